@@ -1,0 +1,69 @@
+# Adds a sub-folder when it has a CMakeLists.txt, so folders can appear one by one.
+function(kit_add_folder dir)
+  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
+# Adds every direct sub-folder that has a CMakeLists.txt, in name order.
+function(kit_add_subfolders)
+  file(GLOB _entries RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT _entries)
+  foreach(_e IN LISTS _entries)
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${_e}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${_e}/CMakeLists.txt")
+      add_subdirectory(${_e})
+    endif()
+  endforeach()
+endfunction()
+
+# kit_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
+# LABELS "threads" marks programs that the ThreadSanitizer build runs.
+# One GoogleTest program; ctest runs each of its tests in a process of its own,
+# so every test starts with fresh singletons.
+function(kit_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  set_target_properties(${T_NAME} PROPERTIES ENABLE_EXPORTS ON)
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 120 LABELS "${T_LABELS}")
+endfunction()
+
+# kit_add_bench(NAME name SOURCES ... LIBS ...)
+function(kit_add_bench)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+  set_target_properties(${B_NAME} PROPERTIES ENABLE_EXPORTS ON)
+  set_property(GLOBAL APPEND PROPERTY KIT_BENCHMARKS ${B_NAME})
+endfunction()
+
+# kit_add_fuzz(NAME name SOURCES ... LIBS ...)
+function(kit_add_fuzz)
+  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${F_NAME} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
+
+# kit_library(NAME name [DIRS sub ...] [DEPS ...])
+# A library of every .cpp file in this folder (and the named sub-folders). A
+# folder that has no sources yet still gives a target others can link.
+function(kit_library)
+  cmake_parse_arguments(L "" "NAME" "DIRS;DEPS" ${ARGN})
+  set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(_d IN LISTS L_DIRS)
+    list(APPEND _globs ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/*.cpp)
+  endforeach()
+  file(GLOB _sources CONFIGURE_DEPENDS ${_globs})
+  if(_sources)
+    add_library(${L_NAME} STATIC ${_sources})
+    target_include_directories(${L_NAME} PUBLIC ${KIT_INCLUDE_ROOTS})
+    target_link_libraries(${L_NAME} PUBLIC ${L_DEPS})
+  else()
+    add_library(${L_NAME} INTERFACE)
+    target_include_directories(${L_NAME} INTERFACE ${KIT_INCLUDE_ROOTS})
+    target_link_libraries(${L_NAME} INTERFACE ${L_DEPS})
+  endif()
+endfunction()
