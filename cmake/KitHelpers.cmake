@@ -67,3 +67,14 @@ function(kit_library)
     target_link_libraries(${L_NAME} INTERFACE ${L_DEPS})
   endif()
 endfunction()
+
+# kit_test_group(NAME program GLOB pattern LIBS ... [LABELS ...])
+# One test program from the files of this folder that match the pattern; nothing
+# when none exists yet.
+function(kit_test_group)
+  cmake_parse_arguments(G "" "NAME;GLOB" "LIBS;LABELS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${G_GLOB})
+  if(_src)
+    kit_add_test(NAME ${G_NAME} SOURCES ${_src} LIBS ${G_LIBS} LABELS ${G_LABELS})
+  endif()
+endfunction()
