@@ -1,0 +1,222 @@
+#pragma once
+
+#include "controller/ControllerTypes.h"
+#include "controller/OutgoingStream.h"
+#include "controller/WireFrame.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// The robot's main controller, seen from the wire. Deterministic: time moves
+// only through advance(), bytes from the phone arrive through receive(), and
+// everything it sends goes to the sink in the order it was sent.
+//
+// How it behaves where the app leaves the controller's side open:
+// - Idle frames (55 01 02 00) go out every idlePace seconds from connect()
+//   on, whether or not hands are shaken; byte 6 carries the number of table
+//   entries taken since the last table start (see registration below).
+// - The handshake 55 01 01 00 is answered with 55 01 01 01; with
+//   announceOnHandshake it is followed by the settings report, the versions,
+//   the voice-library version, the serial number and the battery reading, as
+//   a controller tells a newly connected phone what it is.
+// - Every mode switch is answered with the mode reply 55 01 05 01 (b4 the
+//   mode; for mode 2, b5 = allowLongFrames). Mode 12 opens a new download.
+//   Mode 10 runs the kept program when it is complete; every other mode ends
+//   a run. A download needs no mode 10: the program runs as soon as both
+//   groups are in, so the phone keeps answering in its download send state.
+// - A download is the instruction group (start 01 02 07 01 + count, 02 07 00
+//   frames, end) then the register group (01 02 08 01, 02 08 00 frames, end).
+//   A group out of order or whose counts disagree ends the download with the
+//   error frame 55 01 04 00 code 4 and nothing runs.
+// - Tables (start 01 05 x 00 + count): every entry taken raises the confirmed
+//   count; an entry equal to the one taken last is a resend and is not
+//   counted twice. A virtual-sensor entry (b4 0, b17 1) gets the lowest free
+//   register for its type (the same one again when the type already has one)
+//   and is answered at once with a sensor report of kind 1. A keep table
+//   (x 0) leaves only the listed wired sensors, a removal table (x 3) drops
+//   the listed ones; either ends with the error frame code 5, b7 4 (success).
+// - Register (05 01 00) forgets the phone registers and reports the wired
+//   sensors as 01 03 00, one 05 00 00 each, 01 03 01, then code 5 with b7 5
+//   (after which the app sends its virtual sensors again). Add new sensors
+//   (05 02 00) reports the same without the outcome.
+// - Phone-value requests and variable reports go out only while a program
+//   runs; the phone's 02 06 00 answers are kept.
+// - Each write must be exactly one frame; anything else, and a frame whose
+//   start, end or checksum is wrong, is kept in rejected() and not acted on.
+// - Pacing: a frame the phone sends from its queues is counted as an overrun
+//   when no idle frame released it (a second frame since the last idle frame,
+//   or one before the first). The handshake, the sensor-update query
+//   (01 03 04) and the answers to phone-value requests are written at once by
+//   the phone and are exempt. The registration pump may legally send two
+//   frames per idle frame.
+// - Long (200-byte) data frames are not taken: the mode-2 reply allows them
+//   only when allowLongFrames is set, and file transfers are not simulated.
+// - A link drop or disconnection ends a run and an unfinished download; the
+//   kept program, the wired sensors and the phone registers stay.
+class SimulatedController {
+public:
+    using Sink = std::function<void(std::vector<std::uint8_t>)>;
+    using DropHandler = std::function<void()>;
+
+    explicit SimulatedController(ControllerConfig config = {});
+
+    const ControllerConfig& config() const { return config_; }
+    void setSink(Sink sink) { sink_ = std::move(sink); }
+    // Called when the controller itself drops the link (dropLink()).
+    void setDropHandler(DropHandler handler) { dropHandler_ = std::move(handler); }
+
+    // Link, as the transport sees it.
+    void connect();
+    void disconnect();
+    bool connected() const { return connected_; }
+    bool handshaken() const { return handshaken_; }
+
+    // Moves time on, sending the idle frames and reports that fall due.
+    void advance(double seconds);
+    double now() const { return double(nowUs_) / 1e6; }
+
+    // One write from the phone.
+    void receive(const std::uint8_t* data, std::size_t length);
+    void receive(const std::vector<std::uint8_t>& bytes) { receive(bytes.data(), bytes.size()); }
+
+    // Reports, sent at once; false (nothing sent) while not connected.
+    bool sendSettings();
+    bool sendSettings(const ControllerSettings& settings);
+    bool sendVersions();
+    bool sendVersions(const ControllerVersions& versions);
+    bool sendVoiceLibraryVersion();
+    // 13 decimal digits: six two-digit numbers then one digit (b4-b10).
+    bool sendSerial(const std::string& digits);
+    bool sendSerialBytes(const std::array<std::uint8_t, 7>& bytes);
+    bool sendBattery();
+    bool sendBattery(std::uint16_t raw);
+    bool sendSpeed(std::uint8_t speed);
+    bool sendLive(const LiveValue& value);
+    bool sendSensorAdded(const SensorReport& report);
+    bool sendSensorRemoved(std::uint8_t reg);
+    // A mode reply the controller sends on its own (6 and 13: charging state).
+    bool sendModeReply(std::uint8_t mode);
+    bool sendError(std::uint8_t code, std::uint8_t b5 = 0, std::uint8_t b6 = 0, std::uint8_t b7 = 0);
+    // Any frame, sealed here.
+    bool sendFrame(std::uint8_t group, std::uint8_t command, std::uint8_t sub,
+                   const WireFrame::Payload& payload);
+    // A frame exactly as given (no resealing).
+    bool sendRaw(const WireFrame& frame);
+
+    // Program.
+    std::uint8_t mode() const { return mode_; }
+    bool running() const { return running_; }
+    const DownloadedProgram& program() const { return program_; }
+    bool downloading() const { return download_ != Download::None; }
+    // Asks for a phone value by the register assigned to its type; false when
+    // no program runs or the type has no register yet.
+    bool requestPhoneValue(PhoneValue value, std::uint8_t controlId = 0);
+    bool requestPhoneValueAt(std::uint8_t reg, std::uint8_t controlId = 0);
+    // Variable report 55 03 04 01 (kind 2): the value as a signed 32-bit whole
+    // part (toward zero) and signed hundredths; false when no program runs.
+    bool sendVariableReport(std::uint8_t screen, double value, std::uint8_t tag = 0);
+    const std::vector<PhoneAnswer>& phoneAnswers() const { return phoneAnswers_; }
+    std::optional<std::uint8_t> phoneRegister(PhoneValue value) const;
+
+    // Registration.
+    std::uint8_t confirmedEntries() const { return confirmed_; }
+    const std::vector<SensorReport>& sensors() const { return sensors_; }
+
+    // What the phone sent.
+    const std::vector<ReceivedFrame>& received() const { return received_; }
+    std::vector<WireFrame> receivedOf(std::uint8_t group, std::uint8_t command, std::uint8_t sub) const;
+    const std::vector<RejectedWrite>& rejected() const { return rejected_; }
+    std::uint64_t idleFramesSent() const { return idleSent_; }
+    std::size_t pacingOverruns() const { return overruns_; }
+
+    // Faults.
+    void corruptChecksums(std::size_t count) { stream_.corruptNext(count); }
+    void setChunkPolicy(const ChunkPolicy& policy) { stream_.setPolicy(policy); }
+    const ChunkPolicy& chunkPolicy() const { return stream_.policy(); }
+    void injectGarbage(const std::vector<std::uint8_t>& bytes) { stream_.injectGarbage(bytes); }
+    // No idle frames while silent (other frames still go out).
+    void setSilent(bool silent) { silent_ = silent; }
+    bool silent() const { return silent_; }
+    // Drops the link from the controller's side and tells the transport.
+    bool dropLink();
+
+private:
+    enum class Download { None, ExpectInstructions, Instructions, ExpectRegisters, Registers };
+    struct Table {
+        bool open = false;
+        bool removal = false;
+        std::uint32_t declared = 0;
+        std::vector<WireFrame> entries;
+    };
+
+    void emit(const WireFrame& frame);
+    void flush();
+    void emitIdle();
+    void emitAnnouncement();
+    void emitSettings();
+    void emitVersions();
+    void emitVoiceLibraryVersion();
+    void emitSerial(const std::array<std::uint8_t, 7>& bytes);
+    void emitBattery(std::uint16_t raw);
+    void emitReports();
+    void emitError(std::uint8_t code, std::uint8_t b5, std::uint8_t b6, std::uint8_t b7);
+    void emitModeReply(std::uint8_t mode);
+
+    void handle(const WireFrame& frame);
+    void handleMode(std::uint8_t mode);
+    void handleGroupStart(const WireFrame& frame);
+    void handleGroupEnd(const WireFrame& frame);
+    void handleProgramItem(const WireFrame& frame, bool instruction);
+    void handleTableEntry(const WireFrame& frame);
+    void handleRegistration(bool registerAll);
+    void failDownload();
+    void endLinkState();
+    std::uint8_t assignPhoneRegister(std::uint8_t type);
+    void reject(const std::uint8_t* data, std::size_t length, const char* reason);
+
+    ControllerConfig config_;
+    Sink sink_;
+    DropHandler dropHandler_;
+    OutgoingStream stream_;
+
+    bool connected_ = false;
+    bool handshaken_ = false;
+    bool silent_ = false;
+    std::int64_t nowUs_ = 0;
+    std::int64_t paceUs_ = 50000;
+    std::int64_t nextIdleUs_ = 0;
+    std::int64_t reportUs_ = 0;
+    std::int64_t nextReportUs_ = 0;
+
+    std::uint64_t idleSent_ = 0;
+    bool windowUsed_ = true;  // no idle frame yet: nothing is released
+    std::size_t overruns_ = 0;
+    std::vector<ReceivedFrame> received_;
+    std::vector<RejectedWrite> rejected_;
+
+    std::uint8_t mode_ = 1;
+    bool running_ = false;
+    Download download_ = Download::None;
+    DownloadedProgram program_;
+
+    Table table_;
+    std::uint8_t confirmed_ = 0;
+    std::vector<SensorReport> sensors_;
+    std::map<std::uint8_t, std::uint8_t> phoneRegisters_;  // type -> register
+    std::vector<PhoneAnswer> phoneAnswers_;
+
+    // Deliveries waiting for the sink; a sink that answers at once must not
+    // see its answer overtake bytes already on their way.
+    std::deque<std::vector<std::uint8_t>> outbox_;
+    bool flushing_ = false;
+};
+
+}  // namespace sim
