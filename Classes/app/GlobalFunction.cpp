@@ -1,0 +1,382 @@
+#include "app/GlobalFunction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+// ===================== Number texts, value decoding and hexadecimal helpers ============
+
+namespace {
+
+std::string formatInt(long long v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld", v);
+    return buf;
+}
+
+std::string formatFixed(const char* format, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    return buf;
+}
+
+// Truncates toward zero and clamps; values outside the int range never reach a cast.
+long long truncClamped(double v, long long lo, long long hi) {
+    if (std::isnan(v)) return 0;
+    if (v <= static_cast<double>(lo)) return lo;
+    if (v >= static_cast<double>(hi)) return hi;
+    return static_cast<long long>(v);
+}
+
+// Keeps the fraction and replaces the integer part when it leaves lo..hi.
+double limitIntegerPart(double x, double lo, double hi) {
+    if (std::isnan(x)) return 0.0;
+    if (std::isinf(x)) return x > 0 ? hi : lo;
+    const double t = std::trunc(x);
+    if (t > hi) return hi + (x - t);
+    if (t < lo) return lo + (x - t);
+    return x;
+}
+
+bool endsWithZeroDigit(const std::string& s) { return !s.empty() && s.back() == '0'; }
+
+// Start of the run of hexadecimal digits that ends the text.
+size_t trailingHexStart(const std::string& text) {
+    size_t i = text.size();
+    while (i > 0 && GlobalFunction::getTrueHexData(static_cast<unsigned char>(text[i - 1])) >= 0)
+        --i;
+    return i;
+}
+
+}  // namespace
+
+float GlobalFunction::getfloatByChar(unsigned char b0, unsigned char b1, unsigned char b2,
+                                     unsigned char b3, unsigned char h) {
+    const uint32_t raw = (uint32_t(b0) << 24) | (uint32_t(b1) << 16) | (uint32_t(b2) << 8) | b3;
+    const float whole = static_cast<float>(static_cast<int32_t>(raw));
+    const float hundredths = static_cast<float>(static_cast<signed char>(h));
+    return hundredths / 100.0f + whole;
+}
+
+float GlobalFunction::getfloatByChar(unsigned char hi, unsigned char lo, unsigned char h) {
+    const uint16_t raw = static_cast<uint16_t>((hi << 8) | lo);
+    const float whole = static_cast<float>(static_cast<int16_t>(raw));
+    const float hundredths = static_cast<float>(static_cast<signed char>(h));
+    return hundredths / 100.0f + whole;
+}
+
+int GlobalFunction::getIntByChar(char c) { return static_cast<signed char>(c); }
+
+std::string GlobalFunction::getIntByMinAndMax(int value, int min, int max) {
+    if (value < min) return formatInt(min);
+    if (value > max) return formatInt(max);
+    return formatInt(value);
+}
+
+std::string GlobalFunction::getOneInt(float x) { return formatInt(truncClamped(x, -127, 127)); }
+
+std::string GlobalFunction::getUOneInt(float x) {
+    return formatInt(truncClamped(std::fabs(static_cast<double>(x)), 0, 255));
+}
+
+std::string GlobalFunction::getMaxInt(float x) {
+    return formatInt(truncClamped(std::round(std::fabs(static_cast<double>(x))), 0, 65535));
+}
+
+std::string GlobalFunction::getMaxIntAndOneFloat(float x) {
+    std::string s = formatFixed("%.1f", limitIntegerPart(x, -32768.0, 32767.0));
+    if (endsWithZeroDigit(s)) s.erase(s.size() - 2);
+    return s;
+}
+
+std::string GlobalFunction::getMaxIntAndTwoFloat(float x) {
+    std::string s = formatFixed("%.2f", limitIntegerPart(x, -32768.0, 32767.0));
+    if (endsWithZeroDigit(s)) {
+        s.pop_back();
+        if (endsWithZeroDigit(s)) s.erase(s.size() - 2);
+    }
+    return s;
+}
+
+std::string GlobalFunction::getEMCircleMaxInt(float x) {
+    if (std::isnan(x)) x = 0.0f;
+    // Single precision on purpose: 12.345 becomes 1235 hundredths, 12.35f, shown as 12.4.
+    const float a = std::fabs(x);
+    const float hundredths = std::round(a * 100.0f);
+    const float rounded = hundredths / 100.0f;
+    const std::string first = formatFixed("%.1f", rounded);
+    double v = std::strtod(first.c_str(), nullptr);
+    if (!(v <= 182.0)) v = 182.0;
+    return formatFixed("%.1f", v);
+}
+
+std::string GlobalFunction::getMaxIntAndOneFloatToTime(float x) {
+    double a = std::fabs(static_cast<double>(x));
+    if (std::isnan(a)) a = 0.0;
+    if (std::isinf(a)) a = 6552.0;
+    const double t = std::trunc(a);
+    if (t >= 6553.0) a = 6552.0 + (a - t);
+    return formatFixed("%.1f", a);
+}
+
+int GlobalFunction::getEMSpeed(const std::string& percent) {
+    double p = std::strtod(percent.c_str(), nullptr);
+    if (std::isnan(p)) p = 0.0;
+    return static_cast<int>(truncClamped(p / 100.0 * 127.0 + 128.0, 0, 255));
+}
+
+int GlobalFunction::getSpareReg(int& reg) {
+    if (reg < 39) return 0;
+    const int old = reg;
+    reg = 39;
+    return old;
+}
+
+int GlobalFunction::getXor(char* bytes, int n) {
+    if (bytes == nullptr || n <= 0) return 0;
+    unsigned char x = 0;
+    for (int i = 0; i < n; ++i) x ^= static_cast<unsigned char>(bytes[i]);
+    return x;
+}
+
+void GlobalFunction::Convert_10_to_16(int value, std::string& out) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    // Negative values give their 32-bit two's-complement digits.
+    uint32_t v = static_cast<uint32_t>(value);
+    std::string digits;
+    while (v != 0) {
+        digits.insert(digits.begin(), kDigits[v & 0xF]);
+        v >>= 4;
+    }
+    out = digits;
+}
+
+int GlobalFunction::Convert_16_to_10(std::string text) {
+    if (!isHexString(text)) return 0;
+    // Values past 32 bits wrap; no caller passes them.
+    uint32_t v = 0;
+    for (size_t i = trailingHexStart(text); i < text.size(); ++i)
+        v = v * 16u + static_cast<uint32_t>(getTrueHexData(static_cast<unsigned char>(text[i])));
+    return static_cast<int>(v);
+}
+
+bool GlobalFunction::isHexString(std::string text) {
+    size_t start = 0;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) start = 2;
+    for (size_t i = start; i < text.size(); ++i)
+        if (getTrueHexData(static_cast<unsigned char>(text[i])) < 0) return false;
+    return true;
+}
+
+int GlobalFunction::getTrueHexData(int c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void GlobalFunction::Convert_16_to_buffers(std::string text, std::vector<int>& out) {
+    out.clear();
+    if (!isHexString(text)) return;
+    size_t i = trailingHexStart(text);
+    auto digit = [&](size_t k) { return getTrueHexData(static_cast<unsigned char>(text[k])); };
+    // Pairs are counted from the end, so an odd digit count leaves a single digit first.
+    if ((text.size() - i) % 2 == 1) out.push_back(digit(i++));
+    for (; i < text.size(); i += 2) out.push_back(digit(i) * 16 + digit(i + 1));
+}
+
+void GlobalFunction::swapVecBYTE(std::vector<unsigned char*>& list) {
+    for (unsigned char* p : list) delete[] p;
+    std::vector<unsigned char*>().swap(list);
+}
+
+wchar_t* GlobalFunction::CharChangeToWchar(const char* text) {
+    if (text == nullptr) text = "";
+    const size_t n = std::strlen(text);
+    wchar_t* out = new wchar_t[n + 1];
+    std::mbstate_t state{};
+    size_t i = 0, k = 0;
+    // Stops at the first byte sequence the current locale cannot convert.
+    while (i < n) {
+        wchar_t wc = 0;
+        const size_t r = std::mbrtowc(&wc, text + i, n - i, &state);
+        if (r == 0 || r == static_cast<size_t>(-1) || r == static_cast<size_t>(-2)) break;
+        out[k++] = wc;
+        i += r;
+    }
+    out[k] = L'\0';
+    return out;
+}
+
+// ===================== Texts, folder listing and JSON members ===========================
+
+void GlobalFunction::split(const std::string& text, const std::string& delimiters,
+                           std::vector<std::string>* out) {
+    if (out == nullptr) return;
+    size_t start = 0;
+    while (start < text.size() && !delimiters.empty()) {
+        const size_t at = text.find_first_of(delimiters, start);
+        if (at == std::string::npos) break;
+        out->push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    out->push_back(start < text.size() ? text.substr(start) : std::string());
+}
+
+std::vector<std::string> GlobalFunction::splitWithStl(const std::string& text,
+                                                      const std::string& separator) {
+    std::vector<std::string> pieces;
+    if (text.empty()) return pieces;
+    // An empty separator would match everywhere without ever advancing the text.
+    if (separator.empty()) {
+        pieces.push_back(text);
+        return pieces;
+    }
+    const std::string work = text + separator;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = work.find(separator, start);
+        if (at == std::string::npos) break;
+        pieces.push_back(work.substr(start, at - start));
+        start = at + 1;
+    }
+    return pieces;
+}
+
+void GlobalFunction::replace(std::string& text, std::string from, std::string to,
+                             bool skipInserted) {
+    if (from.empty()) return;
+    // Searching inside an inserted text that holds `from` would never end.
+    if (to.find(from) != std::string::npos) skipInserted = true;
+    size_t pos = text.find(from);
+    while (pos != std::string::npos) {
+        text.replace(pos, from.size(), to);
+        const size_t next = pos + (skipInserted ? to.size() : 0);
+        if (next > text.size()) break;
+        pos = text.find(from, next);
+    }
+}
+
+void GlobalFunction::changeNetStr(std::string& text) {
+    replace(text, "+", "%2B", false);
+    replace(text, "&", "%26", false);
+}
+
+void GlobalFunction::getFiles(std::string folder, std::vector<std::string>& names) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        std::perror("Open dir error...");
+        return;
+    }
+    const std::string prefix = (!folder.empty() && folder.back() == '/') ? folder : folder + "/";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        bool wanted = entry->d_type == DT_REG || entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat es {};
+            wanted = ::lstat((prefix + name).c_str(), &es) == 0 &&
+                     (S_ISREG(es.st_mode) || S_ISDIR(es.st_mode));
+        }
+        if (wanted) names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+}
+
+std::string GlobalFunction::getFileName(const std::string& path, std::string& rest) {
+    rest.clear();
+    return path;
+}
+
+namespace {
+
+// The target must be an object; anything else is left untouched.
+bool canAddTo(const rapidjson::Value* object) { return object != nullptr && object->IsObject(); }
+
+rapidjson::Value* addMember(rapidjson::Value* object, const std::string& name,
+                            rapidjson::Value& value,
+                            rapidjson::Document::AllocatorType& allocator) {
+    rapidjson::Value key(name.c_str(), static_cast<rapidjson::SizeType>(name.size()), allocator);
+    object->AddMember(key, value, allocator);
+    return object;
+}
+
+}  // namespace
+
+rapidjson::Value* GlobalFunction::addMemberToObject(rapidjson::Value* object, std::string name,
+                                                    const std::string& value,
+                                                    rapidjson::Document::AllocatorType& allocator) {
+    if (!canAddTo(object)) return object;
+    rapidjson::Value v(value.c_str(), static_cast<rapidjson::SizeType>(value.size()), allocator);
+    return addMember(object, name, v, allocator);
+}
+
+rapidjson::Value* GlobalFunction::addMemberToObject(rapidjson::Value* object, std::string name,
+                                                    const char* value,
+                                                    rapidjson::Document::AllocatorType& allocator) {
+    return addMemberToObject(object, std::move(name), std::string(value ? value : ""), allocator);
+}
+
+rapidjson::Value* GlobalFunction::addMemberToObject(rapidjson::Value* object, std::string name,
+                                                    int value,
+                                                    rapidjson::Document::AllocatorType& allocator) {
+    if (!canAddTo(object)) return object;
+    rapidjson::Value v(value);
+    return addMember(object, name, v, allocator);
+}
+
+rapidjson::Value* GlobalFunction::addMemberToObject(rapidjson::Value* object, std::string name,
+                                                    rapidjson::Value* value,
+                                                    rapidjson::Document::AllocatorType& allocator) {
+    if (!canAddTo(object) || value == object) return object;
+    if (value == nullptr) {
+        rapidjson::Value null;
+        return addMember(object, name, null, allocator);
+    }
+    return addMember(object, name, *value, allocator);
+}
+
+rapidjson::Value* GlobalFunction::addMemberToObject(rapidjson::Value* object, std::string name,
+                                                    float value,
+                                                    rapidjson::Document::AllocatorType& allocator) {
+    if (!canAddTo(object)) return object;
+    rapidjson::Value v(static_cast<double>(value));
+    return addMember(object, name, v, allocator);
+}
+
+rapidjson::Value* GlobalFunction::addMemberToObject(rapidjson::Value* object, std::string name,
+                                                    bool value,
+                                                    rapidjson::Document::AllocatorType& allocator) {
+    if (!canAddTo(object)) return object;
+    rapidjson::Value v(value);
+    return addMember(object, name, v, allocator);
+}
+
+std::string& replace_all(std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    // With `to` holding `from` the restart from the front would never end.
+    if (to.find(from) != std::string::npos) return replace_all_distinct(text, from, to);
+    for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from))
+        text.replace(pos, from.size(), to);
+    return text;
+}
+
+std::string& replace_all_distinct(std::string& text, const std::string& from,
+                                  const std::string& to) {
+    if (from.empty()) return text;
+    for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos)) {
+        text.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+    return text;
+}
