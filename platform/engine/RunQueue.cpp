@@ -35,8 +35,10 @@ void RunQueue::clear() {
 }
 
 RunQueue& engineRunQueue() {
-    static RunQueue queue;
-    return queue;
+    // Never destroyed: worker threads of other statics may still post while
+    // the process exits.
+    static RunQueue* queue = new RunQueue();
+    return *queue;
 }
 
 }  // namespace engine

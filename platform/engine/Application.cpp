@@ -1,0 +1,123 @@
+#include "engine/Application.h"
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+Application*& currentApplication() {
+    static Application* current = nullptr;
+    return current;
+}
+
+Application::LanguageType& currentLanguage() {
+    static Application::LanguageType language = Application::LanguageType::ENGLISH;
+    return language;
+}
+
+// Stands in while no delegate exists.
+class HeadlessApplication : public Application {
+public:
+    HeadlessApplication() : Application(HeadlessTag{}) {}
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+}  // namespace
+
+Application::Application() { currentApplication() = this; }
+
+Application::~Application() {
+    if (currentApplication() == this) currentApplication() = nullptr;
+}
+
+Application* Application::getInstance() {
+    if (currentApplication()) return currentApplication();
+    static HeadlessApplication headless;
+    return &headless;
+}
+
+Application::LanguageType Application::getCurrentLanguage() { return currentLanguage(); }
+
+void Application::setCurrentLanguage(LanguageType language) { currentLanguage() = language; }
+
+std::string Application::getCurrentLanguageCode() {
+    switch (currentLanguage()) {
+        case LanguageType::ENGLISH: return "en";
+        case LanguageType::CHINESE: return "zh";
+        case LanguageType::FRENCH: return "fr";
+        case LanguageType::ITALIAN: return "it";
+        case LanguageType::GERMAN: return "de";
+        case LanguageType::SPANISH: return "es";
+        case LanguageType::DUTCH: return "nl";
+        case LanguageType::RUSSIAN: return "ru";
+        case LanguageType::KOREAN: return "ko";
+        case LanguageType::JAPANESE: return "ja";
+        case LanguageType::PORTUGUESE: return "pt";
+        case LanguageType::ARABIC: return "ar";
+    }
+    return "en";
+}
+
+int Application::run(unsigned long maxFrames) {
+    initGLContextAttrs();
+    Director* director = Director::getInstance();
+    if (!director->getOpenGLView()) director->setOpenGLView(GLView::create("engine"));
+    if (!applicationDidFinishLaunching()) {
+        log("Application: launch handler failed");
+        return 1;
+    }
+    launched_ = true;
+    unsigned long frames = 0;
+    auto next = std::chrono::steady_clock::now();
+    while (!director->isEnded() && (maxFrames == 0 || frames < maxFrames)) {
+        const double interval = director->getAnimationInterval();
+        director->step(static_cast<float>(interval));
+        ++frames;
+        if (realTimePacing_) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(interval));
+            const auto now = std::chrono::steady_clock::now();
+            if (next > now) {
+                std::this_thread::sleep_until(next);
+            } else {
+                next = now;  // late: do not rush to catch up
+            }
+        }
+    }
+    return 0;
+}
+
+void Application::enterBackground() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    applicationDidEnterBackground();
+}
+
+void Application::enterForeground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    applicationWillEnterForeground();
+}
+
+bool runLibraryLoadHook(JNIEnv* env, const char* symbol) {
+    using Startup = void (*)(JNIEnv*);
+    void* found = symbol ? dlsym(RTLD_DEFAULT, symbol) : nullptr;
+    if (!found) {
+        androidLog(ANDROID_LOG_WARN, "engine", "library-load hook: no entry point \"%s\"", symbol ? symbol : "");
+        return false;
+    }
+    reinterpret_cast<Startup>(found)(env);
+    return true;
+}
+
+}  // namespace engine

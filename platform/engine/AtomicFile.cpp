@@ -1,0 +1,116 @@
+#include "engine/AtomicFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+std::atomic<bool> gInterruptBeforeRename{false};
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string baseOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::string targetPath) : target_(std::move(targetPath)) {}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+bool AtomicFile::open() {
+    discard();
+    failed_ = false;
+    abandoned_ = false;
+    std::string base = baseOf(target_);
+    if (target_.empty() || base.empty()) return false;
+    std::string pattern = folderOf(target_) + "/." + base + ".tmp-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    // Keep the old file's permissions; a new file gets the usual 0644.
+    struct stat old {};
+    mode_t mode = (::stat(target_.c_str(), &old) == 0) ? (old.st_mode & 07777) : 0644;
+    ::fchmod(fd, mode);
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        ::close(fd);
+        ::unlink(name.data());
+        return false;
+    }
+    temp_ = name.data();
+    return true;
+}
+
+bool AtomicFile::write(const void* data, std::size_t size) {
+    if (!file_ || failed_) return false;
+    if (size > 0 && std::fwrite(data, 1, size, file_) != size) failed_ = true;
+    return !failed_;
+}
+
+bool AtomicFile::commit() {
+    if (!file_) return false;
+    bool ok = !failed_ && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    ok = (std::fclose(file_) == 0) && ok;
+    file_ = nullptr;
+    if (!ok) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        return false;
+    }
+    if (gInterruptBeforeRename.load()) {
+        abandoned_ = true;  // the "crash": nothing cleans up
+        return false;
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        return false;
+    }
+    temp_.clear();
+    syncFolder(folderOf(target_));
+    return true;
+}
+
+void AtomicFile::discard() {
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (!temp_.empty() && !abandoned_) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool AtomicFile::writeWhole(const std::string& targetPath, const void* data, std::size_t size) {
+    AtomicFile file(targetPath);
+    return file.open() && file.write(data, size) && file.commit();
+}
+
+void AtomicFile::setInterruptBeforeRename(bool interrupt) { gInterruptBeforeRename.store(interrupt); }
+
+bool AtomicFile::interruptBeforeRename() { return gInterruptBeforeRename.load(); }
+
+}  // namespace engine

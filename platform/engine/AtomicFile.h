@@ -1,0 +1,48 @@
+#pragma once
+// Replaces a file as a whole: the bytes go to a temporary file in the same
+// folder, which is synced and then renamed over the target. Until the rename
+// the old file stays whole, so a crash mid-write never leaves a cut file.
+// One object writes one file; it may be used on any thread.
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace engine {
+
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string targetPath);
+    ~AtomicFile();  // discards the temporary file unless committed
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary file next to the target (its folder must exist).
+    bool open();
+    bool write(const void* data, std::size_t size);
+    // Flushes, syncs and renames over the target; false on any failure, in
+    // which case the target is as it was.
+    bool commit();
+    void discard();
+
+    const std::string& targetPath() const { return target_; }
+    const std::string& tempPath() const { return temp_; }
+    bool isOpen() const { return file_ != nullptr; }
+
+    // One call: the whole content, atomically.
+    static bool writeWhole(const std::string& targetPath, const void* data, std::size_t size);
+
+    // For tests: behave as if the process died after the temporary file was
+    // written and synced but before the rename. commit() then returns false
+    // and leaves the temporary file where it is, like a crash would.
+    static void setInterruptBeforeRename(bool interrupt);
+    static bool interruptBeforeRename();
+
+private:
+    std::string target_;
+    std::string temp_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+    bool abandoned_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// A named piece of data or behaviour attached to a node.
+#include <string>
+
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Node;
+
+class Component : public Ref {
+public:
+    static Component* create(const std::string& name);
+
+    Component() = default;
+    ~Component() override = default;
+    bool init(const std::string& name);
+
+    const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
+
+    // The node the component is attached to; null while detached. Not retained.
+    Node* getOwner() const { return owner_; }
+    void setOwner(Node* owner) { owner_ = owner; }
+
+    // Hooks for subclasses, called by the owner on add and remove.
+    virtual void onAdd() {}
+    virtual void onRemove() {}
+
+private:
+    std::string name_;
+    Node* owner_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,459 @@
+#include "engine/EventDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/Director.h"
+#include "engine/EventAcceleration.h"
+#include "engine/EventCustom.h"
+#include "engine/EventKeyboard.h"
+#include "engine/EventListenerAcceleration.h"
+#include "engine/EventListenerCustom.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerTouchAllAtOnce.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Touch.h"
+#include "engine/TransitionScene.h"
+
+namespace engine {
+
+namespace {
+
+bool usable(const EventListener* l) {
+    if (!l->isRegistered() || !l->isEnabled() || l->isPaused()) return false;
+    const Node* node = l->getAssociatedNode();
+    return !node || node->isRunning();
+}
+
+// Draw order: children below zero, the node, then the other children.
+void visitInDrawOrder(const Node* node, std::unordered_map<const Node*, long>& order, long& counter) {
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        visitInDrawOrder(children[i], order, counter);
+    }
+    order[node] = counter++;
+    for (; i < children.size(); ++i) visitInDrawOrder(children[i], order, counter);
+}
+
+}  // namespace
+
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+    for (auto& entry : activeTouches_) entry.second->release();
+    activeTouches_.clear();
+}
+
+// ----- registration
+
+void EventDispatcher::addListener(EventListener* listener) {
+    listener->retain();
+    listener->registered_ = true;
+    listener->order_ = ++nextOrder_;
+    lists_[listener->getListenerID()].listeners.push_back(listener);
+    if (listener->node_) nodeListeners_[listener->node_].push_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) return;
+    if (listener->isRegistered() || !listener->checkAvailable()) {
+        log("EventDispatcher: listener refused (already registered or without callbacks)");
+        return;
+    }
+    listener->node_ = node;
+    listener->fixedPriority_ = 0;
+    listener->paused_ = !node->isRunning();
+    addListener(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+    if (!listener) return;
+    if (fixedPriority == 0 || listener->isRegistered() || !listener->checkAvailable()) {
+        log("EventDispatcher: fixed-priority listener refused");
+        return;
+    }
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = fixedPriority;
+    listener->paused_ = false;
+    addListener(listener);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                                             const std::function<void(EventCustom*)>& callback) {
+    EventListenerCustom* listener = EventListenerCustom::create(eventName, callback);
+    if (!listener) return nullptr;
+    addEventListenerWithFixedPriority(listener, 1);
+    return listener;
+}
+
+void EventDispatcher::unregister(EventListener* listener) {
+    if (!listener->registered_) return;
+    listener->registered_ = false;
+    if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE) {
+        static_cast<EventListenerTouchOneByOne*>(listener)->claimedTouches_.clear();
+    }
+    if (listener->node_) {
+        auto found = nodeListeners_.find(listener->node_);
+        if (found != nodeListeners_.end()) {
+            auto& v = found->second;
+            v.erase(std::remove(v.begin(), v.end(), listener), v.end());
+            if (v.empty()) nodeListeners_.erase(found);
+        }
+        listener->node_ = nullptr;
+    }
+    auto list = lists_.find(listener->getListenerID());
+    if (list != lists_.end()) {
+        auto& v = list->second.listeners;
+        auto it = std::find(v.begin(), v.end(), listener);
+        if (it != v.end()) {
+            v.erase(it);
+            if (v.empty()) lists_.erase(list);
+            listener->release();
+        }
+    }
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (listener) unregister(listener);
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
+    if (!target) return;
+    auto found = nodeListeners_.find(target);
+    if (found != nodeListeners_.end()) {
+        std::vector<EventListener*> listeners = found->second;
+        for (EventListener* l : listeners) unregister(l);
+    }
+    if (recursive) {
+        for (Node* child : target->getChildren()) removeEventListenersForTarget(child, true);
+    }
+}
+
+void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
+    std::vector<EventListener*> doomed;
+    for (auto& entry : lists_) {
+        for (EventListener* l : entry.second.listeners) {
+            if (l->getType() == type) doomed.push_back(l);
+        }
+    }
+    for (EventListener* l : doomed) unregister(l);
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
+    auto found = lists_.find(eventName);
+    if (found == lists_.end()) return;
+    std::vector<EventListener*> doomed;
+    for (EventListener* l : found->second.listeners) {
+        if (l->getType() == EventListener::Type::CUSTOM) doomed.push_back(l);
+    }
+    for (EventListener* l : doomed) unregister(l);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    std::vector<EventListener*> doomed;
+    for (auto& entry : lists_) {
+        doomed.insert(doomed.end(), entry.second.listeners.begin(), entry.second.listeners.end());
+    }
+    for (EventListener* l : doomed) unregister(l);
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
+    if (!target) return;
+    auto found = nodeListeners_.find(target);
+    if (found != nodeListeners_.end()) {
+        for (EventListener* l : found->second) l->paused_ = true;
+    }
+    if (recursive) {
+        for (Node* child : target->getChildren()) pauseEventListenersForTarget(child, true);
+    }
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
+    if (!target) return;
+    auto found = nodeListeners_.find(target);
+    if (found != nodeListeners_.end()) {
+        for (EventListener* l : found->second) l->paused_ = false;
+    }
+    if (recursive) {
+        for (Node* child : target->getChildren()) resumeEventListenersForTarget(child, true);
+    }
+}
+
+void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
+    if (!listener || !listener->registered_ || listener->node_ || fixedPriority == 0) return;
+    listener->fixedPriority_ = fixedPriority;
+}
+
+bool EventDispatcher::hasEventListener(const EventListener::ListenerID& listenerID) const {
+    return getListenerCount(listenerID) > 0;
+}
+
+std::size_t EventDispatcher::getListenerCount(const EventListener::ListenerID& listenerID) const {
+    auto found = lists_.find(listenerID);
+    return found == lists_.end() ? 0 : found->second.listeners.size();
+}
+
+std::size_t EventDispatcher::getListenerCountForTarget(const Node* target) const {
+    auto found = nodeListeners_.find(target);
+    return found == nodeListeners_.end() ? 0 : found->second.size();
+}
+
+// ----- ordering
+
+void EventDispatcher::computeDrawOrder(std::unordered_map<const Node*, long>& order) const {
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running) return;
+    long counter = 0;
+    if (auto* transition = dynamic_cast<TransitionScene*>(running)) {
+        Scene* in = transition->getInScene();
+        Scene* out = transition->getOutScene();
+        Scene* first = transition->isInSceneOnTop() ? out : in;
+        Scene* second = transition->isInSceneOnTop() ? in : out;
+        if (first) visitInDrawOrder(first, order, counter);
+        if (second) visitInDrawOrder(second, order, counter);
+    }
+    visitInDrawOrder(running, order, counter);
+}
+
+std::vector<EventListener*> EventDispatcher::collectInOrder(const EventListener::ListenerID& id) {
+    std::vector<EventListener*> result;
+    auto found = lists_.find(id);
+    if (found == lists_.end()) return result;
+
+    std::vector<EventListener*> below, graph, above;
+    for (EventListener* l : found->second.listeners) {
+        if (!usable(l)) continue;
+        if (l->node_) {
+            graph.push_back(l);
+        } else if (l->fixedPriority_ < 0) {
+            below.push_back(l);
+        } else {
+            above.push_back(l);
+        }
+    }
+    auto byPriority = [](const EventListener* a, const EventListener* b) {
+        if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
+        return a->order_ < b->order_;
+    };
+    std::sort(below.begin(), below.end(), byPriority);
+    std::sort(above.begin(), above.end(), byPriority);
+    if (graph.size() > 1) {
+        std::unordered_map<const Node*, long> order;
+        computeDrawOrder(order);
+        auto rank = [&order](const EventListener* l) {
+            auto it = order.find(l->node_);
+            return it == order.end() ? -1L : it->second;
+        };
+        // Top-most first; nodes outside the running scene after, by registration.
+        std::stable_sort(graph.begin(), graph.end(), [&rank](const EventListener* a, const EventListener* b) {
+            long ra = rank(a), rb = rank(b);
+            if (ra != rb) return ra > rb;
+            return a->order_ < b->order_;
+        });
+    }
+    result.reserve(below.size() + graph.size() + above.size());
+    result.insert(result.end(), below.begin(), below.end());
+    result.insert(result.end(), graph.begin(), graph.end());
+    result.insert(result.end(), above.begin(), above.end());
+    for (EventListener* l : result) l->retain();
+    return result;
+}
+
+void EventDispatcher::releaseAll(std::vector<EventListener*>& listeners) {
+    for (EventListener* l : listeners) l->release();
+    listeners.clear();
+}
+
+// ----- dispatch
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!event || !enabled_) return;
+    event->resetPropagation();
+    ++dispatching_;
+    switch (event->getType()) {
+        case Event::Type::TOUCH:
+            dispatchTouchEvent(static_cast<EventTouch*>(event));
+            break;
+        case Event::Type::KEYBOARD:
+            dispatchToListeners(event, EventListenerKeyboard::LISTENER_ID);
+            break;
+        case Event::Type::ACCELERATION:
+            dispatchToListeners(event, EventListenerAcceleration::LISTENER_ID);
+            break;
+        case Event::Type::CUSTOM:
+            dispatchToListeners(event, static_cast<EventCustom*>(event)->getEventName());
+            break;
+    }
+    --dispatching_;
+    event->setCurrentTarget(nullptr);
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
+    EventCustom event(eventName);
+    event.setUserData(userData);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchToListeners(Event* event, const EventListener::ListenerID& id) {
+    std::vector<EventListener*> listeners = collectInOrder(id);
+    for (EventListener* l : listeners) {
+        if (!usable(l)) continue;  // removed or paused by an earlier listener
+        event->setCurrentTarget(l->node_);
+        switch (l->getType()) {
+            case EventListener::Type::KEYBOARD: {
+                auto* keyListener = static_cast<EventListenerKeyboard*>(l);
+                auto* keyEvent = static_cast<EventKeyboard*>(event);
+                const auto& handler = keyEvent->isPressed() ? keyListener->onKeyPressed : keyListener->onKeyReleased;
+                if (handler) {
+                    auto copy = handler;
+                    copy(keyEvent->getKeyCode(), event);
+                }
+                break;
+            }
+            case EventListener::Type::ACCELERATION: {
+                auto* accListener = static_cast<EventListenerAcceleration*>(l);
+                auto* accEvent = static_cast<EventAcceleration*>(event);
+                if (accListener->onAccelerationEvent) {
+                    auto copy = accListener->onAccelerationEvent;
+                    copy(accEvent->getAccelerationPtr(), event);
+                }
+                break;
+            }
+            case EventListener::Type::CUSTOM: {
+                auto* customListener = static_cast<EventListenerCustom*>(l);
+                if (customListener->onCustomEvent) {
+                    auto copy = customListener->onCustomEvent;
+                    copy(static_cast<EventCustom*>(event));
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        if (event->isStopped()) break;
+    }
+    releaseAll(listeners);
+}
+
+void EventDispatcher::dispatchTouches(EventTouch::EventCode code, const std::vector<int>& ids,
+                                      const std::vector<Vec2>& points) {
+    if (!enabled_) return;
+    // A blocked screen starts no new touch; touches already down still finish.
+    if (code == EventTouch::EventCode::BEGAN && areTouchesBlocked()) return;
+    const std::size_t n = std::min(ids.size(), points.size());
+    std::vector<Touch*> touches;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int id = ids[i];
+        auto found = activeTouches_.find(id);
+        if (code == EventTouch::EventCode::BEGAN) {
+            if (found != activeTouches_.end()) {
+                // The same finger cannot go down twice: the old touch is dropped.
+                found->second->release();
+                activeTouches_.erase(found);
+            }
+            auto* touch = new Touch();
+            touch->setTouchInfo(id, points[i].x, points[i].y);
+            activeTouches_[id] = touch;
+            touches.push_back(touch);
+        } else if (found != activeTouches_.end()) {
+            found->second->setTouchInfo(id, points[i].x, points[i].y);
+            touches.push_back(found->second);
+        }
+    }
+    if (touches.empty()) return;
+    for (Touch* t : touches) t->retain();
+
+    EventTouch event;
+    event.setEventCode(code);
+    event.setTouches(touches);
+    dispatchEvent(&event);
+
+    if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
+        for (Touch* t : touches) {
+            auto found = activeTouches_.find(t->getId());
+            if (found != activeTouches_.end() && found->second == t) {
+                activeTouches_.erase(found);
+                t->release();
+            }
+        }
+    }
+    for (Touch* t : touches) t->release();
+}
+
+void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
+    const EventTouch::EventCode code = event->getEventCode();
+    const std::vector<Touch*> all = event->getTouches();
+    std::vector<Touch*> remaining = all;
+
+    std::vector<EventListener*> oneByOne = collectInOrder(EventListenerTouchOneByOne::LISTENER_ID);
+    bool stopped = false;
+    for (Touch* touch : all) {
+        if (stopped || oneByOne.empty()) break;
+        bool swallowed = false;
+        for (EventListener* base : oneByOne) {
+            if (!usable(base)) continue;
+            auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+            event->setCurrentTarget(l->node_);
+            if (code == EventTouch::EventCode::BEGAN) {
+                auto began = l->onTouchBegan;
+                const bool claimed = began && began(touch, event);
+                if (claimed && l->isRegistered()) l->claimedTouches_.push_back(touch);
+                // Read after the handler: it may switch swallowing per touch.
+                if (claimed && l->swallowTouches_) swallowed = true;
+            } else {
+                auto& claims = l->claimedTouches_;
+                auto it = std::find(claims.begin(), claims.end(), touch);
+                if (it == claims.end()) continue;
+                if (code != EventTouch::EventCode::MOVED) claims.erase(it);
+                std::function<void(Touch*, Event*)> handler;
+                if (code == EventTouch::EventCode::MOVED) handler = l->onTouchMoved;
+                else if (code == EventTouch::EventCode::ENDED) handler = l->onTouchEnded;
+                else handler = l->onTouchCancelled;
+                if (handler) handler(touch, event);
+                if (l->swallowTouches_) swallowed = true;
+            }
+            if (event->isStopped()) {
+                stopped = true;
+                break;
+            }
+            if (swallowed) break;
+        }
+        if (swallowed) remaining.erase(std::remove(remaining.begin(), remaining.end(), touch), remaining.end());
+    }
+    releaseAll(oneByOne);
+
+    if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
+        // A claimer that was paused meanwhile must not keep the finished touch.
+        auto found = lists_.find(EventListenerTouchOneByOne::LISTENER_ID);
+        if (found != lists_.end()) {
+            for (EventListener* base : found->second.listeners) {
+                auto& claims = static_cast<EventListenerTouchOneByOne*>(base)->claimedTouches_;
+                for (Touch* t : all) claims.erase(std::remove(claims.begin(), claims.end(), t), claims.end());
+            }
+        }
+    }
+    if (stopped || remaining.empty()) return;
+
+    std::vector<EventListener*> allAtOnce = collectInOrder(EventListenerTouchAllAtOnce::LISTENER_ID);
+    event->setTouches(remaining);
+    for (EventListener* base : allAtOnce) {
+        if (!usable(base)) continue;
+        auto* l = static_cast<EventListenerTouchAllAtOnce*>(base);
+        event->setCurrentTarget(l->node_);
+        EventListenerTouchAllAtOnce::Handler handler;
+        switch (code) {
+            case EventTouch::EventCode::BEGAN: handler = l->onTouchesBegan; break;
+            case EventTouch::EventCode::MOVED: handler = l->onTouchesMoved; break;
+            case EventTouch::EventCode::ENDED: handler = l->onTouchesEnded; break;
+            case EventTouch::EventCode::CANCELLED: handler = l->onTouchesCancelled; break;
+        }
+        if (handler) handler(remaining, event);
+        if (event->isStopped()) break;
+    }
+    releaseAll(allAtOnce);
+    event->setTouches(all);
+}
+
+}  // namespace engine

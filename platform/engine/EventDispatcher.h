@@ -1,0 +1,106 @@
+#pragma once
+// Delivers touch, keyboard, acceleration and custom events to listeners.
+//
+// Order for one event: fixed-priority listeners with a negative priority
+// (lowest first), then node-bound listeners in draw order, top-most first,
+// then fixed-priority listeners with a positive priority (lowest first).
+// Node-bound listeners are served only while their node runs (they pause on
+// exit and resume on enter) and are removed when the node is cleaned up.
+// Listeners added during a dispatch do not get the event being dispatched;
+// a listener removed during a dispatch gets nothing more.
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/EventListener.h"
+#include "engine/EventTouch.h"
+#include "engine/Geometry.h"
+
+namespace engine {
+
+class Event;
+class EventCustom;
+class EventListenerCustom;
+class Node;
+class Touch;
+
+class EventDispatcher {
+public:
+    EventDispatcher() = default;
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    // Retains the listener. A listener registers once; a second registration
+    // or an unavailable listener is refused.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // Priority 0 is reserved for node-bound listeners and is refused.
+    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    // A fixed-priority (1) listener for the named event.
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                const std::function<void(EventCustom*)>& callback);
+
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* target, bool recursive = false);
+    void removeEventListenersForType(EventListener::Type type);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeAllEventListeners();
+
+    void pauseEventListenersForTarget(Node* target, bool recursive = false);
+    void resumeEventListenersForTarget(Node* target, bool recursive = false);
+
+    void setPriority(EventListener* listener, int fixedPriority);
+
+    // Switches all dispatching off or on.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+    // Touches only; scene transitions block touches while they run. Nested
+    // blocks count.
+    void blockTouches() { ++touchBlocks_; }
+    void unblockTouches() { if (touchBlocks_ > 0) --touchBlocks_; }
+    bool areTouchesBlocked() const { return touchBlocks_ > 0; }
+
+    void dispatchEvent(Event* event);
+    // userData is valid during the call only.
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+
+    // Entry point of the touch screen: points in GL coordinates, one per id.
+    // A touch begins with BEGAN; MOVED, ENDED and CANCELLED for an id that has
+    // not begun are ignored.
+    void dispatchTouches(EventTouch::EventCode code, const std::vector<int>& ids,
+                         const std::vector<Vec2>& points);
+    // Touches currently down.
+    std::size_t getActiveTouchCount() const { return activeTouches_.size(); }
+
+    bool hasEventListener(const EventListener::ListenerID& listenerID) const;
+    std::size_t getListenerCount(const EventListener::ListenerID& listenerID) const;
+    std::size_t getListenerCountForTarget(const Node* target) const;
+
+private:
+    struct ListenerList {
+        std::vector<EventListener*> listeners;  // retained, registration order
+    };
+
+    void addListener(EventListener* listener);
+    void unregister(EventListener* listener);
+    // Listeners of the id in serving order, each retained; release with releaseAll.
+    std::vector<EventListener*> collectInOrder(const EventListener::ListenerID& id);
+    static void releaseAll(std::vector<EventListener*>& listeners);
+    void computeDrawOrder(std::unordered_map<const Node*, long>& order) const;
+
+    void dispatchTouchEvent(EventTouch* event);
+    void dispatchToListeners(Event* event, const EventListener::ListenerID& id);
+
+    std::map<EventListener::ListenerID, ListenerList> lists_;
+    std::unordered_map<const Node*, std::vector<EventListener*>> nodeListeners_;
+    std::map<int, Touch*> activeTouches_;  // retained
+    unsigned long nextOrder_ = 0;
+    int dispatching_ = 0;
+    bool enabled_ = true;
+    int touchBlocks_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Base of the event listeners. A listener is registered once, either bound to
+// a node (served in draw order, top-most first, while the node runs) or with
+// a fixed priority (served by priority; negative before node-bound ones,
+// positive after them).
+#include <string>
+
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Node;
+
+class EventListener : public Ref {
+public:
+    enum class Type { UNKNOWN, TOUCH_ONE_BY_ONE, TOUCH_ALL_AT_ONCE, KEYBOARD, ACCELERATION, CUSTOM };
+    using ListenerID = std::string;
+
+    ~EventListener() override = default;
+
+    // True when the callbacks the dispatcher needs are set.
+    virtual bool checkAvailable() const = 0;
+    virtual EventListener* clone() const = 0;
+
+    Type getType() const { return type_; }
+    const ListenerID& getListenerID() const { return listenerID_; }
+
+    // A disabled listener stays registered but gets nothing.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    // Dispatcher state, readable by tests.
+    bool isRegistered() const { return registered_; }
+    bool isPaused() const { return paused_; }
+    Node* getAssociatedNode() const { return node_; }
+    int getFixedPriority() const { return fixedPriority_; }
+
+protected:
+    EventListener() = default;
+    void initListener(Type type, const ListenerID& id) { type_ = type; listenerID_ = id; }
+
+private:
+    friend class EventDispatcher;
+
+    Type type_ = Type::UNKNOWN;
+    ListenerID listenerID_;
+    bool enabled_ = true;
+    bool registered_ = false;
+    bool paused_ = false;
+    Node* node_ = nullptr;
+    int fixedPriority_ = 0;
+    unsigned long order_ = 0;  // registration order
+};
+
+}  // namespace engine

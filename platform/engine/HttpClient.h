@@ -1,0 +1,43 @@
+#pragma once
+// The engine's asynchronous HTTP client. send() returns at once; the
+// transfer runs on a libcurl worker thread and the request's completion is
+// called later on the engine thread (through the engine's run queue), also
+// for a request that fails at once. Only http and https addresses are
+// accepted.
+#include <memory>
+
+#include "engine/HttpRequest.h"
+#include "engine/HttpResponse.h"
+
+namespace engine {
+
+class CurlWorker;
+
+class HttpClient {
+public:
+    static HttpClient* getInstance();
+    // Ends the requests still running; their completions are never called.
+    static void destroyInstance();
+
+    // Engine thread. Retains the request until its completion has run.
+    void send(HttpRequest* request);
+
+    // Defaults for every request, in seconds: connecting, and the whole
+    // request when the request sets no time limit of its own.
+    void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }
+    int getTimeoutForConnect() const { return connectTimeout_; }
+    void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
+    int getTimeoutForRead() const { return readTimeout_; }
+
+    ~HttpClient();
+
+private:
+    HttpClient();
+
+    std::unique_ptr<CurlWorker> worker_;
+    std::shared_ptr<HttpClient*> self_;  // engine thread; null once destroyed
+    int connectTimeout_ = 30;
+    int readTimeout_ = 60;
+};
+
+}  // namespace engine

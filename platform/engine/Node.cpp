@@ -1,0 +1,546 @@
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Action.h"
+#include "engine/ActionManager.h"
+#include "engine/Component.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Log.h"
+#include "engine/RenderTexture.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Touch.h"
+
+namespace engine {
+
+namespace {
+
+// Arrival stamps are global so a re-ordered child always lands after its
+// equal-z siblings.
+unsigned long nextArrival() {
+    static unsigned long counter = 0;
+    return ++counter;
+}
+
+// Children of a node taken before calling out, so callbacks may add or
+// remove children safely.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Node*>& children) : nodes_(children) {
+        for (Node* n : nodes_) n->retain();
+    }
+    ~ChildSnapshot() {
+        for (Node* n : nodes_) n->release();
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+    const std::vector<Node*>& nodes() const { return nodes_; }
+
+private:
+    std::vector<Node*> nodes_;
+};
+
+}  // namespace
+
+Node* Node::create() { return createAndInit<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    Director* director = Director::getInstance();
+    director->getScheduler()->unscheduleAllForTarget(this);
+    director->getEventDispatcher()->removeEventListenersForTarget(this);
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+    children_.clear();
+    removeAllComponents();
+    if (userObject_) userObject_->release();
+}
+
+bool Node::init() { return true; }
+
+std::string Node::getDescription() const { return "Node"; }
+
+std::string Node::getDebugText() const { return std::string(); }
+
+std::string Node::dumpTree() const {
+    std::string out;
+    dumpInto(out, 0);
+    return out;
+}
+
+void Node::dumpInto(std::string& out, int depth) const {
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out += getDescription();
+    if (!name_.empty()) out += " name=\"" + name_ + "\"";
+    if (tag_ != INVALID_TAG) out += " tag=" + std::to_string(tag_);
+    std::string text = getDebugText();
+    if (!text.empty()) out += " text=\"" + text + "\"";
+    if (!visible_) out += " (hidden)";
+    out += '\n';
+    for (const Node* child : children_) child->dumpInto(out, depth + 1);
+}
+
+// ----- geometry
+
+void Node::setPosition(const Vec2& position) {
+    if (position == position_) return;
+    position_ = position;
+    onPositionChanged();
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return Vec2(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
+}
+
+void Node::setContentSize(const Size& size) { contentSize_ = size; }
+
+void Node::setScale(float scaleX, float scaleY) {
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+}
+
+// ----- colour and opacity
+
+void Node::setColor(const Color3B& color) {
+    color_ = color;
+    displayedColor_ = color;
+    updateCascadeColor();
+}
+
+void Node::setOpacity(std::uint8_t opacity) {
+    opacity_ = opacity;
+    displayedOpacity_ = opacity;
+    updateCascadeOpacity();
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (cascadeOpacity_ == enabled) return;
+    cascadeOpacity_ = enabled;
+    if (enabled) {
+        updateCascadeOpacity();
+    } else {
+        for (Node* child : children_) child->updateDisplayedOpacity(255);
+    }
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (cascadeColor_ == enabled) return;
+    cascadeColor_ = enabled;
+    if (enabled) {
+        updateCascadeColor();
+    } else {
+        for (Node* child : children_) child->updateDisplayedColor(Color3B::WHITE);
+    }
+}
+
+void Node::updateCascadeOpacity() {
+    std::uint8_t parentOpacity = 255;
+    if (parent_ && parent_->isCascadeOpacityEnabled()) parentOpacity = parent_->getDisplayedOpacity();
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::updateCascadeColor() {
+    Color3B parentColor = Color3B::WHITE;
+    if (parent_ && parent_->isCascadeColorEnabled()) parentColor = parent_->getDisplayedColor();
+    updateDisplayedColor(parentColor);
+}
+
+void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
+    displayedOpacity_ = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
+    if (cascadeOpacity_) {
+        for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+    }
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    displayedColor_.r = static_cast<std::uint8_t>(color_.r * parentColor.r / 255);
+    displayedColor_.g = static_cast<std::uint8_t>(color_.g * parentColor.g / 255);
+    displayedColor_.b = static_cast<std::uint8_t>(color_.b * parentColor.b / 255);
+    if (cascadeColor_) {
+        for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
+    }
+}
+
+void Node::visit() {
+    if (RenderTexture* target = RenderTexture::getCurrentTarget()) target->recordVisit(this);
+}
+
+// ----- children
+
+void Node::addChild(Node* child) {
+    if (!child) return;
+    addChildInternal(child, child->localZOrder_);
+}
+
+void Node::addChild(Node* child, int localZOrder) { addChildInternal(child, localZOrder); }
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) return;
+    child->setTag(tag);
+    addChildInternal(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child) return;
+    child->setName(name);
+    addChildInternal(child, localZOrder);
+}
+
+void Node::addChildInternal(Node* child, int localZOrder) {
+    if (!child) {
+        log("Node::addChild: null child refused");
+        return;
+    }
+    if (child->parent_ || child == this) {
+        log("Node::addChild: child already has a parent, refused");
+        return;
+    }
+    child->retain();
+    child->localZOrder_ = localZOrder;
+    child->parent_ = this;
+    insertChildSorted(child);
+    if (cascadeOpacity_) child->updateDisplayedOpacity(displayedOpacity_);
+    if (cascadeColor_) child->updateDisplayedColor(displayedColor_);
+    if (running_) {
+        child->onEnter();
+        if (transitionFinished_ && child->parent_ == this) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChildSorted(Node* child) {
+    child->orderOfArrival_ = nextArrival();
+    auto pos = std::upper_bound(children_.begin(), children_.end(), child->localZOrder_,
+                                [](int z, const Node* n) { return z < n->localZOrder_; });
+    children_.insert(pos, child);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : children_) {
+        if (child->tag_ == tag) return child;
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    for (Node* child : children_) {
+        if (child->name_ == name) return child;
+    }
+    return nullptr;
+}
+
+Node* Node::findChildByName(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    for (Node* child : children_) {
+        if (child->name_ == name) return child;
+        if (Node* found = child->findChildByName(name)) return found;
+    }
+    return nullptr;
+}
+
+Scene* Node::getScene() const {
+    for (const Node* n = this; n; n = n->parent_) {
+        if (auto* scene = dynamic_cast<Scene*>(const_cast<Node*>(n))) return scene;
+    }
+    return nullptr;
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    detachChild(child, cleanup);
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    // Keep the child alive and look it up again: its callbacks may change the list.
+    child->retain();
+    if (child->running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) {
+        children_.erase(it);
+        child->parent_ = nullptr;
+        child->release();  // the list's reference
+    }
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    std::vector<Node*> removed;
+    removed.swap(children_);
+    for (Node* child : removed) {
+        if (child->running_) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+        child->parent_ = nullptr;
+        child->release();
+    }
+}
+
+void Node::setLocalZOrder(int z) {
+    if (parent_) {
+        parent_->reorderChild(this, z);
+    } else {
+        localZOrder_ = z;
+    }
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    child->localZOrder_ = localZOrder;
+    insertChildSorted(child);
+}
+
+// ----- user data and components
+
+void Node::setUserObject(Ref* object) {
+    if (object) object->retain();
+    if (userObject_) userObject_->release();
+    userObject_ = object;
+}
+
+bool Node::addComponent(Component* component) {
+    if (!component || component->getOwner()) return false;
+    if (getComponent(component->getName())) return false;
+    component->retain();
+    component->setOwner(this);
+    components_.push_back(component);
+    component->onAdd();
+    return true;
+}
+
+Component* Node::getComponent(const std::string& name) const {
+    for (Component* c : components_) {
+        if (c->getName() == name) return c;
+    }
+    return nullptr;
+}
+
+bool Node::removeComponent(const std::string& name) {
+    for (auto it = components_.begin(); it != components_.end(); ++it) {
+        if ((*it)->getName() == name) {
+            Component* c = *it;
+            components_.erase(it);
+            c->onRemove();
+            c->setOwner(nullptr);
+            c->release();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Node::removeAllComponents() {
+    std::vector<Component*> removed;
+    removed.swap(components_);
+    for (Component* c : removed) {
+        c->onRemove();
+        c->setOwner(nullptr);
+        c->release();
+    }
+}
+
+// ----- transforms
+
+AffineTransform Node::getNodeToParentTransform() const {
+    const float radians = rotation_ * 3.14159265358979323846f / 180.0f;
+    const float cs = std::cos(radians);
+    const float sn = std::sin(radians);
+    // Clockwise rotation and scale about the anchor point.
+    const float a = cs * scaleX_;
+    const float b = -sn * scaleX_;
+    const float c = sn * scaleY_;
+    const float d = cs * scaleY_;
+    const Vec2 anchor = getAnchorPointInPoints();
+    Vec2 origin = position_;
+    if (ignoreAnchorPointForPosition_) origin += anchor;
+    return AffineTransform(a, b, c, d, origin.x - (a * anchor.x + c * anchor.y),
+                           origin.y - (b * anchor.x + d * anchor.y));
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform().concat(t);
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+    return touch ? convertToNodeSpaceAR(touch->getLocation()) : Vec2();
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyToRect(
+        Rect(0.0f, 0.0f, contentSize_.width, contentSize_.height));
+}
+
+// ----- life cycle
+
+void Node::onEnter() {
+    running_ = true;
+    transitionFinished_ = false;
+    resume();
+    ChildSnapshot snapshot(children_);
+    for (Node* child : snapshot.nodes()) {
+        if (child->parent_ == this && !child->running_) child->onEnter();
+    }
+}
+
+void Node::onEnterTransitionDidFinish() {
+    transitionFinished_ = true;
+    ChildSnapshot snapshot(children_);
+    for (Node* child : snapshot.nodes()) {
+        if (child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    ChildSnapshot snapshot(children_);
+    for (Node* child : snapshot.nodes()) {
+        if (child->parent_ == this && child->running_) child->onExitTransitionDidStart();
+    }
+}
+
+void Node::onExit() {
+    running_ = false;
+    pause();
+    ChildSnapshot snapshot(children_);
+    // A child taken out by a sibling's onExit still has to stop running.
+    for (Node* child : snapshot.nodes()) {
+        if (child->running_ && (child->parent_ == this || child->parent_ == nullptr)) child->onExit();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    getEventDispatcher()->removeEventListenersForTarget(this);
+    ChildSnapshot snapshot(children_);
+    for (Node* child : snapshot.nodes()) child->cleanup();
+}
+
+// ----- actions
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    getActionManager()->addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
+
+void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+
+void Node::stopAllActionsByTag(int tag) { getActionManager()->removeAllActionsByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
+
+std::size_t Node::getNumberOfRunningActions() const {
+    return getActionManager()->getNumberOfRunningActionsInTarget(this);
+}
+
+// ----- schedules
+
+void Node::schedule(const SchedulerCallback& callback, const std::string& key) {
+    schedule(callback, 0.0f, REPEAT_FOREVER, 0.0f, key);
+}
+
+void Node::schedule(const SchedulerCallback& callback, float interval, const std::string& key) {
+    schedule(callback, interval, REPEAT_FOREVER, 0.0f, key);
+}
+
+void Node::schedule(const SchedulerCallback& callback, float interval, unsigned int repeat, float delay,
+                    const std::string& key) {
+    getScheduler()->schedule(callback, this, interval, repeat, delay, !running_, key);
+}
+
+void Node::scheduleOnce(const SchedulerCallback& callback, float delay, const std::string& key) {
+    getScheduler()->scheduleOnce(callback, this, delay, !running_, key);
+}
+
+bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(key, this); }
+
+void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+
+void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
+
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !running_);
+}
+
+void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
+
+void Node::update(float) {}
+
+void Node::pause() {
+    getScheduler()->pauseTarget(this);
+    getActionManager()->pauseTarget(this);
+    getEventDispatcher()->pauseEventListenersForTarget(this);
+}
+
+void Node::resume() {
+    getScheduler()->resumeTarget(this);
+    getActionManager()->resumeTarget(this);
+    getEventDispatcher()->resumeEventListenersForTarget(this);
+}
+
+Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+
+ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
+
+EventDispatcher* Node::getEventDispatcher() const {
+    return Director::getInstance()->getEventDispatcher();
+}
+
+}  // namespace engine

@@ -1,0 +1,271 @@
+#pragma once
+// The scene-graph node: geometry, children, life cycle, actions, schedules,
+// components and the visual state the stand-in keeps instead of drawing.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Action;
+class ActionManager;
+class Component;
+class EventDispatcher;
+class Scene;
+class Scheduler;
+class Touch;
+
+class Node : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+    // Schedules that repeat until unscheduled.
+    static constexpr unsigned int REPEAT_FOREVER = 0xffffffffu;
+
+    using SchedulerCallback = std::function<void(float)>;
+
+    static Node* create();
+
+    Node();
+    ~Node() override;
+    virtual bool init();
+
+    // ----- identity and debugging
+    // Kind of node, e.g. "Node", "Label", "Button"; sprites contain "Sprite".
+    virtual std::string getDescription() const;
+    // Text a node shows (labels, buttons); empty for plain nodes.
+    virtual std::string getDebugText() const;
+    // One line per node, indented by depth: kind, name, text, hidden flag.
+    std::string dumpTree() const;
+
+    const std::string& getName() const { return name_; }
+    virtual void setName(const std::string& name) { name_ = name; }
+    int getTag() const { return tag_; }
+    virtual void setTag(int tag) { tag_ = tag; }
+
+    // ----- geometry (parent space, points)
+    // Non-virtual so overloads stay visible in subclasses; override
+    // onPositionChanged() to react.
+    void setPosition(const Vec2& position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+
+    virtual void setAnchorPoint(const Vec2& anchor);
+    const Vec2& getAnchorPoint() const { return anchorPoint_; }
+    Vec2 getAnchorPointInPoints() const;
+    // When set the position names the lower-left corner; scenes and layers do that.
+    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
+
+    virtual void setContentSize(const Size& size);
+    const Size& getContentSize() const { return contentSize_; }
+
+    void setScale(float scale) { setScale(scale, scale); }
+    void setScale(float scaleX, float scaleY);
+    void setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
+    void setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
+    // The x scale; meaningful when both scales are equal.
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+
+    // Degrees, clockwise.
+    virtual void setRotation(float degrees) { rotation_ = degrees; }
+    float getRotation() const { return rotation_; }
+
+    virtual void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+
+    // ----- colour and opacity
+    virtual void setColor(const Color3B& color);
+    const Color3B& getColor() const { return color_; }
+    const Color3B& getDisplayedColor() const { return displayedColor_; }
+    virtual void setOpacity(std::uint8_t opacity);
+    std::uint8_t getOpacity() const { return opacity_; }
+    // Own opacity times the cascading parents' displayed opacity.
+    std::uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
+    void setCascadeOpacityEnabled(bool enabled);
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    void setCascadeColorEnabled(bool enabled);
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+    virtual void updateDisplayedOpacity(std::uint8_t parentOpacity);
+    virtual void updateDisplayedColor(const Color3B& parentColor);
+
+    // ----- drawing state the stand-in records
+    void setShaderKind(const std::string& kind) { shaderKind_ = kind; }
+    const std::string& getShaderKind() const { return shaderKind_; }
+    virtual void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
+    const BlendFunc& getBlendFunc() const { return blendFunc_; }
+    // Draws the node with its children into the render texture between its
+    // begin() and end(); the stand-in records the request there.
+    void visit();
+
+    // ----- children, ordered by local z-order, then by order of arrival.
+    // addChild retains the child; a child that already has a parent, or null,
+    // is refused. All overloads end in addChildInternal, which subclasses
+    // override to redirect children (e.g. into an inner container).
+    void addChild(Node* child);                    // keeps the child's z, tag, name
+    void addChild(Node* child, int localZOrder);   // keeps tag and name
+    void addChild(Node* child, int localZOrder, int tag);
+    void addChild(Node* child, int localZOrder, const std::string& name);
+
+    const std::vector<Node*>& getChildren() const { return children_; }
+    std::size_t getChildrenCount() const { return children_.size(); }
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;
+    template <typename T>
+    T getChildByName(const std::string& name) const { return dynamic_cast<T>(getChildByName(name)); }
+    // Depth-first through every descendant; the first match wins.
+    Node* findChildByName(const std::string& name) const;
+    template <typename T>
+    T findChildByName(const std::string& name) const { return dynamic_cast<T>(findChildByName(name)); }
+
+    Node* getParent() const { return parent_; }
+    // The scene this node is in, or null.
+    Scene* getScene() const;
+
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    virtual void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildByName(const std::string& name, bool cleanup = true);
+    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+
+    virtual void setLocalZOrder(int z);
+    int getLocalZOrder() const { return localZOrder_; }
+    virtual void reorderChild(Node* child, int localZOrder);
+    // Arrival stamp among siblings; a later stamp draws above an equal z.
+    unsigned long getOrderOfArrival() const { return orderOfArrival_; }
+
+    // ----- user data
+    void setUserData(void* data) { userData_ = data; }
+    void* getUserData() const { return userData_; }
+    // Retained until replaced or the node dies.
+    void setUserObject(Ref* object);
+    Ref* getUserObject() const { return userObject_; }
+
+    // ----- components, by name
+    // False when the component is null or a component of that name exists.
+    bool addComponent(Component* component);
+    Component* getComponent(const std::string& name) const;
+    bool removeComponent(const std::string& name);
+    void removeAllComponents();
+
+    // ----- transforms
+    AffineTransform getNodeToParentTransform() const;
+    AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+    AffineTransform getNodeToWorldTransform() const;
+    AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    // Relative to the anchor point instead of the lower-left corner.
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
+    // Content rectangle in the parent's space.
+    virtual Rect getBoundingBox() const;
+
+    // ----- life cycle. Overrides must call the base.
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    // Stops actions, schedules and event listeners of this node and its children.
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+
+    // ----- actions. An action run on a node that is not running starts when
+    // the node enters.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    std::size_t getNumberOfRunningActions() const;
+
+    // ----- schedules. The callback gets the time since its last call.
+    // `repeat` counts the calls after the first (REPEAT_FOREVER: no end).
+    // Schedules of a node run while it is running (in the running scene);
+    // a service node that never enters a scene is registered with
+    // Scheduler::setTargetNeverPaused instead.
+    void schedule(const SchedulerCallback& callback, const std::string& key);
+    void schedule(const SchedulerCallback& callback, float interval, const std::string& key);
+    void schedule(const SchedulerCallback& callback, float interval, unsigned int repeat, float delay,
+                  const std::string& key);
+    void scheduleOnce(const SchedulerCallback& callback, float delay, const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unschedule(const std::string& key);
+    void unscheduleAllCallbacks();
+    // Calls update(dt) every frame.
+    void scheduleUpdate();
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    virtual void update(float dt);
+
+    // Pauses or resumes this node's schedules, actions and event listeners.
+    void pause();
+    void resume();
+
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
+    EventDispatcher* getEventDispatcher() const;
+
+protected:
+    virtual void addChildInternal(Node* child, int localZOrder);
+    virtual void onPositionChanged() {}
+    // Places the child in the sorted list and gives it a fresh arrival stamp.
+    void insertChildSorted(Node* child);
+    virtual void updateCascadeOpacity();
+    virtual void updateCascadeColor();
+    // Exits, optionally cleans up, and drops the child from the list.
+    void detachChild(Node* child, bool cleanup);
+
+    std::string name_;
+    int tag_ = INVALID_TAG;
+    Vec2 position_;
+    Vec2 anchorPoint_;
+    Size contentSize_;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    float rotation_ = 0.0f;
+    bool ignoreAnchorPointForPosition_ = false;
+    bool visible_ = true;
+    int localZOrder_ = 0;
+    unsigned long orderOfArrival_ = 0;
+
+    Color3B color_;
+    Color3B displayedColor_;
+    std::uint8_t opacity_ = 255;
+    std::uint8_t displayedOpacity_ = 255;
+    bool cascadeOpacity_ = false;
+    bool cascadeColor_ = false;
+
+    std::string shaderKind_;
+    BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
+
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;  // retained
+    std::vector<Component*> components_;  // retained
+
+    void* userData_ = nullptr;
+    Ref* userObject_ = nullptr;
+
+    bool running_ = false;
+    bool transitionFinished_ = false;
+
+private:
+    void dumpInto(std::string& out, int depth) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// A nine-slice picture: stretched to its content size with the corners kept,
+// per the cap insets. The inner sprite holds the picture (null while empty).
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+
+class Scale9Sprite : public Node {
+public:
+    // Without a picture.
+    static Scale9Sprite* create();
+    // Null, with a log line, when the picture is missing.
+    static Scale9Sprite* create(const std::string& filename);
+    static Scale9Sprite* create(const std::string& filename, const Rect& rect, const Rect& capInsets);
+    static Scale9Sprite* create(const Rect& capInsets, const std::string& filename);
+    static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect::ZERO);
+    static Scale9Sprite* createWithSpriteFrameName(const std::string& name, const Rect& capInsets = Rect::ZERO);
+
+    Scale9Sprite() = default;
+    ~Scale9Sprite() override = default;
+    bool init() override;
+    bool initWithFile(const std::string& filename, const Rect& rect, const Rect& capInsets);
+    bool initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets);
+    bool initWithSpriteFrameName(const std::string& name, const Rect& capInsets);
+
+    // Replace the picture; on failure the sprite is left empty and false comes back.
+    bool setTexture(const std::string& filename);
+    bool setSpriteFrame(const std::string& frameName);
+    void setSpriteFrame(SpriteFrame* frame);
+    // Drops the picture.
+    void resetRender();
+
+    Sprite* getSprite() const { return sprite_.get(); }
+    bool hasPicture() const { return sprite_ != nullptr; }
+    // Picture name as given; empty without a picture.
+    std::string getTextureName() const { return sprite_ ? sprite_->getTextureName() : std::string(); }
+    // The picture's own size.
+    Size getOriginalSize() const { return originalSize_; }
+
+    void setPreferredSize(const Size& size);
+    Size getPreferredSize() const { return contentSize_; }
+    void setContentSize(const Size& size) override;
+
+    void setCapInsets(const Rect& insets) { capInsets_ = insets; }
+    const Rect& getCapInsets() const { return capInsets_; }
+    // Off: the picture is stretched as a whole.
+    void setScale9Enabled(bool enabled) { scale9Enabled_ = enabled; }
+    bool isScale9Enabled() const { return scale9Enabled_; }
+
+    std::string getDescription() const override;
+
+private:
+    void takeSprite(Sprite* sprite);
+
+    RefPtr<Sprite> sprite_;
+    Size originalSize_;
+    Rect capInsets_;
+    bool scale9Enabled_ = true;
+    bool preferredSizeSet_ = false;
+};
+
+}  // namespace engine

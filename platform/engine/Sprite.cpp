@@ -1,0 +1,182 @@
+#include "engine/Sprite.h"
+
+#include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+
+namespace engine {
+
+Sprite* Sprite::create() { return createAndInit<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& filename) {
+    Sprite* sprite = new Sprite();
+    if (sprite->initWithFile(filename)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
+    Sprite* sprite = new Sprite();
+    if (sprite->initWithFile(filename, rect)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    if (!texture) return nullptr;
+    return createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()), false);
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    Sprite* sprite = new Sprite();
+    if (sprite->initWithTexture(texture, rect, rotated)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    Sprite* sprite = new Sprite();
+    if (sprite->initWithSpriteFrame(frame)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    Sprite* sprite = new Sprite();
+    if (sprite->initWithSpriteFrameName(name)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+bool Sprite::init() {
+    anchorPoint_ = Vec2::ANCHOR_MIDDLE;
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& filename) {
+    init();
+    Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+    if (!texture) return false;
+    setTexture(texture);
+    textureName_ = filename;
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
+    init();
+    Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+    if (!texture) return false;
+    initWithTexture(texture, rect, false);
+    textureName_ = filename;
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    init();
+    if (!texture) return false;
+    texture_ = texture;
+    textureName_ = texture->getPath();
+    frameName_.clear();
+    frame_ = nullptr;
+    setTextureRect(rect, rotated, rect.size);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    init();
+    if (!frame) return false;
+    setSpriteFrame(frame);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& name) {
+    init();
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) return false;
+    setSpriteFrame(frame);
+    textureName_ = name;
+    frameName_ = name;
+    return true;
+}
+
+bool Sprite::setTexture(const std::string& filename) {
+    Texture2D* texture = filename.empty() ? nullptr : TextureCache::getInstance()->addImage(filename);
+    if (!texture) {
+        texture_ = nullptr;
+        frame_ = nullptr;
+        textureName_ = filename;
+        frameName_.clear();
+        setTextureRect(Rect::ZERO);
+        return false;
+    }
+    setTexture(texture);
+    textureName_ = filename;
+    return true;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    texture_ = texture;
+    frame_ = nullptr;
+    frameName_.clear();
+    textureName_ = texture ? texture->getPath() : std::string();
+    setTextureRect(texture ? Rect(Vec2::ZERO, texture->getContentSize()) : Rect::ZERO);
+}
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    rect_ = rect;
+    rectRotated_ = rotated;
+    frame_ = nullptr;
+    setContentSize(untrimmedSize);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    RefPtr<SpriteFrame> keep(frame);
+    texture_ = frame->getTexture();
+    textureName_ = frame->getName().empty() ? frame->getTextureName() : frame->getName();
+    frameName_.clear();
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+    frame_ = frame;
+}
+
+bool Sprite::setSpriteFrame(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (!frame) return false;
+    setSpriteFrame(frame);
+    textureName_ = frameName;
+    frameName_ = frameName;
+    return true;
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+    if (!frame_ && texture_) {
+        frame_ = SpriteFrame::createWithTexture(texture_.get(), rect_, rectRotated_, Vec2::ZERO, contentSize_);
+        if (frame_) frame_->setName(textureName_);
+    }
+    return frame_.get();
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    return frame && frame->getTexture() == texture_.get() && frame->getRect().equals(rect_);
+}
+
+std::string Sprite::getDescription() const { return "Sprite"; }
+
+}  // namespace engine

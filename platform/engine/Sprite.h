@@ -1,0 +1,75 @@
+#pragma once
+// A picture on screen: a texture rectangle, or a named sprite frame. The
+// stand-in keeps which picture is shown, its rectangle, flips and blending.
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+
+class Sprite : public Node {
+public:
+    // An empty sprite (no picture, size 0).
+    static Sprite* create();
+    // Null, with a log line, when the picture is missing.
+    static Sprite* create(const std::string& filename);
+    static Sprite* create(const std::string& filename, const Rect& rect);
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    // Null, with a log line, for a frame name the frame cache does not know.
+    static Sprite* createWithSpriteFrameName(const std::string& name);
+
+    Sprite() = default;
+    ~Sprite() override = default;
+    bool init() override;
+    bool initWithFile(const std::string& filename);
+    bool initWithFile(const std::string& filename, const Rect& rect);
+    bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
+    bool initWithSpriteFrame(SpriteFrame* frame);
+    bool initWithSpriteFrameName(const std::string& name);
+
+    // Shows the whole picture. A missing picture leaves the sprite empty
+    // (size 0) and returns false.
+    bool setTexture(const std::string& filename);
+    void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const { return texture_.get(); }
+    // The picture name as the caller gave it (file name, or the frame name
+    // for frames taken by name); empty when there is none.
+    const std::string& getTextureName() const { return textureName_; }
+    // The name of the frame last set by name; empty otherwise.
+    const std::string& getSpriteFrameName() const { return frameName_; }
+
+    void setTextureRect(const Rect& rect);
+    void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
+    const Rect& getTextureRect() const { return rect_; }
+    bool isTextureRectRotated() const { return rectRotated_; }
+
+    void setSpriteFrame(SpriteFrame* frame);
+    // False, with a log line, for an unknown frame name (the sprite keeps its frame).
+    bool setSpriteFrame(const std::string& frameName);
+    // The frame shown now (built from the texture when it was set by file).
+    SpriteFrame* getSpriteFrame() const;
+    bool isFrameDisplayed(SpriteFrame* frame) const;
+
+    void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    bool isFlippedX() const { return flippedX_; }
+    bool isFlippedY() const { return flippedY_; }
+
+    std::string getDescription() const override;
+
+private:
+    RefPtr<Texture2D> texture_;
+    mutable RefPtr<SpriteFrame> frame_;
+    std::string textureName_;
+    std::string frameName_;
+    Rect rect_;
+    bool rectRotated_ = false;
+    bool flippedX_ = false;
+    bool flippedY_ = false;
+};
+
+}  // namespace engine

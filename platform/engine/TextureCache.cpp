@@ -1,0 +1,68 @@
+#include "engine/TextureCache.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache instance;
+    return &instance;
+}
+
+Texture2D* TextureCache::addImage(const std::string& filename) {
+    requested_.push_back(filename);
+    if (filename.empty()) return nullptr;
+    // Resolved every time: a name can mean another file after the search
+    // paths change (a new skin).
+    FileUtils* files = FileUtils::getInstance();
+    std::string fullPath = files->fullPathForFilename(filename);
+    if (fullPath.empty() || !files->isFileExist(fullPath)) {
+        log("TextureCache: picture not found: %s", filename.c_str());
+        return nullptr;
+    }
+    auto found = textures_.find(fullPath);
+    if (found != textures_.end()) {
+        aliases_[filename] = fullPath;
+        return found->second.get();
+    }
+    std::vector<unsigned char> bytes = files->getDataFromFile(fullPath);
+    Texture2D* texture = Texture2D::createFromData(fullPath, bytes.data(), bytes.size());
+    if (!texture) {
+        log("TextureCache: not a PNG or JPEG picture: %s", filename.c_str());
+        return nullptr;
+    }
+    textures_[fullPath] = texture;
+    aliases_[filename] = fullPath;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    auto direct = textures_.find(key);
+    if (direct != textures_.end()) return direct->second.get();
+    auto alias = aliases_.find(key);
+    if (alias == aliases_.end()) return nullptr;
+    auto found = textures_.find(alias->second);
+    return found != textures_.end() ? found->second.get() : nullptr;
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    std::string fullPath = key;
+    auto alias = aliases_.find(key);
+    if (alias != aliases_.end()) fullPath = alias->second;
+    textures_.erase(fullPath);
+    for (auto it = aliases_.begin(); it != aliases_.end();) {
+        if (it->second == fullPath) {
+            it = aliases_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    aliases_.clear();
+}
+
+}  // namespace engine

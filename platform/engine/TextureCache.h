@@ -1,0 +1,42 @@
+#pragma once
+// The pictures loaded so far, by full path. The stand-in reads only the
+// picture's size and records every name that was asked for, so tests can see
+// what a screen showed.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    // Resolves the name through the search paths and loads it once. Null, with
+    // a log line, when the file is missing or is not a PNG or JPEG picture.
+    Texture2D* addImage(const std::string& filename);
+    // Null when it was never loaded. Takes the name as given or the full path.
+    Texture2D* getTextureForKey(const std::string& key) const;
+    bool hasTexture(const std::string& key) const { return getTextureForKey(key) != nullptr; }
+    void removeTextureForKey(const std::string& key);
+    void removeAllTextures();
+
+    // Every name given to addImage, in order, loaded or not.
+    const std::vector<std::string>& getRequestedNames() const { return requested_; }
+    void clearRequestedNames() { requested_.clear(); }
+    std::size_t getTextureCount() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;  // by full path
+    std::unordered_map<std::string, std::string> aliases_;          // name as given -> full path
+    std::vector<std::string> requested_;
+};
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/ui/Layout.h"
+
+namespace engine {
+namespace ui {
+
+Layout* Layout::create() { return createAndInit<Layout>(); }
+
+Layout::Layout() {
+    anchorPoint_ = Vec2::ZERO;
+    ignoreSize_ = false;
+}
+
+bool Layout::init() {
+    if (!Widget::init()) return false;
+    return true;
+}
+
+void Layout::setBackGroundColor(const Color3B& color) {
+    backgroundColor_ = color;
+    if (colorType_ == BackGroundColorType::NONE) colorType_ = BackGroundColorType::SOLID;
+}
+
+void Layout::setBackGroundColor(const Color3B& start, const Color3B& end) {
+    gradientStart_ = start;
+    gradientEnd_ = end;
+}
+
+void Layout::setBackGroundImage(const std::string& file, TextureResType type) {
+    backgroundImageFile_ = file;
+    if (file.empty()) {
+        removeBackGroundImage();
+        return;
+    }
+    if (!backgroundImage_) backgroundImage_ = Scale9Sprite::create();
+    loadRenderer(backgroundImage_.get(), file, type);
+    backgroundImage_->setScale9Enabled(backgroundScale9_);
+    if (backgroundScale9_) backgroundImage_->setPreferredSize(contentSize_);
+}
+
+void Layout::setBackGroundImageScale9Enabled(bool enabled) {
+    backgroundScale9_ = enabled;
+    if (!backgroundImage_) return;
+    backgroundImage_->setScale9Enabled(enabled);
+    if (enabled) backgroundImage_->setPreferredSize(contentSize_);
+}
+
+void Layout::setBackGroundImageCapInsets(const Rect& insets) {
+    if (backgroundImage_) backgroundImage_->setCapInsets(insets);
+}
+
+Size Layout::getBackGroundImageTextureSize() const {
+    return backgroundImage_ ? backgroundImage_->getOriginalSize() : Size::ZERO;
+}
+
+void Layout::removeBackGroundImage() {
+    backgroundImage_ = nullptr;
+    backgroundImageFile_.clear();
+}
+
+void Layout::setLayoutType(Type type) {
+    layoutType_ = type;
+    doLayout();
+}
+
+void Layout::doLayout() {
+    if (layoutType_ == Type::VERTICAL) {
+        float top = contentSize_.height;
+        for (Node* child : children_) {
+            const Size& size = child->getContentSize();
+            const Vec2& anchor = child->getAnchorPoint();
+            child->setPosition(Vec2(anchor.x * size.width, top - (1.0f - anchor.y) * size.height));
+            top -= size.height;
+        }
+    } else if (layoutType_ == Type::HORIZONTAL) {
+        float left = 0.0f;
+        for (Node* child : children_) {
+            const Size& size = child->getContentSize();
+            const Vec2& anchor = child->getAnchorPoint();
+            child->setPosition(
+                Vec2(left + anchor.x * size.width, contentSize_.height - (1.0f - anchor.y) * size.height));
+            left += size.width;
+        }
+    }
+}
+
+void Layout::addChildInternal(Node* child, int localZOrder) {
+    Widget::addChildInternal(child, localZOrder);
+    doLayout();
+}
+
+void Layout::removeChild(Node* child, bool cleanup) {
+    Widget::removeChild(child, cleanup);
+    doLayout();
+}
+
+void Layout::onSizeChanged() {
+    Widget::onSizeChanged();
+    if (backgroundImage_ && backgroundScale9_) backgroundImage_->setPreferredSize(contentSize_);
+    doLayout();
+}
+
+std::string Layout::getDescription() const { return "Layout"; }
+
+}  // namespace ui
+}  // namespace engine

@@ -1,0 +1,187 @@
+// The application base: the desktop frame loop, background and foreground,
+// the library-load hook, the phone's language and the clock and chance.
+#include <gtest/gtest.h>
+
+#include <jni.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+
+namespace {
+
+JNIEnv* gStartupEnv = nullptr;
+int gStartupCalls = 0;
+
+}  // namespace
+
+// Stands in for the library's start-up entry point, found by name.
+extern "C" void app_native_startup(JNIEnv* env) {
+    gStartupEnv = env;
+    ++gStartupCalls;
+}
+
+namespace {
+
+using engine::Application;
+using engine::Director;
+
+class TestApp : public Application {
+public:
+    std::vector<std::string> calls;
+    bool launchResult = true;
+
+    void initGLContextAttrs() override {
+        calls.push_back("attrs");
+        engine::GLContextAttrs attrs;
+        attrs.depthBits = 24;
+        attrs.stencilBits = 8;
+        attrs.multisamplingCount = 0;
+        engine::GLView::setGLContextAttrs(attrs);
+    }
+    bool applicationDidFinishLaunching() override {
+        calls.push_back("launch");
+        EXPECT_NE(Director::getInstance()->getOpenGLView(), nullptr);
+        if (Director::getInstance()->getSceneCount() == 0) {
+            Director::getInstance()->runWithScene(engine::Scene::create());
+        }
+        return launchResult;
+    }
+    void applicationDidEnterBackground() override {
+        calls.push_back("background");
+        Director::getInstance()->stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        calls.push_back("foreground");
+        Director::getInstance()->startAnimation();
+    }
+};
+
+TEST(ApplicationTest, RunAsksForAttributesMakesAViewLaunchesAndStepsFrames) {
+    TestApp app;
+    app.setRealTimePacing(false);
+    EXPECT_EQ(Application::getInstance(), &app);
+    EXPECT_EQ(app.run(5), 0);
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"attrs", "launch"}));
+    EXPECT_TRUE(app.hasLaunched());
+    EXPECT_EQ(Director::getInstance()->getTotalFrames(), 5u);
+    EXPECT_NE(Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_EQ(engine::GLView::getGLContextAttrs().stencilBits, 8);
+}
+
+TEST(ApplicationTest, RunStopsWhenTheDirectorEnds) {
+    TestApp app;
+    app.setRealTimePacing(false);
+    struct Ender : public engine::Scene {
+        int frames = 0;
+        void update(float) override {
+            if (++frames == 3) Director::getInstance()->end();
+        }
+    };
+    auto* scene = new Ender();
+    scene->init();
+    scene->autorelease();
+    scene->scheduleUpdate();
+    Director::getInstance()->runWithScene(scene);
+    EXPECT_EQ(app.run(1000), 0);
+    EXPECT_TRUE(Director::getInstance()->isEnded());
+    EXPECT_LT(Director::getInstance()->getTotalFrames(), 10u);
+}
+
+TEST(ApplicationTest, AFailedLaunchEndsRun) {
+    TestApp app;
+    app.launchResult = false;
+    EXPECT_EQ(app.run(5), 1);
+    EXPECT_FALSE(app.hasLaunched());
+    EXPECT_EQ(Director::getInstance()->getTotalFrames(), 0u);
+}
+
+TEST(ApplicationTest, BackgroundAndForegroundCallTheHandlersOncePerChange) {
+    TestApp app;
+    app.enterBackground();
+    app.enterBackground();
+    EXPECT_TRUE(app.isInBackground());
+    EXPECT_FALSE(Director::getInstance()->isAnimating());
+    app.enterForeground();
+    app.enterForeground();
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_TRUE(Director::getInstance()->isAnimating());
+}
+
+TEST(ApplicationTest, TheNewestApplicationIsCurrentAndAHeadlessOneStandsInOtherwise) {
+    Application* headless = Application::getInstance();
+    ASSERT_NE(headless, nullptr);
+    {
+        TestApp first;
+        {
+            TestApp second;
+            EXPECT_EQ(Application::getInstance(), &second);
+        }
+        // The older one is not brought back by the newer one's end.
+        EXPECT_EQ(Application::getInstance(), headless);
+    }
+    EXPECT_EQ(Application::getInstance(), headless);
+}
+
+TEST(ApplicationTest, LanguageIsSettable) {
+    EXPECT_EQ(Application::getCurrentLanguage(), Application::LanguageType::ENGLISH);
+    Application::setCurrentLanguage(Application::LanguageType::CHINESE);
+    EXPECT_EQ(Application::getInstance()->getCurrentLanguage(), Application::LanguageType::CHINESE);
+    EXPECT_EQ(Application::getCurrentLanguageCode(), "zh");
+}
+
+TEST(LibraryLoadHookTest, CallsTheStartUpEntryPointWithTheJavaEnvironment) {
+    JNIEnv* env = reinterpret_cast<JNIEnv*>(0x1234);
+    EXPECT_TRUE(engine::runLibraryLoadHook(env));
+    EXPECT_EQ(gStartupCalls, 1);
+    EXPECT_EQ(gStartupEnv, env);
+}
+
+TEST(LibraryLoadHookTest, AMissingEntryPointDoesNothing) {
+    EXPECT_FALSE(engine::runLibraryLoadHook(nullptr, "no_such_startup_symbol"));
+    EXPECT_EQ(gStartupCalls, 0);
+}
+
+TEST(ClockTest, SourcesReplaceTheSystemClockUntilReset) {
+    engine::Clock::setSecondsSource([] { return 12.5; });
+    engine::Clock::setMillisSource([] { return std::int64_t{1000}; });
+    EXPECT_DOUBLE_EQ(engine::Clock::secondsSinceStart(), 12.5);
+    EXPECT_EQ(engine::Clock::wallClockMillis(), 1000);
+    engine::Clock::useSystemClock();
+    EXPECT_LT(engine::Clock::secondsSinceStart(), 3600.0);
+    EXPECT_GT(engine::Clock::wallClockMillis(), 1500000000000LL);
+}
+
+TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {
+    engine::Random::setSeed(7);
+    std::vector<double> first;
+    for (int i = 0; i < 20; ++i) first.push_back(engine::Random::uniform01());
+    engine::Random::setSeed(7);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(engine::Random::uniform01(), first[i]);
+    for (double v : first) {
+        EXPECT_GE(v, 0.0);
+        EXPECT_LT(v, 1.0);
+    }
+    for (int i = 0; i < 200; ++i) {
+        int n = engine::Random::integer(10, 1);
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, 10);
+    }
+}
+
+TEST(RandomTest, ASourceDrivesBothFormsAndIsClampedBelowOne) {
+    engine::Random::setSource([] { return 1.0; });
+    EXPECT_LT(engine::Random::uniform01(), 1.0);
+    EXPECT_EQ(engine::Random::integer(0, 9), 9);
+    engine::Random::setSource([] { return 0.0; });
+    EXPECT_EQ(engine::Random::integer(-3, 3), -3);
+    engine::Random::setSource(nullptr);
+}
+
+}  // namespace

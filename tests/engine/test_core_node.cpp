@@ -1,0 +1,293 @@
+// The scene graph: child order, look-ups, life cycle, clean-up, colours,
+// transforms, components and the debug dump.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ActionInterval.h"
+#include "engine/ComExtensionData.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::Node;
+using engine::Vec2;
+using testsupport::EngineFixture;
+
+std::vector<std::string> childNames(const Node* node) {
+    std::vector<std::string> names;
+    for (const Node* c : node->getChildren()) names.push_back(c->getName());
+    return names;
+}
+
+Node* named(const std::string& name) {
+    Node* n = Node::create();
+    n->setName(name);
+    return n;
+}
+
+// Records the life-cycle calls it gets.
+class Recorder : public Node {
+public:
+    static Recorder* create(std::vector<std::string>* log, const std::string& name) {
+        auto* r = engine::createAndInit<Recorder>();
+        r->log_ = log;
+        r->setName(name);
+        return r;
+    }
+    void onEnter() override {
+        log_->push_back(getName() + ":enter");
+        Node::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        log_->push_back(getName() + ":entered");
+        Node::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        log_->push_back(getName() + ":leaving");
+        Node::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        log_->push_back(getName() + ":exit");
+        Node::onExit();
+    }
+    void cleanup() override {
+        log_->push_back(getName() + ":cleanup");
+        Node::cleanup();
+    }
+
+private:
+    std::vector<std::string>* log_ = nullptr;
+};
+
+class NodeTest : public EngineFixture {};
+
+TEST_F(NodeTest, ChildrenAreOrderedByZThenByArrival) {
+    Node* parent = Node::create();
+    parent->addChild(named("a"), 0);
+    parent->addChild(named("b"), -1);
+    parent->addChild(named("c"), 0);
+    parent->addChild(named("d"), 5);
+    parent->addChild(named("e"), -1);
+    EXPECT_EQ(childNames(parent), (std::vector<std::string>{"b", "e", "a", "c", "d"}));
+
+    // A re-ordered child goes after its new equal-z siblings.
+    parent->getChildByName("a")->setLocalZOrder(5);
+    EXPECT_EQ(childNames(parent), (std::vector<std::string>{"b", "e", "c", "d", "a"}));
+}
+
+TEST_F(NodeTest, LookUpByTagNameAndRecursiveName) {
+    Node* root = Node::create();
+    Node* panel = named("Panel");
+    root->addChild(panel, 0, 7);
+    Node* deep = Node::create();
+    panel->addChild(deep, 0, "btn_OK");
+
+    EXPECT_EQ(root->getChildByTag(7), panel);
+    EXPECT_EQ(root->getChildByName("Panel"), panel);
+    EXPECT_EQ(root->getChildByName("btn_OK"), nullptr);  // only direct children
+    EXPECT_EQ(root->findChildByName("btn_OK"), deep);
+    EXPECT_EQ(root->findChildByName("missing"), nullptr);
+    EXPECT_EQ(root->getChildByTag(99), nullptr);
+}
+
+TEST_F(NodeTest, AChildWithAParentOrNullIsRefused) {
+    Node* first = Node::create();
+    Node* second = Node::create();
+    Node* child = Node::create();
+    first->addChild(child);
+    second->addChild(child);
+    second->addChild(nullptr);
+    EXPECT_EQ(child->getParent(), first);
+    EXPECT_EQ(second->getChildrenCount(), 0u);
+}
+
+TEST_F(NodeTest, AddingToTheRunningSceneEntersTheWholeSubtree) {
+    std::vector<std::string> log;
+    Recorder* parent = Recorder::create(&log, "p");
+    parent->addChild(Recorder::create(&log, "c"));
+    scene()->addChild(parent);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:enter", "c:enter", "p:entered", "c:entered"}));
+    EXPECT_TRUE(parent->isRunning());
+    EXPECT_TRUE(parent->getChildren()[0]->isRunning());
+
+    log.clear();
+    parent->removeFromParentAndCleanup(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:leaving", "c:leaving", "p:exit", "c:exit"}));
+    EXPECT_FALSE(parent->isRunning());
+}
+
+TEST_F(NodeTest, RemoveWithCleanupStopsActionsTimersAndListeners) {
+    Node* node = Node::create();
+    scene()->addChild(node);
+    node->runAction(engine::MoveBy::create(1.0f, Vec2(100, 0)));
+    int calls = 0;
+    node->schedule([&calls](float) { ++calls; }, 0.0f, "tick");
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    listener->retain();
+    step(2);
+    ASSERT_EQ(calls, 2);
+
+    node->retain();
+    node->removeFromParent();
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(node->isScheduled("tick"));
+    EXPECT_EQ(director()->getEventDispatcher()->getListenerCountForTarget(node), 0u);
+    EXPECT_FALSE(listener->isRegistered());
+    step(2);
+    EXPECT_EQ(calls, 2);
+    node->release();
+    listener->release();
+}
+
+TEST_F(NodeTest, RemoveWithoutCleanupKeepsActionsForTheNextEntry) {
+    Node* node = Node::create();
+    scene()->addChild(node);
+    node->runAction(engine::MoveBy::create(1.0f, Vec2(60, 0)));
+    step(30);
+    const float x = node->getPositionX();
+    node->retain();
+    node->removeFromParentAndCleanup(false);
+    step(10);
+    EXPECT_FLOAT_EQ(node->getPositionX(), x);  // paused while out of the scene
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    scene()->addChild(node);
+    node->release();
+    step(30);
+    EXPECT_NEAR(node->getPositionX(), 60.0f, 1e-3f);
+}
+
+TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhenEnabled) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    child->setOpacity(128);
+    parent->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+
+    parent->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    EXPECT_EQ(child->getOpacity(), 128);
+
+    parent->setCascadeColorEnabled(true);
+    parent->setColor(engine::Color3B(255, 0, 128));
+    child->setColor(engine::Color3B(128, 255, 255));
+    EXPECT_EQ(child->getDisplayedColor(), engine::Color3B(128, 0, 128));
+
+    parent->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+}
+
+TEST_F(NodeTest, WorldAndNodeSpaceFollowPositionAnchorScaleAndRotation) {
+    Node* parent = Node::create();
+    parent->setPosition(100, 50);
+    parent->setScale(2.0f);
+    scene()->addChild(parent);
+
+    Node* child = Node::create();
+    child->setContentSize(engine::Size(40, 20));
+    child->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    child->setPosition(10, 10);
+    parent->addChild(child);
+
+    // The anchor (centre) of the child sits at parent (10,10) -> world (120, 70).
+    EXPECT_TRUE(child->convertToWorldSpaceAR(Vec2::ZERO).fuzzyEquals(Vec2(120, 70), 1e-3f));
+    EXPECT_TRUE(child->convertToWorldSpace(Vec2::ZERO).fuzzyEquals(Vec2(80, 50), 1e-3f));
+    EXPECT_TRUE(child->convertToNodeSpace(Vec2(120, 70)).fuzzyEquals(Vec2(20, 10), 1e-3f));
+
+    engine::Rect box = child->getBoundingBox();
+    EXPECT_TRUE(box.equals(engine::Rect(-10, 0, 40, 20)));
+
+    // Rotation is clockwise: 90 degrees turns +x of the node into -y.
+    child->setRotation(90.0f);
+    Vec2 tip = child->convertToWorldSpaceAR(Vec2(10, 0));
+    EXPECT_TRUE(tip.fuzzyEquals(Vec2(120, 50), 1e-3f)) << tip.x << "," << tip.y;
+    box = child->getBoundingBox();
+    EXPECT_TRUE(box.equals(engine::Rect(0, -10, 20, 40))) << box.origin.x << "," << box.origin.y;
+}
+
+TEST_F(NodeTest, ScenesFillTheWindowAndIgnoreTheirAnchor) {
+    EXPECT_EQ(scene()->getContentSize(), engine::Size(960, 540));
+    EXPECT_TRUE(scene()->convertToWorldSpace(Vec2(5, 5)).fuzzyEquals(Vec2(5, 5), 1e-4f));
+}
+
+TEST_F(NodeTest, UserObjectIsRetainedUntilReplaced) {
+    Node* node = Node::create();
+    Node* object = Node::create();
+    node->setUserObject(object);
+    EXPECT_EQ(object->getReferenceCount(), 2u);
+    int value = 3;
+    node->setUserData(&value);
+    EXPECT_EQ(node->getUserData(), &value);
+    node->setUserObject(nullptr);
+    EXPECT_EQ(object->getReferenceCount(), 1u);
+}
+
+TEST_F(NodeTest, ComponentsAreFoundByNameAndNamesAreUnique) {
+    Node* node = Node::create();
+    auto* data = engine::ComExtensionData::create("txt_title_key");
+    EXPECT_TRUE(node->addComponent(data));
+    EXPECT_FALSE(node->addComponent(engine::ComExtensionData::create("other")));
+    auto* found = dynamic_cast<engine::ComExtensionData*>(node->getComponent("ComExtensionData"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->getCustomProperty(), "txt_title_key");
+    EXPECT_EQ(found->getOwner(), node);
+    EXPECT_TRUE(node->removeComponent("ComExtensionData"));
+    EXPECT_EQ(node->getComponent("ComExtensionData"), nullptr);
+    EXPECT_FALSE(node->removeComponent("ComExtensionData"));
+}
+
+TEST_F(NodeTest, DumpShowsKindsNamesTagsAndHiddenNodes) {
+    Node* panel = named("Panel");
+    Node* hidden = named("img_bg");
+    hidden->setVisible(false);
+    panel->addChild(hidden, 0, 4);
+    EXPECT_EQ(panel->dumpTree(), "Node name=\"Panel\"\n  Node name=\"img_bg\" tag=4 (hidden)\n");
+}
+
+TEST_F(NodeTest, ScheduledCallbacksOfANodeWaitUntilItRuns) {
+    Node* node = Node::create();
+    node->retain();
+    int calls = 0;
+    node->schedule([&calls](float) { ++calls; }, "tick");
+    step(3);
+    EXPECT_EQ(calls, 0);
+    scene()->addChild(node);
+    node->release();
+    step(3);
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(NodeTest, AChildRemovedDuringASiblingsExitStillExits) {
+    std::vector<std::string> log;
+    Node* parent = Node::create();
+    Recorder* victim = Recorder::create(&log, "victim");
+    struct Remover : public Node {
+        Node* victim = nullptr;
+        void onExit() override {
+            Node::onExit();
+            victim->removeFromParentAndCleanup(false);
+        }
+    };
+    auto* remover = new Remover();
+    remover->autorelease();
+    remover->victim = victim;
+    parent->addChild(remover);
+    parent->addChild(victim);
+    scene()->addChild(parent);
+    victim->retain();
+    parent->removeFromParent();
+    EXPECT_FALSE(victim->isRunning());
+    victim->release();
+}
+
+}  // namespace
