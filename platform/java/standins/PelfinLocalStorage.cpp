@@ -1,0 +1,215 @@
+#include "java/standins/PelfinLocalStorage.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <climits>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace javapart {
+
+namespace {
+
+const char* const kTag = "PelfinLocalStorage";
+const char* const kSeparator = "@&";
+const char* const kEmptyAnswer = "0@&0";
+
+// Statements carry user texts; the log keeps only their start.
+std::string excerpt(const std::string& sql) {
+    constexpr std::size_t kMax = 160;
+    if (sql.size() <= kMax) return sql;
+    return sql.substr(0, kMax) + "...";
+}
+
+bool onlySpace(const char* text) {
+    for (; text && *text; ++text) {
+        if (!std::isspace(static_cast<unsigned char>(*text))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+PelfinLocalStorage::PelfinLocalStorage(std::shared_ptr<JavaThread> thread, std::string fileName)
+    : StandInClass("PelfinLocalStorage", std::move(thread)), fileName_(std::move(fileName)) {
+    registerMethods();
+}
+
+PelfinLocalStorage::~PelfinLocalStorage() {
+    unregister();
+    std::lock_guard<std::mutex> lock(mutex_);
+    closeLocked();
+}
+
+void PelfinLocalStorage::registerMethods() {
+    method("openDatabase", "()V", [this](const MethodCall&) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        openLocked();
+        return JavaValue();
+    });
+    method("destory", "()V", [this](const MethodCall&) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closeLocked();
+        return JavaValue();
+    });
+    method("setItem", "(Ljava/lang/String;)V", [this](const MethodCall& c) {
+        setItem(textArg(c, 0));
+        return JavaValue();
+    });
+    for (const char* name : {"createTable", "updateItem", "removeItem", "clear"}) {
+        std::string method_name = name;
+        method(name, "(Ljava/lang/String;)V", [this, method_name](const MethodCall& c) {
+            runStatement(method_name.c_str(), textArg(c, 0));
+            return JavaValue();
+        });
+    }
+    // The two numbers have no meaning for the library; they are not used.
+    method("getItem", "(Ljava/lang/String;II)Ljava/lang/String;",
+           [this](const MethodCall& c) { return JavaValue(getItem(textArg(c, 0))); });
+}
+
+std::string PelfinLocalStorage::databasePath() const {
+    return engine::FileUtils::getInstance()->getWritablePath() + fileName_;
+}
+
+std::vector<PelfinLocalStorage::Failure> PelfinLocalStorage::failures() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failures_;
+}
+
+void PelfinLocalStorage::clearFailures() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failures_.clear();
+}
+
+std::string PelfinLocalStorage::encodeCell(const char* text, std::size_t length) {
+    std::string out;
+    out.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        switch (text[i]) {
+        case '%': out += "%25"; break;
+        case '@': out += "%40"; break;
+        case '&': out += "%26"; break;
+        case '\0': out += "%00"; break;
+        default: out += text[i];
+        }
+    }
+    return out;
+}
+
+bool PelfinLocalStorage::openLocked() {
+    const std::string path = databasePath();
+    if (db_ && path == openPath_) return true;
+    closeLocked();  // the writable folder moved: the store follows it
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (db) sqlite3_close(db);
+        failLocked("openDatabase", path, error);
+        return false;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    db_ = db;
+    openPath_ = path;
+    return true;
+}
+
+void PelfinLocalStorage::closeLocked() {
+    if (!db_) return;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    openPath_.clear();
+}
+
+void PelfinLocalStorage::failLocked(const char* method, const std::string& sql, const std::string& error) {
+    engine::androidLog(engine::ANDROID_LOG_ERROR, kTag, "%s failed: %s (%s)", method, error.c_str(),
+                       excerpt(sql).c_str());
+    failures_.push_back(Failure{method, sql, error});
+}
+
+bool PelfinLocalStorage::execLocked(const char* method, const std::string& sql) {
+    if (!openLocked()) return false;
+    const bool wasAutocommit = sqlite3_get_autocommit(db_) != 0;
+    char* message = nullptr;
+    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return true;
+    std::string error = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    // A transaction the text opened itself ends with it: none of it stays.
+    if (wasAutocommit && sqlite3_get_autocommit(db_) == 0) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        error += " (rolled back)";
+    }
+    failLocked(method, sql, error);
+    return false;
+}
+
+void PelfinLocalStorage::runStatement(const char* method, const std::string& sql) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    execLocked(method, sql);
+}
+
+void PelfinLocalStorage::setItem(const std::string& sql) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!openLocked()) return;
+    sqlite3_set_last_insert_rowid(db_, 0);
+    if (!execLocked("setItem", sql)) return;
+    const sqlite3_int64 id = sqlite3_last_insert_rowid(db_);
+    if (id <= 0) {
+        engine::androidLog(engine::ANDROID_LOG_WARN, kTag, "setItem inserted no row: %s", excerpt(sql).c_str());
+        return;
+    }
+    if (id > INT_MAX) {
+        failLocked("setItem", sql, "row id " + std::to_string(id) + " does not fit an int");
+        return;
+    }
+    // As on a phone, the id arrives after the insert has returned.
+    callBack("PelfinLocalStorage", "saveID", static_cast<int>(id));
+}
+
+std::string PelfinLocalStorage::getItem(const std::string& sql) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!openLocked()) return kEmptyAnswer;
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        failLocked("getItem", sql, sqlite3_errmsg(db_));
+        return kEmptyAnswer;
+    }
+    if (!stmt) return kEmptyAnswer;  // nothing but space or comments
+    if (!onlySpace(tail)) {
+        // A query answers one result; what follows it is not run.
+        failLocked("getItem", sql, "only the first statement of a query runs");
+    }
+    const int cols = sqlite3_column_count(stmt);
+    std::string cells;
+    for (int i = 0; i < cols; ++i) {
+        const char* name = sqlite3_column_name(stmt, i);
+        cells += kSeparator;
+        if (name) cells += encodeCell(name, std::char_traits<char>::length(name));
+    }
+    long rows = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        ++rows;
+        for (int i = 0; i < cols; ++i) {
+            cells += kSeparator;
+            if (sqlite3_column_type(stmt, i) == SQLITE_NULL) continue;
+            const unsigned char* text = sqlite3_column_text(stmt, i);
+            const int length = sqlite3_column_bytes(stmt, i);
+            if (text) cells += encodeCell(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        failLocked("getItem", sql, sqlite3_errmsg(db_));
+        sqlite3_finalize(stmt);
+        return kEmptyAnswer;
+    }
+    sqlite3_finalize(stmt);
+    return std::to_string(rows) + kSeparator + std::to_string(cols) + cells;
+}
+
+}  // namespace javapart
