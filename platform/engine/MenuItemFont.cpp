@@ -41,13 +41,13 @@ bool MenuItemFont::initWithString(const std::string& text, const Callback& callb
     return initWithLabel(label, callback);
 }
 
-void MenuItemFont::setFontSizeObj(int size) {
+void MenuItemFont::setItemFontSize(int size) {
     if (size <= 0) return;
     fontSize_ = size;
     recreateLabel();
 }
 
-void MenuItemFont::setFontNameObj(const std::string& name) {
+void MenuItemFont::setItemFontName(const std::string& name) {
     fontName_ = name;
     recreateLabel();
 }

@@ -22,10 +22,10 @@ public:
     bool initWithString(const std::string& text, const Callback& callback);
 
     // This item's own font.
-    void setFontSizeObj(int size);
-    int getFontSizeObj() const { return fontSize_; }
-    void setFontNameObj(const std::string& name);
-    const std::string& getFontNameObj() const { return fontName_; }
+    void setItemFontSize(int size);
+    int getItemFontSize() const { return fontSize_; }
+    void setItemFontName(const std::string& name);
+    const std::string& getItemFontName() const { return fontName_; }
 
     std::string getDescription() const override;
 

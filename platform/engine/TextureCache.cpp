@@ -17,14 +17,14 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     // paths change (a new skin).
     FileUtils* files = FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(filename);
-    if (fullPath.empty() || !files->isFileExist(fullPath)) {
-        log("TextureCache: picture not found: %s", filename.c_str());
-        return nullptr;
-    }
-    auto found = textures_.find(fullPath);
+    auto found = fullPath.empty() ? textures_.end() : textures_.find(fullPath);
     if (found != textures_.end()) {
         aliases_[filename] = fullPath;
         return found->second.get();
+    }
+    if (fullPath.empty() || !files->isFileExist(fullPath)) {
+        log("TextureCache: picture not found: %s", filename.c_str());
+        return nullptr;
     }
     std::vector<unsigned char> bytes = files->getDataFromFile(fullPath);
     Texture2D* texture = Texture2D::createFromData(fullPath, bytes.data(), bytes.size());

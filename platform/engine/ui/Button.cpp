@@ -121,14 +121,14 @@ void Button::setTitleLabel(Label* label) {
     updateContentSizeWithRendererSize();
 }
 
-Size Button::getVirtualRendererSize() const {
+Size Button::getNaturalSize() const {
     if (normalLoaded_) return normalRenderer_->getOriginalSize();
     // A button without a picture is as large as its title.
     if (!titleRenderer_->getString().empty()) return titleRenderer_->getContentSize();
     return Size::ZERO;
 }
 
-Node* Button::getVirtualRenderer() {
+Node* Button::getRenderer() {
     if (!enabled_ || !bright_) return disabledLoaded_ ? disabledRenderer_.get() : normalRenderer_.get();
     if (highlighted_ && pressedLoaded_) return pressedRenderer_.get();
     return normalRenderer_.get();

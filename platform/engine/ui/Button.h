@@ -38,7 +38,7 @@ public:
     bool isDisabledTextureLoaded() const { return disabledLoaded_; }
 
     Scale9Sprite* getRendererNormal() const { return normalRenderer_.get(); }
-    Scale9Sprite* getRendererClicked() const { return pressedRenderer_.get(); }
+    Scale9Sprite* getRendererPressed() const { return pressedRenderer_.get(); }
     Scale9Sprite* getRendererDisabled() const { return disabledRenderer_.get(); }
 
     virtual void setScale9Enabled(bool enabled);
@@ -74,8 +74,8 @@ public:
     // Takes another label as the title; null is ignored.
     void setTitleLabel(Label* label);
 
-    Size getVirtualRendererSize() const override;
-    Node* getVirtualRenderer() override;
+    Size getNaturalSize() const override;
+    Node* getRenderer() override;
 
     std::string getDescription() const override;
     std::string getDebugText() const override { return getTitleText(); }

@@ -33,10 +33,10 @@ bool CheckBox::init() {
 void CheckBox::loadTextures(const std::string& background, const std::string& backgroundSelected,
                             const std::string& cross, const std::string& backgroundDisabled,
                             const std::string& frontCrossDisabled, TextureResType texType) {
-    loadTextureBackGround(background, texType);
-    loadTextureBackGroundSelected(backgroundSelected, texType);
+    loadTextureBackground(background, texType);
+    loadTextureBackgroundSelected(backgroundSelected, texType);
     loadTextureFrontCross(cross, texType);
-    loadTextureBackGroundDisabled(backgroundDisabled, texType);
+    loadTextureBackgroundDisabled(backgroundDisabled, texType);
     loadTextureFrontCrossDisabled(frontCrossDisabled, texType);
 }
 
@@ -51,12 +51,12 @@ void CheckBox::load(Slot slot, const std::string& file, TextureResType texType) 
     updateVisibility();
 }
 
-void CheckBox::loadTextureBackGround(const std::string& file, TextureResType t) { load(kBackground, file, t); }
-void CheckBox::loadTextureBackGroundSelected(const std::string& file, TextureResType t) {
+void CheckBox::loadTextureBackground(const std::string& file, TextureResType t) { load(kBackground, file, t); }
+void CheckBox::loadTextureBackgroundSelected(const std::string& file, TextureResType t) {
     load(kBackgroundSelected, file, t);
 }
 void CheckBox::loadTextureFrontCross(const std::string& file, TextureResType t) { load(kCross, file, t); }
-void CheckBox::loadTextureBackGroundDisabled(const std::string& file, TextureResType t) {
+void CheckBox::loadTextureBackgroundDisabled(const std::string& file, TextureResType t) {
     load(kBackgroundDisabled, file, t);
 }
 void CheckBox::loadTextureFrontCrossDisabled(const std::string& file, TextureResType t) {
@@ -68,12 +68,12 @@ void CheckBox::setSelected(bool selected) {
     updateVisibility();
 }
 
-void CheckBox::releaseUpEvent() {
+void CheckBox::notifyEnded() {
     RefPtr<CheckBox> keep(this);
-    Widget::releaseUpEvent();
+    Widget::notifyEnded();
     setSelected(!selected_);
     if (checkCallback_) {
-        ccCheckBoxCallback callback = checkCallback_;
+        CheckBoxCallback callback = checkCallback_;
         callback(this, selected_ ? EventType::SELECTED : EventType::UNSELECTED);
     }
 }

@@ -14,7 +14,7 @@ namespace ui {
 class CheckBox : public Widget {
 public:
     enum class EventType { SELECTED, UNSELECTED };
-    using ccCheckBoxCallback = std::function<void(Ref*, EventType)>;
+    using CheckBoxCallback = std::function<void(Ref*, EventType)>;
 
     static CheckBox* create();
     static CheckBox* create(const std::string& background, const std::string& cross,
@@ -30,21 +30,21 @@ public:
     void loadTextures(const std::string& background, const std::string& backgroundSelected,
                       const std::string& cross, const std::string& backgroundDisabled,
                       const std::string& frontCrossDisabled, TextureResType texType = TextureResType::LOCAL);
-    void loadTextureBackGround(const std::string& file, TextureResType texType = TextureResType::LOCAL);
-    void loadTextureBackGroundSelected(const std::string& file, TextureResType texType = TextureResType::LOCAL);
+    void loadTextureBackground(const std::string& file, TextureResType texType = TextureResType::LOCAL);
+    void loadTextureBackgroundSelected(const std::string& file, TextureResType texType = TextureResType::LOCAL);
     void loadTextureFrontCross(const std::string& file, TextureResType texType = TextureResType::LOCAL);
-    void loadTextureBackGroundDisabled(const std::string& file, TextureResType texType = TextureResType::LOCAL);
+    void loadTextureBackgroundDisabled(const std::string& file, TextureResType texType = TextureResType::LOCAL);
     void loadTextureFrontCrossDisabled(const std::string& file, TextureResType texType = TextureResType::LOCAL);
-    const std::string& getBackGroundFile() const { return files_[kBackground]; }
-    const std::string& getBackGroundSelectedFile() const { return files_[kBackgroundSelected]; }
+    const std::string& getBackgroundFile() const { return files_[kBackground]; }
+    const std::string& getBackgroundSelectedFile() const { return files_[kBackgroundSelected]; }
     const std::string& getFrontCrossFile() const { return files_[kCross]; }
-    const std::string& getBackGroundDisabledFile() const { return files_[kBackgroundDisabled]; }
+    const std::string& getBackgroundDisabledFile() const { return files_[kBackgroundDisabled]; }
     const std::string& getFrontCrossDisabledFile() const { return files_[kCrossDisabled]; }
 
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
 
-    void addEventListener(const ccCheckBoxCallback& callback) { checkCallback_ = callback; }
+    void addEventListener(const CheckBoxCallback& callback) { checkCallback_ = callback; }
 
     Scale9Sprite* getRendererBackground() const { return renderers_[kBackground].get(); }
     Scale9Sprite* getRendererBackgroundSelected() const { return renderers_[kBackgroundSelected].get(); }
@@ -52,8 +52,8 @@ public:
     Scale9Sprite* getRendererBackgroundDisabled() const { return renderers_[kBackgroundDisabled].get(); }
     Scale9Sprite* getRendererFrontCrossDisabled() const { return renderers_[kCrossDisabled].get(); }
 
-    Size getVirtualRendererSize() const override { return renderers_[kBackground]->getOriginalSize(); }
-    Node* getVirtualRenderer() override { return renderers_[kBackground].get(); }
+    Size getNaturalSize() const override { return renderers_[kBackground]->getOriginalSize(); }
+    Node* getRenderer() override { return renderers_[kBackground].get(); }
 
     std::string getDescription() const override;
 
@@ -62,7 +62,7 @@ protected:
     void onPressStateChangedToPressed() override { updateVisibility(); }
     void onPressStateChangedToDisabled() override { updateVisibility(); }
     void onSizeChanged() override;
-    void releaseUpEvent() override;
+    void notifyEnded() override;
 
 private:
     enum Slot { kBackground, kBackgroundSelected, kCross, kBackgroundDisabled, kCrossDisabled, kSlotCount };
@@ -73,7 +73,7 @@ private:
     RefPtr<Scale9Sprite> renderers_[kSlotCount];
     std::string files_[kSlotCount];
     bool selected_ = false;
-    ccCheckBoxCallback checkCallback_;
+    CheckBoxCallback checkCallback_;
 };
 
 }  // namespace ui

@@ -26,12 +26,12 @@ void Control::onEnter() {
     }
 }
 
-void Control::addTargetWithActionForControlEvents(Ref* target, const Handler& action, EventType events) {
+void Control::addHandler(Ref* target, const Handler& action, EventType events) {
     if (!action) return;
     registrations_.push_back({target, action, static_cast<unsigned int>(events)});
 }
 
-void Control::removeTargetWithActionForControlEvents(Ref* target, EventType events) {
+void Control::removeHandlers(Ref* target, EventType events) {
     auto mask = static_cast<unsigned int>(events);
     for (auto it = registrations_.begin(); it != registrations_.end();) {
         if (it->target == target) {
@@ -45,7 +45,7 @@ void Control::removeTargetWithActionForControlEvents(Ref* target, EventType even
     }
 }
 
-void Control::sendActionsForControlEvents(EventType events) {
+void Control::sendEvents(EventType events) {
     RefPtr<Control> keep(this);  // handlers may remove the control
     auto mask = static_cast<unsigned int>(events);
     for (unsigned int bit = 1; bit != 0 && bit <= mask; bit <<= 1) {
@@ -63,7 +63,7 @@ void Control::setEnabled(bool enabled) { enabled_ = enabled; }
 Control::State Control::getState() const {
     if (!enabled_) return State::DISABLED;
     if (selected_) return State::SELECTED;
-    if (highlighted_) return State::HIGH_LIGHTED;
+    if (highlighted_) return State::HIGHLIGHTED;
     return State::NORMAL;
 }
 
@@ -85,7 +85,7 @@ bool Control::canTakeTouch() const {
 bool Control::onTouchBegan(Touch* touch, Event*) {
     if (!canTakeTouch() || !isTouchInside(touch)) return false;
     highlighted_ = true;
-    sendActionsForControlEvents(EventType::TOUCH_DOWN);
+    sendEvents(EventType::TOUCH_DOWN);
     return true;
 }
 
@@ -93,19 +93,19 @@ void Control::onTouchMoved(Touch* touch, Event*) {
     bool inside = isTouchInside(touch);
     if (inside != highlighted_) {
         highlighted_ = inside;
-        sendActionsForControlEvents(inside ? EventType::DRAG_ENTER : EventType::DRAG_EXIT);
+        sendEvents(inside ? EventType::DRAG_ENTER : EventType::DRAG_EXIT);
     }
-    sendActionsForControlEvents(inside ? EventType::DRAG_INSIDE : EventType::DRAG_OUTSIDE);
+    sendEvents(inside ? EventType::DRAG_INSIDE : EventType::DRAG_OUTSIDE);
 }
 
 void Control::onTouchEnded(Touch* touch, Event*) {
     highlighted_ = false;
-    sendActionsForControlEvents(isTouchInside(touch) ? EventType::TOUCH_UP_INSIDE : EventType::TOUCH_UP_OUTSIDE);
+    sendEvents(isTouchInside(touch) ? EventType::TOUCH_UP_INSIDE : EventType::TOUCH_UP_OUTSIDE);
 }
 
 void Control::onTouchCancelled(Touch*, Event*) {
     highlighted_ = false;
-    sendActionsForControlEvents(EventType::TOUCH_CANCEL);
+    sendEvents(EventType::TOUCH_CANCEL);
 }
 
 std::string Control::getDescription() const { return "Control"; }

@@ -1,7 +1,8 @@
 #pragma once
 // Base of the value controls (slider, potentiometer, switch, colour picker).
-// A control sends control events to the handlers registered for them; every
-// change of its value, from a finger or from code, sends VALUE_CHANGED. It
+// A control sends control events to the handlers registered for them. Every
+// call of a value setter, and every change a finger makes, sends
+// VALUE_CHANGED (the colour picker's setColor excepted, see there). A control
 // takes touches that begin on it while enabled and visible, and swallows them.
 #include <functional>
 #include <vector>
@@ -30,7 +31,7 @@ public:
         TOUCH_CANCEL = 1u << 7,
         VALUE_CHANGED = 1u << 8,
     };
-    enum class State { NORMAL = 1 << 0, HIGH_LIGHTED = 1 << 1, DISABLED = 1 << 2, SELECTED = 1 << 3 };
+    enum class State { NORMAL = 1 << 0, HIGHLIGHTED = 1 << 1, DISABLED = 1 << 2, SELECTED = 1 << 3 };
     // Gets the control and the one event being sent.
     using Handler = std::function<void(Ref* sender, EventType event)>;
 
@@ -40,9 +41,9 @@ public:
 
     // `events` may combine several kinds with |. The target identifies the
     // registration for removal; it is not retained.
-    void addTargetWithActionForControlEvents(Ref* target, const Handler& action, EventType events);
-    void removeTargetWithActionForControlEvents(Ref* target, EventType events);
-    void sendActionsForControlEvents(EventType events);
+    void addHandler(Ref* target, const Handler& action, EventType events);
+    void removeHandlers(Ref* target, EventType events);
+    void sendEvents(EventType events);
 
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }

@@ -52,7 +52,9 @@ Color3B ControlColourPicker::hsvToRgb(float hue, float saturation, float value) 
         r = c, b = x;
     }
     float m = value - c;
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::max(0.0f, std::min(1.0f, v)) * 255.0f)); };
+    auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::max(0.0f, std::min(1.0f, v)) * 255.0f));
+    };
     return Color3B(byte(r + m), byte(g + m), byte(b + m));
 }
 
@@ -96,7 +98,7 @@ bool ControlColourPicker::pick(const Vec2& local) {
         brightness_ = (d.y + half) / (2.0f * half);
     }
     Control::setColor(hsvToRgb(hue_, saturation_, brightness_));
-    sendActionsForControlEvents(EventType::VALUE_CHANGED);
+    sendEvents(EventType::VALUE_CHANGED);
     return true;
 }
 

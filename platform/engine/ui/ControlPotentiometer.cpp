@@ -48,7 +48,7 @@ bool ControlPotentiometer::initWithTrackSprite(Sprite* track, ProgressTimer* pro
 void ControlPotentiometer::setValue(float value) {
     value_ = std::max(minimum_, std::min(maximum_, value));
     layout();
-    sendActionsForControlEvents(EventType::VALUE_CHANGED);
+    sendEvents(EventType::VALUE_CHANGED);
 }
 
 void ControlPotentiometer::setMinimumValue(float value) {

@@ -47,7 +47,7 @@ void ControlSlider::setValue(float value) {
     float high = std::min(maximum_, maximumAllowed_);
     value_ = std::max(low, std::min(high, value));
     layout();
-    sendActionsForControlEvents(EventType::VALUE_CHANGED);
+    sendEvents(EventType::VALUE_CHANGED);
 }
 
 void ControlSlider::setMinimumValue(float value) {

@@ -49,7 +49,7 @@ bool ControlSwitch::initWithMaskSprite(Sprite* mask, Sprite* on, Sprite* off, Sp
 void ControlSwitch::setOn(bool on, bool) {
     on_ = on;
     layout();
-    sendActionsForControlEvents(EventType::VALUE_CHANGED);
+    sendEvents(EventType::VALUE_CHANGED);
 }
 
 void ControlSwitch::layout() {

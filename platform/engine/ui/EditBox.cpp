@@ -48,16 +48,16 @@ void EditBox::setFontSize(int fontSize) {
     if (fontSize > 0) fontSize_ = fontSize;
 }
 
-void EditBox::setPlaceHolder(const std::string& text) { placeholder_ = text; }
+void EditBox::setPlaceholder(const std::string& text) { placeholder_ = text; }
 
 void EditBox::setPlaceholderFont(const std::string& fontName, int fontSize) {
     placeholderFontName_ = fontName;
     if (fontSize > 0) placeholderFontSize_ = fontSize;
 }
 
-void EditBox::releaseUpEvent() {
+void EditBox::notifyEnded() {
     RefPtr<EditBox> keep(this);
-    Widget::releaseUpEvent();
+    Widget::notifyEnded();
     openKeyboard();
 }
 

@@ -74,8 +74,8 @@ public:
     void setFontColor(const Color4B& color) { fontColor_ = color; }
     const Color4B& getFontColor() const { return fontColor_; }
 
-    void setPlaceHolder(const std::string& text);
-    const std::string& getPlaceHolder() const { return placeholder_; }
+    void setPlaceholder(const std::string& text);
+    const std::string& getPlaceholder() const { return placeholder_; }
     void setPlaceholderFont(const std::string& fontName, int fontSize);
     void setPlaceholderFontName(const std::string& fontName) { placeholderFontName_ = fontName; }
     const std::string& getPlaceholderFontName() const { return placeholderFontName_; }
@@ -114,7 +114,7 @@ public:
     std::string getDebugText() const override { return text_; }
 
 protected:
-    void releaseUpEvent() override;
+    void notifyEnded() override;
     void onSizeChanged() override;
 
 private:

@@ -32,9 +32,8 @@ public:
     void setCapInsets(const Rect& insets) { renderer_->setCapInsets(insets); }
     const Rect& getCapInsets() const { return renderer_->getCapInsets(); }
 
-    Scale9Sprite* getVirtualRenderer() override { return renderer_.get(); }
-    Scale9Sprite* getRenderer() const { return renderer_.get(); }
-    Size getVirtualRendererSize() const override { return renderer_->getOriginalSize(); }
+    Scale9Sprite* getRenderer() override { return renderer_.get(); }
+    Size getNaturalSize() const override { return renderer_->getOriginalSize(); }
 
     std::string getDescription() const override;
 

@@ -15,20 +15,20 @@ bool Layout::init() {
     return true;
 }
 
-void Layout::setBackGroundColor(const Color3B& color) {
+void Layout::setBackgroundColor(const Color3B& color) {
     backgroundColor_ = color;
-    if (colorType_ == BackGroundColorType::NONE) colorType_ = BackGroundColorType::SOLID;
+    if (colorType_ == BackgroundColorType::NONE) colorType_ = BackgroundColorType::SOLID;
 }
 
-void Layout::setBackGroundColor(const Color3B& start, const Color3B& end) {
+void Layout::setBackgroundColor(const Color3B& start, const Color3B& end) {
     gradientStart_ = start;
     gradientEnd_ = end;
 }
 
-void Layout::setBackGroundImage(const std::string& file, TextureResType type) {
+void Layout::setBackgroundImage(const std::string& file, TextureResType type) {
     backgroundImageFile_ = file;
     if (file.empty()) {
-        removeBackGroundImage();
+        removeBackgroundImage();
         return;
     }
     if (!backgroundImage_) backgroundImage_ = Scale9Sprite::create();
@@ -37,22 +37,22 @@ void Layout::setBackGroundImage(const std::string& file, TextureResType type) {
     if (backgroundScale9_) backgroundImage_->setPreferredSize(contentSize_);
 }
 
-void Layout::setBackGroundImageScale9Enabled(bool enabled) {
+void Layout::setBackgroundImageScale9Enabled(bool enabled) {
     backgroundScale9_ = enabled;
     if (!backgroundImage_) return;
     backgroundImage_->setScale9Enabled(enabled);
     if (enabled) backgroundImage_->setPreferredSize(contentSize_);
 }
 
-void Layout::setBackGroundImageCapInsets(const Rect& insets) {
+void Layout::setBackgroundImageCapInsets(const Rect& insets) {
     if (backgroundImage_) backgroundImage_->setCapInsets(insets);
 }
 
-Size Layout::getBackGroundImageTextureSize() const {
+Size Layout::getBackgroundImageTextureSize() const {
     return backgroundImage_ ? backgroundImage_->getOriginalSize() : Size::ZERO;
 }
 
-void Layout::removeBackGroundImage() {
+void Layout::removeBackgroundImage() {
     backgroundImage_ = nullptr;
     backgroundImageFile_.clear();
 }

@@ -16,7 +16,7 @@ namespace ui {
 class Layout : public Widget {
 public:
     enum class Type { ABSOLUTE, VERTICAL, HORIZONTAL, RELATIVE };
-    enum class BackGroundColorType { NONE, SOLID, GRADIENT };
+    enum class BackgroundColorType { NONE, SOLID, GRADIENT };
     enum class ClippingType { STENCIL, SCISSOR };
 
     static Layout* create();
@@ -25,25 +25,25 @@ public:
     ~Layout() override = default;
     bool init() override;
 
-    void setBackGroundColorType(BackGroundColorType type) { colorType_ = type; }
-    BackGroundColorType getBackGroundColorType() const { return colorType_; }
+    void setBackgroundColorType(BackgroundColorType type) { colorType_ = type; }
+    BackgroundColorType getBackgroundColorType() const { return colorType_; }
     // Also makes the background solid when it had no colour.
-    void setBackGroundColor(const Color3B& color);
-    const Color3B& getBackGroundColor() const { return backgroundColor_; }
-    void setBackGroundColor(const Color3B& start, const Color3B& end);
-    const Color3B& getBackGroundStartColor() const { return gradientStart_; }
-    const Color3B& getBackGroundEndColor() const { return gradientEnd_; }
-    void setBackGroundColorOpacity(std::uint8_t opacity) { backgroundOpacity_ = opacity; }
-    std::uint8_t getBackGroundColorOpacity() const { return backgroundOpacity_; }
+    void setBackgroundColor(const Color3B& color);
+    const Color3B& getBackgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(const Color3B& start, const Color3B& end);
+    const Color3B& getBackgroundStartColor() const { return gradientStart_; }
+    const Color3B& getBackgroundEndColor() const { return gradientEnd_; }
+    void setBackgroundColorOpacity(std::uint8_t opacity) { backgroundOpacity_ = opacity; }
+    std::uint8_t getBackgroundColorOpacity() const { return backgroundOpacity_; }
 
-    void setBackGroundImage(const std::string& file, TextureResType type = TextureResType::LOCAL);
-    const std::string& getBackGroundImageFile() const { return backgroundImageFile_; }
-    void setBackGroundImageScale9Enabled(bool enabled);
-    bool isBackGroundImageScale9Enabled() const { return backgroundScale9_; }
-    void setBackGroundImageCapInsets(const Rect& insets);
-    Size getBackGroundImageTextureSize() const;
-    void removeBackGroundImage();
-    Scale9Sprite* getBackGroundImageRenderer() const { return backgroundImage_.get(); }
+    void setBackgroundImage(const std::string& file, TextureResType type = TextureResType::LOCAL);
+    const std::string& getBackgroundImageFile() const { return backgroundImageFile_; }
+    void setBackgroundImageScale9Enabled(bool enabled);
+    bool isBackgroundImageScale9Enabled() const { return backgroundScale9_; }
+    void setBackgroundImageCapInsets(const Rect& insets);
+    Size getBackgroundImageTextureSize() const;
+    void removeBackgroundImage();
+    Scale9Sprite* getBackgroundImageRenderer() const { return backgroundImage_.get(); }
 
     virtual void setClippingEnabled(bool enabled) { clippingEnabled_ = enabled; }
     bool isClippingEnabled() const { return clippingEnabled_; }
@@ -52,7 +52,7 @@ public:
 
     // Vertical: children top-down in child order; horizontal: left to
     // right. Applied when children or the size change, or on request.
-    void setLayoutType(Type type);
+    virtual void setLayoutType(Type type);
     Type getLayoutType() const { return layoutType_; }
     void requestDoLayout() { doLayout(); }
     void forceDoLayout() { doLayout(); }
@@ -66,7 +66,7 @@ protected:
     void addChildInternal(Node* child, int localZOrder) override;
     void onSizeChanged() override;
 
-    BackGroundColorType colorType_ = BackGroundColorType::NONE;
+    BackgroundColorType colorType_ = BackgroundColorType::NONE;
     Color3B backgroundColor_ = Color3B::WHITE;
     Color3B gradientStart_ = Color3B::WHITE;
     Color3B gradientEnd_ = Color3B::WHITE;

@@ -155,7 +155,7 @@ void ListView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch* 
 
 void ListView::raiseSelected(EventType type) {
     if (!listCallback_) return;
-    ccListViewCallback callback = listCallback_;
+    ListCallback callback = listCallback_;
     callback(this, type);
 }
 

@@ -17,7 +17,7 @@ class ListView : public ScrollView {
 public:
     enum class Gravity { LEFT, RIGHT, CENTER_HORIZONTAL, TOP, BOTTOM, CENTER_VERTICAL };
     enum class EventType { ON_SELECTED_ITEM_START, ON_SELECTED_ITEM_END };
-    using ccListViewCallback = std::function<void(Ref*, EventType)>;
+    using ListCallback = std::function<void(Ref*, EventType)>;
 
     static ListView* create();
 
@@ -43,10 +43,12 @@ public:
     void setDirection(Direction direction) override;
 
     void doLayout() override;
+    // A list arranges its items itself.
+    void setLayoutType(Type type) override { layoutType_ = type; }
 
     // -1 until an item was touched.
     long getCurSelectedIndex() const { return curSelectedIndex_; }
-    void addEventListener(const ccListViewCallback& callback) { listCallback_ = callback; }
+    void addEventListener(const ListCallback& callback) { listCallback_ = callback; }
     using ScrollView::addEventListener;
 
     void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
@@ -68,7 +70,7 @@ private:
     Gravity gravity_ = Gravity::CENTER_VERTICAL;
     long curSelectedIndex_ = -1;
     bool layingOut_ = false;
-    ccListViewCallback listCallback_;
+    ListCallback listCallback_;
 };
 
 }  // namespace ui

@@ -37,8 +37,8 @@ public:
     bool isScale9Enabled() const { return scale9Enabled_; }
     void setCapInsets(const Rect& insets) { renderer_->setCapInsets(insets); }
 
-    Scale9Sprite* getVirtualRenderer() override { return renderer_.get(); }
-    Size getVirtualRendererSize() const override { return renderer_->getOriginalSize(); }
+    Scale9Sprite* getRenderer() override { return renderer_.get(); }
+    Size getNaturalSize() const override { return renderer_->getOriginalSize(); }
 
     std::string getDescription() const override;
 

@@ -52,11 +52,12 @@ public:
     void setContainerSize(const Size& size);
     Size getContainerSize() const;
 
-    // Not animated: set at once, clamped when bounce is off.
-    void setContentOffset(const Vec2& offset, bool animated = false);
+    // Not animated: set at once, clamped when bounce is off. Subclasses may
+    // take over both setters (a carousel reports offsets itself).
+    virtual void setContentOffset(const Vec2& offset, bool animated = false);
     Vec2 getContentOffset() const;
     // Moves to the offset over `duration` seconds.
-    void setContentOffsetInDuration(const Vec2& offset, float duration);
+    virtual void setContentOffsetInDuration(const Vec2& offset, float duration);
     bool isAnimating() const { return animating_; }
     void stopAnimatedScroll();
     Vec2 minContainerOffset() const;

@@ -84,7 +84,7 @@ void PageView::onAutoScrollEnded() {
     if (!snapping_) return;
     snapping_ = false;
     if (!pageCallback_) return;
-    ccPageViewCallback callback = pageCallback_;
+    PageCallback callback = pageCallback_;
     callback(this, EventType::TURNING);
 }
 

@@ -14,7 +14,7 @@ namespace ui {
 class PageView : public ListView {
 public:
     enum class EventType { TURNING };
-    using ccPageViewCallback = std::function<void(Ref*, EventType)>;
+    using PageCallback = std::function<void(Ref*, EventType)>;
 
     // Seconds a snap or scrollToPage takes.
     static constexpr float kPageTurnDuration = 0.3f;
@@ -40,7 +40,7 @@ public:
     // The page nearest to the view now; -1 without pages.
     long getCurrentPageIndex() const;
 
-    void addEventListener(const ccPageViewCallback& callback) { pageCallback_ = callback; }
+    void addEventListener(const PageCallback& callback) { pageCallback_ = callback; }
     using ListView::addEventListener;
 
     std::string getDescription() const override;
@@ -53,7 +53,7 @@ protected:
 private:
     float pageOffset(std::size_t index) const;
 
-    ccPageViewCallback pageCallback_;
+    PageCallback pageCallback_;
     long pressPage_ = -1;
     Vec2 pressPosition_;
     bool snapping_ = false;

@@ -53,6 +53,15 @@ void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
     if (inner_) inner_->removeAllChildrenWithCleanup(cleanup);
 }
 
+void ScrollView::setLayoutType(Type type) {
+    layoutType_ = type;
+    if (inner_) inner_->setLayoutType(type);
+}
+
+void ScrollView::doLayout() {
+    if (inner_) inner_->doLayout();
+}
+
 void ScrollView::onSizeChanged() {
     Layout::onSizeChanged();
     if (inner_) setInnerContainerSize(inner_->getContentSize());
@@ -201,7 +210,7 @@ void ScrollView::reportEdges(const Vec2& before, const Vec2& after) {
 
 void ScrollView::raise(EventType type) {
     if (!scrollCallback_) return;
-    ccScrollViewCallback callback = scrollCallback_;
+    ScrollCallback callback = scrollCallback_;
     callback(this, type);
 }
 

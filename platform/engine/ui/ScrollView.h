@@ -34,7 +34,7 @@ public:
         SCROLLING_ENDED,
         AUTOSCROLL_ENDED,
     };
-    using ccScrollViewCallback = std::function<void(Ref*, EventType)>;
+    using ScrollCallback = std::function<void(Ref*, EventType)>;
 
     // How long a released view takes to spring back inside its edges.
     static constexpr float kBounceBackDuration = 0.3f;
@@ -87,7 +87,11 @@ public:
     void setScrollBarEnabled(bool enabled) { scrollBarEnabled_ = enabled; }
     bool isScrollBarEnabled() const { return scrollBarEnabled_; }
 
-    void addEventListener(const ccScrollViewCallback& callback) { scrollCallback_ = callback; }
+    void addEventListener(const ScrollCallback& callback) { scrollCallback_ = callback; }
+
+    // The arrangement applies to the inner container's children.
+    void setLayoutType(Type type) override;
+    void doLayout() override;
 
     // The inner container's children (Node's own accessors see the container).
     const std::vector<Node*>& getChildren() const { return inner_->getChildren(); }
@@ -134,7 +138,7 @@ protected:
     bool dragging_ = false;
     bool scrollingStarted_ = false;
     bool interceptingTouch_ = false;
-    ccScrollViewCallback scrollCallback_;
+    ScrollCallback scrollCallback_;
 
 private:
     void autoScrollStep(float dt);

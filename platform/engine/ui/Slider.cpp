@@ -14,7 +14,7 @@ Slider* Slider::create(const std::string& barTextureName, const std::string& nor
     Slider* slider = create();
     if (!slider) return nullptr;
     slider->loadBarTexture(barTextureName, resType);
-    slider->loadSlidBallTextureNormal(normalBallTextureName, resType);
+    slider->loadBallTextureNormal(normalBallTextureName, resType);
     return slider;
 }
 
@@ -42,26 +42,26 @@ void Slider::loadProgressBarTexture(const std::string& fileName, TextureResType 
     onSizeChanged();
 }
 
-void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed,
+void Slider::loadBallTextures(const std::string& normal, const std::string& pressed,
                                   const std::string& disabled, TextureResType resType) {
-    loadSlidBallTextureNormal(normal, resType);
-    loadSlidBallTexturePressed(pressed, resType);
-    loadSlidBallTextureDisabled(disabled, resType);
+    loadBallTextureNormal(normal, resType);
+    loadBallTexturePressed(pressed, resType);
+    loadBallTextureDisabled(disabled, resType);
 }
 
-void Slider::loadSlidBallTextureNormal(const std::string& normal, TextureResType resType) {
+void Slider::loadBallTextureNormal(const std::string& normal, TextureResType resType) {
     ballNormalFile_ = normal;
     ballResType_ = resType;
     ballShown_.clear();
     showBall(normal);
 }
 
-void Slider::loadSlidBallTexturePressed(const std::string& pressed, TextureResType resType) {
+void Slider::loadBallTexturePressed(const std::string& pressed, TextureResType resType) {
     ballPressedFile_ = pressed;
     ballResType_ = resType;
 }
 
-void Slider::loadSlidBallTextureDisabled(const std::string& disabled, TextureResType resType) {
+void Slider::loadBallTextureDisabled(const std::string& disabled, TextureResType resType) {
     ballDisabledFile_ = disabled;
     ballResType_ = resType;
 }
@@ -159,7 +159,7 @@ void Slider::onTouchCancelled(Touch* touch, Event* event) {
 
 void Slider::raise(EventType type) {
     if (!sliderCallback_) return;
-    ccSliderCallback callback = sliderCallback_;
+    SliderCallback callback = sliderCallback_;
     callback(this, type);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // A horizontal slider: a bar, a progress bar and a ball, with a whole-number
 // percent from 0 to the maximum (100 by default). A finger on the bar moves
-// the ball to it. Every percent change, from a finger or from code, raises
-// ON_PERCENTAGE_CHANGED to the attached handler; the ball's press, release
-// and cancel have events of their own.
+// the ball to it. Every setPercent call, and every change a finger makes,
+// raises ON_PERCENTAGE_CHANGED to the attached handler; the ball's press,
+// release and cancel have events of their own.
 #include <functional>
 #include <string>
 
@@ -16,7 +16,7 @@ namespace ui {
 class Slider : public Widget {
 public:
     enum class EventType { ON_PERCENTAGE_CHANGED, ON_SLIDEBALL_DOWN, ON_SLIDEBALL_UP, ON_SLIDEBALL_CANCEL };
-    using ccSliderCallback = std::function<void(Ref*, EventType)>;
+    using SliderCallback = std::function<void(Ref*, EventType)>;
 
     static Slider* create();
     static Slider* create(const std::string& barTextureName, const std::string& normalBallTextureName,
@@ -28,11 +28,11 @@ public:
 
     void loadBarTexture(const std::string& fileName, TextureResType resType = TextureResType::LOCAL);
     void loadProgressBarTexture(const std::string& fileName, TextureResType resType = TextureResType::LOCAL);
-    void loadSlidBallTextures(const std::string& normal, const std::string& pressed = "",
+    void loadBallTextures(const std::string& normal, const std::string& pressed = "",
                               const std::string& disabled = "", TextureResType resType = TextureResType::LOCAL);
-    void loadSlidBallTextureNormal(const std::string& normal, TextureResType resType = TextureResType::LOCAL);
-    void loadSlidBallTexturePressed(const std::string& pressed, TextureResType resType = TextureResType::LOCAL);
-    void loadSlidBallTextureDisabled(const std::string& disabled, TextureResType resType = TextureResType::LOCAL);
+    void loadBallTextureNormal(const std::string& normal, TextureResType resType = TextureResType::LOCAL);
+    void loadBallTexturePressed(const std::string& pressed, TextureResType resType = TextureResType::LOCAL);
+    void loadBallTextureDisabled(const std::string& disabled, TextureResType resType = TextureResType::LOCAL);
     const std::string& getBarFile() const { return barFile_; }
     const std::string& getProgressBarFile() const { return progressFile_; }
     const std::string& getBallNormalFile() const { return ballNormalFile_; }
@@ -49,7 +49,7 @@ public:
     bool isScale9Enabled() const { return scale9Enabled_; }
     void setCapInsets(const Rect& insets);
 
-    void addEventListener(const ccSliderCallback& callback) { sliderCallback_ = callback; }
+    void addEventListener(const SliderCallback& callback) { sliderCallback_ = callback; }
 
     Scale9Sprite* getBarRenderer() const { return barRenderer_.get(); }
     Scale9Sprite* getProgressBarRenderer() const { return progressRenderer_.get(); }
@@ -62,8 +62,8 @@ public:
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
 
-    Size getVirtualRendererSize() const override { return barRenderer_->getOriginalSize(); }
-    Node* getVirtualRenderer() override { return barRenderer_.get(); }
+    Size getNaturalSize() const override { return barRenderer_->getOriginalSize(); }
+    Node* getRenderer() override { return barRenderer_.get(); }
 
     std::string getDescription() const override;
 
@@ -91,7 +91,7 @@ private:
     TextureResType ballResType_ = TextureResType::LOCAL;
     int percent_ = 0;
     int maxPercent_ = 100;
-    ccSliderCallback sliderCallback_;
+    SliderCallback sliderCallback_;
 };
 
 }  // namespace ui

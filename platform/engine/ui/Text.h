@@ -47,9 +47,9 @@ public:
     void setTextVerticalAlignment(TextVAlignment alignment);
     TextVAlignment getTextVerticalAlignment() const { return label_->getVerticalAlignment(); }
 
-    Label* getVirtualRenderer() override { return label_.get(); }
+    Label* getRenderer() override { return label_.get(); }
     Label* getLabel() const { return label_.get(); }
-    Size getVirtualRendererSize() const override { return label_->getContentSize(); }
+    Size getNaturalSize() const override { return label_->getContentSize(); }
     void ignoreContentAdaptWithSize(bool ignore) override;
 
     std::string getDescription() const override;

@@ -27,8 +27,8 @@ public:
     std::size_t getStringLength() const { return text_.size(); }
     const std::string& getCharMapFile() const { return charMapFile_; }
 
-    Node* getVirtualRenderer() override { return renderer_.get(); }
-    Size getVirtualRendererSize() const override { return LabelAtlas::measure(text_, itemWidth_, itemHeight_); }
+    Node* getRenderer() override { return renderer_.get(); }
+    Size getNaturalSize() const override { return LabelAtlas::measure(text_, itemWidth_, itemHeight_); }
 
     std::string getDescription() const override;
     std::string getDebugText() const override { return text_; }

@@ -14,7 +14,7 @@ TextField* TextField::create(const std::string& placeholder, const std::string& 
     if (!field) return nullptr;
     field->setFontName(fontName);
     field->setFontSize(fontSize);
-    field->setPlaceHolder(placeholder);
+    field->setPlaceholder(placeholder);
     return field;
 }
 
@@ -35,7 +35,7 @@ void TextField::setString(const std::string& text) {
 
 std::size_t TextField::getStringLength() const { return utf8::length(text_); }
 
-void TextField::setPlaceHolder(const std::string& placeholder) {
+void TextField::setPlaceholder(const std::string& placeholder) {
     placeholder_ = placeholder;
     updateLabel();
 }
@@ -78,9 +78,9 @@ void TextField::deleteBackward() {
     raise(EventType::DELETE_BACKWARD);
 }
 
-void TextField::releaseUpEvent() {
+void TextField::notifyEnded() {
     RefPtr<TextField> keep(this);
-    Widget::releaseUpEvent();
+    Widget::notifyEnded();
     attachWithIME();
 }
 
@@ -108,7 +108,7 @@ void TextField::onSizeChanged() {
 
 void TextField::raise(EventType type) {
     if (!fieldCallback_) return;
-    ccTextFieldCallback callback = fieldCallback_;
+    TextFieldCallback callback = fieldCallback_;
     callback(this, type);
 }
 

@@ -15,7 +15,7 @@ namespace ui {
 class TextField : public Widget {
 public:
     enum class EventType { ATTACH_WITH_IME, DETACH_WITH_IME, INSERT_TEXT, DELETE_BACKWARD };
-    using ccTextFieldCallback = std::function<void(Ref*, EventType)>;
+    using TextFieldCallback = std::function<void(Ref*, EventType)>;
 
     static TextField* create();
     static TextField* create(const std::string& placeholder, const std::string& fontName, int fontSize);
@@ -27,10 +27,10 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     std::size_t getStringLength() const;
-    void setPlaceHolder(const std::string& placeholder);
-    const std::string& getPlaceHolder() const { return placeholder_; }
-    void setPlaceHolderColor(const Color4B& color) { placeholderColor_ = color; updateLabel(); }
-    const Color4B& getPlaceHolderColor() const { return placeholderColor_; }
+    void setPlaceholder(const std::string& placeholder);
+    const std::string& getPlaceholder() const { return placeholder_; }
+    void setPlaceholderColor(const Color4B& color) { placeholderColor_ = color; updateLabel(); }
+    const Color4B& getPlaceholderColor() const { return placeholderColor_; }
     void setTextColor(const Color4B& color) { textColor_ = color; updateLabel(); }
     const Color4B& getTextColor() const { return textColor_; }
     void setFontSize(int size);
@@ -53,17 +53,17 @@ public:
     void insertText(const std::string& text);
     void deleteBackward();
 
-    void addEventListener(const ccTextFieldCallback& callback) { fieldCallback_ = callback; }
+    void addEventListener(const TextFieldCallback& callback) { fieldCallback_ = callback; }
 
     // The text shown: the text (masked for passwords) or the placeholder.
-    Label* getVirtualRenderer() override { return label_.get(); }
-    Size getVirtualRendererSize() const override { return label_->getContentSize(); }
+    Label* getRenderer() override { return label_.get(); }
+    Size getNaturalSize() const override { return label_->getContentSize(); }
 
     std::string getDescription() const override;
     std::string getDebugText() const override { return text_; }
 
 protected:
-    void releaseUpEvent() override;
+    void notifyEnded() override;
     void onSizeChanged() override;
 
 private:
@@ -80,7 +80,7 @@ private:
     bool maxLengthEnabled_ = false;
     bool passwordEnabled_ = false;
     bool attached_ = false;
-    ccTextFieldCallback fieldCallback_;
+    TextFieldCallback fieldCallback_;
 };
 
 }  // namespace ui

@@ -73,14 +73,14 @@ void WebView::finishLoading(bool success) {
     if (!loading_) return;
     loading_ = false;
     RefPtr<WebView> keep(this);
-    ccWebViewCallback callback = success ? onDidFinish_ : onDidFail_;
+    UrlCallback callback = success ? onDidFinish_ : onDidFail_;
     if (callback) callback(this, getURL());
 }
 
 void WebView::receiveJSCall(const std::string& url) {
     if (!onJSCallback_) return;
     RefPtr<WebView> keep(this);
-    ccWebViewCallback callback = onJSCallback_;
+    UrlCallback callback = onJSCallback_;
     callback(this, url);
 }
 

@@ -14,7 +14,7 @@ namespace ui {
 
 class WebView : public Widget {
 public:
-    using ccWebViewCallback = std::function<void(WebView* sender, const std::string& url)>;
+    using UrlCallback = std::function<void(WebView* sender, const std::string& url)>;
     using ShouldStartLoading = std::function<bool(WebView* sender, const std::string& url)>;
 
     static WebView* create();
@@ -40,9 +40,9 @@ public:
     const std::string& getJavascriptInterfaceScheme() const { return scheme_; }
 
     void setOnShouldStartLoading(const ShouldStartLoading& callback) { onShouldStart_ = callback; }
-    void setOnDidFinishLoading(const ccWebViewCallback& callback) { onDidFinish_ = callback; }
-    void setOnDidFailLoading(const ccWebViewCallback& callback) { onDidFail_ = callback; }
-    void setOnJSCallback(const ccWebViewCallback& callback) { onJSCallback_ = callback; }
+    void setOnDidFinishLoading(const UrlCallback& callback) { onDidFinish_ = callback; }
+    void setOnDidFailLoading(const UrlCallback& callback) { onDidFail_ = callback; }
+    void setOnJSCallback(const UrlCallback& callback) { onJSCallback_ = callback; }
 
     // The address shown now; empty before the first load.
     std::string getURL() const;
@@ -74,9 +74,9 @@ private:
     bool cacheCleaned_ = false;
     unsigned int loadCount_ = 0;
     ShouldStartLoading onShouldStart_;
-    ccWebViewCallback onDidFinish_;
-    ccWebViewCallback onDidFail_;
-    ccWebViewCallback onJSCallback_;
+    UrlCallback onDidFinish_;
+    UrlCallback onDidFail_;
+    UrlCallback onJSCallback_;
 };
 
 }  // namespace ui

@@ -109,7 +109,7 @@ bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
 Widget* Widget::getWidgetParent() const { return dynamic_cast<Widget*>(parent_); }
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
-    hitted_ = false;
+    touchHit_ = false;
     if (!isVisible() || !enabled_ || !touchEnabled_) return false;
     for (Node* n = parent_; n; n = n->getParent()) {
         if (!n->isVisible()) return false;
@@ -117,12 +117,12 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
         if (widget && !widget->isEnabled()) return false;
     }
     touchBeganPosition_ = touch->getLocation();
-    hitted_ = hitTest(touchBeganPosition_) && isClippingParentContainsPoint(touchBeganPosition_);
-    if (!hitted_) return false;
+    touchHit_ = hitTest(touchBeganPosition_) && isClippingParentContainsPoint(touchBeganPosition_);
+    if (!touchHit_) return false;
     RefPtr<Widget> keep(this);  // handlers may remove the widget
     setHighlighted(true);
     if (propagateTouchEvents_) propagateTouchEvent(TouchEventType::BEGAN, this, touch);
-    pushDownEvent();
+    notifyBegan();
     return true;
 }
 
@@ -131,7 +131,7 @@ void Widget::onTouchMoved(Touch* touch, Event*) {
     touchMovePosition_ = touch->getLocation();
     setHighlighted(hitTest(touchMovePosition_));
     if (propagateTouchEvents_) propagateTouchEvent(TouchEventType::MOVED, this, touch);
-    moveEvent();
+    notifyMoved();
 }
 
 void Widget::onTouchEnded(Touch* touch, Event*) {
@@ -141,9 +141,9 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
     bool wasHighlighted = highlighted_;
     setHighlighted(false);
     if (wasHighlighted) {
-        releaseUpEvent();
+        notifyEnded();
     } else {
-        cancelUpEvent();
+        notifyCanceled();
     }
 }
 
@@ -152,7 +152,7 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
     touchEndPosition_ = touch->getLocation();
     if (propagateTouchEvents_) propagateTouchEvent(TouchEventType::CANCELED, this, touch);
     setHighlighted(false);
-    cancelUpEvent();
+    notifyCanceled();
 }
 
 void Widget::interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) {
@@ -165,23 +165,23 @@ void Widget::propagateTouchEvent(TouchEventType event, Widget* sender, Touch* to
 
 void Widget::dispatchTouchEvent(TouchEventType type) {
     if (!touchCallback_) return;
-    ccWidgetTouchCallback callback = touchCallback_;  // the callback may replace itself
+    TouchCallback callback = touchCallback_;  // the callback may replace itself
     callback(this, type);
 }
 
-void Widget::pushDownEvent() { dispatchTouchEvent(TouchEventType::BEGAN); }
+void Widget::notifyBegan() { dispatchTouchEvent(TouchEventType::BEGAN); }
 
-void Widget::moveEvent() { dispatchTouchEvent(TouchEventType::MOVED); }
+void Widget::notifyMoved() { dispatchTouchEvent(TouchEventType::MOVED); }
 
-void Widget::releaseUpEvent() {
+void Widget::notifyEnded() {
     dispatchTouchEvent(TouchEventType::ENDED);
     if (clickCallback_) {
-        ccWidgetClickCallback callback = clickCallback_;
+        ClickCallback callback = clickCallback_;
         callback(this);
     }
 }
 
-void Widget::cancelUpEvent() { dispatchTouchEvent(TouchEventType::CANCELED); }
+void Widget::notifyCanceled() { dispatchTouchEvent(TouchEventType::CANCELED); }
 
 void Widget::ignoreContentAdaptWithSize(bool ignore) {
     if (scale9Enabled_) {
@@ -194,7 +194,7 @@ void Widget::ignoreContentAdaptWithSize(bool ignore) {
 void Widget::applyIgnoreSize(bool ignore) {
     if (ignoreSize_ == ignore) return;
     ignoreSize_ = ignore;
-    Node::setContentSize(ignore ? getVirtualRendererSize() : customSize_);
+    Node::setContentSize(ignore ? getNaturalSize() : customSize_);
     onSizeChanged();
 }
 
@@ -214,15 +214,15 @@ bool Widget::switchScale9(bool enabled) {
 
 void Widget::setContentSize(const Size& size) {
     customSize_ = size;
-    Node::setContentSize(ignoreSize_ ? getVirtualRendererSize() : size);
+    Node::setContentSize(ignoreSize_ ? getNaturalSize() : size);
     onSizeChanged();
 }
 
-Size Widget::getVirtualRendererSize() const { return contentSize_; }
+Size Widget::getNaturalSize() const { return contentSize_; }
 
 void Widget::updateContentSizeWithRendererSize() {
     if (ignoreSize_) {
-        Node::setContentSize(getVirtualRendererSize());
+        Node::setContentSize(getNaturalSize());
     }
     onSizeChanged();
 }

@@ -29,8 +29,8 @@ class Widget : public Node {
 public:
     enum class TouchEventType { BEGAN = 0, MOVED = 1, ENDED = 2, CANCELED = 3 };
     enum class BrightStyle { NONE = -1, NORMAL = 0, HIGHLIGHT = 1 };
-    using ccWidgetTouchCallback = std::function<void(Ref*, TouchEventType)>;
-    using ccWidgetClickCallback = std::function<void(Ref*)>;
+    using TouchCallback = std::function<void(Ref*, TouchEventType)>;
+    using ClickCallback = std::function<void(Ref*)>;
 
     static Widget* create();
 
@@ -49,8 +49,8 @@ public:
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return highlighted_; }
 
-    void addTouchEventListener(const ccWidgetTouchCallback& callback) { touchCallback_ = callback; }
-    void addClickEventListener(const ccWidgetClickCallback& callback) { clickCallback_ = callback; }
+    void addTouchEventListener(const TouchCallback& callback) { touchCallback_ = callback; }
+    void addClickEventListener(const ClickCallback& callback) { clickCallback_ = callback; }
 
     void setSwallowTouches(bool swallow);
     bool isSwallowTouches() const { return swallowTouches_; }
@@ -82,8 +82,8 @@ public:
     void setContentSize(const Size& size) override;
     const Size& getCustomSize() const { return customSize_; }
     // The natural size of what the widget shows.
-    virtual Size getVirtualRendererSize() const;
-    virtual Node* getVirtualRenderer() { return this; }
+    virtual Size getNaturalSize() const;
+    virtual Node* getRenderer() { return this; }
 
     // The parent, when it is a widget.
     Widget* getWidgetParent() const;
@@ -109,11 +109,11 @@ protected:
     // Renderers call this when their natural size changes.
     void updateContentSizeWithRendererSize();
 
-    virtual void pushDownEvent();
-    virtual void moveEvent();
+    virtual void notifyBegan();
+    virtual void notifyMoved();
     // The finger lifted on the widget: ENDED, then the click.
-    virtual void releaseUpEvent();
-    virtual void cancelUpEvent();
+    virtual void notifyEnded();
+    virtual void notifyCanceled();
     void dispatchTouchEvent(TouchEventType type);
 
     bool enabled_ = true;
@@ -125,14 +125,14 @@ protected:
     bool ignoreSize_ = false;
     bool scale9Enabled_ = false;
     bool ignoreBeforeScale9_ = true;
-    bool hitted_ = false;
+    bool touchHit_ = false;
     BrightStyle brightStyle_ = BrightStyle::NONE;
     Size customSize_;
     Vec2 touchBeganPosition_;
     Vec2 touchMovePosition_;
     Vec2 touchEndPosition_;
-    ccWidgetTouchCallback touchCallback_;
-    ccWidgetClickCallback clickCallback_;
+    TouchCallback touchCallback_;
+    ClickCallback clickCallback_;
     RefPtr<EventListenerTouchOneByOne> touchListener_;
 
 private:

@@ -1,0 +1,460 @@
+#include "engine/LayoutLoader.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/ComExtensionData.h"
+#include "engine/FileUtils.h"
+#include "engine/Layer.h"
+#include "engine/Log.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "engine/ui/TextField.h"
+#include "rapidjson/document.h"
+#include "rapidjson/error/en.h"
+
+namespace engine {
+
+namespace {
+
+using Json = rapidjson::Value;
+
+// ----- what each key must hold
+
+enum class Kind { NUMBER, INTEGER, BOOL, STRING, PAIR, RECT, COLOR, COLOR_ALPHA, SCALE, BYTE, NODES };
+
+// The keys a node may have, in the order of kRules.
+enum Key {
+    TYPE, NAME, TAG, POSITION, ANCHOR, SIZE, VISIBLE, Z_ORDER, SCALE, ROTATION, OPACITY, COLOR,
+    TEXT, FONT, FONT_SIZE, TEXT_COLOR, IMAGE, PRESSED_IMAGE, DISABLED_IMAGE, BALL_IMAGE, PROGRESS_IMAGE,
+    CROSS_IMAGE, SCALE9, CAP_INSETS, ENABLED, TOUCH_ENABLED, PERCENT, SELECTED, PLACEHOLDER, MAX_LENGTH,
+    DIRECTION, INNER_SIZE, BOUNCE, ITEMS_MARGIN, CLIPPING, BACKGROUND_COLOR, BACKGROUND_OPACITY, H_ALIGN,
+    V_ALIGN, ITEM_SIZE, START_CHAR, CUSTOM, CHILDREN, KEY_COUNT
+};
+
+struct KeyRule {
+    const char* key;
+    Kind kind;
+};
+
+const KeyRule kRules[KEY_COUNT] = {
+    {"type", Kind::STRING},          {"name", Kind::STRING},          {"tag", Kind::INTEGER},
+    {"position", Kind::PAIR},        {"anchor", Kind::PAIR},          {"size", Kind::PAIR},
+    {"visible", Kind::BOOL},         {"zOrder", Kind::INTEGER},       {"scale", Kind::SCALE},
+    {"rotation", Kind::NUMBER},      {"opacity", Kind::BYTE},         {"color", Kind::COLOR},
+    {"text", Kind::STRING},          {"font", Kind::STRING},          {"fontSize", Kind::NUMBER},
+    {"textColor", Kind::COLOR_ALPHA}, {"image", Kind::STRING},        {"pressedImage", Kind::STRING},
+    {"disabledImage", Kind::STRING}, {"ballImage", Kind::STRING},     {"progressImage", Kind::STRING},
+    {"crossImage", Kind::STRING},    {"scale9", Kind::BOOL},          {"capInsets", Kind::RECT},
+    {"enabled", Kind::BOOL},         {"touchEnabled", Kind::BOOL},    {"percent", Kind::NUMBER},
+    {"selected", Kind::BOOL},        {"placeholder", Kind::STRING},   {"maxLength", Kind::INTEGER},
+    {"direction", Kind::STRING},     {"innerSize", Kind::PAIR},       {"bounce", Kind::BOOL},
+    {"itemsMargin", Kind::NUMBER},   {"clipping", Kind::BOOL},        {"backgroundColor", Kind::COLOR},
+    {"backgroundOpacity", Kind::BYTE}, {"hAlign", Kind::STRING},      {"vAlign", Kind::STRING},
+    {"itemSize", Kind::PAIR},        {"startChar", Kind::STRING},     {"custom", Kind::STRING},
+    {"children", Kind::NODES},
+};
+
+int keyIndex(std::string_view name) {
+    static const std::unordered_map<std::string_view, int> index = [] {
+        std::unordered_map<std::string_view, int> map;
+        for (int i = 0; i < KEY_COUNT; ++i) map.emplace(kRules[i].key, i);
+        return map;
+    }();
+    auto it = index.find(name);
+    return it == index.end() ? -1 : it->second;
+}
+
+bool isNumberArray(const Json& v, rapidjson::SizeType count) {
+    if (!v.IsArray() || v.Size() != count) return false;
+    for (const Json& item : v.GetArray()) {
+        if (!item.IsNumber()) return false;
+    }
+    return true;
+}
+
+bool isByte(const Json& v) { return v.IsInt() && v.GetInt() >= 0 && v.GetInt() <= 255; }
+
+bool isColor(const Json& v, bool alphaAllowed) {
+    if (!v.IsArray() || (v.Size() != 3 && !(alphaAllowed && v.Size() == 4))) return false;
+    for (const Json& item : v.GetArray()) {
+        if (!isByte(item)) return false;
+    }
+    return true;
+}
+
+bool matches(const Json& v, Kind kind) {
+    switch (kind) {
+        case Kind::NUMBER: return v.IsNumber();
+        case Kind::INTEGER: return v.IsInt();
+        case Kind::BOOL: return v.IsBool();
+        case Kind::STRING: return v.IsString();
+        case Kind::PAIR: return isNumberArray(v, 2);
+        case Kind::RECT: return isNumberArray(v, 4);
+        case Kind::COLOR: return isColor(v, false);
+        case Kind::COLOR_ALPHA: return isColor(v, true);
+        case Kind::SCALE: return v.IsNumber() || isNumberArray(v, 2);
+        case Kind::BYTE: return isByte(v);
+        case Kind::NODES: return v.IsArray();
+    }
+    return false;
+}
+
+const char* describe(Kind kind) {
+    switch (kind) {
+        case Kind::NUMBER: return "a number";
+        case Kind::INTEGER: return "an integer";
+        case Kind::BOOL: return "true or false";
+        case Kind::STRING: return "a string";
+        case Kind::PAIR: return "[a, b]";
+        case Kind::RECT: return "[x, y, w, h]";
+        case Kind::COLOR: return "[r, g, b] of 0..255";
+        case Kind::COLOR_ALPHA: return "[r, g, b] or [r, g, b, a] of 0..255";
+        case Kind::SCALE: return "a number or [sx, sy]";
+        case Kind::BYTE: return "an integer 0..255";
+        case Kind::NODES: return "an array of nodes";
+    }
+    return "?";
+}
+
+// ----- reading checked values
+
+// The checked keys of one node object.
+struct Props {
+    std::array<const Json*, KEY_COUNT> slots{};
+
+    const Json* operator[](Key key) const { return slots[key]; }
+    std::string text(Key key) const {
+        const Json* v = slots[key];
+        return v ? std::string(v->GetString(), v->GetStringLength()) : std::string();
+    }
+};
+
+float toFloat(const Json& v) { return static_cast<float>(v.GetDouble()); }
+
+Vec2 pair(const Json& v) { return Vec2(toFloat(v[0]), toFloat(v[1])); }
+
+Size sizeOf(const Json& v) { return Size(toFloat(v[0]), toFloat(v[1])); }
+
+Color3B color3(const Json& v) {
+    return Color3B(static_cast<std::uint8_t>(v[0].GetInt()), static_cast<std::uint8_t>(v[1].GetInt()),
+                   static_cast<std::uint8_t>(v[2].GetInt()));
+}
+
+Color4B color4(const Json& v) {
+    std::uint8_t alpha = v.Size() == 4 ? static_cast<std::uint8_t>(v[3].GetInt()) : 255;
+    return Color4B(color3(v), alpha);
+}
+
+
+// ----- the node kinds
+
+using Factory = std::function<Node*(const Props&)>;
+
+struct TypeEntry {
+    const char* name;
+    Factory create;
+};
+
+Node* makeSprite(const Props& p) {
+    std::string image = p.text(IMAGE);
+    Sprite* sprite = image.empty() ? nullptr : Sprite::create(image);
+    return sprite ? sprite : Sprite::create();
+}
+
+Node* makeTextAtlas(const Props& p) {
+    Size cell;
+    if (const Json* v = p[ITEM_SIZE]) cell = sizeOf(*v);
+    return ui::TextAtlas::create(p.text(TEXT), p.text(IMAGE), static_cast<int>(cell.width),
+                                 static_cast<int>(cell.height), p.text(START_CHAR));
+}
+
+Node* makeEditBox(const Props& p) {
+    Size size;
+    if (const Json* v = p[SIZE]) size = sizeOf(*v);
+    std::string image = p.text(IMAGE);
+    if (image.empty()) return ui::EditBox::create(size, Scale9Sprite::create());
+    return ui::EditBox::create(size, image);
+}
+
+const TypeEntry kTypes[] = {
+    {"Node", [](const Props&) -> Node* { return Node::create(); }},
+    {"Layer", [](const Props&) -> Node* { return Layer::create(); }},
+    {"Sprite", makeSprite},
+    {"ImageView", [](const Props&) -> Node* { return ui::ImageView::create(); }},
+    {"Button", [](const Props&) -> Node* { return ui::Button::create(); }},
+    {"Text", [](const Props&) -> Node* { return ui::Text::create(); }},
+    {"TextAtlas", makeTextAtlas},
+    {"Layout", [](const Props&) -> Node* { return ui::Layout::create(); }},
+    {"Panel", [](const Props&) -> Node* { return ui::Layout::create(); }},
+    {"ScrollView", [](const Props&) -> Node* { return ui::ScrollView::create(); }},
+    {"ListView", [](const Props&) -> Node* { return ui::ListView::create(); }},
+    {"PageView", [](const Props&) -> Node* { return ui::PageView::create(); }},
+    {"Slider", [](const Props&) -> Node* { return ui::Slider::create(); }},
+    {"CheckBox", [](const Props&) -> Node* { return ui::CheckBox::create(); }},
+    {"LoadingBar", [](const Props&) -> Node* { return ui::LoadingBar::create(); }},
+    {"TextField", [](const Props&) -> Node* { return ui::TextField::create(); }},
+    {"EditBox", makeEditBox},
+};
+
+// ----- building
+
+class Builder {
+public:
+    explicit Builder(std::string source) : source_(std::move(source)) {}
+
+    // Where a node sits, spelt out only for log lines.
+    struct Place {
+        const Place* parent;
+        rapidjson::SizeType index;
+        std::string text() const {
+            if (!parent) return std::string();
+            std::string before = parent->text();
+            return (before.empty() ? "" : before + ".") + "children[" + std::to_string(index) + "]";
+        }
+    };
+
+    Node* build(const Json& object, const Place& place, int depth) {
+        if (!object.IsObject()) return fail(place.text(), "a node must be an object");
+        if (depth > LayoutLoader::kMaxDepth) return fail(place.text(), "nodes nested too deeply");
+        Props p;
+        for (const auto& entry : object.GetObject()) {
+            int index = keyIndex(std::string_view(entry.name.GetString(), entry.name.GetStringLength()));
+            if (index < 0) continue;
+            const KeyRule& rule = kRules[index];
+            if (!matches(entry.value, rule.kind)) {
+                std::string where = place.text();
+                return fail(where.empty() ? rule.key : where + "." + rule.key,
+                            std::string("expected ") + describe(rule.kind));
+            }
+            p.slots[static_cast<std::size_t>(index)] = &entry.value;
+        }
+        std::string type = p[TYPE] ? p.text(TYPE) : "Node";
+        Node* node = nullptr;
+        for (const TypeEntry& entry : kTypes) {
+            if (type == entry.name) {
+                node = entry.create(p);
+                break;
+            }
+        }
+        if (!node) {
+            log("LayoutLoader: %s: %s: unknown type \"%s\", loaded as Node", source_.c_str(),
+                place.parent ? place.text().c_str() : "root", type.c_str());
+            node = Node::create();
+        }
+        RefPtr<Node> keep(node);
+        applyContent(node, p);
+        applySize(node, p);
+        applyCommon(node, p);
+        applyKind(node, p);
+        node->addComponent(ComExtensionData::create(p.text(CUSTOM)));
+
+        if (const Json* children = p[CHILDREN]) {
+            rapidjson::SizeType index = 0;
+            for (const Json& childObject : children->GetArray()) {
+                Node* child = build(childObject, Place{&place, index}, depth + 1);
+                if (!child) return nullptr;
+                node->addChild(child, child->getLocalZOrder());
+                ++index;
+            }
+        }
+        return node;
+    }
+
+private:
+    Node* fail(const std::string& where, const std::string& what) {
+        log("LayoutLoader: %s is malformed: %s%s%s", source_.c_str(), where.empty() ? "" : where.c_str(),
+            where.empty() ? "" : ": ", what.c_str());
+        return nullptr;
+    }
+
+    // Pictures and texts first: they decide the natural sizes.
+    static void applyContent(Node* node, const Props& p) {
+        std::string image = p.text(IMAGE);
+        const Json* scale9 = p[SCALE9];
+        const Json* insets = p[CAP_INSETS];
+        Rect capInsets = insets ? Rect(toFloat((*insets)[0]), toFloat((*insets)[1]), toFloat((*insets)[2]),
+                                       toFloat((*insets)[3]))
+                                : Rect::ZERO;
+        if (auto* button = dynamic_cast<ui::Button*>(node)) {
+            button->loadTextures(image, p.text(PRESSED_IMAGE), p.text(DISABLED_IMAGE));
+            if (scale9) button->setScale9Enabled(scale9->GetBool());
+            if (insets) button->setCapInsets(capInsets);
+            if (p[FONT]) button->setTitleFontName(p.text(FONT));
+            if (const Json* v = p[FONT_SIZE]) button->setTitleFontSize(toFloat(*v));
+            if (p[TEXT]) button->setTitleText(p.text(TEXT));
+            if (const Json* v = p[TEXT_COLOR]) {
+                Color4B c = color4(*v);
+                button->setTitleColor(Color3B(c));
+                button->getTitleRenderer()->setOpacity(c.a);
+            }
+        } else if (auto* imageView = dynamic_cast<ui::ImageView*>(node)) {
+            if (!image.empty()) imageView->loadTexture(image);
+            if (scale9) imageView->setScale9Enabled(scale9->GetBool());
+            if (insets) imageView->setCapInsets(capInsets);
+        } else if (auto* label = dynamic_cast<ui::Text*>(node)) {
+            if (p[FONT]) label->setFontName(p.text(FONT));
+            if (const Json* v = p[FONT_SIZE]) label->setFontSize(toFloat(*v));
+            if (p[TEXT]) label->setString(p.text(TEXT));
+            if (const Json* v = p[TEXT_COLOR]) label->setTextColor(color4(*v));
+        } else if (auto* slider = dynamic_cast<ui::Slider*>(node)) {
+            if (!image.empty()) slider->loadBarTexture(image);
+            if (p[PROGRESS_IMAGE]) slider->loadProgressBarTexture(p.text(PROGRESS_IMAGE));
+            if (p[BALL_IMAGE]) slider->loadBallTextures(p.text(BALL_IMAGE));
+            if (scale9) slider->setScale9Enabled(scale9->GetBool());
+            if (insets) slider->setCapInsets(capInsets);
+        } else if (auto* box = dynamic_cast<ui::CheckBox*>(node)) {
+            box->loadTextures(image, "", p.text(CROSS_IMAGE), "", "");
+        } else if (auto* bar = dynamic_cast<ui::LoadingBar*>(node)) {
+            if (!image.empty()) bar->loadTexture(image);
+            if (scale9) bar->setScale9Enabled(scale9->GetBool());
+            if (insets) bar->setCapInsets(capInsets);
+        } else if (auto* field = dynamic_cast<ui::TextField*>(node)) {
+            if (p[FONT]) field->setFontName(p.text(FONT));
+            if (const Json* v = p[FONT_SIZE]) field->setFontSize(static_cast<int>(toFloat(*v)));
+            if (const Json* v = p[MAX_LENGTH]) {
+                field->setMaxLengthEnabled(true);
+                field->setMaxLength(v->GetInt());
+            }
+            if (p[PLACEHOLDER]) field->setPlaceholder(p.text(PLACEHOLDER));
+            if (p[TEXT]) field->setString(p.text(TEXT));
+            if (const Json* v = p[TEXT_COLOR]) field->setTextColor(color4(*v));
+        } else if (auto* editBox = dynamic_cast<ui::EditBox*>(node)) {
+            if (p[FONT]) editBox->setFontName(p.text(FONT));
+            if (const Json* v = p[FONT_SIZE]) editBox->setFontSize(static_cast<int>(toFloat(*v)));
+            if (const Json* v = p[MAX_LENGTH]) editBox->setMaxLength(v->GetInt());
+            if (p[PLACEHOLDER]) editBox->setPlaceholder(p.text(PLACEHOLDER));
+            if (p[TEXT]) editBox->setText(p.text(TEXT));
+            if (const Json* v = p[TEXT_COLOR]) editBox->setFontColor(color4(*v));
+        } else if (auto* layout = dynamic_cast<ui::Layout*>(node)) {
+            if (!image.empty()) layout->setBackgroundImage(image);
+            if (scale9) layout->setBackgroundImageScale9Enabled(scale9->GetBool());
+            if (insets) layout->setBackgroundImageCapInsets(capInsets);
+        }
+    }
+
+    static void applySize(Node* node, const Props& p) {
+        const Json* v = p[SIZE];
+        if (!v) return;
+        if (auto* widget = dynamic_cast<ui::Widget*>(node)) widget->ignoreContentAdaptWithSize(false);
+        node->setContentSize(sizeOf(*v));
+    }
+
+    static void applyCommon(Node* node, const Props& p) {
+        if (p[NAME]) node->setName(p.text(NAME));
+        if (const Json* v = p[TAG]) node->setTag(v->GetInt());
+        if (const Json* v = p[ANCHOR]) node->setAnchorPoint(pair(*v));
+        if (const Json* v = p[POSITION]) node->setPosition(pair(*v));
+        if (const Json* v = p[SCALE]) {
+            if (v->IsNumber()) {
+                node->setScale(toFloat(*v));
+            } else {
+                node->setScale(toFloat((*v)[0]), toFloat((*v)[1]));
+            }
+        }
+        if (const Json* v = p[ROTATION]) node->setRotation(toFloat(*v));
+        if (const Json* v = p[VISIBLE]) node->setVisible(v->GetBool());
+        if (const Json* v = p[OPACITY]) node->setOpacity(static_cast<std::uint8_t>(v->GetInt()));
+        if (const Json* v = p[COLOR]) node->setColor(color3(*v));
+        if (const Json* v = p[Z_ORDER]) node->setLocalZOrder(v->GetInt());
+        if (auto* widget = dynamic_cast<ui::Widget*>(node)) {
+            if (const Json* e = p[ENABLED]) widget->setEnabled(e->GetBool());
+            if (const Json* t = p[TOUCH_ENABLED]) widget->setTouchEnabled(t->GetBool());
+        }
+    }
+
+    static void applyKind(Node* node, const Props& p) {
+        if (auto* slider = dynamic_cast<ui::Slider*>(node)) {
+            if (const Json* v = p[PERCENT]) slider->setPercent(static_cast<int>(toFloat(*v)));
+        }
+        if (auto* bar = dynamic_cast<ui::LoadingBar*>(node)) {
+            if (const Json* v = p[PERCENT]) bar->setPercent(toFloat(*v));
+        }
+        if (auto* box = dynamic_cast<ui::CheckBox*>(node)) {
+            if (const Json* v = p[SELECTED]) box->setSelected(v->GetBool());
+        }
+        if (auto* label = dynamic_cast<ui::Text*>(node)) {
+            std::string h = p.text(H_ALIGN);
+            if (h == "center") label->setTextHorizontalAlignment(TextHAlignment::CENTER);
+            if (h == "right") label->setTextHorizontalAlignment(TextHAlignment::RIGHT);
+            std::string v = p.text(V_ALIGN);
+            if (v == "center") label->setTextVerticalAlignment(TextVAlignment::CENTER);
+            if (v == "bottom") label->setTextVerticalAlignment(TextVAlignment::BOTTOM);
+        }
+        if (auto* layout = dynamic_cast<ui::Layout*>(node)) {
+            if (const Json* v = p[CLIPPING]) layout->setClippingEnabled(v->GetBool());
+            if (const Json* v = p[BACKGROUND_COLOR]) layout->setBackgroundColor(color3(*v));
+            if (const Json* v = p[BACKGROUND_OPACITY]) {
+                layout->setBackgroundColorOpacity(static_cast<std::uint8_t>(v->GetInt()));
+            }
+        }
+        if (auto* scroll = dynamic_cast<ui::ScrollView*>(node)) {
+            std::string d = p.text(DIRECTION);
+            if (d == "vertical") scroll->setDirection(ui::ScrollView::Direction::VERTICAL);
+            if (d == "horizontal") scroll->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+            if (d == "both") scroll->setDirection(ui::ScrollView::Direction::BOTH);
+            if (d == "none") scroll->setDirection(ui::ScrollView::Direction::NONE);
+            if (const Json* v = p[INNER_SIZE]) scroll->setInnerContainerSize(sizeOf(*v));
+            if (const Json* v = p[BOUNCE]) scroll->setBounceEnabled(v->GetBool());
+        }
+        if (auto* list = dynamic_cast<ui::ListView*>(node)) {
+            if (const Json* v = p[ITEMS_MARGIN]) list->setItemsMargin(toFloat(*v));
+        }
+    }
+
+    std::string source_;
+};
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+std::string LayoutLoader::layoutFileName(const std::string& path) {
+    if (endsWith(path, ".json")) return path;
+    if (endsWith(path, ".csb")) return path.substr(0, path.size() - 4) + ".json";
+    return path + ".json";
+}
+
+Node* LayoutLoader::createNode(const std::string& path) {
+    std::string fileName = layoutFileName(path);
+    FileUtils* files = FileUtils::getInstance();
+    std::string fullPath = files->fullPathForFilename(fileName);
+    std::string json;
+    if (fullPath.empty() || !files->getContents(fullPath, &json)) {
+        log("LayoutLoader: layout file not found: %s", fileName.c_str());
+        return nullptr;
+    }
+    return createNodeFromText(json, fileName);
+}
+
+Node* LayoutLoader::createNodeFromText(const std::string& json, const std::string& source) {
+    rapidjson::Document document;
+    // Iterative parsing: deeply nested input cannot exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+    if (document.HasParseError()) {
+        log("LayoutLoader: %s is malformed: %s at byte %zu", source.c_str(),
+            rapidjson::GetParseError_En(document.GetParseError()), document.GetErrorOffset());
+        return nullptr;
+    }
+    Builder builder(source);
+    return builder.build(document, {nullptr, 0}, 0);
+}
+
+}  // namespace engine
