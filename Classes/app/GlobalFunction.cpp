@@ -7,9 +7,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <deque>
 
 #include <dirent.h>
 #include <sys/stat.h>
+
+#include "app/CultrureService.h"
+#include "app/PopMenu.h"
+#include "engine/ComExtensionData.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
 
 // ===================== Number texts, value decoding and hexadecimal helpers ============
 
@@ -380,3 +395,165 @@ std::string& replace_all_distinct(std::string& text, const std::string& from,
     }
     return text;
 }
+
+// ===================== Dialogs =========================================================
+
+void GlobalFunction::addAlertLayer(std::string text, engine::Node* parent, int zOrder) {
+    if (!parent) parent = engine::Director::getInstance()->getRunningScene();
+    if (!parent) return;
+    CultrureService* texts = CultrureService::getInstance();
+    PopMenu* dialog = PopMenu::create(texts->getString("prompt"), text, texts->getString("OK"), "", 1, nullptr,
+                                      nullptr);
+    if (dialog) parent->addChild(dialog, zOrder);
+}
+
+bool GlobalFunction::isHavePopLayer(engine::Node* node) {
+    if (!node) return false;
+    std::vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children) child->retain();
+    bool found = false;
+    for (engine::Node* child : children) {
+        if (!found && dynamic_cast<PopMenu*>(child)) found = true;
+        child->release();
+    }
+    return found;
+}
+
+// ===================== Layout texts, node walks, colour shaders and fit-to-width =======
+
+namespace {
+
+void applyProgram(engine::Node* node, const std::string& program) {
+    const std::string description = node->getDescription();
+    if (description.find("Sprite") != std::string::npos) {
+        node->setShaderKind(program);
+    } else if (description == "Button") {
+        auto* button = dynamic_cast<engine::ui::Button*>(node);
+        if (!button) return;
+        for (engine::Scale9Sprite* renderer :
+             {button->getRendererNormal(), button->getRendererPressed(), button->getRendererDisabled()}) {
+            if (renderer && renderer->getSprite()) renderer->getSprite()->setShaderKind(program);
+        }
+    } else if (description == "ImageView") {
+        auto* image = dynamic_cast<engine::ui::ImageView*>(node);
+        if (!image) return;
+        if (engine::Scale9Sprite* renderer = image->getRenderer()) {
+            if (renderer->getSprite()) renderer->getSprite()->setShaderKind(program);
+        } else {
+            image->setShaderKind(program);
+        }
+    }
+}
+
+// Uniform scale that fits `width` into `available`: shrink only, never flip.
+float fitScale(float width, float available) {
+    if (width > available && width > 0.0f) return available > 0.0f ? available / width : 0.0f;
+    return 1.0f;
+}
+
+}  // namespace
+
+void GlobalFunction::StudioChangeLanguage(engine::Node* root) {
+    CultrureService* texts = CultrureService::getInstance();
+    ergodicNodeChildern(root, [texts](engine::Node* node) {
+        auto* extension =
+            dynamic_cast<engine::ComExtensionData*>(node->getComponent(engine::ComExtensionData::COMPONENT_NAME));
+        if (!extension || extension->getCustomProperty().empty()) return false;
+        const std::string description = node->getDescription();
+        if (description != "Label" && description != "Button") return false;
+        const std::string text = texts->getString(extension->getCustomProperty());
+        if (text.empty()) return false;
+        if (description == "Label") {
+            if (auto* widget = dynamic_cast<engine::ui::Text*>(node)) {
+                widget->setString(text);
+            } else if (auto* label = dynamic_cast<engine::Label*>(node)) {
+                label->setString(text);
+            }
+        } else if (auto* button = dynamic_cast<engine::ui::Button*>(node)) {
+            button->setTitleText(text);
+        }
+        return false;
+    });
+}
+
+void GlobalFunction::ergodicNodeChildern(engine::Node* root, const std::function<bool(engine::Node*)>& visitor) {
+    if (!visitor) throw std::bad_function_call();
+    if (!root) return;
+    std::deque<engine::Node*> queue{root};
+    while (!queue.empty()) {
+        engine::Node* node = queue.front();
+        queue.pop_front();
+        if (visitor(node)) return;
+        for (engine::Node* child : node->getChildren()) queue.push_back(child);
+    }
+}
+
+void GlobalFunction::setNodeGLProgramColor(engine::Node* node, MyGLProgram::ColorType kind, bool withChildren) {
+    if (!node) return;
+    const std::string program = MyGLProgram::programName(kind);
+    if (!withChildren) {
+        applyProgram(node, program);
+        return;
+    }
+    ergodicNodeChildern(node, [&program](engine::Node* each) {
+        applyProgram(each, program);
+        return false;
+    });
+}
+
+void GlobalFunction::setScaleByWidth(engine::Node* node, float maxWidth) {
+    if (!node) return;
+    node->setScale(fitScale(node->getContentSize().width, maxWidth));
+}
+
+void GlobalFunction::setBtnTitleScaleByWidth(engine::ui::Button* button, float margin) {
+    if (!button) return;
+    engine::Label* title = button->getTitleRenderer();
+    title->setScale(fitScale(title->getContentSize().width, button->getContentSize().width - margin));
+}
+
+void GlobalFunction::setBtnTitleScaleByWidth(engine::ui::Button* button, std::string title, float margin) {
+    if (!button) return;
+    button->setTitleText(title);
+    setBtnTitleScaleByWidth(button, margin);
+}
+
+void GlobalFunction::setNodeScaleByBgWidth(engine::Node* node, float margin) {
+    if (!node || !node->getParent()) return;
+    node->setScale(fitScale(node->getContentSize().width, node->getParent()->getContentSize().width - margin));
+}
+
+void GlobalFunction::setNodeScaleByBgWidthRadio(engine::Node* node, float ratio) {
+    if (!node || !node->getParent()) return;
+    node->setScale(fitScale(node->getContentSize().width, node->getParent()->getContentSize().width * ratio));
+}
+
+void GlobalFunction::setTextScaleByBgWidth(engine::ui::Text* text, std::string content, float margin) {
+    if (!text) return;
+    text->setString(content);
+    setNodeScaleByBgWidth(text, margin);
+}
+
+float GlobalFunction::getTwoPointDis(const engine::Vec2& a, const engine::Vec2& b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+void GlobalFunction::logByte(const unsigned char* bytes, int count) {
+    std::string text;
+    if (bytes) {
+        char piece[4];
+        for (int i = 0; i < count; ++i) {
+            std::snprintf(piece, sizeof piece, "%02x,", bytes[i]);
+            text += piece;
+        }
+    }
+    engine::log("byte: %s", text.c_str());
+}
+
+void GlobalFunction::showLog(const char*) {}
+
+void GlobalFunction::showLog(std::string, std::string) {}
+
+void GlobalFunction::IsOfflineAndShow(engine::ActionInstant*) {}

@@ -1,9 +1,22 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <rapidjson/document.h>
+
+#include "app/MyGLProgram.h"
+#include "engine/Geometry.h"
+
+namespace engine {
+class ActionInstant;
+class Node;
+namespace ui {
+class Button;
+class Text;
+}  // namespace ui
+}  // namespace engine
 
 // Static helpers shared by every screen and service, grouped by family: each family keeps
 // its declarations together under a one-line heading here and its definitions together in
@@ -75,6 +88,39 @@ public:
     static rapidjson::Value* addMemberToObject(rapidjson::Value* object, std::string name,
                                                bool value,
                                                rapidjson::Document::AllocatorType& allocator);
+
+    // --- Dialogs ---
+
+    // A one-button notice titled with the text "prompt", button text "OK", added to the
+    // parent (the running scene when null) at the z-order.
+    static void addAlertLayer(std::string text, engine::Node* parent, int zOrder);
+    // True when a direct child of the node is a dialog; grandchildren do not count.
+    static bool isHavePopLayer(engine::Node* node);
+
+    // --- Layout texts, node walks, colour shaders and fit-to-width ---
+
+    // Puts the current language's texts into a tree loaded from a layout file: texts and
+    // button titles whose text key finds a non-empty text.
+    static void StudioChangeLanguage(engine::Node* root);
+    // Breadth first, root first, until the visitor answers true. An empty visitor throws
+    // std::bad_function_call.
+    static void ergodicNodeChildern(engine::Node* root, const std::function<bool(engine::Node*)>& visitor);
+    static void setNodeGLProgramColor(engine::Node* node, MyGLProgram::ColorType kind, bool withChildren);
+    // Shrinks uniformly to maxWidth when wider, else scale 1.
+    static void setScaleByWidth(engine::Node* node, float maxWidth);
+    // The title shrinks to the button's width less the margin when wider, else scale 1.
+    static void setBtnTitleScaleByWidth(engine::ui::Button* button, float margin);
+    static void setBtnTitleScaleByWidth(engine::ui::Button* button, std::string title, float margin);
+    // Shrinks to the parent's width less the margin (or times the ratio) when wider.
+    static void setNodeScaleByBgWidth(engine::Node* node, float margin);
+    static void setNodeScaleByBgWidthRadio(engine::Node* node, float ratio);
+    static void setTextScaleByBgWidth(engine::ui::Text* text, std::string content, float margin);
+    static float getTwoPointDis(const engine::Vec2& a, const engine::Vec2& b);
+    // One debug line "byte: " followed by every byte as two hex digits and a comma.
+    static void logByte(const unsigned char* bytes, int count);
+    static void showLog(const char* text);
+    static void showLog(std::string tag, std::string text);
+    static void IsOfflineAndShow(engine::ActionInstant* action);
 };
 
 // Replaces the first occurrence again and again, searching from the start each time.

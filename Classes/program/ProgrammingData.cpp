@@ -1,5 +1,6 @@
 #include "program/ProgrammingData.h"
 
+#include "config/ConfigDataManager.h"
 #include "program/DataKeyName.h"
 
 #include <algorithm>
@@ -211,22 +212,9 @@ void ProgrammingData::insertDataControl(std::map<int, DataKeyName*>& table)
 
 // ---- Compile registries ----
 
-std::function<int()>& ProgrammingData::productTypeQuery()
-{
-    static std::function<int()> query;
-    return query;
-}
-
-void ProgrammingData::setProductTypeQuery(std::function<int()> query)
-{
-    productTypeQuery() = std::move(query);
-}
-
 void ProgrammingData::VecSensorPushBackOld(int id)
 {
-    const auto& query = productTypeQuery();
-    const int productType = query ? query() : -1;
-    if (productType != 0) {
+    if (ConfigDataManager::getInstance()->getTavoType() != 0) {
         return;
     }
     if (std::find(m_vecSensor.begin(), m_vecSensor.end(), id) == m_vecSensor.end()) {

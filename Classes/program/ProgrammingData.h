@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,10 +45,6 @@ public:
     void insertDataControl(std::map<int, DataKeyName*>& table);
 
     // ---- Compile registries ----
-    // Where the connected controller's product type comes from (the
-    // configuration model's getTavoType); without a source the type counts as
-    // unknown (-1).
-    static void setProductTypeQuery(std::function<int()> query);
     // Notes a sensor register the program reads: once, in order of first use,
     // and only while the controller's product type is 0.
     void VecSensorPushBackOld(int id);
@@ -72,6 +67,49 @@ public:
 
     static constexpr int kBoardTableCount = 24;
 
+    // ==== Program variables and the phone's answers to a running program ====
+    // (ProgrammingDataVariables.cpp, ProgrammingDataAnswers.cpp)
+
+    // Registers the controller offers a program: 0-127. The blocks widen a
+    // register as a signed byte, so a higher one would reach the controller
+    // as a negative operand.
+    static constexpr int kRegisterCount = 128;
+    // What a name gets when no register is left; never a usable register.
+    static constexpr unsigned char kNoRegister = 0xFF;
+
+    // Register of a variable name: "A"-"N" are 0-13, the names of
+    // "programmingVar/Variable.json" follow in file order, any other name gets
+    // the next free number for this compilation. When none is left the name
+    // gets kNoRegister and getVarRegistersExhausted() turns true.
+    unsigned char getVarValue(std::string name);
+    // True when a name of the current compilation got no register; such a
+    // program must not be sent. Cleared with the temporaries.
+    bool getVarRegistersExhausted() const;
+    std::map<std::string, unsigned char>& getMapLocalVar();
+    // "A"-"N" and every name of the file in file order, duplicates included;
+    // read again on every call.
+    std::vector<std::string>& getVecLocalVar();
+    void initLocalVar();
+    // Appends to the list; the caller empties it first.
+    void initLocalVarVec();
+    // Empties the temporaries; the editor calls it before every compilation.
+    void clearMapTemVar();
+    // False when the name is in the list as last loaded, when the file cannot
+    // be read as a variable list (it is left as it is), when no register is
+    // left, or when nothing could be written.
+    bool addVariable(std::string name);
+    // True when the file held the name and the file without it was written.
+    // A file that cannot be parsed is left as it is.
+    bool removeVariable(std::string name);
+
+    // A phone-value request (55 01 08 00) of the running program: answered at
+    // once with one reply frame written outside the link's queues, or not at
+    // all when the register is not a phone sensor's.
+    void RequestVirtualSensorCommand(unsigned char* frame);
+    // A variable report (55 03 04 01) of kind 2 raises "CallbackScreenVarValue"
+    // with a CallbackVarValue valid during the dispatch.
+    void CallbackValue(unsigned char* frame);
+
 private:
     ProgrammingData();
     ~ProgrammingData();
@@ -79,7 +117,6 @@ private:
     ProgrammingData& operator=(const ProgrammingData&) = delete;
 
     static ProgrammingData* m_instance;
-    static std::function<int()>& productTypeQuery();
 
     int m_curMusicTypeTypeIndex = 0;
     std::vector<int> m_vecSensor;
@@ -96,4 +133,10 @@ private:
     std::map<std::string, int> m_mapBoardS;
     bool m_isMove = false;
     int m_musicToolIndex = 0;
+
+    // ==== Program variables ====
+    std::map<std::string, unsigned char> m_mapLocalVar;
+    std::vector<std::string> m_vecLocalVar;
+    std::map<std::string, unsigned char> m_mapTemVar;
+    bool m_varRegistersExhausted = false;
 };

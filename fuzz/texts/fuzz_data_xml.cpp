@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -14,8 +15,18 @@
 
 namespace {
 
+// The two files of this process, removed when it ends.
+struct TemporaryFiles {
+    std::string prefix = "/tmp/fuzz_data_xml_" + std::to_string(::getpid()) + "_";
+    ~TemporaryFiles() {
+        std::remove((prefix + "known.xml").c_str());
+        std::remove((prefix + "input.xml").c_str());
+    }
+};
+
 std::string writeFile(const std::string& name, const char* data, std::size_t size) {
-    const std::string path = "/tmp/fuzz_data_xml_" + std::to_string(::getpid()) + "_" + name;
+    static const TemporaryFiles files;
+    const std::string path = files.prefix + name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(data, static_cast<std::streamsize>(size));
     return path;

@@ -1,4 +1,6 @@
+#include "config/ConfigDataManager.h"
 #include "program/ProgrammingData.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -7,18 +9,17 @@
 
 namespace {
 
-class RegistriesTest : public ::testing::Test {
+class RegistriesTest : public testsupport::TempDirTest {
 protected:
     void SetUp() override
     {
         ProgrammingData::deleteProgrammingData();
-        productType = 0;
-        ProgrammingData::setProductTypeQuery([this] { return productType; });
+        ConfigDataManager::getInstance()->setTavoType(0);
     }
     void TearDown() override
     {
         ProgrammingData::deleteProgrammingData();
-        ProgrammingData::setProductTypeQuery(nullptr);
+        ConfigDataManager::destroyInstance();
     }
     ProgrammingData* pd() { return ProgrammingData::getInstance(); }
 
@@ -29,8 +30,6 @@ protected:
         pd()->clearMapContainScreen();
         pd()->clearMapContainVirBtn();
     }
-
-    int productType = 0;
 };
 
 TEST_F(RegistriesTest, SensorReadByThreeBlocksIsNotedOnce)
@@ -53,11 +52,11 @@ TEST_F(RegistriesTest, SensorsKeepTheOrderOfFirstUse)
 TEST_F(RegistriesTest, SensorsAreNotedOnlyForProductTypeZero)
 {
     for (int type : {1, -1, 2}) {
-        productType = type;
+        ConfigDataManager::getInstance()->setTavoType(type);
         pd()->VecSensorPushBackOld(5);
         EXPECT_TRUE(pd()->getVecSensor().empty()) << "product type " << type;
     }
-    ProgrammingData::setProductTypeQuery(nullptr); // no source: type unknown
+    ConfigDataManager::destroyInstance(); // a fresh model knows no product type yet
     pd()->VecSensorPushBackOld(5);
     EXPECT_TRUE(pd()->getVecSensor().empty());
 }

@@ -1,6 +1,8 @@
+#include "config/ConfigDataManager.h"
 #include "program/CallbackVarValue.h"
 #include "program/DataKeyName.h"
 #include "program/ProgrammingData.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +11,13 @@
 
 namespace {
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public testsupport::TempDirTest {
 protected:
     void SetUp() override { ProgrammingData::deleteProgrammingData(); }
     void TearDown() override
     {
         ProgrammingData::deleteProgrammingData();
-        ProgrammingData::setProductTypeQuery(nullptr);
+        ConfigDataManager::destroyInstance();
     }
     ProgrammingData* pd() { return ProgrammingData::getInstance(); }
 };
@@ -44,7 +46,7 @@ TEST_F(StoreTest, FreshStoreStartsAtItsDefaults)
 
 TEST_F(StoreTest, NothingPutIntoTheStoreSurvivesItsDeletion)
 {
-    ProgrammingData::setProductTypeQuery([] { return 0; });
+    ConfigDataManager::getInstance()->setTavoType(0);
     pd()->setCurMusicTypeTypeIndex(3);
     pd()->setIsMove(true);
     pd()->setMusicToolIndex(2);

@@ -1,0 +1,90 @@
+#include "app/CultrureService.h"
+
+#include <cstring>
+#include <utility>
+
+#include <tinyxml2.h>
+
+#include "app/CultrureItem.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace {
+
+std::function<void()>& sensorNameRefresher() {
+    static std::function<void()> refresher;
+    return refresher;
+}
+
+}  // namespace
+
+CultrureService* CultrureService::getInstance() {
+    // Kept for the whole run, never released.
+    static CultrureService* instance = [] {
+        auto* service = new CultrureService();
+        service->init();
+        return service;
+    }();
+    return instance;
+}
+
+CultrureService::CultrureService() { m_table.max_load_factor(1.0f); }
+
+CultrureService::~CultrureService() { clearTable(); }
+
+void CultrureService::setSensorNameRefresher(std::function<void()> refresher) {
+    sensorNameRefresher() = std::move(refresher);
+}
+
+void CultrureService::clearTable() {
+    for (auto& entry : m_table) {
+        if (entry.second) entry.second->release();
+    }
+    m_table.clear();
+}
+
+void CultrureService::init(std::string fileAddress) {
+    setLanguareParseResult(false);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->isFileExist(fileAddress)) {
+        engine::log("the fileAddress: %s not exit", fileAddress.c_str());
+        return;
+    }
+    clearTable();
+
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    engine::log("Language loading");
+    const std::string text = files->getStringFromFile(fileAddress);
+    const bool parsed = document.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS;
+    const tinyxml2::XMLElement* root = parsed ? document.RootElement() : nullptr;
+    if (root) {
+        for (const tinyxml2::XMLElement* element = root->FirstChildElement(); element;
+             element = element->NextSiblingElement()) {
+            CultrureItem* item = new CultrureItem();
+            item->init();
+            for (const tinyxml2::XMLAttribute* attribute = element->FirstAttribute(); attribute;
+                 attribute = attribute->Next()) {
+                if (std::strcmp(attribute->Name(), "value") == 0) {
+                    item->setValue(attribute->Value());
+                } else if (std::strcmp(attribute->Name(), "key") == 0) {
+                    item->setKey(attribute->Value());
+                }
+            }
+            // The last entry of a key wins.
+            auto inserted = m_table.emplace(item->getKey(), item);
+            if (!inserted.second) {
+                inserted.first->second->release();
+                inserted.first->second = item;
+            }
+        }
+        if (sensorNameRefresher()) sensorNameRefresher()();
+        setLanguareParseResult(true);
+    }
+    engine::log("Language success");
+}
+
+std::string CultrureService::getString(std::string key) const {
+    auto found = m_table.find(key);
+    if (found == m_table.end() || !found->second) return std::string();
+    return found->second->getValue();
+}

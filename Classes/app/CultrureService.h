@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Ref.h"
+
+class CultrureItem;
+
+// The text table: every visible text of the app, looked up by key, loaded from the
+// "data.xml" of the current skin and language. A key the table lacks gives an empty text.
+// One instance for the whole run; engine thread only.
+class CultrureService : public engine::Ref {
+public:
+    static CultrureService* getInstance();
+
+    ~CultrureService() override;
+
+    virtual bool init() { return true; }
+    virtual bool getLanguareParseResult() const { return m_languareParseResult; }
+    virtual void setLanguareParseResult(bool result) { m_languareParseResult = result; }
+
+    // (Re)loads the table from the file (resolved through the search paths). A missing file
+    // keeps the previous table; a file that does not parse leaves it empty. The parse result
+    // flag tells which happened.
+    void init(std::string fileAddress);
+    // A copy of the text stored under the key; empty when there is none.
+    std::string getString(std::string key) const;
+
+    // Called after every successful load; the sensor registry hooks its name refresh here
+    // so sensor names follow the language. Null removes it.
+    static void setSensorNameRefresher(std::function<void()> refresher);
+
+private:
+    CultrureService();
+    void clearTable();
+
+    std::unordered_map<std::string, CultrureItem*> m_table;  // each item retained
+    bool m_languareParseResult = false;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+
+#include "engine/EventKeyboard.h"
+#include "engine/Layer.h"
+#include "engine/ui/Widget.h"
+
+namespace engine {
+class ActionInstant;
+class Event;
+class Scene;
+class Touch;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+// The modal message box: a title, a message and no button (kind 0), one button (kind 1) or
+// a cancel and a confirm button (kind 2). It darkens and blocks the screen behind it, runs
+// the action of the pressed button and then removes itself. The caller adds it where and
+// at the z-order it likes.
+class PopMenu : public engine::Layer {
+public:
+    // Tags callers look children up by.
+    static constexpr int kMessageTag = 1001;
+    static constexpr int kBackgroundTag = 1002;  // child of the dialog
+    static constexpr int kTitleTag = 1002;       // child of the background
+    static constexpr int kScrollTag = 1003;      // child of the background
+    static constexpr int kFirstButtonTag = 1003;  // single button (kind 1) or cancel (kind 2)
+    static constexpr int kConfirmButtonTag = 1004;
+
+    // Each action carries one reference the caller took (retain); the dialog owns it from
+    // here and gives it up when the action has run or the dialog goes. Never null for any
+    // kind or texts; null only when the layer itself cannot initialise (the actions are
+    // then released).
+    static PopMenu* create(std::string title, std::string content, std::string confirmText,
+                           std::string cancelText, int kind, engine::ActionInstant* confirmAction,
+                           engine::ActionInstant* cancelAction);
+    // A scene holding a kind-0 dialog with empty texts and no actions.
+    static engine::Scene* createScene();
+
+    // Button touch handlers that tint the sender's title while pressed.
+    void PopleftBtnClick(engine::Ref* sender, engine::ui::Widget::TouchEventType touchEvent);
+    void PoprightBtnRight(engine::Ref* sender, engine::ui::Widget::TouchEventType touchEvent);
+
+    int getKind() const { return m_kind; }
+
+    engine::ui::Text* m_titleText = nullptr;
+
+    PopMenu() = default;
+    ~PopMenu() override;
+
+    void onEnter() override;
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onKeyPressed(engine::EventKeyboard::KeyCode keyCode, engine::Event* event);
+    // A kind-2 dialog leaves without running either action.
+    virtual void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event);
+    using engine::Layer::init;
+    virtual bool init(std::string title, std::string content, std::string confirmText, std::string cancelText,
+                      int kind, engine::ActionInstant* confirmAction, engine::ActionInstant* cancelAction);
+
+private:
+    void onConfirm();
+    void onCancel();
+    // Runs the action (when there is one) and then removes the dialog.
+    void close(engine::ActionInstant*& action);
+    static void tintTitle(engine::Ref* sender, engine::ui::Widget::TouchEventType touchEvent);
+
+    int m_kind = 0;
+    engine::ActionInstant* m_confirmAction = nullptr;
+    engine::ActionInstant* m_cancelAction = nullptr;
+    // Set by the first button press: later presses in the same frame must neither run a
+    // second action nor remove the dialog before the chosen action has run.
+    bool m_closing = false;
+};

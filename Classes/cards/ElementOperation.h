@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/Ref.h"
+
+class ElementUnit;
+class ProgrammingGameScene;
+
+// How a dragged card is to be linked: above the target, below it (or into a slot), or
+// into its centre.
+enum eMoveType : int {
+    MoveTypeAbove = 0,
+    MoveTypeBelow = 1,
+    MoveTypeCentre = 2,
+};
+
+// The card editor's controller of cards, one object for the whole run. It starts with
+// no card being dragged, move type 1 and no card editor attached; the editor registers
+// itself when it is built. Engine thread only.
+class ElementOperation : public engine::Ref {
+public:
+    static ElementOperation* getInstance();
+
+    virtual ElementUnit* getSelectElementUnit() const { return m_selectElementUnit; }
+    virtual eMoveType getMoveType() const { return m_moveType; }
+    virtual ProgrammingGameScene* getCruProgrammingGameScene() const { return m_cruProgrammingGameScene; }
+
+private:
+    ElementOperation() = default;
+    ~ElementOperation() override = default;
+
+    ElementUnit* m_selectElementUnit = nullptr;
+    eMoveType m_moveType = MoveTypeBelow;
+    ProgrammingGameScene* m_cruProgrammingGameScene = nullptr;
+};

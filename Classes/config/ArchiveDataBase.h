@@ -1,0 +1,16 @@
+#pragma once
+// One saved program in memory, a plain value: a row of "ArchiveTable" plus
+// the statement text the archive sync carries as "sourceStatement".
+#include <cstdint>
+#include <string>
+
+class ArchiveDataBase {
+public:
+    std::string ArchiveName;      // "ArchiveName"
+    std::string ArchiveJSON;      // "ArchiveJSON", the program document
+    std::string sourceStatement;  // not stored in the table; empty after a load
+    std::string UniqueID;         // "UniqueID", the identity across phone and server
+    std::int32_t ArchiveID = 0;         // "ArchiveID", the local row number
+    std::int32_t ServiceArchiveID = 0;  // "ServiceArchiveID", 0 for programs made on the phone
+    std::int32_t CreateTime = 0;        // "CreateTime", seconds since 1970-01-01 UTC
+};

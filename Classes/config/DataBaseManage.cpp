@@ -1,0 +1,499 @@
+#include "config/DataBaseManage.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "app/GlobalConstants.h"
+#include "app/PlatformInterface.h"
+#include "bridge/LocalStorage.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "net/UploadData.h"
+
+bool IsOldProgramFiles = false;
+
+namespace {
+
+DataBaseManage* s_dataBaseManage = nullptr;
+
+// SQLite allows 500 terms in one compound select by default; stay well below.
+constexpr std::size_t kRowsPerInsert = 200;
+constexpr int kColumns = 6;
+
+const char kLastUpdateKey[] = "ArchiveLastUpdateTime";
+
+std::int32_t nowSeconds() {
+    return static_cast<std::int32_t>(engine::Clock::wallClockMillis() / 1000);
+}
+
+// A text as an SQL string literal.
+void appendQuoted(std::string& sql, const std::string& text) {
+    sql.push_back('\'');
+    std::size_t start = 0;
+    for (std::size_t quote = text.find('\''); quote != std::string::npos; quote = text.find('\'', start)) {
+        sql.append(text, start, quote + 1 - start);
+        sql.push_back('\'');
+        start = quote + 1;
+    }
+    sql.append(text, start, std::string::npos);
+    sql.push_back('\'');
+}
+
+std::string quoted(const std::string& text) {
+    std::string sql;
+    appendQuoted(sql, text);
+    return sql;
+}
+
+// Well-formed UTF-8 without NUL bytes: what a Java string carries unchanged.
+bool isStorableText(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        unsigned char c = p[i];
+        if (c == 0) return false;
+        if (c < 0x80) {
+            ++i;
+            // Plain ASCII runs, the common case, eight bytes at a time.
+            while (i + 8 <= n) {
+                std::uint64_t word;
+                std::memcpy(&word, p + i, 8);
+                bool ascii = (word & 0x8080808080808080ull) == 0;
+                bool hasZero = ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+                if (!ascii || hasZero) break;
+                i += 8;
+            }
+            continue;
+        }
+        std::size_t extra;
+        unsigned int cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + extra >= n) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            unsigned char d = p[i + k];
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3Fu);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))) return false;
+        if (cp >= 0xD800 && cp <= 0xDFFF) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool storable(std::initializer_list<const std::string*> texts, const char* operation) {
+    for (const std::string* text : texts) {
+        if (!isStorableText(*text)) {
+            engine::log("DataBaseManage::%s refused: a text holds a NUL byte or is not valid UTF-8", operation);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int32_t toInt32(const std::string& cell) {
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(cell.c_str(), &end, 10);
+    if (end == cell.c_str()) return 0;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
+// Takes the texts out of the answer; each cell is read once.
+ArchiveDataBase recordFromRow(LocalStorageAnswer& answer, int row) {
+    auto take = [&](int col) -> std::string& {
+        return answer.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(answer.cols) +
+                            static_cast<std::size_t>(col)];
+    };
+    ArchiveDataBase record;
+    record.ArchiveID = toInt32(take(0));
+    record.ServiceArchiveID = toInt32(take(1));
+    record.ArchiveName = std::move(take(2));
+    record.ArchiveJSON = std::move(take(3));
+    record.CreateTime = toInt32(take(4));
+    record.UniqueID = std::move(take(5));
+    return record;
+}
+
+std::string columnList() {
+    return "(" + kArchiveColumnArchiveID + "," + kArchiveColumnServiceArchiveID + "," + kArchiveColumnArchiveName +
+           "," + kArchiveColumnArchiveJSON + "," + kArchiveColumnCreateTime + "," + kArchiveColumnUniqueID + ")";
+}
+
+std::string insertStatement(std::int32_t serviceId, const std::string& name, const std::string& json,
+                            std::int32_t createTime, const std::string& uniqueId) {
+    std::string sql = "INSERT INTO " + kArchiveTable + " " + columnList() + " VALUES (NULL," +
+                      std::to_string(serviceId) + ",";
+    appendQuoted(sql, name);
+    sql += ",";
+    appendQuoted(sql, json);
+    sql += "," + std::to_string(createTime) + ",";
+    appendQuoted(sql, uniqueId);
+    sql += ");";
+    return sql;
+}
+
+std::string inList(const std::vector<std::string>& ids) {
+    std::string list = "(";
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i) list += ",";
+        appendQuoted(list, ids[i]);
+    }
+    return list + ")";
+}
+
+void appendSelectTerm(std::string& sql, const ArchiveDataBase& r, bool first) {
+    sql += first ? "SELECT " : " UNION ALL SELECT ";
+    sql += std::to_string(r.ArchiveID) + " AS " + kArchiveColumnArchiveID + ",";
+    sql += std::to_string(r.ServiceArchiveID) + " AS " + kArchiveColumnServiceArchiveID + ",";
+    appendQuoted(sql, r.ArchiveName);
+    sql += " AS " + kArchiveColumnArchiveName + ",";
+    appendQuoted(sql, r.ArchiveJSON);
+    sql += " AS " + kArchiveColumnArchiveJSON + ",";
+    sql += std::to_string(r.CreateTime) + " AS " + kArchiveColumnCreateTime + ",";
+    appendQuoted(sql, r.UniqueID);
+    sql += " AS " + kArchiveColumnUniqueID;
+}
+
+// What the table must hold after a rewrite, in numbers the store can answer
+// without reading the documents again. The rewrite's last statement stores a
+// token of its own in a temporary table: the store stops a text at its first
+// failing statement, so the token is there only when every statement ran.
+struct TableSummary {
+    long long rows = -1;
+    long long lowestId = -1;
+    long long highestId = -1;
+    long long token = -1;
+};
+
+bool operator==(const TableSummary& a, const TableSummary& b) {
+    return a.rows == b.rows && a.lowestId == b.lowestId && a.highestId == b.highestId && a.token == b.token;
+}
+
+const char kTokenTable[] = "temp.kit_archive_rewrite";
+
+TableSummary readSummary() {
+    TableSummary summary;
+    std::string sql = "SELECT count(*),ifnull(min(" + kArchiveColumnArchiveID + "),0),ifnull(max(" +
+                      kArchiveColumnArchiveID + "),0),(SELECT ifnull(max(token),0) FROM " + kTokenTable + ") FROM " +
+                      kArchiveTable + ";";
+    LocalStorageAnswer answer = localStorageQuery(sql.c_str());
+    if (answer.cols < 4 || !answer.hasRow(1)) return summary;
+    summary.rows = std::strtoll(answer.cell(1, 0).c_str(), nullptr, 10);
+    summary.lowestId = std::strtoll(answer.cell(1, 1).c_str(), nullptr, 10);
+    summary.highestId = std::strtoll(answer.cell(1, 2).c_str(), nullptr, 10);
+    summary.token = std::strtoll(answer.cell(1, 3).c_str(), nullptr, 10);
+    return summary;
+}
+
+}  // namespace
+
+DataBaseManage* DataBaseManage::getInstance() {
+    if (!s_dataBaseManage) {
+        s_dataBaseManage = new DataBaseManage();
+        s_dataBaseManage->createArchiveTable();
+    }
+    return s_dataBaseManage;
+}
+
+DataBaseManage::~DataBaseManage() = default;
+
+int DataBaseManage::getNewId() const {
+    return m_newId;
+}
+
+void DataBaseManage::setNewId(int id) {
+    m_newId = id;
+}
+
+bool DataBaseManage::init() {
+    createArchiveTable();
+    return true;
+}
+
+void DataBaseManage::createArchiveTable() {
+    engine::log("createArchiveTable==============");
+    std::string create = "CREATE TABLE  IF NOT EXISTS " + kArchiveTable + " (" + kArchiveColumnArchiveID +
+                         " integer PRIMARY KEY AUTOINCREMENT NOT NULL," + kArchiveColumnServiceArchiveID +
+                         " integer," + kArchiveColumnArchiveName + " text," + kArchiveColumnArchiveJSON + " text," +
+                         kArchiveColumnCreateTime + " integer default(0)," + kArchiveColumnUniqueID +
+                         " text default(''));";
+    localStorageCreateTable(create.c_str());
+    // Tables from before these columns existed; on a current table the store
+    // rejects them, which is harmless.
+    std::string addTime = "ALTER TABLE " + kArchiveTable + " ADD column " + kArchiveColumnCreateTime +
+                          " integer default(0);";
+    localStorageUpdate(addTime.c_str());
+    std::string addId = "ALTER TABLE " + kArchiveTable + " ADD column " + kArchiveColumnUniqueID +
+                        " text default('');";
+    localStorageUpdate(addId.c_str());
+    queryArchive();
+}
+
+void DataBaseManage::queryArchive() {
+    std::string sql = "select * from " + kArchiveTable + " order by " + kArchiveColumnCreateTime + " desc";
+    LocalStorageAnswer answer = localStorageQuery(sql.c_str());
+    m_archives.clear();
+    if (answer.rows < 1 || answer.cols < kColumns) return;
+    // An answer whose cells do not match its counts is not the whole table;
+    // rewriting the table from it would lose the rows it lacks.
+    bool whole = answer.cells.size() ==
+                 (static_cast<std::size_t>(answer.rows) + 1) * static_cast<std::size_t>(answer.cols);
+    for (int row = 1; row <= answer.rows && answer.hasRow(row); ++row) {
+        m_archives.push_back(recordFromRow(answer, row));
+    }
+    if (!whole) {
+        engine::log("DataBaseManage::queryArchive: the store's answer is incomplete; the table is not rewritten");
+        return;
+    }
+    // A table already numbered 1..n newest first, every row dated, is exactly
+    // what the rewrite would make of it.
+    bool settled = true;
+    for (std::size_t k = 0; k < m_archives.size() && settled; ++k) {
+        settled = m_archives[k].ArchiveID == static_cast<std::int32_t>(k + 1) && m_archives[k].CreateTime > 0;
+    }
+    if (settled) return;
+    freshArchive(m_archives, true);
+}
+
+void DataBaseManage::freshArchive(std::vector<ArchiveDataBase>& list, bool rewrite) {
+    if (list.empty()) return;
+    std::int32_t running = 0;
+    bool found = false;
+    for (const ArchiveDataBase& record : list) {
+        if (record.CreateTime > 0 && (!found || record.CreateTime < running)) {
+            running = record.CreateTime;
+            found = true;
+        }
+    }
+    if (!found) running = nowSeconds();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (it->CreateTime > 0) continue;
+        IsOldProgramFiles = true;
+        running -= 1;
+        it->CreateTime = running;
+        it->UniqueID = PlatformInterface::getRandomUUID();
+    }
+    if (rewrite) freshSqLite(list);
+}
+
+bool DataBaseManage::freshSqLite(std::vector<ArchiveDataBase>& list) {
+    for (const ArchiveDataBase& record : list) {
+        if (!storable({&record.ArchiveName, &record.ArchiveJSON, &record.UniqueID}, "freshSqLite")) return false;
+    }
+    TableSummary expected;
+    expected.rows = static_cast<long long>(list.size());
+    expected.lowestId = list.empty() ? 0 : 1;
+    expected.highestId = expected.rows;
+    static long long s_rewrites = 0;
+    expected.token = ++s_rewrites;
+
+    std::vector<std::int32_t> oldIds;
+    oldIds.reserve(list.size());
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        oldIds.push_back(list[k].ArchiveID);
+        list[k].ArchiveID = static_cast<std::int32_t>(k + 1);
+    }
+
+    std::size_t size = 64;
+    for (const ArchiveDataBase& record : list) {
+        size += record.ArchiveName.size() + record.ArchiveJSON.size() + record.UniqueID.size() + 160;
+    }
+    std::string sql;
+    sql.reserve(size);
+    sql += "BEGIN IMMEDIATE;CREATE TEMP TABLE IF NOT EXISTS kit_archive_rewrite (token integer);DELETE FROM " +
+           std::string(kTokenTable) + ";DELETE FROM " + kArchiveTable + ";";
+    for (std::size_t start = 0; start < list.size(); start += kRowsPerInsert) {
+        std::size_t end = std::min(list.size(), start + kRowsPerInsert);
+        sql += "INSERT INTO " + kArchiveTable + " " + columnList() + " ";
+        for (std::size_t k = start; k < end; ++k) appendSelectTerm(sql, list[k], k == start);
+        sql += ";";
+    }
+    sql += "INSERT INTO " + std::string(kTokenTable) + " VALUES (" + std::to_string(expected.token) + ");";
+    localStorageUpdate(sql.c_str());
+
+    bool complete = readSummary() == expected;
+    if (complete) {
+        localStorageUpdate("COMMIT;");
+        // A commit the store could not make leaves the old rows; look again.
+        complete = readSummary() == expected;
+    } else {
+        localStorageUpdate("ROLLBACK;");
+    }
+    if (!complete) {
+        engine::log("DataBaseManage::freshSqLite failed: the saved programs were left as they were");
+        for (std::size_t k = 0; k < list.size(); ++k) list[k].ArchiveID = oldIds[k];
+        return false;
+    }
+    return true;
+}
+
+void DataBaseManage::insertArchive(ArchiveDataBase record) {
+    if (!storable({&record.ArchiveName, &record.ArchiveJSON}, "insertArchive")) return;
+    m_newId = 0;
+    std::string uniqueId = PlatformInterface::getRandomUUID();
+    std::string sql = insertStatement(record.ServiceArchiveID, record.ArchiveName, record.ArchiveJSON, nowSeconds(),
+                                      uniqueId);
+    localStorageSetItem(sql.c_str());
+    updateServerArchive();
+}
+
+std::string DataBaseManage::insertArchiveUn(const std::string& name, const std::string& json) {
+    if (!storable({&name, &json}, "insertArchiveUn")) return std::string();
+    std::int32_t now = nowSeconds();
+    std::string uniqueId = PlatformInterface::getRandomUUID();
+    std::string sql = insertStatement(0, name, json, now, uniqueId);
+    localStorageSetItem(sql.c_str());
+    updateServerArchive2(new UpDataType(UpDataTypeInsert, {uniqueId}));
+    return uniqueId;
+}
+
+void DataBaseManage::replaceRow(const ArchiveDataBase& record) {
+    // The row keeps its creation time and unique id; the record's own values
+    // serve only when no row has the id yet.
+    std::string id = std::to_string(record.ArchiveID);
+    std::string sql = "REPLACE INTO " + kArchiveTable + " " + columnList() + " VALUES (" + id + "," +
+                      std::to_string(record.ServiceArchiveID) + ",";
+    appendQuoted(sql, record.ArchiveName);
+    sql += ",";
+    appendQuoted(sql, record.ArchiveJSON);
+    sql += ",COALESCE((SELECT " + kArchiveColumnCreateTime + " FROM " + kArchiveTable + " WHERE " +
+           kArchiveColumnArchiveID + "=" + id + ")," + std::to_string(record.CreateTime) + "),COALESCE((SELECT " +
+           kArchiveColumnUniqueID + " FROM " + kArchiveTable + " WHERE " + kArchiveColumnArchiveID + "=" + id + "),";
+    appendQuoted(sql, record.UniqueID);
+    sql += "));";
+    localStorageUpdate(sql.c_str());
+}
+
+void DataBaseManage::updateArchive(ArchiveDataBase& record) {
+    if (!storable({&record.ArchiveName, &record.ArchiveJSON, &record.UniqueID}, "updateArchive")) return;
+    replaceRow(record);
+    updateServerArchive();
+}
+
+void DataBaseManage::updateArchive2(ArchiveDataBase record) {
+    if (!storable({&record.ArchiveName, &record.ArchiveJSON, &record.UniqueID}, "updateArchive2")) return;
+    replaceRow(record);
+}
+
+void DataBaseManage::updateArchiveByJSON(const std::string& uniqueId, const std::string& json) {
+    if (!storable({&uniqueId, &json}, "updateArchiveByJSON")) return;
+    std::string sql = "UPDATE " + kArchiveTable + " SET " + kArchiveColumnArchiveJSON + "=" + quoted(json) + "," +
+                      kArchiveColumnCreateTime + "=" + std::to_string(nowSeconds()) + " WHERE " +
+                      kArchiveColumnUniqueID + "=" + quoted(uniqueId) + ";";
+    localStorageUpdate(sql.c_str());
+    updateServerArchive2(new UpDataType(UpDataTypeChange, {uniqueId}));
+}
+
+void DataBaseManage::updateArchiveByName(const std::string& uniqueId, const std::string& name) {
+    if (!storable({&uniqueId, &name}, "updateArchiveByName")) return;
+    std::string sql = "UPDATE " + kArchiveTable + " SET " + kArchiveColumnArchiveName + "=" + quoted(name) + "," +
+                      kArchiveColumnCreateTime + "=" + std::to_string(nowSeconds()) + " WHERE " +
+                      kArchiveColumnUniqueID + "=" + quoted(uniqueId) + ";";
+    localStorageUpdate(sql.c_str());
+    updateServerArchive2(new UpDataType(UpDataTypeRename, {uniqueId}));
+}
+
+void DataBaseManage::delArchiveById(int id) {
+    std::string sql = "delete from " + kArchiveTable + " where " + kArchiveColumnArchiveID + "=" + std::to_string(id);
+    localStorageRemoveItem(sql.c_str());
+    updateServerArchive();
+}
+
+void DataBaseManage::delArchive(std::vector<int> ids) {
+    if (ids.empty()) return;
+    std::string sql = "delete from " + kArchiveTable + " where " + kArchiveColumnArchiveID + " IN (";
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i) sql += ",";
+        sql += std::to_string(ids[i]);
+    }
+    sql += ")";
+    localStorageRemoveItem(sql.c_str());
+    updateServerArchive();
+}
+
+void DataBaseManage::delArchive(std::vector<std::string> uniqueIds) {
+    if (uniqueIds.empty()) return;
+    for (const std::string& id : uniqueIds) {
+        if (!isStorableText(id)) {
+            engine::log("DataBaseManage::delArchive refused: a text holds a NUL byte or is not valid UTF-8");
+            return;
+        }
+    }
+    for (const std::string& id : uniqueIds) engine::log("UniqueID = %s", id.c_str());
+    std::string sql = "delete from " + kArchiveTable + " where " + kArchiveColumnUniqueID + " IN " + inList(uniqueIds);
+    localStorageRemoveItem(sql.c_str());
+    updateServerArchive2(new UpDataType(UpDataTypeDelete, std::move(uniqueIds)));
+}
+
+ArchiveDataBase DataBaseManage::queryArchiveById(int id) {
+    ArchiveDataBase record;
+    std::string sql = "select * from " + kArchiveTable + " where " + kArchiveColumnArchiveID + "=" + std::to_string(id);
+    LocalStorageAnswer answer = localStorageQuery(sql.c_str());
+    if (answer.rows >= 1 && answer.cols >= 4 && answer.hasRow(1)) {
+        record.ArchiveID = toInt32(answer.cell(1, 0));
+        record.ServiceArchiveID = toInt32(answer.cell(1, 1));
+        record.ArchiveName = answer.cell(1, 2);
+        record.ArchiveJSON = answer.cell(1, 3);
+    }
+    return record;
+}
+
+void DataBaseManage::queryArchiveByUniqueID(std::string& uniqueId, ArchiveDataBase& record) {
+    if (!isStorableText(uniqueId)) return;
+    std::string sql = "select * from " + kArchiveTable + " where " + kArchiveColumnUniqueID + "=" + quoted(uniqueId);
+    LocalStorageAnswer answer = localStorageQuery(sql.c_str());
+    if (answer.rows >= 1 && answer.cols >= kColumns && answer.hasRow(1)) {
+        ArchiveDataBase found = recordFromRow(answer, 1);
+        record.ArchiveID = found.ArchiveID;
+        record.ServiceArchiveID = found.ServiceArchiveID;
+        record.ArchiveName = std::move(found.ArchiveName);
+        record.ArchiveJSON = std::move(found.ArchiveJSON);
+        record.CreateTime = found.CreateTime;
+        record.UniqueID = std::move(found.UniqueID);
+    }
+}
+
+void DataBaseManage::queryArchiveByUniqueIDs(std::vector<std::string>& uniqueIds,
+                                             std::map<std::string, ArchiveDataBase>& found) {
+    if (uniqueIds.empty()) return;
+    for (const std::string& id : uniqueIds) {
+        if (!isStorableText(id)) return;
+    }
+    std::string sql = "select * from " + kArchiveTable + " where " + kArchiveColumnUniqueID + " IN " + inList(uniqueIds);
+    LocalStorageAnswer answer = localStorageQuery(sql.c_str());
+    if (answer.rows < 1 || answer.cols < kColumns) return;
+    for (int row = 1; row <= answer.rows && answer.hasRow(row); ++row) {
+        ArchiveDataBase record = recordFromRow(answer, row);
+        std::string key = record.UniqueID;
+        found.emplace(std::move(key), std::move(record));
+    }
+}
+
+void DataBaseManage::updateServerArchive() {
+    engine::UserDefault::getInstance()->setStringForKey(kLastUpdateKey, std::to_string(nowSeconds()));
+    UploadData::getInstance()->upArchives();
+}
+
+void DataBaseManage::updateServerArchive2(UpDataType* task) {
+    engine::UserDefault::getInstance()->setStringForKey(kLastUpdateKey, std::to_string(nowSeconds()));
+    UploadData::getInstance()->askArchives2(task);
+}

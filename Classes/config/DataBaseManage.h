@@ -1,0 +1,81 @@
+#pragma once
+// The saved-program table "ArchiveTable" in the Java part's SQL store, and
+// its copy in memory for the editors' program lists. Talks to the store only
+// through the local-storage bridge, and tells the archive sync after each
+// change.
+//
+// Every text goes into the SQL text as a quoted literal with its single
+// quotes doubled; numbers as numbers. A text holding a NUL byte or invalid
+// UTF-8 cannot cross to the Java part intact and is refused with a log line.
+// A load rewrites the whole table in one checked transaction: when the store
+// does not end up holding exactly the list, the transaction is rolled back and
+// the old rows stay. Replacing a row keeps its CreateTime and UniqueID.
+//
+// Engine thread only; the new-row id is set by a function posted from the
+// Java part's thread.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "config/ArchiveDataBase.h"
+#include "config/UpDataType.h"
+
+// Set whenever a load gives old rows a creation time and a unique id; the
+// saved-program list screen reads it.
+extern bool IsOldProgramFiles;
+
+class DataBaseManage {
+public:
+    // Created on the first call, which creates and loads the table.
+    static DataBaseManage* getInstance();
+
+    virtual ~DataBaseManage();
+    // The id of the row most recently inserted, as the Java part reported it.
+    virtual int getNewId() const;
+    virtual void setNewId(int id);
+
+    bool init();
+    void createArchiveTable();
+    // Reloads the list, newest CreateTime first, and rewrites the table when
+    // it found rows.
+    void queryArchive();
+    std::vector<ArchiveDataBase>& getArchiveData() { return m_archives; }
+
+    // Row id, creation time and unique id of the record are not used.
+    void insertArchive(ArchiveDataBase record);
+    // Returns the new program's unique id (empty when refused).
+    std::string insertArchiveUn(const std::string& name, const std::string& json);
+    void updateArchive(ArchiveDataBase& record);
+    void updateArchive2(ArchiveDataBase record);
+    void updateArchiveByJSON(const std::string& uniqueId, const std::string& json);
+    void updateArchiveByName(const std::string& uniqueId, const std::string& name);
+    void delArchiveById(int id);
+    void delArchive(std::vector<int> ids);
+    void delArchive(std::vector<std::string> uniqueIds);
+
+    ArchiveDataBase queryArchiveById(int id);
+    // Leaves `record` unchanged when no row has the id.
+    void queryArchiveByUniqueID(std::string& uniqueId, ArchiveDataBase& record);
+    void queryArchiveByUniqueIDs(std::vector<std::string>& uniqueIds, std::map<std::string, ArchiveDataBase>& found);
+
+    // Gives records without a creation time one below the oldest and a new
+    // unique id; then, with `rewrite`, freshSqLite(list).
+    void freshArchive(std::vector<ArchiveDataBase>& list, bool rewrite);
+    // Makes the table hold exactly the list, renumbered 1..n in list order.
+    // False (table and row ids unchanged) when it could not.
+    bool freshSqLite(std::vector<ArchiveDataBase>& list);
+
+    void updateServerArchive();
+    // Hands the task over to the archive sync.
+    void updateServerArchive2(UpDataType* task);
+
+private:
+    DataBaseManage() = default;
+    DataBaseManage(const DataBaseManage&) = delete;
+    DataBaseManage& operator=(const DataBaseManage&) = delete;
+
+    void replaceRow(const ArchiveDataBase& record);
+
+    int m_newId = 0;
+    std::vector<ArchiveDataBase> m_archives;
+};

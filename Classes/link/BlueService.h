@@ -1,0 +1,453 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameSceneManager.h"
+#include "engine/Node.h"
+#include "link/Sensor.h"
+#include "link/cubestr.h"
+#include "link/firmWare.h"
+#include "link/commands/QVCommand.h"
+#include "link/commands/QVCommandType.h"
+
+class BluePlugin;
+class ProgressLayer;
+class QVRockerCommand;
+class QVVolumeCommand;
+class TimeCommands;
+
+namespace engine {
+class EventCustom;
+}
+
+// Battery display kind the controller selects with its mode reports 6 and 13.
+enum voltageDisplayType : int {
+    VoltageDisplayFollows = 0,    // after mode 6
+    VoltageDisplayNeverRises = 1, // after mode 13; the reset value
+};
+
+enum BluetoothConnectStatus : int {
+    BluetoothStatusInitial = 100,
+    BluetoothStatusDisconnectAsked = 107,
+};
+
+// Game-pad joystick mode.
+enum handleState : int {
+    HandleJoystickOn = 0,
+    HandleJoystickOff = 1,
+};
+
+enum disconnectState : int {
+    DisconnectAnnounced = 0,  // "deviceDisconnected" is raised
+    DisconnectSilent = 1,     // the next disconnection raises only "deviceAllDisconnected"
+};
+
+// Which pump answers the controller's frames. Values without a name have no pump.
+enum messageSendType : int {
+    SendTypeCommands = 0,
+    SendTypeFileTransfer = 2,
+    SendTypeImageDisplay = 3,
+    SendTypeRegistration = 5,
+    SendTypeProgramDownload = 6,
+    SendTypeRawFile = 7,
+    SendTypeWorkingProgram = 9,
+    SendTypeCube = 10,
+};
+
+// Which dispatch received frames go to.
+enum updateFirmStateType : int {
+    UpdateStateSensorFirmware = 0,
+    UpdateStateNormal = 1,
+};
+
+// Size of the data frames of a file transfer.
+enum UpdateFirmSendType : int {
+    UpdateFirmFrames20 = 0,
+    UpdateFirmFrames200 = 1,
+};
+
+// The named events of the link, in the order they are created.
+enum class LinkEvent : int {
+    DeviceSpeedInfo,
+    DeviceSpeedInfo1,
+    FoundedDeviceChange,
+    DeviceConnected,
+    DeviceShakeHandle,
+    DeviceDisconnected,
+    DeviceAllDisconnected,
+    DeviceConnectedFailed,
+    DeviceVoltage,
+    LineDrawMoved,
+    ErrorMessgae,
+    LeftNumMessage,
+    ChargingModeEvent,
+    BlueNameEvent,
+    QueryResult,
+    CorrectionSix,
+    ModeSwitch,
+    RequestPID,
+    RequestRegistEnd,
+    Count
+};
+
+// One get/set pair of the link state, getter first. Getters of texts, lists and
+// records return copies; setters replace the whole value.
+#define KIT_LINK_FIELD(Type, Name, ...)                   \
+protected:                                                \
+    Type m_##Name{__VA_ARGS__};                           \
+                                                          \
+public:                                                   \
+    virtual Type get##Name() const { return m_##Name; }   \
+    virtual void set##Name(Type value) { m_##Name = std::move(value); }
+
+// The app's link to the robot's main controller: link state, named events,
+// scanning and connecting, reassembly and dispatch of received frames, and the
+// send queues that the controller's idle frame (55 01 02 00) paces. Operations
+// only queue frames; exactly one leaves per idle frame, from the pump that the
+// send type names. One instance for the whole run, created on the engine
+// thread; only the handle state and the byte-received state may be touched from
+// other threads.
+class BlueService : public engine::Node {
+public:
+    using Frame = QVFrame;
+    using ByteArray = std::vector<unsigned char>;
+
+    static constexpr int kFrameSize = 20;
+    static constexpr int kLongFrameSize = 200;
+    static constexpr float kTickInterval = 1.0f;
+
+    // The service, created (and initialised) on the first call. Engine thread.
+    static BlueService* getInstance();
+    // The service when it exists, else null; safe on any thread.
+    static BlueService* existingInstance();
+    static const char* eventName(LinkEvent event);
+
+    bool init() override;
+
+    // ---- Link state, in slot order ----
+    KIT_LINK_FIELD(bool, IsConnected, false)
+    KIT_LINK_FIELD(bool, IsShakeHands, false)
+    KIT_LINK_FIELD(bool, IsGPSDataInit, false)
+    KIT_LINK_FIELD(bool, IsSoundData, false)
+    KIT_LINK_FIELD(bool, IsLightData, false)
+    KIT_LINK_FIELD(bool, BIsStartUpdateFirming, false)
+    KIT_LINK_FIELD(int, NullMsg, 0)
+    KIT_LINK_FIELD(std::string, DeviceSnMessage)
+    KIT_LINK_FIELD(std::string, ReSaveID)
+    KIT_LINK_FIELD(std::string, ReSaveName)
+    KIT_LINK_FIELD(double, VoltageRatio, 0.0)
+    KIT_LINK_FIELD(int, Voltage, 0)
+    KIT_LINK_FIELD(bool, IsAccordingVoltage, false)
+    KIT_LINK_FIELD(voltageDisplayType, voltageType, VoltageDisplayFollows)
+    KIT_LINK_FIELD(int, Prevoltage, 0)
+    KIT_LINK_FIELD(BluetoothConnectStatus, CurStatusOfBluetooth, BluetoothStatusInitial)
+
+protected:
+    std::atomic<int> m_HandleState{HandleJoystickOff};
+
+public:
+    // Atomic: written by the game pad's mode natives on a Java thread.
+    virtual handleState getHandleState() const { return static_cast<handleState>(m_HandleState.load()); }
+    virtual void setHandleState(handleState value) { m_HandleState.store(value); }
+
+    KIT_LINK_FIELD(disconnectState, DisconnectState, DisconnectAnnounced)
+    KIT_LINK_FIELD(messageSendType, SendType, SendTypeCommands)
+    // The rocker frame last queued by move or tankTrack; not owned.
+    KIT_LINK_FIELD(QVRockerCommand*, MoveMessage, nullptr)
+    KIT_LINK_FIELD(int, SpeedInfo, 0)
+    // The volume frame last queued; not owned.
+    KIT_LINK_FIELD(QVVolumeCommand*, VolumeMessage, nullptr)
+    KIT_LINK_FIELD(Sensor, SensorStruct)
+    KIT_LINK_FIELD(std::vector<Sensor>, RegisterTable)
+    KIT_LINK_FIELD(std::vector<Sensor>, RegisterTableForever)
+    KIT_LINK_FIELD(std::vector<Sensor>, saveSensorTable)
+    KIT_LINK_FIELD(int, SensorAddNum, 0)
+    KIT_LINK_FIELD(Sensor, Sensor)
+    KIT_LINK_FIELD(int, FireQueryResult, 0)
+    KIT_LINK_FIELD(int, FirmwareRusult, 0)
+    KIT_LINK_FIELD(int, SwitchNum, 0)
+    KIT_LINK_FIELD(int, FileIsDown, 0)
+    KIT_LINK_FIELD(std::string, FirmWareName)
+    KIT_LINK_FIELD(bool, DrawLineName, false)
+    KIT_LINK_FIELD(std::vector<ByteArray>, RegisterCard)
+    KIT_LINK_FIELD(std::vector<std::string>, FirmwareNameID)
+    KIT_LINK_FIELD(int, FirmVersion, 0)
+    KIT_LINK_FIELD(int, VolueVersion, 0)
+    KIT_LINK_FIELD(int, MaxNum, 0)
+    KIT_LINK_FIELD(bool, IsPronMove, false)
+    KIT_LINK_FIELD(bool, IsScroll, false)
+    KIT_LINK_FIELD(std::string, VersionFirmStr)
+    KIT_LINK_FIELD(std::string, VersionFirmStrCC)
+    KIT_LINK_FIELD(std::string, VersionFirmStrVoice)
+    KIT_LINK_FIELD(std::string, VersionFirmStrBalance)
+    KIT_LINK_FIELD(std::string, VersionSoundStr)
+    // Limit of the silence counter in seconds.
+    KIT_LINK_FIELD(float, TimeoutHanglling, 0.0f)
+    KIT_LINK_FIELD(double, RobotVolumes, 0.0)
+    KIT_LINK_FIELD(updateFirmStateType, UpdateAllStateType, UpdateStateNormal)
+    KIT_LINK_FIELD(std::vector<cubestr>, CubeStructVec)
+    KIT_LINK_FIELD(bool, IsHangleState, false)
+    KIT_LINK_FIELD(bool, IsRobotMove, false)
+    KIT_LINK_FIELD(UpdateFirmSendType, eUpdateFirmSendType, UpdateFirmFrames20)
+    KIT_LINK_FIELD(std::vector<ByteArray>, FileContent)
+    KIT_LINK_FIELD(int, IsSendStartData, 0)
+    KIT_LINK_FIELD(int, IsNewVersion, 0)
+    KIT_LINK_FIELD(std::vector<firmWare>, FirmwareStructVersion)
+    KIT_LINK_FIELD(std::vector<firmWare>, FirmwareStruct)
+    KIT_LINK_FIELD(int, VolueFirmware, 0)
+    KIT_LINK_FIELD(int, StateChiose, 0)
+    KIT_LINK_FIELD(int, Offline, 0)
+    KIT_LINK_FIELD(int, VirSumFunc, 0)
+    KIT_LINK_FIELD(bool, SaveSecusss, false)
+    KIT_LINK_FIELD(bool, RemoveSaveSecusss, false)
+    KIT_LINK_FIELD(bool, RemainSaveSecusss, false)
+    KIT_LINK_FIELD(int, RemoveIntSaveSecusss, 0)
+    KIT_LINK_FIELD(int, RemainIntSaveSecusss, 0)
+    KIT_LINK_FIELD(int, SensorSendedCommandSum, 0)
+    KIT_LINK_FIELD(int, SensorSaveCommandSum, 0)
+    KIT_LINK_FIELD(bool, RegisterSecuss, false)
+    KIT_LINK_FIELD(bool, IsEndData, false)
+    KIT_LINK_FIELD(unsigned char*, szBufFile, nullptr)
+    KIT_LINK_FIELD(int, ICurSersonCount, 0)
+
+protected:
+    std::atomic<int> m_ByteReceivedState{0};
+
+public:
+    // Atomic: read by the Java part on its own thread.
+    virtual int getByteReceivedState() const { return m_ByteReceivedState.load(); }
+    virtual void setByteReceivedState(int value) { m_ByteReceivedState.store(value); }
+
+    KIT_LINK_FIELD(eGameState, CurSceneState, StateNone)
+    // Progress overlay of a running transfer; not owned.
+    KIT_LINK_FIELD(ProgressLayer*, ProLayer, nullptr)
+    KIT_LINK_FIELD(bool, GUJIANGENGXIN, false)
+    KIT_LINK_FIELD(int, Bluemodel, 0)
+
+public:
+    // ---- Life cycle ----
+    // Back to the disconnected state: flags, lists and queues (see the source
+    // for what it keeps).
+    void resetVariable();
+    // The service tick, every second: the silence counter and the found devices.
+    void blueUpdate(float dt);
+    // Empties the command queue and the file queue.
+    void freeMemory();
+    void freeMemory(std::vector<ByteArray>& list);
+    // Releases every command of the list and empties it.
+    void freeMemory(std::vector<QVCommand*>& list);
+    // Raises "lineDrawMoved".
+    void setCustomCallBackfun();
+
+    // ---- Scan, connect, disconnect ----
+    void scan();
+    void stopScan();
+    void connect(std::string address);
+    void resumeConnect(std::string address);
+    // Asks the Java part to disconnect when connected.
+    void disconnect();
+    // Closes the adapter's connection; the link counts as down at once, no event.
+    void bluetoothClose();
+    bool isBluetoothEnable();
+    void enableBluetooth();
+    // Writes one 20-byte frame at once, outside the queues.
+    void sendBytes(const unsigned char* frame);
+    void delayTimesendBytes(float seconds, const unsigned char* frame);
+    // True when hands are shaken; otherwise warns and offers the connection panel.
+    bool isBlueConnectAndNotice();
+
+    // Callbacks of the Java part (posted to the engine thread).
+    void foundedDeviceChanged(std::string device);
+    void deviceConnected(std::string first, std::string second);
+    // Writes the handshake frame at once.
+    void shakeHandsCallfun(int value);
+    void deviceConnectedFailed();
+    void deviceDisconnected();
+    void deviceVoltageChanged(double value);
+    void deviceBluetoothState(int state);
+    void deviceChargingMode(voltageDisplayType kind);
+    void deviceShakeHandle();
+
+    // ---- Reception ----
+    // One delivery of any length; every complete valid frame in it is accepted
+    // in stream order, a partial frame at its end waits for the next delivery.
+    void bytesReceived(const unsigned char* bytes, int length);
+    // Start byte, end byte and checksum of 20 bytes; logs a mismatch.
+    bool checkOXR(const unsigned char* frame);
+    // The accept step for one valid frame.
+    void checkFinishBytes(const unsigned char* frame);
+    void printMessage(const std::string& title, const unsigned char* frame, bool show);
+
+    // ---- Dispatch ----
+    void bytesReceivedCallfun(const unsigned char* frame);
+    void bytesReceivedSensorCallfun(const unsigned char* frame);
+
+    // ---- Pumps and queues ----
+    void singleMessageCallFun(const unsigned char* frame, QVCommandType type);
+    void groupMessageCallFun(const unsigned char* frame, QVCommandType type);
+    void otherMessageCallfun(const unsigned char* frame, QVCommandType type);
+    void cardWorkingCallFun(const unsigned char* frame, QVCommandType type);
+    // Puts one eight-value rocker frame into the rocker slot.
+    void moveSuvStrAndMotor(int a, int b, int c, int d, int e, int f, int g, int h);
+    void clearCommandVector();
+    // Appends a 20- or 200-byte frame to the file queue (file transfers and the
+    // cube); frames of any other length are refused.
+    bool appendFileFrame(ByteArray frame);
+
+    // ---- Mode switches and motion (nothing before the handshake) ----
+    void SwitchState(int mode);
+    // Replaces the joystick value still waiting, if any.
+    void move(int x, int y, bool invertX, bool invertY);
+    void move1(int x, int y);
+    void voiceControl(int x, int y);
+    void moveAllStop(int x, int y);
+    void tankTrack(int x, int y);
+    void MovedSteeringControl(int first, int second, float angle);
+    void moveSuv(int x, int y);
+    void moveSuvStrAndMotor(int a, int b, int c, int d, int e, int f, int g, float angle);
+    void moveSuvStrAndMotorCustomJoy(int a, int b, int c, int d, int e, int f, int g, int h, int i,
+                                     int j);
+    void moveRockerTest();
+
+    // ---- Registration and virtual sensors ----
+    // The six-entry (8C 8D 8E 92 93 94), respectively five-entry, virtual-sensor table.
+    void VirtualCallfun();
+    void virtualSensorCallfun();
+    void saveRegistInformationRemain(const std::vector<Sensor>& list, std::string text);
+    void saveRegistInformationRemove(const std::vector<Sensor>& list, std::string text);
+    // Builds the register table from the sensors' report bytes.
+    void saveRegistInformation(const std::vector<Sensor>& list, std::string text);
+    void GroupMessageVirtualCallfun(const unsigned char* frame, QVCommandType type);
+    // Sensor battery percentages 0-100 (curve A, curve B, by sensor type).
+    int getSenSorVoltage(int raw, double divisor);
+    int getSenSorVoltage2(int raw, double divisor);
+    int getSensorVoltageByType(int high, int low, const std::string& typeText);
+
+    // ---- Transfers used by the dispatch ----
+    // Cuts the head of the file queue into ten pieces and starts their timer.
+    void newByteMessage();
+    void updateFirmDelay2(float dt);
+    void printFirm(const unsigned char* frame);
+    void CubeSendCallfun(const cubestr& move);
+    void CubeReductionCallFun(const unsigned char* frame, QVCommandType type);
+    // A new frame (new[], the caller deletes it) from 4 header and 14 payload
+    // bytes, with its checksum and end byte; null when either is missing.
+    unsigned char* getCompositeCWSMessage(const unsigned char* header, const unsigned char* payload);
+    // Ends a sensor firmware update: the outcome dialog, mode 1, normal dispatch.
+    void updateSonserNote(std::string text);
+    void deleteSonserProgressLayer();
+
+    // ---- Phone values, time, helpers ----
+    std::string soundSend(std::string key);
+    void stopSoundSend();
+    std::string lightSend(std::string key);
+    std::string gpslongitude(std::string key);
+    std::string gpslatitude(std::string key);
+    bool isAudioEnable();
+    void settingAuidoEnable();
+    bool isLocationEnable();
+    void settingLocationEnable();
+    void showToast(std::string text);
+    int getLiuHaiPixel();
+    int getTimeHour();
+    int getTimeMin();
+    int getTimeSec();
+    std::string getTime();
+    // Creates the folder when missing, then has the Java part unpack into it.
+    void unzip(const std::string& zipPath, const std::string& folder);
+    bool removeDirectory(const std::string& path);
+    static void split(const std::string& text, const std::string& separators,
+                      std::vector<std::string>& pieces);
+    static std::vector<std::string> split_s(const std::string& text, const std::string& separator);
+
+    // ---- Read-only views for screens and checks ----
+    std::vector<std::string> getFoundDevices() const { return foundDevices_; }
+    std::vector<unsigned char> getReceiveBuffer() const;
+    float getSilenceSeconds() const { return silenceSeconds_; }
+    std::size_t getCommandQueueSize() const { return commandQueue_.size(); }
+    std::vector<Frame> getCommandQueueFrames() const;
+    const TimeCommands* getSteeringSlot() const { return steeringSlot_.get(); }
+    const TimeCommands* getDriveSlot() const { return driveSlot_.get(); }
+    std::size_t getFileQueueSize() const { return fileQueue_.size(); }
+    std::size_t getChunkQueueSize() const { return chunkQueue_.size(); }
+    std::size_t getRegisterTableQueueSize() const { return registerTableQueue_.size(); }
+    std::vector<Frame> getProgramQueueFrames() const {
+        return std::vector<Frame>(programQueue_.begin(), programQueue_.end());
+    }
+    BluePlugin* getPlugin() const { return plugin_; }
+
+protected:
+    BlueService();
+    ~BlueService() override;
+
+private:
+    // Defined with the native entry points; calling it links them into every
+    // program that uses the link, so the Java part finds them by name.
+    static void keepEntryPoints();
+    void raise(LinkEvent event);
+    void raise(LinkEvent event, void* userData);
+    void writeFrame(const Frame& frame);
+    void writeCommand(const QVCommand* command);
+    void runPump(const unsigned char* frame, QVCommandType type);
+    void fileTransferPump(const unsigned char* frame, QVCommandType type);
+    void acceptCandidate(const unsigned char* frame);
+    // Command queue helpers; the queue owns one reference of each command.
+    void appendCommand(QVCommand* command);
+    QVCommand* takeHeadCommand();
+    // A command of the queue is being destroyed: no pointer may name it any more.
+    void forgetCommand(const QVCommand* command);
+    void dropSlots();
+    void writeFileHead();
+
+    // Dispatch pieces.
+    void handleErrorFrame(const unsigned char* frame);
+    void handleSettingsReport(const unsigned char* frame);
+    void handleVersions(const unsigned char* frame);
+    void handleSoundVersion(const unsigned char* frame);
+    void handleSerialNumber(const unsigned char* frame);
+    void handleModeReply(const unsigned char* frame);
+    void handleLiveValues(const unsigned char* frame);
+    void handleSensorAdded(const unsigned char* frame);
+    void handlePidReply(const unsigned char* frame);
+    void handleRegisterStart();
+    void handleRegisterEnd();
+    void moveToNextFirmwareQuery();
+    void sensorUpdateIdle();
+    void sensorUpdateNote(const unsigned char* frame, QVCommandType type);
+    void sensorUpdatePercentTick(float dt);
+    void appendVirtualTable(const unsigned char* registers, int count);
+
+    static std::string versionRule(unsigned char low, unsigned char high);
+
+    BluePlugin* plugin_ = nullptr;  // retained
+    std::array<engine::EventCustom*, static_cast<std::size_t>(LinkEvent::Count)> events_{};
+
+    std::vector<std::string> foundDevices_;
+    std::array<unsigned char, kFrameSize> rxBuffer_{};
+    std::size_t rxSize_ = 0;
+    float silenceSeconds_ = 0.0f;
+
+    std::deque<QVCommand*> commandQueue_;
+    // The move or tankTrack frame still in the command queue, so a newer joystick
+    // value replaces it instead of growing the queue.
+    QVCommand* pendingDrive_ = nullptr;
+    std::unique_ptr<TimeCommands> steeringSlot_;
+    std::unique_ptr<TimeCommands> driveSlot_;
+    QVRockerCommand* rockerSlot_ = nullptr;
+    std::deque<ByteArray> fileQueue_;
+    std::deque<Frame> chunkQueue_;
+    // Frames of a program download, sent in send type 6.
+    std::deque<Frame> programQueue_;
+    std::deque<Frame> workingProgramQueue_;
+    std::deque<Frame> registerTableQueue_;
+    int failedPieceWrites_ = 0;
+};
+
+#undef KIT_LINK_FIELD

@@ -1,0 +1,143 @@
+// Scanning, connecting, the handshake and disconnection.
+#include "link/BlueService.h"
+
+#include <algorithm>
+
+#include "app/AudioCache.h"
+#include "app/GameSceneManager.h"
+#include "app/CultrureService.h"
+#include "app/PopMenu.h"
+#include "bridge/BluePlugin.h"
+#include "engine/ActionInstant.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "link/commands/QVConnectCommand.h"
+
+namespace {
+
+// Second "&" field of a found-device text; false when the text has none.
+bool addressOf(const std::string& device, std::string* address) {
+    const std::size_t first = device.find('&');
+    if (first == std::string::npos) return false;
+    const std::size_t second = device.find('&', first + 1);
+    *address = device.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    return true;
+}
+
+}  // namespace
+
+void BlueService::scan() {
+    plugin_->scan();
+}
+
+void BlueService::stopScan() {
+    plugin_->stopScan();
+}
+
+void BlueService::connect(std::string address) {
+    engine::log("fir->mac %s", address.c_str());
+    plugin_->connect(std::move(address));
+}
+
+void BlueService::resumeConnect(std::string address) {
+    plugin_->resumeConnect(std::move(address));
+}
+
+void BlueService::disconnect() {
+    if (!m_IsConnected) return;
+    plugin_->disconnect();
+    m_CurStatusOfBluetooth = BluetoothStatusDisconnectAsked;
+}
+
+void BlueService::bluetoothClose() {
+    plugin_->bluetoothClose();
+    m_IsConnected = false;
+    m_IsShakeHands = false;
+}
+
+bool BlueService::isBluetoothEnable() {
+    return plugin_->isBluetoothEnable();
+}
+
+void BlueService::enableBluetooth() {
+    plugin_->enableBluetooth();
+}
+
+void BlueService::sendBytes(const unsigned char* frame) {
+    if (!frame) return;
+    Frame copy;
+    std::copy(frame, frame + kFrameSize, copy.begin());
+    plugin_->sendBytes(copy.data());
+}
+
+void BlueService::delayTimesendBytes(float /*seconds*/, const unsigned char* /*frame*/) {}
+
+void BlueService::writeFrame(const Frame& frame) {
+    Frame copy = frame;
+    plugin_->sendBytes(copy.data());
+}
+
+bool BlueService::isBlueConnectAndNotice() {
+    if (m_IsShakeHands) return true;
+    AudioCache::getInstance()->playEffect("warn.wav", false);
+    auto* texts = CultrureService::getInstance();
+    auto* connect = engine::CallFunc::create(
+        [] { GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer, 0); });
+    if (connect) connect->retain();
+    PopMenu* dialog = PopMenu::create("", texts->getString("Bluetooth not connected"), texts->getString("Connect"),
+                                      texts->getString("Cancel"), 2, connect, nullptr);
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (dialog && scene) scene->addChild(dialog, 10000);
+    return false;
+}
+
+void BlueService::foundedDeviceChanged(std::string device) {
+    std::string address;
+    if (!addressOf(device, &address)) return;
+    for (std::string& waiting : foundDevices_) {
+        std::string waitingAddress;
+        if (addressOf(waiting, &waitingAddress) && waitingAddress == address) {
+            waiting = std::move(device);
+            return;
+        }
+    }
+    foundDevices_.push_back(std::move(device));
+}
+
+void BlueService::deviceConnected(std::string /*first*/, std::string /*second*/) {
+    m_IsConnected = true;
+    raise(LinkEvent::DeviceConnected);
+}
+
+void BlueService::shakeHandsCallfun(int /*value*/) {
+    writeFrame(QVConnectCommand().toFrame());
+}
+
+void BlueService::deviceConnectedFailed() {
+    raise(LinkEvent::DeviceConnectedFailed);
+}
+
+void BlueService::deviceDisconnected() {
+    resetVariable();
+    if (m_DisconnectState == DisconnectAnnounced) {
+        raise(LinkEvent::DeviceDisconnected);
+    } else if (m_DisconnectState == DisconnectSilent) {
+        m_DisconnectState = DisconnectAnnounced;
+    }
+    raise(LinkEvent::DeviceAllDisconnected);
+}
+
+void BlueService::deviceVoltageChanged(double value) {
+    raise(LinkEvent::DeviceVoltage, &value);
+}
+
+void BlueService::deviceBluetoothState(int /*state*/) {}
+
+void BlueService::deviceChargingMode(voltageDisplayType /*kind*/) {
+    raise(LinkEvent::ChargingModeEvent);
+}
+
+void BlueService::deviceShakeHandle() {
+    raise(LinkEvent::DeviceShakeHandle);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "link/commands/QVCommand.h"
+
+// The controller's report that a cube move is done.
+class QVAngleFinishCommand : public QVCommand {
+public:
+    QVAngleFinishCommand()
+        : QVCommand({0x02, 0x02, 0x05, eStateAngleFinishCommand}) {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "link/commands/QVCommand.h"
+
+// Starts a calibration.
+class QVCailbrationMessageCommand : public QVCommand {
+public:
+    QVCailbrationMessageCommand(int a, int b)
+        : QVCommand({0x06, 0x00, 0x00, eStateCailbrationMessageCommand}, {{4, a}, {5, b}}) {}
+};

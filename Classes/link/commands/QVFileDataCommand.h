@@ -1,0 +1,10 @@
+#pragma once
+
+#include "link/commands/QVCommand.h"
+
+// One frame of file bytes; whoever cuts the file fills bytes 4 to 17.
+class QVFileDataCommand : public QVCommand {
+public:
+    QVFileDataCommand()
+        : QVCommand({0x01, 0x03, 0x02, eStateFileDataCommand}) {}
+};

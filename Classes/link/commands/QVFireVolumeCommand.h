@@ -1,0 +1,17 @@
+#pragma once
+
+#include "link/commands/QVCommand.h"
+
+// Fire button strength.
+class QVFireVolumeCommand : public QVCommand {
+public:
+    explicit QVFireVolumeCommand(int a)
+        : QVCommand({0x02, 0x02, 0x02, eStateFireVolumeCommand}, {{4, a}}), FireVolume(a) {}
+
+    // Plain field; changing it leaves the frame bytes alone.
+    virtual int getFireVolume() const { return FireVolume; }
+    virtual void setFireVolume(int value) { FireVolume = value; }
+
+private:
+    int FireVolume;
+};

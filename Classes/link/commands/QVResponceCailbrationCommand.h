@@ -1,0 +1,17 @@
+#pragma once
+
+#include "link/commands/QVCommand.h"
+
+// The controller's calibration answer.
+class QVResponceCailbrationCommand : public QVCommand {
+public:
+    explicit QVResponceCailbrationCommand(int a)
+        : QVCommand({0x06, 0x00, 0x01, eStateResponceCailbrationCommand}, {{4, a}}), ResignNumber(a) {}
+
+    // Plain field; changing it leaves the frame bytes alone.
+    virtual int getResignNumber() const { return ResignNumber; }
+    virtual void setResignNumber(int value) { ResignNumber = value; }
+
+private:
+    int ResignNumber;
+};

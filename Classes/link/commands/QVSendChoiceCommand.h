@@ -1,0 +1,17 @@
+#pragma once
+
+#include "link/commands/QVCommand.h"
+
+// The machine the user chose.
+class QVSendChoiceCommand : public QVCommand {
+public:
+    explicit QVSendChoiceCommand(int a)
+        : QVCommand({0x02, 0x05, 0x01, eStateSendChoiceCommand}, {{4, a}}), Carkind(a) {}
+
+    // Plain field; changing it leaves the frame bytes alone.
+    virtual int getCarkind() const { return Carkind; }
+    virtual void setCarkind(int value) { Carkind = value; }
+
+private:
+    int Carkind;
+};

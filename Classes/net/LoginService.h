@@ -1,0 +1,96 @@
+#pragma once
+// The account service: the signed-in user's record (in memory and in the
+// key-value settings), the sign-in results and other callbacks that the
+// Java part reports, the push messages, and the registry of the screens the
+// callbacks reach. Created on first use and kept for the run; engine thread
+// only (the Java part's callbacks are posted here by the natives).
+//
+// This build holds the operations the native entry points call. The parts of
+// them that need screens or server requests not built yet are left out and
+// listed where they belong: a callback whose screen is not registered does
+// nothing, which is what every such callback does without its screen.
+#include <string>
+
+#include "bridge/BluePlugin.h"
+#include "engine/Ref.h"
+
+class LoginHomeScene;
+class MainScene;
+class TrajectoryGameScene;
+class ManualPageLayer;
+class VoiceControlScene;
+
+// The sign-in kinds passed to the kits.
+enum loginType : int {
+    loginTypeDornil = 4,
+    loginTypeQQ = 5,
+    loginTypeWeChat = 6,
+};
+
+// A virtual getter and setter pair over one field; text getters return copies.
+#define KIT_LOGIN_PROPERTY(Type, Name)                   \
+public:                                                  \
+    virtual Type get##Name() const { return m_##Name; }  \
+    virtual void set##Name(Type value) { m_##Name = value; } \
+                                                         \
+private:                                                 \
+    Type m_##Name{};
+
+class LoginService : public engine::Ref {
+public:
+    static LoginService* getInstance();
+    ~LoginService() override;
+    virtual bool init();
+
+    KIT_LOGIN_PROPERTY(LoginHomeScene*, CurloginHomeScene)
+    KIT_LOGIN_PROPERTY(MainScene*, CurmainScene)
+    KIT_LOGIN_PROPERTY(TrajectoryGameScene*, curtrajectoryScene)
+    KIT_LOGIN_PROPERTY(ManualPageLayer*, CurmanualPageLayer)
+    KIT_LOGIN_PROPERTY(VoiceControlScene*, CurVoConScene)
+    KIT_LOGIN_PROPERTY(int, dornilCount)
+    KIT_LOGIN_PROPERTY(loginType, loginType)
+    KIT_LOGIN_PROPERTY(std::string, User_login_uuid)
+    KIT_LOGIN_PROPERTY(std::string, Equipment_uuid)
+    KIT_LOGIN_PROPERTY(std::string, Equipment_mac)
+    KIT_LOGIN_PROPERTY(std::string, Platform)
+    KIT_LOGIN_PROPERTY(std::string, Content)
+    KIT_LOGIN_PROPERTY(std::string, Url)
+    KIT_LOGIN_PROPERTY(std::string, AndroidUrl)
+    KIT_LOGIN_PROPERTY(std::string, IosUrl)
+    KIT_LOGIN_PROPERTY(std::string, VersionName)
+    KIT_LOGIN_PROPERTY(std::string, CurQvUserNick)
+    KIT_LOGIN_PROPERTY(std::string, CurQvUserIcon)
+    KIT_LOGIN_PROPERTY(std::string, CurQvUserId)
+    KIT_LOGIN_PROPERTY(std::string, CurQvUserType)
+    KIT_LOGIN_PROPERTY(std::string, Newver)
+    KIT_LOGIN_PROPERTY(std::string, Ver)
+    KIT_LOGIN_PROPERTY(int, IsAgree)
+
+public:
+    // A sign-in kit succeeded: the user's record goes into the settings.
+    void qvLoginCallback(std::string userId, std::string nickname, std::string icon);
+    // A sign-in kit reports a result code.
+    void loginSDKCallback(int code);
+    // Reads the user's record from the settings into the fields.
+    void saveCurUserInformation();
+
+    // A push message: handled only while a sign-in is saved.
+    void dornilPush(std::string message);
+    // False only when the message is not JSON.
+    bool dornilPushCallback(std::string message);
+    // An app update is offered; the first text is not used.
+    void updateVersion(std::string first, std::string content, std::string url);
+
+    // A recognised phrase and a failed recognition, for the voice-control screen.
+    void encodeCharacters(std::string text);
+    void voiceIdentiFailure();
+
+    BluePlugin* getPlugin() const { return m_plugin.get(); }
+
+private:
+    LoginService() = default;
+
+    engine::RefPtr<BluePlugin> m_plugin;
+};
+
+#undef KIT_LOGIN_PROPERTY

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/HttpRequest.h"
+
+namespace engine {
+class Downloader;
+class HttpClient;
+class HttpResponse;
+}  // namespace engine
+
+class SetupManualLayer;
+class SkinChooseScene;
+
+// A virtual getter and setter pair over one field; text getters return copies.
+#define KIT_NET_FIELD(Type, Name, ...)                                  \
+public:                                                                 \
+    virtual Type get##Name() const { return m_##Name; }                 \
+    virtual void set##Name(Type value) { m_##Name = std::move(value); } \
+                                                                        \
+private:                                                                \
+    Type m_##Name{__VA_ARGS__};
+
+// The client of the maker's server: builds the signed requests, receives their
+// completions on the engine thread and keeps what screens share with it. This build
+// holds the sign-in road of a saved sign-in: the login record, the notice check with
+// its pictures, the join point that leaves for mode selection, and the login-time
+// update. One instance for the whole run; engine thread only.
+class NetRequest {
+public:
+    static constexpr std::size_t kNoticeLinkCount = 100;
+    static constexpr const char* kNoticeFolder = "noticeResources/";
+
+    static NetRequest* getInstance();
+    virtual ~NetRequest();
+    bool Init();
+
+    KIT_NET_FIELD(SkinChooseScene*, SkinChoose, nullptr)
+    KIT_NET_FIELD(bool, LastVersion, false)
+    KIT_NET_FIELD(int, ThumbnailNum, 0)
+    KIT_NET_FIELD(std::string, SNoticeServiceV)
+    KIT_NET_FIELD(bool, BIsUpdateNotice, false)
+    KIT_NET_FIELD(bool, BIsLoginNotice, false)
+    KIT_NET_FIELD(bool, BIsNoticeFinish, false)
+    KIT_NET_FIELD(bool, BIsIsLoginFinish, false)
+    KIT_NET_FIELD(bool, BIsLoggedIn, false)
+    KIT_NET_FIELD(bool, BIsNoticeDown, false)
+    KIT_NET_FIELD(int, INoticeCount, 0)
+    KIT_NET_FIELD(int, INoticeCurCount, 0)
+    KIT_NET_FIELD(std::string, CurbdType)
+    KIT_NET_FIELD(bool, IsSystemupdate, false)
+    KIT_NET_FIELD(SetupManualLayer*, SetupManualLayer, nullptr)
+    KIT_NET_FIELD(std::string, Manualtype)
+    KIT_NET_FIELD(std::string, ManualversionTag)
+    KIT_NET_FIELD(std::string, ManualUrl)
+    KIT_NET_FIELD(std::string, ManualTitle)
+    KIT_NET_FIELD(int, Is_manual_update, 0)
+    KIT_NET_FIELD(std::string, CurSystemTime)
+
+public:
+    // ---- Requests ----
+    // "con=<con>&act=<act>&time=<seconds>&auth_code=<md5 of con, act, time, signing word>".
+    static std::string requestPrefix(const std::string& con, const std::string& act);
+    // "&<name>=<value>" with the value form-encoded, so no value can add or override a field.
+    static std::string field(const std::string& name, const std::string& value);
+    // POSTs the body to the API host; the completion runs on the engine thread.
+    static void post(const std::string& body, const std::string& tag, engine::HttpRequest::Callback completion);
+
+    // ---- Sign-in road ----
+    // The join point: once both the login and the notice check have finished, leaves
+    // for mode selection (and, for a fresh sign-in, updates the login time).
+    void loginOrNoticeUnZipFinish();
+    // The login record of a sign-in; starts the notice check first.
+    void qvQQWaChatLoginHttpPost(std::string userId, std::string nick);
+    void requestQvQQWaChatFunc(engine::HttpClient* client, engine::HttpResponse* response);
+    void updateUserLoginTime(std::string uuid);
+
+    // ---- Notices ----
+    void noticeLoginHttpPost();
+    void requestNoticeFunc(engine::HttpClient* client, engine::HttpResponse* response);
+    // The API host followed by the address without its first character.
+    std::string replaceString(std::string address);
+    void downNoticZip(std::string url, std::string path, std::string identifier);
+    void downOrUnZipNoticeFail();
+    // Link of notice n; empty when it has none.
+    std::string getNoticeUrl(std::size_t index) const;
+    // Writable folder + "noticeResources/".
+    static std::string noticeFolder();
+
+private:
+    NetRequest() = default;
+    void resetNoticeFolder();
+
+    std::array<std::string, kNoticeLinkCount> m_noticeUrls;
+    std::vector<std::unique_ptr<engine::Downloader>> m_noticeDownloaders;
+};
+
+#undef KIT_NET_FIELD

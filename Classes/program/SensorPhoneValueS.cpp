@@ -1,0 +1,7 @@
+#include "program/SensorPhoneValueS.h"
+
+SensorPhoneValueS& SensorPhoneValueS::shared()
+{
+    static SensorPhoneValueS values;
+    return values;
+}

@@ -1,0 +1,3 @@
+#include "program/SensorPluginBase.h"
+
+SensorPluginBase::~SensorPluginBase() = default;

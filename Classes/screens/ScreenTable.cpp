@@ -1,0 +1,31 @@
+#include "screens/ScreenTable.h"
+
+#include <vector>
+
+#include "app/GameSceneManager.h"
+#include "link/BlueAutoConnectLayer.h"
+#include "link/BluetoothlistScene.h"
+
+namespace {
+
+struct Row {
+    eGameState state;
+    GameSceneManager::ScreenFactory create;
+};
+
+// One row per screen that exists, e.g. {StateMainScene, &MainScene::createScene}.
+const std::vector<Row>& rows() {
+    static const std::vector<Row> table = {};
+    return table;
+}
+
+}  // namespace
+
+void ScreenTable::install() {
+    GameSceneManager* manager = GameSceneManager::getInstance();
+    for (const Row& row : rows()) manager->registerScreen(row.state, row.create);
+    // The two connection panels laid over the running screen.
+    manager->registerPanel(StateBluetoothlistScene, []() -> engine::Node* { return BluetoothlistScene::create(); });
+    manager->registerPanel(StateBlueAutoConnectLayer,
+                           []() -> engine::Node* { return BlueAutoConnectLayer::create(); });
+}

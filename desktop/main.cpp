@@ -1,0 +1,249 @@
+// The app on Linux: starts the library the way a phone does (Java part, library-load
+// hook, the engine's frame loop) on the stand-ins, with the simulated controller as
+// the Bluetooth radio.
+//
+//   kit_desktop [--data DIR] [--frames N] [--screen N] [--controller]
+//
+// SIGTSTP or SIGUSR1 sends the app to the background, SIGCONT or SIGUSR2 brings it
+// back; SIGINT and SIGTERM end it. Whenever another scene runs, its node tree is
+// printed to standard output.
+#include <limits.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/AppDelegate.h"
+#include "app/GameSceneManager.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/RunQueue.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/TransitionScene.h"
+#include "java/JavaMachine.h"
+#include "java/standins/SimBluetoothTransport.h"
+#include "java/standins/StandIns.h"
+#include "link/BlueService.h"
+
+namespace {
+
+struct Options {
+    std::string dataFolder;
+    unsigned long frames = 0;
+    int screen = 0;
+    bool controller = false;
+};
+
+void usage(const char* program) {
+    std::fprintf(stderr, "usage: %s [--data DIR] [--frames N] [--screen N] [--controller]\n", program);
+}
+
+bool parseNumber(const char* text, unsigned long* out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (*end != '\0' || text[0] == '-') return false;
+    *out = value;
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, Options* options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        unsigned long number = 0;
+        if (arg == "--data" && value) {
+            options->dataFolder = value;
+            ++i;
+        } else if (arg == "--frames" && parseNumber(value, &number)) {
+            options->frames = number;
+            ++i;
+        } else if (arg == "--screen" && parseNumber(value, &number) && number <= StateLast) {
+            options->screen = static_cast<int>(number);
+            ++i;
+        } else if (arg == "--controller") {
+            options->controller = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string withSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+// $XDG_DATA_HOME (or ~/.local/share) + the app's folder.
+std::string defaultDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : ".") + "/.local/share";
+    }
+    return withSlash(base) + "robokit-companion/";
+}
+
+std::string executableFolder() {
+    char path[PATH_MAX] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0) return std::string();
+    std::string full(path, static_cast<std::size_t>(length));
+    return full.substr(0, full.find_last_of('/') + 1);
+}
+
+// The repository's resources, or a "resources" folder beside the program.
+std::string resourceFolder() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string source = std::string(KIT_SOURCE_DIR) + "/resources/";
+    if (files->isDirectoryExist(source)) return source;
+    return executableFolder() + "resources/";
+}
+
+// The signals arrive on a thread of their own (blocked everywhere else) and go to the
+// engine thread through its run queue, which runs even while the frame loop is stopped.
+class SignalWatcher {
+public:
+    SignalWatcher() {
+        sigemptyset(&set_);
+        for (int s : {SIGTSTP, SIGCONT, SIGUSR1, SIGUSR2, SIGINT, SIGTERM}) sigaddset(&set_, s);
+        pthread_sigmask(SIG_BLOCK, &set_, nullptr);
+        thread_ = std::thread([this] { watch(); });
+    }
+    ~SignalWatcher() {
+        stopping_ = true;
+        pthread_kill(thread_.native_handle(), SIGUSR2);
+        thread_.join();
+    }
+
+private:
+    void watch() {
+        for (;;) {
+            int signal = 0;
+            if (sigwait(&set_, &signal) != 0) continue;
+            if (stopping_) return;
+            engine::engineRunQueue().post([signal] { handle(signal); });
+        }
+    }
+    static void handle(int signal) {
+        engine::Application* app = engine::Application::getInstance();
+        switch (signal) {
+            case SIGTSTP:
+            case SIGUSR1:
+                std::cout << "== background" << std::endl;
+                app->enterBackground();
+                break;
+            case SIGCONT:
+            case SIGUSR2:
+                std::cout << "== foreground" << std::endl;
+                app->enterForeground();
+                break;
+            default:
+                engine::Director::getInstance()->end();
+                break;
+        }
+    }
+
+    sigset_t set_{};
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+};
+
+// Per frame: once a scene runs, opens the asked screen and connects the controller; a
+// new running scene gets its node tree printed.
+class FrameWatcher {
+public:
+    FrameWatcher(const Options& options, std::string controllerAddress)
+        : options_(options), controllerAddress_(std::move(controllerAddress)) {
+        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+        scheduler->scheduleUpdate([this](float) { onFrame(); }, this, 0, false);
+        scheduler->setTargetNeverPaused(this, true);
+    }
+    ~FrameWatcher() { engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+
+private:
+    void onFrame() {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        if (!started_ && running) {
+            started_ = true;
+            if (options_.controller) {
+                std::cout << "== connecting to the simulated controller " << controllerAddress_ << std::endl;
+                BlueService::getInstance()->connect(controllerAddress_);
+            }
+            if (options_.screen != 0) {
+                GameSceneManager* manager = GameSceneManager::getInstance();
+                const auto state = static_cast<eGameState>(options_.screen);
+                const bool panel = state == StateBluetoothlistScene || state == StateBlueAutoConnectLayer;
+                const bool built = manager->changeCurScene(state, GameSceneManager::kTransitionNone);
+                std::cout << "== screen " << options_.screen
+                          << (built ? "" : panel && manager->hasScreen(state) ? ": panel over the running screen"
+                                                                              : ": nothing built")
+                          << std::endl;
+            }
+        }
+        running = engine::Director::getInstance()->getRunningScene();
+        if (!running || dynamic_cast<engine::TransitionScene*>(running) || running == shown_) return;
+        shown_ = running;
+        std::cout << "== scene (frame " << engine::Director::getInstance()->getTotalFrames() << ")\n"
+                  << running->dumpTree() << std::flush;
+    }
+
+    Options options_;
+    std::string controllerAddress_;
+    bool started_ = false;
+    const engine::Scene* shown_ = nullptr;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, &options)) {
+        usage(argv[0]);
+        return 2;
+    }
+    SignalWatcher signals;
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(withSlash(options.dataFolder.empty() ? defaultDataFolder() : options.dataFolder));
+    files->setDefaultResourceRootPath(resourceFolder());
+    std::cout << "== data folder " << files->getWritablePath() << "\n== resources "
+              << files->getDefaultResourceRootPath() << std::endl;
+
+    // The Java part comes first, as on a phone: it loads the library.
+    auto radio = std::make_shared<javapart::SimBluetoothTransport>();
+    const std::string controllerAddress = radio->sim().address();
+    javapart::StandInOptions javaOptions;
+    javaOptions.transport = radio;
+    javapart::installStandIns(javaOptions);
+    if (!engine::runLibraryLoadHook(javapart::attachCurrentThread())) {
+        std::fprintf(stderr, "kit_desktop: the library has no start-up entry point\n");
+        javapart::uninstallStandIns();
+        return 1;
+    }
+
+    int result = 0;
+    {
+        FrameWatcher watcher(options, controllerAddress);
+        result = engine::Application::getInstance()->run(options.frames);
+    }
+
+    // Teardown while the Java part is still there.
+    AppDelegate::releaseHeldDelegate();
+    javapart::uninstallStandIns();
+    return result;
+}

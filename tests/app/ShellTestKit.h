@@ -1,0 +1,58 @@
+#pragma once
+// Shared set-up of the app-shell tests: a fresh engine and writable folder, the phone
+// in English, the shipped resources, and screens the tests register themselves.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/CultrureService.h"
+#include "app/GameSceneManager.h"
+#include "config/ConfigDataManager.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "engine/UserDefault.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace shelltest {
+
+// A screen for the table: a scene holding one layer named after the state.
+inline engine::Scene* makeScreen(const std::string& name) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* layer = engine::Layer::create();
+    layer->setName(name);
+    scene->addChild(layer, 1);
+    scene->setName(name);
+    return scene;
+}
+
+inline GameSceneManager::ScreenFactory screen(const std::string& name) {
+    return [name]() { return makeScreen(name); };
+}
+
+inline std::string runningName() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    return running ? running->getName() : std::string();
+}
+
+class ShellTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        engine::Application::setCurrentLanguage(engine::Application::LanguageType::ENGLISH);
+        testsupport::EngineFixture::SetUp();
+        CultrureService::getInstance()->init("skin001/en/data.xml");
+    }
+    void TearDown() override {
+        ConfigDataManager::destroyInstance();
+        testsupport::EngineFixture::TearDown();
+    }
+
+    GameSceneManager* manager() const { return GameSceneManager::getInstance(); }
+    std::string text(const char* key) const { return CultrureService::getInstance()->getString(key); }
+
+    testsupport::TempDir tempDir_;
+};
+
+}  // namespace shelltest

@@ -1,0 +1,150 @@
+// The statements the saved-program table hands to the Java part's store, seen
+// from a recording store that answers what each test says.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/DataBaseManage.h"
+#include "engine/Log.h"
+#include "support/JavaRecorder.h"
+#include "support/TempDir.h"
+
+using javapart::JavaValue;
+using javapart::MethodCall;
+
+namespace {
+
+const char kStatement[] = "(Ljava/lang/String;)V";
+const char kQuery[] = "(Ljava/lang/String;II)Ljava/lang/String;";
+const char kHeader[] = "ArchiveID@&ServiceArchiveID@&ArchiveName@&ArchiveJSON@&CreateTime@&UniqueID";
+
+class StatementTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setEcho(false);
+        for (const char* method : {"createTable", "setItem", "updateItem", "removeItem"}) {
+            java_.defineAnswer("PelfinLocalStorage", method, kStatement);
+        }
+        answerQueries([](const std::string&) { return std::string("0@&6@&") + kHeader; });
+        java_.defineAnswer("OpenOtherApp", "getRandomUUID", "()Ljava/lang/String;",
+                           JavaValue("00000000-0000-0000-0000-000000000001"));
+    }
+    void TearDown() override { engine::Log::setEcho(true); }
+
+    void answerQueries(std::function<std::string(const std::string&)> answer) {
+        java_.define("PelfinLocalStorage", "getItem", kQuery,
+                     [answer](const MethodCall& call) { return JavaValue(answer(call.stringArg(0))); });
+    }
+
+    // Statements handed to one method, in order.
+    std::vector<std::string> statements(const char* method) const {
+        std::vector<std::string> texts;
+        for (const MethodCall& call : java_.callsTo("PelfinLocalStorage", method)) texts.push_back(call.stringArg(0));
+        return texts;
+    }
+
+    testsupport::TempDir dir_;
+    testsupport::JavaRecorder java_;
+};
+
+TEST_F(StatementTest, CreatingTheTableUsesTheTableAndColumnNamesInOrder) {
+    DataBaseManage::getInstance();
+    EXPECT_EQ(statements("createTable"),
+              std::vector<std::string>{"CREATE TABLE  IF NOT EXISTS ArchiveTable (ArchiveID integer PRIMARY KEY "
+                                       "AUTOINCREMENT NOT NULL,ServiceArchiveID integer,ArchiveName text,ArchiveJSON "
+                                       "text,CreateTime integer default(0),UniqueID text default(''));"});
+    EXPECT_EQ(statements("updateItem"),
+              (std::vector<std::string>{"ALTER TABLE ArchiveTable ADD column CreateTime integer default(0);",
+                                        "ALTER TABLE ArchiveTable ADD column UniqueID text default('');"}));
+    EXPECT_EQ(statements("getItem"), std::vector<std::string>{"select * from ArchiveTable order by CreateTime desc"});
+}
+
+TEST_F(StatementTest, EveryTextIsQuotedWithItsQuotesDoubled) {
+    DataBaseManage* store = DataBaseManage::getInstance();
+    java_.clearCalls();
+    store->insertArchiveUn("it's", "{\"say\":\"'hi'\"}");
+    store->updateArchiveByName("u'1", "n'");
+    store->delArchive(std::vector<std::string>{"a'", "b"});
+
+    ASSERT_EQ(statements("setItem").size(), 1u);
+    EXPECT_NE(statements("setItem")[0].find(",0,'it''s','{\"say\":\"''hi''\"}',"), std::string::npos)
+        << statements("setItem")[0];
+    ASSERT_EQ(statements("updateItem").size(), 1u);
+    EXPECT_NE(statements("updateItem")[0].find("ArchiveName='n'''"), std::string::npos);
+    EXPECT_NE(statements("updateItem")[0].find("WHERE UniqueID='u''1';"), std::string::npos);
+    EXPECT_EQ(statements("removeItem"),
+              std::vector<std::string>{"delete from ArchiveTable where UniqueID IN ('a''','b')"});
+}
+
+TEST_F(StatementTest, DeletesByRowIdWriteTheNumbers) {
+    DataBaseManage* store = DataBaseManage::getInstance();
+    java_.clearCalls();
+    store->delArchiveById(12);
+    store->delArchive(std::vector<int>{3, -1, 7});
+    EXPECT_EQ(statements("removeItem"), (std::vector<std::string>{"delete from ArchiveTable where ArchiveID=12",
+                                                                  "delete from ArchiveTable where ArchiveID IN (3,-1,7)"}));
+}
+
+TEST_F(StatementTest, AnAnswerThatLacksCellsIsReadAsFarAsItGoesAndNeverRewritten) {
+    answerQueries([](const std::string&) {
+        return std::string("3@&6@&") + kHeader + "@&2@&0@&b@&B@&20@&u2@&1@&0@&a@&A@&10@&u1@&9@&0";
+    });
+    DataBaseManage* store = DataBaseManage::getInstance();
+    ASSERT_EQ(store->getArchiveData().size(), 2u);
+    EXPECT_EQ(store->getArchiveData()[0].ArchiveName, "b");
+    EXPECT_EQ(store->getArchiveData()[1].UniqueID, "u1");
+    for (const std::string& sql : statements("updateItem")) {
+        EXPECT_EQ(sql.find("DELETE"), std::string::npos) << sql;
+    }
+}
+
+TEST_F(StatementTest, ASettledTableIsNotWrittenAgain) {
+    answerQueries([](const std::string&) {
+        return std::string("2@&6@&") + kHeader + "@&1@&0@&b@&B@&20@&u2@&2@&0@&a@&A@&10@&u1";
+    });
+    DataBaseManage* store = DataBaseManage::getInstance();
+    EXPECT_EQ(store->getArchiveData().size(), 2u);
+    EXPECT_EQ(statements("updateItem").size(), 2u) << "only the two column additions";
+}
+
+TEST_F(StatementTest, ARewriteTheStoreDidNotTakeIsRolledBackAndReported) {
+    // Rows numbered out of order, and a store that keeps answering them.
+    answerQueries([](const std::string& sql) {
+        if (sql.rfind("SELECT count(*)", 0) == 0) return std::string("1@&4@&n@&lo@&hi@&t@&2@&5@&6@&0");
+        return std::string("2@&6@&") + kHeader + "@&6@&0@&b@&B@&20@&u2@&5@&0@&a@&A@&10@&u1";
+    });
+    DataBaseManage* store = DataBaseManage::getInstance();
+    std::vector<std::string> updates = statements("updateItem");
+    ASSERT_EQ(updates.size(), 4u);
+    EXPECT_EQ(updates[2].rfind("BEGIN IMMEDIATE;", 0), 0u);
+    EXPECT_NE(updates[2].find("DELETE FROM ArchiveTable;"), std::string::npos);
+    EXPECT_NE(updates[2].find("SELECT 1 AS ArchiveID,0 AS ServiceArchiveID,'b' AS ArchiveName"), std::string::npos);
+    EXPECT_EQ(updates[3], "ROLLBACK;");
+    ASSERT_EQ(store->getArchiveData().size(), 2u);
+    EXPECT_EQ(store->getArchiveData()[0].ArchiveID, 6) << "the list keeps the numbers of the table";
+    EXPECT_EQ(store->getArchiveData()[1].ArchiveID, 5);
+}
+
+TEST_F(StatementTest, ManyRowsAreInsertedInBatchesBelowTheCompoundSelectLimit) {
+    std::string answer = "450@&6@&" + std::string(kHeader);
+    for (int i = 0; i < 450; ++i) answer += "@&" + std::to_string(1000 + i) + "@&0@&n@&j@&" + std::to_string(5000 - i) + "@&u";
+    answerQueries([answer](const std::string& sql) {
+        if (sql.rfind("SELECT count(*)", 0) == 0) return std::string("1@&4@&n@&lo@&hi@&t@&450@&1@&450@&1");
+        return answer;
+    });
+    DataBaseManage::getInstance();
+    std::vector<std::string> updates = statements("updateItem");
+    ASSERT_EQ(updates.size(), 4u);
+    const std::string& rewrite = updates[2];
+    std::size_t inserts = 0;
+    for (std::size_t at = rewrite.find("INSERT INTO ArchiveTable"); at != std::string::npos;
+         at = rewrite.find("INSERT INTO ArchiveTable", at + 1)) {
+        ++inserts;
+    }
+    EXPECT_EQ(inserts, 3u);
+    EXPECT_EQ(updates[3], "COMMIT;");
+}
+
+}  // namespace

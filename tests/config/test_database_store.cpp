@@ -1,0 +1,465 @@
+// The saved-program table against the Java part's real SQL store (SQLite
+// behind the stand-in PelfinLocalStorage): loads, inserts, updates and
+// deletes, quoting of hostile texts, the checked rewrite of the whole table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "bridge/LocalStorage.h"
+#include "config/DataBaseManage.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "java/standins/StandIns.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr std::int64_t kStartMillis = 1700000000000LL;
+constexpr std::int32_t kStartSeconds = 1700000000;
+
+struct Row {
+    std::int32_t id;
+    std::int32_t serviceId;
+    std::string name;
+    std::string json;
+    std::int32_t createTime;
+    std::string uniqueId;
+};
+
+bool operator==(const Row& a, const Row& b) {
+    return a.id == b.id && a.serviceId == b.serviceId && a.name == b.name && a.json == b.json &&
+           a.createTime == b.createTime && a.uniqueId == b.uniqueId;
+}
+
+std::ostream& operator<<(std::ostream& out, const Row& r) {
+    return out << "{" << r.id << "," << r.serviceId << "," << r.name.size() << "B name," << r.json.size()
+               << "B json," << r.createTime << "," << r.uniqueId << "}";
+}
+
+class DataBaseStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setEcho(false);
+        engine::Log::setRecentCapacity(4096);
+        engine::Log::clearRecent();
+        engine::Clock::setMillisSource([this] { return now_; });
+        javapart::StandInOptions options;
+        options.transport = nullptr;
+        java_ = &javapart::installStandIns(options);
+    }
+    void TearDown() override {
+        javapart::uninstallStandIns();
+        engine::Clock::useSystemClock();
+        engine::Log::setEcho(true);
+    }
+
+    void tick(int seconds = 1) { now_ += seconds * 1000LL; }
+
+    // The store, created and loaded; the store's harmless rejections of the
+    // column additions on a current table are forgotten.
+    DataBaseManage* open() {
+        DataBaseManage* store = DataBaseManage::getInstance();
+        java_->pelfinLocalStorage().clearFailures();
+        return store;
+    }
+
+    // The table as the store holds it, by row id.
+    static std::vector<Row> table() {
+        LocalStorageAnswer answer = localStorageQuery(
+            "SELECT ArchiveID,ServiceArchiveID,ArchiveName,ArchiveJSON,CreateTime,UniqueID FROM ArchiveTable "
+            "ORDER BY ArchiveID");
+        std::vector<Row> rows;
+        for (int r = 1; answer.hasRow(r); ++r) {
+            rows.push_back(Row{std::stoi(answer.cell(r, 0)), std::stoi(answer.cell(r, 1)), answer.cell(r, 2),
+                               answer.cell(r, 3), std::stoi(answer.cell(r, 4)), answer.cell(r, 5)});
+        }
+        return rows;
+    }
+
+    static std::vector<Row> list() {
+        std::vector<Row> rows;
+        for (const ArchiveDataBase& a : DataBaseManage::getInstance()->getArchiveData()) {
+            rows.push_back(Row{a.ArchiveID, a.ServiceArchiveID, a.ArchiveName, a.ArchiveJSON, a.CreateTime,
+                               a.UniqueID});
+        }
+        return rows;
+    }
+
+    // Lets the store's callbacks arrive and runs them on the engine thread.
+    void deliverCallbacks() {
+        java_->settle();
+        engine::Director::getInstance()->drainRunQueue();
+    }
+
+    testsupport::TempDir dir_;
+    javapart::StandIns* java_ = nullptr;
+    std::int64_t now_ = kStartMillis;
+};
+
+TEST_F(DataBaseStoreTest, AFreshStoreGetsTheTableAndAnEmptyList) {
+    DataBaseManage* store = open();
+    EXPECT_TRUE(store->getArchiveData().empty());
+    EXPECT_TRUE(table().empty());
+    EXPECT_FALSE(IsOldProgramFiles);
+    LocalStorageAnswer columns = localStorageQuery("SELECT * FROM ArchiveTable");
+    EXPECT_EQ(columns.rows, 0);
+    ASSERT_EQ(columns.cols, 6);
+    EXPECT_EQ(columns.cells, (std::vector<std::string>{"ArchiveID", "ServiceArchiveID", "ArchiveName", "ArchiveJSON",
+                                                       "CreateTime", "UniqueID"}));
+}
+
+TEST_F(DataBaseStoreTest, InsertingAProgramStoresItWithTimeAndANewUniqueId) {
+    DataBaseManage* store = open();
+    std::string uid = store->insertArchiveUn("first", "{\"a\":1}");
+    ASSERT_EQ(uid.size(), 36u);
+    EXPECT_EQ(table(), (std::vector<Row>{{1, 0, "first", "{\"a\":1}", kStartSeconds, uid}}));
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("ArchiveLastUpdateTime"),
+              std::to_string(kStartSeconds));
+    EXPECT_TRUE(store->getArchiveData().empty()) << "an insert does not change the list";
+}
+
+TEST_F(DataBaseStoreTest, TheNewRowIdArrivesAfterTheInsertReturned) {
+    DataBaseManage* store = open();
+    store->setNewId(9);
+    ArchiveDataBase record;
+    record.ArchiveName = "hall program";
+    record.ArchiveJSON = "{}";
+    record.ServiceArchiveID = 321;
+    store->insertArchive(record);
+    EXPECT_EQ(store->getNewId(), 0);
+    deliverCallbacks();
+    EXPECT_GT(store->getNewId(), 0);
+    ASSERT_EQ(table().size(), 1u);
+    EXPECT_EQ(table()[0].serviceId, 321);
+}
+
+TEST_F(DataBaseStoreTest, ALoadNumbersTheRowsNewestFirst) {
+    DataBaseManage* store = open();
+    std::string a = store->insertArchiveUn("a", "1");
+    tick();
+    std::string b = store->insertArchiveUn("b", "2");
+    tick();
+    std::string c = store->insertArchiveUn("c", "3");
+    store->delArchive(std::vector<std::string>{b});
+    store->queryArchive();
+
+    std::vector<Row> expected = {{1, 0, "c", "3", kStartSeconds + 2, c}, {2, 0, "a", "1", kStartSeconds, a}};
+    EXPECT_EQ(list(), expected);
+    EXPECT_EQ(table(), expected);
+    EXPECT_FALSE(IsOldProgramFiles);
+}
+
+// Texts that break naive quoting or the answer format.
+struct HostileCase {
+    const char* name;
+    std::string text;
+};
+
+// Test names show the case, not its bytes.
+void PrintTo(const HostileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HostileTextTest : public DataBaseStoreTest, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileTextTest, IsStoredAndReadBackUnchanged) {
+    const std::string& text = GetParam().text;
+    DataBaseManage* store = open();
+    std::string before = store->insertArchiveUn("neighbour", "{\"n\":0}");
+    tick();
+    std::string uid = store->insertArchiveUn(text, text + "|json");
+    ASSERT_FALSE(uid.empty());
+    store->queryArchive();
+
+    std::vector<Row> expected = {{1, 0, text, text + "|json", kStartSeconds + 1, uid},
+                                 {2, 0, "neighbour", "{\"n\":0}", kStartSeconds, before}};
+    EXPECT_EQ(list(), expected);
+    EXPECT_EQ(table(), expected);
+
+    // And once more through a rename, a document change and a reload.
+    tick();
+    store->updateArchiveByName(uid, text + text);
+    store->updateArchiveByJSON(uid, "[" + text + "]");
+    ArchiveDataBase found;
+    store->queryArchiveByUniqueID(uid, found);
+    EXPECT_EQ(found.ArchiveName, text + text);
+    EXPECT_EQ(found.ArchiveJSON, "[" + text + "]");
+    EXPECT_EQ(found.UniqueID, uid);
+    EXPECT_TRUE(java_->pelfinLocalStorage().failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HostileTextTest,
+    ::testing::Values(HostileCase{"singleQuote", "it's"}, HostileCase{"doubledQuotes", "''"},
+                      HostileCase{"injection", "x'); DELETE FROM ArchiveTable; --"},
+                      HostileCase{"separator", "a@&b"}, HostileCase{"separatorOnly", "@&"},
+                      HostileCase{"trailingSeparator", "name@&"}, HostileCase{"percentCodes", "%40%26%25%00%"},
+                      HostileCase{"empty", ""}, HostileCase{"chineseAndEmoji", "我的程序 🤖"},
+                      HostileCase{"newlinesAndTabs", "line1\nline2\r\n\tend"},
+                      HostileCase{"large", std::string(20000, 'x') + "'@&"}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+class RefusedTextTest : public DataBaseStoreTest, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(RefusedTextTest, IsRefusedWithAMessageAndStoresNothing) {
+    const std::string& text = GetParam().text;
+    DataBaseManage* store = open();
+    std::string kept = store->insertArchiveUn("kept", "{}");
+    engine::Log::clearRecent();
+
+    EXPECT_EQ(store->insertArchiveUn(text, "{}"), "");
+    EXPECT_EQ(store->insertArchiveUn("ok", text), "");
+    store->updateArchiveByName(kept, text);
+    ArchiveDataBase record;
+    record.ArchiveName = text;
+    store->insertArchive(record);
+
+    EXPECT_TRUE(engine::Log::recentContains("refused: a text holds a NUL byte or is not valid UTF-8"));
+    EXPECT_EQ(table(), (std::vector<Row>{{1, 0, "kept", "{}", kStartSeconds, kept}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RefusedTextTest,
+                         ::testing::Values(HostileCase{"nulByte", std::string("a\0b", 3)},
+                                           HostileCase{"strayContinuationByte", "a\x80z"},
+                                           HostileCase{"truncatedSequence", "ab\xE6\x88"},
+                                           HostileCase{"overlongSlash", "\xC0\xAF"},
+                                           HostileCase{"surrogate", "\xED\xA0\x80"},
+                                           HostileCase{"beyondUnicode", "\xF4\x90\x80\x80"}),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DataBaseStoreTest, SixHundredRowsSurviveTheRewriteOfALoad) {
+    DataBaseManage* store = open();
+    std::vector<std::string> ids;
+    for (int i = 0; i < 600; ++i) {
+        ids.push_back(store->insertArchiveUn("program " + std::to_string(i), "{\"i\":" + std::to_string(i) + "}"));
+        tick();
+    }
+    store->queryArchive();
+    store->queryArchive();
+
+    std::vector<Row> rows = table();
+    ASSERT_EQ(rows.size(), 600u);
+    for (int k = 0; k < 600; ++k) {
+        int i = 599 - k;  // newest first
+        EXPECT_EQ(rows[k], (Row{k + 1, 0, "program " + std::to_string(i), "{\"i\":" + std::to_string(i) + "}",
+                                kStartSeconds + i, ids[i]}));
+    }
+    EXPECT_EQ(list(), rows);
+    EXPECT_TRUE(java_->pelfinLocalStorage().failures().empty());
+}
+
+TEST_F(DataBaseStoreTest, OldRowsGetTimesBelowTheOldestAndNewUniqueIds) {
+    open();
+    localStorageUpdate("INSERT INTO ArchiveTable (ArchiveID,ServiceArchiveID,ArchiveName,ArchiveJSON,CreateTime,UniqueID)"
+                       " VALUES (7,0,'old a','A',0,''),(9,5,'old b','B',-1,'kept?'),(3,0,'old c','C',-4,'x');");
+    DataBaseManage* store = open();
+    store->queryArchive();
+
+    std::vector<Row> rows = table();
+    ASSERT_EQ(rows.size(), 3u);
+    std::set<std::string> uniqueIds;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        EXPECT_EQ(rows[k].id, static_cast<int>(k + 1));
+        EXPECT_EQ(rows[k].uniqueId.size(), 36u);
+        uniqueIds.insert(rows[k].uniqueId);
+    }
+    EXPECT_EQ(uniqueIds.size(), 3u);
+    EXPECT_EQ(uniqueIds.count("kept?") + uniqueIds.count("x"), 0u);
+    EXPECT_EQ(rows[0].name, "old a");
+    EXPECT_EQ(rows[1], (Row{2, 5, "old b", "B", kStartSeconds - 2, rows[1].uniqueId}));
+    // The last row gets now - 1, the one above it now - 2, and so on up the list.
+    EXPECT_EQ(rows[2].createTime, kStartSeconds - 1);
+    EXPECT_EQ(rows[1].createTime, kStartSeconds - 2);
+    EXPECT_EQ(rows[0].createTime, kStartSeconds - 3);
+    EXPECT_TRUE(IsOldProgramFiles);
+    EXPECT_EQ(list(), rows);
+}
+
+TEST_F(DataBaseStoreTest, OldRowsGoBelowTheOldestDatedRow) {
+    open();
+    localStorageUpdate("INSERT INTO ArchiveTable (ArchiveID,ServiceArchiveID,ArchiveName,ArchiveJSON,CreateTime,UniqueID)"
+                       " VALUES (1,0,'new','N',5000,'u-new'),(2,0,'older','O',3000,'u-older'),(3,0,'undated','U',0,'');");
+    DataBaseManage* store = open();
+    store->queryArchive();
+    std::vector<Row> rows = table();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (Row{1, 0, "new", "N", 5000, "u-new"}));
+    EXPECT_EQ(rows[1], (Row{2, 0, "older", "O", 3000, "u-older"}));
+    EXPECT_EQ(rows[2].createTime, 2999);
+}
+
+TEST_F(DataBaseStoreTest, AFailingRewriteKeepsTheOldRows) {
+    DataBaseManage* store = open();
+    for (int i = 0; i < 450; ++i) {
+        store->insertArchiveUn("p" + std::to_string(i), "{}");
+        tick();
+    }
+    store->queryArchive();
+    std::vector<Row> before = table();
+    ASSERT_EQ(before.size(), 450u);
+    // The store rejects one row of the next rewrite, in its third batch.
+    localStorageUpdate("CREATE TRIGGER poison BEFORE INSERT ON ArchiveTable WHEN NEW.ArchiveName = 'poison' "
+                       "BEGIN SELECT RAISE(ABORT, 'rejected'); END;");
+    engine::Log::clearRecent();
+
+    std::vector<ArchiveDataBase> merged = store->getArchiveData();
+    ArchiveDataBase poison;
+    poison.ArchiveName = "poison";
+    poison.CreateTime = 1;
+    poison.UniqueID = "u-poison";
+    merged.push_back(poison);
+    std::vector<std::int32_t> idsBefore;
+    for (const auto& r : merged) idsBefore.push_back(r.ArchiveID);
+
+    EXPECT_FALSE(store->freshSqLite(merged));
+
+    EXPECT_EQ(table(), before);
+    std::vector<std::int32_t> idsAfter;
+    for (const auto& r : merged) idsAfter.push_back(r.ArchiveID);
+    EXPECT_EQ(idsAfter, idsBefore) << "the list keeps the row ids of the table";
+    EXPECT_TRUE(engine::Log::recentContains("freshSqLite failed"));
+
+    // The store is usable afterwards: no transaction is left open.
+    store->insertArchiveUn("after", "{}");
+    EXPECT_EQ(table().size(), 451u);
+}
+
+TEST_F(DataBaseStoreTest, ARewriteWhoseDeleteFailsReportsItEvenWhenTheCountsMatch) {
+    DataBaseManage* store = open();
+    store->insertArchiveUn("a", "1");
+    tick();
+    store->insertArchiveUn("b", "2");
+    store->queryArchive();
+    std::vector<Row> before = table();
+    localStorageUpdate("CREATE TRIGGER keep BEFORE DELETE ON ArchiveTable BEGIN SELECT RAISE(ABORT, 'kept'); END;");
+
+    std::vector<ArchiveDataBase> same = store->getArchiveData();
+    same[0].ArchiveName = "changed";
+    EXPECT_FALSE(store->freshSqLite(same));
+    EXPECT_EQ(table(), before);
+}
+
+TEST_F(DataBaseStoreTest, AnEmptyListEmptiesTheTable) {
+    DataBaseManage* store = open();
+    store->insertArchiveUn("a", "1");
+    std::vector<ArchiveDataBase> none;
+    EXPECT_TRUE(store->freshSqLite(none));
+    EXPECT_TRUE(table().empty());
+}
+
+TEST_F(DataBaseStoreTest, ReplacingARowKeepsItsCreationTimeAndUniqueId) {
+    DataBaseManage* store = open();
+    std::string uid = store->insertArchiveUn("card program", "{\"v\":1}");
+    store->queryArchive();
+    tick(100);
+
+    ArchiveDataBase& record = store->getArchiveData().at(0);
+    record.ArchiveJSON = "{\"v\":2}";
+    ArchiveDataBase stripped = record;
+    stripped.CreateTime = 0;
+    stripped.UniqueID.clear();
+    store->updateArchive2(stripped);
+
+    EXPECT_EQ(table(), (std::vector<Row>{{1, 0, "card program", "{\"v\":2}", kStartSeconds, uid}}));
+    store->updateArchive(record);
+    store->queryArchive();
+    EXPECT_EQ(list(), (std::vector<Row>{{1, 0, "card program", "{\"v\":2}", kStartSeconds, uid}}));
+    EXPECT_FALSE(IsOldProgramFiles);
+}
+
+TEST_F(DataBaseStoreTest, ChangesByUniqueIdStampTheTimeAndKeepTheId) {
+    DataBaseManage* store = open();
+    std::string uid = store->insertArchiveUn("a", "1");
+    std::string other = store->insertArchiveUn("b", "2");
+    tick(30);
+    store->updateArchiveByName(uid, "renamed");
+    tick(30);
+    store->updateArchiveByJSON(other, "22");
+    std::vector<Row> rows = table();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (Row{1, 0, "renamed", "1", kStartSeconds + 30, uid}));
+    EXPECT_EQ(rows[1], (Row{2, 0, "b", "22", kStartSeconds + 60, other}));
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("ArchiveLastUpdateTime"),
+              std::to_string(kStartSeconds + 60));
+}
+
+TEST_F(DataBaseStoreTest, QuotesInUniqueIdListsNeverWidenADeleteOrQuery) {
+    DataBaseManage* store = open();
+    std::string a = store->insertArchiveUn("a", "1");
+    std::string b = store->insertArchiveUn("b", "2");
+    std::vector<std::string> hostile = {"' OR '1'='1", "x') OR ('1'='1", a + "' OR UniqueID<>'"};
+
+    std::map<std::string, ArchiveDataBase> found;
+    store->queryArchiveByUniqueIDs(hostile, found);
+    EXPECT_TRUE(found.empty());
+    ArchiveDataBase untouched;
+    untouched.ArchiveName = "as before";
+    store->queryArchiveByUniqueID(hostile[0], untouched);
+    EXPECT_EQ(untouched.ArchiveName, "as before");
+
+    store->delArchive(hostile);
+    EXPECT_EQ(table().size(), 2u);
+    store->delArchive(std::vector<std::string>{a});
+    ASSERT_EQ(table().size(), 1u);
+    EXPECT_EQ(table()[0].uniqueId, b);
+    EXPECT_TRUE(java_->pelfinLocalStorage().failures().empty());
+}
+
+TEST_F(DataBaseStoreTest, QueriesByUniqueIdsKeepTheFirstOfARepeatedId) {
+    DataBaseManage* store = open();
+    std::string a = store->insertArchiveUn("a", "1");
+    std::string b = store->insertArchiveUn("b", "2");
+    std::vector<std::string> ids = {b, a, "absent", a};
+    std::map<std::string, ArchiveDataBase> found;
+    store->queryArchiveByUniqueIDs(ids, found);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[a].ArchiveName, "a");
+    EXPECT_EQ(found[b].ArchiveJSON, "2");
+    EXPECT_EQ(found[b].CreateTime, kStartSeconds);
+}
+
+TEST_F(DataBaseStoreTest, DeletingByRowIdsAndTheSingleRowQuery) {
+    DataBaseManage* store = open();
+    for (const char* name : {"a", "b", "c", "d"}) {
+        store->insertArchiveUn(name, std::string("{") + name + "}");
+        tick();
+    }
+    // insertArchiveUn leaves the table's own numbering: rows 1 to 4 in insert order.
+    ArchiveDataBase c = store->queryArchiveById(3);
+    EXPECT_EQ(c.ArchiveName, "c");
+    EXPECT_EQ(c.ArchiveJSON, "{c}");
+    EXPECT_EQ(c.ArchiveID, 3);
+    EXPECT_EQ(store->queryArchiveById(99).ArchiveName, "");
+
+    store->delArchive(std::vector<int>{});
+    EXPECT_EQ(table().size(), 4u);
+    store->delArchiveById(1);
+    // Every full upload reloads the list, renumbering the rows newest first.
+    std::vector<Row> rows = table();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].name, "d");
+    store->delArchive(std::vector<int>{1, 3});
+    ASSERT_EQ(table().size(), 1u);
+    EXPECT_EQ(table()[0].name, "c");
+}
+
+TEST_F(DataBaseStoreTest, AnEmptyDeleteListSendsNothingAndMakesNoTask) {
+    DataBaseManage* store = open();
+    engine::Log::clearRecent();
+    store->delArchive(std::vector<std::string>{});
+    EXPECT_FALSE(engine::Log::recentContains("localStorageRemoveItem"));
+    EXPECT_FALSE(engine::Log::recentContains("askArchives2"));
+    store->delArchive(std::vector<std::string>{"u"});
+    EXPECT_TRUE(engine::Log::recentContains("UniqueID = u"));
+    EXPECT_TRUE(engine::Log::recentContains("task of kind 4"));
+}
+
+}  // namespace

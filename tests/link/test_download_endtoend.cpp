@@ -1,0 +1,199 @@
+// A compiled program and two sensor registers downloaded to the simulated
+// controller through the Java part's Bluetooth class, then run: the
+// controller keeps a byte-exact copy, asks the phone for a value and reports
+// a variable, and stops on mode 11.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "ServiceTestKit.h"
+#include "app/GlobalConstants.h"
+#include "config/ConfigDataManager.h"
+#include "controller/SimulatedController.h"
+#include "java/standins/SimBluetoothTransport.h"
+#include "java/standins/StandIns.h"
+#include "program/CallbackVarValue.h"
+#include "program/ProgrammingData.h"
+#include "program/ProgrammingStatement.h"
+#include "program/SensorTool.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+using linktest::EventLog;
+
+namespace {
+
+using Payload = sim::WireFrame::Payload;
+
+sim::SensorReport wiredSensor(std::uint8_t reg, std::uint8_t type, std::uint8_t channel, std::uint8_t workState)
+{
+    sim::SensorReport report;
+    report.reg = reg;
+    report.type = type;
+    report.serial = {1, 2, 3, 4, reg};
+    report.channel = channel;
+    report.version = sim::VersionBytes::of(1, 2, 1);
+    report.workState = workState;
+    report.kind = 0;
+    return report;
+}
+
+class DownloadEndToEnd : public testsupport::EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        ProgrammingData::deleteProgrammingData();
+        ProgrammingStatement::deleteProgrammingStatement();
+        sim::TransportOptions options;
+        options.realTime = false;
+        options.connectDelay = 0.05;
+        sim::ControllerConfig config;
+        config.sensors = {wiredSensor(0x21, 0x50, 3, 1), wiredSensor(0x22, 0x33, 5, 2)};
+        transport_ = std::make_shared<javapart::SimBluetoothTransport>(config, options);
+        javapart::StandInOptions java;
+        java.transport = transport_;
+        standIns_ = &javapart::installStandIns(java);
+        link_ = BlueService::getInstance();
+    }
+    void TearDown() override
+    {
+        javapart::uninstallStandIns();
+        transport_.reset();
+        ProgrammingStatement::deleteProgrammingStatement();
+        ProgrammingData::deleteProgrammingData();
+        ConfigDataManager::destroyInstance();
+        EngineFixture::TearDown();
+    }
+
+    // Simulated time and engine frames move on together.
+    void run(double seconds)
+    {
+        const double dt = 0.01;
+        for (double t = 0.0; t < seconds; t += dt) {
+            transport_->sim().tick(dt);
+            ASSERT_TRUE(standIns_->settle());
+            step();
+        }
+    }
+    template <typename Fn>
+    auto controller(Fn fn)
+    {
+        std::decay_t<decltype(fn(std::declval<sim::SimulatedController&>()))> result{};
+        transport_->sim().withController([&](sim::SimulatedController& c) { result = fn(c); });
+        return result;
+    }
+
+    // A program of a few dozen instructions, as the blocks emit it.
+    std::vector<Payload> compile()
+    {
+        ProgrammingStatement* ps = ProgrammingStatement::getInstance();
+        ps->begin(1, 1, 0);
+        ps->loop_forever_begin(1, 2, 0);
+        int next = 3;
+        for (int i = 0; i < 10; ++i, next += 3) {
+            ps->assignment_sensor(static_cast<char>(14 + i), 0x21, 2, next, 0);
+            ps->algorithm_arithmetic_all(static_cast<float>(i) + 0.5f, 2.25f, static_cast<char>(14 + i), 1, 7, next + 1, 0);
+            ps->app_displayVar(2, static_cast<char>(14 + i), next + 2, 0);
+        }
+        ps->delay_100ms(5, 0, next, 0);
+        ps->loop_forever_end(0x81, 2, 1);
+        ps->end(next + 2, 0);
+        std::vector<Payload> bytes;
+        for (const unsigned char* instruction : ps->getVecBYTE()) {
+            Payload p{};
+            std::copy(instruction, instruction + p.size(), p.begin());
+            bytes.push_back(p);
+        }
+        return bytes;
+    }
+
+    testsupport::TempDir dir_;
+    std::shared_ptr<javapart::SimBluetoothTransport> transport_;
+    javapart::StandIns* standIns_ = nullptr;
+    BlueService* link_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(DownloadEndToEnd, ProgramReachesTheControllerByteExactAndRunsWithThePhone)
+{
+    const sim::ControllerConfig config;
+    link_->connect(config.address);
+    run(0.3);
+    ASSERT_TRUE(link_->getIsShakeHands());
+
+    // The phone sensors get their registers; the controller reports its wired sensors.
+    EventLog registered("requestRegistEnd");
+    link_->VirtualCallfun();
+    run(1.0);
+    ASSERT_EQ(registered.count(), 1u);
+    ASSERT_TRUE(controller([](sim::SimulatedController& c) {
+        for (const auto& report : c.config().sensors) {
+            c.sendSensorAdded(report);
+        }
+        return true;
+    }));
+    run(0.1);
+
+    const std::vector<Payload> program = compile();
+    ASSERT_EQ(program.size(), 35u);
+    ProgrammingData::getInstance()->getVecSensor() = {0x22, 0x21};
+
+    EventLog finished(kFinishCardByteCommandEvent);
+    ASSERT_TRUE(link_->runProgram(ProgrammingStatement::getInstance()->getVecBYTE()));
+    ProgrammingStatement::deleteProgrammingStatement();
+    run(3.0);
+    ASSERT_EQ(finished.count(), 1u);
+
+    const sim::DownloadedProgram kept = controller([](sim::SimulatedController& c) { return c.program(); });
+    EXPECT_TRUE(kept.complete);
+    EXPECT_EQ(kept.declaredInstructions, program.size());
+    EXPECT_EQ(kept.instructions, program);
+    Payload r22{};
+    r22[0] = 0x22;
+    r22[1] = 0x33;
+    r22[2] = 5;
+    r22[8] = 2;
+    Payload r21{};
+    r21[0] = 0x21;
+    r21[1] = 0x50;
+    r21[2] = 3;
+    r21[8] = 1;
+    EXPECT_EQ(kept.registers, (std::vector<Payload>{r22, r21}));
+    EXPECT_TRUE(controller([](sim::SimulatedController& c) { return c.running(); }));
+    EXPECT_EQ(controller([](sim::SimulatedController& c) { return c.pacingOverruns(); }), 0u);
+    EXPECT_EQ(controller([](sim::SimulatedController& c) { return c.rejected().size(); }), 0u);
+
+    // While it runs the program asks for the phone's longitude and shows a variable.
+    standIns_->sdkCommonUtils().setLocation("116.39", "39.9");
+    std::vector<std::pair<int, float>> shown;
+    auto* listener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        "CallbackScreenVarValue", [&](engine::EventCustom* event) {
+            const auto* report = static_cast<const CallbackVarValue*>(event->getUserData());
+            shown.emplace_back(report->screen, report->value);
+        });
+    ASSERT_TRUE(controller([](sim::SimulatedController& c) { return c.requestPhoneValue(sim::PhoneValue::Longitude); }));
+    ASSERT_TRUE(controller([](sim::SimulatedController& c) { return c.sendVariableReport(2, 300.5); }));
+    run(0.1);
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+
+    const auto answers = controller([](sim::SimulatedController& c) { return c.phoneAnswers(); });
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].reg, *controller([](sim::SimulatedController& c) {
+        return c.phoneRegister(sim::PhoneValue::Longitude);
+    }));
+    EXPECT_NEAR(answers[0].number(), 116.39, 1e-9);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, 2);
+    EXPECT_FLOAT_EQ(shown[0].second, 300.5f);
+
+    link_->stopProgram();
+    run(0.2);
+    EXPECT_FALSE(controller([](sim::SimulatedController& c) { return c.running(); }));
+    EXPECT_EQ(controller([](sim::SimulatedController& c) { return static_cast<int>(c.mode()); }), 11);
+    EXPECT_EQ(finished.count(), 1u);
+}
