@@ -36,7 +36,8 @@ build/tsan/build.ninja: | setup
 
 tsan: setup build/tsan/build.ninja
 	cmake --build build/tsan -j $(JOBS)
-	cd build/tsan && ctest -j $(JOBS) --output-on-failure -L threads
+	cd build/tsan && TSAN_OPTIONS="suppressions=$(CURDIR)/cmake/tsan.supp $(TSAN_OPTIONS)" \
+		ctest -j $(JOBS) --output-on-failure -L threads
 
 build/fuzz/build.ninja: | setup
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKIT_TESTS=OFF -DKIT_FUZZ=ON

@@ -157,6 +157,8 @@ void BlueService::resetVariable() {
     m_FirmwareStruct.clear();
 
     freeMemory();
+    // A program cut off by the link is never finished on the next connection.
+    resetProgramDownload();
     registerTableQueue_.clear();
     SensorTool::getInstance()->swapVecSensorList();
 }

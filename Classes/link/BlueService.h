@@ -330,6 +330,23 @@ public:
     int getSenSorVoltage2(int raw, double divisor);
     int getSensorVoltageByType(int high, int low, const std::string& typeText);
 
+    // ---- Registration commands the sensor screens drive (BlueServiceVirtual.cpp) ----
+    // Each sets send type 5 (the state request: 0) and queues one frame; the texts are
+    // not used.
+    void virtualSensorSwitchStateCallfunc(int mode);
+    // Register (05 01 00): VirSumFunc and SensorAddNum 2.
+    void virtualSensorRegister(std::string text);
+    // Add new sensors (05 02 00): VirSumFunc and SensorAddNum 1.
+    void virtualSensorAddtional(std::string text);
+    // Sensor state request 02 06 01 with a, b, 0, c.
+    void virtualSensorSearch(int a, int b, int c);
+    void virtualSensorRequestCall(int a, int b, int c);
+    // Only once hands are shaken: the request (a, b, b) with send type 0.
+    void SensorStateRequestCallfunc(int a, int b);
+    // SensorAddNum -1 and an empty register table.
+    void clearSensorVec();
+    // ---- end of the registration commands ----
+
     // ---- Transfers used by the dispatch ----
     // Cuts the head of the file queue into ten pieces and starts their timer.
     void newByteMessage();
@@ -448,6 +465,50 @@ private:
     std::deque<Frame> workingProgramQueue_;
     std::deque<Frame> registerTableQueue_;
     int failedPieceWrites_ = 0;
+
+    // ==== Program download, run and stop (BlueServiceProgram.cpp) ====
+public:
+    using Instruction = std::array<unsigned char, 14>;
+    using Payload = std::array<unsigned char, 14>;
+
+    // Keeps its own copy of the instructions (14 bytes each, statement order),
+    // marks a program as running and asks the controller for download mode
+    // (12); the download follows the controller's confirmation. A list with a
+    // missing (null) instruction is refused: false, nothing asked.
+    bool runProgram(const std::vector<unsigned char*>& instructions);
+    // The controller confirmed mode 12: queues the kept program and the
+    // registers of the used sensors, and sets send type 6. Only once per
+    // runProgram; a confirmation nobody asked for sends nothing.
+    void cardUpdateSwitchStateCallFun(int mode);
+    // Send-type-6 pump: variable reports and phone-value requests are answered
+    // at once; each idle frame sends the next program frame, and the last one
+    // raises "FinishCardByteCommand".
+    void cardUpdateCallFun(const unsigned char* frame, QVCommandType type);
+    // Drops the file and program queues and the kept program, then mode 11.
+    void stopProgram();
+    void runCardUpdateProgram(const std::vector<Instruction>& instructions);
+    void runCardWorkingSensorProgram(const std::vector<int>& registers);
+    std::vector<Frame> getCompisteCardWorkingSensorMessage(const std::vector<int>& registers);
+    // The register payload of the first listed sensor whose report names the
+    // register; none when no sensor does.
+    std::optional<Payload> getCardsRegister(int reg);
+    // A new instruction frame (delete[] by the caller); null for null input.
+    unsigned char* getCompositeMessage(const unsigned char* instruction);
+    // Appends the fixed recovery program as one instruction group.
+    void cardUpdateRecoveryMaster();
+    std::vector<ByteArray> getRegisgerAlls() const;
+    void clearAllVecBYTE();
+    // The link went or starts over: what was not sent is dropped, never sent
+    // later, and the run's send type ends.
+    void resetProgramDownload();
+    std::size_t getProgramQueueSize() const { return programQueue_.size(); }
+
+private:
+    void clearProgramQueue();
+
+    std::vector<Instruction> programToDownload_;
+    bool downloadPending_ = false;
+    // ==== end of program download ====
 };
 
 #undef KIT_LINK_FIELD

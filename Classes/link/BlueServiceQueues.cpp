@@ -153,6 +153,9 @@ void BlueService::runPump(const unsigned char* frame, QVCommandType type) {
         case SendTypeRegistration:
             GroupMessageVirtualCallfun(frame, type);
             break;
+        case SendTypeProgramDownload:
+            cardUpdateCallFun(frame, type);
+            break;
         case SendTypeRawFile:
             otherMessageCallfun(frame, type);
             break;

@@ -359,6 +359,9 @@ void BlueService::handleModeReply(const unsigned char* frame) {
             m_voltageType = VoltageDisplayNeverRises;
             raise(LinkEvent::ChargingModeEvent);
             break;
+        case 12:
+            cardUpdateSwitchStateCallFun(*mode);
+            break;
         default:
             break;
     }

@@ -5,6 +5,7 @@
 #include "app/GameSceneManager.h"
 #include "link/BlueAutoConnectLayer.h"
 #include "link/BluetoothlistScene.h"
+#include "update/SynchronizationScene.h"
 
 namespace {
 
@@ -13,9 +14,11 @@ struct Row {
     GameSceneManager::ScreenFactory create;
 };
 
-// One row per screen that exists, e.g. {StateMainScene, &MainScene::createScene}.
+// One row per screen that exists; a screen adds its row when it is built.
 const std::vector<Row>& rows() {
-    static const std::vector<Row> table = {};
+    static const std::vector<Row> table = {
+        {StateSynchronizationScene, &SynchronizationScene::createScene},
+    };
     return table;
 }
 

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "bridge/LocalStorage.h"
@@ -20,9 +21,13 @@ namespace {
 constexpr int kPrograms = 1000;
 constexpr std::size_t kDocumentBytes = 20 * 1024;
 
+// The folder holds a database of some hundred megabytes; it goes at the end.
+std::string s_folder;
+
 void useFreshFolder() {
     char pattern[] = "/tmp/bench-archives-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) std::abort();
+    s_folder = pattern;
     engine::FileUtils::getInstance()->setWritablePath(std::string(pattern) + "/");
     engine::UserDefault::destroyInstance();
 }
@@ -83,4 +88,15 @@ BENCHMARK(BM_SaveOneProgram)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    javapart::uninstallStandIns();  // closes the database first
+    if (!s_folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(s_folder, ignored);
+    }
+    return 0;
+}

@@ -13,6 +13,8 @@
 #include "engine/TransitionMoveInB.h"
 #include "engine/TransitionSlideInT.h"
 #include "net/NetRequest.h"
+#include "screens/ScreenTable.h"
+#include "update/SynchronizationScene.h"
 
 namespace {
 
@@ -57,6 +59,28 @@ TEST(SceneTableTest, RowsAreRefusedForPanelStatesNothingAndOutOfRange) {
     EXPECT_TRUE(manager->hasScreen(StateConfigScene));
     EXPECT_TRUE(manager->registerScreen(StateConfigScene, nullptr));
     EXPECT_FALSE(manager->hasScreen(StateConfigScene));
+}
+
+// The app's own table: the screens that exist have their rows, the two connection
+// panels lie over the running screen, and every other state builds nothing.
+class ScreenTableTest : public shelltest::ShellTest {};
+
+TEST_F(ScreenTableTest, TheInstalledTableOpensTheScreensThatExist) {
+    ScreenTable::install();
+    GameSceneManager* manager = GameSceneManager::getInstance();
+    EXPECT_TRUE(manager->hasScreen(StateBluetoothlistScene));
+    EXPECT_TRUE(manager->hasScreen(StateBlueAutoConnectLayer));
+    EXPECT_TRUE(manager->hasScreen(StateSynchronizationScene));
+    EXPECT_FALSE(manager->hasScreen(StateNothing));
+
+    ASSERT_TRUE(manager->changeCurScene(StateSynchronizationScene, GameSceneManager::kTransitionNone));
+    ASSERT_NE(manager->curScene, nullptr);
+    EXPECT_EQ(manager->getGameState(), StateSynchronizationScene);
+    bool holdsTheScreen = false;
+    for (engine::Node* child : manager->curScene->getChildren()) {
+        if (dynamic_cast<SynchronizationScene*>(child)) holdsTheScreen = true;
+    }
+    EXPECT_TRUE(holdsTheScreen);
 }
 
 TEST_F(SceneManagerTest, FreshManagerHoldsTheStartValues) {

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "test_standins_natives.h"
@@ -290,6 +293,63 @@ TEST_F(StandInStorage, ClosedDatabaseReopensWithItsRows) {
     EXPECT_TRUE(storage().failures().empty());
 }
 
+// About 17 MB in one commit, more than the log may hold before a checkpoint.
+const int kBigRows = 1100;
+const char* const kBigInsert =
+    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1100) "
+    "INSERT INTO ArchiveTable (ServiceArchiveID,ArchiveName,ArchiveJSON,CreateTime,UniqueID) "
+    "SELECT 0,'p' || x,hex(randomblob(8000)),x,'u' || x FROM n;";
+
+long long fileSize(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+int pragmaOnDisk(const std::string& path, const char* pragma) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+            value = sqlite3_column_int(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+TEST_F(StandInStorage, LargeCommitReachesTheFileThroughTheStoresOwnCheckpoint) {
+    EXPECT_EQ(pragmaOnDisk(storage().databasePath(), "PRAGMA page_size"), 16384);
+    run("updateItem", kBigInsert);
+    ASSERT_TRUE(storage().failures().empty()) << storage().failures().front().error;
+    // The commit returned with the pages in the log; the worker copies them
+    // into the database file on its own.
+    const long long wanted = 16LL * 1024 * 1024;
+    for (int i = 0; i < 20000 && fileSize(storage().databasePath()) < wanted; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(fileSize(storage().databasePath()), wanted);
+    EXPECT_EQ(rowsOnDisk(), kBigRows);
+    // The store goes on working after its checkpoint.
+    run("setItem", insertRow("after", "{}", 99999, "u-after"));
+    EXPECT_EQ(decode(query(kSelectAll)).rows, kBigRows + 1);
+    EXPECT_TRUE(storage().failures().empty());
+}
+
+TEST_F(StandInStorage, StoreClosedRightAfterALargeCommitKeepsEveryRow) {
+    const std::string path = storage().databasePath();
+    run("updateItem", kBigInsert);
+    ASSERT_TRUE(storage().failures().empty());
+    javapart::uninstallStandIns();  // joins the worker, closes the database
+    EXPECT_EQ(fileSize(path + "-wal"), -1);  // the last close moved the log into the file
+    EXPECT_EQ(pragmaOnDisk(path, "select count(*) from ArchiveTable"), kBigRows);
+    javapart::StandInOptions options;
+    options.transport = radio_;
+    java_ = &javapart::installStandIns(std::move(options));
+    EXPECT_EQ(decode(query(kSelectAll)).rows, kBigRows);
+}
+
 TEST(StandInStorageCells, EncodingTable) {
     struct Case {
         std::string in;
@@ -298,6 +358,7 @@ TEST(StandInStorageCells, EncodingTable) {
     const std::vector<Case> cases = {
         {"", ""}, {"plain", "plain"}, {"@&", "%40%26"}, {"%", "%25"}, {"%25", "%2525"},
         {std::string("a\0b", 3), "a%00b"}, {"'\"", "'\""}, {"中文", "中文"},
+        {"x@y&z%", "x%40y%26z%25"}, {"@@&&", "%40%40%26%26"}, {std::string("\0", 1), "%00"},
     };
     for (const Case& c : cases) EXPECT_EQ(javapart::PelfinLocalStorage::encodeCell(c.in), c.out) << c.out;
 }

@@ -18,6 +18,7 @@
 #include "program/CallbackVarValue.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
+#include "program/SensorPhoneValueS.h"
 #include "program/SensorTool.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
@@ -127,10 +128,13 @@ TEST_F(DownloadEndToEnd, ProgramReachesTheControllerByteExactAndRunsWithThePhone
     ASSERT_TRUE(link_->getIsShakeHands());
 
     // The phone sensors get their registers; the controller reports its wired sensors.
-    EventLog registered("requestRegistEnd");
     link_->VirtualCallfun();
     run(1.0);
-    ASSERT_EQ(registered.count(), 1u);
+    const auto longitudeReg = controller([](sim::SimulatedController& c) {
+        return c.phoneRegister(sim::PhoneValue::Longitude);
+    });
+    ASSERT_TRUE(longitudeReg.has_value());
+    EXPECT_EQ(SensorPhoneValueS::shared().longitudeReg, *longitudeReg);
     ASSERT_TRUE(controller([](sim::SimulatedController& c) {
         for (const auto& report : c.config().sensors) {
             c.sendSensorAdded(report);
@@ -183,9 +187,7 @@ TEST_F(DownloadEndToEnd, ProgramReachesTheControllerByteExactAndRunsWithThePhone
 
     const auto answers = controller([](sim::SimulatedController& c) { return c.phoneAnswers(); });
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].reg, *controller([](sim::SimulatedController& c) {
-        return c.phoneRegister(sim::PhoneValue::Longitude);
-    }));
+    EXPECT_EQ(answers[0].reg, *longitudeReg);
     EXPECT_NEAR(answers[0].number(), 116.39, 1e-9);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].first, 2);

@@ -101,7 +101,7 @@ TEST_F(DeviceListTest, ListsAcceptedNamesOnceByAddressAndDropsTheRest) {
     BluetoothlistScene* panel = openOver(StateConfigScene);
     ASSERT_NE(panel, nullptr);
     for (const char* device : {"QVbot-12&AA:01&-50", "qvbot-12&AA:02&-50", "QVbot-13", "QVbot-14&&-40",
-                               "My QVbot&AA:03&-70", "Other&AA:04&-20"}) {
+                               "My QVbot&AA:03&-70", "Other&AA:04&-20", "", "&", "&AA:05&-10"}) {
         found(device);
     }
     advance(1.0f);

@@ -39,8 +39,59 @@ PelfinLocalStorage::PelfinLocalStorage(std::shared_ptr<JavaThread> thread, std::
 
 PelfinLocalStorage::~PelfinLocalStorage() {
     unregister();
+    // A checkpoint still due is left to the close: the last connection to go
+    // moves the whole log into the file.
+    stopCheckpoints();
     std::lock_guard<std::mutex> lock(mutex_);
     closeLocked();
+}
+
+int PelfinLocalStorage::afterCommit(void* self, sqlite3*, const char*, int pages) {
+    auto* store = static_cast<PelfinLocalStorage*>(self);
+    // Called inside a statement, so mutex_ is held and openPath_ is current.
+    if (pages >= kCheckpointPages) store->requestCheckpoint(store->openPath_);
+    return SQLITE_OK;
+}
+
+void PelfinLocalStorage::requestCheckpoint(const std::string& path) {
+    std::lock_guard<std::mutex> lock(checkpointMutex_);
+    if (checkpointStopping_) return;
+    checkpointPath_ = path;
+    if (!checkpointer_.joinable()) checkpointer_ = std::thread([this] { runCheckpoints(); });
+    checkpointWake_.notify_one();
+}
+
+void PelfinLocalStorage::runCheckpoints() {
+    std::unique_lock<std::mutex> lock(checkpointMutex_);
+    while (true) {
+        checkpointWake_.wait(lock, [this] { return checkpointStopping_ || !checkpointPath_.empty(); });
+        if (checkpointStopping_) return;
+        std::string path;
+        path.swap(checkpointPath_);
+        lock.unlock();
+        // A passive checkpoint waits for nobody: what readers or a writer
+        // still need stays in the log for the next one.
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            // The connection learns the file is in log mode on its first read.
+            sqlite3_exec(db, "PRAGMA schema_version;", nullptr, nullptr, nullptr);
+            int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+                engine::androidLog(engine::ANDROID_LOG_WARN, kTag, "checkpoint failed: %s", sqlite3_errmsg(db));
+            }
+        }
+        sqlite3_close_v2(db);
+        lock.lock();
+    }
+}
+
+void PelfinLocalStorage::stopCheckpoints() {
+    {
+        std::lock_guard<std::mutex> lock(checkpointMutex_);
+        checkpointStopping_ = true;
+        checkpointWake_.notify_one();
+    }
+    if (checkpointer_.joinable()) checkpointer_.join();
 }
 
 void PelfinLocalStorage::registerMethods() {
@@ -86,17 +137,31 @@ void PelfinLocalStorage::clearFailures() {
 
 std::string PelfinLocalStorage::encodeCell(const char* text, std::size_t length) {
     std::string out;
-    out.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) {
-        switch (text[i]) {
-        case '%': out += "%25"; break;
-        case '@': out += "%40"; break;
-        case '&': out += "%26"; break;
-        case '\0': out += "%00"; break;
-        default: out += text[i];
-        }
-    }
+    appendEncodedCell(out, text, length);
     return out;
+}
+
+void PelfinLocalStorage::appendEncodedCell(std::string& out, const char* text, std::size_t length) {
+    // Documents are large and hold few of the four bytes: copy the runs
+    // between them whole.
+    static const struct Escapes {
+        const char* code[256] = {};
+        Escapes() {
+            code[static_cast<unsigned char>('%')] = "%25";
+            code[static_cast<unsigned char>('@')] = "%40";
+            code[static_cast<unsigned char>('&')] = "%26";
+            code[0] = "%00";
+        }
+    } escapes;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char* code = escapes.code[static_cast<unsigned char>(text[i])];
+        if (!code) continue;
+        out.append(text + start, i - start);
+        out.append(code, 3);
+        start = i + 1;
+    }
+    out.append(text + start, length - start);
 }
 
 bool PelfinLocalStorage::openLocked() {
@@ -112,6 +177,15 @@ bool PelfinLocalStorage::openLocked() {
         return false;
     }
     sqlite3_busy_timeout(db, 2000);
+    // As the phone's store opens its databases: a write-ahead log, synced at
+    // checkpoints, which keeps committed rows across a crash of the app. A
+    // new file gets 16 KB pages (a saved program of 20 KB spans two, not
+    // five); a cache of up to 64 MB holds the whole table of programs, so a
+    // load that rewrites it neither spills nor reads it back from the file.
+    sqlite3_exec(db, "PRAGMA page_size=16384; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                 "PRAGMA cache_size=-65536;", nullptr, nullptr, nullptr);
+    // Replaces the checkpoint SQLite would make inside the committing call.
+    sqlite3_wal_hook(db, &PelfinLocalStorage::afterCommit, this);
     db_ = db;
     openPath_ = path;
     return true;
@@ -190,7 +264,7 @@ std::string PelfinLocalStorage::getItem(const std::string& sql) {
     for (int i = 0; i < cols; ++i) {
         const char* name = sqlite3_column_name(stmt, i);
         cells += kSeparator;
-        if (name) cells += encodeCell(name, std::char_traits<char>::length(name));
+        if (name) appendEncodedCell(cells, name, std::char_traits<char>::length(name));
     }
     long rows = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -200,7 +274,7 @@ std::string PelfinLocalStorage::getItem(const std::string& sql) {
             if (sqlite3_column_type(stmt, i) == SQLITE_NULL) continue;
             const unsigned char* text = sqlite3_column_text(stmt, i);
             const int length = sqlite3_column_bytes(stmt, i);
-            if (text) cells += encodeCell(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+            if (text) appendEncodedCell(cells, reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
         }
     }
     if (rc != SQLITE_DONE) {
