@@ -417,6 +417,7 @@ private:
     void acceptCandidate(const unsigned char* frame);
     // Command queue helpers; the queue owns one reference of each command.
     void appendCommand(QVCommand* command);
+    void replaceWaitingDrive(QVCommand* command);
     QVCommand* takeHeadCommand();
     // A command of the queue is being destroyed: no pointer may name it any more.
     void forgetCommand(const QVCommand* command);

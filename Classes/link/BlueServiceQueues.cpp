@@ -248,8 +248,12 @@ void BlueService::move(int x, int y, bool invertX, bool invertY) {
     m_IsRobotMove = true;
     auto* command = new QVRockerCommand(invertX ? 256 - x : x, invertY ? 256 - y : y);
     m_MoveMessage = command;
-    // Only a joystick value still waiting is replaced; mode switches, stops and
-    // downloads ahead of or behind it stay.
+    replaceWaitingDrive(command);
+}
+
+// Only a drive frame still waiting is replaced; mode switches, stops and downloads
+// ahead of or behind it stay.
+void BlueService::replaceWaitingDrive(QVCommand* command) {
     auto waiting = std::find(commandQueue_.begin(), commandQueue_.end(), pendingDrive_);
     if (pendingDrive_ && waiting != commandQueue_.end()) {
         QVCommand* replaced = *waiting;
@@ -315,18 +319,16 @@ void BlueService::moveSuv(int x, int y) {
 void BlueService::moveSuvStrAndMotor(int a, int b, int /*c*/, int /*d*/, int e, int f, int g, float angle) {
     if (!m_IsShakeHands) return;
     m_SendType = SendTypeCommands;
-    clearCommandVector();
     const int whole = QVSteeringGearStateCommand::wholeOf(angle);
     const int hundredths = QVSteeringGearStateCommand::hundredthsOf(angle);
-    appendCommand(new QVRockerCommand(a + 128, b + 128, e, f, g, whole >> 8, whole & 0xFF, hundredths));
+    replaceWaitingDrive(new QVRockerCommand(a + 128, b + 128, e, f, g, whole >> 8, whole & 0xFF, hundredths));
 }
 
 void BlueService::moveSuvStrAndMotorCustomJoy(int a, int b, int c, int d, int e, int f, int g, int h, int i,
                                               int j) {
     if (!m_IsShakeHands) return;
     m_SendType = SendTypeCommands;
-    clearCommandVector();
-    appendCommand(new QVRockerCommand(a, b, c, d, e, f, g, h, i, j));
+    replaceWaitingDrive(new QVRockerCommand(a, b, c, d, e, f, g, h, i, j));
 }
 
 void BlueService::moveRockerTest() {}

@@ -280,13 +280,27 @@ TEST_F(Pacing, ClearCommandVectorEmptiesOnlyTheCommandQueue) {
     EXPECT_NE(link()->getDriveSlot(), nullptr);
 }
 
-TEST_F(Pacing, MoveSuvStrAndMotorReplacesTheQueueWithOneFrame) {
+TEST_F(Pacing, MoveSuvStrAndMotorReplacesOnlyTheWaitingDriveFrame) {
     link()->SwitchState(1);
+    link()->moveSuvStrAndMotor(9, 9, 0, 0, 9, 9, 9, 1.0f);
     link()->SwitchState(2);
     link()->moveSuvStrAndMotor(0, 0, 0, 0, 1, 2, 3, 45.25f);
-    EXPECT_EQ(link()->getCommandQueueSize(), 1u);
+    EXPECT_EQ(link()->getCommandQueueSize(), 3u);
+    EXPECT_EQ(onIdle(), (std::vector<Frame>{modeSwitch(1)}));
     EXPECT_EQ(onIdle(), (std::vector<Frame>{rocker({{4, 0x80}, {6, 0x80}, {9, 0x80}, {10, 0x80}, {11, 1},
                                                      {12, 2}, {13, 3}, {14, 0}, {15, 45}, {16, 25}})}));
+    EXPECT_EQ(onIdle(), (std::vector<Frame>{modeSwitch(2)}));
+    EXPECT_TRUE(onIdle().empty());
+}
+
+TEST_F(Pacing, ACustomJoystickChangeNeverDestroysAWaitingModeSwitch) {
+    link()->SwitchState(11);
+    link()->moveSuvStrAndMotorCustomJoy(1, 1, 1, 1, 1, 1, 1, 1, 1, 1);
+    link()->moveSuvStrAndMotorCustomJoy(1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
+    EXPECT_EQ(onIdle(), (std::vector<Frame>{modeSwitch(11)}));
+    EXPECT_EQ(onIdle(), (std::vector<Frame>{rocker({{4, 1}, {6, 2}, {9, 3}, {10, 4}, {11, 5}, {12, 6},
+                                                     {13, 7}, {14, 8}, {15, 9}, {16, 10}})}));
+    EXPECT_TRUE(onIdle().empty());
 }
 
 TEST_F(Pacing, MoveSuvStrAndMotorKeepsTheSignOfTheHundredths) {
@@ -298,6 +312,7 @@ TEST_F(Pacing, MoveSuvStrAndMotorKeepsTheSignOfTheHundredths) {
 TEST_F(Pacing, CustomJoystickFrameCarriesTenValues) {
     link()->SwitchState(1);
     link()->moveSuvStrAndMotorCustomJoy(1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
+    EXPECT_EQ(onIdle(), (std::vector<Frame>{modeSwitch(1)}));
     EXPECT_EQ(onIdle(), (std::vector<Frame>{rocker({{4, 1}, {6, 2}, {9, 3}, {10, 4}, {11, 5}, {12, 6},
                                                      {13, 7}, {14, 8}, {15, 9}, {16, 10}})}));
     EXPECT_TRUE(onIdle().empty());
