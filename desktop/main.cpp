@@ -20,11 +20,15 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/GameSceneManager.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/EventCustom.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerCustom.h"
 #include "engine/FileUtils.h"
 #include "engine/RunQueue.h"
 #include "engine/Scene.h"
@@ -172,8 +176,21 @@ public:
         engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
         scheduler->scheduleUpdate([this](float) { onFrame(); }, this, 0, false);
         scheduler->setTargetNeverPaused(this, true);
+        // What the link reports is printed, so a connection can be followed without a display.
+        engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+        for (const char* name : {"deviceConnected", "deviceShakeHandle", "deviceDisconnected",
+                                 "deviceConnectedFailed", "requestRegistEnd", "modeSwitch"}) {
+            const std::string event = name;
+            listeners_.push_back(events->addCustomEventListener(event, [event](engine::EventCustom*) {
+                std::cout << "== link: " << event << std::endl;
+            }));
+        }
     }
-    ~FrameWatcher() { engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+    ~FrameWatcher() {
+        engine::Director* director = engine::Director::getInstance();
+        for (engine::EventListenerCustom* listener : listeners_) director->getEventDispatcher()->removeEventListener(listener);
+        director->getScheduler()->unscheduleUpdate(this);
+    }
 
 private:
     void onFrame() {
@@ -196,8 +213,11 @@ private:
             }
         }
         running = engine::Director::getInstance()->getRunningScene();
-        if (!running || dynamic_cast<engine::TransitionScene*>(running) || running == shown_) return;
+        if (!running || dynamic_cast<engine::TransitionScene*>(running)) return;
+        // A panel laid over the screen, or leaving it, changes what is shown too.
+        if (running == shown_ && running->getChildrenCount() == shownChildren_) return;
         shown_ = running;
+        shownChildren_ = running->getChildrenCount();
         std::cout << "== scene (frame " << engine::Director::getInstance()->getTotalFrames() << ")\n"
                   << running->dumpTree() << std::flush;
     }
@@ -206,6 +226,8 @@ private:
     std::string controllerAddress_;
     bool started_ = false;
     const engine::Scene* shown_ = nullptr;
+    std::size_t shownChildren_ = 0;
+    std::vector<engine::EventListenerCustom*> listeners_;
 };
 
 }  // namespace
