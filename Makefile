@@ -46,6 +46,7 @@ fuzz: setup build/fuzz/build.ninja
 	cmake --build build/fuzz -j $(JOBS)
 	@set -e; for f in $$(find build/fuzz/fuzz -type f -name 'fuzz_*' -perm -u+x | sort); do \
 		echo "== $$f"; mkdir -p build/fuzz/corpus/$$(basename $$f); \
+		UBSAN_OPTIONS="suppressions=$(CURDIR)/cmake/ubsan.supp $(UBSAN_OPTIONS)" \
 		$$f -max_total_time=20 build/fuzz/corpus/$$(basename $$f); done
 
 clean:

@@ -23,7 +23,7 @@ find_path(JNI_HEADER_DIR jni.h HINTS ${_jdk_includes} $ENV{JAVA_HOME}/include RE
 add_library(jni_headers INTERFACE)
 target_include_directories(jni_headers SYSTEM INTERFACE ${JNI_HEADER_DIR} ${JNI_HEADER_DIR}/linux)
 
-if(KIT_TESTS)
+if(KIT_TESTS OR KIT_BENCH)
   find_package(GTest REQUIRED)
 endif()
 if(KIT_BENCH)
