@@ -24,6 +24,11 @@ public:
     virtual eMoveType getMoveType() const { return m_moveType; }
     virtual ProgrammingGameScene* getCruProgrammingGameScene() const { return m_cruProgrammingGameScene; }
 
+    // The controller confirmed that it runs or stopped the program (mode 10 or 11):
+    // the current editor scene's play toggle is unlocked. Nothing happens while no
+    // editor scene is attached.
+    void resetItemToggle();
+
 private:
     ElementOperation() = default;
     ~ElementOperation() override = default;

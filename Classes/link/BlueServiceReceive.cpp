@@ -19,8 +19,10 @@
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 #include "app/QVBaseLayer.h"
+#include "cards/ElementOperation.h"
 #include "link/BlueNameData.h"
 #include "link/SensorStatus.h"
+#include "net/NetRequest.h"
 #include "program/SensorTool.h"
 
 namespace {
@@ -320,6 +322,7 @@ void BlueService::handleVersions(const unsigned char* frame) {
     m_VersionFirmStrCC = m_VersionFirmStr;
     m_VersionFirmStrVoice = versionRule(frame[10], frame[11]);
     m_VersionFirmStrBalance = versionRule(frame[14], frame[15]);
+    NetRequest::getInstance()->firmWarePush();
 }
 
 void BlueService::handleSoundVersion(const unsigned char* frame) {
@@ -337,6 +340,7 @@ void BlueService::handleSerialNumber(const unsigned char* frame) {
                   frame[8], frame[9], frame[10]);
     m_DeviceSnMessage = text;
     if (m_DeviceSnMessage.size() != 13) m_DeviceSnMessage = "error";
+    NetRequest::getInstance()->qvLoginHttpPost("", "", "", "", "sn");
 }
 
 void BlueService::handleModeReply(const unsigned char* frame) {
@@ -358,6 +362,10 @@ void BlueService::handleModeReply(const unsigned char* frame) {
         case 13:
             m_voltageType = VoltageDisplayNeverRises;
             raise(LinkEvent::ChargingModeEvent);
+            break;
+        case 10:
+        case 11:
+            ElementOperation::getInstance()->resetItemToggle();
             break;
         case 12:
             cardUpdateSwitchStateCallFun(*mode);

@@ -13,6 +13,7 @@
 #include "engine/HttpClient.h"
 #include "engine/HttpResponse.h"
 #include "engine/Log.h"
+#include "engine/UserDefault.h"
 #include "link/BlueService.h"
 #include "net/LoginService.h"
 #include "net/NetSettings.h"
@@ -28,6 +29,38 @@ bool answered(const engine::HttpResponse* response) {
 
 std::string errorText(const engine::HttpResponse* response) {
     return response ? response->getErrorBuffer() : std::string("no response");
+}
+
+// Sent as each of the three versions when every firmware is to be installed again.
+constexpr const char kForcedFirmwareVersion[] = "0.0.0";
+
+// The kinds of the account request. Each request carries its kind as user data, so a
+// reply is read by the kind it was sent with even when another kind went out since.
+constexpr const char kKindLogin[] = "qvLogin";
+constexpr const char kKindSerial[] = "sn";
+
+// One row of the reply dispatcher: an exact tag, an optional log line, its completion.
+struct TaggedCompletion {
+    const char* tag;
+    const char* logLine;
+    void (NetRequest::*completion)(engine::HttpClient*, engine::HttpResponse*);
+};
+
+// In the dispatcher's order; the other tagged requests add their rows with their
+// completions.
+const TaggedCompletion kTaggedCompletions[] = {
+    {NetRequest::kAccountTag, "qvLongHttpPost", &NetRequest::qvLoginSuccessCallfun},
+    {NetRequest::kFirmwareListTag, nullptr, &NetRequest::firmWarePushResponseFunc},
+};
+
+// The body of a reply, when it is a JSON object.
+bool parseObject(const std::string& body, rapidjson::Document* document) {
+    document->Parse(body.c_str(), body.size());
+    return !document->HasParseError() && document->IsObject();
+}
+
+bool isZero(const rapidjson::Value& value) {
+    return (value.IsInt64() && value.GetInt64() == 0) || (value.IsUint64() && value.GetUint64() == 0);
 }
 
 }  // namespace
@@ -75,18 +108,158 @@ std::string NetRequest::field(const std::string& name, const std::string& value)
     return out;
 }
 
-void NetRequest::post(const std::string& body, const std::string& tag, engine::HttpRequest::Callback completion) {
+void NetRequest::post(const std::string& body, const std::string& tag, engine::HttpRequest::Callback completion,
+                      void* userData) {
     auto* request = new engine::HttpRequest();
     request->setRequestType(engine::HttpRequest::Type::POST);
     request->setUrl(QVbotFormalUrl ? QVbotFormalUrl : "");
     request->setRequestData(body.data(), body.size());
     if (!tag.empty()) request->setTag(tag);
+    request->setUserData(userData);
     request->setResponseCallback(std::move(completion));
     engine::HttpClient::getInstance()->send(request);
     request->release();
 }
 
+void NetRequest::requestAllFunc(engine::HttpClient* client, engine::HttpResponse* response) {
+    if (!response || !response->getHttpRequest()) {
+        engine::log("requestAllFunc: a reply without its request");
+        return;
+    }
+    const std::string& tag = response->getHttpRequest()->getTag();
+    for (const TaggedCompletion& row : kTaggedCompletions) {
+        if (tag != row.tag) continue;
+        if (row.logLine) engine::log("%s", row.logLine);
+        (this->*row.completion)(client, response);
+        return;
+    }
+}
+
+// ---- Controller firmware list ----
+
+void NetRequest::prepareFirmwareFolder() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string folder = files->getWritablePath() + kFirmwareFolder;
+    const std::string plain = folder.substr(0, folder.size() - 1);
+    if (files->isFileExist(plain)) files->removeFile(plain);
+    if (!files->isDirectoryExist(folder)) files->createDirectory(folder);
+}
+
+void NetRequest::firmWarePush() {
+    BlueService* link = BlueService::getInstance();
+    std::string balance = link->getVersionFirmStrBalance();
+    std::string voice = link->getVersionFirmStrVoice();
+    std::string controller = link->getVersionFirmStr();
+    if (ConfigIsForceUpdataFirm) balance = voice = controller = kForcedFirmwareVersion;
+    const std::string body = requestPrefix(typeStr, "check_update") + field("version_bal", balance) +
+                             field("version_code", voice) + field("version_cc", controller) + field("type", "1") +
+                             field("is_publish", std::to_string(VersionDivision)) +
+                             field("myself", std::to_string(userType));
+    engine::log("firmWarePush %s", body.c_str());
+    post(body, kFirmwareListTag,
+         [this](engine::HttpClient* client, engine::HttpResponse* response) { requestAllFunc(client, response); });
+}
+
+void NetRequest::firmWarePushResponseFunc(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    if (!response || !response->isSucceed()) return;
+    engine::log("%ld", response->getResponseCode());
+    const std::string body = response->getResponseDataString();
+    engine::log("requestResponseFunc======%s", body.c_str());
+    if (body.empty()) return;
+    // A reply that is no JSON object at all (an error page) leaves the list as it was.
+    rapidjson::Document document;
+    if (!parseObject(body, &document)) {
+        engine::log("firmWarePush: reply is not a firmware list");
+        return;
+    }
+    prepareFirmwareFolder();
+    ConfigDataManager::getInstance()->serverInitFirmLocal(body);
+}
+
 // ---- Sign-in road ----
+
+void NetRequest::qvLoginHttpPost(std::string typeId, std::string memberid, std::string nick, std::string /*icon*/,
+                                 std::string kind) {
+    const bool login = kind == kKindLogin;
+    if (!login && kind != kKindSerial) {
+        engine::log("qvLoginHttpPost: unknown kind %s", kind.c_str());
+        return;
+    }
+    // Only a sign-in waits for its reply; a binding must not hold up a sign-in
+    // that has already finished.
+    if (login) m_BIsIsLoginFinish = false;
+    m_CurbdType = kind;
+
+    std::string body;
+    if (login) {
+        body = requestPrefix("DornilUser", "getUserInfo") + field("memberid", memberid) + field("typeid", typeId) +
+               field("nick", nick);
+    } else {
+        LoginService* account = LoginService::getInstance();
+        const std::string saved = BlueService::getInstance()->getReSaveID();
+        if (account->getPlatform() == "android") {
+            account->setEquipment_uuid(saved);
+        } else {
+            account->setEquipment_mac(saved);
+        }
+        body = requestPrefix("BindingInfo", "bindSN") + field("uuid", account->getUser_login_uuid()) +
+               field("b_uuid", account->getEquipment_uuid()) +
+               field("sn", BlueService::getInstance()->getDeviceSnMessage()) +
+               field("mac", account->getEquipment_mac());
+    }
+    // The body names the user and the controller; the log does not.
+    engine::log("logintest   postDatas %s", login ? "DornilUser/getUserInfo" : "BindingInfo/bindSN");
+    post(
+        body, kAccountTag,
+        [this](engine::HttpClient* client, engine::HttpResponse* response) { requestAllFunc(client, response); },
+        const_cast<char*>(login ? kKindLogin : kKindSerial));
+}
+
+void NetRequest::accountRequestFailed() {
+    // Telling a showing login screen ("Login failed") is the login screen's part of
+    // the sign-in service; the flags stay as they are, so the road does not go on.
+    engine::log("account request failed");
+}
+
+void NetRequest::qvLoginSuccessCallfun(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    if (!answered(response)) {
+        accountRequestFailed();
+        return;
+    }
+    std::string kind = m_CurbdType;
+    if (const engine::HttpRequest* request = response->getHttpRequest()) {
+        if (request->getUserData() == kKindLogin) kind = kKindLogin;
+        if (request->getUserData() == kKindSerial) kind = kKindSerial;
+    }
+    rapidjson::Document document;
+    if (!parseObject(response->getResponseDataString(), &document)) return;
+    const auto error = document.FindMember("error");
+    const bool hasError = error != document.MemberEnd() && !error->value.IsNull();
+
+    if (kind == kKindSerial) {
+        if (hasError && isZero(error->value)) engine::log("sn bind success");
+        return;
+    }
+    if (kind != kKindLogin) return;
+    const auto info = document.FindMember("info");
+    if (!hasError || info == document.MemberEnd() || !info->value.IsObject()) return;
+    if (!isZero(error->value)) {
+        accountRequestFailed();
+        return;
+    }
+    const auto uuid = info->value.FindMember("uuid");
+    if (uuid == info->value.MemberEnd() || !uuid->value.IsString() || uuid->value.GetStringLength() == 0) {
+        accountRequestFailed();
+        return;
+    }
+    const std::string userUuid(uuid->value.GetString(), uuid->value.GetStringLength());
+    LoginService::getInstance()->setUser_login_uuid(userUuid);
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setBoolForKey("QvLoginStatus", true);
+    settings->setStringForKey("User_login_uuid", userUuid);
+    m_BIsIsLoginFinish = true;
+    loginOrNoticeUnZipFinish();
+}
 
 void NetRequest::loginOrNoticeUnZipFinish() {
     if (!m_BIsNoticeFinish || !m_BIsIsLoginFinish) return;

@@ -28,13 +28,19 @@ private:                                                                \
 
 // The client of the maker's server: builds the signed requests, receives their
 // completions on the engine thread and keeps what screens share with it. This build
-// holds the sign-in road of a saved sign-in: the login record, the notice check with
-// its pictures, the join point that leaves for mode selection, and the login-time
-// update. One instance for the whole run; engine thread only.
+// holds the sign-in road (the account request, the login record, the notice check
+// with its pictures, the join point that leaves for mode selection, the login-time
+// update), the serial-number binding and the controller firmware list that the link
+// posts, and the dispatcher of tagged replies. One instance for the whole run;
+// engine thread only.
 class NetRequest {
 public:
     static constexpr std::size_t kNoticeLinkCount = 100;
     static constexpr const char* kNoticeFolder = "noticeResources/";
+    static constexpr const char* kFirmwareFolder = "sensor/";
+    // Tags of the replies that go through requestAllFunc.
+    static constexpr const char* kAccountTag = "qvLongHttpPost";
+    static constexpr const char* kFirmwareListTag = "firmwareUpdatePush";
 
     static NetRequest* getInstance();
     virtual ~NetRequest();
@@ -68,10 +74,27 @@ public:
     static std::string requestPrefix(const std::string& con, const std::string& act);
     // "&<name>=<value>" with the value form-encoded, so no value can add or override a field.
     static std::string field(const std::string& name, const std::string& value);
-    // POSTs the body to the API host; the completion runs on the engine thread.
-    static void post(const std::string& body, const std::string& tag, engine::HttpRequest::Callback completion);
+    // POSTs the body to the API host; the completion runs on the engine thread. The
+    // user data travels with the request and is read back from the response.
+    static void post(const std::string& body, const std::string& tag, engine::HttpRequest::Callback completion,
+                     void* userData = nullptr);
+    // The completion of tagged requests: hands the reply to the completion its tag
+    // names, compared exactly; any other tag reaches nothing.
+    void requestAllFunc(engine::HttpClient* client, engine::HttpResponse* response);
+
+    // ---- Controller firmware list ----
+    // Posts the controller's three firmware versions; the reply becomes the
+    // configuration model's firmware list.
+    void firmWarePush();
+    void firmWarePushResponseFunc(engine::HttpClient* client, engine::HttpResponse* response);
 
     // ---- Sign-in road ----
+    // The account request of a kind: "qvLogin" signs the user id in (typeId is the
+    // login kind as decimal text), "sn" binds the controller's serial number to the
+    // signed-in user (the first four texts are not used). The icon is never sent.
+    void qvLoginHttpPost(std::string typeId, std::string memberid, std::string nick, std::string icon,
+                         std::string kind);
+    void qvLoginSuccessCallfun(engine::HttpClient* client, engine::HttpResponse* response);
     // The join point: once both the login and the notice check have finished, leaves
     // for mode selection (and, for a fresh sign-in, updates the login time).
     void loginOrNoticeUnZipFinish();
@@ -95,6 +118,9 @@ public:
 private:
     NetRequest() = default;
     void resetNoticeFolder();
+    // Removes a plain file "sensor" and creates the folder "sensor/" in the writable folder.
+    static void prepareFirmwareFolder();
+    void accountRequestFailed();
 
     std::array<std::string, kNoticeLinkCount> m_noticeUrls;
     std::vector<std::unique_ptr<engine::Downloader>> m_noticeDownloaders;
