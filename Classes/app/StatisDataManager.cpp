@@ -1,5 +1,7 @@
 #include "app/StatisDataManager.h"
 
+#include "net/NetRequest.h"
+
 namespace {
 
 StatisDataManager* s_statisDataManager = nullptr;
@@ -12,5 +14,7 @@ StatisDataManager* StatisDataManager::getInstance() {
 }
 
 StatisDataManager::~StatisDataManager() = default;
+
+void StatisDataManager::statisUserPlayTime(int pattern) { NetRequest::getInstance()->statisticUserPlayTime(pattern); }
 
 void StatisDataManager::update(float) {}

@@ -20,6 +20,8 @@ public:
     virtual ProgrammingGameScene* getprogrammingLayer() const { return m_programmingLayer; }
     virtual void setprogrammingLayer(ProgrammingGameScene* layer) { m_programmingLayer = layer; }
 
+    // Hands the play pattern to the server's bare usage mark.
+    void statisUserPlayTime(int pattern);
     void update(float dt);
 
 private:

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
+#include "net/LoginHomeScene.h"
 #include "net/NetRequest.h"
 
 namespace {
@@ -50,8 +51,7 @@ bool LoginService::init() {
 
 void LoginService::qvLoginCallback(std::string userId, std::string nickname, std::string icon) {
     std::string typeText = std::to_string(static_cast<int>(m_loginType));
-    // The account request to the server (qvLoginHttpPost) comes with the
-    // account requests.
+    NetRequest::getInstance()->qvLoginHttpPost(typeText, userId, nickname, icon, "qvLogin");
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     settings->setStringForKey("QvUserNick", nickname);
     settings->setStringForKey("QvUserIcon", icon);
@@ -66,8 +66,11 @@ void LoginService::qvLoginCallback(std::string userId, std::string nickname, std
 
 void LoginService::loginSDKCallback(int code) {
     engine::log("失败类型====================================%d", code);
-    // The registered login screen's removeLayerMask(code) comes with that
-    // screen; without one the code changes nothing.
+    if (m_CurloginHomeScene) m_CurloginHomeScene->removeLayerMask(code);
+}
+
+void LoginService::loginFailed() {
+    if (m_CurloginHomeScene) m_CurloginHomeScene->loginFalied();
 }
 
 void LoginService::saveCurUserInformation() {

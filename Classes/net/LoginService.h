@@ -67,10 +67,13 @@ public:
     KIT_LOGIN_PROPERTY(int, IsAgree)
 
 public:
-    // A sign-in kit succeeded: the user's record goes into the settings.
+    // A sign-in kit succeeded: starts the account request, writes the user's
+    // record into the settings and starts the login record.
     void qvLoginCallback(std::string userId, std::string nickname, std::string icon);
-    // A sign-in kit reports a result code.
+    // A sign-in kit reports a result code; the registered login screen shows it.
     void loginSDKCallback(int code);
+    // The account request failed or was refused; the registered login screen says so.
+    void loginFailed();
     // Reads the user's record from the settings into the fields.
     void saveCurUserInformation();
 

@@ -216,9 +216,10 @@ void NetRequest::qvLoginHttpPost(std::string typeId, std::string memberid, std::
 }
 
 void NetRequest::accountRequestFailed() {
-    // Telling a showing login screen ("Login failed") is the login screen's part of
-    // the sign-in service; the flags stay as they are, so the road does not go on.
+    // The flags stay as they are, so the road does not go on; a showing login screen
+    // says "Login failed".
     engine::log("account request failed");
+    LoginService::getInstance()->loginFailed();
 }
 
 void NetRequest::qvLoginSuccessCallfun(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
@@ -299,6 +300,22 @@ void NetRequest::requestQvQQWaChatFunc(engine::HttpClient* /*client*/, engine::H
 void NetRequest::updateUserLoginTime(std::string uuid) {
     const std::string body = requestPrefix("DornilUser", "updateTime") + field("uuid", uuid);
     post(body, "", [](engine::HttpClient*, engine::HttpResponse*) {});
+}
+
+// ---- Usage statistics ----
+
+void NetRequest::statisticUserPlayTime(int pattern) {
+    const std::string body = requestPrefix("Statistics", "statisticsData") +
+                             field("uuid", LoginService::getInstance()->getUser_login_uuid()) +
+                             field("pattern", std::to_string(pattern));
+    // The body names the user; the log does not.
+    engine::log("statisticUserPlayTime pattern %d", pattern);
+    post(body, "", [](engine::HttpClient*, engine::HttpResponse* response) {
+        // Fire and forget: only an unreachable address is worth a line.
+        if (response && response->getResponseCode() == kNotFound) {
+            engine::log("statistics request failed to connect");
+        }
+    });
 }
 
 // ---- Notices ----

@@ -31,7 +31,7 @@ private:                                                                \
 // holds the sign-in road (the account request, the login record, the notice check
 // with its pictures, the join point that leaves for mode selection, the login-time
 // update), the serial-number binding and the controller firmware list that the link
-// posts, and the dispatcher of tagged replies. One instance for the whole run;
+// posts, the bare usage mark, and the dispatcher of tagged replies. One instance for the whole run;
 // engine thread only.
 class NetRequest {
 public:
@@ -103,6 +103,11 @@ public:
     void requestQvQQWaChatFunc(engine::HttpClient* client, engine::HttpResponse* response);
     void updateUserLoginTime(std::string uuid);
 
+    // ---- Usage statistics ----
+    // The bare usage mark of a play pattern (1 path drawing, 2 joystick, 3 programming)
+    // for the signed-in user; the reply is not read.
+    void statisticUserPlayTime(int pattern);
+
     // ---- Notices ----
     void noticeLoginHttpPost();
     void requestNoticeFunc(engine::HttpClient* client, engine::HttpResponse* response);
@@ -120,6 +125,7 @@ private:
     void resetNoticeFolder();
     // Removes a plain file "sensor" and creates the folder "sensor/" in the writable folder.
     static void prepareFirmwareFolder();
+    // Tells the sign-in service (and through it a showing login screen).
     void accountRequestFailed();
 
     std::array<std::string, kNoticeLinkCount> m_noticeUrls;
