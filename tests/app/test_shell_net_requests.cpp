@@ -59,6 +59,8 @@ public:
         });
         started_ = server_.start();
     }
+    // The server's threads use the members below; they stop before those go.
+    ~AccountServer() { server_.stop(); }
 
     bool started() const { return started_; }
     std::string base() const { return server_.url(""); }

@@ -47,6 +47,8 @@ public:
         });
         started_ = server_.start();
     }
+    // The server's threads use the members below; they stop before those go.
+    ~SignInServer() { server_.stop(); }
 
     bool started() const { return started_; }
     // Replies wait until release(), so a test can look at the state before any arrives.
