@@ -5,12 +5,11 @@
 // the bare usage mark.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "MakerServerKit.h"
 #include "ShellTestKit.h"
 #include "app/LayerMask.h"
 #include "app/Md5.h"
@@ -38,55 +37,6 @@ constexpr const char* kOneFirmware =
 constexpr const char* kTwoFirmwares =
     "{\"error\":0,\"info\":{\"firmNum\":2,\"firm\":[{\"id\":\"1\",\"filename\":\"a.bin\",\"down_address\":\"./a\"},"
     "{\"id\":\"2\",\"filename\":\"b.bin\",\"down_address\":\"./b\"}]}}";
-
-// The maker's server for these requests: keeps every body and answers each module and
-// action with the status and body the test set (200 and {"error":0} otherwise).
-class AccountServer {
-public:
-    AccountServer() {
-        server_.server().set_keep_alive_max_count(1);
-        server_.server().Post("/", [this](const httplib::Request& request, httplib::Response& response) {
-            std::pair<int, std::string> answer{200, "{\"error\":0}"};
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                bodies_.push_back(request.body);
-                for (const auto& [prefix, reply] : answers_) {
-                    if (request.body.rfind(prefix, 0) == 0) answer = reply;
-                }
-            }
-            response.status = answer.first;
-            response.set_content(answer.second, "application/json");
-        });
-        started_ = server_.start();
-    }
-    // The server's threads use the members below; they stop before those go.
-    ~AccountServer() { server_.stop(); }
-
-    bool started() const { return started_; }
-    std::string base() const { return server_.url(""); }
-    void answer(const std::string& con, const std::string& act, int status, const std::string& body) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        answers_["con=" + con + "&act=" + act + "&"] = {status, body};
-    }
-    std::vector<std::string> bodies() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return bodies_;
-    }
-    std::vector<std::string> bodiesOf(const std::string& con, const std::string& act) const {
-        std::vector<std::string> found;
-        for (const std::string& body : bodies()) {
-            if (body.rfind("con=" + con + "&act=" + act + "&", 0) == 0) found.push_back(body);
-        }
-        return found;
-    }
-
-private:
-    netsupport::LoopbackServer server_;
-    mutable std::mutex mutex_;
-    std::vector<std::string> bodies_;
-    std::map<std::string, std::pair<int, std::string>> answers_;
-    bool started_ = false;
-};
 
 // What follows the four signed fields of a body.
 std::string ownFields(const std::string& body) {
@@ -129,7 +79,7 @@ protected:
         return server_.bodiesOf(con, act);
     }
 
-    AccountServer server_;
+    shelltest::MakerServer server_;
 };
 
 // ---- Controller firmware list ----

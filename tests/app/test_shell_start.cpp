@@ -3,11 +3,10 @@
 // point that leaves for product selection.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "MakerServerKit.h"
 #include "ShellTestKit.h"
 #include "app/Md5.h"
 #include "engine/Clock.h"
@@ -24,78 +23,13 @@ namespace {
 using shelltest::runningName;
 using shelltest::screen;
 
-// The maker's server as far as this road needs it: it keeps every body it was sent
-// and answers the notice check with whatever the test set.
-class SignInServer {
-public:
-    SignInServer() {
-        // One request per connection, so stopping never waits on an idle keep-alive.
-        server_.server().set_keep_alive_max_count(1);
-        server_.server().Post("/", [this](const httplib::Request& request, httplib::Response& response) {
-            std::string answer = "{\"error\":0}";
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                bodies_.push_back(request.body);
-                if (request.body.rfind("con=Notice&", 0) == 0) answer = noticeAnswer_;
-                // Bounded, so a test that forgets to release never hangs the server.
-                released_.wait_for(lock, std::chrono::seconds(5), [this] { return !holding_; });
-            }
-            response.set_content(answer, "application/json");
-        });
-        server_.server().Get(R"(/pictures/(\w+)\.png)", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content(std::string("\x89PNG\r\n", 6), "image/png");
-        });
-        started_ = server_.start();
-    }
-    // The server's threads use the members below; they stop before those go.
-    ~SignInServer() { server_.stop(); }
-
-    bool started() const { return started_; }
-    // Replies wait until release(), so a test can look at the state before any arrives.
-    void hold() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        holding_ = true;
-    }
-    void release() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            holding_ = false;
-        }
-        released_.notify_all();
-    }
-    std::string base() const { return server_.url(""); }
-    void answerNotices(const std::string& answer) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        noticeAnswer_ = answer;
-    }
-    std::vector<std::string> bodies() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return bodies_;
-    }
-    // Bodies whose module and action are these.
-    std::vector<std::string> bodiesOf(const std::string& con, const std::string& act) const {
-        std::vector<std::string> found;
-        for (const std::string& body : bodies()) {
-            if (body.rfind("con=" + con + "&act=" + act + "&", 0) == 0) found.push_back(body);
-        }
-        return found;
-    }
-
-private:
-    netsupport::LoopbackServer server_;
-    mutable std::mutex mutex_;
-    std::vector<std::string> bodies_;
-    std::condition_variable released_;
-    bool holding_ = false;
-    std::string noticeAnswer_ = "{\"error\":\"1\"}";
-    bool started_ = false;
-};
-
 class StartScreenTest : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
         ASSERT_TRUE(server_.started());
+        // Until a test says otherwise there are no notices.
+        server_.answer("Notice", "check_notice", 200, "{\"error\":\"1\"}");
         ConfigDataManager::setServerBaseAddresses(server_.base(), server_.base(), server_.base());
         manager()->registerScreen(StateLoginHomeScene, screen("login"));
         manager()->registerScreen(StateSelectModeScene, screen("productSelection"));
@@ -118,7 +52,7 @@ protected:
 
     NetRequest* net() const { return NetRequest::getInstance(); }
 
-    SignInServer server_;
+    shelltest::MakerServer server_;
     testsupport::JavaRecorder java_;
 };
 
@@ -276,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, JoinPointTest,
 
 TEST_F(StartScreenTest, NoticePicturesAreFetchedIntoTheNoticeFolderAndTheirLinksKept) {
     tempDir_.write("noticeResources/stale.png", "old");
-    server_.answerNotices(
+    server_.answer("Notice", "check_notice", 200,
         "{\"error\":\"0\",\"info\":[{\"down_address\":\"./pictures/a.png\",\"url\":\"http://page/0\"},"
         "{\"down_address\":\"./pictures/b.png\"}]}");
     net()->setBIsIsLoginFinish(true);
@@ -297,7 +231,7 @@ TEST_F(StartScreenTest, NoticePicturesAreFetchedIntoTheNoticeFolderAndTheirLinks
 }
 
 TEST_F(StartScreenTest, ANoticeListWithABrokenEntryStopsThereAndNeverCountsAsDownloaded) {
-    server_.answerNotices(
+    server_.answer("Notice", "check_notice", 200,
         "{\"error\":\"0\",\"info\":[{\"down_address\":\"./pictures/a.png\"},7,{\"down_address\":\"./pictures/"
         "c.png\"}]}");
     net()->noticeLoginHttpPost();
@@ -318,7 +252,7 @@ void PrintTo(const NoticeReplyCase& c, std::ostream* os) { *os << c.reply; }
 class NoticeReplyTest : public StartScreenTest, public ::testing::WithParamInterface<NoticeReplyCase> {};
 
 TEST_P(NoticeReplyTest, ARefusalOrABrokenReplyStillEndsTheCheck) {
-    server_.answerNotices(GetParam().reply);
+    server_.answer("Notice", "check_notice", 200, GetParam().reply);
     net()->setBIsIsLoginFinish(true);
     net()->setBIsLoggedIn(true);
     net()->noticeLoginHttpPost();
