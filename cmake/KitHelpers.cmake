@@ -78,3 +78,23 @@ function(kit_test_group)
     kit_add_test(NAME ${G_NAME} SOURCES ${_src} LIBS ${G_LIBS} LABELS ${G_LABELS})
   endif()
 endfunction()
+
+# kit_keep_entry_points(TARGET t FILES f ...)
+# Entry points that the Java part (or the engine's load hook) finds by name at run
+# time are never referenced from C++, so a static link would drop them. Every
+# program that links the target asks the linker for each of them by name: the
+# JNI natives declared in the files, and the start-up entry point when defined there.
+function(kit_keep_entry_points)
+  cmake_parse_arguments(K "" "TARGET" "FILES" ${ARGN})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${K_FILES})
+  set(_keep)
+  foreach(_file IN LISTS K_FILES)
+    file(STRINGS ${_file} _lines REGEX "JNICALL Java_[A-Za-z0-9_]+|void app_native_startup\\(")
+    foreach(_line IN LISTS _lines)
+      string(REGEX MATCH "Java_[A-Za-z0-9_]+|app_native_startup" _symbol "${_line}")
+      list(APPEND _keep "LINKER:--undefined=${_symbol}")
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES _keep)
+  target_link_options(${K_TARGET} INTERFACE ${_keep})
+endfunction()

@@ -62,7 +62,6 @@ BlueService::~BlueService() {
 BlueService* BlueService::getInstance() {
     BlueService* service = s_instance.load();
     if (!service) {
-        keepEntryPoints();
         service = new BlueService();
         if (!service->init()) {
             delete service;

@@ -405,9 +405,6 @@ protected:
     ~BlueService() override;
 
 private:
-    // Defined with the native entry points; calling it links them into every
-    // program that uses the link, so the Java part finds them by name.
-    static void keepEntryPoints();
     void raise(LinkEvent event);
     void raise(LinkEvent event, void* userData);
     void writeFrame(const Frame& frame);

@@ -42,8 +42,6 @@ void trace(const char* entry) {
 
 }  // namespace
 
-void BlueService::keepEntryPoints() {}
-
 extern "C" {
 
 JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_foundedDeviceChanged(JNIEnv* env, jclass,
