@@ -8,6 +8,7 @@
 // back; SIGINT and SIGTERM end it. Whenever another scene runs, its node tree is
 // printed to standard output.
 #include <limits.h>
+#include "KitPaths.h"
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>

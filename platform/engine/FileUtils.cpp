@@ -1,4 +1,5 @@
 #include "engine/FileUtils.h"
+#include "KitPaths.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,6 @@
 // Sound effects and music through the engine's audio.
 #include <gtest/gtest.h>
+#include "KitPaths.h"
 
 #include <filesystem>
 #include <string>

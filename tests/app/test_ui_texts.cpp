@@ -1,6 +1,7 @@
 // The text table: loading language files, lookups, and the shipped files holding every
 // key the code asks for.
 #include <gtest/gtest.h>
+#include "KitPaths.h"
 
 #include <algorithm>
 #include <filesystem>
