@@ -1,0 +1,26 @@
+#pragma once
+// Every JSON document read from outside (files, replies, packages) goes through here: the text is
+// parsed without recursion and refused past a nesting depth, so a hostile document can neither
+// overflow the stack while it is parsed nor later, when code walks or writes it.
+#include <cstddef>
+#include <string>
+
+#include <rapidjson/document.h>
+
+namespace jsonread {
+
+// Objects and arrays nested deeper than this make the document unparsable.
+constexpr std::size_t kMaxDepth = 64;
+
+// False when the text is malformed or nested too deeply; `document` is then an error document
+// (HasParseError() is true) and must not be used.
+bool readJson(rapidjson::Document& document, const char* data, std::size_t size,
+              std::size_t maxDepth = kMaxDepth);
+bool readJson(rapidjson::Document& document, const std::string& text,
+              std::size_t maxDepth = kMaxDepth);
+
+// The deepest nesting of objects and arrays in `text`, counting outside strings only; stops
+// counting once past `limit`.
+std::size_t nestingDepth(const char* data, std::size_t size, std::size_t limit);
+
+}  // namespace jsonread
