@@ -1,5 +1,7 @@
 #include "bridge/JavaStaticCall.h"
 
+#include "bridge/JavaText.h"
+
 JavaStaticCall::JavaStaticCall(const char* className, const char* methodName, const char* signature) {
     found_ = engine::JniUtils::getStaticMethodInfo(info_, className, methodName, signature);
 }
@@ -14,7 +16,7 @@ JavaStaticCall::~JavaStaticCall() {
 
 jstring JavaStaticCall::string(const std::string& text) {
     if (!found_) return nullptr;
-    jstring value = engine::JniUtils::newStringUTF(info_.env, text);
+    jstring value = javatext::newJavaString(info_.env, text);
     created_.push_back(value);
     return value;
 }
@@ -35,7 +37,7 @@ bool JavaStaticCall::threw() {
 
 std::string JavaStaticCall::takeString(jstring answer) {
     if (!answer) return std::string();
-    std::string text = engine::JniUtils::jstring2string(info_.env, answer);
+    std::string text = javatext::javaStringText(info_.env, answer);
     info_.env->DeleteLocalRef(answer);
     return text;
 }

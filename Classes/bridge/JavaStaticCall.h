@@ -20,7 +20,8 @@ public:
 
     bool found() const { return found_; }
 
-    // New Java values owned by this call (null when the method was not found).
+    // New Java values owned by this call (null when the method was not found);
+    // texts cross as UTF-16 (bridge/JavaText.h).
     jstring string(const std::string& text);
     jbyteArray bytes(const unsigned char* data, int length);
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/JniUtils.h"
+#include "bridge/JavaText.h"
 #include "engine/Log.h"
 #include "engine/RunQueue.h"
 #include "link/BlueService.h"
@@ -46,15 +46,15 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_foundedDeviceChanged(JNIEnv* env, jclass,
                                                                                     jstring device) {
-    std::string text = engine::JniUtils::jstring2string(env, device);
+    std::string text = javatext::javaStringText(env, device);
     post([text = std::move(text)](BlueService* service) { service->foundedDeviceChanged(text); });
     trace("foundedDeviceChanged");
 }
 
 JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_deviceConnected(JNIEnv* env, jclass,
                                                                                jstring first, jstring second) {
-    std::string a = engine::JniUtils::jstring2string(env, first);
-    std::string b = engine::JniUtils::jstring2string(env, second);
+    std::string a = javatext::javaStringText(env, first);
+    std::string b = javatext::javaStringText(env, second);
     post([a = std::move(a), b = std::move(b)](BlueService* service) { service->deviceConnected(a, b); });
     trace("deviceConnected");
 }

@@ -112,6 +112,17 @@ void Application::enterForeground() {
 bool runLibraryLoadHook(JNIEnv* env, const char* symbol) {
     using Startup = void (*)(JNIEnv*);
     void* found = symbol ? dlsym(RTLD_DEFAULT, symbol) : nullptr;
+    if (!found && symbol) {
+        // Loaded as a shared library by a JVM, the library's symbols are not
+        // global: look in the object this hook itself belongs to.
+        Dl_info self;
+        if (dladdr(reinterpret_cast<void*>(&runLibraryLoadHook), &self) && self.dli_fname) {
+            if (void* handle = dlopen(self.dli_fname, RTLD_LAZY | RTLD_NOLOAD)) {
+                found = dlsym(handle, symbol);
+                dlclose(handle);
+            }
+        }
+    }
     if (!found) {
         androidLog(ANDROID_LOG_WARN, "engine", "library-load hook: no entry point \"%s\"", symbol ? symbol : "");
         return false;

@@ -21,7 +21,8 @@ struct JniMethodInfo {
 
 class JniUtils {
 public:
-    // Set by the desktop app and the test fixtures; null forgets it.
+    // Set by the library's load hook (JNI_OnLoad), the desktop app and the test
+    // fixtures; null forgets it. A new VM forgets the cached class loader.
     static void setJavaVM(JavaVM* vm);
     static JavaVM* getJavaVM();
 
@@ -32,13 +33,24 @@ public:
     // "BluetoothUtils" -> KIT_JAVA_PACKAGE "/BluetoothUtils"; a name with '/' is kept.
     static std::string fullClassName(const char* className);
 
+    // Called on the thread that loads the library, where FindClass sees the
+    // app's classes: keeps the class loader of `anchorClass` (one of the app's
+    // classes) as a global reference. From then on lookups load the app's
+    // classes through it on every thread, also on threads the library started
+    // itself, where FindClass only sees the system's classes. False (lookups
+    // keep using FindClass) when the class or its loader cannot be had.
+    static bool cacheClassLoader(JNIEnv* env, const char* anchorClass);
+    static bool hasClassLoader();
+
     static bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                                     const char* signature);
 
     // True when an exception was pending; it is described to the log and cleared.
     static bool clearPendingException(JNIEnv* env);
 
-    // UTF-8 text of a Java string, byte for byte; "" for null.
+    // Through the JVM's modified UTF-8 (GetStringUTFChars, NewStringUTF): right
+    // for class names and ASCII, not for texts outside the Basic Multilingual
+    // Plane or holding NUL, which the library's bridge converts itself. "" for null.
     static std::string jstring2string(jstring text);
     static std::string jstring2string(JNIEnv* env, jstring text);
     // A new local reference the caller deletes; the text ends at its first NUL byte.

@@ -8,7 +8,8 @@
 
 namespace javapart {
 
-JavaEnv::JavaEnv(JavaMachine& machine, std::thread::id thread) : machine_(machine), thread_(thread) {
+JavaEnv::JavaEnv(JavaMachine& machine, std::thread::id thread, bool javaThread)
+    : machine_(machine), thread_(thread), javaThread_(javaThread) {
     functions = NativeInterface::table();
     frames_.emplace_back();
     frames_.back().savedCapacity = kDefaultLocalCapacity;

@@ -31,7 +31,11 @@ public:
     static constexpr std::size_t kDefaultLocalCapacity = 512;
     static constexpr std::size_t kMaxLocalCapacity = 65536;
 
-    JavaEnv(JavaMachine& machine, std::thread::id thread);
+    // A Java thread (one of the Java part's, or a thread that runs the app's
+    // Java code) sees the app's classes in FindClass. A native thread attached
+    // through AttachCurrentThread has no Java caller, so FindClass uses the
+    // system class loader there, which does not have them.
+    JavaEnv(JavaMachine& machine, std::thread::id thread, bool javaThread);
     ~JavaEnv();
     JavaEnv(const JavaEnv&) = delete;
     JavaEnv& operator=(const JavaEnv&) = delete;
@@ -41,6 +45,7 @@ public:
 
     JavaMachine& machine() const { return machine_; }
     std::thread::id thread() const { return thread_; }
+    bool isJavaThread() const { return javaThread_; }
 
     // A new local reference in the top frame (null object gives null).
     jobject newLocal(std::shared_ptr<JavaObject> object, const char* function);
@@ -78,6 +83,7 @@ private:
 
     JavaMachine& machine_;
     std::thread::id thread_;
+    bool javaThread_;
     std::vector<Frame> frames_;
     std::atomic<std::size_t> liveLocals_{0};
     std::size_t capacity_ = kDefaultLocalCapacity;

@@ -19,7 +19,7 @@ jint JNICALL destroyJavaVM(JavaVM*) {
 jint JNICALL attachCurrentThreadEntry(JavaVM* vm, void** penv, void*) {
     auto& machine = machineOf(vm, "AttachCurrentThread");
     if (!penv) jniFatal("AttachCurrentThread", "null env pointer");
-    *penv = static_cast<JNIEnv*>(&machine.attachCurrentThread());
+    *penv = static_cast<JNIEnv*>(&machine.attachCurrentThread(false));
     return JNI_OK;
 }
 
@@ -62,7 +62,7 @@ const char* const kSystemClasses[] = {
     "java/lang/Object", "java/lang/String", "java/lang/Class", "[B", "java/lang/Throwable",
     "java/lang/RuntimeException", "java/lang/NoClassDefFoundError", "java/lang/NoSuchMethodError",
     "java/lang/ArrayIndexOutOfBoundsException", "java/lang/NegativeArraySizeException",
-    "java/lang/OutOfMemoryError",
+    "java/lang/OutOfMemoryError", "java/lang/ClassLoader", "java/lang/ClassNotFoundException",
 };
 
 }  // namespace
@@ -79,15 +79,16 @@ JavaMachine::JavaMachine() {
         jniFatal("JavaVM", "cannot create the thread key of the envs");
     }
     for (const char* name : kSystemClasses) systemClasses_[name] = std::make_shared<JavaClass>(name);
+    appClassLoader_ = JavaObject::makeObject("java/lang/ClassLoader");
 }
 
 JavaEnv* JavaMachine::currentEnv() const {
     return static_cast<JavaEnv*>(pthread_getspecific(envKey_));
 }
 
-JavaEnv& JavaMachine::attachCurrentThread() {
+JavaEnv& JavaMachine::attachCurrentThread(bool javaThread) {
     if (JavaEnv* env = currentEnv()) return *env;
-    auto* env = new JavaEnv(*this, std::this_thread::get_id());
+    auto* env = new JavaEnv(*this, std::this_thread::get_id(), javaThread);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         envs_.insert(env);
@@ -180,6 +181,10 @@ std::size_t JavaMachine::pinnedCount() const {
 
 std::shared_ptr<JavaClass> JavaMachine::findClass(const std::string& name) {
     if (auto cls = ClassRegistry::instance().findClass(name)) return cls;
+    return findSystemClass(name);
+}
+
+std::shared_ptr<JavaClass> JavaMachine::findSystemClass(const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = systemClasses_.find(name);
     return it == systemClasses_.end() ? nullptr : it->second;

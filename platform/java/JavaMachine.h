@@ -27,8 +27,10 @@ public:
 
     // The calling thread's env, or null when it is not attached.
     JavaEnv* currentEnv() const;
-    // Attaches the calling thread when needed.
-    JavaEnv& attachCurrentThread();
+    // Attaches the calling thread when needed: as a Java thread of the Java
+    // part, or (javaThread false) as a native thread, which is what the JNI's
+    // AttachCurrentThread makes of a thread the library started.
+    JavaEnv& attachCurrentThread(bool javaThread = true);
     // JNI_OK; JNI_EDETACHED when not attached; JNI_ERR while a native method
     // runs on this thread (a JVM cannot detach a thread with Java frames).
     jint detachCurrentThread();
@@ -49,6 +51,10 @@ public:
 
     // FindClass: a registered class, else one of the few java/lang classes every JVM has.
     std::shared_ptr<JavaClass> findClass(const std::string& name);
+    // One of those java/lang classes (what the system class loader has), else null.
+    std::shared_ptr<JavaClass> findSystemClass(const std::string& name);
+    // The class loader of the app's (registered) classes, a java/lang/ClassLoader.
+    const std::shared_ptr<JavaObject>& appClassLoader() const { return appClassLoader_; }
     // The class of an object (GetObjectClass), and the class a native method is
     // called on: registered when it is, else a class of that name that FindClass
     // does not find.
@@ -67,11 +73,12 @@ private:
     std::unordered_map<const void*, std::shared_ptr<JavaObject>> pinned_;
     std::map<std::string, std::shared_ptr<JavaClass>> systemClasses_;
     std::map<std::string, std::shared_ptr<JavaClass>> otherClasses_;
+    std::shared_ptr<JavaObject> appClassLoader_;
 };
 
 // The process's JavaVM, to hand to the engine's JNI utilities.
 JavaVM* javaVM();
-// The calling thread's JNIEnv, attaching the thread when needed.
+// The calling thread's JNIEnv, attaching the thread as a Java thread when needed.
 JNIEnv* attachCurrentThread();
 // The calling thread's JNIEnv, or null when it is not attached.
 JNIEnv* currentEnv();

@@ -1,5 +1,7 @@
 #include "java/JavaObject.h"
 
+#include "java/JavaText.h"
+
 namespace javapart {
 
 namespace {
@@ -11,10 +13,22 @@ struct ConcreteObject : JavaObject {
 
 }  // namespace
 
-std::shared_ptr<JavaObject> JavaObject::makeString(std::string utf8) {
+std::shared_ptr<JavaObject> JavaObject::makeString(const std::string& utf8) {
+    return makeString(javatext::fromUtf8(utf8));
+}
+
+std::shared_ptr<JavaObject> JavaObject::makeString(std::u16string units) {
     auto object = std::make_shared<ConcreteObject>(Kind::String, "java/lang/String");
-    object->text() = std::move(utf8);
+    object->units() = std::move(units);
     return object;
+}
+
+std::shared_ptr<JavaObject> JavaObject::makeObject(std::string className) {
+    return std::make_shared<ConcreteObject>(Kind::Object, std::move(className));
+}
+
+std::string JavaObject::utf8() const {
+    return javatext::toUtf8(units_);
 }
 
 std::shared_ptr<JavaObject> JavaObject::makeByteArray(std::vector<std::uint8_t> bytes) {
@@ -35,6 +49,7 @@ std::string JavaObject::describe() const {
     case Kind::ByteArray: return "byte[" + std::to_string(bytes_.size()) + "]";
     case Kind::Class: return "class";
     case Kind::Throwable: return typeName_;
+    case Kind::Object: return typeName_;
     }
     return "object";
 }
@@ -45,6 +60,7 @@ const char* javaObjectKindName(JavaObject::Kind kind) {
     case JavaObject::Kind::ByteArray: return "byte[]";
     case JavaObject::Kind::Class: return "Class";
     case JavaObject::Kind::Throwable: return "Throwable";
+    case JavaObject::Kind::Object: return "Object";
     }
     return "object";
 }

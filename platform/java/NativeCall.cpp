@@ -149,7 +149,7 @@ std::string NativeCall::readString(jstring text) {
     if (object->kind() != JavaObject::Kind::String) {
         jniFatal("callNative", "native " + methodName_ + " returned a " + object->describe() + ", not a String");
     }
-    return object->text();
+    return object->utf8();
 }
 
 void NativeCall::finish() {

@@ -12,6 +12,7 @@
 #include "java/ClassRegistry.h"
 #include "java/JavaEnv.h"
 #include "java/JavaMachine.h"
+#include "java/JavaText.h"
 #include "java/JniError.h"
 
 namespace javapart {
@@ -124,7 +125,8 @@ jclass JNICALL findClass(JNIEnv* e, const char* name) {
     auto& env = JavaEnv::from(e, "FindClass");
     env.requireNoPending("FindClass");
     if (!name) jniFatal("FindClass", "null class name");
-    auto cls = env.machine().findClass(name);
+    // Without a Java caller the system class loader answers, which has none of the app's classes.
+    auto cls = env.isJavaThread() ? env.machine().findClass(name) : env.machine().findSystemClass(name);
     if (!cls) {
         env.throwNew("java/lang/NoClassDefFoundError", name);
         return nullptr;
@@ -152,6 +154,95 @@ jclass JNICALL getObjectClass(JNIEnv* e, jobject obj) {
     auto object = env.resolve(obj, "GetObjectClass");
     if (!object) jniFatal("GetObjectClass", "null object");
     return static_cast<jclass>(env.newLocal(env.machine().classOf(*object), "GetObjectClass"));
+}
+
+// ---- the two instance methods of the class-loader road
+
+// Class.getClassLoader and ClassLoader.loadClass, the only instance methods the
+// stand-in has: a native library keeps the app's class loader to find the
+// app's classes from threads where FindClass cannot.
+struct InstanceMethod {
+    static constexpr std::uint32_t kMagic = 0x494e5354;
+    std::uint32_t magic = kMagic;
+    const char* owner;
+    const char* name;
+    const char* signature;
+};
+
+const InstanceMethod kGetClassLoader{InstanceMethod::kMagic, "java/lang/Class", "getClassLoader",
+                                     "()Ljava/lang/ClassLoader;"};
+const InstanceMethod kLoadClass{InstanceMethod::kMagic, "java/lang/ClassLoader", "loadClass",
+                                "(Ljava/lang/String;)Ljava/lang/Class;"};
+
+jmethodID JNICALL getMethodID(JNIEnv* e, jclass c, const char* name, const char* sig) {
+    auto& env = JavaEnv::from(e, "GetMethodID");
+    env.requireNoPending("GetMethodID");
+    auto cls = asClass(env.resolveAs(c, Kind::Class, "GetMethodID"));
+    if (!name || !sig) jniFatal("GetMethodID", "null method name or signature");
+    for (const InstanceMethod* method : {&kGetClassLoader, &kLoadClass}) {
+        if (cls->name() == method->owner && std::strcmp(name, method->name) == 0 &&
+            std::strcmp(sig, method->signature) == 0) {
+            return reinterpret_cast<jmethodID>(const_cast<InstanceMethod*>(method));
+        }
+    }
+    env.throwNew("java/lang/NoSuchMethodError", cls->name() + "." + name + sig);
+    return nullptr;
+}
+
+jobject callInstanceObject(JNIEnv* e, jobject obj, jmethodID id, const char* function, jobject argument) {
+    auto& env = JavaEnv::from(e, function);
+    env.requireNoPending(function);
+    auto object = env.resolve(obj, function);
+    if (!object) jniFatal(function, "null object");
+    const auto* method = reinterpret_cast<const InstanceMethod*>(id);
+    if (!method || (method != &kGetClassLoader && method != &kLoadClass)) {
+        jniFatal(function, "not a jmethodID of GetMethodID (a static method's id?)");
+    }
+    if (method == &kGetClassLoader) {
+        if (object->kind() != Kind::Class) jniFatal(function, "getClassLoader called on " + object->describe());
+        auto cls = asClass(object);
+        // The app's classes come from the app's loader; the system classes from the bootstrap one (null).
+        if (ClassRegistry::instance().findClass(cls->name()) != cls) return nullptr;
+        return env.newLocal(env.machine().appClassLoader(), function);
+    }
+    if (object != env.machine().appClassLoader()) jniFatal(function, "loadClass called on " + object->describe());
+    auto nameObject = env.resolve(argument, function);
+    if (!nameObject) {
+        env.throwNew("java/lang/NullPointerException", "loadClass(null)");
+        return nullptr;
+    }
+    if (nameObject->kind() != Kind::String) jniFatal(function, "loadClass given a " + nameObject->describe());
+    std::string binaryName = nameObject->utf8();
+    for (char& ch : binaryName) {
+        if (ch == '.') ch = '/';
+    }
+    auto cls = env.machine().findClass(binaryName);
+    if (!cls) {
+        env.throwNew("java/lang/ClassNotFoundException", nameObject->utf8());
+        return nullptr;
+    }
+    return env.newLocal(cls, function);
+}
+
+jobject JNICALL callObjectMethod(JNIEnv* e, jobject obj, jmethodID id, ...) {
+    va_list args;
+    va_start(args, id);
+    jobject argument = reinterpret_cast<const InstanceMethod*>(id) == &kLoadClass ? va_arg(args, jobject) : nullptr;
+    va_end(args);
+    return callInstanceObject(e, obj, id, "CallObjectMethod", argument);
+}
+
+jobject JNICALL callObjectMethodV(JNIEnv* e, jobject obj, jmethodID id, va_list given) {
+    va_list args;
+    va_copy(args, given);
+    jobject argument = reinterpret_cast<const InstanceMethod*>(id) == &kLoadClass ? va_arg(args, jobject) : nullptr;
+    va_end(args);
+    return callInstanceObject(e, obj, id, "CallObjectMethodV", argument);
+}
+
+jobject JNICALL callObjectMethodA(JNIEnv* e, jobject obj, jmethodID id, const jvalue* given) {
+    jobject argument = reinterpret_cast<const InstanceMethod*>(id) == &kLoadClass && given ? given[0].l : nullptr;
+    return callInstanceObject(e, obj, id, "CallObjectMethodA", argument);
 }
 
 // ---- static calls
@@ -236,7 +327,7 @@ JavaValue decodeArg(JavaEnv& env, JavaType type, const jvalue& v, const char* fu
     case JavaType::Double: return JavaValue(static_cast<double>(v.d));
     case JavaType::String: {
         if (!v.l) return JavaValue(nullptr);
-        return JavaValue(env.resolveAs(v.l, Kind::String, function)->text());
+        return JavaValue(env.resolveAs(v.l, Kind::String, function)->utf8());
     }
     case JavaType::ByteArray: {
         if (!v.l) return JavaValue(nullptr);
@@ -409,44 +500,27 @@ KIT_STATIC_CALL_FORMS(Object, jobject)
 
 // ---- strings
 
-// UTF-16 units of a UTF-8 text, as Java counts a String's length; a byte that
-// starts no valid sequence counts as one unit.
-jsize utf16Length(const std::string& text) {
-    jsize units = 0;
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    auto cont = [&](std::size_t at) { return at < n && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
-    while (i < n) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0xC2 && c <= 0xDF && cont(i + 1)) {
-            i += 2;
-            units += 1;
-        } else if ((c & 0xF0) == 0xE0 && cont(i + 1) && cont(i + 2)) {
-            i += 3;
-            units += 1;
-        } else if (c >= 0xF0 && c <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-            i += 4;
-            units += 2;
-        } else {
-            i += 1;
-            units += 1;
-        }
-    }
-    return units;
-}
-
 jstring JNICALL newStringUTF(JNIEnv* e, const char* utf) {
     auto& env = JavaEnv::from(e, "NewStringUTF");
     env.requireNoPending("NewStringUTF");
     if (!utf) return nullptr;
-    return static_cast<jstring>(env.newLocal(JavaObject::makeString(utf), "NewStringUTF"));
+    return static_cast<jstring>(env.newLocal(JavaObject::makeString(javatext::fromModifiedUtf8(utf)), "NewStringUTF"));
+}
+
+jstring JNICALL newString(JNIEnv* e, const jchar* units, jsize length) {
+    auto& env = JavaEnv::from(e, "NewString");
+    env.requireNoPending("NewString");
+    if (length < 0) jniFatal("NewString", "negative length " + std::to_string(length));
+    if (length > 0 && !units) jniFatal("NewString", "null units");
+    std::u16string text(reinterpret_cast<const char16_t*>(units), static_cast<std::size_t>(length));
+    return static_cast<jstring>(env.newLocal(JavaObject::makeString(std::move(text)), "NewString"));
 }
 
 const char* JNICALL getStringUTFChars(JNIEnv* e, jstring s, jboolean* isCopy) {
     auto& env = JavaEnv::from(e, "GetStringUTFChars");
     env.requireNoPending("GetStringUTFChars");
     auto object = env.resolveAs(s, Kind::String, "GetStringUTFChars");
-    const std::string& text = object->text();
+    const std::string text = javatext::toModifiedUtf8(object->units());
     char* chars = new char[text.size() + 1];
     std::memcpy(chars, text.data(), text.size());
     chars[text.size()] = '\0';
@@ -468,13 +542,58 @@ void JNICALL releaseStringUTFChars(JNIEnv* e, jstring s, const char* chars) {
 jsize JNICALL getStringUTFLength(JNIEnv* e, jstring s) {
     auto& env = JavaEnv::from(e, "GetStringUTFLength");
     env.requireNoPending("GetStringUTFLength");
-    return static_cast<jsize>(env.resolveAs(s, Kind::String, "GetStringUTFLength")->text().size());
+    const auto& units = env.resolveAs(s, Kind::String, "GetStringUTFLength")->units();
+    return static_cast<jsize>(javatext::toModifiedUtf8(units).size());
 }
 
 jsize JNICALL getStringLength(JNIEnv* e, jstring s) {
     auto& env = JavaEnv::from(e, "GetStringLength");
     env.requireNoPending("GetStringLength");
-    return utf16Length(env.resolveAs(s, Kind::String, "GetStringLength")->text());
+    return static_cast<jsize>(env.resolveAs(s, Kind::String, "GetStringLength")->units().size());
+}
+
+const jchar* JNICALL getStringChars(JNIEnv* e, jstring s, jboolean* isCopy) {
+    auto& env = JavaEnv::from(e, "GetStringChars");
+    env.requireNoPending("GetStringChars");
+    auto object = env.resolveAs(s, Kind::String, "GetStringChars");
+    const auto& units = object->units();
+    // Always a copy, so a missing release shows up as a leak.
+    auto* chars = new jchar[units.size() + 1];
+    if (!units.empty()) std::memcpy(chars, units.data(), units.size() * sizeof(jchar));
+    chars[units.size()] = 0;
+    env.machine().pin(chars, object);
+    if (isCopy) *isCopy = JNI_TRUE;
+    return chars;
+}
+
+void JNICALL releaseStringChars(JNIEnv* e, jstring s, const jchar* chars) {
+    auto& env = JavaEnv::from(e, "ReleaseStringChars");
+    auto object = env.resolveAs(s, Kind::String, "ReleaseStringChars");
+    auto owner = env.machine().pinnedOwner(chars);
+    if (!owner) jniFatal("ReleaseStringChars", "not a buffer of GetStringChars (released twice?)");
+    if (owner != object) jniFatal("ReleaseStringChars", "the buffer belongs to another object");
+    env.machine().unpin(chars);
+    delete[] chars;
+}
+
+// False (with StringIndexOutOfBoundsException pending) when the region leaves the string.
+bool stringRegionFits(JavaEnv& env, std::size_t size, jsize start, jsize length) {
+    if (start < 0 || length < 0 || static_cast<std::size_t>(start) + static_cast<std::size_t>(length) > size) {
+        env.throwNew("java/lang/StringIndexOutOfBoundsException",
+                     "length=" + std::to_string(size) + "; regionStart=" + std::to_string(start) +
+                         "; regionLength=" + std::to_string(length));
+        return false;
+    }
+    return true;
+}
+
+void JNICALL getStringRegion(JNIEnv* e, jstring s, jsize start, jsize length, jchar* buf) {
+    auto& env = JavaEnv::from(e, "GetStringRegion");
+    env.requireNoPending("GetStringRegion");
+    const auto& units = env.resolveAs(s, Kind::String, "GetStringRegion")->units();
+    if (!stringRegionFits(env, units.size(), start, length)) return;
+    if (length > 0 && !buf) jniFatal("GetStringRegion", "null buffer");
+    if (length > 0) std::memcpy(buf, units.data() + start, static_cast<std::size_t>(length) * sizeof(jchar));
 }
 
 // ---- byte arrays
@@ -563,6 +682,12 @@ void JNICALL deleteLocalRef(JNIEnv* e, jobject obj) {
     JavaEnv::from(e, "DeleteLocalRef").deleteLocal(obj, "DeleteLocalRef");
 }
 
+jobject JNICALL newLocalRef(JNIEnv* e, jobject obj) {
+    auto& env = JavaEnv::from(e, "NewLocalRef");
+    env.requireNoPending("NewLocalRef");
+    return env.newLocal(env.resolve(obj, "NewLocalRef"), "NewLocalRef");
+}
+
 jobject JNICALL newGlobalRef(JNIEnv* e, jobject obj) {
     auto& env = JavaEnv::from(e, "NewGlobalRef");
     env.requireNoPending("NewGlobalRef");
@@ -634,6 +759,10 @@ JNINativeInterface_ buildTable() {
     table.FindClass = findClass;
     table.GetStaticMethodID = getStaticMethodID;
     table.GetObjectClass = getObjectClass;
+    table.GetMethodID = getMethodID;
+    table.CallObjectMethod = callObjectMethod;
+    table.CallObjectMethodV = callObjectMethodV;
+    table.CallObjectMethodA = callObjectMethodA;
 
     table.CallStaticVoidMethod = callStaticVoidMethod;
     table.CallStaticVoidMethodV = callStaticVoidMethodV;
@@ -662,6 +791,10 @@ JNINativeInterface_ buildTable() {
     table.ReleaseStringUTFChars = releaseStringUTFChars;
     table.GetStringUTFLength = getStringUTFLength;
     table.GetStringLength = getStringLength;
+    table.NewString = newString;
+    table.GetStringChars = getStringChars;
+    table.ReleaseStringChars = releaseStringChars;
+    table.GetStringRegion = getStringRegion;
 
     table.NewByteArray = newByteArray;
     table.GetArrayLength = getArrayLength;
@@ -671,6 +804,7 @@ JNINativeInterface_ buildTable() {
     table.ReleaseByteArrayElements = releaseByteArrayElements;
 
     table.DeleteLocalRef = deleteLocalRef;
+    table.NewLocalRef = newLocalRef;
     table.NewGlobalRef = newGlobalRef;
     table.DeleteGlobalRef = deleteGlobalRef;
     table.IsSameObject = isSameObject;

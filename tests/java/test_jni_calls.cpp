@@ -299,6 +299,8 @@ TEST_F(JniCalls, ABodySeesItsArgumentsAndDecidesTheAnswer) {
 
 TEST_F(JniCalls, CallsFromSeveralThreadsAreAllRecorded) {
     java.defineAnswer("BluetoothUtils", "writeDataToDevice", "([B)V");
+    // Threads of the library's own find the app's classes only through the kept class loader.
+    ASSERT_TRUE(engine::JniUtils::cacheClassLoader(env, "BluetoothUtils"));
     constexpr int kThreads = 4;
     constexpr int kCalls = 200;
     std::vector<std::thread> threads;

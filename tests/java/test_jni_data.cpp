@@ -1,5 +1,5 @@
-// Strings and byte arrays across the bridge: any UTF-8 text round-trips byte
-// for byte, and arrays carry exactly the bytes and length given.
+// Strings and byte arrays across JNI: strings as a JVM makes and gives them
+// (modified UTF-8, UTF-16 units), and arrays with exactly the bytes and length given.
 #include <gtest/gtest.h>
 
 #include "engine/JniUtils.h"
@@ -41,51 +41,115 @@ protected:
     JNIEnv* env = java.env();
 };
 
-struct TextCase {
+std::u16string units(jstring text, JNIEnv* env) {
+    std::u16string out(static_cast<std::size_t>(env->GetStringLength(text)), u'\0');
+    env->GetStringRegion(text, 0, static_cast<jsize>(out.size()), reinterpret_cast<jchar*>(out.data()));
+    return out;
+}
+
+std::string utfChars(jstring text, JNIEnv* env) {
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    std::string out(chars);
+    env->ReleaseStringUTFChars(text, chars);
+    return out;
+}
+
+// NewStringUTF and GetStringUTFChars speak the JVM's modified UTF-8: NUL as
+// C0 80, a character above U+FFFF as its two surrogates of three bytes each,
+// and a byte that starts no form of it taken as the unit of its own value, with
+// one unit per byte that is not a continuation byte. Worked out from those rules.
+struct ModifiedCase {
     const char* name;
-    std::string text;
-    jsize utf16Length;
+    std::string given;          // to NewStringUTF
+    std::u16string units;       // of the String made
+    std::string back;           // from GetStringUTFChars
 };
 
-class JniText : public JniData, public ::testing::WithParamInterface<TextCase> {};
+class JniModifiedUtf8 : public JniData, public ::testing::WithParamInterface<ModifiedCase> {};
 
-TEST_P(JniText, RoundTripsThroughJavaUnchanged) {
-    const TextCase& c = GetParam();
+TEST_P(JniModifiedUtf8, MakesAndGivesTextsAsAJvmDoes) {
+    const ModifiedCase& c = GetParam();
     const std::size_t refs = java.localRefs();
-
-    jstring text = engine::JniUtils::newStringUTF(env, c.text);
+    jstring text = env->NewStringUTF(c.given.c_str());
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(env->GetStringUTFLength(text), static_cast<jsize>(c.text.size()));
-    EXPECT_EQ(env->GetStringLength(text), c.utf16Length);
-    EXPECT_EQ(engine::JniUtils::jstring2string(env, text), c.text);
-
-    engine::JniMethodInfo info;
-    ASSERT_TRUE(engine::JniUtils::getStaticMethodInfo(info, "VoiceUitty", "resultPinyin",
-                                                      "(Ljava/lang/String;)Ljava/lang/String;"));
-    auto answer = static_cast<jstring>(env->CallStaticObjectMethod(info.classID, info.methodID, text));
-    EXPECT_EQ(engine::JniUtils::jstring2string(answer), c.text);
-    auto calls = java.calls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].stringArg(0), c.text);
-
-    env->DeleteLocalRef(answer);
+    EXPECT_EQ(units(text, env), c.units);
+    EXPECT_EQ(env->GetStringLength(text), static_cast<jsize>(c.units.size()));
+    EXPECT_EQ(utfChars(text, env), c.back);
+    EXPECT_EQ(env->GetStringUTFLength(text), static_cast<jsize>(c.back.size()));
     env->DeleteLocalRef(text);
-    env->DeleteLocalRef(info.classID);
     EXPECT_EQ(java.localRefs(), refs);
     EXPECT_EQ(java.pinnedBuffers(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, JniText,
-    ::testing::Values(TextCase{"Ascii", "AA:BB:CC:DD:EE:FF", 17},
-                      TextCase{"Empty", "", 0},
-                      TextCase{"Chinese", "蓝牙连接成功", 6},
-                      TextCase{"TraceText", "BluetoothJNI_Language语言测试---------------------------", 52},
-                      TextCase{"ControlBytes", "a\x01\x02\x1b\x7f\t\r\nb", 9},
-                      TextCase{"Emoji", "robot \xF0\x9F\xA4\x96", 8},
-                      TextCase{"NotUtf8", "\xff\xfe\xc0\x80 \xe4\xb8", 7},
-                      TextCase{"AnswerSeparator", "2@&6@&\xe5\x90\x8d@&", 9}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+    Texts, JniModifiedUtf8,
+    ::testing::Values(
+        ModifiedCase{"Ascii", "AA:BB:CC:DD:EE:FF", u"AA:BB:CC:DD:EE:FF", "AA:BB:CC:DD:EE:FF"},
+        ModifiedCase{"Empty", "", u"", ""},
+        ModifiedCase{"Chinese", "\xe8\x93\x9d\xe7\x89\x99", {0x84DD, 0x7259}, "\xe8\x93\x9d\xe7\x89\x99"},
+        ModifiedCase{"ControlBytes", "a\x01\x1b\x7f\tb", {'a', 1, 0x1B, 0x7F, '\t', 'b'}, "a\x01\x1b\x7f\tb"},
+        ModifiedCase{"SurrogatePair", "robot \xed\xa0\xbe\xed\xb4\x96",
+                     {'r', 'o', 'b', 'o', 't', ' ', 0xD83E, 0xDD16}, "robot \xed\xa0\xbe\xed\xb4\x96"},
+        // Five lead bytes give five units: the emoji's four bytes fill three of them, the
+        // closing quote and bracket are lost.
+        ModifiedCase{"FourByteSequence", "'a\xf0\x9f\x98\x80')", {'\'', 'a', 0xF0, 0x9F, 0x98},
+                     "'a\xc3\xb0\xc2\x9f\xc2\x98"},
+        ModifiedCase{"EncodedNul", "a\xc0\x80" "b", {'a', 0, 'b'}, "a\xc0\x80" "b"},
+        ModifiedCase{"NotUtf8", "\xff\xfe", {0xFF, 0xFE}, "\xc3\xbf\xc3\xbe"},
+        ModifiedCase{"AnswerSeparator", "2@&6@&\xe5\x90\x8d@&", {'2', '@', '&', '6', '@', '&', 0x540D, '@', '&'},
+                     "2@&6@&\xe5\x90\x8d@&"}),
+    [](const ::testing::TestParamInfo<ModifiedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(JniData, GetStringUTFCharsSplitsACharacterAboveTheBasicPlane) {
+    // "Nick😀你" as Java holds it.
+    const std::u16string nick = {'N', 'i', 'c', 'k', 0xD83D, 0xDE00, 0x4F60};
+    jstring text = env->NewString(reinterpret_cast<const jchar*>(nick.data()), static_cast<jsize>(nick.size()));
+    EXPECT_EQ(utfChars(text, env), "Nick\xed\xa0\xbd\xed\xb8\x80\xe4\xbd\xa0");
+    env->DeleteLocalRef(text);
+}
+
+TEST_F(JniData, NewStringAndGetStringRegionCarryTheUnitsExactly) {
+    // An emoji, a lone surrogate and a NUL: Java strings may hold all three.
+    const std::u16string given = {'r', 0xD83E, 0xDD16, 0xDC00, 0, 0x4E2D};
+    jstring text = env->NewString(reinterpret_cast<const jchar*>(given.data()), static_cast<jsize>(given.size()));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(env->GetStringLength(text), 6);
+    EXPECT_EQ(units(text, env), given);
+
+    jchar part[2] = {0, 0};
+    env->GetStringRegion(text, 1, 2, part);
+    EXPECT_EQ(part[0], 0xD83E);
+    EXPECT_EQ(part[1], 0xDD16);
+    env->GetStringRegion(text, 5, 2, part);
+    EXPECT_EQ(pendingClass(), "java/lang/StringIndexOutOfBoundsException");
+    env->ExceptionClear();
+
+    jboolean isCopy = JNI_FALSE;
+    const jchar* chars = env->GetStringChars(text, &isCopy);
+    EXPECT_EQ(isCopy, JNI_TRUE);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(chars), 6), given);
+    EXPECT_EQ(java.pinnedBuffers(), 1u);
+    env->ReleaseStringChars(text, chars);
+    EXPECT_EQ(java.pinnedBuffers(), 0u);
+    env->DeleteLocalRef(text);
+}
+
+TEST_F(JniData, TheJavaPartSeesAndAnswersItsStringsAsUtf8) {
+    engine::JniMethodInfo info;
+    ASSERT_TRUE(engine::JniUtils::getStaticMethodInfo(info, "VoiceUitty", "resultPinyin",
+                                                      "(Ljava/lang/String;)Ljava/lang/String;"));
+    const std::u16string nick = {'N', 'i', 'c', 'k', 0xD83D, 0xDE00, 0x4F60};
+    jstring text = env->NewString(reinterpret_cast<const jchar*>(nick.data()), static_cast<jsize>(nick.size()));
+    auto answer = static_cast<jstring>(env->CallStaticObjectMethod(info.classID, info.methodID, text));
+    auto calls = java.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].stringArg(0), "Nick\xf0\x9f\x98\x80\xe4\xbd\xa0");
+    // The echo is made from that UTF-8 again, as new String(bytes, UTF_8) would.
+    EXPECT_EQ(units(answer, env), nick);
+    env->DeleteLocalRef(answer);
+    env->DeleteLocalRef(text);
+    env->DeleteLocalRef(info.classID);
+}
 
 TEST_F(JniData, GetStringUTFCharsIsACopyUntilReleased) {
     jstring text = env->NewStringUTF("中文");

@@ -1,6 +1,9 @@
 // Class and static-method lookup, as the library's bridge does it and as raw JNI sees it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+
 #include "engine/JniUtils.h"
 #include "java/ClassRegistry.h"
 #include "java/JavaMachine.h"
@@ -166,6 +169,68 @@ TEST_F(JniLookup, RedefiningReplacesTheBodyBehindTheSameId) {
     java.defineAnswer("UpdateHelper", "getUpdateChannel", "()I", 7);
     EXPECT_EQ(env->CallStaticIntMethod(info.classID, info.methodID), 7);
     env->DeleteLocalRef(info.classID);
+}
+
+// On a thread the library started (attached through AttachCurrentThread) a
+// JVM's FindClass asks the system class loader, which lacks the app's classes.
+TEST_F(JniLookup, OnALibraryThreadFindClassSeesOnlyTheSystemClasses) {
+    std::string pending;
+    bool foundString = false;
+    std::thread worker([&] {
+        JNIEnv* own = engine::JniUtils::getEnv();
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->FindClass("org/robokit/companion/BluetoothUtils"), nullptr);
+        if (auto& thrown = static_cast<javapart::JavaEnv*>(own)->pending()) pending = thrown->typeName();
+        own->ExceptionClear();
+        jclass string = own->FindClass("java/lang/String");
+        foundString = string != nullptr;
+        if (string) own->DeleteLocalRef(string);
+        engine::JniMethodInfo info;
+        EXPECT_FALSE(engine::JniUtils::getStaticMethodInfo(info, "BluetoothUtils", "disconnect", "()V"));
+        EXPECT_FALSE(own->ExceptionCheck());
+    });
+    worker.join();
+    EXPECT_EQ(pending, "java/lang/NoClassDefFoundError");
+    EXPECT_TRUE(foundString);
+}
+
+TEST_F(JniLookup, TheKeptClassLoaderFindsTheAppsClassesOnEveryThread) {
+    const std::size_t globals = javapart::globalRefCount();
+    ASSERT_TRUE(engine::JniUtils::cacheClassLoader(env, "BluetoothUtils"));
+    EXPECT_TRUE(engine::JniUtils::hasClassLoader());
+    EXPECT_EQ(javapart::globalRefCount(), globals + 1);
+    for (int round = 0; round < 2; ++round) {  // the loader thread itself, then a library thread
+        SCOPED_TRACE(round);
+        auto lookUp = [] {
+            JNIEnv* own = engine::JniUtils::getEnv();
+            const std::size_t refs = javapart::localRefCount(own);
+            engine::JniMethodInfo info;
+            ASSERT_TRUE(engine::JniUtils::getStaticMethodInfo(info, "BluetoothUtils", "disconnect", "()V"));
+            own->CallStaticVoidMethod(info.classID, info.methodID);
+            own->DeleteLocalRef(info.classID);
+            // A missing class is a miss with nothing left pending.
+            EXPECT_FALSE(engine::JniUtils::getStaticMethodInfo(info, "BlueMeshUtils", "disconnect", "()V"));
+            EXPECT_FALSE(own->ExceptionCheck());
+            EXPECT_EQ(javapart::localRefCount(own), refs);
+        };
+        if (round == 0) {
+            lookUp();
+        } else {
+            std::thread worker(lookUp);
+            worker.join();
+        }
+    }
+    EXPECT_EQ(java.callCount(), 2u);
+    // A new VM forgets the loader and releases its reference.
+    engine::JniUtils::setJavaVM(javapart::javaVM());
+    EXPECT_FALSE(engine::JniUtils::hasClassLoader());
+    EXPECT_EQ(javapart::globalRefCount(), globals);
+}
+
+TEST_F(JniLookup, NoLoaderCanBeKeptFromAMissingClass) {
+    EXPECT_FALSE(engine::JniUtils::cacheClassLoader(env, "NoSuchActivity"));
+    EXPECT_FALSE(engine::JniUtils::hasClassLoader());
+    EXPECT_FALSE(env->ExceptionCheck());
 }
 
 TEST(JniRegistry, RefusesSignaturesTheBridgeCannotCarry) {

@@ -9,6 +9,8 @@ namespace testsupport {
 JavaRecorder::JavaRecorder() {
     javapart::ClassRegistry::instance().clear();
     javapart::CallLog::instance().clear();
+    // The test's thread plays the engine's drawing thread, a Java thread that sees the app's classes.
+    javapart::attachCurrentThread();
     engine::JniUtils::setJavaVM(javapart::javaVM());
 }
 

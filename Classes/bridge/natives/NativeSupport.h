@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/JniUtils.h"
+#include "bridge/JavaText.h"
 #include "engine/Log.h"
 #include "engine/RunQueue.h"
 
@@ -19,7 +19,7 @@ namespace natives {
 
 // A UTF-8 copy of a Java string ("" for null).
 inline std::string copyText(JNIEnv* env, jstring text) {
-    return engine::JniUtils::jstring2string(env, text);
+    return javatext::javaStringText(env, text);
 }
 
 // Runs `task` on the engine thread at its next frame, after everything posted before it.

@@ -58,7 +58,10 @@ StandIns& installStandIns(StandInOptions options) {
     delete installed;
     installed = nullptr;
     installed = new StandIns(std::move(options));
+    // As System.loadLibrary on the app's main thread: the library gets the VM and
+    // keeps the app's class loader, which its own threads need to find the app's classes.
     engine::JniUtils::setJavaVM(javaVM());
+    engine::JniUtils::cacheClassLoader(attachCurrentThread(), "EngineActivity");
     return *installed;
 }
 
