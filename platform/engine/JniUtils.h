@@ -22,7 +22,7 @@ struct JniMethodInfo {
 class JniUtils {
 public:
     // Set by the library's load hook (JNI_OnLoad), the desktop app and the test
-    // fixtures; null forgets it. A new VM forgets the cached class loader.
+    // fixtures; null forgets it. Each call forgets the kept class loader.
     static void setJavaVM(JavaVM* vm);
     static JavaVM* getJavaVM();
 
