@@ -98,6 +98,9 @@ public final class JvmTest {
         byte[] handshake = frame(1, 1, 0);
         check(!written.isEmpty() && Arrays.equals(written.get(0).bytes(0), handshake),
               "the handshake frame is written: " + describe(written));
+        // Callbacks arrive on a Java thread; the library answers on the engine's thread.
+        check(!written.isEmpty() && written.get(0).thread.equals("GLThread 1"),
+              "the handshake is written from the engine's drawing thread");
 
         // The controller's idle frame, split across two deliveries.
         byte[] idle = frame(1, 2, 0);
