@@ -163,13 +163,17 @@ void paintQuad(cairo_t* cr, cairo_surface_t* picture, const Quad& q, float alpha
     } else {
         cairo_scale(cr, w / sw, h / sh);
     }
-    cairo_rectangle(cr, 0, 0, sw, sh);
-    cairo_clip(cr);
     cairo_set_source_surface(cr, picture, -q.source.origin.x, -q.source.origin.y);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    if (alpha >= 1.0f) cairo_paint(cr);
-    else cairo_paint_with_alpha(cr, alpha);
+    cairo_rectangle(cr, 0, 0, sw, sh);
+    // Filling the quad needs no clip mask; only a faded picture takes the slower way.
+    if (alpha >= 1.0f) {
+        cairo_fill(cr);
+    } else {
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    }
     cairo_restore(cr);
 }
 
