@@ -84,9 +84,6 @@ bool Window::onFrame() {
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT:
-                // Closing saves what going to the background saves, then ends.
-                engine::Application::getInstance()->enterBackground();
-                director->end();
                 return false;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button != SDL_BUTTON_LEFT) break;

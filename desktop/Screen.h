@@ -29,7 +29,7 @@ public:
     // False, with the reason, without a display.
     bool open(float scale, std::string* error);
     // Shows the running scene and turns the window's events into the engine's.
-    // False once the window was closed.
+    // False when the window is being closed.
     bool onFrame();
 
 private:

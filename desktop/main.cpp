@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -48,6 +49,14 @@
 #include "Script.h"
 
 namespace {
+
+// Runs just before the app is asked to end, while the last screen still stands.
+std::function<void()> g_beforeEnd;
+
+void endApp() {
+    if (g_beforeEnd) g_beforeEnd();
+    engine::Director::getInstance()->end();
+}
 
 struct Options {
     std::string dataFolder;
@@ -187,7 +196,7 @@ private:
                 app->enterForeground();
                 break;
             default:
-                engine::Director::getInstance()->end();
+                endApp();
                 break;
         }
     }
@@ -208,6 +217,11 @@ public:
         engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
         scheduler->scheduleUpdate([this](float) { onFrame(); }, this, 0, false);
         scheduler->setTargetNeverPaused(this, true);
+        g_beforeEnd = [this] {
+            if (exitShot_) return;
+            snapshot("exit");
+            exitShot_ = true;
+        };
         // What the link reports is printed, so a connection can be followed without a display.
         engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
         for (const char* name : {"deviceConnected", "deviceShakeHandle", "deviceDisconnected",
@@ -220,7 +234,8 @@ public:
     }
     ~FrameWatcher() {
         engine::Director* director = engine::Director::getInstance();
-        if (shots_) snapshot("exit");
+        g_beforeEnd = nullptr;
+        if (!exitShot_) snapshot("exit");
         for (engine::EventListenerCustom* listener : listeners_) director->getEventDispatcher()->removeEventListener(listener);
         director->getScheduler()->unscheduleUpdate(this);
     }
@@ -234,7 +249,13 @@ private:
 
     void onFrame() {
         engine::Director* director = engine::Director::getInstance();
-        if (window_ && !window_->onFrame()) return;
+        if (window_ && !window_->onFrame()) {
+            // Closing the window saves what going to the background saves, then ends.
+            window_ = nullptr;
+            engine::Application::getInstance()->enterBackground();
+            endApp();
+            return;
+        }
         if (shots_ && options_.snapshotEvery > 0 && director->getTotalFrames() % options_.snapshotEvery == 0) {
             snapshot("");
         }
@@ -244,7 +265,7 @@ private:
             })) {
             std::cout << "== script finished" << std::endl;
             script_ = nullptr;
-            director->end();
+            endApp();
         }
         engine::Scene* running = director->getRunningScene();
         if (!started_ && running) {
@@ -280,6 +301,7 @@ private:
     Screenshots* shots_;
     Window* window_;
     Script* script_;
+    bool exitShot_ = false;
     bool started_ = false;
     const engine::Scene* shown_ = nullptr;
     std::size_t shownChildren_ = 0;
