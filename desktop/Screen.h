@@ -33,7 +33,7 @@ public:
     bool onFrame();
 
 private:
-    float scale_ = 0.5f;
+    float scale_ = 1.0f;
     int width_ = 0;
     int height_ = 0;
     bool pressed_ = false;

@@ -66,7 +66,7 @@ struct Options {
     std::string snapshotFolder;
     unsigned long snapshotEvery = 0;
     bool window = false;
-    float windowScale = 0.5f;
+    float windowScale = 1.0f;
     std::string scriptFile;
 };
 
