@@ -10,6 +10,7 @@
 
 #include "KitPaths.h"
 #include "engine/ClippingNode.h"
+#include "engine/Director.h"
 #include "engine/DrawNode.h"
 #include "engine/Label.h"
 #include "engine/LabelAtlas.h"
@@ -19,6 +20,18 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "engine/TransitionMoveInB.h"
+#include "engine/ui/ControlPotentiometer.h"
+#include "engine/ui/ControlSlider.h"
+#include "engine/ui/ControlSwitch.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "engine/ui/TextField.h"
 #include "engine/render/PictureStore.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
@@ -402,6 +415,126 @@ TEST_F(RenderGoldenTest, RenderingLeavesTheNodesAsTheyWere) {
     EXPECT_EQ(top->dumpTree(), before);
     EXPECT_EQ(button->getContentSize(), size);
     EXPECT_EQ(button->getRendererNormal()->getOpacity(), 255);
+}
+
+TEST_F(RenderGoldenTest, TextWidgetsShowTextPlaceholdersAndCells) {
+    engine::Node* top = root();
+    engine::ui::Text* text = engine::ui::Text::create("Text", "fonts/arial.ttf", 12);
+    text->setPosition(Vec2(20, 54));
+    top->addChild(text);
+    engine::ui::TextField* field = engine::ui::TextField::create("type here", "", 11);
+    field->setPlaceholderColor(Color4B(150, 150, 150, 255));
+    field->setPosition(Vec2(66, 54));
+    top->addChild(field);
+    engine::ui::EditBox* edit = engine::ui::EditBox::create(Size(80, 18), frame_);
+    ASSERT_NE(edit, nullptr);
+    edit->setFontColor(Color4B(0, 0, 0, 255));
+    edit->setFontSize(11);
+    edit->setText("secret");
+    edit->setInputFlag(engine::ui::EditBox::InputFlag::PASSWORD);
+    edit->setPosition(Vec2(48, 32));
+    top->addChild(edit);
+    engine::ui::TextAtlas* atlas = engine::ui::TextAtlas::create("0123", digits_, 8, 8, "0");
+    ASSERT_NE(atlas, nullptr);
+    atlas->setPosition(Vec2(48, 10));
+    top->addChild(atlas);
+    expectGolden("text_widgets", top);
+}
+
+TEST_F(RenderGoldenTest, ControlsSwitchDialAndSlider) {
+    engine::Node* top = root();
+    engine::ui::ControlSwitch* toggle = engine::ui::ControlSwitch::create(
+        engine::Sprite::create(frame_, engine::Rect(0, 0, 12, 12)), engine::Sprite::create(quarters_, engine::Rect(0, 0, 8, 8)),
+        engine::Sprite::create(quarters_, engine::Rect(8, 8, 8, 8)), engine::Sprite::create(quarters_, engine::Rect(8, 0, 4, 4)));
+    ASSERT_NE(toggle, nullptr);
+    toggle->setPosition(Vec2(16, 48));
+    toggle->setScale(2.0f);
+    top->addChild(toggle);
+    engine::ui::ControlPotentiometer* dial = engine::ui::ControlPotentiometer::create(frame_, quarters_, digits_);
+    ASSERT_NE(dial, nullptr);
+    dial->setValue(0.4f);
+    dial->setPosition(Vec2(64, 46));
+    top->addChild(dial);
+    engine::ui::ControlSlider* slider = engine::ui::ControlSlider::create(frame_, quarters_, digits_);
+    ASSERT_NE(slider, nullptr);
+    slider->setValue(0.5f);
+    slider->setPosition(Vec2(20, 12));
+    top->addChild(slider);
+    expectGolden("controls", top);
+}
+
+// Rows of a table view drawn by a data source: one colour per row.
+class Rows : public engine::ui::TableViewDataSource {
+public:
+    Size tableCellSizeForIndex(engine::ui::TableView*, long) override { return Size(40, 10); }
+    engine::ui::TableViewCell* tableCellAtIndex(engine::ui::TableView* table, long idx) override {
+        engine::ui::TableViewCell* cell = table->dequeueCell();
+        if (!cell) cell = engine::ui::TableViewCell::create();
+        cell->removeAllChildren();
+        cell->addChild(engine::LayerColor::create(Color4B(idx % 2 ? 255 : 60, 60, idx % 2 ? 60 : 255, 255), 40, 9));
+        return cell;
+    }
+    long numberOfCellsInTableView(engine::ui::TableView*) override { return 8; }
+};
+
+TEST_F(RenderGoldenTest, ListPageAndTableViewsClipTheirItems) {
+    engine::Node* top = root();
+    engine::ui::ListView* list = engine::ui::ListView::create();
+    list->setContentSize(Size(24, 40));
+    list->setClippingEnabled(true);
+    for (int i = 0; i < 5; ++i) {
+        engine::ui::Layout* item = engine::ui::Layout::create();
+        item->setBackgroundColorType(engine::ui::Layout::BackgroundColorType::SOLID);
+        item->setBackgroundColor(engine::Color3B(i % 2 ? 255 : 0, 200, 80));
+        item->setContentSize(Size(24, 12));
+        list->pushBackCustomItem(item);
+    }
+    list->setPosition(Vec2(4, 12));
+    top->addChild(list);
+    engine::ui::PageView* pages = engine::ui::PageView::create();
+    pages->setContentSize(Size(20, 20));
+    pages->setClippingEnabled(true);
+    for (int i = 0; i < 2; ++i) {
+        engine::ui::Layout* page = engine::ui::Layout::create();
+        page->setBackgroundColorType(engine::ui::Layout::BackgroundColorType::GRADIENT);
+        page->setBackgroundColor(engine::Color3B(255, 0, 0), engine::Color3B(0, 0, 255));
+        page->setContentSize(Size(20, 20));
+        pages->addPage(page);
+    }
+    pages->setPosition(Vec2(32, 22));
+    top->addChild(pages);
+    Rows rows;
+    engine::ui::TableView* table = engine::ui::TableView::create(&rows, Size(40, 36));
+    ASSERT_NE(table, nullptr);
+    table->reloadData();
+    table->setPosition(Vec2(54, 14));
+    top->addChild(table);
+    expectGolden("list_views", top);
+    table->removeFromParent();
+}
+
+// Mid-way through a move-in, both scenes show: the new one sliding over the old.
+TEST_F(RenderGoldenTest, ATransitionInProgressShowsBothScenes) {
+    engine::Scene* first = engine::Scene::create();
+    first->addChild(engine::LayerColor::create(Color4B(255, 0, 0, 255)));
+    director()->replaceScene(first);
+    ASSERT_TRUE(testsupport::settleScenes());
+    engine::Scene* second = engine::Scene::create();
+    second->addChild(engine::LayerColor::create(Color4B(0, 0, 255, 255)));
+    director()->replaceScene(engine::TransitionMoveInB::create(0.15f, second));
+    step(5);
+    ASSERT_NE(dynamic_cast<engine::TransitionScene*>(director()->getRunningScene()), nullptr);
+    engine::render::SceneRenderer renderer(0.05f);
+    const Image image = renderer.renderRunningScene();
+    ASSERT_FALSE(image.empty());
+    bool red = false, blue = false;
+    for (int y = 0; y < image.height(); ++y) {
+        const engine::render::Pixel p = image.pixel(image.width() / 2, y);
+        red |= p.r > 200 && p.b < 50;
+        blue |= p.b > 200 && p.r < 50;
+    }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(blue);
 }
 
 }  // namespace
