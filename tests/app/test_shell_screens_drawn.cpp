@@ -21,6 +21,11 @@ class ScreensDrawnTest : public shelltest::ShellTest, public ::testing::WithPara
 TEST_P(ScreensDrawnTest, EveryBuiltScreenDrawsSomething) {
     engine::Application::setCurrentLanguage(GetParam().type);
     CultrureService::getInstance()->init(GetParam().texts);
+    // Only the app's own rows: other tests of this program register screens of their own.
+    for (int state = StateFirst; state <= StateLast; ++state) {
+        const auto s = static_cast<eGameState>(state);
+        if (!manager()->registerScreen(s, nullptr)) manager()->registerPanel(s, nullptr);
+    }
     ScreenTable::install();
     engine::render::SceneRenderer renderer(0.5f);
     int drawn = 0;
