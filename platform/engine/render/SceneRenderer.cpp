@@ -203,8 +203,7 @@ void paintSprite(cairo_t* cr, const Sprite* sprite, const Paint& paint) {
     cairo_surface_t* picture = paint.shapeOnly ? nullptr : pictureOf(cr, sprite, look, box);
     if (!picture && !paint.shapeOnly) return;
     const Rect& rect = sprite->getTextureRect();
-    Vec2 offset;
-    if (SpriteFrame* frame = sprite->getSpriteFrame()) offset = frame->getOffset();
+    const Vec2 offset = sprite->getFrameOffset();
     Quad q;
     const float k = pixelsPerPoint(texture);
     q.rotated = sprite->isTextureRectRotated();
@@ -415,7 +414,8 @@ void paintDrawNode(cairo_t* cr, const DrawNode* node, const Paint& paint) {
 
 class Walker {
 public:
-    Walker(cairo_t* cr) : cr_(cr) {}
+    // `width` x `height`: the image's pixels, the size of stencil masks.
+    Walker(cairo_t* cr, int width, int height) : cr_(cr), width_(width), height_(height) {}
 
     void visit(Node* node, const Paint& paint) {
         if (!node || !node->isVisible()) return;
@@ -432,10 +432,7 @@ public:
 private:
     // Children below zero, the node, then the rest.
     void visitPlain(Node* node, const Paint& paint) {
-        const std::vector<Node*>& children = node->getChildren();
-        std::size_t i = 0;
-        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], paint);
-        paintSelf(node, paint);
+        // A clipping widget cuts itself and everything in it to its frame.
         const bool clipped = clipsChildren(node);
         if (clipped) {
             cairo_save(cr_);
@@ -443,6 +440,10 @@ private:
             cairo_rectangle(cr_, 0, 0, size.width, size.height);
             cairo_clip(cr_);
         }
+        const std::vector<Node*>& children = node->getChildren();
+        std::size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], paint);
+        paintSelf(node, paint);
         if (auto* toggle = dynamic_cast<ui::ControlSwitch*>(node)) {
             // The mask is the switch's outline, not a picture of its own.
             for (; i < children.size(); ++i) {
@@ -662,22 +663,37 @@ private:
         Paint innerPaint = paint;
         innerPaint.opacity *= timer->getDisplayedOpacity() / 255.0f;
         innerPaint.tint = multiply(timer->getDisplayedColor(), paint.tint);
-        cairo_save(cr_);
-        const Vec2 anchor = inner->getAnchorPointInPoints();
-        (void)anchor;
         if (auto* sprite = dynamic_cast<Sprite*>(inner)) paintSprite(cr_, sprite, innerPaint);
         else visit(inner, innerPaint);
         cairo_restore(cr_);
-        cairo_restore(cr_);
+    }
+
+    static void binarize(cairo_surface_t* mask, const ClippingNode* clip) {
+        const int w = cairo_image_surface_get_width(mask);
+        const int h = cairo_image_surface_get_height(mask);
+        const int threshold = static_cast<int>(std::lround(std::max(0.0f, clip->getAlphaThreshold()) * 255.0f));
+        unsigned char* data = cairo_image_surface_get_data(mask);
+        const int stride = cairo_image_surface_get_stride(mask);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                std::uint32_t v;
+                std::memcpy(&v, data + y * stride + 4 * x, 4);
+                int a = static_cast<int>(v >> 24) > threshold ? 255 : 0;
+                if (clip->isInverted()) a = 255 - a;
+                v = static_cast<std::uint32_t>(a) * 0x01010101u;
+                std::memcpy(data + y * stride + 4 * x, &v, 4);
+            }
+        }
+        cairo_surface_mark_dirty(mask);
     }
 
     // Children show only where the stencil is (or, inverted, is not).
     void visitClipped(ClippingNode* clip, const Paint& paint) {
         paintSelf(clip, paint);
         Node* stencil = clip->getStencil();
-        cairo_surface_t* target = cairo_get_target(cr_);
-        const int w = cairo_image_surface_get_width(target);
-        const int h = cairo_image_surface_get_height(target);
+        // In the image's own pixels, whatever group is being drawn into now.
+        const int w = width_;
+        const int h = height_;
         cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         {
             cairo_t* mc = cairo_create(mask);
@@ -686,28 +702,24 @@ private:
             cairo_set_matrix(mc, &m);
             Paint stencilPaint;
             stencilPaint.shapeOnly = clip->getAlphaThreshold() >= 1.0f;
-            if (stencil) Walker(mc).visit(stencil, stencilPaint);
+            if (stencilPaint.shapeOnly) {
+                // A stencil buffer has no soft edges; inverted, the shapes cut holes.
+                cairo_set_antialias(mc, CAIRO_ANTIALIAS_NONE);
+                if (clip->isInverted()) {
+                    cairo_set_source_rgba(mc, 1, 1, 1, 1);
+                    cairo_paint(mc);
+                    cairo_set_operator(mc, CAIRO_OPERATOR_CLEAR);
+                }
+            }
+            if (stencil) Walker(mc, w, h).visit(stencil, stencilPaint);
             cairo_destroy(mc);
         }
-        // Stencil alpha above the threshold counts, the rest does not.
+        // Stencil alpha above the threshold counts, the rest does not; a stencil
+        // drawn as shapes is its own mask already.
         cairo_surface_flush(mask);
-        const int threshold = static_cast<int>(std::lround(std::max(0.0f, clip->getAlphaThreshold()) * 255.0f));
-        const bool shapeOnly = clip->getAlphaThreshold() >= 1.0f;
-        unsigned char* data = cairo_image_surface_get_data(mask);
-        const int stride = cairo_image_surface_get_stride(mask);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                std::uint32_t v;
-                std::memcpy(&v, data + y * stride + 4 * x, 4);
-                const int a = static_cast<int>(v >> 24);
-                bool in = shapeOnly ? a > 0 : a > threshold;
-                if (clip->isInverted()) in = !in;
-                v = in ? 0xffffffffu : 0u;
-                std::memcpy(data + y * stride + 4 * x, &v, 4);
-            }
-        }
-        cairo_surface_mark_dirty(mask);
+        if (clip->getAlphaThreshold() < 1.0f) binarize(mask, clip);
         cairo_push_group(cr_);
+
         for (Node* child : clip->getChildren()) visit(child, paint);
         cairo_pop_group_to_source(cr_);
         cairo_save(cr_);
@@ -718,6 +730,8 @@ private:
     }
 
     cairo_t* cr_;
+    int width_;
+    int height_;
 };
 
 }  // namespace
@@ -746,7 +760,7 @@ void SceneRenderer::renderInto(Node* root, Image& image) const {
     cairo_matrix_t m;
     cairo_matrix_init(&m, scale_, 0, 0, -scale_, 0, image.height());
     cairo_set_matrix(cr, &m);
-    if (root) Walker(cr).visit(root, Paint());
+    if (root) Walker(cr, image.width(), image.height()).visit(root, Paint());
     cairo_destroy(cr);
     cairo_surface_flush(image.surface());
 }
