@@ -166,6 +166,32 @@ TEST_F(RenderGoldenTest, SpritesWithRectFlipAndScale) {
     expectGolden("sprites", top);
 }
 
+// A frame packed a quarter turn clockwise is turned back: the stored top row
+// (red, green) becomes the left column read upwards.
+TEST_F(RenderGoldenTest, ARotatedFrameIsTurnedBackAQuarter) {
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(quarters_);
+    ASSERT_NE(texture, nullptr);
+    const Size points = texture->getContentSize();
+    engine::Sprite* sprite =
+        engine::Sprite::createWithTexture(texture, engine::Rect(0, 0, points.width, points.height), true);
+    ASSERT_NE(sprite, nullptr);
+    engine::Node* top = engine::Node::create();
+    sprite->setPosition(points.width, points.height);
+    top->addChild(sprite);
+    const float scale = 16.0f / points.width;  // the sprite covers 16x16 pixels
+    engine::render::SceneRenderer renderer(scale);
+    const Image image = renderer.renderNode(top, Size(points.width * 2, points.height * 2));
+    ASSERT_EQ(image.width(), 32);
+    auto colour = [&](int x, int y) {
+        const engine::render::Pixel p = image.pixel(x, y);
+        return std::to_string(p.r / 255) + std::to_string(p.g / 255) + std::to_string(p.b / 255);
+    };
+    EXPECT_EQ(colour(12, 12), "010");  // top left: green
+    EXPECT_EQ(colour(20, 12), "111");  // top right: white
+    EXPECT_EQ(colour(12, 20), "100");  // bottom left: red
+    EXPECT_EQ(colour(20, 20), "001");  // bottom right: blue
+}
+
 TEST_F(RenderGoldenTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     engine::Node* top = root();
     engine::Scale9Sprite* nine = engine::Scale9Sprite::create(frame_, engine::Rect(0, 0, 12, 12), engine::Rect(4, 4, 4, 4));
