@@ -3,6 +3,11 @@
 // the Bluetooth radio.
 //
 //   kit_desktop [--data DIR] [--frames N] [--screen N] [--controller]
+//               [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]] [--script FILE]
+//
+// --snapshot writes a PNG whenever the running scene or a panel changes and at exit
+// (--snapshot-every N: every N frames too); --window shows the screen with the mouse as
+// one touch and Escape as the back key; --script walks the app headless (see Script.h).
 //
 // SIGTSTP or SIGUSR1 sends the app to the background, SIGCONT or SIGUSR2 brings it
 // back; SIGINT and SIGTERM end it. Whenever another scene runs, its node tree is
@@ -17,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -39,18 +45,36 @@
 #include "java/standins/SimBluetoothTransport.h"
 #include "java/standins/StandIns.h"
 #include "link/BlueService.h"
+#include "Screen.h"
+#include "Script.h"
 
 namespace {
+
+// Runs just before the app is asked to end, while the last screen still stands.
+std::function<void()> g_beforeEnd;
+
+void endApp() {
+    if (g_beforeEnd) g_beforeEnd();
+    engine::Director::getInstance()->end();
+}
 
 struct Options {
     std::string dataFolder;
     unsigned long frames = 0;
     int screen = 0;
     bool controller = false;
+    std::string snapshotFolder;
+    unsigned long snapshotEvery = 0;
+    bool window = false;
+    float windowScale = 1.0f;
+    std::string scriptFile;
 };
 
 void usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--data DIR] [--frames N] [--screen N] [--controller]\n", program);
+    std::fprintf(stderr,
+                 "usage: %s [--data DIR] [--frames N] [--screen N] [--controller]\n"
+                 "       [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]] [--script FILE]\n",
+                 program);
 }
 
 bool parseNumber(const char* text, unsigned long* out) {
@@ -78,6 +102,20 @@ bool parseOptions(int argc, char** argv, Options* options) {
             ++i;
         } else if (arg == "--controller") {
             options->controller = true;
+        } else if (arg == "--snapshot" && value) {
+            options->snapshotFolder = value;
+            ++i;
+        } else if (arg == "--snapshot-every" && parseNumber(value, &number) && number > 0) {
+            options->snapshotEvery = number;
+            ++i;
+        } else if (arg == "--window") {
+            options->window = true;
+        } else if (arg == "--window-scale" && value && std::strtof(value, nullptr) > 0.05f) {
+            options->windowScale = std::strtof(value, nullptr);
+            ++i;
+        } else if (arg == "--script" && value) {
+            options->scriptFile = value;
+            ++i;
         } else {
             return false;
         }
@@ -158,7 +196,7 @@ private:
                 app->enterForeground();
                 break;
             default:
-                engine::Director::getInstance()->end();
+                endApp();
                 break;
         }
     }
@@ -172,11 +210,18 @@ private:
 // new running scene gets its node tree printed.
 class FrameWatcher {
 public:
-    FrameWatcher(const Options& options, std::string controllerAddress)
-        : options_(options), controllerAddress_(std::move(controllerAddress)) {
+    FrameWatcher(const Options& options, std::string controllerAddress, Screenshots* shots, Window* window,
+                 Script* script)
+        : options_(options), controllerAddress_(std::move(controllerAddress)), shots_(shots), window_(window),
+          script_(script) {
         engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
         scheduler->scheduleUpdate([this](float) { onFrame(); }, this, 0, false);
         scheduler->setTargetNeverPaused(this, true);
+        g_beforeEnd = [this] {
+            if (exitShot_) return;
+            snapshot("exit");
+            exitShot_ = true;
+        };
         // What the link reports is printed, so a connection can be followed without a display.
         engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
         for (const char* name : {"deviceConnected", "deviceShakeHandle", "deviceDisconnected",
@@ -189,13 +234,40 @@ public:
     }
     ~FrameWatcher() {
         engine::Director* director = engine::Director::getInstance();
+        g_beforeEnd = nullptr;
+        if (!exitShot_) snapshot("exit");
         for (engine::EventListenerCustom* listener : listeners_) director->getEventDispatcher()->removeEventListener(listener);
         director->getScheduler()->unscheduleUpdate(this);
     }
 
 private:
+    void snapshot(const std::string& label) {
+        if (!shots_) return;
+        shots_->write(engine::Director::getInstance()->getTotalFrames(), GameSceneManager::getInstance()->getGameState(),
+                      label);
+    }
+
     void onFrame() {
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        engine::Director* director = engine::Director::getInstance();
+        if (window_ && !window_->onFrame()) {
+            // Closing the window saves what going to the background saves, then ends.
+            window_ = nullptr;
+            engine::Application::getInstance()->enterBackground();
+            endApp();
+            return;
+        }
+        if (shots_ && options_.snapshotEvery > 0 && director->getTotalFrames() % options_.snapshotEvery == 0) {
+            snapshot("");
+        }
+        if (script_ && started_ && !script_->onFrame(director->getDeltaTime(), [this](const std::string& label) {
+                if (shots_) snapshot(label);
+                else std::cout << "== script: snapshot needs --snapshot DIR" << std::endl;
+            })) {
+            std::cout << "== script finished" << std::endl;
+            script_ = nullptr;
+            endApp();
+        }
+        engine::Scene* running = director->getRunningScene();
         if (!started_ && running) {
             started_ = true;
             if (options_.controller) {
@@ -221,10 +293,15 @@ private:
         shownChildren_ = running->getChildrenCount();
         std::cout << "== scene (frame " << engine::Director::getInstance()->getTotalFrames() << ")\n"
                   << running->dumpTree() << std::flush;
+        snapshot("");
     }
 
     Options options_;
     std::string controllerAddress_;
+    Screenshots* shots_;
+    Window* window_;
+    Script* script_;
+    bool exitShot_ = false;
     bool started_ = false;
     const engine::Scene* shown_ = nullptr;
     std::size_t shownChildren_ = 0;
@@ -240,6 +317,29 @@ int main(int argc, char** argv) {
         return 2;
     }
     SignalWatcher signals;
+
+    std::unique_ptr<Screenshots> shots;
+    std::unique_ptr<Window> window;
+    Script script;
+    std::string error;
+    if (!options.snapshotFolder.empty()) {
+        shots = std::make_unique<Screenshots>(options.snapshotFolder);
+        if (!shots->prepare(&error)) {
+            std::fprintf(stderr, "kit_desktop: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!options.scriptFile.empty() && !script.load(options.scriptFile, &error)) {
+        std::fprintf(stderr, "kit_desktop: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.window) {
+        window = std::make_unique<Window>();
+        if (!window->open(options.windowScale, &error)) {
+            std::fprintf(stderr, "kit_desktop: --window: %s\n", error.c_str());
+            return 3;
+        }
+    }
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setWritablePath(withSlash(options.dataFolder.empty() ? defaultDataFolder() : options.dataFolder));
@@ -261,7 +361,8 @@ int main(int argc, char** argv) {
 
     int result = 0;
     {
-        FrameWatcher watcher(options, controllerAddress);
+        FrameWatcher watcher(options, controllerAddress, shots.get(), window.get(),
+                             options.scriptFile.empty() ? nullptr : &script);
         result = engine::Application::getInstance()->run(options.frames);
     }
 

@@ -260,4 +260,16 @@ Size FontMetrics::measure(const std::string& utf8, const std::string& fontFile, 
     return Size(widest, lineHeight(fontFile, fontSize) * static_cast<float>(lines.size()));
 }
 
+std::string FontMetrics::latinFontFile() {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.latinPath;
+}
+
+std::string FontMetrics::cjkFontFile() {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.cjkPath;
+}
+
 }  // namespace engine

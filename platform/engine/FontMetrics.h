@@ -35,6 +35,8 @@ public:
 
     // The installed fonts used (tests point them elsewhere); clears the cache.
     static void setFontFiles(const std::string& latinFont, const std::string& cjkFont);
+    static std::string latinFontFile();
+    static std::string cjkFontFile();
     // Whether the Latin or CJK font file could be loaded.
     static bool hasLatinFont();
     static bool hasCjkFont();

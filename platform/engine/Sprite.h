@@ -53,6 +53,8 @@ public:
     // The frame shown now (built from the texture when it was set by file).
     SpriteFrame* getSpriteFrame() const;
     bool isFrameDisplayed(SpriteFrame* frame) const;
+    // Where a trimmed frame sits in its untrimmed size; zero for a picture set by file.
+    Vec2 getFrameOffset() const { return frame_ ? frame_->getOffset() : Vec2::ZERO; }
 
     void setFlippedX(bool flipped) { flippedX_ = flipped; }
     void setFlippedY(bool flipped) { flippedY_ = flipped; }

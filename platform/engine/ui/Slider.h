@@ -53,6 +53,7 @@ public:
 
     Scale9Sprite* getBarRenderer() const { return barRenderer_.get(); }
     Scale9Sprite* getProgressBarRenderer() const { return progressRenderer_.get(); }
+    Scale9Sprite* getBallRenderer() const { return ballRenderer_.get(); }
     // Where the ball sits, in the slider's own space.
     Vec2 getBallPosition() const;
 

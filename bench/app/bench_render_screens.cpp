@@ -1,0 +1,84 @@
+// Drawing the busiest screen the app builds (the one with the most nodes, panels
+// included) at 960x540. Goal: at most 8 ms per frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "KitPaths.h"
+#include "app/AppDelegate.h"
+#include "app/GameSceneManager.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/TransitionScene.h"
+#include "engine/render/SceneRenderer.h"
+
+namespace {
+
+std::size_t countNodes(const engine::Node* node) {
+    std::size_t n = 1;
+    for (const engine::Node* child : node->getChildren()) n += countNodes(child);
+    return n;
+}
+
+void settle() {
+    engine::Director* director = engine::Director::getInstance();
+    for (int i = 0; i < 60 && (!director->getRunningScene() ||
+                               dynamic_cast<engine::TransitionScene*>(director->getRunningScene()));
+         ++i) {
+        director->step(1.0f / 60.0f);
+    }
+    for (int i = 0; i < 3; ++i) director->step(1.0f / 60.0f);
+}
+
+void BM_RenderBusiestScreen(benchmark::State& state) {
+    char pattern[] = "/tmp/bench_render_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(std::string(made ? made : "/tmp") + "/");
+    files->setDefaultResourceRootPath(std::string(KIT_SOURCE_DIR) + "/resources/");
+    if (!engine::runLibraryLoadHook(nullptr)) {
+        state.SkipWithError("no start-up entry point");
+        return;
+    }
+    AppDelegate::heldDelegate()->applicationDidFinishLaunching();
+    settle();
+    GameSceneManager* manager = GameSceneManager::getInstance();
+    int busiest = 0;
+    std::size_t most = 0;
+    for (int s = StateFirst; s <= StateLast; ++s) {
+        if (!manager->hasScreen(static_cast<eGameState>(s))) continue;
+        manager->changeCurScene(static_cast<eGameState>(s), GameSceneManager::kTransitionNone);
+        settle();
+        const std::size_t nodes = countNodes(engine::Director::getInstance()->getRunningScene());
+        if (nodes > most) {
+            most = nodes;
+            busiest = s;
+        }
+    }
+    if (busiest != 0) {
+        manager->changeCurScene(static_cast<eGameState>(busiest), GameSceneManager::kTransitionNone);
+        settle();
+    }
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size design = director->getWinSize();
+    engine::render::SceneRenderer renderer(960.0f / design.width);
+    engine::render::Image image(960, 540);
+    for (auto _ : state) {
+        renderer.renderInto(director->getRunningScene(), image);
+        benchmark::DoNotOptimize(image.surface());
+    }
+    state.counters["state"] = busiest;
+    state.counters["nodes"] = static_cast<double>(countNodes(director->getRunningScene()));
+    AppDelegate::releaseHeldDelegate();
+    files->removeDirectory(files->getWritablePath());
+}
+
+}  // namespace
+
+BENCHMARK(BM_RenderBusiestScreen)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

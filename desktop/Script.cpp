@@ -1,0 +1,142 @@
+#include "Script.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventKeyboard.h"
+#include "engine/EventTouch.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+namespace {
+
+constexpr int kDragSteps = 8;
+
+void touch(engine::EventTouch::EventCode code, const engine::Vec2& point) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchTouches(code, {0}, {point});
+}
+
+bool parseFloat(const std::string& text, float* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    *out = std::strtof(text.c_str(), &end);
+    return end && *end == '\0';
+}
+
+bool arity(const std::string& verb, std::size_t n) {
+    if (verb == "tap" || verb == "wait") return n == 1;
+    if (verb == "touch" || verb == "drag") return n == 2;
+    if (verb == "back") return n == 0;
+    if (verb == "snapshot") return n <= 1;
+    return false;
+}
+
+}  // namespace
+
+bool Script::load(const std::string& path, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        std::istringstream words(text);
+        Command command;
+        command.line = number;
+        if (!(words >> command.verb) || command.verb[0] == '#') continue;
+        for (std::string word; words >> word;) command.args.push_back(word);
+        if (!arity(command.verb, command.args.size())) {
+            *error = path + ":" + std::to_string(number) + ": not a command: " + text;
+            return false;
+        }
+        commands_.push_back(command);
+    }
+    return true;
+}
+
+bool Script::pointOf(const std::string& where, engine::Vec2* point) const {
+    const std::size_t comma = where.find(',');
+    if (comma != std::string::npos) {
+        return parseFloat(where.substr(0, comma), &point->x) && parseFloat(where.substr(comma + 1), &point->y);
+    }
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Node* node = scene ? scene->findChildByName(where) : nullptr;
+    if (!node) return false;
+    const engine::Size size = node->getContentSize();
+    *point = node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+    return true;
+}
+
+bool Script::onFrame(float dt, const SnapshotFn& snapshot) {
+    if (dragStep_ > 0) {
+        const float t = static_cast<float>(kDragSteps - dragStep_ + 1) / kDragSteps;
+        const engine::Vec2 at = engine::Vec2::lerp(dragFrom_, dragTo_, t);
+        if (--dragStep_ == 0) touch(engine::EventTouch::EventCode::ENDED, at);
+        else touch(engine::EventTouch::EventCode::MOVED, at);
+        return true;
+    }
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return true;
+    }
+    if (waitSeconds_ > 0.0f) {
+        waitSeconds_ -= dt;
+        return true;
+    }
+    // Everything up to the next command that takes time runs in this frame.
+    while (next_ < commands_.size() && dragStep_ == 0 && waitFrames_ == 0 && waitSeconds_ <= 0.0f) {
+        run(commands_[next_++], snapshot);
+    }
+    return !finished();
+}
+
+void Script::run(const Command& command, const SnapshotFn& snapshot) {
+    std::cout << "== script " << command.line << ": " << command.verb;
+    for (const std::string& arg : command.args) std::cout << ' ' << arg;
+    std::cout << std::endl;
+    const std::string& verb = command.verb;
+    if (verb == "tap" || verb == "touch") {
+        engine::Vec2 point;
+        const bool found = verb == "tap" ? pointOf(command.args[0], &point)
+                                         : parseFloat(command.args[0], &point.x) && parseFloat(command.args[1], &point.y);
+        if (!found) {
+            std::cout << "== script " << command.line << ": no such node or point" << std::endl;
+            return;
+        }
+        touch(engine::EventTouch::EventCode::BEGAN, point);
+        touch(engine::EventTouch::EventCode::ENDED, point);
+    } else if (verb == "drag") {
+        if (!pointOf(command.args[0], &dragFrom_) || !pointOf(command.args[1], &dragTo_)) {
+            std::cout << "== script " << command.line << ": no such node or point" << std::endl;
+            return;
+        }
+        touch(engine::EventTouch::EventCode::BEGAN, dragFrom_);
+        dragStep_ = kDragSteps;
+    } else if (verb == "back") {
+        engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        engine::EventKeyboard press(engine::EventKeyboard::KeyCode::KEY_BACK, true);
+        dispatcher->dispatchEvent(&press);
+        engine::EventKeyboard release(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+        dispatcher->dispatchEvent(&release);
+    } else if (verb == "wait") {
+        const std::string& amount = command.args[0];
+        float value = 0.0f;
+        if (!amount.empty() && amount.back() == 's' && parseFloat(amount.substr(0, amount.size() - 1), &value)) {
+            waitSeconds_ = value;
+        } else if (parseFloat(amount, &value) && value >= 0.0f) {
+            waitFrames_ = static_cast<int>(value);
+        } else {
+            std::cout << "== script " << command.line << ": not a number of frames or seconds" << std::endl;
+        }
+    } else if (verb == "snapshot") {
+        snapshot(command.args.empty() ? std::string() : command.args[0]);
+    }
+}

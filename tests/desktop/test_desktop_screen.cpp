@@ -1,0 +1,136 @@
+// The desktop app's screenshots, scripted walk and window, run as a user would run
+// the program. The window test needs a display (or Xvfb) and is skipped without one.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/FileUtils.h"
+#include "engine/render/Image.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct AppRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the app with `arguments` (already quoted) and `environment` before it.
+AppRun runApp(const std::string& environment, const std::string& arguments) {
+    const std::string command = environment + " '" KIT_DESKTOP_PROGRAM "' " + arguments + " 2>&1";
+    AppRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::vector<std::string> pngsIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const std::string& name : engine::FileUtils::getInstance()->listFiles(folder)) {
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) names.push_back(name);
+    }
+    return names;
+}
+
+std::string baseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+class DesktopScreenTest : public ::testing::Test {
+protected:
+    std::string args(const std::string& rest) const {
+        return "--data '" + dir_.file("data") + "' " + rest;
+    }
+    testsupport::TempDir dir_;
+};
+
+TEST_F(DesktopScreenTest, SnapshotsCarryFrameAndStateAndShowTheScreen) {
+    const std::string shots = dir_.file("shots");
+    const AppRun run = runApp("", args("--frames 12 --screen 42 --snapshot-every 5 --snapshot '" + shots + "'"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> files = pngsIn(shots);
+    const std::regex pattern("frame-[0-9]{6}-state[0-9]{2}(-[a-z]+)?\\.png");
+    bool exitShot = false, everyFive = false, screenShot = false;
+    for (const std::string& file : files) {
+        const std::string name = baseName(file);
+        EXPECT_TRUE(std::regex_match(name, pattern)) << name;
+        if (name == "frame-000012-state42-exit.png") exitShot = true;
+        if (name == "frame-000010-state42.png") everyFive = true;
+        if (name.find("state42") != std::string::npos) screenShot = true;
+        const engine::render::Image image = engine::render::Image::readPng(file);
+        ASSERT_FALSE(image.empty()) << name;
+        EXPECT_EQ(image.width(), 960) << name;
+        EXPECT_EQ(image.height(), 540) << name;
+    }
+    EXPECT_TRUE(exitShot) << run.output;
+    EXPECT_TRUE(everyFive) << run.output;
+    EXPECT_TRUE(screenShot) << run.output;
+    const engine::render::Image last = engine::render::Image::readPng(shots + "/frame-000012-state42-exit.png");
+    EXPECT_FALSE(last.isUniform());
+}
+
+TEST_F(DesktopScreenTest, AScriptWalksTheAppAndSavesItsPictures) {
+    const std::string shots = dir_.file("walk");
+    const std::string script = dir_.file("walk.txt");
+    dir_.write("walk.txt",
+               "# open, look, touch around, go back\n"
+               "wait 3\n"
+               "snapshot first\n"
+               "touch 480 270\n"
+               "tap NoSuchNode\n"
+               "drag 100,100 300,120\n"
+               "back\n"
+               "wait 0.1s\n"
+               "snapshot second\n");
+    const AppRun run = runApp("", args("--screen 42 --script '" + script + "' --snapshot '" + shots + "'"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("== script finished"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("no such node or point"), std::string::npos) << run.output;
+    bool first = false, second = false, exitShot = false;
+    for (const std::string& file : pngsIn(shots)) {
+        const std::string name = baseName(file);
+        first |= name.find("-first.png") != std::string::npos;
+        second |= name.find("-second.png") != std::string::npos;
+        exitShot |= name.find("-exit.png") != std::string::npos;
+    }
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_TRUE(exitShot);
+}
+
+TEST_F(DesktopScreenTest, AScriptLineThatIsNoCommandStopsBeforeStarting) {
+    dir_.write("bad.txt", "wait 2\njump 3\n");
+    const AppRun run = runApp("", args("--script '" + dir_.file("bad.txt") + "'"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("bad.txt:2: not a command: jump 3"), std::string::npos) << run.output;
+}
+
+TEST_F(DesktopScreenTest, WindowWithoutADisplaySaysSoAndFails) {
+    const AppRun run = runApp("env -u DISPLAY -u WAYLAND_DISPLAY", args("--window --frames 3"));
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+}
+
+TEST_F(DesktopScreenTest, WindowShowsFramesAndEndsCleanlyUnderADisplay) {
+    const char* display = std::getenv("DISPLAY");
+    const bool haveDisplay = display && *display;
+    const bool haveXvfb = std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
+    if (!haveDisplay && !haveXvfb) GTEST_SKIP() << "no display and no Xvfb";
+    // The display libraries keep a few allocations until the process ends.
+    std::string environment = "ASAN_OPTIONS=detect_leaks=0";
+    if (!haveDisplay) environment += " xvfb-run -a";
+    const std::string shots = dir_.file("window");
+    const AppRun run = runApp(environment, args("--window --frames 20 --screen 42 --snapshot '" + shots + "'"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(pngsIn(shots).empty());
+}
+
+}  // namespace
