@@ -2,6 +2,8 @@
 // and per drawing rule. KIT_REGENERATE_GOLDEN=1 (scripts/regenerate-golden) rewrites
 // the pictures when a change of the drawing is intended.
 #include <gtest/gtest.h>
+
+#include "engine/GLProgram.h"
 #include <cairo.h>
 
 #include <cstdlib>
@@ -357,7 +359,10 @@ TEST_F(RenderGoldenTest, ColourShadersGreyAndInverted) {
     const char* kinds[] = {"ColorNormal", "ColorAvgBlackWhite", "ColorContrary"};
     for (int i = 0; i < 3; ++i) {
         engine::Sprite* sprite = engine::Sprite::create(quarters_);
-        sprite->setShaderKind(kinds[i]);
+        auto* program = new engine::GLProgram();
+        program->setName(kinds[i]);
+        program->autorelease();
+        sprite->setGLProgram(program);
         sprite->setScale(1.5f);
         sprite->setPosition(16 + 32 * i, 32);
         top->addChild(sprite);
