@@ -117,8 +117,11 @@ ProgrammingData::ProgrammingData() = default;
 
 ProgrammingData::~ProgrammingData()
 {
+    swapMapGeneralFunData();
+    swapMapConColorData();
     swapMapSensorData();
     swapMapBoardData();
+    swapMapDatakeyName(m_mapKeyValueData);
     m_vecSensor.clear();
     m_vecScreen.clear();
     m_mapContainScreen.clear();

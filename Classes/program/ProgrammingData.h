@@ -67,6 +67,17 @@ public:
 
     static constexpr int kBoardTableCount = 24;
 
+    // ---- Choice tables (ProgrammingDataChoices.cpp) ----
+    // Keys are what a block stores; Index is the code it sends.
+    // 0 "abs" 16, 1 "sqrt" 17, 2 "random" 18.
+    std::map<int, DataKeyName*>& getGeneralFunDataMap();
+    void swapMapGeneralFunData();
+    // 0..12, Index = key, KeyName "valueColorSensor%d".
+    std::map<int, DataKeyName*>& getMapConColorData();
+    void swapMapConColorData();
+    // USB keyboard usage id -> caption (104 keys, 0 "null").
+    std::map<int, DataKeyName*>& getMapKeyValueData();
+
     // ==== Program variables and the phone's answers to a running program ====
     // (ProgrammingDataVariables.cpp, ProgrammingDataAnswers.cpp)
 
@@ -131,6 +142,9 @@ private:
     // One readings table per board code, in the order of the board code list.
     std::array<std::map<int, DataKeyName*>, kBoardTableCount> m_mapBoardData;
     std::map<std::string, int> m_mapBoardS;
+    std::map<int, DataKeyName*> m_mapGeneralFunData;
+    std::map<int, DataKeyName*> m_mapConColorData;
+    std::map<int, DataKeyName*> m_mapKeyValueData;
     bool m_isMove = false;
     int m_musicToolIndex = 0;
 
