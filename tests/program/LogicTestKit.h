@@ -22,7 +22,7 @@ using Values = std::vector<std::pair<std::string, std::string>>;
 using Plugs = std::vector<std::pair<std::string, std::string>>;
 
 class LogicTest : public blocktest::BlockTest {
-protected:
+public:
     void SetUp() override
     {
         BlockTest::SetUp();

@@ -33,18 +33,6 @@ void setWidth(engine::Node* node, float width) {
     if (node) node->setContentSize(engine::Size(width, node->getContentSize().height));
 }
 
-// The first block from `block` on, in the order the program runs, that has an
-// instruction of its own. A block that emits nothing carries the number of the
-// block numbered after it, which at the end of an if/else's first body is the
-// head of the second body; jumping there would run the wrong branch.
-ElementBase* emittingTarget(ElementBase* block) {
-    for (int steps = 0; block && block->getSentenceCount() == 0; ++steps) {
-        if (steps >= ElementBase::kSuccessorStepLimit) return nullptr;
-        block = block->getCenterNextElement();
-    }
-    return block;
-}
-
 }  // namespace
 
 void ConditionElementBase::initDerived() {
@@ -156,11 +144,10 @@ engine::Vec2 ConditionElementBase::getCenterElementPos2() {
 }
 
 void ConditionElementBase::resetProNextIndex() {
-    ElementBase* follower = emittingTarget(getCenterNextElement());
-    ElementBase* whenTrue = m_centerElement1 ? emittingTarget(m_centerElement1) : follower;
+    ElementBase* follower = getCenterNextElement();
+    ElementBase* whenTrue = m_centerElement1 ? m_centerElement1 : follower;
     if (whenTrue) m_nextIndex = whenTrue->getCurIndex();
-    ElementBase* whenFalse = follower;
-    if (m_bodies == 2 && m_centerElement2) whenFalse = emittingTarget(m_centerElement2);
+    ElementBase* whenFalse = m_bodies == 2 && m_centerElement2 ? m_centerElement2 : follower;
     if (whenFalse) m_proIndex = whenFalse->getCurIndex();
 }
 
