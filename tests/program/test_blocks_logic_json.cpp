@@ -7,6 +7,7 @@
 
 #include "LogicPrograms.h"
 #include "LogicTestKit.h"
+#include "program/blocks/BlockGroupJson.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 
@@ -32,40 +33,24 @@ protected:
         return fresh;
     }
 
-    // The group's element list, numbered by list position as the saver does.
     std::string saveGroup(ElementBase* first)
     {
-        std::vector<ElementBase*> list;
-        ProgramCompiler::setElementCurIndex(first, list, true);
-        rapidjson::Document doc(rapidjson::kArrayType);
-        for (ElementBase* b : list) {
-            rapidjson::Value value(rapidjson::kObjectType);
-            b->getRapidjson(value, doc.GetAllocator());
-            doc.PushBack(value, doc.GetAllocator());
-        }
-        return jsonText(doc);
+        rapidjson::Document doc;
+        rapidjson::Value elements = BlockGroupJson::writeElements(first, doc.GetAllocator());
+        return jsonText(elements);
     }
 
-    // Creates every element by its type name, then lets each read its object.
+    // A program group read back; its first block hangs in the running scene.
     ElementBase* loadGroup(const std::string& text)
     {
         rapidjson::Document doc;
         doc.Parse(text.c_str());
-        if (doc.HasParseError() || !doc.IsArray() || doc.Empty()) return nullptr;
-        std::vector<ElementBase*> blocks;
-        for (const auto& entry : doc.GetArray()) {
-            blocks.push_back(ElementBase::createWithType(entry["typeName"].GetString()));
-            if (!blocks.back()) return nullptr;
-        }
-        engine::Director::getInstance()->getRunningScene()->addChild(blocks.front());
-        // A program group: every element is part of the program before it reads.
-        for (ElementBase* b : blocks) b->setCurState(2);
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            EXPECT_TRUE(blocks[i]->initRapidjson(doc[static_cast<rapidjson::SizeType>(i)], blocks)) << i;
-        }
-        ElementTree root;
-        root.refreshSize(blocks.front());
-        return blocks.front();
+        if (doc.HasParseError()) return nullptr;
+        std::vector<std::string> problems;
+        ElementBase* first = BlockGroupJson::readElements(doc, 2, &problems);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        if (first) engine::Director::getInstance()->getRunningScene()->addChild(first);
+        return first;
     }
 };
 
