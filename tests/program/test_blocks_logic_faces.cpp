@@ -317,4 +317,58 @@ TEST_F(LogicFaceTest, HeaderAndBodiesOfTheIfBlocks)
     EXPECT_EQ(ifElse->getNextElementPos().x, ifElse->getTouchRect().origin.x);
 }
 
+// The world rectangle of a small square at the middle of a node.
+std::pair<engine::Vec2, engine::Vec2> middleOf(engine::Node* node)
+{
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Vec2 mid = node->getParent()->convertToWorldSpace(
+        engine::Vec2(box.origin.x + box.size.width / 2.0f, box.origin.y + box.size.height / 2.0f));
+    return {engine::Vec2(mid.x - 1.0f, mid.y - 1.0f), engine::Vec2(mid.x + 1.0f, mid.y + 1.0f)};
+}
+
+TEST_F(LogicFaceTest, DropZonesOfTheIfBlocks)
+{
+    auto* ifElse = dynamic_cast<ConditionElementBase*>(make("ConditionE1"));
+    ASSERT_NE(ifElse, nullptr);
+    std::vector<int> asked;
+    const auto placeholder = [&asked](ElementBase*&, int position) {
+        asked.push_back(position);
+        return true;
+    };
+    ElementBase* dragged = make("VarShowE");
+    for (engine::Node* zone : {ifElse->getImgConditionFrame1(), ifElse->getImgConditionFrame2(),
+                               ifElse->getImgConditionFrame3()}) {
+        const auto [min, max] = middleOf(zone);
+        EXPECT_TRUE(ifElse->isContainAndAdd(min, max, dragged, placeholder));
+    }
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 0}));
+    EXPECT_FALSE(ifElse->isContainAndAdd(engine::Vec2(-900, -900), engine::Vec2(-899, -899), dragged, placeholder));
+    EXPECT_EQ(ifElse->getCenterElement1(), nullptr) << "a placeholder answer inserts nothing";
+
+    // A chain of two dropped on the header of an if whose body holds one block.
+    auto* ifBlock = dynamic_cast<ConditionElementBase*>(make("ConditionE2"));
+    ifBlock->setAllCurState(2);
+    ElementBase* existing = make("VarShowE");
+    ifBlock->insertBodyHead(1, existing);
+    ElementBase* first = ElementBase::createWithType("VarAssignmentE");
+    ElementBase* second = ElementBase::createWithType("VarSelfAssignmentE");
+    first->insertAfter(second);
+    const auto [min, max] = middleOf(ifBlock->getImgConditionFrame1());
+    EXPECT_TRUE(ifBlock->isContainAndAdd(min, max, first, [](ElementBase*&, int) { return false; }));
+    EXPECT_EQ(ifBlock->getCenterElement1(), first);
+    EXPECT_EQ(first->getNextElement(), second);
+    EXPECT_EQ(second->getNextElement(), existing);
+    for (ElementBase* b : {first, second, existing}) {
+        EXPECT_EQ(b->getProCenterElement1(), ifBlock);
+        EXPECT_EQ(b->getCurState(), 2);
+    }
+    EXPECT_FLOAT_EQ(ifBlock->getImgConditionFrame4()->getContentSize().height, first->getAllHeight());
+    // On the bottom cap: after the if block.
+    ElementBase* after = ElementBase::createWithType("VarShowE");
+    const auto [low, high] = middleOf(ifBlock->getImgConditionFrame3());
+    EXPECT_TRUE(ifBlock->isContainAndAdd(low, high, after, [](ElementBase*&, int) { return false; }));
+    EXPECT_EQ(ifBlock->getNextElement(), after);
+    EXPECT_EQ(after->getProCenterElement1(), nullptr);
+}
+
 }  // namespace
