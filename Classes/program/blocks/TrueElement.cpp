@@ -4,13 +4,19 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 
-void TrueElement::onParameterTouched(engine::Node* button, int eventType) {
+void TrueElement::onParameterTouched(engine::Node* button, int eventType) { onTouchCon(button, eventType); }
+
+void TrueElement::onTouchCon(engine::Ref*, int eventType) {
     if (eventType != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) return;
     if (m_curState != eElementStateProgram) return;
-    ElementData* data = elementDataOf(button);
+    ElementData* data = parameterData("con");
     if (!data) return;
     data->value = data->value == "0" ? "1" : "0";
-    freshShow(data->key);
+    freshShow("con");
+}
+
+void TrueElement::refreshCon() {
+    if (const ParamRow* param = paramRow("con")) refreshParameter(*param);
 }
 
 void TrueElement::refreshImgFrameSize() {

@@ -7,6 +7,9 @@ class TrueElement : public ElementBase {
 public:
     // A tap toggles the value instead of opening a popup.
     void onParameterTouched(engine::Node* button, int eventType) override;
+    // In a program: "0" becomes "1", anything else "0".
+    void onTouchCon(engine::Ref* sender, int eventType);
+    void refreshCon();
     // The holder re-sizes its header around the new width.
     void refreshImgFrameSize() override;
 

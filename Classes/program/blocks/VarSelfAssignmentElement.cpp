@@ -8,8 +8,14 @@ void VarSelfAssignmentElement::onParameterTouched(engine::Node* button, int even
         ElementBase::onParameterTouched(button, eventType);
         return;
     }
+    onTouchValue(button, eventType);
+}
+
+void VarSelfAssignmentElement::onTouchValue(engine::Ref*, int eventType) {
     if (eventType != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) return;
     if (m_curState != eElementStateProgram) return;
+    ElementData* data = parameterData("VarSelfAssValue");
+    if (!data) return;
     data->value = data->value == "++" ? "--" : "++";
-    freshShow(data->key);
+    freshShow("VarSelfAssValue");
 }

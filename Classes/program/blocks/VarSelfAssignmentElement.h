@@ -5,4 +5,6 @@
 class VarSelfAssignmentElement : public ElementBase {
 public:
     void onParameterTouched(engine::Node* button, int eventType) override;
+    // In a program: "++" becomes "--", anything else "++".
+    void onTouchValue(engine::Ref* sender, int eventType);
 };
