@@ -2,10 +2,12 @@
 #include "program/blocks/BlockRow.h"
 
 const BlockRows& flowBlockRows();
+const BlockRows& logicBlockRows();
 
 const std::vector<const BlockRows*>& blockFamilies() {
     static const std::vector<const BlockRows*> families = {
         &flowBlockRows(),
+        &logicBlockRows(),
     };
     return families;
 }

@@ -56,6 +56,22 @@ int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSa
     return forSave ? static_cast<int>(list.size()) : total;
 }
 
+// A block that emits nothing is only a jump target: it takes the number of the
+// block that runs after it. That is the block numbered after it everywhere but
+// at the end of an if/else's first body, where the block numbered next is the
+// head of the second body and a jump there would run the wrong branch.
+void pointEmptyBlocksAtTheirSuccessors(const std::vector<ElementBase*>& blocks) {
+    for (ElementBase* block : blocks) {
+        if (block->getSentenceCount() != 0) continue;
+        ElementBase* target = block;
+        for (int steps = 0; target && target->getSentenceCount() == 0 && steps < ElementBase::kSuccessorStepLimit;
+             ++steps) {
+            target = target->getCenterNextElement();
+        }
+        if (target && target->getSentenceCount() != 0) block->setCurIndex(target->getCurIndex());
+    }
+}
+
 }  // namespace
 
 int ProgramCompiler::setElementCurIndex(ElementBase* first, std::vector<ElementBase*>& list, bool forSave) {
@@ -94,6 +110,7 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
     last->setNextElementWithPro(end);
     end->setCurIndex(total);
     result.blocks.push_back(end);
+    pointEmptyBlocksAtTheirSuccessors(result.blocks);
     // Every target is computed before any block emits.
     for (ElementBase* block : result.blocks) {
         block->setProIndex(0);
