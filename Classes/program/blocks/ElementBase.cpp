@@ -47,6 +47,22 @@ void ElementBase::setPopupFactory(PopupFactory factory) { popupFactory() = std::
 
 const ElementBase::PopupFactory& ElementBase::getPopupFactory() { return popupFactory(); }
 
+namespace {
+
+ElementBase::CanvasProvider& canvasProvider() {
+    static ElementBase::CanvasProvider provider;
+    return provider;
+}
+
+}  // namespace
+
+void ElementBase::setCanvasProvider(CanvasProvider provider) { canvasProvider() = std::move(provider); }
+
+engine::Node* ElementBase::getProgrammingCanvas() {
+    engine::Node* canvas = canvasProvider() ? canvasProvider()() : nullptr;
+    return canvas ? canvas : engine::Director::getInstance()->getRunningScene();
+}
+
 void ElementBase::attachRow(const BlockRow& row, const std::string& typeName) {
     m_row = &row;
     m_elementType = typeName;
@@ -133,6 +149,8 @@ void ElementBase::resetDefaultData() {
         button->setUserObject(data);
         button->addChild(data);
         m_vecElementData.push_back(data);
+        // A data block carries its one parameter as its own user object too.
+        if (m_elementPosType == eElementPosData && !getUserObject()) setUserObject(data);
         if (auto* widget = dynamic_cast<engine::ui::Widget*>(button)) {
             widget->setSwallowTouches(false);
             widget->addTouchEventListener([this, button](engine::Ref*, engine::ui::Widget::TouchEventType type) {

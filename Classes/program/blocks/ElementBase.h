@@ -47,6 +47,11 @@ public:
 
     static void setPopupFactory(PopupFactory factory);
     static const PopupFactory& getPopupFactory();
+    // The editor's canvas, where blocks taken out of a chain land. Set by the
+    // editor screen; without one they land on the running scene.
+    using CanvasProvider = std::function<engine::Node*()>;
+    static void setCanvasProvider(CanvasProvider provider);
+    static engine::Node* getProgrammingCanvas();
 
     ~ElementBase() override;
 

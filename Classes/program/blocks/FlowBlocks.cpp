@@ -1,6 +1,7 @@
 // The program-flow blocks: start, end, loop, loop end, break, wait, switch.
 #include "program/blocks/BeginElement.h"
 #include "program/blocks/BreakElement.h"
+#include "program/blocks/CopyElement.h"
 #include "program/blocks/DeltaTimeElement.h"
 #include "program/blocks/DisconnectElement.h"
 #include "program/blocks/LoopElement.h"
@@ -25,6 +26,7 @@ const BlockRows& flowBlockRows() {
            &BeginElement::defaultMode}},
          &BeginElement::emit,
          {{"txt_begin"}, {"btn_beginInputF"}}},
+        {"CopyE", &createBlock<CopyElement>, "", {}},
         {"ProgrammingEndE", &createBlock<ProgrammingEndElement>, "", {}, &ProgrammingEndElement::emit},
         {"LoopE", &createBlock<LoopElement>, loop.c_str(),
          {{"looptype", "LoopInfinite_", "NumberE", "btn_inputBg", kPopupLoop, ParamMap::Self, "",
