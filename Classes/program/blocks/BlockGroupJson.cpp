@@ -100,6 +100,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             blocks[i]->setAllCurState(state);
             if (!blocks[i]->initRapidjson(cleaned[static_cast<rapidjson::SizeType>(i)], blocks)) {
                 engine::log("element->initRapidjson fail");
+                report("element " + std::to_string(i) + " (" + blocks[i]->getElementType() + "): members skipped");
             }
         }
         // The back links follow from the parent links.
