@@ -1,9 +1,13 @@
 #include "program/blocks/ElementBase.h"
 
+#include <memory>
 #include <sstream>
+#include <unordered_map>
 
+#include "app/JsonRead.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
@@ -99,7 +103,23 @@ void ElementBase::initDerived() {
 }
 
 engine::Node* ElementBase::loadLayout(const std::string& path, int tag) {
-    engine::Node* root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(path));
+    // Block faces are fixed resources, parsed once per skin: a program of
+    // hundreds of blocks must not read and parse a file per block.
+    static std::unordered_map<std::string, std::unique_ptr<rapidjson::Document>> layouts;
+    const std::string file = ConfigDataManager::getInstance()->fullPathForSkin(path);
+    auto cached = layouts.find(file);
+    if (cached == layouts.end()) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        const std::string full = files->fullPathForFilename(engine::LayoutLoader::layoutFileName(file));
+        std::string text;
+        auto document = std::make_unique<rapidjson::Document>();
+        if (full.empty() || !files->getContents(full, &text) || !jsonread::readJson(*document, text)) {
+            engine::log("ElementBase: layout %s could not be loaded", path.c_str());
+            return nullptr;
+        }
+        cached = layouts.emplace(file, std::move(document)).first;
+    }
+    engine::Node* root = engine::LayoutLoader::createNodeFromDocument(*cached->second, file);
     if (!root) {
         engine::log("ElementBase: layout %s could not be loaded", path.c_str());
         return nullptr;

@@ -155,6 +155,9 @@ public:
     // ---- Layout (ElementBaseLayout.cpp) ----
     void refreshNodeSize(engine::Node* background, engine::Node* label);
     float getAllHeight();
+    // A point of `from`'s space in `to`'s space (through world space when `to`
+    // is not an ancestor of `from`).
+    static engine::Vec2 convertPoint(const engine::Node* from, engine::Vec2 point, const engine::Node* to);
     // Moves this block to another parent without destroying it.
     void addToParent(engine::Node* parent, int zOrder);
 

@@ -68,10 +68,20 @@ void ElementBase::refreshNodeSize(engine::Node* background, engine::Node* label)
     label->setPositionX(width / 2.0f);
 }
 
+engine::Vec2 ElementBase::convertPoint(const engine::Node* from, engine::Vec2 point, const engine::Node* to) {
+    // Chains and faces hang node under node: climbing from one node to its
+    // ancestor gives the point a trip through world space gives, without
+    // walking the whole scene above.
+    const engine::Node* node = from;
+    engine::Vec2 p = point;
+    for (; node && node != to; node = node->getParent()) p = node->getNodeToParentTransform().apply(p);
+    if (node == to) return p;
+    return to->convertToNodeSpace(from->convertToWorldSpace(point));
+}
+
 float ElementBase::getAllHeight() {
     ElementBase* last = getLastElement();
-    const engine::Vec2 world = last->convertToWorldSpace(last->getNextElementPos());
-    return std::fabs(convertToNodeSpace(world).y);
+    return std::fabs(convertPoint(last, last->getNextElementPos(), this).y);
 }
 
 void ElementBase::addToParent(engine::Node* parent, int zOrder) {

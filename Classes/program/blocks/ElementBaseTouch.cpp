@@ -38,25 +38,19 @@ void ElementBase::onTouchMovedElement(engine::Touch*, engine::Event*) {}
 void ElementBase::onTouchEndedOrC(engine::Touch*, engine::Event*) {}
 
 void ElementBase::setAllCurState(int state) {
-    setCurState(state);
-    for (const auto& entry : m_mapChangeElement) {
-        if (entry.second) entry.second->setAllCurState(state);
-    }
-    if (m_conditionElement) m_conditionElement->setAllCurState(state);
-    if (m_defaultConElement) m_defaultConElement->setAllCurState(state);
-    if (m_centerElement1) m_centerElement1->setAllCurState(state);
-    if (m_centerElement2) m_centerElement2->setAllCurState(state);
-    // Along the chain without recursing per next block.
+    // Along the chain in a loop, into plugged blocks, conditions and bodies by
+    // recursion: a long chain does not deepen the stack.
     int steps = 0;
-    for (ElementBase* b = m_nextElement; b && b != this && steps < kSuccessorStepLimit; b = b->m_nextElement, ++steps) {
+    for (ElementBase* b = this; b && steps < kSuccessorStepLimit; b = b->m_nextElement, ++steps) {
         b->setCurState(state);
         for (const auto& entry : b->m_mapChangeElement) {
             if (entry.second) entry.second->setAllCurState(state);
         }
-        if (b->m_conditionElement) b->m_conditionElement->setAllCurState(state);
-        if (b->m_defaultConElement) b->m_defaultConElement->setAllCurState(state);
-        if (b->m_centerElement1) b->m_centerElement1->setAllCurState(state);
-        if (b->m_centerElement2) b->m_centerElement2->setAllCurState(state);
+        for (ElementBase* inner : {b->m_conditionElement, b->m_defaultConElement, b->m_centerElement1,
+                                   b->m_centerElement2}) {
+            if (inner) inner->setAllCurState(state);
+        }
+        if (b->m_nextElement == this) break;
     }
 }
 
