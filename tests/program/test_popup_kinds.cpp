@@ -46,6 +46,15 @@ const KindCase kCases[] = {
     {ImputShowKeyC, "0", "", "", true},
     {ImputShowKeyValue, "40", "", "", true},
     {ImputShowBoardReading, "1", "95", "", true},
+    {ImputShowColor, "5", "", "", true},
+    {ImputShowGeneralFun, "1", "", "", true},
+    {ImputShowSensorReading, "1", "85", "", true},
+    {ImputShowTimer, "0", "", "", true},
+    {ImputShowTimerUnit, "1", "", "", true},
+    {ImputShowSlaveType, "0", "", "", true},
+    {ImputShowMusicTypeType, "0", "", "", true},
+    {ImputShowMusicType, "30", "", "0", true},  // a sound of category 0
+    {ImputShowPercussion, "3", "", "", true},
 };
 
 class PopupKindsTest : public PopupTest {};
@@ -71,6 +80,8 @@ TEST_F(PopupKindsTest, EveryKindOpensOnItsParameterAndConfirms) {
     for (const InputValueLayer::KindRow& row : InputValueLayer::kindRows()) {
         EXPECT_EQ(covered.count(row.kind), 1u) << "kind " << row.kind << " has no case";
     }
+    // 0 to 36 without 19 and 32.
+    EXPECT_EQ(InputValueLayer::kindRows().size(), 35u);
 }
 
 }  // namespace

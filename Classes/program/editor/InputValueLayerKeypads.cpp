@@ -306,6 +306,50 @@ void InputValueLayer::onTouchJudgementSy(engine::Ref* sender, engine::ui::Widget
 
 // ---- General functions (kind 10) ----
 
+void InputValueLayer::buildGeneralFun() {
+    m_txtSymbol = panelText("img_inputSymbolF", "txt_input");
+    const std::map<int, DataKeyName*>& functions = ProgrammingData::getInstance()->getGeneralFunDataMap();
+    const int v = leadingInt(holderValue());
+    auto shown = functions.find(v);
+    if (shown == functions.end()) shown = functions.find(0);
+    if (m_txtSymbol && shown != functions.end() && shown->second) m_txtSymbol->setString(shown->second->getShowName());
+
+    engine::Node* grid = panelChild("Panel_symbol");
+    if (grid) {
+        grid->removeAllChildren();
+        const engine::Size size = grid->getContentSize();
+        int i = 0;
+        for (const auto& [key, entry] : functions) {
+            if (!entry) continue;
+            const int column = i % kFunctionColumns;
+            const int row = i / kFunctionColumns;
+            ++i;
+            auto* button = engine::ui::Button::create(skin(kFunctionNormal), skin(kFunctionSelected),
+                                                      skin(kFunctionSelected));
+            button->setScale(kFunctionScale);
+            button->setTag(key);
+            button->setName(entry->getShowName());
+            button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+            button->setPosition(engine::Vec2((column / 3.0f + 1.0f / 6.0f) * size.width,
+                                             (5.0f / 6.0f - row / 3.0f) * size.height));
+            auto* label = engine::ui::Text::create("", skin(kFont), kFunctionFontSize);
+            label->setTextColor(kGrey);
+            label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+            const engine::Size face = button->getContentSize();
+            label->setPosition(engine::Vec2(face.width * 0.5f, face.height * 0.5f));
+            button->addChild(label);
+            GlobalFunction::setTextScaleByBgWidth(label, entry->getShowName(), 2.0f);
+            wire(button, &InputValueLayer::onTouchDataKeyName);
+            if (key == v) {
+                m_selectDataKeyBtn = button;
+                button->setEnabled(false);
+            }
+            grid->addChild(button);
+        }
+    }
+    refreshInputNameSize(m_txtSymbol);
+}
+
 void InputValueLayer::onTouchDataKeyName(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
     auto* button = dynamic_cast<engine::ui::Button*>(sender);
     if (!ended(type) || !button || button == m_selectDataKeyBtn) return;

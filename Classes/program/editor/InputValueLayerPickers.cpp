@@ -12,6 +12,7 @@
 #include "link/Sensor.h"
 #include "program/DataKeyName.h"
 #include "program/ProgrammingData.h"
+#include "program/SensorChildData.h"
 #include "program/SensorTool.h"
 #include "program/blocks/ElementData.h"
 #include "program/editor/InputValueLayer.h"
@@ -169,6 +170,8 @@ void InputValueLayer::buildSensorWired() { initSensorList(2); }
 void InputValueLayer::buildSensorLine() { initSensorList(1); }
 void InputValueLayer::buildSensorAny() { initSensorList(3); }
 
+void InputValueLayer::buildColor() { showDataKeyNameList(ProgrammingData::getInstance()->getMapConColorData()); }
+
 void InputValueLayer::buildBoardReading() {
     ElementData* data = holder();
     const int type = leadingInt(data ? data->dataType : std::string());
@@ -176,7 +179,53 @@ void InputValueLayer::buildBoardReading() {
     showDataKeyNameList(ProgrammingData::getInstance()->getMapBoardDataByType(type));
 }
 
+void InputValueLayer::buildSensorReading() {
+    ElementData* data = holder();
+    const int type = leadingInt(data ? data->dataType : std::string());
+    ProgrammingData* store = ProgrammingData::getInstance();
+    if (SensorChildData* readings = store->getChildDataByType(type)) {
+        showDataKeyNameList(readings->m_mapChildData);
+        return;
+    }
+    std::vector<std::string> items;
+    const auto fixed = fixedReadings().find(type);
+    if (fixed != fixedReadings().end()) {
+        for (const char* key : fixed->second) items.push_back(text(key));
+    } else if (type == kTimerType) {
+        for (const auto& [key, entry] : store->getMapTimerTypeData()) {
+            if (entry) items.push_back(text(entry->getKeyName()));
+        }
+    } else if (type == kVirtualButtonType) {
+        for (int button : store->getVVirBtn()) items.push_back(text("KeyBtn") + std::to_string(button + 1));
+    }
+    showSensorChild(items);
+}
+
 void InputValueLayer::buildColorReading() { showSensorChild({text("SensorColor"), text("GrayLeve")}); }
+
+void InputValueLayer::buildTimer() {
+    std::vector<std::string> items;
+    for (const auto& [key, entry] : ProgrammingData::getInstance()->getMapTimerData()) {
+        if (entry) items.push_back(text(entry->getKeyName()) + std::to_string(key + 1));
+    }
+    showSensorChild(items);
+}
+
+void InputValueLayer::buildTimerUnit() {
+    std::vector<std::string> items;
+    for (const auto& [key, entry] : ProgrammingData::getInstance()->getMapTimerUnitData()) {
+        if (entry) items.push_back(entry->getShowName());
+    }
+    showSensorChild(items);
+}
+
+void InputValueLayer::buildSlaveType() {
+    std::vector<std::string> items;
+    for (const auto& [key, entry] : ProgrammingData::getInstance()->getMapSlaveTypeData()) {
+        if (entry) items.push_back(text(entry->getKeyName()));
+    }
+    showSensorChild(items);
+}
 
 void InputValueLayer::buildMasterSensor() {
     SensorTool* sensors = SensorTool::getInstance();

@@ -10,6 +10,9 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "program/MusicType.h"
+#include "program/MusicTypeType.h"
+#include "program/PercussionType.h"
 #include "program/ProgrammingData.h"
 #include "program/blocks/ElementData.h"
 #include "program/editor/InputValueLayer.h"
@@ -49,6 +52,13 @@ std::string keyed(const char* format, int number) {
     return CultrureService::getInstance()->getString(key);
 }
 
+std::string soundName(int index) {
+    MusicType* sound = MusicType::createWithIndex(index);
+    if (!sound) return std::string();
+    const std::string name = CultrureService::getInstance()->getString(sound->getKeyName());
+    delete sound;
+    return name;
+}
 
 
 }  // namespace
@@ -87,6 +97,39 @@ void InputValueLayer::buildScreen() {
         markChosen(button, screen == v, m_selectScreenBtn, nullptr, label);
     }
     endMusicKind(m_txtScreen);
+}
+
+void InputValueLayer::buildMusicTypeType() {
+    const int v = leadingInt(holderValue());
+    const std::vector<MusicTypeType*>& categories = ProgrammingData::getInstance()->getVecMusicTypeType();
+    const bool known = v >= 0 && v < static_cast<int>(categories.size()) && categories[v];
+    beginMusicKind(m_txtMusic, known ? text(categories[v]->getKeyName()) : std::string());
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        if (!categories[i]) continue;
+        const int tag = static_cast<int>(i);
+        engine::ui::Button* button = addListRow(musicList(), tag, text(categories[i]->getKeyName()),
+                                                &InputValueLayer::onTouchMusicTypeType, kRowRatio, kButtonWidth,
+                                                kButtonHeight, kFontSize);
+        markChosen(button, tag == v, m_selectMusicBtn, nullptr, "");
+    }
+    endMusicKind(m_txtMusic);
+}
+
+void InputValueLayer::buildMusicType() {
+    ElementData* data = holder();
+    const int v = leadingInt(holderValue());
+    const int category = leadingInt(data ? data->extraValue : std::string());
+    beginMusicKind(m_txtMusic, soundName(v));
+    const std::vector<MusicTypeType*>& categories = ProgrammingData::getInstance()->getVecMusicTypeType();
+    if (category >= 0 && category < static_cast<int>(categories.size()) && categories[category]) {
+        for (int sound : categories[category]->getVecMusicType()) {
+            engine::ui::Button* button = addListRow(musicList(), sound, soundName(sound),
+                                                    &InputValueLayer::onTouchMusicType, kRowRatio, kButtonWidth,
+                                                    kButtonHeight, kFontSize);
+            markChosen(button, sound == v, m_selectMusicBtn, nullptr, "");
+        }
+    }
+    endMusicKind(m_txtMusic);
 }
 
 void InputValueLayer::buildMidiTypeType() {
@@ -164,6 +207,45 @@ void InputValueLayer::buildMidiChord() {
     endMusicKind(m_txtMidi);
 }
 
+void InputValueLayer::buildPercussion() {
+    const std::vector<PercussionType*>& instruments = ProgrammingData::getInstance()->getVecPercussionType();
+    int c = leadingInt(holderValue());
+    if (c < 0 || c >= static_cast<int>(instruments.size())) c = 0;
+    const bool any = !instruments.empty() && instruments[c];
+    beginMusicKind(m_txtPercussion, any ? text(instruments[c]->getKeyName()) : std::string());
+    engine::ui::ListView* list = musicList();
+    engine::ui::Layout* row = nullptr;
+    for (std::size_t i = 0; list && i < instruments.size(); ++i) {
+        const int column = static_cast<int>(i) % kPercussionColumns;
+        const engine::Size size = list->getContentSize();
+        if (column == 0) {
+            row = engine::ui::Layout::create();
+            row->setContentSize(engine::Size(size.width, size.height * kRowRatio));
+            list->pushBackCustomItem(row);
+        }
+        const engine::Size rowSize = row->getContentSize();
+        auto* button = engine::ui::Button::create(skin(kNormal), skin(kSelected), skin(kSelected));
+        button->setScale9Enabled(true);
+        button->setContentSize(engine::Size(rowSize.width * 0.32f, rowSize.height * 0.8f));
+        button->setTag(static_cast<int>(i));
+        button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        button->setPosition(
+            engine::Vec2(rowSize.width / 6.0f + column * rowSize.width / 3.0f, rowSize.height / 2.0f));
+        row->addChild(button);
+        auto* caption = engine::ui::Text::create("", skin(kFont), kFontSize);
+        caption->setTextColor(kGrey);
+        caption->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        caption->setPosition(
+            engine::Vec2(button->getContentSize().width / 2.0f, button->getContentSize().height / 2.0f));
+        button->addChild(caption);
+        GlobalFunction::setTextScaleByBgWidth(caption, instruments[i] ? text(instruments[i]->getKeyName()) : "",
+                                              kLabelMargin);
+        wire(button, &InputValueLayer::onTouchPercussionType);
+        markChosen(button, static_cast<int>(i) == c, m_selectPercussionBtn, nullptr, "");
+    }
+    endMusicKind(m_txtPercussion);
+}
+
 // ---- Item touches ----
 
 namespace {
@@ -183,6 +265,26 @@ void InputValueLayer::onTouchScreen(engine::Ref* sender, engine::ui::Widget::Tou
     choose(m_selectScreenBtn, button);
     if (m_txtScreen) m_txtScreen->setString(text("Screen") + std::to_string(button->getTag()));
     refreshInputNameSize(m_txtScreen);
+}
+
+void InputValueLayer::onTouchMusicTypeType(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    engine::ui::Button* button = nullptr;
+    if (!takeTouch(sender, type, m_selectMusicBtn, &button)) return;
+    choose(m_selectMusicBtn, button);
+    const std::vector<MusicTypeType*>& categories = ProgrammingData::getInstance()->getVecMusicTypeType();
+    const int tag = button->getTag();
+    if (m_txtMusic && tag >= 0 && tag < static_cast<int>(categories.size()) && categories[tag]) {
+        m_txtMusic->setString(text(categories[tag]->getKeyName()));
+    }
+    refreshInputNameSize(m_txtMusic);
+}
+
+void InputValueLayer::onTouchMusicType(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    engine::ui::Button* button = nullptr;
+    if (!takeTouch(sender, type, m_selectMusicBtn, &button)) return;
+    choose(m_selectMusicBtn, button);
+    if (m_txtMusic) m_txtMusic->setString(soundName(button->getTag()));
+    refreshInputNameSize(m_txtMusic);
 }
 
 void InputValueLayer::onTouchMidiTypeType(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
@@ -216,4 +318,16 @@ void InputValueLayer::onTouchMidiChordType(engine::Ref* sender, engine::ui::Widg
     if (m_txtMidi) m_txtMidi->setString(keyed("CChord%d", button->getTag() + 1));
     m_selectMidiBtn = button;
     refreshInputNameSize(m_txtMidi);
+}
+
+void InputValueLayer::onTouchPercussionType(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    engine::ui::Button* button = nullptr;
+    if (!takeTouch(sender, type, m_selectPercussionBtn, &button)) return;
+    choose(m_selectPercussionBtn, button);
+    const std::vector<PercussionType*>& instruments = ProgrammingData::getInstance()->getVecPercussionType();
+    const int tag = button->getTag();
+    if (m_txtPercussion && tag >= 0 && tag < static_cast<int>(instruments.size()) && instruments[tag]) {
+        m_txtPercussion->setString(text(instruments[tag]->getKeyName()));
+    }
+    refreshInputNameSize(m_txtPercussion);
 }
