@@ -195,6 +195,16 @@ public:
     // scene at z-order 10. Returns it, or null when none was made.
     virtual engine::Node* openParameterPopup(int kind, engine::Node* button);
 
+    // The label of a parameter button: its first child that is not its record.
+    static engine::Node* labelOf(engine::Node* button);
+    // Sets the text of a Text, Label or Button node.
+    static void setLabelText(engine::Node* label, const std::string& text);
+    // Redraws one parameter of the row: show function, label, button width
+    // (no re-layout of the row).
+    void refreshParameter(const ParamRow& param);
+    // The parameter row of a key, or null.
+    const ParamRow* paramRow(const std::string& key) const;
+
     // The row this block was made from (null for a block made without one).
     const BlockRow* getBlockRow() const { return m_row; }
     // Used by createBlock before init().
@@ -210,13 +220,6 @@ protected:
     virtual bool initUI();
     // Loads a layout under the skin folder and adds it as a child; null on failure.
     engine::Node* loadLayout(const std::string& path, int tag);
-    // The label of a parameter button: its first child.
-    static engine::Node* labelOf(engine::Node* button);
-    // Sets the text of a Text or Label node.
-    static void setLabelText(engine::Node* label, const std::string& text);
-    // Redraws one parameter of the row: show function, label, button width.
-    void refreshParameter(const ParamRow& param);
-    const ParamRow* paramRow(const std::string& key) const;
 
     // JSON helpers for containers: "centerE1"/"centerE2" and "defaultC"/"changeC".
     void writeCenterLinks(rapidjson::Value& value, Allocator& allocator);

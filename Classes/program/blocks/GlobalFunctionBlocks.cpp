@@ -119,7 +119,7 @@ void GlobalFunction::removeFromParentElement(ElementBase* block, bool discard) {
 void GlobalFunction::removeSelfFromParentElement(ElementBase* block, bool discard) {
     if (!block) return;
     const std::string& type = block->getElementType();
-    const bool twoPart = type == "LoopE" || type == "RockerBtnSensorE";
+    const bool twoPart = type == elementTypes().LoopE || type == elementTypes().RockerBtnSensorE;
     ElementBase* tail = twoPart && block->getNextElement() ? block->getNextElement() : block;
     ElementBase* successor = tail->getNextElement();
     if (!successor) {
@@ -150,7 +150,7 @@ void GlobalFunction::removeSelfFromParentElement(ElementBase* block, bool discar
         container->freshProElementSize(body);
     } else {
         engine::log("childe type = %s nextElement type = %s", type.c_str(), successor->getElementType().c_str());
-        if (successor->getElementType() != "CopyE") {
+        if (successor->getElementType() != elementTypes().CopyE) {
             engine::Node* parent = block->getParent();
             const engine::Vec2 world = block->convertToWorldSpace(successor->getPosition());
             if (parent) {

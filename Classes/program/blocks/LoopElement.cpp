@@ -61,6 +61,13 @@ void LoopElement::resetDefaultData() {
     ElementBase::resetDefaultData();
 }
 
+LoopElement::Mode LoopElement::modeOf(const std::string& mode) {
+    if (mode == kLoopInfinite) return Mode::Infinite;
+    if (mode == kLoopCount) return Mode::Count;
+    if (mode == kLoopTime) return Mode::Time;
+    return Mode::Other;
+}
+
 std::string LoopElement::getLoopType() const {
     const std::string v = value("looptype");
     return v.substr(0, v.find('_'));
@@ -82,14 +89,15 @@ std::string LoopElement::showLoopType(ElementBase& block, ElementData& data) {
     std::string number = cut == std::string::npos ? data.value : data.value.substr(cut + 1);
     if (loop.m_txtInput) setLabelText(loop.m_txtInput, text(mode));
     std::string label;
-    if (mode == "LoopTime") {
+    const Mode kind = modeOf(mode);
+    if (kind == Mode::Time) {
         const float seconds = std::min(static_cast<float>(std::atof(number.c_str())), kMaxLoopTime);
         number = GlobalFunction::getMaxIntAndOneFloat(seconds);
         label = number + "s";
-    } else if (mode == "LoopCount") {
+    } else if (kind == Mode::Count) {
         number = GlobalFunction::getMaxIntAndTwoFloat(static_cast<float>(std::atof(number.c_str())));
         label = number;
-    } else if (mode == "LoopInfinite") {
+    } else if (kind == Mode::Infinite) {
         label = text("Infinite");
     } else {
         // An unknown mode leaves the label as it is.
@@ -191,12 +199,15 @@ unsigned char* LoopElement::emit(ElementBase& block, ProgrammingStatement& out) 
     const std::string number = cut == std::string::npos ? v : v.substr(cut + 1);
     const int next = loop.getNextIndex();
     const int pro = loop.getProIndex();
-    if (mode == "LoopInfinite") return out.loop_forever_begin(loop.m_loopIndex, next, pro);
-    if (mode == "LoopCount") return out.loop_for_limited_begin(std::atoi(number.c_str()), 0, loop.m_loopIndex, next, pro);
-    if (mode == "LoopTime") {
+    switch (modeOf(mode)) {
+    case Mode::Infinite: return out.loop_forever_begin(loop.m_loopIndex, next, pro);
+    case Mode::Count: return out.loop_for_limited_begin(std::atoi(number.c_str()), 0, loop.m_loopIndex, next, pro);
+    case Mode::Time: {
         // Tenths of a second, truncated toward zero.
         const int tenths = static_cast<int>(std::atof(number.c_str()) * 10.0);
         return out.loop_for_time_begin(tenths, 0, loop.m_loopIndex, 1, next, pro);
+    }
+    case Mode::Other: break;
     }
     return nullptr;
 }

@@ -5,6 +5,15 @@
 
 class LoopElement : public ElementBase {
 public:
+    // The mode names of the value (mode "_" number); each is also the text key
+    // of the loop's title.
+    static constexpr const char* kLoopInfinite = "LoopInfinite";
+    static constexpr const char* kLoopCount = "LoopCount";
+    static constexpr const char* kLoopTime = "LoopTime";
+    enum class Mode { Other, Infinite, Count, Time };
+    static Mode modeOf(const std::string& mode);
+    Mode getLoopMode() const { return modeOf(getLoopType()); }
+
     // Largest time a timed loop keeps, in seconds: its instruction holds 16
     // bits of tenths.
     static constexpr float kMaxLoopTime = 6553.5f;

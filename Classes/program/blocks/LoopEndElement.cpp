@@ -12,11 +12,11 @@ LoopElement* loopOf(const ElementBase& end) { return dynamic_cast<LoopElement*>(
 void LoopEndElement::resetProNextIndex() {
     LoopElement* loop = loopOf(*this);
     if (!loop) return;
-    const std::string mode = loop->getLoopType();
-    if (mode == "LoopCount" || mode == "LoopTime") {
+    const LoopElement::Mode mode = loop->getLoopMode();
+    if (mode == LoopElement::Mode::Count || mode == LoopElement::Mode::Time) {
         m_proIndex = loop->getCurIndex();
         if (ElementBase* successor = getCenterNextElement()) m_nextIndex = successor->getCurIndex();
-    } else if (mode == "LoopInfinite") {
+    } else if (mode == LoopElement::Mode::Infinite) {
         m_nextIndex = loop->getCurIndex();
         // An endless loop's end never leaves it: no second target, whatever an
         // earlier compile of another mode left here.
@@ -27,11 +27,11 @@ void LoopEndElement::resetProNextIndex() {
 unsigned char* LoopEndElement::emit(ElementBase& block, ProgrammingStatement& out) {
     LoopElement* loop = loopOf(block);
     if (!loop) return nullptr;
-    const std::string mode = loop->getLoopType();
+    const LoopElement::Mode mode = loop->getLoopMode();
     const int endId = loop->getLoopIndex() + 128;
-    if (mode == "LoopCount") return out.loop_for_limited_end(endId, block.getNextIndex(), block.getProIndex());
-    if (mode == "LoopTime") return out.loop_for_time_end(endId, block.getNextIndex(), block.getProIndex());
-    if (mode == "LoopInfinite") {
+    if (mode == LoopElement::Mode::Count) return out.loop_for_limited_end(endId, block.getNextIndex(), block.getProIndex());
+    if (mode == LoopElement::Mode::Time) return out.loop_for_time_end(endId, block.getNextIndex(), block.getProIndex());
+    if (mode == LoopElement::Mode::Infinite) {
         block.setNextIndex(loop->getCurIndex());
         return out.loop_for_time_end(endId, block.getNextIndex(), block.getProIndex());
     }

@@ -16,13 +16,14 @@ struct LoopCounters {
     bool overflow = false;
 
     void number(LoopElement& loop) {
-        const std::string mode = loop.getLoopType();
-        int* counter = mode == "LoopInfinite" ? &infinite : mode == "LoopCount" ? &count : mode == "LoopTime" ? &time
-                                                                                                               : nullptr;
-        if (!counter) return;
-        const int first = counter == &infinite ? ProgramCompiler::kFirstInfiniteLoop
-                          : counter == &count  ? ProgramCompiler::kFirstCountLoop
-                                               : ProgramCompiler::kFirstTimeLoop;
+        int* counter = nullptr;
+        int first = 0;
+        switch (loop.getLoopMode()) {
+        case LoopElement::Mode::Infinite: counter = &infinite; first = ProgramCompiler::kFirstInfiniteLoop; break;
+        case LoopElement::Mode::Count: counter = &count; first = ProgramCompiler::kFirstCountLoop; break;
+        case LoopElement::Mode::Time: counter = &time; first = ProgramCompiler::kFirstTimeLoop; break;
+        case LoopElement::Mode::Other: return;
+        }
         if (*counter >= first + ProgramCompiler::kLoopsPerMode) overflow = true;
         loop.setLoopIndex((*counter)++);
     }
