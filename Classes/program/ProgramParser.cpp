@@ -21,9 +21,29 @@ struct Field {
     int second; // second argument of a nibble pair
 };
 
+// The byte values a text holds; a row whose test holds a byte the head lacks
+// cannot match, which spares most of the substring searches.
+struct ByteSet {
+    std::uint64_t bits[4] = {0, 0, 0, 0};
+
+    explicit ByteSet(const std::string& text)
+    {
+        for (const char c : text) {
+            const unsigned byte = static_cast<unsigned char>(c);
+            bits[byte >> 6] |= std::uint64_t{1} << (byte & 63);
+        }
+    }
+    bool within(const ByteSet& other) const
+    {
+        return (bits[0] & ~other.bits[0]) == 0 && (bits[1] & ~other.bits[1]) == 0 &&
+               (bits[2] & ~other.bits[2]) == 0 && (bits[3] & ~other.bits[3]) == 0;
+    }
+};
+
 struct CompiledRow {
     const StatementRow* row;
     std::string test;
+    ByteSet testBytes;
     std::string::size_type headLength;
     std::vector<Field> fields;
     std::string fixedDigits; // the fixed bytes as typed, two digits each, in field order
@@ -57,7 +77,7 @@ int argumentOf(char c)
 
 CompiledRow compile(const StatementRow& row)
 {
-    CompiledRow out{&row, row.test, static_cast<std::string::size_type>(row.headLength), {}, {}, false};
+    CompiledRow out{&row, row.test, ByteSet(row.test), static_cast<std::string::size_type>(row.headLength), {}, {}, false};
     const std::string layout = row.layout;
     std::string::size_type at = 0;
     while (at < layout.size()) {
@@ -183,6 +203,7 @@ std::vector<std::string> ProgramParser::parse(const std::string& text)
     std::vector<std::string> pieces;
     split(text, ";", &pieces);
     std::vector<std::string> out;
+    out.reserve(pieces.size());
     for (std::string& piece : pieces) {
         if (piece.find('(') != std::string::npos) {
             parseOne(piece, out);
@@ -202,11 +223,12 @@ void ProgramParser::parseOne(std::string& statement, std::vector<std::string>& o
     const std::string& head = statement;
 
     const CompiledRow* taken = nullptr;
+    const ByteSet headBytes(head);
     for (const CompiledRow& row : compiledRows()) {
         if (row.headLength != 0 && head.size() != row.headLength) {
             continue;
         }
-        if (head.find(row.test) != std::string::npos) {
+        if (row.testBytes.within(headBytes) && head.find(row.test) != std::string::npos) {
             taken = &row;
             break;
         }

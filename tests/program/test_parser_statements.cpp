@@ -165,7 +165,7 @@ TEST_F(ParserTest, OverlappingHeadsGoToTheirOwnRows)
     }
 }
 
-TEST_F(ParserTest, StatementsBarsAndArgumentsReadAsThePartsOfTheGrammarSay)
+TEST_F(ParserTest, BarsAndArgumentsReadAsTheGrammarSays)
 {
     const std::pair<const char*, const char*> cases[] = {
         // Bars keep their low 16 bits; a third bar is ignored.
