@@ -241,7 +241,9 @@ TEST_F(PickerTest, OperatorAndFunctionPickersMarkAndWriteTheSymbol) {
         auto* title = dynamic_cast<engine::ui::Text*>(popup()->getImgBg()->getChildByName("txt_title"));
         EXPECT_EQ(title->getString(), text(c.title));
         EXPECT_EQ(popup()->getSelectSymbolBtn(), c.chosen ? button(c.chosen) : nullptr);
-        if (c.chosen) EXPECT_FALSE(button(c.chosen)->isEnabled());
+        if (c.chosen) {
+            EXPECT_FALSE(button(c.chosen)->isEnabled());
+        }
         if (c.touched) {
             tap(button(c.touched));
             EXPECT_FALSE(button(c.touched)->isEnabled());

@@ -196,7 +196,7 @@ TEST_F(TablePickerTest, SoundCategoriesAndTheSoundsOfOne) {
 TEST_F(TablePickerTest, DrumsInRowsOfThreeAndAnUnknownValueChoosesTheFirst) {
     const std::vector<PercussionType*>& drums = store()->getVecPercussionType();
     ASSERT_EQ(drums.size(), 47u);
-    for (const std::string value : {std::string("47"), std::string("-1")}) {
+    for (const char* value : {"47", "-1"}) {
         SCOPED_TRACE(value);
         owner_ = nullptr;
         engine::ui::Button* target = parameter("PercussionType", value);
