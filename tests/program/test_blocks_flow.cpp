@@ -157,6 +157,15 @@ TEST_F(FlowTest, LoopNumbersCountUpPerModeInNumberingOrder)
     EXPECT_EQ(bytes[9], "A2 00 00 00 00 00 00 00 00 00 00 00 00 09");
 }
 
+// A container that is no loop (as an if block is).
+class PlainContainer : public ElementBase {};
+
+ElementBase* plainContainer()
+{
+    static const BlockRow row{"PlainE", &createBlock<PlainContainer>, "", {}};
+    return createBlock<PlainContainer>(row, "PlainE");
+}
+
 TEST_F(FlowTest, BreakLeavesTheInnermostLoop)
 {
     struct Case {
@@ -203,6 +212,21 @@ TEST_F(FlowTest, BreakLeavesTheInnermostLoop)
           "A3 61 00 00 00 00 00 00 00 00 00 00 00 06", "A3 A1 00 00 00 00 00 00 00 00 00 02 00 06",
           "A3 81 00 00 00 00 00 00 00 00 00 00 00 01", "A4 01 00 0A 00 00 00 00 00 00 00 07 00 08",
           "A2 00 00 00 00 00 00 00 00 00 00 00 00 08"}},
+        {"inside another container inside a loop: to the block after the loop",
+         // start 0, loop 1 { container 2 { break 3 } } end 4, wait 5, program end 6; the stand-in
+         // container emits nothing of its own, so only the targets matter here.
+         [](FlowTest& t) {
+             ElementBase* begin = t.start();
+             ElementBase* l = append(begin, block("LoopE"));
+             ElementBase* container = plainContainer();
+             l->insertBodyHead(1, container);
+             container->insertBodyHead(1, block("BreakE"));
+             after(l, wait());
+             return begin;
+         },
+         {"A1 01 00 00 00 00 00 00 00 00 00 00 00 01", "A3 01 00 00 00 00 00 00 00 00 00 00 00 02",
+          "A3 61 00 00 00 00 00 00 00 00 00 00 00 05", "A3 81 00 00 00 00 00 00 00 00 00 00 00 01",
+          "A4 01 00 0A 00 00 00 00 00 00 00 05 00 06", "A2 00 00 00 00 00 00 00 00 00 00 00 00 06"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

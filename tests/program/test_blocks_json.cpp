@@ -75,6 +75,27 @@ TEST_F(BlockJsonTest, SingleBlocksAndBodyMembers)
     EXPECT_EQ(blockText(wait), R"({"typeName":"DeltaTimeE","proCE1":4,"defaultMap":{"time":"1.0"}})");
 }
 
+class RowDataBlock : public ElementBase {};
+
+TEST_F(BlockJsonTest, PluggedBlockIsWrittenInsideItsHolder)
+{
+    static const BlockRow row{"VariableE",
+                              &createBlock<RowDataBlock>,
+                              "Scene/ProgrammingScene/ElementNode/DeltaTimeElementNode",
+                              {{"Variable", "A", "VariableE", "img_programFrame", kPopupVariable}},
+                              nullptr,
+                              {},
+                              "img_programFrame",
+                              -1,
+                              eElementPosData};
+    ElementBase* variable = createBlock<RowDataBlock>(row, "VariableE");
+    variable->parameterData("Variable")->value = "B";
+    ElementBase* wait = make("DeltaTimeE");
+    ProgrammingData::getInstance()->addChangeElement(wait, wait->parameterNode("time"), variable, "time");
+    EXPECT_EQ(blockText(wait), R"({"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"},)"
+                               R"("changeMap":{"time":{"typeName":"VariableE","defaultMap":{"Variable":"B"}}}})");
+}
+
 TEST_F(BlockJsonTest, WriteReadWriteIsIdentical)
 {
     const char* documents[] = {

@@ -5,7 +5,22 @@
 // ElementData per parameter row and compiles through the row's emit function.
 //
 // A family keeps its rows and emit functions in one file (FlowBlocks.cpp,
-// LogicBlocks.cpp, ...) and is listed once in BlockFamilies.cpp.
+// LogicBlocks.cpp, ...) and is listed once in BlockFamilies.cpp:
+//
+//   const BlockRows& logicBlockRows() {
+//       static const BlockRows rows = {
+//           {"VarShowE", &createBlock<VarShowElement>, "Scene/ProgrammingScene/ElementNode/VarShowElementNode",
+//            {{"Screen", "1", "", "btn_screen", 5, ParamMap::Self},
+//             {"ShowVar", "A", "VariableE", "btn_variable", kPopupVariable, ParamMap::Self}},
+//            &emitVarShow,
+//            {{"txt_show"}, {"btn_screen"}, {"btn_variable"}}},
+//       };
+//       return rows;
+//   }
+//
+// A parameter button tapped while its block is part of the program ends in
+// ElementBase::openParameterPopup(kind, button), which asks the popup factory
+// (ElementBase::setPopupFactory) for the popup and shows it.
 #include <string>
 #include <vector>
 
