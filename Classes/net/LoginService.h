@@ -14,6 +14,10 @@
 #include "bridge/BluePlugin.h"
 #include "engine/Ref.h"
 
+namespace engine {
+class Node;
+}
+
 class LoginHomeScene;
 class MainScene;
 class TrajectoryGameScene;
@@ -39,6 +43,8 @@ private:                                                 \
 class LoginService : public engine::Ref {
 public:
     static LoginService* getInstance();
+    // Forgets the instance (tests start each case afresh).
+    static void destroyInstance();
     ~LoginService() override;
     virtual bool init();
 
@@ -67,6 +73,25 @@ public:
     KIT_LOGIN_PROPERTY(int, IsAgree)
 
 public:
+    // ---- Sign-in kits ----
+    // Each stores the kind, then starts its kit.
+    void qvLogin(loginType type);
+    void weChatLogin(loginType type);
+    void tencentQQ(loginType type);
+    void microblogLogin(loginType type);
+    void phoneNumberLogin(loginType type);
+    // Signs the kit of the stored kind out; the argument is not used.
+    void tencentQQSignOut(loginType type);
+    // The Dornil kit was closed without a result.
+    void passportDidCancel();
+    void hideKeyboard();
+
+    // ---- Saved sign-in ----
+    // At start: with a saved sign-in, restores the user, records the login and checks
+    // the notices (the join point then leaves for mode selection) and answers true;
+    // without one answers false and changes nothing.
+    bool restoreSavedSignIn();
+
     // A sign-in kit succeeded: starts the account request, writes the user's
     // record into the settings and starts the login record.
     void qvLoginCallback(std::string userId, std::string nickname, std::string icon);
@@ -76,6 +101,25 @@ public:
     void loginFailed();
     // Reads the user's record from the settings into the fields.
     void saveCurUserInformation();
+    // Writes the four settings in this order, then reads them back.
+    void setCurUserInformationXML(std::string nick, std::string icon, std::string userId, std::string type);
+
+    // ---- Network checks ----
+    bool getNetRequestState();
+    // Offline with a node: one "Network connection failed" toast on it, and false.
+    bool getNetRequestStateOfNode(engine::Node* node);
+
+    // ---- App versions ----
+    int getUpdateChannel();
+    void checkDornilUpdateVersion();
+    void downloadVersion(std::string url);
+    std::string getLocalVersionNumber();
+    bool compareVersion(std::string version);
+    std::string getCurPlatfrom();
+    // True when the dotted version `newer` is newer than `current`; versions with
+    // different part counts never compare.
+    bool compareString(std::string current, std::string newer);
+    void killProcess() {}
 
     // A push message: handled only while a sign-in is saved.
     void dornilPush(std::string message);
