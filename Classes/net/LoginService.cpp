@@ -181,7 +181,7 @@ bool LoginService::getNetRequestStateOfNode(engine::Node* node) {
 
 int LoginService::getUpdateChannel() { return m_plugin->getUpdateChannel(); }
 
-void LoginService::checkDornilUpdateVersion() { m_plugin->checkDornilUpdateVersion(); }
+void LoginService::checkDornilUpdateVersion() { m_plugin->checkDornilUpdateVersion(0); }
 
 void LoginService::downloadVersion(std::string url) { m_plugin->downloadVersion(url); }
 

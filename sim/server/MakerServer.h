@@ -73,6 +73,7 @@ public:
     MakerServer& operator=(const MakerServer&) = delete;
 
     bool started() const { return port_ > 0; }
+    int port() const { return port_; }
     // "http://127.0.0.1:<port>" followed by path.
     std::string base() const { return url(""); }
     std::string url(const std::string& path) const;
