@@ -68,6 +68,12 @@ bool parseObject(const std::string& body, rapidjson::Document* document) {
     return jsonread::readJson(*document, body) && document->IsObject();
 }
 
+// A server-relative address ("./path" or "/path" after its first character is dropped)
+// that cannot name another host once joined to the API host.
+bool staysOnTheApiHost(const std::string& address) {
+    return address.size() >= 2 && address[1] == '/' && address.compare(1, 2, "//") != 0;
+}
+
 void raise(const char* event) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, nullptr);
 }
@@ -634,7 +640,11 @@ void NetRequest::requestNoticeFunc(engine::HttpClient* /*client*/, engine::HttpR
     for (int n = 0; n < m_INoticeCount; ++n) {
         const rapidjson::Value& notice = info[static_cast<rapidjson::SizeType>(n)];
         if (!notice.IsObject()) break;
-        if (notice.HasMember("down_address") && notice["down_address"].IsString()) {
+        if (notice.HasMember("down_address") && notice["down_address"].IsString() &&
+            !staysOnTheApiHost(notice["down_address"].GetString())) {
+            // Counts as a failed download: the pop-up waits for a picture that never comes.
+            engine::log("notice %d: picture address refused", n);
+        } else if (notice.HasMember("down_address") && notice["down_address"].IsString()) {
             char name[32];
             std::snprintf(name, sizeof(name), "notice_%d.png", n);
             downNoticZip(replaceString(notice["down_address"].GetString()), folder + name, std::to_string(n + 1));

@@ -9,6 +9,7 @@
 #include "NetTestKit.h"
 #include "app/PopMenu.h"
 #include "engine/Clock.h"
+#include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpResponse.h"
 #include "link/BlueService.h"
@@ -414,6 +415,24 @@ TEST_F(RequestsTest, NoLogLineCarriesASignatureOrTheUsersIds) {
         ASSERT_NE(auth, std::string::npos);
         EXPECT_FALSE(engine::Log::recentContains(request.body.substr(auth + 11, 32)));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RequestsTest, ANoticePictureAddressThatWouldNameAnotherHostIsNotFetched) {
+    server_.answer("Notice", "check_notice", 200,
+                   "{\"error\":\"0\",\"info\":[{\"down_address\":\".evil.example/x.png\"},"
+                   "{\"down_address\":\".//evil.example/y.png\"},{\"down_address\":\"./pictures/ok.png\"}]}");
+    net()->noticeLoginHttpPost();
+    ASSERT_TRUE(waitFor([&] { return net()->getINoticeCurCount() == 1; }));
+    step(20);
+    EXPECT_EQ(net()->getINoticeCount(), 3);
+    EXPECT_FALSE(net()->getBIsNoticeDown());
+    EXPECT_TRUE(engine::Log::recentContains("notice 0: picture address refused"));
+    EXPECT_TRUE(engine::Log::recentContains("notice 1: picture address refused"));
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(NetRequest::noticeFolder() + "notice_2.png"));
 }
 
 }  // namespace
