@@ -355,3 +355,29 @@ TEST_F(UserCentreTest, ConfirmingTheSignOutSignsTheKitOutAndOpensTheLoginScreen)
 }
 
 }  // namespace
+
+#include "net/PhoneNumberLogin.h"
+#include "screens/ScreenTable.h"
+
+namespace {
+
+TEST_F(ScreensTest, ThePhoneNumberScreenHoldsAnElevenCharacterField) {
+    ScreenTable::install();
+    ASSERT_TRUE(manager()->changeCurScene(StatePhoneNumberLogin, GameSceneManager::kTransitionNone));
+    testsupport::settleScenes();
+    engine::Scene* running = director()->getRunningScene();
+    ASSERT_FALSE(running->getChildren().empty());
+    auto* phone = dynamic_cast<PhoneNumberLogin*>(running->getChildren().at(0));
+    ASSERT_NE(phone, nullptr);
+    engine::ui::EditBox* box = phone->getEditBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getName(), "editBox");
+    EXPECT_EQ(box->getMaxLength(), 11);
+    EXPECT_EQ(box->getLocalZOrder(), 100);
+    EXPECT_EQ(box->getInputFlag(), engine::ui::EditBox::InputFlag::INITIAL_CAPS_ALL_CHARACTERS);
+    EXPECT_EQ(box->getReturnType(), engine::ui::EditBox::KeyboardReturnType::DONE);
+    // No sign-in is attached to it.
+    EXPECT_TRUE(server_.requests().empty());
+}
+
+}  // namespace
