@@ -1,14 +1,13 @@
 #pragma once
-// The account service: the signed-in user's record (in memory and in the
-// key-value settings), the sign-in results and other callbacks that the
-// Java part reports, the push messages, and the registry of the screens the
-// callbacks reach. Created on first use and kept for the run; engine thread
-// only (the Java part's callbacks are posted here by the natives).
+// The account service: the sign-in kits, the signed-in user's record (in
+// memory and in the key-value settings), the restore of a saved sign-in, the
+// sign-in results and other callbacks that the Java part reports, the network
+// checks, the app-version helpers, the push messages, and the registry of the
+// screens the callbacks reach. Created on first use and kept for the run;
+// engine thread only (the Java part's callbacks are posted here by the natives).
 //
-// This build holds the operations the native entry points call. The parts of
-// them that need screens or server requests not built yet are left out and
-// listed where they belong: a callback whose screen is not registered does
-// nothing, which is what every such callback does without its screen.
+// A callback whose screen is not registered does nothing; the main menu's
+// update prompt and the voice-control matching come with those screens.
 #include <string>
 
 #include "bridge/BluePlugin.h"

@@ -4,6 +4,7 @@
 // screen.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ protected:
         engine::Log::setSink([this](const engine::LogLine& line) {
             for (const char* sent : {"postDatas DornilUser/getUserInfo", "noticeLoginHttpPost Notice/check_notice",
                                      "login record sent"}) {
-                if (line.text.find(sent) != std::string::npos) sent_.push_back(sent);
+                if (line.text.find(sent) == std::string::npos) continue;
+                std::lock_guard<std::mutex> lock(sentMutex_);
+                sent_.push_back(sent);
             }
         });
     }
@@ -70,7 +73,13 @@ protected:
         server_.clearReceived();
     }
 
+    std::vector<std::string> sent() {
+        std::lock_guard<std::mutex> lock(sentMutex_);
+        return sent_;
+    }
+
     javapart::StandIns* java_ = nullptr;
+    std::mutex sentMutex_;  // the log may be written from other threads
     std::vector<std::string> sent_;
     std::set<int> states_;
 };
@@ -88,7 +97,7 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     ASSERT_TRUE(runUntil([&] { return !server_.requestsOf("DornilUser", "updateTime").empty(); }));
 
     // Sent in the road's order: the account request, the notice check, the login record.
-    EXPECT_EQ(sent_, (std::vector<std::string>{"postDatas DornilUser/getUserInfo",
+    EXPECT_EQ(sent(), (std::vector<std::string>{"postDatas DornilUser/getUserInfo",
                                                "noticeLoginHttpPost Notice/check_notice", "login record sent"}));
     const std::vector<std::string> actions = server_.actions();
     ASSERT_EQ(actions.size(), 4u);
@@ -118,7 +127,6 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
 
     // ---- Second run ----
     quit();
-    sent_.clear();
     launch();
     ASSERT_TRUE(runUntil([&] { return manager()->getGameState() == StateSelectModeScene; }));
     EXPECT_EQ(states_.count(StateLoginHomeScene), 0u);
