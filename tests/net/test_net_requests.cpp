@@ -436,3 +436,24 @@ TEST_F(RequestsTest, ANoticePictureAddressThatWouldNameAnotherHostIsNotFetched) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RequestsTest, TheWrapperWritesABodyOnlyUnderAPlainNameInTheWritableFolder) {
+    auto* request = new engine::HttpRequest();
+    engine::RefPtr<engine::HttpResponse> response(new engine::HttpResponse(request));
+    response->release();
+    request->release();
+    const std::string body("pic\0ture", 8);
+    response->responseData().assign(body.begin(), body.end());
+    HttpWrapper wrapper;
+    wrapper.writeFileFromRequest(response.get(), "dump.bin");
+    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(tempDir_.file("dump.bin")), body);
+    for (const char* name : {"../escape.bin", "sub/dir.bin", "", ".."}) {
+        wrapper.writeFileFromRequest(response.get(), name);
+    }
+    EXPECT_FALSE(tempDir_.exists("../escape.bin"));
+    EXPECT_FALSE(tempDir_.exists("sub/dir.bin"));
+}
+
+}  // namespace
