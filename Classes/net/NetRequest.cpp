@@ -353,6 +353,7 @@ void NetRequest::qvLoginSuccessCallfun(engine::HttpClient* /*client*/, engine::H
         accountRequestFailed();
         return;
     }
+    if (error->value.IsInt()) engine::log("error:%d", error->value.GetInt());
     if (!isZero(error->value)) {
         engine::log("account request refused");
         accountRequestFailed();
