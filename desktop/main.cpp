@@ -1,8 +1,8 @@
 // The app on Linux: starts the library the way a phone does (Java part, library-load
 // hook, the engine's frame loop) on the stand-ins, with the simulated controller as
-// the Bluetooth radio.
+// the Bluetooth radio and the simulated maker's server (unless --server names another).
 //
-//   kit_desktop [--data DIR] [--frames N] [--screen N] [--controller]
+//   kit_desktop [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]
 //               [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]] [--script FILE]
 //
 // --snapshot writes a PNG whenever the running scene or a panel changes and at exit
@@ -31,6 +31,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GameSceneManager.h"
+#include "config/ConfigDataManager.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventCustom.h"
@@ -47,6 +48,9 @@
 #include "link/BlueService.h"
 #include "Screen.h"
 #include "Script.h"
+#include "net/LoginHomeScene.h"
+#include "net/LoginService.h"
+#include "server/MakerServer.h"
 
 namespace {
 
@@ -68,11 +72,13 @@ struct Options {
     bool window = false;
     float windowScale = 1.0f;
     std::string scriptFile;
+    std::string server;
+    bool signIn = false;
 };
 
 void usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--data DIR] [--frames N] [--screen N] [--controller]\n"
+                 "usage: %s [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]\n"
                  "       [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]] [--script FILE]\n",
                  program);
 }
@@ -116,6 +122,11 @@ bool parseOptions(int argc, char** argv, Options* options) {
         } else if (arg == "--script" && value) {
             options->scriptFile = value;
             ++i;
+        } else if (arg == "--server" && value) {
+            options->server = value;
+            ++i;
+        } else if (arg == "--sign-in") {
+            options->signIn = true;
         } else {
             return false;
         }
@@ -287,6 +298,14 @@ private:
         }
         running = engine::Director::getInstance()->getRunningScene();
         if (!running || dynamic_cast<engine::TransitionScene*>(running)) return;
+        if (options_.signIn && !signedIn_) {
+            for (engine::Node* child : running->getChildren()) {
+                if (!dynamic_cast<LoginHomeScene*>(child)) continue;
+                signedIn_ = true;
+                std::cout << "== signing in with the Dornil account kit" << std::endl;
+                LoginService::getInstance()->qvLogin(loginTypeDornil);
+            }
+        }
         // A panel laid over the screen, or leaving it, changes what is shown too.
         if (running == shown_ && running->getChildrenCount() == shownChildren_) return;
         shown_ = running;
@@ -303,6 +322,7 @@ private:
     Script* script_;
     bool exitShot_ = false;
     bool started_ = false;
+    bool signedIn_ = false;
     const engine::Scene* shown_ = nullptr;
     std::size_t shownChildren_ = 0;
     std::vector<engine::EventListenerCustom*> listeners_;
@@ -347,12 +367,28 @@ int main(int argc, char** argv) {
     std::cout << "== data folder " << files->getWritablePath() << "\n== resources "
               << files->getDefaultResourceRootPath() << std::endl;
 
+    // The maker's server: the simulated one on loopback unless another is named.
+    std::unique_ptr<sim::MakerServer> makerServer;
+    std::string serverAddress = options.server;
+    if (serverAddress.empty()) {
+        makerServer = std::make_unique<sim::MakerServer>();
+        if (!makerServer->started()) {
+            std::fprintf(stderr, "kit_desktop: the simulated maker's server could not start\n");
+            return 1;
+        }
+        serverAddress = makerServer->base();
+    }
+    ConfigDataManager::setServerBaseAddresses(serverAddress, serverAddress, serverAddress);
+    std::cout << "== maker's server " << serverAddress << (makerServer ? " (simulated)" : "") << std::endl;
+
     // The Java part comes first, as on a phone: it loads the library.
     auto radio = std::make_shared<javapart::SimBluetoothTransport>();
     const std::string controllerAddress = radio->sim().address();
     javapart::StandInOptions javaOptions;
     javaOptions.transport = radio;
-    javapart::installStandIns(javaOptions);
+    javapart::StandIns& java = javapart::installStandIns(javaOptions);
+    // The account kit signs a desktop user in when asked.
+    java.dornilLoginUtils().setResult(javapart::SignInResult::success("desktop-user", "Desktop", ""));
     if (!engine::runLibraryLoadHook(javapart::attachCurrentThread())) {
         std::fprintf(stderr, "kit_desktop: the library has no start-up entry point\n");
         javapart::uninstallStandIns();

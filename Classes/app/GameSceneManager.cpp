@@ -163,21 +163,7 @@ void GameSceneManager::BlueHome() {
 }
 
 void GameSceneManager::run(eGameState /*state*/) {
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    NetRequest* net = NetRequest::getInstance();
-    if (settings->getBoolForKey("QvLoginStatus", false)) {
-        LoginService::getInstance()->setUser_login_uuid(settings->getStringForKey("User_login_uuid"));
-        // The uuid is a credential: the log says only that a sign-in was restored.
-        engine::log("GameSceneManager: saved sign-in restored");
-        net->setBIsLoggedIn(true);
-        net->setBIsIsLoginFinish(true);
-        net->loginOrNoticeUnZipFinish();
-        const std::string nick = settings->getStringForKey("QvUserNick");
-        const std::string userId = settings->getStringForKey("QvUserId");
-        net->qvQQWaChatLoginHttpPost(userId, nick);
-        return;
-    }
-    net->setBIsLoggedIn(false);
+    if (LoginService::getInstance()->restoreSavedSignIn()) return;
     curScene = buildScreen(StateLoginHomeScene);
     if (!curScene) return;
     m_preScene = m_gameState;

@@ -1,11 +1,29 @@
 #include "net/LoginHomeScene.h"
 
+#include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/ClipLayer.h"
 #include "app/CultrureService.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
+#include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/FileUtils.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/TransitionMoveInB.h"
+#include "engine/TransitionSlideInT.h"
+#include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "net/LoginService.h"
+#include "net/NetSettings.h"
+#include "net/UserWebView.h"
 
 namespace {
 
@@ -17,7 +35,192 @@ constexpr int kCancelled = 2;
 constexpr int kNoApp = 3;
 constexpr int kAccountRefused = 4;
 
+constexpr std::uint8_t kLabelPressed = 153;
+constexpr std::uint8_t kLabelIdle = 76;
+constexpr float kPageSeconds = 0.15f;
+constexpr float kExitDialogDelay = 0.1f;
+
+using TouchType = engine::ui::Widget::TouchEventType;
+
 }  // namespace
+
+engine::Scene* LoginHomeScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (LoginHomeScene* layer = LoginHomeScene::create()) scene->addChild(layer, 1);
+    return scene;
+}
+
+bool LoginHomeScene::init() {
+    if (!engine::Layer::init()) return false;
+    addChild(ClipLayer::create(), kGuardZOrder);
+
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    m_root = engine::LayoutLoader::createNode(config->fullPathForSkin(kLayout));
+    if (!m_root) {
+        // Without its layout the screen still takes sign-in results and the back key.
+        engine::log("LoginHomeScene: layout %s could not be loaded", kLayout);
+        m_root = engine::Node::create();
+    }
+    addChild(m_root);
+
+    CultrureService* texts = CultrureService::getInstance();
+    const bool english = config->getLanguageType() == LanguageEnglish;
+    auto* weChat = m_root->findChildByName<engine::ui::Widget*>(english ? "btn_weWhat_en" : "weWhat");
+    auto* qq = m_root->findChildByName<engine::ui::Widget*>(english ? "btn_tencentQQ_en" : "tencentQQ");
+    m_agreement = m_root->findChildByName(english ? "Node_en" : "Node_ch");
+    if (weChat) {
+        weChat->setVisible(true);
+        weChat->addTouchEventListener([this, weChat](engine::Ref*, TouchType event) {
+            socialTouch(weChat, "txt_loadWX", kLoginKindWeChat, event);
+        });
+    }
+    if (qq) {
+        qq->setVisible(true);
+        qq->addTouchEventListener(
+            [this, qq](engine::Ref*, TouchType event) { socialTouch(qq, "txt_QQ", kLoginKindQQ, event); });
+    }
+    if (m_agreement) m_agreement->setVisible(true);
+
+    if (auto* welcome = m_root->findChildByName<engine::ui::Text*>("Text_1")) {
+        welcome->setString(texts->getString("Welcome to use"));
+    }
+    if (auto* name = m_root->findChildByName<engine::ui::Text*>("Text_2")) {
+        std::string title = texts->getString("TavoBuilder");
+        if (IsDevelopmentBoard) title += texts->getString("TavoBuilder_dev");
+        name->setString(title);
+    }
+    m_dornilButton = m_root->findChildByName<engine::ui::Button*>("Button_1");
+    if (m_dornilButton) {
+        m_dornilButton->addTouchEventListener(
+            [this](engine::Ref* sender, TouchType event) { dornilcallback(sender, event); });
+        m_dornilButton->setPressedActionEnabled(false);
+        m_dornilButton->setTitleText(texts->getString("Qv account sign in"));
+    }
+    if (m_agreement) {
+        if (auto* user = m_agreement->findChildByName<engine::ui::Widget*>("Text_5")) {
+            user->setTouchEnabled(true);
+            user->addTouchEventListener([this](engine::Ref* sender, TouchType event) { usercallback(sender, event); });
+        }
+        if (auto* privacy = m_agreement->findChildByName<engine::ui::Widget*>("Text_6")) {
+            privacy->setTouchEnabled(true);
+            privacy->addTouchEventListener(
+                [this](engine::Ref* sender, TouchType event) { privatecallback(sender, event); });
+        }
+    }
+
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
+    AdaptUIManager* adapt = AdaptUIManager::getInstance();
+    adapt->setScaleScreenMin(m_root, true);
+    adapt->setToScreenCentor(m_root);
+    if (engine::Node* background = m_root->findChildByName("Image_1")) adapt->setFillScreen(background);
+    return true;
+}
+
+void LoginHomeScene::onEnter() {
+    engine::Layer::onEnter();
+    // Leaving the app from here means signed out.
+    engine::UserDefault::getInstance()->setBoolForKey("QvLoginStatus", false);
+    LoginService::getInstance()->setCurloginHomeScene(this);
+}
+
+// Fetching the user's picture on the way out belongs to the online pictures, which come
+// with the skin catalogue; until then the user centre shows the default head image.
+void LoginHomeScene::onExit() {
+    LoginService* account = LoginService::getInstance();
+    if (account->getCurloginHomeScene() == this) account->setCurloginHomeScene(nullptr);
+    engine::Layer::onExit();
+}
+
+void LoginHomeScene::socialTouch(engine::ui::Widget* button, const char* labelName, int kind, TouchType event) {
+    engine::Node* label = button->findChildByName(labelName);
+    if (event == TouchType::BEGAN) {
+        if (label) label->setOpacity(kLabelPressed);
+        return;
+    }
+    if (event == TouchType::CANCELED) {
+        if (label) label->setOpacity(kLabelIdle);
+        return;
+    }
+    if (event != TouchType::ENDED) return;
+    AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
+    if (label) label->setOpacity(kLabelIdle);
+    if (m_mask) m_mask->removeFromParent();
+    m_mask = LayerMask::createWithTitle("", true);
+    if (m_mask) addChild(m_mask.get(), kMaskZOrder);
+    m_maskShown = true;
+    m_loginKind = kind;
+    LoginService* account = LoginService::getInstance();
+    if (kind == kLoginKindWeChat) {
+        account->weChatLogin(loginTypeWeChat);
+    } else {
+        account->tencentQQ(loginTypeQQ);
+    }
+}
+
+void LoginHomeScene::dornilcallback(engine::Ref*, TouchType event) {
+    if (event != TouchType::ENDED) return;
+    AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
+    LoginService* account = LoginService::getInstance();
+    if (!account->getNetRequestStateOfNode(this)) return;
+    m_loginKind = kLoginKindDornil;
+    account->qvLogin(loginTypeDornil);
+    if (m_dornilButton) m_dornilButton->setEnabled(false);
+}
+
+void LoginHomeScene::usercallback(engine::Ref*, TouchType event) {
+    if (event != TouchType::ENDED) return;
+    openPage("UserAgreement", "/HelpCenter/userAgreement");
+}
+
+void LoginHomeScene::privatecallback(engine::Ref*, TouchType event) {
+    if (event != TouchType::ENDED) return;
+    openPage("PrivacyPolicy", "/HelpCenter/privacyStatement");
+}
+
+void LoginHomeScene::openPage(const char* titleKey, const char* path) {
+    if (!LoginService::getInstance()->getNetRequestStateOfNode(this)) return;
+    engine::CallFunc* back = engine::CallFunc::create([] {
+        engine::Director::getInstance()->replaceScene(
+            engine::TransitionSlideInT::create(kPageSeconds, LoginHomeScene::createScene()));
+    });
+    back->retain();
+    engine::Scene* page = UserWebView::createScene(CultrureService::getInstance()->getString(titleKey),
+                                                   std::string(kMakerWebHost) + path, back);
+    engine::Director::getInstance()->replaceScene(engine::TransitionMoveInB::create(kPageSeconds, page));
+}
+
+void LoginHomeScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    if (config->getIsCanelExit()) {
+        config->setIsCanelExit(false);
+        return;
+    }
+    if (getChildByName(kExitDialogName)) return;
+    // The name is taken at once, so a second release before the dialog shows adds none.
+    engine::Node* placeholder = engine::Node::create();
+    placeholder->setName(kExitDialogName);
+    addChild(placeholder);
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kExitDialogDelay), engine::CallFunc::create([this, placeholder] {
+            placeholder->removeFromParent();
+            CultrureService* texts = CultrureService::getInstance();
+            engine::CallFunc* leave = engine::CallFunc::create([this] {
+                if (engine::Node* dialog = getChildByName(kExitDialogName)) dialog->removeFromParent();
+                engine::Director::getInstance()->end();
+            });
+            leave->retain();
+            PopMenu* dialog = PopMenu::create(texts->getString("message"), texts->getString("leave"),
+                                              texts->getString("OK"), texts->getString("Cancel"), 2, leave, nullptr);
+            if (!dialog) return;
+            dialog->setName(kExitDialogName);
+            addChild(dialog, kDialogZOrder);
+        })));
+}
 
 void LoginHomeScene::setMenuIsEnable(bool enable) {
     if (m_dornilButton && !m_dornilButton->isEnabled()) m_dornilButton->setEnabled(enable);

@@ -2,13 +2,18 @@
 
 #include <rapidjson/document.h>
 
+#include "app/CubeCrossPlatform.h"
+#include "app/CultrureService.h"
 #include "app/GameSceneManager.h"
+#include "app/JsonRead.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
+#include "link/BlueService.h"
+#include "net/HallToast.h"
 #include "net/LoginHomeScene.h"
 #include "net/NetRequest.h"
 
@@ -19,6 +24,10 @@ LoginService* s_loginService = nullptr;
 constexpr int kFirstPushState = 1;
 constexpr int kLastPushState = 46;
 constexpr float kSwitchDelay = 0.1f;
+constexpr int kNoNetwork = -1;
+constexpr const char kToastName[] = "HallToastNode";
+constexpr float kToastSeconds = 3.2f;
+constexpr int kToastZOrder = 128;
 
 }  // namespace
 
@@ -28,6 +37,11 @@ LoginService* LoginService::getInstance() {
         s_loginService->init();
     }
     return s_loginService;
+}
+
+void LoginService::destroyInstance() {
+    if (s_loginService) s_loginService->release();
+    s_loginService = nullptr;
 }
 
 LoginService::~LoginService() = default;
@@ -46,6 +60,58 @@ bool LoginService::init() {
     m_User_login_uuid.clear();
     m_Equipment_mac.clear();
     m_Equipment_uuid.clear();
+    return true;
+}
+
+// ---- Sign-in kits ----
+
+void LoginService::qvLogin(loginType type) {
+    m_loginType = type;
+    m_plugin->loginDornil(type);
+}
+
+void LoginService::weChatLogin(loginType type) {
+    m_loginType = type;
+    m_plugin->weChatLogin(type);
+}
+
+void LoginService::tencentQQ(loginType type) {
+    m_loginType = type;
+    m_plugin->tencentQQ(type);
+}
+
+void LoginService::microblogLogin(loginType type) {
+    m_loginType = type;
+    m_plugin->microblogLogin(type);
+}
+
+void LoginService::phoneNumberLogin(loginType type) {
+    m_loginType = type;
+    m_plugin->phoneNumberLogin(type);
+}
+
+void LoginService::tencentQQSignOut(loginType) { m_plugin->tencentQQSignOut(m_loginType); }
+
+void LoginService::passportDidCancel() {
+    if (m_CurloginHomeScene) m_CurloginHomeScene->setMenuIsEnable(true);
+}
+
+void LoginService::hideKeyboard() { m_plugin->hideKeyboard(); }
+
+bool LoginService::restoreSavedSignIn() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    NetRequest* net = NetRequest::getInstance();
+    if (!settings->getBoolForKey("QvLoginStatus", false)) {
+        net->setBIsLoggedIn(false);
+        return false;
+    }
+    m_User_login_uuid = settings->getStringForKey("User_login_uuid");
+    // The uuid is a credential: the log says only that a sign-in was restored.
+    engine::log("saved sign-in restored");
+    net->setBIsLoggedIn(true);
+    net->setBIsIsLoginFinish(true);
+    net->loginOrNoticeUnZipFinish();
+    net->qvQQWaChatLoginHttpPost(settings->getStringForKey("QvUserId"), settings->getStringForKey("QvUserNick"));
     return true;
 }
 
@@ -81,6 +147,71 @@ void LoginService::saveCurUserInformation() {
     m_CurQvUserType = settings->getStringForKey("QvUsertype");
 }
 
+void LoginService::setCurUserInformationXML(std::string nick, std::string icon, std::string userId,
+                                            std::string type) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setStringForKey("QvUserNick", nick);
+    settings->setStringForKey("QvUserIcon", icon);
+    settings->setStringForKey("QvUserId", userId);
+    settings->setStringForKey("QvUsertype", type);
+    saveCurUserInformation();
+}
+
+// ---- Network checks ----
+
+bool LoginService::getNetRequestState() { return CubeCrossPlatform::getInstance()->isNetWorkReach() != kNoNetwork; }
+
+bool LoginService::getNetRequestStateOfNode(engine::Node* node) {
+    if (getNetRequestState()) return true;
+    if (!node) return false;
+    if (engine::Node* old = node->getChildByName(kToastName)) old->removeFromParent();
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size size = director->getVisibleSize();
+    HallToast* toast = HallToast::create(CultrureService::getInstance()->getString("Network connection failed"),
+                                         origin.x + size.width / 2.0f, (origin.y + size.height) / 6.0f, kToastSeconds);
+    if (toast) {
+        toast->setName(kToastName);
+        node->addChild(toast, kToastZOrder);
+    }
+    return false;
+}
+
+// ---- App versions ----
+
+int LoginService::getUpdateChannel() { return m_plugin->getUpdateChannel(); }
+
+void LoginService::checkDornilUpdateVersion() { m_plugin->checkDornilUpdateVersion(0); }
+
+void LoginService::downloadVersion(std::string url) { m_plugin->downloadVersion(url); }
+
+std::string LoginService::getLocalVersionNumber() { return m_plugin->getLocalVersionNumber(); }
+
+// The prompt itself belongs to the main menu, which registers itself when it is built;
+// without one nothing is shown.
+bool LoginService::compareVersion(std::string version) {
+    const bool offer = m_plugin->compareVersion(version);
+    m_Url = getCurPlatfrom();
+    return offer;
+}
+
+std::string LoginService::getCurPlatfrom() { return m_Platform == "ios" ? m_AndroidUrl : m_IosUrl; }
+
+bool LoginService::compareString(std::string current, std::string newer) {
+    std::vector<std::string> a;
+    std::vector<std::string> b;
+    BlueService::split(current, ".", a);
+    BlueService::split(newer, ".", b);
+    if (a.size() != b.size() || a.empty()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const int left = NetRequest::leadingNumber(a[i]);
+        const int right = NetRequest::leadingNumber(b[i]);
+        if (left > right) return false;
+        if (left < right) return true;
+    }
+    return false;
+}
+
 void LoginService::dornilPush(std::string message) {
     if (!engine::UserDefault::getInstance()->getBoolForKey("QvLoginStatus", false)) return;
     dornilPushCallback(message);
@@ -88,8 +219,7 @@ void LoginService::dornilPush(std::string message) {
 
 bool LoginService::dornilPushCallback(std::string message) {
     rapidjson::Document document;
-    document.Parse(message.c_str(), message.size());
-    if (document.HasParseError()) return false;
+    if (!jsonread::readJson(document, message)) return false;
     if (!document.IsObject() || !document.HasMember("GameScene") || !document.HasMember("QVROBOT")) return true;
     const rapidjson::Value& state = document["GameScene"];
     if (state.IsInt() && state.GetInt() >= kFirstPushState && state.GetInt() <= kLastPushState) {

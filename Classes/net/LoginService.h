@@ -1,18 +1,21 @@
 #pragma once
-// The account service: the signed-in user's record (in memory and in the
-// key-value settings), the sign-in results and other callbacks that the
-// Java part reports, the push messages, and the registry of the screens the
-// callbacks reach. Created on first use and kept for the run; engine thread
-// only (the Java part's callbacks are posted here by the natives).
+// The account service: the sign-in kits, the signed-in user's record (in
+// memory and in the key-value settings), the restore of a saved sign-in, the
+// sign-in results and other callbacks that the Java part reports, the network
+// checks, the app-version helpers, the push messages, and the registry of the
+// screens the callbacks reach. Created on first use and kept for the run;
+// engine thread only (the Java part's callbacks are posted here by the natives).
 //
-// This build holds the operations the native entry points call. The parts of
-// them that need screens or server requests not built yet are left out and
-// listed where they belong: a callback whose screen is not registered does
-// nothing, which is what every such callback does without its screen.
+// A callback whose screen is not registered does nothing; the main menu's
+// update prompt and the voice-control matching come with those screens.
 #include <string>
 
 #include "bridge/BluePlugin.h"
 #include "engine/Ref.h"
+
+namespace engine {
+class Node;
+}
 
 class LoginHomeScene;
 class MainScene;
@@ -39,6 +42,8 @@ private:                                                 \
 class LoginService : public engine::Ref {
 public:
     static LoginService* getInstance();
+    // Forgets the instance (tests start each case afresh).
+    static void destroyInstance();
     ~LoginService() override;
     virtual bool init();
 
@@ -67,6 +72,25 @@ public:
     KIT_LOGIN_PROPERTY(int, IsAgree)
 
 public:
+    // ---- Sign-in kits ----
+    // Each stores the kind, then starts its kit.
+    void qvLogin(loginType type);
+    void weChatLogin(loginType type);
+    void tencentQQ(loginType type);
+    void microblogLogin(loginType type);
+    void phoneNumberLogin(loginType type);
+    // Signs the kit of the stored kind out; the argument is not used.
+    void tencentQQSignOut(loginType type);
+    // The Dornil kit was closed without a result.
+    void passportDidCancel();
+    void hideKeyboard();
+
+    // ---- Saved sign-in ----
+    // At start: with a saved sign-in, restores the user, records the login and checks
+    // the notices (the join point then leaves for mode selection) and answers true;
+    // without one answers false and changes nothing.
+    bool restoreSavedSignIn();
+
     // A sign-in kit succeeded: starts the account request, writes the user's
     // record into the settings and starts the login record.
     void qvLoginCallback(std::string userId, std::string nickname, std::string icon);
@@ -76,6 +100,25 @@ public:
     void loginFailed();
     // Reads the user's record from the settings into the fields.
     void saveCurUserInformation();
+    // Writes the four settings in this order, then reads them back.
+    void setCurUserInformationXML(std::string nick, std::string icon, std::string userId, std::string type);
+
+    // ---- Network checks ----
+    bool getNetRequestState();
+    // Offline with a node: one "Network connection failed" toast on it, and false.
+    bool getNetRequestStateOfNode(engine::Node* node);
+
+    // ---- App versions ----
+    int getUpdateChannel();
+    void checkDornilUpdateVersion();
+    void downloadVersion(std::string url);
+    std::string getLocalVersionNumber();
+    bool compareVersion(std::string version);
+    std::string getCurPlatfrom();
+    // True when the dotted version `newer` is newer than `current`; versions with
+    // different part counts never compare.
+    bool compareString(std::string current, std::string newer);
+    void killProcess() {}
 
     // A push message: handled only while a sign-in is saved.
     void dornilPush(std::string message);

@@ -2,12 +2,22 @@
 
 #include <rapidjson/document.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
+#include "app/AudioCache.h"
+#include "app/CubeCrossPlatform.h"
+#include "app/CultrureService.h"
 #include "app/GameSceneManager.h"
+#include "app/JsonRead.h"
 #include "app/Md5.h"
+#include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Scene.h"
 #include "engine/Downloader.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
@@ -55,9 +65,21 @@ const TaggedCompletion kTaggedCompletions[] = {
 
 // The body of a reply, when it is a JSON object.
 bool parseObject(const std::string& body, rapidjson::Document* document) {
-    document->Parse(body.c_str(), body.size());
-    return !document->HasParseError() && document->IsObject();
+    return jsonread::readJson(*document, body) && document->IsObject();
 }
+
+// A server-relative address ("./path" or "/path" after its first character is dropped)
+// that cannot name another host once joined to the API host.
+bool staysOnTheApiHost(const std::string& address) {
+    return address.size() >= 2 && address[1] == '/' && address.compare(1, 2, "//") != 0;
+}
+
+void raise(const char* event) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, nullptr);
+}
+
+// Shortest visit that a timed usage record reports, in seconds.
+constexpr long kMinPlaySeconds = 120;
 
 bool isZero(const rapidjson::Value& value) {
     return (value.IsInt64() && value.GetInt64() == 0) || (value.IsUint64() && value.GetUint64() == 0);
@@ -65,13 +87,24 @@ bool isZero(const rapidjson::Value& value) {
 
 }  // namespace
 
+namespace {
+
+NetRequest* s_netRequest = nullptr;
+
+}  // namespace
+
 NetRequest* NetRequest::getInstance() {
-    static NetRequest* instance = nullptr;
-    if (!instance) {
-        instance = new NetRequest();
-        instance->Init();
+    if (!s_netRequest) {
+        // Stored before Init, so requests made there find it.
+        s_netRequest = new NetRequest();
+        s_netRequest->Init();
     }
-    return instance;
+    return s_netRequest;
+}
+
+void NetRequest::destroyInstance() {
+    delete s_netRequest;
+    s_netRequest = nullptr;
 }
 
 NetRequest::~NetRequest() = default;
@@ -109,16 +142,65 @@ std::string NetRequest::field(const std::string& name, const std::string& value)
 }
 
 void NetRequest::post(const std::string& body, const std::string& tag, engine::HttpRequest::Callback completion,
-                      void* userData) {
+                      void* userData, std::size_t maxReply) {
     auto* request = new engine::HttpRequest();
     request->setRequestType(engine::HttpRequest::Type::POST);
     request->setUrl(QVbotFormalUrl ? QVbotFormalUrl : "");
     request->setRequestData(body.data(), body.size());
     if (!tag.empty()) request->setTag(tag);
     request->setUserData(userData);
+    request->setMaxResponseSize(maxReply);
     request->setResponseCallback(std::move(completion));
     engine::HttpClient::getInstance()->send(request);
     request->release();
+}
+
+int NetRequest::leadingNumber(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
+                               text[i] == '\f' || text[i] == '\v')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) break;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+namespace {
+
+PopMenu* networkDialog() {
+    AudioCache::getInstance()->playEffect("warn.wav");
+    CultrureService* texts = CultrureService::getInstance();
+    return PopMenu::create(texts->getString("prompt"), texts->getString("check network states"),
+                           texts->getString("OK"), "", 1, nullptr, nullptr);
+}
+
+constexpr int kNoNetwork = -1;
+constexpr int kNetworkDialogZOrder = 1000;
+constexpr int kNoNetworkNoteZOrder = 101;
+
+}  // namespace
+
+PopMenu* NetRequest::isNetAndNote(engine::Node* node) {
+    if (CubeCrossPlatform::getInstance()->isNetWorkReach() != kNoNetwork) return nullptr;
+    PopMenu* dialog = networkDialog();
+    engine::Node* host = node ? node : engine::Director::getInstance()->getRunningScene();
+    if (dialog && host) host->addChild(dialog, kNetworkDialogZOrder);
+    return dialog;
+}
+
+void NetRequest::noNetworkNote() {
+    PopMenu* dialog = networkDialog();
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (dialog && running) running->addChild(dialog, kNoNetworkNoteZOrder);
 }
 
 void NetRequest::requestAllFunc(engine::HttpClient* client, engine::HttpResponse* response) {
@@ -155,17 +237,26 @@ void NetRequest::firmWarePush() {
                              field("version_code", voice) + field("version_cc", controller) + field("type", "1") +
                              field("is_publish", std::to_string(VersionDivision)) +
                              field("myself", std::to_string(userType));
-    engine::log("firmWarePush %s", body.c_str());
-    post(body, kFirmwareListTag,
-         [this](engine::HttpClient* client, engine::HttpResponse* response) { requestAllFunc(client, response); });
+    // The body carries the request's signature; the log only its versions.
+    engine::log("firmWarePush %s %s %s", balance.c_str(), voice.c_str(), controller.c_str());
+    post(
+        body, kFirmwareListTag,
+        [this](engine::HttpClient* client, engine::HttpResponse* response) { requestAllFunc(client, response); },
+        nullptr, kListReplyCap);
 }
 
 void NetRequest::firmWarePushResponseFunc(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
-    if (!response || !response->isSucceed()) return;
+    if (!response || !response->isSucceed()) {
+        engine::log("firmWarePush: request failed: %s", errorText(response).c_str());
+        return;
+    }
     engine::log("%ld", response->getResponseCode());
     const std::string body = response->getResponseDataString();
-    engine::log("requestResponseFunc======%s", body.c_str());
-    if (body.empty()) return;
+    engine::log("requestResponseFunc====== %zu bytes", body.size());
+    if (body.empty()) {
+        engine::log("firmWarePush: empty reply");
+        return;
+    }
     // A reply that is no JSON object at all (an error page) leaves the list as it was.
     rapidjson::Document document;
     if (!parseObject(body, &document)) {
@@ -233,23 +324,44 @@ void NetRequest::qvLoginSuccessCallfun(engine::HttpClient* /*client*/, engine::H
         if (request->getUserData() == kKindSerial) kind = kKindSerial;
     }
     rapidjson::Document document;
-    if (!parseObject(response->getResponseDataString(), &document)) return;
-    const auto error = document.FindMember("error");
-    const bool hasError = error != document.MemberEnd() && !error->value.IsNull();
-
+    const bool isObject = parseObject(response->getResponseDataString(), &document);
     if (kind == kKindSerial) {
-        if (hasError && isZero(error->value)) engine::log("sn bind success");
+        if (!isObject) {
+            engine::log("sn bind: reply is not a JSON object");
+            return;
+        }
+        const auto error = document.FindMember("error");
+        if (error != document.MemberEnd() && !error->value.IsNull() && isZero(error->value)) {
+            engine::log("sn bind success");
+        } else {
+            engine::log("sn bind refused");
+        }
         return;
     }
     if (kind != kKindLogin) return;
+    // A reply that cannot be read must not leave the sign-in waiting.
+    if (!isObject) {
+        engine::log("account reply is not a JSON object");
+        accountRequestFailed();
+        return;
+    }
+    const auto error = document.FindMember("error");
+    const bool hasError = error != document.MemberEnd() && !error->value.IsNull();
     const auto info = document.FindMember("info");
-    if (!hasError || info == document.MemberEnd() || !info->value.IsObject()) return;
+    if (!hasError || info == document.MemberEnd() || !info->value.IsObject()) {
+        engine::log("account reply without its error code or account");
+        accountRequestFailed();
+        return;
+    }
+    if (error->value.IsInt()) engine::log("error:%d", error->value.GetInt());
     if (!isZero(error->value)) {
+        engine::log("account request refused");
         accountRequestFailed();
         return;
     }
     const auto uuid = info->value.FindMember("uuid");
     if (uuid == info->value.MemberEnd() || !uuid->value.IsString() || uuid->value.GetStringLength() == 0) {
+        engine::log("account reply without a usable uuid");
         accountRequestFailed();
         return;
     }
@@ -302,7 +414,139 @@ void NetRequest::updateUserLoginTime(std::string uuid) {
     post(body, "", [](engine::HttpClient*, engine::HttpResponse*) {});
 }
 
+// ---- Privacy policy ----
+
+void NetRequest::checkPrivicayPolicyState() {
+    const std::string body =
+        requestPrefix("PrivacyPolicyVer", "getVer") + field("uuid", LoginService::getInstance()->getUser_login_uuid());
+    engine::log("checkPrivicayPolicyState = PrivacyPolicyVer/getVer");
+    post(body, "", [this](engine::HttpClient* client, engine::HttpResponse* response) {
+        checkPrivicayPolicyStateComplete(client, response);
+    });
+}
+
+void NetRequest::checkPrivicayPolicyStateComplete(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    if (!response || !response->isSucceed()) {
+        engine::log("checkPrivicayPolicyState request failed: %s", errorText(response).c_str());
+        raise("checkPrivicayPolicyState_fail");
+        return;
+    }
+    const std::string body = response->getResponseDataString();
+    engine::log("checkPrivicayPolicyStateComplete ====== %zu bytes", body.size());
+    rapidjson::Document document;
+    if (!parseObject(body, &document)) {
+        engine::log("checkPrivicayPolicyState: reply is not a JSON object");
+        raise("checkPrivicayPolicyState_fail");
+        return;
+    }
+    const auto error = document.FindMember("error");
+    if (error != document.MemberEnd() && error->value.IsInt()) {
+        engine::log("error:%d", error->value.GetInt());
+        if (error->value.GetInt() != 0) {
+            raise("checkPrivicayPolicyState_fail");
+            return;
+        }
+    }
+    const auto text = [](const rapidjson::Value& object, const char* name) {
+        const auto member = object.FindMember(name);
+        if (member == object.MemberEnd() || !member->value.IsString()) return std::string();
+        return std::string(member->value.GetString(), member->value.GetStringLength());
+    };
+    const std::string newVer = text(document, "new_ver");
+    const auto user = document.FindMember("userinfo");
+    if (user == document.MemberEnd() || !user->value.IsObject()) {
+        // Nothing to set and no event: the caller keeps waiting for an answer.
+        engine::log("checkPrivicayPolicyState: reply without the user's record");
+        return;
+    }
+    const std::string ver = text(user->value, "ver");
+    const int agreed = leadingNumber(text(user->value, "is_agree"));
+    LoginService* account = LoginService::getInstance();
+    account->setNewver(newVer);
+    account->setVer(ver);
+    account->setIsAgree(agreed);
+    engine::log("new_ver is %s , ver is %s , is_agree is %d", newVer.c_str(), ver.c_str(), agreed);
+    raise("checkPrivicayPolicyState_success");
+}
+
+void NetRequest::updatePrivicayPolicyState() {
+    LoginService* account = LoginService::getInstance();
+    // The doubled "&" before ver and new_ver is what the server is sent.
+    const std::string body = requestPrefix("PrivacyPolicyVer", "updateDate") +
+                             field("uuid", account->getUser_login_uuid()) + "&" + field("ver", account->getVer()) +
+                             "&" + field("new_ver", account->getNewver());
+    engine::log("updatePrivicayPolicyState = PrivacyPolicyVer/updateDate");
+    post(body, "", [this](engine::HttpClient* client, engine::HttpResponse* response) {
+        updatePrivicayPolicyStateComplete(client, response);
+    });
+}
+
+void NetRequest::updatePrivicayPolicyStateComplete(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    if (!response || !response->isSucceed()) {
+        engine::log("updatePrivicayPolicyState request failed: %s", errorText(response).c_str());
+        raise("updatePrivicayPolicyState_fail");
+        return;
+    }
+    const std::string body = response->getResponseDataString();
+    engine::log("updatePrivicayPolicyStateComplete ====== %zu bytes", body.size());
+    rapidjson::Document document;
+    if (!parseObject(body, &document)) {
+        engine::log("updatePrivicayPolicyState: reply is not a JSON object");
+        raise("updatePrivicayPolicyState_fail");
+        return;
+    }
+    const auto error = document.FindMember("error");
+    if (error == document.MemberEnd() || !error->value.IsInt()) {
+        engine::log("updatePrivicayPolicyState: reply without an error code");
+        raise("updatePrivicayPolicyState_fail");
+        return;
+    }
+    engine::log("error:%d", error->value.GetInt());
+    raise(error->value.GetInt() == 0 ? "updatePrivicayPolicyState_success" : "updatePrivicayPolicyState_fail");
+}
+
+// ---- App update ----
+
+void NetRequest::updateApplication(bool flag) {
+    m_IsSystemupdate = flag;
+    LoginService* account = LoginService::getInstance();
+    if (account->getUpdateChannel() == 1) account->checkDornilUpdateVersion();
+}
+
 // ---- Usage statistics ----
+
+namespace {
+
+void statisticsReply(engine::HttpClient*, engine::HttpResponse* response) {
+    // Fire and forget: only an unreachable address is worth a line.
+    if (response && response->getResponseCode() == kNotFound) engine::log("statistics request failed to connect");
+}
+
+}  // namespace
+
+bool NetRequest::isUpdatePlayTime(int pattern, long startTime) {
+    engine::log("isUpdatePlayTime1");
+    if (startTime < 0) return false;
+    if (!BlueService::getInstance()->getIsShakeHands()) return false;
+    engine::log("isUpdatePlayTime2");
+    const long now = static_cast<long>(engine::Clock::wallClockMillis() / 1000);
+    const long duration = now - startTime;
+    if (duration < kMinPlaySeconds) return false;
+    engine::log("isUpdatePlayTime3");
+    getInstance()->statisticUserPlayTime2(pattern, std::to_string(startTime), std::to_string(duration),
+                                          std::to_string(now));
+    return true;
+}
+
+void NetRequest::statisticUserPlayTime2(int pattern, std::string startTime, std::string duration,
+                                        std::string endTime) {
+    engine::log("statisticUserPlayTime2");
+    const std::string body = requestPrefix("Statistics", "statisticsData") +
+                             field("uuid", LoginService::getInstance()->getUser_login_uuid()) +
+                             field("pattern", std::to_string(pattern)) + field("time_tag", duration) +
+                             field("start_time", startTime) + field("over_time", endTime);
+    post(body, "", statisticsReply);
+}
 
 void NetRequest::statisticUserPlayTime(int pattern) {
     const std::string body = requestPrefix("Statistics", "statisticsData") +
@@ -310,12 +554,7 @@ void NetRequest::statisticUserPlayTime(int pattern) {
                              field("pattern", std::to_string(pattern));
     // The body names the user; the log does not.
     engine::log("statisticUserPlayTime pattern %d", pattern);
-    post(body, "", [](engine::HttpClient*, engine::HttpResponse* response) {
-        // Fire and forget: only an unreachable address is worth a line.
-        if (response && response->getResponseCode() == kNotFound) {
-            engine::log("statistics request failed to connect");
-        }
-    });
+    post(body, "", statisticsReply);
 }
 
 // ---- Notices ----
@@ -353,9 +592,11 @@ void NetRequest::noticeLoginHttpPost() {
 
     const std::string body = requestPrefix("Notice", "check_notice") +
                              field("is_publish", std::to_string(VersionDivision)) + field("device_type", "1");
-    engine::log("noticeLoginHttpPost %s", body.c_str());
-    post(body, "",
-         [this](engine::HttpClient* client, engine::HttpResponse* response) { requestNoticeFunc(client, response); });
+    engine::log("noticeLoginHttpPost Notice/check_notice");
+    post(
+        body, "",
+        [this](engine::HttpClient* client, engine::HttpResponse* response) { requestNoticeFunc(client, response); },
+        nullptr, kNoticeReplyCap);
 }
 
 void NetRequest::requestNoticeFunc(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
@@ -370,10 +611,10 @@ void NetRequest::requestNoticeFunc(engine::HttpClient* /*client*/, engine::HttpR
         return;
     }
     const std::string body = response->getResponseDataString();
-    engine::log("requestNoticeFunc datas = %s", body.c_str());
+    engine::log("requestNoticeFunc datas = %zu bytes", body.size());
     rapidjson::Document document;
-    document.Parse(body.c_str(), body.size());
-    const bool isObject = !document.HasParseError() && document.IsObject();
+    const bool isObject = parseObject(body, &document);
+    if (!isObject) engine::log("notice reply is not a JSON object");
 
     if (isObject && document.HasMember("error") && document["error"].IsString() &&
         std::string(document["error"].GetString()) != "0") {
@@ -382,6 +623,7 @@ void NetRequest::requestNoticeFunc(engine::HttpClient* /*client*/, engine::HttpR
         return;
     }
     if (!isObject || !document.HasMember("info") || !document["info"].IsArray()) {
+        if (isObject) engine::log("notice reply without a notice list");
         endWithoutNotices();
         return;
     }
@@ -399,7 +641,11 @@ void NetRequest::requestNoticeFunc(engine::HttpClient* /*client*/, engine::HttpR
     for (int n = 0; n < m_INoticeCount; ++n) {
         const rapidjson::Value& notice = info[static_cast<rapidjson::SizeType>(n)];
         if (!notice.IsObject()) break;
-        if (notice.HasMember("down_address") && notice["down_address"].IsString()) {
+        if (notice.HasMember("down_address") && notice["down_address"].IsString() &&
+            !staysOnTheApiHost(notice["down_address"].GetString())) {
+            // Counts as a failed download: the pop-up waits for a picture that never comes.
+            engine::log("notice %d: picture address refused", n);
+        } else if (notice.HasMember("down_address") && notice["down_address"].IsString()) {
             char name[32];
             std::snprintf(name, sizeof(name), "notice_%d.png", n);
             downNoticZip(replaceString(notice["down_address"].GetString()), folder + name, std::to_string(n + 1));

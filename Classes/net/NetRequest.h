@@ -9,11 +9,13 @@
 #include "engine/HttpRequest.h"
 
 namespace engine {
+class Node;
 class Downloader;
 class HttpClient;
 class HttpResponse;
 }  // namespace engine
 
+class PopMenu;
 class SetupManualLayer;
 class SkinChooseScene;
 
@@ -31,8 +33,13 @@ private:                                                                \
 // holds the sign-in road (the account request, the login record, the notice check
 // with its pictures, the join point that leaves for mode selection, the login-time
 // update), the serial-number binding and the controller firmware list that the link
-// posts, the bare usage mark, and the dispatcher of tagged replies. One instance for the whole run;
-// engine thread only.
+// posts, the usage-time statistics, the privacy-policy state, the app-update check, the
+// network check with its dialog, and the dispatcher of tagged replies. One instance for
+// the whole run; engine thread only.
+//
+// Every reply is read with a size cap of its kind and the bounded JSON reader; a reply
+// that cannot be used takes its request's failure path with a log line. No log line
+// carries a request body, its signature, a user id, uuid, serial number or location.
 class NetRequest {
 public:
     static constexpr std::size_t kNoticeLinkCount = 100;
@@ -42,7 +49,14 @@ public:
     static constexpr const char* kAccountTag = "qvLongHttpPost";
     static constexpr const char* kFirmwareListTag = "firmwareUpdatePush";
 
+    // Largest reply bodies, by request kind.
+    static constexpr std::size_t kSmallReplyCap = 64 * 1024;
+    static constexpr std::size_t kNoticeReplyCap = 256 * 1024;
+    static constexpr std::size_t kListReplyCap = 2 * 1024 * 1024;
+
     static NetRequest* getInstance();
+    // Forgets the instance and its downloads (tests start each case afresh).
+    static void destroyInstance();
     virtual ~NetRequest();
     bool Init();
 
@@ -77,7 +91,15 @@ public:
     // POSTs the body to the API host; the completion runs on the engine thread. The
     // user data travels with the request and is read back from the response.
     static void post(const std::string& body, const std::string& tag, engine::HttpRequest::Callback completion,
-                     void* userData = nullptr);
+                     void* userData = nullptr, std::size_t maxReply = kSmallReplyCap);
+    // The leading decimal number of a text, after blanks and a sign; 0 when there is none
+    // (and the nearest limit when it does not fit).
+    static int leadingNumber(const std::string& text);
+    // Without a network: plays "warn.wav" and shows the "check network states" dialog on
+    // the node (or the running scene) at z-order 1000, and returns it; null with a network.
+    PopMenu* isNetAndNote(engine::Node* node);
+    // The same dialog without the test, on the running scene at z-order 101.
+    void noNetworkNote();
     // The completion of tagged requests: hands the reply to the completion its tag
     // names, compared exactly; any other tag reaches nothing.
     void requestAllFunc(engine::HttpClient* client, engine::HttpResponse* response);
@@ -104,9 +126,24 @@ public:
     void updateUserLoginTime(std::string uuid);
 
     // ---- Usage statistics ----
+    // A play screen is left: sends a timed record when the visit was measured (start not
+    // negative), the controller is still connected and it lasted 120 s or more.
+    bool isUpdatePlayTime(int pattern, long startTime);
+    void statisticUserPlayTime2(int pattern, std::string startTime, std::string duration, std::string endTime);
     // The bare usage mark of a play pattern (1 path drawing, 2 joystick, 3 programming)
     // for the signed-in user; the reply is not read.
     void statisticUserPlayTime(int pattern);
+
+    // ---- Privacy policy ----
+    // Each outcome is one of the four custom events, without user data.
+    void checkPrivicayPolicyState();
+    void checkPrivicayPolicyStateComplete(engine::HttpClient* client, engine::HttpResponse* response);
+    void updatePrivicayPolicyState();
+    void updatePrivicayPolicyStateComplete(engine::HttpClient* client, engine::HttpResponse* response);
+
+    // ---- App update ----
+    // Records the flag; on update channel 1 asks the Java part's store check.
+    void updateApplication(bool flag);
 
     // ---- Notices ----
     void noticeLoginHttpPost();

@@ -6,3 +6,10 @@
 // The signing word of every server request (seven upper-case letters), shared with the
 // server.
 constexpr const char kServerSigningWord[] = "KITSIGN";
+
+// The maker's web site (scheme and host, no trailing "/"): agreement, privacy, help and
+// user-centre pages. The default is the desktop build's simulated server.
+constexpr const char kMakerWebHost[] = "http://127.0.0.1:18080";
+
+// The app's id at the maker's user centre (five decimal digits).
+constexpr const char kUserCentreAppId[] = "10001";

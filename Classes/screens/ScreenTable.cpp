@@ -5,6 +5,8 @@
 #include "app/GameSceneManager.h"
 #include "link/BlueAutoConnectLayer.h"
 #include "link/BluetoothlistScene.h"
+#include "net/LoginHomeScene.h"
+#include "net/PhoneNumberLogin.h"
 #include "update/SynchronizationScene.h"
 
 namespace {
@@ -18,6 +20,8 @@ struct Row {
 const std::vector<Row>& rows() {
     static const std::vector<Row> table = {
         {StateSynchronizationScene, &SynchronizationScene::createScene},
+        {StateLoginHomeScene, &LoginHomeScene::createScene},
+        {StatePhoneNumberLogin, &PhoneNumberLogin::createScene},
     };
     return table;
 }

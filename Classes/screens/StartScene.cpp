@@ -9,9 +9,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 #include "net/LoginService.h"
-#include "net/NetRequest.h"
 
 engine::Scene* StartScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -48,20 +46,8 @@ void StartScene::onEnterTransitionDidFinish() {
 }
 
 void StartScene::startUpDecision() {
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    NetRequest* net = NetRequest::getInstance();
     LoginService* login = LoginService::getInstance();
-    if (settings->getBoolForKey("QvLoginStatus", false)) {
-        login->setUser_login_uuid(settings->getStringForKey("User_login_uuid"));
-        net->setBIsLoggedIn(true);
-        net->setBIsIsLoginFinish(true);
-        net->loginOrNoticeUnZipFinish();
-        const std::string nick = settings->getStringForKey("QvUserNick");
-        const std::string userId = settings->getStringForKey("QvUserId");
-        net->qvQQWaChatLoginHttpPost(userId, nick);
-        return;
-    }
-    net->setBIsLoggedIn(false);
+    if (login->restoreSavedSignIn()) return;
     login->setdornilCount(StateLoginHomeScene);
     GameSceneManager::getInstance()->changeCurScene(static_cast<eGameState>(login->getdornilCount()),
                                                     GameSceneManager::kTransitionNone);

@@ -131,4 +131,22 @@ bool runLibraryLoadHook(JNIEnv* env, const char* symbol) {
     return true;
 }
 
+namespace {
+
+std::string& lastOpenedURL() {
+    static std::string url;
+    return url;
+}
+
+}  // namespace
+
+bool Application::openURL(const std::string& url) {
+    if (url.empty()) return false;
+    // Not logged: such addresses can carry the user's ids.
+    lastOpenedURL() = url;
+    return true;
+}
+
+std::string Application::getLastOpenedURL() { return lastOpenedURL(); }
+
 }  // namespace engine

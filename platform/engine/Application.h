@@ -58,6 +58,11 @@ public:
     bool isInBackground() const { return inBackground_; }
     bool hasLaunched() const { return launched_; }
 
+    // Hands the address to the phone's browser; here the address is kept as the last one
+    // opened. False for an empty address.
+    bool openURL(const std::string& url);
+    static std::string getLastOpenedURL();
+
     // Frame pacing of run(): real time (default) or as fast as possible.
     void setRealTimePacing(bool realTime) { realTimePacing_ = realTime; }
 

@@ -28,6 +28,24 @@ size_t appendBytes(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
+// The body sink of one transfer: refusing bytes past the cap makes libcurl end it.
+struct BodySink {
+    std::vector<char>* bytes = nullptr;
+    std::size_t limit = 0;  // 0: none
+    bool overflowed = false;
+};
+
+size_t appendBody(char* data, size_t size, size_t count, void* target) {
+    auto* sink = static_cast<BodySink*>(target);
+    const size_t n = size * count;
+    if (sink->limit > 0 && sink->bytes->size() + n > sink->limit) {
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->bytes->insert(sink->bytes->end(), data, data + n);
+    return n;
+}
+
 class HttpTransfer : public CurlWorker::Transfer {
 public:
     HttpTransfer(HttpResponse* response, std::shared_ptr<HttpClient*> client, int connectTimeout, int readTimeout)
@@ -41,8 +59,10 @@ public:
         long limitMs = request->getTimeout() > 0.0f ? static_cast<long>(request->getTimeout() * 1000.0f)
                                                    : static_cast<long>(readTimeout) * 1000L;
         curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, limitMs);
-        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, appendBytes);
-        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &response->responseData());
+        sink_.bytes = &response->responseData();
+        sink_.limit = request->getMaxResponseSize();
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &sink_);
         curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, appendBytes);
         curl_easy_setopt(easy_, CURLOPT_HEADERDATA, &response->responseHeader());
         for (const std::string& header : request->getHeaders()) headers_ = curl_slist_append(headers_, header.c_str());
@@ -70,7 +90,10 @@ public:
         long status = 0;
         if (easy_) curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
         response_->setResponseCode(status);
-        if (curlCode != CURLE_OK) {
+        if (sink_.overflowed) {
+            response_->responseData().clear();
+            response_->setErrorBuffer("reply larger than " + std::to_string(sink_.limit) + " bytes");
+        } else if (curlCode != CURLE_OK) {
             response_->setErrorBuffer(errorText_[0] ? errorText_ : curl_easy_strerror(static_cast<CURLcode>(curlCode)));
         } else if (status < 200 || status > 299) {
             char text[64];
@@ -103,6 +126,7 @@ private:
     CURL* easy_ = nullptr;
     curl_slist* headers_ = nullptr;
     char errorText_[CURL_ERROR_SIZE] = {};
+    BodySink sink_;
 };
 
 }  // namespace

@@ -48,6 +48,11 @@ public:
     void setTimeout(float seconds) { timeout_ = seconds; }
     float getTimeout() const { return timeout_; }
 
+    // Largest body the reply may bring, in bytes; 0 means no limit. A longer reply is cut
+    // off and ends as a failed response.
+    void setMaxResponseSize(std::size_t bytes) { maxResponseSize_ = bytes; }
+    std::size_t getMaxResponseSize() const { return maxResponseSize_; }
+
     void setResponseCallback(Callback callback) { callback_ = std::move(callback); }
     const Callback& getResponseCallback() const { return callback_; }
 
@@ -59,6 +64,7 @@ private:
     std::string tag_;
     void* userData_ = nullptr;
     float timeout_ = 0.0f;
+    std::size_t maxResponseSize_ = 0;
     Callback callback_;
 };
 

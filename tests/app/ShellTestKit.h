@@ -10,9 +10,13 @@
 #include "config/ConfigDataManager.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/HttpClient.h"
+#include "engine/RunQueue.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
+#include "net/LoginService.h"
+#include "net/NetRequest.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -45,7 +49,25 @@ protected:
         CultrureService::getInstance()->init("skin001/en/data.xml");
     }
     void TearDown() override {
+        // Replies still on their way must not reach the next case.
+        engine::HttpClient::destroyInstance();
+        engine::engineRunQueue().clear();
+        NetRequest::destroyInstance();
+        LoginService::destroyInstance();
+        ConfigDataManager::getInstance()->resetPubilcVersion();
         ConfigDataManager::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        GameSceneManager* scenes = manager();
+        scenes->setGameState(StateNone);
+        scenes->setPreScene(StateNone);
+        scenes->setTmpcurScene(1);
+        scenes->setCurChildModeName("");
+        scenes->curScene = nullptr;
+        for (int state = StateFirst; state <= StateLast; ++state) {
+            scenes->registerScreen(static_cast<eGameState>(state), {});
+        }
+        scenes->registerPanel(StateBluetoothlistScene, {});
+        scenes->registerPanel(StateBlueAutoConnectLayer, {});
         testsupport::EngineFixture::TearDown();
     }
 

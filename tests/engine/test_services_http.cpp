@@ -76,7 +76,7 @@ protected:
     // A request whose completion fills `seen`; the builder's reference is
     // dropped right after send, as the app does.
     void send(HttpRequest::Type type, const std::string& url, Seen* seen, const std::string& body = "",
-              std::vector<std::string> headers = {}, float timeout = 0.0f) {
+              std::vector<std::string> headers = {}, float timeout = 0.0f, std::size_t maxBody = 0) {
         auto* request = new HttpRequest();
         request->setRequestType(type);
         request->setUrl(url);
@@ -84,6 +84,7 @@ protected:
         request->setUserData(seen);
         request->setHeaders(headers);
         request->setTimeout(timeout);
+        request->setMaxResponseSize(maxBody);
         if (!body.empty()) request->setRequestData(body.data(), body.size());
         request->setResponseCallback([](HttpClient* client, HttpResponse* response) {
             auto* s = static_cast<Seen*>(response->getHttpRequest()->getUserData());
@@ -137,6 +138,20 @@ TEST_F(HttpClientTest, PostSendsBodyBytesAndHeaders) {
     EXPECT_EQ(lastContentType_, "application/x-www-form-urlencoded");
     EXPECT_FALSE(sawInjected_);  // a header with a line break never goes out
     EXPECT_EQ(seen.body, "echo:" + body);
+}
+
+TEST_F(HttpClientTest, AReplyPastTheRequestsCapFailsWithoutItsBody) {
+    Seen fits;
+    Seen tooLong;
+    // "hello world" is 11 bytes.
+    send(HttpRequest::Type::GET, server_.url("/hello"), &fits, "", {}, 0.0f, 11);
+    send(HttpRequest::Type::GET, server_.url("/hello"), &tooLong, "", {}, 0.0f, 10);
+    ASSERT_TRUE(drainUntil([&] { return fits.calls > 0 && tooLong.calls > 0; }));
+    EXPECT_TRUE(fits.succeed);
+    EXPECT_EQ(fits.body, "hello world");
+    EXPECT_FALSE(tooLong.succeed);
+    EXPECT_EQ(tooLong.body, "");
+    EXPECT_EQ(tooLong.error, "reply larger than 10 bytes");
 }
 
 TEST_F(HttpClientTest, PostWithoutBodySendsAnEmptyOne) {

@@ -1,0 +1,408 @@
+#include "server/MakerServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <functional>
+
+#include "app/Md5.h"
+#include "net/NetSettings.h"
+
+namespace sim {
+
+namespace {
+
+// The fields each action of the server reads; a request without one of them is refused.
+struct KnownAction {
+    const char* con;
+    const char* act;
+    std::vector<const char*> required;
+};
+
+const std::vector<KnownAction>& knownActions() {
+    static const std::vector<KnownAction> table = {
+        {"DornilUser", "getUserInfo", {"memberid", "typeid", "nick"}},
+        {"DornilUser", "updateTime", {"uuid"}},
+        {"BindingInfo", "bindSN", {"uuid", "b_uuid", "sn", "mac"}},
+        {"LiveQuantity", "recordInfo", {"user_id", "nick", "longitude", "dimens"}},
+        {"Notice", "check_notice", {"is_publish", "device_type"}},
+        {"PrivacyPolicyVer", "getVer", {"uuid"}},
+        {"PrivacyPolicyVer", "updateDate", {"uuid", "ver", "new_ver"}},
+        {"Statistics", "statisticsData", {"uuid", "pattern"}},
+    };
+    return table;
+}
+
+const KnownAction* findAction(const std::string& con, const std::string& act) {
+    for (const KnownAction& action : knownActions()) {
+        if (con == action.con && act == action.act) return &action;
+    }
+    return nullptr;
+}
+
+std::string keyOf(const std::string& con, const std::string& act) { return con + "/" + act; }
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// application/x-www-form-urlencoded; a malformed escape is kept as it stands.
+std::string decode(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string md5Hex(const std::string& text) {
+    char digest[33] = {};
+    lutil_md5_data(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()), digest);
+    return digest;
+}
+
+std::string jsonText(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) continue;
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string refusal(int code, const std::string& message) {
+    return "{\"error\":" + std::to_string(code) + ",\"msg\":" + jsonText(message) + "}";
+}
+
+}  // namespace
+
+std::string ReceivedRequest::field(const std::string& name) const {
+    for (const auto& [key, value] : fields) {
+        if (key == name) return value;
+    }
+    return std::string();
+}
+
+bool ReceivedRequest::has(const std::string& name) const {
+    for (const auto& entry : fields) {
+        if (entry.first == name) return true;
+    }
+    return false;
+}
+
+ReceivedRequest MakerServer::readForm(const std::string& body) {
+    ReceivedRequest request;
+    request.body = body;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::size_t start = 0;
+    while (start <= body.size()) {
+        std::size_t end = body.find('&', start);
+        if (end == std::string::npos) end = body.size();
+        const std::string piece = body.substr(start, end - start);
+        // Empty pieces ("&&", a trailing "&") carry nothing.
+        if (!piece.empty()) {
+            const std::size_t equals = piece.find('=');
+            if (equals == std::string::npos) {
+                pairs.emplace_back(decode(piece), std::string());
+            } else {
+                pairs.emplace_back(decode(piece.substr(0, equals)), piece.substr(equals + 1));
+            }
+        }
+        start = end + 1;
+    }
+    // The four common fields come first and in order; con, act and time are signed as sent.
+    static const char* const kCommon[] = {"con", "act", "time", "auth_code"};
+    bool common = pairs.size() >= 4;
+    for (int i = 0; common && i < 4; ++i) common = pairs[i].first == kCommon[i];
+    if (!common) return request;
+    request.isForm = true;
+    request.con = pairs[0].second;
+    request.act = pairs[1].second;
+    const std::string& time = pairs[2].second;
+    const bool digits = !time.empty() && time.find_first_not_of("0123456789") == std::string::npos;
+    request.signatureGood =
+        digits && pairs[3].second == md5Hex(request.con + request.act + time + kServerSigningWord);
+    for (std::size_t i = 4; i < pairs.size(); ++i) request.fields.emplace_back(pairs[i].first, decode(pairs[i].second));
+    return request;
+}
+
+MakerServer::MakerServer() : server_(new httplib::Server()) {
+    // One request per connection, so stopping never waits on an idle keep-alive.
+    server_->set_keep_alive_max_count(1);
+    server_->Post("/", [this](const httplib::Request& request, httplib::Response& response) {
+        const ReceivedRequest form = readForm(request.body);
+        const std::string key = keyOf(form.con, form.act);
+        std::pair<int, std::string> answer;
+        Fault fault = Fault::None;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            received_.push_back(form);
+            answer = reply(form);
+            const auto found = faults_.find(key);
+            if (found != faults_.end()) fault = found->second;
+            if (!waitWhileHeld(lock)) return;
+            if (fault == Fault::Silent) {
+                waitWhileSilent(lock, key);
+                response.status = 500;
+                return;
+            }
+            if (fault == Fault::Slow) {
+                changed_.wait_for(lock, std::chrono::milliseconds(slowMillis_), [this] { return stopping_; });
+            }
+            if (fault == Fault::WrongTypes) answer = {200, wrongTypes(key)};
+            if (fault == Fault::HugeBody) {
+                answer.second = "{\"error\":0,\"pad\":\"" + std::string(hugeBytes_, 'x') + "\"}";
+            }
+        }
+        if (fault == Fault::NotJson) answer = {200, "<html><body>502 Bad Gateway</body></html>"};
+        response.status = answer.first;
+        if (fault == Fault::CloseMidReply) {
+            auto body = std::make_shared<std::string>(answer.second);
+            response.set_content_provider(body->size(), "application/json",
+                                          [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                              if (offset > 0) return false;
+                                              sink.write(body->data(), body->size() / 2);
+                                              return false;  // closes the connection
+                                          });
+            return;
+        }
+        response.set_content(answer.second, "application/json");
+    });
+    // Notice pictures, by number.
+    server_->Get(R"(/notice/(\d+)\.png)", [this](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const std::size_t index = std::stoul(request.matches[1]);
+        if (index >= notices_.size()) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(notices_[index].picture, "image/png");
+    });
+    // Any other picture a test names.
+    server_->Get(R"(/pictures/(\w+)\.png)", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string("\x89PNG\r\n", 6), "image/png");
+    });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) {
+        port_ = 0;
+        return;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() before the loop runs would be lost, so wait until it does.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_->is_running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            port_ = 0;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The server's threads use the members; they stop before those go.
+MakerServer::~MakerServer() { stop(); }
+
+void MakerServer::stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string MakerServer::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+bool MakerServer::waitWhileHeld(std::unique_lock<std::mutex>& lock) {
+    changed_.wait_for(lock, std::chrono::seconds(5), [this] { return !holding_ || stopping_; });
+    return !stopping_;
+}
+
+bool MakerServer::waitWhileSilent(std::unique_lock<std::mutex>& lock, const std::string& key) {
+    return changed_.wait_for(lock, std::chrono::seconds(60), [this, &key] {
+        const auto found = faults_.find(key);
+        return stopping_ || found == faults_.end() || found->second != Fault::Silent;
+    });
+}
+
+std::pair<int, std::string> MakerServer::reply(const ReceivedRequest& request) {
+    if (!request.isForm) {
+        return {200, refusal(kErrorNotAForm, "not a server request")};
+    }
+    if (!request.signatureGood) return {200, refusal(kErrorBadSignature, "bad signature")};
+    const std::string key = keyOf(request.con, request.act);
+    const KnownAction* action = findAction(request.con, request.act);
+    const auto canned = answers_.find(key);
+    if (!action && canned == answers_.end()) return {200, refusal(kErrorUnknownAction, "unknown action " + key)};
+    if (action) {
+        for (const char* name : action->required) {
+            if (!request.has(name)) return {200, refusal(kErrorMissingField, std::string("missing field ") + name)};
+        }
+    }
+    std::pair<int, std::string> own = serve(request);
+    if (canned != answers_.end()) return canned->second;
+    return own;
+}
+
+// The server's own answers; they also keep the accounts and the policy answers.
+std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
+    const std::string key = keyOf(request.con, request.act);
+    if (key == "DornilUser/getUserInfo") {
+        const std::string member = request.field("memberid");
+        std::string& uuid = uuids_[member];
+        if (uuid.empty()) uuid = "u" + md5Hex(member + "/" + request.field("typeid")).substr(0, 15);
+        return {200, "{\"error\":0,\"info\":{\"uuid\":" + jsonText(uuid) + ",\"nick\":" + jsonText(request.field("nick")) +
+                         "}}"};
+    }
+    if (key == "Notice/check_notice") {
+        if (notices_.empty()) return {200, "{\"error\":\"1\"}"};
+        std::string info;
+        for (std::size_t n = 0; n < notices_.size(); ++n) {
+            if (n > 0) info += ",";
+            info += "{\"down_address\":\"./notice/" + std::to_string(n) + ".png\"";
+            if (!notices_[n].url.empty()) info += ",\"url\":" + jsonText(notices_[n].url);
+            info += "}";
+        }
+        return {200, "{\"error\":\"0\",\"info\":[" + info + "]}"};
+    }
+    if (key == "PrivacyPolicyVer/getVer") {
+        const auto agreed = agreedVer_.find(request.field("uuid"));
+        const bool current = agreed != agreedVer_.end() && agreed->second == policyVersion_;
+        const std::string ver = agreed == agreedVer_.end() ? "0" : agreed->second;
+        return {200, "{\"error\":0,\"new_ver\":" + jsonText(policyVersion_) + ",\"userinfo\":{\"ver\":" + jsonText(ver) +
+                         ",\"is_agree\":\"" + (current ? "1" : "0") + "\"}}"};
+    }
+    if (key == "PrivacyPolicyVer/updateDate") {
+        if (request.field("uuid").empty()) return {200, refusal(kErrorMissingField, "empty uuid")};
+        agreedVer_[request.field("uuid")] = request.field("new_ver");
+        return {200, "{\"error\":0}"};
+    }
+    return {200, "{\"error\":0}"};
+}
+
+std::string MakerServer::wrongTypes(const std::string& key) const {
+    if (key == "DornilUser/getUserInfo") return "{\"error\":0,\"info\":{\"uuid\":12345}}";
+    if (key == "Notice/check_notice") return "{\"error\":\"0\",\"info\":{\"down_address\":7}}";
+    if (key == "PrivacyPolicyVer/getVer") return "{\"error\":0,\"new_ver\":2,\"userinfo\":{\"ver\":1,\"is_agree\":true}}";
+    return "{\"error\":\"0\",\"info\":\"none\"}";
+}
+
+void MakerServer::answer(const std::string& con, const std::string& act, int status, const std::string& body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    answers_[keyOf(con, act)] = {status, body};
+}
+
+void MakerServer::clearAnswer(const std::string& con, const std::string& act) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    answers_.erase(keyOf(con, act));
+}
+
+void MakerServer::fault(const std::string& con, const std::string& act, Fault fault) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (fault == Fault::None) {
+            faults_.erase(keyOf(con, act));
+        } else {
+            faults_[keyOf(con, act)] = fault;
+        }
+    }
+    changed_.notify_all();
+}
+
+void MakerServer::setSlowMillis(int millis) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    slowMillis_ = millis;
+}
+
+void MakerServer::setHugeBytes(std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hugeBytes_ = bytes;
+}
+
+void MakerServer::setNotices(std::vector<SimNotice> notices) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    notices_ = std::move(notices);
+}
+
+void MakerServer::setPolicyVersion(const std::string& version) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    policyVersion_ = version;
+}
+
+void MakerServer::hold() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holding_ = true;
+}
+
+void MakerServer::release() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        holding_ = false;
+    }
+    changed_.notify_all();
+}
+
+std::vector<ReceivedRequest> MakerServer::requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_;
+}
+
+std::vector<std::string> MakerServer::bodies() const {
+    std::vector<std::string> out;
+    for (const ReceivedRequest& request : requests()) out.push_back(request.body);
+    return out;
+}
+
+std::vector<ReceivedRequest> MakerServer::requestsOf(const std::string& con, const std::string& act) const {
+    std::vector<ReceivedRequest> out;
+    for (const ReceivedRequest& request : requests()) {
+        if (request.con == con && request.act == act) out.push_back(request);
+    }
+    return out;
+}
+
+std::vector<std::string> MakerServer::bodiesOf(const std::string& con, const std::string& act) const {
+    std::vector<std::string> out;
+    for (const ReceivedRequest& request : requestsOf(con, act)) out.push_back(request.body);
+    return out;
+}
+
+std::vector<std::string> MakerServer::actions() const {
+    std::vector<std::string> out;
+    for (const ReceivedRequest& request : requests()) out.push_back(keyOf(request.con, request.act));
+    return out;
+}
+
+std::string MakerServer::uuidOf(const std::string& memberId) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = uuids_.find(memberId);
+    return found == uuids_.end() ? std::string() : found->second;
+}
+
+bool MakerServer::hasAgreed(const std::string& uuid) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = agreedVer_.find(uuid);
+    return found != agreedVer_.end() && found->second == policyVersion_;
+}
+
+void MakerServer::clearReceived() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    received_.clear();
+}
+
+}  // namespace sim

@@ -1,0 +1,144 @@
+#pragma once
+// The maker's server, simulated: an HTTP server on 127.0.0.1 and a free port that answers
+// the app's signed form requests (module "con", action "act") the way the real one does,
+// with the accounts, login records, notices and their pictures, privacy state and
+// statistics it keeps in memory. Every request's signature is checked with the app's own
+// signing word; a bad signature, a missing field or an unknown action gets an error reply.
+//
+// Tests (and the desktop app) run it in-process. They can replace any action's reply and
+// make an action slow, silent, cut off mid-reply, non-JSON, wrongly typed or huge, and they
+// can hold every reply back until released. Thread-safe: the server's threads answer while
+// the test reads what was received.
+#include <condition_variable>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace sim {
+
+// The error codes of the server's refusals.
+constexpr int kErrorBadSignature = 101;
+constexpr int kErrorMissingField = 102;
+constexpr int kErrorUnknownAction = 103;
+constexpr int kErrorNotAForm = 104;
+
+// How an action misbehaves.
+enum class Fault {
+    None,
+    Slow,           // answers after the slow delay
+    Silent,         // never answers (until the server stops or the action is healed)
+    CloseMidReply,  // announces a body, sends half of it and closes
+    NotJson,        // an HTML error page with status 200
+    WrongTypes,     // the reply's members with the wrong JSON types
+    HugeBody,       // a valid reply padded past any sensible size
+};
+
+// One request as the server read it.
+struct ReceivedRequest {
+    std::string body;
+    std::string con;
+    std::string act;
+    // The four common fields came first and in order.
+    bool isForm = false;
+    bool signatureGood = false;
+    // The fields after the four common ones, percent-decoded, in the order sent.
+    std::vector<std::pair<std::string, std::string>> fields;
+
+    // The field's value; empty when absent.
+    std::string field(const std::string& name) const;
+    bool has(const std::string& name) const;
+};
+
+// A notice the server offers: the picture it serves and the page it links.
+struct SimNotice {
+    std::string picture;  // served bytes
+    std::string url;      // empty: none
+};
+
+class MakerServer {
+public:
+    // Starts at once; started() says whether the port could be bound.
+    MakerServer();
+    ~MakerServer();
+    MakerServer(const MakerServer&) = delete;
+    MakerServer& operator=(const MakerServer&) = delete;
+
+    bool started() const { return port_ > 0; }
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>" followed by path.
+    std::string base() const { return url(""); }
+    std::string url(const std::string& path) const;
+    // Stops serving; waits for the server's threads. Idempotent.
+    void stop();
+
+    // ---- What the server answers ----
+    // Replaces the reply of one action by this status and body (the request is still
+    // checked and recorded first, and a refused one still gets its refusal).
+    void answer(const std::string& con, const std::string& act, int status, const std::string& body);
+    // Back to the server's own reply for the action.
+    void clearAnswer(const std::string& con, const std::string& act);
+    void fault(const std::string& con, const std::string& act, Fault fault);
+    void setSlowMillis(int millis);
+    void setHugeBytes(std::size_t bytes);
+    // The notices of the next checks; none gives the "no new notice" answer.
+    void setNotices(std::vector<SimNotice> notices);
+    // The privacy policy's current version and what a user answered.
+    void setPolicyVersion(const std::string& version);
+    // Holds every reply back until release() (bounded, so a forgotten release never hangs).
+    void hold();
+    void release();
+
+    // ---- What the server received ----
+    std::vector<ReceivedRequest> requests() const;
+    std::vector<std::string> bodies() const;
+    // Bodies of one action, in arrival order.
+    std::vector<std::string> bodiesOf(const std::string& con, const std::string& act) const;
+    std::vector<ReceivedRequest> requestsOf(const std::string& con, const std::string& act) const;
+    // "con/act" of every request, in arrival order.
+    std::vector<std::string> actions() const;
+    // The uuid the server gave the member id, empty when none; and whether that user has
+    // agreed to the current policy.
+    std::string uuidOf(const std::string& memberId) const;
+    bool hasAgreed(const std::string& uuid) const;
+    void clearReceived();
+
+    // The server's reading of one form body (public for the server's own tests).
+    static ReceivedRequest readForm(const std::string& body);
+
+private:
+    struct Action;
+    std::pair<int, std::string> reply(const ReceivedRequest& request);
+    std::pair<int, std::string> serve(const ReceivedRequest& request);
+    std::string wrongTypes(const std::string& key) const;
+    bool waitWhileHeld(std::unique_lock<std::mutex>& lock);
+    bool waitWhileSilent(std::unique_lock<std::mutex>& lock, const std::string& key);
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool holding_ = false;
+    bool stopping_ = false;
+    int slowMillis_ = 1500;
+    std::size_t hugeBytes_ = 8u << 20;
+    std::vector<ReceivedRequest> received_;
+    std::map<std::string, std::pair<int, std::string>> answers_;  // "con/act"
+    std::map<std::string, Fault> faults_;                         // "con/act"
+    std::vector<SimNotice> notices_;
+    std::string policyVersion_ = "2";
+    std::map<std::string, std::string> uuids_;      // member id -> uuid
+    std::map<std::string, std::string> agreedVer_;  // uuid -> policy version agreed
+};
+
+}  // namespace sim

@@ -1,0 +1,186 @@
+// The simulated maker's server: how it reads a form, checks the signature and the fields,
+// refuses what it cannot serve, and keeps its accounts and policy answers.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <string>
+
+#include "app/Md5.h"
+#include "net/NetSettings.h"
+#include "server/MakerServer.h"
+
+namespace {
+
+std::string md5(const std::string& text) {
+    char digest[33] = {};
+    lutil_md5_data(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()), digest);
+    return digest;
+}
+
+// A correctly signed body of the action with the given own fields.
+std::string signedBody(const std::string& con, const std::string& act, const std::string& own,
+                       const std::string& time = "1700000000") {
+    return "con=" + con + "&act=" + act + "&time=" + time + "&auth_code=" + md5(con + act + time + kServerSigningWord) +
+           own;
+}
+
+class SimServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server_.started()); }
+
+    httplib::Result post(const std::string& body) {
+        httplib::Client client("127.0.0.1", server_.port());
+        return client.Post("/", body, "application/x-www-form-urlencoded");
+    }
+    std::string answer(const std::string& body) {
+        auto result = post(body);
+        return result ? result->body : std::string("(no answer)");
+    }
+
+    sim::MakerServer server_;
+};
+
+TEST(SimServerForm, ReadsTheCommonFieldsInOrderAndDecodesTheOwnOnes) {
+    const std::string body = signedBody("LiveQuantity", "recordInfo", "&user_id=a%26b&nick=N+1%20x&&empty=&longitude=");
+    const sim::ReceivedRequest form = sim::MakerServer::readForm(body);
+    EXPECT_TRUE(form.isForm);
+    EXPECT_TRUE(form.signatureGood);
+    EXPECT_EQ(form.con, "LiveQuantity");
+    EXPECT_EQ(form.act, "recordInfo");
+    ASSERT_EQ(form.fields.size(), 4u);
+    EXPECT_EQ(form.field("user_id"), "a&b");
+    EXPECT_EQ(form.field("nick"), "N 1 x");
+    EXPECT_TRUE(form.has("empty"));
+    EXPECT_TRUE(form.has("longitude"));
+    EXPECT_FALSE(form.has("dimens"));
+}
+
+struct FormCase {
+    const char* name;
+    std::string body;
+    bool isForm;
+    bool signatureGood;
+};
+
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.body; }
+
+class SimServerFormCases : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(SimServerFormCases, JudgeTheSignature) {
+    const sim::ReceivedRequest form = sim::MakerServer::readForm(GetParam().body);
+    EXPECT_EQ(form.isForm, GetParam().isForm);
+    EXPECT_EQ(form.signatureGood, GetParam().signatureGood);
+}
+
+const std::string kTime = "1700000000";
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, SimServerFormCases,
+    ::testing::Values(
+        FormCase{"good", signedBody("Notice", "check_notice", "&is_publish=1"), true, true},
+        // The digest of an empty module and action covers the time and the word alone.
+        FormCase{"emptyConAct", "con=&act=&time=" + kTime + "&auth_code=" + md5(kTime + kServerSigningWord), true, true},
+        FormCase{"otherWord", "con=A&act=b&time=" + kTime + "&auth_code=" + md5("Ab" + kTime + "WRONGWD"), true, false},
+        FormCase{"upperCaseDigest", "con=A&act=b&time=1&auth_code=" + [] {
+            std::string d = md5(std::string("Ab1") + kServerSigningWord);
+            for (char& c : d) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return d;
+        }(), true, false},
+        FormCase{"signedTimeChanged", [] {
+            std::string b = signedBody("A", "b", "");
+            return b.replace(b.find("time=1700000000"), 15, "time=1700000001");
+        }(), true, false},
+        FormCase{"timeNotDigits", "con=A&act=b&time=-1&auth_code=" + md5(std::string("Ab-1") + kServerSigningWord), true,
+                 false},
+        FormCase{"fieldsOutOfOrder", "act=b&con=A&time=1&auth_code=x", false, false},
+        FormCase{"notAForm", "<xml/>", false, false}),
+    [](const ::testing::TestParamInfo<FormCase>& info) { return info.param.name; });
+
+struct RefusalCase {
+    const char* name;
+    std::string body;
+    int error;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.body; }
+
+class SimServerRefusal : public SimServerTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(SimServerRefusal, AnswersAnErrorReplyAndRecordsTheRequest) {
+    EXPECT_EQ(answer(GetParam().body).rfind("{\"error\":" + std::to_string(GetParam().error) + ",", 0), 0u)
+        << answer(GetParam().body);
+    EXPECT_FALSE(server_.requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, SimServerRefusal,
+    ::testing::Values(
+        RefusalCase{"badSignature", "con=DornilUser&act=getUserInfo&time=1&auth_code=0&memberid=m&typeid=4&nick=n",
+                    sim::kErrorBadSignature},
+        RefusalCase{"missingField", signedBody("DornilUser", "getUserInfo", "&memberid=m&typeid=4"),
+                    sim::kErrorMissingField},
+        RefusalCase{"unknownAction", signedBody("DornilUser", "deleteEverything", "&uuid=u"),
+                    sim::kErrorUnknownAction},
+        RefusalCase{"notAForm", "hello", sim::kErrorNotAForm}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+TEST_F(SimServerTest, AnAccountKeepsItsUuidAcrossSignInsAndAgreesToThePolicy) {
+    const std::string first = answer(signedBody("DornilUser", "getUserInfo", "&memberid=m%201&typeid=4&nick=Ann"));
+    const std::string uuid = server_.uuidOf("m 1");
+    ASSERT_FALSE(uuid.empty());
+    EXPECT_NE(first.find("\"uuid\":\"" + uuid + "\""), std::string::npos) << first;
+    EXPECT_EQ(answer(signedBody("DornilUser", "getUserInfo", "&memberid=m%201&typeid=4&nick=Ann")), first);
+
+    EXPECT_NE(answer(signedBody("PrivacyPolicyVer", "getVer", "&uuid=" + uuid)).find("\"is_agree\":\"0\""),
+              std::string::npos);
+    EXPECT_EQ(answer(signedBody("PrivacyPolicyVer", "updateDate", "&uuid=" + uuid + "&&ver=0&&new_ver=2")),
+              "{\"error\":0}");
+    EXPECT_TRUE(server_.hasAgreed(uuid));
+    EXPECT_NE(answer(signedBody("PrivacyPolicyVer", "getVer", "&uuid=" + uuid)).find("\"is_agree\":\"1\""),
+              std::string::npos);
+    // A new policy version asks again.
+    server_.setPolicyVersion("3");
+    EXPECT_FALSE(server_.hasAgreed(uuid));
+}
+
+TEST_F(SimServerTest, NoticesComeWithTheirPicturesAndLinks) {
+    EXPECT_EQ(answer(signedBody("Notice", "check_notice", "&is_publish=1&device_type=1")), "{\"error\":\"1\"}");
+    server_.setNotices({{"PIC0", "http://page/0"}, {"PIC1", ""}});
+    EXPECT_EQ(answer(signedBody("Notice", "check_notice", "&is_publish=1&device_type=1")),
+              "{\"error\":\"0\",\"info\":[{\"down_address\":\"./notice/0.png\",\"url\":\"http://page/0\"},"
+              "{\"down_address\":\"./notice/1.png\"}]}");
+    httplib::Client client("127.0.0.1", server_.port());
+    auto picture = client.Get("/notice/1.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->body, "PIC1");
+    auto missing = client.Get("/notice/2.png");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+}
+
+TEST_F(SimServerTest, FaultsChangeOnlyTheirAction) {
+    server_.fault("Statistics", "statisticsData", sim::Fault::NotJson);
+    EXPECT_EQ(answer(signedBody("Statistics", "statisticsData", "&uuid=&pattern=1")).rfind("<html>", 0), 0u);
+    EXPECT_EQ(answer(signedBody("DornilUser", "updateTime", "&uuid=u")), "{\"error\":0}");
+
+    server_.fault("Statistics", "statisticsData", sim::Fault::CloseMidReply);
+    auto cut = post(signedBody("Statistics", "statisticsData", "&uuid=&pattern=1"));
+    EXPECT_TRUE(!cut || cut->body.size() < std::string("{\"error\":0}").size());
+
+    server_.setHugeBytes(100000);
+    server_.fault("Statistics", "statisticsData", sim::Fault::HugeBody);
+    EXPECT_GT(answer(signedBody("Statistics", "statisticsData", "&uuid=&pattern=1")).size(), 100000u);
+
+    server_.fault("Statistics", "statisticsData", sim::Fault::None);
+    server_.answer("Statistics", "statisticsData", 500, "{\"error\":9}");
+    auto canned = post(signedBody("Statistics", "statisticsData", "&uuid=&pattern=1"));
+    ASSERT_TRUE(canned);
+    EXPECT_EQ(canned->status, 500);
+    EXPECT_EQ(canned->body, "{\"error\":9}");
+    // A canned reply does not make a bad signature good.
+    EXPECT_EQ(answer("con=Statistics&act=statisticsData&time=1&auth_code=0&uuid=&pattern=1")
+                  .rfind("{\"error\":" + std::to_string(sim::kErrorBadSignature), 0),
+              0u);
+    EXPECT_EQ(server_.actions().size(), 6u);
+}
+
+}  // namespace
