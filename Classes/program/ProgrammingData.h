@@ -6,6 +6,10 @@
 #include <vector>
 
 class DataKeyName;
+class ElementBase;
+namespace engine {
+class Node;
+}
 
 // The store the programming screens share: vocabulary tables, the registries a
 // compilation fills, and small card-editor values. It is created on first use
@@ -66,6 +70,13 @@ public:
     void clearMapContainVirBtn();
 
     static constexpr int kBoardTableCount = 24;
+
+    // ---- Blocks (ProgrammingDataBlocks.cpp) ----
+    // Plugs the data block `child` into the socket `socket` of `parent` under
+    // `key`: recorded unless the key already holds a block, moved beside the
+    // socket (z-order 10), given the key, the holder and its state; the holder
+    // re-lays-out its row and the socket is hidden.
+    void addChangeElement(ElementBase* parent, engine::Node* socket, ElementBase* child, std::string key);
 
     // ==== Program variables and the phone's answers to a running program ====
     // (ProgrammingDataVariables.cpp, ProgrammingDataAnswers.cpp)
