@@ -14,8 +14,10 @@
 
 #include "app/CultrureService.h"
 #include "app/PopMenu.h"
+#include "program/ProgrammingData.h"
 #include "engine/ComExtensionData.h"
 #include "engine/Director.h"
+#include "engine/GLProgram.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -423,24 +425,24 @@ bool GlobalFunction::isHavePopLayer(engine::Node* node) {
 
 namespace {
 
-void applyProgram(engine::Node* node, const std::string& program) {
+void applyProgram(engine::Node* node, engine::GLProgram* program) {
     const std::string description = node->getDescription();
     if (description.find("Sprite") != std::string::npos) {
-        node->setShaderKind(program);
+        node->setGLProgram(program);
     } else if (description == "Button") {
         auto* button = dynamic_cast<engine::ui::Button*>(node);
         if (!button) return;
         for (engine::Scale9Sprite* renderer :
              {button->getRendererNormal(), button->getRendererPressed(), button->getRendererDisabled()}) {
-            if (renderer && renderer->getSprite()) renderer->getSprite()->setShaderKind(program);
+            if (renderer && renderer->getSprite()) renderer->getSprite()->setGLProgram(program);
         }
     } else if (description == "ImageView") {
         auto* image = dynamic_cast<engine::ui::ImageView*>(node);
         if (!image) return;
         if (engine::Scale9Sprite* renderer = image->getRenderer()) {
-            if (renderer->getSprite()) renderer->getSprite()->setShaderKind(program);
+            if (renderer->getSprite()) renderer->getSprite()->setGLProgram(program);
         } else {
-            image->setShaderKind(program);
+            image->setGLProgram(program);
         }
     }
 }
@@ -490,12 +492,20 @@ void GlobalFunction::ergodicNodeChildern(engine::Node* root, const std::function
 
 void GlobalFunction::setNodeGLProgramColor(engine::Node* node, MyGLProgram::ColorType kind, bool withChildren) {
     if (!node) return;
-    const std::string program = MyGLProgram::programName(kind);
+    // The store's programs; asking for them makes the store when there is none.
+    ProgrammingData* store = ProgrammingData::getInstance();
+    engine::GLProgram* program = nullptr;
+    switch (kind) {
+        case MyGLProgram::ColorNormal: program = store->getColorNormal(); break;
+        case MyGLProgram::ColorAvgBlackWhite: program = store->getColorAvgBlackWhite(); break;
+        case MyGLProgram::ColorContrary: program = store->getColorContrary(); break;
+        default: break;
+    }
     if (!withChildren) {
         applyProgram(node, program);
         return;
     }
-    ergodicNodeChildern(node, [&program](engine::Node* each) {
+    ergodicNodeChildern(node, [program](engine::Node* each) {
         applyProgram(each, program);
         return false;
     });

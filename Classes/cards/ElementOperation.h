@@ -23,6 +23,10 @@ public:
     virtual ElementUnit* getSelectElementUnit() const { return m_selectElementUnit; }
     virtual eMoveType getMoveType() const { return m_moveType; }
     virtual ProgrammingGameScene* getCruProgrammingGameScene() const { return m_cruProgrammingGameScene; }
+    // The start card of the card program on the current card screen; null while no card
+    // screen has set one. The screen clears it before the card goes.
+    virtual ElementUnit* getStartElement() const { return m_startElement; }
+    virtual void setStartElement(ElementUnit* card) { m_startElement = card; }
 
     // The controller confirmed that it runs or stopped the program (mode 10 or 11):
     // the current editor scene's play toggle is unlocked. Nothing happens while no
@@ -36,4 +40,5 @@ private:
     ElementUnit* m_selectElementUnit = nullptr;
     eMoveType m_moveType = MoveTypeBelow;
     ProgrammingGameScene* m_cruProgrammingGameScene = nullptr;
+    ElementUnit* m_startElement = nullptr;
 };

@@ -113,16 +113,34 @@ void ProgrammingData::deleteProgrammingData()
     }
 }
 
-ProgrammingData::ProgrammingData() = default;
+ProgrammingData::ProgrammingData()
+{
+    // No table is built here: each getter builds its own on first use.
+    loadShaders();
+}
 
 ProgrammingData::~ProgrammingData()
 {
+    swapVecMusicTypeType();
+    swapVecPercussionType();
+    swapMapGeneralFunData();
+    swapMapTimerData();
+    swapMapTimerTypeData();
+    swapMapTimerUnitData();
+    swapMapSlaveTypeData();
+    swapMapConColorData();
+    swapMapProShowType();
     swapMapSensorData();
     swapMapBoardData();
+    swapMapKeyValueData();
     m_vecSensor.clear();
     m_vecScreen.clear();
     m_mapContainScreen.clear();
     m_mapBoardS.clear();
+    setColorNormal(nullptr);
+    setColorAvgBlackWhite(nullptr);
+    setColorContrary(nullptr);
+    swapMapSensorType();
 }
 
 // ---- Card editor values ----

@@ -1,13 +1,21 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "program/ProgrammingShowType.h"
+
 class DataKeyName;
 class ElementBase;
+class MusicTypeType;
+class PercussionType;
+class SensorChildData;
+
 namespace engine {
+class GLProgram;
 class Node;
 }
 
@@ -23,6 +31,18 @@ public:
     // ---- Card editor values ----
     virtual int getCurMusicTypeTypeIndex() const;
     virtual void setCurMusicTypeTypeIndex(int index);
+
+    // ---- Shader programs blocks are drawn with: plain, grey, inverted ----
+    // Loaded from the skin's "Shader/" files when the store is made; null when
+    // a program could not be built. A setter takes a reference on the new
+    // program and drops the one on the old; null is accepted.
+    virtual engine::GLProgram* getColorNormal() const;
+    virtual void setColorNormal(engine::GLProgram* program);
+    virtual engine::GLProgram* getColorAvgBlackWhite() const;
+    virtual void setColorAvgBlackWhite(engine::GLProgram* program);
+    virtual engine::GLProgram* getColorContrary() const;
+    virtual void setColorContrary(engine::GLProgram* program);
+
     virtual bool getIsMove() const;
     virtual void setIsMove(bool isMove);
     virtual int getMusicToolIndex() const;
@@ -32,7 +52,70 @@ public:
     // "A" plus the number at the start of text ("2" -> "C"; no digits -> "A").
     std::string getVarNameByIndex(std::string text);
 
+    // ==== Vocabulary tables (ProgrammingDataTables.cpp) ====
+    // Each getter builds its table on first use and then returns it unchanged;
+    // entries belong to the store. Tables hold text keys, translated when drawn.
+
+    // The four sound categories, in category order.
+    std::vector<MusicTypeType*>& getVecMusicTypeType();
+    // The 47 drums; position p holds note 35 + p.
+    std::vector<PercussionType*>& getVecPercussionType();
+    // Choice number -> entry whose Index is the code sent. General functions:
+    // 0 abs (16), 1 sqrt (17), 2 random (18).
+    std::map<int, DataKeyName*>& getGeneralFunDataMap();
+    // Timers 0 and 1.
+    std::map<int, DataKeyName*>& getMapTimerData();
+    // 0 read, 1 reset.
+    std::map<int, DataKeyName*>& getMapTimerTypeData();
+    // 0 us, 1 ms, 2 s.
+    std::map<int, DataKeyName*>& getMapTimerUnitData();
+    // 0 send to the slave, 1 obtain from it.
+    std::map<int, DataKeyName*>& getMapSlaveTypeData();
+    // Colours 0-12.
+    std::map<int, DataKeyName*>& getMapConColorData();
+    // USB keyboard usage id -> entry whose shown name is the key's caption (104 keys).
+    std::map<int, DataKeyName*>& getMapKeyValueData();
+    // Sensor type -> readings table, for the types 81, 82 and 87.
+    std::map<int, SensorChildData*>& getMapSensorType();
+    // The readings table of a sensor type, or null.
+    SensorChildData* getChildDataByType(int type);
+
+    // ==== Card editor (ProgrammingDataCards.cpp) ====
+    // Rebuilds the nine choice-text lists from the text table of the current
+    // language, then sets the setting "isInitExample".
+    void refreshTextData();
+    // Entry i is the text of choice i; empty until refreshTextData runs.
+    std::vector<std::string>& getVecVariableText();
+    std::vector<std::string>& getVecMusicText();
+    std::vector<std::string>& getVecMusicTypeText();
+    std::vector<std::string>& getVecMotorText();
+    std::vector<std::string>& getVecMotorTypeText();
+    std::vector<std::string>& getVecModelText();
+    std::vector<std::string>& getVecTimerText();
+    std::vector<std::string>& getVecColorSensorTypeText();
+    std::vector<std::string>& getVecColorText();
+    // True when the card program's start card shows the second model ("free
+    // algorithm"); false also without a start card, its chooser or the texts.
+    bool getCruModel();
+
+    // ==== One-time program tips (ProgrammingDataCards.cpp) ====
+    void insertProShowType(ProgrammingShowType kind);
+    // Shows the pending tips one dialog at a time in ascending kind (on node,
+    // or the running scene when null) and runs callback after the last is
+    // confirmed; with none pending it runs callback at once.
+    void showProNote(engine::Node* node, std::function<void()> callback);
+
     // ---- Emptying tables (each getter builds its table again on demand) ----
+    void swapVecMusicTypeType();
+    void swapVecPercussionType();
+    void swapMapGeneralFunData();
+    void swapMapTimerData();
+    void swapMapTimerTypeData();
+    void swapMapTimerUnitData();
+    void swapMapSlaveTypeData();
+    void swapMapConColorData();
+    void swapMapProShowType();
+    void swapMapSensorType();
     void swapMapSensorData();
     void swapMapBoardData();
     void swapMapDatakeyName(std::map<int, DataKeyName*>& map);
@@ -129,19 +212,45 @@ private:
 
     static ProgrammingData* m_instance;
 
+    void loadShaders();
+    void swapMapKeyValueData();
+
     int m_curMusicTypeTypeIndex = 0;
     std::vector<int> m_vecSensor;
+    engine::GLProgram* m_colorNormal = nullptr;        // each holds a reference
+    engine::GLProgram* m_colorAvgBlackWhite = nullptr;
+    engine::GLProgram* m_colorContrary = nullptr;
     std::vector<int> m_vecScreen;
     std::map<int, int> m_mapContainScreen;
     std::vector<int> m_vVirBtn;
     std::vector<int> m_vRockerBtn;
     std::vector<int> m_vSliderBtn;
     std::map<int, char> m_mapContainVirBtn;
+    std::vector<MusicTypeType*> m_vecMusicTypeType;
+    std::vector<PercussionType*> m_vecPercussionType;
+    std::map<int, DataKeyName*> m_mapGeneralFunData;
+    std::map<int, DataKeyName*> m_mapTimerData;
+    std::map<int, DataKeyName*> m_mapTimerTypeData;
+    std::map<int, DataKeyName*> m_mapTimerUnitData;
+    std::map<int, DataKeyName*> m_mapSlaveTypeData;
+    std::map<int, DataKeyName*> m_mapConColorData;
+    std::map<ProgrammingShowType, int> m_mapProShowType;
+    std::map<int, DataKeyName*> m_mapKeyValueData;
     // Always empty: nothing fills it, the destructor and swapMapSensorData empty it.
     std::map<int, DataKeyName*> m_mapSensorData;
     // One readings table per board code, in the order of the board code list.
     std::array<std::map<int, DataKeyName*>, kBoardTableCount> m_mapBoardData;
     std::map<std::string, int> m_mapBoardS;
+    std::map<int, SensorChildData*> m_mapSensorType;
+    std::vector<std::string> m_vecVariableText;
+    std::vector<std::string> m_vecMusicText;
+    std::vector<std::string> m_vecMusicTypeText;
+    std::vector<std::string> m_vecMotorText;
+    std::vector<std::string> m_vecMotorTypeText;
+    std::vector<std::string> m_vecModelText;
+    std::vector<std::string> m_vecTimerText;
+    std::vector<std::string> m_vecColorSensorTypeText;
+    std::vector<std::string> m_vecColorText;
     bool m_isMove = false;
     int m_musicToolIndex = 0;
 

@@ -97,6 +97,15 @@ public:
     void showTipLocation();
     void setShowAll(bool show);
 
+    // ---- Value texts (SensorToolValues.cpp) ----
+    // A listed sensor's value with its unit: two decimals for the controller's
+    // built-in sensors (0x32-0x39) and the microphone sensor (0x3D), the
+    // phone's current reading for the phone sensors, else the value text
+    // unchanged. Only the type and value texts are read.
+    std::string getSensorValueByData(Sensor& sensor);
+    // A phone sensor's current value by type code; "不可用" for other codes.
+    std::string getSensorValue(int type);
+
     // ---- Phone sensor registers ----
     // Stores the controller's register number for a phone sensor type; other
     // types change nothing.
@@ -119,6 +128,8 @@ private:
     enum class TipKind { Audio, Location };
     void showTip(TipKind kind);
     bool tipOpen();
+    // The light text, with two decimals when it has a decimal point.
+    std::string lightText();
     void raise(const std::string& name, void* userData);
 
     SensorPlugin* sensorPlugin = nullptr;

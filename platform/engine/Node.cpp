@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/GLProgram.h"
 #include "engine/Log.h"
 #include "engine/RenderTexture.h"
 #include "engine/Scene.h"
@@ -60,6 +61,7 @@ Node::~Node() {
     children_.clear();
     removeAllComponents();
     if (userObject_) userObject_->release();
+    if (glProgram_) glProgram_->release();
 }
 
 bool Node::init() { return true; }
@@ -67,6 +69,15 @@ bool Node::init() { return true; }
 std::string Node::getDescription() const { return "Node"; }
 
 std::string Node::getDebugText() const { return std::string(); }
+
+void Node::setGLProgram(GLProgram* program) {
+    if (program == glProgram_) return;
+    if (program) program->retain();
+    if (glProgram_) glProgram_->release();
+    glProgram_ = program;
+}
+
+std::string Node::getShaderKind() const { return glProgram_ ? glProgram_->getName() : std::string(); }
 
 std::string Node::dumpTree() const {
     std::string out;

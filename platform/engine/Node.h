@@ -16,6 +16,7 @@ class Action;
 class ActionManager;
 class Component;
 class EventDispatcher;
+class GLProgram;
 class Scene;
 class Scheduler;
 class Touch;
@@ -100,8 +101,11 @@ public:
     virtual void updateDisplayedColor(const Color3B& parentColor);
 
     // ----- drawing state the stand-in records
-    void setShaderKind(const std::string& kind) { shaderKind_ = kind; }
-    const std::string& getShaderKind() const { return shaderKind_; }
+    // The shader program the node is drawn with, retained; null draws plainly.
+    void setGLProgram(GLProgram* program);
+    GLProgram* getGLProgram() const { return glProgram_; }
+    // The name of that program; empty without one.
+    std::string getShaderKind() const;
     virtual void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
     const BlendFunc& getBlendFunc() const { return blendFunc_; }
     // Draws the node with its children into the render texture between its
@@ -251,7 +255,7 @@ protected:
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
 
-    std::string shaderKind_;
+    GLProgram* glProgram_ = nullptr;  // retained
     BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
 
     Node* parent_ = nullptr;

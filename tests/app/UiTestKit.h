@@ -15,6 +15,7 @@
 #include "engine/GLView.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
+#include "program/ProgrammingData.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -35,6 +36,7 @@ protected:
         CultrureService::getInstance()->init(languageFile("en"));
     }
     void TearDown() override {
+        ProgrammingData::deleteProgrammingData();
         AudioCache::destroyInstance();
         AdaptUIManager::deleteAdaptUIManager();
         ConfigDataManager::destroyInstance();

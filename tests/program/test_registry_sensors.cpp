@@ -43,6 +43,17 @@ std::string idOf(void* data) { return data ? static_cast<Sensor*>(data)->registe
 
 class SensorRegistryTest : public registrytest::RegistryTest {
 protected:
+    // The registry lives for the whole run: each test starts from an empty list.
+    void SetUp() override
+    {
+        RegistryTest::SetUp();
+        list().clear();
+    }
+    void TearDown() override
+    {
+        list().clear();
+        RegistryTest::TearDown();
+    }
     SensorTool* tool() { return SensorTool::getInstance(); }
     std::vector<Sensor>& list() { return tool()->getSensorList(); }
     void add(int reg, int type)

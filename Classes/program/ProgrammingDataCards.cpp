@@ -1,0 +1,143 @@
+// What the first-generation card editor reads from the programming data
+// store: its choice texts and the start card's program model; and the
+// one-time tips shown after a download.
+#include "program/ProgrammingData.h"
+
+#include "app/CultrureService.h"
+#include "app/GlobalConstants.h"
+#include "app/PopMenu.h"
+#include "cards/ElementOperation.h"
+#include "cards/ElementUnit.h"
+#include "engine/ActionInstant.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
+
+#include <utility>
+
+namespace {
+
+// Set once the card texts have been built on this installation.
+const char kSettingIsInitExample[] = "isInitExample";
+
+std::string text(const std::string& key)
+{
+    return CultrureService::getInstance()->getString(key);
+}
+
+void appendNumbered(std::vector<std::string>& list, const char* prefix, int first, int last)
+{
+    for (int number = first; number <= last; ++number) {
+        list.push_back(text(prefix + std::to_string(number)));
+    }
+}
+
+const char* tipKey(ProgrammingShowType kind)
+{
+    switch (kind) {
+    case IOSLightShow: return "IOSLightShow";
+    case NoRecordShow: return "NoRecordShow";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+// ---- Choice texts ----
+
+void ProgrammingData::refreshTextData()
+{
+    for (std::vector<std::string>* list : {&m_vecVariableText, &m_vecMusicText, &m_vecMusicTypeText, &m_vecMotorText,
+                                           &m_vecMotorTypeText, &m_vecModelText, &m_vecTimerText,
+                                           &m_vecColorSensorTypeText, &m_vecColorText}) {
+        list->clear();
+    }
+
+    const std::string variable = text("variable");
+    for (const std::string& name : kVariableNames) {
+        m_vecVariableText.push_back(variable + " " + name);
+    }
+    appendNumbered(m_vecMusicText, "valueMusic", 1, 21);
+    appendNumbered(m_vecMusicTypeText, "valueMusicType", 1, 4);
+    appendNumbered(m_vecMotorTypeText, "valueMotorType", 1, 3);
+    appendNumbered(m_vecColorText, "valueColorSensor", 0, 12);
+    const std::string motor = text("The motor");
+    m_vecMotorText = {motor + "A", motor + "B"};
+    const std::string timer = text("getitimer");
+    m_vecTimerText = {timer + "1", timer + "2"};
+    appendNumbered(m_vecColorSensorTypeText, "ColorSensorType", 1, 3);
+    m_vecModelText = {text("balance engine"), text("free algorithm")};
+
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (!settings->getBoolForKey(kSettingIsInitExample, false)) {
+        settings->setBoolForKey(kSettingIsInitExample, true);
+    }
+}
+
+std::vector<std::string>& ProgrammingData::getVecVariableText() { return m_vecVariableText; }
+std::vector<std::string>& ProgrammingData::getVecMusicText() { return m_vecMusicText; }
+std::vector<std::string>& ProgrammingData::getVecMusicTypeText() { return m_vecMusicTypeText; }
+std::vector<std::string>& ProgrammingData::getVecMotorText() { return m_vecMotorText; }
+std::vector<std::string>& ProgrammingData::getVecMotorTypeText() { return m_vecMotorTypeText; }
+std::vector<std::string>& ProgrammingData::getVecModelText() { return m_vecModelText; }
+std::vector<std::string>& ProgrammingData::getVecTimerText() { return m_vecTimerText; }
+std::vector<std::string>& ProgrammingData::getVecColorSensorTypeText() { return m_vecColorSensorTypeText; }
+std::vector<std::string>& ProgrammingData::getVecColorText() { return m_vecColorText; }
+
+// ---- Program model of the card program ----
+
+bool ProgrammingData::getCruModel()
+{
+    ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+    if (start == nullptr || m_vecModelText.size() < 2) {
+        return false;
+    }
+    // The chooser lies in the card's layout, the button in the chooser's.
+    engine::Node* chooser = start->findChildByName("FileNode_1");
+    if (chooser == nullptr) {
+        return false;
+    }
+    auto* button = chooser->findChildByName<engine::ui::Button*>("Button_1");
+    return button != nullptr && button->getTitleText() == m_vecModelText[1];
+}
+
+// ---- One-time tips ----
+
+void ProgrammingData::insertProShowType(ProgrammingShowType kind)
+{
+    m_mapProShowType.emplace(kind, 1);
+}
+
+void ProgrammingData::swapMapProShowType()
+{
+    m_mapProShowType.clear();
+}
+
+void ProgrammingData::showProNote(engine::Node* node, std::function<void()> callback)
+{
+    if (m_mapProShowType.empty()) {
+        if (callback) {
+            callback();
+        }
+        return;
+    }
+    if (node == nullptr) {
+        node = engine::Director::getInstance()->getRunningScene();
+    }
+    const ProgrammingShowType kind = m_mapProShowType.begin()->first;
+    m_mapProShowType.erase(m_mapProShowType.begin());
+    const char* key = tipKey(kind);
+
+    // Confirming shows the next tip, or runs the callback after the last. The
+    // dialog is the node's child, so the node outlives the action.
+    engine::CallFunc* next = engine::CallFunc::create([node, callback] {
+        ProgrammingData::getInstance()->showProNote(node, callback);
+    });
+    next->retain();
+    PopMenu* dialog = PopMenu::create(text("prompt"), key != nullptr ? text(key) : std::string(), text("OK"), "", 1,
+                                      next, nullptr);
+    if (dialog != nullptr && node != nullptr) {
+        node->addChild(dialog, 100);
+    }
+}
