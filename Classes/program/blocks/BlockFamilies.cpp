@@ -2,10 +2,20 @@
 #include "program/blocks/BlockRow.h"
 
 const BlockRows& flowBlockRows();
+const BlockRows& motorBlockRows();
+const BlockRows& encoderBlockRows();
+const BlockRows& servoBlockRows();
+const BlockRows& musicBlockRows();
+const BlockRows& hidBlockRows();
 
 const std::vector<const BlockRows*>& blockFamilies() {
     static const std::vector<const BlockRows*> families = {
         &flowBlockRows(),
+        &motorBlockRows(),
+        &encoderBlockRows(),
+        &servoBlockRows(),
+        &musicBlockRows(),
+        &hidBlockRows(),
     };
     return families;
 }
