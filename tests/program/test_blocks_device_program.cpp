@@ -97,6 +97,29 @@ TEST_F(DeviceProgram, EveryFamilyRoundTripsThroughJson)
     }
 }
 
+TEST_F(DeviceProgram, EveryFaceHoldsTheNodesItsBlockNames)
+{
+    const char* types[] = {"EMTimeE",         "EMKDTimeE",         "EMAngleE",   "EMCircleE",  "EMPTimeE",
+                           "EMPAngleE",       "EMTAE",             "EMSensorE",  "EMResetASensorE",
+                           "SteeringSensorE", "CaSteeringSensorE", "MidiE",      "MidiChordE", "MusicE",
+                           "PercussionE",     "HIDKeyboardSensorE", "HIDMouseSensorE", "HIDMediaSensorE"};
+    for (const char* type : types) {
+        SCOPED_TRACE(type);
+        ElementBase* block = make(type);
+        ASSERT_NE(block, nullptr);
+        const BlockRow* row = block->getBlockRow();
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(block->getImgProgramFrame(), nullptr);
+        for (const ParamRow& param : row->params) EXPECT_NE(block->parameterData(param.key), nullptr) << param.key;
+        EXPECT_EQ(block->getVecElementNode().size(), row->row.size());
+        for (ElementNode* slot : block->getVecElementNode()) {
+            EXPECT_EQ(slot->node->getParent(), block->getVecElementNode().front()->node->getParent())
+                << "one row, one parent";
+        }
+        EXPECT_FLOAT_EQ(block->getTouchRect().size.width, block->getImgProgramFrame()->getContentSize().width);
+    }
+}
+
 TEST_F(DeviceProgram, SavedBlocksAreWrittenUnderTheirMaps)
 {
     EXPECT_EQ(blockText(make("EMTimeE")),
