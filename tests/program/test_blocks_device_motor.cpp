@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DeviceTestKit.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
 #include "program/blocks/MotorBlocks.h"
 
@@ -232,6 +234,26 @@ TEST_F(MotorBlocks, TheWaitSwitchFlipsOnlyOnAnEndedTouchInAProgram)
     pair->setCurState(eElementStateProgram);
     touch(pair, "isDelayed", Touch::ENDED);
     EXPECT_EQ(emitOne(pair), "29 00 8C 00 80 00 00 64 00 01 00 03 00 05");
+}
+
+TEST_F(MotorBlocks, TheWaitSwitchShowsItsPicturesFromTheSkin)
+{
+    for (const char* type : {"EMTimeE", "EMPAngleE"}) {
+        SCOPED_TRACE(type);
+        ElementBase* block = make(type);
+        auto* button = dynamic_cast<engine::ui::Button*>(block->parameterNode("isDelayed"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getNormalFile(), "skin001/icon_waiting_001.png");
+        EXPECT_EQ(button->getPressedFile(), "skin001/icon_waiting_002.png");
+        block->setValue("isDelayed", "0");
+        EXPECT_EQ(button->getNormalFile(), "skin001/icon_waiting_002.png");
+        EXPECT_EQ(button->getPressedFile(), "skin001/icon_waiting_001.png");
+        EXPECT_EQ(button->getDisabledFile(), "");
+    }
+    ElementBase* read = make("EMSensorE");
+    auto* icon = dynamic_cast<engine::ui::ImageView*>(read->getLayoutRoot()->findChildByName("img_icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getRenderFile(), "skin001/Texture/ProgrammingUI/ElementUI/ElectricMachineryIcon.png");
 }
 
 TEST_F(MotorBlocks, ParameterTouchesOpenTheirPopupKinds)
