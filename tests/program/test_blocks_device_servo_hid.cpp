@@ -101,8 +101,12 @@ TEST_F(ServoBlocks, ChangingTheModeSwapsTheRowsAndRefitsTheFrame)
     EXPECT_EQ(servo->parameterNode("SteeringSNum")->getScaleX(), 0.0f);
     EXPECT_EQ(servo->parameterNode("SteeringSVar")->getScaleX(), 1.0f);
     for (ElementNode* row : servo->getVecElementNode()) {
-        if (row->name == "SteeringSNum") EXPECT_EQ(row->leftMargin + row->rightMargin, 0.0f);
-        if (row->name == "SteeringSVar") EXPECT_EQ(row->leftMargin + row->rightMargin, 20.0f);
+        if (row->name == "SteeringSNum") {
+            EXPECT_EQ(row->leftMargin + row->rightMargin, 0.0f);
+        }
+        if (row->name == "SteeringSVar") {
+            EXPECT_EQ(row->leftMargin + row->rightMargin, 20.0f);
+        }
     }
     EXPECT_NE(servo->getImgProgramFrame()->getContentSize().width, before);
     // The power mode leaves the rows as they are.
