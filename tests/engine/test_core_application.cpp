@@ -136,6 +136,20 @@ TEST(ApplicationTest, LanguageIsSettable) {
     EXPECT_EQ(Application::getCurrentLanguageCode(), "zh");
 }
 
+TEST(ApplicationTest, ThePhoneLanguageIsReadFromTheLocaleName) {
+    using Lang = Application::LanguageType;
+    const struct {
+        const char* locale;
+        Lang language;
+    } cases[] = {
+        {"zh_CN.UTF-8", Lang::CHINESE}, {"zh_TW", Lang::CHINESE}, {"zh", Lang::CHINESE},
+        {"en_US.UTF-8", Lang::ENGLISH}, {"C.UTF-8", Lang::ENGLISH}, {"POSIX", Lang::ENGLISH},
+        {"", Lang::ENGLISH},           {"de_DE@euro", Lang::GERMAN}, {"ja_JP", Lang::JAPANESE},
+        {"zhx_CN", Lang::ENGLISH},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Application::languageOfLocale(c.locale), c.language) << c.locale;
+}
+
 TEST(LibraryLoadHookTest, CallsTheStartUpEntryPointWithTheJavaEnvironment) {
     JNIEnv* env = reinterpret_cast<JNIEnv*>(0x1234);
     EXPECT_TRUE(engine::runLibraryLoadHook(env));
