@@ -77,6 +77,12 @@ BlueNameData* BlueNameData::getInstance() {
     return s_instance;
 }
 
+void BlueNameData::destroyInstance() {
+    BlueNameData* store = s_instance;
+    s_instance = nullptr;
+    if (store) store->release();
+}
+
 bool BlueNameData::init() {
     if (!engine::Layer::init()) return false;
     refillPool();

@@ -73,6 +73,11 @@ BlueService* BlueService::getInstance() {
     return service;
 }
 
+void BlueService::destroyInstance() {
+    BlueService* service = s_instance.exchange(nullptr);
+    if (service) service->release();
+}
+
 BlueService* BlueService::existingInstance() {
     return s_instance.load();
 }

@@ -127,6 +127,9 @@ public:
     static BlueService* getInstance();
     // The service when it exists, else null; safe on any thread.
     static BlueService* existingInstance();
+    // Ends the service; the next getInstance makes a fresh one (a new run, in tests). Engine
+    // thread, with no other thread delivering bytes.
+    static void destroyInstance();
     static const char* eventName(LinkEvent event);
 
     bool init() override;

@@ -13,6 +13,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
+#include "support/AppReset.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -42,10 +43,11 @@ protected:
     void SetUp() override {
         engine::Application::setCurrentLanguage(engine::Application::LanguageType::ENGLISH);
         testsupport::EngineFixture::SetUp();
+        testsupport::resetAppSingletons();
         CultrureService::getInstance()->init("skin001/en/data.xml");
     }
     void TearDown() override {
-        ConfigDataManager::destroyInstance();
+        testsupport::resetAppSingletons();
         testsupport::EngineFixture::TearDown();
     }
 

@@ -19,6 +19,7 @@
 #include "engine/EventListenerCustom.h"
 #include "link/BlueService.h"
 #include "link/commands/QVCommand.h"
+#include "support/AppReset.h"
 #include "support/EngineFixture.h"
 #include "support/JavaRecorder.h"
 #include "support/TempDir.h"
@@ -106,6 +107,7 @@ class LinkTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        testsupport::resetAppSingletons();
         java_ = std::make_unique<testsupport::JavaRecorder>();
         java_->define("BluetoothUtils", "writeDataToDevice", "([B)V", [this](const javapart::MethodCall& call) {
             const auto& bytes = call.bytesArg(0);
@@ -122,6 +124,7 @@ protected:
         service_ = BlueService::getInstance();
     }
     void TearDown() override {
+        testsupport::resetAppSingletons();
         java_.reset();
         EngineFixture::TearDown();
     }

@@ -152,11 +152,13 @@ class DispatchNet : public LinkTest {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
+        typeStr.clear();  // the product type an earlier test chose
         ASSERT_TRUE(server_.started());
         ConfigDataManager::setServerBaseAddresses(server_.base(), server_.base(), server_.base());
         shakeHands();
     }
     void TearDown() override {
+        typeStr.clear();
         ConfigDataManager::destroyInstance();
         LinkTest::TearDown();
     }
