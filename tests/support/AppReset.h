@@ -2,6 +2,7 @@
 // Ends every app singleton a test may have touched, so the next test starts as a new run does.
 // For fixtures of programs that link the app's libraries; call it before and after each test.
 #include "config/ConfigDataManager.h"
+#include "config/DataBaseManage.h"
 #include "link/BlueNameData.h"
 #include "link/BlueService.h"
 #include "program/ProgrammingData.h"
@@ -15,6 +16,8 @@ inline void resetAppSingletons() {
     SensorTool::destroyInstance();
     ProgrammingData::deleteProgrammingData();
     ConfigDataManager::destroyInstance();
+    DataBaseManage::destroyInstance();
+    IsOldProgramFiles = false;
 }
 
 }  // namespace testsupport
