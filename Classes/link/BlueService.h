@@ -502,13 +502,18 @@ public:
     // The link went or starts over: what was not sent is dropped, never sent
     // later, and the run's send type ends.
     void resetProgramDownload();
+    // The controller refused the download (an error frame while it goes): what is left of it is
+    // dropped, so it is never reported finished.
+    void abandonProgramDownload();
     std::size_t getProgramQueueSize() const { return programQueue_.size(); }
 
 private:
     void clearProgramQueue();
 
     std::vector<Instruction> programToDownload_;
-    bool downloadPending_ = false;
+    // The link holds a program copy (an empty program is one too): every mode-12 confirmation
+    // builds the download from it until stopProgram or the end of the link drops it.
+    bool programHeld_ = false;
     // ==== end of program download ====
 };
 

@@ -88,7 +88,7 @@ bool BlueService::runProgram(const std::vector<unsigned char*>& instructions)
         copy.push_back(bytes);
     }
     programToDownload_ = std::move(copy);
-    downloadPending_ = true;
+    programHeld_ = true;
     ConfigDataManager::getInstance()->setItemToggle(1);
     SwitchState(kDownloadMode);
     return true;
@@ -96,12 +96,12 @@ bool BlueService::runProgram(const std::vector<unsigned char*>& instructions)
 
 void BlueService::cardUpdateSwitchStateCallFun(int /*mode*/)
 {
-    if (!downloadPending_) {
-        // Only a download asked for by runProgram is sent, and only once.
+    if (!programHeld_) {
+        // Only a program that runProgram handed over and nothing dropped since is sent: a stopped
+        // or lost one must not become an empty download over the controller's stored program.
         engine::log("Download mode confirmed without a program to download");
         return;
     }
-    downloadPending_ = false;
     m_IsGPSDataInit = false;
     m_IsSoundData = false;
     m_IsLightData = false;
@@ -149,7 +149,7 @@ void BlueService::stopProgram()
     fileQueue_.clear();
     clearProgramQueue();
     programToDownload_.clear();
-    downloadPending_ = false;
+    programHeld_ = false;
     SwitchState(kStopMode);
 }
 
@@ -234,10 +234,20 @@ void BlueService::resetProgramDownload()
     // What was not sent before the link went is never sent later, so no
     // half-sent program is reported finished.
     clearProgramQueue();
-    downloadPending_ = false;
+    programToDownload_.clear();
+    programHeld_ = false;
     if (m_SendType == SendTypeProgramDownload) {
         m_SendType = SendTypeCommands;
     }
+}
+
+void BlueService::abandonProgramDownload()
+{
+    if (m_SendType != SendTypeProgramDownload || programQueue_.empty()) {
+        return;
+    }
+    engine::log("The controller refused the program download; %zu frame(s) not sent", programQueue_.size());
+    clearProgramQueue();
 }
 
 void BlueService::clearProgramQueue()

@@ -233,6 +233,9 @@ void BlueService::handleErrorFrame(const unsigned char* frame) {
     Frame copy;
     std::copy(frame, frame + kFrameSize, copy.begin());
     raise(LinkEvent::ErrorMessgae, copy.data());
+    // Code 5 reports a completion; every other code means what was being sent did not go
+    // through, and a refused download must never be reported finished.
+    if (code != 5) abandonProgramDownload();
 
     const bool sendingFile = m_SendType == SendTypeFileTransfer;
     switch (code) {

@@ -157,6 +157,77 @@ TEST_F(Download, ModeConfirmedWithoutARequestSendsNothing)
     EXPECT_EQ(link()->getSendType(), SendTypeCommands);
 }
 
+TEST_F(Download, EveryModeTwelveConfirmationRebuildsTheDownloadFromTheCopy)
+{
+    EventLog finished(kFinishCardByteCommandEvent);
+    std::vector<Instruction> instructions = program(2);
+    startDownload(instructions);
+    const std::vector<Frame> expected = expectedDownload(instructions);
+    EXPECT_EQ(pump(static_cast<int>(expected.size()) + 2), expected);
+    EXPECT_EQ(finished.count(), 1u);
+
+    // The controller confirms mode 12 again (after a reset, say): the copy goes again, whole.
+    modeReply(12);
+    EXPECT_EQ(pump(static_cast<int>(expected.size()) + 2), expected);
+    EXPECT_EQ(finished.count(), 2u);
+
+    // A confirmation in the middle starts the download over instead of going on.
+    modeReply(12);
+    ASSERT_EQ(pump(3).size(), 3u);
+    modeReply(12);
+    EXPECT_EQ(pump(static_cast<int>(expected.size()) + 2), expected);
+    EXPECT_EQ(finished.count(), 3u);
+}
+
+TEST_F(Download, StopBeforeTheConfirmationLeavesALateConfirmationNothingToSend)
+{
+    EventLog finished(kFinishCardByteCommandEvent);
+    std::vector<Instruction> instructions = program(3);
+    ASSERT_TRUE(run(instructions));
+    ASSERT_EQ(onIdle(), (std::vector<Frame>{make(1, 5, 0, {{4, 12}})}));
+    link()->stopProgram();
+    ASSERT_EQ(pump(2), (std::vector<Frame>{make(1, 5, 0, {{4, 11}})}));
+
+    // An empty download would wipe the program stored on the controller: nothing at all goes.
+    modeReply(12);
+    EXPECT_TRUE(pump(10).empty());
+    EXPECT_EQ(finished.count(), 0u);
+    EXPECT_EQ(link()->getSendType(), SendTypeCommands);
+}
+
+TEST_F(Download, ADownloadTheControllerRefusesIsNeverReportedFinished)
+{
+    for (int code : {0, 1, 2, 3, 4, 6, 7, 8, 9}) {
+        EventLog finished(kFinishCardByteCommandEvent);
+        EventLog errors("errorMessgae", 20);
+        std::vector<Instruction> instructions = program(4);
+        startDownload(instructions);
+        ASSERT_EQ(pump(2).size(), 2u) << "code " << code;
+        deliver(make(1, 4, 0, {{4, code}}));
+        takeWritten();
+        EXPECT_TRUE(pump(12).empty()) << "code " << code;
+        EXPECT_EQ(finished.count(), 0u) << "code " << code;
+        EXPECT_EQ(errors.count(), 1u) << "the screens still hear of it, code " << code;
+        link()->stopProgram();
+        pump(1);
+    }
+}
+
+TEST_F(Download, ACompletionReportDuringTheDownloadLetsItGoOn)
+{
+    EventLog finished(kFinishCardByteCommandEvent);
+    std::vector<Instruction> instructions = program(2);
+    startDownload(instructions);
+    const std::vector<Frame> expected = expectedDownload(instructions);
+    std::vector<Frame> sent = pump(2);
+    deliver(make(1, 4, 0, {{4, 5}, {7, 1}}));
+    takeWritten();
+    const std::vector<Frame> rest = pump(static_cast<int>(expected.size()));
+    sent.insert(sent.end(), rest.begin(), rest.end());
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(finished.count(), 1u);
+}
+
 // ---- Registers of the used sensors ----
 
 TEST_F(Download, RegisterFramesCopyTheSensorReports)
