@@ -43,6 +43,14 @@ std::tm localNow() {
 
 }  // namespace
 
+namespace {
+std::atomic<int> s_handleState{HandleJoystickOff};
+}
+
+handleState BlueService::loadHandleState() { return static_cast<handleState>(s_handleState.load()); }
+
+void BlueService::storeHandleState(handleState value) { s_handleState.store(value); }
+
 BlueService::BlueService() = default;
 
 BlueService::~BlueService() {
@@ -95,7 +103,10 @@ bool BlueService::init() {
     m_BIsStartUpdateFirming = false;
     m_NullMsg = 0;
 
+    // The game pad may have switched its mode before the service was made: that survives.
+    const handleState handle = loadHandleState();
     resetVariable();
+    storeHandleState(handle);
 
     for (std::size_t i = 0; i < events_.size(); ++i) events_[i] = new engine::EventCustom(kEventNames[i]);
 
@@ -143,7 +154,7 @@ void BlueService::resetVariable() {
     m_RegisterSecuss = true;
     m_RemainSaveSecusss = true;
     m_voltageType = VoltageDisplayNeverRises;
-    m_HandleState.store(HandleJoystickOff);
+    storeHandleState(HandleJoystickOff);
     m_IsEndData = false;
     m_VirSumFunc = 0;
     silenceSeconds_ = 0.0f;

@@ -152,13 +152,13 @@ public:
     KIT_LINK_FIELD(int, Prevoltage, 0)
     KIT_LINK_FIELD(BluetoothConnectStatus, CurStatusOfBluetooth, BluetoothStatusInitial)
 
-protected:
-    std::atomic<int> m_HandleState{HandleJoystickOff};
-
 public:
-    // Atomic: written by the game pad's mode natives on a Java thread.
-    virtual handleState getHandleState() const { return static_cast<handleState>(m_HandleState.load()); }
-    virtual void setHandleState(handleState value) { m_HandleState.store(value); }
+    // Atomic: written by the game pad's mode natives on a Java thread. The value lives for the
+    // whole process, so a switch that comes before the service exists is what the service finds.
+    virtual handleState getHandleState() const { return loadHandleState(); }
+    virtual void setHandleState(handleState value) { storeHandleState(value); }
+    static handleState loadHandleState();
+    static void storeHandleState(handleState value);
 
     KIT_LINK_FIELD(disconnectState, DisconnectState, DisconnectAnnounced)
     KIT_LINK_FIELD(messageSendType, SendType, SendTypeCommands)

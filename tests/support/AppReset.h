@@ -12,6 +12,7 @@ namespace testsupport {
 
 inline void resetAppSingletons() {
     BlueService::destroyInstance();
+    BlueService::storeHandleState(HandleJoystickOff);
     BlueNameData::destroyInstance();
     SensorTool::destroyInstance();
     ProgrammingData::deleteProgrammingData();
