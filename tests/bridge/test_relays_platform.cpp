@@ -210,6 +210,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArchiveCase{"symbolicLink", {{"first.txt", "1"}, {"link", "/etc/passwd", true}}}),
     [](const ::testing::TestParamInfo<BadArchiveCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ZipArchiveTest, AnArchiveThatUnpacksFarBeyondItsSizeIsRefused) {
+    ASSERT_TRUE(writeZip(dir_.file("bomb.zip"), {{"first.txt", "1"}, {"zeros.bin", std::string(1 << 20, '\0')}}));
+    DJZipArchive archive;
+    ASSERT_TRUE(archive.unzipOpenFile(dir_.file("bomb.zip").c_str()));
+    EXPECT_FALSE(archive.unzipFileToAndOverWrite(dir_.file("out/"), true));
+    EXPECT_FALSE(dir_.exists("out/zeros.bin"));
+    EXPECT_TRUE(engine::Log::recentContains("compressed more than 200 to 1"));
+}
+
 TEST_F(ZipArchiveTest, AMissingOrBrokenArchiveDoesNotOpen) {
     DJZipArchive archive;
     EXPECT_FALSE(archive.unzipOpenFile(dir_.file("none.zip").c_str()));
