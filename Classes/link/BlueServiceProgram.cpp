@@ -32,16 +32,6 @@ constexpr int kInstructionGroup = 7;
 constexpr int kRegisterGroup = 8;
 constexpr int kGroupD = 1;
 
-BlueService::Frame compose(const unsigned char* header, const unsigned char* payload)
-{
-    BlueService::Frame frame{};
-    std::copy(header, header + 4, frame.begin());
-    std::copy(payload, payload + 14, frame.begin() + 4);
-    frame[QVCommand::kChecksumIndex] = QVCommand::checksumOf(frame.data());
-    frame[19] = QVCommand::kEndByte;
-    return frame;
-}
-
 unsigned char* newArray(const BlueService::Frame& frame)
 {
     auto* bytes = new unsigned char[BlueService::kFrameSize];
@@ -158,7 +148,7 @@ void BlueService::runCardUpdateProgram(const std::vector<Instruction>& instructi
     const int count = static_cast<int>(instructions.size());
     programQueue_.push_back(QVStartDataCommand(kGroupA, kGroupB, kInstructionGroup, kGroupD, count).toFrame());
     for (const Instruction& instruction : instructions) {
-        programQueue_.push_back(compose(kInstructionHeader, instruction.data()));
+        programQueue_.push_back(QVCommand::compose(kInstructionHeader, instruction.data()));
     }
     programQueue_.push_back(QVEndDataCommand(kGroupA, kGroupB, kInstructionGroup, kGroupD, count).toFrame());
 }
@@ -178,7 +168,7 @@ std::vector<BlueService::Frame> BlueService::getCompisteCardWorkingSensorMessage
     for (int reg : registers) {
         const std::optional<Payload> payload = getCardsRegister(reg);
         if (payload) {
-            frames.push_back(compose(kRegisterHeader, payload->data()));
+            frames.push_back(QVCommand::compose(kRegisterHeader, payload->data()));
         }
     }
     return frames;
@@ -210,7 +200,7 @@ unsigned char* BlueService::getCompositeMessage(const unsigned char* instruction
     if (instruction == nullptr) {
         return nullptr;
     }
-    return newArray(compose(kInstructionHeader, instruction));
+    return newArray(QVCommand::compose(kInstructionHeader, instruction));
 }
 
 void BlueService::cardUpdateRecoveryMaster()

@@ -21,6 +21,7 @@
 #include "link/commands/QVCommand.h"
 #include "support/AppReset.h"
 #include "support/EngineFixture.h"
+#include "support/Hex.h"
 #include "support/JavaRecorder.h"
 #include "support/TempDir.h"
 
@@ -54,31 +55,7 @@ inline Bytes concat(std::initializer_list<Frame> frames) {
     return out;
 }
 
-// 20 bytes from the first of `text`'s hex pairs ("55 02 02 00 ..."), zero padded.
-inline Frame hexFrame(const std::string& text) {
-    Frame frame{};
-    std::size_t i = 0;
-    for (std::size_t at = 0; at + 1 < text.size() && i < frame.size();) {
-        if (text[at] == ' ') {
-            ++at;
-            continue;
-        }
-        frame[i++] = static_cast<unsigned char>(std::stoul(text.substr(at, 2), nullptr, 16));
-        at += 2;
-    }
-    return frame;
-}
-
-inline std::string show(const Frame& frame) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char b : frame) {
-        if (!text.empty()) text += ' ';
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
-}
+inline std::string show(const Frame& frame) { return testhex::text(frame); }
 
 // Records every dispatch of a named event (and a copy of b4 or of 20 bytes of user data).
 class EventLog {

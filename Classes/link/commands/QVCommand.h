@@ -67,6 +67,12 @@ public:
     static QVCommandType toCommandtype(const unsigned char* frame);
     // XOR of bytes 0 to 17.
     static unsigned char checksumOf(const unsigned char* frame);
+    // XOR of `count` bytes: the one checksum rule, also for lengths other than a frame's.
+    static unsigned char xorOf(const unsigned char* bytes, std::size_t count);
+    // Finishes a 20-byte frame in place: the checksum in byte 18 and the end byte.
+    static void seal(unsigned char* frame);
+    // The frame of 4 header bytes (start byte included) and 14 payload bytes, sealed.
+    static QVFrame compose(const unsigned char* header, const unsigned char* payload);
     // A received frame is taken when it is 20 bytes long, starts with 0x55,
     // ends with 0xAA and carries the right checksum.
     static bool isAcceptedFrame(const unsigned char* bytes, std::size_t length);
