@@ -179,6 +179,7 @@ void BlueService::resetVariable() {
 }
 
 void BlueService::blueUpdate(float dt) {
+    checkDownloadModeWait(dt);
     if (m_IsShakeHands) {
         silenceSeconds_ += dt;
         if (silenceSeconds_ >= m_TimeoutHanglling) silenceSeconds_ = 0.0f;

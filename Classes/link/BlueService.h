@@ -505,6 +505,11 @@ public:
     // The controller refused the download (an error frame while it goes): what is left of it is
     // dropped, so it is never reported finished.
     void abandonProgramDownload();
+    // Asks again for the download mode the controller has not confirmed, a few times, then
+    // gives the download up. Called by the link's tick.
+    void checkDownloadModeWait(float dt);
+    static constexpr float kModeConfirmSeconds = 3.0f;
+    static constexpr int kModeRequestLimit = 3;
     std::size_t getProgramQueueSize() const { return programQueue_.size(); }
 
 private:
@@ -514,6 +519,10 @@ private:
     // The link holds a program copy (an empty program is one too): every mode-12 confirmation
     // builds the download from it until stopProgram or the end of the link drops it.
     bool programHeld_ = false;
+    // A download-mode request is out and not confirmed yet.
+    bool awaitingDownloadMode_ = false;
+    int modeRequests_ = 0;
+    float modeWaitSeconds_ = 0.0f;
     // ==== end of program download ====
 };
 

@@ -81,6 +81,9 @@ bool BlueService::runProgram(const std::vector<unsigned char*>& instructions)
     programHeld_ = true;
     ConfigDataManager::getInstance()->setItemToggle(1);
     SwitchState(kDownloadMode);
+    awaitingDownloadMode_ = true;
+    modeRequests_ = 1;
+    modeWaitSeconds_ = 0.0f;
     return true;
 }
 
@@ -92,6 +95,7 @@ void BlueService::cardUpdateSwitchStateCallFun(int /*mode*/)
         engine::log("Download mode confirmed without a program to download");
         return;
     }
+    awaitingDownloadMode_ = false;
     m_IsGPSDataInit = false;
     m_IsSoundData = false;
     m_IsLightData = false;
@@ -140,6 +144,7 @@ void BlueService::stopProgram()
     clearProgramQueue();
     programToDownload_.clear();
     programHeld_ = false;
+    awaitingDownloadMode_ = false;
     SwitchState(kStopMode);
 }
 
@@ -226,9 +231,36 @@ void BlueService::resetProgramDownload()
     clearProgramQueue();
     programToDownload_.clear();
     programHeld_ = false;
+    awaitingDownloadMode_ = false;
     if (m_SendType == SendTypeProgramDownload) {
         m_SendType = SendTypeCommands;
     }
+}
+
+void BlueService::checkDownloadModeWait(float dt)
+{
+    if (!awaitingDownloadMode_) {
+        return;
+    }
+    modeWaitSeconds_ += dt;
+    if (modeWaitSeconds_ < kModeConfirmSeconds) {
+        return;
+    }
+    modeWaitSeconds_ = 0.0f;
+    if (modeRequests_ < kModeRequestLimit) {
+        // The request or its reply may have been lost (a bad checksum is dropped).
+        ++modeRequests_;
+        engine::log("Download mode not confirmed; asking again (%d of %d)", modeRequests_, kModeRequestLimit);
+        SwitchState(kDownloadMode);
+        return;
+    }
+    // A controller that stays silent: the download is given up, nothing is reported finished,
+    // and a later confirmation sends nothing.
+    engine::log("The controller did not confirm the download mode; the program is not downloaded");
+    awaitingDownloadMode_ = false;
+    programHeld_ = false;
+    programToDownload_.clear();
+    ConfigDataManager::getInstance()->setItemToggle(0);
 }
 
 void BlueService::abandonProgramDownload()

@@ -228,6 +228,52 @@ TEST_F(Download, ACompletionReportDuringTheDownloadLetsItGoOn)
     EXPECT_EQ(finished.count(), 1u);
 }
 
+TEST_F(Download, AnUnconfirmedModeIsAskedAgainABoundedNumberOfTimesThenGivenUp)
+{
+    EventLog finished(kFinishCardByteCommandEvent);
+    const Frame modeTwelve = make(1, 5, 0, {{4, 12}});
+    std::vector<Instruction> instructions = program(2);
+    ASSERT_TRUE(run(instructions));
+    ASSERT_EQ(onIdle(), std::vector<Frame>{modeTwelve});
+    for (int again = 2; again <= BlueService::kModeRequestLimit; ++again) {
+        advance(BlueService::kModeConfirmSeconds - 1.0f);
+        EXPECT_TRUE(pump(2).empty()) << "not yet, request " << again;
+        advance(1.05f);
+        EXPECT_EQ(pump(2), std::vector<Frame>{modeTwelve}) << "request " << again;
+    }
+    advance(BlueService::kModeConfirmSeconds + 0.05f);
+    EXPECT_TRUE(pump(3).empty()) << "no request beyond the limit";
+    EXPECT_EQ(ConfigDataManager::getInstance()->getItemToggle(), 0) << "the program does not run";
+    modeReply(12);
+    EXPECT_TRUE(pump(10).empty()) << "a late confirmation sends nothing";
+    EXPECT_EQ(finished.count(), 0u);
+
+    // The next run works as ever.
+    std::vector<Instruction> second = program(1);
+    startDownload(second);
+    EXPECT_EQ(pump(6), expectedDownload(second));
+    EXPECT_EQ(finished.count(), 1u);
+}
+
+TEST_F(Download, AModeReplyLostToABadChecksumIsAskedAgainAndTheDownloadGoes)
+{
+    EventLog finished(kFinishCardByteCommandEvent);
+    std::vector<Instruction> instructions = program(2);
+    ASSERT_TRUE(run(instructions));
+    ASSERT_EQ(onIdle().size(), 1u);
+    Frame damaged = make(1, 5, 1, {{4, 12}});
+    damaged[18] ^= 0xFF;
+    deliver(damaged);
+    advance(BlueService::kModeConfirmSeconds + 0.05f);
+    ASSERT_EQ(pump(2), std::vector<Frame>{make(1, 5, 0, {{4, 12}})});
+    modeReply(12);
+    const std::vector<Frame> expected = expectedDownload(instructions);
+    EXPECT_EQ(pump(static_cast<int>(expected.size()) + 1), expected);
+    EXPECT_EQ(finished.count(), 1u);
+    advance(BlueService::kModeConfirmSeconds * 3);
+    EXPECT_TRUE(pump(2).empty()) << "a confirmed mode is not asked for again";
+}
+
 // ---- Registers of the used sensors ----
 
 TEST_F(Download, RegisterFramesCopyTheSensorReports)
