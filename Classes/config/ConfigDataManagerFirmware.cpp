@@ -64,6 +64,7 @@ void eraseById(std::vector<firmWare>* list, const std::string& id) {
 
 void ConfigDataManager::serverInitFirmLocal(const std::string& text) {
     firmVector.clear();
+    if (BlueService* link = BlueService::existingInstance()) link->firmwareListAnswered();
     rapidjson::Document doc;
     if (!jsonread::readJson(doc, text) || !doc.IsObject()) {
         engine::log("firmware catalogue cannot be parsed, ignored");

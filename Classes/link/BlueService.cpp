@@ -155,6 +155,7 @@ void BlueService::resetVariable() {
     m_RemainSaveSecusss = true;
     m_voltageType = VoltageDisplayNeverRises;
     storeHandleState(HandleJoystickOff);
+    firmwareListAskedAt_ = -1.0;  // a new connection asks again
     m_IsEndData = false;
     m_VirSumFunc = 0;
     silenceSeconds_ = 0.0f;

@@ -524,6 +524,19 @@ private:
     int modeRequests_ = 0;
     float modeWaitSeconds_ = 0.0f;
     // ==== end of program download ====
+
+public:
+    // The firmware list the versions frame asks the server for: at most one request is out at a
+    // time; a versions frame that repeats while it is (a faulty controller, a noisy link) asks
+    // nothing. The request counts as out until its reply is taken or the longest a request may
+    // take has passed.
+    static constexpr double kFirmwareListWindowSeconds = 60.0;
+    bool isFirmwareListRequestOut() const;
+    // The server's firmware list was taken.
+    void firmwareListAnswered() { firmwareListAskedAt_ = -1.0; }
+
+private:
+    double firmwareListAskedAt_ = -1.0;
 };
 
 #undef KIT_LINK_FIELD

@@ -22,6 +22,7 @@
 #include "cards/ElementOperation.h"
 #include "link/BlueNameData.h"
 #include "link/SensorStatus.h"
+#include "engine/Clock.h"
 #include "net/NetRequest.h"
 #include "program/SensorTool.h"
 
@@ -325,7 +326,17 @@ void BlueService::handleVersions(const unsigned char* frame) {
     m_VersionFirmStrCC = m_VersionFirmStr;
     m_VersionFirmStrVoice = versionRule(frame[10], frame[11]);
     m_VersionFirmStrBalance = versionRule(frame[14], frame[15]);
+    if (isFirmwareListRequestOut()) {
+        engine::log("versions repeated while the firmware list is asked for; not asked again");
+        return;
+    }
+    firmwareListAskedAt_ = engine::Clock::secondsSinceStart();
     NetRequest::getInstance()->firmWarePush();
+}
+
+bool BlueService::isFirmwareListRequestOut() const {
+    return firmwareListAskedAt_ >= 0.0 &&
+           engine::Clock::secondsSinceStart() - firmwareListAskedAt_ < kFirmwareListWindowSeconds;
 }
 
 void BlueService::handleSoundVersion(const unsigned char* frame) {
