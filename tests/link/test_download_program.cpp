@@ -21,7 +21,8 @@ class Download : public DownloadTest {};
 
 TEST_F(Download, ThreeInstructionsGoOneFramePerIdleFrameThenFinish)
 {
-    EventLog finished(kFinishCardByteCommandEvent);
+    // The name the editors listen to, as they spell it.
+    EventLog finished("FinishCardByteCommand");
     std::vector<Instruction> instructions = program(3);
     startDownload(instructions);
     EXPECT_EQ(link()->getSendType(), SendTypeProgramDownload);
