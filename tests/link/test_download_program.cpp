@@ -326,6 +326,24 @@ TEST_F(Download, RegistersAreTakenWhenTheModeIsConfirmed)
     EXPECT_EQ(frames[4][4], 0x21);
 }
 
+TEST_F(Download, AnUnpluggedSensorLeavesTheNextProgramsRegisterGroup)
+{
+    registerSensor(0x21, 0x50, 1, 0, 0);
+    registerSensor(0x22, 0x52, 2, 0, 0);
+    ProgrammingData::getInstance()->getVecSensor().push_back(0x21);
+    ProgrammingData::getInstance()->getVecSensor().push_back(0x22);
+    // The controller reports the sensor at register 0x22 removed (05 03 00, b4 the register).
+    deliver(make(5, 3, 0, {{4, 0x22}, {5, 0x21}}));
+    takeWritten();
+    std::vector<Instruction> instructions = program(1);
+    startDownload(instructions);
+    const auto frames = pump(8);
+    ASSERT_EQ(frames.size(), 6u);
+    EXPECT_EQ(frames[3], groupFrame(0, 8, 1)) << "one register frame: the sensor left is 0x21";
+    EXPECT_EQ(frames[4][4], 0x21);
+    EXPECT_EQ(frames[5], groupFrame(1, 8, 1));
+}
+
 // ---- Stop ----
 
 TEST_F(Download, StopAbandonsTheDownloadAndSwitchesToModeEleven)
