@@ -177,7 +177,6 @@ std::string baseNameOf(const std::string& folder) {
     return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
 }
 
-// Moves everything of `from` into `to`: files replace files, folders are merged.
 bool moveInto(const std::string& from, const std::string& to) {
     FileUtils* files = FileUtils::getInstance();
     if (!files->createDirectory(to)) return false;
@@ -196,6 +195,25 @@ bool moveInto(const std::string& from, const std::string& to) {
 }
 
 }  // namespace
+
+std::string ZipReader::makeStagingFolder(const std::string& destFolder) {
+    std::string dest = destFolder;
+    if (dest.empty()) return std::string();
+    if (dest.back() != '/') dest += '/';
+    const std::string parent = parentOf(dest);
+    if (!FileUtils::getInstance()->createDirectory(parent)) return std::string();
+    std::string pattern = parent + "." + baseNameOf(dest) + ".unzip-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (::mkdtemp(name.data()) == nullptr) return std::string();
+    return std::string(name.data()) + "/";
+}
+
+bool ZipReader::moveTreeInto(const std::string& from, const std::string& to) {
+    std::string target = to;
+    if (!target.empty() && target.back() != '/') target += '/';
+    return moveInto(from, target);
+}
 
 bool ZipReader::unzipTo(const std::string& archivePath, const std::string& destFolder, std::string* error,
                         const Limits& limits) {
@@ -217,15 +235,10 @@ bool ZipReader::unzipTo(const std::string& archivePath, const std::string& destF
     std::string dest = destFolder;
     if (dest.back() != '/') dest += '/';
     FileUtils* files = FileUtils::getInstance();
-    const std::string parent = parentOf(dest);
-    if (!files->createDirectory(parent)) return failWith("cannot create " + parent);
     // The staging folder sits beside the destination, on the same file system, so the final
     // moves are renames.
-    std::string pattern = parent + "." + baseNameOf(dest) + ".unzip-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (::mkdtemp(name.data()) == nullptr) return failWith("cannot create a temporary folder beside " + dest);
-    const std::string staging = std::string(name.data()) + "/";
+    const std::string staging = makeStagingFolder(dest);
+    if (staging.empty()) return failWith("cannot create a temporary folder beside " + dest);
     auto abandon = [&](const std::string& reason) {
         files->removeDirectory(staging);
         return failWith(reason);

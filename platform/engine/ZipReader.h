@@ -63,6 +63,12 @@ public:
     // trusted: the bytes are counted); the disk is synced once at the end. Refuses, writing
     // nothing, an archive with an unsafe entry. False, with *error, on any failure, and then
     // the destination is as it was.
+    // A new empty folder beside `destFolder` (same file system) to unpack into first; "" when
+    // none can be made.
+    static std::string makeStagingFolder(const std::string& destFolder);
+    // Moves everything of `from` into `to`: files replace files, folders are merged.
+    static bool moveTreeInto(const std::string& from, const std::string& to);
+
     static bool unzipTo(const std::string& archivePath, const std::string& destFolder, std::string* error = nullptr,
                         const Limits& limits = Limits());
 
