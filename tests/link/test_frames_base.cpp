@@ -81,6 +81,17 @@ TEST(FrameBuilding, ComposeAndSealWriteTheChecksumAndTheEndByte) {
     EXPECT_EQ(QVCommand::xorOf(three, 0), 0x00);
 }
 
+TEST(FrameKinds, AFrameClassSendsTheHeaderItsKindIsDecodedBy) {
+    // The idle frame and the drive frame take their headers from the decode table.
+    EXPECT_EQ(show(QVNullCommand().toFrame()), show(kIdle));
+    EXPECT_EQ(show(QVRockerCommand(1, 2).toFrame()).substr(0, 11), "55 02 02 00");
+    const QVFrameKind rocker = QVCommand::kindOf(eStateRockerCommand);
+    const unsigned char header[4] = {0x55, rocker.group, rocker.command, rocker.subCommand};
+    EXPECT_EQ(QVCommand::toCommandtype(header), eStateRockerCommand);
+    const QVFrameKind none = QVCommand::kindOf(eStateUnknownCommand);
+    EXPECT_EQ(none.group | none.command | none.subCommand, 0);
+}
+
 TEST(FrameAcceptance, TakesOnlyWholeCheckedFrames) {
     Bytes good = kIdle;
     EXPECT_TRUE(QVCommand::isAcceptedFrame(good.data(), 20));

@@ -97,6 +97,16 @@ QVCommand::QVCommand(const QVFrameKind& kind, std::initializer_list<QVFrameField
     MESSY[kFrameSize - 1] = kEndByte;
 }
 
+QVCommand::QVCommand(QVCommandType type, std::initializer_list<QVFrameField> fields)
+    : QVCommand(kindOf(type), fields) {}
+
+QVFrameKind QVCommand::kindOf(QVCommandType type) {
+    for (const DecodeRow& row : kDecodeTable) {
+        if (row.type == type) return {row.group, row.command, row.subCommand, row.type};
+    }
+    return {0, 0, 0, eStateUnknownCommand};
+}
+
 QVCommand::~QVCommand() {
     delete[] MESSY;
     MESSY = nullptr;

@@ -65,6 +65,9 @@ public:
     // Type of a received frame from bytes 1 to 3 alone; the caller has already
     // accepted the frame. Null gives the unknown type.
     static QVCommandType toCommandtype(const unsigned char* frame);
+    // The header (group, command, sub-command) the decode table gives `type`; the unknown
+    // kind's all-zero header when the table has none.
+    static QVFrameKind kindOf(QVCommandType type);
     // XOR of bytes 0 to 17.
     static unsigned char checksumOf(const unsigned char* frame);
     // XOR of `count` bytes: the one checksum rule, also for lengths other than a frame's.
@@ -85,6 +88,9 @@ protected:
     // Writes the complete frame: start byte, header, the given fields, zeros
     // elsewhere (checksum byte included) and the end byte.
     QVCommand(const QVFrameKind& kind, std::initializer_list<QVFrameField> fields = {});
+    // The same with the header the decode table pairs with `type`: each pair is written once.
+    // Only for kinds whose frames go out with the header they are decoded by.
+    QVCommand(QVCommandType type, std::initializer_list<QVFrameField> fields = {});
 
     unsigned char* MESSY;
     QVCommandType CurMessage;
