@@ -158,7 +158,8 @@ bool BlueNameData::saveData(std::string address, std::string name) {
     if (!matched) list.PushBack(robotEntry(address, name, allocator), allocator);
 
     const std::string text = compactText(doc);
-    engine::log("%s", text.c_str());
+    // The robots' addresses stay out of the log.
+    engine::log("bluetooth.json: %u robot name(s) saved", static_cast<unsigned>(list.Size()));
     return files->writeStringToFile(text, path);
 }
 

@@ -128,6 +128,13 @@ TEST_F(Names, EveryKindOfBrokenFileIsKeptAsideAndNoneOverwritesAnEarlierOne) {
     }
 }
 
+TEST_F(Names, SavingLogsNoRobotAddress) {
+    EXPECT_TRUE(store()->saveData("AA:BB:CC:DD:EE:01", "First"));
+    engine::Log::clearRecent();
+    EXPECT_TRUE(store()->saveData("AA:BB:CC:DD:EE:02", "Second"));
+    EXPECT_FALSE(engine::Log::recentContains("AA:BB:CC"));
+}
+
 TEST_F(Names, HandMadeFilesWithOddEntriesAreReadSafely) {
     dir_.write("bluetooth.json", R"({"Bluetooth":[1,{"UUID":"X"},{"name":"B","UUID":7},{"name":"C","UUID":"Y"}]})");
     EXPECT_EQ(store()->readData("X"), "");
