@@ -47,7 +47,8 @@ fuzz: setup build/fuzz/build.ninja
 	@set -e; for f in $$(find build/fuzz/fuzz -type f -name 'fuzz_*' -perm -u+x | sort); do \
 		echo "== $$f"; mkdir -p build/fuzz/corpus/$$(basename $$f); \
 		UBSAN_OPTIONS="suppressions=$(CURDIR)/cmake/ubsan.supp $(UBSAN_OPTIONS)" \
-		$$f -max_total_time=20 build/fuzz/corpus/$$(basename $$f); done
+		$$f -max_total_time=20 build/fuzz/corpus/$$(basename $$f) \
+		$$(test -d fuzz/seeds/$$(basename $$f) && echo fuzz/seeds/$$(basename $$f)); done
 
 clean:
 	rm -rf build

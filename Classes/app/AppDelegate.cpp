@@ -5,6 +5,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/GameSceneManager.h"
+#include "app/StoredFile.h"
 #include "config/ConfigDataManager.h"
 #include "engine/CrashReport.h"
 #include "engine/Director.h"
@@ -69,6 +70,8 @@ void AppDelegate::initGLContextAttrs() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     ScreenTable::install();
+    // Writes cut short by a killed process leave their temporary files; nothing writes yet.
+    storedfile::removeStaleTemporaries(engine::FileUtils::getInstance()->getWritablePath());
     GameSceneManager::getInstance()->initData();
 
     engine::CrashReport::initCrashReport(kCrashReportAppId, true);

@@ -3,7 +3,12 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <vector>
 
 #include "engine/FileUtils.h"
@@ -34,25 +39,54 @@ bool DJZipArchive::unzipFileToAndOverWrite(std::string folder, bool) {
             return false;
         }
     }
+    std::string refusal;
+    if (!m_archive->checkLimits(engine::ZipLimits(), &refusal)) {
+        engine::log("DJZipArchive: %s", refusal.c_str());
+        return false;
+    }
     // Entries go inside the folder even when it is named without its "/".
     if (!folder.empty() && folder.back() != '/') folder += "/";
     createDirectory(folder.c_str());
+    // Everything is unpacked beside the folder first and moved in only when every entry is whole.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string staging = engine::ZipReader::makeStagingFolder(folder);
+    if (staging.empty()) {
+        engine::log("DJZipArchive: no temporary folder beside %s", folder.c_str());
+        return false;
+    }
+    // The listed sizes are not trusted: the bytes written are held to the limit as they stream.
+    std::uint64_t left = engine::ZipLimits().maxUnpackedSize;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
         engine::log("filename = %s", entry.name.c_str());
         if (entry.isDirectory) continue;
-        std::vector<unsigned char> bytes;
-        if (!m_archive->read(static_cast<int>(i), &bytes)) return false;
-        std::string out = folder + entry.name;
         // A file in a sub-folder cannot be written: the sub-folder is not created.
-        std::size_t slash = out.rfind('/');
-        if (slash != std::string::npos && slash > 0 &&
-            !engine::FileUtils::getInstance()->isDirectoryExist(out.substr(0, slash))) {
-            continue;
+        const std::size_t slash = entry.name.rfind('/');
+        if (slash != std::string::npos && slash > 0) {
+            if (!files->isDirectoryExist(folder + entry.name.substr(0, slash))) continue;
+            files->createDirectory(staging + entry.name.substr(0, slash));
         }
-        if (!engine::FileUtils::getInstance()->writeDataToFile(bytes, out)) {
-            engine::log("DJZipArchive: %s could not be written", entry.name.c_str());
+        const std::string out = staging + entry.name;
+        const std::uint64_t packed = entry.compressedSize > 0 ? entry.compressedSize : 1;
+        const std::uint64_t cap = std::min<std::uint64_t>(left, packed * engine::ZipLimits().maxRatio);
+        if (!m_archive->extractTo(static_cast<int>(i), out, cap)) {
+            engine::log("DJZipArchive: %s", m_archive->lastError().c_str());
+            files->removeDirectory(staging);
+            return false;
         }
+        left -= std::min<std::uint64_t>(left, static_cast<std::uint64_t>(files->getFileSize(out)));
+    }
+    if (!engine::ZipReader::moveTreeInto(staging, folder)) {
+        engine::log("DJZipArchive: the unpacked files could not be moved into %s", folder.c_str());
+        files->removeDirectory(staging);
+        return false;
+    }
+    files->removeDirectory(staging);
+    // One sync for the whole unpack.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
     }
     return true;
 }

@@ -27,6 +27,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "link/commands/QVCommand.h"
 
 // ===================== Number texts, value decoding and hexadecimal helpers ============
 
@@ -158,9 +159,7 @@ int GlobalFunction::getSpareReg(int& reg) {
 
 int GlobalFunction::getXor(char* bytes, int n) {
     if (bytes == nullptr || n <= 0) return 0;
-    unsigned char x = 0;
-    for (int i = 0; i < n; ++i) x ^= static_cast<unsigned char>(bytes[i]);
-    return x;
+    return QVCommand::xorOf(reinterpret_cast<const unsigned char*>(bytes), static_cast<std::size_t>(n));
 }
 
 void GlobalFunction::Convert_10_to_16(int value, std::string& out) {

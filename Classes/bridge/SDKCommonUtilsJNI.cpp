@@ -7,13 +7,15 @@ namespace {
 
 constexpr const char* kClass = "SDKCommonUtils";
 
-std::string askText(const char* method) {
+// `traced` false for answers that must not reach the log (the phone's location).
+std::string askText(const char* method, bool traced = true) {
     std::string text;
     {
         JavaStaticCall call(kClass, method, "()Ljava/lang/String;");
         text = call.callString();
     }
-    engine::log("SDKCommonUtilsJNI_%s %s", method, text.c_str());
+    if (traced) engine::log("SDKCommonUtilsJNI_%s %s", method, text.c_str());
+    else engine::log("SDKCommonUtilsJNI_%s", method);
     return text;
 }
 
@@ -47,11 +49,11 @@ void SDKCommonUtilsJNI_stopAudioRecord() {
 }
 
 std::string SDKCommonUtilsJNI_getLongitudeValue() {
-    return askText("getLongitudeValue");
+    return askText("getLongitudeValue", false);
 }
 
 std::string SDKCommonUtilsJNI_getLatitudeValue() {
-    return askText("getLatitudeValue");
+    return askText("getLatitudeValue", false);
 }
 
 bool SDKCommonUtilsJNI_isAudioEnable() {

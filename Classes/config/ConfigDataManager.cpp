@@ -12,6 +12,8 @@
 
 #include "app/BuildSettings.h"
 #include "app/GlobalConstants.h"
+#include "app/JsonRead.h"
+#include "app/StoredFile.h"
 #include "control/JoystickData.h"
 #include "engine/Application.h"
 #include "engine/FileUtils.h"
@@ -121,6 +123,7 @@ void ConfigDataManager::chooseFirstRunLanguage() {
     const bool chinese =
         engine::Application::getCurrentLanguage() == engine::Application::LanguageType::CHINESE;
     m_LanguageType = chinese ? LanguageChinese : LanguageEnglish;
+    m_defaultLanguage = m_LanguageType;
 }
 
 bool ConfigDataManager::init() {
@@ -140,8 +143,9 @@ bool ConfigDataManager::init() {
 
 void ConfigDataManager::setLanguageType(eLanguageType value) {
     if (value != LanguageChinese && value != LanguageEnglish) {
-        engine::log("language %d is unknown, English taken", static_cast<int>(value));
-        value = LanguageEnglish;
+        engine::log("language %d is unknown, %d taken", static_cast<int>(value),
+                    static_cast<int>(m_defaultLanguage));
+        value = m_defaultLanguage;
     }
     m_LanguageType = value;
 }
@@ -151,8 +155,7 @@ void ConfigDataManager::setLanguageType(eLanguageType value) {
 bool ConfigDataManager::readStoredDocument(const std::string& path, rapidjson::Document* doc) const {
     std::string text;
     if (!engine::FileUtils::getInstance()->getContents(path, &text)) return false;
-    doc->Parse(text.c_str(), text.size());
-    return !doc->HasParseError() && doc->IsObject();
+    return jsonread::readJson(*doc, text) && doc->IsObject();
 }
 
 namespace {
@@ -184,9 +187,14 @@ void ConfigDataManager::LoadingJson(const std::string& name) {
         return;
     }
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!jsonread::readJson(doc, text)) {
         engine::log("LoadingJson three");
+        return;
+    }
+    if (!doc.IsObject()) {
+        // It parses, so it is no parse error: there are just no members to take.
+        engine::log("config: the document is not an object, nothing taken");
+        engine::log("LoadingJson four");
         return;
     }
 
@@ -266,15 +274,7 @@ bool ConfigDataManager::SaveConfigJson(const std::string& name) {
     std::string old;
     if (files->getContents(path, &old) && !isBlank(old)) {
         rapidjson::Document doc;
-        doc.Parse(old.c_str(), old.size());
-        if (doc.HasParseError() || !doc.IsObject()) {
-            const std::string aside = path + ".bad";
-            if (files->renameFile(path, aside)) {
-                engine::log("%s does not parse; kept aside as %s", name.c_str(), aside.c_str());
-            } else {
-                engine::log("%s does not parse and could not be kept aside", name.c_str());
-            }
-        }
+        if (!jsonread::readJson(doc, old) || !doc.IsObject()) storedfile::keepAside(path);
     }
     if (!files->writeStringToFile(buildConfigJson(), path)) {
         engine::log("%s could not be written", name.c_str());

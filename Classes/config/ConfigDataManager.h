@@ -105,10 +105,13 @@ public:
 
 protected:
     eLanguageType m_LanguageType{LanguageEnglish};
+    // What the language is when nothing valid is stored: English, or the phone's on the first run.
+    eLanguageType m_defaultLanguage{LanguageEnglish};
 
 public:
     virtual eLanguageType getLanguageType() const { return m_LanguageType; }
-    // A value other than Chinese or English is taken as English, the default.
+    // A value other than Chinese or English is taken as the default: English, or the phone's
+    // language on the first run.
     virtual void setLanguageType(eLanguageType value);
 
     KIT_CONFIG_FIELD(int, ModeType, ModeSelfBalancing)

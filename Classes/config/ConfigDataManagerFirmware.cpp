@@ -10,6 +10,7 @@
 
 #include "app/CubeCrossPlatform.h"
 #include "app/CultrureService.h"
+#include "app/JsonRead.h"
 #include "config/ConfigDataManager.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -63,9 +64,12 @@ void eraseById(std::vector<firmWare>* list, const std::string& id) {
 
 void ConfigDataManager::serverInitFirmLocal(const std::string& text) {
     firmVector.clear();
+    if (BlueService* link = BlueService::existingInstance()) link->firmwareListAnswered();
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (!jsonread::readJson(doc, text) || !doc.IsObject()) {
+        engine::log("firmware catalogue cannot be parsed, ignored");
+        return;
+    }
 
     auto error = doc.FindMember("error");
     if (error != doc.MemberEnd() && error->value.IsInt()) engine::log("error:%d", error->value.GetInt());
@@ -127,8 +131,10 @@ void ConfigDataManager::readDescriptionFile(const std::string& folder, const std
         return;
     }
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (!jsonread::readJson(doc, text) || !doc.IsObject()) {
+        engine::log("%s cannot be parsed, ignored", name.c_str());
+        return;
+    }
 
     int& announced = voice ? m_SoundNum : m_FirmNum;
     if (hasText(doc, "firmNum")) {

@@ -214,6 +214,12 @@ DataBaseManage* DataBaseManage::getInstance() {
     return s_dataBaseManage;
 }
 
+void DataBaseManage::destroyInstance() {
+    DataBaseManage* store = s_dataBaseManage;
+    s_dataBaseManage = nullptr;
+    delete store;
+}
+
 DataBaseManage::~DataBaseManage() = default;
 
 int DataBaseManage::getNewId() const {

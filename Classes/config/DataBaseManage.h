@@ -28,6 +28,8 @@ class DataBaseManage {
 public:
     // Created on the first call, which creates and loads the table.
     static DataBaseManage* getInstance();
+    // Ends the table object; the next getInstance creates and loads it again (a new run, in tests).
+    static void destroyInstance();
 
     virtual ~DataBaseManage();
     // The id of the row most recently inserted, as the Java part reported it.

@@ -6,6 +6,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "app/JsonRead.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 
@@ -85,8 +86,7 @@ void JoystickData::initData() {
         return;
     }
     rapidjson::Document doc;
-    doc.Parse(infos.c_str(), infos.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!jsonread::readJson(doc, infos) || !doc.IsObject()) {
         engine::log("joystickInfo does not parse, keeping the defaults");
         return;
     }

@@ -7,6 +7,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "app/JsonRead.h"
+#include "app/StoredFile.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -52,8 +54,7 @@ std::string compactText(const rapidjson::Document& doc) {
 
 // The parsed file; false (and the log line) when it is not a JSON object.
 bool parseStored(const std::string& text, rapidjson::Document* doc) {
-    doc->Parse(text.data(), text.size());
-    if (doc->HasParseError() || !doc->IsObject()) {
+    if (!jsonread::readJson(*doc, text) || !doc->IsObject()) {
         engine::log("Data analytical failure");
         return false;
     }
@@ -74,6 +75,12 @@ BlueNameData* BlueNameData::getInstance() {
         s_instance = store;
     }
     return s_instance;
+}
+
+void BlueNameData::destroyInstance() {
+    BlueNameData* store = s_instance;
+    s_instance = nullptr;
+    if (store) store->release();
 }
 
 bool BlueNameData::init() {
@@ -104,7 +111,19 @@ bool BlueNameData::saveData(std::string address, std::string name) {
     const std::string path = filePath();
     std::string stored;
     rapidjson::Document doc;
-    if (!files->getContents(path, &stored)) {
+    const bool present = files->getContents(path, &stored);
+    bool usable = present && parseStored(stored, &doc);
+    rapidjson::Value::MemberIterator listIt;
+    if (usable) {
+        listIt = doc.FindMember(kList);
+        if (listIt != doc.MemberEnd() && !listIt->value.IsArray()) {
+            engine::log("Data analytical failure");
+            usable = false;
+        }
+    }
+    if (!usable) {
+        // A broken file would block every later save: it is kept aside and a fresh one begun.
+        if (present) storedfile::keepAside(path);
         doc.SetObject();
         auto& allocator = doc.GetAllocator();
         doc.AddMember(kInstructions, rapidjson::Value(kInstructionsValue, allocator), allocator);
@@ -114,20 +133,15 @@ bool BlueNameData::saveData(std::string address, std::string name) {
         doc.AddMember(kList, list, allocator);
         return files->writeStringToFile(compactText(doc), path);
     }
-    if (!parseStored(stored, &doc)) return false;
     auto& allocator = doc.GetAllocator();
 
     auto speech = doc.FindMember(kSpeech);
     if (speech != doc.MemberEnd()) speech->value.SetInt(m_speechrecognition);
 
-    auto listIt = doc.FindMember(kList);
+    listIt = doc.FindMember(kList);
     if (listIt == doc.MemberEnd()) {
         doc.AddMember(kList, rapidjson::Value(rapidjson::kArrayType), allocator);
         listIt = doc.FindMember(kList);
-    }
-    if (!listIt->value.IsArray()) {
-        engine::log("Data analytical failure");
-        return false;
     }
     rapidjson::Value& list = listIt->value;
     bool matched = false;
@@ -144,7 +158,8 @@ bool BlueNameData::saveData(std::string address, std::string name) {
     if (!matched) list.PushBack(robotEntry(address, name, allocator), allocator);
 
     const std::string text = compactText(doc);
-    engine::log("%s", text.c_str());
+    // The robots' addresses stay out of the log.
+    engine::log("bluetooth.json: %u robot name(s) saved", static_cast<unsigned>(list.Size()));
     return files->writeStringToFile(text, path);
 }
 

@@ -21,6 +21,8 @@ public:
     static constexpr int kDefaultNameCount = 11;
 
     static BlueNameData* getInstance();
+    // Ends the store; the next getInstance makes a fresh one (a new run, in tests).
+    static void destroyInstance();
 
     bool init() override;
 

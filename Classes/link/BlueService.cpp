@@ -43,6 +43,14 @@ std::tm localNow() {
 
 }  // namespace
 
+namespace {
+std::atomic<int> s_handleState{HandleJoystickOff};
+}
+
+handleState BlueService::loadHandleState() { return static_cast<handleState>(s_handleState.load()); }
+
+void BlueService::storeHandleState(handleState value) { s_handleState.store(value); }
+
 BlueService::BlueService() = default;
 
 BlueService::~BlueService() {
@@ -73,6 +81,11 @@ BlueService* BlueService::getInstance() {
     return service;
 }
 
+void BlueService::destroyInstance() {
+    BlueService* service = s_instance.exchange(nullptr);
+    if (service) service->release();
+}
+
 BlueService* BlueService::existingInstance() {
     return s_instance.load();
 }
@@ -90,7 +103,10 @@ bool BlueService::init() {
     m_BIsStartUpdateFirming = false;
     m_NullMsg = 0;
 
+    // The game pad may have switched its mode before the service was made: that survives.
+    const handleState handle = loadHandleState();
     resetVariable();
+    storeHandleState(handle);
 
     for (std::size_t i = 0; i < events_.size(); ++i) events_[i] = new engine::EventCustom(kEventNames[i]);
 
@@ -138,7 +154,8 @@ void BlueService::resetVariable() {
     m_RegisterSecuss = true;
     m_RemainSaveSecusss = true;
     m_voltageType = VoltageDisplayNeverRises;
-    m_HandleState.store(HandleJoystickOff);
+    storeHandleState(HandleJoystickOff);
+    firmwareListAskedAt_ = -1.0;  // a new connection asks again
     m_IsEndData = false;
     m_VirSumFunc = 0;
     silenceSeconds_ = 0.0f;
@@ -163,6 +180,7 @@ void BlueService::resetVariable() {
 }
 
 void BlueService::blueUpdate(float dt) {
+    checkDownloadModeWait(dt);
     if (m_IsShakeHands) {
         silenceSeconds_ += dt;
         if (silenceSeconds_ >= m_TimeoutHanglling) silenceSeconds_ = 0.0f;

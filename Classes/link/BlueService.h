@@ -127,6 +127,9 @@ public:
     static BlueService* getInstance();
     // The service when it exists, else null; safe on any thread.
     static BlueService* existingInstance();
+    // Ends the service; the next getInstance makes a fresh one (a new run, in tests). Engine
+    // thread, with no other thread delivering bytes.
+    static void destroyInstance();
     static const char* eventName(LinkEvent event);
 
     bool init() override;
@@ -149,13 +152,13 @@ public:
     KIT_LINK_FIELD(int, Prevoltage, 0)
     KIT_LINK_FIELD(BluetoothConnectStatus, CurStatusOfBluetooth, BluetoothStatusInitial)
 
-protected:
-    std::atomic<int> m_HandleState{HandleJoystickOff};
-
 public:
-    // Atomic: written by the game pad's mode natives on a Java thread.
-    virtual handleState getHandleState() const { return static_cast<handleState>(m_HandleState.load()); }
-    virtual void setHandleState(handleState value) { m_HandleState.store(value); }
+    // Atomic: written by the game pad's mode natives on a Java thread. The value lives for the
+    // whole process, so a switch that comes before the service exists is what the service finds.
+    virtual handleState getHandleState() const { return loadHandleState(); }
+    virtual void setHandleState(handleState value) { storeHandleState(value); }
+    static handleState loadHandleState();
+    static void storeHandleState(handleState value);
 
     KIT_LINK_FIELD(disconnectState, DisconnectState, DisconnectAnnounced)
     KIT_LINK_FIELD(messageSendType, SendType, SendTypeCommands)
@@ -499,14 +502,41 @@ public:
     // The link went or starts over: what was not sent is dropped, never sent
     // later, and the run's send type ends.
     void resetProgramDownload();
+    // The controller refused the download (an error frame while it goes): what is left of it is
+    // dropped, so it is never reported finished.
+    void abandonProgramDownload();
+    // Asks again for the download mode the controller has not confirmed, a few times, then
+    // gives the download up. Called by the link's tick.
+    void checkDownloadModeWait(float dt);
+    static constexpr float kModeConfirmSeconds = 3.0f;
+    static constexpr int kModeRequestLimit = 3;
     std::size_t getProgramQueueSize() const { return programQueue_.size(); }
 
 private:
     void clearProgramQueue();
 
     std::vector<Instruction> programToDownload_;
-    bool downloadPending_ = false;
+    // The link holds a program copy (an empty program is one too): every mode-12 confirmation
+    // builds the download from it until stopProgram or the end of the link drops it.
+    bool programHeld_ = false;
+    // A download-mode request is out and not confirmed yet.
+    bool awaitingDownloadMode_ = false;
+    int modeRequests_ = 0;
+    float modeWaitSeconds_ = 0.0f;
     // ==== end of program download ====
+
+public:
+    // The firmware list the versions frame asks the server for: at most one request is out at a
+    // time; a versions frame that repeats while it is (a faulty controller, a noisy link) asks
+    // nothing. The request counts as out until its reply is taken or the longest a request may
+    // take has passed.
+    static constexpr double kFirmwareListWindowSeconds = 60.0;
+    bool isFirmwareListRequestOut() const;
+    // The server's firmware list was taken.
+    void firmwareListAnswered() { firmwareListAskedAt_ = -1.0; }
+
+private:
+    double firmwareListAskedAt_ = -1.0;
 };
 
 #undef KIT_LINK_FIELD

@@ -32,16 +32,6 @@ constexpr int kInstructionGroup = 7;
 constexpr int kRegisterGroup = 8;
 constexpr int kGroupD = 1;
 
-BlueService::Frame compose(const unsigned char* header, const unsigned char* payload)
-{
-    BlueService::Frame frame{};
-    std::copy(header, header + 4, frame.begin());
-    std::copy(payload, payload + 14, frame.begin() + 4);
-    frame[QVCommand::kChecksumIndex] = QVCommand::checksumOf(frame.data());
-    frame[19] = QVCommand::kEndByte;
-    return frame;
-}
-
 unsigned char* newArray(const BlueService::Frame& frame)
 {
     auto* bytes = new unsigned char[BlueService::kFrameSize];
@@ -88,20 +78,24 @@ bool BlueService::runProgram(const std::vector<unsigned char*>& instructions)
         copy.push_back(bytes);
     }
     programToDownload_ = std::move(copy);
-    downloadPending_ = true;
+    programHeld_ = true;
     ConfigDataManager::getInstance()->setItemToggle(1);
     SwitchState(kDownloadMode);
+    awaitingDownloadMode_ = true;
+    modeRequests_ = 1;
+    modeWaitSeconds_ = 0.0f;
     return true;
 }
 
 void BlueService::cardUpdateSwitchStateCallFun(int /*mode*/)
 {
-    if (!downloadPending_) {
-        // Only a download asked for by runProgram is sent, and only once.
+    if (!programHeld_) {
+        // Only a program that runProgram handed over and nothing dropped since is sent: a stopped
+        // or lost one must not become an empty download over the controller's stored program.
         engine::log("Download mode confirmed without a program to download");
         return;
     }
-    downloadPending_ = false;
+    awaitingDownloadMode_ = false;
     m_IsGPSDataInit = false;
     m_IsSoundData = false;
     m_IsLightData = false;
@@ -149,7 +143,8 @@ void BlueService::stopProgram()
     fileQueue_.clear();
     clearProgramQueue();
     programToDownload_.clear();
-    downloadPending_ = false;
+    programHeld_ = false;
+    awaitingDownloadMode_ = false;
     SwitchState(kStopMode);
 }
 
@@ -158,7 +153,7 @@ void BlueService::runCardUpdateProgram(const std::vector<Instruction>& instructi
     const int count = static_cast<int>(instructions.size());
     programQueue_.push_back(QVStartDataCommand(kGroupA, kGroupB, kInstructionGroup, kGroupD, count).toFrame());
     for (const Instruction& instruction : instructions) {
-        programQueue_.push_back(compose(kInstructionHeader, instruction.data()));
+        programQueue_.push_back(QVCommand::compose(kInstructionHeader, instruction.data()));
     }
     programQueue_.push_back(QVEndDataCommand(kGroupA, kGroupB, kInstructionGroup, kGroupD, count).toFrame());
 }
@@ -178,7 +173,7 @@ std::vector<BlueService::Frame> BlueService::getCompisteCardWorkingSensorMessage
     for (int reg : registers) {
         const std::optional<Payload> payload = getCardsRegister(reg);
         if (payload) {
-            frames.push_back(compose(kRegisterHeader, payload->data()));
+            frames.push_back(QVCommand::compose(kRegisterHeader, payload->data()));
         }
     }
     return frames;
@@ -210,7 +205,7 @@ unsigned char* BlueService::getCompositeMessage(const unsigned char* instruction
     if (instruction == nullptr) {
         return nullptr;
     }
-    return newArray(compose(kInstructionHeader, instruction));
+    return newArray(QVCommand::compose(kInstructionHeader, instruction));
 }
 
 void BlueService::cardUpdateRecoveryMaster()
@@ -234,10 +229,47 @@ void BlueService::resetProgramDownload()
     // What was not sent before the link went is never sent later, so no
     // half-sent program is reported finished.
     clearProgramQueue();
-    downloadPending_ = false;
+    programToDownload_.clear();
+    programHeld_ = false;
+    awaitingDownloadMode_ = false;
     if (m_SendType == SendTypeProgramDownload) {
         m_SendType = SendTypeCommands;
     }
+}
+
+void BlueService::checkDownloadModeWait(float dt)
+{
+    if (!awaitingDownloadMode_) {
+        return;
+    }
+    modeWaitSeconds_ += dt;
+    if (modeWaitSeconds_ < kModeConfirmSeconds) {
+        return;
+    }
+    modeWaitSeconds_ = 0.0f;
+    if (modeRequests_ < kModeRequestLimit) {
+        // The request or its reply may have been lost (a bad checksum is dropped).
+        ++modeRequests_;
+        engine::log("Download mode not confirmed; asking again (%d of %d)", modeRequests_, kModeRequestLimit);
+        SwitchState(kDownloadMode);
+        return;
+    }
+    // A controller that stays silent: the download is given up, nothing is reported finished,
+    // and a later confirmation sends nothing.
+    engine::log("The controller did not confirm the download mode; the program is not downloaded");
+    awaitingDownloadMode_ = false;
+    programHeld_ = false;
+    programToDownload_.clear();
+    ConfigDataManager::getInstance()->setItemToggle(0);
+}
+
+void BlueService::abandonProgramDownload()
+{
+    if (m_SendType != SendTypeProgramDownload || programQueue_.empty()) {
+        return;
+    }
+    engine::log("The controller refused the program download; %zu frame(s) not sent", programQueue_.size());
+    clearProgramQueue();
 }
 
 void BlueService::clearProgramQueue()

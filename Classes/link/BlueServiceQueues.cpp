@@ -379,7 +379,7 @@ void BlueService::saveRegistInformation(const std::vector<Sensor>& list, std::st
         if (!sensor.reportBytes) continue;
         Frame entry = *sensor.reportBytes;
         if (removal) entry[2] = 3;
-        entry[QVCommand::kChecksumIndex] = QVCommand::checksumOf(entry.data());
+        QVCommand::seal(entry.data());
         registerTableQueue_.push_back(entry);
     }
     registerTableQueue_.push_back(QVEndDataCommand(1, 5, removal ? 3 : 0, 0, count).toFrame());
@@ -500,10 +500,8 @@ void BlueService::CubeReductionCallFun(const unsigned char* /*frame*/, QVCommand
 
 unsigned char* BlueService::getCompositeCWSMessage(const unsigned char* header, const unsigned char* payload) {
     if (!header || !payload) return nullptr;
+    const Frame composed = QVCommand::compose(header, payload);
     auto* frame = new unsigned char[kFrameSize];
-    std::copy(header, header + 4, frame);
-    std::copy(payload, payload + 14, frame + 4);
-    frame[QVCommand::kChecksumIndex] = QVCommand::checksumOf(frame);
-    frame[kFrameSize - 1] = QVCommand::kEndByte;
+    std::copy(composed.begin(), composed.end(), frame);
     return frame;
 }

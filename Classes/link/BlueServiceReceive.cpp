@@ -22,6 +22,7 @@
 #include "cards/ElementOperation.h"
 #include "link/BlueNameData.h"
 #include "link/SensorStatus.h"
+#include "engine/Clock.h"
 #include "net/NetRequest.h"
 #include "program/SensorTool.h"
 
@@ -233,6 +234,9 @@ void BlueService::handleErrorFrame(const unsigned char* frame) {
     Frame copy;
     std::copy(frame, frame + kFrameSize, copy.begin());
     raise(LinkEvent::ErrorMessgae, copy.data());
+    // Code 5 reports a completion; every other code means what was being sent did not go
+    // through, and a refused download must never be reported finished.
+    if (code != 5) abandonProgramDownload();
 
     const bool sendingFile = m_SendType == SendTypeFileTransfer;
     switch (code) {
@@ -322,7 +326,17 @@ void BlueService::handleVersions(const unsigned char* frame) {
     m_VersionFirmStrCC = m_VersionFirmStr;
     m_VersionFirmStrVoice = versionRule(frame[10], frame[11]);
     m_VersionFirmStrBalance = versionRule(frame[14], frame[15]);
+    if (isFirmwareListRequestOut()) {
+        engine::log("versions repeated while the firmware list is asked for; not asked again");
+        return;
+    }
+    firmwareListAskedAt_ = engine::Clock::secondsSinceStart();
     NetRequest::getInstance()->firmWarePush();
+}
+
+bool BlueService::isFirmwareListRequestOut() const {
+    return firmwareListAskedAt_ >= 0.0 &&
+           engine::Clock::secondsSinceStart() - firmwareListAskedAt_ < kFirmwareListWindowSeconds;
 }
 
 void BlueService::handleSoundVersion(const unsigned char* frame) {

@@ -126,12 +126,12 @@ JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_gamePadMotionEvent
 }
 
 JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_setJoystickMode(JNIEnv*, jclass) {
-    if (BlueService* service = BlueService::existingInstance()) service->setHandleState(HandleJoystickOn);
+    BlueService::storeHandleState(HandleJoystickOn);
     trace("setJoystickMode");
 }
 
 JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_resetJoystickMode(JNIEnv*, jclass) {
-    if (BlueService* service = BlueService::existingInstance()) service->setHandleState(HandleJoystickOff);
+    BlueService::storeHandleState(HandleJoystickOff);
     trace("resetJoystickMode");
 }
 

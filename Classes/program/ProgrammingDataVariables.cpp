@@ -8,6 +8,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "app/JsonRead.h"
+#include "app/StoredFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -34,8 +36,7 @@ bool onlyBlanks(const std::string& text)
 
 bool parse(const std::string& text, rapidjson::Document* doc)
 {
-    doc->Parse(text.data(), text.size());
-    return !doc->HasParseError();
+    return jsonread::readJson(*doc, text);
 }
 
 std::string serialise(const rapidjson::Document& doc)
@@ -202,9 +203,10 @@ bool ProgrammingData::addVariable(std::string name)
     if (!present || onlyBlanks(text)) {
         doc.SetArray();
     } else if (!parse(text, &doc) || !doc.IsArray()) {
-        // Starting afresh would throw away every variable the file still holds.
-        engine::log("Variable.json is not a variable list; it is kept as it is and %s is not added", name.c_str());
-        return false;
+        // A broken file would refuse every later variable: it is kept aside, with whatever it
+        // still holds, and a fresh list begun.
+        storedfile::keepAside(path);
+        doc.SetArray();
     }
 
     if (m_mapLocalVar.empty()) {

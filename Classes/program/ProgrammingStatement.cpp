@@ -1,5 +1,6 @@
 #include "program/ProgrammingStatement.h"
 
+#include "link/commands/QVCommand.h"
 #include "program/InstructionFormat.h"
 
 #include <memory>
@@ -17,12 +18,7 @@ constexpr int kFrameLength = 20;
 
 void finishReplyFrame(unsigned char* frame)
 {
-    unsigned char sum = 0;
-    for (int i = 0; i < 18; ++i) {
-        sum ^= frame[i];
-    }
-    frame[18] = sum;
-    frame[19] = 0xAA;
+    QVCommand::seal(frame);
 }
 
 } // namespace

@@ -61,20 +61,32 @@ std::string text(const char* key) { return CultrureService::getInstance()->getSt
 
 } // namespace
 
+namespace {
+SensorTool* s_tool = nullptr;
+}
+
 SensorTool* SensorTool::getInstance()
 {
-    // Kept for the whole run, never released.
-    static SensorTool* instance = [] {
-        auto* tool = new SensorTool();
-        tool->init();
-        return tool;
-    }();
-    return instance;
+    // Kept for the whole run.
+    if (s_tool == nullptr) {
+        s_tool = new SensorTool();
+        s_tool->init();
+    }
+    return s_tool;
 }
 
 SensorTool::SensorTool()
     : SensorPhoneList{SensorPhoneSound, SensorPhoneLight, SensorPhoneLongitude, SensorPhoneLatitude}
 {
+}
+
+void SensorTool::destroyInstance()
+{
+    SensorTool* tool = s_tool;
+    s_tool = nullptr;
+    if (tool != nullptr) {
+        tool->release();
+    }
 }
 
 SensorTool::~SensorTool()

@@ -27,6 +27,8 @@ struct SensorPhoneValueS;
 class SensorTool : public engine::Ref {
 public:
     static SensorTool* getInstance();
+    // Ends the instance; the next getInstance makes a fresh one (a new run, in tests).
+    static void destroyInstance();
 
     ~SensorTool() override;
     virtual bool init();

@@ -1,6 +1,9 @@
 // Speed of the controller link on the engine thread:
 // - reassembly and dispatch of a recorded controller stream (idle, live-value
-//   and report frames) delivered in random chunk sizes: at least 20 MB/s;
+//   and report frames; the versions frame came once, at the connection) delivered
+//   in random chunk sizes: at least 20 MB/s;
+// - the same stream from a controller that repeats its versions frame every ten
+//   frames (a faulty controller or a noisy link), for comparison;
 // - the link's cost for one idle frame that sends a queued command: at most 2 us.
 // No Java part is installed, so a write ends in the bridge's missing-method path.
 #include <benchmark/benchmark.h>
@@ -35,6 +38,8 @@ Frame sealed(int group, int command, int sub, std::map<int, int> bytes = {}) {
     return f;
 }
 
+Frame versionsFrame() { return sealed(1, 6, 0, {{6, 0x13}, {7, 0x05}, {10, 0x02}, {11, 0x02}}); }
+
 BlueService* link() {
     static BlueService* service = [] {
         engine::Log::setEcho(false);
@@ -44,14 +49,17 @@ BlueService* link() {
         BlueService* s = BlueService::getInstance();
         const Frame first = sealed(1, 2, 0);
         s->bytesReceived(first.data(), 20);  // hands shaken
+        const Frame versions = versionsFrame();
+        s->bytesReceived(versions.data(), 20);  // once per connection
         return s;
     }();
     return service;
 }
 
 // A controller's stream as recorded while driving: mostly idle frames, live
-// values of the battery, the speed and a sensor, now and then a report.
-std::vector<unsigned char> recordedStream(std::size_t frames) {
+// values of the battery, the speed and a sensor, now and then a report. A
+// repeating controller sends its versions frame among them too.
+std::vector<unsigned char> recordedStream(std::size_t frames, bool repeatsVersions = false) {
     const Frame kinds[] = {
         sealed(1, 2, 0),
         sealed(2, 6, 0, {{4, 0xC8}, {8, 0x10}, {9, 0x68}, {10, 1}}),
@@ -60,7 +68,7 @@ std::vector<unsigned char> recordedStream(std::size_t frames) {
         sealed(1, 2, 0),
         sealed(2, 6, 0, {{4, 0x01}, {5, 1}, {6, 2}, {7, 3}, {10, 1}, {17, 0}}),
         sealed(1, 2, 0),
-        sealed(1, 6, 0, {{6, 0x13}, {7, 0x05}, {10, 0x02}, {11, 0x02}}),
+        repeatsVersions ? versionsFrame() : sealed(2, 6, 0, {{4, 0xC8}, {8, 0x10}, {9, 0x70}, {10, 1}}),
         sealed(1, 2, 0),
         sealed(5, 0, 0, {{4, 0x01}, {5, 0x50}, {6, 1}, {14, 2}, {15, 4}, {17, 0}}),
     };
@@ -73,9 +81,8 @@ std::vector<unsigned char> recordedStream(std::size_t frames) {
     return stream;
 }
 
-void BM_ReassembleAndDispatchRecordedStream(benchmark::State& state) {
+void deliverInChunks(benchmark::State& state, const std::vector<unsigned char>& stream) {
     BlueService* service = link();
-    const std::vector<unsigned char> stream = recordedStream(5000);
     std::mt19937 chance(7);
     std::uniform_int_distribution<int> chunk(1, 64);
     std::vector<std::size_t> cuts;
@@ -93,7 +100,16 @@ void BM_ReassembleAndDispatchRecordedStream(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
 }
+
+void BM_ReassembleAndDispatchRecordedStream(benchmark::State& state) {
+    deliverInChunks(state, recordedStream(5000));
+}
 BENCHMARK(BM_ReassembleAndDispatchRecordedStream)->Unit(benchmark::kMillisecond);
+
+void BM_ReassembleAndDispatchRepeatingController(benchmark::State& state) {
+    deliverInChunks(state, recordedStream(5000, true));
+}
+BENCHMARK(BM_ReassembleAndDispatchRepeatingController)->Unit(benchmark::kMillisecond);
 
 void BM_IdleFrameSendsQueuedCommand(benchmark::State& state) {
     BlueService* service = link();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/ConfigDataManager.h"
+#include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
@@ -20,6 +21,8 @@ const std::string& writableFolder() {
         std::string path = std::string(pattern) + "/";
         engine::FileUtils::getInstance()->setWritablePath(path);
         engine::Log::setEcho(false);
+        // Every input writes config.json a few times: a sync each time would be most of the run.
+        engine::AtomicFile::setSyncToDisk(false);
         return path;
     }();
     return folder;

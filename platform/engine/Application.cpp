@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/Director.h"
@@ -18,8 +19,17 @@ Application*& currentApplication() {
     return current;
 }
 
+// The first of the locale variables that is set and names a language, as the C library picks it.
+Application::LanguageType localeLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return Application::languageOfLocale(value);
+    }
+    return Application::LanguageType::ENGLISH;
+}
+
 Application::LanguageType& currentLanguage() {
-    static Application::LanguageType language = Application::LanguageType::ENGLISH;
+    static Application::LanguageType language = localeLanguage();
     return language;
 }
 
@@ -47,6 +57,23 @@ Application* Application::getInstance() {
 }
 
 Application::LanguageType Application::getCurrentLanguage() { return currentLanguage(); }
+
+Application::LanguageType Application::languageOfLocale(const std::string& locale) {
+    static const struct {
+        const char* code;
+        LanguageType language;
+    } kCodes[] = {
+        {"zh", LanguageType::CHINESE}, {"fr", LanguageType::FRENCH},   {"it", LanguageType::ITALIAN},
+        {"de", LanguageType::GERMAN},  {"es", LanguageType::SPANISH},  {"nl", LanguageType::DUTCH},
+        {"ru", LanguageType::RUSSIAN}, {"ko", LanguageType::KOREAN},   {"ja", LanguageType::JAPANESE},
+        {"pt", LanguageType::PORTUGUESE}, {"ar", LanguageType::ARABIC},
+    };
+    const std::string code = locale.substr(0, locale.find_first_of("_.@-"));
+    for (const auto& entry : kCodes) {
+        if (code == entry.code) return entry.language;
+    }
+    return LanguageType::ENGLISH;
+}
 
 void Application::setCurrentLanguage(LanguageType language) { currentLanguage() = language; }
 

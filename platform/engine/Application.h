@@ -41,11 +41,14 @@ public:
     // language look-ups always work.
     static Application* getInstance();
 
-    // The phone's language; English until set.
+    // The phone's language: taken from the desktop's locale (LC_ALL, LC_MESSAGES, LANG) as a
+    // phone reports its own, until set.
     static LanguageType getCurrentLanguage();
     static void setCurrentLanguage(LanguageType language);
     // Two-letter code of the language ("en", "zh", ...).
     static std::string getCurrentLanguageCode();
+    // The language a locale name such as "zh_CN.UTF-8" stands for; English for unknown ones.
+    static LanguageType languageOfLocale(const std::string& locale);
 
     // The desktop frame loop: context attributes, a view, the launch
     // handler, then frames at the animation interval until the director

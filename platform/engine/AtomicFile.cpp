@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 std::atomic<bool> gInterruptBeforeRename{false};
+std::atomic<bool> gSyncToDisk{true};
 
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -73,7 +74,7 @@ bool AtomicFile::write(const void* data, std::size_t size) {
 
 bool AtomicFile::commit() {
     if (!file_) return false;
-    bool ok = !failed_ && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    bool ok = !failed_ && std::fflush(file_) == 0 && (!gSyncToDisk.load() || ::fsync(::fileno(file_)) == 0);
     ok = (std::fclose(file_) == 0) && ok;
     file_ = nullptr;
     if (!ok) {
@@ -91,7 +92,7 @@ bool AtomicFile::commit() {
         return false;
     }
     temp_.clear();
-    syncFolder(folderOf(target_));
+    if (gSyncToDisk.load()) syncFolder(folderOf(target_));
     return true;
 }
 
@@ -112,5 +113,7 @@ bool AtomicFile::writeWhole(const std::string& targetPath, const void* data, std
 void AtomicFile::setInterruptBeforeRename(bool interrupt) { gInterruptBeforeRename.store(interrupt); }
 
 bool AtomicFile::interruptBeforeRename() { return gInterruptBeforeRename.load(); }
+
+void AtomicFile::setSyncToDisk(bool sync) { gSyncToDisk.store(sync); }
 
 }  // namespace engine

@@ -37,6 +37,10 @@ public:
     static void setInterruptBeforeRename(bool interrupt);
     static bool interruptBeforeRename();
 
+    // For fuzzing, which writes thousands of throw-away files a second: the rename stays, the
+    // syncs to disk are left out. On by default.
+    static void setSyncToDisk(bool sync);
+
 private:
     std::string target_;
     std::string temp_;

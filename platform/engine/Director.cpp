@@ -84,6 +84,21 @@ void Director::popScene() {
 
 void Director::end() { endPending_ = true; }
 
+void Director::restart() {
+    if (runningScene_ || nextScene_ || !sceneStack_.empty()) {
+        GLView* view = view_;
+        view_ = nullptr;  // the view outlives a restart
+        purgeScenes();
+        view_ = view;
+    }
+    ended_ = false;
+    endPending_ = false;
+    animating_ = true;
+    totalFrames_ = 0;
+    totalTime_ = 0.0;
+    deltaTime_ = 0.0f;
+}
+
 void Director::applyNextScene() {
     Scene* next = nextScene_;  // the pending reference becomes the running one
     nextScene_ = nullptr;

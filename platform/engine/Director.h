@@ -38,6 +38,9 @@ public:
     // Ends the frame loop after this frame; the scenes are exited and released.
     void end();
     bool isEnded() const { return ended_; }
+    // A new run in the same process (tests): the scenes go as at the end, then the director runs
+    // again from frame 0 and time 0.
+    void restart();
 
     // ----- view and sizes
     GLView* getOpenGLView() const { return view_; }

@@ -15,7 +15,6 @@ namespace engine {
 namespace {
 
 constexpr long kConnectTimeoutSeconds = 30;
-constexpr long kStallSeconds = 60;  // no byte for this long ends the task
 
 }  // namespace
 
@@ -35,15 +34,17 @@ struct TaskProgress {
 
 class Downloader::Transfer : public CurlWorker::Transfer {
 public:
-    Transfer(std::shared_ptr<const DownloadTask> task, std::shared_ptr<Link> link, std::unique_ptr<AtomicFile> file)
+    Transfer(std::shared_ptr<const DownloadTask> task, std::shared_ptr<Link> link, std::unique_ptr<AtomicFile> file,
+             const DownloadTimeouts& timeouts)
         : task_(std::move(task)), link_(std::move(link)), file_(std::move(file)),
           progress_(std::make_shared<TaskProgress>()) {
         easy_ = curl_easy_init();
         if (!easy_) return;
         CurlWorker::configure(easy_, task_->requestURL, errorText_, kConnectTimeoutSeconds);
         curl_easy_setopt(easy_, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, timeouts.lowSpeedBytes);
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, timeouts.lowSpeedSeconds);
+        curl_easy_setopt(easy_, CURLOPT_TIMEOUT, timeouts.overallSeconds);
         curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::onBytes);
         curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
     }
@@ -213,7 +214,7 @@ std::shared_ptr<const DownloadTask> Downloader::start(DownloadTask description, 
         }
     }
     ++running_;
-    worker_->add(std::unique_ptr<CurlWorker::Transfer>(new Transfer(task, link_, std::move(file))));
+    worker_->add(std::unique_ptr<CurlWorker::Transfer>(new Transfer(task, link_, std::move(file), timeouts_)));
     return task;
 }
 

@@ -18,6 +18,14 @@ namespace engine {
 
 class CurlWorker;
 
+// When a download is given up: slower than `lowSpeedBytes` a second for `lowSpeedSeconds`
+// (a trickle), or not done after `overallSeconds`. A task given up leaves no file behind.
+struct DownloadTimeouts {
+    long lowSpeedBytes = 512;
+    long lowSpeedSeconds = 30;
+    long overallSeconds = 30 * 60;
+};
+
 struct DownloadTask {
     std::string identifier;
     std::string requestURL;
@@ -59,6 +67,10 @@ public:
     std::shared_ptr<const DownloadTask> createDownloadDataTask(const std::string& url,
                                                                const std::string& identifier = std::string());
 
+    // For the tasks started from now on.
+    void setTimeouts(const DownloadTimeouts& timeouts) { timeouts_ = timeouts; }
+    const DownloadTimeouts& getTimeouts() const { return timeouts_; }
+
     // Tasks started whose final report has not been delivered yet.
     std::size_t runningTaskCount() const { return running_; }
 
@@ -70,6 +82,7 @@ private:
     std::unique_ptr<CurlWorker> worker_;
     std::shared_ptr<Link> link_;
     std::size_t running_ = 0;
+    DownloadTimeouts timeouts_;
 };
 
 }  // namespace engine

@@ -28,21 +28,21 @@ size_t appendBytes(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
-// The body sink of one transfer: refusing bytes past the cap makes libcurl end it.
-struct BodySink {
+// The body, up to the request's cap; answering less than offered ends the transfer.
+struct CappedBody {
     std::vector<char>* bytes = nullptr;
-    std::size_t limit = 0;  // 0: none
+    std::size_t cap = 0;
     bool overflowed = false;
 };
 
-size_t appendBody(char* data, size_t size, size_t count, void* target) {
-    auto* sink = static_cast<BodySink*>(target);
+size_t appendCapped(char* data, size_t size, size_t count, void* target) {
+    auto* body = static_cast<CappedBody*>(target);
     const size_t n = size * count;
-    if (sink->limit > 0 && sink->bytes->size() + n > sink->limit) {
-        sink->overflowed = true;
+    if (body->bytes->size() + n > body->cap) {
+        body->overflowed = true;
         return 0;
     }
-    sink->bytes->insert(sink->bytes->end(), data, data + n);
+    body->bytes->insert(body->bytes->end(), data, data + n);
     return n;
 }
 
@@ -59,10 +59,12 @@ public:
         long limitMs = request->getTimeout() > 0.0f ? static_cast<long>(request->getTimeout() * 1000.0f)
                                                    : static_cast<long>(readTimeout) * 1000L;
         curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, limitMs);
-        sink_.bytes = &response->responseData();
-        sink_.limit = request->getMaxResponseSize();
-        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &sink_);
+        body_cap_.bytes = &response->responseData();
+        body_cap_.cap = request->getMaxResponseSize();
+        // A reply that announces its size beyond the cap is refused before its body comes.
+        curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body_cap_.cap));
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, appendCapped);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &body_cap_);
         curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, appendBytes);
         curl_easy_setopt(easy_, CURLOPT_HEADERDATA, &response->responseHeader());
         for (const std::string& header : request->getHeaders()) headers_ = curl_slist_append(headers_, header.c_str());
@@ -90,9 +92,9 @@ public:
         long status = 0;
         if (easy_) curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
         response_->setResponseCode(status);
-        if (sink_.overflowed) {
+        if (body_cap_.overflowed || curlCode == CURLE_FILESIZE_EXCEEDED) {
             response_->responseData().clear();
-            response_->setErrorBuffer("reply larger than " + std::to_string(sink_.limit) + " bytes");
+            response_->setErrorBuffer("reply larger than " + std::to_string(body_cap_.cap) + " bytes");
         } else if (curlCode != CURLE_OK) {
             response_->setErrorBuffer(errorText_[0] ? errorText_ : curl_easy_strerror(static_cast<CURLcode>(curlCode)));
         } else if (status < 200 || status > 299) {
@@ -125,8 +127,8 @@ private:
     std::vector<char> body_;
     CURL* easy_ = nullptr;
     curl_slist* headers_ = nullptr;
+    CappedBody body_cap_;
     char errorText_[CURL_ERROR_SIZE] = {};
-    BodySink sink_;
 };
 
 }  // namespace

@@ -47,9 +47,9 @@ public:
     // Whole-request time limit in seconds; 0 uses the client's.
     void setTimeout(float seconds) { timeout_ = seconds; }
     float getTimeout() const { return timeout_; }
-
-    // Largest body the reply may bring, in bytes; 0 means no limit. A longer reply is cut
-    // off and ends as a failed response.
+    // The largest reply body taken, in bytes; a longer one ends the request as a failure, so
+    // no reply is held in memory beyond what its kind needs.
+    static constexpr std::size_t kDefaultMaxResponseSize = 4u * 1024 * 1024;
     void setMaxResponseSize(std::size_t bytes) { maxResponseSize_ = bytes; }
     std::size_t getMaxResponseSize() const { return maxResponseSize_; }
 
@@ -64,7 +64,7 @@ private:
     std::string tag_;
     void* userData_ = nullptr;
     float timeout_ = 0.0f;
-    std::size_t maxResponseSize_ = 0;
+    std::size_t maxResponseSize_ = kDefaultMaxResponseSize;
     Callback callback_;
 };
 

@@ -1,7 +1,12 @@
 #include "engine/ZipReader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"
@@ -95,6 +100,41 @@ bool ZipReader::read(int index, std::vector<unsigned char>* out) {
 
 bool ZipReader::read(const std::string& name, std::vector<unsigned char>* out) { return read(find(name), out); }
 
+bool ZipReader::extractTo(int index, const std::string& path, std::uint64_t maxBytes) {
+    if (!archive_ || index < 0 || static_cast<std::size_t>(index) >= entries_.size()) return fail("no such entry");
+    const Entry& entry = entries_[static_cast<std::size_t>(index)];
+    if (entry.isDirectory) return fail("entry is a folder: " + entry.name);
+    zip_file_t* file = zip_fopen_index(handle(archive_), static_cast<zip_uint64_t>(index), 0);
+    if (!file) return fail("cannot open entry " + entry.name + ": " + zip_strerror(handle(archive_)));
+    const std::string part = path + ".unzip-part";
+    std::FILE* out = std::fopen(part.c_str(), "wb");
+    bool ok = out != nullptr;
+    std::uint64_t written = 0;
+    unsigned char buffer[65536];
+    zip_int64_t got = 0;
+    while (ok && (got = zip_fread(file, buffer, sizeof buffer)) > 0) {
+        written += static_cast<std::uint64_t>(got);
+        if (written > maxBytes) {
+            error_ = "entry " + entry.name + " unpacks beyond the limits";
+            ok = false;
+            break;
+        }
+        ok = std::fwrite(buffer, 1, static_cast<std::size_t>(got), out) == static_cast<std::size_t>(got);
+    }
+    if (ok && got != 0) {
+        error_ = "damaged entry " + entry.name + ": " + zip_file_strerror(file);
+        ok = false;
+    }
+    zip_fclose(file);
+    if (out && std::fclose(out) != 0) ok = false;
+    if (ok && std::rename(part.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        std::remove(part.c_str());
+        if (error_.empty()) error_ = "cannot write " + path;
+    }
+    return ok;
+}
+
 bool ZipReader::isSafeEntryName(const std::string& name) {
     if (name.empty() || name[0] == '/' || hasDotDot(name)) return false;
     for (unsigned char c : name) {
@@ -103,7 +143,80 @@ bool ZipReader::isSafeEntryName(const std::string& name) {
     return true;
 }
 
-bool ZipReader::unzipTo(const std::string& archivePath, const std::string& destFolder, std::string* error) {
+bool ZipReader::checkLimits(const Limits& limits, std::string* error) const {
+    std::uint64_t total = 0;
+    for (const Entry& entry : entries_) {
+        if (entry.isDirectory) continue;
+        total += entry.size;
+        if (total > limits.maxUnpackedSize) {
+            if (error) *error = "archive too large: it unpacks to more than " +
+                                std::to_string(limits.maxUnpackedSize) + " bytes";
+            return false;
+        }
+        const std::uint64_t packed = entry.compressedSize > 0 ? entry.compressedSize : 1;
+        if (entry.size / packed > limits.maxRatio) {
+            if (error) *error = "archive refused: entry " + entry.name + " is compressed more than " +
+                                std::to_string(limits.maxRatio) + " to 1";
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+std::string parentOf(const std::string& folder) {
+    const std::size_t slash = folder.find_last_of('/', folder.size() >= 2 ? folder.size() - 2 : 0);
+    return slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
+}
+
+std::string baseNameOf(const std::string& folder) {
+    std::string trimmed = folder;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    const std::size_t slash = trimmed.find_last_of('/');
+    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+bool moveInto(const std::string& from, const std::string& to) {
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->createDirectory(to)) return false;
+    for (const std::string& path : files->listFiles(from)) {
+        const bool folder = !path.empty() && path.back() == '/';
+        const std::string name = baseNameOf(path);
+        const std::string target = to + name;
+        struct stat st {};
+        if (folder && ::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            if (!moveInto(path, target + "/")) return false;
+            continue;
+        }
+        if (::rename((folder ? path.substr(0, path.size() - 1) : path).c_str(), target.c_str()) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ZipReader::makeStagingFolder(const std::string& destFolder) {
+    std::string dest = destFolder;
+    if (dest.empty()) return std::string();
+    if (dest.back() != '/') dest += '/';
+    const std::string parent = parentOf(dest);
+    if (!FileUtils::getInstance()->createDirectory(parent)) return std::string();
+    std::string pattern = parent + "." + baseNameOf(dest) + ".unzip-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (::mkdtemp(name.data()) == nullptr) return std::string();
+    return std::string(name.data()) + "/";
+}
+
+bool ZipReader::moveTreeInto(const std::string& from, const std::string& to) {
+    std::string target = to;
+    if (!target.empty() && target.back() != '/') target += '/';
+    return moveInto(from, target);
+}
+
+bool ZipReader::unzipTo(const std::string& archivePath, const std::string& destFolder, std::string* error,
+                        const Limits& limits) {
     auto failWith = [error](const std::string& why) {
         if (error) *error = why;
         return false;
@@ -116,30 +229,65 @@ bool ZipReader::unzipTo(const std::string& archivePath, const std::string& destF
         if (!isSafeEntryName(entry.name)) return failWith("refused entry name: " + entry.name);
         if (entry.isSymlink) return failWith("refused symbolic link: " + entry.name);
     }
+    std::string why;
+    if (!reader.checkLimits(limits, &why)) return failWith(why);
+
     std::string dest = destFolder;
     if (dest.back() != '/') dest += '/';
     FileUtils* files = FileUtils::getInstance();
-    if (!files->createDirectory(dest)) return failWith("cannot create " + dest);
+    // The staging folder sits beside the destination, on the same file system, so the final
+    // moves are renames.
+    const std::string staging = makeStagingFolder(dest);
+    if (staging.empty()) return failWith("cannot create a temporary folder beside " + dest);
+    auto abandon = [&](const std::string& reason) {
+        files->removeDirectory(staging);
+        return failWith(reason);
+    };
+
+    std::uint64_t total = 0;
     for (std::size_t i = 0; i < reader.entries().size(); ++i) {
         const Entry& entry = reader.entries()[i];
-        std::string target = dest + entry.name;
+        const std::string target = staging + entry.name;
         if (entry.isDirectory) {
-            if (!files->createDirectory(target)) return failWith("cannot create " + target);
+            if (!files->createDirectory(target)) return abandon("cannot create " + entry.name);
             continue;
         }
-        std::size_t slash = target.find_last_of('/');
-        if (!files->createDirectory(target.substr(0, slash))) return failWith("cannot create folder for " + target);
+        const std::size_t slash = target.find_last_of('/');
+        if (!files->createDirectory(target.substr(0, slash))) return abandon("cannot create folder for " + entry.name);
         zip_file_t* file = zip_fopen_index(handle(reader.archive_), static_cast<zip_uint64_t>(i), 0);
-        if (!file) return failWith("cannot open entry " + entry.name);
-        AtomicFile out(target);
-        bool ok = out.open();
+        if (!file) return abandon("cannot open entry " + entry.name);
+        std::FILE* out = std::fopen(target.c_str(), "wb");
+        bool ok = out != nullptr;
+        const std::uint64_t packed = entry.compressedSize > 0 ? entry.compressedSize : 1;
+        std::uint64_t written = 0;
         unsigned char buffer[65536];
         zip_int64_t got = 0;
-        while (ok && (got = zip_fread(file, buffer, sizeof buffer)) > 0) ok = out.write(buffer, static_cast<std::size_t>(got));
+        std::string reason;
+        while (ok && (got = zip_fread(file, buffer, sizeof buffer)) > 0) {
+            written += static_cast<std::uint64_t>(got);
+            total += static_cast<std::uint64_t>(got);
+            // The listed sizes may lie: the bytes themselves are held to the limits.
+            if (total > limits.maxUnpackedSize || written / packed > limits.maxRatio) {
+                reason = "archive refused: entry " + entry.name + " unpacks beyond the limits";
+                ok = false;
+                break;
+            }
+            ok = std::fwrite(buffer, 1, static_cast<std::size_t>(got), out) == static_cast<std::size_t>(got);
+        }
         ok = ok && got == 0;
         zip_fclose(file);
-        if (!ok) return failWith("cannot unpack " + entry.name);
-        if (!out.commit()) return failWith("cannot write " + target);
+        if (out && std::fclose(out) != 0) ok = false;
+        if (!ok) return abandon(reason.empty() ? "cannot unpack " + entry.name : reason);
+    }
+    if (!files->createDirectory(dest) || !moveInto(staging, dest)) {
+        return abandon("cannot move the unpacked entries into " + dest);
+    }
+    files->removeDirectory(staging);
+    // One sync for the whole unpack instead of one per file.
+    const int fd = ::open(dest.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
     }
     return true;
 }

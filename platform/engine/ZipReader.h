@@ -10,6 +10,12 @@
 
 namespace engine {
 
+// What an archive may unpack to: a small download must not fill the phone.
+struct ZipLimits {
+    std::uint64_t maxUnpackedSize = 512ull * 1024 * 1024;  // all entries together
+    std::uint64_t maxRatio = 200;                          // unpacked size per packed byte, each entry
+};
+
 class ZipReader {
 public:
     struct Entry {
@@ -38,16 +44,33 @@ public:
     // or damaged data.
     bool read(int index, std::vector<unsigned char>* out);
     bool read(const std::string& name, std::vector<unsigned char>* out);
+    // Streams the entry into the file at `path` (replaced only when the entry is whole and at
+    // most `maxBytes` long); nothing is synced, the caller syncs once for the whole unpack.
+    bool extractTo(int index, const std::string& path, std::uint64_t maxBytes);
 
     const std::string& lastError() const { return error_; }
 
     // True when the name may be written under a destination folder.
     static bool isSafeEntryName(const std::string& name);
 
-    // Unpacks every entry under destFolder (created when missing). Refuses,
-    // writing nothing, an archive with an unsafe entry; files are each
-    // written atomically. False, with *error, on any failure.
-    static bool unzipTo(const std::string& archivePath, const std::string& destFolder, std::string* error = nullptr);
+    using Limits = ZipLimits;
+    // Refusal (with *error) of an archive whose entries, as listed, exceed the limits.
+    bool checkLimits(const Limits& limits, std::string* error) const;
+
+    // Unpacks every entry under destFolder (created when missing). The entries are streamed
+    // into a temporary folder beside the destination and moved into place only when every one
+    // of them unpacked whole and within the limits (the sizes the archive lists are not
+    // trusted: the bytes are counted); the disk is synced once at the end. Refuses, writing
+    // nothing, an archive with an unsafe entry. False, with *error, on any failure, and then
+    // the destination is as it was.
+    // A new empty folder beside `destFolder` (same file system) to unpack into first; "" when
+    // none can be made.
+    static std::string makeStagingFolder(const std::string& destFolder);
+    // Moves everything of `from` into `to`: files replace files, folders are merged.
+    static bool moveTreeInto(const std::string& from, const std::string& to);
+
+    static bool unzipTo(const std::string& archivePath, const std::string& destFolder, std::string* error = nullptr,
+                        const Limits& limits = Limits());
 
 private:
     bool fail(const std::string& why);

@@ -17,6 +17,7 @@
 #include "engine/UserDefault.h"
 #include "net/LoginService.h"
 #include "net/NetRequest.h"
+#include "support/AppReset.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -41,11 +42,80 @@ inline std::string runningName() {
     return running ? running->getName() : std::string();
 }
 
+// What the scene manager, the server client, the sign-in service and the product flags hold
+// at the start of a run; every shell test starts there.
+inline void resetShellState() {
+    testsupport::resetAppSingletons();
+    GameSceneManager* scenes = GameSceneManager::getInstance();
+    scenes->setPreScene(StateNone);
+    scenes->setGameState(StateNone);
+    scenes->setCurBaseLayer(nullptr);
+    scenes->setCurProgrammingScene(nullptr);
+    scenes->setTmpcurScene(1);
+    scenes->setCurChildModeName("");
+    scenes->curScene = nullptr;
+    for (int state = StateFirst; state <= StateLast; ++state) {
+        scenes->registerScreen(static_cast<eGameState>(state), nullptr);
+    }
+    scenes->registerPanel(StateBluetoothlistScene, nullptr);
+    scenes->registerPanel(StateBlueAutoConnectLayer, nullptr);
+
+    NetRequest* net = NetRequest::getInstance();
+    net->setSkinChoose(nullptr);
+    net->setLastVersion(false);
+    net->setThumbnailNum(0);
+    net->setSNoticeServiceV("");
+    for (void (NetRequest::*flag)(bool) :
+         {&NetRequest::setBIsUpdateNotice, &NetRequest::setBIsLoginNotice, &NetRequest::setBIsNoticeFinish,
+          &NetRequest::setBIsIsLoginFinish, &NetRequest::setBIsLoggedIn, &NetRequest::setBIsNoticeDown,
+          &NetRequest::setIsSystemupdate}) {
+        (net->*flag)(false);
+    }
+    net->setINoticeCount(0);
+    net->setINoticeCurCount(0);
+    net->setSetupManualLayer(nullptr);
+    for (void (NetRequest::*text)(std::string) :
+         {&NetRequest::setCurbdType, &NetRequest::setManualtype, &NetRequest::setManualversionTag,
+          &NetRequest::setManualUrl, &NetRequest::setManualTitle, &NetRequest::setCurSystemTime}) {
+        (net->*text)("");
+    }
+    net->setIs_manual_update(-1);
+
+    LoginService* login = LoginService::getInstance();
+    login->setCurloginHomeScene(nullptr);
+    login->setCurmainScene(nullptr);
+    login->setcurtrajectoryScene(nullptr);
+    login->setCurmanualPageLayer(nullptr);
+    login->setCurVoConScene(nullptr);
+    login->setdornilCount(0);
+    login->setloginType(loginType{});
+    for (void (LoginService::*text)(std::string) :
+         {&LoginService::setUser_login_uuid, &LoginService::setEquipment_uuid, &LoginService::setEquipment_mac,
+          &LoginService::setPlatform, &LoginService::setContent, &LoginService::setUrl,
+          &LoginService::setAndroidUrl, &LoginService::setIosUrl, &LoginService::setVersionName,
+          &LoginService::setCurQvUserNick, &LoginService::setCurQvUserIcon, &LoginService::setCurQvUserId,
+          &LoginService::setCurQvUserType, &LoginService::setNewver, &LoginService::setVer}) {
+        (login->*text)("");
+    }
+    login->setIsAgree(0);
+
+    VersionDivision = 1;
+    UpdateSensorUserType = 1;
+    isShowSetting = false;
+    userType = 0;
+    ManualIsPublish = 0;
+    ConfigIsForceSensorUpdata = false;
+    ConfigIsForceUpdataFirm = false;
+    IsDevelopmentBoard = true;
+    typeStr.clear();
+}
+
 class ShellTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         engine::Application::setCurrentLanguage(engine::Application::LanguageType::ENGLISH);
         testsupport::EngineFixture::SetUp();
+        resetShellState();
         CultrureService::getInstance()->init("skin001/en/data.xml");
     }
     void TearDown() override {
@@ -55,19 +125,8 @@ protected:
         NetRequest::destroyInstance();
         LoginService::destroyInstance();
         ConfigDataManager::getInstance()->resetPubilcVersion();
-        ConfigDataManager::destroyInstance();
         engine::UserDefault::destroyInstance();
-        GameSceneManager* scenes = manager();
-        scenes->setGameState(StateNone);
-        scenes->setPreScene(StateNone);
-        scenes->setTmpcurScene(1);
-        scenes->setCurChildModeName("");
-        scenes->curScene = nullptr;
-        for (int state = StateFirst; state <= StateLast; ++state) {
-            scenes->registerScreen(static_cast<eGameState>(state), {});
-        }
-        scenes->registerPanel(StateBluetoothlistScene, {});
-        scenes->registerPanel(StateBlueAutoConnectLayer, {});
+        resetShellState();
         testsupport::EngineFixture::TearDown();
     }
 

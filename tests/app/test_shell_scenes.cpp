@@ -247,10 +247,13 @@ TEST_F(SceneManagerTest, PanelsOpenedDuringATransitionLandOnTheIncomingScreen) {
 
 TEST_F(SceneManagerTest, HomeDoesNothingOnTheMainMenuAndOtherwiseSlidesBackToIt) {
     openAt(StateMainScene);
-    engine::Scene* menu = director()->getRunningScene();
+    // The first menu is told apart by a mark the user would see go, not by its address, which a
+    // later scene may be given once it is freed.
+    constexpr int kFirstMenu = 4711;
+    director()->getRunningScene()->setTag(kFirstMenu);
     manager()->home();
     step(12);
-    EXPECT_EQ(director()->getRunningScene(), menu);
+    EXPECT_EQ(director()->getRunningScene()->getTag(), kFirstMenu);
     EXPECT_EQ(manager()->getPreScene(), StateNone);
 
     openAt(StateConfigScene);
@@ -263,17 +266,18 @@ TEST_F(SceneManagerTest, HomeDoesNothingOnTheMainMenuAndOtherwiseSlidesBackToIt)
     EXPECT_EQ(transition->getDescription(), "TransitionSlideInT");
     ASSERT_TRUE(testsupport::settleScenes());
     EXPECT_EQ(runningName(), "screen1");
-    EXPECT_NE(director()->getRunningScene(), menu);
+    EXPECT_NE(director()->getRunningScene()->getTag(), kFirstMenu) << "a new menu was built";
 }
 
 TEST_F(SceneManagerTest, BlueHomeRebuildsTheMainMenuAndNotesTheRobotSearchScreen) {
     openAt(StateMainScene);
-    engine::Scene* menu = director()->getRunningScene();
+    constexpr int kFirstMenu = 4711;
+    director()->getRunningScene()->setTag(kFirstMenu);
     manager()->BlueHome();
     EXPECT_EQ(manager()->getGameState(), StateMainScene);
     EXPECT_EQ(manager()->getPreScene(), StateBlueConnectScene);
     ASSERT_TRUE(testsupport::settleScenes());
-    EXPECT_NE(director()->getRunningScene(), menu);
+    EXPECT_NE(director()->getRunningScene()->getTag(), kFirstMenu) << "a new menu was built";
     EXPECT_EQ(runningName(), "screen1");
     EXPECT_EQ(manager()->curScene, director()->getRunningScene());
 }

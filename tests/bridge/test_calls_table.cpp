@@ -16,6 +16,7 @@
 #include "bridge/SDKCommonUtilsJNI.h"
 #include "bridge/UpdateJNI.h"
 #include "bridge/VoiceJNI.h"
+#include "engine/Log.h"
 #include "support/JavaRecorder.h"
 
 using javapart::JavaValue;
@@ -207,6 +208,21 @@ TEST_P(BridgeCallTest, AThrowingMethodGivesTheNeutralResultAndLeavesNoException)
     EXPECT_EQ(c.invoke(), c.neutralResult);
     EXPECT_FALSE(env->ExceptionCheck());
     EXPECT_EQ(java_.localRefs(), refsBefore);
+}
+
+TEST(BridgeLogTest, ThePhoneLocationNeverReachesTheLog) {
+    testsupport::JavaRecorder java;
+    java.defineAnswer("SDKCommonUtils", "getLongitudeValue", sig("", kString), text("116.3912"));
+    java.defineAnswer("SDKCommonUtils", "getLatitudeValue", sig("", kString), text("39.9075"));
+    java.defineAnswer("SDKCommonUtils", "getLightSensorValue", sig("", kString), text("321"));
+    engine::Log::clearRecent();
+    EXPECT_EQ(SDKCommonUtilsJNI_getLongitudeValue(), "116.3912");
+    EXPECT_EQ(SDKCommonUtilsJNI_getLatitudeValue(), "39.9075");
+    EXPECT_EQ(SDKCommonUtilsJNI_getLightSensorValue(), "321");
+    EXPECT_FALSE(engine::Log::recentContains("116.39"));
+    EXPECT_FALSE(engine::Log::recentContains("39.90"));
+    // Other sensor answers are still traced.
+    EXPECT_TRUE(engine::Log::recentContains("321"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBridgeFunction, BridgeCallTest, ::testing::ValuesIn(cases()),

@@ -210,6 +210,43 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArchiveCase{"symbolicLink", {{"first.txt", "1"}, {"link", "/etc/passwd", true}}}),
     [](const ::testing::TestParamInfo<BadArchiveCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ZipArchiveTest, AnArchiveThatUnpacksFarBeyondItsSizeIsRefused) {
+    ASSERT_TRUE(writeZip(dir_.file("bomb.zip"), {{"first.txt", "1"}, {"zeros.bin", std::string(1 << 20, '\0')}}));
+    DJZipArchive archive;
+    ASSERT_TRUE(archive.unzipOpenFile(dir_.file("bomb.zip").c_str()));
+    EXPECT_FALSE(archive.unzipFileToAndOverWrite(dir_.file("out/"), true));
+    EXPECT_FALSE(dir_.exists("out/zeros.bin"));
+    EXPECT_TRUE(engine::Log::recentContains("compressed more than 200 to 1"));
+}
+
+TEST_F(ZipArchiveTest, ADamagedEntryLeavesNothingOfTheArchiveAndNoTemporaryFolder) {
+    // Two stored entries; a byte of the second one's data is changed afterwards.
+    int failure = 0;
+    zip_t* zip = zip_open(dir_.file("pkg.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &failure);
+    ASSERT_NE(zip, nullptr);
+    const std::string first = "FIRST-ENTRY-CONTENT", second = "SECOND-ENTRY-CONTENT";
+    for (const std::string* content : {&first, &second}) {
+        zip_source_t* source = zip_source_buffer(zip, content->data(), content->size(), 0);
+        const zip_int64_t index = zip_file_add(zip, content == &first ? "a.txt" : "b.txt", source, 0);
+        ASSERT_GE(index, 0);
+        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+    std::string bytes = dir_.read("pkg.zip");
+    const std::size_t at = bytes.find(second);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 3] = '#';
+    ASSERT_TRUE(dir_.write("pkg.zip", bytes));
+    ASSERT_TRUE(dir_.write("out/a.txt", "old"));
+
+    DJZipArchive archive;
+    ASSERT_TRUE(archive.unzipOpenFile(dir_.file("pkg.zip").c_str()));
+    EXPECT_FALSE(archive.unzipFileToAndOverWrite(dir_.file("out/"), true));
+    EXPECT_EQ(dir_.read("out/a.txt"), "old") << "the good first entry did not land either";
+    EXPECT_EQ(dir_.list("out"), std::vector<std::string>{"a.txt"});
+    for (const std::string& name : dir_.list()) EXPECT_EQ(name.find(".unzip-"), std::string::npos) << name;
+}
+
 TEST_F(ZipArchiveTest, AMissingOrBrokenArchiveDoesNotOpen) {
     DJZipArchive archive;
     EXPECT_FALSE(archive.unzipOpenFile(dir_.file("none.zip").c_str()));

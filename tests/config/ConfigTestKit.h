@@ -8,6 +8,7 @@
 #include "config/ConfigDataManager.h"
 #include "engine/Application.h"
 #include "engine/UserDefault.h"
+#include "support/AppReset.h"
 #include "support/TempDir.h"
 
 namespace configtest {
@@ -15,9 +16,10 @@ namespace configtest {
 class ConfigTest : public testsupport::TempDirTest {
 protected:
     void SetUp() override {
+        testsupport::resetAppSingletons();
         engine::Application::setCurrentLanguage(engine::Application::LanguageType::ENGLISH);
     }
-    void TearDown() override { ConfigDataManager::destroyInstance(); }
+    void TearDown() override { testsupport::resetAppSingletons(); }
 
     ConfigDataManager* model() { return ConfigDataManager::getInstance(); }
     // Ends this run and starts the next one on the same writable folder.

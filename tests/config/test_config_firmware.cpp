@@ -78,10 +78,13 @@ TEST_F(CatalogueTest, StatusTwoSetsTheLastVersionFlag) {
 
 TEST_F(CatalogueTest, ABrokenReplyEmptiesTheList) {
     model()->serverInitFirmLocal(reply(1, {serverEntry("1", "a.bin", "./a")}));
-    for (const char* bad : {"{\"info\":", "[]", "{\"info\":{\"firmNum\":\"2\",\"firm\":[1,2]}}",
-                            "{\"info\":{\"firmNum\":2,\"firm\":[1,\"x\"]}}"}) {
+    const std::string deep = "{\"info\":" + std::string(20000, '[') + std::string(20000, ']') + "}";
+    for (const std::string& bad : {std::string("{\"info\":"), std::string("[]"),
+                                   std::string("{\"info\":{\"firmNum\":\"2\",\"firm\":[1,2]}}"),
+                                   std::string("{\"info\":{\"firmNum\":2,\"firm\":[1,\"x\"]}}"), deep}) {
+        model()->serverInitFirmLocal(reply(1, {serverEntry("1", "a.bin", "./a")}));
         model()->serverInitFirmLocal(bad);
-        EXPECT_TRUE(model()->getFirmVector().empty()) << bad;
+        EXPECT_TRUE(model()->getFirmVector().empty()) << bad.substr(0, 40);
     }
 }
 
@@ -117,6 +120,16 @@ TEST_F(CatalogueTest, DescriptionTakesEntriesBelowTheAnnouncedCount) {
                                        "\"firm01\":{\"id\":\"9\",\"filename\":\"c\"},\"firm2\":[]}}");
     model()->serverInitLocal("desc.json");
     EXPECT_EQ(ids(model()->getFirmVector()), std::vector<std::string>{"2"});
+}
+
+TEST_F(CatalogueTest, ADeeplyNestedDescriptionIsIgnored) {
+    writeDescription("sensor/desc.json", "1", {{"1", "1.0.0"}});
+    model()->serverInitLocal("desc.json");
+    ASSERT_EQ(ids(model()->getFirmVector()), std::vector<std::string>{"1"});
+    tempDir_.write("sensor/desc.json", "{\"firmNum\":\"1\",\"firm\":" + std::string(20000, '[') +
+                                           std::string(20000, ']') + "}");
+    model()->serverInitLocal("desc.json");
+    EXPECT_TRUE(model()->getFirmVector().empty());
 }
 
 TEST_F(CatalogueTest, VoiceDescriptionSetsTheVoiceVersion) {

@@ -52,6 +52,13 @@ TEST_F(ConfigTest, AStoredTextThatDoesNotParseStaysUntouched) {
     EXPECT_EQ(storedBindings(), "{\"controlA\":[[4]");
 }
 
+TEST_F(ConfigTest, ADeeplyNestedStoredTextKeepsTheDefaults) {
+    const std::string deep =
+        "{\"version\":1.5,\"controlA\":" + std::string(20000, '[') + std::string(20000, ']') + "}";
+    engine::UserDefault::getInstance()->setStringForKey(JoystickData::kSettingKey, deep);
+    EXPECT_EQ(reloadAndSave(), kDefaults);
+}
+
 TEST_F(ConfigTest, ListsOfAnotherShapeKeepTheirDefaults) {
     for (const char* text : {"{\"controlA\":[[4],[3],[2]]}", "{\"controlA\":[[4],[3],[2],[1,2]]}",
                              "{\"controlA\":[[4],[3],[2],[\"1\"]]}", "{\"controlA\":{}}",

@@ -177,18 +177,72 @@ TEST_F(ConfigTest, MembersOfAnotherTypeAreIgnoredOneByOne) {
     EXPECT_EQ(model()->getSensorNum(), 4);
 }
 
+std::string deepDocument(std::size_t depth) {
+    return "{\"skinIndex\":3,\"x\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
+struct BrokenCase {
+    std::string text;
+    const char* logged;  // "LoadingJson three" for a parse error, "LoadingJson four" otherwise
+};
+
 TEST_F(ConfigTest, EmptyOrBrokenFilesKeepEveryDefault) {
-    for (const char* text : {"", "{\"skinIndex\":3", "not json", "[1,2]", "7", "\xff\xfe{"}) {
+    const std::vector<BrokenCase> cases = {
+        {"", "LoadingJson three"},
+        {"{\"skinIndex\":3", "LoadingJson three"},
+        {"not json", "LoadingJson three"},
+        {"\xff\xfe{", "LoadingJson three"},
+        {deepDocument(20000), "LoadingJson three"},
+        // These parse; a root that is no object just has no members to take.
+        {"[1,2]", "LoadingJson four"},
+        {"7", "LoadingJson four"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.text.substr(0, 20);
         ConfigDataManager* m = restart();
-        tempDir_.write("config.json", text);
+        tempDir_.write("config.json", c.text);
         engine::Log::clearRecent();
         m->LoadingJson("config.json");
-        EXPECT_TRUE(engine::Log::recentContains("LoadingJson three")) << text;
-        EXPECT_FALSE(engine::Log::recentContains("LoadingJson four")) << text;
-        EXPECT_EQ(m->getSkinIndex(), 1) << text;
-        EXPECT_EQ(m->getLanguageType(), LanguageEnglish) << text;
-        EXPECT_EQ(stored(), text);
+        const bool parseError = std::string(c.logged) == "LoadingJson three";
+        EXPECT_EQ(engine::Log::recentContains("LoadingJson three"), parseError) << shown;
+        EXPECT_EQ(engine::Log::recentContains("LoadingJson four"), !parseError) << shown;
+        EXPECT_EQ(m->getSkinIndex(), 1) << shown;
+        EXPECT_EQ(m->getLanguageType(), LanguageEnglish) << shown;
+        EXPECT_EQ(stored(), c.text);
     }
+}
+
+TEST_F(ConfigTest, ADeeplyNestedFileIsKeptAsideLikeAnyBrokenOne) {
+    const std::string deep = deepDocument(20000);
+    tempDir_.write("config.json", deep);
+    model()->LoadingJson("config.json");
+    ASSERT_TRUE(model()->SaveConfigJson("config.json"));
+    EXPECT_EQ(tempDir_.read("config.json.bad"), deep);
+    EXPECT_EQ(stored(), kFresh);
+}
+
+TEST_F(ConfigTest, ASecondBrokenFileNeverOverwritesTheFirstKeptAside) {
+    for (const char* broken : {"{first", "{second", "{third"}) {
+        tempDir_.write("config.json", broken);
+        ASSERT_TRUE(model()->SaveConfigJson("config.json"));
+    }
+    EXPECT_EQ(tempDir_.read("config.json.bad"), "{first");
+    EXPECT_EQ(tempDir_.read("config.json.bad.1"), "{second");
+    EXPECT_EQ(tempDir_.read("config.json.bad.2"), "{third");
+    EXPECT_EQ(stored(), kFresh);
+}
+
+TEST_F(ConfigTest, OutOfRangeLanguageOnTheFirstRunIsThePhoneLanguage) {
+    engine::Application::setCurrentLanguage(Lang::CHINESE);
+    ConfigDataManager* m = model();  // the first run: the phone's language is the default
+    tempDir_.write("config.json", "{\"languageType\":7}");
+    m->LoadingJson("config.json");
+    EXPECT_EQ(m->getLanguageType(), LanguageChinese);
+    // A later run keeps the table's default, English, whatever the phone says.
+    ConfigDataManager* next = restart();
+    next->setLanguageType(LanguageChinese);
+    next->LoadingJson("config.json");
+    EXPECT_EQ(next->getLanguageType(), LanguageEnglish);
 }
 
 TEST_F(ConfigTest, ABrokenFileIsKeptAsideBeforeTheFreshDocumentReplacesIt) {

@@ -8,6 +8,7 @@
 
 #include "config/DataBaseManage.h"
 #include "engine/Log.h"
+#include "support/AppReset.h"
 #include "support/JavaRecorder.h"
 #include "support/TempDir.h"
 
@@ -23,6 +24,7 @@ const char kHeader[] = "ArchiveID@&ServiceArchiveID@&ArchiveName@&ArchiveJSON@&C
 class StatementTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::resetAppSingletons();
         engine::Log::setEcho(false);
         for (const char* method : {"createTable", "setItem", "updateItem", "removeItem"}) {
             java_.defineAnswer("PelfinLocalStorage", method, kStatement);
@@ -31,7 +33,10 @@ protected:
         java_.defineAnswer("OpenOtherApp", "getRandomUUID", "()Ljava/lang/String;",
                            JavaValue("00000000-0000-0000-0000-000000000001"));
     }
-    void TearDown() override { engine::Log::setEcho(true); }
+    void TearDown() override {
+        testsupport::resetAppSingletons();
+        engine::Log::setEcho(true);
+    }
 
     void answerQueries(std::function<std::string(const std::string&)> answer) {
         java_.define("PelfinLocalStorage", "getItem", kQuery,
@@ -130,9 +135,15 @@ TEST_F(StatementTest, ARewriteTheStoreDidNotTakeIsRolledBackAndReported) {
 TEST_F(StatementTest, ManyRowsAreInsertedInBatchesBelowTheCompoundSelectLimit) {
     std::string answer = "450@&6@&" + std::string(kHeader);
     for (int i = 0; i < 450; ++i) answer += "@&" + std::to_string(1000 + i) + "@&0@&n@&j@&" + std::to_string(5000 - i) + "@&u";
-    answerQueries([answer](const std::string& sql) {
-        if (sql.rfind("SELECT count(*)", 0) == 0) return std::string("1@&4@&n@&lo@&hi@&t@&450@&1@&450@&1");
-        return answer;
+    answerQueries([this, answer](const std::string& sql) {
+        if (sql.rfind("SELECT count(*)", 0) != 0) return answer;
+        // The summary of a rewrite that took: 450 rows, ids 1 to 450, and the rewrite's own token.
+        const std::vector<std::string> updates = statements("updateItem");
+        const std::string& last = updates.empty() ? std::string() : updates.back();
+        const std::size_t at = last.rfind("VALUES (");
+        const std::string token =
+            at == std::string::npos ? "0" : last.substr(at + 8, last.find(')', at) - at - 8);
+        return "1@&4@&n@&lo@&hi@&t@&450@&1@&450@&" + token;
     });
     DataBaseManage::getInstance();
     std::vector<std::string> updates = statements("updateItem");

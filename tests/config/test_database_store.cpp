@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "java/standins/StandIns.h"
+#include "support/AppReset.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -47,6 +48,7 @@ std::ostream& operator<<(std::ostream& out, const Row& r) {
 class DataBaseStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::resetAppSingletons();
         engine::Log::setEcho(false);
         engine::Log::setRecentCapacity(4096);
         engine::Log::clearRecent();
@@ -56,6 +58,7 @@ protected:
         java_ = &javapart::installStandIns(options);
     }
     void TearDown() override {
+        testsupport::resetAppSingletons();
         javapart::uninstallStandIns();
         engine::Clock::useSystemClock();
         engine::Log::setEcho(true);

@@ -32,6 +32,18 @@ namespace {
 using engine::Application;
 using engine::Director;
 
+// Each test is a new run: the director from frame 0, the start-up entry point not called yet.
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::getInstance()->restart();
+        gStartupCalls = 0;
+        gStartupEnv = nullptr;
+    }
+    void TearDown() override { Director::getInstance()->restart(); }
+};
+using LibraryLoadHookTest = ApplicationTest;
+
 class TestApp : public Application {
 public:
     std::vector<std::string> calls;
@@ -63,7 +75,7 @@ public:
     }
 };
 
-TEST(ApplicationTest, RunAsksForAttributesMakesAViewLaunchesAndStepsFrames) {
+TEST_F(ApplicationTest, RunAsksForAttributesMakesAViewLaunchesAndStepsFrames) {
     TestApp app;
     app.setRealTimePacing(false);
     EXPECT_EQ(Application::getInstance(), &app);
@@ -75,7 +87,7 @@ TEST(ApplicationTest, RunAsksForAttributesMakesAViewLaunchesAndStepsFrames) {
     EXPECT_EQ(engine::GLView::getGLContextAttrs().stencilBits, 8);
 }
 
-TEST(ApplicationTest, RunStopsWhenTheDirectorEnds) {
+TEST_F(ApplicationTest, RunStopsWhenTheDirectorEnds) {
     TestApp app;
     app.setRealTimePacing(false);
     struct Ender : public engine::Scene {
@@ -94,7 +106,7 @@ TEST(ApplicationTest, RunStopsWhenTheDirectorEnds) {
     EXPECT_LT(Director::getInstance()->getTotalFrames(), 10u);
 }
 
-TEST(ApplicationTest, AFailedLaunchEndsRun) {
+TEST_F(ApplicationTest, AFailedLaunchEndsRun) {
     TestApp app;
     app.launchResult = false;
     EXPECT_EQ(app.run(5), 1);
@@ -102,7 +114,7 @@ TEST(ApplicationTest, AFailedLaunchEndsRun) {
     EXPECT_EQ(Director::getInstance()->getTotalFrames(), 0u);
 }
 
-TEST(ApplicationTest, BackgroundAndForegroundCallTheHandlersOncePerChange) {
+TEST_F(ApplicationTest, BackgroundAndForegroundCallTheHandlersOncePerChange) {
     TestApp app;
     app.enterBackground();
     app.enterBackground();
@@ -114,7 +126,7 @@ TEST(ApplicationTest, BackgroundAndForegroundCallTheHandlersOncePerChange) {
     EXPECT_TRUE(Director::getInstance()->isAnimating());
 }
 
-TEST(ApplicationTest, TheNewestApplicationIsCurrentAndAHeadlessOneStandsInOtherwise) {
+TEST_F(ApplicationTest, TheNewestApplicationIsCurrentAndAHeadlessOneStandsInOtherwise) {
     Application* headless = Application::getInstance();
     ASSERT_NE(headless, nullptr);
     {
@@ -129,21 +141,38 @@ TEST(ApplicationTest, TheNewestApplicationIsCurrentAndAHeadlessOneStandsInOtherw
     EXPECT_EQ(Application::getInstance(), headless);
 }
 
-TEST(ApplicationTest, LanguageIsSettable) {
-    EXPECT_EQ(Application::getCurrentLanguage(), Application::LanguageType::ENGLISH);
+TEST_F(ApplicationTest, LanguageIsSettable) {
+    const Application::LanguageType phone = Application::getCurrentLanguage();
+    Application::setCurrentLanguage(Application::LanguageType::ENGLISH);
+    EXPECT_EQ(Application::getCurrentLanguageCode(), "en");
     Application::setCurrentLanguage(Application::LanguageType::CHINESE);
     EXPECT_EQ(Application::getInstance()->getCurrentLanguage(), Application::LanguageType::CHINESE);
     EXPECT_EQ(Application::getCurrentLanguageCode(), "zh");
+    Application::setCurrentLanguage(phone);
 }
 
-TEST(LibraryLoadHookTest, CallsTheStartUpEntryPointWithTheJavaEnvironment) {
+TEST_F(ApplicationTest, ThePhoneLanguageIsReadFromTheLocaleName) {
+    using Lang = Application::LanguageType;
+    const struct {
+        const char* locale;
+        Lang language;
+    } cases[] = {
+        {"zh_CN.UTF-8", Lang::CHINESE}, {"zh_TW", Lang::CHINESE}, {"zh", Lang::CHINESE},
+        {"en_US.UTF-8", Lang::ENGLISH}, {"C.UTF-8", Lang::ENGLISH}, {"POSIX", Lang::ENGLISH},
+        {"", Lang::ENGLISH},           {"de_DE@euro", Lang::GERMAN}, {"ja_JP", Lang::JAPANESE},
+        {"zhx_CN", Lang::ENGLISH},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Application::languageOfLocale(c.locale), c.language) << c.locale;
+}
+
+TEST_F(LibraryLoadHookTest, CallsTheStartUpEntryPointWithTheJavaEnvironment) {
     JNIEnv* env = reinterpret_cast<JNIEnv*>(0x1234);
     EXPECT_TRUE(engine::runLibraryLoadHook(env));
     EXPECT_EQ(gStartupCalls, 1);
     EXPECT_EQ(gStartupEnv, env);
 }
 
-TEST(LibraryLoadHookTest, AMissingEntryPointDoesNothing) {
+TEST_F(LibraryLoadHookTest, AMissingEntryPointDoesNothing) {
     EXPECT_FALSE(engine::runLibraryLoadHook(nullptr, "no_such_startup_symbol"));
     EXPECT_EQ(gStartupCalls, 0);
 }

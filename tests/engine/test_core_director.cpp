@@ -59,6 +59,11 @@ private:
 
 class DirectorTest : public EngineFixture {
 protected:
+    // The logging scenes go while the log they write to is still there.
+    void TearDown() override {
+        director()->restart();
+        EngineFixture::TearDown();
+    }
     // Runs a logging scene "A" directly and forgets the calls that took.
     LoggingScene* runA() {
         auto* a = LoggingScene::create(&log_, "A");
@@ -299,6 +304,9 @@ TEST(GLViewTest, FramePointsMapToGLPointsThroughTheViewport) {
 
 TEST(DirectorDefaultsTest, AFreshDirectorHasNoViewAndTheDefaultFrame) {
     Director* director = Director::getInstance();
+    // Earlier tests of the program gave it a view and scenes; a new run has neither.
+    director->setOpenGLView(nullptr);
+    director->restart();
     EXPECT_EQ(director->getOpenGLView(), nullptr);
     EXPECT_EQ(director->getRunningScene(), nullptr);
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);

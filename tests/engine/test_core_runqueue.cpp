@@ -17,7 +17,14 @@ namespace {
 
 using testsupport::EngineFixture;
 
-class RunQueueTest : public EngineFixture {};
+class RunQueueTest : public EngineFixture {
+protected:
+    // The timers write to the test's locals: they go with the test.
+    void TearDown() override {
+        scene()->unschedule("t");
+        EngineFixture::TearDown();
+    }
+};
 
 TEST_F(RunQueueTest, PostsFromSeveralThreadsRunInEachThreadsOrderOnTheEngineThread) {
     constexpr int kThreads = 4;

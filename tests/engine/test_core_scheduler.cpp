@@ -17,6 +17,11 @@ using testsupport::EngineFixture;
 
 class SchedulerTest : public EngineFixture {
 protected:
+    // The timers write to this test's members: they end with it.
+    void TearDown() override {
+        scheduler()->unscheduleAllForTarget(&target_);
+        EngineFixture::TearDown();
+    }
     Scheduler* scheduler() const { return director()->getScheduler(); }
     // Frame number (1 = the first step after scheduling) of each call.
     std::vector<int> frames_;
@@ -131,6 +136,7 @@ TEST_F(SchedulerTest, PausedTargetsNeitherRunNorAdvanceUnlessNeverPaused) {
     scheduler()->resumeTarget(&target_);
     runFrames(6);
     EXPECT_EQ(frames_, (std::vector<int>{36}));
+    scheduler()->unscheduleAllForTarget(&service);
 }
 
 TEST_F(SchedulerTest, AServiceNodeThatNeverEntersASceneRunsWhenMarkedNeverPaused) {
@@ -158,6 +164,8 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityThenOrderAndCanBeRemoved) {
     runFrames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"a", "c"}));
     EXPECT_FALSE(scheduler()->isUpdateScheduled(&b));
+    scheduler()->unscheduleUpdate(&a);
+    scheduler()->unscheduleUpdate(&c);
 }
 
 TEST_F(SchedulerTest, UnscheduleAllForTargetLeavesOtherTargets) {
@@ -170,6 +178,7 @@ TEST_F(SchedulerTest, UnscheduleAllForTargetLeavesOtherTargets) {
     EXPECT_TRUE(frames_.empty());
     EXPECT_EQ(other, 3);
     EXPECT_TRUE(scheduler()->isScheduled("a", &other));
+    scheduler()->unscheduleAllForTarget(&other);
 }
 
 TEST_F(SchedulerTest, NodeUpdateRunsEveryFrameWhileInTheScene) {

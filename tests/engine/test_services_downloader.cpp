@@ -72,6 +72,21 @@ protected:
                                          return true;
                                      });
         });
+        // Two bytes every tenth of a second, until the test ends.
+        s.Get("/trickle.bin", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                if (release_.wait(std::chrono::milliseconds(100))) return false;
+                return sink.write("ab", 2);
+            });
+        });
+        // Brisk, but without end.
+        s.Get("/endless.bin", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                if (release_.wait(std::chrono::milliseconds(10))) return false;
+                const std::string piece(4096, 'z');
+                return sink.write(piece.data(), piece.size());
+            });
+        });
         ASSERT_TRUE(server_.start());
     }
 
@@ -191,6 +206,27 @@ TEST_F(DownloaderTest, FailuresReportAndKeepTheOldFile) {
         EXPECT_EQ(tempDir_.read("sensor/firm.bin"), "old firmware");
         EXPECT_TRUE(tempFiles("sensor").empty());
     }
+}
+
+TEST_F(DownloaderTest, ATrickleAndAnEndlessDownloadTimeOutAndLeaveNoFile) {
+    struct Case {
+        const char* path;
+        engine::DownloadTimeouts timeouts;
+    };
+    // Slower than 1000 bytes a second for a second; not done within a second.
+    for (const Case& c : {Case{"/trickle.bin", {1000, 1, 60}}, Case{"/endless.bin", {1, 60, 1}}}) {
+        Report report;
+        watch(&report);
+        downloader_->setTimeouts(c.timeouts);
+        downloader_->createDownloadFileTask(server_.url(c.path), tempDir_.file("sensor/firm.bin"), "firm");
+        ASSERT_TRUE(drainUntil([&] { return report.errors > 0; }, std::chrono::seconds(15))) << c.path;
+        EXPECT_EQ(report.errorCode, Downloader::ERROR_NETWORK) << c.path;
+        EXPECT_EQ(report.successes, 0) << c.path;
+        EXPECT_FALSE(tempDir_.exists("sensor/firm.bin")) << c.path;
+        EXPECT_TRUE(tempFiles("sensor").empty()) << c.path;
+    }
+    EXPECT_GT(engine::DownloadTimeouts().lowSpeedBytes, 2) << "a trickle of two bytes a second times out by default";
+    EXPECT_GT(engine::DownloadTimeouts().overallSeconds, 0);
 }
 
 TEST_F(DownloaderTest, NotFoundCarriesTheStatusAsInternalCode) {

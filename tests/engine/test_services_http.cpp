@@ -58,6 +58,20 @@ protected:
             res.status = 302;
             res.set_header("Location", "file:///etc/passwd");
         });
+        s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(HttpRequest::kDefaultMaxResponseSize + 1, 'x'), "text/plain");
+        });
+        // No length announced: the cap has to count the bytes as they come.
+        s.Get("/big-stream", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 2 * HttpRequest::kDefaultMaxResponseSize) {
+                    sink.done();
+                    return true;
+                }
+                const std::string piece(64 * 1024, 'y');
+                return sink.write(piece.data(), piece.size());
+            });
+        });
         s.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) {
             res.status = 302;
             res.set_header("Location", "/hello");
@@ -76,15 +90,15 @@ protected:
     // A request whose completion fills `seen`; the builder's reference is
     // dropped right after send, as the app does.
     void send(HttpRequest::Type type, const std::string& url, Seen* seen, const std::string& body = "",
-              std::vector<std::string> headers = {}, float timeout = 0.0f, std::size_t maxBody = 0) {
+              std::vector<std::string> headers = {}, float timeout = 0.0f, std::size_t maxSize = 0) {
         auto* request = new HttpRequest();
+        if (maxSize > 0) request->setMaxResponseSize(maxSize);
         request->setRequestType(type);
         request->setUrl(url);
         request->setTag("tag-" + url);
         request->setUserData(seen);
         request->setHeaders(headers);
         request->setTimeout(timeout);
-        request->setMaxResponseSize(maxBody);
         if (!body.empty()) request->setRequestData(body.data(), body.size());
         request->setResponseCallback([](HttpClient* client, HttpResponse* response) {
             auto* s = static_cast<Seen*>(response->getHttpRequest()->getUserData());
@@ -216,6 +230,30 @@ TEST_F(HttpClientTest, TimeLimitEndsASlowRequest) {
     EXPECT_FALSE(seen.succeed);
     EXPECT_EQ(seen.code, 0);
     EXPECT_FALSE(seen.error.empty());
+}
+
+TEST_F(HttpClientTest, AReplyOverTheBodyCapIsAFailure) {
+    for (const char* path : {"/big", "/big-stream"}) {
+        Seen seen;
+        send(HttpRequest::Type::GET, server_.url(path), &seen);
+        ASSERT_TRUE(drainUntil([&] { return seen.calls > 0; })) << path;
+        EXPECT_FALSE(seen.succeed) << path;
+        EXPECT_NE(seen.error.find("larger than"), std::string::npos) << path << ": " << seen.error;
+        EXPECT_TRUE(seen.body.empty()) << path;
+    }
+}
+
+TEST_F(HttpClientTest, EachRequestSetsItsOwnBodyCap) {
+    Seen small;
+    send(HttpRequest::Type::GET, server_.url("/hello"), &small, "", {}, 0.0f, 5);
+    ASSERT_TRUE(drainUntil([&] { return small.calls > 0; }));
+    EXPECT_FALSE(small.succeed);
+    Seen exact;
+    send(HttpRequest::Type::GET, server_.url("/hello"), &exact, "", {}, 0.0f, 11);
+    ASSERT_TRUE(drainUntil([&] { return exact.calls > 0; }));
+    EXPECT_TRUE(exact.succeed) << exact.error;
+    EXPECT_EQ(exact.body, "hello world");
+    EXPECT_EQ(HttpRequest().getMaxResponseSize(), HttpRequest::kDefaultMaxResponseSize);
 }
 
 TEST_F(HttpClientTest, OnlyHttpAndHttpsAreAccepted) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,82 @@ TEST_F(ZipReaderTest, RefusesArchivesWithEntriesThatLeaveTheFolder) {
         EXPECT_FALSE(tempDir_.exists("dest"));
         EXPECT_FALSE(tempDir_.exists("evil.txt"));
     }
+}
+
+// An archive with two stored entries whose second one's bytes are damaged after writing.
+void damageSecondEntry(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::string bytes(1 << 16, '\0');
+    bytes.resize(std::fread(&bytes[0], 1, bytes.size(), f));
+    const std::size_t at = bytes.find("SECOND-ENTRY-CONTENT");
+    ASSERT_NE(at, std::string::npos);
+    std::fseek(f, static_cast<long>(at + 3), SEEK_SET);
+    std::fputc('#', f);
+    std::fclose(f);
+}
+
+bool makeStoredZip(const std::string& path, const std::vector<ZipItem>& items) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive) return false;
+    for (const ZipItem& item : items) {
+        zip_source_t* source = zip_source_buffer(archive, item.content.data(), item.content.size(), 0);
+        const zip_int64_t index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_RAW);
+        if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0) {
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
+}
+
+TEST_F(ZipReaderTest, ADamagedEntryLeavesNothingOfTheArchive) {
+    ASSERT_TRUE(makeStoredZip(archive_, {{"first.txt", "FIRST-ENTRY-CONTENT"}, {"second.txt", "SECOND-ENTRY-CONTENT"}}));
+    damageSecondEntry(archive_);
+    std::string error;
+    EXPECT_FALSE(ZipReader::unzipTo(archive_, tempDir_.file("dest"), &error));
+    EXPECT_NE(error.find("second.txt"), std::string::npos) << error;
+    EXPECT_FALSE(tempDir_.exists("dest"));
+    EXPECT_EQ(tempDir_.list(), std::vector<std::string>{"package.zip"}) << "no temporary folder is left";
+
+    // Into an existing destination: what was there stays, nothing of the archive arrives.
+    tempDir_.write("dest/keep.txt", "old");
+    EXPECT_FALSE(ZipReader::unzipTo(archive_, tempDir_.file("dest"), &error));
+    EXPECT_EQ(tempDir_.list("dest"), std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(tempDir_.list(), (std::vector<std::string>{"dest", "package.zip"}));
+}
+
+TEST_F(ZipReaderTest, UnpackingMergesIntoTheDestinationAndLeavesNoTemporaryFolder) {
+    tempDir_.write("dest/keep.txt", "old");
+    tempDir_.write("dest/voice/old.bin", "o");
+    ASSERT_TRUE(makeZip(archive_, {{"voice/new.bin", "n"}, {"top.txt", "t"}}));
+    std::string error;
+    ASSERT_TRUE(ZipReader::unzipTo(archive_, tempDir_.file("dest"), &error)) << error;
+    EXPECT_EQ(tempDir_.list("dest"), (std::vector<std::string>{"keep.txt", "top.txt", "voice"}));
+    EXPECT_EQ(tempDir_.list("dest/voice"), (std::vector<std::string>{"new.bin", "old.bin"}));
+    EXPECT_EQ(tempDir_.list(), (std::vector<std::string>{"dest", "package.zip"}));
+}
+
+TEST_F(ZipReaderTest, ArchivesBeyondTheSizeOrRatioLimitsAreRefusedWithAClearMessage) {
+    const std::string zeros(1 << 20, '\0');  // deflates about a thousand to one
+    ASSERT_TRUE(makeZip(archive_, {{"small.txt", "fine"}, {"bomb.bin", zeros}}));
+    std::string error;
+    EXPECT_FALSE(ZipReader::unzipTo(archive_, tempDir_.file("dest"), &error));
+    EXPECT_NE(error.find("compressed more than 200 to 1"), std::string::npos) << error;
+    EXPECT_FALSE(tempDir_.exists("dest"));
+
+    ZipReader::Limits small;
+    small.maxUnpackedSize = 1000;
+    small.maxRatio = 1u << 30;
+    EXPECT_FALSE(ZipReader::unzipTo(archive_, tempDir_.file("dest"), &error, small));
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    EXPECT_FALSE(tempDir_.exists("dest"));
+
+    ZipReader::Limits roomy;
+    roomy.maxRatio = 1u << 30;
+    EXPECT_TRUE(ZipReader::unzipTo(archive_, tempDir_.file("dest"), &error, roomy)) << error;
+    EXPECT_EQ(tempDir_.read("dest/bomb.bin").size(), zeros.size());
 }
 
 TEST_F(ZipReaderTest, RefusalLeavesAnExistingDestinationUntouched) {

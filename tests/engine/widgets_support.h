@@ -6,6 +6,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/TextureCache.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -32,6 +33,9 @@ protected:
         testsupport::EngineFixture::SetUp();
         engine::FileUtils::getInstance()->setSearchPaths({dir_.path()});
         engine::Log::clearRecent();
+        // Pictures of an earlier test's folder are not this test's.
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::TextureCache::getInstance()->clearRequestedNames();
     }
 
     // A picture of the given pixel size; the design uses content scale 2, so

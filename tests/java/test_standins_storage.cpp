@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Log.h"
 #include "test_standins_natives.h"
 
 namespace {
@@ -232,9 +233,24 @@ TEST_F(StandInStorage, FailingStatementIsKeptWithItsMethodTextAndError) {
 
 TEST_F(StandInStorage, AddingAnExistingColumnFailsHarmlessly) {
     run("setItem", insertRow("keep", "{}", 9, "u9"));
+    engine::Log::clearRecent();
     run("updateItem", "ALTER TABLE ArchiveTable ADD column CreateTime integer default(0);");
     run("updateItem", "ALTER TABLE ArchiveTable ADD column UniqueID text default('');");
     EXPECT_EQ(storage().failures().size(), 2u);
+    // Said as what it is, at debug level; a real failure stays an error.
+    int present = 0;
+    for (const engine::LogLine& line : engine::Log::recent()) {
+        EXPECT_NE(line.priority, engine::ANDROID_LOG_ERROR) << line.text;
+        if (line.text.find("column already present") != std::string::npos) ++present;
+    }
+    EXPECT_EQ(present, 2);
+    engine::Log::clearRecent();
+    run("removeItem", "delete from NoSuchTable where ArchiveID=1");
+    bool error = false;
+    for (const engine::LogLine& line : engine::Log::recent()) {
+        error = error || (line.priority == engine::ANDROID_LOG_ERROR && line.text.find("no such table") != std::string::npos);
+    }
+    EXPECT_TRUE(error);
     Answer a = decode(query(kSelectAll));
     ASSERT_EQ(a.rows, 1);
     EXPECT_EQ(a.cell(1, 2), "keep");

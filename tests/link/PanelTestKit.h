@@ -26,6 +26,7 @@
 #include "link/BlueNameData.h"
 #include "link/BlueService.h"
 #include "link/BluetoothlistScene.h"
+#include "support/AppReset.h"
 #include "support/EngineFixture.h"
 #include "support/JavaRecorder.h"
 #include "support/TempDir.h"
@@ -121,6 +122,7 @@ protected:
     void SetUp() override {
         engine::Application::setCurrentLanguage(engine::Application::LanguageType::ENGLISH);
         EngineFixture::SetUp();
+        testsupport::resetAppSingletons();
         AudioCache::destroyInstance();
         engine::AudioEngine::destroyInstance();
         CultrureService::getInstance()->init("skin001/en/data.xml");
@@ -140,7 +142,7 @@ protected:
 
     void TearDown() override {
         AudioCache::destroyInstance();
-        ConfigDataManager::destroyInstance();
+        testsupport::resetAppSingletons();
         EngineFixture::TearDown();
     }
 

@@ -19,7 +19,9 @@
 #include "engine/EventListenerCustom.h"
 #include "link/BlueService.h"
 #include "link/commands/QVCommand.h"
+#include "support/AppReset.h"
 #include "support/EngineFixture.h"
+#include "support/Hex.h"
 #include "support/JavaRecorder.h"
 #include "support/TempDir.h"
 
@@ -53,31 +55,7 @@ inline Bytes concat(std::initializer_list<Frame> frames) {
     return out;
 }
 
-// 20 bytes from the first of `text`'s hex pairs ("55 02 02 00 ..."), zero padded.
-inline Frame hexFrame(const std::string& text) {
-    Frame frame{};
-    std::size_t i = 0;
-    for (std::size_t at = 0; at + 1 < text.size() && i < frame.size();) {
-        if (text[at] == ' ') {
-            ++at;
-            continue;
-        }
-        frame[i++] = static_cast<unsigned char>(std::stoul(text.substr(at, 2), nullptr, 16));
-        at += 2;
-    }
-    return frame;
-}
-
-inline std::string show(const Frame& frame) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char b : frame) {
-        if (!text.empty()) text += ' ';
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
-}
+inline std::string show(const Frame& frame) { return testhex::text(frame); }
 
 // Records every dispatch of a named event (and a copy of b4 or of 20 bytes of user data).
 class EventLog {
@@ -106,6 +84,7 @@ class LinkTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        testsupport::resetAppSingletons();
         java_ = std::make_unique<testsupport::JavaRecorder>();
         java_->define("BluetoothUtils", "writeDataToDevice", "([B)V", [this](const javapart::MethodCall& call) {
             const auto& bytes = call.bytesArg(0);
@@ -122,6 +101,7 @@ protected:
         service_ = BlueService::getInstance();
     }
     void TearDown() override {
+        testsupport::resetAppSingletons();
         java_.reset();
         EngineFixture::TearDown();
     }

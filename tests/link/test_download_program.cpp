@@ -21,7 +21,8 @@ class Download : public DownloadTest {};
 
 TEST_F(Download, ThreeInstructionsGoOneFramePerIdleFrameThenFinish)
 {
-    EventLog finished(kFinishCardByteCommandEvent);
+    // The name the editors listen to, as they spell it.
+    EventLog finished("FinishCardByteCommand");
     std::vector<Instruction> instructions = program(3);
     startDownload(instructions);
     EXPECT_EQ(link()->getSendType(), SendTypeProgramDownload);
@@ -157,6 +158,123 @@ TEST_F(Download, ModeConfirmedWithoutARequestSendsNothing)
     EXPECT_EQ(link()->getSendType(), SendTypeCommands);
 }
 
+TEST_F(Download, EveryModeTwelveConfirmationRebuildsTheDownloadFromTheCopy)
+{
+    EventLog finished(kFinishCardByteCommandEvent);
+    std::vector<Instruction> instructions = program(2);
+    startDownload(instructions);
+    const std::vector<Frame> expected = expectedDownload(instructions);
+    EXPECT_EQ(pump(static_cast<int>(expected.size()) + 2), expected);
+    EXPECT_EQ(finished.count(), 1u);
+
+    // The controller confirms mode 12 again (after a reset, say): the copy goes again, whole.
+    modeReply(12);
+    EXPECT_EQ(pump(static_cast<int>(expected.size()) + 2), expected);
+    EXPECT_EQ(finished.count(), 2u);
+
+    // A confirmation in the middle starts the download over instead of going on.
+    modeReply(12);
+    ASSERT_EQ(pump(3).size(), 3u);
+    modeReply(12);
+    EXPECT_EQ(pump(static_cast<int>(expected.size()) + 2), expected);
+    EXPECT_EQ(finished.count(), 3u);
+}
+
+TEST_F(Download, StopBeforeTheConfirmationLeavesALateConfirmationNothingToSend)
+{
+    EventLog finished(kFinishCardByteCommandEvent);
+    std::vector<Instruction> instructions = program(3);
+    ASSERT_TRUE(run(instructions));
+    ASSERT_EQ(onIdle(), (std::vector<Frame>{make(1, 5, 0, {{4, 12}})}));
+    link()->stopProgram();
+    ASSERT_EQ(pump(2), (std::vector<Frame>{make(1, 5, 0, {{4, 11}})}));
+
+    // An empty download would wipe the program stored on the controller: nothing at all goes.
+    modeReply(12);
+    EXPECT_TRUE(pump(10).empty());
+    EXPECT_EQ(finished.count(), 0u);
+    EXPECT_EQ(link()->getSendType(), SendTypeCommands);
+}
+
+TEST_F(Download, ADownloadTheControllerRefusesIsNeverReportedFinished)
+{
+    for (int code : {0, 1, 2, 3, 4, 6, 7, 8, 9}) {
+        EventLog finished(kFinishCardByteCommandEvent);
+        EventLog errors("errorMessgae", 20);
+        std::vector<Instruction> instructions = program(4);
+        startDownload(instructions);
+        ASSERT_EQ(pump(2).size(), 2u) << "code " << code;
+        deliver(make(1, 4, 0, {{4, code}}));
+        takeWritten();
+        EXPECT_TRUE(pump(12).empty()) << "code " << code;
+        EXPECT_EQ(finished.count(), 0u) << "code " << code;
+        EXPECT_EQ(errors.count(), 1u) << "the screens still hear of it, code " << code;
+        link()->stopProgram();
+        pump(1);
+    }
+}
+
+TEST_F(Download, ACompletionReportDuringTheDownloadLetsItGoOn)
+{
+    EventLog finished(kFinishCardByteCommandEvent);
+    std::vector<Instruction> instructions = program(2);
+    startDownload(instructions);
+    const std::vector<Frame> expected = expectedDownload(instructions);
+    std::vector<Frame> sent = pump(2);
+    deliver(make(1, 4, 0, {{4, 5}, {7, 1}}));
+    takeWritten();
+    const std::vector<Frame> rest = pump(static_cast<int>(expected.size()));
+    sent.insert(sent.end(), rest.begin(), rest.end());
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(finished.count(), 1u);
+}
+
+TEST_F(Download, AnUnconfirmedModeIsAskedAgainABoundedNumberOfTimesThenGivenUp)
+{
+    EventLog finished(kFinishCardByteCommandEvent);
+    const Frame modeTwelve = make(1, 5, 0, {{4, 12}});
+    std::vector<Instruction> instructions = program(2);
+    ASSERT_TRUE(run(instructions));
+    ASSERT_EQ(onIdle(), std::vector<Frame>{modeTwelve});
+    for (int again = 2; again <= BlueService::kModeRequestLimit; ++again) {
+        advance(BlueService::kModeConfirmSeconds - 1.0f);
+        EXPECT_TRUE(pump(2).empty()) << "not yet, request " << again;
+        advance(1.05f);
+        EXPECT_EQ(pump(2), std::vector<Frame>{modeTwelve}) << "request " << again;
+    }
+    advance(BlueService::kModeConfirmSeconds + 0.05f);
+    EXPECT_TRUE(pump(3).empty()) << "no request beyond the limit";
+    EXPECT_EQ(ConfigDataManager::getInstance()->getItemToggle(), 0) << "the program does not run";
+    modeReply(12);
+    EXPECT_TRUE(pump(10).empty()) << "a late confirmation sends nothing";
+    EXPECT_EQ(finished.count(), 0u);
+
+    // The next run works as ever.
+    std::vector<Instruction> second = program(1);
+    startDownload(second);
+    EXPECT_EQ(pump(6), expectedDownload(second));
+    EXPECT_EQ(finished.count(), 1u);
+}
+
+TEST_F(Download, AModeReplyLostToABadChecksumIsAskedAgainAndTheDownloadGoes)
+{
+    EventLog finished(kFinishCardByteCommandEvent);
+    std::vector<Instruction> instructions = program(2);
+    ASSERT_TRUE(run(instructions));
+    ASSERT_EQ(onIdle().size(), 1u);
+    Frame damaged = make(1, 5, 1, {{4, 12}});
+    damaged[18] ^= 0xFF;
+    deliver(damaged);
+    advance(BlueService::kModeConfirmSeconds + 0.05f);
+    ASSERT_EQ(pump(2), std::vector<Frame>{make(1, 5, 0, {{4, 12}})});
+    modeReply(12);
+    const std::vector<Frame> expected = expectedDownload(instructions);
+    EXPECT_EQ(pump(static_cast<int>(expected.size()) + 1), expected);
+    EXPECT_EQ(finished.count(), 1u);
+    advance(BlueService::kModeConfirmSeconds * 3);
+    EXPECT_TRUE(pump(2).empty()) << "a confirmed mode is not asked for again";
+}
+
 // ---- Registers of the used sensors ----
 
 TEST_F(Download, RegisterFramesCopyTheSensorReports)
@@ -206,6 +324,24 @@ TEST_F(Download, RegistersAreTakenWhenTheModeIsConfirmed)
     ASSERT_EQ(frames.size(), 6u);
     EXPECT_EQ(frames[3], groupFrame(0, 8, 1));
     EXPECT_EQ(frames[4][4], 0x21);
+}
+
+TEST_F(Download, AnUnpluggedSensorLeavesTheNextProgramsRegisterGroup)
+{
+    registerSensor(0x21, 0x50, 1, 0, 0);
+    registerSensor(0x22, 0x52, 2, 0, 0);
+    ProgrammingData::getInstance()->getVecSensor().push_back(0x21);
+    ProgrammingData::getInstance()->getVecSensor().push_back(0x22);
+    // The controller reports the sensor at register 0x22 removed (05 03 00, b4 the register).
+    deliver(make(5, 3, 0, {{4, 0x22}, {5, 0x21}}));
+    takeWritten();
+    std::vector<Instruction> instructions = program(1);
+    startDownload(instructions);
+    const auto frames = pump(8);
+    ASSERT_EQ(frames.size(), 6u);
+    EXPECT_EQ(frames[3], groupFrame(0, 8, 1)) << "one register frame: the sensor left is 0x21";
+    EXPECT_EQ(frames[4][4], 0x21);
+    EXPECT_EQ(frames[5], groupFrame(1, 8, 1));
 }
 
 // ---- Stop ----

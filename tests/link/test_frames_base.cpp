@@ -67,6 +67,31 @@ TEST(FrameChecksum, HexcheckReplacesByte18AndKeepsTheInput) {
     EXPECT_EQ(QVCommand::checksumOf(nullptr), 0);
 }
 
+TEST(FrameBuilding, ComposeAndSealWriteTheChecksumAndTheEndByte) {
+    const unsigned char header[4] = {0x55, 0x02, 0x07, 0x00};
+    const unsigned char payload[14] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    // 55^02^07^00 = 50, and 01^02^...^0E = 0F: the checksum is 5F.
+    EXPECT_EQ(show(QVCommand::compose(header, payload)),
+              "55 02 07 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 5F AA");
+    Bytes frame = hex("55 01 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 77 00");
+    QVCommand::seal(frame.data());
+    EXPECT_EQ(frame, kIdle);
+    const unsigned char three[3] = {0xF0, 0x0F, 0x01};
+    EXPECT_EQ(QVCommand::xorOf(three, 3), 0xFE);
+    EXPECT_EQ(QVCommand::xorOf(three, 0), 0x00);
+}
+
+TEST(FrameKinds, AFrameClassSendsTheHeaderItsKindIsDecodedBy) {
+    // The idle frame and the drive frame take their headers from the decode table.
+    EXPECT_EQ(show(QVNullCommand().toFrame()), show(kIdle));
+    EXPECT_EQ(show(QVRockerCommand(1, 2).toFrame()).substr(0, 11), "55 02 02 00");
+    const QVFrameKind rocker = QVCommand::kindOf(eStateRockerCommand);
+    const unsigned char header[4] = {0x55, rocker.group, rocker.command, rocker.subCommand};
+    EXPECT_EQ(QVCommand::toCommandtype(header), eStateRockerCommand);
+    const QVFrameKind none = QVCommand::kindOf(eStateUnknownCommand);
+    EXPECT_EQ(none.group | none.command | none.subCommand, 0);
+}
+
 TEST(FrameAcceptance, TakesOnlyWholeCheckedFrames) {
     Bytes good = kIdle;
     EXPECT_TRUE(QVCommand::isAcceptedFrame(good.data(), 20));

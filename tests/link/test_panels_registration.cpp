@@ -86,6 +86,7 @@ class RegistrationWithTheController : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        testsupport::resetAppSingletons();
         sim::ControllerConfig config;
         for (std::uint8_t reg : {5, 6}) {
             sim::SensorReport report;
@@ -106,9 +107,9 @@ protected:
         link_ = BlueService::getInstance();
     }
     void TearDown() override {
+        testsupport::resetAppSingletons();
         javapart::uninstallStandIns();
         transport_.reset();
-        ConfigDataManager::destroyInstance();
         EngineFixture::TearDown();
     }
 

@@ -6,6 +6,9 @@
 
 #include "ServiceTestKit.h"
 #include "app/PopMenu.h"
+#include "program/SensorTool.h"
+#include "app/GameSceneManager.h"
+#include "app/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
@@ -313,6 +316,40 @@ TEST_F(Dispatch, WrongSocketErrorChangesNoLinkState) {
     deliver(error(8, 0xCA, 0, 0));
     EXPECT_EQ(link()->getFirmwareRusult(), 8);
     EXPECT_EQ(link()->getCommandQueueSize(), 1u);
+}
+
+TEST_F(Dispatch, OnlyTheExactWrongSocketErrorShowsThePrompt) {
+    struct Case {
+        int b5, b6, b7;
+        bool prompt;
+    };
+    for (const Case c : {Case{0xCA, 0, 0, true}, Case{0xCA, 1, 0, false}, Case{0xCA, 0, 1, false},
+                         Case{0xCB, 0, 0, false}, Case{0x00, 0, 0, false}}) {
+        QVBaseLayer* bar = QVBaseLayer::create(1);
+        ASSERT_NE(bar, nullptr);
+        scene()->addChild(bar);
+        GameSceneManager::getInstance()->setCurBaseLayer(bar);
+        deliver(error(8, c.b5, c.b6, c.b7));
+        EXPECT_EQ(bar->getIsAlreadyAdd(), c.prompt) << c.b5 << " " << c.b6 << " " << c.b7;
+        GameSceneManager::getInstance()->setCurBaseLayer(nullptr);
+        bar->removeFromParent();
+    }
+}
+
+TEST_F(Dispatch, SensorRemovedFrameDropsTheSensorOfItsRegisterByte) {
+    std::vector<Sensor>& list = SensorTool::getInstance()->getSensorList();
+    for (const char* reg : {"1c", "2a", "3"}) {
+        Sensor s = record(reg, "0x50", "00");
+        SensorTool::getInstance()->addNewSensor(s);
+    }
+    ASSERT_EQ(list.size(), 3u);
+    // 05 03 00: b4 is the register; the bytes around it name other registers on purpose.
+    deliver(make(5, 3, 0, {{4, 0x2a}, {5, 0x1c}, {6, 0x03}}));
+    std::vector<std::string> left;
+    for (const Sensor& s : list) left.push_back(s.registerId);
+    EXPECT_EQ(left, (std::vector<std::string>{"1c", "3"}));
+    deliver(make(5, 3, 0, {{4, 0x77}}));
+    EXPECT_EQ(list.size(), 2u) << "an unknown register removes nothing";
 }
 
 TEST_F(Dispatch, SettingsReportFillsTheConfiguration) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ServiceTestKit.h"
+#include "engine/Log.h"
 #include "cards/ElementOperation.h"
 #include "config/ConfigDataManager.h"
 #include "engine/EventCustom.h"
@@ -152,11 +153,13 @@ class DispatchNet : public LinkTest {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
+        typeStr.clear();  // the product type an earlier test chose
         ASSERT_TRUE(server_.started());
         ConfigDataManager::setServerBaseAddresses(server_.base(), server_.base(), server_.base());
         shakeHands();
     }
     void TearDown() override {
+        typeStr.clear();
         ConfigDataManager::destroyInstance();
         LinkTest::TearDown();
     }
@@ -193,8 +196,45 @@ TEST_F(DispatchNet, VersionsArePostedOnceAndTheReplyFillsTheFirmwareList) {
     EXPECT_EQ(ConfigDataManager::getInstance()->getFirmVector()[0].id, "7");
 }
 
-TEST_F(DispatchNet, EachVersionsReportIsPostedAgain) {
+TEST_F(DispatchNet, AVersionsRepeatWhileTheListIsAskedForAsksNothing) {
+    engine::Log::clearRecent();
+    for (int i = 0; i < 5; ++i) deliver(versions());
+    EXPECT_EQ(postsOf("", "check_update").size(), 1u);
+    EXPECT_TRUE(engine::Log::recentContains("not asked again"));
+}
+
+TEST_F(DispatchNet, ATakenReplyLetsTheNextVersionsReportAskAgain) {
+    typeStr = "Firmupgrade";
+    const std::string list =
+        "{\"error\":0,\"info\":{\"firmNum\":1,\"firm\":[{\"id\":\"7\",\"filename\":\"main.bin\","
+        "\"down_address\":\"./upload/main.bin\"}]}}";
+    server_.answer("Firmupgrade", "check_update", list);
+    server_.answer("Firmupgrade", "check_update", list);
     deliver(versions());
+    ASSERT_TRUE(waitFor([] { return ConfigDataManager::getInstance()->getFirmVector().size() == 1; }));
+    EXPECT_FALSE(link()->isFirmwareListRequestOut());
+    deliver(versions());
+    EXPECT_EQ(postsOf("Firmupgrade", "check_update", 2).size(), 2u);
+}
+
+TEST_F(DispatchNet, ARequestWithoutAUsableReplyStopsCountingAsOutAfterTheLongestWait) {
+    // An error page: the reply is never taken as a list.
+    server_.answer("", "check_update", "<html>busy</html>");
+    server_.answer("", "check_update", "<html>busy</html>");
+    deliver(versions());
+    ASSERT_EQ(postsOf("", "check_update").size(), 1u);
+    EXPECT_TRUE(link()->isFirmwareListRequestOut());
+    advance(static_cast<float>(BlueService::kFirmwareListWindowSeconds) + 1.0f);
+    EXPECT_FALSE(link()->isFirmwareListRequestOut());
+    deliver(versions());
+    EXPECT_EQ(postsOf("", "check_update", 2).size(), 2u);
+}
+
+TEST_F(DispatchNet, ANewConnectionAsksAgain) {
+    deliver(versions());
+    ASSERT_EQ(postsOf("", "check_update").size(), 1u);
+    link()->deviceDisconnected();
+    shakeHands();
     deliver(versions());
     EXPECT_EQ(postsOf("", "check_update", 2).size(), 2u);
 }

@@ -152,14 +152,25 @@ class ChunkedStream : public EndToEnd, public ::testing::WithParamInterface<sim:
 TEST_P(ChunkedStream, LosesNoFrame) {
     const sim::ChunkPolicy policy = GetParam();
     transport_->sim().withController([&](sim::SimulatedController& c) { c.setChunkPolicy(policy); });
+    EventLog modes("modeSwitch", 1);
     link_->connect(sim::ControllerConfig{}.address);
     run(0.4);
     ASSERT_TRUE(link_->getIsShakeHands());
     EXPECT_EQ(link_->getVersionFirmStr(), "2.3.1");
     EXPECT_EQ(link_->getDeviceSnMessage(), "0102030405067");
-    link_->SwitchState(4);
-    link_->SwitchState(1);
-    run(0.4);
+    // Every mode switch needs one idle frame to leave and comes back as one reply frame: a frame
+    // lost either way leaves the counts short.
+    constexpr int kSwitches = 12;
+    for (int i = 0; i < kSwitches; ++i) link_->SwitchState(i % 2 == 0 ? 4 : 1);
+    run(1.0);
+    EXPECT_EQ(link_->getCommandQueueSize(), 0u) << "an idle frame was lost";
+    ASSERT_EQ(modes.count(), static_cast<std::size_t>(kSwitches)) << "a mode reply was lost";
+    for (int i = 0; i < kSwitches; ++i) EXPECT_EQ(modes.seen[static_cast<std::size_t>(i)], Bytes{static_cast<unsigned char>(i % 2 == 0 ? 4 : 1)});
+    std::size_t modeFrames = 0;
+    for (const auto& frame : received()) {
+        if (frameOf(frame)[1] == 1 && frameOf(frame)[2] == 5 && frameOf(frame)[3] == 0) ++modeFrames;
+    }
+    EXPECT_EQ(modeFrames, static_cast<std::size_t>(kSwitches));
     EXPECT_EQ(link_->getSwitchNum(), 1);
     EXPECT_EQ(overruns(), 0u);
 }

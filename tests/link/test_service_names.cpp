@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "link/BlueNameData.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
@@ -94,14 +97,42 @@ TEST_F(Names, AMissingFileGivesNoNameAndKeepsTheFlag) {
     EXPECT_EQ(store()->getSpeechrecognition(), 2);
 }
 
-TEST_F(Names, ACorruptFileGivesNoNameSetsTheFlagAndIsNeverOverwritten) {
+TEST_F(Names, ACorruptFileGivesNoNameSetsTheFlagAndIsKeptAsideByTheNextSave) {
     const std::string corrupt = R"({"Bluetooth":[{"name":"A","UUID")";
     dir_.write("bluetooth.json", corrupt);
     store()->setSpeechrecognition(2);
     EXPECT_EQ(store()->readData("X"), "");
     EXPECT_EQ(store()->getSpeechrecognition(), 1);
-    EXPECT_FALSE(store()->saveData("X", "New"));
-    EXPECT_EQ(file(), corrupt);
+    engine::Log::clearRecent();
+    EXPECT_TRUE(store()->saveData("X", "New"));
+    EXPECT_EQ(dir_.read("bluetooth.json.bad"), corrupt);
+    EXPECT_TRUE(engine::Log::recentContains("bluetooth.json.bad"));
+    EXPECT_EQ(file(), R"({"Instructions":"BluetoothMatch","m_speechrecognition":1,"Bluetooth":[{"name":"New","UUID":"X"}]})");
+    EXPECT_EQ(store()->readData("X"), "New");
+}
+
+TEST_F(Names, EveryKindOfBrokenFileIsKeptAsideAndNoneOverwritesAnEarlierOne) {
+    const std::vector<std::string> broken = {
+        "", "garbage", R"([1,2])", R"({"Bluetooth":"not a list"})",
+        "{\"Bluetooth\":" + std::string(20000, '[') + std::string(20000, ']') + "}",
+    };
+    for (const std::string& text : broken) {
+        dir_.write("bluetooth.json", text);
+        EXPECT_EQ(store()->readData("X"), "");
+        EXPECT_TRUE(store()->saveData("X", "N")) << text.substr(0, 20);
+        EXPECT_EQ(store()->readData("X"), "N") << text.substr(0, 20);
+    }
+    EXPECT_EQ(dir_.read("bluetooth.json.bad"), broken[0]);
+    for (std::size_t i = 1; i < broken.size(); ++i) {
+        EXPECT_EQ(dir_.read("bluetooth.json.bad." + std::to_string(i)), broken[i]);
+    }
+}
+
+TEST_F(Names, SavingLogsNoRobotAddress) {
+    EXPECT_TRUE(store()->saveData("AA:BB:CC:DD:EE:01", "First"));
+    engine::Log::clearRecent();
+    EXPECT_TRUE(store()->saveData("AA:BB:CC:DD:EE:02", "Second"));
+    EXPECT_FALSE(engine::Log::recentContains("AA:BB:CC"));
 }
 
 TEST_F(Names, HandMadeFilesWithOddEntriesAreReadSafely) {
@@ -110,11 +141,6 @@ TEST_F(Names, HandMadeFilesWithOddEntriesAreReadSafely) {
     EXPECT_EQ(store()->readData("Y"), "C");
     EXPECT_TRUE(store()->saveData("X", "Named"));
     EXPECT_EQ(store()->readData("X"), "Named");
-    dir_.write("bluetooth.json", R"({"Bluetooth":"not a list"})");
-    EXPECT_FALSE(store()->saveData("X", "N"));
-    dir_.write("bluetooth.json", R"([1,2])");
-    EXPECT_EQ(store()->readData("X"), "");
-    EXPECT_FALSE(store()->saveData("X", "N"));
 }
 
 TEST_F(Names, ASaveCutShortLeavesTheOldFileWhole) {

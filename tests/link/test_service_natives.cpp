@@ -98,6 +98,18 @@ TEST_F(Natives, JoystickModeChangesActAtOnce) {
     EXPECT_EQ(link()->getHandleState(), HandleJoystickOff);
 }
 
+TEST_F(Natives, AJoystickModeSwitchBeforeTheServiceExistsIsKept) {
+    BlueService::destroyInstance();
+    ASSERT_EQ(BlueService::existingInstance(), nullptr);
+    onJavaThread([] { javapart::callNative("AppActivity", "setJoystickMode"); });
+    EXPECT_EQ(BlueService::existingInstance(), nullptr) << "the native makes no service on a Java thread";
+    EXPECT_EQ(BlueService::getInstance()->getHandleState(), HandleJoystickOn);
+
+    BlueService::destroyInstance();
+    onJavaThread([] { javapart::callNative("AppActivity", "resetJoystickMode"); });
+    EXPECT_EQ(BlueService::getInstance()->getHandleState(), HandleJoystickOff);
+}
+
 TEST_F(Natives, ReceivedStateIsReadAtOnce) {
     link()->setByteReceivedState(2);
     int state = -1;

@@ -15,6 +15,7 @@
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
+#include "support/AppReset.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -51,10 +52,12 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
+        testsupport::resetAppSingletons();
         tempDir_ = std::make_unique<testsupport::TempDir>();
     }
     void TearDown() override
     {
+        testsupport::resetAppSingletons();
         tempDir_.reset();
         EngineFixture::TearDown();
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Hex.h"
+
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -15,13 +17,8 @@ using Bytes = std::vector<int>;
 // "A5 01 03" -> {0xA5, 0x01, 0x03}
 Bytes hex(const std::string& text)
 {
-    Bytes out;
-    std::istringstream in(text);
-    std::string token;
-    while (in >> token) {
-        out.push_back(std::stoi(token, nullptr, 16));
-    }
-    return out;
+    const testhex::Bytes bytes = testhex::bytes(text);
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 Bytes toBytes(const unsigned char* p, int n)

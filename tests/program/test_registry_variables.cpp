@@ -194,17 +194,32 @@ TEST_F(ProgramVariablesTest, VariableAddedDuringAVisitKeepsItsNumberAfterRestart
     EXPECT_EQ(pd()->getVarValue("b"), during);
 }
 
-TEST_F(ProgramVariablesTest, BrokenFileIsNeverOverwrittenByAnAdd)
+TEST_F(ProgramVariablesTest, BrokenFileIsKeptAsideAndAFreshListBegun)
 {
-    for (const char* text : {"{broken", R"({"name":"x"})", R"("text")"}) {
-        writeFile(text);
+    const std::vector<std::string> broken = {
+        "{broken", R"({"name":"x"})", R"("text")",
+        "[" + std::string(20000, '[') + std::string(20000, ']') + "]",
+    };
+    for (std::size_t i = 0; i < broken.size(); ++i) {
+        writeFile(broken[i]);
         engine::Log::clearRecent();
-        EXPECT_FALSE(pd()->addVariable("y")) << text;
-        EXPECT_EQ(file(), text);
-        EXPECT_EQ(tempDir_.list("programmingVar"), (std::vector<std::string>{"Variable.json"}));
-        EXPECT_TRUE(engine::Log::recentContains("not a variable list")) << text;
+        EXPECT_TRUE(pd()->addVariable("y" + std::to_string(i))) << broken[i].substr(0, 20);
+        EXPECT_EQ(file(), R"([{"name":"y)" + std::to_string(i) + R"("}])");
+        EXPECT_TRUE(engine::Log::recentContains("Variable.json.bad")) << broken[i].substr(0, 20);
     }
-    EXPECT_EQ(pd()->getVarValue("y"), 14) << "y got no register of its own, only a temporary";
+    EXPECT_EQ(tempDir_.read("programmingVar/Variable.json.bad"), broken[0]);
+    for (std::size_t i = 1; i < broken.size(); ++i) {
+        EXPECT_EQ(tempDir_.read("programmingVar/Variable.json.bad." + std::to_string(i)), broken[i]);
+    }
+    revisit();
+    EXPECT_EQ(pd()->getVarValue("y3"), 14) << "the fresh list's variable has a register";
+}
+
+TEST_F(ProgramVariablesTest, ADeeplyNestedFileListsNoVariables)
+{
+    writeFile("[{\"name\":\"a\"}," + std::string(20000, '[') + std::string(20000, ']') + "]");
+    EXPECT_EQ(pd()->getVecLocalVar().size(), 14u);
+    EXPECT_FALSE(pd()->removeVariable("a"));
 }
 
 TEST_F(ProgramVariablesTest, EmptyFileCountsAsNoVariables)

@@ -137,7 +137,20 @@ bool waitForRunQueue(const std::function<bool()>& predicate, int maxFrames) {
 
 void EngineFixture::SetUp() { scene_ = setUpEngine(); }
 
+namespace {
+
+// Timers and actions of the test's scenes may hold the test's locals: none of them runs again.
+void quietTree(engine::Node* node) {
+    if (!node) return;
+    node->unscheduleAllCallbacks();
+    node->stopAllActions();
+    for (engine::Node* child : node->getChildren()) quietTree(child);
+}
+
+}  // namespace
+
 void EngineFixture::TearDown() {
+    quietTree(Director::getInstance()->getRunningScene());
     // No frame runs here: callbacks of the test may hold its locals, gone by now.
     Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
     engine::AutoreleasePool::getInstance().clear();

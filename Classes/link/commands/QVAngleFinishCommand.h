@@ -6,5 +6,5 @@
 class QVAngleFinishCommand : public QVCommand {
 public:
     QVAngleFinishCommand()
-        : QVCommand({0x02, 0x02, 0x05, eStateAngleFinishCommand}) {}
+        : QVCommand(eStateAngleFinishCommand) {}
 };

@@ -6,5 +6,5 @@
 class QVCailbrationMessageCommand : public QVCommand {
 public:
     QVCailbrationMessageCommand(int a, int b)
-        : QVCommand({0x06, 0x00, 0x00, eStateCailbrationMessageCommand}, {{4, a}, {5, b}}) {}
+        : QVCommand(eStateCailbrationMessageCommand, {{4, a}, {5, b}}) {}
 };

@@ -6,5 +6,5 @@
 class QVCardUpdateCommand : public QVCommand {
 public:
     QVCardUpdateCommand()
-        : QVCommand({0x02, 0x07, 0x00, eStateCardUpdateCommand}) {}
+        : QVCommand(eStateCardUpdateCommand) {}
 };

@@ -6,5 +6,5 @@
 class QVCardWorkingCommand : public QVCommand {
 public:
     QVCardWorkingCommand()
-        : QVCommand({0x02, 0x08, 0x00, eStateCardWorkingCommand}) {}
+        : QVCommand(eStateCardWorkingCommand) {}
 };

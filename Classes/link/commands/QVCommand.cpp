@@ -97,6 +97,16 @@ QVCommand::QVCommand(const QVFrameKind& kind, std::initializer_list<QVFrameField
     MESSY[kFrameSize - 1] = kEndByte;
 }
 
+QVCommand::QVCommand(QVCommandType type, std::initializer_list<QVFrameField> fields)
+    : QVCommand(kindOf(type), fields) {}
+
+QVFrameKind QVCommand::kindOf(QVCommandType type) {
+    for (const DecodeRow& row : kDecodeTable) {
+        if (row.type == type) return {row.group, row.command, row.subCommand, row.type};
+    }
+    return {0, 0, 0, eStateUnknownCommand};
+}
+
 QVCommand::~QVCommand() {
     delete[] MESSY;
     MESSY = nullptr;
@@ -149,10 +159,28 @@ QVCommandType QVCommand::toCommandtype(const unsigned char* frame) {
 }
 
 unsigned char QVCommand::checksumOf(const unsigned char* frame) {
+    return xorOf(frame, static_cast<std::size_t>(kChecksumIndex));
+}
+
+unsigned char QVCommand::xorOf(const unsigned char* bytes, std::size_t count) {
     unsigned char sum = 0;
-    if (!frame) return sum;
-    for (int i = 0; i < kChecksumIndex; ++i) sum ^= frame[i];
+    if (!bytes) return sum;
+    for (std::size_t i = 0; i < count; ++i) sum ^= bytes[i];
     return sum;
+}
+
+void QVCommand::seal(unsigned char* frame) {
+    if (!frame) return;
+    frame[kChecksumIndex] = checksumOf(frame);
+    frame[kFrameSize - 1] = kEndByte;
+}
+
+QVFrame QVCommand::compose(const unsigned char* header, const unsigned char* payload) {
+    QVFrame frame{};
+    std::copy(header, header + 4, frame.begin());
+    std::copy(payload, payload + 14, frame.begin() + 4);
+    seal(frame.data());
+    return frame;
 }
 
 bool QVCommand::isAcceptedFrame(const unsigned char* bytes, std::size_t length) {

@@ -65,8 +65,17 @@ public:
     // Type of a received frame from bytes 1 to 3 alone; the caller has already
     // accepted the frame. Null gives the unknown type.
     static QVCommandType toCommandtype(const unsigned char* frame);
+    // The header (group, command, sub-command) the decode table gives `type`; the unknown
+    // kind's all-zero header when the table has none.
+    static QVFrameKind kindOf(QVCommandType type);
     // XOR of bytes 0 to 17.
     static unsigned char checksumOf(const unsigned char* frame);
+    // XOR of `count` bytes: the one checksum rule, also for lengths other than a frame's.
+    static unsigned char xorOf(const unsigned char* bytes, std::size_t count);
+    // Finishes a 20-byte frame in place: the checksum in byte 18 and the end byte.
+    static void seal(unsigned char* frame);
+    // The frame of 4 header bytes (start byte included) and 14 payload bytes, sealed.
+    static QVFrame compose(const unsigned char* header, const unsigned char* payload);
     // A received frame is taken when it is 20 bytes long, starts with 0x55,
     // ends with 0xAA and carries the right checksum.
     static bool isAcceptedFrame(const unsigned char* bytes, std::size_t length);
@@ -79,6 +88,9 @@ protected:
     // Writes the complete frame: start byte, header, the given fields, zeros
     // elsewhere (checksum byte included) and the end byte.
     QVCommand(const QVFrameKind& kind, std::initializer_list<QVFrameField> fields = {});
+    // The same with the header the decode table pairs with `type`: each pair is written once.
+    // Only for kinds whose frames go out with the header they are decoded by.
+    QVCommand(QVCommandType type, std::initializer_list<QVFrameField> fields = {});
 
     unsigned char* MESSY;
     QVCommandType CurMessage;

@@ -9,7 +9,7 @@ public:
     QVEndDataCommand(int a, int b, int c, int d, int count)
         : QVEndDataCommand(a, b, c, d, count, false) {}
     QVEndDataCommand(int a, int b, int c, int d, int count, bool last)
-        : QVCommand({0x01, 0x03, 0x01, eStateEndCommand},
+        : QVCommand(eStateEndCommand,
                     {{4, a}, {5, b}, {6, c}, {7, d}, {8, count, 4}, {12, last ? 1 : 0}}),
           GroupType(a) {}
 

@@ -6,5 +6,5 @@
 class QVFileDataCommand : public QVCommand {
 public:
     QVFileDataCommand()
-        : QVCommand({0x01, 0x03, 0x02, eStateFileDataCommand}) {}
+        : QVCommand(eStateFileDataCommand) {}
 };

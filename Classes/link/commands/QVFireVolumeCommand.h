@@ -6,7 +6,7 @@
 class QVFireVolumeCommand : public QVCommand {
 public:
     explicit QVFireVolumeCommand(int a)
-        : QVCommand({0x02, 0x02, 0x02, eStateFireVolumeCommand}, {{4, a}}), FireVolume(a) {}
+        : QVCommand(eStateFireVolumeCommand, {{4, a}}), FireVolume(a) {}
 
     // Plain field; changing it leaves the frame bytes alone.
     virtual int getFireVolume() const { return FireVolume; }

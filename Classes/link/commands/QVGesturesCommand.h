@@ -6,7 +6,7 @@
 class QVGesturesCommand : public QVCommand {
 public:
     explicit QVGesturesCommand(int a)
-        : QVCommand({0x02, 0x04, 0x01, eStateGesturesCommand}, {{4, a}}), State(a) {}
+        : QVCommand(eStateGesturesCommand, {{4, a}}), State(a) {}
 
     // Plain field; changing it leaves the frame bytes alone.
     virtual int getState() const { return State; }

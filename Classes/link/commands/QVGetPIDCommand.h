@@ -6,5 +6,5 @@
 class QVGetPIDCommand : public QVCommand {
 public:
     QVGetPIDCommand()
-        : QVCommand({0x03, 0x00, 0x01, eStateGetPIDCommand}) {}
+        : QVCommand(eStateGetPIDCommand) {}
 };

@@ -7,5 +7,5 @@
 class QVMotorCubeCommand : public QVCommand {
 public:
     QVMotorCubeCommand(int a, int b, int c)
-        : QVCommand({0x02, 0x02, 0x04, eStateMotorCubeCommand}, {{4, a}, {5, b}, {6, c / 256}, {7, c}}) {}
+        : QVCommand(eStateMotorCubeCommand, {{4, a}, {5, b}, {6, c / 256}, {7, c}}) {}
 };

@@ -6,5 +6,5 @@
 class QVNewSensorsCommand : public QVCommand {
 public:
     QVNewSensorsCommand()
-        : QVCommand({0x05, 0x02, 0x00, eStateNewSensorsCommand}) {}
+        : QVCommand(eStateNewSensorsCommand) {}
 };

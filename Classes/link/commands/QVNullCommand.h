@@ -6,5 +6,5 @@
 class QVNullCommand : public QVCommand {
 public:
     QVNullCommand()
-        : QVCommand({0x01, 0x02, 0x00, eStateNullCommand}) {}
+        : QVCommand(eStateNullCommand) {}
 };

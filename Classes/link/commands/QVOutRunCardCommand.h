@@ -6,5 +6,5 @@
 class QVOutRunCardCommand : public QVCommand {
 public:
     explicit QVOutRunCardCommand(int a)
-        : QVCommand({0x02, 0x03, 0x02, eStateOutRunCardCommand}, {{4, a}}) {}
+        : QVCommand(eStateOutRunCardCommand, {{4, a}}) {}
 };

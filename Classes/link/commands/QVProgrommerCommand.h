@@ -6,5 +6,5 @@
 class QVProgrommerCommand : public QVCommand {
 public:
     explicit QVProgrommerCommand(int mode)
-        : QVCommand({0x01, 0x05, 0x00, eStateProgrommerCommand}, {{4, mode}}) {}
+        : QVCommand(eStateProgrommerCommand, {{4, mode}}) {}
 };

@@ -6,5 +6,5 @@
 class QVRegisterCommand : public QVCommand {
 public:
     QVRegisterCommand()
-        : QVCommand({0x05, 0x01, 0x00, eStateRegisterCommand}) {}
+        : QVCommand(eStateRegisterCommand) {}
 };

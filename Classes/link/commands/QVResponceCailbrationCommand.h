@@ -6,7 +6,7 @@
 class QVResponceCailbrationCommand : public QVCommand {
 public:
     explicit QVResponceCailbrationCommand(int a)
-        : QVCommand({0x06, 0x00, 0x01, eStateResponceCailbrationCommand}, {{4, a}}), ResignNumber(a) {}
+        : QVCommand(eStateResponceCailbrationCommand, {{4, a}}), ResignNumber(a) {}
 
     // Plain field; changing it leaves the frame bytes alone.
     virtual int getResignNumber() const { return ResignNumber; }

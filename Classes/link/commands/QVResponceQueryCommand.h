@@ -6,7 +6,7 @@
 class QVResponceQueryCommand : public QVCommand {
 public:
     explicit QVResponceQueryCommand(int a)
-        : QVCommand({0x01, 0x03, 0x05, eStateResponceQueryCommand}, {{4, a}}), updateS(a) {}
+        : QVCommand(eStateResponceQueryCommand, {{4, a}}), updateS(a) {}
 
     // Plain field; changing it leaves the frame bytes alone.
     virtual int getupdateS() const { return updateS; }

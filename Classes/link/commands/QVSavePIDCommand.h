@@ -6,5 +6,5 @@
 class QVSavePIDCommand : public QVCommand {
 public:
     explicit QVSavePIDCommand(int a)
-        : QVCommand({0x03, 0x00, 0x07, eStateSavePIDCommand}, {{4, a}}) {}
+        : QVCommand(eStateSavePIDCommand, {{4, a}}) {}
 };

@@ -6,7 +6,7 @@
 class QVSendChoiceCommand : public QVCommand {
 public:
     explicit QVSendChoiceCommand(int a)
-        : QVCommand({0x02, 0x05, 0x01, eStateSendChoiceCommand}, {{4, a}}), Carkind(a) {}
+        : QVCommand(eStateSendChoiceCommand, {{4, a}}), Carkind(a) {}
 
     // Plain field; changing it leaves the frame bytes alone.
     virtual int getCarkind() const { return Carkind; }

@@ -6,5 +6,5 @@
 class QVSensorStateCommand : public QVCommand {
 public:
     QVSensorStateCommand(int a, int b, int c)
-        : QVCommand({0x02, 0x06, 0x00, eStateSensorStateCommand}, {{4, a}, {8, b}, {9, c}}) {}
+        : QVCommand(eStateSensorStateCommand, {{4, a}, {8, b}, {9, c}}) {}
 };

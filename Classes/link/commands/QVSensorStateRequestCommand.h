@@ -6,5 +6,5 @@
 class QVSensorStateRequestCommand : public QVCommand {
 public:
     QVSensorStateRequestCommand(int a, int b, int c)
-        : QVCommand({0x02, 0x06, 0x01, eStateSensorStateRequestCommand}, {{4, a}, {5, b}, {7, c}}) {}
+        : QVCommand(eStateSensorStateRequestCommand, {{4, a}, {5, b}, {7, c}}) {}
 };

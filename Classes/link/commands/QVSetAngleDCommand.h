@@ -6,5 +6,5 @@
 class QVSetAngleDCommand : public QVCommand {
 public:
     QVSetAngleDCommand(int a, int b, int c)
-        : QVCommand({0x03, 0x00, 0x04, eStateSetAngleDCommand}, {{4, a}, {5, b}, {6, c}}) {}
+        : QVCommand(eStateSetAngleDCommand, {{4, a}, {5, b}, {6, c}}) {}
 };

@@ -6,5 +6,5 @@
 class QVSetAnglePCommand : public QVCommand {
 public:
     QVSetAnglePCommand(int a, int b, int c)
-        : QVCommand({0x03, 0x00, 0x03, eStateSetAnglePCommand}, {{4, a}, {5, b}, {6, c}}) {}
+        : QVCommand(eStateSetAnglePCommand, {{4, a}, {5, b}, {6, c}}) {}
 };

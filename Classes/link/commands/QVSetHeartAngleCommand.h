@@ -6,5 +6,5 @@
 class QVSetHeartAngleCommand : public QVCommand {
 public:
     QVSetHeartAngleCommand(int a, int b, int c)
-        : QVCommand({0x03, 0x00, 0x09, eStateSetHeartAngleCommand}, {{4, a}, {5, b}, {6, c}}) {}
+        : QVCommand(eStateSetHeartAngleCommand, {{4, a}, {5, b}, {6, c}}) {}
 };

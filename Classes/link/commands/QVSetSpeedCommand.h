@@ -6,5 +6,5 @@
 class QVSetSpeedCommand : public QVCommand {
 public:
     QVSetSpeedCommand(int a, int b, int c)
-        : QVCommand({0x03, 0x00, 0x0A, eStateSetSpeedCommand}, {{4, a}, {5, b}, {6, c}}) {}
+        : QVCommand(eStateSetSpeedCommand, {{4, a}, {5, b}, {6, c}}) {}
 };

@@ -6,5 +6,5 @@
 class QVSetSpeedICommand : public QVCommand {
 public:
     QVSetSpeedICommand(int a, int b, int c)
-        : QVCommand({0x03, 0x00, 0x06, eStateSetSpeedICommand}, {{4, a}, {5, b}, {6, c}}) {}
+        : QVCommand(eStateSetSpeedICommand, {{4, a}, {5, b}, {6, c}}) {}
 };

@@ -6,5 +6,5 @@
 class QVSetSpeedPCommand : public QVCommand {
 public:
     QVSetSpeedPCommand(int a, int b, int c)
-        : QVCommand({0x03, 0x00, 0x05, eStateSetSpeedPCommand}, {{4, a}, {5, b}, {6, c}}) {}
+        : QVCommand(eStateSetSpeedPCommand, {{4, a}, {5, b}, {6, c}}) {}
 };

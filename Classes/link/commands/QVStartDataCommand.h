@@ -7,7 +7,7 @@
 class QVStartDataCommand : public QVCommand {
 public:
     QVStartDataCommand(int a, int b, int c, int d, int count)
-        : QVCommand({0x01, 0x03, 0x00, eStateStartCommand},
+        : QVCommand(eStateStartCommand,
                     {{4, a}, {5, b}, {6, c}, {7, d}, {8, count, 4}}),
           GroupType(a) {}
 

@@ -7,7 +7,7 @@
 class QVSteeringGearStateCommand : public QVCommand {
 public:
     QVSteeringGearStateCommand(int servo, int speed, float angle)
-        : QVCommand({0x02, 0x06, 0x03, eStateSteeringGearStateCommand},
+        : QVCommand(eStateSteeringGearStateCommand,
                     {{4, 1}, {5, servo}, {6, speed}, {7, wholeOf(angle), 2},
                      {9, hundredthsOf(angle)}}) {}
 

@@ -6,5 +6,5 @@
 class QVSyestemControlCommand : public QVCommand {
 public:
     explicit QVSyestemControlCommand(int a)
-        : QVCommand({0x02, 0x05, 0x02, eStateSyestemControlCommand}, {{4, a}}) {}
+        : QVCommand(eStateSyestemControlCommand, {{4, a}}) {}
 };

@@ -6,5 +6,5 @@
 class QVTemplateCardUpdateCommand : public QVCommand {
 public:
     QVTemplateCardUpdateCommand()
-        : QVCommand({0x02, 0x09, 0x00, eStateTemplateCardUpdateCommand}) {}
+        : QVCommand(eStateTemplateCardUpdateCommand) {}
 };

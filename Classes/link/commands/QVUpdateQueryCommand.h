@@ -7,12 +7,12 @@
 class QVUpdateQueryCommand : public QVCommand {
 public:
     QVUpdateQueryCommand(int a, int b, int c, int d)
-        : QVCommand({0x01, 0x03, 0x04, eStateUpdateQueryCommand},
+        : QVCommand(eStateUpdateQueryCommand,
                     {{4, a}, {5, b}, {6, c}, {7, d, 4}}) {}
     QVUpdateQueryCommand(int a, int b, int c, int d, int e)
-        : QVCommand({0x01, 0x03, 0x04, eStateUpdateQueryCommand},
+        : QVCommand(eStateUpdateQueryCommand,
                     {{4, a}, {5, b}, {6, c}, {7, d, 4}, {11, e}}) {}
     QVUpdateQueryCommand(int a, int b, int c, int d, int e, int f)
-        : QVCommand({0x01, 0x03, 0x04, eStateUpdateQueryCommand},
+        : QVCommand(eStateUpdateQueryCommand,
                     {{4, a}, {5, b}, {6, c}, {9, d}, {10, e}, {11, f}}) {}
 };

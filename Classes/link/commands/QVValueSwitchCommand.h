@@ -6,7 +6,7 @@
 class QVValueSwitchCommand : public QVCommand {
 public:
     explicit QVValueSwitchCommand(int a)
-        : QVCommand({0x02, 0x04, 0x00, eStateValueSwitchCommand}, {{4, a}}), State(a) {}
+        : QVCommand(eStateValueSwitchCommand, {{4, a}}), State(a) {}
 
     // Plain field; changing it leaves the frame bytes alone.
     virtual int getState() const { return State; }

@@ -6,7 +6,7 @@
 class QVVolumeCommand : public QVCommand {
 public:
     explicit QVVolumeCommand(int volume)
-        : QVCommand({0x02, 0x03, 0x00, eStateVolumeCommand},
+        : QVCommand(eStateVolumeCommand,
                     {{4, volume >= 0 && volume <= 15 ? volume : 0}}),
           Volume(volume) {}
 

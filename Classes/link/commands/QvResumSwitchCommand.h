@@ -6,5 +6,5 @@
 class QvResumSwitchCommand : public QVCommand {
 public:
     explicit QvResumSwitchCommand(int mode)
-        : QVCommand({0x01, 0x05, 0x01, eStateResumSwitchCommand}, {{4, mode}}) {}
+        : QVCommand(eStateResumSwitchCommand, {{4, mode}}) {}
 };

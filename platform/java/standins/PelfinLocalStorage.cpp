@@ -199,8 +199,15 @@ void PelfinLocalStorage::closeLocked() {
 }
 
 void PelfinLocalStorage::failLocked(const char* method, const std::string& sql, const std::string& error) {
-    engine::androidLog(engine::ANDROID_LOG_ERROR, kTag, "%s failed: %s (%s)", method, error.c_str(),
-                       excerpt(sql).c_str());
+    // The app adds its later columns on every start; the store refuses a column it already has,
+    // which is what the app expects, so that refusal is no error worth raising.
+    if (error.rfind("duplicate column name", 0) == 0) {
+        engine::androidLog(engine::ANDROID_LOG_DEBUG, kTag, "%s: column already present: %s", method,
+                           error.c_str());
+    } else {
+        engine::androidLog(engine::ANDROID_LOG_ERROR, kTag, "%s failed: %s (%s)", method, error.c_str(),
+                           excerpt(sql).c_str());
+    }
     failures_.push_back(Failure{method, sql, error});
 }
 

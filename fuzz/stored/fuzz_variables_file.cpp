@@ -1,0 +1,34 @@
+// Feeds arbitrary bytes to the editor's variables file programmingVar/Variable.json. The
+// register numbers stay in range, and a variable that was added is listed in the next visit.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzFolder.h"
+#include "program/ProgrammingData.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string& folder = fuzzfolder::writable("fuzz-variables");
+    fuzzfolder::clearKeptAside(folder + "programmingVar/");
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->createDirectory(folder + "programmingVar/")) std::abort();
+    if (!files->writeDataToFile(data, size, folder + "programmingVar/Variable.json")) std::abort();
+
+    ProgrammingData::deleteProgrammingData();
+    ProgrammingData* editor = ProgrammingData::getInstance();
+    editor->getVecLocalVar();
+    const int value = editor->getVarValue("fuzzed");
+    if (value < 0 || value > 127) std::abort();
+    const bool added = editor->addVariable("zz-new");
+    ProgrammingData::deleteProgrammingData();
+    editor = ProgrammingData::getInstance();
+    if (added) {
+        bool listed = false;
+        for (const std::string& name : editor->getVecLocalVar()) listed = listed || name == "zz-new";
+        if (!listed) std::abort();
+    }
+    editor->removeVariable("zz-new");
+    ProgrammingData::deleteProgrammingData();
+    return 0;
+}

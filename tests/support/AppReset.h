@@ -1,0 +1,24 @@
+#pragma once
+// Ends every app singleton a test may have touched, so the next test starts as a new run does.
+// For fixtures of programs that link the app's libraries; call it before and after each test.
+#include "config/ConfigDataManager.h"
+#include "config/DataBaseManage.h"
+#include "link/BlueNameData.h"
+#include "link/BlueService.h"
+#include "program/ProgrammingData.h"
+#include "program/SensorTool.h"
+
+namespace testsupport {
+
+inline void resetAppSingletons() {
+    BlueService::destroyInstance();
+    BlueService::storeHandleState(HandleJoystickOff);
+    BlueNameData::destroyInstance();
+    SensorTool::destroyInstance();
+    ProgrammingData::deleteProgrammingData();
+    ConfigDataManager::destroyInstance();
+    DataBaseManage::destroyInstance();
+    IsOldProgramFiles = false;
+}
+
+}  // namespace testsupport
