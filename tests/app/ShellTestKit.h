@@ -60,44 +60,10 @@ inline void resetShellState() {
     scenes->registerPanel(StateBluetoothlistScene, nullptr);
     scenes->registerPanel(StateBlueAutoConnectLayer, nullptr);
 
-    NetRequest* net = NetRequest::getInstance();
-    net->setSkinChoose(nullptr);
-    net->setLastVersion(false);
-    net->setThumbnailNum(0);
-    net->setSNoticeServiceV("");
-    for (void (NetRequest::*flag)(bool) :
-         {&NetRequest::setBIsUpdateNotice, &NetRequest::setBIsLoginNotice, &NetRequest::setBIsNoticeFinish,
-          &NetRequest::setBIsIsLoginFinish, &NetRequest::setBIsLoggedIn, &NetRequest::setBIsNoticeDown,
-          &NetRequest::setIsSystemupdate}) {
-        (net->*flag)(false);
-    }
-    net->setINoticeCount(0);
-    net->setINoticeCurCount(0);
-    net->setSetupManualLayer(nullptr);
-    for (void (NetRequest::*text)(std::string) :
-         {&NetRequest::setCurbdType, &NetRequest::setManualtype, &NetRequest::setManualversionTag,
-          &NetRequest::setManualUrl, &NetRequest::setManualTitle, &NetRequest::setCurSystemTime}) {
-        (net->*text)("");
-    }
-    net->setIs_manual_update(-1);
-
-    LoginService* login = LoginService::getInstance();
-    login->setCurloginHomeScene(nullptr);
-    login->setCurmainScene(nullptr);
-    login->setcurtrajectoryScene(nullptr);
-    login->setCurmanualPageLayer(nullptr);
-    login->setCurVoConScene(nullptr);
-    login->setdornilCount(0);
-    login->setloginType(loginType{});
-    for (void (LoginService::*text)(std::string) :
-         {&LoginService::setUser_login_uuid, &LoginService::setEquipment_uuid, &LoginService::setEquipment_mac,
-          &LoginService::setPlatform, &LoginService::setContent, &LoginService::setUrl,
-          &LoginService::setAndroidUrl, &LoginService::setIosUrl, &LoginService::setVersionName,
-          &LoginService::setCurQvUserNick, &LoginService::setCurQvUserIcon, &LoginService::setCurQvUserId,
-          &LoginService::setCurQvUserType, &LoginService::setNewver, &LoginService::setVer}) {
-        (login->*text)("");
-    }
-    login->setIsAgree(0);
+    // A new run starts with fresh services; replies still on their way must not reach it.
+    engine::HttpClient::destroyInstance();
+    NetRequest::destroyInstance();
+    LoginService::destroyInstance();
 
     VersionDivision = 1;
     UpdateSensorUserType = 1;
@@ -119,11 +85,7 @@ protected:
         CultrureService::getInstance()->init("skin001/en/data.xml");
     }
     void TearDown() override {
-        // Replies still on their way must not reach the next case.
-        engine::HttpClient::destroyInstance();
         engine::engineRunQueue().clear();
-        NetRequest::destroyInstance();
-        LoginService::destroyInstance();
         ConfigDataManager::getInstance()->resetPubilcVersion();
         engine::UserDefault::destroyInstance();
         resetShellState();
