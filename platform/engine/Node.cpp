@@ -228,6 +228,9 @@ void Node::addChildInternal(Node* child, int localZOrder) {
 
 void Node::insertChildSorted(Node* child) {
     child->orderOfArrival_ = nextArrival();
+    // Faces are built node by node; three slots take no more heap than one
+    // and spare the first regrowths.
+    if (children_.capacity() == 0) children_.reserve(3);
     auto pos = std::upper_bound(children_.begin(), children_.end(), child->localZOrder_,
                                 [](int z, const Node* n) { return z < n->localZOrder_; });
     children_.insert(pos, child);
