@@ -456,9 +456,10 @@ float fitScale(float width, float available) {
 
 void GlobalFunction::StudioChangeLanguage(engine::Node* root) {
     CultrureService* texts = CultrureService::getInstance();
+    // Every block face passes here: the component name is made once.
+    static const std::string extensionName(engine::ComExtensionData::COMPONENT_NAME);
     ergodicNodeChildern(root, [texts](engine::Node* node) {
-        auto* extension =
-            dynamic_cast<engine::ComExtensionData*>(node->getComponent(engine::ComExtensionData::COMPONENT_NAME));
+        auto* extension = dynamic_cast<engine::ComExtensionData*>(node->getComponent(extensionName));
         if (!extension || extension->getCustomProperty().empty()) return false;
         const std::string description = node->getDescription();
         if (description != "Label" && description != "Button") return false;

@@ -11,7 +11,9 @@ ComExtensionData* ComExtensionData::create(const std::string& customProperty) {
 }
 
 bool ComExtensionData::init(const std::string& customProperty) {
-    Component::init(COMPONENT_NAME);
+    // Every node of a layout carries one: the name is copied, not rebuilt from text.
+    static const std::string name(COMPONENT_NAME);
+    Component::init(name);
     customProperty_ = customProperty;
     return true;
 }

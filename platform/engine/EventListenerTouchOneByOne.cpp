@@ -9,7 +9,9 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
 }
 
 bool EventListenerTouchOneByOne::init() {
-    initListener(Type::TOUCH_ONE_BY_ONE, LISTENER_ID);
+    // One per block and per touchable widget: the id is copied, not rebuilt from text.
+    static const ListenerID id(LISTENER_ID);
+    initListener(Type::TOUCH_ONE_BY_ONE, id);
     return true;
 }
 

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
-#include <unordered_map>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/ComExtensionData.h"
 #include "engine/FileUtils.h"
@@ -71,13 +74,19 @@ const KeyRule kRules[KEY_COUNT] = {
 };
 
 int keyIndex(std::string_view name) {
-    static const std::unordered_map<std::string_view, int> index = [] {
-        std::unordered_map<std::string_view, int> map;
-        for (int i = 0; i < KEY_COUNT; ++i) map.emplace(kRules[i].key, i);
-        return map;
+    // Keys grouped by length: every key of every node of every block face
+    // passes here, and a few byte compares beat hashing each name.
+    using ByLength = std::array<std::vector<int>, 24>;
+    static const ByLength byLength = [] {
+        ByLength table;
+        for (int i = 0; i < KEY_COUNT; ++i) table[std::strlen(kRules[i].key)].push_back(i);
+        return table;
     }();
-    auto it = index.find(name);
-    return it == index.end() ? -1 : it->second;
+    if (name.size() >= byLength.size()) return -1;
+    for (int i : byLength[name.size()]) {
+        if (kRules[i].key[0] == name[0] && std::memcmp(kRules[i].key, name.data(), name.size()) == 0) return i;
+    }
+    return -1;
 }
 
 bool isNumberArray(const Json& v, rapidjson::SizeType count) {
@@ -212,6 +221,72 @@ const TypeEntry kTypes[] = {
     {"EditBox", makeEditBox},
 };
 
+// What a node is, for the setters below. A failed dynamic_cast walks the
+// class tree and each node would ask a dozen of them, so which casts succeed
+// is found once per class (keyed by its type_info; a duplicate type_info only
+// costs one more entry); later nodes of that class are plain downcasts.
+struct Kinds {
+    ui::Button* button = nullptr;
+    ui::ImageView* imageView = nullptr;
+    ui::Text* text = nullptr;
+    ui::Slider* slider = nullptr;
+    ui::CheckBox* checkBox = nullptr;
+    ui::LoadingBar* loadingBar = nullptr;
+    ui::TextField* textField = nullptr;
+    ui::EditBox* editBox = nullptr;
+    ui::Layout* layout = nullptr;
+    ui::Widget* widget = nullptr;
+    ui::ScrollView* scrollView = nullptr;
+    ui::ListView* listView = nullptr;
+};
+
+enum KindBit : unsigned {
+    K_BUTTON = 1u << 0, K_IMAGE_VIEW = 1u << 1, K_TEXT = 1u << 2, K_SLIDER = 1u << 3, K_CHECK_BOX = 1u << 4,
+    K_LOADING_BAR = 1u << 5, K_TEXT_FIELD = 1u << 6, K_EDIT_BOX = 1u << 7, K_LAYOUT = 1u << 8,
+    K_WIDGET = 1u << 9, K_SCROLL_VIEW = 1u << 10, K_LIST_VIEW = 1u << 11
+};
+
+// Once the class is known to be a T, the cast is a plain downcast.
+template <class T>
+T* castIf(Node* node, unsigned bits, unsigned bit) {
+    if (bits == ~0u) return dynamic_cast<T*>(node);
+    return (bits & bit) ? static_cast<T*>(node) : nullptr;
+}
+
+Kinds kindsOf(Node* node) {
+    thread_local std::vector<std::pair<const std::type_info*, unsigned>> known;
+    const std::type_info* type = &typeid(*node);
+    unsigned bits = ~0u;
+    for (const auto& entry : known) {
+        if (entry.first == type) {
+            bits = entry.second;
+            break;
+        }
+    }
+    Kinds k;
+    k.button = castIf<ui::Button>(node, bits, K_BUTTON);
+    k.imageView = castIf<ui::ImageView>(node, bits, K_IMAGE_VIEW);
+    k.text = castIf<ui::Text>(node, bits, K_TEXT);
+    k.slider = castIf<ui::Slider>(node, bits, K_SLIDER);
+    k.checkBox = castIf<ui::CheckBox>(node, bits, K_CHECK_BOX);
+    k.loadingBar = castIf<ui::LoadingBar>(node, bits, K_LOADING_BAR);
+    k.textField = castIf<ui::TextField>(node, bits, K_TEXT_FIELD);
+    k.editBox = castIf<ui::EditBox>(node, bits, K_EDIT_BOX);
+    k.layout = castIf<ui::Layout>(node, bits, K_LAYOUT);
+    k.widget = castIf<ui::Widget>(node, bits, K_WIDGET);
+    k.scrollView = castIf<ui::ScrollView>(node, bits, K_SCROLL_VIEW);
+    k.listView = castIf<ui::ListView>(node, bits, K_LIST_VIEW);
+    if (bits == ~0u) {
+        bits = (k.button ? K_BUTTON : 0u) | (k.imageView ? K_IMAGE_VIEW : 0u) | (k.text ? K_TEXT : 0u) |
+               (k.slider ? K_SLIDER : 0u) | (k.checkBox ? K_CHECK_BOX : 0u) |
+               (k.loadingBar ? K_LOADING_BAR : 0u) | (k.textField ? K_TEXT_FIELD : 0u) |
+               (k.editBox ? K_EDIT_BOX : 0u) | (k.layout ? K_LAYOUT : 0u) | (k.widget ? K_WIDGET : 0u) |
+               (k.scrollView ? K_SCROLL_VIEW : 0u) | (k.listView ? K_LIST_VIEW : 0u);
+        known.emplace_back(type, bits);
+    }
+    return k;
+}
+
 // ----- building
 
 class Builder {
@@ -244,7 +319,8 @@ public:
             }
             p.slots[static_cast<std::size_t>(index)] = &entry.value;
         }
-        std::string type = p[TYPE] ? p.text(TYPE) : "Node";
+        const std::string_view type = p[TYPE] ? std::string_view(p[TYPE]->GetString(), p[TYPE]->GetStringLength())
+                                              : std::string_view("Node");
         Node* node = nullptr;
         for (const TypeEntry& entry : kTypes) {
             if (type == entry.name) {
@@ -254,14 +330,15 @@ public:
         }
         if (!node) {
             log("LayoutLoader: %s: %s: unknown type \"%s\", loaded as Node", source_.c_str(),
-                place.parent ? place.text().c_str() : "root", type.c_str());
+                place.parent ? place.text().c_str() : "root", std::string(type).c_str());
             node = Node::create();
         }
         RefPtr<Node> keep(node);
-        applyContent(node, p);
-        applySize(node, p);
-        applyCommon(node, p);
-        applyKind(node, p);
+        const Kinds kinds = kindsOf(node);
+        applyContent(p, kinds);
+        applySize(node, p, kinds);
+        applyCommon(node, p, kinds);
+        applyKind(p, kinds);
         node->addComponent(ComExtensionData::create(p.text(CUSTOM)));
 
         if (const Json* children = p[CHILDREN]) {
@@ -284,14 +361,14 @@ private:
     }
 
     // Pictures and texts first: they decide the natural sizes.
-    static void applyContent(Node* node, const Props& p) {
+    static void applyContent(const Props& p, const Kinds& k) {
         std::string image = p.text(IMAGE);
         const Json* scale9 = p[SCALE9];
         const Json* insets = p[CAP_INSETS];
         Rect capInsets = insets ? Rect(toFloat((*insets)[0]), toFloat((*insets)[1]), toFloat((*insets)[2]),
                                        toFloat((*insets)[3]))
                                 : Rect::ZERO;
-        if (auto* button = dynamic_cast<ui::Button*>(node)) {
+        if (auto* button = k.button) {
             button->loadTextures(image, p.text(PRESSED_IMAGE), p.text(DISABLED_IMAGE));
             if (scale9) button->setScale9Enabled(scale9->GetBool());
             if (insets) button->setCapInsets(capInsets);
@@ -303,28 +380,28 @@ private:
                 button->setTitleColor(Color3B(c));
                 button->getTitleRenderer()->setOpacity(c.a);
             }
-        } else if (auto* imageView = dynamic_cast<ui::ImageView*>(node)) {
+        } else if (auto* imageView = k.imageView) {
             if (!image.empty()) imageView->loadTexture(image);
             if (scale9) imageView->setScale9Enabled(scale9->GetBool());
             if (insets) imageView->setCapInsets(capInsets);
-        } else if (auto* label = dynamic_cast<ui::Text*>(node)) {
+        } else if (auto* label = k.text) {
             if (p[FONT]) label->setFontName(p.text(FONT));
             if (const Json* v = p[FONT_SIZE]) label->setFontSize(toFloat(*v));
             if (p[TEXT]) label->setString(p.text(TEXT));
             if (const Json* v = p[TEXT_COLOR]) label->setTextColor(color4(*v));
-        } else if (auto* slider = dynamic_cast<ui::Slider*>(node)) {
+        } else if (auto* slider = k.slider) {
             if (!image.empty()) slider->loadBarTexture(image);
             if (p[PROGRESS_IMAGE]) slider->loadProgressBarTexture(p.text(PROGRESS_IMAGE));
             if (p[BALL_IMAGE]) slider->loadBallTextures(p.text(BALL_IMAGE));
             if (scale9) slider->setScale9Enabled(scale9->GetBool());
             if (insets) slider->setCapInsets(capInsets);
-        } else if (auto* box = dynamic_cast<ui::CheckBox*>(node)) {
+        } else if (auto* box = k.checkBox) {
             box->loadTextures(image, "", p.text(CROSS_IMAGE), "", "");
-        } else if (auto* bar = dynamic_cast<ui::LoadingBar*>(node)) {
+        } else if (auto* bar = k.loadingBar) {
             if (!image.empty()) bar->loadTexture(image);
             if (scale9) bar->setScale9Enabled(scale9->GetBool());
             if (insets) bar->setCapInsets(capInsets);
-        } else if (auto* field = dynamic_cast<ui::TextField*>(node)) {
+        } else if (auto* field = k.textField) {
             if (p[FONT]) field->setFontName(p.text(FONT));
             if (const Json* v = p[FONT_SIZE]) field->setFontSize(static_cast<int>(toFloat(*v)));
             if (const Json* v = p[MAX_LENGTH]) {
@@ -334,28 +411,28 @@ private:
             if (p[PLACEHOLDER]) field->setPlaceholder(p.text(PLACEHOLDER));
             if (p[TEXT]) field->setString(p.text(TEXT));
             if (const Json* v = p[TEXT_COLOR]) field->setTextColor(color4(*v));
-        } else if (auto* editBox = dynamic_cast<ui::EditBox*>(node)) {
+        } else if (auto* editBox = k.editBox) {
             if (p[FONT]) editBox->setFontName(p.text(FONT));
             if (const Json* v = p[FONT_SIZE]) editBox->setFontSize(static_cast<int>(toFloat(*v)));
             if (const Json* v = p[MAX_LENGTH]) editBox->setMaxLength(v->GetInt());
             if (p[PLACEHOLDER]) editBox->setPlaceholder(p.text(PLACEHOLDER));
             if (p[TEXT]) editBox->setText(p.text(TEXT));
             if (const Json* v = p[TEXT_COLOR]) editBox->setFontColor(color4(*v));
-        } else if (auto* layout = dynamic_cast<ui::Layout*>(node)) {
+        } else if (auto* layout = k.layout) {
             if (!image.empty()) layout->setBackgroundImage(image);
             if (scale9) layout->setBackgroundImageScale9Enabled(scale9->GetBool());
             if (insets) layout->setBackgroundImageCapInsets(capInsets);
         }
     }
 
-    static void applySize(Node* node, const Props& p) {
+    static void applySize(Node* node, const Props& p, const Kinds& k) {
         const Json* v = p[SIZE];
         if (!v) return;
-        if (auto* widget = dynamic_cast<ui::Widget*>(node)) widget->ignoreContentAdaptWithSize(false);
+        if (auto* widget = k.widget) widget->ignoreContentAdaptWithSize(false);
         node->setContentSize(sizeOf(*v));
     }
 
-    static void applyCommon(Node* node, const Props& p) {
+    static void applyCommon(Node* node, const Props& p, const Kinds& k) {
         if (p[NAME]) node->setName(p.text(NAME));
         if (const Json* v = p[TAG]) node->setTag(v->GetInt());
         if (const Json* v = p[ANCHOR]) node->setAnchorPoint(pair(*v));
@@ -372,23 +449,23 @@ private:
         if (const Json* v = p[OPACITY]) node->setOpacity(static_cast<std::uint8_t>(v->GetInt()));
         if (const Json* v = p[COLOR]) node->setColor(color3(*v));
         if (const Json* v = p[Z_ORDER]) node->setLocalZOrder(v->GetInt());
-        if (auto* widget = dynamic_cast<ui::Widget*>(node)) {
+        if (auto* widget = k.widget) {
             if (const Json* e = p[ENABLED]) widget->setEnabled(e->GetBool());
             if (const Json* t = p[TOUCH_ENABLED]) widget->setTouchEnabled(t->GetBool());
         }
     }
 
-    static void applyKind(Node* node, const Props& p) {
-        if (auto* slider = dynamic_cast<ui::Slider*>(node)) {
+    static void applyKind(const Props& p, const Kinds& k) {
+        if (auto* slider = k.slider) {
             if (const Json* v = p[PERCENT]) slider->setPercent(static_cast<int>(toFloat(*v)));
         }
-        if (auto* bar = dynamic_cast<ui::LoadingBar*>(node)) {
+        if (auto* bar = k.loadingBar) {
             if (const Json* v = p[PERCENT]) bar->setPercent(toFloat(*v));
         }
-        if (auto* box = dynamic_cast<ui::CheckBox*>(node)) {
+        if (auto* box = k.checkBox) {
             if (const Json* v = p[SELECTED]) box->setSelected(v->GetBool());
         }
-        if (auto* label = dynamic_cast<ui::Text*>(node)) {
+        if (auto* label = k.text) {
             std::string h = p.text(H_ALIGN);
             if (h == "center") label->setTextHorizontalAlignment(TextHAlignment::CENTER);
             if (h == "right") label->setTextHorizontalAlignment(TextHAlignment::RIGHT);
@@ -396,14 +473,14 @@ private:
             if (v == "center") label->setTextVerticalAlignment(TextVAlignment::CENTER);
             if (v == "bottom") label->setTextVerticalAlignment(TextVAlignment::BOTTOM);
         }
-        if (auto* layout = dynamic_cast<ui::Layout*>(node)) {
+        if (auto* layout = k.layout) {
             if (const Json* v = p[CLIPPING]) layout->setClippingEnabled(v->GetBool());
             if (const Json* v = p[BACKGROUND_COLOR]) layout->setBackgroundColor(color3(*v));
             if (const Json* v = p[BACKGROUND_OPACITY]) {
                 layout->setBackgroundColorOpacity(static_cast<std::uint8_t>(v->GetInt()));
             }
         }
-        if (auto* scroll = dynamic_cast<ui::ScrollView*>(node)) {
+        if (auto* scroll = k.scrollView) {
             std::string d = p.text(DIRECTION);
             if (d == "vertical") scroll->setDirection(ui::ScrollView::Direction::VERTICAL);
             if (d == "horizontal") scroll->setDirection(ui::ScrollView::Direction::HORIZONTAL);
@@ -412,7 +489,7 @@ private:
             if (const Json* v = p[INNER_SIZE]) scroll->setInnerContainerSize(sizeOf(*v));
             if (const Json* v = p[BOUNCE]) scroll->setBounceEnabled(v->GetBool());
         }
-        if (auto* list = dynamic_cast<ui::ListView*>(node)) {
+        if (auto* list = k.listView) {
             if (const Json* v = p[ITEMS_MARGIN]) list->setItemsMargin(toFloat(*v));
         }
     }

@@ -228,6 +228,9 @@ void Node::addChildInternal(Node* child, int localZOrder) {
 
 void Node::insertChildSorted(Node* child) {
     child->orderOfArrival_ = nextArrival();
+    // Faces are built node by node; three slots take no more heap than one
+    // and spare the first regrowths.
+    if (children_.capacity() == 0) children_.reserve(3);
     auto pos = std::upper_bound(children_.begin(), children_.end(), child->localZOrder_,
                                 [](int z, const Node* n) { return z < n->localZOrder_; });
     children_.insert(pos, child);
@@ -383,14 +386,20 @@ void Node::removeAllComponents() {
 
 AffineTransform Node::getNodeToParentTransform() const {
     const float radians = rotation_ * 3.14159265358979323846f / 180.0f;
-    const float cs = std::cos(radians);
-    const float sn = std::sin(radians);
+    // Block chains climb this per node: an unrotated node skips the trig
+    // (cos 0 is 1 and sin keeps the zero's sign, so the result is the same).
+    float cs = 1.0f;
+    float sn = radians;
+    if (rotation_ != 0.0f) {
+        cs = std::cos(radians);
+        sn = std::sin(radians);
+    }
     // Clockwise rotation and scale about the anchor point.
     const float a = cs * scaleX_;
     const float b = -sn * scaleX_;
     const float c = sn * scaleY_;
     const float d = cs * scaleY_;
-    const Vec2 anchor = getAnchorPointInPoints();
+    const Vec2 anchor(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
     Vec2 origin = position_;
     if (ignoreAnchorPointForPosition_) origin += anchor;
     return AffineTransform(a, b, c, d, origin.x - (a * anchor.x + c * anchor.y),

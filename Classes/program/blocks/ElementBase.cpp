@@ -1,7 +1,7 @@
 #include "program/blocks/ElementBase.h"
 
+#include <cstring>
 #include <memory>
-#include <sstream>
 #include <unordered_map>
 
 #include "app/JsonRead.h"
@@ -25,12 +25,16 @@ ElementBase::PopupFactory& popupFactory() {
     return factory;
 }
 
+// Split by hand: every parameter of every block passes here, and a string
+// stream costs more than the whole split.
 std::map<std::string, std::string> acceptMap(const char* accepts) {
     std::map<std::string, std::string> map;
-    std::stringstream list(accepts ? accepts : "");
-    std::string name;
-    while (std::getline(list, name, ',')) {
-        if (!name.empty()) map[name] = "1";
+    if (!accepts) return map;
+    for (const char* p = accepts; *p;) {
+        const char* end = std::strchr(p, ',');
+        if (!end) end = p + std::strlen(p);
+        if (end != p) map[std::string(p, end)] = "1";
+        p = *end ? end + 1 : end;
     }
     return map;
 }

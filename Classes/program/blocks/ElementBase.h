@@ -158,6 +158,8 @@ public:
     // A point of `from`'s space in `to`'s space (through world space when `to`
     // is not an ancestor of `from`).
     static engine::Vec2 convertPoint(const engine::Node* from, engine::Vec2 point, const engine::Node* to);
+    // convertPoint for two points at once (one climb, the same results).
+    static void convertPoints(const engine::Node* from, engine::Vec2& a, engine::Vec2& b, const engine::Node* to);
     // Moves this block to another parent without destroying it.
     void addToParent(engine::Node* parent, int zOrder);
 

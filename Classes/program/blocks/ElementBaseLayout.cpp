@@ -79,6 +79,26 @@ engine::Vec2 ElementBase::convertPoint(const engine::Node* from, engine::Vec2 po
     return to->convertToNodeSpace(from->convertToWorldSpace(point));
 }
 
+void ElementBase::convertPoints(const engine::Node* from, engine::Vec2& a, engine::Vec2& b, const engine::Node* to) {
+    // Containers re-measure their frames on every edit of their body: each
+    // ancestor's transform is made once for both corners.
+    const engine::Node* node = from;
+    engine::Vec2 pa = a;
+    engine::Vec2 pb = b;
+    for (; node && node != to; node = node->getParent()) {
+        const engine::AffineTransform t = node->getNodeToParentTransform();
+        pa = t.apply(pa);
+        pb = t.apply(pb);
+    }
+    if (node == to) {
+        a = pa;
+        b = pb;
+        return;
+    }
+    a = convertPoint(from, a, to);
+    b = convertPoint(from, b, to);
+}
+
 float ElementBase::getAllHeight() {
     ElementBase* last = getLastElement();
     return std::fabs(convertPoint(last, last->getNextElementPos(), this).y);

@@ -24,10 +24,7 @@ engine::Rect boxIn(const engine::Node* node, const engine::Node* space) {
     const engine::Node* parent = node->getParent();
     engine::Vec2 a = box.origin;
     engine::Vec2 b(box.origin.x + box.size.width, box.origin.y + box.size.height);
-    if (parent) {
-        a = ElementBase::convertPoint(parent, a, space);
-        b = ElementBase::convertPoint(parent, b, space);
-    }
+    if (parent) ElementBase::convertPoints(parent, a, b, space);
     return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
