@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/AdaptUIManager.h"
-#include "app/ClipLayer.h"
 #include "app/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "config/ConfigDataManager.h"
@@ -48,23 +47,14 @@ BlueAutoConnectLayer::BlueAutoConnectLayer() : BluePanelBase(autoStyle()) {}
 
 BlueAutoConnectLayer::~BlueAutoConnectLayer() = default;
 
-engine::Scene* BlueAutoConnectLayer::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (!scene) return nullptr;
-    if (BlueAutoConnectLayer* panel = create()) scene->addChild(panel);
-    return scene;
-}
+engine::Scene* BlueAutoConnectLayer::createScene() { return sceneWith<BlueAutoConnectLayer>(); }
 
 bool BlueAutoConnectLayer::init() {
-    if (!engine::Layer::init()) return false;
     m_acceptedWords = {"QVbot"};
     m_failedSearchCount = 0;
     m_searchState = SearchSearching;
     m_searchClock = 0.0f;
-    resetConnectionState();
-    initUI();
-    if (ClipLayer* clip = ClipLayer::create()) addChild(clip, kClipLayerZOrder);
-    return true;
+    return BluePanelBase::init();
 }
 
 void BlueAutoConnectLayer::initUI() {
@@ -130,25 +120,14 @@ void BlueAutoConnectLayer::onEnter() {
 }
 
 void BlueAutoConnectLayer::onEnterTransitionDidFinish() {
-    engine::Layer::onEnterTransitionDidFinish();
-    BlueService* link = BlueService::getInstance();
-    link->enableBluetooth();
-    link->resetVariable();
-    subscribe("deviceConnected", [this](engine::EventCustom* event) { Application_ConnectedCallFunc(event); });
-    subscribe("deviceConnectedFailed",
-              [this](engine::EventCustom* event) { Application_FaildConnectedCallFunc(event); });
-    subscribe("deviceShakeHandle",
-              [this](engine::EventCustom* event) { Application_eventDeviceShakeHandleCallfunc(event); });
-    subscribe("requestRegistEnd", [this](engine::EventCustom* event) { Application_eventRegistEndCallfunc(event); });
+    BluePanelBase::onEnterTransitionDidFinish();
     subscribe("deviceAllDisconnected",
               [this](engine::EventCustom* event) { Application_DeviceDisconnectCallfunc(event); });
     Refresh();
 }
 
 void BlueAutoConnectLayer::onExit() {
-    engine::Layer::onExit();
-    unschedule(kWatchdogKey);
-    BlueService::getInstance()->stopScan();
+    BluePanelBase::onExit();
     BlueNameData* names = BlueNameData::getInstance();
     if (names->getBlueAutoConnectLayer() == this) names->setBlueAutoConnectLayer(nullptr);
     getEventDispatcher()->removeEventListenersForTarget(this);
@@ -221,12 +200,9 @@ void BlueAutoConnectLayer::updateState(float dt) {
 
 void BlueAutoConnectLayer::addBluetoothList(std::string found) {
     if (m_searchState != SearchSearching || hasLeft()) return;
-    const std::vector<std::string> fields = splitFound(found);
-    if (fields.size() < 2) return;
-    std::string name = fields[0];
-    const std::string& address = fields[1];
-    // A device without an address cannot be connected.
-    if (address.empty()) return;
+    std::string name;
+    std::string address;
+    if (!deviceOf(found, name, address)) return;
     bool accepted = false;
     for (std::string& word : ConfigDataManager::getInstance()->getDeviceBlueName()) {
         if (contains(name, word)) {

@@ -42,7 +42,7 @@ public:
     ~BlueAutoConnectLayer() override;
 
     bool init() override;
-    void initUI();
+    void initUI() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;

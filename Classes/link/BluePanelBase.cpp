@@ -4,6 +4,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/ClipLayer.h"
 #include "app/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/LayerMask.h"
@@ -55,6 +56,41 @@ std::vector<std::string> BluePanelBase::splitFound(const std::string& found) {
         start = at + 1;
     }
     return fields;
+}
+
+bool BluePanelBase::deviceOf(const std::string& found, std::string& name, std::string& address) {
+    const std::vector<std::string> fields = splitFound(found);
+    if (fields.size() < 2 || fields[1].empty()) return false;
+    name = fields[0];
+    address = fields[1];
+    return true;
+}
+
+bool BluePanelBase::init() {
+    if (!engine::Layer::init()) return false;
+    resetConnectionState();
+    initUI();
+    if (ClipLayer* clip = ClipLayer::create()) addChild(clip, kClipLayerZOrder);
+    return true;
+}
+
+void BluePanelBase::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    BlueService* link = BlueService::getInstance();
+    link->enableBluetooth();
+    link->resetVariable();
+    subscribe("deviceConnected", [this](engine::EventCustom* event) { Application_ConnectedCallFunc(event); });
+    subscribe("deviceConnectedFailed",
+              [this](engine::EventCustom* event) { Application_FaildConnectedCallFunc(event); });
+    subscribe("deviceShakeHandle",
+              [this](engine::EventCustom* event) { Application_eventDeviceShakeHandleCallfunc(event); });
+    subscribe("requestRegistEnd", [this](engine::EventCustom* event) { Application_eventRegistEndCallfunc(event); });
+}
+
+void BluePanelBase::onExit() {
+    engine::Layer::onExit();
+    unschedule(kWatchdogKey);
+    BlueService::getInstance()->stopScan();
 }
 
 void BluePanelBase::resetConnectionState() {

@@ -6,6 +6,7 @@
 
 #include "engine/EventKeyboard.h"
 #include "engine/Layer.h"
+#include "engine/Scene.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Widget.h"
 
@@ -62,6 +63,15 @@ public:
 
     ~BluePanelBase() override;
 
+    // The layer, the shared state, the panel's own UI, and the clip layer on top.
+    bool init() override;
+    virtual void initUI() = 0;
+    // Bluetooth on, the link's variables reset, and the connection events the
+    // shared handlers take.
+    void onEnterTransitionDidFinish() override;
+    // The watchdog and the search stop.
+    void onExit() override;
+
     virtual bool getIsOnclick() const { return m_isOnclick; }
     virtual void setIsOnclick(bool onclick) { m_isOnclick = onclick; }
 
@@ -69,6 +79,9 @@ public:
     static bool contains(std::string& name, std::string& word);
     // The fields of a found-device text ("name&address&distance"), empty ones included.
     static std::vector<std::string> splitFound(const std::string& found);
+    // The name and address of a found-device text; false when it carries no address
+    // (such a device cannot be connected).
+    static bool deviceOf(const std::string& found, std::string& name, std::string& address);
 
     // Empties both arrays and the list view.
     void clearSynchornization();
@@ -115,6 +128,15 @@ public:
 
 protected:
     explicit BluePanelBase(const Style& style) : m_style(style) {}
+
+    // A scene holding one new panel of the kind.
+    template <typename Panel>
+    static engine::Scene* sceneWith() {
+        engine::Scene* scene = engine::Scene::create();
+        if (!scene) return nullptr;
+        if (Panel* panel = Panel::create()) scene->addChild(panel);
+        return scene;
+    }
 
     // The text of the connecting label, in the current language.
     virtual std::string connectingText() const = 0;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/ClipLayer.h"
 #include "app/CultrureService.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
@@ -50,20 +49,11 @@ BluetoothlistScene::BluetoothlistScene() : BluePanelBase(listStyle()) {}
 
 BluetoothlistScene::~BluetoothlistScene() = default;
 
-engine::Scene* BluetoothlistScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (!scene) return nullptr;
-    if (BluetoothlistScene* panel = create()) scene->addChild(panel);
-    return scene;
-}
+engine::Scene* BluetoothlistScene::createScene() { return sceneWith<BluetoothlistScene>(); }
 
 bool BluetoothlistScene::init() {
-    if (!engine::Layer::init()) return false;
     m_acceptedWords = {"QVbot"};
-    resetConnectionState();
-    initUI();
-    if (ClipLayer* clip = ClipLayer::create()) addChild(clip, kClipLayerZOrder);
-    return true;
+    return BluePanelBase::init();
 }
 
 void BluetoothlistScene::initUI() {
@@ -118,24 +108,13 @@ void BluetoothlistScene::onEnter() {
 }
 
 void BluetoothlistScene::onEnterTransitionDidFinish() {
-    engine::Layer::onEnterTransitionDidFinish();
-    BlueService* link = BlueService::getInstance();
-    link->enableBluetooth();
-    link->resetVariable();
-    subscribe("deviceConnected", [this](engine::EventCustom* event) { Application_ConnectedCallFunc(event); });
-    subscribe("deviceConnectedFailed",
-              [this](engine::EventCustom* event) { Application_FaildConnectedCallFunc(event); });
-    subscribe("deviceShakeHandle",
-              [this](engine::EventCustom* event) { Application_eventDeviceShakeHandleCallfunc(event); });
-    subscribe("requestRegistEnd", [this](engine::EventCustom* event) { Application_eventRegistEndCallfunc(event); });
+    BluePanelBase::onEnterTransitionDidFinish();
     m_searchCountdown = kEntrySearchSeconds;
     Refresh();
 }
 
 void BluetoothlistScene::onExit() {
-    engine::Layer::onExit();
-    unschedule(kWatchdogKey);
-    BlueService::getInstance()->stopScan();
+    BluePanelBase::onExit();
     BlueNameData* names = BlueNameData::getInstance();
     if (names->getCurBluetoothlistLayer() == this) names->setCurBluetoothlistLayer(nullptr);
 }
@@ -196,12 +175,9 @@ void BluetoothlistScene::backBtnClick(engine::Ref* /*sender*/, engine::ui::Widge
 }
 
 void BluetoothlistScene::addBluetoothList(std::string found) {
-    const std::vector<std::string> fields = splitFound(found);
-    if (fields.size() < 2) return;
-    std::string name = fields[0];
-    const std::string& address = fields[1];
-    // A device without an address cannot be connected.
-    if (address.empty()) return;
+    std::string name;
+    std::string address;
+    if (!deviceOf(found, name, address)) return;
     if (!contains(name, m_acceptedWords)) return;
     for (const std::string& listed : m_addresses) {
         if (listed == address) return;

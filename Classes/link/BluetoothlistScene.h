@@ -31,7 +31,7 @@ public:
     ~BluetoothlistScene() override;
 
     bool init() override;
-    void initUI();
+    void initUI() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;

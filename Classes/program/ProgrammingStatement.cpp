@@ -16,6 +16,44 @@ inline unsigned char low8(int value)
 
 constexpr int kFrameLength = 20;
 
+// A count at bytes 2-3; byte 4 says whether it names a register instead.
+void putCount(unsigned char* b, int count, int registerFlag)
+{
+    Fmt::putU16(count, b + 2);
+    b[4] = low8(registerFlag);
+}
+
+// A register and a sensor: the register at byte 2, the sensor id at 3 and
+// the kind of reading at 5, whichever way the value goes.
+void putRegisterSensor(unsigned char* b, char reg, char sensorId, char kind)
+{
+    b[2] = low8(reg);
+    b[3] = low8(sensorId);
+    b[5] = low8(kind);
+}
+
+// The device form: three values at bytes 2-4, the spare device id at 9.
+void putDeviceValues(unsigned char* b, char value1, char value2, char value3, char spareId)
+{
+    b[2] = low8(value1);
+    b[3] = low8(value2);
+    b[4] = low8(value3);
+    b[9] = low8(spareId);
+}
+
+// The phone's answer to the controller's value request: header 55 02 06 00,
+// zeros up to the payload the caller writes.
+void startReplyFrame(unsigned char* frame)
+{
+    for (int i = 0; i < kFrameLength; ++i) {
+        frame[i] = 0;
+    }
+    frame[0] = 0x55;
+    frame[1] = 0x02;
+    frame[2] = 0x06;
+    frame[3] = 0x00;
+}
+
 void finishReplyFrame(unsigned char* frame)
 {
     QVCommand::seal(frame);
@@ -101,8 +139,7 @@ unsigned char* ProgrammingStatement::loop_for_limited_begin(int count, int regis
                                                             int second)
 {
     unsigned char* b = append(Fmt::kLoop, low8(loopId), next, second);
-    Fmt::putU16(count, b + 2);
-    b[4] = low8(registerFlag);
+    putCount(b, count, registerFlag);
     return b;
 }
 
@@ -134,16 +171,14 @@ unsigned char* ProgrammingStatement::loop_break(int next, int second)
 unsigned char* ProgrammingStatement::delay_100ms(int count, int registerFlag, int next, int second)
 {
     unsigned char* b = append(Fmt::kWait, 0x01, next, second);
-    Fmt::putU16(count, b + 2);
-    b[4] = low8(registerFlag);
+    putCount(b, count, registerFlag);
     return b;
 }
 
 unsigned char* ProgrammingStatement::delay_1s(int count, int registerFlag, int next, int second)
 {
     unsigned char* b = append(Fmt::kWait, 0x02, next, second);
-    Fmt::putU16(count, b + 2);
-    b[4] = low8(registerFlag);
+    putCount(b, count, registerFlag);
     return b;
 }
 
@@ -165,9 +200,7 @@ unsigned char* ProgrammingStatement::assignment_value_all(char dst, float value,
 unsigned char* ProgrammingStatement::assignment_sensor(char dst, char sensorId, char reading, int next, int second)
 {
     unsigned char* b = append(Fmt::kAssign, 0x02, next, second);
-    b[2] = low8(dst);
-    b[3] = low8(sensorId);
-    b[5] = low8(reading);
+    putRegisterSensor(b, dst, sensorId, reading);
     return b;
 }
 
@@ -175,9 +208,7 @@ unsigned char* ProgrammingStatement::sensor_assignment(char src, char sensorId, 
                                                        int second)
 {
     unsigned char* b = append(Fmt::kAssign, 0x03, next, second);
-    b[2] = low8(src);
-    b[3] = low8(sensorId);
-    b[5] = low8(outputKind);
+    putRegisterSensor(b, src, sensorId, outputKind);
     return b;
 }
 
@@ -325,11 +356,7 @@ unsigned char* ProgrammingStatement::equip_midi_control(char instrument, char no
 
 unsigned char* ProgrammingStatement::equip_precussion_control(char note, int next, int second)
 {
-    unsigned char* b = append(Fmt::kMidi, 0x00, next, second);
-    b[3] = low8(note);
-    b[4] = 0x7F;
-    b[5] = 0x09; // drum channel
-    return b;
+    return equip_midi_control(0, note, 0x09 /* drum channel */, 0, next, second);
 }
 
 unsigned char* ProgrammingStatement::equip_midi_switch_control(char sub, int next, int second)
@@ -353,10 +380,7 @@ unsigned char* ProgrammingStatement::equip_sensor_get(char reg1, char reg2, char
                                                       char operation, char spareId, int next, int second)
 {
     unsigned char* b = append(low8(deviceId), low8(operation), next, second);
-    b[2] = low8(reg1);
-    b[3] = low8(reg2);
-    b[4] = low8(reg3);
-    b[9] = low8(spareId);
+    putDeviceValues(b, reg1, reg2, reg3, spareId);
     return b;
 }
 
@@ -365,11 +389,8 @@ unsigned char* ProgrammingStatement::equip_sensor_set(char value1, char value2, 
                                                       int second)
 {
     unsigned char* b = append(low8(deviceId), low8(operation), next, second);
-    b[2] = low8(value1);
-    b[3] = low8(value2);
-    b[4] = low8(value3);
+    putDeviceValues(b, value1, value2, value3, spareId);
     b[5] = low8(registerFlag);
-    b[9] = low8(spareId);
     return b;
 }
 
@@ -377,13 +398,7 @@ unsigned char* ProgrammingStatement::board_sensor(char deviceId, char operation,
                                                   char value3, char registerFlag, char spareId, int next,
                                                   int second)
 {
-    unsigned char* b = append(low8(deviceId), low8(operation), next, second);
-    b[2] = low8(value1);
-    b[3] = low8(value2);
-    b[4] = low8(value3);
-    b[5] = low8(registerFlag);
-    b[9] = low8(spareId);
-    return b;
+    return equip_sensor_set(value1, value2, value3, deviceId, operation, registerFlag, spareId, next, second);
 }
 
 unsigned char* ProgrammingStatement::sensorHIDMouse_assignment(char b0, char b1, char b2, char b3, char b4,
@@ -472,13 +487,7 @@ unsigned char* ProgrammingStatement::getGPSVirtualSensor(unsigned char* frame, c
     if (frame == nullptr) {
         return nullptr;
     }
-    for (int i = 0; i < kFrameLength; ++i) {
-        frame[i] = 0;
-    }
-    frame[0] = 0x55;
-    frame[1] = 0x02;
-    frame[2] = 0x06;
-    frame[3] = 0x00;
+    startReplyFrame(frame);
     frame[4] = low8(registerId);
     Fmt::putTruncatedNumber(value, frame + 5);
     finishReplyFrame(frame);
@@ -490,13 +499,7 @@ unsigned char* ProgrammingStatement::getGPSVirtualSensor(unsigned char* frame, c
     if (frame == nullptr) {
         return nullptr;
     }
-    for (int i = 0; i < kFrameLength; ++i) {
-        frame[i] = 0;
-    }
-    frame[0] = 0x55;
-    frame[1] = 0x02;
-    frame[2] = 0x06;
-    frame[3] = 0x00;
+    startReplyFrame(frame);
     frame[4] = low8(b4);
     frame[5] = low8(b5);
     frame[6] = low8(b6);

@@ -5,16 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <type_traits>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "ServiceTestKit.h"
+#include "SimulatedLinkKit.h"
 #include "app/GlobalConstants.h"
 #include "config/ConfigDataManager.h"
-#include "controller/SimulatedController.h"
-#include "java/standins/SimBluetoothTransport.h"
-#include "java/standins/StandIns.h"
 #include "program/CallbackVarValue.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
@@ -49,43 +47,17 @@ protected:
         EngineFixture::SetUp();
         ProgrammingData::deleteProgrammingData();
         ProgrammingStatement::deleteProgrammingStatement();
-        sim::TransportOptions options;
-        options.realTime = false;
-        options.connectDelay = 0.05;
         sim::ControllerConfig config;
         config.sensors = {wiredSensor(0x21, 0x50, 3, 1), wiredSensor(0x22, 0x33, 5, 2)};
-        transport_ = std::make_shared<javapart::SimBluetoothTransport>(config, options);
-        javapart::StandInOptions java;
-        java.transport = transport_;
-        standIns_ = &javapart::installStandIns(java);
-        link_ = BlueService::getInstance();
+        sim_ = std::make_unique<simlink::SimulatedLink>(config);
     }
     void TearDown() override
     {
-        javapart::uninstallStandIns();
-        transport_.reset();
+        sim_.reset();
         ProgrammingStatement::deleteProgrammingStatement();
         ProgrammingData::deleteProgrammingData();
         ConfigDataManager::destroyInstance();
         EngineFixture::TearDown();
-    }
-
-    // Simulated time and engine frames move on together.
-    void run(double seconds)
-    {
-        const double dt = 0.01;
-        for (double t = 0.0; t < seconds; t += dt) {
-            transport_->sim().tick(dt);
-            ASSERT_TRUE(standIns_->settle());
-            step();
-        }
-    }
-    template <typename Fn>
-    auto controller(Fn fn)
-    {
-        std::decay_t<decltype(fn(std::declval<sim::SimulatedController&>()))> result{};
-        transport_->sim().withController([&](sim::SimulatedController& c) { result = fn(c); });
-        return result;
     }
 
     // A program of a few dozen instructions, as the blocks emit it.
@@ -113,50 +85,43 @@ protected:
     }
 
     testsupport::TempDir dir_;
-    std::shared_ptr<javapart::SimBluetoothTransport> transport_;
-    javapart::StandIns* standIns_ = nullptr;
-    BlueService* link_ = nullptr;
+    std::unique_ptr<simlink::SimulatedLink> sim_;
 };
 
 } // namespace
 
 TEST_F(DownloadEndToEnd, ProgramReachesTheControllerByteExactAndRunsWithThePhone)
 {
-    const sim::ControllerConfig config;
-    link_->connect(config.address);
-    run(0.3);
-    ASSERT_TRUE(link_->getIsShakeHands());
+    ASSERT_TRUE(sim_->connect());
 
     // The phone sensors get their registers; the controller reports its wired sensors.
-    link_->VirtualCallfun();
-    run(1.0);
-    const auto longitudeReg = controller([](sim::SimulatedController& c) {
+    sim_->link()->VirtualCallfun();
+    sim_->run(1.0);
+    const auto longitudeReg = sim_->controller([](sim::SimulatedController& c) {
         return c.phoneRegister(sim::PhoneValue::Longitude);
     });
     ASSERT_TRUE(longitudeReg.has_value());
     EXPECT_EQ(SensorPhoneValueS::shared().longitudeReg, *longitudeReg);
-    ASSERT_TRUE(controller([](sim::SimulatedController& c) {
+    ASSERT_TRUE(sim_->controller([](sim::SimulatedController& c) {
         for (const auto& report : c.config().sensors) {
             c.sendSensorAdded(report);
         }
         return true;
     }));
-    run(0.1);
+    sim_->run(0.1);
 
     const std::vector<Payload> program = compile();
     ASSERT_EQ(program.size(), 35u);
     ProgrammingData::getInstance()->getVecSensor() = {0x22, 0x21};
 
     EventLog finished(kFinishCardByteCommandEvent);
-    ASSERT_TRUE(link_->runProgram(ProgrammingStatement::getInstance()->getVecBYTE()));
-    ProgrammingStatement::deleteProgrammingStatement();
-    run(3.0);
+    const std::optional<sim::DownloadedProgram> kept = sim_->download();
+    ASSERT_TRUE(kept.has_value());
     ASSERT_EQ(finished.count(), 1u);
 
-    const sim::DownloadedProgram kept = controller([](sim::SimulatedController& c) { return c.program(); });
-    EXPECT_TRUE(kept.complete);
-    EXPECT_EQ(kept.declaredInstructions, program.size());
-    EXPECT_EQ(kept.instructions, program);
+    EXPECT_TRUE(kept->complete);
+    EXPECT_EQ(kept->declaredInstructions, program.size());
+    EXPECT_EQ(kept->instructions, program);
     Payload r22{};
     r22[0] = 0x22;
     r22[1] = 0x33;
@@ -167,25 +132,25 @@ TEST_F(DownloadEndToEnd, ProgramReachesTheControllerByteExactAndRunsWithThePhone
     r21[1] = 0x50;
     r21[2] = 3;
     r21[8] = 1;
-    EXPECT_EQ(kept.registers, (std::vector<Payload>{r22, r21}));
-    EXPECT_TRUE(controller([](sim::SimulatedController& c) { return c.running(); }));
-    EXPECT_EQ(controller([](sim::SimulatedController& c) { return c.pacingOverruns(); }), 0u);
-    EXPECT_EQ(controller([](sim::SimulatedController& c) { return c.rejected().size(); }), 0u);
+    EXPECT_EQ(kept->registers, (std::vector<Payload>{r22, r21}));
+    EXPECT_TRUE(sim_->controller([](sim::SimulatedController& c) { return c.running(); }));
+    EXPECT_EQ(sim_->controller([](sim::SimulatedController& c) { return c.pacingOverruns(); }), 0u);
+    EXPECT_EQ(sim_->controller([](sim::SimulatedController& c) { return c.rejected().size(); }), 0u);
 
     // While it runs the program asks for the phone's longitude and shows a variable.
-    standIns_->sdkCommonUtils().setLocation("116.39", "39.9");
+    sim_->standIns().sdkCommonUtils().setLocation("116.39", "39.9");
     std::vector<std::pair<int, float>> shown;
     auto* listener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
         "CallbackScreenVarValue", [&](engine::EventCustom* event) {
             const auto* report = static_cast<const CallbackVarValue*>(event->getUserData());
             shown.emplace_back(report->screen, report->value);
         });
-    ASSERT_TRUE(controller([](sim::SimulatedController& c) { return c.requestPhoneValue(sim::PhoneValue::Longitude); }));
-    ASSERT_TRUE(controller([](sim::SimulatedController& c) { return c.sendVariableReport(2, 300.5); }));
-    run(0.1);
+    ASSERT_TRUE(sim_->controller([](sim::SimulatedController& c) { return c.requestPhoneValue(sim::PhoneValue::Longitude); }));
+    ASSERT_TRUE(sim_->controller([](sim::SimulatedController& c) { return c.sendVariableReport(2, 300.5); }));
+    sim_->run(0.1);
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 
-    const auto answers = controller([](sim::SimulatedController& c) { return c.phoneAnswers(); });
+    const auto answers = sim_->controller([](sim::SimulatedController& c) { return c.phoneAnswers(); });
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].reg, *longitudeReg);
     EXPECT_NEAR(answers[0].number(), 116.39, 1e-9);
@@ -193,9 +158,9 @@ TEST_F(DownloadEndToEnd, ProgramReachesTheControllerByteExactAndRunsWithThePhone
     EXPECT_EQ(shown[0].first, 2);
     EXPECT_FLOAT_EQ(shown[0].second, 300.5f);
 
-    link_->stopProgram();
-    run(0.2);
-    EXPECT_FALSE(controller([](sim::SimulatedController& c) { return c.running(); }));
-    EXPECT_EQ(controller([](sim::SimulatedController& c) { return static_cast<int>(c.mode()); }), 11);
+    sim_->link()->stopProgram();
+    sim_->run(0.2);
+    EXPECT_FALSE(sim_->controller([](sim::SimulatedController& c) { return c.running(); }));
+    EXPECT_EQ(sim_->controller([](sim::SimulatedController& c) { return static_cast<int>(c.mode()); }), 11);
     EXPECT_EQ(finished.count(), 1u);
 }

@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "program/SensorTool.h"
 #include "program/blocks/ElementBase.h"
@@ -105,6 +106,27 @@ protected:
         advance(0.25f);
     }
     static std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
+
+    // The item buttons of a list of the open popup's panel, in list order.
+    static std::vector<engine::ui::Button*> items(const char* list) {
+        std::vector<engine::ui::Button*> out;
+        auto* view = dynamic_cast<engine::ui::ListView*>(popup()->getImgBg()->getChildByName(list));
+        if (!view) return out;
+        for (engine::ui::Widget* row : view->getItems()) {
+            for (engine::Node* child : row->getChildren()) {
+                if (auto* b = dynamic_cast<engine::ui::Button*>(child)) out.push_back(b);
+            }
+        }
+        return out;
+    }
+    // The tags of the buttons that are disabled (chosen), in order.
+    static std::vector<int> disabledTags(const std::vector<engine::ui::Button*>& buttons) {
+        std::vector<int> tags;
+        for (engine::ui::Button* b : buttons) {
+            if (!b->isEnabled()) tags.push_back(b->getTag());
+        }
+        return tags;
+    }
 
     RecordingOwner* owner_ = nullptr;
 };

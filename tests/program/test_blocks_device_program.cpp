@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -12,10 +13,7 @@
 #include "RegistryTestKit.h"
 #include "app/GlobalConstants.h"
 #include "app/JsonRead.h"
-#include "controller/SimulatedController.h"
-#include "java/standins/SimBluetoothTransport.h"
-#include "java/standins/StandIns.h"
-#include "link/BlueService.h"
+#include "link/SimulatedLinkKit.h"
 
 namespace {
 
@@ -211,56 +209,14 @@ TEST_F(DeviceProgram, BlocksOfSeveralOrNoInstructionsKeepTheNumbering)
                                     }));
 }
 
-using Payload = sim::WireFrame::Payload;
+using simlink::Payload;
+using simlink::payload;
 
-Payload payload(const std::string& hex)
-{
-    const std::array<unsigned char, 14> bytes = testhex::array<14>(hex);
-    Payload p{};
-    std::copy(bytes.begin(), bytes.end(), p.begin());
-    return p;
-}
-
-class DeviceDownload : public DeviceProgram {
-protected:
-    void SetUp() override
-    {
-        DeviceProgram::SetUp();
-        sim::TransportOptions options;
-        options.realTime = false;
-        options.connectDelay = 0.05;
-        transport_ = std::make_shared<javapart::SimBluetoothTransport>(sim::ControllerConfig{}, options);
-        javapart::StandInOptions java;
-        java.transport = transport_;
-        standIns_ = &javapart::installStandIns(java);
-        link_ = BlueService::getInstance();
-    }
-    void TearDown() override
-    {
-        javapart::uninstallStandIns();
-        transport_.reset();
-        DeviceProgram::TearDown();
-    }
-    void run(double seconds)
-    {
-        const double dt = 0.01;
-        for (double t = 0.0; t < seconds; t += dt) {
-            transport_->sim().tick(dt);
-            ASSERT_TRUE(standIns_->settle());
-            step();
-        }
-    }
-
-    std::shared_ptr<javapart::SimBluetoothTransport> transport_;
-    javapart::StandIns* standIns_ = nullptr;
-    BlueService* link_ = nullptr;
-};
+class DeviceDownload : public simlink::WithSimulatedLink<DeviceProgram> {};
 
 TEST_F(DeviceDownload, AProgramOfEveryFamilyReachesTheControllerByteExact)
 {
-    link_->connect(sim::ControllerConfig{}.address);
-    run(0.3);
-    ASSERT_TRUE(link_->getIsShakeHands());
+    ASSERT_TRUE(sim_->connect());
     // A new connection starts with an empty sensor list; the servo and the
     // HID module are registered on it now.
     SensorTool::getInstance()->getSensorList().clear();
@@ -298,20 +254,17 @@ TEST_F(DeviceDownload, AProgramOfEveryFamilyReachesTheControllerByteExact)
     };
 
     registrytest::EventLog finished(kFinishCardByteCommandEvent);
-    ASSERT_TRUE(link_->runProgram(ProgrammingStatement::getInstance()->getVecBYTE()));
-    ProgrammingStatement::deleteProgrammingStatement();
-    run(3.0);
+    const std::optional<sim::DownloadedProgram> program = sim_->download();
+    ASSERT_TRUE(program.has_value());
     ASSERT_EQ(finished.count(), 1u);
 
-    sim::DownloadedProgram program;
-    transport_->sim().withController([&program](sim::SimulatedController& c) { program = c.program(); });
-    EXPECT_TRUE(program.complete);
-    EXPECT_FALSE(program.failed);
-    EXPECT_EQ(program.declaredInstructions, expected.size());
-    EXPECT_EQ(program.instructions, expected);
+    EXPECT_TRUE(program->complete);
+    EXPECT_FALSE(program->failed);
+    EXPECT_EQ(program->declaredInstructions, expected.size());
+    EXPECT_EQ(program->instructions, expected);
 
-    link_->stopProgram();
-    run(0.2);
+    sim_->link()->stopProgram();
+    sim_->run(0.2);
 }
 
 }  // namespace

@@ -3,75 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BlockTestKit.h"
 #include "RegistryTestKit.h"
 #include "app/GlobalConstants.h"
-#include "controller/SimulatedController.h"
-#include "java/standins/SimBluetoothTransport.h"
-#include "java/standins/StandIns.h"
-#include "link/BlueService.h"
+#include "link/SimulatedLinkKit.h"
 
 namespace {
 
-using Payload = sim::WireFrame::Payload;
+using simlink::Payload;
+using simlink::payload;
 
-class BlockDownload : public blocktest::BlockTest {
-protected:
-    void SetUp() override
-    {
-        BlockTest::SetUp();
-        sim::TransportOptions options;
-        options.realTime = false;
-        options.connectDelay = 0.05;
-        transport_ = std::make_shared<javapart::SimBluetoothTransport>(sim::ControllerConfig{}, options);
-        javapart::StandInOptions java;
-        java.transport = transport_;
-        standIns_ = &javapart::installStandIns(java);
-        link_ = BlueService::getInstance();
-    }
-    void TearDown() override
-    {
-        javapart::uninstallStandIns();
-        transport_.reset();
-        BlockTest::TearDown();
-    }
-    void run(double seconds)
-    {
-        const double dt = 0.01;
-        for (double t = 0.0; t < seconds; t += dt) {
-            transport_->sim().tick(dt);
-            ASSERT_TRUE(standIns_->settle());
-            step();
-        }
-    }
-    sim::DownloadedProgram kept()
-    {
-        sim::DownloadedProgram program;
-        transport_->sim().withController([&program](sim::SimulatedController& c) { program = c.program(); });
-        return program;
-    }
-
-    std::shared_ptr<javapart::SimBluetoothTransport> transport_;
-    javapart::StandIns* standIns_ = nullptr;
-    BlueService* link_ = nullptr;
-};
-
-Payload payload(const std::string& hex)
-{
-    const std::array<unsigned char, 14> bytes = testhex::array<14>(hex);
-    Payload p{};
-    std::copy(bytes.begin(), bytes.end(), p.begin());
-    return p;
-}
+class BlockDownload : public simlink::WithSimulatedLink<blocktest::BlockTest> {};
 
 TEST_F(BlockDownload, EveryFlowBlockReachesTheControllerByteExact)
 {
-    link_->connect(sim::ControllerConfig{}.address);
-    run(0.3);
-    ASSERT_TRUE(link_->getIsShakeHands());
+    ASSERT_TRUE(sim_->connect());
 
     // start
     //   counted loop x3 { wait 0.5; timed loop 1.5 s { break }; switch }
@@ -109,21 +59,19 @@ TEST_F(BlockDownload, EveryFlowBlockReachesTheControllerByteExact)
     };
 
     registrytest::EventLog finished(kFinishCardByteCommandEvent);
-    ASSERT_TRUE(link_->runProgram(ProgrammingStatement::getInstance()->getVecBYTE()));
     // The editor drops its emitter at the next compile; the link keeps its own copy.
-    ProgrammingStatement::deleteProgrammingStatement();
-    run(3.0);
+    const std::optional<sim::DownloadedProgram> program = sim_->download();
+    ASSERT_TRUE(program.has_value());
     ASSERT_EQ(finished.count(), 1u);
 
-    const sim::DownloadedProgram program = kept();
-    EXPECT_TRUE(program.complete);
-    EXPECT_FALSE(program.failed);
-    EXPECT_EQ(program.declaredInstructions, expected.size());
-    EXPECT_EQ(program.instructions, expected);
-    EXPECT_TRUE(program.registers.empty());
+    EXPECT_TRUE(program->complete);
+    EXPECT_FALSE(program->failed);
+    EXPECT_EQ(program->declaredInstructions, expected.size());
+    EXPECT_EQ(program->instructions, expected);
+    EXPECT_TRUE(program->registers.empty());
 
-    link_->stopProgram();
-    run(0.2);
+    sim_->link()->stopProgram();
+    sim_->run(0.2);
 }
 
 }  // namespace

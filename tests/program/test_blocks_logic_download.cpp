@@ -4,72 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <type_traits>
-#include <utility>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "LogicPrograms.h"
 #include "LogicTestKit.h"
 #include "RegistryTestKit.h"
 #include "app/GlobalConstants.h"
-#include "controller/SimulatedController.h"
-#include "java/standins/SimBluetoothTransport.h"
-#include "java/standins/StandIns.h"
-#include "link/BlueService.h"
+#include "link/SimulatedLinkKit.h"
 
 namespace {
 
-using Payload = sim::WireFrame::Payload;
+using simlink::Payload;
 
-class LogicDownloadTest : public logictest::LogicTest {
-protected:
-    void SetUp() override
-    {
-        LogicTest::SetUp();
-        sim::TransportOptions options;
-        options.realTime = false;
-        options.connectDelay = 0.05;
-        transport_ = std::make_shared<javapart::SimBluetoothTransport>(sim::ControllerConfig{}, options);
-        javapart::StandInOptions java;
-        java.transport = transport_;
-        standIns_ = &javapart::installStandIns(java);
-        link_ = BlueService::getInstance();
-    }
-    void TearDown() override
-    {
-        javapart::uninstallStandIns();
-        transport_.reset();
-        LogicTest::TearDown();
-    }
-
-    // Simulated time and engine frames move on together.
-    void run(double seconds)
-    {
-        const double dt = 0.01;
-        for (double t = 0.0; t < seconds; t += dt) {
-            transport_->sim().tick(dt);
-            ASSERT_TRUE(standIns_->settle());
-            step();
-        }
-    }
-    template <typename Fn>
-    auto controller(Fn fn)
-    {
-        std::decay_t<decltype(fn(std::declval<sim::SimulatedController&>()))> result{};
-        transport_->sim().withController([&](sim::SimulatedController& c) { result = fn(c); });
-        return result;
-    }
-
-    std::shared_ptr<javapart::SimBluetoothTransport> transport_;
-    javapart::StandIns* standIns_ = nullptr;
-    BlueService* link_ = nullptr;
-};
+class LogicDownloadTest : public simlink::WithSimulatedLink<logictest::LogicTest> {};
 
 TEST_F(LogicDownloadTest, EveryLogicBlockReachesTheControllerByteExact)
 {
-    link_->connect(sim::ControllerConfig{}.address);
-    run(0.3);
-    ASSERT_TRUE(link_->getIsShakeHands());
+    ASSERT_TRUE(sim_->connect());
 
     ElementBase* begin = logictest::buildEveryLogicBlock(*this);
     const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
@@ -80,24 +33,22 @@ TEST_F(LogicDownloadTest, EveryLogicBlockReachesTheControllerByteExact)
     }
 
     registrytest::EventLog finished(kFinishCardByteCommandEvent);
-    ASSERT_TRUE(link_->runProgram(ProgrammingStatement::getInstance()->getVecBYTE()));
     // The link sends from its own copy.
-    ProgrammingStatement::deleteProgrammingStatement();
-    run(3.0);
+    const std::optional<sim::DownloadedProgram> kept = sim_->download();
+    ASSERT_TRUE(kept.has_value());
     ASSERT_EQ(finished.count(), 1u);
 
-    const sim::DownloadedProgram kept = controller([](sim::SimulatedController& c) { return c.program(); });
-    EXPECT_TRUE(kept.complete);
-    EXPECT_EQ(kept.declaredInstructions, expected.size());
-    EXPECT_EQ(kept.instructions, expected);
-    EXPECT_TRUE(controller([](sim::SimulatedController& c) { return c.running(); }));
-    EXPECT_EQ(controller([](sim::SimulatedController& c) { return c.rejected().size(); }), 0u);
+    EXPECT_TRUE(kept->complete);
+    EXPECT_EQ(kept->declaredInstructions, expected.size());
+    EXPECT_EQ(kept->instructions, expected);
+    EXPECT_TRUE(sim_->controller([](sim::SimulatedController& c) { return c.running(); }));
+    EXPECT_EQ(sim_->controller([](sim::SimulatedController& c) { return c.rejected().size(); }), 0u);
     // The display block's screen is the one the run-time panel will show.
     EXPECT_EQ(ProgrammingData::getInstance()->getMapContainScreen(), (std::map<int, int>{{2, 1}}));
 
-    link_->stopProgram();
-    run(0.2);
-    EXPECT_FALSE(controller([](sim::SimulatedController& c) { return c.running(); }));
+    sim_->link()->stopProgram();
+    sim_->run(0.2);
+    EXPECT_FALSE(sim_->controller([](sim::SimulatedController& c) { return c.running(); }));
 }
 
 }  // namespace

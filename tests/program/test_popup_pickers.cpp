@@ -23,30 +23,11 @@ using engine::ui::Button;
 
 class PickerTest : public PopupTest {
 protected:
-    // The item buttons of a list, in list order.
-    static std::vector<Button*> items(const char* list) {
-        std::vector<Button*> out;
-        auto* view = dynamic_cast<engine::ui::ListView*>(popup()->getImgBg()->getChildByName(list));
-        if (!view) return out;
-        for (engine::ui::Widget* row : view->getItems()) {
-            for (engine::Node* child : row->getChildren()) {
-                if (auto* b = dynamic_cast<Button*>(child)) out.push_back(b);
-            }
-        }
-        return out;
-    }
     static std::string label(Button* b) {
         for (engine::Node* child : b->getChildren()) {
             if (auto* t = dynamic_cast<engine::ui::Text*>(child)) return t->getString();
         }
         return "";
-    }
-    static std::vector<int> disabledTags(const std::vector<Button*>& buttons) {
-        std::vector<int> tags;
-        for (Button* b : buttons) {
-            if (!b->isEnabled()) tags.push_back(b->getTag());
-        }
-        return tags;
     }
     // Every text under the popup's messages (the alert dialogs at z-order 300).
     static std::vector<std::string> alerts() {

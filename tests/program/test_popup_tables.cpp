@@ -21,17 +21,6 @@ using engine::ui::Button;
 
 class TablePickerTest : public PopupTest {
 protected:
-    static std::vector<Button*> items(const char* list) {
-        std::vector<Button*> out;
-        auto* view = dynamic_cast<engine::ui::ListView*>(popup()->getImgBg()->getChildByName(list));
-        if (!view) return out;
-        for (engine::ui::Widget* row : view->getItems()) {
-            for (engine::Node* child : row->getChildren()) {
-                if (auto* b = dynamic_cast<Button*>(child)) out.push_back(b);
-            }
-        }
-        return out;
-    }
     static std::vector<std::string> labels(const char* list) {
         std::vector<std::string> out;
         for (Button* b : items(list)) {
@@ -43,13 +32,8 @@ protected:
         }
         return out;
     }
-    static std::vector<int> disabledTags(const char* list) {
-        std::vector<int> tags;
-        for (Button* b : items(list)) {
-            if (!b->isEnabled()) tags.push_back(b->getTag());
-        }
-        return tags;
-    }
+    using PopupTest::disabledTags;
+    static std::vector<int> disabledTags(const char* list) { return disabledTags(items(list)); }
     static ProgrammingData* store() { return ProgrammingData::getInstance(); }
 };
 

@@ -299,6 +299,11 @@ private:
     void beginMusicKind(engine::ui::Text*& shown, const std::string& first);
     void endMusicKind(engine::ui::Text* shown);
     void addSlaveItem(const std::string& shown, const std::string& value);
+    // A symbol picker: the held value shown in the box's text, every symbol button wired,
+    // and the one of the held value chosen.
+    void buildSymbolPicker(engine::ui::Text*& shown, const char* box, const char* field, TouchHandler handler);
+    // The loop keypad for time and count, the "Infinite" panel and text otherwise.
+    void showLoopPanels(const std::string& mode);
     void scrollVariableList(int row);
 
     int m_inputNumMin = kDefaultNumMin;

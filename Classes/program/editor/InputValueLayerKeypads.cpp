@@ -181,25 +181,16 @@ void InputValueLayer::buildLoop() {
     engine::log("m_loopTitle string = %s", title.c_str());
 
     const char* activeTab = nullptr;
-    if (mode == kLoopTime || mode == kLoopCount) {
-        if (m_panelTimeAndCount) m_panelTimeAndCount->setVisible(true);
-        if (m_panelInfinite) m_panelInfinite->setVisible(false);
-        if (mode == kLoopTime) {
-            m_loopTimeStr = number;
-            if (m_txtLoopInput) m_txtLoopInput->setString(number + "s");
-            activeTab = "btn_LoopTime";
-        } else {
-            m_loopCountStr = number;
-            if (m_txtLoopInput) m_txtLoopInput->setString(number);
-            activeTab = "btn_LoopCount";
-        }
+    showLoopPanels(mode);
+    if (mode == kLoopTime) {
+        m_loopTimeStr = number;
+        if (m_txtLoopInput) m_txtLoopInput->setString(number + "s");
+        activeTab = "btn_LoopTime";
+    } else if (mode == kLoopCount) {
+        m_loopCountStr = number;
+        if (m_txtLoopInput) m_txtLoopInput->setString(number);
+        activeTab = "btn_LoopCount";
     } else if (mode == kLoopInfinite) {
-        if (m_panelTimeAndCount) m_panelTimeAndCount->setVisible(false);
-        if (m_panelInfinite) m_panelInfinite->setVisible(true);
-        if (m_txtLoopInput) {
-            m_txtLoopInput->setVisible(true);
-            m_txtLoopInput->setString(text("Infinite"));
-        }
         activeTab = "btn_LoopInfinite";
     }
     if (activeTab) choose(m_selectLoopTab, dynamic_cast<engine::ui::Button*>(panelChild(activeTab)));
@@ -213,19 +204,10 @@ void InputValueLayer::buildLoop() {
     refreshInputNameSize(m_txtLoopInput);
 }
 
-void InputValueLayer::onTouchLoopTap(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    auto* tab = dynamic_cast<engine::ui::Button*>(sender);
-    if (!ended(type) || !tab) return;
-    const std::string mode = symbolOf(tab->getName());
-    choose(m_selectLoopTab, tab);
-    if (m_loopTitle) m_loopTitle->setString(text(mode));
+void InputValueLayer::showLoopPanels(const std::string& mode) {
     if (mode == kLoopTime || mode == kLoopCount) {
         if (m_panelTimeAndCount) m_panelTimeAndCount->setVisible(true);
         if (m_panelInfinite) m_panelInfinite->setVisible(false);
-        if (m_txtLoopInput) {
-            m_txtLoopInput->setVisible(true);
-            m_txtLoopInput->setString(mode == kLoopTime ? m_loopTimeStr + "s" : m_loopCountStr);
-        }
     } else if (mode == kLoopInfinite) {
         if (m_panelTimeAndCount) m_panelTimeAndCount->setVisible(false);
         if (m_panelInfinite) m_panelInfinite->setVisible(true);
@@ -233,6 +215,19 @@ void InputValueLayer::onTouchLoopTap(engine::Ref* sender, engine::ui::Widget::To
             m_txtLoopInput->setVisible(true);
             m_txtLoopInput->setString(text("Infinite"));
         }
+    }
+}
+
+void InputValueLayer::onTouchLoopTap(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    auto* tab = dynamic_cast<engine::ui::Button*>(sender);
+    if (!ended(type) || !tab) return;
+    const std::string mode = symbolOf(tab->getName());
+    choose(m_selectLoopTab, tab);
+    if (m_loopTitle) m_loopTitle->setString(text(mode));
+    showLoopPanels(mode);
+    if ((mode == kLoopTime || mode == kLoopCount) && m_txtLoopInput) {
+        m_txtLoopInput->setVisible(true);
+        m_txtLoopInput->setString(mode == kLoopTime ? m_loopTimeStr + "s" : m_loopCountStr);
     }
     GlobalFunction::setScaleByWidth(m_loopTitle, 200.0f);
     refreshInputNameSize(m_txtLoopInput);
@@ -254,13 +249,14 @@ void InputValueLayer::onTouchLoopNumber(engine::Ref* sender, engine::ui::Widget:
 
 // ---- Symbol pickers (kinds 7, 9 and 11) ----
 
-void InputValueLayer::buildSymbol() {
-    m_txtSymbol = panelText("img_inputSymbolF", "txt_input");
+void InputValueLayer::buildSymbolPicker(engine::ui::Text*& shown, const char* box, const char* field,
+                                        TouchHandler handler) {
+    shown = panelText(box, field);
     const std::string value = holderValue();
-    if (m_txtSymbol) m_txtSymbol->setString(value);
+    if (shown) shown->setString(value);
     if (engine::Node* symbols = panelChild("Panel_symbol")) {
         for (engine::Node* child : symbols->getChildren()) {
-            wire(child, &InputValueLayer::onTouchSymbol);
+            wire(child, handler);
             auto* button = dynamic_cast<engine::ui::Button*>(child);
             if (button && symbolOf(button->getName()) == value) {
                 m_selectSymbolBtn = button;
@@ -268,24 +264,15 @@ void InputValueLayer::buildSymbol() {
             }
         }
     }
-    refreshInputNameSize(m_txtSymbol);
+    refreshInputNameSize(shown);
+}
+
+void InputValueLayer::buildSymbol() {
+    buildSymbolPicker(m_txtSymbol, "img_inputSymbolF", "txt_input", &InputValueLayer::onTouchSymbol);
 }
 
 void InputValueLayer::buildJudgementSy() {
-    m_txtJudgementSy = panelText("img_shouSymbleBg", "txt_symbolImput");
-    const std::string value = holderValue();
-    if (m_txtJudgementSy) m_txtJudgementSy->setString(value);
-    if (engine::Node* symbols = panelChild("Panel_symbol")) {
-        for (engine::Node* child : symbols->getChildren()) {
-            wire(child, &InputValueLayer::onTouchJudgementSy);
-            auto* button = dynamic_cast<engine::ui::Button*>(child);
-            if (button && symbolOf(button->getName()) == value) {
-                m_selectSymbolBtn = button;
-                button->setEnabled(false);
-            }
-        }
-    }
-    refreshInputNameSize(m_txtJudgementSy);
+    buildSymbolPicker(m_txtJudgementSy, "img_shouSymbleBg", "txt_symbolImput", &InputValueLayer::onTouchJudgementSy);
 }
 
 void InputValueLayer::onTouchSymbol(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {

@@ -60,6 +60,21 @@ std::string soundName(int index) {
     return name;
 }
 
+// The entry at index, or null when there is none.
+template <typename T>
+T* entryAt(const std::vector<T*>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : nullptr;
+}
+
+// A grey caption centred on the button, scaled to fit its width.
+void addCaption(engine::ui::Button* button, const std::string& shown) {
+    auto* caption = engine::ui::Text::create("", skin(kFont), kFontSize);
+    caption->setTextColor(kGrey);
+    caption->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    caption->setPosition(engine::Vec2(button->getContentSize().width / 2.0f, button->getContentSize().height / 2.0f));
+    button->addChild(caption);
+    GlobalFunction::setTextScaleByBgWidth(caption, shown, kLabelMargin);
+}
 
 }  // namespace
 
@@ -102,8 +117,8 @@ void InputValueLayer::buildScreen() {
 void InputValueLayer::buildMusicTypeType() {
     const int v = leadingInt(holderValue());
     const std::vector<MusicTypeType*>& categories = ProgrammingData::getInstance()->getVecMusicTypeType();
-    const bool known = v >= 0 && v < static_cast<int>(categories.size()) && categories[v];
-    beginMusicKind(m_txtMusic, known ? text(categories[v]->getKeyName()) : std::string());
+    const MusicTypeType* current = entryAt(categories, v);
+    beginMusicKind(m_txtMusic, current ? text(current->getKeyName()) : std::string());
     for (std::size_t i = 0; i < categories.size(); ++i) {
         if (!categories[i]) continue;
         const int tag = static_cast<int>(i);
@@ -121,8 +136,8 @@ void InputValueLayer::buildMusicType() {
     const int category = leadingInt(data ? data->extraValue : std::string());
     beginMusicKind(m_txtMusic, soundName(v));
     const std::vector<MusicTypeType*>& categories = ProgrammingData::getInstance()->getVecMusicTypeType();
-    if (category >= 0 && category < static_cast<int>(categories.size()) && categories[category]) {
-        for (int sound : categories[category]->getVecMusicType()) {
+    if (MusicTypeType* sounds = entryAt(categories, category)) {
+        for (int sound : sounds->getVecMusicType()) {
             engine::ui::Button* button = addListRow(musicList(), sound, soundName(sound),
                                                     &InputValueLayer::onTouchMusicType, kRowRatio, kButtonWidth,
                                                     kButtonHeight, kFontSize);
@@ -185,13 +200,7 @@ void InputValueLayer::buildMidiTones() {
         button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         button->setPosition(engine::Vec2(row->getContentSize().width / 2.0f, row->getContentSize().height / 2.0f));
         row->addChild(button);
-        auto* caption = engine::ui::Text::create("", skin(kFont), kFontSize);
-        caption->setTextColor(kGrey);
-        caption->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        caption->setPosition(
-            engine::Vec2(button->getContentSize().width / 2.0f, button->getContentSize().height / 2.0f));
-        button->addChild(caption);
-        GlobalFunction::setTextScaleByBgWidth(caption, text("CTones"), kLabelMargin);
+        addCaption(button, text("CTones"));
         wire(button, &InputValueLayer::onTouchMidiTonesType);
     }
     endMusicKind(m_txtMidi);
@@ -232,14 +241,7 @@ void InputValueLayer::buildPercussion() {
         button->setPosition(
             engine::Vec2(rowSize.width / 6.0f + column * rowSize.width / 3.0f, rowSize.height / 2.0f));
         row->addChild(button);
-        auto* caption = engine::ui::Text::create("", skin(kFont), kFontSize);
-        caption->setTextColor(kGrey);
-        caption->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        caption->setPosition(
-            engine::Vec2(button->getContentSize().width / 2.0f, button->getContentSize().height / 2.0f));
-        button->addChild(caption);
-        GlobalFunction::setTextScaleByBgWidth(caption, instruments[i] ? text(instruments[i]->getKeyName()) : "",
-                                              kLabelMargin);
+        addCaption(button, instruments[i] ? text(instruments[i]->getKeyName()) : "");
         wire(button, &InputValueLayer::onTouchPercussionType);
         markChosen(button, static_cast<int>(i) == c, m_selectPercussionBtn, nullptr, "");
     }
@@ -272,10 +274,8 @@ void InputValueLayer::onTouchMusicTypeType(engine::Ref* sender, engine::ui::Widg
     if (!takeTouch(sender, type, m_selectMusicBtn, &button)) return;
     choose(m_selectMusicBtn, button);
     const std::vector<MusicTypeType*>& categories = ProgrammingData::getInstance()->getVecMusicTypeType();
-    const int tag = button->getTag();
-    if (m_txtMusic && tag >= 0 && tag < static_cast<int>(categories.size()) && categories[tag]) {
-        m_txtMusic->setString(text(categories[tag]->getKeyName()));
-    }
+    const MusicTypeType* category = entryAt(categories, button->getTag());
+    if (m_txtMusic && category) m_txtMusic->setString(text(category->getKeyName()));
     refreshInputNameSize(m_txtMusic);
 }
 
@@ -325,9 +325,7 @@ void InputValueLayer::onTouchPercussionType(engine::Ref* sender, engine::ui::Wid
     if (!takeTouch(sender, type, m_selectPercussionBtn, &button)) return;
     choose(m_selectPercussionBtn, button);
     const std::vector<PercussionType*>& instruments = ProgrammingData::getInstance()->getVecPercussionType();
-    const int tag = button->getTag();
-    if (m_txtPercussion && tag >= 0 && tag < static_cast<int>(instruments.size()) && instruments[tag]) {
-        m_txtPercussion->setString(text(instruments[tag]->getKeyName()));
-    }
+    const PercussionType* instrument = entryAt(instruments, button->getTag());
+    if (m_txtPercussion && instrument) m_txtPercussion->setString(text(instrument->getKeyName()));
     refreshInputNameSize(m_txtPercussion);
 }
