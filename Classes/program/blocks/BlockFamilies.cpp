@@ -3,11 +3,21 @@
 
 const BlockRows& flowBlockRows();
 const BlockRows& logicBlockRows();
+const BlockRows& motorBlockRows();
+const BlockRows& encoderBlockRows();
+const BlockRows& servoBlockRows();
+const BlockRows& musicBlockRows();
+const BlockRows& hidBlockRows();
 
 const std::vector<const BlockRows*>& blockFamilies() {
     static const std::vector<const BlockRows*> families = {
         &flowBlockRows(),
         &logicBlockRows(),
+        &motorBlockRows(),
+        &encoderBlockRows(),
+        &servoBlockRows(),
+        &musicBlockRows(),
+        &hidBlockRows(),
     };
     return families;
 }
