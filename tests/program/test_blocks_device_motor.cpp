@@ -324,8 +324,12 @@ TEST_F(MotorBlocks, RowsFitTheFrameAndCloneGivesDefaults)
     EXPECT_EQ(copy->value("speed"), "10");
     EXPECT_EQ(copy->getElementType(), "EMTimeE");
     // An unknown key only refits the frame.
+    engine::Node* speed = block->parameterNode("speed");
+    speed->setContentSize(engine::Size(speed->getContentSize().width + 40.0f, speed->getContentSize().height));
+    const float before = block->getImgProgramFrame()->getContentSize().width;
     block->freshShow("nothing");
     EXPECT_EQ(block->value("speed"), "-70");
+    EXPECT_FLOAT_EQ(block->getImgProgramFrame()->getContentSize().width, before + 40.0f);
 }
 
 }  // namespace

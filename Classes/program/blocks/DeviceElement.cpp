@@ -55,6 +55,14 @@ void DeviceElement::onParameterTouched(engine::Node* button, int eventType) {
     changedData();
 }
 
+void DeviceElement::freshShow(const std::string& key) {
+    if (!paramRow(key)) {
+        changedData();
+        return;
+    }
+    ElementBase::freshShow(key);
+}
+
 engine::Node* DeviceElement::buttonOf(ElementData& data) { return data.getParent(); }
 
 std::string DeviceElement::shownText(engine::Node* button) {

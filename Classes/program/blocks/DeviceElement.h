@@ -69,6 +69,8 @@ public:
     const DeviceFace* getFace() const { return m_face; }
 
     void onParameterTouched(engine::Node* button, int eventType) override;
+    // A key the block does not have still refits the frame.
+    void freshShow(const std::string& key) override;
 
     // ---- Helpers of the family tables ----
     // The button that carries a parameter record.

@@ -229,7 +229,7 @@ void MusicElement::freshShow(const std::string& key) {
         changedData();
         return;
     }
-    ElementBase::freshShow(key);
+    DeviceElement::freshShow(key);
 }
 
 const BlockRows& musicBlockRows() {
