@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SensorTestKit.h"
+#include "engine/ui/Widget.h"
 #include "program/blocks/SensorBlocks.h"
 
 namespace {
@@ -270,6 +271,34 @@ TEST_F(SensorReading, ReadingBlocksSaveTheirValuesInTheSelfMap)
     loaded->initRapidjson(value, {});
     EXPECT_EQ(emitOne(loaded), "A5 03 03 23 00 01 00 00 00 00 00 03 00 05");
     EXPECT_EQ(make("PKSensorE")->clone()->value("PKSType"), "0") << "a copy has the defaults";
+}
+
+TEST_F(SensorReading, TouchesOpenTheSensorReadingAndVariablePickers)
+{
+    std::vector<int> opened;
+    ElementBase::setPopupFactory([&opened](int kind, engine::Node*) {
+        opened.push_back(kind);
+        return engine::Node::create();
+    });
+    for (const char* type : {"LaserSensorE", "ColorSensorE", "WLColorSensorE", "SixAxisSensorE", "FireSensorE",
+                             "CompassSensorE", "PKSensorE", "ColorSensorRGBE", "ColorSensorNTRGBE"}) {
+        ElementBase* block = make(type);
+        const std::size_t before = opened.size();
+        for (const ParamRow& param : block->getBlockRow()->params) {
+            touch(block, param.key, engine::ui::Widget::TouchEventType::ENDED);
+        }
+        EXPECT_EQ(opened.size(), before) << "a palette sample opens nothing";
+        block->setCurState(eElementStateProgram);
+        for (const ParamRow& param : block->getBlockRow()->params) {
+            touch(block, param.key, engine::ui::Widget::TouchEventType::CANCELED);
+            touch(block, param.key, engine::ui::Widget::TouchEventType::ENDED);
+        }
+        opened.push_back(-9);
+        block->setCurState(3);
+        touch(block, block->getBlockRow()->params[0].key, engine::ui::Widget::TouchEventType::ENDED);
+    }
+    EXPECT_EQ(opened, (std::vector<int>{14, 15, 2, -9, 13, 15, 2, -9, 12, 15, 2, -9, 14, 15, 2, -9, 13, 15, 2, -9,
+                                        13, 15, 2, -9, 13, 15, 2, -9, 14, 2, 2, 2, -9, 14, 0, 0, 0, -9}));
 }
 
 // ---- Colour lights ----

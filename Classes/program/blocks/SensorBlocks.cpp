@@ -92,24 +92,24 @@ void setInstruction(ElementBase& block, const std::string& text) {
 // The reading's name on its button, its range on the instruction label; a
 // value the block does not know keeps both as they are.
 std::string showReading(ElementBase& block, ElementData& data) {
-    const ReadingBlock& spec = readingBlockOf(block);
+    const ReadingBlock& family = readingBlockOf(block);
     const std::string shown = DeviceElement::shownText(DeviceElement::buttonOf(data));
-    if (!spec.fixed.empty()) {
+    if (!family.fixed.empty()) {
         if (data.value.size() != 1 || data.value[0] < '0') return shown;
         const std::size_t position = static_cast<std::size_t>(data.value[0] - '0');
-        if (position >= spec.fixed.size()) return shown;
-        setInstruction(block, spec.fixed[position].range);
-        return DeviceElement::text(spec.fixed[position].nameKey);
+        if (position >= family.fixed.size()) return shown;
+        setInstruction(block, family.fixed[position].range);
+        return DeviceElement::text(family.fixed[position].nameKey);
     }
-    const DataKeyName* entry = tableEntry(spec.sensorType, std::atoi(data.value.c_str()));
+    const DataKeyName* entry = tableEntry(family.sensorType, std::atoi(data.value.c_str()));
     if (!entry) return shown;
     std::string range = entry->getOtherData();
-    if (spec.eightColours && std::atoi(data.value.c_str()) == 0) {
+    if (family.eightColours && std::atoi(data.value.c_str()) == 0) {
         range = ConfigDataManager::getInstance()->getEightColorState() ? "0~8" : "0~12";
     }
     setInstruction(block, range);
-    if (spec.resetSteps) {
-        if (engine::Node* variable = block.parameterNode(spec.variableKey)) {
+    if (family.resetSteps) {
+        if (engine::Node* variable = block.parameterNode(family.variableKey)) {
             variable->setScale(entry->getType() != 0 ? 0.0f : 1.0f);
         }
     }
@@ -117,29 +117,29 @@ std::string showReading(ElementBase& block, ElementData& data) {
 }
 
 std::string showReadingSensor(ElementBase& block, ElementData& data) {
-    const ReadingBlock& spec = readingBlockOf(block);
+    const ReadingBlock& family = readingBlockOf(block);
     engine::Node* button = DeviceElement::buttonOf(data);
-    GlobalFunction::RefreshSensorType(&block, button, spec.sensorType, spec.settleMode);
+    GlobalFunction::RefreshSensorType(&block, button, family.sensorType, family.settleMode);
     return DeviceElement::shownText(button);
 }
 
 unsigned char* emitReading(ElementBase& block, ProgrammingStatement& out) {
-    const ReadingBlock& spec = readingBlockOf(block);
-    const int variable = DeviceElement::variableRegister(block.value(spec.variableKey));
-    const int reading = std::atoi(block.value(spec.readingKey).c_str());
+    const ReadingBlock& family = readingBlockOf(block);
+    const int variable = DeviceElement::variableRegister(block.value(family.variableKey));
+    const int reading = std::atoi(block.value(family.readingKey).c_str());
     int id = 0;
-    if (!DeviceElement::usedSensorId(block.value(spec.sensorKey), id)) return nullptr;
+    if (!DeviceElement::usedSensorId(block.value(family.sensorKey), id)) return nullptr;
     const int next = block.getNextIndex();
     const int pro = block.getProIndex();
     // A reading the table does not know (only an edited program holds one) is
     // sent as it stands, so the block still fills its statement number.
     int number = reading;
-    if (spec.fixed.empty()) {
-        if (const DataKeyName* entry = tableEntry(spec.sensorType, reading)) {
-            if (spec.resetSteps && entry->getType() != 0) return out.resetStep(static_cast<char>(id), next, pro);
+    if (family.fixed.empty()) {
+        if (const DataKeyName* entry = tableEntry(family.sensorType, reading)) {
+            if (family.resetSteps && entry->getType() != 0) return out.resetStep(static_cast<char>(id), next, pro);
             number = entry->getIndex();
         }
-    } else if (spec.attackSwitch && reading == 1) {
+    } else if (family.attackSwitch && reading == 1) {
         return out.sensor_assignment(static_cast<char>(variable), static_cast<char>(id), 1, next, pro);
     }
     return out.assignment_sensor(static_cast<char>(variable), static_cast<char>(id), static_cast<char>(number), next,
@@ -152,15 +152,15 @@ std::string presetType() {
 }
 
 template <class T, int Type, const DeviceFace* Face>
-BlockRow readingRow(const ReadingBlock& spec, const char* sensorKind, const char* readingKind, int popup,
+BlockRow readingRow(const ReadingBlock& family, const char* sensorKind, const char* readingKind, int popup,
                     const std::string& layout) {
     using S = ParamMap;
-    return {spec.typeName,
+    return {family.typeName,
             &createDevice<T, Face>,
             layout.c_str(),
-            {{spec.sensorKey, "", sensorKind, "btn_laser", popup, S::Self, "", &showReadingSensor, &presetType<Type>},
-             {spec.readingKey, "0", readingKind, "btn_type", kPopupReading, S::Self, "", &showReading},
-             {spec.variableKey, "A", "VariableE", "btn_var", kPopupVariable, S::Self, "",
+            {{family.sensorKey, "", sensorKind, "btn_laser", popup, S::Self, "", &showReadingSensor, &presetType<Type>},
+             {family.readingKey, "0", readingKind, "btn_type", kPopupReading, S::Self, "", &showReading},
+             {family.variableKey, "A", "VariableE", "btn_var", kPopupVariable, S::Self, "",
               &DeviceElement::showKeyAndValue<kVariable>}},
             &emitReading,
             {{"img_icon"}, {"btn_laser"}, {"btn_type"}, {"txt_instruction"}, {"btn_var"}}};
