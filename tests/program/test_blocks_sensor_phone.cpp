@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SensorTestKit.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
 #include "program/blocks/BlockGroupJson.h"
 #include "program/blocks/RockerBtnSensorElement.h"
@@ -158,6 +159,10 @@ TEST_F(PhoneSensors, PhoneSensorNamesRangesAndReads)
         EXPECT_EQ(instruction(phone), range) << type;
     }
     EXPECT_EQ(shown(phone, "VirtualS"), "None");
+    auto* icon = dynamic_cast<engine::ui::ImageView*>(static_cast<VirtualSensorElement*>(phone)->getImgIcon());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getRenderFile(), ConfigDataManager::getInstance()->fullPathForSkin("helpInterface/sensorLatitudeActive.png"))
+        << "a type without an icon keeps the one shown before";
 
     phone->setValue("VirtualS", "147");
     EXPECT_EQ(emitOne(phone), "A3 61 00 00 00 00 00 00 00 00 00 03 00 05");

@@ -42,8 +42,8 @@ void setInstruction(ElementBase& block, const std::string& text) {
 }
 
 void loadIcon(ElementBase& block, const char* path) {
-    engine::Node* root = block.getLayoutRoot();
-    if (auto* icon = dynamic_cast<engine::ui::ImageView*>(root ? root->findChildByName("img_icon") : nullptr)) {
+    auto* owner = dynamic_cast<IconSensorElement*>(&block);
+    if (auto* icon = dynamic_cast<engine::ui::ImageView*>(owner ? owner->getImgIcon() : nullptr)) {
         icon->loadTexture(ConfigDataManager::getInstance()->fullPathForSkin(path));
     }
 }
@@ -301,6 +301,12 @@ const DeviceFace kRockerFace{{{"txt_instruction", "0~1", false}},
 std::vector<RowSlot> typedReadRow() { return {{"img_icon"}, {"btn_virtualSensor"}, {"txt_instruction"}, {"btn_var"}}; }
 
 }  // namespace
+
+bool IconSensorElement::initUI() {
+    if (!DeviceElement::initUI()) return false;
+    if (engine::Node* root = getLayoutRoot()) m_imgIcon = root->findChildByName("img_icon");
+    return true;
+}
 
 void FixedSensorElement::changedData() {
     DeviceElement::changedData();

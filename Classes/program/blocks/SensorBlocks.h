@@ -28,8 +28,22 @@ public:
 };
 
 class VTimeSensorElement : public FixedSensorElement {};
-class VirtualSensorElement : public DeviceElement {};
-class MasterSensorElement : public DeviceElement {};
+// The phone-sensor and built-in-sensor blocks change their icon with the
+// sensor they read.
+class IconSensorElement : public DeviceElement {
+public:
+    virtual engine::Node* getImgIcon() const { return m_imgIcon; }
+    virtual void setImgIcon(engine::Node* icon) { m_imgIcon = icon; }
+
+protected:
+    bool initUI() override;
+
+private:
+    engine::Node* m_imgIcon = nullptr;
+};
+
+class VirtualSensorElement : public IconSensorElement {};
+class MasterSensorElement : public IconSensorElement {};
 class MICSensorElement : public FixedSensorElement {};
 
 class VirBtnSensorElement : public DeviceElement {};
