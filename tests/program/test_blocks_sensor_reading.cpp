@@ -143,6 +143,26 @@ TEST_F(SensorReading, ANewLaserBlockWithoutSensorShowsItsFirstReading)
     EXPECT_EQ(laser->getCurIndex(), timer->getCurIndex()) << "the next block takes its number";
 }
 
+TEST_F(SensorReading, ASensorlessBlockEndingAnIfBodyIsSkippedPastTheElseBody)
+{
+    ElementBase* begin = start();
+    ElementBase* branch = ElementBase::createWithType("ConContainE");
+    append(begin, {branch});
+    ElementBase* first = ElementBase::createWithType("TimerSensorE");
+    ElementBase* laser = ElementBase::createWithType("LaserSensorE");
+    branch->insertBodyHead(1, first);
+    first->insertAfter(laser);
+    ElementBase* other = ElementBase::createWithType("TimerSensorE");
+    branch->insertBodyHead(2, other);
+    ElementBase* after = ElementBase::createWithType("TimerSensorE");
+    append(begin, {after});
+    compile(begin);
+    EXPECT_EQ(laser->getSentenceCount(), 0);
+    EXPECT_EQ(laser->getCurIndex(), after->getCurIndex());
+    EXPECT_EQ(first->getNextIndex(), after->getCurIndex()) << "not the head of the else body";
+    EXPECT_NE(other->getCurIndex(), after->getCurIndex());
+}
+
 TEST_F(SensorReading, ReadingsCompileToTheirReadingNumbers)
 {
     addSensor("0x51", "12", "laser", "03");
