@@ -26,7 +26,8 @@ std::string hexType(int code) {
 }
 
 std::map<int, DataKeyName*>& entriesOf(const ElementBase& block) {
-    return ProgrammingData::getInstance()->getMapBoardDataByType(static_cast<const BoardSensorElement&>(block).boardCode());
+    return ProgrammingData::getInstance()->getMapBoardDataByType(
+        static_cast<const BoardSensorElement&>(block).boardCode());
 }
 
 // Shows or hides one row: a hidden row takes no width (scale 0, no gaps), and
@@ -49,9 +50,9 @@ void showRow(ElementBase& block, engine::Node* node, const std::string& key, boo
 // The rows of one mode; icon, board and entry always show.
 void layRows(ElementBase& block, bool vnChange, bool threeVars, bool threeNums, bool oneVar, bool oneNum) {
     const std::pair<const char*, bool> rows[] = {
-        {"BoardVNChange", vnChange}, {"BoardVar1", threeVars}, {"BoardVar2", threeVars}, {"BoardVar3", threeVars},
-        {"BoardNum1", threeNums},    {"BoardNum2", threeNums}, {"BoardNum3", threeNums}, {"BoardVar", oneVar},
-        {"BoardNum", oneNum}};
+        {"BoardVNChange", vnChange}, {"BoardVar1", threeVars}, {"BoardVar2", threeVars},
+        {"BoardVar3", threeVars},    {"BoardNum1", threeNums}, {"BoardNum2", threeNums},
+        {"BoardNum3", threeNums},    {"BoardVar", oneVar},     {"BoardNum", oneNum}};
     for (const auto& [key, visible] : rows) showRow(block, block.parameterNode(key), key, visible);
 }
 void getDataShow(ElementBase& block) { layRows(block, false, true, false, false, false); }
@@ -183,7 +184,9 @@ ElementBase* BoardSensorElement::create(const std::string& typeName) {
     return createBoard(*row, typeName);
 }
 
-int BoardSensorElement::boardCode() const { return ProgrammingData::getInstance()->getBoardTypeByName(getElementType()); }
+int BoardSensorElement::boardCode() const {
+    return ProgrammingData::getInstance()->getBoardTypeByName(getElementType());
+}
 
 bool BoardSensorElement::initUI() {
     if (!DeviceElement::initUI()) return false;
@@ -217,8 +220,19 @@ const BlockRows& boardBlockRows() {
           {"BoardNum", "1", "NumberE", "btn_num", kPopupNumber, S::Socket, "VariableE", &showNumber},
           {"BoardSType", "0", "", "btn_type", 36, S::Self, "", &showEntry}},
          &emitBoard,
-         {{"img_icon"}, {"btn_sensor"}, {"btn_type"}, {"txt_instruction"}, {"btn_varNumChange"}, {"btn_var1"},
-          {"btn_var2"}, {"btn_var3"}, {"btn_num1"}, {"btn_num2"}, {"btn_num3"}, {"btn_var"}, {"btn_num"}},
+         {{"img_icon"},
+          {"btn_sensor"},
+          {"btn_type"},
+          {"txt_instruction"},
+          {"btn_varNumChange"},
+          {"btn_var1"},
+          {"btn_var2"},
+          {"btn_var3"},
+          {"btn_num1"},
+          {"btn_num2"},
+          {"btn_num3"},
+          {"btn_var"},
+          {"btn_num"}},
          "img_programFrame",
          -1,
          0,

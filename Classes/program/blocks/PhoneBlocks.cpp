@@ -73,9 +73,12 @@ int usedRecord(const Sensor& record) {
 std::string showClock(ElementBase& block, ElementData& data) {
     greyOut(DeviceElement::buttonOf(data));
     if (engine::Node* root = block.getLayoutRoot()) {
-        const std::pair<const char*, const char*> labels[] = {{"txt_R", "HourE"}, {"txt_G", "MinuteE"}, {"txt_B", "SecondE"}};
+        const std::pair<const char*, const char*> labels[] = {
+            {"txt_R", "HourE"}, {"txt_G", "MinuteE"}, {"txt_B", "SecondE"}};
         for (const auto& [node, key] : labels) {
-            if (engine::Node* label = root->findChildByName(node)) ElementBase::setLabelText(label, "=" + DeviceElement::text(key));
+            if (engine::Node* label = root->findChildByName(node)) {
+                ElementBase::setLabelText(label, "=" + DeviceElement::text(key));
+            }
         }
     }
     return ConfigDataManager::getInstance()->getSensorNameByType(kClockType, "");
@@ -194,7 +197,9 @@ unsigned char* emitSoundSensor(ElementBase& block, ProgrammingStatement& out) {
 
 // ---- On-screen controls ----
 
-std::string firstOf(const std::vector<int>& ids) { return ids.empty() ? std::string("0") : std::to_string(ids.front()); }
+std::string firstOf(const std::vector<int>& ids) {
+    return ids.empty() ? std::string("0") : std::to_string(ids.front());
+}
 std::string firstButton() { return firstOf(ProgrammingData::getInstance()->getVVirBtn()); }
 std::string firstSlider() { return firstOf(ProgrammingData::getInstance()->getVSliderBtn()); }
 std::string firstRocker() { return firstOf(ProgrammingData::getInstance()->getVRockerBtn()); }
@@ -221,7 +226,8 @@ std::string showSlider(ElementBase&, ElementData& data) {
 std::string showRocker(ElementBase& block, ElementData& data) {
     const bool upDown = std::atoi(data.value.c_str()) == 0;
     auto& rocker = static_cast<RockerBtnSensorElement&>(block);
-    if (rocker.getTxtTop()) ElementBase::setLabelText(rocker.getTxtTop(), DeviceElement::text(upDown ? "KeyT" : "KeyL"));
+    if (rocker.getTxtTop())
+        ElementBase::setLabelText(rocker.getTxtTop(), DeviceElement::text(upDown ? "KeyT" : "KeyL"));
     if (rocker.getTxtBottom()) {
         ElementBase::setLabelText(rocker.getTxtBottom(), DeviceElement::text(upDown ? "KeyB" : "KeyR"));
     }
@@ -278,8 +284,8 @@ unsigned char* emitRocker(ElementBase& block, ProgrammingStatement& out) {
 }
 
 const DeviceFace kClockFace{{}, {{"img_icon", "Texture/sensorScene/select_time.png"}}, {}, {}, "txt_instruction"};
-const DeviceFace kPhoneFace{{}, {{"img_icon", "Texture/ProgrammingUI/ElementUI/icon_phoneSensor.png"}}, {}, {},
-                            "txt_instruction"};
+const DeviceFace kPhoneFace{
+    {}, {{"img_icon", "Texture/ProgrammingUI/ElementUI/icon_phoneSensor.png"}}, {}, {}, "txt_instruction"};
 const DeviceFace kBuiltInFace{{}, {}, {}, {}, "txt_instruction"};
 const DeviceFace kSoundFace{{}, {{"img_icon", "Texture/sensorScene/select_sound.png"}}, {}, {}, "txt_instruction"};
 const DeviceFace kButtonFace{{{"txt_instruction", "0~1", false}},

@@ -1,4 +1,6 @@
 // The sensor-reading, colour-light, controller-timer and slave blocks.
+#include "program/blocks/SensorBlocks.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,6 @@
 #include "program/ProgrammingStatement.h"
 #include "program/SensorChildData.h"
 #include "program/SensorTool.h"
-#include "program/blocks/SensorBlocks.h"
 
 namespace {
 
@@ -54,16 +55,34 @@ const std::vector<ReadingBlock>& readingBlocks() {
         {"ColorSensorE", 82, kSettleLine, "ColorS", "ColorSType", "ColorSVar", {}},
         {"WLColorSensorE", 82, kSettleWired, "ColorS", "ColorSType", "ColorSVar", {}, true},
         {"SixAxisSensorE", 87, kSettleLineOrWired, "SixAxisSensor", "SixAxisType", "SixAxisVar", {}, false, true},
-        {"FireSensorE", 85, kSettleLineOrWired, "FireS", "FireSType", "FireSVar",
+        {"FireSensorE",
+         85,
+         kSettleLineOrWired,
+         "FireS",
+         "FireSType",
+         "FireSVar",
          {{"DistinguishFire", "0~5"},
           {"FlameIntensity", "0~100"},
           {"KeyState", "0~1"},
           {"BallSensorDirection", "0~5"},
           {"BallSignalStrength", "0~100"}}},
-        {"CompassSensorE", 86, kSettleLineOrWired, "CompassS", "CompassSType", "CompassSVar",
+        {"CompassSensorE",
+         86,
+         kSettleLineOrWired,
+         "CompassS",
+         "CompassSType",
+         "CompassSVar",
          {{"MagnetIcntensity", "0°~360°"}, {"KeyState", "0~1"}}},
-        {"PKSensorE", 88, kSettleLineOrWired, "PKS", "PKSType", "PKSVar", {{"AttackedAngle", "0~8"}, {"AttackSwitch", "0~255"}}, false,
-         false, true},
+        {"PKSensorE",
+         88,
+         kSettleLineOrWired,
+         "PKS",
+         "PKSType",
+         "PKSVar",
+         {{"AttackedAngle", "0~8"}, {"AttackSwitch", "0~255"}},
+         false,
+         false,
+         true},
     };
     return blocks;
 }
@@ -146,11 +165,6 @@ unsigned char* emitReading(ElementBase& block, ProgrammingStatement& out) {
                                  pro);
 }
 
-template <int Type>
-std::string presetType() {
-    return DeviceElement::presetSensor<Type>();
-}
-
 template <class T, int Type, const DeviceFace* Face>
 BlockRow readingRow(const ReadingBlock& family, const char* sensorKind, const char* readingKind, int popup,
                     const std::string& layout) {
@@ -158,7 +172,8 @@ BlockRow readingRow(const ReadingBlock& family, const char* sensorKind, const ch
     return {family.typeName,
             &createDevice<T, Face>,
             layout.c_str(),
-            {{family.sensorKey, "", sensorKind, "btn_laser", popup, S::Self, "", &showReadingSensor, &presetType<Type>},
+            {{family.sensorKey, "", sensorKind, "btn_laser", popup, S::Self, "", &showReadingSensor,
+              &DeviceElement::presetSensor<Type>},
              {family.readingKey, "0", readingKind, "btn_type", kPopupReading, S::Self, "", &showReading},
              {family.variableKey, "A", "VariableE", "btn_var", kPopupVariable, S::Self, "",
               &DeviceElement::showKeyAndValue<kVariable>}},
@@ -168,11 +183,9 @@ BlockRow readingRow(const ReadingBlock& family, const char* sensorKind, const ch
 
 const DeviceFace kLaserFace{{}, {{"img_icon", "Texture/sensorScene/select_speed.png"}}, {}, {}, "txt_instruction"};
 const DeviceFace kColorFace{{}, {{"img_icon", "Texture/sensorScene/select_color.png"}}, {}, {}, "txt_instruction"};
-const DeviceFace kSixAxisFace{{}, {{"img_icon", "Texture/sensorScene/select_tuoluoyi.png"}}, {}, {},
-                              "txt_instruction"};
+const DeviceFace kSixAxisFace{{}, {{"img_icon", "Texture/sensorScene/select_tuoluoyi.png"}}, {}, {}, "txt_instruction"};
 const DeviceFace kFireFace{{}, {{"img_icon", "Texture/sensorScene/select_fire.png"}}, {}, {}, "txt_instruction"};
-const DeviceFace kCompassFace{{}, {{"img_icon", "Texture/sensorScene/select_campass.png"}}, {}, {},
-                              "txt_instruction"};
+const DeviceFace kCompassFace{{}, {{"img_icon", "Texture/sensorScene/select_campass.png"}}, {}, {}, "txt_instruction"};
 const DeviceFace kPKFace{{}, {}, {}, {}, "txt_instruction"};
 
 // ---- Colour-light blocks ----
@@ -225,7 +238,7 @@ BlockRow colourRow(const char* typeName, CreateFn create, const std::string& lay
             create,
             layout.c_str(),
             {{"ColorSRGB", "", "0x52", "btn_sensor", kPopupAnySensor, S::Self, "",
-              &DeviceElement::showSensor<82, kSettleLineOrWired>, &presetType<82>},
+              &DeviceElement::showSensor<82, kSettleLineOrWired>, &DeviceElement::presetSensor<82>},
              {"ColorSRGBVarR", numbers ? "255" : "A", kind, "btn_varR", popup, S::Self, "", show},
              {"ColorSRGBVarG", numbers ? "255" : "B", kind, "btn_varG", popup, S::Self, "", show},
              {"ColorSRGBVarB", numbers ? "255" : "C", kind, "btn_varB", popup, S::Self, "", show}},
@@ -358,12 +371,13 @@ unsigned char* emitSlave(ElementBase& block, ProgrammingStatement& out) {
     int slave = 0;
     if (!DeviceElement::usedSensorId(partner, slave)) return nullptr;
     if (action == 1) return out.assignment_sensor(static_cast<char>(variable), static_cast<char>(slave), 1, next, pro);
-    if (action == 0) return out.assignment_master_slave_value(static_cast<char>(variable), static_cast<char>(slave), next, pro);
+    if (action == 0)
+        return out.assignment_master_slave_value(static_cast<char>(variable), static_cast<char>(slave), next, pro);
     return nullptr;
 }
 
-const DeviceFace kColourLightFace{{}, {{"img_icon", "Texture/sensorScene/select_color.png"}}, {}, {},
-                                  "txt_instruction"};
+const DeviceFace kColourLightFace{
+    {}, {{"img_icon", "Texture/sensorScene/select_color.png"}}, {}, {}, "txt_instruction"};
 const DeviceFace kPlainFace{};
 const DeviceFace kSlaveFace{{}, {}, {}, {}, "txt_instruction"};
 
