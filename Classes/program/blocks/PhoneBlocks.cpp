@@ -226,8 +226,9 @@ std::string showSlider(ElementBase&, ElementData& data) {
 std::string showRocker(ElementBase& block, ElementData& data) {
     const bool upDown = std::atoi(data.value.c_str()) == 0;
     auto& rocker = static_cast<RockerBtnSensorElement&>(block);
-    if (rocker.getTxtTop())
+    if (rocker.getTxtTop()) {
         ElementBase::setLabelText(rocker.getTxtTop(), DeviceElement::text(upDown ? "KeyT" : "KeyL"));
+    }
     if (rocker.getTxtBottom()) {
         ElementBase::setLabelText(rocker.getTxtBottom(), DeviceElement::text(upDown ? "KeyB" : "KeyR"));
     }

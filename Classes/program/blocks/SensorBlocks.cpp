@@ -371,8 +371,9 @@ unsigned char* emitSlave(ElementBase& block, ProgrammingStatement& out) {
     int slave = 0;
     if (!DeviceElement::usedSensorId(partner, slave)) return nullptr;
     if (action == 1) return out.assignment_sensor(static_cast<char>(variable), static_cast<char>(slave), 1, next, pro);
-    if (action == 0)
+    if (action == 0) {
         return out.assignment_master_slave_value(static_cast<char>(variable), static_cast<char>(slave), next, pro);
+    }
     return nullptr;
 }
 
