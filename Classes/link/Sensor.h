@@ -42,6 +42,8 @@ struct Sensor {
     std::string value2Text;
     std::string value3Text;
     std::string channelText;   // live channel byte, "%02x"
+    // Reading number of a phone or built-in sensor, hexadecimal; empty reads as 0.
+    std::string typeIndexText;
     // The exact sensor-report frame, checksum and end byte included; none for records that
     // were loaded or made by a screen.
     std::optional<ReportBytes> reportBytes;

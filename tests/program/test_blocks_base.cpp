@@ -320,7 +320,10 @@ TEST_F(BlockTest, EveryRowBuildsItsFace)
     for (const BlockRows* family : blockFamilies()) {
         for (const BlockRow& row : *family) {
             SCOPED_TRACE(row.typeName);
-            ElementBase* block = make(row.typeName);
+            // The row that serves every board name is made through one of them.
+            const std::string name =
+                row.anyBoard ? ProgrammingData::getInstance()->getMapBoardS().begin()->first : row.typeName;
+            ElementBase* block = make(name);
             ASSERT_NE(block, nullptr);
             EXPECT_EQ(block->getBlockRow(), &row);
             for (const ParamRow& param : row.params) {

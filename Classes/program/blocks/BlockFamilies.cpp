@@ -8,6 +8,12 @@ const BlockRows& encoderBlockRows();
 const BlockRows& servoBlockRows();
 const BlockRows& musicBlockRows();
 const BlockRows& hidBlockRows();
+const BlockRows& sensorBlockRows();
+const BlockRows& colourLightBlockRows();
+const BlockRows& timerSlaveBlockRows();
+const BlockRows& phoneBlockRows();
+const BlockRows& controlBlockRows();
+const BlockRows& boardBlockRows();
 
 const std::vector<const BlockRows*>& blockFamilies() {
     static const std::vector<const BlockRows*> families = {
@@ -18,6 +24,12 @@ const std::vector<const BlockRows*>& blockFamilies() {
         &servoBlockRows(),
         &musicBlockRows(),
         &hidBlockRows(),
+        &sensorBlockRows(),
+        &colourLightBlockRows(),
+        &timerSlaveBlockRows(),
+        &phoneBlockRows(),
+        &controlBlockRows(),
+        &boardBlockRows(),
     };
     return families;
 }
