@@ -9,6 +9,9 @@
 #include "app/MyGLProgram.h"
 #include "engine/Geometry.h"
 
+class ElementBase;
+struct Sensor;
+
 namespace engine {
 class ActionInstant;
 class Node;
@@ -121,6 +124,31 @@ public:
     static void showLog(const char* text);
     static void showLog(std::string tag, std::string text);
     static void IsOfflineAndShow(engine::ActionInstant* action);
+
+    // --- Block chains and block labels (program/blocks/GlobalFunctionBlocks.cpp) ---
+
+    // Last block along the next links; null for null.
+    static ElementBase* getLastElement(ElementBase* block);
+    // Breadth first from `start`: visits each block, queueing its next block and
+    // the heads of its bodies; a visitor answering true ends the walk.
+    static void ergodicNormalElement(ElementBase* start, const std::function<bool(ElementBase*)>& visitor);
+    // Takes the block and every block after it out of its chain; `discard` only
+    // detaches it, otherwise it lands on the editor's canvas where it was on screen.
+    static void removeFromParentElement(ElementBase* block, bool discard);
+    // Takes the block alone (a loop or joystick block with its companion) out of
+    // its chain and closes the gap.
+    static void removeSelfFromParentElement(ElementBase* block, bool discard);
+    // Takes down the block's drop placeholder; mode is its position type.
+    static void removeCopyFromElement(ElementBase* block, int mode);
+    static void refreshSpeed(engine::Node* node, ElementBase* block, std::string forwardKey,
+                             std::string backwardKey, std::string stopKey);
+    static void refreshTime(engine::Node* node, ElementBase* block);
+    static void refreshAngle(engine::Node* node, ElementBase* block);
+    static void refreshAngleByMaxAngle(engine::Node* node, ElementBase* block, int maximum);
+    static bool isRightSensor(const Sensor& sensor, int wanted);
+    static void RefreshSensorType(ElementBase* block, engine::Node* node, int type, int wanted);
+    static void RefreshWLSensorType(ElementBase* block, engine::Node* node, int type);
+    static void defaultSensorType(engine::Node* node, int type);
 };
 
 // Replaces the first occurrence again and again, searching from the start each time.

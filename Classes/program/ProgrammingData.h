@@ -9,6 +9,7 @@
 #include "program/ProgrammingShowType.h"
 
 class DataKeyName;
+class ElementBase;
 class MusicTypeType;
 class PercussionType;
 class SensorChildData;
@@ -152,6 +153,13 @@ public:
     void clearMapContainVirBtn();
 
     static constexpr int kBoardTableCount = 24;
+
+    // ---- Blocks (ProgrammingDataBlocks.cpp) ----
+    // Plugs the data block `child` into the socket `socket` of `parent` under
+    // `key`: recorded unless the key already holds a block, moved beside the
+    // socket (z-order 10), given the key, the holder and its state; the holder
+    // re-lays-out its row and the socket is hidden.
+    void addChangeElement(ElementBase* parent, engine::Node* socket, ElementBase* child, std::string key);
 
     // ==== Program variables and the phone's answers to a running program ====
     // (ProgrammingDataVariables.cpp, ProgrammingDataAnswers.cpp)

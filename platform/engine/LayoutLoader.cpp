@@ -453,8 +453,12 @@ Node* LayoutLoader::createNodeFromText(const std::string& json, const std::strin
             rapidjson::GetParseError_En(document.GetParseError()), document.GetErrorOffset());
         return nullptr;
     }
+    return createNodeFromDocument(document, source);
+}
+
+Node* LayoutLoader::createNodeFromDocument(const rapidjson::Value& root, const std::string& source) {
     Builder builder(source);
-    return builder.build(document, {nullptr, 0}, 0);
+    return builder.build(root, {nullptr, 0}, 0);
 }
 
 }  // namespace engine

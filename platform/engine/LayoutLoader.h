@@ -50,6 +50,8 @@
 // node has none.
 #include <string>
 
+#include <rapidjson/document.h>
+
 #include "engine/Node.h"
 
 namespace engine {
@@ -63,6 +65,8 @@ public:
     static Node* createNode(const std::string& path);
     // Same from JSON text; `source` names it in the log line.
     static Node* createNodeFromText(const std::string& json, const std::string& source = "layout");
+    // Same from a parsed root object, for a layout read once and built many times.
+    static Node* createNodeFromDocument(const rapidjson::Value& root, const std::string& source = "layout");
     // "a/b" and "a/b.csb" -> "a/b.json".
     static std::string layoutFileName(const std::string& path);
 };

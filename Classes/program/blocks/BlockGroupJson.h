@@ -1,0 +1,31 @@
+#pragma once
+// The "element" list of a saved group: every block of a chain as one object,
+// links as positions in the list (pre-order numbering: block, body 1, body 2,
+// next).
+//
+// Reading checks the list before it builds anything: a type with no block (or
+// one that never belongs in a document: the placeholder, the end block, a loop
+// end without its loop), a link outside the list, a link backwards (every
+// block's parent comes before it), a second parent and a loop whose next block
+// is no loop end are dropped and reported; the rest is built. Blocks that no
+// longer hang under the first block are discarded.
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+class ElementBase;
+
+class BlockGroupJson {
+public:
+    using Allocator = rapidjson::Document::AllocatorType;
+
+    // Numbers the chain from `first` by list position and writes its list.
+    static rapidjson::Value writeElements(ElementBase* first, Allocator& allocator);
+
+    // Builds the chain of a list; the first block, autoreleased, or null when
+    // the list yields none. Every block gets `state`. `problems` (optional)
+    // receives one line per thing dropped.
+    static ElementBase* readElements(const rapidjson::Value& elements, int state,
+                                     std::vector<std::string>* problems = nullptr);
+};

@@ -1,0 +1,110 @@
+#pragma once
+// A block family is a table: one BlockRow per type name. The factory
+// (ElementBase::createWithType) finds the row by name and calls its create
+// function; the base builds the face from the row's layout, makes one
+// ElementData per parameter row and compiles through the row's emit function.
+//
+// A family keeps its rows and emit functions in one file (FlowBlocks.cpp,
+// LogicBlocks.cpp, ...) and is listed once in BlockFamilies.cpp:
+//
+//   const BlockRows& logicBlockRows() {
+//       static const BlockRows rows = {
+//           {"VarShowE", &createBlock<VarShowElement>, "Scene/ProgrammingScene/ElementNode/VarShowElementNode",
+//            {{"Screen", "1", "", "btn_screen", 5, ParamMap::Self},
+//             {"ShowVar", "A", "VariableE", "btn_variable", kPopupVariable, ParamMap::Self}},
+//            &emitVarShow,
+//            {{"txt_show"}, {"btn_screen"}, {"btn_variable"}}},
+//       };
+//       return rows;
+//   }
+//
+// A parameter button tapped while its block is part of the program ends in
+// ElementBase::openParameterPopup(kind, button), which asks the popup factory
+// (ElementBase::setPopupFactory) for the popup and shows it.
+#include <string>
+#include <vector>
+
+class ElementBase;
+class ElementData;
+class ProgrammingStatement;
+struct BlockRow;
+
+// Parameter popup kinds (the popup's ImputShowType); kNoPopup: the button
+// opens nothing.
+constexpr int kNoPopup = -1;
+constexpr int kPopupNumber = 0;
+constexpr int kPopupVariable = 2;
+constexpr int kPopupLoop = 6;
+
+// Where a parameter's button is recorded, and under which JSON map it is saved.
+enum class ParamMap {
+    Self,     // mapSelfNode, "selfMap": takes no dropped blocks
+    Socket,   // mapDefaulNode, "defaultMap": a drop socket for data blocks
+};
+
+// Normalises a parameter's value text on every redraw and returns the text its
+// label shows. Null: the label shows the value as it is.
+using ShowFn = std::string (*)(ElementBase& block, ElementData& data);
+
+// A default value computed when the block is made (instead of defaultValue).
+using DefaultFn = std::string (*)();
+
+// Emits the block's instruction(s) with its nextIndex/proIndex and returns the
+// (last) instruction, owned by the emitter; null when it emits nothing.
+using EmitFn = unsigned char* (*)(ElementBase& block, ProgrammingStatement& out);
+
+// Makes the block of a row: `typeName` is the name the factory was asked for
+// (the row's own name, or a board name for a row that serves every board).
+using CreateFn = ElementBase* (*)(const BlockRow& row, const std::string& typeName);
+
+struct ParamRow {
+    const char* key;
+    const char* defaultValue;
+    const char* dataType;      // "NumberE", "VariableE", ... or ""
+    const char* button;        // node name in the block's layout
+    int popupKind = kNoPopup;  // opened when the button is tapped in a program
+    ParamMap map = ParamMap::Socket;
+    // Comma-separated type names that may be dropped on the socket, or "".
+    const char* accepts = "";
+    ShowFn show = nullptr;
+    DefaultFn makeDefault = nullptr;
+};
+
+// One node of the row, left to right. A node that is a parameter row's button
+// stands for that parameter's key.
+struct RowSlot {
+    const char* node;
+    float leftMargin = 10.0f;
+    float rightMargin = 10.0f;
+};
+
+struct BlockRow {
+    const char* typeName;
+    CreateFn create;
+    // Layout path under the skin folder; "" for a block without a face.
+    const char* layout;
+    std::vector<ParamRow> params;
+    EmitFn emit = nullptr;
+    std::vector<RowSlot> row = {};
+    // The frame node that becomes imgProgramFrame; "" for none.
+    const char* frame = "img_programFrame";
+    int layoutTag = -1;        // tag given to the loaded layout root (-1: none)
+    int posType = 0;           // eElementPosType
+    int sentenceCount = 1;
+    // True for the one row that serves every name of the board table.
+    bool anyBoard = false;
+};
+
+using BlockRows = std::vector<BlockRow>;
+
+// Constructs T, attaches the row, runs init(); autoreleased, or null.
+// Defined in ElementBase.h.
+template <class T>
+ElementBase* createBlock(const BlockRow& row, const std::string& typeName);
+
+// Every family's rows, in BlockFamilies.cpp order.
+const std::vector<const BlockRows*>& blockFamilies();
+// The row of a type name (exact match), or null. Board names are not rows.
+const BlockRow* findBlockRow(const std::string& typeName);
+// The row that serves board names, or null while no family provides one.
+const BlockRow* findBoardRow();

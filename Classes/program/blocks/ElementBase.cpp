@@ -1,0 +1,299 @@
+#include "program/blocks/ElementBase.h"
+
+#include <memory>
+#include <sstream>
+#include <unordered_map>
+
+#include "app/JsonRead.h"
+#include "config/ConfigDataManager.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "program/ProgrammingData.h"
+#include "program/ProgrammingStatement.h"
+
+namespace {
+
+ElementBase::PopupFactory& popupFactory() {
+    static ElementBase::PopupFactory factory;
+    return factory;
+}
+
+std::map<std::string, std::string> acceptMap(const char* accepts) {
+    std::map<std::string, std::string> map;
+    std::stringstream list(accepts ? accepts : "");
+    std::string name;
+    while (std::getline(list, name, ',')) {
+        if (!name.empty()) map[name] = "1";
+    }
+    return map;
+}
+
+}  // namespace
+
+// ---- Factory ----
+
+ElementBase* ElementBase::createWithType(const std::string& typeName) {
+    if (const BlockRow* row = findBlockRow(typeName)) return row->create ? row->create(*row, typeName) : nullptr;
+    if (typeName == elementTypes().RecordSensorE) return nullptr;
+    const std::map<std::string, int>& boards = ProgrammingData::getInstance()->getMapBoardS();
+    if (boards.count(typeName) == 0) return nullptr;
+    const BlockRow* boardRow = findBoardRow();
+    return boardRow && boardRow->create ? boardRow->create(*boardRow, typeName) : nullptr;
+}
+
+void ElementBase::setPopupFactory(PopupFactory factory) { popupFactory() = std::move(factory); }
+
+const ElementBase::PopupFactory& ElementBase::getPopupFactory() { return popupFactory(); }
+
+namespace {
+
+ElementBase::CanvasProvider& canvasProvider() {
+    static ElementBase::CanvasProvider provider;
+    return provider;
+}
+
+}  // namespace
+
+void ElementBase::setCanvasProvider(CanvasProvider provider) { canvasProvider() = std::move(provider); }
+
+engine::Node* ElementBase::getProgrammingCanvas() {
+    engine::Node* canvas = canvasProvider() ? canvasProvider()() : nullptr;
+    return canvas ? canvas : engine::Director::getInstance()->getRunningScene();
+}
+
+void ElementBase::attachRow(const BlockRow& row, const std::string& typeName) {
+    m_row = &row;
+    m_elementType = typeName;
+    m_elementPosType = row.posType;
+    m_sentenceCount = row.sentenceCount;
+}
+
+// ---- Life cycle ----
+
+ElementBase::~ElementBase() {
+    for (ElementNode* node : m_vecElementNode) node->release();
+    m_vecElementNode.clear();
+    if (m_selfCopyElement) m_selfCopyElement->release();
+}
+
+bool ElementBase::init() {
+    if (!engine::Layer::init()) return false;
+    // A block is as large as its frame, not the window.
+    setContentSize(engine::Size(0.0f, 0.0f));
+    initDerived();
+    initTouchListener();
+    return true;
+}
+
+void ElementBase::onEnter() { engine::Node::onEnter(); }
+
+void ElementBase::initData(const std::map<std::string, std::string>&) {}
+
+void ElementBase::initDerived() {
+    if (!m_row) return;
+    initUI();
+    resetDefaultData();
+}
+
+engine::Node* ElementBase::loadLayout(const std::string& path, int tag) {
+    // Block faces are fixed resources, parsed once per skin: a program of
+    // hundreds of blocks must not read and parse a file per block.
+    static std::unordered_map<std::string, std::unique_ptr<rapidjson::Document>> layouts;
+    const std::string file = ConfigDataManager::getInstance()->fullPathForSkin(path);
+    auto cached = layouts.find(file);
+    if (cached == layouts.end()) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        const std::string full = files->fullPathForFilename(engine::LayoutLoader::layoutFileName(file));
+        std::string text;
+        auto document = std::make_unique<rapidjson::Document>();
+        if (full.empty() || !files->getContents(full, &text) || !jsonread::readJson(*document, text)) {
+            engine::log("ElementBase: layout %s could not be loaded", path.c_str());
+            return nullptr;
+        }
+        cached = layouts.emplace(file, std::move(document)).first;
+    }
+    engine::Node* root = engine::LayoutLoader::createNodeFromDocument(*cached->second, file);
+    if (!root) {
+        engine::log("ElementBase: layout %s could not be loaded", path.c_str());
+        return nullptr;
+    }
+    if (tag >= 0) root->setTag(tag);
+    addChild(root);
+    return root;
+}
+
+bool ElementBase::initUI() {
+    if (!m_row || !m_row->layout || !*m_row->layout) return true;
+    m_layoutRoot = loadLayout(m_row->layout, m_row->layoutTag);
+    if (!m_layoutRoot) return false;
+    if (m_row->frame && *m_row->frame) m_imgProgramFrame = m_layoutRoot->findChildByName(m_row->frame);
+    if (m_imgProgramFrame) m_touchRect = m_imgProgramFrame->getBoundingBox();
+    for (const ParamRow& param : m_row->params) {
+        engine::Node* button = m_layoutRoot->findChildByName(param.button);
+        if (!button) {
+            engine::log("ElementBase: %s has no node %s", m_elementType.c_str(), param.button);
+            continue;
+        }
+        (param.map == ParamMap::Self ? m_mapSelfNode : m_mapDefaulNode)[param.key] = button;
+    }
+    for (const RowSlot& slot : m_row->row) {
+        engine::Node* node = m_layoutRoot->findChildByName(slot.node);
+        if (!node) continue;
+        std::string key;
+        for (const ParamRow& param : m_row->params) {
+            if (std::string(param.button) == slot.node) key = param.key;
+        }
+        m_vecElementNode.push_back(new ElementNode(key, node, slot.leftMargin, slot.rightMargin));
+    }
+    return true;
+}
+
+void ElementBase::resetDefaultData() {
+    if (!m_row) return;
+    for (const ParamRow& param : m_row->params) {
+        engine::Node* button = parameterNode(param.key);
+        if (!button) continue;
+        ElementData* data = ElementData::create();
+        if (!data) continue;
+        data->key = param.key;
+        data->value = param.makeDefault ? param.makeDefault() : std::string(param.defaultValue);
+        data->owner = this;
+        data->dataType = param.dataType;
+        data->acceptTypes = acceptMap(param.accepts);
+        button->setUserObject(data);
+        button->addChild(data);
+        m_vecElementData.push_back(data);
+        // A data block carries its one parameter as its own user object too.
+        if (m_elementPosType == eElementPosData && !getUserObject()) setUserObject(data);
+        if (auto* widget = dynamic_cast<engine::ui::Widget*>(button)) {
+            widget->setSwallowTouches(false);
+            widget->addTouchEventListener([this, button](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+                onParameterTouched(button, static_cast<int>(type));
+            });
+        }
+    }
+    refreshData();
+}
+
+void ElementBase::refreshData() {
+    if (m_row) {
+        for (const ParamRow& param : m_row->params) refreshParameter(param);
+    }
+    changedData();
+}
+
+void ElementBase::freshShow(const std::string& key) {
+    if (const ParamRow* param = paramRow(key)) {
+        refreshParameter(*param);
+        changedData();
+    }
+}
+
+void ElementBase::refreshParameter(const ParamRow& param) {
+    engine::Node* button = parameterNode(param.key);
+    ElementData* data = elementDataOf(button);
+    if (!data) return;
+    const std::string text = param.show ? param.show(*this, *data) : data->value;
+    engine::Node* label = labelOf(button);
+    if (!label) return;
+    setLabelText(label, text);
+    refreshNodeSize(button, label);
+}
+
+void ElementBase::changedData() { refreshImgFrameSize(); }
+
+ElementBase* ElementBase::clone() {
+    setEventListenerSwallow(true);
+    return createWithType(m_elementType);
+}
+
+unsigned char* ElementBase::getStatement() {
+    if (!m_row || !m_row->emit) return nullptr;
+    return m_row->emit(*this, *ProgrammingStatement::getInstance());
+}
+
+void ElementBase::setSelfCopyElement(ElementBase* copy) {
+    if (copy == m_selfCopyElement) return;
+    if (copy) copy->retain();
+    if (m_selfCopyElement) m_selfCopyElement->release();
+    m_selfCopyElement = copy;
+}
+
+// ---- Parameters ----
+
+const ParamRow* ElementBase::paramRow(const std::string& key) const {
+    if (!m_row) return nullptr;
+    for (const ParamRow& param : m_row->params) {
+        if (key == param.key) return &param;
+    }
+    return nullptr;
+}
+
+engine::Node* ElementBase::parameterNode(const std::string& key) const {
+    auto it = m_mapDefaulNode.find(key);
+    if (it != m_mapDefaulNode.end()) return it->second;
+    it = m_mapSelfNode.find(key);
+    return it != m_mapSelfNode.end() ? it->second : nullptr;
+}
+
+ElementData* ElementBase::parameterData(const std::string& key) const { return elementDataOf(parameterNode(key)); }
+
+std::string ElementBase::value(const std::string& key) const {
+    const ElementData* data = parameterData(key);
+    return data ? data->value : std::string();
+}
+
+bool ElementBase::setValue(const std::string& key, const std::string& text) {
+    ElementData* data = parameterData(key);
+    if (!data) return false;
+    data->value = text;
+    freshShow(key);
+    return true;
+}
+
+ElementBase* ElementBase::pluggedBlock(const std::string& key) const {
+    const auto it = m_mapChangeElement.find(key);
+    return it == m_mapChangeElement.end() ? nullptr : it->second;
+}
+
+void ElementBase::onParameterTouched(engine::Node* button, int eventType) {
+    if (eventType != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) return;
+    if (m_curState != eElementStateProgram) return;
+    const ElementData* data = elementDataOf(button);
+    const ParamRow* param = data ? paramRow(data->key) : nullptr;
+    if (!param || param->popupKind == kNoPopup) return;
+    openParameterPopup(param->popupKind, button);
+}
+
+engine::Node* ElementBase::openParameterPopup(int kind, engine::Node* button) {
+    const PopupFactory& factory = popupFactory();
+    if (!factory) return nullptr;
+    engine::Node* popup = factory(kind, button);
+    if (!popup) return nullptr;
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) scene->addChild(popup, 10);
+    return popup;
+}
+
+engine::Node* ElementBase::labelOf(engine::Node* button) {
+    if (!button) return nullptr;
+    for (engine::Node* child : button->getChildren()) {
+        if (!dynamic_cast<ElementData*>(child)) return child;
+    }
+    return nullptr;
+}
+
+void ElementBase::setLabelText(engine::Node* label, const std::string& text) {
+    if (auto* t = dynamic_cast<engine::ui::Text*>(label)) {
+        t->setString(text);
+    } else if (auto* l = dynamic_cast<engine::Label*>(label)) {
+        l->setString(text);
+    } else if (auto* b = dynamic_cast<engine::ui::Button*>(label)) {
+        b->setTitleText(text);
+    }
+}

@@ -1,0 +1,323 @@
+#pragma once
+// A block of a block program: a layer node with its face, its links to the
+// blocks around it, its parameters, its JSON form and its compilation.
+//
+// Every block is made by createWithType from its family's BlockRow
+// (BlockRow.h). The base builds what the row says: the face from the row's
+// layout, one ElementData per parameter (button touch -> openParameterPopup),
+// the row of nodes for the width layout, and getStatement() through the row's
+// emit function. A block class overrides only what its row cannot say.
+//
+// The source is split by concern: ElementBase.cpp (life cycle, factory, face,
+// parameters), ElementBaseLinks.cpp (links, successor), ElementBaseLayout.cpp
+// (row layout, sizes, ElementTree), ElementBaseJson.cpp (block JSON) and
+// ElementBaseTouch.cpp (touch listener).
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "engine/Geometry.h"
+#include "engine/Layer.h"
+#include "program/blocks/BlockRow.h"
+#include "program/blocks/ElementData.h"
+#include "program/blocks/ElementNode.h"
+#include "program/blocks/ElementTypes.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class Event;
+class Touch;
+namespace ui {
+class Button;
+}
+}  // namespace engine
+
+class ElementBase : public engine::Layer {
+public:
+    using Allocator = rapidjson::Document::AllocatorType;
+    // Creates a parameter popup of a kind for a parameter button; the base adds
+    // it to the running scene at z-order 10. Set by the popup's owner.
+    using PopupFactory = std::function<engine::Node*(int kind, engine::Node* button)>;
+
+    // A ready block of the type, autoreleased; null for a name with no block.
+    static ElementBase* createWithType(const std::string& typeName);
+
+    static void setPopupFactory(PopupFactory factory);
+    static const PopupFactory& getPopupFactory();
+    // The editor's canvas, where blocks taken out of a chain land. Set by the
+    // editor screen; without one they land on the running scene.
+    using CanvasProvider = std::function<engine::Node*()>;
+    static void setCanvasProvider(CanvasProvider provider);
+    static engine::Node* getProgrammingCanvas();
+
+    ~ElementBase() override;
+
+    // ---- Virtual operations, in their fixed order ----
+    virtual void initData(const std::map<std::string, std::string>& data);
+    virtual engine::Vec2 getNextElementPos();
+    virtual bool isContainAndAdd(engine::Vec2 min, engine::Vec2 max, ElementBase* block,
+                                 const std::function<bool(ElementBase*&, int)>& callable);
+    virtual void freshProElementSize(ElementBase* block);
+    virtual void freshProElementSize(int body);
+    virtual void freshSelfElementSize(int body);
+    virtual void freshShow(const std::string& key);
+    // Emits the block's instruction(s); returns the (last) instruction, or null.
+    virtual unsigned char* getStatement();
+    virtual rapidjson::Value& getRapidjson(rapidjson::Value& value, Allocator& allocator);
+    virtual bool initRapidjson(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks);
+    virtual void resetProNextIndex();
+    virtual engine::Vec2 getCenterElementPos1();
+    virtual engine::Vec2 getCenterElementPos2();
+
+    virtual const std::string& getElementType() const { return m_elementType; }
+    virtual void setElementType(const std::string& type) { m_elementType = type; }
+    virtual int getElementPosType() const { return m_elementPosType; }
+    virtual void setElementPosType(int type) { m_elementPosType = type; }
+    virtual int getCurState() const { return m_curState; }
+    virtual void setCurState(int state) { m_curState = state; }
+    virtual int getCurIndex() const { return m_curIndex; }
+    virtual void setCurIndex(int index) { m_curIndex = index; }
+    virtual int getProIndex() const { return m_proIndex; }
+    virtual void setProIndex(int index) { m_proIndex = index; }
+    virtual int getNextIndex() const { return m_nextIndex; }
+    virtual void setNextIndex(int index) { m_nextIndex = index; }
+    virtual engine::Size getVecContentSize() const { return m_vecContentSize; }
+    virtual void setVecContentSize(const engine::Size& size) { m_vecContentSize = size; }
+    virtual engine::Rect getTouchRect() const { return m_touchRect; }
+    virtual void setTouchRect(const engine::Rect& rect) { m_touchRect = rect; }
+    virtual int getSentenceCount() const { return m_sentenceCount; }
+    virtual void setSentenceCount(int count) { m_sentenceCount = count; }
+    virtual ElementBase* getSelfCopyElement() const { return m_selfCopyElement; }
+    // Holds one reference on the placeholder.
+    virtual void setSelfCopyElement(ElementBase* copy);
+    virtual ElementBase* getDataTypePosParentE() const { return m_dataTypePosParentE; }
+    virtual void setDataTypePosParentE(ElementBase* parent) { m_dataTypePosParentE = parent; }
+    virtual ElementBase* getProConditionElement() const { return m_proConditionElement; }
+    virtual void setProConditionElement(ElementBase* holder) { m_proConditionElement = holder; }
+    virtual ElementBase* getProCenterElement1() const { return m_proCenterElement1; }
+    virtual void setProCenterElement1(ElementBase* container) { m_proCenterElement1 = container; }
+    virtual ElementBase* getProCenterElement2() const { return m_proCenterElement2; }
+    virtual void setProCenterElement2(ElementBase* container) { m_proCenterElement2 = container; }
+    virtual engine::EventListenerTouchOneByOne* getEventListenerTouchMove() const { return m_eventListenerTouchMove; }
+    virtual void setEventListenerTouchMove(engine::EventListenerTouchOneByOne* listener) {
+        m_eventListenerTouchMove = listener;
+    }
+    virtual engine::Node* getImgProgramFrame() const { return m_imgProgramFrame; }
+    virtual void setImgProgramFrame(engine::Node* frame) { m_imgProgramFrame = frame; }
+
+    virtual void changedData();
+    virtual void refreshImgFrameSize();
+    // Base: redraws every parameter of the row (ParamRow::show), then changedData().
+    virtual void refreshData();
+    // Base: builds the face of the row (initUI) and calls resetDefaultData().
+    virtual void initDerived();
+    // Base: one ElementData per parameter row, attached to its button; then refreshData().
+    virtual void resetDefaultData();
+    virtual ElementBase* clone();
+
+    bool init() override;
+    void onEnter() override;
+
+    // ---- Links (ElementBaseLinks.cpp) ----
+    ElementBase* getProElement() const { return m_proElement; }
+    ElementBase* getNextElement() const { return m_nextElement; }
+    ElementBase* getConditionElement() const { return m_conditionElement; }
+    ElementBase* getDefaultConElement() const { return m_defaultConElement; }
+    ElementBase* getCenterElement1() const { return m_centerElement1; }
+    ElementBase* getCenterElement2() const { return m_centerElement2; }
+    void setProElement(ElementBase* pro);
+    void setNextElement(ElementBase* next);
+    void setNextElementWithPro(ElementBase* next);
+    void setConditionElement(ElementBase* condition);
+    void setDefaultConElement(ElementBase* condition);
+    void setCenterElement1(ElementBase* head);
+    void setCenterElement2(ElementBase* head);
+    void setAllProElement1(ElementBase* container);
+    void setAllProElement2(ElementBase* container);
+    void setAllProElementNullptr();
+    ElementBase* getLastElement();
+    // The block that runs after this one: its next block, or the next block of
+    // the nearest enclosing container that has one; null when there is none.
+    ElementBase* getCenterNextElement();
+    // Inserts the chain headed by `head` after this block: the chain takes this
+    // block's state and container, this block's old next block hangs after the
+    // chain's last block, and the container re-lays-out its body.
+    void insertAfter(ElementBase* head);
+    // Makes `head`'s chain the head of body 1 or 2 of this container; the old
+    // body follows the chain's last block.
+    void insertBodyHead(int body, ElementBase* head);
+    // Step limit of the climb out of containers (a guard against cycles).
+    static constexpr int kSuccessorStepLimit = 10001;
+
+    // ---- Layout (ElementBaseLayout.cpp) ----
+    void refreshNodeSize(engine::Node* background, engine::Node* label);
+    float getAllHeight();
+    // A point of `from`'s space in `to`'s space (through world space when `to`
+    // is not an ancestor of `from`).
+    static engine::Vec2 convertPoint(const engine::Node* from, engine::Vec2 point, const engine::Node* to);
+    // Moves this block to another parent without destroying it.
+    void addToParent(engine::Node* parent, int zOrder);
+
+    // ---- Touch (ElementBaseTouch.cpp) ----
+    void initTouchListener();
+    void setEventListenerSwallow(bool swallow);
+    virtual bool onTouchBeganElement(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMovedElement(engine::Touch* touch, engine::Event* event);
+    void onTouchEndedOrC(engine::Touch* touch, engine::Event* event);
+    void setAllCurState(int state);
+    // True when `rect` (in `node`'s space) meets the world rectangle min..max;
+    // touching edges count.
+    static bool isContainPos(engine::Node* node, const engine::Rect& rect, engine::Vec2 min, engine::Vec2 max);
+
+    // ---- Parameters ----
+    std::map<std::string, engine::Node*>& getMapDefaulNode() { return m_mapDefaulNode; }
+    std::map<std::string, engine::Node*>& getMapSelfNode() { return m_mapSelfNode; }
+    std::map<std::string, ElementBase*>& getMapChangeElement() { return m_mapChangeElement; }
+    std::vector<ElementNode*>& getVecElementNode() { return m_vecElementNode; }
+    std::vector<ElementData*>& getVecElementData() { return m_vecElementData; }
+    // The button of a parameter key (either map), or null.
+    engine::Node* parameterNode(const std::string& key) const;
+    // The ElementData of a parameter key, or null.
+    ElementData* parameterData(const std::string& key) const;
+    // The value text of a parameter key; "" for an unknown key.
+    std::string value(const std::string& key) const;
+    // Sets the value text and redraws the parameter (freshShow); false for an unknown key.
+    bool setValue(const std::string& key, const std::string& text);
+    // The data block plugged under a key, or null.
+    ElementBase* pluggedBlock(const std::string& key) const;
+    // A parameter button was touched: on touch end while the block is part of
+    // the program (state 2), opens the popup of the parameter's kind.
+    virtual void onParameterTouched(engine::Node* button, int eventType);
+    // Creates the popup through the popup factory and adds it to the running
+    // scene at z-order 10. Returns it, or null when none was made.
+    virtual engine::Node* openParameterPopup(int kind, engine::Node* button);
+
+    // The label of a parameter button: its first child that is not its record.
+    static engine::Node* labelOf(engine::Node* button);
+    // Sets the text of a Text, Label or Button node.
+    static void setLabelText(engine::Node* label, const std::string& text);
+    // Redraws one parameter of the row: show function, label, button width
+    // (no re-layout of the row).
+    void refreshParameter(const ParamRow& param);
+    // The parameter row of a key, or null.
+    const ParamRow* paramRow(const std::string& key) const;
+
+    // The row this block was made from (null for a block made without one).
+    const BlockRow* getBlockRow() const { return m_row; }
+    // Used by createBlock before init().
+    void attachRow(const BlockRow& row, const std::string& typeName);
+    // The root of the loaded layout, or null.
+    engine::Node* getLayoutRoot() const { return m_layoutRoot; }
+
+protected:
+    ElementBase() = default;
+
+    // Loads the row's layout, finds the frame, parameter buttons and row nodes.
+    // False when the layout cannot be loaded (the block stays without a face).
+    virtual bool initUI();
+    // Loads a layout under the skin folder and adds it as a child; null on failure.
+    engine::Node* loadLayout(const std::string& path, int tag);
+
+    // JSON helpers for containers: "centerE1"/"centerE2" and "defaultC"/"changeC".
+    void writeCenterLinks(rapidjson::Value& value, Allocator& allocator);
+    bool readCenterLinks(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks);
+    void writeConditions(rapidjson::Value& value, Allocator& allocator);
+    bool readConditions(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks);
+    // A list entry by JSON index, or null for a missing, non-integer or out-of-range member.
+    static ElementBase* blockAt(const rapidjson::Value& value, const char* member,
+                                const std::vector<ElementBase*>& blocks);
+    // Makes a nested block (data or condition) from its object; null when unusable.
+    ElementBase* createNested(const rapidjson::Value& object, const std::vector<ElementBase*>& blocks);
+
+    std::string m_elementType;
+    int m_elementPosType = 0;
+    int m_curState = 0;
+    int m_curIndex = -1;
+    int m_proIndex = 0;
+    int m_nextIndex = 0;
+    engine::Size m_vecContentSize;
+    engine::Rect m_touchRect;
+    int m_sentenceCount = 1;
+    ElementBase* m_selfCopyElement = nullptr;
+    ElementBase* m_dataTypePosParentE = nullptr;
+    ElementBase* m_proConditionElement = nullptr;
+    ElementBase* m_proCenterElement1 = nullptr;
+    ElementBase* m_proCenterElement2 = nullptr;
+    ElementBase* m_proElement = nullptr;
+    ElementBase* m_nextElement = nullptr;
+    ElementBase* m_conditionElement = nullptr;
+    ElementBase* m_defaultConElement = nullptr;
+    ElementBase* m_centerElement1 = nullptr;
+    ElementBase* m_centerElement2 = nullptr;
+    engine::EventListenerTouchOneByOne* m_eventListenerTouchMove = nullptr;
+    engine::Node* m_imgProgramFrame = nullptr;
+    std::map<std::string, engine::Node*> m_mapSelfNode;
+    std::map<std::string, engine::Node*> m_mapDefaulNode;
+    std::map<std::string, ElementBase*> m_mapChangeElement;
+    std::vector<ElementNode*> m_vecElementNode;
+    std::vector<ElementData*> m_vecElementData;
+    float m_dragDistance = 0.0f;
+    short m_dragMoveCount = 0;
+    bool m_isTouchHold = false;
+
+    const BlockRow* m_row = nullptr;
+    engine::Node* m_layoutRoot = nullptr;
+    // Nesting depth while reading nested JSON objects.
+    int m_jsonDepth = 0;
+};
+
+// Sizes the containers of a chain from the inside out.
+class ElementTree {
+public:
+    explicit ElementTree(ElementBase* element = nullptr) : m_curElement(element) {}
+    virtual ~ElementTree();
+    ElementTree(const ElementTree&) = delete;
+    ElementTree& operator=(const ElementTree&) = delete;
+
+    virtual bool getIsFinishSize1() const { return m_isFinishSize1; }
+    virtual void setIsFinishSize1(bool done) { m_isFinishSize1 = done; }
+    virtual bool getIsFinishSize2() const { return m_isFinishSize2; }
+    virtual void setIsFinishSize2(bool done) { m_isFinishSize2 = done; }
+    virtual ElementBase* getCurElement() const { return m_curElement; }
+    virtual void setCurElement(ElementBase* element) { m_curElement = element; }
+    virtual ElementTree* getProCElementTree1() const { return m_proCElementTree1; }
+    virtual void setProCElementTree1(ElementTree* tree) { m_proCElementTree1 = tree; }
+    virtual ElementTree* getProCElementTree2() const { return m_proCElementTree2; }
+    virtual void setProCElementTree2(ElementTree* tree) { m_proCElementTree2 = tree; }
+
+    void addCElementTree1(ElementBase* head);
+    void addCElementTree2(ElementBase* head);
+    void pushbackVecCElementTree1(ElementTree* tree) { m_vecCElementTree1.push_back(tree); }
+    void pushbackVecCElementTree2(ElementTree* tree) { m_vecCElementTree2.push_back(tree); }
+    const std::vector<ElementTree*>& getVecCElementTree1() const { return m_vecCElementTree1; }
+    const std::vector<ElementTree*>& getVecCElementTree2() const { return m_vecCElementTree2; }
+    void refreshSize(ElementBase* head);
+    void refreshSelfSize();
+
+private:
+    void addChildren(ElementBase* head, int body);
+
+    ElementBase* m_curElement;
+    ElementTree* m_proCElementTree1 = nullptr;
+    ElementTree* m_proCElementTree2 = nullptr;
+    std::vector<ElementTree*> m_vecCElementTree1;
+    std::vector<ElementTree*> m_vecCElementTree2;
+    bool m_isFinishSize1 = false;
+    bool m_isFinishSize2 = false;
+};
+
+template <class T>
+ElementBase* createBlock(const BlockRow& row, const std::string& typeName) {
+    T* block = new (std::nothrow) T();
+    if (!block) return nullptr;
+    block->attachRow(row, typeName);
+    if (!block->init()) {
+        block->release();
+        return nullptr;
+    }
+    block->autorelease();
+    return block;
+}

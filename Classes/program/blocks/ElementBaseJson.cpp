@@ -1,0 +1,242 @@
+// The block object of saved programs: links as positions in the group's list,
+// parameter maps in ascending key order, plugged blocks nested.
+//
+// Documents come from the table that archive sync and the program hall fill,
+// so reading trusts nothing: a link outside the list, a link that would make a
+// block its own ancestor, a member of the wrong kind or a nested block of an
+// unknown type is skipped (logged) and the rest is read.
+#include "engine/Log.h"
+#include "program/ProgrammingData.h"
+#include "program/blocks/ElementBase.h"
+
+namespace {
+
+// Nested data and condition blocks deeper than this are not read.
+constexpr int kMaxNestedDepth = 16;
+
+void addInt(rapidjson::Value& object, const char* key, int number, ElementBase::Allocator& allocator) {
+    object.AddMember(rapidjson::Value(key, allocator), rapidjson::Value(number), allocator);
+}
+
+bool isAncestorOrSelf(const engine::Node* candidate, const engine::Node* node) {
+    for (const engine::Node* n = node; n; n = n->getParent()) {
+        if (n == candidate) return true;
+    }
+    return false;
+}
+
+void writeTexts(rapidjson::Value& object, const char* member, const std::map<std::string, engine::Node*>& nodes,
+                ElementBase::Allocator& allocator) {
+    rapidjson::Value map(rapidjson::kObjectType);
+    for (const auto& [key, node] : nodes) {
+        const ElementData* data = elementDataOf(node);
+        if (!data) continue;
+        map.AddMember(rapidjson::Value(key.c_str(), allocator), rapidjson::Value(data->value.c_str(), allocator),
+                      allocator);
+    }
+    object.AddMember(rapidjson::Value(member, allocator), map, allocator);
+}
+
+// Reads string members whose keys the block knows; false when a member was unusable.
+bool readTexts(const rapidjson::Value& object, const char* member, const std::map<std::string, engine::Node*>& nodes) {
+    const auto it = object.FindMember(member);
+    if (it == object.MemberEnd()) return true;
+    if (!it->value.IsObject()) return false;
+    bool ok = true;
+    for (const auto& entry : it->value.GetObject()) {
+        const auto node = nodes.find(std::string(entry.name.GetString(), entry.name.GetStringLength()));
+        if (node == nodes.end()) continue;
+        ElementData* data = elementDataOf(node->second);
+        if (!data) continue;
+        if (!entry.value.IsString()) {
+            ok = false;
+            continue;
+        }
+        data->value.assign(entry.value.GetString(), entry.value.GetStringLength());
+    }
+    return ok;
+}
+
+}  // namespace
+
+rapidjson::Value& ElementBase::getRapidjson(rapidjson::Value& value, Allocator& allocator) {
+    if (!value.IsObject()) value.SetObject();
+    value.AddMember("typeName", rapidjson::Value(m_elementType.c_str(), allocator), allocator);
+    if (m_nextElement) addInt(value, "nextE", m_nextElement->getCurIndex(), allocator);
+    if (m_proElement) addInt(value, "proE", m_proElement->getCurIndex(), allocator);
+    if (ElementBase* c = getProCenterElement1()) addInt(value, "proCE1", c->getCurIndex(), allocator);
+    if (ElementBase* c = getProCenterElement2()) addInt(value, "proCE2", c->getCurIndex(), allocator);
+    if (!m_mapDefaulNode.empty()) writeTexts(value, "defaultMap", m_mapDefaulNode, allocator);
+    if (!m_mapSelfNode.empty()) writeTexts(value, "selfMap", m_mapSelfNode, allocator);
+    if (!m_mapChangeElement.empty()) {
+        rapidjson::Value map(rapidjson::kObjectType);
+        for (const auto& [key, block] : m_mapChangeElement) {
+            if (!block) continue;
+            rapidjson::Value nested(rapidjson::kObjectType);
+            block->getRapidjson(nested, allocator);
+            map.AddMember(rapidjson::Value(key.c_str(), allocator), nested, allocator);
+        }
+        value.AddMember("changeMap", map, allocator);
+    }
+    return value;
+}
+
+ElementBase* ElementBase::blockAt(const rapidjson::Value& value, const char* member,
+                                  const std::vector<ElementBase*>& blocks) {
+    const auto it = value.FindMember(member);
+    if (it == value.MemberEnd() || !it->value.IsInt()) return nullptr;
+    const int index = it->value.GetInt();
+    if (index < 0 || static_cast<size_t>(index) >= blocks.size()) return nullptr;
+    return blocks[static_cast<size_t>(index)];
+}
+
+ElementBase* ElementBase::createNested(const rapidjson::Value& object, const std::vector<ElementBase*>&) {
+    if (!object.IsObject() || m_jsonDepth >= kMaxNestedDepth) return nullptr;
+    const auto type = object.FindMember("typeName");
+    if (type == object.MemberEnd() || !type->value.IsString()) return nullptr;
+    ElementBase* block = createWithType(std::string(type->value.GetString(), type->value.GetStringLength()));
+    if (!block) return nullptr;
+    block->setAllCurState(m_curState);
+    block->m_jsonDepth = m_jsonDepth + 1;
+    // A nested block is not a list member: it resolves no list links.
+    static const std::vector<ElementBase*> noBlocks;
+    block->initRapidjson(object, noBlocks);
+    return block;
+}
+
+bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks) {
+    if (!value.IsObject()) return false;
+    bool ok = true;
+    const auto present = [&value](const char* member) { return value.FindMember(member) != value.MemberEnd(); };
+
+    if (present("nextE")) {
+        ElementBase* next = blockAt(value, "nextE", blocks);
+        if (next && !isAncestorOrSelf(next, this)) {
+            if (m_nextElement && m_nextElement != next) {
+                ElementBase* old = m_nextElement;
+                if (old->m_proElement == this) old->m_proElement = nullptr;
+                m_nextElement = nullptr;
+                old->removeFromParentAndCleanup(true);
+            }
+            m_nextElement = next;
+            next->setPosition(getNextElementPos());
+            next->addToParent(this, 0);
+        } else {
+            ok = false;
+        }
+    }
+    if (present("proE")) {
+        ElementBase* pro = blockAt(value, "proE", blocks);
+        if (pro && pro != this) m_proElement = pro; else ok = false;
+    }
+    if (present("proCE1")) {
+        ElementBase* c = blockAt(value, "proCE1", blocks);
+        if (c && c != this) setProCenterElement1(c); else ok = false;
+    }
+    if (present("proCE2")) {
+        ElementBase* c = blockAt(value, "proCE2", blocks);
+        if (c && c != this) setProCenterElement2(c); else ok = false;
+    }
+    ok = readTexts(value, "defaultMap", m_mapDefaulNode) && ok;
+    ok = readTexts(value, "selfMap", m_mapSelfNode) && ok;
+
+    const auto change = value.FindMember("changeMap");
+    if (change != value.MemberEnd()) {
+        if (!change->value.IsObject()) {
+            ok = false;
+        } else {
+            for (const auto& entry : change->value.GetObject()) {
+                const std::string key(entry.name.GetString(), entry.name.GetStringLength());
+                const auto socket = m_mapDefaulNode.find(key);
+                if (socket == m_mapDefaulNode.end() || m_mapChangeElement.count(key)) {
+                    ok = false;
+                    continue;
+                }
+                ElementBase* block = createNested(entry.value, blocks);
+                if (!block || block->getElementPosType() != eElementPosData) {
+                    ok = false;
+                    continue;
+                }
+                ProgrammingData::getInstance()->addChangeElement(this, socket->second, block, key);
+            }
+        }
+    }
+    refreshData();
+    if (!ok) engine::log("ElementBase: %s read with members skipped", m_elementType.c_str());
+    return ok;
+}
+
+// ---- Container members ----
+
+void ElementBase::writeCenterLinks(rapidjson::Value& value, Allocator& allocator) {
+    if (m_centerElement1) addInt(value, "centerE1", m_centerElement1->getCurIndex(), allocator);
+    if (m_centerElement2) addInt(value, "centerE2", m_centerElement2->getCurIndex(), allocator);
+}
+
+bool ElementBase::readCenterLinks(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks) {
+    bool ok = true;
+    const char* members[] = {"centerE1", "centerE2"};
+    for (int body = 1; body <= 2; ++body) {
+        const char* member = members[body - 1];
+        if (value.FindMember(member) == value.MemberEnd()) continue;
+        ElementBase* head = blockAt(value, member, blocks);
+        if (!head || isAncestorOrSelf(head, this)) {
+            ok = false;
+            continue;
+        }
+        if (body == 1) {
+            setCenterElement1(head);
+            head->setPosition(getCenterElementPos1());
+        } else {
+            setCenterElement2(head);
+            head->setPosition(getCenterElementPos2());
+        }
+        head->addToParent(this, 0);
+    }
+    return ok;
+}
+
+void ElementBase::writeConditions(rapidjson::Value& value, Allocator& allocator) {
+    if (m_defaultConElement) {
+        rapidjson::Value nested(rapidjson::kObjectType);
+        m_defaultConElement->getRapidjson(nested, allocator);
+        value.AddMember("defaultC", nested, allocator);
+    }
+    if (m_conditionElement) {
+        rapidjson::Value nested(rapidjson::kObjectType);
+        m_conditionElement->getRapidjson(nested, allocator);
+        value.AddMember("changeC", nested, allocator);
+    }
+}
+
+bool ElementBase::readConditions(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks) {
+    bool ok = true;
+    const auto def = value.FindMember("defaultC");
+    if (def != value.MemberEnd()) {
+        // The default condition made at creation reads its saved values.
+        if (m_defaultConElement && def->value.IsObject()) {
+            static const std::vector<ElementBase*> noBlocks;
+            m_defaultConElement->m_jsonDepth = m_jsonDepth + 1;
+            ok = m_defaultConElement->initRapidjson(def->value, noBlocks) && ok;
+        } else {
+            ok = false;
+        }
+    }
+    const auto change = value.FindMember("changeC");
+    if (change != value.MemberEnd()) {
+        ElementBase* condition = createNested(change->value, blocks);
+        if (condition && condition->getElementPosType() == eElementPosCondition && m_defaultConElement &&
+            m_defaultConElement->getParent()) {
+            const engine::Node* d = m_defaultConElement;
+            const engine::Size ds = m_defaultConElement->getTouchRect().size;
+            const engine::Size cs = condition->getTouchRect().size;
+            condition->setPosition(engine::Vec2(d->getPositionX() + ds.width / 2.0f - cs.width / 2.0f,
+                                                d->getPositionY() - ds.height / 2.0f + cs.height / 2.0f));
+            condition->addToParent(m_defaultConElement->getParent(), 0);
+            setConditionElement(condition);
+        } else {
+            ok = false;
+        }
+    }
+    return ok;
+}

@@ -1,0 +1,132 @@
+// Row layout, button sizes, attach points, chain height and the container tree.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Widget.h"
+#include "program/blocks/ElementBase.h"
+
+engine::Vec2 ElementBase::getNextElementPos() { return engine::Vec2(m_touchRect.origin.x, m_touchRect.origin.y); }
+
+engine::Vec2 ElementBase::getCenterElementPos1() { return engine::Vec2(0.0f, 0.0f); }
+
+engine::Vec2 ElementBase::getCenterElementPos2() { return engine::Vec2(0.0f, 0.0f); }
+
+void ElementBase::freshProElementSize(ElementBase*) {}
+
+void ElementBase::freshProElementSize(int) {}
+
+void ElementBase::freshSelfElementSize(int) {}
+
+void ElementBase::refreshImgFrameSize() {
+    if (!m_imgProgramFrame) return;
+    float x = 0.0f;
+    for (ElementNode* record : m_vecElementNode) {
+        engine::Node* node = record->node;
+        const float left = record->leftMargin;
+        const float right = record->rightMargin;
+        ElementData* data = elementDataOf(node);
+        ElementBase* placeholder = data ? data->copyElement : nullptr;
+        const auto plugged = m_mapChangeElement.find(record->name);
+        if (record->name.empty() || plugged == m_mapChangeElement.end()) {
+            if (placeholder) {
+                node->setVisible(false);
+                placeholder->setPositionX(x + left);
+                x += left + placeholder->getTouchRect().size.width + right;
+            } else {
+                node->setVisible(true);
+                if (node->getDescription() == "Button") {
+                    if (auto* widget = dynamic_cast<engine::ui::Widget*>(node)) widget->setEnabled(true);
+                }
+                const float w = node->getContentSize().width * node->getScaleX();
+                node->setPositionX(x + left + w / 2.0f);
+                x += left + w + right;
+            }
+            continue;
+        }
+        ElementBase* block = plugged->second;
+        node->setVisible(false);
+        if (placeholder) {
+            if (block) block->setVisible(false);
+            placeholder->setPositionX(x + left);
+            x += left + placeholder->getTouchRect().size.width + right;
+        } else if (block) {
+            block->setVisible(true);
+            if (engine::Node* frame = block->getImgProgramFrame()) {
+                block->setPositionX(x + left);
+                x += left + frame->getContentSize().width * frame->getScaleX() + right;
+            }
+        }
+    }
+    m_imgProgramFrame->setContentSize(engine::Size(x, m_imgProgramFrame->getContentSize().height));
+    m_touchRect = m_imgProgramFrame->getBoundingBox();
+}
+
+void ElementBase::refreshNodeSize(engine::Node* background, engine::Node* label) {
+    if (!background || !label) return;
+    const float width = std::max(label->getContentSize().width * label->getScaleX() + 10.0f, 50.0f);
+    background->setContentSize(engine::Size(width, background->getContentSize().height));
+    label->setPositionX(width / 2.0f);
+}
+
+engine::Vec2 ElementBase::convertPoint(const engine::Node* from, engine::Vec2 point, const engine::Node* to) {
+    // Chains and faces hang node under node: climbing from one node to its
+    // ancestor gives the point a trip through world space gives, without
+    // walking the whole scene above.
+    const engine::Node* node = from;
+    engine::Vec2 p = point;
+    for (; node && node != to; node = node->getParent()) p = node->getNodeToParentTransform().apply(p);
+    if (node == to) return p;
+    return to->convertToNodeSpace(from->convertToWorldSpace(point));
+}
+
+float ElementBase::getAllHeight() {
+    ElementBase* last = getLastElement();
+    return std::fabs(convertPoint(last, last->getNextElementPos(), this).y);
+}
+
+void ElementBase::addToParent(engine::Node* parent, int zOrder) {
+    retain();
+    if (getParent()) removeFromParentAndCleanup(false);
+    if (parent) parent->addChild(this, zOrder);
+    release();
+}
+
+// ---- ElementTree ----
+
+ElementTree::~ElementTree() {
+    for (ElementTree* tree : m_vecCElementTree1) delete tree;
+    for (ElementTree* tree : m_vecCElementTree2) delete tree;
+}
+
+void ElementTree::addChildren(ElementBase* head, int body) {
+    int steps = 0;
+    for (ElementBase* b = head; b && steps < ElementBase::kSuccessorStepLimit; b = b->getNextElement(), ++steps) {
+        if (!b->getCenterElement1() && !b->getCenterElement2()) continue;
+        auto* tree = new ElementTree(b);
+        if (body == 1) {
+            tree->setProCElementTree1(this);
+            pushbackVecCElementTree1(tree);
+        } else {
+            tree->setProCElementTree2(this);
+            pushbackVecCElementTree2(tree);
+        }
+        if (b->getCenterElement1()) tree->addCElementTree1(b->getCenterElement1());
+        if (b->getCenterElement2()) tree->addCElementTree2(b->getCenterElement2());
+    }
+}
+
+void ElementTree::addCElementTree1(ElementBase* head) { addChildren(head, 1); }
+
+void ElementTree::addCElementTree2(ElementBase* head) { addChildren(head, 2); }
+
+void ElementTree::refreshSize(ElementBase* head) {
+    addCElementTree1(head);
+    refreshSelfSize();
+}
+
+void ElementTree::refreshSelfSize() {
+    for (ElementTree* tree : m_vecCElementTree1) tree->refreshSelfSize();
+    if (m_curElement) m_curElement->freshSelfElementSize(1);
+    for (ElementTree* tree : m_vecCElementTree2) tree->refreshSelfSize();
+    if (m_curElement) m_curElement->freshSelfElementSize(2);
+}

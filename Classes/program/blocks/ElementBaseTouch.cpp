@@ -1,0 +1,73 @@
+// The block's own touch listener and the state spread over a chain.
+#include <algorithm>
+
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Touch.h"
+#include "program/blocks/ElementBase.h"
+
+void ElementBase::initTouchListener() {
+    // The start block never moves.
+    if (m_elementType == elementTypes().BeginE) return;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBeganElement(touch, event);
+    };
+    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMovedElement(touch, event); };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEndedOrC(touch, event); };
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) { onTouchEndedOrC(touch, event); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    m_eventListenerTouchMove = listener;
+}
+
+void ElementBase::setEventListenerSwallow(bool swallow) {
+    if (m_eventListenerTouchMove) m_eventListenerTouchMove->setSwallowTouches(swallow);
+}
+
+bool ElementBase::onTouchBeganElement(engine::Touch* touch, engine::Event*) {
+    const engine::Vec2 local = convertToNodeSpace(touch->getLocation());
+    if (!m_touchRect.containsPoint(local)) return false;
+    m_dragDistance = 0.0f;
+    m_dragMoveCount = 0;
+    return true;
+}
+
+void ElementBase::onTouchMovedElement(engine::Touch*, engine::Event*) {}
+
+void ElementBase::onTouchEndedOrC(engine::Touch*, engine::Event*) {}
+
+void ElementBase::setAllCurState(int state) {
+    // Along the chain in a loop, into plugged blocks, conditions and bodies by
+    // recursion: a long chain does not deepen the stack.
+    int steps = 0;
+    for (ElementBase* b = this; b && steps < kSuccessorStepLimit; b = b->m_nextElement, ++steps) {
+        b->setCurState(state);
+        for (const auto& entry : b->m_mapChangeElement) {
+            if (entry.second) entry.second->setAllCurState(state);
+        }
+        for (ElementBase* inner : {b->m_conditionElement, b->m_defaultConElement, b->m_centerElement1,
+                                   b->m_centerElement2}) {
+            if (inner) inner->setAllCurState(state);
+        }
+        if (b->m_nextElement == this) break;
+    }
+}
+
+bool ElementBase::isContainPos(engine::Node* node, const engine::Rect& rect, engine::Vec2 min, engine::Vec2 max) {
+    if (!node) return false;
+    const engine::Vec2 a = node->convertToWorldSpace(rect.origin);
+    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(rect.origin.x + rect.size.width,
+                                                                  rect.origin.y + rect.size.height));
+    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    return x0 <= max.x && min.x <= x1 && y0 <= max.y && min.y <= y1;
+}
+
+bool ElementBase::isContainAndAdd(engine::Vec2 min, engine::Vec2 max, ElementBase* block,
+                                  const std::function<bool(ElementBase*&, int)>& callable) {
+    if (!isContainPos(this, m_touchRect, min, max)) return false;
+    if (callable(block, eCopyPosNext)) return true;
+    insertAfter(block);
+    return true;
+}

@@ -1,0 +1,16 @@
+#include "program/blocks/ElementData.h"
+
+ElementData* ElementData::create() {
+    auto* data = new (std::nothrow) ElementData();
+    if (!data) return nullptr;
+    if (!data->init()) {
+        data->release();
+        return nullptr;
+    }
+    data->autorelease();
+    return data;
+}
+
+ElementData* elementDataOf(const engine::Node* node) {
+    return node ? dynamic_cast<ElementData*>(node->getUserObject()) : nullptr;
+}

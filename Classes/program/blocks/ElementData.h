@@ -1,0 +1,30 @@
+#pragma once
+// The record of one block parameter: it sits on the parameter's button as its
+// user object (and child, which keeps it alive), and on a data block itself.
+#include <map>
+#include <string>
+
+#include "engine/Node.h"
+
+class ElementBase;
+
+class ElementData : public engine::Node {
+public:
+    static ElementData* create();
+
+    std::string key;
+    std::string value;
+    ElementBase* owner = nullptr;
+    // The drop placeholder shown in place of this parameter's node, if any.
+    ElementBase* copyElement = nullptr;
+    // "NumberE", "VariableE", a sensor or board type text, or empty.
+    std::string dataType;
+    std::string extraValue;
+    // Type names of the data blocks that may be dropped here, each -> "1".
+    std::map<std::string, std::string> acceptTypes;
+
+    bool accepts(const std::string& typeName) const { return acceptTypes.count(typeName) != 0; }
+};
+
+// The ElementData a node carries as its user object, or null.
+ElementData* elementDataOf(const engine::Node* node);

@@ -1,0 +1,49 @@
+// The program-flow blocks: start, end, loop, loop end, break, wait, switch.
+#include "program/blocks/BeginElement.h"
+#include "program/blocks/BreakElement.h"
+#include "program/blocks/CopyElement.h"
+#include "program/blocks/DeltaTimeElement.h"
+#include "program/blocks/DisconnectElement.h"
+#include "program/blocks/LoopElement.h"
+#include "program/blocks/LoopEndElement.h"
+#include "program/blocks/ProgrammingEndElement.h"
+
+namespace {
+
+constexpr const char* kFaces = "Scene/ProgrammingScene/ElementNode/";
+
+}  // namespace
+
+const BlockRows& flowBlockRows() {
+    static const std::string begin = std::string(kFaces) + "BeginElementNode";
+    static const std::string loop = std::string(kFaces) + "LoopElementNode";
+    static const std::string brk = std::string(kFaces) + "BreakElementNode";
+    static const std::string wait = std::string(kFaces) + "DeltaTimeElementNode";
+    static const std::string sw = std::string(kFaces) + "DisconnectElementNode";
+    static const BlockRows rows = {
+        {"BeginE", &createBlock<BeginElement>, begin.c_str(),
+         {{"mode", "", "", "btn_beginInputF", kNoPopup, ParamMap::Self, "", &BeginElement::showMode,
+           &BeginElement::defaultMode}},
+         &BeginElement::emit,
+         {{"txt_begin"}, {"btn_beginInputF"}}},
+        {"CopyE", &createBlock<CopyElement>, "", {}},
+        {"ProgrammingEndE", &createBlock<ProgrammingEndElement>, "", {}, &ProgrammingEndElement::emit},
+        {"LoopE", &createBlock<LoopElement>, loop.c_str(),
+         {{"looptype", "LoopInfinite_", "NumberE", "btn_inputBg", kPopupLoop, ParamMap::Self, "",
+           &LoopElement::showLoopType}},
+         &LoopElement::emit, {}, ""},
+        {"LoopEndE", &createBlock<LoopEndElement>, "", {}, &LoopEndElement::emit},
+        {"BreakE", &createBlock<BreakElement>, brk.c_str(), {}, &BreakElement::emit, {}, "", 1000},
+        {"DeltaTimeE", &createBlock<DeltaTimeElement>, wait.c_str(),
+         {{"time", "1", "NumberE", "btn_inputTimeBg", kPopupNumber, ParamMap::Socket, "VariableE",
+           &DeltaTimeElement::showTime}},
+         &DeltaTimeElement::emit,
+         {{"img_timeIcon"}, {"btn_inputTimeBg"}}, "img_programFrame", 1000},
+        // Emits nothing and counts no statement, so the blocks after it keep
+        // their places in the instruction list.
+        {"DisconnectE", &createBlock<DisconnectElement>, sw.c_str(),
+         {{"isDelayed", "1", "", "btn_switch", kNoPopup, ParamMap::Socket}},
+         nullptr, {{"btn_switch"}}, "img_programFrame", -1, 0, 0},
+    };
+    return rows;
+}

@@ -1,0 +1,213 @@
+#include "program/blocks/LoopElement.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/CultrureService.h"
+#include "app/GlobalFunction.h"
+#include "engine/Log.h"
+#include "engine/ui/Text.h"
+#include "program/ProgrammingStatement.h"
+
+namespace {
+
+// Body-bar height of an empty loop.
+constexpr float kEmptyBodyHeight = 14.0f;
+// The body head sits this far right of the header's left edge.
+constexpr float kBodyIndent = 14.0f;
+
+std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
+
+// The rectangle of a node's bounding box in `space`'s coordinates.
+engine::Rect boxIn(const engine::Node* node, const engine::Node* space) {
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Node* parent = node->getParent();
+    engine::Vec2 a = box.origin;
+    engine::Vec2 b(box.origin.x + box.size.width, box.origin.y + box.size.height);
+    if (parent) {
+        a = ElementBase::convertPoint(parent, a, space);
+        b = ElementBase::convertPoint(parent, b, space);
+    }
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+}  // namespace
+
+void LoopElement::initDerived() {
+    engine::log("LoopElement::initUI");
+    if (!initUI()) return;
+    refreshTouchRect();
+    resetDefaultData();
+}
+
+bool LoopElement::initUI() {
+    if (!ElementBase::initUI()) return false;
+    engine::Node* root = getLayoutRoot();
+    m_imgConditionFrame1 = root->findChildByName("img_loopFrame1");
+    m_imgConditionFrame4 = root->findChildByName("img_loopFrame4");
+    m_imgConditionFrame3 = root->findChildByName("img_loopFrame3");
+    m_btnInputBg = root->findChildByName("btn_inputBg");
+    m_txtInput = root->findChildByName("txt_loop");
+    if (engine::Node* unused = root->findChildByName("btn_timeType")) unused->setVisible(false);
+    return m_imgConditionFrame1 && m_imgConditionFrame3 && m_imgConditionFrame4 && m_btnInputBg && m_txtInput;
+}
+
+void LoopElement::resetDefaultData() {
+    if (ElementBase* end = createWithType(elementTypes().LoopEndE)) {
+        end->setPosition(getNextElementPos());
+        addChild(end);
+        setNextElementWithPro(end);
+    }
+    ElementBase::resetDefaultData();
+}
+
+LoopElement::Mode LoopElement::modeOf(const std::string& mode) {
+    if (mode == kLoopInfinite) return Mode::Infinite;
+    if (mode == kLoopCount) return Mode::Count;
+    if (mode == kLoopTime) return Mode::Time;
+    return Mode::Other;
+}
+
+std::string LoopElement::getLoopType() const {
+    const std::string v = value("looptype");
+    return v.substr(0, v.find('_'));
+}
+
+void LoopElement::freshLoopType() { freshShow("looptype"); }
+
+void LoopElement::freshShow(const std::string& key) {
+    if (key == "looptype") {
+        if (const ParamRow* param = paramRow(key)) refreshParameter(*param);
+    }
+    changedData();
+}
+
+std::string LoopElement::showLoopType(ElementBase& block, ElementData& data) {
+    auto& loop = static_cast<LoopElement&>(block);
+    const std::size_t cut = data.value.find('_');
+    const std::string mode = data.value.substr(0, cut);
+    std::string number = cut == std::string::npos ? data.value : data.value.substr(cut + 1);
+    if (loop.m_txtInput) setLabelText(loop.m_txtInput, text(mode));
+    std::string label;
+    const Mode kind = modeOf(mode);
+    if (kind == Mode::Time) {
+        const float seconds = std::min(static_cast<float>(std::atof(number.c_str())), kMaxLoopTime);
+        number = GlobalFunction::getMaxIntAndOneFloat(seconds);
+        label = number + "s";
+    } else if (kind == Mode::Count) {
+        number = GlobalFunction::getMaxIntAndTwoFloat(static_cast<float>(std::atof(number.c_str())));
+        label = number;
+    } else if (kind == Mode::Infinite) {
+        label = text("Infinite");
+    } else {
+        // An unknown mode leaves the label as it is.
+        const engine::Node* shown = labelOf(loop.m_btnInputBg);
+        if (auto* t = dynamic_cast<const engine::ui::Text*>(shown)) label = t->getString();
+    }
+    data.value = mode + "_" + number;
+    return label;
+}
+
+void LoopElement::refreshImgFrameSize() {
+    if (!m_imgConditionFrame1 || !m_imgConditionFrame3 || !m_btnInputBg || !m_txtInput) return;
+    const float titleWidth = m_txtInput->getContentSize().width * m_txtInput->getScaleX();
+    const float width = std::max(m_btnInputBg->getContentSize().width + 2.0f * (titleWidth + 10.0f + 20.0f), 200.0f);
+    m_imgConditionFrame1->setContentSize(engine::Size(width, m_imgConditionFrame1->getContentSize().height));
+    m_imgConditionFrame3->setContentSize(engine::Size(width, m_imgConditionFrame3->getContentSize().height));
+    m_txtInput->setPositionX(titleWidth * m_txtInput->getAnchorPoint().x + 10.0f);
+    m_btnInputBg->setPositionX(m_imgConditionFrame1->getContentSize().width / 2.0f);
+    refreshTouchRect();
+}
+
+void LoopElement::refreshTouchRect() {
+    if (!m_imgConditionFrame1 || !m_imgConditionFrame3) return;
+    const engine::Rect top = boxIn(m_imgConditionFrame1, this);
+    const engine::Rect bottom = boxIn(m_imgConditionFrame3, this);
+    m_touchRect = engine::Rect(bottom.origin.x, bottom.origin.y, top.origin.x + top.size.width - bottom.origin.x,
+                               top.origin.y + top.size.height - bottom.origin.y);
+}
+
+engine::Vec2 LoopElement::getCenterElementPos1() {
+    if (!m_imgConditionFrame1) return engine::Vec2(kBodyIndent, 0.0f);
+    const engine::Rect top = boxIn(m_imgConditionFrame1, this);
+    return engine::Vec2(top.origin.x + kBodyIndent, top.origin.y);
+}
+
+void LoopElement::resizeBody() {
+    if (!m_imgConditionFrame4) return;
+    const float height = m_centerElement1 ? m_centerElement1->getAllHeight() : kEmptyBodyHeight;
+    m_imgConditionFrame4->setContentSize(engine::Size(m_imgConditionFrame4->getContentSize().width, height));
+    refreshTouchRect();
+    if (m_nextElement) m_nextElement->setPosition(getNextElementPos());
+}
+
+void LoopElement::freshProElementSize(int body) {
+    if (body == 1) resizeBody();
+    if (ElementBase* c = getProCenterElement1()) {
+        c->freshProElementSize(1);
+    } else if (ElementBase* c2 = getProCenterElement2()) {
+        c2->freshProElementSize(2);
+    }
+}
+
+void LoopElement::freshSelfElementSize(int body) {
+    if (body == 1) resizeBody();
+}
+
+bool LoopElement::isContainAndAdd(engine::Vec2 min, engine::Vec2 max, ElementBase* block,
+                                  const std::function<bool(ElementBase*&, int)>& callable) {
+    if (isContainPos(m_imgConditionFrame1->getParent(), m_imgConditionFrame1->getBoundingBox(), min, max)) {
+        if (callable(block, eCopyPosCenter1)) return true;
+        insertBodyHead(1, block);
+        return true;
+    }
+    if (isContainPos(m_imgConditionFrame3->getParent(), m_imgConditionFrame3->getBoundingBox(), min, max)) {
+        if (callable(block, eCopyPosNext)) return true;
+        // After the loop means after its end block.
+        if (m_nextElement) m_nextElement->insertAfter(block); else insertAfter(block);
+        return true;
+    }
+    return false;
+}
+
+void LoopElement::resetProNextIndex() {
+    if (m_centerElement1) {
+        m_nextIndex = m_centerElement1->getCurIndex();
+    } else if (ElementBase* successor = getCenterNextElement()) {
+        m_nextIndex = successor->getCurIndex();
+    }
+}
+
+rapidjson::Value& LoopElement::getRapidjson(rapidjson::Value& value, Allocator& allocator) {
+    ElementBase::getRapidjson(value, allocator);
+    writeCenterLinks(value, allocator);
+    return value;
+}
+
+bool LoopElement::initRapidjson(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks) {
+    const bool ok = ElementBase::initRapidjson(value, blocks);
+    if (!value.IsObject()) return ok;
+    const bool centre = readCenterLinks(value, blocks);
+    return ok && centre;
+}
+
+unsigned char* LoopElement::emit(ElementBase& block, ProgrammingStatement& out) {
+    auto& loop = static_cast<LoopElement&>(block);
+    const std::string v = loop.value("looptype");
+    const std::size_t cut = v.find('_');
+    const std::string mode = v.substr(0, cut);
+    const std::string number = cut == std::string::npos ? v : v.substr(cut + 1);
+    const int next = loop.getNextIndex();
+    const int pro = loop.getProIndex();
+    switch (modeOf(mode)) {
+    case Mode::Infinite: return out.loop_forever_begin(loop.m_loopIndex, next, pro);
+    case Mode::Count: return out.loop_for_limited_begin(std::atoi(number.c_str()), 0, loop.m_loopIndex, next, pro);
+    case Mode::Time: {
+        // Tenths of a second, truncated toward zero.
+        const int tenths = static_cast<int>(std::atof(number.c_str()) * 10.0);
+        return out.loop_for_time_begin(tenths, 0, loop.m_loopIndex, 1, next, pro);
+    }
+    case Mode::Other: break;
+    }
+    return nullptr;
+}

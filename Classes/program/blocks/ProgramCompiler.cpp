@@ -1,0 +1,117 @@
+#include "program/blocks/ProgramCompiler.h"
+
+#include <unordered_set>
+
+#include "program/ProgrammingData.h"
+#include "program/ProgrammingStatement.h"
+#include "program/blocks/ElementBase.h"
+#include "program/blocks/LoopElement.h"
+
+namespace {
+
+struct LoopCounters {
+    int infinite = ProgramCompiler::kFirstInfiniteLoop;
+    int count = ProgramCompiler::kFirstCountLoop;
+    int time = ProgramCompiler::kFirstTimeLoop;
+    bool overflow = false;
+
+    void number(LoopElement& loop) {
+        int* counter = nullptr;
+        int first = 0;
+        switch (loop.getLoopMode()) {
+        case LoopElement::Mode::Infinite: counter = &infinite; first = ProgramCompiler::kFirstInfiniteLoop; break;
+        case LoopElement::Mode::Count: counter = &count; first = ProgramCompiler::kFirstCountLoop; break;
+        case LoopElement::Mode::Time: counter = &time; first = ProgramCompiler::kFirstTimeLoop; break;
+        case LoopElement::Mode::Other: return;
+        }
+        if (*counter >= first + ProgramCompiler::kLoopsPerMode) overflow = true;
+        loop.setLoopIndex((*counter)++);
+    }
+};
+
+int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSave, LoopCounters* loops) {
+    int total = 0;
+    std::vector<ElementBase*> stack;
+    std::unordered_set<ElementBase*> seen;
+    if (first) stack.push_back(first);
+    while (!stack.empty()) {
+        ElementBase* block = stack.back();
+        stack.pop_back();
+        if (!seen.insert(block).second) continue;
+        if (forSave) {
+            block->setCurIndex(static_cast<int>(list.size()));
+        } else {
+            block->setCurIndex(total);
+            total += block->getSentenceCount();
+        }
+        if (loops && block->getElementType() == elementTypes().LoopE) {
+            if (auto* loop = dynamic_cast<LoopElement*>(block)) loops->number(*loop);
+        }
+        list.push_back(block);
+        // Pushed in reverse: body 1 is visited first, the next block last.
+        if (block->getNextElement()) stack.push_back(block->getNextElement());
+        if (block->getCenterElement2()) stack.push_back(block->getCenterElement2());
+        if (block->getCenterElement1()) stack.push_back(block->getCenterElement1());
+    }
+    return forSave ? static_cast<int>(list.size()) : total;
+}
+
+}  // namespace
+
+int ProgramCompiler::setElementCurIndex(ElementBase* first, std::vector<ElementBase*>& list, bool forSave) {
+    LoopCounters loops;
+    return numberBlocks(first, list, forSave, forSave ? nullptr : &loops);
+}
+
+ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
+    Result result;
+    ProgrammingStatement::deleteProgrammingStatement();
+    ProgrammingData* data = ProgrammingData::getInstance();
+    data->clearVecSensor();
+    data->clearMapContainScreen();
+    data->clearMapContainVirBtn();
+    data->clearMapTemVar();
+    if (!start) {
+        result.error = "no start block";
+        return result;
+    }
+    LoopCounters loops;
+    const int total = numberBlocks(start, result.blocks, false, &loops);
+    if (loops.overflow) {
+        // A loop number past its mode's range would collide with another mode's.
+        result.error = "too many loops of one kind";
+        result.blocks.clear();
+        return result;
+    }
+    ElementBase* end = ElementBase::createWithType(elementTypes().ProgrammingEndE);
+    if (!end) {
+        result.error = "no end block";
+        result.blocks.clear();
+        return result;
+    }
+    end->retain();
+    ElementBase* last = start->getLastElement();
+    last->setNextElementWithPro(end);
+    end->setCurIndex(total);
+    result.blocks.push_back(end);
+    // Every target is computed before any block emits.
+    for (ElementBase* block : result.blocks) {
+        block->setProIndex(0);
+        block->setNextIndex(0);
+    }
+    for (ElementBase* block : result.blocks) block->resetProNextIndex();
+    for (ElementBase* block : result.blocks) block->getStatement();
+    last->setNextElementWithPro(nullptr);
+    result.blocks.pop_back();
+    end->release();
+    result.statementCount = total;
+    result.ok = !data->getVarRegistersExhausted();
+    if (!result.ok) result.error = "no register left for a variable";
+    return result;
+}
+
+unsigned char* ProgramCompiler::compileAlone(ElementBase& block) {
+    ProgrammingStatement::deleteProgrammingStatement();
+    block.resetProNextIndex();
+    return block.getStatement();
+}

@@ -1,0 +1,165 @@
+// The block model at program scale: a program of 1,000 blocks (eight groups of
+// loops nested ten deep around a run of waits) built, numbered and compiled,
+// then written to and read from its saved JSON. Target: at most 5 ms each.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "app/CultrureService.h"
+#include "app/JsonRead.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "program/ProgrammingData.h"
+#include "program/ProgrammingStatement.h"
+#include "program/blocks/BlockGroupJson.h"
+#include "program/blocks/ElementBase.h"
+#include "program/blocks/ProgramCompiler.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr int kGroups = 8;
+constexpr int kDepth = 10;
+constexpr int kWaits = 105;  // per group: 10 loops + 10 ends + 105 waits = 125 blocks
+
+const char* kModes[] = {"LoopInfinite_", "LoopCount_3", "LoopTime_1.5"};
+
+// Start block plus 1,000 blocks, appended at the end of each chain as a user would.
+ElementBase* buildProgram()
+{
+    ElementBase* begin = ElementBase::createWithType("BeginE");
+    ElementBase* last = begin;
+    for (int g = 0; g < kGroups; ++g) {
+        ElementBase* container = nullptr;
+        ElementBase* outer = nullptr;
+        for (int d = 0; d < kDepth; ++d) {
+            ElementBase* loop = ElementBase::createWithType("LoopE");
+            loop->parameterData("looptype")->value = kModes[(g + d) % 3];
+            loop->freshShow("looptype");
+            if (container) container->insertBodyHead(1, loop); else last->insertAfter(loop);
+            if (!outer) outer = loop;
+            container = loop;
+        }
+        ElementBase* tail = nullptr;
+        for (int w = 0; w < kWaits; ++w) {
+            ElementBase* wait = ElementBase::createWithType("DeltaTimeE");
+            if (tail) tail->insertAfter(wait); else container->insertBodyHead(1, wait);
+            tail = wait;
+        }
+        last = outer->getNextElement();
+    }
+    return begin;
+}
+
+struct World {
+    World()
+    {
+        testsupport::setUpEngine();
+        engine::Log::setEcho(false);
+        CultrureService::getInstance();
+        ProgrammingData::getInstance();
+    }
+    testsupport::TempDir dir;
+};
+
+World& world()
+{
+    static World w;
+    return w;
+}
+
+void BM_BuildNumberCompile1000Blocks(benchmark::State& state)
+{
+    world();
+    for (auto _ : state) {
+        ElementBase* begin = buildProgram();
+        begin->retain();
+        const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
+        benchmark::DoNotOptimize(result.statementCount);
+        state.PauseTiming();
+        if (!result.ok || result.statementCount != 1001) {
+            state.SkipWithError(("compile failed: " + result.error + " " + std::to_string(result.statementCount)).c_str());
+            break;
+        }
+        begin->release();
+        engine::AutoreleasePool::getInstance().clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildNumberCompile1000Blocks)->Unit(benchmark::kMillisecond);
+
+// Numbering, linking and emitting alone, on a program already built.
+void BM_NumberCompile1000Blocks(benchmark::State& state)
+{
+    world();
+    ElementBase* begin = buildProgram();
+    begin->retain();
+    engine::AutoreleasePool::getInstance().clear();
+    for (auto _ : state) {
+        const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
+        benchmark::DoNotOptimize(result.statementCount);
+    }
+    begin->release();
+}
+BENCHMARK(BM_NumberCompile1000Blocks)->Unit(benchmark::kMillisecond);
+
+std::string writeText(ElementBase* begin)
+{
+    rapidjson::Document doc;
+    rapidjson::Value list = BlockGroupJson::writeElements(begin, doc.GetAllocator());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    list.Accept(writer);
+    return buffer.GetString();
+}
+
+void BM_WriteJson1000Blocks(benchmark::State& state)
+{
+    world();
+    ElementBase* begin = buildProgram();
+    begin->retain();
+    engine::AutoreleasePool::getInstance().clear();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const std::string text = writeText(begin);
+        size = text.size();
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+    begin->release();
+}
+BENCHMARK(BM_WriteJson1000Blocks)->Unit(benchmark::kMillisecond);
+
+void BM_ReadJson1000Blocks(benchmark::State& state)
+{
+    world();
+    ElementBase* source = buildProgram();
+    source->retain();
+    const std::string text = writeText(source);
+    source->release();
+    engine::AutoreleasePool::getInstance().clear();
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        jsonread::readJson(doc, text);
+        ElementBase* first = BlockGroupJson::readElements(doc, 2);
+        benchmark::DoNotOptimize(first);
+        state.PauseTiming();
+        if (!first) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        engine::AutoreleasePool::getInstance().clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadJson1000Blocks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

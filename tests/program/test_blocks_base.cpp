@@ -1,0 +1,349 @@
+// The block base: the type table, the factory, fresh-block defaults, links and
+// the successor search.
+#include <gtest/gtest.h>
+
+#include "BlockTestKit.h"
+#include "app/GlobalFunction.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Widget.h"
+#include "program/blocks/LoopElement.h"
+
+namespace {
+
+using blocktest::BlockTest;
+
+TEST(ElementTypeTable, HoldsTheNamesInTheirOrder)
+{
+    EXPECT_EQ(sElementTpye::at(0), "BeginE");
+    EXPECT_EQ(sElementTpye::at(13), "EMTAE");
+    EXPECT_EQ(sElementTpye::at(17), "NumberE");
+    EXPECT_EQ(sElementTpye::at(44), "RockerBtnSensor2E");
+    EXPECT_EQ(sElementTpye::at(50), "ConditionE1");
+    EXPECT_EQ(sElementTpye::at(51), "ConditionE2");
+    EXPECT_EQ(sElementTpye::at(62), "HumitureSE");
+    EXPECT_EQ(sElementTpye::at(78), "ArdunioSE");
+    EXPECT_EQ(sElementTpye::at(85), "AtmosphericPSE");
+    EXPECT_EQ(sElementTpye::at(86), "ProgrammingEndE");
+    EXPECT_EQ(sElementTpye::at(87), "");
+    EXPECT_EQ(sElementTpye::indexOf("LoopEndE"), 53);
+    EXPECT_EQ(sElementTpye::indexOf("loopE"), -1);
+}
+
+TEST_F(BlockTest, FactoryBuildsFlowBlocksByExactName)
+{
+    const char* names[] = {"BeginE", "ProgrammingEndE", "LoopE", "LoopEndE", "BreakE", "DeltaTimeE", "DisconnectE"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        ElementBase* block = make(name);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->getElementType(), name);
+    }
+}
+
+TEST_F(BlockTest, FactoryBuildsNothingForNamesWithoutABlock)
+{
+    const char* names[] = {"loopE", "LoopE ", "", "NumberE", "RecordSensorE", "PhotocouplerSE", "RelaySE",
+                           "ArdunioSE", "MicroBitSE", "NoSuchE"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ElementBase::createWithType(name), nullptr);
+    }
+}
+
+TEST_F(BlockTest, FreshBlockHasTheBaseDefaults)
+{
+    ElementBase* wait = make("DeltaTimeE");
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(wait->getCurIndex(), -1);
+    EXPECT_EQ(wait->getProIndex(), 0);
+    EXPECT_EQ(wait->getNextIndex(), 0);
+    EXPECT_EQ(wait->getSentenceCount(), 1);
+    EXPECT_EQ(wait->getCurState(), 0);
+    EXPECT_EQ(wait->getElementPosType(), 0);
+    EXPECT_EQ(make("BeginE")->getCurState(), 2);
+}
+
+TEST_F(BlockTest, AnUnaddedBlockDiesWithTheFrame)
+{
+    ElementBase* block = ElementBase::createWithType("BreakE");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->getReferenceCount(), 1u);
+    block->retain();
+    step();
+    EXPECT_EQ(block->getReferenceCount(), 1u);
+    block->release();
+}
+
+// A statement block with nothing but the base rules.
+class PlainBlock : public ElementBase {};
+
+class LinkTest : public BlockTest {
+protected:
+    ElementBase* plain(int index = -1)
+    {
+        static const BlockRow row{"PlainE", &createBlock<PlainBlock>, "", {}};
+        ElementBase* b = createBlock<PlainBlock>(row, "PlainE");
+        engine::Director::getInstance()->getRunningScene()->addChild(b);
+        b->setCurIndex(index);
+        return b;
+    }
+};
+
+TEST_F(LinkTest, SettersKeepBothEndsOfALink)
+{
+    ElementBase* a = plain();
+    ElementBase* b = plain();
+    ElementBase* c = plain();
+    a->setNextElement(b);
+    EXPECT_EQ(b->getProElement(), a);
+    c->setProElement(b);
+    EXPECT_EQ(b->getNextElement(), c);
+    a->setNextElement(nullptr);
+    EXPECT_EQ(a->getNextElement(), nullptr);
+    EXPECT_EQ(b->getProElement(), nullptr);
+    c->setProElement(nullptr);
+    EXPECT_EQ(b->getNextElement(), nullptr);
+    // Cutting a link that is not there changes nothing.
+    a->setNextElementWithPro(nullptr);
+    EXPECT_EQ(a->getNextElement(), nullptr);
+    b->setNextElementWithPro(c);
+    b->setNextElementWithPro(nullptr);
+    EXPECT_EQ(c->getProElement(), nullptr);
+
+    ElementBase* holder = plain();
+    ElementBase* condition = plain();
+    holder->setConditionElement(condition);
+    EXPECT_EQ(condition->getProConditionElement(), holder);
+    holder->setConditionElement(nullptr);
+    EXPECT_EQ(condition->getProConditionElement(), nullptr);
+    holder->setDefaultConElement(condition);
+    EXPECT_EQ(condition->getProConditionElement(), holder);
+}
+
+TEST_F(LinkTest, BodyHeadMarksTheWholeChain)
+{
+    ElementBase* container = make("LoopE");
+    ElementBase* a = plain();
+    ElementBase* b = plain();
+    ElementBase* c = plain();
+    a->setNextElement(b);
+    b->setNextElement(c);
+    container->setCenterElement1(a);
+    for (ElementBase* x : {a, b, c}) EXPECT_EQ(x->getProCenterElement1(), container);
+    container->setCenterElement1(nullptr);
+    for (ElementBase* x : {a, b, c}) EXPECT_EQ(x->getProCenterElement1(), nullptr);
+    container->setCenterElement2(b);
+    EXPECT_EQ(b->getProCenterElement2(), container);
+    EXPECT_EQ(c->getProCenterElement2(), container);
+    EXPECT_EQ(a->getProCenterElement2(), nullptr);
+    b->setAllProElementNullptr();
+    EXPECT_EQ(c->getProCenterElement2(), nullptr);
+    EXPECT_EQ(a->getLastElement(), c);
+    EXPECT_EQ(c->getLastElement(), c);
+}
+
+TEST_F(LinkTest, SuccessorClimbsOutOfContainers)
+{
+    // A lone top-level block keeps its nextIndex.
+    ElementBase* lone = plain(3);
+    lone->setNextIndex(7);
+    lone->setProIndex(9);
+    lone->resetProNextIndex();
+    EXPECT_EQ(lone->getNextIndex(), 7);
+    EXPECT_EQ(lone->getProIndex(), 0);
+
+    // Last block of a body whose container is followed by block 12.
+    ElementBase* container = plain(4);
+    ElementBase* follower = plain(12);
+    ElementBase* last = plain(5);
+    container->setNextElement(follower);
+    last->setProCenterElement1(container);
+    last->resetProNextIndex();
+    EXPECT_EQ(last->getNextIndex(), 12);
+    EXPECT_EQ(last->getCenterNextElement(), follower);
+
+    // Two containers deep, only the outer one has a next block.
+    ElementBase* outer = plain(1);
+    ElementBase* inner = plain(2);
+    ElementBase* deep = plain(3);
+    ElementBase* after = plain(20);
+    outer->setNextElement(after);
+    inner->setProCenterElement2(outer);
+    deep->setProCenterElement1(inner);
+    deep->resetProNextIndex();
+    EXPECT_EQ(deep->getNextIndex(), 20);
+
+    // Its own next block comes first.
+    ElementBase* next = plain(6);
+    deep->setNextElement(next);
+    EXPECT_EQ(deep->getCenterNextElement(), next);
+}
+
+TEST_F(LinkTest, SuccessorSearchGivesUpOnACycleOfContainers)
+{
+    ElementBase* a = plain(1);
+    ElementBase* b = plain(2);
+    ElementBase* block = plain(3);
+    a->setProCenterElement1(b);
+    b->setProCenterElement1(a);
+    block->setProCenterElement1(a);
+    block->setNextIndex(5);
+    engine::Log::clearRecent();
+    block->resetProNextIndex();
+    EXPECT_EQ(block->getNextIndex(), 5);
+    EXPECT_EQ(block->getCenterNextElement(), nullptr);
+    EXPECT_TRUE(engine::Log::recentContains("loop ElementBase::getCenterNextElement max break"));
+}
+
+TEST_F(LinkTest, ProgramWalkIsBreadthFirst)
+{
+    // start -> loop { w1 -> w2 } -> end -> w3
+    ElementBase* begin = make("BeginE");
+    ElementBase* loop = ElementBase::createWithType("LoopE");
+    begin->insertAfter(loop);
+    ElementBase* w1 = ElementBase::createWithType("DeltaTimeE");
+    ElementBase* w2 = ElementBase::createWithType("DeltaTimeE");
+    loop->insertBodyHead(1, w1);
+    w1->insertAfter(w2);
+    ElementBase* w3 = ElementBase::createWithType("BreakE");
+    loop->getNextElement()->insertAfter(w3);
+    std::vector<ElementBase*> seen;
+    GlobalFunction::ergodicNormalElement(begin, [&seen](ElementBase* b) {
+        seen.push_back(b);
+        return false;
+    });
+    EXPECT_EQ(seen, (std::vector<ElementBase*>{begin, loop, loop->getNextElement(), w1, w3, w2}));
+    seen.clear();
+    GlobalFunction::ergodicNormalElement(begin, [&seen](ElementBase* b) {
+        seen.push_back(b);
+        return b->getElementType() == "LoopE";
+    });
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_THROW(GlobalFunction::ergodicNormalElement(begin, nullptr), std::bad_function_call);
+}
+
+TEST_F(LinkTest, TakingBlocksOutOfChains)
+{
+    engine::Node* canvas = engine::Node::create();
+    canvas->setPosition(engine::Vec2(100.0f, 300.0f));
+    engine::Director::getInstance()->getRunningScene()->addChild(canvas);
+    ElementBase::setCanvasProvider([canvas] { return canvas; });
+
+    // a -> b -> c: b alone leaves, c closes the gap.
+    ElementBase* a = ElementBase::createWithType("DeltaTimeE");
+    canvas->addChild(a);
+    ElementBase* b = ElementBase::createWithType("DeltaTimeE");
+    ElementBase* c = ElementBase::createWithType("DeltaTimeE");
+    a->insertAfter(b);
+    b->insertAfter(c);
+    const engine::Vec2 bOnScreen = b->convertToWorldSpace(engine::Vec2(0.0f, 0.0f));
+    GlobalFunction::removeSelfFromParentElement(b, false);
+    EXPECT_EQ(a->getNextElement(), c);
+    EXPECT_EQ(c->getProElement(), a);
+    EXPECT_EQ(c->getParent(), a);
+    EXPECT_FLOAT_EQ(c->getPositionY(), -60.0f);
+    EXPECT_EQ(b->getParent(), canvas);
+    EXPECT_EQ(b->getNextElement(), nullptr);
+    const engine::Vec2 bNow = b->convertToWorldSpace(engine::Vec2(0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(bNow.x, bOnScreen.x);
+    EXPECT_FLOAT_EQ(bNow.y, bOnScreen.y);
+
+    // A loop leaves with its end; the block after the end joins the previous block.
+    ElementBase* loop = ElementBase::createWithType("LoopE");
+    a->insertAfter(loop);
+    ElementBase* end = loop->getNextElement();
+    EXPECT_EQ(end->getNextElement(), c);
+    GlobalFunction::removeSelfFromParentElement(loop, false);
+    EXPECT_EQ(a->getNextElement(), c);
+    EXPECT_EQ(loop->getNextElement(), end);
+    EXPECT_EQ(end->getNextElement(), nullptr);
+
+    // The head of a body: the second block becomes the head, at the body position.
+    ElementBase* w1 = ElementBase::createWithType("DeltaTimeE");
+    ElementBase* w2 = ElementBase::createWithType("DeltaTimeE");
+    loop->insertBodyHead(1, w1);
+    w1->insertAfter(w2);
+    GlobalFunction::removeSelfFromParentElement(w1, false);
+    EXPECT_EQ(loop->getCenterElement1(), w2);
+    EXPECT_EQ(w2->getProElement(), nullptr);
+    EXPECT_EQ(w2->getParent(), loop);
+    EXPECT_FLOAT_EQ(w2->getPositionX(), 14.0f);
+    EXPECT_EQ(w1->getProCenterElement1(), nullptr);
+    EXPECT_FLOAT_EQ(static_cast<LoopElement*>(loop)->getImgConditionFrame4()->getContentSize().height, 60.0f);
+
+    // With its followers: the chain stays together and lands on the canvas.
+    GlobalFunction::removeFromParentElement(c, false);
+    EXPECT_EQ(a->getNextElement(), nullptr);
+    EXPECT_EQ(c->getParent(), canvas);
+    GlobalFunction::removeFromParentElement(w2, false);
+    EXPECT_EQ(loop->getCenterElement1(), nullptr);
+    EXPECT_EQ(w2->getProCenterElement1(), nullptr);
+    EXPECT_FLOAT_EQ(static_cast<LoopElement*>(loop)->getImgConditionFrame4()->getContentSize().height, 14.0f);
+    ElementBase::setCanvasProvider(nullptr);
+}
+
+TEST_F(LinkTest, ParameterButtonOpensThePopupOfItsKindInAProgram)
+{
+    std::vector<std::pair<int, engine::Node*>> opened;
+    ElementBase::setPopupFactory([&opened](int kind, engine::Node* button) {
+        opened.emplace_back(kind, button);
+        return engine::Node::create();
+    });
+    const int ended = static_cast<int>(engine::ui::Widget::TouchEventType::ENDED);
+    const int moved = static_cast<int>(engine::ui::Widget::TouchEventType::MOVED);
+    ElementBase* wait = make("DeltaTimeE");
+    engine::Node* button = wait->parameterNode("time");
+    wait->onParameterTouched(button, ended);
+    EXPECT_TRUE(opened.empty()) << "a palette sample opens nothing";
+    wait->setCurState(2);
+    wait->onParameterTouched(button, moved);
+    EXPECT_TRUE(opened.empty());
+    wait->onParameterTouched(button, ended);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, kPopupNumber);
+    EXPECT_EQ(opened[0].second, button);
+    ElementBase* loop = make("LoopE");
+    loop->setCurState(2);
+    loop->onParameterTouched(loop->parameterNode("looptype"), ended);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].first, kPopupLoop);
+    // The switch and the start block open none.
+    ElementBase* sw = make("DisconnectE");
+    sw->setCurState(2);
+    sw->onParameterTouched(sw->parameterNode("isDelayed"), ended);
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(BlockTest, EveryRowBuildsItsFace)
+{
+    for (const BlockRows* family : blockFamilies()) {
+        for (const BlockRow& row : *family) {
+            SCOPED_TRACE(row.typeName);
+            ElementBase* block = make(row.typeName);
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(block->getBlockRow(), &row);
+            for (const ParamRow& param : row.params) {
+                ElementData* data = block->parameterData(param.key);
+                ASSERT_NE(data, nullptr) << param.key;
+                EXPECT_EQ(block->parameterNode(param.key)->getName(), param.button);
+            }
+            if (*row.layout) EXPECT_NE(block->getLayoutRoot(), nullptr);
+        }
+    }
+}
+
+TEST_F(BlockTest, SwitchShowsItsValueAsItsPicture)
+{
+    ElementBase* sw = make("DisconnectE");
+    auto* button = dynamic_cast<engine::ui::Button*>(sw->parameterNode("isDelayed"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getNormalFile(), button->getPressedFile());
+    sw->parameterData("isDelayed")->value = "0";
+    sw->freshShow("anything");
+    EXPECT_EQ(button->getNormalFile(), button->getDisabledFile());
+    EXPECT_NE(button->getPressedFile(), button->getDisabledFile());
+    EXPECT_FALSE(button->isTouchEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// A program of every flow block, built in code and compiled, reaches the
+// simulated controller through the link byte-exact.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BlockTestKit.h"
+#include "RegistryTestKit.h"
+#include "app/GlobalConstants.h"
+#include "controller/SimulatedController.h"
+#include "java/standins/SimBluetoothTransport.h"
+#include "java/standins/StandIns.h"
+#include "link/BlueService.h"
+
+namespace {
+
+using Payload = sim::WireFrame::Payload;
+
+class BlockDownload : public blocktest::BlockTest {
+protected:
+    void SetUp() override
+    {
+        BlockTest::SetUp();
+        sim::TransportOptions options;
+        options.realTime = false;
+        options.connectDelay = 0.05;
+        transport_ = std::make_shared<javapart::SimBluetoothTransport>(sim::ControllerConfig{}, options);
+        javapart::StandInOptions java;
+        java.transport = transport_;
+        standIns_ = &javapart::installStandIns(java);
+        link_ = BlueService::getInstance();
+    }
+    void TearDown() override
+    {
+        javapart::uninstallStandIns();
+        transport_.reset();
+        BlockTest::TearDown();
+    }
+    void run(double seconds)
+    {
+        const double dt = 0.01;
+        for (double t = 0.0; t < seconds; t += dt) {
+            transport_->sim().tick(dt);
+            ASSERT_TRUE(standIns_->settle());
+            step();
+        }
+    }
+    sim::DownloadedProgram kept()
+    {
+        sim::DownloadedProgram program;
+        transport_->sim().withController([&program](sim::SimulatedController& c) { program = c.program(); });
+        return program;
+    }
+
+    std::shared_ptr<javapart::SimBluetoothTransport> transport_;
+    javapart::StandIns* standIns_ = nullptr;
+    BlueService* link_ = nullptr;
+};
+
+Payload payload(const std::string& hex)
+{
+    const std::array<unsigned char, 14> bytes = testhex::array<14>(hex);
+    Payload p{};
+    std::copy(bytes.begin(), bytes.end(), p.begin());
+    return p;
+}
+
+TEST_F(BlockDownload, EveryFlowBlockReachesTheControllerByteExact)
+{
+    link_->connect(sim::ControllerConfig{}.address);
+    run(0.3);
+    ASSERT_TRUE(link_->getIsShakeHands());
+
+    // start
+    //   counted loop x3 { wait 0.5; timed loop 1.5 s { break }; switch }
+    //   endless loop { wait 2 }
+    ElementBase* begin = make("BeginE");
+    begin->setValue("mode", "1");
+    ElementBase* counted = ElementBase::createWithType("LoopE");
+    counted->setValue("looptype", "LoopCount_3");
+    begin->insertAfter(counted);
+    ElementBase* halfSecond = ElementBase::createWithType("DeltaTimeE");
+    halfSecond->setValue("time", "0.5");
+    counted->insertBodyHead(1, halfSecond);
+    ElementBase* timed = ElementBase::createWithType("LoopE");
+    timed->setValue("looptype", "LoopTime_1.5");
+    halfSecond->insertAfter(timed);
+    timed->insertBodyHead(1, ElementBase::createWithType("BreakE"));
+    timed->getNextElement()->insertAfter(ElementBase::createWithType("DisconnectE"));
+    ElementBase* endless = ElementBase::createWithType("LoopE");
+    counted->getNextElement()->insertAfter(endless);
+    ElementBase* twoSeconds = ElementBase::createWithType("DeltaTimeE");
+    twoSeconds->setValue("time", "2");
+    endless->insertBodyHead(1, twoSeconds);
+
+    const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
+    ASSERT_TRUE(result.ok) << result.error;
+    // Numbers: start 0, counted 1, wait 2, timed 3, break 4, timed end 5,
+    // switch 6 (no instruction), counted end 6, endless 7, wait 8, endless end 9, end 10.
+    const std::vector<Payload> expected = {
+        payload("A1 01 00 00 00 00 00 00 00 00 00 00 00 01"), payload("A3 21 00 03 00 00 00 00 00 00 00 00 00 02"),
+        payload("A4 01 00 05 00 00 00 00 00 00 00 02 00 03"), payload("A3 41 00 0F 00 01 00 00 00 00 00 00 00 04"),
+        payload("A3 61 00 00 00 00 00 00 00 00 00 00 00 06"), payload("A3 C1 00 00 00 00 00 00 00 00 00 03 00 06"),
+        payload("A3 A1 00 00 00 00 00 00 00 00 00 01 00 07"), payload("A3 01 00 00 00 00 00 00 00 00 00 00 00 08"),
+        payload("A4 01 00 14 00 00 00 00 00 00 00 08 00 09"), payload("A3 81 00 00 00 00 00 00 00 00 00 00 00 07"),
+        payload("A2 00 00 00 00 00 00 00 00 00 00 00 00 0A"),
+    };
+
+    registrytest::EventLog finished(kFinishCardByteCommandEvent);
+    ASSERT_TRUE(link_->runProgram(ProgrammingStatement::getInstance()->getVecBYTE()));
+    // The editor drops its emitter at the next compile; the link keeps its own copy.
+    ProgrammingStatement::deleteProgrammingStatement();
+    run(3.0);
+    ASSERT_EQ(finished.count(), 1u);
+
+    const sim::DownloadedProgram program = kept();
+    EXPECT_TRUE(program.complete);
+    EXPECT_FALSE(program.failed);
+    EXPECT_EQ(program.declaredInstructions, expected.size());
+    EXPECT_EQ(program.instructions, expected);
+    EXPECT_TRUE(program.registers.empty());
+
+    link_->stopProgram();
+    run(0.2);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// Block JSON: member order, the saved-group list, write-read-write identity
+// and documents from outside that break the rules.
+#include <gtest/gtest.h>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "BlockTestKit.h"
+#include "app/JsonRead.h"
+#include "engine/Log.h"
+#include "program/blocks/BlockGroupJson.h"
+
+namespace {
+
+using blocktest::BlockTest;
+
+std::string textOf(const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return buffer.GetString();
+}
+
+class BlockJsonTest : public BlockTest {
+protected:
+    std::string write(ElementBase* first)
+    {
+        rapidjson::Document doc;
+        return textOf(BlockGroupJson::writeElements(first, doc.GetAllocator()));
+    }
+    // Reads a list, keeps the chain on the running scene.
+    ElementBase* read(const std::string& text, std::vector<std::string>* problems = nullptr)
+    {
+        rapidjson::Document doc;
+        if (!jsonread::readJson(doc, text)) return nullptr;
+        ElementBase* first = BlockGroupJson::readElements(doc, 2, problems);
+        if (first) engine::Director::getInstance()->getRunningScene()->addChild(first);
+        return first;
+    }
+    std::string blockText(ElementBase* block)
+    {
+        rapidjson::Document doc;
+        rapidjson::Value object(rapidjson::kObjectType);
+        return textOf(block->getRapidjson(object, doc.GetAllocator()));
+    }
+};
+
+// start -> endless loop { wait }
+constexpr const char* kLoopProgram =
+    R"([{"typeName":"BeginE","nextE":1,"selfMap":{"mode":"1"}},)"
+    R"({"typeName":"LoopE","nextE":3,"proE":0,"selfMap":{"looptype":"LoopInfinite_"},"centerE1":2},)"
+    R"({"typeName":"DeltaTimeE","proCE1":1,"defaultMap":{"time":"1.0"}},)"
+    R"({"typeName":"LoopEndE","proE":1}])";
+
+TEST_F(BlockJsonTest, ProgramBuiltInCodeIsWrittenInMemberOrder)
+{
+    ElementBase* begin = make("BeginE");
+    begin->setValue("mode", "1");
+    ElementBase* loop = ElementBase::createWithType("LoopE");
+    begin->insertAfter(loop);
+    loop->insertBodyHead(1, ElementBase::createWithType("DeltaTimeE"));
+    EXPECT_EQ(write(begin), kLoopProgram);
+}
+
+TEST_F(BlockJsonTest, SingleBlocksAndBodyMembers)
+{
+    EXPECT_EQ(blockText(make("ProgrammingEndE")), R"({"typeName":"ProgrammingEndE"})");
+    EXPECT_EQ(blockText(make("BreakE")), R"({"typeName":"BreakE"})");
+    // A block in body 1 of the container at list position 4.
+    ElementBase* loop = make("LoopE");
+    ElementBase* wait = ElementBase::createWithType("DeltaTimeE");
+    loop->insertBodyHead(1, wait);
+    loop->setCurIndex(4);
+    EXPECT_EQ(blockText(wait), R"({"typeName":"DeltaTimeE","proCE1":4,"defaultMap":{"time":"1.0"}})");
+}
+
+class RowDataBlock : public ElementBase {};
+
+TEST_F(BlockJsonTest, PluggedBlockIsWrittenInsideItsHolder)
+{
+    static const BlockRow row{"VariableE",
+                              &createBlock<RowDataBlock>,
+                              "Scene/ProgrammingScene/ElementNode/DeltaTimeElementNode",
+                              {{"Variable", "A", "VariableE", "img_programFrame", kPopupVariable}},
+                              nullptr,
+                              {},
+                              "img_programFrame",
+                              -1,
+                              eElementPosData};
+    ElementBase* variable = createBlock<RowDataBlock>(row, "VariableE");
+    variable->parameterData("Variable")->value = "B";
+    ElementBase* wait = make("DeltaTimeE");
+    ProgrammingData::getInstance()->addChangeElement(wait, wait->parameterNode("time"), variable, "time");
+    EXPECT_EQ(blockText(wait), R"({"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"},)"
+                               R"("changeMap":{"time":{"typeName":"VariableE","defaultMap":{"Variable":"B"}}}})");
+}
+
+TEST_F(BlockJsonTest, WriteReadWriteIsIdentical)
+{
+    const char* documents[] = {
+        kLoopProgram,
+        R"([{"typeName":"BeginE","selfMap":{"mode":"0"}}])",
+        // start, counted loop { wait 2.5, timed loop { break } end }, end, wait 0.5, switch off
+        R"([{"typeName":"BeginE","nextE":1,"selfMap":{"mode":"1"}},)"
+        R"({"typeName":"LoopE","nextE":7,"proE":0,"selfMap":{"looptype":"LoopCount_3"},"centerE1":2},)"
+        R"({"typeName":"DeltaTimeE","nextE":3,"proCE1":1,"defaultMap":{"time":"2.5"}},)"
+        R"({"typeName":"LoopE","nextE":6,"proE":2,"proCE1":1,"selfMap":{"looptype":"LoopTime_1.5"},"centerE1":4},)"
+        R"({"typeName":"BreakE","nextE":5,"proCE1":3},)"
+        R"({"typeName":"DeltaTimeE","proE":4,"proCE1":3,"defaultMap":{"time":"4.0"}},)"
+        R"({"typeName":"LoopEndE","proE":3,"proCE1":1},)"
+        R"({"typeName":"LoopEndE","nextE":8,"proE":1},)"
+        R"({"typeName":"DeltaTimeE","nextE":9,"proE":7,"defaultMap":{"time":"0.5"}},)"
+        R"({"typeName":"DisconnectE","proE":8,"defaultMap":{"isDelayed":"0"}}])",
+    };
+    for (const char* text : documents) {
+        SCOPED_TRACE(text);
+        std::vector<std::string> problems;
+        ElementBase* first = read(text, &problems);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        const std::string once = write(first);
+        EXPECT_EQ(once, text);
+        EXPECT_EQ(write(read(once)), once);
+    }
+}
+
+TEST_F(BlockJsonTest, ReadProgramCompilesLikeTheOneBuiltInCode)
+{
+    ElementBase* first = read(kLoopProgram);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(ProgramCompiler::compile(first).ok);
+    EXPECT_EQ(blocktest::emitted(), (std::vector<std::string>{
+                                        "A1 01 00 00 00 00 00 00 00 00 00 00 00 01",
+                                        "A3 01 00 00 00 00 00 00 00 00 00 00 00 02",
+                                        "A4 01 00 0A 00 00 00 00 00 00 00 02 00 03",
+                                        "A3 81 00 00 00 00 00 00 00 00 00 00 00 01",
+                                        "A2 00 00 00 00 00 00 00 00 00 00 00 00 04",
+                                    }));
+    EXPECT_EQ(first->getCurState(), 2);
+    EXPECT_EQ(first->getNextElement()->getCenterElement1()->getCurState(), 2);
+}
+
+TEST_F(BlockJsonTest, UnknownMembersAndKeysKeepTheDefaults)
+{
+    ElementBase* first = read(
+        R"([{"typeName":"DeltaTimeE","defaultMap":{"speed":"5"},"selfMap":{"x":"1"},"colour":7}])");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->value("time"), "1.0");
+}
+
+// Broken documents: what is left, written back.
+TEST_F(BlockJsonTest, BrokenDocumentsLoadWhatTheyCan)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* left;  // the list written back; "" when nothing loads
+    };
+    const Case cases[] = {
+        {"not a list", R"({"typeName":"BeginE"})", ""},
+        {"empty list", "[]", ""},
+        {"first entry not an object", R"([7,{"typeName":"BreakE"}])", ""},
+        {"unknown first type", R"([{"typeName":"NoSuchE","nextE":1},{"typeName":"BreakE"}])", ""},
+        {"type name of the wrong kind", R"([{"typeName":5}])", ""},
+        {"unknown type in the chain",
+         R"([{"typeName":"BreakE","nextE":1},{"typeName":"loopE","nextE":2},{"typeName":"BreakE"}])",
+         R"([{"typeName":"BreakE"}])"},
+        {"link past the end", R"([{"typeName":"BreakE","nextE":9}])", R"([{"typeName":"BreakE"}])"},
+        {"negative link", R"([{"typeName":"BreakE","nextE":-1}])", R"([{"typeName":"BreakE"}])"},
+        {"link of the wrong kind", R"([{"typeName":"BreakE","nextE":"1"},{"typeName":"BreakE"}])",
+         R"([{"typeName":"BreakE"}])"},
+        {"link to itself", R"([{"typeName":"BreakE","nextE":0}])", R"([{"typeName":"BreakE"}])"},
+        {"backward link (a cycle)",
+         R"([{"typeName":"BreakE","nextE":1},{"typeName":"BreakE","nextE":0}])",
+         R"([{"typeName":"BreakE","nextE":1},{"typeName":"BreakE","proE":0}])"},
+        {"two parents",
+         R"([{"typeName":"LoopE","nextE":2,"centerE1":1},{"typeName":"BreakE","nextE":2},{"typeName":"LoopEndE"}])",
+         R"([{"typeName":"LoopE","nextE":2,"selfMap":{"looptype":"LoopInfinite_"},"centerE1":1},)"
+         R"({"typeName":"BreakE","proCE1":0},{"typeName":"LoopEndE","proE":0}])"},
+        {"body head that is the loop itself",
+         R"([{"typeName":"LoopE","nextE":1,"centerE1":0},{"typeName":"LoopEndE"}])",
+         R"([{"typeName":"LoopE","nextE":1,"selfMap":{"looptype":"LoopInfinite_"}},{"typeName":"LoopEndE","proE":0}])"},
+        {"loop whose next is no loop end: it keeps its own end",
+         R"([{"typeName":"LoopE","nextE":1},{"typeName":"BreakE"}])",
+         R"([{"typeName":"LoopE","nextE":1,"selfMap":{"looptype":"LoopInfinite_"}},{"typeName":"LoopEndE","proE":0}])"},
+        {"loop end without its loop",
+         R"([{"typeName":"BreakE","nextE":1},{"typeName":"LoopEndE"}])", R"([{"typeName":"BreakE"}])"},
+        {"placeholder and end block are no program blocks",
+         R"([{"typeName":"BreakE","nextE":1},{"typeName":"CopyE","nextE":2},{"typeName":"ProgrammingEndE"}])",
+         R"([{"typeName":"BreakE"}])"},
+        {"value of the wrong kind", R"([{"typeName":"DeltaTimeE","defaultMap":{"time":5}}])",
+         R"([{"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"}}])"},
+        {"maps of the wrong kind", R"([{"typeName":"DeltaTimeE","defaultMap":[1],"changeMap":"x"}])",
+         R"([{"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"}}])"},
+        {"plugged block for a socket the block lacks",
+         R"([{"typeName":"DeltaTimeE","changeMap":{"speed":{"typeName":"BreakE"}}}])",
+         R"([{"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"}}])"},
+        {"plugged statement block", R"([{"typeName":"DeltaTimeE","changeMap":{"time":{"typeName":"BreakE"}}}])",
+         R"([{"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"}}])"},
+        {"plugged entry of the wrong kind", R"([{"typeName":"DeltaTimeE","changeMap":{"time":3}}])",
+         R"([{"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"}}])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> problems;
+        ElementBase* first = read(c.text, &problems);
+        if (!*c.left) {
+            EXPECT_EQ(first, nullptr);
+            continue;
+        }
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(write(first), c.left);
+        EXPECT_FALSE(problems.empty()) << "what was dropped is reported";
+        // What is left compiles.
+        ProgramCompiler::compile(first);
+    }
+}
+
+TEST_F(BlockJsonTest, DeeplyNestedPluggedBlocksAreRefusedWithoutHarm)
+{
+    std::string nested = R"({"typeName":"DeltaTimeE"})";
+    for (int i = 0; i < 40; ++i) nested = R"({"typeName":"DeltaTimeE","changeMap":{"time":)" + nested + "}}";
+    const std::string text = "[" + nested + "]";
+    rapidjson::Document doc;
+    // Past the reader's nesting limit the text is refused whole.
+    EXPECT_FALSE(jsonread::readJson(doc, text));
+    std::string shallow = R"({"typeName":"DeltaTimeE"})";
+    for (int i = 0; i < 20; ++i) shallow = R"({"typeName":"DeltaTimeE","changeMap":{"time":)" + shallow + "}}";
+    ElementBase* first = read("[" + shallow + "]");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->pluggedBlock("time"), nullptr);
+}
+
+}  // namespace
