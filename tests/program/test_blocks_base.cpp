@@ -328,7 +328,9 @@ TEST_F(BlockTest, EveryRowBuildsItsFace)
                 ASSERT_NE(data, nullptr) << param.key;
                 EXPECT_EQ(block->parameterNode(param.key)->getName(), param.button);
             }
-            if (*row.layout) EXPECT_NE(block->getLayoutRoot(), nullptr);
+            if (*row.layout) {
+                EXPECT_NE(block->getLayoutRoot(), nullptr);
+            }
         }
     }
 }

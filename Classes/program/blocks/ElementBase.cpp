@@ -16,11 +16,12 @@
 #include "engine/ui/Text.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
+#include "program/editor/InputValueLayer.h"
 
 namespace {
 
 ElementBase::PopupFactory& popupFactory() {
-    static ElementBase::PopupFactory factory;
+    static ElementBase::PopupFactory factory = &InputValueLayer::openForParameter;
     return factory;
 }
 
