@@ -5,6 +5,9 @@
 #include "app/GameSceneManager.h"
 #include "link/BlueAutoConnectLayer.h"
 #include "link/BluetoothlistScene.h"
+#include "program/editor/ProgramInstructLayer.h"
+#include "program/editor/ProgrammingArchiveScene.h"
+#include "program/editor/ProgrammingScene.h"
 #include "update/SynchronizationScene.h"
 
 namespace {
@@ -18,6 +21,9 @@ struct Row {
 const std::vector<Row>& rows() {
     static const std::vector<Row> table = {
         {StateSynchronizationScene, &SynchronizationScene::createScene},
+        {StateProgrammingScene, &ProgrammingScene::createScene},
+        {StateProgrammingArchiveScene, &ProgrammingArchiveScene::createScene},
+        {StateProgramInstructLayer, &ProgramInstructLayer::createScene},
     };
     return table;
 }

@@ -25,18 +25,6 @@ void ElementBase::setEventListenerSwallow(bool swallow) {
     if (m_eventListenerTouchMove) m_eventListenerTouchMove->setSwallowTouches(swallow);
 }
 
-bool ElementBase::onTouchBeganElement(engine::Touch* touch, engine::Event*) {
-    const engine::Vec2 local = convertToNodeSpace(touch->getLocation());
-    if (!m_touchRect.containsPoint(local)) return false;
-    m_dragDistance = 0.0f;
-    m_dragMoveCount = 0;
-    return true;
-}
-
-void ElementBase::onTouchMovedElement(engine::Touch*, engine::Event*) {}
-
-void ElementBase::onTouchEndedOrC(engine::Touch*, engine::Event*) {}
-
 void ElementBase::setAllCurState(int state) {
     // Along the chain in a loop, into plugged blocks, conditions and bodies by
     // recursion: a long chain does not deepen the stack.
