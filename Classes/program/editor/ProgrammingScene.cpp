@@ -87,11 +87,14 @@ ProgrammingScene::ProgrammingScene() {
 }
 
 ProgrammingScene::~ProgrammingScene() {
-    ProgrammingStatement::deleteProgrammingStatement();
-    ProgrammingData::deleteProgrammingData();
     if (m_canvasListener) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_canvasListener);
     GameSceneManager* manager = GameSceneManager::getInstance();
     if (manager->getCurProgrammingScene() == this) {
+        // Only while no newer editor took over: opening a program from this
+        // screen makes the next one before this one goes, and its blocks use
+        // the programming data already.
+        ProgrammingStatement::deleteProgrammingStatement();
+        ProgrammingData::deleteProgrammingData();
         manager->setCurProgrammingScene(nullptr);
         ElementBase::setCanvasProvider(nullptr);
         BeginElement::setProgramModelHandler(nullptr);
