@@ -81,6 +81,9 @@ protected:
         java.transport = transport_;
         standIns_ = &javapart::installStandIns(java);
         link_ = BlueService::getInstance();
+        // Every test starts with no controller.
+        link_->bluetoothClose();
+        link_->resetVariable();
         ScreenTable::install();
         m_developmentBoard = IsDevelopmentBoard;
         IsDevelopmentBoard = false;
@@ -98,6 +101,8 @@ protected:
         GameSceneManager::getInstance()->setCurProgrammingScene(nullptr);
         ProgrammingStatement::deleteProgrammingStatement();
         ProgrammingData::deleteProgrammingData();
+        link_->bluetoothClose();
+        link_->resetVariable();
         javapart::uninstallStandIns();
         transport_.reset();
         ConfigDataManager::destroyInstance();
