@@ -188,6 +188,17 @@ public:
     ShowCopyCallable showCopyCallable(ElementBase* target);
     // World corners of the touch rectangle.
     void touchRectWorld(engine::Vec2& min, engine::Vec2& max) const;
+    // A point of `node`'s space in world space. While a drag searches the
+    // program (a chain is as deep as it is long), node transforms are kept for
+    // the search instead of being walked up to the scene for every test.
+    static engine::Vec2 worldPoint(const engine::Node* node, engine::Vec2 point);
+    class DragSearch {
+    public:
+        DragSearch();
+        ~DragSearch();
+        DragSearch(const DragSearch&) = delete;
+        DragSearch& operator=(const DragSearch&) = delete;
+    };
 
     // ---- Parameters ----
     std::map<std::string, engine::Node*>& getMapDefaulNode() { return m_mapDefaulNode; }

@@ -2,6 +2,7 @@
 // after a block, into a body, a socket, a condition slot, loose on the canvas
 // or on the delete area.
 #include <cmath>
+#include <unordered_map>
 
 #include "app/AdaptUIManager.h"
 #include "app/GameSceneManager.h"
@@ -28,7 +29,32 @@ ProgrammingScene* editor() { return GameSceneManager::getInstance()->getCurProgr
 // The drop's own callable: insert the dragged block itself.
 bool insertItself(ElementBase*&, int) { return false; }
 
+// Node-to-world transforms of one search; null outside a search.
+std::unordered_map<const engine::Node*, engine::AffineTransform>* g_transforms = nullptr;
+
+const engine::AffineTransform& cachedToWorld(const engine::Node* node) {
+    auto found = g_transforms->find(node);
+    if (found != g_transforms->end()) return found->second;
+    engine::AffineTransform t = node->getNodeToParentTransform();
+    if (const engine::Node* parent = node->getParent()) t = cachedToWorld(parent).concat(t);
+    return g_transforms->emplace(node, t).first->second;
+}
+
 }  // namespace
+
+ElementBase::DragSearch::DragSearch() {
+    if (!g_transforms) g_transforms = new std::unordered_map<const engine::Node*, engine::AffineTransform>();
+}
+
+ElementBase::DragSearch::~DragSearch() {
+    delete g_transforms;
+    g_transforms = nullptr;
+}
+
+engine::Vec2 ElementBase::worldPoint(const engine::Node* node, engine::Vec2 point) {
+    if (!g_transforms) return node->convertToWorldSpace(point);
+    return cachedToWorld(node).apply(point);
+}
 
 bool ElementBase::isDelete(engine::Node* node, engine::Vec2 min, engine::Vec2 max) {
     if (!node) return false;
@@ -142,11 +168,15 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
     ElementBase* start = scene->getNodeBeginElement();
     auto* copy = dynamic_cast<CopyElement*>(m_selfCopyElement);
     if (m_elementPosType == eElementPosStatement) {
-        GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) {
-            if (e == this) return false;
-            found = e->isContainAndAdd(min, max, this, showCopyCallable(e));
-            return found;
-        });
+        {
+            // The search stops at the first change it makes, so kept transforms stay true.
+            DragSearch search;
+            GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) {
+                if (e == this) return false;
+                found = e->isContainAndAdd(min, max, this, showCopyCallable(e));
+                return found;
+            });
+        }
         copy = dynamic_cast<CopyElement*>(m_selfCopyElement);
         if (!found && copy && copy->getAddToElement()) {
             GlobalFunction::removeSelfFromParentElement(copy, true);
@@ -155,11 +185,14 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
         }
     } else if (m_elementPosType == eElementPosData) {
         engine::Node* before = copy ? copy->getAddToElement() : nullptr;
-        GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) {
-            if (isDataTypeCopyPosContain(e, found, min, max)) return true;
-            if (ElementBase* c = e->getConditionElement()) return isDataTypeCopyPosContain(c, found, min, max);
-            return false;
-        });
+        {
+            DragSearch search;
+            GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) {
+                if (isDataTypeCopyPosContain(e, found, min, max)) return true;
+                if (ElementBase* c = e->getConditionElement()) return isDataTypeCopyPosContain(c, found, min, max);
+                return false;
+            });
+        }
         copy = dynamic_cast<CopyElement*>(m_selfCopyElement);
         if (!found && copy && before && copy->getAddToElement()) {
             engine::Node* socket = copy->getAddToElement();
@@ -170,7 +203,11 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
             }
         }
     } else if (m_elementPosType == eElementPosCondition) {
-        GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) { return isConTypeCopyPosContain(e, found, min, max); });
+        {
+            DragSearch search;
+            GlobalFunction::ergodicNormalElement(start,
+                                                 [&](ElementBase* e) { return isConTypeCopyPosContain(e, found, min, max); });
+        }
         copy = dynamic_cast<CopyElement*>(m_selfCopyElement);
         if (!found && copy && copy->getAddToElement()) {
             auto* node = dynamic_cast<ElementBase*>(copy->getAddToElement());
@@ -202,6 +239,7 @@ void ElementBase::onTouchEndedOrC(engine::Touch*, engine::Event*) {
     // The placeholder leaves before the block takes its place.
     GlobalFunction::removeCopyFromElement(this, m_elementPosType);
     if (m_elementPosType == eElementPosStatement) {
+        DragSearch search;
         GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) {
             if (e == this) return false;
             found = e->isContainAndAdd(min, max, this, &insertItself);
