@@ -188,6 +188,21 @@ TEST_F(EditorArchive, RenameFollowsTheNameRules)
     list->editBoxReturn(box);
     EXPECT_EQ(dialogText(), text("NameDuplicate"));
     EXPECT_EQ(names(), (std::vector<std::string>{"beta", "alpha"}));
+    PopMenu* dialog = nullptr;
+    for (engine::Node* child : list->getChildren()) {
+        if (auto* d = dynamic_cast<PopMenu*>(child)) dialog = d;
+    }
+    ASSERT_NE(dialog, nullptr);
+    std::function<engine::Node*(engine::Node*)> ok = [&](engine::Node* n) -> engine::Node* {
+        for (engine::Node* c : n->getChildren()) {
+            if (c->getTag() == PopMenu::kFirstButtonTag && dynamic_cast<engine::ui::Button*>(c)) return c;
+            if (engine::Node* f = ok(c)) return f;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(tap(ok(dialog)));
+    advance(0.5f);
+    EXPECT_EQ(box->getText(), "alpha");
     rename("abcdefghij");
     // The renamed program moves to the top at the next refresh.
     EXPECT_EQ(names(), (std::vector<std::string>{"abcdefghij", "beta"}));
