@@ -7,6 +7,9 @@
 #include "link/BluetoothlistScene.h"
 #include "net/LoginHomeScene.h"
 #include "net/PhoneNumberLogin.h"
+#include "program/editor/ProgramInstructLayer.h"
+#include "program/editor/ProgrammingArchiveScene.h"
+#include "program/editor/ProgrammingScene.h"
 #include "update/SynchronizationScene.h"
 
 namespace {
@@ -22,6 +25,9 @@ const std::vector<Row>& rows() {
         {StateSynchronizationScene, &SynchronizationScene::createScene},
         {StateLoginHomeScene, &LoginHomeScene::createScene},
         {StatePhoneNumberLogin, &PhoneNumberLogin::createScene},
+        {StateProgrammingScene, &ProgrammingScene::createScene},
+        {StateProgrammingArchiveScene, &ProgrammingArchiveScene::createScene},
+        {StateProgramInstructLayer, &ProgramInstructLayer::createScene},
     };
     return table;
 }
