@@ -569,3 +569,29 @@ TEST_F(RenderGoldenTest, ATransitionInProgressShowsBothScenes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A node scaled to nothing hides itself and its children, and what follows it still draws.
+TEST_F(RenderGoldenTest, ANodeScaledToNothingHidesOnlyItself) {
+    engine::Node* top = engine::Node::create();
+    top->setContentSize(Size(20, 10));
+    auto* hidden = engine::LayerColor::create(Color4B(255, 0, 0, 255), 10, 10);
+    hidden->setScale(0.0f);
+    auto* child = engine::LayerColor::create(Color4B(255, 0, 0, 255), 10, 10);
+    hidden->addChild(child);
+    top->addChild(hidden);
+    auto* after = engine::LayerColor::create(Color4B(0, 0, 255, 255), 10, 10);
+    after->setPosition(10, 0);
+    top->addChild(after);
+    engine::render::SceneRenderer renderer(1.0f);
+    renderer.setClearColor(Color4B(0, 0, 0, 255));
+    const Image image = renderer.renderNode(top, Size(20, 10));
+    ASSERT_EQ(image.width(), 20);
+    const engine::render::Pixel left = image.pixel(5, 5);
+    const engine::render::Pixel right = image.pixel(15, 5);
+    EXPECT_EQ(left.r, 0);
+    EXPECT_EQ(right.b, 255);
+}
+
+}  // namespace

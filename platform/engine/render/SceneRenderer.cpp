@@ -419,6 +419,11 @@ public:
 
     void visit(Node* node, const Paint& paint) {
         if (!node || !node->isVisible()) return;
+        // A node scaled to nothing shows nothing, nor do its children; Cairo would take its
+        // singular matrix as an error and draw nothing more of the frame.
+        const AffineTransform t = node->getNodeToParentTransform();
+        const double det = static_cast<double>(t.a) * t.d - static_cast<double>(t.b) * t.c;
+        if (!std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(t.tx) || !std::isfinite(t.ty)) return;
         cairo_save(cr_);
         transformTo(cr_, node);
         if (auto* clip = dynamic_cast<ClippingNode*>(node)) {
