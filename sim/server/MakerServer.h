@@ -96,6 +96,10 @@ public:
     // Holds every reply back until release() (bounded, so a forgotten release never hangs).
     void hold();
     void release();
+    // Serves the bytes at the path (GET), e.g. a package "/a/b/c/fw.zip".
+    void serveFile(const std::string& path, const std::string& bytes);
+    // Paths of every GET of a served-file address, in arrival order.
+    std::vector<std::string> fetched() const;
 
     // ---- What the server received ----
     std::vector<ReceivedRequest> requests() const;
@@ -136,6 +140,8 @@ private:
     std::map<std::string, std::pair<int, std::string>> answers_;  // "con/act"
     std::map<std::string, Fault> faults_;                         // "con/act"
     std::vector<SimNotice> notices_;
+    std::map<std::string, std::string> files_;
+    std::vector<std::string> fetched_;
     std::string policyVersion_ = "2";
     std::map<std::string, std::string> uuids_;      // member id -> uuid
     std::map<std::string, std::string> agreedVer_;  // uuid -> policy version agreed
