@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "link/BlueService.h"
+#include "mesh/WirelessBlueService.h"
 #include "net/LoginService.h"
 #include "net/NetRequest.h"
 
@@ -260,6 +261,37 @@ void NetRequest::alisaResponseFunc(engine::HttpClient* /*client*/, engine::HttpR
             engine::log("alisa success");
         }
     }
+}
+
+void NetRequest::checkMeshDeviceFirmware() {
+    const std::string body = requestPrefix("RacingCycleSensor", "check_all_update") +
+                             field("is_publish", std::to_string(VersionDivision)) +
+                             field("user_group", std::to_string(getWirelessCarUseType())) + field("is_update", "1") +
+                             "&";
+    engine::log("checkMeshDeviceFirmware = RacingCycleSensor/check_all_update");
+    post(
+        body, "",
+        [this](engine::HttpClient* client, engine::HttpResponse* response) {
+            checkMeshDeviceFirmwareComplete(client, response);
+        },
+        nullptr, kListReplyCap);
+}
+
+void NetRequest::checkMeshDeviceFirmwareComplete(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    if (!response || !response->isSucceed()) {
+        engine::log("checkMeshDeviceFirmwareComplete fail!");
+        return;
+    }
+    const std::string body = response->getResponseDataString();
+    engine::log("checkMeshDeviceFirmwareComplete ======%s", body.c_str());
+    rapidjson::Document document;
+    // A root that is no object is read like a reply that does not parse.
+    if (!parseObject(body, &document)) return;
+    if (refused(document)) return;
+    const auto info = document.FindMember("info");
+    if (info == document.MemberEnd() || !info->value.IsArray()) return;
+    engine::log("count = %d", static_cast<int>(info->value.Size()));
+    WirelessBlueService::getInstance()->updateFirmwareMap(info->value);
 }
 
 // ---- Build manuals ----

@@ -13,6 +13,7 @@
 #include "engine/HttpResponse.h"
 #include "engine/UserDefault.h"
 #include "link/BlueService.h"
+#include "mesh/WirelessBlueService.h"
 #include "support/JavaRecorder.h"
 
 namespace {
@@ -197,6 +198,51 @@ TEST_F(CataloguesTest, AnAliasIsStoredOnlyForAControllerWithASerialNumber) {
     EXPECT_EQ(sent[0].field("sn"), "1234567890123");
     EXPECT_EQ(sent[0].field("alias_name"), "Rover&sn=1");  // one field, not two
     BlueService::getInstance()->setDeviceSnMessage("");
+}
+
+// ---- Wireless-module firmware catalogue ----
+
+class MeshCatalogueTest : public CataloguesTest {
+protected:
+    void TearDown() override {
+        WirelessBlueService::finalize();
+        CataloguesTest::TearDown();
+    }
+    WirelessBlueService* mesh() const { return WirelessBlueService::getInstance(); }
+    void check(const std::string& reply) {
+        server_.answer("RacingCycleSensor", "check_all_update", 200, reply);
+        sendAndWait([&] { net()->checkMeshDeviceFirmware(); }, "checkMeshDeviceFirmwareComplete");
+    }
+};
+
+const char kModules[] =
+    R"({"error":0,"info":[{"type":"1","filename":"m.bin","type_name":"电机","type_enName":"Motor",)"
+    R"("sensorVersion":"1.0.0.3","updataContent":"c","updataEnContent":"e","down_address":"fw/m.bin"},)"
+    R"({"type":"2","sensorVersion":"1.0.0.1"},{"type":"2","sensorVersion":"1.0.0.2"}]})";
+
+TEST_F(MeshCatalogueTest, TheCatalogueReplacesTheModulesEntriesOnePerKind) {
+    userType = 1;
+    check(kModules);
+    const auto sent = server_.requestsOf("RacingCycleSensor", "check_all_update");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].field("user_group"), "5");
+    EXPECT_EQ(sent[0].field("is_update"), "1");
+    EXPECT_EQ(sent[0].body.back(), '&');
+    ASSERT_EQ(mesh()->getFirmwareCount(), 2u);
+    WirelessCarFirmwareData* motor = mesh()->getWirelessCarFirmwareDataByType(1);
+    ASSERT_NE(motor, nullptr);
+    EXPECT_EQ(motor->getFileName(), "m.bin");
+    EXPECT_EQ(motor->getTypeEnName(), "Motor");
+    EXPECT_EQ(motor->getSensorVersion(), "1.0.0.3");
+    EXPECT_EQ(motor->getDownAdderss(), server_.url("/fw/m.bin"));
+    EXPECT_EQ(mesh()->getWirelessCarFirmwareDataByType(2)->getSensorVersion(), "1.0.0.2");
+
+    check(R"({"error":3,"info":[]})");  // refused: unchanged
+    EXPECT_EQ(mesh()->getFirmwareCount(), 2u);
+    check(R"([1,2])");  // not an object: unchanged
+    EXPECT_EQ(mesh()->getFirmwareCount(), 2u);
+    check(R"({"info":[]})");  // no error member, an empty list: empty
+    EXPECT_EQ(mesh()->getFirmwareCount(), 0u);
 }
 
 // ---- Build manuals ----
