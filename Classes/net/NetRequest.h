@@ -250,6 +250,21 @@ public:
     // The server version of the official manual of that type; empty when none.
     std::string getSerVionForType(std::string type);
 
+    // ---- Program hall ----
+    // The decoded text of root[key] of a JSON reply; "error" when the reply is not JSON
+    // or the member is missing or no text.
+    std::string getBase64ForKey(const std::string& json, const std::string& key);
+    void programHallList();
+    void programHallDetail(std::string type_id, std::string page);
+    void programHallSaveData(int service_id);
+    void programHallListCallBack(engine::HttpClient* client, engine::HttpResponse* response);
+    void programHallDetailCallBack(engine::HttpClient* client, engine::HttpResponse* response);
+    void programHallSaveDataCallBack(engine::HttpClient* client, engine::HttpResponse* response);
+    // The time of the program page's token, kept as CurSystemTime.
+    std::string getWebViewTime();
+    // md5 of "ProgramHall", "category", CurSystemTime and the signing word.
+    std::string getWebViewOfUrl();
+
     // ---- Robot names and module firmware ----
     void changeBluetoothAlisa(std::string alias);
     void queryBluetoothMessage();

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <functional>
 
+#include <cstdlib>
+
+#include "app/Base64.h"
 #include "app/Md5.h"
 #include "net/NetSettings.h"
 
@@ -42,6 +45,9 @@ const std::vector<KnownAction>& knownActions() {
         {"AlisaChange", "get_change_alisa", {"uuid", "sn", "alias_name"}},
         {"AlisaChange", "get_alias_list", {"uuid"}},
         {"RacingCycleSensor", "check_all_update", {"is_publish", "user_group", "is_update"}},
+        {"ProgramHall", "get_category_list", {"is_publish"}},
+        {"ProgramHall", "get_category_info", {"is_publish", "type_id", "page", "sort"}},
+        {"ProgramHall", "downLoadProgram", {"service_id"}},
     };
     return table;
 }
@@ -329,6 +335,19 @@ std::string MakerServer::wrongTypes(const std::string& key) const {
 void MakerServer::answer(const std::string& con, const std::string& act, int status, const std::string& body) {
     std::lock_guard<std::mutex> lock(mutex_);
     answers_[keyOf(con, act)] = {status, body};
+}
+
+void MakerServer::answerEncoded(const std::string& con, const std::string& act, int status,
+                                const std::string& plain) {
+    answer(con, act, status, "{\"result\":" + jsonText(encodeMember(plain)) + "}");
+}
+
+std::string MakerServer::encodeMember(const std::string& plain) {
+    char* digits = nullptr;
+    orl_base64Encode(plain.data(), static_cast<unsigned>(plain.size()), &digits);
+    std::string out = digits ? digits : "";
+    std::free(digits);
+    return out;
 }
 
 void MakerServer::clearAnswer(const std::string& con, const std::string& act) {

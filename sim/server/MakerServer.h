@@ -84,6 +84,10 @@ public:
     // Replaces the reply of one action by this status and body (the request is still
     // checked and recorded first, and a refused one still gets its refusal).
     void answer(const std::string& con, const std::string& act, int status, const std::string& body);
+    // The same with the reply in the server's encoded form: {"result": <encoded plain>}.
+    void answerEncoded(const std::string& con, const std::string& act, int status, const std::string& plain);
+    // The server's encoding of a reply member (base-64 of the text's bytes).
+    static std::string encodeMember(const std::string& plain);
     // Back to the server's own reply for the action.
     void clearAnswer(const std::string& con, const std::string& act);
     void fault(const std::string& con, const std::string& act, Fault fault);
