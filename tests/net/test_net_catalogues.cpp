@@ -3,6 +3,7 @@
 // build-manual lists with their offline copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -143,6 +144,7 @@ TEST_F(CataloguesTest, PerSensorChecksCarryTheirQueryNumberAsTag) {
     net()->sensorPushRequest("0x5a", "1.0.1", 17, completion);
     net()->sensorCablePushRequest("0x0b", "2.0.0", 18, completion);
     ASSERT_TRUE(waitFor([&] { return tags.size() == 2; }));
+    std::sort(tags.begin(), tags.end());  // the replies may come in either order
     EXPECT_EQ(tags, (std::vector<std::string>{"17", "18"}));
     const auto sensor = server_.requestsOf("Sensor", "check_update");
     ASSERT_EQ(sensor.size(), 1u);
