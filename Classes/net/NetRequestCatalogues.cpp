@@ -9,6 +9,7 @@
 #include "app/CultrureService.h"
 #include "app/JsonRead.h"
 #include "config/ConfigDataManager.h"
+#include "engine/Downloader.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpResponse.h"
@@ -18,6 +19,7 @@
 #include "mesh/WirelessBlueService.h"
 #include "net/LoginService.h"
 #include "net/NetRequest.h"
+#include "net/SetupManualLayer.h"
 
 namespace {
 
@@ -439,4 +441,49 @@ std::string NetRequest::getSerVionForType(std::string type) {
         if (entry.type == type) return entry.serverVersion;
     }
     return std::string();
+}
+
+namespace {
+
+// The tile of a manual download: a child, tagged with the manual's type number, of the
+// registered screen's scroll view of the kind; null without a screen or such a tile.
+DownloaderBuild* manualTile(SetupManualLayer* screen, int type, const std::string& identifier) {
+    if (!screen) return nullptr;
+    engine::Node* view = type == 2 ? screen->getSlvwMaster() : type == 1 ? screen->getCurScrollView() : nullptr;
+    if (!view) return nullptr;
+    return dynamic_cast<DownloaderBuild*>(view->getChildByTag(NetRequest::leadingNumber(identifier)));
+}
+
+}  // namespace
+
+void NetRequest::downManual(std::string url, std::string tag, std::string path, engine::Downloader* downloader,
+                            int /*index*/, int type) {
+    if (!downloader) return;
+    downloader->onTaskProgress = [this, type](const engine::DownloadTask& task, std::int64_t received,
+                                              std::int64_t expected) {
+        DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier);
+        if (!tile || expected <= 0) return;
+        tile->onTaskProgress(static_cast<float>(static_cast<double>(received) * 100.0 / static_cast<double>(expected)));
+    };
+    downloader->onTaskError = [this, type](const engine::DownloadTask& task, int, int, const std::string& text) {
+        if (DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier)) tile->onTaskError(text);
+    };
+    downloader->onFileTaskSuccess = [this, type](const engine::DownloadTask& task) {
+        engine::log("%s", task.storagePath.c_str());
+        if (m_SetupManualLayer) {
+            if (DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier)) tile->onFileTaskSuccess();
+        } else {
+            const std::string folder =
+                manualFolder() + "manual_" + std::to_string(leadingNumber(task.identifier)) + "/";
+            std::string error;
+            if (!unpackPackage(task.storagePath, folder, &error)) {
+                engine::log("manual package not unpacked: %s", error.c_str());
+                packageRefusedNote();
+                return;  // not installed: no version to record
+            }
+        }
+        engine::UserDefault::getInstance()->setStringForKey("manual_version_" + task.identifier,
+                                                            getSerVionForType(task.identifier));
+    };
+    downloader->createDownloadFileTask(url, path, tag);
 }

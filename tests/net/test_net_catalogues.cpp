@@ -15,7 +15,11 @@
 #include "engine/UserDefault.h"
 #include "link/BlueService.h"
 #include "mesh/WirelessBlueService.h"
+#include "engine/Downloader.h"
+#include "java/standins/StandIns.h"
+#include "net/SetupManualLayer.h"
 #include "support/JavaRecorder.h"
+#include "support/ZipBuilder.h"
 
 namespace {
 
@@ -324,6 +328,93 @@ TEST_F(CataloguesTest, AManualTypeThatWouldLeaveItsFolderIsNotListed) {
     sendAndWait([&] { net()->masterManualRequest(1); }, "");
     ASSERT_TRUE(waitFor([&] { return model()->getBuildManualSize() == 1; }));
     EXPECT_EQ(model()->getbuildManElement(0).type, "7");
+}
+
+// ---- Manual packages ----
+
+class RecordingTile : public DownloaderBuild {
+public:
+    static RecordingTile* create(int tag) {
+        auto* tile = new RecordingTile();
+        tile->init();
+        tile->setTag(tag);
+        tile->autorelease();
+        return tile;
+    }
+    void onTaskProgress(float percent) override { progress.push_back(percent); }
+    void onFileTaskSuccess() override { ++successes; }
+    void onTaskError(std::string description) override { errors.push_back(description); }
+    std::vector<float> progress;
+    int successes = 0;
+    std::vector<std::string> errors;
+};
+
+class RecordingManualScreen : public SetupManualLayer {
+public:
+    RecordingManualScreen() : official(engine::Node::create()), expert(engine::Node::create()) {}
+    engine::Node* getSlvwMaster() override { return expert.get(); }
+    engine::Node* getCurScrollView() override { return official.get(); }
+    engine::RefPtr<engine::Node> official;
+    engine::RefPtr<engine::Node> expert;
+};
+
+class ManualPackageTest : public CataloguesTest {
+protected:
+    void SetUp() override {
+        CataloguesTest::SetUp();
+        java_ = &javapart::installStandIns();
+    }
+    void TearDown() override {
+        net()->setSetupManualLayer(nullptr);
+        downloader_.reset();
+        CataloguesTest::TearDown();
+        java_->settle();
+        javapart::uninstallStandIns();
+    }
+    javapart::StandIns* java_ = nullptr;
+    std::unique_ptr<engine::Downloader> downloader_ = std::make_unique<engine::Downloader>();
+};
+
+TEST_F(ManualPackageTest, WithoutTheListScreenTheServiceUnpacksAndRecordsTheVersion) {
+    server_.answer("Buildmanual", "check_manual", 200, manualList("1", {manualEntry("5", "1.4.0")}));
+    sendAndWait([&] { net()->masterManualRequest(1); }, "");
+    ASSERT_TRUE(waitFor([&] { return model()->getBuildManualSize() == 1; }));
+    server_.serveFile("/m/5.zip", testsupport::archiveBytes({{"thumbnail.png", "T"}, {"page1.png", "P"}}));
+    net()->downManual(server_.url("/m/5.zip"), "5", writable() + "manual_5.zip", downloader_.get(), 0, 1);
+    ASSERT_TRUE(waitFor([&] {
+        return engine::UserDefault::getInstance()->getStringForKey("manual_version_5") == "1.4.0";
+    }));
+    EXPECT_EQ(read("BuildManual_Pelfin/manual_5/page1.png"), "P");
+
+    // A hostile package is not installed and records no version.
+    server_.serveFile("/m/6.zip", testsupport::archiveBytes({{"../../steal.png", "X"}}));
+    net()->downManual(server_.url("/m/6.zip"), "6", writable() + "manual_6.zip", downloader_.get(), 0, 2);
+    ASSERT_TRUE(waitFor([&] { return !java_->updateHelper().toasts().empty(); }));
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(writable() + "steal.png"));
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("manual_version_6", "none"), "none");
+}
+
+TEST_F(ManualPackageTest, TheTileOfTheKindGetsTheReports) {
+    RecordingManualScreen screen;
+    RecordingTile* official = RecordingTile::create(5);
+    RecordingTile* expert = RecordingTile::create(10005);
+    screen.official->addChild(official);
+    screen.expert->addChild(expert);
+    net()->setSetupManualLayer(&screen);
+    server_.serveFile("/m/5.zip", testsupport::archiveBytes({{"thumbnail.png", "T"}}));
+    net()->downManual(server_.url("/m/5.zip"), "5", writable() + "manual_5.zip", downloader_.get(), 0, 1);
+    // Each tile brings its own downloader.
+    engine::Downloader second;
+    net()->downManual(server_.url("/m/missing.zip"), "10005", writable() + "manual_10005.zip", &second, 0, 2);
+    ASSERT_TRUE(waitFor([&] { return official->successes == 1 && expert->errors.size() == 1; }));
+    EXPECT_EQ(expert->successes, 0);
+    for (float percent : official->progress) {
+        EXPECT_GE(percent, 0.0f);
+        EXPECT_LE(percent, 100.0f);
+    }
+    // The tile unpacks; the service only records the version (none for this type).
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isDirectoryExist(writable() + "BuildManual_Pelfin/manual_5/"));
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("manual_version_5", "none"), "");
 }
 
 }  // namespace
