@@ -452,6 +452,27 @@ TEST_F(FirmwareFilesTest, EveryMissingFileIsFetchedThenTheControllerIsSwitched) 
     EXPECT_EQ(net()->firmDownloaderCount(), 0u);
 }
 
+TEST_F(FirmwareFilesTest, WithEveryFileThereTheControllerIsSwitchedAtOnceButAnEmptyFileIsFetchedAgain) {
+    files_->createDirectory(writable_ + "sensor/");
+    files_->writeStringToFile("AAAA", writable_ + "sensor/a.bin");
+    files_->writeStringToFile("", writable_ + "sensor/b.bin");
+    server_.answer("Firmupgrade", "check_update", 200, firmwareList({"a.bin", "b.bin"}));
+    server_.serveFile("/fw/b.bin", "BBBB");
+    net()->firmWareRequest();
+    ASSERT_TRUE(waitFor([] { return shelltest::runningName() == "firmwareUpdate"; }));
+    EXPECT_EQ(server_.fetched(), (std::vector<std::string>{"/fw/b.bin"}));
+    EXPECT_EQ(read("sensor/b.bin"), "BBBB");
+
+    // All there: no download, and the dialog does not wait for one.
+    manager()->changeCurScene(StateAllUpdateLayer, GameSceneManager::kTransitionNone);
+    ASSERT_TRUE(waitFor([] { return shelltest::runningName() == "allUpdate"; }));
+    server_.clearReceived();
+    net()->firmWareRequest();
+    ASSERT_TRUE(waitFor([] { return shelltest::runningName() == "firmwareUpdate"; }));
+    EXPECT_EQ(server_.fetched().size(), 1u);
+    EXPECT_TRUE(notes().empty());
+}
+
 TEST_F(FirmwareFilesTest, AFailedFileNeverReachesTheController) {
     server_.answer("Firmupgrade", "check_update", 200, firmwareList({"a.bin", "lost.bin"}));
     server_.serveFile("/fw/a.bin", "AAAA");
