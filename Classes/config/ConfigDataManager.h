@@ -303,6 +303,9 @@ public:
     void modifyFirm(size_t index, const firmWare& entry);
     void deleteFirmAllMember();
     void deleteSoundAllMember();
+    // Drops the entries whose file in "sensor/" (firmware) or "sound/" (voice library) is
+    // missing or empty: such a file is never offered to the controller.
+    void keepInstalledFiles();
     // Rewrites the stored document without its member "firm".
     void removeAllFirm(const std::string& name);
     // Whether the entry of that kind and version needs installing.

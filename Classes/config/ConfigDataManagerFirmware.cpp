@@ -177,6 +177,23 @@ void ConfigDataManager::readDescriptionFile(const std::string& folder, const std
     if (!voice && !heldController.id.empty()) list->push_back(heldController);
 }
 
+void ConfigDataManager::keepInstalledFiles() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string writable = files->getWritablePath();
+    auto missing = [files](const std::string& path) { return !files->isFileExist(path) || files->getFileSize(path) <= 0; };
+    const auto drop = [&](std::vector<firmWare>* list, const std::string& folder) {
+        list->erase(std::remove_if(list->begin(), list->end(),
+                                   [&](const firmWare& f) {
+                                       const bool gone = missing(writable + folder + f.filename);
+                                       if (gone) engine::log("firmware file %s missing or empty", f.filename.c_str());
+                                       return gone;
+                                   }),
+                    list->end());
+    };
+    drop(&firmVector, "sensor/");
+    drop(&soundVector, "sound/");
+}
+
 // ---- Queries and edits ----
 
 std::string ConfigDataManager::selectBinNameByID(const std::string& id) const {

@@ -49,3 +49,18 @@ void WirelessBlueService::disconnect(bool forget) {
 }
 
 void WirelessBlueService::meshDestroy() { mPlugin->meshDestroy(); }
+
+void WirelessBlueService::updateFirmwareMap(const rapidjson::Value& array) {
+    mFirmwareMap.clear();
+    if (!array.IsArray()) return;
+    for (const rapidjson::Value& element : array.GetArray()) {
+        WirelessCarFirmwareData* entry = WirelessCarFirmwareData::create();
+        entry->loadDataFromJson(element);
+        mFirmwareMap[entry->getType()] = entry;
+    }
+}
+
+WirelessCarFirmwareData* WirelessBlueService::getWirelessCarFirmwareDataByType(int kind) const {
+    const auto found = mFirmwareMap.find(kind);
+    return found == mFirmwareMap.end() ? nullptr : found->second.get();
+}

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <map>
+
+#include <rapidjson/document.h>
+
 #include "engine/Node.h"
+#include "engine/Ref.h"
+#include "mesh/WirelessCarFirmwareData.h"
 
 class ConnectDeviceInfo;
 class WirelessBlueToothPlugin;
@@ -27,10 +33,18 @@ public:
 
     ConnectDeviceInfo* getCurConnectDevice() const { return mCurConnectDevice; }
 
+    // Replaces the module firmware catalogue by the entries of the array, one per module
+    // kind; a later entry of a kind replaces an earlier one.
+    void updateFirmwareMap(const rapidjson::Value& array);
+    // The catalogue entry of a module kind; null when none.
+    WirelessCarFirmwareData* getWirelessCarFirmwareDataByType(int kind) const;
+    std::size_t getFirmwareCount() const { return mFirmwareMap.size(); }
+
 private:
     WirelessBlueService();
     ~WirelessBlueService() override;
 
     WirelessBlueToothPlugin* mPlugin = nullptr;  // owned
     ConnectDeviceInfo* mCurConnectDevice = nullptr;
+    std::map<int, engine::RefPtr<WirelessCarFirmwareData>> mFirmwareMap;
 };

@@ -244,11 +244,3 @@ bool LoginService::dornilPushCallback(std::string message) {
 // then no main menu can register, and an offer without one is dropped.
 void LoginService::updateVersion(std::string, std::string, std::string) {}
 
-// The matching of the phrase and the five result callbacks act on a
-// registered voice-control screen and come with it; until then no screen can
-// register, and a phrase or failure without one is dropped after the log.
-void LoginService::encodeCharacters(std::string text) {
-    engine::log("vocieCallback :%s", text.c_str());
-}
-
-void LoginService::voiceIdentiFailure() {}

@@ -9,8 +9,10 @@
 // A callback whose screen is not registered does nothing; the main menu's
 // update prompt and the voice-control matching come with those screens.
 #include <string>
+#include <vector>
 
 #include "bridge/BluePlugin.h"
+#include "net/voiceMatching.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -127,9 +129,37 @@ public:
     // An app update is offered; the first text is not used.
     void updateVersion(std::string first, std::string content, std::string url);
 
+    // ---- Speech ----
+    void speechRecogition();
+    void voiceStop();
+    void voiceCancel();
+    // The recognition language: the app's language, or n.
+    void setLanguages();
+    void setLanguages(int n);
+    void voiceContent(std::string text);
+    void stopSpeaking();
+    void deallocSpeech();
+    std::string getPyForCharacter(std::string text);
+    void completedVoice();
     // A recognised phrase and a failed recognition, for the voice-control screen.
     void encodeCharacters(std::string text);
     void voiceIdentiFailure();
+
+    // ---- Voice commands ----
+    // Reads "voiceCommand/fuzzyMatching.json" (English: "_en.json") into the tables; a
+    // file that cannot be read or carries an error keeps the tables as they were.
+    void loadingVoiceCommand();
+    // Whether a phrase of command `index` occurs in the pinyin (an empty phrase always does).
+    bool safeMatch(int index, const std::string& pinyin) const;
+    // The first command that matches; -1 when none does.
+    int getPattIndex(const std::string& pinyin) const;
+    static bool isInvalidCharacter(const std::string& text);
+    // Sends command `index` for the robot's mode; whether the controller is in joystick
+    // mode (7) afterwards.
+    bool stringtoCommand(int index);
+    std::vector<voiceMatching> getMatchCommand() const { return m_matchCommand; }
+    std::vector<std::string> getWarRemainer() const { return m_warRemainer; }
+    std::vector<std::vector<std::string>> getDialogueVoice() const { return m_dialogueVoice; }
 
     BluePlugin* getPlugin() const { return m_plugin.get(); }
 
@@ -137,6 +167,9 @@ private:
     LoginService() = default;
 
     engine::RefPtr<BluePlugin> m_plugin;
+    std::vector<voiceMatching> m_matchCommand;
+    std::vector<std::string> m_warRemainer;
+    std::vector<std::vector<std::string>> m_dialogueVoice;
 };
 
 #undef KIT_LOGIN_PROPERTY

@@ -61,6 +61,9 @@ struct TaggedCompletion {
 const TaggedCompletion kTaggedCompletions[] = {
     {NetRequest::kAccountTag, "qvLongHttpPost", &NetRequest::qvLoginSuccessCallfun},
     {NetRequest::kFirmwareListTag, nullptr, &NetRequest::firmWarePushResponseFunc},
+    {NetRequest::kPackageCheckTag, nullptr, &NetRequest::requestResponseFunc},
+    {NetRequest::kSkinListTag, nullptr, &NetRequest::SkinResponseFunc},
+    {NetRequest::kSerialTag, nullptr, &NetRequest::SNResponseFunc},
 };
 
 // The body of a reply, when it is a JSON object.
@@ -102,7 +105,11 @@ NetRequest* NetRequest::getInstance() {
     return s_netRequest;
 }
 
+std::atomic<unsigned> NetRequest::s_generation{0};
+
 void NetRequest::destroyInstance() {
+    ++s_generation;
+    if (s_netRequest) s_netRequest->delFirmWareRequestNote();
     delete s_netRequest;
     s_netRequest = nullptr;
 }

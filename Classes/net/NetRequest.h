@@ -1,16 +1,19 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "config/Skin.h"
 #include "engine/HttpRequest.h"
 
 namespace engine {
 class Node;
 class Downloader;
+struct DownloadTask;
 class HttpClient;
 class HttpResponse;
 }  // namespace engine
@@ -48,6 +51,14 @@ public:
     // Tags of the replies that go through requestAllFunc.
     static constexpr const char* kAccountTag = "qvLongHttpPost";
     static constexpr const char* kFirmwareListTag = "firmwareUpdatePush";
+    static constexpr const char* kPackageCheckTag = "FirmUpdatePost";
+    static constexpr const char* kSkinListTag = "SkinPost";
+    static constexpr const char* kSerialTag = "SNPost";
+    static constexpr const char* kAliasChangeTag = "changeBluetoothAlisa";
+    static constexpr const char* kAliasListTag = "queryBluetoothMessage";
+    static constexpr const char* kSoundFolder = "sound/";
+    static constexpr const char* kSkinImageFolder = "image/";
+    static constexpr const char* kManualFolder = "BuildManual_Pelfin/";
 
     // Largest reply bodies, by request kind.
     static constexpr std::size_t kSmallReplyCap = 64 * 1024;
@@ -81,6 +92,23 @@ public:
     KIT_NET_FIELD(std::string, ManualTitle)
     KIT_NET_FIELD(int, Is_manual_update, 0)
     KIT_NET_FIELD(std::string, CurSystemTime)
+    // Controller firmware list downloads.
+    KIT_NET_FIELD(int, FirmRequestIndex, 0)
+    KIT_NET_FIELD(int, FirmDownCount, 0)
+    KIT_NET_FIELD(PopMenu*, FirmRequestNote, nullptr)
+    // Firmware and voice-library packages.
+    KIT_NET_FIELD(int, ZipType, 0)
+    KIT_NET_FIELD(std::string, CheckFirmVersion)
+    KIT_NET_FIELD(std::string, CheckSoundVersion)
+    KIT_NET_FIELD(int, CtrlFirmVersionNum, 0)
+    KIT_NET_FIELD(int, CtrlSoundVersionNum, 0)
+    KIT_NET_FIELD(int, CheckIsPublish, 0)
+    KIT_NET_FIELD(std::string, ZipAddress)
+    KIT_NET_FIELD(std::string, ServerVersion)
+    KIT_NET_FIELD(int, ServerVersionNum, 0)
+    KIT_NET_FIELD(std::string, ZipName)
+    KIT_NET_FIELD(std::string, ZipUrl)
+    KIT_NET_FIELD(std::string, ZipPath)
 
 public:
     // ---- Requests ----
@@ -157,8 +185,111 @@ public:
     // Writable folder + "noticeResources/".
     static std::string noticeFolder();
 
+    // ---- Sensor catalogues ----
+    void sensorAllPushRequest();
+    void sensorCablePushRequest();
+    void sensorPushRequest(std::string type, std::string version, long number,
+                           engine::HttpRequest::Callback completion);
+    void sensorCablePushRequest(std::string type, std::string version, long number,
+                                engine::HttpRequest::Callback completion);
+    void sensorStartPushRequest(std::string type, std::string version);
+    // "0x5a" -> "90": the hexadecimal number after the first two characters, as decimal text.
+    std::string changeSensorType(std::string type);
+    void sensorAllRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    void sensorCableRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    void SNHttpPost(std::string sn);
+    void SNResponseFunc(engine::HttpClient* client, engine::HttpResponse* response);
+    // "0x%02x" of the leading number of a decimal type text ("90" -> "0x5a").
+    static std::string sensorTypeKey(const std::string& typeText);
+
+    // ---- Controller firmware files ----
+    void addFirmWareRequestNote();
+    void delFirmWareRequestNote();
+    void firmWareRequest();
+    void firmWareRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    void downLoadFirmWareFinish(const engine::DownloadTask& task);
+    void downLoadFirmWareError(const engine::DownloadTask& task, int errorCode, int internalErrorCode,
+                               const std::string& errorText);
+    void clearDownLoader();
+    void downFirmBin(std::string url, std::string name, std::string folder, engine::Downloader* downloader);
+    void downFirmBinFunc(std::string url, std::string name, std::string folder, engine::Downloader* downloader,
+                         std::function<void(const engine::DownloadTask&)> success,
+                         std::function<void(const engine::DownloadTask&, int, int, const std::string&)> failure);
+    std::size_t firmDownloaderCount() const { return m_firmDownloaders.size(); }
+
+    // ---- Firmware and voice-library packages ----
+    void ZipHttpPost(std::string firmVersion, std::string soundVersion, int type, int isPublish);
+    void requestResponseFunc(engine::HttpClient* client, engine::HttpResponse* response);
+    void downZip(std::string address);
+    // The number of a version text: its first three "."-pieces joined, read as a leading
+    // number ("1.10.2" -> 1102); -1 when it has fewer than three pieces.
+    static int versionNumber(const std::string& version);
+    // Reads the installed description of a package kind in the app's language.
+    void loadPackageDescription(int kind);
+
+    // ---- Skins and online pictures ----
+    void skinHttpPost();
+    void SkinResponseFunc(engine::HttpClient* client, engine::HttpResponse* response);
+    void loadThumbnail(Skin skin);
+    void onHttpManagerRequestCompleted1(engine::HttpClient* client, engine::HttpResponse* response);
+    void downSkinZip(Skin skin);
+    void loadIcon(std::string url, std::string path);
+    void onHttpManagerRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response,
+                                       std::string path);
+    // The skin web host's address of a "./p/q.png" thumbnail; empty unless it has exactly
+    // three "."-pieces.
+    static std::string thumbnailAddress(const std::string& relative);
+
+    // ---- Build manuals ----
+    void masterManualRequest(short classify);
+    void manualRequest();
+    void onManualRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    void onMasterManualRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    void downManual(std::string url, std::string tag, std::string path, engine::Downloader* downloader, int index,
+                    int type);
+    // The server version of the official manual of that type; empty when none.
+    std::string getSerVionForType(std::string type);
+
+    // ---- Program hall ----
+    // The decoded text of root[key] of a JSON reply; "error" when the reply is not JSON
+    // or the member is missing or no text.
+    std::string getBase64ForKey(const std::string& json, const std::string& key);
+    void programHallList();
+    void programHallDetail(std::string type_id, std::string page);
+    void programHallSaveData(int service_id);
+    void programHallListCallBack(engine::HttpClient* client, engine::HttpResponse* response);
+    void programHallDetailCallBack(engine::HttpClient* client, engine::HttpResponse* response);
+    void programHallSaveDataCallBack(engine::HttpClient* client, engine::HttpResponse* response);
+    // The time of the program page's token, kept as CurSystemTime.
+    std::string getWebViewTime();
+    // md5 of "ProgramHall", "category", CurSystemTime and the signing word.
+    std::string getWebViewOfUrl();
+
+    // ---- Robot names and module firmware ----
+    void changeBluetoothAlisa(std::string alias);
+    void queryBluetoothMessage();
+    void alisaResponseFunc(engine::HttpClient* client, engine::HttpResponse* response);
+    void checkMeshDeviceFirmware();
+    void checkMeshDeviceFirmwareComplete(engine::HttpClient* client, engine::HttpResponse* response);
+    int getWirelessCarUseType();
+
+    // Unpacks a server package into its folder on the calling thread (a worker): an
+    // archive that is missing, damaged, or holds a name that would leave the folder (an
+    // absolute path, "..", a link) unpacks nothing. False, with *error, when so.
+    static bool unpackPackage(const std::string& archive, const std::string& folder, std::string* error);
+    // Tells the user that a downloaded package could not be unpacked.
+    static void packageRefusedNote();
+
 private:
     NetRequest() = default;
+    // Posts to the skin host (the informal API address).
+    static void postToSkinHost(const std::string& body, const std::string& tag,
+                               engine::HttpRequest::Callback completion, std::size_t maxReply);
+    // Runs the engine half of an unpacking, unless the service was replaced meanwhile.
+    static void postToEngine(std::function<void(NetRequest*)> task);
+    // Ends the firmware-list batch: the dialog goes, every downloader is dropped.
+    void endFirmwareBatch();
+    void fillManualList(const std::string& text, bool expert);
     void resetNoticeFolder();
     // Removes a plain file "sensor" and creates the folder "sensor/" in the writable folder.
     static void prepareFirmwareFolder();
@@ -167,6 +298,14 @@ private:
 
     std::array<std::string, kNoticeLinkCount> m_noticeUrls;
     std::vector<std::unique_ptr<engine::Downloader>> m_noticeDownloaders;
+    // Counts the instances made: an unpacking that ends after its instance went is dropped.
+    static std::atomic<unsigned> s_generation;
+    std::vector<std::unique_ptr<engine::Downloader>> m_firmDownloaders;
+    // A failed file of the current batch: the batch is never handed to the controller.
+    bool m_firmBatchFailed = false;
+    // The service downloader (packages and skins): a new download replaces it.
+    std::unique_ptr<engine::Downloader> m_CurDownloader;
+    std::string m_skinPackagePath;
 };
 
 #undef KIT_NET_FIELD

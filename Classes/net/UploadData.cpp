@@ -1,5 +1,8 @@
 #include "net/UploadData.h"
 
+#include <cstdlib>
+
+#include "app/Base64.h"
 #include "config/DataBaseManage.h"
 #include "config/UpDataType.h"
 #include "engine/Log.h"
@@ -28,4 +31,21 @@ void UploadData::askArchives2(UpDataType* task) {
                     static_cast<int>(task->type));
     }
     delete task;
+}
+
+std::string UploadData::orl_decode(const std::string& text, const std::string& /*key*/) {
+    unsigned char* bytes = nullptr;
+    const int length = orl_base64Decode(text.data(), static_cast<unsigned int>(text.size()), &bytes);
+    std::string out;
+    if (bytes) out.assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+    std::free(bytes);
+    return out;
+}
+
+std::string UploadData::orl_encode(const std::string& text, const std::string& /*key*/) {
+    char* digits = nullptr;
+    orl_base64Encode(text.data(), static_cast<unsigned int>(text.size()), &digits);
+    std::string out = digits ? std::string(digits) : std::string();
+    std::free(digits);
+    return out;
 }

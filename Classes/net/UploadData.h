@@ -4,6 +4,8 @@
 // server requests (full upload, fetch and apply of a task) come with the
 // server client, so a full upload reloads the table and a task is taken over
 // and released without a request. Engine thread only.
+#include <string>
+
 #include "engine/Ref.h"
 
 class UpDataType;
@@ -17,6 +19,13 @@ public:
     void upArchives();
     // Takes the task over and destroys it.
     void askArchives2(UpDataType* task);
+
+    // The text of a reply member in the server's encoding: base-64 of the text's bytes,
+    // in the build's digit order. The key is the signing word the server pairs with it;
+    // this form does not use it. Empty when the text does not decode.
+    static std::string orl_decode(const std::string& text, const std::string& key);
+    // The inverse, as the server writes it.
+    static std::string orl_encode(const std::string& text, const std::string& key);
 
 private:
     UploadData() = default;

@@ -99,6 +99,10 @@ public:
     // algorithm"); false also without a start card, its chooser or the texts.
     bool getCruModel();
 
+    // ==== Saved programs (ProgrammingDataArchives.cpp) ====
+    // Whether a saved program in memory came from the server with that id.
+    bool isDownloadByServiceID(int id) const;
+
     // ==== One-time program tips (ProgrammingDataCards.cpp) ====
     void insertProShowType(ProgrammingShowType kind);
     // Shows the pending tips one dialog at a time in ascending kind (on node,

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <functional>
 
+#include <cstdlib>
+
+#include "app/Base64.h"
 #include "app/Md5.h"
 #include "net/NetSettings.h"
 
@@ -29,6 +32,22 @@ const std::vector<KnownAction>& knownActions() {
         {"PrivacyPolicyVer", "getVer", {"uuid"}},
         {"PrivacyPolicyVer", "updateDate", {"uuid", "ver", "new_ver"}},
         {"Statistics", "statisticsData", {"uuid", "pattern"}},
+        {"Sensor", "check_all_update", {"is_publish", "user_group"}},
+        {"EducationVersion", "edu_allsensor", {"is_publish", "user_group"}},
+        {"Sensor", "check_update", {"type", "is_publish", "user_group", "version"}},
+        {"EducationVersion", "edu_sensor_update", {"is_publish", "user_group", "type", "version"}},
+        {"AliasInfo", "getBluetoothInfo", {"sn"}},
+        {"Firmupgrade", "check_update", {"version_bal", "version_code", "version_cc", "type", "is_publish", "myself"}},
+        {"OffRoadUpdate", "check_update", {"version_bal", "version_code", "version_cc", "type", "is_publish", "myself"}},
+        {"Firmware", "check_update", {"version", "type", "is_publish"}},
+        {"Skin", "check_skin", {"is_publish"}},
+        {"Buildmanual", "check_manual", {"is_publish"}},
+        {"AlisaChange", "get_change_alisa", {"uuid", "sn", "alias_name"}},
+        {"AlisaChange", "get_alias_list", {"uuid"}},
+        {"RacingCycleSensor", "check_all_update", {"is_publish", "user_group", "is_update"}},
+        {"ProgramHall", "get_category_list", {"is_publish"}},
+        {"ProgramHall", "get_category_info", {"is_publish", "type_id", "page", "sort"}},
+        {"ProgramHall", "downLoadProgram", {"service_id"}},
     };
     return table;
 }
@@ -194,6 +213,17 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
     server_->Get(R"(/pictures/(\w+)\.png)", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(std::string("\x89PNG\r\n", 6), "image/png");
     });
+    // Files a test serves (packages, firmware, thumbnails), by path; counted as fetched.
+    server_->Get(R"(/.+)", [this](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        fetched_.push_back(request.path);
+        const auto found = files_.find(request.path);
+        if (found == files_.end()) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(found->second, "application/octet-stream");
+    });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) {
         port_ = 0;
@@ -307,6 +337,19 @@ void MakerServer::answer(const std::string& con, const std::string& act, int sta
     answers_[keyOf(con, act)] = {status, body};
 }
 
+void MakerServer::answerEncoded(const std::string& con, const std::string& act, int status,
+                                const std::string& plain) {
+    answer(con, act, status, "{\"result\":" + jsonText(encodeMember(plain)) + "}");
+}
+
+std::string MakerServer::encodeMember(const std::string& plain) {
+    char* digits = nullptr;
+    orl_base64Encode(plain.data(), static_cast<unsigned>(plain.size()), &digits);
+    std::string out = digits ? digits : "";
+    std::free(digits);
+    return out;
+}
+
 void MakerServer::clearAnswer(const std::string& con, const std::string& act) {
     std::lock_guard<std::mutex> lock(mutex_);
     answers_.erase(keyOf(con, act));
@@ -398,6 +441,16 @@ bool MakerServer::hasAgreed(const std::string& uuid) const {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto found = agreedVer_.find(uuid);
     return found != agreedVer_.end() && found->second == policyVersion_;
+}
+
+void MakerServer::serveFile(const std::string& path, const std::string& bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    files_[path] = bytes;
+}
+
+std::vector<std::string> MakerServer::fetched() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fetched_;
 }
 
 void MakerServer::clearReceived() {

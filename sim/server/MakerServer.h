@@ -84,6 +84,10 @@ public:
     // Replaces the reply of one action by this status and body (the request is still
     // checked and recorded first, and a refused one still gets its refusal).
     void answer(const std::string& con, const std::string& act, int status, const std::string& body);
+    // The same with the reply in the server's encoded form: {"result": <encoded plain>}.
+    void answerEncoded(const std::string& con, const std::string& act, int status, const std::string& plain);
+    // The server's encoding of a reply member (base-64 of the text's bytes).
+    static std::string encodeMember(const std::string& plain);
     // Back to the server's own reply for the action.
     void clearAnswer(const std::string& con, const std::string& act);
     void fault(const std::string& con, const std::string& act, Fault fault);
@@ -96,6 +100,10 @@ public:
     // Holds every reply back until release() (bounded, so a forgotten release never hangs).
     void hold();
     void release();
+    // Serves the bytes at the path (GET), e.g. a package "/a/b/c/fw.zip".
+    void serveFile(const std::string& path, const std::string& bytes);
+    // Paths of every GET of a served-file address, in arrival order.
+    std::vector<std::string> fetched() const;
 
     // ---- What the server received ----
     std::vector<ReceivedRequest> requests() const;
@@ -136,6 +144,8 @@ private:
     std::map<std::string, std::pair<int, std::string>> answers_;  // "con/act"
     std::map<std::string, Fault> faults_;                         // "con/act"
     std::vector<SimNotice> notices_;
+    std::map<std::string, std::string> files_;
+    std::vector<std::string> fetched_;
     std::string policyVersion_ = "2";
     std::map<std::string, std::string> uuids_;      // member id -> uuid
     std::map<std::string, std::string> agreedVer_;  // uuid -> policy version agreed

@@ -2,12 +2,11 @@
 // entry that would leave the destination, an absolute name or a link is
 // refused and nothing of it is written.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <zip.h>
 
 #include <string>
 #include <vector>
 
+#include "support/ZipBuilder.h"
 #include "test_standins_natives.h"
 
 namespace {
@@ -15,37 +14,8 @@ namespace {
 using standins_test::callVoid;
 using standins_test::JArgs;
 
-struct Entry {
-    std::string name;
-    std::string content;
-    bool symlink = false;
-};
-
-// Writes a zip archive with the entries, in order.
-bool makeArchive(const std::string& path, const std::vector<Entry>& entries) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive) return false;
-    for (const Entry& e : entries) {
-        zip_int64_t index = -1;
-        if (!e.name.empty() && e.name.back() == '/') {
-            index = zip_dir_add(archive, e.name.c_str(), ZIP_FL_ENC_RAW);
-        } else {
-            zip_source_t* source = zip_source_buffer(archive, e.content.data(), e.content.size(), 0);
-            index = zip_file_add(archive, e.name.c_str(), source, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE);
-            if (index < 0) zip_source_free(source);
-        }
-        if (index < 0) {
-            zip_discard(archive);
-            return false;
-        }
-        if (e.symlink) {
-            zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
-        }
-    }
-    return zip_close(archive) == 0;
-}
+using Entry = testsupport::ZipEntry;
+using testsupport::makeArchive;
 
 void unzip(const std::string& archive, const std::string& destination) {
     callVoid("BluetoothUtils", "unzip", "(Ljava/lang/String;Ljava/lang/String;)V",

@@ -1,0 +1,23 @@
+#pragma once
+// What the server client reaches of the manual list screen while a manual's package
+// downloads: the screen's two scroll views, whose children are the manual tiles tagged
+// with their manual's type number, and the tiles' three reports. The screen registers
+// itself with NetRequest::setSetupManualLayer while it shows.
+#include <string>
+
+#include "engine/Node.h"
+
+class DownloaderBuild : public engine::Node {
+public:
+    virtual void onTaskProgress(float percent) = 0;
+    // The tile unpacks its package and shows the manual as downloaded.
+    virtual void onFileTaskSuccess() = 0;
+    virtual void onTaskError(std::string description) = 0;
+};
+
+class SetupManualLayer {
+public:
+    virtual ~SetupManualLayer() = default;
+    virtual engine::Node* getSlvwMaster() = 0;
+    virtual engine::Node* getCurScrollView() = 0;
+};
