@@ -118,6 +118,12 @@ NetRequest::~NetRequest() = default;
 
 bool NetRequest::Init() {
     m_Is_manual_update = -1;
+    // The catalogues and manual lists are refreshed once per run, without a network check;
+    // their completions leave the stored ones as they are when a request fails.
+    sensorAllPushRequest();
+    sensorCablePushRequest();
+    masterManualRequest(1);
+    masterManualRequest(2);
     return true;
 }
 

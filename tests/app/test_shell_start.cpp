@@ -31,6 +31,7 @@ protected:
         // Until a test says otherwise there are no notices.
         server_.answer("Notice", "check_notice", 200, "{\"error\":\"1\"}");
         ConfigDataManager::setServerBaseAddresses(server_.base(), server_.base(), server_.base());
+        shelltest::settleStartUp(server_);
         manager()->registerScreen(StateLoginHomeScene, screen("login"));
         manager()->registerScreen(StateSelectModeScene, screen("productSelection"));
     }

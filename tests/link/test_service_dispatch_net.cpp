@@ -67,6 +67,10 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return bodies_;
     }
+    void clearBodies() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        bodies_.clear();
+    }
     std::vector<std::string> bodiesOf(const std::string& con, const std::string& act) const {
         std::vector<std::string> found;
         for (const std::string& body : bodies()) {
@@ -156,6 +160,11 @@ protected:
         typeStr.clear();  // the product type an earlier test chose
         ASSERT_TRUE(server_.started());
         ConfigDataManager::setServerBaseAddresses(server_.base(), server_.base(), server_.base());
+        // The server client's once-per-run requests (catalogues, manual lists) are not the link's.
+        NetRequest::getInstance();
+        EXPECT_TRUE(waitFor([&] { return server_.bodies().size() >= 4; }));
+        step(10);
+        server_.clearBodies();
         shakeHands();
     }
     void TearDown() override {

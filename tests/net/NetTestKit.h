@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MakerServerKit.h"
 #include "app/ShellTestKit.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"

@@ -99,7 +99,13 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     // Sent in the road's order: the account request, the notice check, the login record.
     EXPECT_EQ(sent(), (std::vector<std::string>{"postDatas DornilUser/getUserInfo",
                                                "noticeLoginHttpPost Notice/check_notice", "login record sent"}));
-    const std::vector<std::string> actions = server_.actions();
+    // The server client's first use also asks for the catalogues and manual lists, once.
+    const std::vector<std::string> all = server_.actions();
+    const std::multiset<std::string> allSet(all.begin(), all.end());
+    for (const std::string& action : shelltest::startUpActions()) {
+        EXPECT_EQ(allSet.count(action), shelltest::startUpActions().count(action)) << action;
+    }
+    const std::vector<std::string> actions = shelltest::withoutStartUp(all);
     ASSERT_EQ(actions.size(), 4u);
     const std::set<std::string> firstThree(actions.begin(), actions.begin() + 3);
     EXPECT_EQ(firstThree, (std::set<std::string>{"DornilUser/getUserInfo", "Notice/check_notice",
@@ -131,9 +137,9 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     ASSERT_TRUE(runUntil([&] { return manager()->getGameState() == StateSelectModeScene; }));
     EXPECT_EQ(states_.count(StateLoginHomeScene), 0u);
     EXPECT_EQ(account()->getUser_login_uuid(), uuid);
-    ASSERT_TRUE(runUntil([&] { return server_.requests().size() >= 2; }));
+    ASSERT_TRUE(runUntil([&] { return server_.requests().size() >= 2 + shelltest::startUpActions().size(); }));
     step(30);
-    const std::vector<std::string> again = server_.actions();
+    const std::vector<std::string> again = shelltest::withoutStartUp(server_.actions());
     EXPECT_EQ(std::set<std::string>(again.begin(), again.end()),
               (std::set<std::string>{"Notice/check_notice", "LiveQuantity/recordInfo"}));
     EXPECT_EQ(again.size(), 2u);

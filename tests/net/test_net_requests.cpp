@@ -3,6 +3,7 @@
 // messages, the POST wrapper, and what every unusable reply does to the sign-in.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -454,6 +455,22 @@ TEST_F(RequestsTest, TheWrapperWritesABodyOnlyUnderAPlainNameInTheWritableFolder
     }
     EXPECT_FALSE(tempDir_.exists("../escape.bin"));
     EXPECT_FALSE(tempDir_.exists("sub/dir.bin"));
+}
+
+}  // namespace
+
+namespace {
+
+// The first use asks for both sensor catalogues and both manual lists, once; later uses ask nothing.
+TEST_F(RequestsTest, TheFirstUseAsksForTheCataloguesAndManualListsOnce) {
+    NetRequest::destroyInstance();
+    server_.clearReceived();
+    EXPECT_EQ(NetRequest::getInstance()->getIs_manual_update(), -1);
+    waitFor([&] { return server_.requests().size() >= shelltest::startUpActions().size(); });
+    NetRequest::getInstance();
+    step(30);
+    const std::vector<std::string> actions = server_.actions();
+    EXPECT_EQ(std::multiset<std::string>(actions.begin(), actions.end()), shelltest::startUpActions());
 }
 
 }  // namespace
