@@ -7,6 +7,10 @@
 #include "link/BluetoothlistScene.h"
 #include "net/LoginHomeScene.h"
 #include "net/PhoneNumberLogin.h"
+#include "screens/AboutUsScene.h"
+#include "screens/ConfigScene.h"
+#include "screens/LanguageConfigScene.h"
+#include "screens/MusicConfigScene.h"
 #include "update/SynchronizationScene.h"
 
 namespace {
@@ -22,6 +26,10 @@ const std::vector<Row>& rows() {
         {StateSynchronizationScene, &SynchronizationScene::createScene},
         {StateLoginHomeScene, &LoginHomeScene::createScene},
         {StatePhoneNumberLogin, &PhoneNumberLogin::createScene},
+        {StateConfigScene, &ConfigScene::createScene},
+        {StateLanguageConfigScene, &LanguageConfigScene::createScene},
+        {StateMusicConfigScene, &MusicConfigScene::createScene},
+        {StateAboutUsScene, &AboutUsScene::createScene},
     };
     return table;
 }
