@@ -104,7 +104,14 @@ bool AdvancedOtherSetting::init() {
     CultrureService* texts = CultrureService::getInstance();
     for (std::size_t i = 0; i < m_switches.size(); ++i) {
         const SwitchRow& row = switchRows()[i];
-        if (row.developer && !IsDevelopmentBoard) continue;
+        if (row.developer && !IsDevelopmentBoard) {
+            // Built all the same, so their handlers and states stay as on a board, but never shown.
+            if (m_switches[i]) {
+                m_switches[i]->setVisible(false);
+                addChild(m_switches[i]);
+            }
+            continue;
+        }
         if (auto* label = dynamic_cast<engine::ui::Text*>(m_scroll->getChildByName(row.labelName))) {
             label->setString(texts->getString(row.labelKey));
             if (i == 0 && config()->getLanguageType() == LanguageEnglish) {
@@ -137,6 +144,7 @@ bool AdvancedOtherSetting::init() {
 
 void AdvancedOtherSetting::onEnterTransitionDidFinish() {
     SettingsPanel::onEnterTransitionDidFinish();
+    // Tied to the panel: paused while it is out of the scene graph, dropped with it.
     if (m_pidListener) return;
     m_pidListener = engine::EventListenerCustom::create(
         kPidEvent, [this](engine::EventCustom* event) { Application_UpdateResultCallFunc(event); });
@@ -145,10 +153,6 @@ void AdvancedOtherSetting::onEnterTransitionDidFinish() {
 
 void AdvancedOtherSetting::onExit() {
     unschedule(kTimeoutKey);
-    if (m_pidListener) {
-        getEventDispatcher()->removeEventListener(m_pidListener);
-        m_pidListener = nullptr;
-    }
     SettingsPanel::onExit();
 }
 
