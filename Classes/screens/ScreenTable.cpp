@@ -10,6 +10,7 @@
 #include "screens/AboutUsScene.h"
 #include "screens/ConfigScene.h"
 #include "screens/LanguageConfigScene.h"
+#include "screens/ManualPageLayer.h"
 #include "screens/MusicConfigScene.h"
 #include "update/SynchronizationScene.h"
 
@@ -30,6 +31,7 @@ const std::vector<Row>& rows() {
         {StateLanguageConfigScene, &LanguageConfigScene::createScene},
         {StateMusicConfigScene, &MusicConfigScene::createScene},
         {StateAboutUsScene, &AboutUsScene::createScene},
+        {StateManualPageLayer, &ManualPageLayer::createScene},
     };
     return table;
 }
