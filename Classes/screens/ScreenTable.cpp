@@ -9,9 +9,12 @@
 #include "net/PhoneNumberLogin.h"
 #include "screens/AboutUsScene.h"
 #include "screens/ConfigScene.h"
+#include "screens/GamesHelpScene.h"
 #include "screens/LanguageConfigScene.h"
 #include "screens/ManualPageLayer.h"
 #include "screens/MusicConfigScene.h"
+#include "screens/NoviceTeachingLayer.h"
+#include "screens/RobotInfoScene.h"
 #include "update/SynchronizationScene.h"
 
 namespace {
@@ -32,6 +35,9 @@ const std::vector<Row>& rows() {
         {StateMusicConfigScene, &MusicConfigScene::createScene},
         {StateAboutUsScene, &AboutUsScene::createScene},
         {StateManualPageLayer, &ManualPageLayer::createScene},
+        {StateGamesHelpScene, &GamesHelpScene::createScene},
+        {StateNoviceTeachingLayer, &NoviceTeachingLayer::createScene},
+        {StateRobotInfoScene, &RobotInfoScene::createScene},
     };
     return table;
 }
