@@ -30,6 +30,7 @@
 #include "engine/ui/Widget.h"
 #include "net/LoginService.h"
 #include "net/NetRequest.h"
+#include "screens/ManualPromptLayer.h"
 
 namespace {
 
@@ -75,7 +76,9 @@ engine::Scene* ManualPageLayer::createScene() {
     ManualPageLayer* viewer = ManualPageLayer::create();
     if (!viewer) return scene;
     scene->addChild(viewer);
-    // The gesture tutorial joins the viewer on first use once it is part of the build.
+    if (!engine::UserDefault::getInstance()->getBoolForKey(kIntroducedKey, false)) {
+        if (ManualPromptLayer* tutorial = ManualPromptLayer::create()) viewer->addChild(tutorial, 1024);
+    }
     return scene;
 }
 

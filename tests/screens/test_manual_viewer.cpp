@@ -28,6 +28,8 @@ protected:
         NetRequest::getInstance()->setManualtype("manual_12");
         NetRequest::getInstance()->setManualUrl(folder_);
         NetRequest::getInstance()->setManualTitle("Crane");
+        // The gesture tutorial has its own tests; here it has been seen.
+        engine::UserDefault::getInstance()->setBoolForKey(ManualPageLayer::kIntroducedKey, true);
     }
     void addPages(const std::vector<std::string>& names) {
         const std::string picture = std::string(KIT_SOURCE_DIR) + "/resources/skin001/ui_leftList_bg.png";
