@@ -30,7 +30,9 @@
 #include "engine/ui/Widget.h"
 #include "net/LoginService.h"
 #include "net/NetRequest.h"
+#include "screens/GuideBuildLayer.h"
 #include "screens/ManualPromptLayer.h"
+#include "app/JsonRead.h"
 
 namespace {
 
@@ -319,9 +321,63 @@ void ManualPageLayer::removeSpriteByIndex(int centre) {
     }
 }
 
-// The directory panel needs the guide panel, which this build does not hold; the tap
-// handling then leaves its open button alone.
-void ManualPageLayer::addBuildDirectoy() {}
+std::string ManualPageLayer::directoryFile(const std::string& folder) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (files->isFileExist(folder + "manualDirector.json")) return folder + "manualDirector.json";
+    // A plain substring test: manual_12 matches "manual_1" too.
+    if (folder.find("manual_1") != std::string::npos) return "manualDirector_1.json";
+    if (folder.find("manual_2") != std::string::npos) return "manualDirector_2.json";
+    return "";
+}
+
+void ManualPageLayer::addBuildDirectoy() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string file = directoryFile(m_StoragePath);
+    const bool own = file == m_StoragePath + "manualDirector.json";
+    const std::string text = file.empty() ? std::string() : files->getStringFromFile(files->fullPathForFilename(file));
+    rapidjson::Document document;
+    if (!jsonread::readJson(document, text) || !document.IsObject()) {
+        engine::log("JSON Parse error");
+        return;
+    }
+    const auto total = document.FindMember("totalSubDir");
+    const auto chapters = document.FindMember("subDirect");
+    const auto name = document.FindMember("name");
+    if (total == document.MemberEnd() || chapters == document.MemberEnd() || name == document.MemberEnd() ||
+        !total->value.IsInt() || !chapters->value.IsArray() || !name->value.IsString()) {
+        return;
+    }
+    auto textOf = [](const rapidjson::Value& chapter, const char* key) {
+        const auto member = chapter.FindMember(key);
+        return member != chapter.MemberEnd() && member->value.IsString() ? std::string(member->value.GetString())
+                                                                         : std::string();
+    };
+    const bool english = ConfigDataManager::getInstance()->getLanguageType() == LanguageEnglish;
+    std::vector<guideStruct> entries;
+    const rapidjson::SizeType count =
+        std::min(static_cast<rapidjson::SizeType>(std::max(0, total->value.GetInt())), chapters->value.Size());
+    for (rapidjson::SizeType i = 0; i < count; ++i) {
+        const rapidjson::Value& chapter = chapters->value[i];
+        if (!chapter.IsObject()) continue;
+        const auto pageMember = chapter.FindMember("page");
+        const int page = pageMember != chapter.MemberEnd() && pageMember->value.IsInt() ? pageMember->value.GetInt() : 0;
+        const std::string picture = textOf(chapter, "picture");
+        const std::string image = own ? m_StoragePath + picture
+                                      : files->fullPathForFilename(std::string(name->value.GetString()) + "/" + picture);
+        engine::CallFunc* jump = engine::CallFunc::create([this, page]() { updateNodePosition(page, false); });
+        jump->retain();  // the panel's reference
+        entries.emplace_back(image, textOf(chapter, english ? "groupEnName" : "groupName"), jump);
+    }
+    CultrureService* texts = CultrureService::getInstance();
+    GuideBuildLayer* panel = GuideBuildLayer::create(entries, texts->getString("Menu"));
+    if (!panel) {
+        for (const guideStruct& entry : entries) entry.action->release();
+        return;
+    }
+    panel->setTag(kDirectoryTag);
+    panel->setBuildManualCustom(texts->getString("directory"), getPageCount() - 1);
+    m_topBar->addChild(panel, 12);
+}
 
 engine::Node* ManualPageLayer::directoryButton() const {
     engine::Node* panel = m_topBar ? m_topBar->getChildByTag(kDirectoryTag) : nullptr;

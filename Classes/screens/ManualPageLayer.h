@@ -49,6 +49,9 @@ public:
     static int windowCentre(int page, int count);
     // A pinch's scale: base x (d + 128) / (d0 + 128), kept within 1 to 3.
     static double pinchScale(double base, double startDistance, double distance);
+    // The manual's own "manualDirector.json", else the app's directory of the first or
+    // second kit the folder names, else "".
+    static std::string directoryFile(const std::string& folder);
 
     static engine::Scene* createScene();
     ENGINE_CREATE_FUNC(ManualPageLayer)
