@@ -9,6 +9,7 @@
 #include "net/PhoneNumberLogin.h"
 #include "screens/AboutUsScene.h"
 #include "screens/ConfigScene.h"
+#include "screens/ConstructionScene.h"
 #include "screens/GamesHelpScene.h"
 #include "screens/LanguageConfigScene.h"
 #include "screens/ManualPageLayer.h"
@@ -38,6 +39,7 @@ const std::vector<Row>& rows() {
         {StateGamesHelpScene, &GamesHelpScene::createScene},
         {StateNoviceTeachingLayer, &NoviceTeachingLayer::createScene},
         {StateRobotInfoScene, &RobotInfoScene::createScene},
+        {StateConstructionScene, &ConstructionScene::createScene},
     };
     return table;
 }

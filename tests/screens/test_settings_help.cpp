@@ -6,7 +6,9 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "net/NetSettings.h"
+#include "engine/ui/WebView.h"
 #include "screens/ChooseModelLayer.h"
+#include "screens/ConstructionScene.h"
 #include "screens/GamesHelpScene.h"
 #include "screens/NoviceTeachingLayer.h"
 #include "screens/RobotInfoScene.h"
@@ -144,6 +146,24 @@ TEST_F(HelpTest, ModelChooserWithoutControllerStillSetsTheMode) {
     chooser->btnTouchEvent(chooser->getTile(1), static_cast<int>(engine::ui::Widget::TouchEventType::ENDED));
     EXPECT_EQ(config()->getModeType(), 0);
     EXPECT_TRUE(queued().empty());
+    ASSERT_TRUE(testsupport::settleScenes());
+    EXPECT_EQ(runningName(), "main");
+}
+
+TEST_F(HelpTest, BuildingGuideShowsTheOfflineNoticeWhenThePageFails) {
+    ConstructionScene* guide = show(ConstructionScene::create());
+    engine::ui::WebView* web = guide->getWebView();
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->getURL(), ConstructionScene::pageAddress());
+    EXPECT_TRUE(web->isScalesPageToFit());
+    EXPECT_EQ(web->getContentSize(), engine::Size(960.0f, 540.0f * 4.0f / 5.0f));
+    web->finishLoading(false);
+    EXPECT_EQ(web->getHTMLString(), "<body style=\"font-size:50px;\">404 Error!!!查看搭建手册,请连接网络。</body>");
+    // No key listener: the back key stays; the back button leaves.
+    testsupport::sendBackKey();
+    ASSERT_TRUE(testsupport::settleScenes());
+    EXPECT_NE(runningName(), "main");
+    guide->backBtnClick(guide->getChildByName("Button_back"), static_cast<int>(engine::ui::Widget::TouchEventType::ENDED));
     ASSERT_TRUE(testsupport::settleScenes());
     EXPECT_EQ(runningName(), "main");
 }
