@@ -11,6 +11,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
@@ -170,7 +171,7 @@ bool LanguagePopMenu::init() {
     m_spinner->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_spinner->setPosition(centre);
     addChild(m_spinner);
-    m_duration = spinSeconds(std::rand());
+    m_duration = spinSeconds(engine::Random::integer(0, 99));
     m_spinner->runAction(engine::Sequence::create(
         engine::RotateBy::create(m_duration, kDegreesPerSecond * m_duration), engine::CallFunc::create([]() {
             if (ConfigDataManager::getInstance()->getCarMode() == CarModeWirelessCar) {
