@@ -362,11 +362,16 @@ void ManualPageLayer::addBuildDirectoy() {
         const auto pageMember = chapter.FindMember("page");
         const int page = pageMember != chapter.MemberEnd() && pageMember->value.IsInt() ? pageMember->value.GetInt() : 0;
         const std::string picture = textOf(chapter, "picture");
-        const std::string image = own ? m_StoragePath + picture
-                                      : files->fullPathForFilename(std::string(name->value.GetString()) + "/" + picture);
+        // The file comes with a download: a picture name that leaves its folder gets no icon.
+        const bool safe = picture.find("..") == std::string::npos && (picture.empty() || picture[0] != '/');
+        const std::string image =
+            !safe ? std::string()
+                  : own ? m_StoragePath + picture
+                        : files->fullPathForFilename(std::string(name->value.GetString()) + "/" + picture);
         engine::CallFunc* jump = engine::CallFunc::create([this, page]() { updateNodePosition(page, false); });
         jump->retain();  // the panel's reference
         entries.emplace_back(image, textOf(chapter, english ? "groupEnName" : "groupName"), jump);
+        m_directoryImages.push_back(image);
     }
     CultrureService* texts = CultrureService::getInstance();
     GuideBuildLayer* panel = GuideBuildLayer::create(entries, texts->getString("Menu"));

@@ -105,6 +105,8 @@ public:
     bool isPageLoaded(int page) const;
     const std::string& getPlaceholderPath() const { return m_placeholder; }
     const engine::Rect& getTouchArea() const { return m_touchArea; }
+    // The icon path of each directory chapter, in order.
+    const std::vector<std::string>& getDirectoryImages() const { return m_directoryImages; }
     std::string getDescription() const override { return "ManualPageLayer"; }
 
 private:
@@ -130,6 +132,7 @@ private:
     std::vector<engine::Sprite*> m_sprites;  // children of the strip
     std::vector<std::string> m_shown;        // picture each sprite shows
     std::vector<float> m_fit;                // scale that fits each page to the screen
+    std::vector<std::string> m_directoryImages;
     int m_CurtagCount = 0;
     engine::Sprite* m_curSprite = nullptr;
     engine::Node* m_pageNode = nullptr;

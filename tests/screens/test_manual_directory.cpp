@@ -113,6 +113,15 @@ TEST_F(DirectoryTest, ChaptersComeFromTheManualsOwnFileInTheLanguage) {
     EXPECT_FLOAT_EQ(viewer->getPageStrip()->getPositionX(), -4.0f * 960.0f);
 }
 
+TEST_F(DirectoryTest, ChapterPicturesStayInTheManualFolder) {
+    const std::string folder = makeManual("manual_4", 2);
+    write(folder + "manualDirector.json",
+          R"({"name":"n","totalSubDir":3,"subDirect":[{"page":0,"picture":"p.png"},)"
+          R"({"page":1,"picture":"../../secret.png"},{"page":1,"picture":"/etc/x.png"}]})");
+    ManualPageLayer* viewer = open();
+    EXPECT_EQ(viewer->getDirectoryImages(), (std::vector<std::string>{folder + "p.png", "", ""}));
+}
+
 TEST_F(DirectoryTest, MalformedOrIncompleteFilesGiveNoPanel) {
     for (const char* body : {"{not json", R"({"totalSubDir":1,"subDirect":[]})", ""}) {
         SCOPED_TRACE(body);
