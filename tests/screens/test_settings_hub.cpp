@@ -95,6 +95,16 @@ TEST_F(HubTest, ChoosingACategoryReplacesThePanel) {
     EXPECT_EQ(hub->getShownPanel(), nullptr);
 }
 
+TEST_F(HubTest, AFingerLiftedOnARowChoosesItsCategory) {
+    ConfigScene* hub = openHub(0);
+    engine::ui::Widget* row = hub->getListView()->getItem(1);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(tap(row->getChildren().front()));  // the row background
+    EXPECT_EQ(hub->getCurIndex(), 1);
+    ASSERT_NE(hub->getShownPanel(), nullptr);
+    EXPECT_EQ(hub->getShownPanel()->getDescription(), "MusicConfigScene");
+}
+
 TEST_F(HubTest, AdvancedEntryLeavesTheOtherSceneFlagAlone) {
     ConfigScene* hub = openHub(0);
     config()->setIsEnterOtherScene(false);
