@@ -319,6 +319,17 @@ public:
                                      int j);
     void moveRockerTest();
 
+    // ---- Setting frames of the settings screens (BlueServiceSettings.cpp) ----
+    // Each queues one single frame with send type 0, nothing before the handshake.
+    void chooseMachine(int kind);
+    // Only while the single-frame queue is empty; 0 to 15, any other value sends 0.
+    void volumeCallfunc(int volume);
+    void outRunCardCallfunc(int value);
+    void outRunSlaveState(int value);
+    void outRunEightColorState(int value);
+    void restoreFacetoyMode(int value);
+    void GetPIDCallfunc();
+
     // ---- Registration and virtual sensors ----
     // The six-entry (8C 8D 8E 92 93 94), respectively five-entry, virtual-sensor table.
     void VirtualCallfun();

@@ -10,6 +10,15 @@
 #include "program/editor/ProgramInstructLayer.h"
 #include "program/editor/ProgrammingArchiveScene.h"
 #include "program/editor/ProgrammingScene.h"
+#include "screens/AboutUsScene.h"
+#include "screens/ConfigScene.h"
+#include "screens/ConstructionScene.h"
+#include "screens/GamesHelpScene.h"
+#include "screens/LanguageConfigScene.h"
+#include "screens/ManualPageLayer.h"
+#include "screens/MusicConfigScene.h"
+#include "screens/NoviceTeachingLayer.h"
+#include "screens/RobotInfoScene.h"
 #include "update/SynchronizationScene.h"
 
 namespace {
@@ -28,6 +37,15 @@ const std::vector<Row>& rows() {
         {StateProgrammingScene, &ProgrammingScene::createScene},
         {StateProgrammingArchiveScene, &ProgrammingArchiveScene::createScene},
         {StateProgramInstructLayer, &ProgramInstructLayer::createScene},
+        {StateConfigScene, &ConfigScene::createScene},
+        {StateLanguageConfigScene, &LanguageConfigScene::createScene},
+        {StateMusicConfigScene, &MusicConfigScene::createScene},
+        {StateAboutUsScene, &AboutUsScene::createScene},
+        {StateManualPageLayer, &ManualPageLayer::createScene},
+        {StateGamesHelpScene, &GamesHelpScene::createScene},
+        {StateNoviceTeachingLayer, &NoviceTeachingLayer::createScene},
+        {StateRobotInfoScene, &RobotInfoScene::createScene},
+        {StateConstructionScene, &ConstructionScene::createScene},
     };
     return table;
 }
