@@ -11,10 +11,12 @@
 namespace engine {
 class Node;
 class Downloader;
+struct DownloadTask;
 class HttpClient;
 class HttpResponse;
 }  // namespace engine
 
+class NoticeLayer;
 class PopMenu;
 class SetupManualLayer;
 class SkinChooseScene;
@@ -81,6 +83,10 @@ public:
     KIT_NET_FIELD(std::string, ManualTitle)
     KIT_NET_FIELD(int, Is_manual_update, 0)
     KIT_NET_FIELD(std::string, CurSystemTime)
+    KIT_NET_FIELD(NoticeLayer*, CurNoticeLayer, nullptr)
+    KIT_NET_FIELD(int, FirmRequestIndex, 0)
+    KIT_NET_FIELD(int, FirmDownCount, 0)
+    KIT_NET_FIELD(PopMenu*, FirmRequestNote, nullptr)
 
 public:
     // ---- Requests ----
@@ -109,6 +115,18 @@ public:
     // configuration model's firmware list.
     void firmWarePush();
     void firmWarePushResponseFunc(engine::HttpClient* client, engine::HttpResponse* response);
+    // The same list asked for an update the user chose: a "server updating" dialog while
+    // the missing files download, then firmware-update mode and the update screen.
+    void firmWareRequest();
+    void addFirmWareRequestNote();
+    void delFirmWareRequestNote();
+    void firmWareRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    void downLoadFirmWareFinish(const engine::DownloadTask& task);
+    void downLoadFirmWareError(const engine::DownloadTask& task, int errorCode, int internalErrorCode,
+                               const std::string& errorText);
+    void clearDownLoader();
+    // One firmware file into the folder on the caller's downloader.
+    void downFirmBin(std::string url, std::string name, std::string folder, engine::Downloader* downloader);
 
     // ---- Sign-in road ----
     // The account request of a kind: "qvLogin" signs the user id in (typeId is the
@@ -167,6 +185,9 @@ private:
 
     std::array<std::string, kNoticeLinkCount> m_noticeUrls;
     std::vector<std::unique_ptr<engine::Downloader>> m_noticeDownloaders;
+    std::vector<std::unique_ptr<engine::Downloader>> m_firmDownloaders;
+    void finishFirmwareRequest();
+    std::string firmwareListBody() const;
 };
 
 #undef KIT_NET_FIELD

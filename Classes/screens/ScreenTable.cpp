@@ -7,6 +7,10 @@
 #include "link/BluetoothlistScene.h"
 #include "net/LoginHomeScene.h"
 #include "net/PhoneNumberLogin.h"
+#include "screens/MainScene.h"
+#include "screens/NoviceInstructionScene.h"
+#include "screens/SelectModeScene.h"
+#include "screens/StartProgrammingScene.h"
 #include "update/SynchronizationScene.h"
 
 namespace {
@@ -22,6 +26,10 @@ const std::vector<Row>& rows() {
         {StateSynchronizationScene, &SynchronizationScene::createScene},
         {StateLoginHomeScene, &LoginHomeScene::createScene},
         {StatePhoneNumberLogin, &PhoneNumberLogin::createScene},
+        {StateSelectModeScene, &SelectModeScene::createScene},
+        {StateMainScene, &MainScene::createScene},
+        {StateNoviceInstructionScene, &NoviceInstructionScene::createScene},
+        {StateStartProgrammingScene, &StartProgrammingScene::createScene},
     };
     return table;
 }
