@@ -133,10 +133,16 @@ engine::Scene* MainScene::createScene() {
     return scene;
 }
 
-MainScene::~MainScene() {
+MainScene::~MainScene() { dropSubscriptions(); }
+
+// The subscriptions are kept with a reference of their own, so removing one the
+// dispatcher has already dropped is harmless.
+void MainScene::dropSubscriptions() {
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     for (engine::EventListenerCustom** listener : {&m_disconnectListener, &m_updateResultListener, &m_shakeListener}) {
-        if (*listener) dispatcher->removeEventListener(*listener);
+        if (!*listener) continue;
+        dispatcher->removeEventListener(*listener);
+        (*listener)->release();
         *listener = nullptr;
     }
 }
@@ -340,6 +346,9 @@ void MainScene::onEnterTransitionDidFinish() {
         "deviceAllDisconnected", [this](engine::EventCustom* event) { Application_DisconnectedCallFunc(event); });
     m_shakeListener =
         dispatcher->addCustomEventListener("deviceShakeHandle", [this](engine::EventCustom*) { blueShakeChange(); });
+    for (engine::EventListenerCustom* listener : {m_updateResultListener, m_disconnectListener, m_shakeListener}) {
+        listener->retain();
+    }
 
     ConfigDataManager* config = ConfigDataManager::getInstance();
     BlueService* link = BlueService::getInstance();
@@ -365,11 +374,7 @@ void MainScene::onEnterTransitionDidFinish() {
 }
 
 void MainScene::onExit() {
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (engine::EventListenerCustom** listener : {&m_disconnectListener, &m_updateResultListener, &m_shakeListener}) {
-        if (*listener) dispatcher->removeEventListener(*listener);
-        *listener = nullptr;
-    }
+    dropSubscriptions();
     unschedule("myupdate");
     LoginService::getInstance()->setCurmainScene(nullptr);
     engine::Layer::onExit();
@@ -772,6 +777,7 @@ void MainScene::Application_UpdateResultCallFunc(engine::EventCustom* event) {
     if (!frame || frame[4] != kErrorByte4 || frame[7] != kErrorByte7) return;
     if (m_updateResultListener) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_updateResultListener);
+        m_updateResultListener->release();
         m_updateResultListener = nullptr;
     }
     runAction(engine::Sequence::create(engine::DelayTime::create(kDialogDelay), engine::CallFunc::create([this] {

@@ -98,6 +98,7 @@ private:
     void sensorGuide(int index);
     void showStopTaskDialog(std::function<void()> confirmed);
     void startRetryTimer();
+    void dropSubscriptions();
     void setTitle(const char* key);
     engine::Node* titleBar() const;
 

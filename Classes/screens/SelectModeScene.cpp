@@ -53,8 +53,7 @@ engine::Scene* SelectModeScene::createScene() {
 }
 
 SelectModeScene::~SelectModeScene() {
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (engine::EventListenerCustom* listener : m_listeners) dispatcher->removeEventListener(listener);
+    if (m_tipLayer) m_tipLayer->release();
 }
 
 bool SelectModeScene::init() {
@@ -113,10 +112,11 @@ bool SelectModeScene::init() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     addCustomEvent();
 
+    // The waiting overlay swallows touches, so it is on the screen only while shown.
     m_tipLayer = LayerMask::createWithTitle("", true);
     if (m_tipLayer) {
+        m_tipLayer->retain();
         m_tipLayer->setVisible(false);
-        addChild(m_tipLayer, kTipZOrder);
     }
     return true;
 }
@@ -137,9 +137,10 @@ engine::ui::Button* SelectModeScene::getBookBtn() const {
 }
 
 void SelectModeScene::addCustomEvent() {
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    auto listen = [this, dispatcher](const char* name, std::function<void()> handler) {
-        m_listeners.push_back(dispatcher->addCustomEventListener(name, [handler](engine::EventCustom*) { handler(); }));
+    // Bound to this screen: they go when it goes.
+    auto listen = [this](const char* name, std::function<void()> handler) {
+        auto* listener = engine::EventListenerCustom::create(name, [handler](engine::EventCustom*) { handler(); });
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     };
     listen("checkPrivicayPolicyState_success", [this] {
         hideTipLayer();
@@ -179,6 +180,7 @@ void SelectModeScene::showPrivacyPolicy() {
     const std::string address = std::string(kMakerWebHost) + "/HelpCenter/privacyStatement?language=" +
                                 ConfigDataManager::getInstance()->getCurLanguage();
     engine::CallFunc* back = engine::CallFunc::create([this] { removeChildByTag(kPrivacyTag, true); });
+    back->retain();  // the page owns it
     NewUserWebView* page =
         NewUserWebView::create(CultrureService::getInstance()->getString("PrivacyPolicy"), address, back);
     if (!page) return;
@@ -195,11 +197,15 @@ void SelectModeScene::checkShowGuide() {
 }
 
 void SelectModeScene::showTipLayer() {
-    if (m_tipLayer) m_tipLayer->setVisible(true);
+    if (!m_tipLayer) return;
+    if (!m_tipLayer->getParent()) addChild(m_tipLayer, kTipZOrder);
+    m_tipLayer->setVisible(true);
 }
 
 void SelectModeScene::hideTipLayer() {
-    if (m_tipLayer) m_tipLayer->setVisible(false);
+    if (!m_tipLayer) return;
+    m_tipLayer->setVisible(false);
+    if (m_tipLayer->getParent()) m_tipLayer->removeFromParentAndCleanup(false);
 }
 
 void SelectModeScene::choose(int carMode, int state) {

@@ -57,5 +57,4 @@ private:
 
     engine::Node* m_root = nullptr;
     LayerMask* m_tipLayer = nullptr;
-    std::vector<engine::EventListenerCustom*> m_listeners;
 };

@@ -46,8 +46,6 @@ protected:
     // One run of the app: the load hook, the launch, and frames until the predicate holds.
     void launch() {
         ASSERT_TRUE(engine::runLibraryLoadHook(javapart::attachCurrentThread()));
-        // The product-selection screen is built elsewhere; this one stands in for it.
-        manager()->registerScreen(StateSelectModeScene, shelltest::screen("productSelection"));
         ASSERT_TRUE(AppDelegate::heldDelegate()->applicationDidFinishLaunching());
     }
     bool runUntil(const std::function<bool()>& done) {
@@ -71,6 +69,15 @@ protected:
         manager()->curScene = nullptr;
         states_.clear();
         server_.clearReceived();
+    }
+
+    // The sign-in road's requests; product selection's own privacy query is left out.
+    std::vector<std::string> roadActions() const {
+        std::vector<std::string> road;
+        for (const std::string& action : server_.actions()) {
+            if (action != "PrivacyPolicyVer/getVer") road.push_back(action);
+        }
+        return road;
     }
 
     std::vector<std::string> sent() {
@@ -99,7 +106,7 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     // Sent in the road's order: the account request, the notice check, the login record.
     EXPECT_EQ(sent(), (std::vector<std::string>{"postDatas DornilUser/getUserInfo",
                                                "noticeLoginHttpPost Notice/check_notice", "login record sent"}));
-    const std::vector<std::string> actions = server_.actions();
+    const std::vector<std::string> actions = roadActions();
     ASSERT_EQ(actions.size(), 4u);
     const std::set<std::string> firstThree(actions.begin(), actions.begin() + 3);
     EXPECT_EQ(firstThree, (std::set<std::string>{"DornilUser/getUserInfo", "Notice/check_notice",
@@ -133,7 +140,7 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     EXPECT_EQ(account()->getUser_login_uuid(), uuid);
     ASSERT_TRUE(runUntil([&] { return server_.requests().size() >= 2; }));
     step(30);
-    const std::vector<std::string> again = server_.actions();
+    const std::vector<std::string> again = roadActions();
     EXPECT_EQ(std::set<std::string>(again.begin(), again.end()),
               (std::set<std::string>{"Notice/check_notice", "LiveQuantity/recordInfo"}));
     EXPECT_EQ(again.size(), 2u);

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/AudioCache.h"
+#include "app/PopMenu.h"
+#include "engine/ui/Button.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -62,6 +64,37 @@ protected:
         if (!scene) return nullptr;
         for (engine::Node* child : scene->getChildren()) {
             if (auto* layer = dynamic_cast<T*>(child)) return layer;
+        }
+        return nullptr;
+    }
+    // A child of the node (at any depth) by tag and kind.
+    template <typename T>
+    static T* findTagged(engine::Node* node, int tag) {
+        if (!node) return nullptr;
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child); found && child->getTag() == tag) return found;
+            if (T* deeper = findTagged<T>(child, tag)) return deeper;
+        }
+        return nullptr;
+    }
+    // Presses a dialog's confirm (or single) button.
+    bool confirm(engine::Node* dialog) {
+        engine::Node* button = findTagged<engine::ui::Button>(dialog, PopMenu::kConfirmButtonTag);
+        if (!button) button = findTagged<engine::ui::Button>(dialog, PopMenu::kFirstButtonTag);
+        const bool tapped = tap(button);
+        step(2);
+        return tapped;
+    }
+    bool cancel(engine::Node* dialog) {
+        const bool tapped = tap(findTagged<engine::ui::Button>(dialog, PopMenu::kFirstButtonTag));
+        step(2);
+        return tapped;
+    }
+    template <typename T>
+    static T* childOfKind(engine::Node* node) {
+        if (!node) return nullptr;
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child)) return found;
         }
         return nullptr;
     }
