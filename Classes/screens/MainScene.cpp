@@ -634,11 +634,8 @@ void MainScene::addprompt(std::string content, std::string url, engine::Node*, i
     if (!mask) return;
     mask->setName("updatePrompt");
     running->addChild(mask, kDialogZOrder);
-    mask->retain();
-    auto close = [mask] {
-        mask->removeFromParent();
-        mask->release();
-    };
+    // The scene holds the prompt; a button that closes it runs while the prompt still lives.
+    auto close = [mask] { mask->removeFromParent(); };
 
     engine::Node* root = engine::LayoutLoader::createNode(skin(kPromptLayout));
     if (!root) {
