@@ -128,7 +128,7 @@ void SelectModeScene::adaptUI() {
     adapt->setToScreenCentor(m_root);
     if (engine::ui::Button* book = getBookBtn()) {
         book->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        adapt->getToRTInByDis(book, 55, 55, 1);
+        book->setPosition(adapt->getToRTInByDis(book, 55, 55, 1));
     }
 }
 
