@@ -270,6 +270,7 @@ void MainScene::addmenuitem(const std::string&, const std::string&, const std::s
                             const engine::Size& size, const std::string& icon, const std::string& selectedIcon,
                             const std::string& title) {
     engine::Sprite* root = sprite(skin("ui_mainscene_whiteborder.png"));
+    root->setName(title);
     root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     root->setPosition(engine::Vec2(0.54f * size.width, 0.5f * size.height));
     const engine::Size rootSize = root->getContentSize();

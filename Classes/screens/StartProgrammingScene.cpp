@@ -127,13 +127,19 @@ void StartProgrammingScene::createUIScene() {
         makeButton("button_sensors_edit_001.png", "button_sensors_edit_002.png", kSensorTag, "btn_sensor");
 
     std::vector<engine::MenuItem*> items;
-    for (const auto& row : {std::make_pair(kStartTag, "Start"), std::make_pair(kSavedTag, "Save Game")}) {
+    struct Row {
+        int tag;
+        const char* key;
+        const char* name;
+    };
+    for (const Row& row : {Row{kStartTag, "Start", "btn_start"}, Row{kSavedTag, "Save Game", "btn_saved"}}) {
         engine::MenuItemImage* item = engine::MenuItemImage::create(
             skin("button_program_normal.png"), skin("button_program_selected.png"),
             [this](engine::Ref* sender) { menuItemsCallback(sender); });
         item->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        item->setTag(row.first);
-        engine::Label* label = engine::Label::createWithTTF(text(row.second), "fonts/fzlth.TTF", 20);
+        item->setTag(row.tag);
+        item->setName(row.name);
+        engine::Label* label = engine::Label::createWithTTF(text(row.key), "fonts/fzlth.TTF", 20);
         label->setName("label");
         label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         label->setPosition(engine::Vec2(item->getContentSize().width / 2.0f, item->getContentSize().height / 2.0f));
