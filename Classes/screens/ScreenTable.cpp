@@ -11,6 +11,9 @@
 #include "screens/NoviceInstructionScene.h"
 #include "screens/SelectModeScene.h"
 #include "screens/StartProgrammingScene.h"
+#include "program/editor/ProgramInstructLayer.h"
+#include "program/editor/ProgrammingArchiveScene.h"
+#include "program/editor/ProgrammingScene.h"
 #include "update/SynchronizationScene.h"
 
 namespace {
@@ -30,6 +33,9 @@ const std::vector<Row>& rows() {
         {StateMainScene, &MainScene::createScene},
         {StateNoviceInstructionScene, &NoviceInstructionScene::createScene},
         {StateStartProgrammingScene, &StartProgrammingScene::createScene},
+        {StateProgrammingScene, &ProgrammingScene::createScene},
+        {StateProgrammingArchiveScene, &ProgrammingArchiveScene::createScene},
+        {StateProgramInstructLayer, &ProgramInstructLayer::createScene},
     };
     return table;
 }

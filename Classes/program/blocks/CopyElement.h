@@ -6,8 +6,12 @@
 
 class CopyElement : public ElementBase {
 public:
-    virtual engine::Node* getAddToElement() const { return m_addToElement; }
-    virtual void setAddToElement(engine::Node* node) { m_addToElement = node; }
+    ~CopyElement() override;
+
+    engine::Node* getAddToElement() const { return m_addToElement; }
+    // Holds one reference on the node and names this placeholder in its
+    // ElementData (CopyElement.cpp).
+    void setAddToElement(engine::Node* node);
     virtual int getCopyPostype() const { return m_copyPostype; }
     virtual void setCopyPostype(int type) { m_copyPostype = type; }
     virtual float getElementHeight() const { return m_elementHeight; }

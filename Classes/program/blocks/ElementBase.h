@@ -172,6 +172,34 @@ public:
     // touching edges count.
     static bool isContainPos(engine::Node* node, const engine::Rect& rect, engine::Vec2 min, engine::Vec2 max);
 
+    // ---- Drag and drop (ElementBaseDrag.cpp, CopyElement.cpp) ----
+    using ShowCopyCallable = std::function<bool(ElementBase*&, int)>;
+    // The bounding box of `node` (through its parent to world space) meets min..max.
+    static bool isDelete(engine::Node* node, engine::Vec2 min, engine::Vec2 max);
+    // Data-block and condition-block drop tests of this (dragged) block on `target`.
+    bool isdataTypePosContain(ElementBase* target, bool& found, engine::Vec2 min, engine::Vec2 max);
+    bool isConTypePosContain(ElementBase* target, bool& found, engine::Vec2 min, engine::Vec2 max);
+    // Makes the drop placeholder of this block and keeps it in selfCopyElement.
+    ElementBase* initSelfCopyElement();
+    // The placeholder tests shown while this block is dragged.
+    bool isDataTypeCopyPosContain(ElementBase* target, bool& found, engine::Vec2 min, engine::Vec2 max);
+    bool isConTypeCopyPosContain(ElementBase* target, bool& found, engine::Vec2 min, engine::Vec2 max);
+    // The show-placeholder callable handed to `target`'s isContainAndAdd during a drag.
+    ShowCopyCallable showCopyCallable(ElementBase* target);
+    // World corners of the touch rectangle.
+    void touchRectWorld(engine::Vec2& min, engine::Vec2& max) const;
+    // A point of `node`'s space in world space. While a drag searches the
+    // program (a chain is as deep as it is long), node transforms are kept for
+    // the search instead of being walked up to the scene for every test.
+    static engine::Vec2 worldPoint(const engine::Node* node, engine::Vec2 point);
+    class DragSearch {
+    public:
+        DragSearch();
+        ~DragSearch();
+        DragSearch(const DragSearch&) = delete;
+        DragSearch& operator=(const DragSearch&) = delete;
+    };
+
     // ---- Parameters ----
     std::map<std::string, engine::Node*>& getMapDefaulNode() { return m_mapDefaulNode; }
     std::map<std::string, engine::Node*>& getMapSelfNode() { return m_mapSelfNode; }

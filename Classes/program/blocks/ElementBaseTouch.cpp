@@ -25,18 +25,6 @@ void ElementBase::setEventListenerSwallow(bool swallow) {
     if (m_eventListenerTouchMove) m_eventListenerTouchMove->setSwallowTouches(swallow);
 }
 
-bool ElementBase::onTouchBeganElement(engine::Touch* touch, engine::Event*) {
-    const engine::Vec2 local = convertToNodeSpace(touch->getLocation());
-    if (!m_touchRect.containsPoint(local)) return false;
-    m_dragDistance = 0.0f;
-    m_dragMoveCount = 0;
-    return true;
-}
-
-void ElementBase::onTouchMovedElement(engine::Touch*, engine::Event*) {}
-
-void ElementBase::onTouchEndedOrC(engine::Touch*, engine::Event*) {}
-
 void ElementBase::setAllCurState(int state) {
     // Along the chain in a loop, into plugged blocks, conditions and bodies by
     // recursion: a long chain does not deepen the stack.
@@ -56,9 +44,9 @@ void ElementBase::setAllCurState(int state) {
 
 bool ElementBase::isContainPos(engine::Node* node, const engine::Rect& rect, engine::Vec2 min, engine::Vec2 max) {
     if (!node) return false;
-    const engine::Vec2 a = node->convertToWorldSpace(rect.origin);
-    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(rect.origin.x + rect.size.width,
-                                                                  rect.origin.y + rect.size.height));
+    const engine::Vec2 a = worldPoint(node, rect.origin);
+    const engine::Vec2 b = worldPoint(node, engine::Vec2(rect.origin.x + rect.size.width,
+                                                         rect.origin.y + rect.size.height));
     const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
     const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
     return x0 <= max.x && min.x <= x1 && y0 <= max.y && min.y <= y1;

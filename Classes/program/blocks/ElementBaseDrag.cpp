@@ -1,0 +1,351 @@
+// Dragging blocks out of the palette and around the canvas, and dropping them
+// after a block, into a body, a socket, a condition slot, loose on the canvas
+// or on the delete area.
+#include <cmath>
+#include <unordered_map>
+
+#include "app/AdaptUIManager.h"
+#include "app/GameSceneManager.h"
+#include "app/GlobalFunction.h"
+#include "engine/Touch.h"
+#include "engine/ui/Widget.h"
+#include "program/ProgrammingData.h"
+#include "program/blocks/CopyElement.h"
+#include "program/blocks/ElementBase.h"
+#include "program/blocks/ElementData.h"
+#include "program/editor/ProgrammingScene.h"
+
+namespace {
+
+constexpr float kHoldSeconds = 0.2f;
+constexpr const char* kHoldKey = "touchSchedulTime";
+constexpr float kPaletteTravel = 20.0f;
+constexpr int kPickUpMoves = 5;
+constexpr float kPickUpTravel = 50.0f;
+constexpr int kPluggedZOrder = 10;
+
+ProgrammingScene* editor() { return GameSceneManager::getInstance()->getCurProgrammingScene(); }
+
+// The drop's own callable: insert the dragged block itself.
+bool insertItself(ElementBase*&, int) { return false; }
+
+// Node-to-world transforms of one search; null outside a search.
+std::unordered_map<const engine::Node*, engine::AffineTransform>* g_transforms = nullptr;
+
+const engine::AffineTransform& cachedToWorld(const engine::Node* node) {
+    auto found = g_transforms->find(node);
+    if (found != g_transforms->end()) return found->second;
+    engine::AffineTransform t = node->getNodeToParentTransform();
+    if (const engine::Node* parent = node->getParent()) t = cachedToWorld(parent).concat(t);
+    return g_transforms->emplace(node, t).first->second;
+}
+
+}  // namespace
+
+ElementBase::DragSearch::DragSearch() {
+    if (!g_transforms) g_transforms = new std::unordered_map<const engine::Node*, engine::AffineTransform>();
+}
+
+ElementBase::DragSearch::~DragSearch() {
+    delete g_transforms;
+    g_transforms = nullptr;
+}
+
+engine::Vec2 ElementBase::worldPoint(const engine::Node* node, engine::Vec2 point) {
+    if (!g_transforms) return node->convertToWorldSpace(point);
+    return cachedToWorld(node).apply(point);
+}
+
+bool ElementBase::isDelete(engine::Node* node, engine::Vec2 min, engine::Vec2 max) {
+    if (!node) return false;
+    engine::Node* space = node->getParent();
+    if (!space) return false;
+    return isContainPos(space, node->getBoundingBox(), min, max);
+}
+
+bool ElementBase::onTouchBeganElement(engine::Touch* touch, engine::Event*) {
+    const engine::Vec2 local = convertToNodeSpace(touch->getLocation());
+    if (!m_touchRect.containsPoint(local)) return false;
+    m_dragDistance = 0.0f;
+    m_dragMoveCount = 0;
+    unschedule(kHoldKey);
+    if (m_curState == eElementStateNew) {
+        // A palette sample: only inside the palette's visible area.
+        engine::Node* area = getParent() && getParent()->getParent() ? getParent()->getParent()->getParent() : nullptr;
+        if (area) {
+            const engine::Vec2 inArea = area->convertToNodeSpace(touch->getLocation());
+            const engine::Size size = area->getContentSize();
+            if (!engine::Rect(0.0f, 0.0f, size.width, size.height).containsPoint(inArea)) return false;
+        }
+        m_isTouchHold = false;
+        scheduleOnce([this](float) { m_isTouchHold = true; }, kHoldSeconds, kHoldKey);
+    }
+    return true;
+}
+
+void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
+    ProgrammingScene* scene = editor();
+    if (!scene) return;
+    engine::Node* canvas = scene->getNodeProgrammingBg();
+    if (m_curState == eElementStateNew) {
+        if (m_dragDistance < kPaletteTravel) m_dragDistance += std::fabs(touch->getDelta().y);
+        if (!m_isTouchHold) return;
+        m_isTouchHold = false;
+        if (m_dragDistance >= kPaletteTravel || !canvas) return;
+        scene->setLvMenuBgVisible(false);
+        if (engine::Node* area = scene->getNodeDeleteElement()) area->setVisible(true);
+        engine::Node* palette = getParent();
+        // The palette keeps a sample in this one's place.
+        if (ElementBase* sample = clone()) {
+            sample->setPosition(getPosition());
+            sample->setEventListenerSwallow(false);
+            palette->addChild(sample, getLocalZOrder());
+        }
+        const engine::Vec2 grip = convertToNodeSpace(touch->getLocation());
+        addToParent(canvas, 0);
+        const engine::Vec2 finger = canvas->convertToNodeSpace(touch->getLocation());
+        setPosition(engine::Vec2(finger.x - grip.x, finger.y - grip.y));
+        setEventListenerSwallow(true);
+        setAllCurState(eElementStateDragging);
+        return;
+    }
+    if (m_curState == eElementStateProgram || m_curState == eElementStateLoose) {
+        if (m_dragMoveCount >= kPickUpMoves) return;
+        ++m_dragMoveCount;
+        m_dragDistance += touch->getDelta().length();
+        if (m_dragMoveCount != kPickUpMoves || m_dragDistance >= kPickUpTravel) return;
+        scene->setLvMenuBgVisible(false);
+        if (engine::Node* area = scene->getNodeDeleteElement()) area->setVisible(true);
+        engine::Vec2 min, max;
+        touchRectWorld(min, max);
+        const bool wasLoose = m_curState == eElementStateLoose;
+        if (m_elementPosType == eElementPosCondition) {
+            if (ElementBase* holder = m_proConditionElement) {
+                holder->setConditionElement(nullptr);
+                setProConditionElement(nullptr);
+                holder->changedData();
+            }
+            if (canvas) {
+                const engine::Vec2 world = convertToWorldSpace(engine::Vec2::ZERO);
+                addToParent(canvas, 0);
+                setPosition(canvas->convertToNodeSpace(world));
+            }
+        } else if (m_elementPosType == eElementPosData) {
+            if (ElementBase* holder = m_dataTypePosParentE) {
+                ElementData* data = elementDataOf(this);
+                const std::string key = data ? data->key : std::string();
+                holder->getMapChangeElement().erase(key);
+                auto socket = holder->getMapDefaulNode().find(key);
+                if (socket != holder->getMapDefaulNode().end()) socket->second->setVisible(true);
+                holder->changedData();
+                setDataTypePosParentE(nullptr);
+                if (data) data->key.clear();
+            }
+            if (canvas) {
+                const engine::Vec2 world = convertToWorldSpace(engine::Vec2::ZERO);
+                addToParent(canvas, 0);
+                setPosition(canvas->convertToNodeSpace(world));
+            }
+        } else if (touch->getLocation().x >= min.x + (max.x - min.x) / 2.0f) {
+            GlobalFunction::removeSelfFromParentElement(this, false);
+        } else {
+            GlobalFunction::removeFromParentElement(this, false);
+        }
+        if (wasLoose) GlobalFunction::setNodeGLProgramColor(this, MyGLProgram::ColorNormal, true);
+        setAllCurState(eElementStateDragging);
+        return;
+    }
+    if (m_curState != eElementStateDragging) return;
+
+    // Dragging: follow the finger in the canvas's scale.
+    const engine::Vec2 trueScale = canvas ? AdaptUIManager::getInstance()->getTrueScale(canvas) : engine::Vec2(1, 1);
+    const engine::Vec2 delta = touch->getDelta();
+    setPosition(getPosition() + engine::Vec2(delta.x / (trueScale.x != 0.0f ? trueScale.x : 1.0f),
+                                             delta.y / (trueScale.y != 0.0f ? trueScale.y : 1.0f)));
+    engine::Vec2 min, max;
+    touchRectWorld(min, max);
+    bool found = false;
+    ElementBase* start = scene->getNodeBeginElement();
+    auto* copy = dynamic_cast<CopyElement*>(m_selfCopyElement);
+    if (m_elementPosType == eElementPosStatement) {
+        {
+            // The search stops at the first change it makes, so kept transforms stay true.
+            DragSearch search;
+            GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) {
+                if (e == this) return false;
+                found = e->isContainAndAdd(min, max, this, showCopyCallable(e));
+                return found;
+            });
+        }
+        copy = dynamic_cast<CopyElement*>(m_selfCopyElement);
+        if (!found && copy && copy->getAddToElement()) {
+            GlobalFunction::removeSelfFromParentElement(copy, true);
+            copy->setAddToElement(nullptr);
+            copy->setCopyPostype(eCopyPosNone);
+        }
+    } else if (m_elementPosType == eElementPosData) {
+        engine::Node* before = copy ? copy->getAddToElement() : nullptr;
+        {
+            DragSearch search;
+            GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) {
+                if (isDataTypeCopyPosContain(e, found, min, max)) return true;
+                if (ElementBase* c = e->getConditionElement()) return isDataTypeCopyPosContain(c, found, min, max);
+                return false;
+            });
+        }
+        copy = dynamic_cast<CopyElement*>(m_selfCopyElement);
+        if (!found && copy && before && copy->getAddToElement()) {
+            engine::Node* socket = copy->getAddToElement();
+            copy->removeFromParentAndCleanup(false);
+            copy->setAddToElement(nullptr);
+            if (ElementData* data = elementDataOf(socket)) {
+                if (data->owner) data->owner->refreshData();
+            }
+        }
+    } else if (m_elementPosType == eElementPosCondition) {
+        {
+            DragSearch search;
+            GlobalFunction::ergodicNormalElement(start,
+                                                 [&](ElementBase* e) { return isConTypeCopyPosContain(e, found, min, max); });
+        }
+        copy = dynamic_cast<CopyElement*>(m_selfCopyElement);
+        if (!found && copy && copy->getAddToElement()) {
+            auto* node = dynamic_cast<ElementBase*>(copy->getAddToElement());
+            copy->removeFromParentAndCleanup(false);
+            copy->setAddToElement(nullptr);
+            if (node && node->getProConditionElement()) node->getProConditionElement()->refreshData();
+        }
+    }
+    if (!found && isDelete(scene->getNodeDeleteElement(), min, max)) {
+        scene->startDeleteAction();
+    } else {
+        scene->stopDeleteAction();
+    }
+}
+
+void ElementBase::onTouchEndedOrC(engine::Touch*, engine::Event*) {
+    unschedule(kHoldKey);
+    ProgrammingScene* scene = editor();
+    if (scene) scene->setLvMenuBgVisible(true);
+    if (m_curState != eElementStateDragging || !scene) return;
+    if (engine::Node* area = scene->getNodeDeleteElement()) area->setVisible(false);
+    scene->stopDeleteAction();
+    engine::Vec2 min, max;
+    touchRectWorld(min, max);
+    bool found = false;
+    bool destroyed = false;
+    retain();
+    ElementBase* start = scene->getNodeBeginElement();
+    // The placeholder leaves before the block takes its place.
+    GlobalFunction::removeCopyFromElement(this, m_elementPosType);
+    if (m_elementPosType == eElementPosStatement) {
+        DragSearch search;
+        GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) {
+            if (e == this) return false;
+            found = e->isContainAndAdd(min, max, this, &insertItself);
+            return found;
+        });
+    } else if (m_elementPosType == eElementPosData) {
+        GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) {
+            if (isdataTypePosContain(e, found, min, max)) return true;
+            if (ElementBase* c = e->getConditionElement()) return isdataTypePosContain(c, found, min, max);
+            return false;
+        });
+        destroyed = getParent() == nullptr;
+    } else if (m_elementPosType == eElementPosCondition) {
+        GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) { return isConTypePosContain(e, found, min, max); });
+        destroyed = getParent() == nullptr;
+    }
+    if (!found && !destroyed) {
+        if (isDelete(scene->getNodeDeleteElement(), min, max)) {
+            removeFromParentAndCleanup(true);
+        } else {
+            setAllCurState(eElementStateLoose);
+            GlobalFunction::setNodeGLProgramColor(this, MyGLProgram::ColorAvgBlackWhite, true);
+        }
+    }
+    release();
+}
+
+bool ElementBase::isdataTypePosContain(ElementBase* target, bool& found, engine::Vec2 min, engine::Vec2 max) {
+    if (!target) return false;
+    for (auto& [key, socket] : target->getMapDefaulNode()) {
+        ElementData* data = elementDataOf(socket);
+        auto& plugged = target->getMapChangeElement();
+        auto entry = plugged.find(key);
+        if (entry == plugged.end() || !entry->second) {
+            if (!isDelete(socket, min, max)) continue;
+            if (!data || !data->accepts(m_elementType)) return true;
+            ProgrammingData::getInstance()->addChangeElement(target, socket, this, key);
+            found = true;
+            return true;
+        }
+        ElementBase* p = entry->second;
+        if (!isContainPos(p, p->getTouchRect(), min, max)) continue;
+        if (data && m_elementType == data->dataType) {
+            // Dropping the socket's own kind clears it: both blocks go.
+            p->removeFromParentAndCleanup(true);
+            plugged.erase(key);
+            socket->setVisible(true);
+            if (auto* widget = dynamic_cast<engine::ui::Widget*>(socket)) widget->setTouchEnabled(true);
+            removeFromParentAndCleanup(true);
+            target->changedData();
+            return true;
+        }
+        if (m_elementType == p->getElementType()) return true;
+        ElementData* own = elementDataOf(p);
+        if (own && own->accepts(m_elementType)) {
+            entry->second = this;
+            addToParent(socket->getParent(), kPluggedZOrder);
+            p->removeFromParentAndCleanup(true);
+            setPosition(engine::Vec2(socket->getPositionX() - m_touchRect.size.width / 2.0f,
+                                     socket->getPositionY() + m_touchRect.size.height / 2.0f));
+            setAllCurState(target->getCurState());
+            if (ElementData* mine = elementDataOf(this)) mine->key = key;
+            setDataTypePosParentE(target);
+            target->changedData();
+            found = true;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool ElementBase::isConTypePosContain(ElementBase* target, bool& found, engine::Vec2 min, engine::Vec2 max) {
+    if (!target) return false;
+    ElementBase* d = target->getDefaultConElement();
+    if (!d) return false;
+    auto place = [&]() {
+        addToParent(d->getParent(), 0);
+        setPosition(engine::Vec2(d->getPositionX() + d->getTouchRect().size.width / 2.0f - m_touchRect.size.width / 2.0f,
+                                 d->getPositionY() - d->getTouchRect().size.height / 2.0f +
+                                     m_touchRect.size.height / 2.0f));
+        setProConditionElement(target);
+        target->setConditionElement(this);
+        setAllCurState(target->getCurState());
+        target->changedData();
+        found = true;
+    };
+    ElementBase* c = target->getConditionElement();
+    if (!c) {
+        if (!isContainPos(d, d->getTouchRect(), min, max)) return false;
+        if (m_elementType == d->getElementType()) return true;
+        place();
+        return true;
+    }
+    if (!isContainPos(c, c->getTouchRect(), min, max)) return false;
+    if (m_elementType == d->getElementType()) {
+        c->setProConditionElement(nullptr);
+        target->setConditionElement(nullptr);
+        c->removeFromParentAndCleanup(true);
+        removeFromParentAndCleanup(true);
+        target->changedData();
+        return true;
+    }
+    if (m_elementType == c->getElementType()) return true;
+    c->setProConditionElement(nullptr);
+    target->setConditionElement(nullptr);
+    c->removeFromParentAndCleanup(true);
+    place();
+    return true;
+}

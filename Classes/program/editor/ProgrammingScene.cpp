@@ -1,0 +1,605 @@
+#include "program/editor/ProgrammingScene.h"
+
+#include <algorithm>
+
+#include "app/AdaptUIManager.h"
+#include "app/AudioCache.h"
+#include "app/CultrureService.h"
+#include "app/GameSceneManager.h"
+#include "app/GlobalFunction.h"
+#include "app/LayerMask.h"
+#include "app/QVBaseLayer.h"
+#include "config/ConfigDataManager.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchAllAtOnce.h"
+#include "engine/FileUtils.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Log.h"
+#include "engine/Touch.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "link/BlueService.h"
+#include "program/ProgrammingData.h"
+#include "program/ProgrammingStatement.h"
+#include "program/blocks/BeginElement.h"
+#include "program/blocks/ElementBase.h"
+#include "program/editor/InputValueLayer.h"
+#include "program/editor/InstructModelLayer.h"
+
+namespace {
+
+constexpr float kSlideSeconds = 0.3f;
+constexpr float kMoreSeconds = 0.2f;
+constexpr float kTintSeconds = 0.2f;
+constexpr float kScrollSeconds = 0.1f;
+constexpr float kTitleMargin = 20.0f;
+constexpr float kBarDrop = 110.0f;
+constexpr float kCornerDistance = 55.0f;
+constexpr int kMoreMaskZ = 101;
+constexpr int kMoreLayoutZ = 102;
+constexpr int kHelpLayoutZ = 103;
+constexpr int kHelpListZ = 104;
+constexpr int kTitleBarZ = 2;
+constexpr int kTitleBarOverZ = 106;
+constexpr const char* kClick = "wirelwss_btn_click.wav";
+constexpr const char* kTabSound = "select_module.wav";
+constexpr const char* kBackSound = "backbtn.wav";
+constexpr const char* kBoardTab = "Panel_6";
+constexpr const char* kHelpLayerName = "ProgrammingHelpLayer";
+constexpr const char* kHelpListName = "InstructModelLayer";
+
+std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
+void play(const char* sound) { AudioCache::getInstance()->playEffect(sound, false, false); }
+bool ended(engine::ui::Widget::TouchEventType event) { return event == engine::ui::Widget::TouchEventType::ENDED; }
+float clampScale(float s) { return std::min(ProgrammingScene::kMaxScale, std::max(ProgrammingScene::kMinScale, s)); }
+
+template <class T>
+T* child(engine::Node* root, const char* name) {
+    return root ? dynamic_cast<T*>(root->findChildByName(name)) : nullptr;
+}
+
+void onEnd(engine::ui::Widget* widget, const std::function<void(engine::Ref*, engine::ui::Widget::TouchEventType)>& fn) {
+    if (widget) widget->addTouchEventListener(fn);
+}
+
+}  // namespace
+
+ProgrammingScene* ProgrammingScene::create() {
+    auto* scene = new (std::nothrow) ProgrammingScene();
+    if (scene && scene->init()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+engine::Scene* ProgrammingScene::createScene() { return create(); }
+
+ProgrammingScene::ProgrammingScene() {
+    m_fileSavePath = engine::FileUtils::getInstance()->getWritablePath() + "programmingFile/";
+    m_programModel = ConfigDataManager::getInstance()->getModeType();
+}
+
+ProgrammingScene::~ProgrammingScene() {
+    if (m_canvasListener) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_canvasListener);
+    GameSceneManager* manager = GameSceneManager::getInstance();
+    if (manager->getCurProgrammingScene() == this) {
+        // Only while no newer editor took over: opening a program from this
+        // screen makes the next one before this one goes, and its blocks use
+        // the programming data already.
+        ProgrammingStatement::deleteProgrammingStatement();
+        ProgrammingData::deleteProgrammingData();
+        manager->setCurProgrammingScene(nullptr);
+        ElementBase::setCanvasProvider(nullptr);
+        BeginElement::setProgramModelHandler(nullptr);
+    }
+}
+
+bool ProgrammingScene::init() {
+    if (!engine::Scene::init()) return false;
+    GameSceneManager::getInstance()->setCurProgrammingScene(this);
+    ElementBase::setCanvasProvider([]() -> engine::Node* {
+        ProgrammingScene* scene = GameSceneManager::getInstance()->getCurProgrammingScene();
+        return scene ? scene->getNodeProgrammingBg() : nullptr;
+    });
+    ElementBase::setPopupFactory(&InputValueLayer::openForParameter);
+    BeginElement::setProgramModelHandler([](int model) {
+        if (ProgrammingScene* scene = GameSceneManager::getInstance()->getCurProgrammingScene()) {
+            scene->changeProgarmModel(model);
+        }
+    });
+    initUI();
+    initListenerProgrammingBg();
+    initLvMenu();
+    addEventCustom();
+    return true;
+}
+
+void ProgrammingScene::initUI() {
+    AdaptUIManager* adapt = AdaptUIManager::getInstance();
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+        bar->setName(kTitleBarName);
+        bar->initTitle(text("programmodel"));
+        addChild(bar, kTitleBarZ);
+    }
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    m_zoomCentre = engine::Vec2(0.6f * visible.width, 0.5f * visible.height);
+
+    engine::Node* root = engine::LayoutLoader::createNode(config->fullPathForSkin(kLayout));
+    if (!root) {
+        engine::log("ProgrammingScene: layout %s could not be loaded", kLayout);
+        root = engine::Node::create();
+    }
+    addChild(root, 3);
+    m_nodeProgrammingBg = root->findChildByName("node_programmingBg");
+    if (!m_nodeProgrammingBg) {
+        m_nodeProgrammingBg = engine::Node::create();
+        root->addChild(m_nodeProgrammingBg);
+    }
+    m_canvasHome = m_nodeProgrammingBg->getPosition();
+    m_nodeDeleteElement = root->findChildByName("Panel_delete");
+    m_basket = m_nodeDeleteElement ? m_nodeDeleteElement->findChildByName("img_basket") : nullptr;
+    using namespace std::placeholders;
+    onEnd(child<engine::ui::Widget>(root, "btn_return"), std::bind(&ProgrammingScene::onTouchReturn, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(root, "btn_more"), std::bind(&ProgrammingScene::onTouchMore, this, _1, _2));
+    GlobalFunction::StudioChangeLanguage(root);
+    if (auto* run = child<engine::ui::Button>(root, "btn_start")) {
+        run->retain();
+        run->removeFromParentAndCleanup(false);
+        addChild(run, kRunZIdle);
+        run->release();
+        run->addTouchEventListener(std::bind(&ProgrammingScene::onTouchBegin, this, _1, _2));
+        m_runButton = run;
+    }
+    for (const char* hidden : {"btn_pre", "btn_next", "txt_title"}) {
+        if (engine::Node* node = root->findChildByName(hidden)) node->setVisible(false);
+    }
+    onEnd(child<engine::ui::Widget>(root, "btn_add"), std::bind(&ProgrammingScene::onTouchAdd, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(root, "btn_minus"), std::bind(&ProgrammingScene::onTouchMinus, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(root, "btn_resetPos"), std::bind(&ProgrammingScene::onTouchResetPos, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(root, "btn_clear"), std::bind(&ProgrammingScene::onTouchClear, this, _1, _2));
+    engine::Node* panelMenu = root->findChildByName("Panel_menu");
+    m_menuNode = panelMenu ? panelMenu->getChildByName("Node_1") : nullptr;
+    m_lvMenu = child<engine::ui::ListView>(m_menuNode, "ListView_1");
+    if (m_lvMenu) m_menuWidth = m_lvMenu->getContentSize().width;
+    if (m_menuNode) {
+        onEnd(dynamic_cast<engine::ui::Widget*>(m_menuNode->getChildByName("Button_1")),
+              std::bind(&ProgrammingScene::onTouchMoveMenu, this, _1, _2));
+    }
+    if (auto* bg = child<engine::ui::ImageView>(root, "bg")) {
+        bg->setVisible(false);
+        if (auto* copy = engine::ui::ImageView::create(bg->getRenderFile())) {
+            addChild(copy, 0);
+            adapt->setFillScreen(copy);
+        }
+    }
+    engine::Node* line = root->findChildByName("Image_2");
+    if (auto* image = dynamic_cast<engine::ui::ImageView*>(line)) m_groupBackground = image->getRenderFile();
+
+    if (m_lvMenu) {
+        if (!IsDevelopmentBoard) {
+            for (engine::ui::Widget* item : std::vector<engine::ui::Widget*>(m_lvMenu->getItems())) {
+                if (item->getName() == kBoardTab) m_lvMenu->removeItem(static_cast<std::size_t>(m_lvMenu->getIndex(item)));
+            }
+        }
+        int tag = 0;
+        for (engine::ui::Widget* tab : m_lvMenu->getItems()) {
+            tab->setTag(tag++);
+            tab->addTouchEventListener(std::bind(&ProgrammingScene::onTouchChangeMenu, this, _1, _2));
+            if (engine::Node* label = tab->getChildByName("Text_0")) {
+                GlobalFunction::setNodeScaleByBgWidth(label, 0.2f * tab->getContentSize().width);
+            }
+        }
+    }
+
+    m_nodeBeginElement = ElementBase::createWithType("BeginE");
+    if (m_nodeBeginElement) {
+        m_nodeProgrammingBg->addChild(m_nodeBeginElement);
+        m_nodeBeginElement->setCurState(eElementStateProgram);
+        if (auto* begin = dynamic_cast<BeginElement*>(m_nodeBeginElement)) m_programModel = begin->getModeIndex();
+    }
+    m_nodeProgrammingBg->setScale(kStartScale);
+    for (const char* name : {"btn_resetPos", "btn_clear"}) {
+        if (auto* button = child<engine::ui::Button>(root, name)) GlobalFunction::setBtnTitleScaleByWidth(button, kTitleMargin);
+    }
+
+    // Placement on the visible area.
+    root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    adapt->setScaleScreenMin(root, true);
+    adapt->setToScreenCentor(root);
+    if (m_runButton) adapt->setScaleScreenMin(m_runButton, true);
+    if (line) {
+        adapt->setScaleByScreenWidth(line, false);
+        line->setPosition(adapt->getToLTInByDis(line, -1, kBarDrop, 1));
+    }
+    if (panelMenu) {
+        const float notch = static_cast<float>(BlueService::getInstance()->getLiuHaiPixel());
+        panelMenu->setPosition(adapt->getToLTInByDis(panelMenu, notch, kBarDrop, 3));
+    }
+    if (engine::Node* back = root->findChildByName("btn_return")) {
+        back->setPosition(adapt->getToLTInByDis(back, kCornerDistance, kCornerDistance, 1));
+    }
+    if (engine::Node* more = root->findChildByName("btn_more")) {
+        more->setPosition(adapt->getToRTInByDis(more, kCornerDistance, kCornerDistance, 1));
+    }
+    for (const char* name : {"btn_resetPos", "btn_clear", "btn_add", "btn_minus"}) {
+        if (engine::Node* node = root->findChildByName(name)) node->setPosition(adapt->getToRBInByDis(node, 20, -1, 4));
+    }
+    if (m_runButton) {
+        m_runButton->setPosition(adapt->getToRBInByDis(m_runButton, 20, -1, 4));
+        m_runButton->setPosition(adapt->getToRBInByRatio(m_runButton, -1, 0.04f, 4));
+    }
+    m_nodeProgrammingBg->setPosition(adapt->getToLBInByRatio(m_nodeProgrammingBg, 0.55f, -1, 2));
+    if (m_nodeDeleteElement) {
+        adapt->setWorldConentSize(m_nodeDeleteElement, engine::Size(visible.width, kBarDrop));
+        m_nodeDeleteElement->setPosition(adapt->getToLTInByRatio(m_nodeDeleteElement, 0.5f, 0, 8));
+        if (m_basket) {
+            const engine::Size size = m_nodeDeleteElement->getContentSize();
+            m_basket->setPosition(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+            m_basket->setScale(0.4f);
+        }
+        m_nodeDeleteElement->setVisible(false);
+    }
+
+    if (config->getOffline() && config->getItemToggle() == 1) {
+        if (m_runButton) m_runButton->setLocalZOrder(kRunZOffline);
+        m_isRunning = true;
+        setRunTitle("stop");
+    } else {
+        setRunTitle("Run");
+    }
+    getSaveData(m_fileSaveData, std::string());
+}
+
+void ProgrammingScene::setRunTitle(const std::string& key) {
+    if (!m_runButton) return;
+    GlobalFunction::setBtnTitleScaleByWidth(m_runButton, text(key), kTitleMargin);
+}
+
+void ProgrammingScene::initListenerProgrammingBg() {
+    m_canvasListener = engine::EventListenerTouchAllAtOnce::create();
+    m_canvasListener->onTouchesMoved = [this](const std::vector<engine::Touch*>& touches, engine::Event*) {
+        if (touches.empty() || !m_nodeProgrammingBg) return;
+        engine::Node* canvas = m_nodeProgrammingBg;
+        if (touches.size() == 1) {
+            canvas->setPosition(canvas->getPosition() + touches[0]->getDelta());
+            return;
+        }
+        engine::Touch* a = touches[0];
+        engine::Touch* b = touches[1];
+        const float d0 = GlobalFunction::getTwoPointDis(a->getPreviousLocation(), b->getPreviousLocation());
+        const float d1 = GlobalFunction::getTwoPointDis(a->getLocation(), b->getLocation());
+        const float s = canvas->getScale();
+        const float t = clampScale(s + (d1 - d0) * kPinchFactor);
+        const engine::Vec2 m = (a->getLocation() + b->getLocation()) * 0.5f;
+        const engine::Vec2 m0 = (a->getPreviousLocation() + b->getPreviousLocation()) * 0.5f;
+        canvas->setPosition(m + (canvas->getPosition() - m) * (t / s));
+        canvas->setScale(t);
+        canvas->setPosition(canvas->getPosition() + (m - m0));
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(m_canvasListener,
+                                                                                             kCanvasListenerPriority);
+}
+
+void ProgrammingScene::zoomAbout(engine::Vec2 centre, float scale) {
+    const float s = m_nodeProgrammingBg->getScale();
+    m_nodeProgrammingBg->setPosition(centre + (m_nodeProgrammingBg->getPosition() - centre) * (scale / s));
+    m_nodeProgrammingBg->setScale(scale);
+}
+
+void ProgrammingScene::onTouchAdd(engine::Ref*, TouchEventType event) {
+    if (!ended(event)) return;
+    play(kClick);
+    const float s = m_nodeProgrammingBg->getScale();
+    if (s < kMaxScale) zoomAbout(m_zoomCentre, clampScale(s + kZoomStep));
+}
+
+void ProgrammingScene::onTouchMinus(engine::Ref*, TouchEventType event) {
+    if (!ended(event)) return;
+    play(kClick);
+    const float s = m_nodeProgrammingBg->getScale();
+    if (s > kMinScale) zoomAbout(m_zoomCentre, clampScale(s - kZoomStep));
+}
+
+void ProgrammingScene::onTouchResetPos(engine::Ref*, TouchEventType event) {
+    if (!ended(event)) return;
+    play(kClick);
+    m_nodeProgrammingBg->setPosition(m_canvasHome);
+}
+
+void ProgrammingScene::onTouchClear(engine::Ref*, TouchEventType event) {
+    if (!ended(event)) return;
+    play(kClick);
+    std::vector<engine::Node*> loose;
+    for (engine::Node* node : m_nodeProgrammingBg->getChildren()) {
+        if (node != m_nodeBeginElement) loose.push_back(node);
+    }
+    for (engine::Node* node : loose) node->removeFromParentAndCleanup(true);
+}
+
+std::vector<std::string> ProgrammingScene::actionGroup(int model) {
+    if (model == 0) {
+        return {"DeltaTimeE", "MusicE", "MidiE", "MidiChordE", "PercussionE", "EMPTimeE", "EMPAngleE", "EMTAE",
+                "VarShowE"};
+    }
+    return {"DeltaTimeE", "MusicE", "MidiE", "MidiChordE", "PercussionE", "EMTimeE", "EMAngleE", "EMCircleE",
+            "EMKDTimeE", "VarShowE"};
+}
+
+void ProgrammingScene::initLvMenu() {
+    const bool fresh = m_menuGroups.empty();
+    if (fresh) {
+        // Group 0 first, whatever the model.
+        m_menuGroups.push_back(ElementGroup{actionGroup(m_programModel)});
+    }
+    m_menuGroups.push_back(ElementGroup{{"VariableE", "ColorSensorE", "WLColorSensorE", "ColorSensorRGBE",
+                                         "ColorSensorVTRGBE", "ColorSensorNTRGBE", "LaserSensorE", "SixAxisSensorE",
+                                         "SteeringSensorE", "HIDMouseSensorE", "HIDMediaSensorE",
+                                         "HIDKeyboardSensorE", "EMSensorE", "EMResetASensorE", "TimerSensorE",
+                                         "SlaveSensorE", "VirtualSensorE", "MasterSensorE", "VTimeSensorE",
+                                         "VirBtnSensorE", "MICSensorE", "RockerBtnSensorE", "SliderBtnSensorE"}});
+    m_menuGroups.push_back(ElementGroup{{"ConContainCE", "ConContainE", "ConditionE1", "ConditionE2"}});
+    m_menuGroups.push_back(ElementGroup{{"LoopE", "BreakE"}});
+    m_menuGroups.push_back(ElementGroup{{"VarKeyValueE", "VarAssignmentE", "VarSelfAssignmentE", "AssignmentE",
+                                         "RanAssignmentE", "TrigE", "Trig2E", "GeneralFunE"}});
+    if (IsDevelopmentBoard) {
+        ElementGroup boards;
+        for (const auto& entry : ProgrammingData::getInstance()->getMapBoardS()) boards.vecElementType.push_back(entry.first);
+        m_menuGroups.push_back(boards);
+    }
+}
+
+void ProgrammingScene::changeProgarmModel(int model) {
+    if (model == m_programModel && !m_menuGroups.empty()) return;
+    m_programModel = model;
+    if (m_menuGroups.empty()) {
+        m_menuGroups.push_back(ElementGroup{actionGroup(model)});
+        return;
+    }
+    m_menuGroups[0].vecElementType = actionGroup(model);
+    if (m_openTab && m_openTab->getTag() == 0) {
+        engine::ui::Layout* tab = m_openTab;
+        changeMenu(tab);
+    }
+}
+
+void ProgrammingScene::onTouchChangeMenu(engine::Ref* sender, TouchEventType event) {
+    if (!ended(event) || !m_lvMenu) return;
+    play(kTabSound);
+    for (engine::ui::Widget* item : m_lvMenu->getItems()) {
+        if (item->getTag() == kSpacerTag) {
+            m_lvMenu->removeItem(static_cast<std::size_t>(m_lvMenu->getIndex(item)));
+            break;
+        }
+    }
+    auto* tab = dynamic_cast<engine::ui::Layout*>(sender);
+    if (!tab) return;
+    if (tab != m_openTab) {
+        changeMenu(tab);
+        return;
+    }
+    if (engine::Node* button = tab->getChildByName("Button_1")) button->setVisible(false);
+    if (engine::Node* arrow = tab->findChildByName("icon_arrow_1")) arrow->runAction(engine::RotateTo::create(kSlideSeconds, -90.0f));
+    m_openTab = nullptr;
+    for (engine::ui::Widget* item : m_lvMenu->getItems()) {
+        if (item->getName() == kMenuItemName) {
+            m_lvMenu->removeItem(static_cast<std::size_t>(m_lvMenu->getIndex(item)));
+            break;
+        }
+    }
+}
+
+void ProgrammingScene::changeMenu(engine::ui::Layout* tab) {
+    if (!m_lvMenu || !tab) return;
+    if (m_openTab) {
+        if (engine::Node* arrow = m_openTab->findChildByName("icon_arrow_1")) arrow->setRotation(-90.0f);
+        if (engine::Node* button = m_openTab->getChildByName("Button_1")) button->setVisible(false);
+    }
+    for (engine::ui::Widget* item : m_lvMenu->getItems()) {
+        if (item->getName() == kMenuItemName) {
+            m_lvMenu->removeItem(static_cast<std::size_t>(m_lvMenu->getIndex(item)));
+            break;
+        }
+    }
+    if (engine::Node* arrow = tab->findChildByName("icon_arrow_1")) arrow->runAction(engine::RotateTo::create(kSlideSeconds, 0.0f));
+    m_openTab = tab;
+    if (engine::Node* button = tab->getChildByName("Button_1")) button->setVisible(true);
+    const long index = m_lvMenu->getIndex(tab);
+    m_lvMenu->insertCustomItem(getMenuLayoutEs(tab->getTag()), static_cast<std::size_t>(index + 1));
+    m_lvMenu->scheduleOnce(
+        [this, tab](float) {
+            if (!m_lvMenu) return;
+            m_lvMenu->doLayout();
+            const float H = m_lvMenu->getContentSize().height;
+            const float h = tab->getContentSize().height;
+            const float I = m_lvMenu->getInnerContainerSize().height;
+            const float x = H + h * static_cast<float>(tab->getTag()) - I;
+            if (x > 0.0f) {
+                engine::ui::Layout* spacer = engine::ui::Layout::create();
+                spacer->setTag(kSpacerTag);
+                spacer->setContentSize(engine::Size(m_lvMenu->getContentSize().width, x));
+                m_lvMenu->pushBackCustomItem(spacer);
+            }
+            // The tab's top to the list's top.
+            m_lvMenu->doLayout();
+            const float top = tab->getBoundingBox().getMaxY();
+            m_lvMenu->getInnerContainer()->runAction(engine::MoveTo::create(kScrollSeconds, engine::Vec2(0.0f, H - top)));
+        },
+        0.0f, "moveInner");
+}
+
+engine::ui::Layout* ProgrammingScene::getMenuLayoutEs(int group) {
+    engine::ui::Layout* layout = engine::ui::Layout::create();
+    layout->setName(kMenuItemName);
+    const float width = m_lvMenu ? m_lvMenu->getContentSize().width : 0.0f;
+    float y = 0.0f;
+    if (group >= 0 && group < static_cast<int>(m_menuGroups.size())) {
+        const std::vector<std::string>& names = m_menuGroups[static_cast<std::size_t>(group)].vecElementType;
+        for (auto name = names.rbegin(); name != names.rend(); ++name) {
+            ElementBase* sample = ElementBase::createWithType(*name);
+            if (!sample) continue;
+            sample->setEventListenerSwallow(false);
+            // Blocks hang down from their position: the sample's top sits at y + its height.
+            y += sample->getTouchRect().size.height + 10.0f;
+            sample->setPosition(engine::Vec2(20.0f, y - sample->getTouchRect().getMaxY()));
+            layout->addChild(sample, 1);
+        }
+    }
+    layout->setContentSize(engine::Size(width, y + 10.0f));
+    if (!m_groupBackground.empty()) {
+        if (auto* image = engine::ui::ImageView::create(m_groupBackground)) {
+            image->setAnchorPoint(engine::Vec2::ZERO);
+            image->setPosition(engine::Vec2::ZERO);
+            const float w = image->getContentSize().width;
+            if (w > 0.0f) image->setScaleX(width / w);
+            layout->addChild(image, 0);
+        }
+    }
+    return layout;
+}
+
+void ProgrammingScene::onTouchMoveMenu(engine::Ref* sender, TouchEventType event) {
+    if (!ended(event) || !m_menuNode || m_menuMoving) return;
+    play(kClick);
+    auto* button = dynamic_cast<engine::ui::Widget*>(sender);
+    if (button) button->setTouchEnabled(false);
+    m_menuMoving = true;
+    if (button) {
+        if (engine::Node* arrow = button->getChildByName("icon_arrow_1")) arrow->runAction(engine::RotateBy::create(kSlideSeconds, 180.0f));
+    }
+    const float dx = m_isMenuShown ? -m_menuWidth : m_menuWidth;
+    m_menuNode->runAction(engine::Sequence::create(
+        {engine::MoveBy::create(kSlideSeconds, engine::Vec2(dx, 0.0f)), engine::CallFunc::create([this, button]() {
+             m_isMenuShown = !m_isMenuShown;
+             m_menuMoving = false;
+             if (button) button->setTouchEnabled(true);
+         })}));
+}
+
+void ProgrammingScene::startDeleteAction() {
+    if (!m_basket || m_basket->getActionByTag(kDeleteActionTag)) return;
+    engine::Action* blink = engine::RepeatForever::create(engine::Sequence::create(
+        {engine::TintTo::create(kTintSeconds, 255, 0, 0), engine::TintTo::create(kTintSeconds, 255, 255, 255)}));
+    blink->setTag(kDeleteActionTag);
+    m_basket->runAction(blink);
+}
+
+void ProgrammingScene::stopDeleteAction() {
+    if (!m_basket || !m_basket->getActionByTag(kDeleteActionTag)) return;
+    m_basket->setColor(engine::Color3B(255, 255, 255));
+    m_basket->stopActionByTag(kDeleteActionTag);
+}
+
+void ProgrammingScene::setLvMenuBgVisible(bool visible) {
+    if (m_curTouchBtn && m_lvMenuBg) m_lvMenuBg->setVisible(visible);
+}
+
+void ProgrammingScene::resetBaseLayer() {
+    if (auto* bar = dynamic_cast<QVBaseLayer*>(getChildByName(kTitleBarName))) {
+        bar->initTitle(text("programmodel"));
+        bar->setLocalZOrder(kTitleBarZ);
+    }
+}
+
+void ProgrammingScene::onTouchMore(engine::Ref*, TouchEventType event) {
+    if (!ended(event)) return;
+    play(kClick);
+    initMoreMenu();
+}
+
+void ProgrammingScene::initMoreMenu() {
+    if (getChildByName(kMoreMaskName)) return;
+    AdaptUIManager* adapt = AdaptUIManager::getInstance();
+    LayerMask* mask = LayerMask::create();
+    if (!mask) return;
+    mask->setName(kMoreMaskName);
+    addChild(mask, kMoreMaskZ);
+    engine::Node* root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kMoreLayout));
+    if (!root) {
+        engine::log("ProgrammingScene: layout %s could not be loaded", kMoreLayout);
+        return;
+    }
+    mask->addChild(root, kMoreLayoutZ);
+    engine::Node* bg = root->getChildByName("img_moreBg");
+    adapt->setScaleScreenMin(root, true);
+    if (bg) {
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        adapt->setWorldConentSize(bg, engine::Size(-1.0f, visible.height));
+        const engine::Size size = bg->getContentSize();
+        const engine::Vec2 scale = adapt->getTrueScale(bg);
+        if (engine::Node* close = bg->getChildByName("btn_close")) {
+            close->setPosition(engine::Vec2(size.width - kCornerDistance / scale.x, size.height - kCornerDistance / scale.y));
+        }
+        if (engine::Node* title = bg->getChildByName("txt_title")) title->setPositionY(0.88f * size.height);
+        if (engine::Node* list = bg->getChildByName("ls_btn")) list->setPositionY(0.45f * size.height);
+    }
+    const engine::Vec2 away = adapt->getToRTInByDis(root, 0, 0, 3);
+    root->setPosition(away);
+    root->runAction(engine::MoveTo::create(kMoreSeconds, adapt->getToRTInByDis(root, 0, 0, 5)));
+    GlobalFunction::StudioChangeLanguage(root);
+    if (auto* close = child<engine::ui::Button>(bg, "btn_close")) {
+        close->addTouchEventListener([this, close, root, away](engine::Ref*, TouchEventType e) {
+            if (!ended(e)) return;
+            play(kBackSound);
+            close->setEnabled(false);
+            root->runAction(engine::Sequence::create({engine::MoveTo::create(kMoreSeconds, away),
+                                                      engine::CallFunc::create([this]() {
+                                                          if (engine::Node* m = getChildByName(kMoreMaskName)) {
+                                                              m->removeFromParentAndCleanup(true);
+                                                          }
+                                                      })}));
+        });
+    }
+    using namespace std::placeholders;
+    engine::Node* list = bg ? bg->getChildByName("ls_btn") : nullptr;
+    onEnd(child<engine::ui::Widget>(list, "btn_3"), std::bind(&ProgrammingScene::onTouchSaveFile, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(list, "btn_4"), std::bind(&ProgrammingScene::onTouchSaveAsFile, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(list, "btn_2"), std::bind(&ProgrammingScene::onTouchReadFile, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(list, "btn_1"), std::bind(&ProgrammingScene::onTouchInstruction, this, _1, _2));
+}
+
+void ProgrammingScene::onTouchInstruction(engine::Ref*, TouchEventType event) {
+    if (!ended(event)) return;
+    play(kClick);
+    AdaptUIManager* adapt = AdaptUIManager::getInstance();
+    if (auto* bar = dynamic_cast<QVBaseLayer*>(getChildByName(kTitleBarName))) {
+        bar->initTitle(text("Instruction"));
+        bar->setLocalZOrder(kTitleBarOverZ);
+    }
+    engine::Node* help = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kHelpLayout));
+    if (!help) help = engine::Node::create();
+    help->setName(kHelpLayerName);
+    addChild(help, kHelpLayoutZ);
+    InstructModelLayer* list = InstructModelLayer::create(true);
+    if (list) {
+        list->setName(kHelpListName);
+        addChild(list, kHelpListZ);
+    }
+    if (LayerMask* mask = LayerMask::create()) help->addChild(mask, -1);
+    adapt->setScaleScreenMin(help, true);
+    adapt->setToScreenCentor(help);
+    if (engine::Node* image = help->getChildByName("Image_1")) adapt->setFillScreen(image);
+    if (engine::Node* image = help->getChildByName("Image_2")) {
+        adapt->setScaleByScreenWidth(image, false);
+        image->setPosition(adapt->getToLTInByDis(image, -1, kBarDrop, 1));
+        image->setPosition(adapt->getToLTInByRatio(image, 0.5f, -1, 1));
+    }
+    if (auto* close = child<engine::ui::Button>(help, "Button_1")) {
+        close->setPosition(adapt->getToRTInByDis(close, kCornerDistance, kCornerDistance, 1));
+        close->addTouchEventListener([this](engine::Ref*, TouchEventType e) {
+            if (!ended(e)) return;
+            play(kBackSound);
+            if (engine::Node* layer = getChildByName(kHelpListName)) layer->removeFromParentAndCleanup(true);
+            if (engine::Node* layer = getChildByName(kHelpLayerName)) layer->removeFromParentAndCleanup(true);
+            resetBaseLayer();
+        });
+    }
+}

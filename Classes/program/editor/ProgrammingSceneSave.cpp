@@ -1,0 +1,372 @@
+// Saved block programs: the program JSON, save and save as with their name
+// rules, the check for unsaved changes on leaving, and opening.
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "app/AudioCache.h"
+#include "app/CultrureService.h"
+#include "app/GameSceneManager.h"
+#include "app/GlobalFunction.h"
+#include "app/InputBoxLayer.h"
+#include "app/JsonRead.h"
+#include "app/PopMenu.h"
+#include "app/QVBaseLayer.h"
+#include "bridge/UpdateJNI.h"
+#include "config/ConfigDataManager.h"
+#include "config/DataBaseManage.h"
+#include "engine/ActionInstant.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "link/BlueService.h"
+#include "program/blocks/BeginElement.h"
+#include "program/blocks/BlockGroupJson.h"
+#include "program/blocks/ElementBase.h"
+#include "program/blocks/ProgramCompiler.h"
+#include "program/editor/ProgrammingArchiveScene.h"
+#include "program/editor/ProgrammingScene.h"
+
+namespace {
+
+constexpr int kArchiveOverlayZ = 105;
+constexpr int kTitleBarOverZ = 106;
+constexpr const char* kClick = "wirelwss_btn_click.wav";
+
+std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
+bool ended(engine::ui::Widget::TouchEventType event) { return event == engine::ui::Widget::TouchEventType::ENDED; }
+
+rapidjson::Value point(float x, float y, rapidjson::Document::AllocatorType& allocator) {
+    rapidjson::Value value(rapidjson::kObjectType);
+    value.AddMember("x", static_cast<double>(x), allocator);
+    value.AddMember("y", static_cast<double>(y), allocator);
+    return value;
+}
+
+// A member's x and y; a missing or non-numeric coordinate reads as 0.
+engine::Vec2 readPoint(const rapidjson::Value& object) {
+    engine::Vec2 p;
+    auto x = object.FindMember("x");
+    if (x != object.MemberEnd() && x->value.IsNumber()) p.x = static_cast<float>(x->value.GetDouble());
+    auto y = object.FindMember("y");
+    if (y != object.MemberEnd() && y->value.IsNumber()) p.y = static_cast<float>(y->value.GetDouble());
+    return p;
+}
+
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
+    if (!object.IsObject()) return nullptr;
+    auto it = object.FindMember(name);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+engine::ActionInstant* action(std::function<void()> fn) {
+    engine::CallFunc* call = engine::CallFunc::create(std::move(fn));
+    call->retain();
+    return call;
+}
+
+}  // namespace
+
+int ProgrammingScene::characterCount(const std::string& name) {
+    int count = 0;
+    for (unsigned char c : name) {
+        if ((c & 0xC0) != 0x80) ++count;
+    }
+    return count;
+}
+
+void ProgrammingScene::getSaveData(std::string& out, const std::string&) {
+    rapidjson::Document document(rapidjson::kObjectType);
+    auto& allocator = document.GetAllocator();
+    const std::string version = UpdateJNI_getLocalVersionNumber();
+    document.AddMember("ver", rapidjson::Value(version.c_str(), allocator), allocator);
+    document.AddMember("pos", point(m_nodeProgrammingBg->getPositionX(), m_nodeProgrammingBg->getPositionY(), allocator),
+                       allocator);
+    document.AddMember("scale", point(m_nodeProgrammingBg->getScaleX(), m_nodeProgrammingBg->getScaleY(), allocator),
+                       allocator);
+    rapidjson::Value groups(rapidjson::kArrayType);
+    m_blockList.clear();
+    if (m_nodeBeginElement) {
+        setElementCurIndex(m_nodeBeginElement, m_blockList, true);
+        pushBackMember(groups, allocator, m_blockList);
+    }
+    for (engine::Node* node : m_nodeProgrammingBg->getChildren()) {
+        auto* first = dynamic_cast<ElementBase*>(node);
+        // The drop placeholder is never part of a program.
+        if (!first || first == m_nodeBeginElement || first->getElementType() == elementTypes().CopyE) continue;
+        std::vector<ElementBase*> list;
+        setElementCurIndex(first, list, true);
+        pushBackMember(groups, allocator, list);
+    }
+    document.AddMember("elementGroup", groups, allocator);
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    out.assign(buffer.GetString(), buffer.GetSize());
+}
+
+void ProgrammingScene::pushBackMember(rapidjson::Value& array, rapidjson::Document::AllocatorType& allocator,
+                                      std::vector<ElementBase*>& list) {
+    if (list.empty()) return;
+    rapidjson::Value group(rapidjson::kObjectType);
+    group.AddMember("pos", point(list.front()->getPositionX(), list.front()->getPositionY(), allocator), allocator);
+    rapidjson::Value elements(rapidjson::kArrayType);
+    for (ElementBase* block : list) {
+        rapidjson::Value object(rapidjson::kObjectType);
+        block->getRapidjson(object, allocator);
+        elements.PushBack(object, allocator);
+    }
+    group.AddMember("element", elements, allocator);
+    array.PushBack(group, allocator);
+    list.clear();
+}
+
+void ProgrammingScene::tellUser(const std::string& key) { GlobalFunction::addAlertLayer(text(key), this, kDialogZ); }
+
+void ProgrammingScene::saveProgrammingFile(const std::string& name, bool isNew) {
+    std::string data;
+    getSaveData(data, name);
+    DataBaseManage* store = DataBaseManage::getInstance();
+    bool stored = false;
+    if (isNew) {
+        const std::string id = store->insertArchiveUn(name, data);
+        if (!id.empty()) {
+            ArchiveDataBase row;
+            std::string key = id;
+            store->queryArchiveByUniqueID(key, row);
+            stored = row.UniqueID == id && row.ArchiveJSON == data;
+            if (stored) m_archiveUniqueId = id;
+        }
+    } else {
+        store->updateArchiveByJSON(m_archiveUniqueId, data);
+        ArchiveDataBase row;
+        std::string key = m_archiveUniqueId;
+        store->queryArchiveByUniqueID(key, row);
+        stored = row.UniqueID == m_archiveUniqueId && row.ArchiveJSON == data;
+    }
+    if (!stored) {
+        // The store keeps its previous copy; the baseline stays, so leaving asks again.
+        engine::log("ProgrammingScene: the program could not be stored");
+        tellUser("SaveFailed");
+        m_lastSaveFailed = true;
+        return;
+    }
+    m_lastSaveFailed = false;
+    m_fileSaveData = data;
+    m_fileName = name;
+    m_fileOpenPath = m_fileSavePath;
+    showSaveSuccess();
+}
+
+void ProgrammingScene::showSaveSuccess() {
+    if (PopMenu* dialog = PopMenu::create(text("prompt"), text("Save success"), text("OK"), "", 1, nullptr, nullptr)) {
+        addChild(dialog, kDialogZ);
+    }
+}
+
+void ProgrammingScene::nameChecked(const std::string& name, bool leaving, engine::Node* box) {
+    if (name.empty()) {
+        tellUser("NameEmpty");
+        return;
+    }
+    if (characterCount(name) > kMaxNameLength) {
+        tellUser("NameBeyondLength2");
+        return;
+    }
+    DataBaseManage* store = DataBaseManage::getInstance();
+    store->queryArchive();
+    for (const ArchiveDataBase& row : store->getArchiveData()) {
+        if (row.ArchiveName == name) {
+            tellUser("NameDuplicate");
+            return;
+        }
+    }
+    saveProgrammingFile(name, true);
+    if (m_lastSaveFailed) return;
+    box->removeFromParentAndCleanup(true);
+    if (leaving) returnScene();
+}
+
+void ProgrammingScene::saveAsFile(bool isNew, bool leaving) {
+    if (isNew) {
+        InputBoxLayer* box = InputBoxLayer::create();
+        if (!box) return;
+        addChild(box, kDialogZ);
+        box->setInputString(m_fileName.empty() ? text("My archive") : m_fileName);
+        if (leaving) {
+            box->setCancelCallback([this, box](engine::Ref*, TouchEventType event) {
+                if (!ended(event)) return;
+                box->removeFromParentAndCleanup(true);
+                returnScene();
+            });
+        }
+        box->setOKCallback([this, box, leaving](engine::Ref*, TouchEventType event) {
+            if (!ended(event)) return;
+            nameChecked(box->getInputString(), leaving, box);
+        });
+        return;
+    }
+    if (leaving) {
+        PopMenu* dialog = PopMenu::create(text("prompt"), text("textSaveTip"), text("OK"), text("Cancel"), 2,
+                                          action([this]() {
+                                              saveProgrammingFile(std::string(), false);
+                                              if (!m_lastSaveFailed) returnScene();
+                                          }),
+                                          action([this]() { returnScene(); }));
+        if (dialog) addChild(dialog, kDialogZ);
+        return;
+    }
+    saveProgrammingFile(std::string(), false);
+}
+
+void ProgrammingScene::readyToSavaFile(bool leaving) {
+    if (leaving && !m_fileSaveData.empty()) {
+        std::string now;
+        getSaveData(now, std::string());
+        if (now == m_fileSaveData) {
+            returnScene();
+            return;
+        }
+    }
+    saveAsFile(m_archiveUniqueId.empty(), leaving);
+}
+
+void ProgrammingScene::returnScene() {
+    if (m_readSaveLayer) {
+        m_readSaveLayer = false;
+        if (ProgrammingArchiveScene* overlay = ProgrammingArchiveScene::create(true)) addChild(overlay, kArchiveOverlayZ);
+        if (auto* bar = dynamic_cast<QVBaseLayer*>(getChildByName(kTitleBarName))) {
+            bar->initTitle(text("Save Game"));
+            bar->setLocalZOrder(kTitleBarOverZ);
+        }
+        return;
+    }
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    if (!config->getOffline() && config->getItemToggle() == 1) BlueService::getInstance()->stopProgram();
+    AudioCache::getInstance()->playEffect("backbtn.wav", false, false);
+    GameSceneManager::getInstance()->changeCurScene(m_readSave ? StateProgrammingArchiveScene : StateStartProgrammingScene,
+                                                    GameSceneManager::kTransitionSlideIn);
+}
+
+void ProgrammingScene::onTouchReturn(engine::Ref*, TouchEventType event) {
+    if (!ended(event)) return;
+    readyToSavaFile(true);
+}
+
+void ProgrammingScene::onTouchSaveFile(engine::Ref*, TouchEventType event) {
+    if (!ended(event)) return;
+    AudioCache::getInstance()->playEffect(kClick, false, false);
+    saveAsFile(m_archiveUniqueId.empty(), false);
+    if (engine::Node* mask = getChildByName(kMoreMaskName)) mask->removeFromParentAndCleanup(true);
+}
+
+void ProgrammingScene::onTouchSaveAsFile(engine::Ref*, TouchEventType event) {
+    if (!ended(event)) return;
+    AudioCache::getInstance()->playEffect(kClick, false, false);
+    saveAsFile(true, false);
+    if (engine::Node* mask = getChildByName(kMoreMaskName)) mask->removeFromParentAndCleanup(true);
+}
+
+void ProgrammingScene::onTouchReadFile(engine::Ref*, TouchEventType event) {
+    if (!ended(event)) return;
+    m_readSaveLayer = true;
+    AudioCache::getInstance()->playEffect(kClick, false, false);
+    readyToSavaFile(true);
+}
+
+void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, const std::string& json, int) {
+    m_readSave = true;
+    m_openProblems.clear();
+    if (const rapidjson::Value* pos = member(program, "pos"); pos && pos->IsObject()) {
+        m_nodeProgrammingBg->setPosition(readPoint(*pos));
+    }
+    if (const rapidjson::Value* scale = member(program, "scale"); scale && scale->IsObject()) {
+        const engine::Vec2 s = readPoint(*scale);
+        m_nodeProgrammingBg->setScaleX(s.x);
+        m_nodeProgrammingBg->setScaleY(s.y);
+    }
+    const rapidjson::Value* groups = member(program, "elementGroup");
+    if (groups && groups->IsArray()) {
+        m_nodeProgrammingBg->removeAllChildrenWithCleanup(true);
+        m_nodeBeginElement = nullptr;
+        int index = 0;
+        for (const rapidjson::Value& group : groups->GetArray()) {
+            const int number = index++;
+            const rapidjson::Value* elements = member(group, "element");
+            if (!elements || !elements->IsArray() || elements->Empty()) {
+                m_openProblems.push_back("group " + std::to_string(number) + " has no blocks");
+                continue;
+            }
+            const rapidjson::Value* type = member((*elements)[0], "typeName");
+            const bool isProgram = type && type->IsString() && std::string(type->GetString()) == elementTypes().BeginE;
+            // One start block per program: a second start group is dropped.
+            if (isProgram && m_nodeBeginElement) {
+                m_openProblems.push_back("group " + std::to_string(number) + ": a second start block");
+                continue;
+            }
+            ElementBase* first = BlockGroupJson::readElements(
+                *elements, isProgram ? eElementStateProgram : eElementStateLoose, &m_openProblems);
+            if (!first) continue;
+            const rapidjson::Value* pos = member(group, "pos");
+            first->setPosition(pos && pos->IsObject() ? readPoint(*pos) : engine::Vec2());
+            m_nodeProgrammingBg->addChild(first);
+            if (isProgram && first->getElementType() == elementTypes().BeginE) {
+                m_nodeBeginElement = first;
+                if (auto* begin = dynamic_cast<BeginElement*>(first)) changeProgarmModel(begin->getModeIndex());
+            } else {
+                GlobalFunction::setNodeGLProgramColor(first, MyGLProgram::ColorAvgBlackWhite, true);
+            }
+        }
+        if (!m_nodeBeginElement) {
+            // The screen always keeps a start block.
+            m_openProblems.push_back("no start block");
+            m_nodeBeginElement = ElementBase::createWithType(elementTypes().BeginE);
+            if (m_nodeBeginElement) {
+                m_nodeProgrammingBg->addChild(m_nodeBeginElement);
+                m_nodeBeginElement->setCurState(eElementStateProgram);
+            }
+        }
+    }
+    m_fileSaveData = json;
+    if (!m_openProblems.empty()) {
+        std::string lines = text("ProgramOpenedPartly");
+        for (const std::string& line : m_openProblems) lines += "\n" + line;
+        GlobalFunction::addAlertLayer(lines, this, kDialogZ);
+    }
+}
+
+void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, const std::string& json,
+                                           const std::string& uniqueId) {
+    m_archiveUniqueId = uniqueId;
+    readProgrammingFile(program, json, -1);
+}
+
+void ProgrammingScene::readOldProgrammingFile(const rapidjson::Value&, int) {
+    tellUser("OldProgramCannotOpen");
+}
+
+void ProgrammingScene::readOldProgrammingFile(const rapidjson::Value& program, const std::string& uniqueId) {
+    readOldProgrammingFile(program, -1);
+    (void)uniqueId;
+}
+
+bool ProgrammingScene::openArchive(const std::string& uniqueId) {
+    engine::Node* here = engine::Director::getInstance()->getRunningScene();
+    ArchiveDataBase row;
+    std::string key = uniqueId;
+    DataBaseManage::getInstance()->queryArchiveByUniqueID(key, row);
+    rapidjson::Document document;
+    if (row.UniqueID != uniqueId || !jsonread::readJson(document, row.ArchiveJSON) || !document.IsObject()) {
+        GlobalFunction::addAlertLayer(text("ProgramCannotOpen"), here, kDialogZ);
+        return false;
+    }
+    if (document.HasMember("array")) {
+        // Card programs open through their converter, which is not part of this build.
+        GlobalFunction::addAlertLayer(text("OldProgramCannotOpen"), here, kDialogZ);
+        return false;
+    }
+    GameSceneManager* manager = GameSceneManager::getInstance();
+    if (!manager->changeCurScene(StateProgrammingScene, GameSceneManager::kTransitionSlideIn)) return false;
+    ProgrammingScene* scene = manager->getCurProgrammingScene();
+    if (!scene) return false;
+    scene->readProgrammingFile(document, row.ArchiveJSON, uniqueId);
+    return true;
+}

@@ -1,0 +1,169 @@
+// The block editor at program scale. One frame of the editor with 500 blocks
+// on the canvas while one block is dragged over them (the move's search for a
+// place, the placeholder and the engine step): at most 0.5 ms. Saving and
+// opening a program of 1,000 blocks (its JSON text written; parsed and rebuilt
+// on the canvas): at most 10 ms each.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/CultrureService.h"
+#include "app/GameSceneManager.h"
+#include "app/JsonRead.h"
+#include "config/ConfigDataManager.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "program/ProgrammingData.h"
+#include "program/blocks/ElementBase.h"
+#include "program/editor/ProgrammingScene.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct World {
+    World()
+    {
+        testsupport::setUpEngine();
+        engine::Log::setEcho(false);
+        CultrureService::getInstance();
+        editor = ProgrammingScene::create();
+        editor->retain();
+        engine::Director::getInstance()->replaceScene(editor);
+        testsupport::stepFrames(2);
+    }
+    testsupport::TempDir dir;
+    ProgrammingScene* editor = nullptr;
+};
+
+World& world()
+{
+    static World w;
+    return w;
+}
+
+// `waits` waits under the start block, in a chain.
+void buildChain(ProgrammingScene* editor, int waits)
+{
+    ElementBase* last = editor->getNodeBeginElement();
+    for (int i = 0; i < waits; ++i) {
+        ElementBase* wait = ElementBase::createWithType("DeltaTimeE");
+        last->insertAfter(wait);
+        last = wait;
+    }
+}
+
+// Ten counted loops of 98 waits each: 1,000 blocks with the loop ends.
+void buildThousand(ProgrammingScene* editor)
+{
+    ElementBase* last = editor->getNodeBeginElement();
+    for (int g = 0; g < 10; ++g) {
+        ElementBase* loop = ElementBase::createWithType("LoopE");
+        loop->setValue("looptype", "LoopCount_3");
+        last->insertAfter(loop);
+        ElementBase* tail = nullptr;
+        for (int w = 0; w < 98; ++w) {
+            ElementBase* wait = ElementBase::createWithType("DeltaTimeE");
+            if (tail) tail->insertAfter(wait); else loop->insertBodyHead(1, wait);
+            tail = wait;
+        }
+        last = loop->getNextElement();
+    }
+}
+
+void clearCanvas(ProgrammingScene* editor)
+{
+    if (ElementBase* first = editor->getNodeBeginElement()->getNextElement()) {
+        editor->getNodeBeginElement()->setNextElementWithPro(nullptr);
+        first->removeFromParentAndCleanup(true);
+    }
+    engine::AutoreleasePool::getInstance().clear();
+}
+
+void BM_EditorFrameDragging500(benchmark::State& state)
+{
+    ProgrammingScene* editor = world().editor;
+    clearCanvas(editor);
+    buildChain(editor, 500);
+    // One loose block, picked up by touches and held over the canvas.
+    ElementBase* dragged = ElementBase::createWithType("DeltaTimeE");
+    editor->getNodeProgrammingBg()->addChild(dragged);
+    dragged->setPosition(engine::Vec2(-200.0f, -40.0f));
+    dragged->setAllCurState(eElementStateLoose);
+    const engine::Rect r = dragged->getTouchRect();
+    engine::Vec2 at = dragged->convertToWorldSpace(engine::Vec2(r.getMidX(), r.getMidY()));
+    testsupport::touchBegan(at);
+    for (int i = 0; i < 5; ++i) {
+        at.x += 1.0f;
+        testsupport::touchMoved(at);
+    }
+    testsupport::stepFrames(1);
+    if (dragged->getCurState() != eElementStateDragging) {
+        state.SkipWithError("the block was not picked up");
+        return;
+    }
+    float dx = 1.0f;
+    for (auto _ : state) {
+        at.x += dx;
+        dx = -dx;
+        testsupport::touchMoved(at);
+        testsupport::stepFrames(1);
+    }
+    testsupport::touchEnded(at);
+    testsupport::stepFrames(1);
+    clearCanvas(editor);
+    if (engine::Node* loose = dragged->getParent()) {
+        (void)loose;
+        dragged->removeFromParentAndCleanup(true);
+    }
+}
+BENCHMARK(BM_EditorFrameDragging500)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveProgram1000(benchmark::State& state)
+{
+    ProgrammingScene* editor = world().editor;
+    clearCanvas(editor);
+    buildThousand(editor);
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::string text;
+        editor->getSaveData(text, "");
+        size = text.size();
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+    clearCanvas(editor);
+}
+BENCHMARK(BM_SaveProgram1000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenProgram1000(benchmark::State& state)
+{
+    ProgrammingScene* editor = world().editor;
+    clearCanvas(editor);
+    buildThousand(editor);
+    std::string text;
+    editor->getSaveData(text, "");
+    clearCanvas(editor);
+    for (auto _ : state) {
+        // As on a fresh screen: the canvas holds only a start block.
+        rapidjson::Document document;
+        if (!jsonread::readJson(document, text)) {
+            state.SkipWithError("the program text does not parse");
+            break;
+        }
+        editor->readProgrammingFile(document, text, -1);
+        state.PauseTiming();
+        if (!editor->getOpenProblems().empty()) {
+            state.SkipWithError("the program did not open whole");
+            break;
+        }
+        clearCanvas(editor);
+        state.ResumeTiming();
+    }
+    clearCanvas(editor);
+}
+BENCHMARK(BM_OpenProgram1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();

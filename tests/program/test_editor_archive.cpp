@@ -1,0 +1,292 @@
+// The saved-program list: rows from the store, select all, delete, rename,
+// open, back and the back key.
+#include "EditorTestKit.h"
+
+#include "app/GlobalFunction.h"
+#include "engine/Label.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/EditBox.h"
+#include "program/editor/InstructModelLayer.h"
+#include "program/editor/ProgramInstructLayer.h"
+#include "program/editor/ProgrammingArchiveScene.h"
+
+namespace {
+
+class EditorArchive : public editortest::EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        // Plain stand-ins for the screens the list goes back to.
+        for (eGameState state : {StateStartProgrammingScene, StateProgramHallScene, StateProgramDownloadScene}) {
+            GameSceneManager::getInstance()->registerScreen(state, []() { return engine::Scene::create(); });
+        }
+    }
+    void TearDown() override
+    {
+        for (eGameState state : {StateStartProgrammingScene, StateProgramHallScene, StateProgramDownloadScene}) {
+            GameSceneManager::getInstance()->registerScreen(state, nullptr);
+        }
+        EditorTest::TearDown();
+    }
+    static std::string store(const std::string& name)
+    {
+        const std::string id = DataBaseManage::getInstance()->insertArchiveUn(
+            name, "{\"ver\":\"\",\"pos\":{\"x\":0.0,\"y\":0.0},\"scale\":{\"x\":1.5,\"y\":1.5},\"elementGroup\":[]}");
+        // Creation times one second apart keep the order fixed.
+        testsupport::advanceSeconds(1.0f);
+        return id;
+    }
+    ProgrammingArchiveScene* openList()
+    {
+        EXPECT_TRUE(GameSceneManager::getInstance()->changeCurScene(StateProgrammingArchiveScene,
+                                                                    GameSceneManager::kTransitionNone));
+        testsupport::settleScenes();
+        for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+            if (auto* list = dynamic_cast<ProgrammingArchiveScene*>(child)) return list;
+        }
+        return nullptr;
+    }
+    static std::vector<engine::ui::CheckBox*> ticks(ProgrammingArchiveScene* list)
+    {
+        std::vector<engine::ui::CheckBox*> out;
+        for (engine::ui::Widget* row : list->getListView()->getItems()) {
+            out.push_back(dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag)));
+        }
+        return out;
+    }
+    static engine::ui::EditBox* field(ProgrammingArchiveScene* list, const std::string& uid)
+    {
+        for (engine::ui::Widget* row : list->getListView()->getItems()) {
+            for (engine::Node* child : row->getChildren()) {
+                auto* box = dynamic_cast<engine::ui::EditBox*>(child);
+                if (box && box->getName() == uid) return box;
+            }
+        }
+        return nullptr;
+    }
+    static engine::ui::Button* button(ProgrammingArchiveScene* list, int tag)
+    {
+        return dynamic_cast<engine::ui::Button*>(list->getChildByTag(tag));
+    }
+    static std::vector<std::string> names()
+    {
+        DataBaseManage::getInstance()->queryArchive();
+        std::vector<std::string> out;
+        for (const ArchiveDataBase& row : DataBaseManage::getInstance()->getArchiveData()) out.push_back(row.ArchiveName);
+        return out;
+    }
+    // Ticks or clears a box as a touch does.
+    static void toggle(ProgrammingArchiveScene* list, engine::ui::CheckBox* box)
+    {
+        box->setSelected(!box->isSelected());
+        list->checkBoxCallfun(box, box->isSelected() ? engine::ui::CheckBox::EventType::SELECTED
+                                                     : engine::ui::CheckBox::EventType::UNSELECTED, 0);
+    }
+};
+
+TEST_F(EditorArchive, AnEmptyStoreShowsTheNoArchiveText)
+{
+    ProgrammingArchiveScene* list = openList();
+    ASSERT_NE(list, nullptr);
+    auto* label = dynamic_cast<engine::Label*>(list->getChildByTag(ProgrammingArchiveScene::kNoArchiveTag));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->getString(), text("no archive"));
+    EXPECT_FALSE(button(list, ProgrammingArchiveScene::kSelectAllTag)->isVisible());
+    EXPECT_FALSE(button(list, ProgrammingArchiveScene::kDeleteTag)->isVisible());
+    // Select all on an empty list does nothing.
+    list->menuButtonCallback(button(list, ProgrammingArchiveScene::kSelectAllTag));
+    EXPECT_EQ(list->getSelectedNum(), 0);
+}
+
+TEST_F(EditorArchive, RowsComeNewestFirstAndSelectAllTogglesEveryTick)
+{
+    for (const char* name : {"one", "two", "three", "four", "five"}) store(name);
+    ProgrammingArchiveScene* list = openList();
+    ASSERT_EQ(list->getListView()->getItems().size(), 5u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"five", "four", "three", "two", "one"}));
+    engine::ui::Button* all = button(list, ProgrammingArchiveScene::kSelectAllTag);
+    engine::ui::Button* del = button(list, ProgrammingArchiveScene::kDeleteTag);
+    ASSERT_TRUE(all->isVisible());
+    list->menuButtonCallback(all);
+    for (engine::ui::CheckBox* box : ticks(list)) EXPECT_TRUE(box->isSelected());
+    EXPECT_EQ(list->getSelectedNum(), 5);
+    EXPECT_TRUE(del->isVisible());
+    EXPECT_EQ(all->getTitleText(), text("All dont"));
+    list->menuButtonCallback(all);
+    for (engine::ui::CheckBox* box : ticks(list)) EXPECT_FALSE(box->isSelected());
+    EXPECT_EQ(list->getSelectedNum(), 0);
+    EXPECT_FALSE(del->isVisible());
+    EXPECT_EQ(all->getTitleText(), text("All"));
+}
+
+TEST_F(EditorArchive, TickedRowsAreDeletedAfterTheConfirmation)
+{
+    store("keep");
+    const std::string gone = store("gone");
+    store("also");
+    ProgrammingArchiveScene* list = openList();
+    std::vector<engine::ui::CheckBox*> boxes = ticks(list);
+    ASSERT_EQ(boxes.size(), 3u);
+    engine::ui::Button* del = button(list, ProgrammingArchiveScene::kDeleteTag);
+    toggle(list, boxes[0]);
+    toggle(list, boxes[1]);
+    EXPECT_TRUE(del->isVisible());
+    toggle(list, boxes[0]);
+    toggle(list, boxes[1]);
+    EXPECT_FALSE(del->isVisible());
+    // The second row is "gone".
+    ASSERT_EQ(boxes[1]->getName(), gone);
+    toggle(list, boxes[1]);
+    list->menuButtonCallback(del);
+    EXPECT_EQ(dialogText(), text("sure to delete"));
+    EXPECT_EQ(names().size(), 3u);
+    PopMenu* dialog = nullptr;
+    for (engine::Node* child : list->getChildren()) {
+        if (auto* d = dynamic_cast<PopMenu*>(child)) dialog = d;
+    }
+    ASSERT_NE(dialog, nullptr);
+    std::function<engine::Node*(engine::Node*)> confirm = [&](engine::Node* n) -> engine::Node* {
+        for (engine::Node* c : n->getChildren()) {
+            if (c->getTag() == PopMenu::kConfirmButtonTag) return c;
+            if (engine::Node* f = confirm(c)) return f;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(tap(confirm(dialog)));
+    step(2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"also", "keep"}));
+    EXPECT_EQ(list->getListView()->getItems().size(), 2u);
+    EXPECT_FALSE(del->isVisible());
+}
+
+TEST_F(EditorArchive, RenameFollowsTheNameRules)
+{
+    const std::string a = store("alpha");
+    store("beta");
+    ProgrammingArchiveScene* list = openList();
+    engine::ui::EditBox* box = field(list, a);
+    ASSERT_NE(box, nullptr);
+    auto rename = [&](const std::string& name) {
+        list->editBoxEditingDidBegin(box);
+        box->setText(name);
+        list->editBoxReturn(box);
+        step();
+    };
+    // Its own name stores nothing.
+    rename("alpha");
+    EXPECT_EQ(names(), (std::vector<std::string>{"beta", "alpha"}));
+    // Eleven characters are refused, ten accepted.
+    rename("abcdefghijk");
+    EXPECT_EQ(dialogText(), text("NameBeyondLength2"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"beta", "alpha"}));
+    // Another program's name: refused, and the dialog's button puts the old name back.
+    box->setText("alpha");
+    list->editBoxEditingDidBegin(box);
+    box->setText("beta");
+    list->editBoxReturn(box);
+    EXPECT_EQ(dialogText(), text("NameDuplicate"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"beta", "alpha"}));
+    rename("abcdefghij");
+    // The renamed program moves to the top at the next refresh.
+    EXPECT_EQ(names(), (std::vector<std::string>{"abcdefghij", "beta"}));
+    rename("\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99"
+           "\xE5\x86\x99");
+    EXPECT_EQ(names().front().size(), 30u);
+}
+
+TEST_F(EditorArchive, BackGoesToTheHallAfterTheDownloadScreenElseToTheStart)
+{
+    store("x");
+    GameSceneManager* manager = GameSceneManager::getInstance();
+    manager->changeCurScene(StateProgramDownloadScene, GameSceneManager::kTransitionNone);
+    testsupport::settleScenes();
+    ProgrammingArchiveScene* list = openList();
+    ASSERT_EQ(manager->getPreScene(), StateProgramDownloadScene);
+    list->menuButtonCallback(list->getChildByTag(ProgrammingArchiveScene::kBackTag));
+    testsupport::settleScenes();
+    EXPECT_EQ(manager->getGameState(), StateProgramHallScene);
+
+    list = openList();
+    ASSERT_NE(manager->getPreScene(), StateProgramDownloadScene);
+    list->menuButtonCallback(list->getChildByTag(ProgrammingArchiveScene::kBackTag));
+    testsupport::settleScenes();
+    EXPECT_EQ(manager->getGameState(), StateStartProgrammingScene);
+
+    // The back key: to the start screen, unless a dialog takes it.
+    openList();
+    ConfigDataManager::getInstance()->setIsCanelExit(true);
+    testsupport::sendBackKey();
+    testsupport::settleScenes();
+    EXPECT_EQ(manager->getGameState(), StateProgrammingArchiveScene);
+    EXPECT_FALSE(ConfigDataManager::getInstance()->getIsCanelExit());
+    testsupport::sendBackKey();
+    testsupport::settleScenes();
+    EXPECT_EQ(manager->getGameState(), StateStartProgrammingScene);
+}
+
+TEST_F(EditorArchive, ReadOpensTheProgramInTheEditor)
+{
+    const std::string id = store("open me");
+    ProgrammingArchiveScene* list = openList();
+    list->onReadFile(nullptr, id);
+    testsupport::settleScenes();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->getArchiveUniqueId(), id);
+    EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateProgrammingScene);
+}
+
+TEST_F(EditorArchive, TheOpenButtonOfAnUnchangedEditorShowsTheListOverIt)
+{
+    store("x");
+    ProgrammingScene* scene = openEditor();
+    scene->onTouchReadFile(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    ProgrammingArchiveScene* overlay = nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* l = dynamic_cast<ProgrammingArchiveScene*>(child)) overlay = l;
+    }
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->getIsLayer());
+    EXPECT_EQ(overlay->getLocalZOrder(), 105);
+    EXPECT_EQ(scene->getChildByName(ProgrammingScene::kTitleBarName)->getLocalZOrder(), 106);
+    // Its back button restores the title bar and removes it.
+    overlay->menuButtonCallback(overlay->getChildByTag(ProgrammingArchiveScene::kBackTag));
+    EXPECT_EQ(overlay->getParent(), nullptr);
+    EXPECT_EQ(scene->getChildByName(ProgrammingScene::kTitleBarName)->getLocalZOrder(), 2);
+}
+
+TEST_F(EditorArchive, TheBlockHelpListsItsRowsInTableOrder)
+{
+    ASSERT_EQ(InstructModelLayer::blockHelpRows().size(), 45u);
+    EXPECT_STREQ(InstructModelLayer::blockHelpRows()[17].key, "labelName022");
+    EXPECT_EQ(InstructModelLayer::cardHelpNumbers().size(), 36u);
+    InstructModelLayer* help = InstructModelLayer::create(true);
+    ASSERT_NE(help, nullptr);
+    engine::Director::getInstance()->getRunningScene()->addChild(help);
+    step();
+    // Rows for the block families that exist, in table order; the loop rows carry their loop types.
+    std::vector<std::string> loopTypes;
+    for (const EleAndInsStr* row : help->getRows()) {
+        if (row->element->getElementType() == "LoopE") loopTypes.push_back(row->element->value("looptype"));
+    }
+    EXPECT_EQ(loopTypes, (std::vector<std::string>{"LoopTime_10", "LoopCount_10", "LoopInfinite_"}));
+    ASSERT_FALSE(help->getRows().empty());
+    EXPECT_EQ(help->getRows().front()->instructKey, "labelName001");
+    // Samples never take a touch: they do not pick up.
+    for (const EleAndInsStr* row : help->getRows()) EXPECT_NE(row->element->getParent(), nullptr);
+}
+
+TEST_F(EditorArchive, TheHelpScreenGoesBackToWhereItCameFrom)
+{
+    GameSceneManager* manager = GameSceneManager::getInstance();
+    manager->changeCurScene(StateStartProgrammingScene, GameSceneManager::kTransitionNone);
+    testsupport::settleScenes();
+    ASSERT_TRUE(manager->changeCurScene(StateProgramInstructLayer, GameSceneManager::kTransitionNone));
+    testsupport::settleScenes();
+    testsupport::sendBackKey();
+    testsupport::settleScenes();
+    EXPECT_EQ(manager->getGameState(), StateStartProgrammingScene);
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+// The editor screen driven by touches: palette, drag and drop, the delete
+// area, the canvas gestures.
+#include "EditorTestKit.h"
+
+#include "program/blocks/CopyElement.h"
+#include "program/blocks/LoopElement.h"
+
+namespace {
+
+using editortest::blockCentre;
+using editortest::blockWorldRect;
+
+class EditorDrag : public editortest::EditorTest {};
+
+// Types of the chain under the start block, in order.
+std::vector<std::string> chain(ElementBase* start)
+{
+    std::vector<std::string> types;
+    for (ElementBase* b = start->getNextElement(); b; b = b->getNextElement()) types.push_back(b->getElementType());
+    return types;
+}
+
+TEST_F(EditorDrag, TheScreenOpensWithTheStartBlockAndFiveTabs)
+{
+    ProgrammingScene* scene = openEditor();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->getNodeBeginElement(), nullptr);
+    EXPECT_EQ(scene->getNodeBeginElement()->getParent(), scene->getNodeProgrammingBg());
+    EXPECT_EQ(scene->getNodeBeginElement()->getCurState(), eElementStateProgram);
+    EXPECT_FLOAT_EQ(scene->getNodeProgrammingBg()->getScale(), 1.5f);
+    // Without the development-board flag the board tab is gone.
+    EXPECT_EQ(scene->getLvMenu()->getItems().size(), 5u);
+    EXPECT_EQ(scene->getMenuGroups().size(), 5u);
+    EXPECT_EQ(scene->getRunButton()->getParent(), scene);
+    EXPECT_EQ(scene->getRunButton()->getLocalZOrder(), ProgrammingScene::kRunZIdle);
+    EXPECT_FALSE(scene->getNodeDeleteElement()->isVisible());
+    EXPECT_FALSE(scene->getIsRunning());
+}
+
+TEST_F(EditorDrag, ActionGroupFollowsTheProgrammingModel)
+{
+    ProgrammingScene* scene = openEditor();
+    scene->changeProgarmModel(0);
+    ASSERT_EQ(scene->getMenuGroups()[0].vecElementType.size(), 9u);
+    EXPECT_EQ(scene->getMenuGroups()[0].vecElementType.back(), "VarShowE");
+    EXPECT_EQ(scene->getMenuGroups()[0].vecElementType[7], "EMTAE");
+    openTab(0);
+    ASSERT_EQ(scene->getOpenTab()->getTag(), 0);
+    scene->changeProgarmModel(1);
+    EXPECT_EQ(scene->getMenuGroups()[0].vecElementType.size(), 10u);
+    EXPECT_EQ(scene->getMenuGroups()[0].vecElementType[5], "EMTimeE");
+    // The open action tab was rebuilt at once: the wait sample is still there.
+    EXPECT_NE(sample("DeltaTimeE"), nullptr);
+}
+
+TEST_F(EditorDrag, TabsOpenAndCloseTheirSamples)
+{
+    ProgrammingScene* scene = openEditor();
+    engine::ui::Widget* loops = openTab(3);
+    ASSERT_NE(loops, nullptr);
+    EXPECT_EQ(scene->getOpenTab(), loops);
+    EXPECT_NE(sample("LoopE"), nullptr);
+    EXPECT_NE(sample("BreakE"), nullptr);
+    // Another tab closes the first one.
+    openTab(0);
+    EXPECT_EQ(sample("LoopE"), nullptr);
+    EXPECT_NE(sample("DeltaTimeE"), nullptr);
+    // The open tab closes itself.
+    openTab(0);
+    EXPECT_EQ(scene->getOpenTab(), nullptr);
+    EXPECT_EQ(sample("DeltaTimeE"), nullptr);
+}
+
+TEST_F(EditorDrag, HoldAndDragAPaletteBlockUnderTheStartBlock)
+{
+    ProgrammingScene* scene = openEditor();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    ElementBase* s = sample("DeltaTimeE");
+    ASSERT_NE(s, nullptr);
+    const engine::Vec2 from = blockCentre(s);
+    testsupport::touchBegan(from);
+    advance(0.25f);
+    testsupport::touchMoved(from + engine::Vec2(5.0f, 0.0f));
+    step();
+    slide(from + engine::Vec2(5.0f, 0.0f), under(start), 6);
+    // While it is dragged the delete area shows and the placeholder stands under the start block.
+    EXPECT_TRUE(scene->getNodeDeleteElement()->isVisible());
+    ASSERT_NE(start->getNextElement(), nullptr);
+    EXPECT_EQ(start->getNextElement()->getElementType(), "CopyE");
+    EXPECT_EQ(s->getCurState(), eElementStateDragging);
+    testsupport::touchEnded(under(start));
+    step();
+    EXPECT_EQ(start->getNextElement(), s);
+    EXPECT_EQ(s->getCurState(), eElementStateProgram);
+    EXPECT_FALSE(scene->getNodeDeleteElement()->isVisible());
+    EXPECT_EQ(s->getSelfCopyElement(), nullptr);
+    // The palette kept a sample.
+    EXPECT_NE(sample("DeltaTimeE"), nullptr);
+    EXPECT_NE(sample("DeltaTimeE"), s);
+}
+
+TEST_F(EditorDrag, APaletteTouchThatEndsTooSoonOrTravelsTooFarTakesNothing)
+{
+    ProgrammingScene* scene = openEditor();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    // Released before 0.2 s.
+    ElementBase* s = sample("DeltaTimeE");
+    engine::Vec2 from = blockCentre(s);
+    testsupport::touchBegan(from);
+    advance(0.1f);
+    testsupport::touchEnded(from);
+    step();
+    EXPECT_EQ(s->getCurState(), eElementStateNew);
+    // 25 points down within the first 0.2 s: the hold fires but the block stays.
+    from = blockCentre(s);
+    testsupport::touchBegan(from);
+    slide(from, from + engine::Vec2(0.0f, -25.0f), 2);
+    advance(0.25f);
+    slide(from + engine::Vec2(0.0f, -25.0f), under(start), 4);
+    testsupport::touchEnded(under(start));
+    step();
+    EXPECT_EQ(s->getCurState(), eElementStateNew);
+    EXPECT_EQ(start->getNextElement(), nullptr);
+}
+
+TEST_F(EditorDrag, RightHalfTakesTheBlockAloneLeftHalfTakesTheChainBelow)
+{
+    ProgrammingScene* scene = openEditor();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    for (int i = 0; i < 3; ++i) {
+        ElementBase* last = start->getLastElement();
+        dragFromPalette("DeltaTimeE", under(last));
+    }
+    std::vector<ElementBase*> waits;
+    for (ElementBase* b = start->getNextElement(); b; b = b->getNextElement()) waits.push_back(b);
+    ASSERT_EQ(waits.size(), 3u);
+    waits[0]->setValue("time", "1");
+    waits[1]->setValue("time", "2");
+    waits[2]->setValue("time", "3");
+
+    // Right half of the middle block: it alone leaves, the last closes the gap.
+    const engine::Vec2 away(420.0f, 200.0f);
+    dragOnCanvas(waits[1], true, away);
+    EXPECT_EQ(start->getNextElement(), waits[0]);
+    EXPECT_EQ(waits[0]->getNextElement(), waits[2]);
+    EXPECT_EQ(waits[1]->getCurState(), eElementStateLoose);
+    EXPECT_EQ(waits[1]->getParent(), scene->getNodeProgrammingBg());
+    EXPECT_EQ(waits[1]->getNextElement(), nullptr);
+
+    // Left half of the first block: it leaves with the block below.
+    dragOnCanvas(waits[0], false, engine::Vec2(280.0f, 380.0f));
+    EXPECT_EQ(start->getNextElement(), nullptr);
+    EXPECT_EQ(waits[0]->getNextElement(), waits[2]);
+    EXPECT_EQ(waits[0]->getCurState(), eElementStateLoose);
+    EXPECT_EQ(waits[2]->getCurState(), eElementStateLoose);
+
+    // The loose chain comes back under the start block in program state.
+    dragOnCanvas(waits[0], false, under(start));
+    EXPECT_EQ(chain(start), (std::vector<std::string>{"DeltaTimeE", "DeltaTimeE"}));
+    EXPECT_EQ(waits[2]->getCurState(), eElementStateProgram);
+}
+
+TEST_F(EditorDrag, ABlockDroppedOnALooseGroupStaysLoose)
+{
+    ProgrammingScene* scene = openEditor();
+    openTab(0);
+    dragFromPalette("DeltaTimeE", engine::Vec2(350.0f, 250.0f));
+    ElementBase* loose = dynamic_cast<ElementBase*>(scene->getNodeProgrammingBg()->getChildren().back());
+    ASSERT_NE(loose, nullptr);
+    ASSERT_EQ(loose->getCurState(), eElementStateLoose);
+    dragFromPalette("DeltaTimeE", under(loose));
+    EXPECT_EQ(loose->getNextElement(), nullptr);
+    EXPECT_EQ(scene->getNodeProgrammingBg()->getChildrenCount(), 3u);
+}
+
+TEST_F(EditorDrag, DroppingOnTheDeleteAreaDestroysTheChain)
+{
+    ProgrammingScene* scene = openEditor();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    dragFromPalette("DeltaTimeE", under(start));
+    dragFromPalette("DeltaTimeE", under(start->getLastElement()));
+    ASSERT_EQ(chain(start).size(), 2u);
+    ElementBase* first = start->getNextElement();
+    first->retain();
+    const engine::Rect area = scene->getNodeDeleteElement()->getBoundingBox();
+    const engine::Vec2 top(area.getMidX() + 100.0f, area.getMidY());
+    // Left half, so both go; the basket blinks while the block is over it.
+    const engine::Rect r = blockWorldRect(first);
+    const engine::Vec2 grip(r.getMinX() + 10.0f, r.getMidY());
+    testsupport::touchBegan(grip);
+    for (int i = 1; i <= 5; ++i) {
+        testsupport::touchMoved(grip + engine::Vec2(static_cast<float>(i), 0.0f));
+        step();
+    }
+    slide(grip + engine::Vec2(5.0f, 0.0f), top, 6);
+    engine::Node* basket = scene->getNodeDeleteElement()->getChildByName("img_basket");
+    EXPECT_NE(basket->getActionByTag(ProgrammingScene::kDeleteActionTag), nullptr);
+    testsupport::touchEnded(top);
+    step();
+    EXPECT_EQ(basket->getActionByTag(ProgrammingScene::kDeleteActionTag), nullptr);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(start->getNextElement(), nullptr);
+    EXPECT_EQ(scene->getNodeProgrammingBg()->getChildrenCount(), 1u);
+    first->release();
+}
+
+TEST_F(EditorDrag, ALoopTakesABlockIntoItsBodyAndTheStartBlockNeverMoves)
+{
+    ProgrammingScene* scene = openEditor();
+    ElementBase* start = scene->getNodeBeginElement();
+    const engine::Vec2 before = start->getPosition();
+    openTab(3);
+    dragFromPalette("LoopE", under(start));
+    auto* loop = dynamic_cast<LoopElement*>(start->getNextElement());
+    ASSERT_NE(loop, nullptr);
+    openTab(0);
+    // Over the lower edge of the loop's header, clear of the start block: the body head.
+    engine::Node* mouth = loop->findChildByName("img_loopFrame1");
+    ASSERT_NE(mouth, nullptr);
+    const engine::Rect box = mouth->getBoundingBox();
+    const engine::Vec2 edge = mouth->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMinY()));
+    dragFromPalette("DeltaTimeE", edge - engine::Vec2(0.0f, 10.0f));
+    ASSERT_NE(loop->getCenterElement1(), nullptr);
+    EXPECT_EQ(loop->getCenterElement1()->getElementType(), "DeltaTimeE");
+    EXPECT_EQ(loop->getCenterElement1()->getProCenterElement1(), loop);
+    // Touching the start block moves the canvas, not the block.
+    dragOnCanvas(start, true, engine::Vec2(600.0f, 100.0f));
+    EXPECT_EQ(start->getPosition(), before);
+    EXPECT_EQ(start->getParent(), scene->getNodeProgrammingBg());
+}
+
+TEST_F(EditorDrag, ZoomButtonsClampAndKeepTheZoomCentre)
+{
+    ProgrammingScene* scene = openEditor();
+    engine::Node* canvas = scene->getNodeProgrammingBg();
+    canvas->setScale(2.9f);
+    const engine::Vec2 c = scene->getZoomCentre();
+    const engine::Vec2 p = canvas->getPosition();
+    ASSERT_TRUE(tapButton("btn_add"));
+    EXPECT_FLOAT_EQ(canvas->getScale(), 3.0f);
+    EXPECT_NEAR(canvas->getPositionX(), c.x + (p.x - c.x) * 3.0f / 2.9f, 1e-3);
+    ASSERT_TRUE(tapButton("btn_add"));
+    EXPECT_FLOAT_EQ(canvas->getScale(), 3.0f);
+    canvas->setScale(0.4f);
+    ASSERT_TRUE(tapButton("btn_minus"));
+    EXPECT_NEAR(canvas->getScale(), 0.3f, 1e-6);
+    ASSERT_TRUE(tapButton("btn_minus"));
+    EXPECT_NEAR(canvas->getScale(), 0.3f, 1e-6);
+    // Reset keeps the zoom.
+    canvas->setPosition(engine::Vec2(10.0f, 10.0f));
+    ASSERT_TRUE(tapButton("btn_resetPos"));
+    EXPECT_EQ(canvas->getPosition(), scene->getCanvasHome());
+    EXPECT_NEAR(canvas->getScale(), 0.3f, 1e-6);
+}
+
+TEST_F(EditorDrag, OneFingerPansTwoFingersPinch)
+{
+    ProgrammingScene* scene = openEditor();
+    engine::Node* canvas = scene->getNodeProgrammingBg();
+    const engine::Vec2 p = canvas->getPosition();
+    // An empty spot of the canvas.
+    const engine::Vec2 a(600.0f, 200.0f);
+    testsupport::touchBegan(a);
+    testsupport::touchMoved(a + engine::Vec2(30.0f, -10.0f));
+    testsupport::touchEnded(a + engine::Vec2(30.0f, -10.0f));
+    EXPECT_NEAR(canvas->getPositionX(), p.x + 30.0f, 1e-3);
+    EXPECT_NEAR(canvas->getPositionY(), p.y - 10.0f, 1e-3);
+    EXPECT_FLOAT_EQ(canvas->getScale(), 1.5f);
+    // Apart by 100: the scale goes up by 1.
+    const engine::Vec2 b(700.0f, 200.0f);
+    testsupport::sendTouches(engine::EventTouch::EventCode::BEGAN, {0, 1}, {a, b});
+    testsupport::sendTouches(engine::EventTouch::EventCode::MOVED, {0, 1},
+                             {a - engine::Vec2(50.0f, 0.0f), b + engine::Vec2(50.0f, 0.0f)});
+    EXPECT_NEAR(canvas->getScale(), 2.5f, 1e-4);
+    // Far apart: capped at 3.
+    testsupport::sendTouches(engine::EventTouch::EventCode::MOVED, {0, 1},
+                             {a - engine::Vec2(200.0f, 0.0f), b + engine::Vec2(200.0f, 0.0f)});
+    EXPECT_NEAR(canvas->getScale(), 3.0f, 1e-4);
+    testsupport::sendTouches(engine::EventTouch::EventCode::ENDED, {0, 1},
+                             {a - engine::Vec2(200.0f, 0.0f), b + engine::Vec2(200.0f, 0.0f)});
+}
+
+TEST_F(EditorDrag, ClearKeepsTheProgramAndRemovesLooseChains)
+{
+    ProgrammingScene* scene = openEditor();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    dragFromPalette("DeltaTimeE", under(start));
+    dragFromPalette("DeltaTimeE", engine::Vec2(350.0f, 250.0f));
+    ASSERT_EQ(scene->getNodeProgrammingBg()->getChildrenCount(), 2u);
+    ASSERT_TRUE(tapButton("btn_clear"));
+    EXPECT_EQ(scene->getNodeProgrammingBg()->getChildrenCount(), 1u);
+    EXPECT_EQ(chain(start), std::vector<std::string>{"DeltaTimeE"});
+}
+
+TEST_F(EditorDrag, HideAndShowSlideThePaletteByItsWidth)
+{
+    ProgrammingScene* scene = openEditor();
+    engine::Node* menu = scene->getLvMenu()->getParent();
+    const float x = menu->getPositionX();
+    const float width = scene->getLvMenu()->getContentSize().width;
+    engine::Node* button = menu->getChildByName("Button_1");
+    ASSERT_TRUE(tap(button));
+    // A second touch during the slide is ignored.
+    tap(button);
+    advance(0.4f);
+    EXPECT_NEAR(menu->getPositionX(), x - width, 1e-3);
+    EXPECT_FALSE(scene->getIsMenuShown());
+    tap(button);
+    advance(0.4f);
+    EXPECT_NEAR(menu->getPositionX(), x, 1e-3);
+    EXPECT_TRUE(scene->getIsMenuShown());
+}
+
+}  // namespace
+
