@@ -188,6 +188,21 @@ TEST_F(EditorArchive, RenameFollowsTheNameRules)
     list->editBoxReturn(box);
     EXPECT_EQ(dialogText(), text("NameDuplicate"));
     EXPECT_EQ(names(), (std::vector<std::string>{"beta", "alpha"}));
+    PopMenu* dialog = nullptr;
+    for (engine::Node* child : list->getChildren()) {
+        if (auto* d = dynamic_cast<PopMenu*>(child)) dialog = d;
+    }
+    ASSERT_NE(dialog, nullptr);
+    std::function<engine::Node*(engine::Node*)> ok = [&](engine::Node* n) -> engine::Node* {
+        for (engine::Node* c : n->getChildren()) {
+            if (c->getTag() == PopMenu::kFirstButtonTag && dynamic_cast<engine::ui::Button*>(c)) return c;
+            if (engine::Node* f = ok(c)) return f;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(tap(ok(dialog)));
+    advance(0.5f);
+    EXPECT_EQ(box->getText(), "alpha");
     rename("abcdefghij");
     // The renamed program moves to the top at the next refresh.
     EXPECT_EQ(names(), (std::vector<std::string>{"abcdefghij", "beta"}));
@@ -275,6 +290,38 @@ TEST_F(EditorArchive, TheBlockHelpListsItsRowsInTableOrder)
     EXPECT_EQ(help->getRows().front()->instructKey, "labelName001");
     // Samples never take a touch: they do not pick up.
     for (const EleAndInsStr* row : help->getRows()) EXPECT_NE(row->element->getParent(), nullptr);
+}
+
+TEST_F(EditorArchive, TheEditorsHelpCoversItsSamplesAndClosesAgain)
+{
+    ProgrammingScene* scene = openEditor();
+    scene->onTouchInstruction(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    step(2);
+    InstructModelLayer* help = nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* h = dynamic_cast<InstructModelLayer*>(child)) help = h;
+    }
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(scene->getChildByName(ProgrammingScene::kTitleBarName)->getLocalZOrder(), 106);
+    ASSERT_FALSE(help->getRows().empty());
+    // Holding and dragging a sample takes nothing out of the list.
+    ElementBase* sample = help->getRows().front()->element;
+    engine::Node* cell = sample->getParent();
+    const engine::Vec2 at = editortest::blockCentre(sample);
+    testsupport::touchBegan(at);
+    advance(0.25f);
+    slide(at + engine::Vec2(2.0f, 0.0f), at + engine::Vec2(200.0f, 0.0f), 4);
+    testsupport::touchEnded(at + engine::Vec2(200.0f, 0.0f));
+    step();
+    EXPECT_EQ(sample->getParent(), cell);
+    EXPECT_EQ(sample->getCurState(), eElementStateNew);
+    // Its close button takes the help away and puts the title bar back.
+    engine::Node* close = testsupport::findNode(scene->getChildByName("ProgrammingHelpLayer"), "Button_1");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(tap(close));
+    step();
+    EXPECT_EQ(scene->getChildByName("ProgrammingHelpLayer"), nullptr);
+    EXPECT_EQ(scene->getChildByName(ProgrammingScene::kTitleBarName)->getLocalZOrder(), 2);
 }
 
 TEST_F(EditorArchive, TheHelpScreenGoesBackToWhereItCameFrom)

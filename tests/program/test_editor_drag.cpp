@@ -142,8 +142,11 @@ TEST_F(EditorDrag, RightHalfTakesTheBlockAloneLeftHalfTakesTheChainBelow)
     waits[2]->setValue("time", "3");
 
     // Right half of the middle block: it alone leaves, the last closes the gap.
+    // The block's listener comes before the canvas's and swallows: the canvas stays.
+    const engine::Vec2 canvasAt = scene->getNodeProgrammingBg()->getPosition();
     const engine::Vec2 away(420.0f, 200.0f);
     dragOnCanvas(waits[1], true, away);
+    EXPECT_EQ(scene->getNodeProgrammingBg()->getPosition(), canvasAt);
     EXPECT_EQ(start->getNextElement(), waits[0]);
     EXPECT_EQ(waits[0]->getNextElement(), waits[2]);
     EXPECT_EQ(waits[1]->getCurState(), eElementStateLoose);
@@ -161,6 +164,44 @@ TEST_F(EditorDrag, RightHalfTakesTheBlockAloneLeftHalfTakesTheChainBelow)
     dragOnCanvas(waits[0], false, under(start));
     EXPECT_EQ(chain(start), (std::vector<std::string>{"DeltaTimeE", "DeltaTimeE"}));
     EXPECT_EQ(waits[2]->getCurState(), eElementStateProgram);
+}
+
+TEST_F(EditorDrag, ThePlaceholderOfAChainIsAsHighAsTheChain)
+{
+    ProgrammingScene* scene = openEditor();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    // A loose chain of three.
+    dragFromPalette("DeltaTimeE", engine::Vec2(300.0f, 300.0f));
+    auto* head = dynamic_cast<ElementBase*>(scene->getNodeProgrammingBg()->getChildren().back());
+    ASSERT_NE(head, nullptr);
+    head->insertAfter(ElementBase::createWithType("DeltaTimeE"));
+    head->getNextElement()->insertAfter(ElementBase::createWithType("DeltaTimeE"));
+    const float chainHeight = head->getAllHeight();
+    // Taken by its left half and held under the start block.
+    const engine::Rect r = blockWorldRect(head);
+    const engine::Vec2 grip(r.getMinX() + 10.0f, r.getMidY());
+    testsupport::touchBegan(grip);
+    for (int i = 1; i <= 5; ++i) {
+        testsupport::touchMoved(grip + engine::Vec2(static_cast<float>(i), 0.0f));
+        step();
+    }
+    const engine::Vec2 target(blockWorldRect(start).getMinX() + 10.0f, under(start).y);
+    slide(grip + engine::Vec2(5.0f, 0.0f), target, 6);
+    auto* copy = dynamic_cast<CopyElement*>(start->getNextElement());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy, head->getSelfCopyElement());
+    EXPECT_FLOAT_EQ(copy->getElementHeight(), chainHeight);
+    EXPECT_EQ(copy->getNextElementPos(), engine::Vec2(0.0f, -chainHeight));
+    EXPECT_EQ(copy->getAddToElement(), start);
+    // Moving away detaches it.
+    slide(target, engine::Vec2(300.0f, 150.0f), 3);
+    EXPECT_EQ(start->getNextElement(), nullptr);
+    EXPECT_EQ(copy->getCopyPostype(), eCopyPosNone);
+    testsupport::touchEnded(engine::Vec2(300.0f, 150.0f));
+    step(2);
+    EXPECT_EQ(head->getSelfCopyElement(), nullptr);
+    EXPECT_EQ(head->getCurState(), eElementStateLoose);
 }
 
 TEST_F(EditorDrag, ABlockDroppedOnALooseGroupStaysLoose)
@@ -228,8 +269,10 @@ TEST_F(EditorDrag, ALoopTakesABlockIntoItsBodyAndTheStartBlockNeverMoves)
     EXPECT_EQ(loop->getCenterElement1()->getElementType(), "DeltaTimeE");
     EXPECT_EQ(loop->getCenterElement1()->getProCenterElement1(), loop);
     // Touching the start block moves the canvas, not the block.
+    const engine::Vec2 canvasAt = scene->getNodeProgrammingBg()->getPosition();
     dragOnCanvas(start, true, engine::Vec2(600.0f, 100.0f));
     EXPECT_EQ(start->getPosition(), before);
+    EXPECT_NE(scene->getNodeProgrammingBg()->getPosition(), canvasAt);
     EXPECT_EQ(start->getParent(), scene->getNodeProgrammingBg());
 }
 

@@ -171,7 +171,11 @@ void InstructModelLayer::buildRows() {
         } else if (!m_isBlockHelp) {
             char name[40];
             std::snprintf(name, sizeof name, "helpImageName%03d.png", cards[i]);
-            picture = engine::ui::ImageView::create(config->fullPathForSkin(config->fullPathForLanguage(name)));
+            // The language's own picture first, else the skin's.
+            picture = engine::ui::ImageView::create(config->fullPathForLanguage(name));
+            if (!picture || picture->getContentSize().width <= 0.0f) {
+                picture = engine::ui::ImageView::create(config->fullPathForSkin(name));
+            }
             if (picture) {
                 picture->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
                 picture->setPosition(engine::Vec2(0.25f * g, size.height / 2.0f));
@@ -203,7 +207,6 @@ void InstructModelLayer::buildRows() {
             engine::ui::Layout* cover = engine::ui::Layout::create();
             cover->setContentSize(size);
             cover->setTouchEnabled(true);
-            cover->setSwallowTouches(false);
             item->addChild(cover, 2);
         }
         list->pushBackCustomItem(item);
