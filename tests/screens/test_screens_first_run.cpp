@@ -1,7 +1,8 @@
-// The road every user walks, by touches, on the Java part's stand-ins and the simulated
-// maker's server: a fresh install signs in, agrees to the privacy policy, picks the
-// building kit, skips the tutorial, swipes to the programming page and opens the block
-// editor from the programming hub; the next run skips what was done.
+// The road every user walks, by touches, on the Java part's stand-ins, the simulated
+// maker's server and the simulated controller: a fresh install signs in, agrees to the
+// privacy policy, picks the building kit, skips the tutorial, swipes to the programming
+// page, opens the block editor from the programming hub and runs a program on the
+// controller; the next run skips what was done.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,7 +13,12 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "java/JavaMachine.h"
+#include "app/GlobalConstants.h"
+#include "controller/SimulatedController.h"
+#include "java/standins/SimBluetoothTransport.h"
 #include "java/standins/StandIns.h"
+#include "program/blocks/ElementBase.h"
+#include "program/editor/ProgrammingScene.h"
 #include "net/LoginHomeScene.h"
 #include "net/WebPageLayer.h"
 #include "screens/MainScene.h"
@@ -26,22 +32,29 @@ class FirstRun : public screenstest::ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        java_ = &javapart::installStandIns();
+        sim::TransportOptions options;
+        options.realTime = false;
+        options.connectDelay = 0.05;
+        transport_ = std::make_shared<javapart::SimBluetoothTransport>(sim::ControllerConfig{}, options);
+        javapart::StandInOptions java;
+        java.transport = transport_;
+        java_ = &javapart::installStandIns(java);
+        BlueService::getInstance()->bluetoothClose();
+        BlueService::getInstance()->resetVariable();
         java_->dornilLoginUtils().setResult(javapart::SignInResult::success("member-9", "Kim", "http://icon/k"));
     }
     void TearDown() override {
         AppDelegate::releaseHeldDelegate();
         ScreensTest::TearDown();
         java_->settle();
+        BlueService::getInstance()->bluetoothClose();
+        BlueService::getInstance()->resetVariable();
         javapart::uninstallStandIns();
+        transport_.reset();
     }
     void launch() {
         ASSERT_TRUE(engine::runLibraryLoadHook(javapart::attachCurrentThread()));
         ASSERT_TRUE(AppDelegate::heldDelegate()->applicationDidFinishLaunching());
-        // The block editor is not in the table of this build's screens yet.
-        if (!manager()->hasScreen(StateProgrammingScene)) {
-            manager()->registerScreen(StateProgrammingScene, shelltest::screen("blockEditor"));
-        }
     }
     void quit() {
         AppDelegate::releaseHeldDelegate();
@@ -55,11 +68,21 @@ protected:
         manager()->curScene = nullptr;
         states_.clear();
     }
+    // Frames of the engine, with the controller's simulated time beside them.
     bool runUntil(const std::function<bool()>& done) {
         return waitFor([&] {
+            transport_->sim().tick(1.0 / 60.0);
+            java_->settle();
             states_.insert(manager()->getGameState());
             return done();
         }, 6000);
+    }
+    void run(double seconds) {
+        for (double t = 0.0; t < seconds; t += 1.0 / 60.0) {
+            transport_->sim().tick(1.0 / 60.0);
+            java_->settle();
+            step();
+        }
     }
     template <typename T>
     T* shown() const {
@@ -73,6 +96,7 @@ protected:
         });
     }
 
+    std::shared_ptr<javapart::SimBluetoothTransport> transport_;
     javapart::StandIns* java_ = nullptr;
     std::set<int> states_;
 };
@@ -138,6 +162,27 @@ TEST_F(FirstRun, FromAFreshInstallToTheBlockEditorAndANextRunThatSkipsWhatWasDon
     StartProgrammingScene* hub = shown<StartProgrammingScene>();
     ASSERT_TRUE(tap(hub->getChildByName("menu")->getChildByName("btn_start")));
     ASSERT_TRUE(inState(StateProgrammingScene));
+
+    // The robot connects, and the start block's program runs on it.
+    BlueService::getInstance()->connect(sim::ControllerConfig{}.address);
+    ASSERT_TRUE(runUntil([] { return BlueService::getInstance()->getIsShakeHands(); }));
+    ProgrammingScene* editor = manager()->getCurProgrammingScene();
+    ASSERT_NE(editor, nullptr);
+    editor->getNodeBeginElement()->setValue("mode", "1");
+    int finished = 0;
+    director()->getEventDispatcher()->addCustomEventListener(kFinishCardByteCommandEvent,
+                                                             [&finished](engine::EventCustom*) { ++finished; });
+    ASSERT_TRUE(tap(editor->getRunButton()));
+    ASSERT_TRUE(runUntil([&] { return finished > 0; }));
+    run(0.5);
+    sim::DownloadedProgram program;
+    transport_->sim().withController([&program](sim::SimulatedController& c) { program = c.program(); });
+    EXPECT_TRUE(program.complete);
+    ASSERT_FALSE(program.instructions.empty());
+    EXPECT_EQ(program.instructions.front()[0], 0xA1);
+    EXPECT_EQ(program.instructions.back()[0], 0xA2);
+    BlueService::getInstance()->bluetoothClose();
+    run(0.3);
 
     // ---- The next run ----
     quit();
