@@ -18,7 +18,6 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -29,9 +28,6 @@
 
 namespace {
 
-constexpr const char* kBookGuideKey = "isShowBookGuide";
-constexpr int kGuideDue = 1;
-constexpr int kGuideShown = 2;
 constexpr float kLeaveDelay = 0.1f;
 constexpr float kTitleFit = 0.9f;
 constexpr const char* kPicturesFolder = "Texture/WirelessCar/SelectLayer/";
@@ -188,13 +184,9 @@ void SelectModeScene::showPrivacyPolicy() {
     addChild(page, kPrivacyZOrder);
 }
 
-// The build-manual coach mark belongs to the control guides; the flag records that its
-// one showing is used up.
-void SelectModeScene::checkShowGuide() {
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    if (settings->getIntegerForKey(kBookGuideKey, kGuideDue) != kGuideDue) return;
-    settings->setIntegerForKey(kBookGuideKey, kGuideShown);
-}
+// The build-manual coach mark is a step of the control guides' overlay, which this build
+// does not have; its one showing ("isShowBookGuide" 1) is kept for when it comes.
+void SelectModeScene::checkShowGuide() {}
 
 void SelectModeScene::showTipLayer() {
     if (!m_tipLayer) return;

@@ -93,7 +93,8 @@ TEST_F(SelectModeTest, AFirstEntryAsksTheServerAndAUserWhoAgreedGoesOn) {
     const std::string body = "{\"error\":0,\"new_ver\":\"2\",\"userinfo\":{\"ver\":\"2\",\"is_agree\":\"1\"}}";
     server_.answer("PrivacyPolicyVer", "getVer", 200, body);
     show();
-    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("isShowBookGuide", 1), 2);
+    // The coach mark's one showing waits for the guide overlay.
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("isShowBookGuide", 1), 1);
     ASSERT_EQ(waitForRequests("PrivacyPolicyVer", "getVer").size(), 1u);
     EXPECT_EQ(server_.requestsOf("PrivacyPolicyVer", "getVer")[0].field("uuid"), "uuid-5");
     ASSERT_TRUE(waitFor([&] { return account()->getIsAgree() == 1; }));
