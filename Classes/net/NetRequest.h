@@ -186,6 +186,7 @@ private:
     std::array<std::string, kNoticeLinkCount> m_noticeUrls;
     std::vector<std::unique_ptr<engine::Downloader>> m_noticeDownloaders;
     std::vector<std::unique_ptr<engine::Downloader>> m_firmDownloaders;
+    std::vector<std::unique_ptr<engine::Downloader>> m_retiredDownloaders;
     void finishFirmwareRequest();
     std::string firmwareListBody() const;
 };

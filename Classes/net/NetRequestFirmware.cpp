@@ -13,7 +13,6 @@
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
 #include "engine/Log.h"
-#include "engine/RunQueue.h"
 #include "engine/Scene.h"
 #include "link/BlueService.h"
 #include "net/NetRequest.h"
@@ -53,13 +52,15 @@ void NetRequest::delFirmWareRequestNote() {
 }
 
 void NetRequest::clearDownLoader() {
-    // A downloader whose completion is running goes only after that completion returns.
-    auto* doomed = new std::vector<std::unique_ptr<engine::Downloader>>(std::move(m_firmDownloaders));
+    // A downloader whose completion is running goes only after that completion returns:
+    // the discarded ones wait here until the next request; a late report of theirs
+    // carries an old request number and is dropped.
+    for (auto& downloader : m_firmDownloaders) m_retiredDownloaders.push_back(std::move(downloader));
     m_firmDownloaders.clear();
-    engine::engineRunQueue().post([doomed] { delete doomed; });
 }
 
 void NetRequest::firmWareRequest() {
+    m_retiredDownloaders.clear();
     addFirmWareRequestNote();
     post(firmwareListBody(), std::to_string(m_FirmRequestIndex),
          [this](engine::HttpClient* client, engine::HttpResponse* response) {
@@ -107,9 +108,14 @@ void NetRequest::firmWareRequestCompleted(engine::HttpClient*, engine::HttpRespo
             continue;
         }
         auto downloader = std::make_unique<engine::Downloader>();
-        downloader->onFileTaskSuccess = [this](const engine::DownloadTask& task) { downLoadFirmWareFinish(task); };
-        downloader->onTaskError = [this](const engine::DownloadTask& task, int code, int internal,
-                                         const std::string& text) { downLoadFirmWareError(task, code, internal, text); };
+        const int request = m_FirmRequestIndex;
+        downloader->onFileTaskSuccess = [this, request](const engine::DownloadTask& task) {
+            if (request == m_FirmRequestIndex) downLoadFirmWareFinish(task);
+        };
+        downloader->onTaskError = [this, request](const engine::DownloadTask& task, int code, int internal,
+                                                  const std::string& text) {
+            if (request == m_FirmRequestIndex) downLoadFirmWareError(task, code, internal, text);
+        };
         downloader->createDownloadFileTask(entry.downAddress, path, entry.filename);
         m_firmDownloaders.push_back(std::move(downloader));
         ++m_FirmDownCount;

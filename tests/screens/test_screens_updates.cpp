@@ -197,3 +197,53 @@ TEST_F(UpdatesTest, ASelfTestFailureIsOfferedOncePerMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hub's firmware gate asks for the list itself and downloads what is missing.
+class FirmwareRequestTest : public UpdatesTest {};
+
+TEST_F(FirmwareRequestTest, TheHubsUpgradeFetchesTheFilesThenOpensTheUpdateScreen) {
+    engine::UserDefault::getInstance()->setBoolForKey("starSensor", true);
+    server_.setFirmware({{"3", "cc.bin", "主控", "Controller", "1.6.0", "更快", "Faster", "CC"}});
+    handshake();
+    engine::Scene* scene = open(StateStartProgrammingScene);
+    engine::Node* hub = scene->getChildren()[0];
+    ASSERT_TRUE(tap(hub->getChildByTag(600)));
+    PopMenu* gate = childOfKind<PopMenu>(hub);
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(confirm(gate));
+    // The "server updating" note waits on the running scene.
+    ASSERT_NE(net()->getFirmRequestNote(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return manager()->getGameState() == StateFirmwareUpdateScene; }));
+    EXPECT_EQ(server_.requestsOf("Firmupgrade", "check_update").size(), 1u);
+    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(firmwareFile("cc.bin")), "CC");
+    EXPECT_EQ(net()->getFirmRequestNote(), nullptr);
+    EXPECT_EQ(net()->getFirmDownCount(), 0);
+}
+
+TEST_F(FirmwareRequestTest, WithEveryFileHereTheRequestGoesStraightOnAndCancelDropsALateReply) {
+    server_.setFirmware({{"3", "cc.bin", "主控", "Controller", "1.6.0", "更快", "Faster", "CC"}});
+    engine::FileUtils::getInstance()->createDirectory(engine::FileUtils::getInstance()->getWritablePath() + "sensor/");
+    engine::FileUtils::getInstance()->writeStringToFile("CC", firmwareFile("cc.bin"));
+    handshake();
+    open(StateMainScene);
+    net()->firmWareRequest();
+    ASSERT_TRUE(waitFor([&] { return manager()->getGameState() == StateFirmwareUpdateScene; }));
+    EXPECT_EQ(net()->getFirmRequestNote(), nullptr);
+
+    // Cancelled while the server is slow: its reply changes nothing.
+    open(StateMainScene);
+    server_.hold();
+    net()->firmWareRequest();
+    PopMenu* note = net()->getFirmRequestNote();
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(confirm(note));
+    EXPECT_EQ(net()->getFirmRequestNote(), nullptr);
+    server_.release();
+    waitForRequests("Firmupgrade", "check_update", 2);
+    step(30);
+    EXPECT_EQ(manager()->getGameState(), StateMainScene);
+}
+
+}  // namespace
