@@ -71,6 +71,27 @@ TEST_F(MainMenuTest, RobotModeZeroHasSixPagesAndOtherModesFiveWithThePlatesShift
     EXPECT_EQ(menu_->sizeForPerPage(), engine::Size(323, 440));
 }
 
+TEST_F(MainMenuTest, TheCarouselAndTheBackgroundSitWhereTheMenuPutsThem) {
+    ConfigDataManager::getInstance()->setModeType(0);
+    show();
+    ASSERT_FLOAT_EQ(director()->getVisibleSize().width, 960.0f);
+    // x = (960 - 300 + 59.8 - 150) * 0.488 - 5, y = (540 - 440) / 2.
+    EXPECT_NEAR(menu_->getPageView()->getPositionX(), 273.0624f, 1e-3);
+    EXPECT_FLOAT_EQ(menu_->getPageView()->getPositionY(), 50.0f);
+    EXPECT_EQ(menu_->getPageView()->getViewSize(), engine::Size(960, 300));
+    // Six pages: base x = 480 + 96.9 * 3 - 96.9 = 673.8; it follows at 0.3 of the pages' speed.
+    engine::Sprite* background = menu_->getBackground();
+    EXPECT_EQ(background->getLocalZOrder(), -100);
+    menu_->Moved(-323.0f);
+    EXPECT_NEAR(background->getPositionX(), 673.8f, 1e-3);
+    menu_->Moved(-646.0f);
+    EXPECT_NEAR(background->getPositionX(), 576.9f, 1e-3);
+    EXPECT_FLOAT_EQ(background->getPositionY(), 270.0f);
+    // The picture is 960 pixels, 480 points wide: scale (96.9 * 6 + 960) / 480.
+    EXPECT_FLOAT_EQ(background->getContentSize().width, 480.0f);
+    EXPECT_NEAR(background->getScaleX(), 3.21125f, 1e-5);
+}
+
 TEST_F(MainMenuTest, EachPageKindGoesWhereItSays) {
     struct Case {
         int mode;
