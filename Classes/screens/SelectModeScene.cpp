@@ -8,6 +8,7 @@
 #include "app/PlatformInterface.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
+#include "control/AllInstructionScene.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -18,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -28,6 +30,10 @@
 
 namespace {
 
+constexpr const char* kBookGuideKey = "isShowBookGuide";
+constexpr int kGuideDue = 1;
+constexpr int kGuideShown = 2;
+constexpr int kGuideZOrder = 100;
 constexpr float kLeaveDelay = 0.1f;
 constexpr float kTitleFit = 0.9f;
 constexpr const char* kPicturesFolder = "Texture/WirelessCar/SelectLayer/";
@@ -184,9 +190,20 @@ void SelectModeScene::showPrivacyPolicy() {
     addChild(page, kPrivacyZOrder);
 }
 
-// The build-manual coach mark is a step of the control guides' overlay, which this build
-// does not have; its one showing ("isShowBookGuide" 1) is kept for when it comes.
-void SelectModeScene::checkShowGuide() {}
+void SelectModeScene::checkShowGuide() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (settings->getIntegerForKey(kBookGuideKey, kGuideDue) != kGuideDue) return;
+    AllInstructionScene* guide = engine::createAndInit<AllInstructionScene>();
+    if (!guide) return;
+    std::vector<engine::Vec2> points;
+    if (engine::ui::Button* book = getBookBtn()) {
+        points.push_back(book->getParent()->convertToWorldSpace(book->getPosition()));
+    }
+    guide->selectModeBookGuide(points);
+    guide->setName("bookGuide");
+    addChild(guide, kGuideZOrder);
+    settings->setIntegerForKey(kBookGuideKey, kGuideShown);
+}
 
 void SelectModeScene::showTipLayer() {
     if (!m_tipLayer) return;

@@ -127,6 +127,12 @@ TEST_F(FirstRun, FromAFreshInstallToTheBlockEditorAndANextRunThatSkipsWhatWasDon
     const std::string uuid = server_.uuidOf("member-9");
     EXPECT_TRUE(server_.hasAgreed(uuid));
 
+    // The book guide of the first entry lies under the page; a touch ends it.
+    ASSERT_NE(selection->getChildByName("bookGuide"), nullptr);
+    testsupport::tapAt(engine::Vec2(480, 520));
+    step(1);
+    EXPECT_EQ(selection->getChildByName("bookGuide"), nullptr);
+
     // The building kit: the main menu with the first-run tutorial.
     ASSERT_TRUE(tap(selection->getRoot()->getChildByName("Button_offroad")));
     ASSERT_TRUE(inState(StateMainScene));

@@ -4,6 +4,8 @@
 #include "ScreensTestKit.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
+#include "control/AllInstructionScene.h"
+#include "engine/Label.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -21,6 +23,8 @@ protected:
         java_.defineAnswer("OpenOtherApp", "launchapp",
                            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
         account()->setUser_login_uuid("uuid-5");
+        // The book guide was seen, except where a case says otherwise.
+        engine::UserDefault::getInstance()->setIntegerForKey("isShowBookGuide", 2);
     }
     SelectModeScene* show() {
         screen_ = layerOf<SelectModeScene>(open(StateSelectModeScene));
@@ -92,9 +96,28 @@ TEST_F(SelectModeTest, AFirstEntryAsksTheServerAndAUserWhoAgreedGoesOn) {
     // The server has the user's agreement to version 2 from an earlier run.
     const std::string body = "{\"error\":0,\"new_ver\":\"2\",\"userinfo\":{\"ver\":\"2\",\"is_agree\":\"1\"}}";
     server_.answer("PrivacyPolicyVer", "getVer", 200, body);
+    engine::UserDefault::getInstance()->setIntegerForKey("isShowBookGuide", 1);
     show();
-    // The coach mark's one showing waits for the guide overlay.
-    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("isShowBookGuide", 1), 1);
+    // The coach mark shows at once, pointing at the book button, and only once.
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("isShowBookGuide", 1), 2);
+    auto* guide = dynamic_cast<AllInstructionScene*>(screen_->getChildByName("bookGuide"));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->getLocalZOrder(), 100);
+    engine::Node* highlight = guide->getHolder()->getChildByName("highlight");
+    ASSERT_NE(highlight, nullptr);
+    const engine::Vec2 book = button("Button_zembrafald")->getParent()->convertToWorldSpace(
+        button("Button_zembrafald")->getPosition());
+    EXPECT_NEAR(highlight->getPositionX(), book.x, 0.01f);
+    EXPECT_NEAR(highlight->getPositionY(), book.y, 0.01f);
+    advance(1.8f);
+    auto* title = dynamic_cast<engine::Label*>(highlight->getChildByName("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), text("wireless_car_zembrafold_title"));
+    ASSERT_NE(highlight->getChildByName("description"), nullptr);
+    // One step: the first touch ends it.
+    testsupport::tapAt(engine::Vec2(300, 300));
+    step(1);
+    EXPECT_EQ(screen_->getChildByName("bookGuide"), nullptr);
     ASSERT_EQ(waitForRequests("PrivacyPolicyVer", "getVer").size(), 1u);
     EXPECT_EQ(server_.requestsOf("PrivacyPolicyVer", "getVer")[0].field("uuid"), "uuid-5");
     ASSERT_TRUE(waitFor([&] { return account()->getIsAgree() == 1; }));
