@@ -16,6 +16,7 @@
 #include "net/HallToast.h"
 #include "net/LoginHomeScene.h"
 #include "net/NetRequest.h"
+#include "screens/MainScene.h"
 
 namespace {
 
@@ -187,11 +188,11 @@ void LoginService::downloadVersion(std::string url) { m_plugin->downloadVersion(
 
 std::string LoginService::getLocalVersionNumber() { return m_plugin->getLocalVersionNumber(); }
 
-// The prompt itself belongs to the main menu, which registers itself when it is built;
-// without one nothing is shown.
+// The prompt belongs to the registered main menu; without one nothing is shown.
 bool LoginService::compareVersion(std::string version) {
     const bool offer = m_plugin->compareVersion(version);
     m_Url = getCurPlatfrom();
+    if (offer && m_CurmainScene) m_CurmainScene->addprompt(m_Content, m_Url, nullptr, 0);
     return offer;
 }
 
@@ -239,8 +240,16 @@ bool LoginService::dornilPushCallback(std::string message) {
     return true;
 }
 
-// The update prompt is the main menu's addprompt(content, url), shown 0.1 s
-// later while a main menu is registered; it comes with the main menu. Until
-// then no main menu can register, and an offer without one is dropped.
-void LoginService::updateVersion(std::string, std::string, std::string) {}
+// The update prompt is the registered main menu's, shown 0.1 s later; an offer
+// without a main menu, or one that has gone by then, is dropped.
+void LoginService::updateVersion(std::string, std::string content, std::string url) {
+    if (!m_CurmainScene) return;
+    engine::Node* scene = GameSceneManager::getInstance()->curScene;
+    if (!scene) scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    scene->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kSwitchDelay), engine::CallFunc::create([this, content, url] {
+            if (m_CurmainScene) m_CurmainScene->addprompt(content, url, nullptr, 0);
+        })));
+}
 

@@ -6,8 +6,8 @@
 // screens the callbacks reach. Created on first use and kept for the run;
 // engine thread only (the Java part's callbacks are posted here by the natives).
 //
-// A callback whose screen is not registered does nothing; the main menu's
-// update prompt and the voice-control matching come with those screens.
+// A callback whose screen is not registered does nothing (the update prompt needs a
+// registered main menu); the voice-control matching comes with its screen.
 #include <string>
 #include <vector>
 

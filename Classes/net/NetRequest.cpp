@@ -26,6 +26,7 @@
 #include "engine/UserDefault.h"
 #include "link/BlueService.h"
 #include "net/LoginService.h"
+#include "screens/NoticeLayer.h"
 #include "net/NetSettings.h"
 
 namespace {
@@ -240,18 +241,21 @@ void NetRequest::prepareFirmwareFolder() {
     if (!files->isDirectoryExist(folder)) files->createDirectory(folder);
 }
 
-void NetRequest::firmWarePush() {
+std::string NetRequest::firmwareListBody() const {
     BlueService* link = BlueService::getInstance();
     std::string balance = link->getVersionFirmStrBalance();
     std::string voice = link->getVersionFirmStrVoice();
     std::string controller = link->getVersionFirmStr();
     if (ConfigIsForceUpdataFirm) balance = voice = controller = kForcedFirmwareVersion;
-    const std::string body = requestPrefix(typeStr, "check_update") + field("version_bal", balance) +
-                             field("version_code", voice) + field("version_cc", controller) + field("type", "1") +
-                             field("is_publish", std::to_string(VersionDivision)) +
-                             field("myself", std::to_string(userType));
     // The body carries the request's signature; the log only its versions.
-    engine::log("firmWarePush %s %s %s", balance.c_str(), voice.c_str(), controller.c_str());
+    engine::log("firmware list %s %s %s", balance.c_str(), voice.c_str(), controller.c_str());
+    return requestPrefix(typeStr, "check_update") + field("version_bal", balance) + field("version_code", voice) +
+           field("version_cc", controller) + field("type", "1") + field("is_publish", std::to_string(VersionDivision)) +
+           field("myself", std::to_string(userType));
+}
+
+void NetRequest::firmWarePush() {
+    const std::string body = firmwareListBody();
     post(
         body, kFirmwareListTag,
         [this](engine::HttpClient* client, engine::HttpResponse* response) { requestAllFunc(client, response); },
@@ -680,7 +684,14 @@ void NetRequest::downNoticZip(std::string url, std::string path, std::string ide
         engine::log("下载公告压缩文件成功 %s", task.storagePath.c_str());
         engine::log("下载标识%s", task.identifier.c_str());
         ++m_INoticeCurCount;
-        if (m_INoticeCurCount == m_INoticeCount) m_BIsNoticeDown = true;
+        if (m_INoticeCurCount == m_INoticeCount) {
+            m_BIsNoticeDown = true;
+            // A popup waiting for the pictures builds its pages now.
+            if (NoticeLayer* waiting = m_CurNoticeLayer) {
+                m_CurNoticeLayer = nullptr;
+                waiting->addNoticePage();
+            }
+        }
     };
     downloader->createDownloadFileTask(url, path, identifier);
     m_noticeDownloaders.push_back(std::move(downloader));

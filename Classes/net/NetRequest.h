@@ -18,6 +18,7 @@ class HttpClient;
 class HttpResponse;
 }  // namespace engine
 
+class NoticeLayer;
 class PopMenu;
 class SetupManualLayer;
 class SkinChooseScene;
@@ -92,6 +93,7 @@ public:
     KIT_NET_FIELD(std::string, ManualTitle)
     KIT_NET_FIELD(int, Is_manual_update, 0)
     KIT_NET_FIELD(std::string, CurSystemTime)
+    KIT_NET_FIELD(NoticeLayer*, CurNoticeLayer, nullptr)
     // Controller firmware list downloads.
     KIT_NET_FIELD(int, FirmRequestIndex, 0)
     KIT_NET_FIELD(int, FirmDownCount, 0)
@@ -306,6 +308,8 @@ private:
     // The service downloader (packages and skins): a new download replaces it.
     std::unique_ptr<engine::Downloader> m_CurDownloader;
     std::string m_skinPackagePath;
+    // The controller firmware list request's body, shared by the link's and the update screen's request.
+    std::string firmwareListBody() const;
 };
 
 #undef KIT_NET_FIELD

@@ -137,15 +137,7 @@ void NetRequest::delFirmWareRequestNote() {
 
 void NetRequest::firmWareRequest() {
     addFirmWareRequestNote();
-    BlueService* link = BlueService::getInstance();
-    std::string balance = link->getVersionFirmStrBalance();
-    std::string voice = link->getVersionFirmStrVoice();
-    std::string controller = link->getVersionFirmStr();
-    if (ConfigIsForceUpdataFirm) balance = voice = controller = "0.0.0";
-    const std::string body = requestPrefix(typeStr, "check_update") + field("version_bal", balance) +
-                             field("version_code", voice) + field("version_cc", controller) + field("type", "1") +
-                             field("is_publish", std::to_string(VersionDivision)) +
-                             field("myself", std::to_string(userType));
+    const std::string body = firmwareListBody();
     m_firmBatchFailed = false;
     post(
         body, std::to_string(m_FirmRequestIndex),

@@ -5,6 +5,7 @@
 #include "app/CultrureService.h"
 #include "app/PopMenu.h"
 #include "app/QVBaseLayer.h"
+#include "screens/SelectModeScene.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -325,10 +326,10 @@ void NewUserWebView::addBottomButtons() {
     addChild(m_noAgreeBtn, kButtonZOrder);
 }
 
-// The mode-selection screen shows its tip when it hosts the page; it comes with that
-// screen. The page stays until that screen removes it.
+// The page stays until the product-selection screen removes it on the answer.
 void NewUserWebView::agreeBtnClick(engine::Ref*, TouchType event) {
     if (event != TouchType::ENDED) return;
+    if (auto* host = dynamic_cast<SelectModeScene*>(getParent())) host->showTipLayer();
     NetRequest::getInstance()->updatePrivicayPolicyState();
 }
 

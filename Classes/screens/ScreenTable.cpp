@@ -19,6 +19,10 @@
 #include "screens/MusicConfigScene.h"
 #include "screens/NoviceTeachingLayer.h"
 #include "screens/RobotInfoScene.h"
+#include "screens/MainScene.h"
+#include "screens/NoviceInstructionScene.h"
+#include "screens/SelectModeScene.h"
+#include "screens/StartProgrammingScene.h"
 #include "update/SynchronizationScene.h"
 
 namespace {
@@ -46,6 +50,10 @@ const std::vector<Row>& rows() {
         {StateNoviceTeachingLayer, &NoviceTeachingLayer::createScene},
         {StateRobotInfoScene, &RobotInfoScene::createScene},
         {StateConstructionScene, &ConstructionScene::createScene},
+        {StateSelectModeScene, &SelectModeScene::createScene},
+        {StateMainScene, &MainScene::createScene},
+        {StateNoviceInstructionScene, &NoviceInstructionScene::createScene},
+        {StateStartProgrammingScene, &StartProgrammingScene::createScene},
     };
     return table;
 }

@@ -34,6 +34,8 @@ Director::Director()
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;
+    // A first scene after end() starts the director again, as a relaunched app does.
+    ended_ = false;
     if (sceneStack_.empty()) {
         pushScene(scene);
     } else {

@@ -209,6 +209,17 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
         }
         response.set_content(notices_[index].picture, "image/png");
     });
+    // Firmware files, by the name the list gives.
+    server_->Get(R"(/firmware/([\w.\-]+))", [this](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const SimFirmware& f : firmware_) {
+            if (f.filename == request.matches[1]) {
+                response.set_content(f.bytes, "application/octet-stream");
+                return;
+            }
+        }
+        response.status = 404;
+    });
     // Any other picture a test names.
     server_->Get(R"(/pictures/(\w+)\.png)", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(std::string("\x89PNG\r\n", 6), "image/png");
@@ -310,6 +321,21 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
         }
         return {200, "{\"error\":\"0\",\"info\":[" + info + "]}"};
     }
+    if (request.act == "check_update") {
+        std::string firm;
+        for (std::size_t n = 0; n < firmware_.size(); ++n) {
+            const SimFirmware& f = firmware_[n];
+            if (n > 0) firm += ",";
+            firm += "{\"id\":" + jsonText(f.id) + ",\"filename\":" + jsonText(f.filename) +
+                    ",\"firmName\":" + jsonText(f.name) + ",\"firm_en_name\":" + jsonText(f.enName) +
+                    ",\"firmVersion\":" + jsonText(f.version) + ",\"updataContent\":" + jsonText(f.notes) +
+                    ",\"updataEnContent\":" + jsonText(f.enNotes) + ",\"down_address\":" +
+                    jsonText("./firmware/" + f.filename) + "}";
+        }
+        return {200, "{\"error\":0,\"status\":\"" + std::string(firmware_.empty() ? "2" : "1") +
+                         "\",\"info\":{\"firmNum\":" + std::to_string(firmware_.size()) + ",\"firm\":[" + firm +
+                         "]}}"};
+    }
     if (key == "PrivacyPolicyVer/getVer") {
         const auto agreed = agreedVer_.find(request.field("uuid"));
         const bool current = agreed != agreedVer_.end() && agreed->second == policyVersion_;
@@ -365,6 +391,11 @@ void MakerServer::fault(const std::string& con, const std::string& act, Fault fa
         }
     }
     changed_.notify_all();
+}
+
+void MakerServer::setFirmware(std::vector<SimFirmware> firmware) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    firmware_ = std::move(firmware);
 }
 
 void MakerServer::setSlowMillis(int millis) {

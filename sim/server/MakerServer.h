@@ -64,6 +64,18 @@ struct SimNotice {
     std::string url;      // empty: none
 };
 
+// A controller firmware file the server lists for every product.
+struct SimFirmware {
+    std::string id;       // "1" balance board, "2" voice module, "3" main controller
+    std::string filename;
+    std::string name;     // Chinese and English display names
+    std::string enName;
+    std::string version;
+    std::string notes;    // Chinese and English release notes
+    std::string enNotes;
+    std::string bytes;    // served at /firmware/<filename>
+};
+
 class MakerServer {
 public:
     // Starts at once; started() says whether the port could be bound.
@@ -95,6 +107,8 @@ public:
     void setHugeBytes(std::size_t bytes);
     // The notices of the next checks; none gives the "no new notice" answer.
     void setNotices(std::vector<SimNotice> notices);
+    // The firmware list of the next update checks; none says every controller is current.
+    void setFirmware(std::vector<SimFirmware> firmware);
     // The privacy policy's current version and what a user answered.
     void setPolicyVersion(const std::string& version);
     // Holds every reply back until release() (bounded, so a forgotten release never hangs).
@@ -146,6 +160,7 @@ private:
     std::vector<SimNotice> notices_;
     std::map<std::string, std::string> files_;
     std::vector<std::string> fetched_;
+    std::vector<SimFirmware> firmware_;
     std::string policyVersion_ = "2";
     std::map<std::string, std::string> uuids_;      // member id -> uuid
     std::map<std::string, std::string> agreedVer_;  // uuid -> policy version agreed

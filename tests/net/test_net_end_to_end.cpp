@@ -46,8 +46,6 @@ protected:
     // One run of the app: the load hook, the launch, and frames until the predicate holds.
     void launch() {
         ASSERT_TRUE(engine::runLibraryLoadHook(javapart::attachCurrentThread()));
-        // The product-selection screen is built elsewhere; this one stands in for it.
-        manager()->registerScreen(StateSelectModeScene, shelltest::screen("productSelection"));
         ASSERT_TRUE(AppDelegate::heldDelegate()->applicationDidFinishLaunching());
     }
     bool runUntil(const std::function<bool()>& done) {
@@ -71,6 +69,17 @@ protected:
         manager()->curScene = nullptr;
         states_.clear();
         server_.clearReceived();
+    }
+
+    // The sign-in road's requests; product selection's own privacy query is left out.
+    std::vector<std::string> roadActions() const {
+        std::vector<std::string> road;
+        // Product selection's own privacy query and the server client's once-per-run requests
+        // are not the sign-in road's.
+        for (const std::string& action : shelltest::withoutStartUp(server_.actions())) {
+            if (action != "PrivacyPolicyVer/getVer") road.push_back(action);
+        }
+        return road;
     }
 
     std::vector<std::string> sent() {
@@ -105,7 +114,7 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     for (const std::string& action : shelltest::startUpActions()) {
         EXPECT_EQ(allSet.count(action), shelltest::startUpActions().count(action)) << action;
     }
-    const std::vector<std::string> actions = shelltest::withoutStartUp(all);
+    const std::vector<std::string> actions = roadActions();
     ASSERT_EQ(actions.size(), 4u);
     const std::set<std::string> firstThree(actions.begin(), actions.begin() + 3);
     EXPECT_EQ(firstThree, (std::set<std::string>{"DornilUser/getUserInfo", "Notice/check_notice",
@@ -139,7 +148,7 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     EXPECT_EQ(account()->getUser_login_uuid(), uuid);
     ASSERT_TRUE(runUntil([&] { return server_.requests().size() >= 2 + shelltest::startUpActions().size(); }));
     step(30);
-    const std::vector<std::string> again = shelltest::withoutStartUp(server_.actions());
+    const std::vector<std::string> again = roadActions();
     EXPECT_EQ(std::set<std::string>(again.begin(), again.end()),
               (std::set<std::string>{"Notice/check_notice", "LiveQuantity/recordInfo"}));
     EXPECT_EQ(again.size(), 2u);

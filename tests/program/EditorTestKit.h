@@ -19,6 +19,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "engine/TransitionScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -240,7 +241,12 @@ protected:
             }
             for (engine::Node* c : node->getChildren()) walk(c, inDialog);
         };
-        walk(engine::Director::getInstance()->getRunningScene(), false);
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        walk(running, false);
+        // Leaving for a screen that exists, the dialog slides out with the editor's scene.
+        if (auto* transition = dynamic_cast<engine::TransitionScene*>(running)) {
+            if (transition->getOutScene()) walk(transition->getOutScene(), false);
+        }
         return found;
     }
     static std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }

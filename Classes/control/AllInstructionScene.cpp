@@ -1,0 +1,206 @@
+#include "control/AllInstructionScene.h"
+
+#include "app/AdaptUIManager.h"
+#include "app/CultrureService.h"
+#include "config/ConfigDataManager.h"
+#include "engine/Action.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
+
+engine::Sprite* skinSprite(const std::string& name) {
+    const std::string file = ConfigDataManager::getInstance()->fullPathForSkin(name);
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    if (!sprite) {
+        sprite = engine::Sprite::create();
+        sprite->setTexture(file);
+    }
+    return sprite;
+}
+
+}  // namespace
+
+AllInstructionScene::~AllInstructionScene() {
+    if (closingAction) closingAction->release();
+}
+
+bool AllInstructionScene::init() {
+    if (!engine::Layer::init()) return false;
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size size = director->getVisibleSize();
+    AdaptUIManager* adapt = AdaptUIManager::getInstance();
+
+    m_shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255), size.width, size.height);
+    m_shade->setOpacity(kDimOpacity);
+    addChild(m_shade);
+    m_holder = engine::Layer::create();
+    m_holder->setPosition(engine::Vec2::ZERO);
+    addChild(m_holder, 2);
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, m_shade);
+
+    engine::Label* hint = engine::Label::createWithTTF(text("go to the next page"), "fonts/LanTing_Regular.ttf", 18);
+    hint->setName("hint");
+    hint->setColor(engine::Color3B(255, 255, 255));
+    hint->setOpacity(153);
+    hint->setPosition(engine::Vec2(origin.x + size.width / 2.0f, origin.y + 40.0f));
+    addChild(hint);
+
+    engine::ui::Button* skipButton =
+        engine::ui::Button::create(ConfigDataManager::getInstance()->fullPathForSkin("btn_transparent.png"));
+    if (!skipButton) skipButton = engine::ui::Button::create();
+    skipButton->setTitleText(text("skip"));
+    skipButton->setPosition(engine::Vec2(origin.x + size.width - 60.0f, origin.y + 40.0f));
+    skipButton->addTouchEventListener(
+        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { SkipBtnClick(sender, type); });
+    addChild(skipButton);
+
+    engine::ui::Text* skip = engine::ui::Text::create(text("skip"), "fonts/fzlth.TTF", 18);
+    skip->setName("skip");
+    skip->setTextColor(engine::Color4B(255, 255, 255, 255));
+    skip->setOpacity(153);
+    skip->setAnchorPoint(hint->getAnchorPoint());
+    skip->setPosition(engine::Vec2(skipButton->getPositionX(), hint->getPositionY()));
+    skip->setTouchEnabled(true);
+    skip->addClickEventListener([this](engine::Ref*) { endGuide(); });
+    addChild(skip);
+
+    adapt->setScaleScreenMin(hint, true);
+    adapt->setScaleScreenMin(skipButton, true);
+    skipButton->setVisible(false);
+    return true;
+}
+
+bool AllInstructionScene::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+
+void AllInstructionScene::onTouchMoved(engine::Touch*, engine::Event*) {}
+
+void AllInstructionScene::onTouchEnded(engine::Touch*, engine::Event*) {
+    ++m_stepCounter;
+    if (m_stepCounter < static_cast<int>(m_steps.size())) {
+        (this->*m_steps[m_stepCounter])();
+        return;
+    }
+    endGuide();
+}
+
+void AllInstructionScene::SkipBtnClick(engine::Ref*, engine::ui::Widget::TouchEventType eventType) {
+    if (eventType == engine::ui::Widget::TouchEventType::ENDED) endGuide();
+}
+
+void AllInstructionScene::startGuide(std::vector<Step> steps) {
+    m_steps = std::move(steps);
+    m_stepCounter = 0;
+    (this->*m_steps[0])();
+}
+
+void AllInstructionScene::endGuide() {
+    if (!closingAction) {
+        removeFromParentAndCleanup(true);
+        return;
+    }
+    auto* closing = dynamic_cast<engine::FiniteTimeAction*>(closingAction);
+    if (closing) {
+        runAction(engine::Sequence::create(closing,
+                                           engine::CallFunc::create([this] { removeFromParentAndCleanup(true); })));
+    }
+    closingAction->release();
+    closingAction = nullptr;
+    if (!closing) removeFromParentAndCleanup(true);
+}
+
+void AllInstructionScene::selectModeBookGuide(std::vector<engine::Vec2> points) {
+    m_points = std::move(points);
+    startGuide({&AllInstructionScene::selectModeBookGuideAni1});
+}
+
+void AllInstructionScene::selectModeBookGuideAni1() {
+    leftPointerStep("Texture/WirelessCar/btn_manual.png", m_stepCounter, "wireless_car_zembrafold_title",
+                    "wireless_car_zembrafold_content");
+}
+
+void AllInstructionScene::leftPointerStep(const std::string& image, int point, const char* titleKey,
+                                          const char* descriptionKey) {
+    m_holder->removeAllChildrenWithCleanup(true);
+    AdaptUIManager* adapt = AdaptUIManager::getInstance();
+    engine::Sprite* highlight = skinSprite(image);
+    highlight->setName("highlight");
+    highlight->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    m_holder->addChild(highlight);
+    adapt->setScaleScreenMin(highlight, true);
+    if (point >= 0 && point < static_cast<int>(m_points.size())) {
+        highlight->setPosition(m_holder->convertToNodeSpace(m_points[point]));
+    } else {
+        highlight->setPosition(adapt->getToRTInByDis(highlight, 55, 55, 1));
+    }
+    const engine::Size content = highlight->getContentSize();
+    const engine::Vec2 r(content.width / 2.0f, content.height / 2.0f);
+
+    engine::Sprite* ring = skinSprite("ui_instruction_circleEnd.png");
+    ring->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    ring->setPosition(r);
+    highlight->addChild(ring);
+
+    engine::Sprite* lineSprite = skinSprite("ui_instruction_line.png");
+    const float w = lineSprite->getContentSize().width;
+    engine::ProgressTimer* line = engine::ProgressTimer::create(lineSprite);
+    line->setName("line");
+    line->setType(engine::ProgressTimer::Type::BAR);
+    line->setPercentage(0);
+    line->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+    line->setPosition(r);
+    line->setMidpoint(engine::Vec2(1, 0));
+    line->setBarChangeRate(engine::Vec2(1, 0));
+    highlight->addChild(line);
+
+    const std::string title = text(titleKey);
+    const std::string description = text(descriptionKey);
+    line->runAction(engine::Sequence::create(
+        {engine::ProgressTo::create(0.5f, 100), engine::CallFunc::create([highlight, r, w] {
+             for (const char* mark : {"ui_instruction_circle.png", "ui_instruction_circle1.png"}) {
+                 engine::Sprite* end = skinSprite(mark);
+                 end->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+                 end->setPosition(r - engine::Vec2(w, 0.0f));
+                 highlight->addChild(end);
+             }
+         }),
+         engine::DelayTime::create(0.2f), engine::CallFunc::create([highlight, r, w, title, description] {
+             engine::Label* head = engine::Label::createWithTTF(title, "fonts/LanTing_Regular.ttf", 20);
+             head->setName("title");
+             head->setColor(engine::Color3B(255, 0, 0));
+             head->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+             head->setPosition(r - engine::Vec2(w + 22.0f, 0.0f));
+             head->setOpacity(0);
+             highlight->addChild(head);
+             head->runAction(engine::Sequence::create(
+                 engine::FadeIn::create(0.5f), engine::CallFunc::create([highlight, head, description] {
+                     engine::Label* body =
+                         engine::Label::createWithTTF(description, "fonts/LanTing_Regular.ttf", 20);
+                     body->setName("description");
+                     body->setColor(engine::Color3B(255, 255, 255));
+                     body->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
+                     body->setPosition(head->getPosition() + engine::Vec2(0.0f, -20.0f));
+                     body->setOpacity(0);
+                     highlight->addChild(body);
+                     body->runAction(engine::FadeIn::create(0.5f));
+                 })));
+         })}));
+}

@@ -1,0 +1,379 @@
+// The main menu: its pages and where each goes, the top buttons, the back key, the
+// first-run tutorial and the notices over it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ScreensTestKit.h"
+#include "app/PopMenu.h"
+#include "app/QVBaseLayer.h"
+#include "engine/Application.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "support/JavaRecorder.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "screens/MainScene.h"
+#include "screens/NoticeLayer.h"
+#include "screens/NoviceInstructionScene.h"
+
+namespace {
+
+class MainMenuTest : public screenstest::ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        // Later runs: the tutorial was seen.
+        settings()->setBoolForKey("instruction", true);
+        settings()->setBoolForKey("mainPopOffline", true);
+    }
+    static engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
+    MainScene* show() {
+        scene_ = open(StateMainScene);
+        menu_ = layerOf<MainScene>(scene_);
+        return menu_;
+    }
+    engine::ui::Button* topButton(int tag) const { return dynamic_cast<engine::ui::Button*>(menu_->getChildByTag(tag)); }
+
+    engine::Scene* scene_ = nullptr;
+    MainScene* menu_ = nullptr;
+};
+
+TEST_F(MainMenuTest, RobotModeZeroHasSixPagesAndOtherModesFiveWithThePlatesShifted) {
+    struct Case {
+        int mode;
+        std::vector<std::string> names;
+        const char* firstPlate;
+    };
+    const std::vector<std::string> all = {"pathmodel",    "rockermodel",  "programmodel",
+                                          "sensorGuide", "Build manual", "Speech recognition"};
+    for (const Case& c : {Case{0, all, "skin001/ui_mainscene_grayone.png"},
+                          Case{1, {all.begin() + 1, all.end()}, "skin001/ui_mainscene_grayone.png"}}) {
+        ConfigDataManager::getInstance()->setModeType(c.mode);
+        ASSERT_NE(show(), nullptr);
+        EXPECT_EQ(menu_->getPageNames(), c.names) << c.mode;
+        WZPageView* view = menu_->getPageView();
+        ASSERT_EQ(view->getpageCount(), static_cast<int>(c.names.size()));
+        engine::Node* first = view->getPageAtIndex(0);
+        auto* plate = dynamic_cast<engine::Sprite*>(first->getChildByName("num"));
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(plate->getTextureName(), c.firstPlate);
+        auto* label = dynamic_cast<engine::Label*>(first->getChildByName("label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), text(c.names[0].c_str()));
+        for (const char* name : {"spriteM", "spriteIcon", "ICSP"}) EXPECT_NE(first->getChildByName(name), nullptr);
+    }
+    EXPECT_EQ(menu_->sizeForPerPage(), engine::Size(323, 440));
+}
+
+TEST_F(MainMenuTest, TheCarouselAndTheBackgroundSitWhereTheMenuPutsThem) {
+    ConfigDataManager::getInstance()->setModeType(0);
+    show();
+    ASSERT_FLOAT_EQ(director()->getVisibleSize().width, 960.0f);
+    // x = (960 - 300 + 59.8 - 150) * 0.488 - 5, y = (540 - 440) / 2.
+    EXPECT_NEAR(menu_->getPageView()->getPositionX(), 273.0624f, 1e-3);
+    EXPECT_FLOAT_EQ(menu_->getPageView()->getPositionY(), 50.0f);
+    EXPECT_EQ(menu_->getPageView()->getViewSize(), engine::Size(960, 300));
+    // Six pages: base x = 480 + 96.9 * 3 - 96.9 = 673.8; it follows at 0.3 of the pages' speed.
+    engine::Sprite* background = menu_->getBackground();
+    EXPECT_EQ(background->getLocalZOrder(), -100);
+    menu_->Moved(-323.0f);
+    EXPECT_NEAR(background->getPositionX(), 673.8f, 1e-3);
+    menu_->Moved(-646.0f);
+    EXPECT_NEAR(background->getPositionX(), 576.9f, 1e-3);
+    EXPECT_FLOAT_EQ(background->getPositionY(), 270.0f);
+    // The picture is 960 pixels, 480 points wide: scale (96.9 * 6 + 960) / 480.
+    EXPECT_FLOAT_EQ(background->getContentSize().width, 480.0f);
+    EXPECT_NEAR(background->getScaleX(), 3.21125f, 1e-5);
+}
+
+TEST_F(MainMenuTest, EachPageKindGoesWhereItSays) {
+    struct Case {
+        int mode;
+        int index;
+        eGameState state;
+        const char* childMode;
+    };
+    for (const Case& c : {Case{0, 0, StateTrajectoryGameScene, "pathmodel"},
+                          Case{0, 1, StateRockerChooseScene, "rockermodel"},
+                          Case{1, 0, StateRockerChooseScene, "rockermodel"},
+                          Case{0, 2, StateStartProgrammingScene, "programmodel"},
+                          Case{1, 4, StateVoiceControlScene, "Speech recognition"}}) {
+        ConfigDataManager::getInstance()->setModeType(c.mode);
+        show();
+        menu_->pageClicked(c.index);
+        step(2);
+        EXPECT_EQ(manager()->getGameState(), c.state) << c.mode << "/" << c.index;
+        EXPECT_EQ(manager()->getTmpcurScene(), c.index);
+        EXPECT_EQ(manager()->getCurChildModeName(), c.childMode);
+    }
+}
+
+TEST_F(MainMenuTest, TheBuildManualPageAsksFirstAndTheSensorPageWantsTheRobot) {
+    ConfigDataManager::getInstance()->setModeType(0);
+    show();
+    menu_->pageClicked(4);
+    PopMenu* dialog = childOfKind<PopMenu>(menu_);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getLocalZOrder(), MainScene::kBuildManualZOrder);
+    cancel(dialog);
+    EXPECT_EQ(manager()->getGameState(), StateMainScene);
+
+    menu_->pageClicked(3);
+    EXPECT_EQ(manager()->getCurChildModeName(), "sensorGuide");
+    advance(0.15f);
+    dialog = childOfKind<PopMenu>(menu_);
+    ASSERT_NE(dialog, nullptr);
+    confirm(dialog);
+    EXPECT_TRUE(panelShown());
+}
+
+TEST_F(MainMenuTest, AStillRunningProgramIsOfferedToStopBeforeLeaving) {
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    config->setModeType(0);
+    config->setOffline(true);
+    config->setItemToggle(1);
+    BlueService::getInstance()->setIsConnected(true);
+    BlueService::getInstance()->setIsShakeHands(true);
+    show();
+    menu_->pageClicked(1);
+    EXPECT_EQ(manager()->getGameState(), StateMainScene);
+    advance(0.15f);
+    PopMenu* dialog = childOfKind<PopMenu>(menu_);
+    ASSERT_NE(dialog, nullptr);
+    confirm(dialog);
+    EXPECT_EQ(config->getItemToggle(), 0);
+    EXPECT_EQ(manager()->getGameState(), StateRockerChooseScene);
+}
+
+TEST_F(MainMenuTest, TheMenuReopensAtThePageLastInView) {
+    ConfigDataManager::getInstance()->setModeType(0);
+    manager()->setCurChildModeName("Speech recognition");
+    show();
+    advance(0.4f);
+    EXPECT_EQ(menu_->getPageView()->getRealIndex(), 5);
+    manager()->setCurChildModeName("unknown");
+    show();
+    advance(0.6f);
+    EXPECT_EQ(menu_->getPageView()->getRealIndex(), 0);
+    EXPECT_EQ(manager()->getCurChildModeName(), "pathmodel");
+}
+
+TEST_F(MainMenuTest, BackWithoutARobotGoesToProductSelectionAndTheKeyOffersToLeave) {
+    show();
+    ASSERT_TRUE(tap(topButton(MainScene::kBackTag)));
+    advance(0.05f);
+    EXPECT_EQ(manager()->getGameState(), StateSelectModeScene);
+
+    show();
+    testsupport::sendBackKey();
+    advance(0.15f);
+    ASSERT_NE(menu_->getChildByName(MainScene::kLeaveName), nullptr);
+    // A dialog's own cancel flag swallows one release.
+    ConfigDataManager::getInstance()->setIsCanelExit(true);
+    show();
+    testsupport::sendBackKey();
+    advance(0.15f);
+    EXPECT_EQ(menu_->getChildByName(MainScene::kLeaveName), nullptr);
+    EXPECT_FALSE(ConfigDataManager::getInstance()->getIsCanelExit());
+}
+
+TEST_F(MainMenuTest, TheBluetoothButtonWithoutARobotOpensTheConnectionPanel) {
+    show();
+    ASSERT_TRUE(tap(menu_->getBluetoothButton()));
+    step(2);
+    EXPECT_TRUE(panelShown());
+}
+
+TEST_F(MainMenuTest, ADisconnectionThatDoesNotHappenIsAskedThreeTimesThenThePanelOpens) {
+    testsupport::JavaRecorder java;
+    java.defineAnswer("BluetoothUtils", "disconnect", "()V");
+    BlueService* link = BlueService::getInstance();
+    link->setIsConnected(true);
+    show();
+    ASSERT_TRUE(tap(menu_->getBluetoothButton()));
+    advance(0.65f);
+    EXPECT_EQ(menu_->getRetryCount(), 3);
+    EXPECT_FALSE(panelShown());
+    advance(0.2f);
+    step(1);
+    EXPECT_TRUE(panelShown());
+    EXPECT_FALSE(link->getIsConnected());
+    EXPECT_EQ(menu_->getRetryCount(), 0);
+}
+
+TEST_F(MainMenuTest, TheLinkEventsSwitchTheTitleAndTheButtonLook) {
+    show();
+    auto* bar = dynamic_cast<QVBaseLayer*>(scene_->getChildByName("qvbaselayer"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getTitleLabel()->getString(), text("Robot disconnect"));
+    director()->getEventDispatcher()->dispatchCustomEvent("deviceShakeHandle");
+    EXPECT_EQ(bar->getTitleLabel()->getString(), text("Robot connected"));
+    director()->getEventDispatcher()->dispatchCustomEvent("deviceAllDisconnected");
+    EXPECT_EQ(bar->getTitleLabel()->getString(), text("Robot disconnect"));
+}
+
+// ---- The first-run tutorial ----
+
+TEST_F(MainMenuTest, AFirstRunShowsTheTutorialWhichAdvancesOnlyAfterEachStageAndIsSeenOnce) {
+    settings()->setBoolForKey("instruction", false);
+    show();
+    auto* tutorial = layerOf<NoviceInstructionScene>(scene_);
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->getLocalZOrder(), 1);
+    EXPECT_EQ(tutorial->getShade()->getOpacity(), NoviceInstructionScene::kDimOpacity);
+    engine::Node* one = tutorial->getShade()->getChildByTag(1);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->getChildByName<engine::ui::Text*>("Text_1")->getString(), text("bluetooth"));
+    // A tap during the step's build-up does nothing.
+    testsupport::tapAt(engine::Vec2(480, 270));
+    EXPECT_EQ(tutorial->getShade()->getChildByTag(2), nullptr);
+    advance(1.0f);
+    EXPECT_TRUE(tutorial->stepShown(1));
+    testsupport::tapAt(engine::Vec2(480, 270));
+    ASSERT_NE(tutorial->getShade()->getChildByTag(2), nullptr);
+    EXPECT_FALSE(one->isVisible());
+    advance(1.0f);
+    testsupport::tapAt(engine::Vec2(480, 270));
+    ASSERT_NE(tutorial->getShade()->getChildByTag(3), nullptr);
+    advance(1.0f);
+    testsupport::tapAt(engine::Vec2(480, 270));
+    ASSERT_NE(tutorial->getCentre(), nullptr);
+    // The menu underneath takes no touch meanwhile.
+    EXPECT_EQ(manager()->getGameState(), StateMainScene);
+    advance(0.1f);
+    EXPECT_TRUE(tutorial->centreStarted());
+    testsupport::tapAt(engine::Vec2(480, 270));
+    step(1);
+    EXPECT_EQ(layerOf<NoviceInstructionScene>(scene_), nullptr);
+    EXPECT_TRUE(settings()->getBoolForKey("instruction", false));
+    show();
+    EXPECT_EQ(layerOf<NoviceInstructionScene>(scene_), nullptr);
+}
+
+TEST_F(MainMenuTest, SkippingEndsTheTutorialAndInEnglishTheTextsShift) {
+    settings()->setBoolForKey("instruction", false);
+    ConfigDataManager::getInstance()->setLanguageType(LanguageEnglish);
+    show();
+    auto* tutorial = layerOf<NoviceInstructionScene>(scene_);
+    ASSERT_NE(tutorial, nullptr);
+    engine::Node* one = tutorial->getShade()->getChildByTag(1);
+    EXPECT_FLOAT_EQ(one->getChildByName("Text_1")->getPositionX(), 130.0f + 20.0f);
+    EXPECT_FALSE(settings()->getBoolForKey("instruction", false));
+    ASSERT_TRUE(tap(tutorial->getChildByName("skip")));
+    step(1);
+    EXPECT_EQ(layerOf<NoviceInstructionScene>(scene_), nullptr);
+    EXPECT_TRUE(settings()->getBoolForKey("instruction", false));
+}
+
+// ---- Notices ----
+
+class NoticesTest : public MainMenuTest {
+protected:
+    void givePictures(int count) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->createDirectory(NetRequest::noticeFolder());
+        for (int i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "notice_%d.png", i);
+            files->writeStringToFile("PIC", NetRequest::noticeFolder() + name);
+        }
+        net()->setINoticeCount(count);
+        net()->setBIsNoticeDown(true);
+        net()->setBIsUpdateNotice(true);
+        net()->setBIsLoginNotice(true);
+    }
+    NoticeLayer* popup() const { return layerOf<NoticeLayer>(director()->getRunningScene()); }
+    engine::Vec2 pageCentre() const {
+        NoticeLayer* layer = popup();
+        return layer->getFrame()->convertToWorldSpace(
+            engine::Vec2(layer->getPageSize().width / 2, layer->getPageSize().height / 2));
+    }
+};
+
+TEST_F(NoticesTest, NewNoticesOpenOnceAndAdvanceEveryThreeSecondsAndBackToTheFirst) {
+    givePictures(3);
+    show();
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_EQ(popup()->getLocalZOrder(), MainScene::kNoticeZOrder);
+    EXPECT_FALSE(net()->getBIsLoginNotice());
+    EXPECT_TRUE(menu_->getChildByName("btn_notice")->isVisible());
+    const float w = popup()->getPageSize().width;
+    EXPECT_EQ(popup()->getPageNumber(), 1);
+    advance(3.05f);
+    EXPECT_EQ(popup()->getPageNumber(), 2);
+    advance(0.25f);
+    EXPECT_FLOAT_EQ(popup()->getStrip()->getPositionX(), -w);
+    advance(3.0f);
+    EXPECT_EQ(popup()->getPageNumber(), 3);
+    advance(3.0f);
+    EXPECT_EQ(popup()->getPageNumber(), 1);
+    advance(0.25f);
+    EXPECT_FLOAT_EQ(popup()->getStrip()->getPositionX(), 0.0f);
+    // The next menu does not open it by itself.
+    show();
+    EXPECT_EQ(popup(), nullptr);
+}
+
+TEST_F(NoticesTest, AClickOpensOnlyAWebLinkAndADragOpensNothing) {
+    server_.setNotices({{"A", "http://page/0"}, {"B", "javascript:alert(1)"}});
+    net()->noticeLoginHttpPost();
+    ASSERT_TRUE(waitFor([&] { return net()->getBIsNoticeDown(); }));
+    net()->setBIsLoginNotice(false);
+    show();
+    EXPECT_EQ(popup(), nullptr);
+    ASSERT_TRUE(menu_->getChildByName("btn_notice")->isVisible());
+    ASSERT_TRUE(tap(menu_->getChildByName("btn_notice")));
+    step(1);
+    ASSERT_NE(popup(), nullptr);
+    advance(0.5f);
+    testsupport::tapAt(pageCentre());
+    EXPECT_EQ(engine::Application::getLastOpenedURL(), "http://page/0");
+    // A drag of more than 2 units turns the page and opens nothing.
+    const engine::Vec2 at = pageCentre();
+    testsupport::touchBegan(at);
+    testsupport::touchMoved(at + engine::Vec2(-5, 0));
+    testsupport::touchEnded(at + engine::Vec2(-5, 0));
+    EXPECT_EQ(popup()->getPageNumber(), 2);
+    advance(0.6f);
+    // The second notice's link is no web address: it is not opened.
+    testsupport::tapAt(pageCentre());
+    EXPECT_EQ(engine::Application::getLastOpenedURL(), "http://page/0");
+}
+
+TEST_F(NoticesTest, ATouchOutsideThePagesClosesThePopupAndItForgetsItself) {
+    givePictures(1);
+    show();
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_EQ(net()->getCurNoticeLayer(), popup());
+    advance(0.5f);
+    testsupport::tapAt(engine::Vec2(5, 5));
+    advance(0.4f);
+    step(1);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(net()->getCurNoticeLayer(), nullptr);
+}
+
+TEST_F(NoticesTest, APopupWaitingForItsPicturesBuildsThePagesWhenTheLastArrives) {
+    server_.setNotices({{"A", ""}, {"B", ""}});
+    server_.hold();
+    net()->noticeLoginHttpPost();
+    net()->setBIsUpdateNotice(true);
+    net()->setBIsLoginNotice(true);
+    show();
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_NE(popup()->getFrame()->getChildByName("loading"), nullptr);
+    EXPECT_EQ(popup()->getStrip(), nullptr);
+    server_.release();
+    ASSERT_TRUE(waitFor([&] { return popup() && popup()->getStrip() != nullptr; }));
+    EXPECT_EQ(popup()->getFrame()->getChildByName("loading"), nullptr);
+    EXPECT_EQ(popup()->getStrip()->getChildrenCount(), 2u);
+    EXPECT_EQ(net()->getCurNoticeLayer(), nullptr);
+}
+
+}  // namespace

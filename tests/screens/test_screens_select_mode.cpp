@@ -1,0 +1,217 @@
+// Product selection and the privacy consent, against the simulated maker's server.
+#include <gtest/gtest.h>
+
+#include "ScreensTestKit.h"
+#include "app/LayerMask.h"
+#include "app/PopMenu.h"
+#include "control/AllInstructionScene.h"
+#include "engine/Label.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "net/WebPageLayer.h"
+#include "screens/SelectModeScene.h"
+#include "support/JavaRecorder.h"
+
+namespace {
+
+class SelectModeTest : public screenstest::ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        java_.defineAnswer("OpenOtherApp", "launchapp",
+                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+        account()->setUser_login_uuid("uuid-5");
+        // The book guide was seen, except where a case says otherwise.
+        engine::UserDefault::getInstance()->setIntegerForKey("isShowBookGuide", 2);
+    }
+    SelectModeScene* show() {
+        screen_ = layerOf<SelectModeScene>(open(StateSelectModeScene));
+        return screen_;
+    }
+    engine::ui::Button* button(const char* name) const {
+        return screen_->getRoot()->getChildByName<engine::ui::Button*>(name);
+    }
+    NewUserWebView* privacyPage() const {
+        return dynamic_cast<NewUserWebView*>(screen_->getChildByTag(SelectModeScene::kPrivacyTag));
+    }
+    bool waitForPage(bool shown) {
+        return waitFor([&] { return (privacyPage() != nullptr) == shown; });
+    }
+
+    testsupport::JavaRecorder java_;
+    SelectModeScene* screen_ = nullptr;
+};
+
+TEST_F(SelectModeTest, TheLayoutShowsTheThreeChoicesWithTheirTexts) {
+    ASSERT_NE(show(), nullptr);
+    auto* title = screen_->getRoot()->getChildByName<engine::ui::Text*>("Text_title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), text("text_select_mode_tip"));
+    EXPECT_EQ(button("Button_offroad")->getChildByName<engine::ui::Text*>("Text_title")->getString(),
+              text("text_offroad"));
+    EXPECT_EQ(button("Button_wirelessCar")->getChildByName<engine::ui::Text*>("Text_title")->getString(),
+              text("text_wirelesscar"));
+    EXPECT_EQ(screen_->getBookBtn(), button("Button_zembrafald"));
+    // Both product titles share one scale.
+    EXPECT_FLOAT_EQ(button("Button_offroad")->getChildByName("Text_title")->getScaleX(),
+                    button("Button_wirelessCar")->getChildByName("Text_title")->getScaleX());
+    // The picture follows the press every frame.
+    auto* icon = button("Button_offroad")->getChildByName<engine::ui::ImageView*>("Image_icon");
+    EXPECT_EQ(icon->getRenderFile(), "skin001/Texture/WirelessCar/SelectLayer/builder.png");
+    ASSERT_NE(screen_->getTipLayer(), nullptr);
+    EXPECT_FALSE(screen_->getTipLayer()->isVisible());
+}
+
+TEST_F(SelectModeTest, TheChoicesSetTheProductAndOpenItsScreen) {
+    account()->setIsAgree(1);
+    show();
+    ASSERT_TRUE(tap(button("Button_wirelessCar")));
+    EXPECT_EQ(manager()->getGameState(), StateWirelessCarControlLayer);
+    EXPECT_EQ(ConfigDataManager::getInstance()->getCarMode(), CarModeWirelessCar);
+    show();
+    ASSERT_TRUE(tap(button("Button_offroad")));
+    EXPECT_EQ(manager()->getGameState(), StateMainScene);
+    EXPECT_EQ(ConfigDataManager::getInstance()->getCarMode(), CarModeKitRobot);
+}
+
+TEST_F(SelectModeTest, TheBuildManualOpensTheOtherAppAndTheMenuRemembersItsPage) {
+    account()->setIsAgree(1);
+    show();
+    ASSERT_TRUE(tap(button("Button_zembrafald")));
+    PopMenu* dialog = childOfKind<PopMenu>(screen_);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getLocalZOrder(), SelectModeScene::kDialogZOrder);
+    ASSERT_TRUE(confirm(dialog));
+    const auto calls = java_.callsTo("OpenOtherApp", "launchapp");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(manager()->getCurChildModeName(), "Build manual");
+    EXPECT_EQ(manager()->getGameState(), StateSelectModeScene);
+}
+
+TEST_F(SelectModeTest, AFirstEntryAsksTheServerAndAUserWhoAgreedGoesOn) {
+    server_.setPolicyVersion("2");
+    account()->setIsAgree(-1);
+    // The server has the user's agreement to version 2 from an earlier run.
+    const std::string body = "{\"error\":0,\"new_ver\":\"2\",\"userinfo\":{\"ver\":\"2\",\"is_agree\":\"1\"}}";
+    server_.answer("PrivacyPolicyVer", "getVer", 200, body);
+    engine::UserDefault::getInstance()->setIntegerForKey("isShowBookGuide", 1);
+    show();
+    // The coach mark shows at once, pointing at the book button, and only once.
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("isShowBookGuide", 1), 2);
+    auto* guide = dynamic_cast<AllInstructionScene*>(screen_->getChildByName("bookGuide"));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->getLocalZOrder(), 100);
+    engine::Node* highlight = guide->getHolder()->getChildByName("highlight");
+    ASSERT_NE(highlight, nullptr);
+    const engine::Vec2 book = button("Button_zembrafald")->getParent()->convertToWorldSpace(
+        button("Button_zembrafald")->getPosition());
+    EXPECT_NEAR(highlight->getPositionX(), book.x, 0.01f);
+    EXPECT_NEAR(highlight->getPositionY(), book.y, 0.01f);
+    advance(1.8f);
+    auto* title = dynamic_cast<engine::Label*>(highlight->getChildByName("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), text("wireless_car_zembrafold_title"));
+    ASSERT_NE(highlight->getChildByName("description"), nullptr);
+    // One step: the first touch ends it.
+    testsupport::tapAt(engine::Vec2(300, 300));
+    step(1);
+    EXPECT_EQ(screen_->getChildByName("bookGuide"), nullptr);
+    ASSERT_EQ(waitForRequests("PrivacyPolicyVer", "getVer").size(), 1u);
+    EXPECT_EQ(server_.requestsOf("PrivacyPolicyVer", "getVer")[0].field("uuid"), "uuid-5");
+    ASSERT_TRUE(waitFor([&] { return account()->getIsAgree() == 1; }));
+    step(5);
+    EXPECT_EQ(privacyPage(), nullptr);
+    // Within the run the server is not asked again.
+    show();
+    step(5);
+    EXPECT_EQ(server_.requestsOf("PrivacyPolicyVer", "getVer").size(), 1u);
+}
+
+TEST_F(SelectModeTest, ANewPolicyShowsThePageAndAgreeingRecordsIt) {
+    server_.setPolicyVersion("3");
+    account()->setIsAgree(-1);
+    show();
+    ASSERT_TRUE(waitForPage(true));
+    EXPECT_EQ(account()->getIsAgree(), 0);
+    EXPECT_EQ(privacyPage()->getLocalZOrder(), SelectModeScene::kPrivacyZOrder);
+    ASSERT_TRUE(tap(privacyPage()->getAgreeButton()));
+    EXPECT_TRUE(screen_->getTipLayer()->isVisible());
+    ASSERT_TRUE(waitForPage(false));
+    EXPECT_EQ(account()->getIsAgree(), 1);
+    EXPECT_FALSE(screen_->getTipLayer()->isVisible());
+    const auto updates = server_.requestsOf("PrivacyPolicyVer", "updateDate");
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_TRUE(server_.hasAgreed("uuid-5"));
+}
+
+TEST_F(SelectModeTest, AFailedAcceptanceGoesOnAndTheNextEntryShowsThePageAgain) {
+    server_.setPolicyVersion("3");
+    account()->setIsAgree(-1);
+    show();
+    ASSERT_TRUE(waitForPage(true));
+    server_.answer("PrivacyPolicyVer", "updateDate", 500, "down");
+    ASSERT_TRUE(tap(privacyPage()->getAgreeButton()));
+    ASSERT_TRUE(waitForPage(false));
+    EXPECT_EQ(account()->getIsAgree(), 0);
+    show();
+    EXPECT_NE(privacyPage(), nullptr);
+    EXPECT_EQ(server_.requestsOf("PrivacyPolicyVer", "getVer").size(), 1u);
+}
+
+TEST_F(SelectModeTest, RefusingAsksOnceMoreAndConfirmingTheRefusalEndsTheApp) {
+    server_.setPolicyVersion("3");
+    account()->setIsAgree(-1);
+    show();
+    ASSERT_TRUE(waitForPage(true));
+    ASSERT_TRUE(tap(privacyPage()->getNoAgreeButton()));
+    step(2);
+    PopMenu* dialog = childOfKind<PopMenu>(screen_);
+    ASSERT_NE(dialog, nullptr);
+    // Cancel shows the page again; the refusal confirmed ends the app.
+    ASSERT_TRUE(cancel(dialog));
+    EXPECT_FALSE(director()->isEnded());
+    ASSERT_TRUE(tap(privacyPage()->getNoAgreeButton()));
+    step(2);
+    ASSERT_TRUE(confirm(childOfKind<PopMenu>(screen_)));
+    step(1);
+    EXPECT_TRUE(director()->isEnded());
+    EXPECT_TRUE(server_.requestsOf("PrivacyPolicyVer", "updateDate").empty());
+}
+
+TEST_F(SelectModeTest, WithoutAnAnswerTheUserGoesOnAndTheNextEntryAsksAgain) {
+    account()->setIsAgree(-1);
+    server_.answer("PrivacyPolicyVer", "getVer", 200, "<html>busy</html>");
+    show();
+    waitForRequests("PrivacyPolicyVer", "getVer");
+    step(10);
+    EXPECT_EQ(account()->getIsAgree(), -1);
+    EXPECT_EQ(privacyPage(), nullptr);
+    show();
+    EXPECT_EQ(waitForRequests("PrivacyPolicyVer", "getVer", 2).size(), 2u);
+}
+
+TEST_F(SelectModeTest, AnyKeyOffersToLeaveOnce) {
+    account()->setIsAgree(1);
+    show();
+    testsupport::sendBackKey();
+    advance(0.15f);
+    engine::Node* dialog = screen_->getChildByName(SelectModeScene::kLeaveName);
+    ASSERT_NE(dialog, nullptr);
+    // A second release does not stack a second offer (the open dialog takes it as its cancel).
+    testsupport::sendBackKey();
+    advance(0.15f);
+    int leaveDialogs = 0;
+    for (engine::Node* child : screen_->getChildren()) leaveDialogs += child->getName() == SelectModeScene::kLeaveName;
+    EXPECT_LE(leaveDialogs, 1);
+    if (leaveDialogs == 0) {
+        testsupport::sendBackKey();
+        advance(0.15f);
+    }
+    ASSERT_TRUE(confirm(screen_->getChildByName(SelectModeScene::kLeaveName)));
+    step(1);
+    EXPECT_TRUE(director()->isEnded());
+}
+
+}  // namespace
