@@ -161,6 +161,7 @@ protected:
         ASSERT_TRUE(server_.started());
         ConfigDataManager::setServerBaseAddresses(server_.base(), server_.base(), server_.base());
         // The server client's once-per-run requests (catalogues, manual lists) are not the link's.
+        NetRequest::destroyInstance();
         NetRequest::getInstance();
         EXPECT_TRUE(waitFor([&] { return server_.bodies().size() >= 4; }));
         step(10);
@@ -169,6 +170,7 @@ protected:
     }
     void TearDown() override {
         typeStr.clear();
+        NetRequest::destroyInstance();
         ConfigDataManager::destroyInstance();
         LinkTest::TearDown();
     }
