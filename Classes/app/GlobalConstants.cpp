@@ -3,6 +3,7 @@
 const std::string kHostComputer = "hostComputer";
 
 const std::string kFinishCardByteCommandEvent = "FinishCardByteCommand";
+const std::string kProgramDownloadFailedEvent = "programDownloadFailed";
 const std::string kCallbackScreenVarValueEvent = "CallbackScreenVarValue";
 const std::string kSensorAddEvent = "SensorAdd";
 const std::string kSensorDeleteEvent = "sensorDelete";

@@ -16,6 +16,7 @@ extern const std::string kHostComputer;
 
 // Custom events.
 extern const std::string kFinishCardByteCommandEvent;   // last program-download frame sent
+extern const std::string kProgramDownloadFailedEvent;   // the controller refused or never took a download
 extern const std::string kCallbackScreenVarValueEvent;  // variable report of a running program
 extern const std::string kSensorAddEvent;               // a sensor was added
 extern const std::string kSensorDeleteEvent;            // followed by the register id

@@ -261,6 +261,7 @@ void BlueService::checkDownloadModeWait(float dt)
     programHeld_ = false;
     programToDownload_.clear();
     ConfigDataManager::getInstance()->setItemToggle(0);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kProgramDownloadFailedEvent);
 }
 
 void BlueService::abandonProgramDownload()
@@ -270,6 +271,7 @@ void BlueService::abandonProgramDownload()
     }
     engine::log("The controller refused the program download; %zu frame(s) not sent", programQueue_.size());
     clearProgramQueue();
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kProgramDownloadFailedEvent);
 }
 
 void BlueService::clearProgramQueue()

@@ -223,3 +223,42 @@ TEST_F(EditorRun, LeavingWhileRunningStopsTheProgramUnlessOffline)
 }
 
 }  // namespace
+
+// A controller that never takes the download does not leave the overlay up: the link gives the
+// download up, the editor goes back to idle and says so, and the next run works.
+TEST_F(EditorRun, ADownloadTheControllerNeverTakesEndsWithAMessageAndTheNextRunWorks)
+{
+    connect();
+    ProgrammingScene* scene = openEditor();
+    buildProgram(scene);
+    registrytest::EventLog finished(kFinishCardByteCommandEvent);
+    transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(true); });
+    ASSERT_TRUE(pressRun());
+    ASSERT_NE(scene->getDownloadLayer(), nullptr);
+    run(15.0);
+    EXPECT_EQ(scene->getDownloadLayer(), nullptr);
+    EXPECT_FALSE(scene->getIsRunning());
+    EXPECT_EQ(runTitle(), text("Run"));
+    EXPECT_EQ(dialogText(), text("ProgramDownloadFailed"));
+    EXPECT_EQ(finished.count(), 0u);
+
+    // The user closes the message, then runs again.
+    std::function<engine::Node*(engine::Node*, bool)> okButton = [&](engine::Node* node, bool inDialog) -> engine::Node* {
+        inDialog = inDialog || dynamic_cast<PopMenu*>(node) != nullptr;
+        if (inDialog && node->getTag() == PopMenu::kFirstButtonTag && dynamic_cast<engine::ui::Button*>(node)) return node;
+        for (engine::Node* child : node->getChildren()) {
+            if (engine::Node* found = okButton(child, inDialog)) return found;
+        }
+        return nullptr;
+    };
+    engine::Node* ok = okButton(engine::Director::getInstance()->getRunningScene(), false);
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(tap(ok));
+    run(0.5);
+    transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(false); });
+    ASSERT_TRUE(pressRun());
+    run(3.0);
+    EXPECT_EQ(finished.count(), 1u);
+    EXPECT_EQ(scene->getDownloadLayer(), nullptr);
+    EXPECT_TRUE(scene->getIsRunning());
+}

@@ -93,6 +93,8 @@ public:
     void readyToProgramming();
     void addEventCustom();
     void onFinishCardByteCommands(engine::EventCustom* event);
+    // The link gave the download up: back to idle with a word to the user.
+    void onProgramDownloadFailed();
     void removeDownloadCodeLayer();
     void showProgrammingShowLayer();
 

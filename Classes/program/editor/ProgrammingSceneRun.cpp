@@ -85,6 +85,20 @@ void ProgrammingScene::addEventCustom() {
     auto* listener = engine::EventListenerCustom::create(
         kFinishCardByteCommandEvent, [this](engine::EventCustom* event) { onFinishCardByteCommands(event); });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    // A controller that refuses the download or never takes it must not leave the overlay up.
+    auto* failed = engine::EventListenerCustom::create(
+        kProgramDownloadFailedEvent, [this](engine::EventCustom*) { onProgramDownloadFailed(); });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(failed, this);
+}
+
+void ProgrammingScene::onProgramDownloadFailed() {
+    if (!m_isRunning || !m_downloadLayer) return;
+    m_downloadLayer->removeFromParentAndCleanup(true);
+    m_downloadLayer = nullptr;
+    if (m_runButton) m_runButton->setLocalZOrder(kRunZIdle);
+    m_isRunning = false;
+    setRunTitle("Run");
+    GlobalFunction::addAlertLayer(CultrureService::getInstance()->getString("ProgramDownloadFailed"), this, kDialogZ);
 }
 
 void ProgrammingScene::onFinishCardByteCommands(engine::EventCustom*) { removeDownloadCodeLayer(); }
