@@ -75,6 +75,16 @@ std::u16string toUtf16(const std::string& utf8) {
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size() && utf8[i] != '\0') {
+        // Runs of plain ASCII, most of a program's text, are copied unit for byte.
+        std::size_t end = i;
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) - 1u < 0x7Fu) ++end;
+        if (end > i) {
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char16_t>(utf8[k]);
+            i = end;
+            continue;
+        }
         char32_t cp = 0;
         std::size_t bad = 1;
         const std::size_t length = validSequence(utf8, i, &cp, &bad);
@@ -98,6 +108,15 @@ std::string toUtf8(const char16_t* units, std::size_t length) {
     std::string out;
     out.reserve(length);
     for (std::size_t i = 0; i < length; ++i) {
+        std::size_t end = i;
+        while (end < length && units[end] < 0x80) ++end;
+        if (end > i) {
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char>(units[k]);
+            i = end - 1;
+            continue;
+        }
         const char32_t u = units[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));

@@ -81,8 +81,12 @@ std::u16string fromUtf8(const std::string& bytes) {
     while (i < n) {
         const unsigned char c = p[i];
         if (c < 0x80) {
-            out.push_back(c);
-            ++i;
+            std::size_t end = i + 1;
+            while (end < n && p[end] < 0x80) ++end;
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k) out[at + (k - i)] = p[k];
+            i = end;
             continue;
         }
         std::size_t need = 0;
@@ -133,6 +137,15 @@ std::string toUtf8(const std::u16string& units) {
     std::string out;
     out.reserve(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
+        std::size_t end = i;
+        while (end < units.size() && units[end] < 0x80) ++end;
+        if (end > i) {
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char>(units[k]);
+            i = end - 1;
+            continue;
+        }
         const char16_t u = units[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             appendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
