@@ -36,8 +36,10 @@ void Screenshots::write(unsigned long frame, int state, const std::string& label
     std::string path = folder_ + name;
     if (!label.empty()) path += "-" + label;
     path += ".png";
-    if (image.writePng(path)) std::cout << "== snapshot " << path << std::endl;
-    else std::cout << "== snapshot failed: " << path << std::endl;
+    if (image.writePng(path))
+        std::cout << "== snapshot " << path << std::endl;
+    else
+        std::cout << "== snapshot failed: " << path << std::endl;
 }
 
 Window::~Window() {
@@ -62,9 +64,12 @@ bool Window::open(float scale, std::string* error) {
     const engine::Size design = engine::Director::getInstance()->getWinSize();
     width_ = static_cast<int>(std::lround(design.width * scale_));
     height_ = static_cast<int>(std::lround(design.height * scale_));
-    window_ = SDL_CreateWindow("Robot kit companion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, 0);
+    window_ = SDL_CreateWindow("Robot kit companion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                               height_, 0);
     if (window_) sdl_ = SDL_CreateRenderer(window_, -1, 0);
-    if (sdl_) texture_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    if (sdl_)
+        texture_ =
+            SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     if (!texture_) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -77,9 +82,7 @@ bool Window::open(float scale, std::string* error) {
 bool Window::onFrame() {
     engine::Director* director = engine::Director::getInstance();
     engine::EventDispatcher* events = director->getEventDispatcher();
-    auto toDesign = [&](int x, int y) {
-        return engine::Vec2(x / scale_, (height_ - y) / scale_);
-    };
+    auto toDesign = [&](int x, int y) { return engine::Vec2(x / scale_, (height_ - y) / scale_); };
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -93,7 +96,8 @@ bool Window::onFrame() {
                 break;
             case SDL_MOUSEMOTION:
                 if (!pressed_) break;
-                events->dispatchTouches(engine::EventTouch::EventCode::MOVED, {0}, {toDesign(event.motion.x, event.motion.y)});
+                events->dispatchTouches(engine::EventTouch::EventCode::MOVED, {0},
+                                        {toDesign(event.motion.x, event.motion.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button != SDL_BUTTON_LEFT || !pressed_) break;
@@ -129,7 +133,8 @@ bool Window::onFrame() {
     engine::Node* scene = director->getRunningScene();
     renderer_.renderInto(scene, frame_);
     cairo_surface_t* surface = frame_.surface();
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
+    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface),
+                      cairo_image_surface_get_stride(surface));
     SDL_RenderClear(sdl_);
     SDL_RenderCopy(sdl_, texture_, nullptr, nullptr);
     SDL_RenderPresent(sdl_);

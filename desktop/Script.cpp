@@ -65,7 +65,8 @@ bool Script::load(const std::string& path, std::string* error) {
 bool Script::pointOf(const std::string& where, engine::Vec2* point) const {
     const std::size_t comma = where.find(',');
     if (comma != std::string::npos) {
-        return parseFloat(where.substr(0, comma), &point->x) && parseFloat(where.substr(comma + 1), &point->y);
+        return parseFloat(where.substr(0, comma), &point->x) &&
+               parseFloat(where.substr(comma + 1), &point->y);
     }
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     engine::Node* node = scene ? scene->findChildByName(where) : nullptr;
@@ -79,8 +80,10 @@ bool Script::onFrame(float dt, const SnapshotFn& snapshot) {
     if (dragStep_ > 0) {
         const float t = static_cast<float>(kDragSteps - dragStep_ + 1) / kDragSteps;
         const engine::Vec2 at = engine::Vec2::lerp(dragFrom_, dragTo_, t);
-        if (--dragStep_ == 0) touch(engine::EventTouch::EventCode::ENDED, at);
-        else touch(engine::EventTouch::EventCode::MOVED, at);
+        if (--dragStep_ == 0)
+            touch(engine::EventTouch::EventCode::ENDED, at);
+        else
+            touch(engine::EventTouch::EventCode::MOVED, at);
         return true;
     }
     if (waitFrames_ > 0) {
@@ -105,8 +108,9 @@ void Script::run(const Command& command, const SnapshotFn& snapshot) {
     const std::string& verb = command.verb;
     if (verb == "tap" || verb == "touch") {
         engine::Vec2 point;
-        const bool found = verb == "tap" ? pointOf(command.args[0], &point)
-                                         : parseFloat(command.args[0], &point.x) && parseFloat(command.args[1], &point.y);
+        const bool found =
+            verb == "tap" ? pointOf(command.args[0], &point)
+                          : parseFloat(command.args[0], &point.x) && parseFloat(command.args[1], &point.y);
         if (!found) {
             std::cout << "== script " << command.line << ": no such node or point" << std::endl;
             return;
@@ -129,7 +133,8 @@ void Script::run(const Command& command, const SnapshotFn& snapshot) {
     } else if (verb == "wait") {
         const std::string& amount = command.args[0];
         float value = 0.0f;
-        if (!amount.empty() && amount.back() == 's' && parseFloat(amount.substr(0, amount.size() - 1), &value)) {
+        if (!amount.empty() && amount.back() == 's' &&
+            parseFloat(amount.substr(0, amount.size() - 1), &value)) {
             waitSeconds_ = value;
         } else if (parseFloat(amount, &value) && value >= 0.0f) {
             waitFrames_ = static_cast<int>(value);

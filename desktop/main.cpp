@@ -77,10 +77,11 @@ struct Options {
 };
 
 void usage(const char* program) {
-    std::fprintf(stderr,
-                 "usage: %s [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]\n"
-                 "       [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]] [--script FILE]\n",
-                 program);
+    std::fprintf(
+        stderr,
+        "usage: %s [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]\n"
+        "       [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]] [--script FILE]\n",
+        program);
 }
 
 bool parseNumber(const char* text, unsigned long* out) {
@@ -223,7 +224,10 @@ class FrameWatcher {
 public:
     FrameWatcher(const Options& options, std::string controllerAddress, Screenshots* shots, Window* window,
                  Script* script)
-        : options_(options), controllerAddress_(std::move(controllerAddress)), shots_(shots), window_(window),
+        : options_(options),
+          controllerAddress_(std::move(controllerAddress)),
+          shots_(shots),
+          window_(window),
           script_(script) {
         engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
         scheduler->scheduleUpdate([this](float) { onFrame(); }, this, 0, false);
@@ -238,24 +242,24 @@ public:
         for (const char* name : {"deviceConnected", "deviceShakeHandle", "deviceDisconnected",
                                  "deviceConnectedFailed", "requestRegistEnd", "modeSwitch"}) {
             const std::string event = name;
-            listeners_.push_back(events->addCustomEventListener(event, [event](engine::EventCustom*) {
-                std::cout << "== link: " << event << std::endl;
-            }));
+            listeners_.push_back(events->addCustomEventListener(
+                event, [event](engine::EventCustom*) { std::cout << "== link: " << event << std::endl; }));
         }
     }
     ~FrameWatcher() {
         engine::Director* director = engine::Director::getInstance();
         g_beforeEnd = nullptr;
         if (!exitShot_) snapshot("exit");
-        for (engine::EventListenerCustom* listener : listeners_) director->getEventDispatcher()->removeEventListener(listener);
+        for (engine::EventListenerCustom* listener : listeners_)
+            director->getEventDispatcher()->removeEventListener(listener);
         director->getScheduler()->unscheduleUpdate(this);
     }
 
 private:
     void snapshot(const std::string& label) {
         if (!shots_) return;
-        shots_->write(engine::Director::getInstance()->getTotalFrames(), GameSceneManager::getInstance()->getGameState(),
-                      label);
+        shots_->write(engine::Director::getInstance()->getTotalFrames(),
+                      GameSceneManager::getInstance()->getGameState(), label);
     }
 
     void onFrame() {
@@ -267,12 +271,16 @@ private:
             endApp();
             return;
         }
-        if (shots_ && options_.snapshotEvery > 0 && director->getTotalFrames() % options_.snapshotEvery == 0) {
+        if (shots_ && options_.snapshotEvery > 0 &&
+            director->getTotalFrames() % options_.snapshotEvery == 0) {
             snapshot("");
         }
-        if (script_ && started_ && !script_->onFrame(director->getDeltaTime(), [this](const std::string& label) {
-                if (shots_) snapshot(label);
-                else std::cout << "== script: snapshot needs --snapshot DIR" << std::endl;
+        if (script_ && started_ &&
+            !script_->onFrame(director->getDeltaTime(), [this](const std::string& label) {
+                if (shots_)
+                    snapshot(label);
+                else
+                    std::cout << "== script: snapshot needs --snapshot DIR" << std::endl;
             })) {
             std::cout << "== script finished" << std::endl;
             script_ = nullptr;
@@ -291,8 +299,9 @@ private:
                 const bool panel = state == StateBluetoothlistScene || state == StateBlueAutoConnectLayer;
                 const bool built = manager->changeCurScene(state, GameSceneManager::kTransitionNone);
                 std::cout << "== screen " << options_.screen
-                          << (built ? "" : panel && manager->hasScreen(state) ? ": panel over the running screen"
-                                                                              : ": nothing built")
+                          << (built                                ? ""
+                              : panel && manager->hasScreen(state) ? ": panel over the running screen"
+                                                                   : ": nothing built")
                           << std::endl;
             }
         }

@@ -58,7 +58,9 @@ engine::Vec2 AdaptUIManager::setScaleScreenMin(engine::Node* node, bool ownScale
     return scale;
 }
 
-void AdaptUIManager::setMinScale(engine::Node* node, bool ownScaleOnly) { setScaleScreenMin(node, ownScaleOnly); }
+void AdaptUIManager::setMinScale(engine::Node* node, bool ownScaleOnly) {
+    setScaleScreenMin(node, ownScaleOnly);
+}
 
 void AdaptUIManager::setScaleByScreenWidth(engine::Node* node, bool ownScaleOnly) {
     if (!node || node->getContentSize().width <= 0.0f) return;
@@ -144,21 +146,31 @@ void AdaptUIManager::setWorldConentSize(engine::Node* node, const engine::Size& 
 
 engine::Vec2 AdaptUIManager::refPointOf(engine::Node* node, int anchorKind) {
     switch (anchorKind) {
-        case AnchorPointCenter: return engine::Vec2(0.5f, 0.5f);
-        case AnchorPointLeftBottom: return engine::Vec2(0.0f, 0.0f);
-        case AnchorPointLeftTop: return engine::Vec2(0.0f, 1.0f);
-        case AnchorPointRightBottom: return engine::Vec2(1.0f, 0.0f);
-        case AnchorPointRightTop: return engine::Vec2(1.0f, 1.0f);
-        case AnchorPointLeftMiddle: return engine::Vec2(0.0f, 0.5f);
-        case AnchorPointRightMiddle: return engine::Vec2(1.0f, 0.5f);
-        case AnchorPointTopMiddle: return engine::Vec2(0.5f, 1.0f);
-        case AnchorPointBottomMiddle: return engine::Vec2(0.5f, 0.0f);
-        default: return node ? node->getAnchorPoint() : engine::Vec2::ZERO;
+        case AnchorPointCenter:
+            return engine::Vec2(0.5f, 0.5f);
+        case AnchorPointLeftBottom:
+            return engine::Vec2(0.0f, 0.0f);
+        case AnchorPointLeftTop:
+            return engine::Vec2(0.0f, 1.0f);
+        case AnchorPointRightBottom:
+            return engine::Vec2(1.0f, 0.0f);
+        case AnchorPointRightTop:
+            return engine::Vec2(1.0f, 1.0f);
+        case AnchorPointLeftMiddle:
+            return engine::Vec2(0.0f, 0.5f);
+        case AnchorPointRightMiddle:
+            return engine::Vec2(1.0f, 0.5f);
+        case AnchorPointTopMiddle:
+            return engine::Vec2(0.5f, 1.0f);
+        case AnchorPointBottomMiddle:
+            return engine::Vec2(0.5f, 0.0f);
+        default:
+            return node ? node->getAnchorPoint() : engine::Vec2::ZERO;
     }
 }
 
-engine::Vec2 AdaptUIManager::getToWorldPosDis(engine::Node* node, float dx, float dy, const engine::Vec2& corner,
-                                              const engine::Vec2& refPoint) {
+engine::Vec2 AdaptUIManager::getToWorldPosDis(engine::Node* node, float dx, float dy,
+                                              const engine::Vec2& corner, const engine::Vec2& refPoint) {
     if (!node) return engine::Vec2::ZERO;
     const engine::Vec2 anchor = node->getAnchorPoint();
     const engine::Size content = node->getContentSize();
@@ -168,8 +180,8 @@ engine::Vec2 AdaptUIManager::getToWorldPosDis(engine::Node* node, float dx, floa
     return toParentSpace(node, world);
 }
 
-engine::Vec2 AdaptUIManager::getToWorldPosDis(engine::Node* node, float dx, float dy, const engine::Vec2& corner,
-                                              int anchorKind) {
+engine::Vec2 AdaptUIManager::getToWorldPosDis(engine::Node* node, float dx, float dy,
+                                              const engine::Vec2& corner, int anchorKind) {
     return getToWorldPosDis(node, dx, dy, corner, refPointOf(node, anchorKind));
 }
 
@@ -182,7 +194,8 @@ engine::Vec2 AdaptUIManager::byDistance(engine::Node* node, float dx, float dy, 
     const engine::Size visible = visibleSize();
     const bool right = corner == Corner::RightBottom || corner == Corner::RightTop;
     const bool top = corner == Corner::LeftTop || corner == Corner::RightTop;
-    const engine::Vec2 point(origin.x + (right ? visible.width : 0.0f), origin.y + (top ? visible.height : 0.0f));
+    const engine::Vec2 point(origin.x + (right ? visible.width : 0.0f),
+                             origin.y + (top ? visible.height : 0.0f));
     engine::Vec2 result = getToWorldPosDis(node, right ? -dx : dx, top ? -dy : dy, point, refPoint);
     if (dx < 0.0f) result.x = current.x;
     if (dy < 0.0f) result.y = current.y;
@@ -199,20 +212,22 @@ engine::Vec2 AdaptUIManager::byRatio(engine::Node* node, float rx, float ry, Cor
     return byDistance(node, dx, dy, corner, refPoint);
 }
 
-#define KIT_ADAPT_CORNER_OPS(Name, CornerKind)                                                                   \
-    engine::Vec2 AdaptUIManager::getTo##Name##InByDis(engine::Node* node, float dx, float dy, int anchorKind) {   \
-        return byDistance(node, dx, dy, Corner::CornerKind, refPointOf(node, anchorKind));                       \
-    }                                                                                                            \
-    engine::Vec2 AdaptUIManager::getTo##Name##InByDis(engine::Node* node, float dx, float dy,                      \
-                                                    const engine::Vec2& refPoint) {                             \
-        return byDistance(node, dx, dy, Corner::CornerKind, refPoint);                                           \
-    }                                                                                                            \
-    engine::Vec2 AdaptUIManager::getTo##Name##InByRatio(engine::Node* node, float rx, float ry, int anchorKind) { \
-        return byRatio(node, rx, ry, Corner::CornerKind, refPointOf(node, anchorKind));                          \
-    }                                                                                                            \
-    engine::Vec2 AdaptUIManager::getTo##Name##InByRatio(engine::Node* node, float rx, float ry,                    \
-                                                      const engine::Vec2& refPoint) {                           \
-        return byRatio(node, rx, ry, Corner::CornerKind, refPoint);                                              \
+#define KIT_ADAPT_CORNER_OPS(Name, CornerKind)                                                  \
+    engine::Vec2 AdaptUIManager::getTo##Name##InByDis(engine::Node* node, float dx, float dy,   \
+                                                      int anchorKind) {                         \
+        return byDistance(node, dx, dy, Corner::CornerKind, refPointOf(node, anchorKind));      \
+    }                                                                                           \
+    engine::Vec2 AdaptUIManager::getTo##Name##InByDis(engine::Node* node, float dx, float dy,   \
+                                                      const engine::Vec2& refPoint) {           \
+        return byDistance(node, dx, dy, Corner::CornerKind, refPoint);                          \
+    }                                                                                           \
+    engine::Vec2 AdaptUIManager::getTo##Name##InByRatio(engine::Node* node, float rx, float ry, \
+                                                        int anchorKind) {                       \
+        return byRatio(node, rx, ry, Corner::CornerKind, refPointOf(node, anchorKind));         \
+    }                                                                                           \
+    engine::Vec2 AdaptUIManager::getTo##Name##InByRatio(engine::Node* node, float rx, float ry, \
+                                                        const engine::Vec2& refPoint) {         \
+        return byRatio(node, rx, ry, Corner::CornerKind, refPoint);                             \
     }
 
 KIT_ADAPT_CORNER_OPS(LB, LeftBottom)

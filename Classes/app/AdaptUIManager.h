@@ -95,7 +95,8 @@ private:
     AdaptUIManager() = default;
     // The unit point of an anchor kind, or the node's own anchor point.
     static engine::Vec2 refPointOf(engine::Node* node, int anchorKind);
-    engine::Vec2 byDistance(engine::Node* node, float dx, float dy, Corner corner, const engine::Vec2& refPoint);
+    engine::Vec2 byDistance(engine::Node* node, float dx, float dy, Corner corner,
+                            const engine::Vec2& refPoint);
     engine::Vec2 byRatio(engine::Node* node, float rx, float ry, Corner corner, const engine::Vec2& refPoint);
 
     float m_scaleScreenMin = -1.0f;

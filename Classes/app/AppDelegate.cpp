@@ -42,7 +42,8 @@ void AppDelegate::replaceHeldDelegate() {
 void AppDelegate::releaseHeldDelegate() { holder().reset(); }
 
 extern "C" void app_native_startup(JNIEnv* /*env*/) {
-    engine::androidLog(engine::ANDROID_LOG_DEBUG, "main", "native start-up: creating the application delegate");
+    engine::androidLog(engine::ANDROID_LOG_DEBUG, "main",
+                       "native start-up: creating the application delegate");
     AppDelegate::replaceHeldDelegate();
 }
 
@@ -92,7 +93,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     files->addSearchPath("res");
 
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::FIXED_HEIGHT);
-    director->setContentScaleFactor(std::min(kReferenceWidth / kDesignWidth, kReferenceHeight / kDesignHeight));
+    director->setContentScaleFactor(
+        std::min(kReferenceWidth / kDesignWidth, kReferenceHeight / kDesignHeight));
 
     ConfigDataManager* config = ConfigDataManager::getInstance();
     config->SaveConfigJson(ConfigDataManager::kConfigFileName);
@@ -122,7 +124,8 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
-    if (LoginHomeScene* login = LoginService::getInstance()->getCurloginHomeScene()) login->setMenuIsEnable(true);
+    if (LoginHomeScene* login = LoginService::getInstance()->getCurloginHomeScene())
+        login->setMenuIsEnable(true);
 }
 
 void AppDelegate::applicationDidBecomeActive() { LoginService::getInstance()->loginSDKCallback(10); }

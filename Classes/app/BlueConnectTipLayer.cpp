@@ -77,7 +77,8 @@ void BlueConnectTipLayer::ensureSpinner() {
     m_spinner->setScale(1.5f);
     m_panel->addChild(m_spinner);
     m_spinner->setPosition(middle);
-    m_spinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, kSpinDegreesPerSecond)));
+    m_spinner->runAction(
+        engine::RepeatForever::create(engine::RotateBy::create(1.0f, kSpinDegreesPerSecond)));
 }
 
 void BlueConnectTipLayer::addNormalEffect() {
@@ -121,7 +122,10 @@ void BlueConnectTipLayer::addConfigEffect() {
     engine::Animation* animation = engine::Animation::create();
     for (int i = 0; i < kConfigFrames; ++i) {
         char name[64];
-        std::snprintf(name, sizeof name, i < 10 ? "skin001/Texture/tinified/480p_0000%d.png" : "skin001/Texture/tinified/480p_000%d.png", i);
+        std::snprintf(
+            name, sizeof name,
+            i < 10 ? "skin001/Texture/tinified/480p_0000%d.png" : "skin001/Texture/tinified/480p_000%d.png",
+            i);
         animation->addSpriteFrameWithFile(name);
     }
     animation->setDelayPerUnit(kConfigFrameSeconds);

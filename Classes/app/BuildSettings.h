@@ -8,8 +8,7 @@ constexpr const char kCrashReportAppId[] = "100000001";
 
 // Digit alphabet of the base-64 text exchanged with the server; must match the server.
 // Default: the standard base-64 order.
-constexpr const char kBase64Alphabet[65] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr const char kBase64Alphabet[65] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // API base addresses of the maker's servers (scheme and host, no trailing slash); must match
 // the deployment. The defaults point at the desktop build's simulated server on loopback and

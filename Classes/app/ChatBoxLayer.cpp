@@ -26,11 +26,13 @@ bool ChatBoxLayer::init(const std::string& text, bool isUser) {
     }
     const std::string picture = isUser ? "box_voice_myself.png" : "box_voice_youself.png";
     m_text->setTextColor(isUser ? engine::Color4B(208, 85, 78, 255) : engine::Color4B(178, 178, 178, 255));
-    engine::Scale9Sprite* bubble = engine::Scale9Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin(picture));
+    engine::Scale9Sprite* bubble =
+        engine::Scale9Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin(picture));
     if (!bubble) bubble = engine::Scale9Sprite::create();
     const engine::Size textSize = m_text->getContentSize();
     bubble->setContentSize(engine::Size(textSize.width + kPaddingX, textSize.height + kPaddingY));
-    m_text->setPosition(engine::Vec2(bubble->getContentSize().width / 2.0f, bubble->getContentSize().height / 2.0f));
+    m_text->setPosition(
+        engine::Vec2(bubble->getContentSize().width / 2.0f, bubble->getContentSize().height / 2.0f));
     bubble->setPosition(engine::Vec2::ZERO);
     bubble->addChild(m_text);
     addChild(bubble);

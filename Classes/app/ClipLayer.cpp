@@ -23,7 +23,8 @@ bool ClipLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const std::vector<engine::Touch*>& claimed = touchListener->getClaimedTouches();
     activeTouches.erase(std::remove_if(activeTouches.begin(), activeTouches.end(),
                                        [&claimed](engine::Touch* t) {
-                                           return std::find(claimed.begin(), claimed.end(), t) == claimed.end();
+                                           return std::find(claimed.begin(), claimed.end(), t) ==
+                                                  claimed.end();
                                        }),
                         activeTouches.end());
     touchListener->setSwallowTouches(!activeTouches.empty());
@@ -31,9 +32,13 @@ bool ClipLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return true;
 }
 
-bool ClipLayer::isFirst(engine::Touch* touch) const { return !activeTouches.empty() && activeTouches.front() == touch; }
+bool ClipLayer::isFirst(engine::Touch* touch) const {
+    return !activeTouches.empty() && activeTouches.front() == touch;
+}
 
-void ClipLayer::onTouchMoved(engine::Touch* touch, engine::Event*) { touchListener->setSwallowTouches(!isFirst(touch)); }
+void ClipLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    touchListener->setSwallowTouches(!isFirst(touch));
+}
 
 void ClipLayer::finish(engine::Touch* touch) {
     touchListener->setSwallowTouches(!isFirst(touch));

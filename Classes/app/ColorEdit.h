@@ -35,8 +35,8 @@ public:
     ColorEdit() = default;
     ~ColorEdit() override = default;
 
-    bool myInit(const engine::Size& size, const std::string& pictureFile, engine::Node* host, EditLocation location,
-                EditType editType);
+    bool myInit(const engine::Size& size, const std::string& pictureFile, engine::Node* host,
+                EditLocation location, EditType editType);
 
     // Shows the text and reports it to the delegate.
     void setText(const std::string& text);

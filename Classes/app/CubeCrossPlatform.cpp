@@ -25,9 +25,7 @@ bool CubeCrossPlatform::init() {
     return true;
 }
 
-int CubeCrossPlatform::isNetWorkReach() {
-    return m_plugin->isNetWorkReach();
-}
+int CubeCrossPlatform::isNetWorkReach() { return m_plugin->isNetWorkReach(); }
 
 void CubeCrossPlatform::takePhoto(int kind) {
     m_plugin->takePhoto(kind, static_cast<int>(ConfigDataManager::getInstance()->getLanguageType()));
@@ -37,7 +35,8 @@ void CubeCrossPlatform::takePhoto(int kind) {
 // comes with the cube screen; until it exists no screen can register, and a
 // result without a registered screen is dropped.
 void CubeCrossPlatform::saveSccess(int code, std::string path) {
-    engine::log("CubeCrossPlatform::saveSccess %d %s: no cube screen, photo result dropped", code, path.c_str());
+    engine::log("CubeCrossPlatform::saveSccess %d %s: no cube screen, photo result dropped", code,
+                path.c_str());
 }
 
 void CubeCrossPlatform::cancelInitBtn(int code) {

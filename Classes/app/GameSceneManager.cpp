@@ -83,11 +83,12 @@ void GameSceneManager::showDeviceListPanel() {
 
     const float visibleHeight = Director::getInstance()->getVisibleSize().height;
     panel->setPosition(engine::Vec2(0.0f, -visibleHeight));
-    panel->runAction(engine::Sequence::create(engine::MoveTo::create(kTransitionSeconds, engine::Vec2(0.0f, 0.0f)),
-                                              engine::CallFunc::create([keptMask]() {
-                                                  if (keptMask && keptMask->getParent())
-                                                      keptMask->removeFromParentAndCleanup(true);
-                                              })));
+    panel->runAction(
+        engine::Sequence::create(engine::MoveTo::create(kTransitionSeconds, engine::Vec2(0.0f, 0.0f)),
+                                 engine::CallFunc::create([keptMask]() {
+                                     if (keptMask && keptMask->getParent())
+                                         keptMask->removeFromParentAndCleanup(true);
+                                 })));
     host->addChild(panel, kPanelZOrder);
 }
 

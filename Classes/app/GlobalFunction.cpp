@@ -68,15 +68,14 @@ bool endsWithZeroDigit(const std::string& s) { return !s.empty() && s.back() == 
 // Start of the run of hexadecimal digits that ends the text.
 size_t trailingHexStart(const std::string& text) {
     size_t i = text.size();
-    while (i > 0 && GlobalFunction::getTrueHexData(static_cast<unsigned char>(text[i - 1])) >= 0)
-        --i;
+    while (i > 0 && GlobalFunction::getTrueHexData(static_cast<unsigned char>(text[i - 1])) >= 0) --i;
     return i;
 }
 
 }  // namespace
 
-float GlobalFunction::getfloatByChar(unsigned char b0, unsigned char b1, unsigned char b2,
-                                     unsigned char b3, unsigned char h) {
+float GlobalFunction::getfloatByChar(unsigned char b0, unsigned char b1, unsigned char b2, unsigned char b3,
+                                     unsigned char h) {
     const uint32_t raw = (uint32_t(b0) << 24) | (uint32_t(b1) << 16) | (uint32_t(b2) << 8) | b3;
     const float whole = static_cast<float>(static_cast<int32_t>(raw));
     const float hundredths = static_cast<float>(static_cast<signed char>(h));
@@ -246,8 +245,7 @@ void GlobalFunction::split(const std::string& text, const std::string& delimiter
     out->push_back(start < text.size() ? text.substr(start) : std::string());
 }
 
-std::vector<std::string> GlobalFunction::splitWithStl(const std::string& text,
-                                                      const std::string& separator) {
+std::vector<std::string> GlobalFunction::splitWithStl(const std::string& text, const std::string& separator) {
     std::vector<std::string> pieces;
     if (text.empty()) return pieces;
     // An empty separator would match everywhere without ever advancing the text.
@@ -266,8 +264,7 @@ std::vector<std::string> GlobalFunction::splitWithStl(const std::string& text,
     return pieces;
 }
 
-void GlobalFunction::replace(std::string& text, std::string from, std::string to,
-                             bool skipInserted) {
+void GlobalFunction::replace(std::string& text, std::string from, std::string to, bool skipInserted) {
     if (from.empty()) return;
     // Searching inside an inserted text that holds `from` would never end.
     if (to.find(from) != std::string::npos) skipInserted = true;
@@ -300,8 +297,8 @@ void GlobalFunction::getFiles(std::string folder, std::vector<std::string>& name
         bool wanted = entry->d_type == DT_REG || entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN) {
             struct stat es {};
-            wanted = ::lstat((prefix + name).c_str(), &es) == 0 &&
-                     (S_ISREG(es.st_mode) || S_ISDIR(es.st_mode));
+            wanted =
+                ::lstat((prefix + name).c_str(), &es) == 0 && (S_ISREG(es.st_mode) || S_ISDIR(es.st_mode));
         }
         if (wanted) names.push_back(name);
     }
@@ -319,8 +316,7 @@ namespace {
 // The target must be an object; anything else is left untouched.
 bool canAddTo(const rapidjson::Value* object) { return object != nullptr && object->IsObject(); }
 
-rapidjson::Value* addMember(rapidjson::Value* object, const std::string& name,
-                            rapidjson::Value& value,
+rapidjson::Value* addMember(rapidjson::Value* object, const std::string& name, rapidjson::Value& value,
                             rapidjson::Document::AllocatorType& allocator) {
     rapidjson::Value key(name.c_str(), static_cast<rapidjson::SizeType>(name.size()), allocator);
     object->AddMember(key, value, allocator);
@@ -343,8 +339,7 @@ rapidjson::Value* GlobalFunction::addMemberToObject(rapidjson::Value* object, st
     return addMemberToObject(object, std::move(name), std::string(value ? value : ""), allocator);
 }
 
-rapidjson::Value* GlobalFunction::addMemberToObject(rapidjson::Value* object, std::string name,
-                                                    int value,
+rapidjson::Value* GlobalFunction::addMemberToObject(rapidjson::Value* object, std::string name, int value,
                                                     rapidjson::Document::AllocatorType& allocator) {
     if (!canAddTo(object)) return object;
     rapidjson::Value v(value);
@@ -362,16 +357,14 @@ rapidjson::Value* GlobalFunction::addMemberToObject(rapidjson::Value* object, st
     return addMember(object, name, *value, allocator);
 }
 
-rapidjson::Value* GlobalFunction::addMemberToObject(rapidjson::Value* object, std::string name,
-                                                    float value,
+rapidjson::Value* GlobalFunction::addMemberToObject(rapidjson::Value* object, std::string name, float value,
                                                     rapidjson::Document::AllocatorType& allocator) {
     if (!canAddTo(object)) return object;
     rapidjson::Value v(static_cast<double>(value));
     return addMember(object, name, v, allocator);
 }
 
-rapidjson::Value* GlobalFunction::addMemberToObject(rapidjson::Value* object, std::string name,
-                                                    bool value,
+rapidjson::Value* GlobalFunction::addMemberToObject(rapidjson::Value* object, std::string name, bool value,
                                                     rapidjson::Document::AllocatorType& allocator) {
     if (!canAddTo(object)) return object;
     rapidjson::Value v(value);
@@ -387,8 +380,7 @@ std::string& replace_all(std::string& text, const std::string& from, const std::
     return text;
 }
 
-std::string& replace_all_distinct(std::string& text, const std::string& from,
-                                  const std::string& to) {
+std::string& replace_all_distinct(std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) return text;
     for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos)) {
         text.replace(pos, from.size(), to);
@@ -403,8 +395,8 @@ void GlobalFunction::addAlertLayer(std::string text, engine::Node* parent, int z
     if (!parent) parent = engine::Director::getInstance()->getRunningScene();
     if (!parent) return;
     CultrureService* texts = CultrureService::getInstance();
-    PopMenu* dialog = PopMenu::create(texts->getString("prompt"), text, texts->getString("OK"), "", 1, nullptr,
-                                      nullptr);
+    PopMenu* dialog =
+        PopMenu::create(texts->getString("prompt"), text, texts->getString("OK"), "", 1, nullptr, nullptr);
     if (dialog) parent->addChild(dialog, zOrder);
 }
 
@@ -478,7 +470,8 @@ void GlobalFunction::StudioChangeLanguage(engine::Node* root) {
     });
 }
 
-void GlobalFunction::ergodicNodeChildern(engine::Node* root, const std::function<bool(engine::Node*)>& visitor) {
+void GlobalFunction::ergodicNodeChildern(engine::Node* root,
+                                         const std::function<bool(engine::Node*)>& visitor) {
     if (!visitor) throw std::bad_function_call();
     if (!root) return;
     std::deque<engine::Node*> queue{root};
@@ -490,16 +483,24 @@ void GlobalFunction::ergodicNodeChildern(engine::Node* root, const std::function
     }
 }
 
-void GlobalFunction::setNodeGLProgramColor(engine::Node* node, MyGLProgram::ColorType kind, bool withChildren) {
+void GlobalFunction::setNodeGLProgramColor(engine::Node* node, MyGLProgram::ColorType kind,
+                                           bool withChildren) {
     if (!node) return;
     // The store's programs; asking for them makes the store when there is none.
     ProgrammingData* store = ProgrammingData::getInstance();
     engine::GLProgram* program = nullptr;
     switch (kind) {
-        case MyGLProgram::ColorNormal: program = store->getColorNormal(); break;
-        case MyGLProgram::ColorAvgBlackWhite: program = store->getColorAvgBlackWhite(); break;
-        case MyGLProgram::ColorContrary: program = store->getColorContrary(); break;
-        default: break;
+        case MyGLProgram::ColorNormal:
+            program = store->getColorNormal();
+            break;
+        case MyGLProgram::ColorAvgBlackWhite:
+            program = store->getColorAvgBlackWhite();
+            break;
+        case MyGLProgram::ColorContrary:
+            program = store->getColorContrary();
+            break;
+        default:
+            break;
     }
     if (!withChildren) {
         applyProgram(node, program);
@@ -530,7 +531,8 @@ void GlobalFunction::setBtnTitleScaleByWidth(engine::ui::Button* button, std::st
 
 void GlobalFunction::setNodeScaleByBgWidth(engine::Node* node, float margin) {
     if (!node || !node->getParent()) return;
-    node->setScale(fitScale(node->getContentSize().width, node->getParent()->getContentSize().width - margin));
+    node->setScale(
+        fitScale(node->getContentSize().width, node->getParent()->getContentSize().width - margin));
 }
 
 void GlobalFunction::setNodeScaleByBgWidthRadio(engine::Node* node, float ratio) {

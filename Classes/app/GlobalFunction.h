@@ -32,8 +32,8 @@ public:
 
     // Five-byte controller value: 32-bit big-endian two's-complement whole part and a signed
     // byte of hundredths; the sum is taken in single precision.
-    static float getfloatByChar(unsigned char b0, unsigned char b1, unsigned char b2,
-                                unsigned char b3, unsigned char h);
+    static float getfloatByChar(unsigned char b0, unsigned char b1, unsigned char b2, unsigned char b3,
+                                unsigned char h);
     // Three-byte controller value: 16-bit whole part and a signed byte of hundredths.
     static float getfloatByChar(unsigned char hi, unsigned char lo, unsigned char h);
     static int getIntByChar(char c);
@@ -62,10 +62,8 @@ public:
 
     // --- Texts, folder listing and JSON members ---
 
-    static void split(const std::string& text, const std::string& delimiters,
-                      std::vector<std::string>* out);
-    static std::vector<std::string> splitWithStl(const std::string& text,
-                                                 const std::string& separator);
+    static void split(const std::string& text, const std::string& delimiters, std::vector<std::string>* out);
+    static std::vector<std::string> splitWithStl(const std::string& text, const std::string& separator);
     static void replace(std::string& text, std::string from, std::string to, bool skipInserted);
     static void changeNetStr(std::string& text);
     static void getFiles(std::string folder, std::vector<std::string>& names);
@@ -75,21 +73,17 @@ public:
                                                const std::string& value,
                                                rapidjson::Document::AllocatorType& allocator);
     // A text literal is stored as a string too, not taken for a bool.
-    static rapidjson::Value* addMemberToObject(rapidjson::Value* object, std::string name,
-                                               const char* value,
+    static rapidjson::Value* addMemberToObject(rapidjson::Value* object, std::string name, const char* value,
                                                rapidjson::Document::AllocatorType& allocator);
-    static rapidjson::Value* addMemberToObject(rapidjson::Value* object, std::string name,
-                                               int value,
+    static rapidjson::Value* addMemberToObject(rapidjson::Value* object, std::string name, int value,
                                                rapidjson::Document::AllocatorType& allocator);
     // Moves the value into the object; the source is left null.
     static rapidjson::Value* addMemberToObject(rapidjson::Value* object, std::string name,
                                                rapidjson::Value* value,
                                                rapidjson::Document::AllocatorType& allocator);
-    static rapidjson::Value* addMemberToObject(rapidjson::Value* object, std::string name,
-                                               float value,
+    static rapidjson::Value* addMemberToObject(rapidjson::Value* object, std::string name, float value,
                                                rapidjson::Document::AllocatorType& allocator);
-    static rapidjson::Value* addMemberToObject(rapidjson::Value* object, std::string name,
-                                               bool value,
+    static rapidjson::Value* addMemberToObject(rapidjson::Value* object, std::string name, bool value,
                                                rapidjson::Document::AllocatorType& allocator);
 
     // --- Dialogs ---
@@ -154,5 +148,4 @@ public:
 // Replaces the first occurrence again and again, searching from the start each time.
 std::string& replace_all(std::string& text, const std::string& from, const std::string& to);
 // Replaces every occurrence once, resuming just after each inserted text.
-std::string& replace_all_distinct(std::string& text, const std::string& from,
-                                  const std::string& to);
+std::string& replace_all_distinct(std::string& text, const std::string& from, const std::string& to);

@@ -34,7 +34,8 @@ bool InputBoxLayer::init() {
 void InputBoxLayer::initUI() {
     if (LayerMask* mask = LayerMask::create()) addChild(mask);
 
-    engine::Node* root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
+    engine::Node* root =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
     if (!root) return;
     addChild(root, kRootZ);
     GlobalFunction::StudioChangeLanguage(root);
@@ -77,12 +78,14 @@ void InputBoxLayer::initUI() {
 void InputBoxLayer::wireButton(const std::string& name, ButtonCallback InputBoxLayer::*callback) {
     auto* button = dynamic_cast<engine::ui::Button*>(findChildByName(name));
     if (!button) return;
-    button->addTouchEventListener([this, callback](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-        if (type == engine::ui::Widget::TouchEventType::ENDED) AudioCache::getInstance()->playEffect(kClickSound);
-        // A copy: the handler may remove the dialog, and with it this function.
-        const ButtonCallback handler = this->*callback;
-        if (handler) handler(sender, type);
-    });
+    button->addTouchEventListener(
+        [this, callback](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            if (type == engine::ui::Widget::TouchEventType::ENDED)
+                AudioCache::getInstance()->playEffect(kClickSound);
+            // A copy: the handler may remove the dialog, and with it this function.
+            const ButtonCallback handler = this->*callback;
+            if (handler) handler(sender, type);
+        });
 }
 
 void InputBoxLayer::setTitleString(const std::string& text) {

@@ -11,8 +11,10 @@ std::size_t nestingDepth(const char* data, std::size_t size, std::size_t limit) 
     for (std::size_t i = 0; i < size; ++i) {
         const char c = data[i];
         if (inString) {
-            if (c == '\\') ++i;  // the escaped character cannot end the string
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;  // the escaped character cannot end the string
+            else if (c == '"')
+                inString = false;
             continue;
         }
         if (c == '"') {
@@ -29,8 +31,7 @@ std::size_t nestingDepth(const char* data, std::size_t size, std::size_t limit) 
     return deepest;
 }
 
-bool readJson(rapidjson::Document& document, const char* data, std::size_t size,
-              std::size_t maxDepth) {
+bool readJson(rapidjson::Document& document, const char* data, std::size_t size, std::size_t maxDepth) {
     if (data == nullptr || nestingDepth(data, size, maxDepth) > maxDepth) {
         // An error document, as a failed parse leaves it.
         document.SetNull();

@@ -16,8 +16,7 @@ constexpr std::size_t kMaxDepth = 64;
 // (HasParseError() is true) and must not be used.
 bool readJson(rapidjson::Document& document, const char* data, std::size_t size,
               std::size_t maxDepth = kMaxDepth);
-bool readJson(rapidjson::Document& document, const std::string& text,
-              std::size_t maxDepth = kMaxDepth);
+bool readJson(rapidjson::Document& document, const std::string& text, std::size_t maxDepth = kMaxDepth);
 
 // The deepest nesting of objects and arrays in `text`, counting outside strings only; stops
 // counting once past `limit`.

@@ -78,8 +78,9 @@ void Keyboard::initKeyboard() {
         const engine::Size size = background->getContentSize();
         background->setCapInsets(engine::Rect(0.0f, 0.0f, size.width * 0.9f, size.height * 0.9f));
 
-        m_keypadLabel = engine::Label::createWithTTF(m_field->getText(), kFont, kKeypadFontSize, engine::Size::ZERO,
-                                                     engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
+        m_keypadLabel =
+            engine::Label::createWithTTF(m_field->getText(), kFont, kKeypadFontSize, engine::Size::ZERO,
+                                         engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
         m_keypadLabel->setTextColor(engine::Color4B::WHITE);
         m_keypadLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
         m_keypadLabel->setTag(kKeypadLabelTag);
@@ -106,10 +107,12 @@ void Keyboard::addCallback() {
             auto* key = dynamic_cast<engine::ui::Button*>(child);
             if (position == 0) {
                 child->setTag(0);
-                if (key) key->addClickEventListener([this](engine::Ref* sender) { onNumBtnCallback(sender); });
+                if (key)
+                    key->addClickEventListener([this](engine::Ref* sender) { onNumBtnCallback(sender); });
             } else {
                 child->setTag(position + kFirstFunctionTag);
-                if (key) key->addClickEventListener([this](engine::Ref* sender) { onFunBtnCallback(sender); });
+                if (key)
+                    key->addClickEventListener([this](engine::Ref* sender) { onFunBtnCallback(sender); });
             }
             ++position;
         }
@@ -131,8 +134,8 @@ void Keyboard::onFunBtnCallback(engine::Ref* sender) {
 void Keyboard::press(engine::Node* key, bool typing) {
     if (!key || !m_field || !m_root) return;
     if (engine::Node* flash = m_root->getChildByName("Image_2")) {
-        const engine::Vec2 world = key->getParent() ? key->getParent()->convertToWorldSpace(key->getPosition())
-                                                    : key->getPosition();
+        const engine::Vec2 world =
+            key->getParent() ? key->getParent()->convertToWorldSpace(key->getPosition()) : key->getPosition();
         flash->setPosition(flash->getParent()->convertToNodeSpace(world));
         flash->setOpacity(255);
         flash->setScale(0.8f);
@@ -182,7 +185,8 @@ void Keyboard::moveAction(bool open) {
             delegate->colorEditReturn(m_field);
             delegate->ColorEditEditingDidEnd(m_field);
         }
-        runAction(engine::Sequence::create(engine::DelayTime::create(kMoveTime), engine::RemoveSelf::create(true)));
+        runAction(
+            engine::Sequence::create(engine::DelayTime::create(kMoveTime), engine::RemoveSelf::create(true)));
     }
     // Keys still turning from an earlier call: the prepared animations are dropped.
     if (keys1 && keys1->getNumberOfRunningActions() > 0) return;
@@ -198,7 +202,8 @@ void Keyboard::moveAction(bool open) {
             if (engine::Node* background = m_root->getChildByTag(kBigBackgroundTag)) {
                 background->stopAllActions();
                 const float travel = background->getContentSize().height * kBackgroundTravel;
-                background->runAction(engine::MoveBy::create(kMoveTime, engine::Vec2(0.0f, open ? -travel : travel)));
+                background->runAction(
+                    engine::MoveBy::create(kMoveTime, engine::Vec2(0.0f, open ? -travel : travel)));
             }
         }
         if (m_panel) m_panel->runAction(fade);

@@ -34,15 +34,20 @@ bool LayerMask::init() {
 engine::LayerColor* LayerMask::initResources() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
-    m_bgLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, kMaskAlpha), visible.width, visible.height);
+    m_bgLayer =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, kMaskAlpha), visible.width, visible.height);
     if (!m_bgLayer) return nullptr;
     m_bgLayer->setPosition(director->getVisibleOrigin());
     addChild(m_bgLayer, 0, kBackgroundTag);
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchEnded(touch, event);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return m_bgLayer;
 }
@@ -65,8 +70,9 @@ bool LayerMask::init(std::string title, bool showMask) {
     m_bgLayer->addChild(m_spinner);
 
     m_titleLabel = engine::Label::createWithSystemFont(title, kTitleFont, kTitleFontSize);
-    m_titleLabel->setPosition(m_spinner->getPositionX(),
-                              m_spinner->getPositionY() - m_spinner->getContentSize().height * 0.5f - kTitleGap);
+    m_titleLabel->setPosition(
+        m_spinner->getPositionX(),
+        m_spinner->getPositionY() - m_spinner->getContentSize().height * 0.5f - kTitleGap);
     m_bgLayer->addChild(m_titleLabel);
 
     m_bgLayer->setVisible(showMask);

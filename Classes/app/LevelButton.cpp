@@ -12,8 +12,9 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 
-engine::ui::Button* LevelButton::createBUtton(const std::string& normalPicture, const std::string& selectedPicture,
-                                              const std::string& title, const engine::Vec2& position) {
+engine::ui::Button* LevelButton::createBUtton(const std::string& normalPicture,
+                                              const std::string& selectedPicture, const std::string& title,
+                                              const engine::Vec2& position) {
     auto* button = engine::ui::Button::create(normalPicture, selectedPicture);
     button->setPosition(position);
     button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -31,7 +32,8 @@ void LevelButton::addSpriteF(engine::ui::Button* button) {
     if (!effect) effect = engine::Sprite::create();
     m_effectSprite = effect;
     effect->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    effect->setPosition(engine::Vec2(button->getContentSize().width / 2.0f, button->getContentSize().height / 2.0f));
+    effect->setPosition(
+        engine::Vec2(button->getContentSize().width / 2.0f, button->getContentSize().height / 2.0f));
     button->addChild(effect, 100);
 
     const engine::ValueMap plist = engine::FileUtils::getInstance()->getValueMapFromFile(kFramesFile);
@@ -49,5 +51,6 @@ void LevelButton::addSpriteF(engine::ui::Button* button) {
         if (engine::SpriteFrame* frame = cache->getSpriteFrameByName(name)) list.push_back(frame);
     }
     engine::Animation* animation = engine::Animation::createWithSpriteFrames(list, kFrameDelay);
-    effect->runAction(engine::Sequence::create(engine::Animate::create(animation), engine::RemoveSelf::create()));
+    effect->runAction(
+        engine::Sequence::create(engine::Animate::create(animation), engine::RemoveSelf::create()));
 }

@@ -138,8 +138,7 @@ void md5Update(Md5State& st, const unsigned char* data, size_t size) {
 void md5Finish(Md5State& st, char* text) {
     const uint64_t bits = st.length * 8;
     unsigned char pad[72] = {0x80};
-    const unsigned int padSize =
-        st.pendingSize < 56 ? 56 - st.pendingSize : 120 - st.pendingSize;
+    const unsigned int padSize = st.pendingSize < 56 ? 56 - st.pendingSize : 120 - st.pendingSize;
     for (int i = 0; i < 8; ++i) pad[padSize + i] = static_cast<unsigned char>(bits >> (8 * i));
     md5Update(st, pad, padSize + 8);
 

@@ -16,7 +16,8 @@ std::string PlatformInterface::linkPrefix() {
 }
 
 void PlatformInterface::OpenBlockApp(const std::string& argument) {
-    BluetoothJNI_OpenOtherApp(kOtherAppPackage, kOtherAppActivity, linkPrefix() + argument, kOtherAppStorePage);
+    BluetoothJNI_OpenOtherApp(kOtherAppPackage, kOtherAppActivity, linkPrefix() + argument,
+                              kOtherAppStorePage);
 }
 
 void PlatformInterface::OpenOtherApp(std::string) {
@@ -27,13 +28,9 @@ void PlatformInterface::OpenIOSApp(const std::string&, const std::string&) {}
 
 void PlatformInterface::testStrUrl() {}
 
-std::string PlatformInterface::getRandomUUID() {
-    return BluetoothJNI_getRandomUUID();
-}
+std::string PlatformInterface::getRandomUUID() { return BluetoothJNI_getRandomUUID(); }
 
-std::uint32_t PlatformInterface::getUUIDToInt() {
-    return uuidToInt(getRandomUUID());
-}
+std::uint32_t PlatformInterface::getUUIDToInt() { return uuidToInt(getRandomUUID()); }
 
 std::uint32_t PlatformInterface::uuidToInt(const std::string& uuid) {
     std::string key;

@@ -51,8 +51,9 @@ engine::ui::Button* makeButton(const char* normal, const char* pressed, const st
 
 }  // namespace
 
-PopMenu* PopMenu::create(std::string title, std::string content, std::string confirmText, std::string cancelText,
-                         int kind, engine::ActionInstant* confirmAction, engine::ActionInstant* cancelAction) {
+PopMenu* PopMenu::create(std::string title, std::string content, std::string confirmText,
+                         std::string cancelText, int kind, engine::ActionInstant* confirmAction,
+                         engine::ActionInstant* cancelAction) {
     return engine::createAndInit<PopMenu>(std::move(title), std::move(content), std::move(confirmText),
                                           std::move(cancelText), kind, confirmAction, cancelAction);
 }
@@ -147,7 +148,8 @@ bool PopMenu::init(std::string title, std::string content, std::string confirmTe
             background->setTexture(picture);
         }
     } else if (kind == 1) {
-        engine::ui::Button* button = makeButton("button_pop_big.png", "button_pop_bigselect.png", confirmText);
+        engine::ui::Button* button =
+            makeButton("button_pop_big.png", "button_pop_bigselect.png", confirmText);
         button->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
         button->setPosition(W * 0.5f, 0.0f);
         button->setTag(kFirstButtonTag);
@@ -155,7 +157,8 @@ bool PopMenu::init(std::string title, std::string content, std::string confirmTe
         background->addChild(button);
         buttonHeight = button->getContentSize().height;
     } else if (kind == 2) {
-        engine::ui::Button* cancel = makeButton("ui_popup_cancel.png", "ui_popup_cancelselect.png", cancelText);
+        engine::ui::Button* cancel =
+            makeButton("ui_popup_cancel.png", "ui_popup_cancelselect.png", cancelText);
         cancel->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
         cancel->setPosition(W * 0.5f + 0.3f, 0.4f);
         cancel->setTag(kFirstButtonTag);

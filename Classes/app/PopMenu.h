@@ -24,9 +24,9 @@ class PopMenu : public engine::Layer {
 public:
     // Tags callers look children up by.
     static constexpr int kMessageTag = 1001;
-    static constexpr int kBackgroundTag = 1002;  // child of the dialog
-    static constexpr int kTitleTag = 1002;       // child of the background
-    static constexpr int kScrollTag = 1003;      // child of the background
+    static constexpr int kBackgroundTag = 1002;   // child of the dialog
+    static constexpr int kTitleTag = 1002;        // child of the background
+    static constexpr int kScrollTag = 1003;       // child of the background
     static constexpr int kFirstButtonTag = 1003;  // single button (kind 1) or cancel (kind 2)
     static constexpr int kConfirmButtonTag = 1004;
 

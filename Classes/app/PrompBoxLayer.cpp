@@ -18,13 +18,15 @@ bool PrompBoxLayer::init() {
 
 void PrompBoxLayer::initUI() {
     if (LayerMask* mask = LayerMask::create()) addChild(mask);
-    engine::Node* root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
+    engine::Node* root =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
     if (!root) return;
     addChild(root, 2);
     GlobalFunction::StudioChangeLanguage(root);
     m_TxtTitle = dynamic_cast<engine::ui::Text*>(root->findChildByName("txt_title"));
     m_LvContent = dynamic_cast<engine::ui::ListView*>(root->findChildByName("lv_content"));
-    if (m_LvContent) m_TxtContent = dynamic_cast<engine::ui::Text*>(m_LvContent->findChildByName("txt_content"));
+    if (m_LvContent)
+        m_TxtContent = dynamic_cast<engine::ui::Text*>(m_LvContent->findChildByName("txt_content"));
     m_TxtContent2 = dynamic_cast<engine::ui::Text*>(root->findChildByName("txt_content2"));
     m_Btn1 = dynamic_cast<engine::ui::Button*>(root->findChildByName("btn_cancel"));
     m_Btn2 = dynamic_cast<engine::ui::Button*>(root->findChildByName("btn_OK"));

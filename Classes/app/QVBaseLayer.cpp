@@ -166,7 +166,8 @@ void QVBaseLayer::initTitle(std::string title) {
 }
 
 void QVBaseLayer::afterDelay(const std::function<void()>& fn) {
-    runAction(engine::Sequence::create(engine::DelayTime::create(kPromptDelay), engine::CallFunc::create(fn)));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(kPromptDelay), engine::CallFunc::create(fn)));
 }
 
 bool QVBaseLayer::toConnect() {
@@ -201,8 +202,8 @@ bool QVBaseLayer::toInsertMouth() {
         afterDelay([this]() {
             AudioCache::getInstance()->playEffect(kWarnSound);
             engine::ActionInstant* confirm = dialogAction([this]() { m_isAlreadyAdd = false; });
-            PopMenu* dialog = PopMenu::create("", texts()->getString("Electrical socket"), texts()->getString("OK"), "",
-                                              1, confirm, nullptr);
+            PopMenu* dialog = PopMenu::create("", texts()->getString("Electrical socket"),
+                                              texts()->getString("OK"), "", 1, confirm, nullptr);
             if (dialog) {
                 addChild(dialog, kPromptZOrder);
             } else {
@@ -226,7 +227,8 @@ void QVBaseLayer::Application_DisconnectedCallFunc(engine::EventCustom* /*event*
     hideBatteryText();
     AudioCache::getInstance()->playEffect(kWarnSound);
     engine::ActionInstant* confirm = dialogAction([]() {
-        GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer, GameSceneManager::kTransitionMoveIn);
+        GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer,
+                                                        GameSceneManager::kTransitionMoveIn);
     });
     PopMenu* dialog =
         PopMenu::create("", texts()->getString("Bluetooth disconnected"), texts()->getString("Re-connect"),
@@ -337,9 +339,9 @@ void QVBaseLayer::getVoltagefun() {
         m_lblPower->setVisible(true);
         m_lblPower->setString(batteryText);
     } else {
-        m_lblPower =
-            engine::Label::createWithSystemFont(batteryText, kBatteryFont, kBatteryFontSize, engine::Size::ZERO,
-                                                engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
+        m_lblPower = engine::Label::createWithSystemFont(batteryText, kBatteryFont, kBatteryFontSize,
+                                                         engine::Size::ZERO, engine::TextHAlignment::LEFT,
+                                                         engine::TextVAlignment::TOP);
         m_lblPower->setOpacity(kBatteryOpacity);
         m_lblPower->setPosition(engine::Vec2(top.x, top.y - kBatteryDrop));
         addChild(m_lblPower);
@@ -356,7 +358,9 @@ engine::Node* QVBaseLayer::addChildByMenuNode(engine::Node* node, const engine::
     return node;
 }
 
-bool QVBaseLayer::isPopChildrenNull() const { return !m_popContainer || m_popContainer->getChildrenCount() == 0; }
+bool QVBaseLayer::isPopChildrenNull() const {
+    return !m_popContainer || m_popContainer->getChildrenCount() == 0;
+}
 
 void QVBaseLayer::removePopAllChildren() {
     if (m_popContainer) m_popContainer->removeAllChildren();

@@ -57,8 +57,8 @@ void RotateMenu::updatePosition() {
     const engine::Size size = getContentSize();
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         engine::MenuItem* item = m_items[i];
-        item->setPosition(engine::Vec2(size.width / 3.0f + kItemSpacing * static_cast<float>(i) - kItemSpacing,
-                                       size.height / 2.0f));
+        item->setPosition(engine::Vec2(
+            size.width / 3.0f + kItemSpacing * static_cast<float>(i) - kItemSpacing, size.height / 2.0f));
         item->setLocalZOrder(-static_cast<int>(size.height / 2.0f));
         item->setOpacity(static_cast<int>(std::cos(itemAngle(i)) * 63.0f + 192.0f));
     }
@@ -73,8 +73,9 @@ void RotateMenu::updatePositionWithAnimation() {
     const engine::Size size = getContentSize();
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         engine::MenuItem* item = m_items[i];
-        const engine::Vec2 target(size.width / 2.0f + 45.0f + kItemSpacing * static_cast<float>(i) - kItemSpacing,
-                                  size.height / 2.0f);
+        const engine::Vec2 target(
+            size.width / 2.0f + 45.0f + kItemSpacing * static_cast<float>(i) - kItemSpacing,
+            size.height / 2.0f);
         item->runAction(engine::MoveTo::create(m_animationDuration, target));
         item->runAction(engine::FadeTo::create(m_animationDuration,
                                                static_cast<int>(std::cos(itemAngle(i)) * 60.0f + 195.0f)));

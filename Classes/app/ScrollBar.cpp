@@ -51,14 +51,15 @@ ScrollBar* ScrollBar::create(engine::Scale9Sprite* track, engine::Scale9Sprite* 
     return bar;
 }
 
-bool ScrollBar::myInit(engine::Scale9Sprite* track, engine::Scale9Sprite* slider, engine::ui::TableView* tableView,
-                       SclBarDirection direction) {
+bool ScrollBar::myInit(engine::Scale9Sprite* track, engine::Scale9Sprite* slider,
+                       engine::ui::TableView* tableView, SclBarDirection direction) {
     if (!engine::Layer::init() || !track || !slider || !tableView) return false;
     m_track = track;
     m_slider = slider;
     m_tableView = tableView;
     m_direction = direction;
-    m_contentSize = tableView->getContainer() ? tableView->getContainer()->getContentSize() : engine::Size::ZERO;
+    m_contentSize =
+        tableView->getContainer() ? tableView->getContainer()->getContentSize() : engine::Size::ZERO;
     m_viewSize = tableView->getViewSize();
     const engine::Size trackSize = track->getContentSize();
     if (vertical()) {
@@ -84,8 +85,8 @@ bool ScrollBar::myInit(engine::Scale9Sprite* track, engine::Scale9Sprite* slider
 }
 
 // Placing only: this form neither follows the view nor answers touches.
-bool ScrollBar::myInit(engine::Scale9Sprite* track, engine::Scale9Sprite* slider, engine::ui::ScrollView* scrollView,
-                       SclBarDirection direction) {
+bool ScrollBar::myInit(engine::Scale9Sprite* track, engine::Scale9Sprite* slider,
+                       engine::ui::ScrollView* scrollView, SclBarDirection direction) {
     if (!track || !slider || !scrollView) return false;
     m_track = track;
     m_slider = slider;
@@ -172,7 +173,8 @@ bool ScrollBar::onTouchBegan(engine::Touch* touch, engine::Event*) {
         const float across = m_slider->getContentSize().height - m_viewSize.height;
         if (across != 0.0f) {
             m_tableView->setContentOffset(
-                engine::Vec2(0.0f, m_offsetStart.y + d / across * (m_contentSize.height - m_viewSize.height)), false);
+                engine::Vec2(0.0f, m_offsetStart.y + d / across * (m_contentSize.height - m_viewSize.height)),
+                false);
         }
     } else {
         const float half = m_slider->getContentSize().width / 2.0f;
@@ -180,7 +182,8 @@ bool ScrollBar::onTouchBegan(engine::Touch* touch, engine::Event*) {
         const float across = m_slider->getContentSize().width - m_viewSize.width;
         if (across != 0.0f) {
             m_tableView->setContentOffset(
-                engine::Vec2(m_offsetStart.x + d / across * (m_contentSize.width - m_viewSize.width), 0.0f), false);
+                engine::Vec2(m_offsetStart.x + d / across * (m_contentSize.width - m_viewSize.width), 0.0f),
+                false);
         }
     }
     return true;
@@ -204,7 +207,8 @@ void ScrollBar::onTouchMoved(engine::Touch* touch, engine::Event*) {
         const float across = m_slider->getContentSize().width - m_viewSize.width;
         if (across == 0.0f) return;
         m_tableView->setContentOffset(
-            engine::Vec2(m_offsetStart.x + (place - m_sliderStart.x) / across * (m_contentSize.width - m_viewSize.width),
+            engine::Vec2(m_offsetStart.x +
+                             (place - m_sliderStart.x) / across * (m_contentSize.width - m_viewSize.width),
                          0.0f),
             false);
     }

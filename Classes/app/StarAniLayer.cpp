@@ -37,7 +37,8 @@ engine::Vec2 StarAniLayer::getVByVecAndDis(const engine::Vec2& vector, float dis
 }
 
 engine::Sprite* StarAniLayer::newStar() {
-    engine::Sprite* star = engine::Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin(kStarPicture));
+    engine::Sprite* star =
+        engine::Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin(kStarPicture));
     if (!star) star = engine::Sprite::create();
     star->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     star->retain();
@@ -47,8 +48,8 @@ engine::Sprite* StarAniLayer::newStar() {
 
 void StarAniLayer::fly(engine::Sprite* star, const engine::Vec2& by, float seconds) {
     star->runAction(engine::Sequence::create(
-        engine::Spawn::create({engine::MoveBy::create(seconds, by), engine::ScaleTo::create(seconds, kEndScale),
-                               engine::FadeIn::create(seconds)}),
+        engine::Spawn::create({engine::MoveBy::create(seconds, by),
+                               engine::ScaleTo::create(seconds, kEndScale), engine::FadeIn::create(seconds)}),
         engine::CallFunc::create([this, star]() {
             star->removeFromParentAndCleanup(false);
             m_pool.push_back(star);

@@ -15,6 +15,8 @@ StatisDataManager* StatisDataManager::getInstance() {
 
 StatisDataManager::~StatisDataManager() = default;
 
-void StatisDataManager::statisUserPlayTime(int pattern) { NetRequest::getInstance()->statisticUserPlayTime(pattern); }
+void StatisDataManager::statisUserPlayTime(int pattern) {
+    NetRequest::getInstance()->statisticUserPlayTime(pattern);
+}
 
 void StatisDataManager::update(float) {}

@@ -43,8 +43,7 @@ std::string keepAside(const std::string& path) {
         engine::log("%s cannot be parsed and could not be kept aside", baseName(path).c_str());
         return std::string();
     }
-    engine::log("%s cannot be parsed; kept aside as %s", baseName(path).c_str(),
-                baseName(aside).c_str());
+    engine::log("%s cannot be parsed; kept aside as %s", baseName(path).c_str(), baseName(aside).c_str());
     return aside;
 }
 
@@ -68,8 +67,10 @@ int removeStaleTemporaries(const std::string& folder, int depth) {
         if (name == "." || name == "..") continue;
         struct stat st {};
         if (::lstat((base + name).c_str(), &st) != 0) continue;
-        if (S_ISREG(st.st_mode) && isTemporaryName(name)) stale.push_back(base + name);
-        else if (S_ISDIR(st.st_mode)) folders.push_back(base + name);
+        if (S_ISREG(st.st_mode) && isTemporaryName(name))
+            stale.push_back(base + name);
+        else if (S_ISDIR(st.st_mode))
+            folders.push_back(base + name);
     }
     ::closedir(dir);
     int removed = 0;

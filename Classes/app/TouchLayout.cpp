@@ -35,7 +35,8 @@ void TouchLayout::onPress(engine::ui::Widget::TouchEventType event) {
             const float travel = getTouchBeganPosition().distance(getTouchEndPosition());
             if (travel < kClickTravel && m_touchEndedCallback) {
                 // A cancelled touch that stayed put counts as a click too.
-                m_touchEndedCallback(m_touchWidget ? static_cast<engine::Ref*>(m_touchWidget) : this, Type::ENDED);
+                m_touchEndedCallback(m_touchWidget ? static_cast<engine::Ref*>(m_touchWidget) : this,
+                                     Type::ENDED);
             }
             break;
         }

@@ -12,11 +12,16 @@ struct GroupLook {
 
 const GroupLook kGroups[] = {
     {engine::Color4B(255, 8, 8, 255), "Texture/WirelessCar/new_ui/set_red_click.png", "valueColorSensor2"},
-    {engine::Color4B(255, 124, 45, 255), "Texture/WirelessCar/new_ui/set_orange_click.png", "valueColorSensor7"},
-    {engine::Color4B(254, 175, 10, 255), "Texture/WirelessCar/new_ui/set_yellow_click.png", "valueColorSensor3"},
-    {engine::Color4B(47, 204, 121, 255), "Texture/WirelessCar/new_ui/set_green_click.png", "valueColorSensor5"},
-    {engine::Color4B(35, 144, 255, 255), "Texture/WirelessCar/new_ui/set_blue_click.png", "valueColorSensor1"},
-    {engine::Color4B(181, 100, 239, 255), "Texture/WirelessCar/new_ui/set_purple_click.png", "valueColorSensor12"},
+    {engine::Color4B(255, 124, 45, 255), "Texture/WirelessCar/new_ui/set_orange_click.png",
+     "valueColorSensor7"},
+    {engine::Color4B(254, 175, 10, 255), "Texture/WirelessCar/new_ui/set_yellow_click.png",
+     "valueColorSensor3"},
+    {engine::Color4B(47, 204, 121, 255), "Texture/WirelessCar/new_ui/set_green_click.png",
+     "valueColorSensor5"},
+    {engine::Color4B(35, 144, 255, 255), "Texture/WirelessCar/new_ui/set_blue_click.png",
+     "valueColorSensor1"},
+    {engine::Color4B(181, 100, 239, 255), "Texture/WirelessCar/new_ui/set_purple_click.png",
+     "valueColorSensor12"},
 };
 
 const GroupLook kUnknownGroup = {engine::Color4B(0, 0, 0, 255), "", ""};

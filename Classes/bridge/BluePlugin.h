@@ -93,7 +93,7 @@ public:
     void unzip(const char* zipPath, const char* destDir) override;
 
     void loginDornil(int n) override;
-    void microblogLogin(int n) override;    // nothing on this platform
+    void microblogLogin(int n) override;  // nothing on this platform
     void weChatLogin(int n) override;
     void phoneNumberLogin(int n) override;  // nothing on this platform
     void tencentQQ(int n) override;

@@ -10,9 +10,7 @@ constexpr const char* kTag = "BluetoothJNI";
 constexpr int kFrameLength = 20;
 constexpr int kReadLength = 100;
 
-void trace(const char* text) {
-    engine::androidLog(engine::ANDROID_LOG_DEBUG, kTag, "%s", text);
-}
+void trace(const char* text) { engine::androidLog(engine::ANDROID_LOG_DEBUG, kTag, "%s", text); }
 
 void callNoArgs(const char* method) {
     JavaStaticCall call(kClass, method, "()V");

@@ -31,9 +31,7 @@ jbyteArray JavaStaticCall::bytes(const unsigned char* data, int length) {
     return value;
 }
 
-bool JavaStaticCall::threw() {
-    return engine::JniUtils::clearPendingException(info_.env);
-}
+bool JavaStaticCall::threw() { return engine::JniUtils::clearPendingException(info_.env); }
 
 std::string JavaStaticCall::takeString(jstring answer) {
     if (!answer) return std::string();

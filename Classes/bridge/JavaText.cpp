@@ -118,7 +118,8 @@ std::string toUtf8(const char16_t* units, std::size_t length) {
             continue;
         }
         const char32_t u = units[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
             appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
@@ -134,7 +135,8 @@ jstring newJavaString(JNIEnv* env, const std::string& utf8) {
     if (!env) return nullptr;
     const std::u16string units = toUtf16(utf8);
     static_assert(sizeof(jchar) == sizeof(char16_t), "a jchar is one UTF-16 unit");
-    jstring text = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    jstring text =
+        env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
     if (env->ExceptionCheck()) {
         env->ExceptionClear();
         if (text) env->DeleteLocalRef(text);

@@ -15,9 +15,7 @@ constexpr std::size_t kSeparatorLength = 2;
 // Traces show the start of a long answer or cell only; documents can be large.
 constexpr int kTraceLength = 256;
 
-void trace(const char* name) {
-    engine::androidLog(engine::ANDROID_LOG_DEBUG, kTag, "%s", name);
-}
+void trace(const char* name) { engine::androidLog(engine::ANDROID_LOG_DEBUG, kTag, "%s", name); }
 
 void runStatement(const char* method, const char* sql, const char* traceName) {
     {
@@ -53,7 +51,8 @@ int hexDigit(char c) {
 }
 
 int traceLength(const std::string& text) {
-    return text.size() < static_cast<std::size_t>(kTraceLength) ? static_cast<int>(text.size()) : kTraceLength;
+    return text.size() < static_cast<std::size_t>(kTraceLength) ? static_cast<int>(text.size())
+                                                                : kTraceLength;
 }
 
 std::string askJava(const char* sql, int rows, int cols) {
@@ -125,33 +124,19 @@ LocalStorageAnswer localStorageSplitAnswer(const std::string& answer) {
     return result;
 }
 
-void localStorageOpen() {
-    runPlain("openDatabase", "localStorageOpen");
-}
+void localStorageOpen() { runPlain("openDatabase", "localStorageOpen"); }
 
-void localStorageFree() {
-    runPlain("destory", "localStorageFree");
-}
+void localStorageFree() { runPlain("destory", "localStorageFree"); }
 
-void localStorageCreateTable(const char* sql) {
-    runStatement("createTable", sql, "localStorageCreateTable");
-}
+void localStorageCreateTable(const char* sql) { runStatement("createTable", sql, "localStorageCreateTable"); }
 
-void localStorageSetItem(const char* sql) {
-    runStatement("setItem", sql, "localStorageSetItem");
-}
+void localStorageSetItem(const char* sql) { runStatement("setItem", sql, "localStorageSetItem"); }
 
-void localStorageUpdate(const char* sql) {
-    runStatement("updateItem", sql, "localStorageUpdate");
-}
+void localStorageUpdate(const char* sql) { runStatement("updateItem", sql, "localStorageUpdate"); }
 
-void localStorageRemoveItem(const char* sql) {
-    runStatement("removeItem", sql, "localStorageRemoveItem");
-}
+void localStorageRemoveItem(const char* sql) { runStatement("removeItem", sql, "localStorageRemoveItem"); }
 
-void localStorageClearTable(const char* sql) {
-    runStatement("clear", sql, "localStorageClearTable");
-}
+void localStorageClearTable(const char* sql) { runStatement("clear", sql, "localStorageClearTable"); }
 
 LocalStorageAnswer localStorageQuery(const char* sql) {
     std::string answer = askJava(sql, 0, 0);
@@ -183,10 +168,8 @@ char** localStorageGetItem(const char* sql, int& rows, int& cols) {
 
 void localStorageFreeTable(char** table) {
     if (!table) return;
-    for (char** cell = table; *cell; ++cell) delete[] *cell;
+    for (char** cell = table; *cell; ++cell) delete[] * cell;
     delete[] table;
 }
 
-int localStorageInfo(void*, int, char**, char**) {
-    return 0;
-}
+int localStorageInfo(void*, int, char**, char**) { return 0; }

@@ -31,7 +31,8 @@ struct LocalStorageAnswer {
     // Column `col` of result row `row` (0 is the row of column names);
     // call only when hasRow(row) or row == 0 with enough cells.
     const std::string& cell(int row, int col) const {
-        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col)];
+        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
+                     static_cast<std::size_t>(col)];
     }
 };
 

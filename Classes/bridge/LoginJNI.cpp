@@ -17,9 +17,7 @@ void callWithInt(const char* className, const char* method, int n, const char* t
 
 extern "C" {
 
-void LoginJNI_DornilLogin(int n) {
-    callWithInt("DornilLoginUtils", "getToken", n, "LoginJNI_DornilLogin");
-}
+void LoginJNI_DornilLogin(int n) { callWithInt("DornilLoginUtils", "getToken", n, "LoginJNI_DornilLogin"); }
 
 void BluetoothJNI_qqLoginUtils(int n) {
     callWithInt("QQLoginUtile", "qqLogin", n, "BluetoothJNI_qqLoginUtils");

@@ -11,7 +11,8 @@ void BluetoothJNI_OpenOtherApp(std::string package, std::string activity, std::s
         JavaStaticCall call("OpenOtherApp", "launchapp",
                             "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
         if (call.found()) {
-            call.callVoid(call.string(package), call.string(activity), call.string(link), call.string(storePage));
+            call.callVoid(call.string(package), call.string(activity), call.string(link),
+                          call.string(storePage));
         }
     }
     engine::androidLog(engine::ANDROID_LOG_DEBUG, "BluetoothJNI", "BluetoothJNI_OpenOtherApp");

@@ -14,8 +14,10 @@ std::string askText(const char* method, bool traced = true) {
         JavaStaticCall call(kClass, method, "()Ljava/lang/String;");
         text = call.callString();
     }
-    if (traced) engine::log("SDKCommonUtilsJNI_%s %s", method, text.c_str());
-    else engine::log("SDKCommonUtilsJNI_%s", method);
+    if (traced)
+        engine::log("SDKCommonUtilsJNI_%s %s", method, text.c_str());
+    else
+        engine::log("SDKCommonUtilsJNI_%s", method);
     return text;
 }
 
@@ -36,25 +38,15 @@ bool askFlag(const char* method) {
 
 extern "C" {
 
-std::string SDKCommonUtilsJNI_getLightSensorValue() {
-    return askText("getLightSensorValue");
-}
+std::string SDKCommonUtilsJNI_getLightSensorValue() { return askText("getLightSensorValue"); }
 
-std::string SDKCommonUtilsJNI_getAudioSensorValue() {
-    return askText("getAudioSensorValue");
-}
+std::string SDKCommonUtilsJNI_getAudioSensorValue() { return askText("getAudioSensorValue"); }
 
-void SDKCommonUtilsJNI_stopAudioRecord() {
-    callVoid("stopAudioRecord", true);
-}
+void SDKCommonUtilsJNI_stopAudioRecord() { callVoid("stopAudioRecord", true); }
 
-std::string SDKCommonUtilsJNI_getLongitudeValue() {
-    return askText("getLongitudeValue", false);
-}
+std::string SDKCommonUtilsJNI_getLongitudeValue() { return askText("getLongitudeValue", false); }
 
-std::string SDKCommonUtilsJNI_getLatitudeValue() {
-    return askText("getLatitudeValue", false);
-}
+std::string SDKCommonUtilsJNI_getLatitudeValue() { return askText("getLatitudeValue", false); }
 
 bool SDKCommonUtilsJNI_isAudioEnable() {
     bool enabled = askFlag("isAudioEnable");
@@ -62,20 +54,12 @@ bool SDKCommonUtilsJNI_isAudioEnable() {
     return enabled;
 }
 
-bool SDKCommonUtilsJNI_isLocationEnable() {
-    return askFlag("isLocationEnable");
-}
+bool SDKCommonUtilsJNI_isLocationEnable() { return askFlag("isLocationEnable"); }
 
-void SDKCommonUtilsJNI_settingAuidoEnable() {
-    callVoid("settingAuidoEnable", true);
-}
+void SDKCommonUtilsJNI_settingAuidoEnable() { callVoid("settingAuidoEnable", true); }
 
-void SDKCommonUtilsJNI_appComment() {
-    callVoid("appComment", true);
-}
+void SDKCommonUtilsJNI_appComment() { callVoid("appComment", true); }
 
-void SDKCommonUtilsJNI_ScanQRCode() {
-    callVoid("ScanQRCode", false);
-}
+void SDKCommonUtilsJNI_ScanQRCode() { callVoid("ScanQRCode", false); }
 
 }  // extern "C"

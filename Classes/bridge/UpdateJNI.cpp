@@ -40,8 +40,8 @@ void UpdateJNI_checkDornilUpdateVersion(int num, int isTip) {
         JavaStaticCall call(kUpdate, "checkDornilUpdateVersion", "(II)V");
         call.callVoid(static_cast<jint>(num), static_cast<jint>(isTip));
     }
-    engine::androidLog(engine::ANDROID_LOG_DEBUG, kTag, "UpdateJNI_CheckDornilUpdateVersion-num-%d-isTip-%d-end",
-                       num, isTip);
+    engine::androidLog(engine::ANDROID_LOG_DEBUG, kTag,
+                       "UpdateJNI_CheckDornilUpdateVersion-num-%d-isTip-%d-end", num, isTip);
 }
 
 std::string UpdateJNI_getLocalVersionNumber() {

@@ -8,9 +8,7 @@ namespace {
 constexpr const char* kVoice = "VoiceUitty";
 constexpr const char* kSpeech = "XunFeiUtils";
 
-void trace(const char* text) {
-    engine::androidLog(engine::ANDROID_LOG_DEBUG, "BluetoothJNI", "%s", text);
-}
+void trace(const char* text) { engine::androidLog(engine::ANDROID_LOG_DEBUG, "BluetoothJNI", "%s", text); }
 
 void callNoArgs(const char* method) {
     JavaStaticCall call(kVoice, method, "()V");

@@ -1,7 +1,6 @@
 #include "cards/ElementUnit.h"
 
-bool ElementUnit::init()
-{
+bool ElementUnit::init() {
     if (!engine::Layer::init()) {
         return false;
     }

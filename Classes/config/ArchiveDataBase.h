@@ -6,10 +6,10 @@
 
 class ArchiveDataBase {
 public:
-    std::string ArchiveName;      // "ArchiveName"
-    std::string ArchiveJSON;      // "ArchiveJSON", the program document
-    std::string sourceStatement;  // not stored in the table; empty after a load
-    std::string UniqueID;         // "UniqueID", the identity across phone and server
+    std::string ArchiveName;            // "ArchiveName"
+    std::string ArchiveJSON;            // "ArchiveJSON", the program document
+    std::string sourceStatement;        // not stored in the table; empty after a load
+    std::string UniqueID;               // "UniqueID", the identity across phone and server
     std::int32_t ArchiveID = 0;         // "ArchiveID", the local row number
     std::int32_t ServiceArchiveID = 0;  // "ServiceArchiveID", 0 for programs made on the phone
     std::int32_t CreateTime = 0;        // "CreateTime", seconds since 1970-01-01 UTC

@@ -67,9 +67,7 @@ std::string toCompactJson(const rapidjson::Value& value) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-bool isBlank(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
+bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 // Cut toward zero and kept within an int (the stored volume, scroll offsets).
 int truncatedInt(double value) {
@@ -413,9 +411,8 @@ manual ConfigDataManager::getbuildManElement(size_t index) const {
 
 void ConfigDataManager::print_build_manual() const {
     for (const manual& item : m_buildManualData) {
-        engine::log("\nname =%s,\ntype =%s,\nlocalversion =%s,\nserviceversion=%s.\n",
-                    item.name.c_str(), item.type.c_str(), item.localVersion.c_str(),
-                    item.serverVersion.c_str());
+        engine::log("\nname =%s,\ntype =%s,\nlocalversion =%s,\nserviceversion=%s.\n", item.name.c_str(),
+                    item.type.c_str(), item.localVersion.c_str(), item.serverVersion.c_str());
     }
 }
 

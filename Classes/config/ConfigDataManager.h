@@ -58,23 +58,23 @@ extern const char* QVbotInFormalUrl;
 extern std::string typeStr;
 
 // Release flags; ConfigDataManager::resetPubilcVersion gives them their launch values.
-extern int VersionDivision;            // sent as "is_publish"
-extern int UpdateSensorUserType;       // sent as "user_group" in sensor-update requests
-extern bool isShowSetting;             // show the developer start-up settings first
-extern int userType;                   // sent as "myself" in the firmware-update query
-extern int ManualIsPublish;            // sent as "is_publish" in manual requests
+extern int VersionDivision;             // sent as "is_publish"
+extern int UpdateSensorUserType;        // sent as "user_group" in sensor-update requests
+extern bool isShowSetting;              // show the developer start-up settings first
+extern int userType;                    // sent as "myself" in the firmware-update query
+extern int ManualIsPublish;             // sent as "is_publish" in manual requests
 extern bool ConfigIsForceSensorUpdata;  // offer sensor updates even for equal versions
-extern bool ConfigIsForceUpdataFirm;   // every controller firmware entry needs installing
-extern bool IsDevelopmentBoard;        // development-board mode
+extern bool ConfigIsForceUpdataFirm;    // every controller firmware entry needs installing
+extern bool IsDevelopmentBoard;         // development-board mode
 
 // One get/set pair of the model, getter first. Getters of texts and lists return copies;
 // setters replace the whole value.
-#define KIT_CONFIG_FIELD(Type, Name, ...)                                 \
-protected:                                                                \
-    Type m_##Name{__VA_ARGS__};                                           \
-                                                                          \
-public:                                                                   \
-    virtual Type get##Name() const { return m_##Name; }                   \
+#define KIT_CONFIG_FIELD(Type, Name, ...)               \
+protected:                                              \
+    Type m_##Name{__VA_ARGS__};                         \
+                                                        \
+public:                                                 \
+    virtual Type get##Name() const { return m_##Name; } \
     virtual void set##Name(Type value) { m_##Name = std::move(value); }
 
 // The one configuration object: the user's settings (kept in "config.json" in the writable

@@ -161,7 +161,8 @@ void ConfigDataManager::readDescriptionFile(const std::string& folder, const std
             }
         }
         if (!isSafeFileName(entry.filename)) {
-            engine::log("description entry %s refused: file name %s", entry.id.c_str(), entry.filename.c_str());
+            engine::log("description entry %s refused: file name %s", entry.id.c_str(),
+                        entry.filename.c_str());
             continue;
         }
         if (voice) {
@@ -180,12 +181,16 @@ void ConfigDataManager::readDescriptionFile(const std::string& folder, const std
 void ConfigDataManager::keepInstalledFiles() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string writable = files->getWritablePath();
-    auto missing = [files](const std::string& path) { return !files->isFileExist(path) || files->getFileSize(path) <= 0; };
+    auto missing = [files](const std::string& path) {
+        return !files->isFileExist(path) || files->getFileSize(path) <= 0;
+    };
     const auto drop = [&](std::vector<firmWare>* list, const std::string& folder) {
         list->erase(std::remove_if(list->begin(), list->end(),
                                    [&](const firmWare& f) {
                                        const bool gone = missing(writable + folder + f.filename);
-                                       if (gone) engine::log("firmware file %s missing or empty", f.filename.c_str());
+                                       if (gone)
+                                           engine::log("firmware file %s missing or empty",
+                                                       f.filename.c_str());
                                        return gone;
                                    }),
                     list->end());
@@ -223,8 +228,10 @@ void ConfigDataManager::deleteFirmByIndex(size_t index) {
     const firmWare like = firmVector[index];
     firmVector.erase(std::remove_if(firmVector.begin(), firmVector.end(),
                                     [&like](const firmWare& f) {
-                                        return f.firmName == like.firmName && f.firmVersion == like.firmVersion &&
-                                               f.updataContent == like.updataContent && f.filename == like.filename;
+                                        return f.firmName == like.firmName &&
+                                               f.firmVersion == like.firmVersion &&
+                                               f.updataContent == like.updataContent &&
+                                               f.filename == like.filename;
                                     }),
                      firmVector.end());
 }
@@ -311,18 +318,27 @@ QueryUpdateResult ConfigDataManager::getQueryUpdateResult(int code) const {
     result.code = code;
     CultrureService* texts = CultrureService::getInstance();
     switch (code) {
-        case 1: result.message = "可以更新。"; break;
-        case 2: result.message = texts->getString("low battery"); break;
-        case 3: result.message = texts->getString("Version matching"); break;
-        case 4: result.message = texts->getString("Update explore failed"); break;
-        default: break;
+        case 1:
+            result.message = "可以更新。";
+            break;
+        case 2:
+            result.message = texts->getString("low battery");
+            break;
+        case 3:
+            result.message = texts->getString("Version matching");
+            break;
+        case 4:
+            result.message = texts->getString("Update explore failed");
+            break;
+        default:
+            break;
     }
     return result;
 }
 
 UpdateResultData ConfigDataManager::getUpdateResultDate(int code, int module) const {
     static const std::map<int, const char*> kMessageKeys = {
-        {0, "system error"}, {1, "connection overtime"}, {2, "file error"},          {3, "file oversize"},
+        {0, "system error"}, {1, "connection overtime"},    {2, "file error"},     {3, "file oversize"},
         {4, "date error"},   {6, "Bluetooth disconnected"}, {7, "Creation failed"}};
     UpdateResultData result;
     result.code = code;
@@ -330,13 +346,22 @@ UpdateResultData ConfigDataManager::getUpdateResultDate(int code, int module) co
         result.message = "更新成功";
     } else {
         auto key = kMessageKeys.find(code);
-        if (key != kMessageKeys.end()) result.message = CultrureService::getInstance()->getString(key->second);
+        if (key != kMessageKeys.end())
+            result.message = CultrureService::getInstance()->getString(key->second);
     }
     switch (module) {
-        case 200: result.module = "主控"; break;
-        case 202: result.module = "平衡"; break;
-        case 203: result.module = "语音固件"; break;
-        default: result.module = "语音库文件"; break;
+        case 200:
+            result.module = "主控";
+            break;
+        case 202:
+            result.module = "平衡";
+            break;
+        case 203:
+            result.module = "语音固件";
+            break;
+        default:
+            result.module = "语音库文件";
+            break;
     }
     return result;
 }

@@ -29,23 +29,45 @@ long decimalOf(const std::string& text) { return std::strtol(text.c_str(), nullp
 
 const char* pictureNamePart(long code) {
     switch (code) {
-        case 0x32: return "Timer";
-        case 0x33: case 0x34: case 0x35: return "Acc";
-        case 0x36: case 0x37: case 0x38: return "Gyroscope";
-        case 0x39: return "DipAngel";
-        case 0x3a: return "RgbLight";
-        case 0x3b: case 0x3d: return "VoiceControl";
-        case 0x50: return "Infrared";
-        case 0x51: return "Laser";
-        case 0x52: return "Color";
-        case 0x72: return "Mainengine";
-        case 0x8a: return "Development";
-        case 0x8c: return "Longitude";
-        case 0x8d: return "Latitude";
-        case 0x8e: return "Time";
-        case 0x92: return "Brightness";
-        case 0x93: return "Sound";
-        default: return "Color";
+        case 0x32:
+            return "Timer";
+        case 0x33:
+        case 0x34:
+        case 0x35:
+            return "Acc";
+        case 0x36:
+        case 0x37:
+        case 0x38:
+            return "Gyroscope";
+        case 0x39:
+            return "DipAngel";
+        case 0x3a:
+            return "RgbLight";
+        case 0x3b:
+        case 0x3d:
+            return "VoiceControl";
+        case 0x50:
+            return "Infrared";
+        case 0x51:
+            return "Laser";
+        case 0x52:
+            return "Color";
+        case 0x72:
+            return "Mainengine";
+        case 0x8a:
+            return "Development";
+        case 0x8c:
+            return "Longitude";
+        case 0x8d:
+            return "Latitude";
+        case 0x8e:
+            return "Time";
+        case 0x92:
+            return "Brightness";
+        case 0x93:
+            return "Sound";
+        default:
+            return "Color";
     }
 }
 
@@ -165,13 +187,23 @@ std::string ConfigDataManager::getSenImageNameByType(const std::string& typeText
 std::string ConfigDataManager::getLineSenImageNameByType(const std::string& typeText) const {
     const long code = typeCodeOf(typeText);
     switch (code) {
-        case 0x51: return "Texture/sensorScene/select_speed.png";
-        case 0x52: case 0x58: case 0x72: return "Texture/sensorScene/select_color.png";
-        case 0x55: return "Texture/sensorScene/select_fire.png";
-        case 0x56: return "Texture/sensorScene/select_campass.png";
-        case 0x57: return "Texture/sensorScene/select_tuoluoyi.png";
-        case 0x6e: case 0x8b: return "Texture/sensorScene/select_duoji.png";
-        default: break;
+        case 0x51:
+            return "Texture/sensorScene/select_speed.png";
+        case 0x52:
+        case 0x58:
+        case 0x72:
+            return "Texture/sensorScene/select_color.png";
+        case 0x55:
+            return "Texture/sensorScene/select_fire.png";
+        case 0x56:
+            return "Texture/sensorScene/select_campass.png";
+        case 0x57:
+            return "Texture/sensorScene/select_tuoluoyi.png";
+        case 0x6e:
+        case 0x8b:
+            return "Texture/sensorScene/select_duoji.png";
+        default:
+            break;
     }
     const auto& boards = SensorTool::getInstance()->getMapBoardType();
     if (code >= 0 && code <= 0xffff && boards.count(static_cast<int>(code)) != 0) {
@@ -184,7 +216,9 @@ std::string ConfigDataManager::getLineSenImageNameByType(const std::string& type
 
 // ---- The registry's live list ----
 
-std::vector<Sensor>& ConfigDataManager::getSensorVector() { return SensorTool::getInstance()->getSensorList(); }
+std::vector<Sensor>& ConfigDataManager::getSensorVector() {
+    return SensorTool::getInstance()->getSensorList();
+}
 
 void ConfigDataManager::setSensorVectorVersion(size_t index, const std::string& version) {
     engine::log("newVersion----->>>>%s", version.c_str());
@@ -234,8 +268,8 @@ void ConfigDataManager::resetSensorVoltageByIndex(size_t index, float battery, c
     } else {
         target.valueText = source.valueText;
     }
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("sensorStatus" + target.registerId,
-                                                                              &target);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        "sensorStatus" + target.registerId, &target);
 }
 
 std::string ConfigDataManager::getSensorValueByType(const std::string& typeText) {
@@ -253,15 +287,22 @@ std::string ConfigDataManager::getSensorValueByType(const std::string& typeText)
     };
     const auto number = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
     switch (typeCodeOf(typeText)) {
-        case 0x32: case 0x39:
+        case 0x32:
+        case 0x39:
             return formatted("%.2f\u00b0", number(it->valueText));
-        case 0x33: case 0x34: case 0x35:
+        case 0x33:
+        case 0x34:
+        case 0x35:
             return formatted("%.2f cm/s2", number(it->valueText));
-        case 0x36: case 0x37: case 0x38:
+        case 0x36:
+        case 0x37:
+        case 0x38:
             return formatted("%.2f dps", number(it->valueText));
-        case 0x8c: case 0x8d: {
+        case 0x8c:
+        case 0x8d: {
             if (!link->isLocationEnable()) return CultrureService::getInstance()->getString("UnableValue");
-            const std::string place = typeCodeOf(typeText) == 0x8c ? link->gpslongitude(typeText) : link->gpslatitude(typeText);
+            const std::string place =
+                typeCodeOf(typeText) == 0x8c ? link->gpslongitude(typeText) : link->gpslatitude(typeText);
             return formatted("%.2f\u00b0", number(place));
         }
         case 0x8e: {
@@ -329,8 +370,8 @@ void ConfigDataManager::serverInitSensorLocal(const rapidjson::Value& document) 
     }
     auto address = fields.FindMember("down_address");
     if (address != fields.MemberEnd() && address->value.IsString()) {
-        sensorUpdateData.downAddress =
-            NetRequest::getInstance()->replaceString(std::string(address->value.GetString(), address->value.GetStringLength()));
+        sensorUpdateData.downAddress = NetRequest::getInstance()->replaceString(
+            std::string(address->value.GetString(), address->value.GetStringLength()));
     }
 }
 

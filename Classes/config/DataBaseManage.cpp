@@ -26,9 +26,7 @@ constexpr int kColumns = 6;
 
 const char kLastUpdateKey[] = "ArchiveLastUpdateTime";
 
-std::int32_t nowSeconds() {
-    return static_cast<std::int32_t>(engine::Clock::wallClockMillis() / 1000);
-}
+std::int32_t nowSeconds() { return static_cast<std::int32_t>(engine::Clock::wallClockMillis() / 1000); }
 
 // A text as an SQL string literal.
 void appendQuoted(std::string& sql, const std::string& text) {
@@ -100,7 +98,8 @@ bool isStorableText(const std::string& text) {
 bool storable(std::initializer_list<const std::string*> texts, const char* operation) {
     for (const std::string* text : texts) {
         if (!isStorableText(*text)) {
-            engine::log("DataBaseManage::%s refused: a text holds a NUL byte or is not valid UTF-8", operation);
+            engine::log("DataBaseManage::%s refused: a text holds a NUL byte or is not valid UTF-8",
+                        operation);
             return false;
         }
     }
@@ -134,8 +133,9 @@ ArchiveDataBase recordFromRow(LocalStorageAnswer& answer, int row) {
 }
 
 std::string columnList() {
-    return "(" + kArchiveColumnArchiveID + "," + kArchiveColumnServiceArchiveID + "," + kArchiveColumnArchiveName +
-           "," + kArchiveColumnArchiveJSON + "," + kArchiveColumnCreateTime + "," + kArchiveColumnUniqueID + ")";
+    return "(" + kArchiveColumnArchiveID + "," + kArchiveColumnServiceArchiveID + "," +
+           kArchiveColumnArchiveName + "," + kArchiveColumnArchiveJSON + "," + kArchiveColumnCreateTime +
+           "," + kArchiveColumnUniqueID + ")";
 }
 
 std::string insertStatement(std::int32_t serviceId, const std::string& name, const std::string& json,
@@ -193,8 +193,8 @@ const char kTokenTable[] = "temp.kit_archive_rewrite";
 TableSummary readSummary() {
     TableSummary summary;
     std::string sql = "SELECT count(*),ifnull(min(" + kArchiveColumnArchiveID + "),0),ifnull(max(" +
-                      kArchiveColumnArchiveID + "),0),(SELECT ifnull(max(token),0) FROM " + kTokenTable + ") FROM " +
-                      kArchiveTable + ";";
+                      kArchiveColumnArchiveID + "),0),(SELECT ifnull(max(token),0) FROM " + kTokenTable +
+                      ") FROM " + kArchiveTable + ";";
     LocalStorageAnswer answer = localStorageQuery(sql.c_str());
     if (answer.cols < 4 || !answer.hasRow(1)) return summary;
     summary.rows = std::strtoll(answer.cell(1, 0).c_str(), nullptr, 10);
@@ -222,13 +222,9 @@ void DataBaseManage::destroyInstance() {
 
 DataBaseManage::~DataBaseManage() = default;
 
-int DataBaseManage::getNewId() const {
-    return m_newId;
-}
+int DataBaseManage::getNewId() const { return m_newId; }
 
-void DataBaseManage::setNewId(int id) {
-    m_newId = id;
-}
+void DataBaseManage::setNewId(int id) { m_newId = id; }
 
 bool DataBaseManage::init() {
     createArchiveTable();
@@ -239,17 +235,17 @@ void DataBaseManage::createArchiveTable() {
     engine::log("createArchiveTable==============");
     std::string create = "CREATE TABLE  IF NOT EXISTS " + kArchiveTable + " (" + kArchiveColumnArchiveID +
                          " integer PRIMARY KEY AUTOINCREMENT NOT NULL," + kArchiveColumnServiceArchiveID +
-                         " integer," + kArchiveColumnArchiveName + " text," + kArchiveColumnArchiveJSON + " text," +
-                         kArchiveColumnCreateTime + " integer default(0)," + kArchiveColumnUniqueID +
-                         " text default(''));";
+                         " integer," + kArchiveColumnArchiveName + " text," + kArchiveColumnArchiveJSON +
+                         " text," + kArchiveColumnCreateTime + " integer default(0)," +
+                         kArchiveColumnUniqueID + " text default(''));";
     localStorageCreateTable(create.c_str());
     // Tables from before these columns existed; on a current table the store
     // rejects them, which is harmless.
-    std::string addTime = "ALTER TABLE " + kArchiveTable + " ADD column " + kArchiveColumnCreateTime +
-                          " integer default(0);";
+    std::string addTime =
+        "ALTER TABLE " + kArchiveTable + " ADD column " + kArchiveColumnCreateTime + " integer default(0);";
     localStorageUpdate(addTime.c_str());
-    std::string addId = "ALTER TABLE " + kArchiveTable + " ADD column " + kArchiveColumnUniqueID +
-                        " text default('');";
+    std::string addId =
+        "ALTER TABLE " + kArchiveTable + " ADD column " + kArchiveColumnUniqueID + " text default('');";
     localStorageUpdate(addId.c_str());
     queryArchive();
 }
@@ -267,7 +263,8 @@ void DataBaseManage::queryArchive() {
         m_archives.push_back(recordFromRow(answer, row));
     }
     if (!whole) {
-        engine::log("DataBaseManage::queryArchive: the store's answer is incomplete; the table is not rewritten");
+        engine::log(
+            "DataBaseManage::queryArchive: the store's answer is incomplete; the table is not rewritten");
         return;
     }
     // A table already numbered 1..n newest first, every row dated, is exactly
@@ -303,7 +300,8 @@ void DataBaseManage::freshArchive(std::vector<ArchiveDataBase>& list, bool rewri
 
 bool DataBaseManage::freshSqLite(std::vector<ArchiveDataBase>& list) {
     for (const ArchiveDataBase& record : list) {
-        if (!storable({&record.ArchiveName, &record.ArchiveJSON, &record.UniqueID}, "freshSqLite")) return false;
+        if (!storable({&record.ArchiveName, &record.ArchiveJSON, &record.UniqueID}, "freshSqLite"))
+            return false;
     }
     TableSummary expected;
     expected.rows = static_cast<long long>(list.size());
@@ -325,8 +323,9 @@ bool DataBaseManage::freshSqLite(std::vector<ArchiveDataBase>& list) {
     }
     std::string sql;
     sql.reserve(size);
-    sql += "BEGIN IMMEDIATE;CREATE TEMP TABLE IF NOT EXISTS kit_archive_rewrite (token integer);DELETE FROM " +
-           std::string(kTokenTable) + ";DELETE FROM " + kArchiveTable + ";";
+    sql +=
+        "BEGIN IMMEDIATE;CREATE TEMP TABLE IF NOT EXISTS kit_archive_rewrite (token integer);DELETE FROM " +
+        std::string(kTokenTable) + ";DELETE FROM " + kArchiveTable + ";";
     for (std::size_t start = 0; start < list.size(); start += kRowsPerInsert) {
         std::size_t end = std::min(list.size(), start + kRowsPerInsert);
         sql += "INSERT INTO " + kArchiveTable + " " + columnList() + " ";
@@ -356,8 +355,8 @@ void DataBaseManage::insertArchive(ArchiveDataBase record) {
     if (!storable({&record.ArchiveName, &record.ArchiveJSON}, "insertArchive")) return;
     m_newId = 0;
     std::string uniqueId = PlatformInterface::getRandomUUID();
-    std::string sql = insertStatement(record.ServiceArchiveID, record.ArchiveName, record.ArchiveJSON, nowSeconds(),
-                                      uniqueId);
+    std::string sql = insertStatement(record.ServiceArchiveID, record.ArchiveName, record.ArchiveJSON,
+                                      nowSeconds(), uniqueId);
     localStorageSetItem(sql.c_str());
     updateServerArchive();
 }
@@ -382,8 +381,9 @@ void DataBaseManage::replaceRow(const ArchiveDataBase& record) {
     sql += ",";
     appendQuoted(sql, record.ArchiveJSON);
     sql += ",COALESCE((SELECT " + kArchiveColumnCreateTime + " FROM " + kArchiveTable + " WHERE " +
-           kArchiveColumnArchiveID + "=" + id + ")," + std::to_string(record.CreateTime) + "),COALESCE((SELECT " +
-           kArchiveColumnUniqueID + " FROM " + kArchiveTable + " WHERE " + kArchiveColumnArchiveID + "=" + id + "),";
+           kArchiveColumnArchiveID + "=" + id + ")," + std::to_string(record.CreateTime) +
+           "),COALESCE((SELECT " + kArchiveColumnUniqueID + " FROM " + kArchiveTable + " WHERE " +
+           kArchiveColumnArchiveID + "=" + id + "),";
     appendQuoted(sql, record.UniqueID);
     sql += "));";
     localStorageUpdate(sql.c_str());
@@ -402,8 +402,8 @@ void DataBaseManage::updateArchive2(ArchiveDataBase record) {
 
 void DataBaseManage::updateArchiveByJSON(const std::string& uniqueId, const std::string& json) {
     if (!storable({&uniqueId, &json}, "updateArchiveByJSON")) return;
-    std::string sql = "UPDATE " + kArchiveTable + " SET " + kArchiveColumnArchiveJSON + "=" + quoted(json) + "," +
-                      kArchiveColumnCreateTime + "=" + std::to_string(nowSeconds()) + " WHERE " +
+    std::string sql = "UPDATE " + kArchiveTable + " SET " + kArchiveColumnArchiveJSON + "=" + quoted(json) +
+                      "," + kArchiveColumnCreateTime + "=" + std::to_string(nowSeconds()) + " WHERE " +
                       kArchiveColumnUniqueID + "=" + quoted(uniqueId) + ";";
     localStorageUpdate(sql.c_str());
     updateServerArchive2(new UpDataType(UpDataTypeChange, {uniqueId}));
@@ -411,15 +411,16 @@ void DataBaseManage::updateArchiveByJSON(const std::string& uniqueId, const std:
 
 void DataBaseManage::updateArchiveByName(const std::string& uniqueId, const std::string& name) {
     if (!storable({&uniqueId, &name}, "updateArchiveByName")) return;
-    std::string sql = "UPDATE " + kArchiveTable + " SET " + kArchiveColumnArchiveName + "=" + quoted(name) + "," +
-                      kArchiveColumnCreateTime + "=" + std::to_string(nowSeconds()) + " WHERE " +
+    std::string sql = "UPDATE " + kArchiveTable + " SET " + kArchiveColumnArchiveName + "=" + quoted(name) +
+                      "," + kArchiveColumnCreateTime + "=" + std::to_string(nowSeconds()) + " WHERE " +
                       kArchiveColumnUniqueID + "=" + quoted(uniqueId) + ";";
     localStorageUpdate(sql.c_str());
     updateServerArchive2(new UpDataType(UpDataTypeRename, {uniqueId}));
 }
 
 void DataBaseManage::delArchiveById(int id) {
-    std::string sql = "delete from " + kArchiveTable + " where " + kArchiveColumnArchiveID + "=" + std::to_string(id);
+    std::string sql =
+        "delete from " + kArchiveTable + " where " + kArchiveColumnArchiveID + "=" + std::to_string(id);
     localStorageRemoveItem(sql.c_str());
     updateServerArchive();
 }
@@ -445,14 +446,16 @@ void DataBaseManage::delArchive(std::vector<std::string> uniqueIds) {
         }
     }
     for (const std::string& id : uniqueIds) engine::log("UniqueID = %s", id.c_str());
-    std::string sql = "delete from " + kArchiveTable + " where " + kArchiveColumnUniqueID + " IN " + inList(uniqueIds);
+    std::string sql =
+        "delete from " + kArchiveTable + " where " + kArchiveColumnUniqueID + " IN " + inList(uniqueIds);
     localStorageRemoveItem(sql.c_str());
     updateServerArchive2(new UpDataType(UpDataTypeDelete, std::move(uniqueIds)));
 }
 
 ArchiveDataBase DataBaseManage::queryArchiveById(int id) {
     ArchiveDataBase record;
-    std::string sql = "select * from " + kArchiveTable + " where " + kArchiveColumnArchiveID + "=" + std::to_string(id);
+    std::string sql =
+        "select * from " + kArchiveTable + " where " + kArchiveColumnArchiveID + "=" + std::to_string(id);
     LocalStorageAnswer answer = localStorageQuery(sql.c_str());
     if (answer.rows >= 1 && answer.cols >= 4 && answer.hasRow(1)) {
         record.ArchiveID = toInt32(answer.cell(1, 0));
@@ -465,7 +468,8 @@ ArchiveDataBase DataBaseManage::queryArchiveById(int id) {
 
 void DataBaseManage::queryArchiveByUniqueID(std::string& uniqueId, ArchiveDataBase& record) {
     if (!isStorableText(uniqueId)) return;
-    std::string sql = "select * from " + kArchiveTable + " where " + kArchiveColumnUniqueID + "=" + quoted(uniqueId);
+    std::string sql =
+        "select * from " + kArchiveTable + " where " + kArchiveColumnUniqueID + "=" + quoted(uniqueId);
     LocalStorageAnswer answer = localStorageQuery(sql.c_str());
     if (answer.rows >= 1 && answer.cols >= kColumns && answer.hasRow(1)) {
         ArchiveDataBase found = recordFromRow(answer, 1);
@@ -484,7 +488,8 @@ void DataBaseManage::queryArchiveByUniqueIDs(std::vector<std::string>& uniqueIds
     for (const std::string& id : uniqueIds) {
         if (!isStorableText(id)) return;
     }
-    std::string sql = "select * from " + kArchiveTable + " where " + kArchiveColumnUniqueID + " IN " + inList(uniqueIds);
+    std::string sql =
+        "select * from " + kArchiveTable + " where " + kArchiveColumnUniqueID + " IN " + inList(uniqueIds);
     LocalStorageAnswer answer = localStorageQuery(sql.c_str());
     if (answer.rows < 1 || answer.cols < kColumns) return;
     for (int row = 1; row <= answer.rows && answer.hasRow(row); ++row) {

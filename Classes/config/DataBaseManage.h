@@ -58,7 +58,8 @@ public:
     ArchiveDataBase queryArchiveById(int id);
     // Leaves `record` unchanged when no row has the id.
     void queryArchiveByUniqueID(std::string& uniqueId, ArchiveDataBase& record);
-    void queryArchiveByUniqueIDs(std::vector<std::string>& uniqueIds, std::map<std::string, ArchiveDataBase>& found);
+    void queryArchiveByUniqueIDs(std::vector<std::string>& uniqueIds,
+                                 std::map<std::string, ArchiveDataBase>& found);
 
     // Gives records without a creation time one below the oldest and a new
     // unique id; then, with `rewrite`, freshSqLite(list).

@@ -6,11 +6,11 @@
 #include <vector>
 
 enum UpDataTypeInt : int {
-    UpDataTypeFetch = 0,    // no local change: fetch and merge
-    UpDataTypeInsert = 1,   // programs were inserted
-    UpDataTypeRename = 2,   // programs got a new name
-    UpDataTypeChange = 3,   // programs' documents changed
-    UpDataTypeDelete = 4,   // programs were deleted
+    UpDataTypeFetch = 0,   // no local change: fetch and merge
+    UpDataTypeInsert = 1,  // programs were inserted
+    UpDataTypeRename = 2,  // programs got a new name
+    UpDataTypeChange = 3,  // programs' documents changed
+    UpDataTypeDelete = 4,  // programs were deleted
 };
 
 class UpDataType {

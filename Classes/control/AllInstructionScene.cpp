@@ -57,7 +57,8 @@ bool AllInstructionScene::init() {
     listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, m_shade);
 
-    engine::Label* hint = engine::Label::createWithTTF(text("go to the next page"), "fonts/LanTing_Regular.ttf", 18);
+    engine::Label* hint =
+        engine::Label::createWithTTF(text("go to the next page"), "fonts/LanTing_Regular.ttf", 18);
     hint->setName("hint");
     hint->setColor(engine::Color3B(255, 255, 255));
     hint->setOpacity(153);
@@ -119,8 +120,8 @@ void AllInstructionScene::endGuide() {
     }
     auto* closing = dynamic_cast<engine::FiniteTimeAction*>(closingAction);
     if (closing) {
-        runAction(engine::Sequence::create(closing,
-                                           engine::CallFunc::create([this] { removeFromParentAndCleanup(true); })));
+        runAction(engine::Sequence::create(
+            closing, engine::CallFunc::create([this] { removeFromParentAndCleanup(true); })));
     }
     closingAction->release();
     closingAction = nullptr;

@@ -47,7 +47,8 @@ private:
     void startGuide(std::vector<Step> steps);
     void endGuide();
     // The standard coach mark with the pointer to the left of the highlight.
-    void leftPointerStep(const std::string& image, int point, const char* titleKey, const char* descriptionKey);
+    void leftPointerStep(const std::string& image, int point, const char* titleKey,
+                         const char* descriptionKey);
 
     bool m_rotationToggle = true;
     engine::LayerColor* m_shade = nullptr;

@@ -79,21 +79,22 @@ void BlueAutoConnectLayer::initUI() {
     adapt->setFillScreen(background);
     adapt->setToScreenCentor(background);
 
-    m_statusLabel = engine::Label::createWithTTF(
-        texts->getString("CustomJoystick_search_equipment"), kLightFont, 18.0f,
-        engine::Size(visible.width * kStatusWidthShare, 0.0f), engine::TextHAlignment::CENTER,
-        engine::TextVAlignment::CENTER);
+    m_statusLabel =
+        engine::Label::createWithTTF(texts->getString("CustomJoystick_search_equipment"), kLightFont, 18.0f,
+                                     engine::Size(visible.width * kStatusWidthShare, 0.0f),
+                                     engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     m_statusLabel->setTextColor(kGreyText);
     m_statusLabel->setPosition(centre);
     addChild(m_statusLabel, kStatusZOrder);
 
     m_ringButton = makeRingButton();
     adapt->setScaleScreenMin(m_ringButton, true);
-    m_ringButton->setPosition(centre.x,
-                              origin.y + 1.5f * m_ringButton->getContentSize().height * m_ringButton->getScaleY());
+    m_ringButton->setPosition(
+        centre.x, origin.y + 1.5f * m_ringButton->getContentSize().height * m_ringButton->getScaleY());
     addChild(m_ringButton, kBackZOrder);
 
-    engine::Label* ringLabel = engine::Label::createWithTTF(texts->getString("search again"), kLightFont, 18.0f);
+    engine::Label* ringLabel =
+        engine::Label::createWithTTF(texts->getString("search again"), kLightFont, 18.0f);
     ringLabel->setTextColor(kGreyText);
     ringLabel->setPosition(177.0f, 26.0f);
     m_ringButton->addChild(ringLabel, kBackZOrder);
@@ -241,15 +242,17 @@ void BlueAutoConnectLayer::disconnectedFiled() {
     playEffect("warn.wav");
     BlueService::getInstance()->stopScan();
     CultrureService* texts = CultrureService::getInstance();
-    showDialog(texts->getString("Faild"), texts->getString("Cancel"), texts->getString("ConnectManually"), 2,
-               kDialogTag, [this] { BlueRemove(); }, [this] { openManualList(); });
+    showDialog(
+        texts->getString("Faild"), texts->getString("Cancel"), texts->getString("ConnectManually"), 2,
+        kDialogTag, [this] { BlueRemove(); }, [this] { openManualList(); });
 }
 
 void BlueAutoConnectLayer::openManualList() {
     if (hasLeft()) return;
     engine::RefPtr<BlueAutoConnectLayer> keep(this);
     leaveByRemoving();
-    GameSceneManager::getInstance()->changeCurScene(StateBluetoothlistScene, GameSceneManager::kTransitionMoveIn);
+    GameSceneManager::getInstance()->changeCurScene(StateBluetoothlistScene,
+                                                    GameSceneManager::kTransitionMoveIn);
 }
 
 void BlueAutoConnectLayer::Application_DeviceDisconnectCallfunc(engine::EventCustom* /*event*/) {
@@ -269,13 +272,14 @@ void BlueAutoConnectLayer::Application_DeviceDisconnectCallfunc(engine::EventCus
     }
     BlueService::getInstance()->stopScan();
     CultrureService* texts = CultrureService::getInstance();
-    showDialog(texts->getString("device_disconnect"), texts->getString("OK"), "", 1, engine::Node::INVALID_TAG,
-               [this] {
-                   m_searchState = SearchSearching;
-                   m_searchClock = 0.0f;
-                   Refresh();
-               },
-               nullptr);
+    showDialog(
+        texts->getString("device_disconnect"), texts->getString("OK"), "", 1, engine::Node::INVALID_TAG,
+        [this] {
+            m_searchState = SearchSearching;
+            m_searchClock = 0.0f;
+            Refresh();
+        },
+        nullptr);
 }
 
 void BlueAutoConnectLayer::refushCallback(engine::Ref* /*sender*/, engine::ui::Widget::TouchEventType type) {

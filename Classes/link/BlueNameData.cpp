@@ -92,15 +92,13 @@ bool BlueNameData::init() {
 const std::vector<std::string>& BlueNameData::defaultNames() {
     // Product setting: short pet names, each ending in the same character.
     static const std::vector<std::string> names = {
-        "豆豆仔", "球球仔", "米米仔", "乐乐仔", "QQ仔", "团团仔",
+        "豆豆仔", "球球仔", "米米仔", "乐乐仔", "QQ仔",   "团团仔",
         "糖糖仔", "毛毛仔", "果果仔", "多多仔", "阿福仔",
     };
     return names;
 }
 
-void BlueNameData::refillPool() {
-    m_randomBlueName = defaultNames();
-}
+void BlueNameData::refillPool() { m_randomBlueName = defaultNames(); }
 
 std::string BlueNameData::filePath() const {
     return engine::FileUtils::getInstance()->getWritablePath() + kFileName;
@@ -184,8 +182,7 @@ std::string BlueNameData::readData(std::string address) {
         }
     }
     auto speech = doc.FindMember(kSpeech);
-    m_speechrecognition =
-        (speech != doc.MemberEnd() && speech->value.IsInt()) ? speech->value.GetInt() : 0;
+    m_speechrecognition = (speech != doc.MemberEnd() && speech->value.IsInt()) ? speech->value.GetInt() : 0;
     return std::string();
 }
 

@@ -79,12 +79,14 @@ void BluePanelBase::onEnterTransitionDidFinish() {
     BlueService* link = BlueService::getInstance();
     link->enableBluetooth();
     link->resetVariable();
-    subscribe("deviceConnected", [this](engine::EventCustom* event) { Application_ConnectedCallFunc(event); });
+    subscribe("deviceConnected",
+              [this](engine::EventCustom* event) { Application_ConnectedCallFunc(event); });
     subscribe("deviceConnectedFailed",
               [this](engine::EventCustom* event) { Application_FaildConnectedCallFunc(event); });
     subscribe("deviceShakeHandle",
               [this](engine::EventCustom* event) { Application_eventDeviceShakeHandleCallfunc(event); });
-    subscribe("requestRegistEnd", [this](engine::EventCustom* event) { Application_eventRegistEndCallfunc(event); });
+    subscribe("requestRegistEnd",
+              [this](engine::EventCustom* event) { Application_eventRegistEndCallfunc(event); });
 }
 
 void BluePanelBase::onExit() {
@@ -114,10 +116,12 @@ engine::Sprite* BluePanelBase::makeSprite(const std::string& picture) {
 }
 
 engine::ui::Button* BluePanelBase::makeRingButton() {
-    auto* ring = engine::ui::Button::create(skin("ui_bluetoothlist_ring.png"), skin("ui_bluetoothlist_ringclick.png"));
+    auto* ring =
+        engine::ui::Button::create(skin("ui_bluetoothlist_ring.png"), skin("ui_bluetoothlist_ringclick.png"));
     ring->setSwallowTouches(true);
-    ring->addTouchEventListener(
-        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { refushCallback(sender, type); });
+    ring->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+        refushCallback(sender, type);
+    });
     return ring;
 }
 
@@ -139,7 +143,9 @@ engine::ui::ListView* BluePanelBase::makeListView() {
     list->setContentSize(engine::Size(kListWidth, kListHeight));
     list->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
     const std::function<void(engine::Ref*, engine::ui::ListView::EventType)> onSelect =
-        [this](engine::Ref* sender, engine::ui::ListView::EventType type) { selectedItemEvent(sender, type); };
+        [this](engine::Ref* sender, engine::ui::ListView::EventType type) {
+            selectedItemEvent(sender, type);
+        };
     list->addEventListener(onSelect);
     return list;
 }
@@ -155,7 +161,8 @@ void BluePanelBase::addKeyboardListener() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
-void BluePanelBase::subscribe(const std::string& eventName, std::function<void(engine::EventCustom*)> handler) {
+void BluePanelBase::subscribe(const std::string& eventName,
+                              std::function<void(engine::EventCustom*)> handler) {
     auto* listener = engine::EventListenerCustom::create(eventName, handler);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
@@ -207,8 +214,8 @@ void BluePanelBase::connectSelectedRow(bool disableRing, bool resetProductType) 
 }
 
 void BluePanelBase::showDialog(const std::string& content, const std::string& firstText,
-                               const std::string& secondText, int kind, int tag, std::function<void()> firstAction,
-                               std::function<void()> secondAction) {
+                               const std::string& secondText, int kind, int tag,
+                               std::function<void()> firstAction, std::function<void()> secondAction) {
     // The dialog takes over one reference of each action.
     engine::CallFunc* first = firstAction ? engine::CallFunc::create(std::move(firstAction)) : nullptr;
     engine::CallFunc* second = secondAction ? engine::CallFunc::create(std::move(secondAction)) : nullptr;
@@ -231,7 +238,9 @@ void BluePanelBase::removeChildrenWithTag(int tag) {
     while (getChildByTag(tag)) removeChildByTag(tag, true);
 }
 
-void BluePanelBase::playEffect(const char* name) { AudioCache::getInstance()->playEffect(name, false, false); }
+void BluePanelBase::playEffect(const char* name) {
+    AudioCache::getInstance()->playEffect(name, false, false);
+}
 
 void BluePanelBase::clearSynchornization() {
     m_names.clear();
@@ -240,8 +249,9 @@ void BluePanelBase::clearSynchornization() {
 }
 
 void BluePanelBase::removeSpecialEffects() {
-    for (engine::Node* node : {static_cast<engine::Node*>(m_deviceIcon), static_cast<engine::Node*>(m_spinner),
-                               static_cast<engine::Node*>(m_connectingLabel)}) {
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(m_deviceIcon), static_cast<engine::Node*>(m_spinner),
+          static_cast<engine::Node*>(m_connectingLabel)}) {
         if (node) node->removeFromParentAndCleanup(true);
     }
     m_deviceIcon = nullptr;
@@ -265,12 +275,13 @@ void BluePanelBase::addSpecialEffects() {
     m_spinner = makeSprite(skin("ui_lang_white.png"));
     m_spinner->setPosition(origin.x + visible.width * 0.5f, origin.y + visible.height * 0.5f);
     if (m_style.scaleEffect) adapt->setScaleScreenMin(m_spinner, true);
-    m_spinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, kSpinnerDegreesPerSecond)));
+    m_spinner->runAction(
+        engine::RepeatForever::create(engine::RotateBy::create(1.0f, kSpinnerDegreesPerSecond)));
     addChild(m_spinner);
 
     const float halfSpinner = m_spinner->getContentSize().height * m_spinner->getScaleY() * 0.5f;
-    m_connectingLabel =
-        engine::Label::createWithSystemFont(connectingText(), m_style.connectingFont, m_style.connectingFontSize);
+    m_connectingLabel = engine::Label::createWithSystemFont(connectingText(), m_style.connectingFont,
+                                                            m_style.connectingFontSize);
     m_connectingLabel->setPosition(m_spinner->getPositionX(),
                                    m_spinner->getPositionY() - halfSpinner - kConnectingLabelGap);
     if (m_style.scaleEffect) adapt->setScaleScreenMin(m_connectingLabel, true);
@@ -391,8 +402,9 @@ void BluePanelBase::RestartMasterCC(std::string /*text*/) {
         [this](float) {
             playEffect("warn.wav");
             CultrureService* texts = CultrureService::getInstance();
-            showDialog(texts->getString("restart master"), texts->getString("OK"), "", 1, engine::Node::INVALID_TAG,
-                       [this] { BlueRemove(); }, nullptr);
+            showDialog(
+                texts->getString("restart master"), texts->getString("OK"), "", 1, engine::Node::INVALID_TAG,
+                [this] { BlueRemove(); }, nullptr);
         },
         kHandshakeDelay, kRestartPromptKey);
 }

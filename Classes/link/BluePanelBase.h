@@ -56,9 +56,9 @@ public:
         bool settingsHubRebuildsMenu;  // leaving over state 10 rebuilds the main menu too
         const char* connectingFont;
         float connectingFontSize;
-        bool scaleEffect;            // icon, spinner and label take the screen factor
-        int syncLayerTag;            // tag of the synchronisation layer, -1 for none
-        const char* registEndLog;    // debug line on "requestRegistEnd", null for none
+        bool scaleEffect;          // icon, spinner and label take the screen factor
+        int syncLayerTag;          // tag of the synchronisation layer, -1 for none
+        const char* registEndLog;  // debug line on "requestRegistEnd", null for none
     };
 
     ~BluePanelBase() override;

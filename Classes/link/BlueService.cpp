@@ -25,11 +25,11 @@ std::atomic<BlueService*> s_instance{nullptr};
 constexpr const char* kTickKey = "blueUpdate";
 
 constexpr const char* kEventNames[] = {
-    "deviceSpeedInfo",     "deviceSpeedInfo1", "foundedDeviceChange",   "deviceConnected",
-    "deviceShakeHandle",   "deviceDisconnected", "deviceAllDisconnected", "deviceConnectedFailed",
-    "deviceVoltage",       "lineDrawMoved",    "errorMessgae",          "LeftNumMessage",
-    "chargingModeEvent",   "blueNameEvent",    "queryResult",           "correctionSix",
-    "modeSwitch",          "requestPID",       "requestRegistEnd",
+    "deviceSpeedInfo",   "deviceSpeedInfo1",   "foundedDeviceChange",   "deviceConnected",
+    "deviceShakeHandle", "deviceDisconnected", "deviceAllDisconnected", "deviceConnectedFailed",
+    "deviceVoltage",     "lineDrawMoved",      "errorMessgae",          "LeftNumMessage",
+    "chargingModeEvent", "blueNameEvent",      "queryResult",           "correctionSix",
+    "modeSwitch",        "requestPID",         "requestRegistEnd",
 };
 static_assert(sizeof(kEventNames) / sizeof(kEventNames[0]) == static_cast<std::size_t>(LinkEvent::Count),
               "one name per link event");
@@ -86,9 +86,7 @@ void BlueService::destroyInstance() {
     if (service) service->release();
 }
 
-BlueService* BlueService::existingInstance() {
-    return s_instance.load();
-}
+BlueService* BlueService::existingInstance() { return s_instance.load(); }
 
 const char* BlueService::eventName(LinkEvent event) {
     const auto index = static_cast<std::size_t>(event);
@@ -209,9 +207,7 @@ void BlueService::freeMemory() {
     fileQueue_.clear();
 }
 
-void BlueService::freeMemory(std::vector<ByteArray>& list) {
-    list.clear();
-}
+void BlueService::freeMemory(std::vector<ByteArray>& list) { list.clear(); }
 
 void BlueService::freeMemory(std::vector<QVCommand*>& list) {
     for (QVCommand* command : list) {
@@ -220,9 +216,7 @@ void BlueService::freeMemory(std::vector<QVCommand*>& list) {
     list.clear();
 }
 
-void BlueService::setCustomCallBackfun() {
-    raise(LinkEvent::LineDrawMoved);
-}
+void BlueService::setCustomCallBackfun() { raise(LinkEvent::LineDrawMoved); }
 
 void BlueService::raise(LinkEvent event) {
     engine::EventCustom* object = events_[static_cast<std::size_t>(event)];
@@ -240,61 +234,33 @@ void BlueService::raise(LinkEvent event, void* userData) {
 
 // ---- Phone values and helpers ----
 
-std::string BlueService::soundSend(std::string key) {
-    return plugin_->soundSend(std::move(key));
-}
+std::string BlueService::soundSend(std::string key) { return plugin_->soundSend(std::move(key)); }
 
-void BlueService::stopSoundSend() {
-    plugin_->stopSoundSend();
-}
+void BlueService::stopSoundSend() { plugin_->stopSoundSend(); }
 
-std::string BlueService::lightSend(std::string key) {
-    return plugin_->lightSend(std::move(key));
-}
+std::string BlueService::lightSend(std::string key) { return plugin_->lightSend(std::move(key)); }
 
-std::string BlueService::gpslongitude(std::string key) {
-    return plugin_->gpslongitude(std::move(key));
-}
+std::string BlueService::gpslongitude(std::string key) { return plugin_->gpslongitude(std::move(key)); }
 
-std::string BlueService::gpslatitude(std::string key) {
-    return plugin_->gpslatitude(std::move(key));
-}
+std::string BlueService::gpslatitude(std::string key) { return plugin_->gpslatitude(std::move(key)); }
 
-bool BlueService::isAudioEnable() {
-    return plugin_->isAudioEnable();
-}
+bool BlueService::isAudioEnable() { return plugin_->isAudioEnable(); }
 
-void BlueService::settingAuidoEnable() {
-    plugin_->settingAuidoEnable();
-}
+void BlueService::settingAuidoEnable() { plugin_->settingAuidoEnable(); }
 
-bool BlueService::isLocationEnable() {
-    return plugin_->isLocationEnable();
-}
+bool BlueService::isLocationEnable() { return plugin_->isLocationEnable(); }
 
-void BlueService::settingLocationEnable() {
-    plugin_->settingLocationEnable();
-}
+void BlueService::settingLocationEnable() { plugin_->settingLocationEnable(); }
 
-void BlueService::showToast(std::string text) {
-    plugin_->showToast(std::move(text));
-}
+void BlueService::showToast(std::string text) { plugin_->showToast(std::move(text)); }
 
-int BlueService::getLiuHaiPixel() {
-    return static_cast<int>(plugin_->getLiuHaiPixel());
-}
+int BlueService::getLiuHaiPixel() { return static_cast<int>(plugin_->getLiuHaiPixel()); }
 
-int BlueService::getTimeHour() {
-    return localNow().tm_hour;
-}
+int BlueService::getTimeHour() { return localNow().tm_hour; }
 
-int BlueService::getTimeMin() {
-    return localNow().tm_min;
-}
+int BlueService::getTimeMin() { return localNow().tm_min; }
 
-int BlueService::getTimeSec() {
-    return localNow().tm_sec;
-}
+int BlueService::getTimeSec() { return localNow().tm_sec; }
 
 std::string BlueService::getTime() {
     const std::tm parts = localNow();
@@ -348,7 +314,8 @@ std::vector<std::string> BlueService::split_s(const std::string& text, const std
 }
 
 std::vector<unsigned char> BlueService::getReceiveBuffer() const {
-    return std::vector<unsigned char>(rxBuffer_.begin(), rxBuffer_.begin() + static_cast<std::ptrdiff_t>(rxSize_));
+    return std::vector<unsigned char>(rxBuffer_.begin(),
+                                      rxBuffer_.begin() + static_cast<std::ptrdiff_t>(rxSize_));
 }
 
 std::vector<BlueService::Frame> BlueService::getCommandQueueFrames() const {

@@ -29,8 +29,8 @@ class EventCustom;
 
 // Battery display kind the controller selects with its mode reports 6 and 13.
 enum voltageDisplayType : int {
-    VoltageDisplayFollows = 0,    // after mode 6
-    VoltageDisplayNeverRises = 1, // after mode 13; the reset value
+    VoltageDisplayFollows = 0,     // after mode 6
+    VoltageDisplayNeverRises = 1,  // after mode 13; the reset value
 };
 
 enum BluetoothConnectStatus : int {
@@ -99,12 +99,12 @@ enum class LinkEvent : int {
 
 // One get/set pair of the link state, getter first. Getters of texts, lists and
 // records return copies; setters replace the whole value.
-#define KIT_LINK_FIELD(Type, Name, ...)                   \
-protected:                                                \
-    Type m_##Name{__VA_ARGS__};                           \
-                                                          \
-public:                                                   \
-    virtual Type get##Name() const { return m_##Name; }   \
+#define KIT_LINK_FIELD(Type, Name, ...)                 \
+protected:                                              \
+    Type m_##Name{__VA_ARGS__};                         \
+                                                        \
+public:                                                 \
+    virtual Type get##Name() const { return m_##Name; } \
     virtual void set##Name(Type value) { m_##Name = std::move(value); }
 
 // The app's link to the robot's main controller: link state, named events,
@@ -315,8 +315,7 @@ public:
     void MovedSteeringControl(int first, int second, float angle);
     void moveSuv(int x, int y);
     void moveSuvStrAndMotor(int a, int b, int c, int d, int e, int f, int g, float angle);
-    void moveSuvStrAndMotorCustomJoy(int a, int b, int c, int d, int e, int f, int g, int h, int i,
-                                     int j);
+    void moveSuvStrAndMotorCustomJoy(int a, int b, int c, int d, int e, int f, int g, int h, int i, int j);
     void moveRockerTest();
 
     // ---- Setting frames of the settings screens (BlueServiceSettings.cpp) ----

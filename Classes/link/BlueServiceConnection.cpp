@@ -27,22 +27,16 @@ bool addressOf(const std::string& device, std::string* address) {
 
 }  // namespace
 
-void BlueService::scan() {
-    plugin_->scan();
-}
+void BlueService::scan() { plugin_->scan(); }
 
-void BlueService::stopScan() {
-    plugin_->stopScan();
-}
+void BlueService::stopScan() { plugin_->stopScan(); }
 
 void BlueService::connect(std::string address) {
     engine::log("fir->mac %s", address.c_str());
     plugin_->connect(std::move(address));
 }
 
-void BlueService::resumeConnect(std::string address) {
-    plugin_->resumeConnect(std::move(address));
-}
+void BlueService::resumeConnect(std::string address) { plugin_->resumeConnect(std::move(address)); }
 
 void BlueService::disconnect() {
     if (!m_IsConnected) return;
@@ -56,13 +50,9 @@ void BlueService::bluetoothClose() {
     m_IsShakeHands = false;
 }
 
-bool BlueService::isBluetoothEnable() {
-    return plugin_->isBluetoothEnable();
-}
+bool BlueService::isBluetoothEnable() { return plugin_->isBluetoothEnable(); }
 
-void BlueService::enableBluetooth() {
-    plugin_->enableBluetooth();
-}
+void BlueService::enableBluetooth() { plugin_->enableBluetooth(); }
 
 void BlueService::sendBytes(const unsigned char* frame) {
     if (!frame) return;
@@ -85,8 +75,9 @@ bool BlueService::isBlueConnectAndNotice() {
     auto* connect = engine::CallFunc::create(
         [] { GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer, 0); });
     if (connect) connect->retain();
-    PopMenu* dialog = PopMenu::create("", texts->getString("Bluetooth not connected"), texts->getString("Connect"),
-                                      texts->getString("Cancel"), 2, connect, nullptr);
+    PopMenu* dialog =
+        PopMenu::create("", texts->getString("Bluetooth not connected"), texts->getString("Connect"),
+                        texts->getString("Cancel"), 2, connect, nullptr);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (dialog && scene) scene->addChild(dialog, 10000);
     return false;
@@ -110,13 +101,9 @@ void BlueService::deviceConnected(std::string /*first*/, std::string /*second*/)
     raise(LinkEvent::DeviceConnected);
 }
 
-void BlueService::shakeHandsCallfun(int /*value*/) {
-    writeFrame(QVConnectCommand().toFrame());
-}
+void BlueService::shakeHandsCallfun(int /*value*/) { writeFrame(QVConnectCommand().toFrame()); }
 
-void BlueService::deviceConnectedFailed() {
-    raise(LinkEvent::DeviceConnectedFailed);
-}
+void BlueService::deviceConnectedFailed() { raise(LinkEvent::DeviceConnectedFailed); }
 
 void BlueService::deviceDisconnected() {
     resetVariable();
@@ -128,16 +115,10 @@ void BlueService::deviceDisconnected() {
     raise(LinkEvent::DeviceAllDisconnected);
 }
 
-void BlueService::deviceVoltageChanged(double value) {
-    raise(LinkEvent::DeviceVoltage, &value);
-}
+void BlueService::deviceVoltageChanged(double value) { raise(LinkEvent::DeviceVoltage, &value); }
 
 void BlueService::deviceBluetoothState(int /*state*/) {}
 
-void BlueService::deviceChargingMode(voltageDisplayType /*kind*/) {
-    raise(LinkEvent::ChargingModeEvent);
-}
+void BlueService::deviceChargingMode(voltageDisplayType /*kind*/) { raise(LinkEvent::ChargingModeEvent); }
 
-void BlueService::deviceShakeHandle() {
-    raise(LinkEvent::DeviceShakeHandle);
-}
+void BlueService::deviceShakeHandle() { raise(LinkEvent::DeviceShakeHandle); }

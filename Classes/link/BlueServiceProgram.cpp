@@ -32,15 +32,13 @@ constexpr int kInstructionGroup = 7;
 constexpr int kRegisterGroup = 8;
 constexpr int kGroupD = 1;
 
-unsigned char* newArray(const BlueService::Frame& frame)
-{
+unsigned char* newArray(const BlueService::Frame& frame) {
     auto* bytes = new unsigned char[BlueService::kFrameSize];
     std::copy(frame.begin(), frame.end(), bytes);
     return bytes;
 }
 
-std::string dump(const BlueService::Frame& frame)
-{
+std::string dump(const BlueService::Frame& frame) {
     std::string text(20, '-');
     char piece[4];
     for (unsigned char b : frame) {
@@ -52,18 +50,14 @@ std::string dump(const BlueService::Frame& frame)
 
 // The recovery program: begin, a forever loop around two device writes, end.
 const BlueService::Instruction kRecoveryProgram[] = {
-    {0xA1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01},
-    {0xA3, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02},
-    {0x28, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03},
-    {0x2A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04},
-    {0xA3, 0x81, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01},
-    {0xA2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x05},
+    {0xA1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01},    {0xA3, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02},
+    {0x28, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03},    {0x2A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04},
+    {0xA3, 0x81, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}, {0xA2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x05},
 };
 
-} // namespace
+}  // namespace
 
-bool BlueService::runProgram(const std::vector<unsigned char*>& instructions)
-{
+bool BlueService::runProgram(const std::vector<unsigned char*>& instructions) {
     if (std::find(instructions.begin(), instructions.end(), nullptr) != instructions.end()) {
         engine::log("runProgram: the program has a missing instruction and is not downloaded");
         return false;
@@ -87,8 +81,7 @@ bool BlueService::runProgram(const std::vector<unsigned char*>& instructions)
     return true;
 }
 
-void BlueService::cardUpdateSwitchStateCallFun(int /*mode*/)
-{
+void BlueService::cardUpdateSwitchStateCallFun(int /*mode*/) {
     if (!programHeld_) {
         // Only a program that runProgram handed over and nothing dropped since is sent: a stopped
         // or lost one must not become an empty download over the controller's stored program.
@@ -111,34 +104,32 @@ void BlueService::cardUpdateSwitchStateCallFun(int /*mode*/)
     }
 }
 
-void BlueService::cardUpdateCallFun(const unsigned char* frame, QVCommandType type)
-{
+void BlueService::cardUpdateCallFun(const unsigned char* frame, QVCommandType type) {
     switch (type) {
-    case eStateCallbackValueCommand:
-        ProgrammingData::getInstance()->CallbackValue(const_cast<unsigned char*>(frame));
-        break;
-    case eStateRequestVirtualSensorCommand:
-        ProgrammingData::getInstance()->RequestVirtualSensorCommand(const_cast<unsigned char*>(frame));
-        break;
-    case eStateNullCommand:
-        if (!programQueue_.empty()) {
-            const Frame head = programQueue_.front();
-            programQueue_.pop_front();
-            writeFrame(head);
-            if (programQueue_.empty()) {
-                std::deque<Frame>().swap(programQueue_);
-                engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-                    kFinishCardByteCommandEvent);
+        case eStateCallbackValueCommand:
+            ProgrammingData::getInstance()->CallbackValue(const_cast<unsigned char*>(frame));
+            break;
+        case eStateRequestVirtualSensorCommand:
+            ProgrammingData::getInstance()->RequestVirtualSensorCommand(const_cast<unsigned char*>(frame));
+            break;
+        case eStateNullCommand:
+            if (!programQueue_.empty()) {
+                const Frame head = programQueue_.front();
+                programQueue_.pop_front();
+                writeFrame(head);
+                if (programQueue_.empty()) {
+                    std::deque<Frame>().swap(programQueue_);
+                    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+                        kFinishCardByteCommandEvent);
+                }
             }
-        }
-        break;
-    default:
-        break;
+            break;
+        default:
+            break;
     }
 }
 
-void BlueService::stopProgram()
-{
+void BlueService::stopProgram() {
     ConfigDataManager::getInstance()->setItemToggle(0);
     fileQueue_.clear();
     clearProgramQueue();
@@ -148,18 +139,17 @@ void BlueService::stopProgram()
     SwitchState(kStopMode);
 }
 
-void BlueService::runCardUpdateProgram(const std::vector<Instruction>& instructions)
-{
+void BlueService::runCardUpdateProgram(const std::vector<Instruction>& instructions) {
     const int count = static_cast<int>(instructions.size());
-    programQueue_.push_back(QVStartDataCommand(kGroupA, kGroupB, kInstructionGroup, kGroupD, count).toFrame());
+    programQueue_.push_back(
+        QVStartDataCommand(kGroupA, kGroupB, kInstructionGroup, kGroupD, count).toFrame());
     for (const Instruction& instruction : instructions) {
         programQueue_.push_back(QVCommand::compose(kInstructionHeader, instruction.data()));
     }
     programQueue_.push_back(QVEndDataCommand(kGroupA, kGroupB, kInstructionGroup, kGroupD, count).toFrame());
 }
 
-void BlueService::runCardWorkingSensorProgram(const std::vector<int>& registers)
-{
+void BlueService::runCardWorkingSensorProgram(const std::vector<int>& registers) {
     const std::vector<Frame> frames = getCompisteCardWorkingSensorMessage(registers);
     const int count = static_cast<int>(frames.size());
     programQueue_.push_back(QVStartDataCommand(kGroupA, kGroupB, kRegisterGroup, kGroupD, count).toFrame());
@@ -167,8 +157,8 @@ void BlueService::runCardWorkingSensorProgram(const std::vector<int>& registers)
     programQueue_.push_back(QVEndDataCommand(kGroupA, kGroupB, kRegisterGroup, kGroupD, count).toFrame());
 }
 
-std::vector<BlueService::Frame> BlueService::getCompisteCardWorkingSensorMessage(const std::vector<int>& registers)
-{
+std::vector<BlueService::Frame> BlueService::getCompisteCardWorkingSensorMessage(
+    const std::vector<int>& registers) {
     std::vector<Frame> frames;
     for (int reg : registers) {
         const std::optional<Payload> payload = getCardsRegister(reg);
@@ -179,8 +169,7 @@ std::vector<BlueService::Frame> BlueService::getCompisteCardWorkingSensorMessage
     return frames;
 }
 
-std::optional<BlueService::Payload> BlueService::getCardsRegister(int reg)
-{
+std::optional<BlueService::Payload> BlueService::getCardsRegister(int reg) {
     if (reg < 0 || reg > 0xFF) {
         return std::nullopt;
     }
@@ -200,32 +189,25 @@ std::optional<BlueService::Payload> BlueService::getCardsRegister(int reg)
     return std::nullopt;
 }
 
-unsigned char* BlueService::getCompositeMessage(const unsigned char* instruction)
-{
+unsigned char* BlueService::getCompositeMessage(const unsigned char* instruction) {
     if (instruction == nullptr) {
         return nullptr;
     }
     return newArray(QVCommand::compose(kInstructionHeader, instruction));
 }
 
-void BlueService::cardUpdateRecoveryMaster()
-{
+void BlueService::cardUpdateRecoveryMaster() {
     runCardUpdateProgram(std::vector<Instruction>(std::begin(kRecoveryProgram), std::end(kRecoveryProgram)));
 }
 
-std::vector<BlueService::ByteArray> BlueService::getRegisgerAlls() const
-{
-    return m_RegisterCard;
-}
+std::vector<BlueService::ByteArray> BlueService::getRegisgerAlls() const { return m_RegisterCard; }
 
-void BlueService::clearAllVecBYTE()
-{
+void BlueService::clearAllVecBYTE() {
     fileQueue_.clear();
     clearProgramQueue();
 }
 
-void BlueService::resetProgramDownload()
-{
+void BlueService::resetProgramDownload() {
     // What was not sent before the link went is never sent later, so no
     // half-sent program is reported finished.
     clearProgramQueue();
@@ -237,8 +219,7 @@ void BlueService::resetProgramDownload()
     }
 }
 
-void BlueService::checkDownloadModeWait(float dt)
-{
+void BlueService::checkDownloadModeWait(float dt) {
     if (!awaitingDownloadMode_) {
         return;
     }
@@ -264,8 +245,7 @@ void BlueService::checkDownloadModeWait(float dt)
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kProgramDownloadFailedEvent);
 }
 
-void BlueService::abandonProgramDownload()
-{
+void BlueService::abandonProgramDownload() {
     if (m_SendType != SendTypeProgramDownload || programQueue_.empty()) {
         return;
     }
@@ -274,7 +254,4 @@ void BlueService::abandonProgramDownload()
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kProgramDownloadFailedEvent);
 }
 
-void BlueService::clearProgramQueue()
-{
-    std::deque<Frame>().swap(programQueue_);
-}
+void BlueService::clearProgramQueue() { std::deque<Frame>().swap(programQueue_); }

@@ -87,13 +87,9 @@ bool isTableEntry(const BlueService::Frame& frame) {
 
 // ---- Queue primitives ----
 
-void BlueService::writeCommand(const QVCommand* command) {
-    writeFrame(command->toFrame());
-}
+void BlueService::writeCommand(const QVCommand* command) { writeFrame(command->toFrame()); }
 
-void BlueService::appendCommand(QVCommand* command) {
-    commandQueue_.push_back(command);
-}
+void BlueService::appendCommand(QVCommand* command) { commandQueue_.push_back(command); }
 
 QVCommand* BlueService::takeHeadCommand() {
     QVCommand* head = commandQueue_.front();
@@ -272,13 +268,9 @@ void BlueService::move1(int x, int y) {
     appendCommand(new QVRockerCommand(x, y));
 }
 
-void BlueService::voiceControl(int x, int y) {
-    move1(x, y);
-}
+void BlueService::voiceControl(int x, int y) { move1(x, y); }
 
-void BlueService::moveAllStop(int x, int y) {
-    move1(x, y);
-}
+void BlueService::moveAllStop(int x, int y) { move1(x, y); }
 
 void BlueService::tankTrack(int x, int y) {
     m_SendType = SendTypeCommands;
@@ -446,12 +438,13 @@ void BlueService::newByteMessage() {
         const ByteArray& head = fileQueue_.front();
         for (int piece = 0; piece < kPiecesPerLongFrame; ++piece) {
             Frame bytes;
-            std::copy(head.begin() + piece * kFrameSize, head.begin() + (piece + 1) * kFrameSize, bytes.begin());
+            std::copy(head.begin() + piece * kFrameSize, head.begin() + (piece + 1) * kFrameSize,
+                      bytes.begin());
             chunkQueue_.push_back(bytes);
         }
     }
-    engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { updateFirmDelay2(dt); }, this,
-                                                               0.02f, false, kPieceKey);
+    engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { updateFirmDelay2(dt); },
+                                                              this, 0.02f, false, kPieceKey);
 }
 
 void BlueService::updateFirmDelay2(float /*dt*/) {
@@ -498,7 +491,8 @@ void BlueService::CubeReductionCallFun(const unsigned char* /*frame*/, QVCommand
     }
 }
 
-unsigned char* BlueService::getCompositeCWSMessage(const unsigned char* header, const unsigned char* payload) {
+unsigned char* BlueService::getCompositeCWSMessage(const unsigned char* header,
+                                                   const unsigned char* payload) {
     if (!header || !payload) return nullptr;
     const Frame composed = QVCommand::compose(header, payload);
     auto* frame = new unsigned char[kFrameSize];

@@ -93,7 +93,8 @@ void BlueService::bytesReceived(const unsigned char* bytes, int length) {
         if (p >= held) {
             candidate = bytes + (p - held);
         } else {
-            for (int i = 0; i < kFrameSize; ++i) joined[static_cast<std::size_t>(i)] = byteAt(p + static_cast<std::size_t>(i));
+            for (int i = 0; i < kFrameSize; ++i)
+                joined[static_cast<std::size_t>(i)] = byteAt(p + static_cast<std::size_t>(i));
             candidate = joined.data();
         }
         if (candidate[kFrameSize - 1] == kEnd) {
@@ -116,7 +117,8 @@ void BlueService::bytesReceived(const unsigned char* bytes, int length) {
 bool BlueService::checkOXR(const unsigned char* frame) {
     if (!frame) return false;
     const unsigned char sum = QVCommand::checksumOf(frame);
-    if (frame[0] == kStart && frame[kFrameSize - 1] == kEnd && sum == frame[QVCommand::kChecksumIndex]) return true;
+    if (frame[0] == kStart && frame[kFrameSize - 1] == kEnd && sum == frame[QVCommand::kChecksumIndex])
+        return true;
     engine::log("char18 = %02x,BayteArray18 = %02x", sum, frame[QVCommand::kChecksumIndex]);
     return false;
 }
@@ -275,7 +277,8 @@ void BlueService::handleErrorFrame(const unsigned char* frame) {
         case 8:
             if (sendingFile) fileQueue_.clear();
             if (frame[5] == 0xCA && frame[6] == 0 && frame[7] == 0) {
-                if (QVBaseLayer* bar = GameSceneManager::getInstance()->getCurBaseLayer()) bar->toInsertMouth();
+                if (QVBaseLayer* bar = GameSceneManager::getInstance()->getCurBaseLayer())
+                    bar->toInsertMouth();
             }
             break;
         default:
@@ -429,7 +432,8 @@ void BlueService::handleLiveValues(const unsigned char* frame) {
             if (record.kind == "00") {
                 record.uiWorkStates = hexText(frame[10], "%02x");
                 record.workStates = record.uiWorkStates;
-                record.batteryText = std::to_string(getSensorVoltageByType(frame[8], frame[9], record.typeText));
+                record.batteryText =
+                    std::to_string(getSensorVoltageByType(frame[8], frame[9], record.typeText));
                 record.stateText = state;
             }
             SensorStatus status = SensorStatus::fromFrame(frame);
@@ -452,16 +456,18 @@ void BlueService::handleLiveValues(const unsigned char* frame) {
             config->resetSensorVoltageByIndex(i, static_cast<float>(battery), state, scratch);
         }
         if (state == "01") {
-            engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("SensorSearch" + registerId);
+            engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("SensorSearch" +
+                                                                                       registerId);
         }
     }
 }
 
 void BlueService::handleSensorAdded(const unsigned char* frame) {
     auto* config = ConfigDataManager::getInstance();
-    Sensor sensor = Sensor::fromReport(frame, [config](const std::string& typeText, const std::string& registerId) {
-        return config->getSensorNameByType(typeText, registerId);
-    });
+    Sensor sensor =
+        Sensor::fromReport(frame, [config](const std::string& typeText, const std::string& registerId) {
+            return config->getSensorNameByType(typeText, registerId);
+        });
     SensorTool::getInstance()->resetPhoneSensorReg(frame[5], frame[4]);
     if (sensor.typeText == "0x8b") {
         config->setSteeringFGearNum(frame[4]);
@@ -548,16 +554,22 @@ void BlueService::sensorUpdatePercentTick(float /*dt*/) {
     engine::log("LeftNumMessageEvent");
     m_ICurSersonCount -= 50;
     raise(LinkEvent::LeftNumMessage, &m_ICurSersonCount);
-    if (m_ICurSersonCount <= 49) engine::Director::getInstance()->getScheduler()->unschedule(kPercentKey, this);
+    if (m_ICurSersonCount <= 49)
+        engine::Director::getInstance()->getScheduler()->unschedule(kPercentKey, this);
 }
 
 void BlueService::sensorUpdateNote(const unsigned char* frame, QVCommandType type) {
-    static const char* const kQueryNotes[] = {"Do not update", nullptr, "Main controller low on battery",
-                                              "Version matching", "Update explore failed", "Sensor disconnected"};
-    static const char* const kErrorNotes[] = {"system error", "connection overtime", "file error",
-                                              "file oversize", "date error", "Sensor update completed",
-                                              "Bluetooth disconnected", "Creation failed", "Motor wrong port",
+    static const char* const kQueryNotes[] = {"Do not update",
+                                              nullptr,
+                                              "Main controller low on battery",
+                                              "Version matching",
+                                              "Update explore failed",
                                               "Sensor disconnected"};
+    static const char* const kErrorNotes[] = {
+        "system error",           "connection overtime", "file error",
+        "file oversize",          "date error",          "Sensor update completed",
+        "Bluetooth disconnected", "Creation failed",     "Motor wrong port",
+        "Sensor disconnected"};
     const unsigned char code = frame[4];
     std::string key;
     if (type == eStateResponceQueryCommand) {

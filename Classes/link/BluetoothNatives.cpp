@@ -36,23 +36,22 @@ void post(Work work) {
     });
 }
 
-void trace(const char* entry) {
-    engine::androidLog(engine::ANDROID_LOG_DEBUG, kTag, "%s", entry);
-}
+void trace(const char* entry) { engine::androidLog(engine::ANDROID_LOG_DEBUG, kTag, "%s", entry); }
 
 }  // namespace
 
 extern "C" {
 
 JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_foundedDeviceChanged(JNIEnv* env, jclass,
-                                                                                    jstring device) {
+                                                                                      jstring device) {
     std::string text = javatext::javaStringText(env, device);
     post([text = std::move(text)](BlueService* service) { service->foundedDeviceChanged(text); });
     trace("foundedDeviceChanged");
 }
 
 JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_deviceConnected(JNIEnv* env, jclass,
-                                                                               jstring first, jstring second) {
+                                                                                 jstring first,
+                                                                                 jstring second) {
     std::string a = javatext::javaStringText(env, first);
     std::string b = javatext::javaStringText(env, second);
     post([a = std::move(a), b = std::move(b)](BlueService* service) { service->deviceConnected(a, b); });
@@ -60,7 +59,7 @@ JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_deviceConnected
 }
 
 JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_bytesReceived(JNIEnv* env, jclass,
-                                                                             jbyteArray data) {
+                                                                               jbyteArray data) {
     std::vector<unsigned char> bytes;
     if (data) {
         const jsize length = env->GetArrayLength(data);
@@ -92,7 +91,7 @@ JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_shakeHandle(JNI
 }
 
 JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_deviceBluetoothState(JNIEnv*, jclass,
-                                                                                    jint state) {
+                                                                                      jint state) {
     const int value = state;
     post([value](BlueService* service) { service->deviceBluetoothState(value); });
     trace("deviceBluetoothState");
@@ -111,7 +110,7 @@ JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_gamePadkeyDown(JNI
 }
 
 JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_gamePadMotionEventMove(JNIEnv*, jclass, jint x,
-                                                                                   jint y) {
+                                                                                     jint y) {
     const int stickX = x;
     const int stickY = y;
     post([stickX, stickY](BlueService* service) {

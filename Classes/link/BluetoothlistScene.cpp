@@ -81,7 +81,8 @@ void BluetoothlistScene::initUI() {
     background->setPosition(centre);
     addChild(background, kBackZOrder);
 
-    engine::Label* title = engine::Label::createWithTTF(texts->getString("Bluetooth devices"), kBoldFont, 24.0f);
+    engine::Label* title =
+        engine::Label::createWithTTF(texts->getString("Bluetooth devices"), kBoldFont, 24.0f);
     title->setTextColor(kGreyText);
     title->setPosition(centre.x, top - 55.0f);
     addChild(title, kFrontZOrder);
@@ -90,7 +91,8 @@ void BluetoothlistScene::initUI() {
     m_ringButton->setPosition(centre.x, origin.y + 1.5f * m_ringButton->getContentSize().height);
     addChild(m_ringButton, kBackZOrder);
 
-    engine::Label* countdown = engine::Label::createWithTTF(texts->getString("search again"), kRegularFont, 18.0f);
+    engine::Label* countdown =
+        engine::Label::createWithTTF(texts->getString("search again"), kRegularFont, 18.0f);
     countdown->setTextColor(kGreyText);
     countdown->setPosition(177.0f, 26.0f);
     m_ringButton->addChild(countdown, kBackZOrder, kRingLabelTag);
@@ -199,8 +201,9 @@ void BluetoothlistScene::selectedItemEvent(engine::Ref* /*sender*/, engine::ui::
 void BluetoothlistScene::disconnectedFiled() {
     playEffect("warn.wav");
     CultrureService* texts = CultrureService::getInstance();
-    showDialog(texts->getString("Faild"), texts->getString("Cancel"), texts->getString("Re-connect"), 2, kDialogTag,
-               [this] { BlueRemove(); }, [this] { backToList(); });
+    showDialog(
+        texts->getString("Faild"), texts->getString("Cancel"), texts->getString("Re-connect"), 2, kDialogTag,
+        [this] { BlueRemove(); }, [this] { backToList(); });
 }
 
 void BluetoothlistScene::backToList() {

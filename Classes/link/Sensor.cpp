@@ -14,18 +14,16 @@ std::string hexByte(unsigned char b) {
 // "commandsMess".
 using TextField = std::string Sensor::*;
 const std::array<TextField, 13> kConfigFields = {
-    &Sensor::registerId, &Sensor::name1,      &Sensor::states,       &Sensor::registerId,
-    &Sensor::channelId,  &Sensor::versionId,  &Sensor::name,         &Sensor::kind,
-    &Sensor::nameNum,    &Sensor::workStates, &Sensor::uiWorkStates, &Sensor::typeText,
-    nullptr};
+    &Sensor::registerId,   &Sensor::name1,    &Sensor::states, &Sensor::registerId, &Sensor::channelId,
+    &Sensor::versionId,    &Sensor::name,     &Sensor::kind,   &Sensor::nameNum,    &Sensor::workStates,
+    &Sensor::uiWorkStates, &Sensor::typeText, nullptr};
 
 }  // namespace
 
 const std::array<const char*, 13>& Sensor::configKeys() {
     static const std::array<const char*, 13> keys = {
-        "ID",         "Name1",      "States",       "RegisterId", "ChannelId",
-        "VersionId",  "Name",       "IsVirSensor",  "NameNum",    "WorkStates",
-        "UIworkStates", "type",     "commandsMess"};
+        "ID",          "Name1",   "States",     "RegisterId",   "ChannelId", "VersionId",   "Name",
+        "IsVirSensor", "NameNum", "WorkStates", "UIworkStates", "type",      "commandsMess"};
     return keys;
 }
 
@@ -65,8 +63,7 @@ void Sensor::writeConfigMembers(rapidjson::Value& object,
         const std::string empty;
         const std::string& text = kConfigFields[i] ? this->*kConfigFields[i] : empty;
         rapidjson::Value key(keys[i], allocator);
-        rapidjson::Value value(text.c_str(), static_cast<rapidjson::SizeType>(text.size()),
-                               allocator);
+        rapidjson::Value value(text.c_str(), static_cast<rapidjson::SizeType>(text.size()), allocator);
         object.AddMember(key, value, allocator);
     }
 }

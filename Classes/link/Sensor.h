@@ -18,8 +18,7 @@ struct Sensor {
     static constexpr int kReportSize = 20;
     using ReportBytes = std::array<unsigned char, kReportSize>;
     // The configuration model's display name for (typeText, registerId).
-    using NameLookup =
-        std::function<std::string(const std::string& typeText, const std::string& registerId)>;
+    using NameLookup = std::function<std::string(const std::string& typeText, const std::string& registerId)>;
 
     std::string serialText;    // report bytes 6-10, "%02x" each
     std::string registerId;    // report byte 4, "%x"
@@ -41,7 +40,7 @@ struct Sensor {
     std::string value1Text;    // raw reading bytes, "%d" each
     std::string value2Text;
     std::string value3Text;
-    std::string channelText;   // live channel byte, "%02x"
+    std::string channelText;  // live channel byte, "%02x"
     // Reading number of a phone or built-in sensor, hexadecimal; empty reads as 0.
     std::string typeIndexText;
     // The exact sensor-report frame, checksum and end byte included; none for records that
@@ -57,8 +56,7 @@ struct Sensor {
     static std::string versionText(unsigned char low, unsigned char high);
 
     // Appends the thirteen config.json members of the record, in file order, to `object`.
-    void writeConfigMembers(rapidjson::Value& object,
-                            rapidjson::Document::AllocatorType& allocator) const;
+    void writeConfigMembers(rapidjson::Value& object, rapidjson::Document::AllocatorType& allocator) const;
     // The config.json member names in file order.
     static const std::array<const char*, 13>& configKeys();
 };

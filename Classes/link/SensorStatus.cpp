@@ -16,6 +16,6 @@ SensorStatus SensorStatus::fromFrame(const unsigned char* frame) {
 
 bool SensorStatus::operator==(const SensorStatus& o) const {
     return channel == o.channel && valueHigh == o.valueHigh && valueLow == o.valueLow &&
-           valueHundredths == o.valueHundredths && workState == o.workState &&
-           voltageHigh == o.voltageHigh && voltageLow == o.voltageLow && stateByte == o.stateByte;
+           valueHundredths == o.valueHundredths && workState == o.workState && voltageHigh == o.voltageHigh &&
+           voltageLow == o.voltageLow && stateByte == o.stateByte;
 }

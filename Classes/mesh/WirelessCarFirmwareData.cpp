@@ -27,5 +27,6 @@ void WirelessCarFirmwareData::loadDataFromJson(const rapidjson::Value& value) {
     text("updataContent", &m_updateContent);
     text("updataEnContent", &m_updateEnContent);
     std::string address;
-    if (text("down_address", &address)) m_downAddress = std::string(QVbotFormalUrl ? QVbotFormalUrl : "") + "/" + address;
+    if (text("down_address", &address))
+        m_downAddress = std::string(QVbotFormalUrl ? QVbotFormalUrl : "") + "/" + address;
 }

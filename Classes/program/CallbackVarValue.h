@@ -8,7 +8,7 @@ public:
     CallbackVarValue();
     virtual ~CallbackVarValue();
 
-    int screen;  // phone screen number (byte 4 of the report)
-    int extra;   // byte 11 of the report, passed on unchanged
-    float value; // the reported value
+    int screen;   // phone screen number (byte 4 of the report)
+    int extra;    // byte 11 of the report, passed on unchanged
+    float value;  // the reported value
 };

@@ -3,23 +3,18 @@
 #include <utility>
 
 DataKeyName::DataKeyName(int index, std::string keyName, std::string showName)
-    : DataKeyName(index, std::move(keyName), std::move(showName), std::string(), 0)
-{
-}
+    : DataKeyName(index, std::move(keyName), std::move(showName), std::string(), 0) {}
 
 DataKeyName::DataKeyName(int index, std::string keyName, std::string showName, std::string otherData)
-    : DataKeyName(index, std::move(keyName), std::move(showName), std::move(otherData), 0)
-{
-}
+    : DataKeyName(index, std::move(keyName), std::move(showName), std::move(otherData), 0) {}
 
-DataKeyName::DataKeyName(int index, std::string keyName, std::string showName, std::string otherData, char type)
-    : m_index(index)
-    , m_keyName(std::move(keyName))
-    , m_showName(std::move(showName))
-    , m_otherData(std::move(otherData))
-    , m_type(type)
-{
-}
+DataKeyName::DataKeyName(int index, std::string keyName, std::string showName, std::string otherData,
+                         char type)
+    : m_index(index),
+      m_keyName(std::move(keyName)),
+      m_showName(std::move(showName)),
+      m_otherData(std::move(otherData)),
+      m_type(type) {}
 
 DataKeyName::~DataKeyName() = default;
 

@@ -3,35 +3,35 @@
 #include <cmath>
 #include <limits>
 
-unsigned char InstructionFormat::operandKinds(bool xIsRegister, bool yIsRegister)
-{
+unsigned char InstructionFormat::operandKinds(bool xIsRegister, bool yIsRegister) {
     if (xIsRegister) {
         return yIsRegister ? kRegisterRegister : kRegisterNumber;
     }
     return yIsRegister ? kNumberRegister : kNumberNumber;
 }
 
-int InstructionFormat::loopHeadId(LoopKind kind, int ordinal)
-{
+int InstructionFormat::loopHeadId(LoopKind kind, int ordinal) {
     if (ordinal < 0 || ordinal >= kLoopIdsPerKind) {
         return -1;
     }
     int first = 1;
     switch (kind) {
-    case LoopKind::Forever: first = 1; break;
-    case LoopKind::Counted: first = 33; break;
-    case LoopKind::Timed: first = 65; break;
+        case LoopKind::Forever:
+            first = 1;
+            break;
+        case LoopKind::Counted:
+            first = 33;
+            break;
+        case LoopKind::Timed:
+            first = 65;
+            break;
     }
     return first + ordinal;
 }
 
-int InstructionFormat::loopEndId(int headId)
-{
-    return (headId + kLoopEndBit) & 0xFF;
-}
+int InstructionFormat::loopEndId(int headId) { return (headId + kLoopEndBit) & 0xFF; }
 
-int32_t InstructionFormat::truncateSaturated(float value)
-{
+int32_t InstructionFormat::truncateSaturated(float value) {
     if (std::isnan(value)) {
         return 0;
     }
@@ -45,8 +45,7 @@ int32_t InstructionFormat::truncateSaturated(float value)
     return static_cast<int32_t>(value);
 }
 
-void InstructionFormat::putTruncatedNumber(float value, unsigned char* out)
-{
+void InstructionFormat::putTruncatedNumber(float value, unsigned char* out) {
     const int32_t whole = truncateSaturated(value);
     int hundredths = 0;
     if (std::isfinite(value) && value < 2147483648.0f && value >= -2147483648.0f) {
@@ -60,21 +59,18 @@ void InstructionFormat::putTruncatedNumber(float value, unsigned char* out)
     out[2] = static_cast<unsigned char>(hundredths & 0xFF);
 }
 
-void InstructionFormat::putU16(int value, unsigned char* out)
-{
+void InstructionFormat::putU16(int value, unsigned char* out) {
     const uint32_t bits = static_cast<uint32_t>(value);
     out[0] = static_cast<unsigned char>((bits >> 8) & 0xFF);
     out[1] = static_cast<unsigned char>(bits & 0xFF);
 }
 
-void InstructionFormat::putTargets(unsigned char* instruction, int next, int second)
-{
+void InstructionFormat::putTargets(unsigned char* instruction, int next, int second) {
     putU16(second, instruction + kSecondTargetOffset);
     putU16(next, instruction + kNextOffset);
 }
 
-unsigned char InstructionFormat::encoderPortIndex(const std::string& port)
-{
+unsigned char InstructionFormat::encoderPortIndex(const std::string& port) {
     if (port == "A") return 0;
     if (port == "B") return 1;
     if (port == "C") return 2;

@@ -7,7 +7,7 @@ namespace {
 struct Sound {
     int index;
     const char* keyName;
-    float time; // seconds
+    float time;  // seconds
 };
 
 const Sound kSounds[] = {
@@ -21,10 +21,9 @@ const Sound kSounds[] = {
     {39, "valueMusic22", 0.43f},  {40, "valueMusic23", 2.89f},
 };
 
-} // namespace
+}  // namespace
 
-MusicType* MusicType::createWithIndex(int index)
-{
+MusicType* MusicType::createWithIndex(int index) {
     auto* sound = new MusicType();
     sound->initWithIndex(index);
     return sound;
@@ -32,8 +31,7 @@ MusicType* MusicType::createWithIndex(int index)
 
 MusicType::~MusicType() = default;
 
-bool MusicType::initWithIndex(int index)
-{
+bool MusicType::initWithIndex(int index) {
     m_index = index;
     m_keyName.clear();
     m_time = 0.0f;

@@ -17,10 +17,9 @@ const Category kCategories[] = {
     {"valueMusicType4", {31, 32, 33, 34, 35, 36, 37, 38}},
 };
 
-} // namespace
+}  // namespace
 
-MusicTypeType* MusicTypeType::createWithIndex(eMusicTypeType kind)
-{
+MusicTypeType* MusicTypeType::createWithIndex(eMusicTypeType kind) {
     auto* category = new MusicTypeType();
     category->initWithIndex(kind);
     return category;
@@ -28,12 +27,12 @@ MusicTypeType* MusicTypeType::createWithIndex(eMusicTypeType kind)
 
 MusicTypeType::~MusicTypeType() = default;
 
-bool MusicTypeType::initWithIndex(eMusicTypeType kind)
-{
+bool MusicTypeType::initWithIndex(eMusicTypeType kind) {
     const int at = static_cast<int>(kind);
     if (at >= 0 && at < static_cast<int>(sizeof kCategories / sizeof kCategories[0])) {
         m_keyName = kCategories[at].keyName;
-        m_vecMusicType.insert(m_vecMusicType.end(), kCategories[at].sounds.begin(), kCategories[at].sounds.end());
+        m_vecMusicType.insert(m_vecMusicType.end(), kCategories[at].sounds.begin(),
+                              kCategories[at].sounds.end());
     }
     return true;
 }

@@ -2,16 +2,11 @@
 
 #include <utility>
 
-PercussionType* PercussionType::createWithIndexAndName(int index)
-{
+PercussionType* PercussionType::createWithIndexAndName(int index) {
     return new PercussionType(index, "PercussionName" + std::to_string(index));
 }
 
-PercussionType::PercussionType(int index, const std::string& keyName)
-    : m_index(index)
-    , m_keyName(keyName)
-{
-}
+PercussionType::PercussionType(int index, const std::string& keyName) : m_index(index), m_keyName(keyName) {}
 
 PercussionType::~PercussionType() = default;
 

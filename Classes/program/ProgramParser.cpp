@@ -17,8 +17,8 @@ enum class FieldKind : unsigned char { Fixed, Byte, Word, MotorWord, Number, Nib
 // Argument 0 is the leading number, 1.. the positional arguments.
 struct Field {
     FieldKind kind;
-    int first;  // argument, fixed value or zero count
-    int second; // second argument of a nibble pair
+    int first;   // argument, fixed value or zero count
+    int second;  // second argument of a nibble pair
 };
 
 // The byte values a text holds; a row whose test holds a byte the head lacks
@@ -26,15 +26,13 @@ struct Field {
 struct ByteSet {
     std::uint64_t bits[4] = {0, 0, 0, 0};
 
-    explicit ByteSet(const std::string& text)
-    {
+    explicit ByteSet(const std::string& text) {
         for (const char c : text) {
             const unsigned byte = static_cast<unsigned char>(c);
             bits[byte >> 6] |= std::uint64_t{1} << (byte & 63);
         }
     }
-    bool within(const ByteSet& other) const
-    {
+    bool within(const ByteSet& other) const {
         return (bits[0] & ~other.bits[0]) == 0 && (bits[1] & ~other.bits[1]) == 0 &&
                (bits[2] & ~other.bits[2]) == 0 && (bits[3] & ~other.bits[3]) == 0;
     }
@@ -46,12 +44,11 @@ struct CompiledRow {
     ByteSet testBytes;
     std::string::size_type headLength;
     std::vector<Field> fields;
-    std::string fixedDigits; // the fixed bytes as typed, two digits each, in field order
+    std::string fixedDigits;  // the fixed bytes as typed, two digits each, in field order
     bool readsPositional;
 };
 
-int hexDigit(char c)
-{
+int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -65,19 +62,14 @@ int hexDigit(char c)
 }
 
 // Fixed bytes are typed with upper-case digits, so "b1" stays a field.
-bool isFixedDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
+bool isFixedDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
-int argumentOf(char c)
-{
-    return c == 'L' ? 0 : c - '0';
-}
+int argumentOf(char c) { return c == 'L' ? 0 : c - '0'; }
 
-CompiledRow compile(const StatementRow& row)
-{
-    CompiledRow out{&row, row.test, ByteSet(row.test), static_cast<std::string::size_type>(row.headLength), {}, {}, false};
+CompiledRow compile(const StatementRow& row) {
+    CompiledRow out{
+        &row, row.test, ByteSet(row.test), static_cast<std::string::size_type>(row.headLength), {},
+        {},   false};
     const std::string layout = row.layout;
     std::string::size_type at = 0;
     while (at < layout.size()) {
@@ -91,13 +83,27 @@ CompiledRow compile(const StatementRow& row)
         }
         const int argument = token.size() > 1 ? argumentOf(token[1]) : 0;
         switch (token[0]) {
-        case 'b': out.fields.push_back({FieldKind::Byte, argument, 0}); break;
-        case 'w': out.fields.push_back({FieldKind::Word, argument, 0}); break;
-        case 'm': out.fields.push_back({FieldKind::MotorWord, argument, 0}); break;
-        case 'n': out.fields.push_back({FieldKind::Number, argument, 0}); break;
-        case 'h': out.fields.push_back({FieldKind::Nibbles, argument, token.size() > 2 ? argumentOf(token[2]) : 0}); break;
-        case 'z': out.fields.push_back({FieldKind::Zeros, std::atoi(token.c_str() + 1), 0}); break;
-        default: continue;
+            case 'b':
+                out.fields.push_back({FieldKind::Byte, argument, 0});
+                break;
+            case 'w':
+                out.fields.push_back({FieldKind::Word, argument, 0});
+                break;
+            case 'm':
+                out.fields.push_back({FieldKind::MotorWord, argument, 0});
+                break;
+            case 'n':
+                out.fields.push_back({FieldKind::Number, argument, 0});
+                break;
+            case 'h':
+                out.fields.push_back(
+                    {FieldKind::Nibbles, argument, token.size() > 2 ? argumentOf(token[2]) : 0});
+                break;
+            case 'z':
+                out.fields.push_back({FieldKind::Zeros, std::atoi(token.c_str() + 1), 0});
+                break;
+            default:
+                continue;
         }
         const Field& field = out.fields.back();
         if (field.kind != FieldKind::Zeros && (field.first > 0 || field.second > 0)) {
@@ -107,8 +113,7 @@ CompiledRow compile(const StatementRow& row)
     return out;
 }
 
-const std::vector<CompiledRow>& compiledRows()
-{
+const std::vector<CompiledRow>& compiledRows() {
     static const std::vector<CompiledRow> rows = [] {
         std::vector<CompiledRow> compiled;
         for (const StatementRow& row : statementRows()) {
@@ -120,29 +125,23 @@ const std::vector<CompiledRow>& compiledRows()
 }
 
 // As the C library's atoi: leading blanks, a sign, digits; 0 without digits.
-int readInteger(const std::string& text)
-{
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-}
+int readInteger(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
 
 const char kLowerDigits[] = "0123456789abcdef";
 
-void appendByte(std::string& out, unsigned value)
-{
+void appendByte(std::string& out, unsigned value) {
     out += kLowerDigits[(value >> 4) & 0xF];
     out += kLowerDigits[value & 0xF];
 }
 
-void appendWord(std::string& out, int value)
-{
+void appendWord(std::string& out, int value) {
     const unsigned bits = static_cast<unsigned>(value);
     appendByte(out, (bits >> 8) & 0xFF);
     appendByte(out, bits & 0xFF);
 }
 
 // floor(x) as a saturated 32-bit integer and the hundredths of what lies above it.
-void appendNumber(std::string& out, double x)
-{
+void appendNumber(std::string& out, double x) {
     std::int32_t whole = 0;
     unsigned hundredths = 0;
     if (!std::isnan(x)) {
@@ -161,30 +160,17 @@ void appendNumber(std::string& out, double x)
     appendByte(out, hundredths);
 }
 
-} // namespace
+}  // namespace
 
-ProgramParser::ProgramParser()
-    : m_echo(&std::cout)
-{
-}
+ProgramParser::ProgramParser() : m_echo(&std::cout) {}
 
-ProgramParser::ProgramParser(std::ostream* echo)
-    : m_echo(echo)
-{
-}
+ProgramParser::ProgramParser(std::ostream* echo) : m_echo(echo) {}
 
-void ProgramParser::setEchoStream(std::ostream* echo)
-{
-    m_echo = echo;
-}
+void ProgramParser::setEchoStream(std::ostream* echo) { m_echo = echo; }
 
-std::ostream* ProgramParser::getEchoStream() const
-{
-    return m_echo;
-}
+std::ostream* ProgramParser::getEchoStream() const { return m_echo; }
 
-std::vector<unsigned char*> ProgramParser::parseResults(const std::string& text)
-{
+std::vector<unsigned char*> ProgramParser::parseResults(const std::string& text) {
     std::vector<unsigned char*> program;
     for (const std::string& hex : parse(text)) {
         const std::vector<unsigned char> bytes = str_to_hex(hex);
@@ -198,8 +184,7 @@ std::vector<unsigned char*> ProgramParser::parseResults(const std::string& text)
     return program;
 }
 
-std::vector<std::string> ProgramParser::parse(const std::string& text)
-{
+std::vector<std::string> ProgramParser::parse(const std::string& text) {
     std::vector<std::string> pieces;
     split(text, ";", &pieces);
     std::vector<std::string> out;
@@ -212,8 +197,7 @@ std::vector<std::string> ProgramParser::parse(const std::string& text)
     return out;
 }
 
-void ProgramParser::parseOne(std::string& statement, std::vector<std::string>& out)
-{
+void ProgramParser::parseOne(std::string& statement, std::vector<std::string>& out) {
     std::vector<std::string> pieces;
     split(statement, "|", &pieces);
     // Missing bar numbers read as 0; parts after a third bar are ignored.
@@ -255,41 +239,41 @@ void ProgramParser::parseOne(std::string& statement, std::vector<std::string>& o
     std::string::size_type fixedAt = 0;
     for (const Field& field : taken->fields) {
         switch (field.kind) {
-        case FieldKind::Fixed:
-            hex.append(taken->fixedDigits, fixedAt, 2);
-            fixedAt += 2;
-            break;
-        case FieldKind::Byte:
-            // Only the low 8 bits: a wider value must not shift the later bytes.
-            appendByte(hex, static_cast<unsigned>(readInteger(argumentText(field.first))) & 0xFF);
-            break;
-        case FieldKind::Word:
-            appendWord(hex, readInteger(argumentText(field.first)));
-            break;
-        case FieldKind::MotorWord: {
-            const int value = readInteger(argumentText(field.first));
-            if (value < 256) {
-                appendByte(hex, 0);
-                appendByte(hex, static_cast<unsigned>(value) & 0xFF);
-            } else if (value <= 0xFFFF) {
-                appendWord(hex, value);
-            } else {
-                appendWord(hex, 0);
+            case FieldKind::Fixed:
+                hex.append(taken->fixedDigits, fixedAt, 2);
+                fixedAt += 2;
+                break;
+            case FieldKind::Byte:
+                // Only the low 8 bits: a wider value must not shift the later bytes.
+                appendByte(hex, static_cast<unsigned>(readInteger(argumentText(field.first))) & 0xFF);
+                break;
+            case FieldKind::Word:
+                appendWord(hex, readInteger(argumentText(field.first)));
+                break;
+            case FieldKind::MotorWord: {
+                const int value = readInteger(argumentText(field.first));
+                if (value < 256) {
+                    appendByte(hex, 0);
+                    appendByte(hex, static_cast<unsigned>(value) & 0xFF);
+                } else if (value <= 0xFFFF) {
+                    appendWord(hex, value);
+                } else {
+                    appendWord(hex, 0);
+                }
+                break;
             }
-            break;
-        }
-        case FieldKind::Number:
-            appendNumber(hex, std::strtod(argumentText(field.first).c_str(), nullptr));
-            break;
-        case FieldKind::Nibbles: {
-            const unsigned high = static_cast<unsigned>(readInteger(argumentText(field.first))) & 0xF;
-            const unsigned low = static_cast<unsigned>(readInteger(argumentText(field.second))) & 0xF;
-            appendByte(hex, (high << 4) | low);
-            break;
-        }
-        case FieldKind::Zeros:
-            hex.append(2 * static_cast<std::string::size_type>(field.first), '0');
-            break;
+            case FieldKind::Number:
+                appendNumber(hex, std::strtod(argumentText(field.first).c_str(), nullptr));
+                break;
+            case FieldKind::Nibbles: {
+                const unsigned high = static_cast<unsigned>(readInteger(argumentText(field.first))) & 0xF;
+                const unsigned low = static_cast<unsigned>(readInteger(argumentText(field.second))) & 0xF;
+                appendByte(hex, (high << 4) | low);
+                break;
+            }
+            case FieldKind::Zeros:
+                hex.append(2 * static_cast<std::string::size_type>(field.first), '0');
+                break;
         }
     }
     appendWord(hex, second);
@@ -305,15 +289,14 @@ void ProgramParser::parseOne(std::string& statement, std::vector<std::string>& o
     }
 }
 
-std::vector<std::string> ProgramParser::parseToStrVect(const std::string& text, std::string delimiters)
-{
+std::vector<std::string> ProgramParser::parseToStrVect(const std::string& text, std::string delimiters) {
     std::vector<std::string> pieces;
     split(text, delimiters, &pieces);
     return pieces;
 }
 
-void ProgramParser::split(const std::string& text, const std::string& delimiters, std::vector<std::string>* out)
-{
+void ProgramParser::split(const std::string& text, const std::string& delimiters,
+                          std::vector<std::string>* out) {
     if (out == nullptr) {
         return;
     }
@@ -328,13 +311,11 @@ void ProgramParser::split(const std::string& text, const std::string& delimiters
     out->push_back(text.substr(position));
 }
 
-bool ProgramParser::contains(const std::string& text, const std::string& part)
-{
+bool ProgramParser::contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-std::string ProgramParser::subArgs(const std::string& statement)
-{
+std::string ProgramParser::subArgs(const std::string& statement) {
     const std::string::size_type open = statement.find('(');
     const std::string::size_type close = statement.find(')');
     const std::string::size_type start = open == std::string::npos ? 0 : open + 1;
@@ -345,8 +326,7 @@ std::string ProgramParser::subArgs(const std::string& statement)
     return statement.substr(start, close - start);
 }
 
-std::vector<unsigned char> ProgramParser::str_to_hex(const std::string& hex)
-{
+std::vector<unsigned char> ProgramParser::str_to_hex(const std::string& hex) {
     std::vector<unsigned char> bytes;
     bytes.reserve(hex.size() / 2);
     for (std::string::size_type at = 0; at + 1 < hex.size(); at += 2) {
@@ -357,15 +337,13 @@ std::vector<unsigned char> ProgramParser::str_to_hex(const std::string& hex)
     return bytes;
 }
 
-std::string ProgramParser::str_to_hex_low(const std::string& integerText)
-{
+std::string ProgramParser::str_to_hex_low(const std::string& integerText) {
     std::string out;
     appendWord(out, readInteger(integerText));
     return out;
 }
 
-std::string ProgramParser::getFlotToString(std::string decimalText)
-{
+std::string ProgramParser::getFlotToString(std::string decimalText) {
     std::string out;
     appendNumber(out, std::strtod(decimalText.c_str(), nullptr));
     return out;

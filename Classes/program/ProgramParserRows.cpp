@@ -12,8 +12,7 @@
 // "begin" and "end()" also need the exact head length, so loop heads and ends
 // pass on to their own rows; the less and greater tests hold "(" so the
 // or-equal heads pass on too.
-const std::vector<StatementRow>& statementRows()
-{
+const std::vector<StatementRow>& statementRows() {
     static const std::vector<StatementRow> rows = {
         {"begin", 8, "A1 bL z8", "---------begin", 0},
         {"end()", 5, "A2 00 z8", "---------end", 0},

@@ -16,17 +16,17 @@ struct BoardName {
 };
 
 const BoardName kBoardNames[] = {
-    {"HumitureSE", 89},     {"HallSE", 90},        {"PhotosensitiveSE", 91}, {"KeySE", 92},
-    {"TiltSwitchSE", 93},   {"VibrationSE", 94},   {"NaturalGasSE", 95},     {"TouchSE", 97},
-    {"BuzzerSE", 115},      {"LEDSE", 116},        {"RGBSE", 117},           {"NixieTubeSE", 118},
-    {"WifiSE", 119},        {"AdapterPlateSE", 138}, {"InfraredPSE", 98},    {"SmokeSE", 99},
-    {"DryReedPipeSE", 100}, {"LaserETSE", 124},    {"LaserRTSE", 101},       {"AtmosphericPSE", 102},
+    {"HumitureSE", 89},     {"HallSE", 90},          {"PhotosensitiveSE", 91}, {"KeySE", 92},
+    {"TiltSwitchSE", 93},   {"VibrationSE", 94},     {"NaturalGasSE", 95},     {"TouchSE", 97},
+    {"BuzzerSE", 115},      {"LEDSE", 116},          {"RGBSE", 117},           {"NixieTubeSE", 118},
+    {"WifiSE", 119},        {"AdapterPlateSE", 138}, {"InfraredPSE", 98},      {"SmokeSE", 99},
+    {"DryReedPipeSE", 100}, {"LaserETSE", 124},      {"LaserRTSE", 101},       {"AtmosphericPSE", 102},
 };
 
 // Board codes that own a readings table; the position is the table's slot.
 const int kBoardCodes[ProgrammingData::kBoardTableCount] = {
-    89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102,
-    115, 116, 117, 118, 119, 120, 138, 122, 123, 124,
+    89,  90,  91,  92,  93,  94,  95,  96,  97,  98,  99,  100,
+    101, 102, 115, 116, 117, 118, 119, 120, 138, 122, 123, 124,
 };
 
 constexpr int kDefaultBoardCode = 89;
@@ -37,7 +37,7 @@ struct BoardReading {
     int key;
     const char* keyName;
     const char* otherData;
-    char type; // 0 delivered by the board, 1 set by a block
+    char type;  // 0 delivered by the board, 1 set by a block
 };
 
 const BoardReading kBoardReadings[] = {
@@ -66,8 +66,7 @@ const BoardReading kBoardReadings[] = {
     {124, 2, "LaserControl", "0~1", 1},
 };
 
-int boardSlot(int code)
-{
+int boardSlot(int code) {
     for (int i = 0; i < ProgrammingData::kBoardTableCount; ++i) {
         if (kBoardCodes[i] == code) {
             return i;
@@ -76,16 +75,14 @@ int boardSlot(int code)
     return -1;
 }
 
-void insertRow(std::map<int, DataKeyName*>& table, int key, DataKeyName* row)
-{
+void insertRow(std::map<int, DataKeyName*>& table, int key, DataKeyName* row) {
     // emplace keeps a present key; the spare row must not leak.
     if (!table.emplace(key, row).second) {
         delete row;
     }
 }
 
-void fillChoiceList(std::vector<int>& list, int first, int last)
-{
+void fillChoiceList(std::vector<int>& list, int first, int last) {
     if (list.empty()) {
         for (int value = first; value <= last; ++value) {
             list.push_back(value);
@@ -93,34 +90,30 @@ void fillChoiceList(std::vector<int>& list, int first, int last)
     }
 }
 
-} // namespace
+}  // namespace
 
 ProgrammingData* ProgrammingData::m_instance = nullptr;
 
-ProgrammingData* ProgrammingData::getInstance()
-{
+ProgrammingData* ProgrammingData::getInstance() {
     if (m_instance == nullptr) {
         m_instance = new ProgrammingData();
     }
     return m_instance;
 }
 
-void ProgrammingData::deleteProgrammingData()
-{
+void ProgrammingData::deleteProgrammingData() {
     if (m_instance != nullptr) {
         delete m_instance;
         m_instance = nullptr;
     }
 }
 
-ProgrammingData::ProgrammingData()
-{
+ProgrammingData::ProgrammingData() {
     // No table is built here: each getter builds its own on first use.
     loadShaders();
 }
 
-ProgrammingData::~ProgrammingData()
-{
+ProgrammingData::~ProgrammingData() {
     swapVecMusicTypeType();
     swapVecPercussionType();
     swapMapGeneralFunData();
@@ -154,8 +147,7 @@ void ProgrammingData::setMusicToolIndex(int index) { m_musicToolIndex = index; }
 
 // ---- Variable letters ----
 
-std::string ProgrammingData::getVarNameByIndex(std::string text)
-{
+std::string ProgrammingData::getVarNameByIndex(std::string text) {
     // Read like atoi, but without its overflow; the code keeps its low 8 bits.
     const long number = std::strtol(text.c_str(), nullptr, 10);
     const unsigned long code = 65UL + static_cast<unsigned long>(number);
@@ -164,21 +156,16 @@ std::string ProgrammingData::getVarNameByIndex(std::string text)
 
 // ---- Emptying tables ----
 
-void ProgrammingData::swapMapDatakeyName(std::map<int, DataKeyName*>& map)
-{
+void ProgrammingData::swapMapDatakeyName(std::map<int, DataKeyName*>& map) {
     for (auto& entry : map) {
         delete entry.second;
     }
     map.clear();
 }
 
-void ProgrammingData::swapMapSensorData()
-{
-    swapMapDatakeyName(m_mapSensorData);
-}
+void ProgrammingData::swapMapSensorData() { swapMapDatakeyName(m_mapSensorData); }
 
-void ProgrammingData::swapMapBoardData()
-{
+void ProgrammingData::swapMapBoardData() {
     for (auto& table : m_mapBoardData) {
         swapMapDatakeyName(table);
     }
@@ -186,8 +173,7 @@ void ProgrammingData::swapMapBoardData()
 
 // ---- Expansion boards ----
 
-std::map<std::string, int>& ProgrammingData::getMapBoardS()
-{
+std::map<std::string, int>& ProgrammingData::getMapBoardS() {
     if (m_mapBoardS.empty()) {
         for (const BoardName& board : kBoardNames) {
             m_mapBoardS.emplace(board.name, board.code);
@@ -196,15 +182,13 @@ std::map<std::string, int>& ProgrammingData::getMapBoardS()
     return m_mapBoardS;
 }
 
-int ProgrammingData::getBoardTypeByName(const std::string& name)
-{
+int ProgrammingData::getBoardTypeByName(const std::string& name) {
     const auto& boards = getMapBoardS();
     const auto found = boards.find(name);
     return found == boards.end() ? kDefaultBoardCode : found->second;
 }
 
-std::map<int, DataKeyName*>& ProgrammingData::getMapBoardDataByType(int code)
-{
+std::map<int, DataKeyName*>& ProgrammingData::getMapBoardDataByType(int code) {
     const int slot = boardSlot(code);
     if (slot < 0) {
         return m_mapBoardData[boardSlot(kDefaultBoardCode)];
@@ -222,16 +206,14 @@ std::map<int, DataKeyName*>& ProgrammingData::getMapBoardDataByType(int code)
     return table;
 }
 
-void ProgrammingData::insertDataControl(std::map<int, DataKeyName*>& table)
-{
+void ProgrammingData::insertDataControl(std::map<int, DataKeyName*>& table) {
     insertRow(table, 0, new DataKeyName(0, "GetData", ""));
     insertRow(table, 1, new DataKeyName(1, "SetData", ""));
 }
 
 // ---- Compile registries ----
 
-void ProgrammingData::VecSensorPushBackOld(int id)
-{
+void ProgrammingData::VecSensorPushBackOld(int id) {
     if (ConfigDataManager::getInstance()->getTavoType() != 0) {
         return;
     }
@@ -240,66 +222,38 @@ void ProgrammingData::VecSensorPushBackOld(int id)
     }
 }
 
-std::vector<int>& ProgrammingData::getVecSensor()
-{
-    return m_vecSensor;
-}
+std::vector<int>& ProgrammingData::getVecSensor() { return m_vecSensor; }
 
-void ProgrammingData::clearVecSensor()
-{
-    std::vector<int>().swap(m_vecSensor);
-}
+void ProgrammingData::clearVecSensor() { std::vector<int>().swap(m_vecSensor); }
 
-std::vector<int>& ProgrammingData::getVecScreen()
-{
+std::vector<int>& ProgrammingData::getVecScreen() {
     fillChoiceList(m_vecScreen, 1, 3);
     return m_vecScreen;
 }
 
-void ProgrammingData::MapContainScreenInsert(int screen)
-{
-    m_mapContainScreen.emplace(screen, 1);
-}
+void ProgrammingData::MapContainScreenInsert(int screen) { m_mapContainScreen.emplace(screen, 1); }
 
-std::map<int, int>& ProgrammingData::getMapContainScreen()
-{
-    return m_mapContainScreen;
-}
+std::map<int, int>& ProgrammingData::getMapContainScreen() { return m_mapContainScreen; }
 
-void ProgrammingData::clearMapContainScreen()
-{
-    m_mapContainScreen.clear();
-}
+void ProgrammingData::clearMapContainScreen() { m_mapContainScreen.clear(); }
 
-std::vector<int>& ProgrammingData::getVVirBtn()
-{
+std::vector<int>& ProgrammingData::getVVirBtn() {
     fillChoiceList(m_vVirBtn, 0, 2);
     return m_vVirBtn;
 }
 
-std::vector<int>& ProgrammingData::getVSliderBtn()
-{
+std::vector<int>& ProgrammingData::getVSliderBtn() {
     fillChoiceList(m_vSliderBtn, 0, 1);
     return m_vSliderBtn;
 }
 
-std::vector<int>& ProgrammingData::getVRockerBtn()
-{
+std::vector<int>& ProgrammingData::getVRockerBtn() {
     fillChoiceList(m_vRockerBtn, 0, 1);
     return m_vRockerBtn;
 }
 
-void ProgrammingData::MapContainVirBtnInsert(int id, char state)
-{
-    m_mapContainVirBtn.emplace(id, state);
-}
+void ProgrammingData::MapContainVirBtnInsert(int id, char state) { m_mapContainVirBtn.emplace(id, state); }
 
-std::map<int, char>& ProgrammingData::getMapContainVirBtn()
-{
-    return m_mapContainVirBtn;
-}
+std::map<int, char>& ProgrammingData::getMapContainVirBtn() { return m_mapContainVirBtn; }
 
-void ProgrammingData::clearMapContainVirBtn()
-{
-    m_mapContainVirBtn.clear();
-}
+void ProgrammingData::clearMapContainVirBtn() { m_mapContainVirBtn.clear(); }

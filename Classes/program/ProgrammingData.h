@@ -18,7 +18,7 @@ class ElementBase;
 namespace engine {
 class GLProgram;
 class Node;
-}
+}  // namespace engine
 
 // The store the programming screens share: vocabulary tables, the registries a
 // compilation fills, and small card-editor values. It is created on first use
@@ -222,7 +222,7 @@ private:
 
     int m_curMusicTypeTypeIndex = 0;
     std::vector<int> m_vecSensor;
-    engine::GLProgram* m_colorNormal = nullptr;        // each holds a reference
+    engine::GLProgram* m_colorNormal = nullptr;  // each holds a reference
     engine::GLProgram* m_colorAvgBlackWhite = nullptr;
     engine::GLProgram* m_colorContrary = nullptr;
     std::vector<int> m_vecScreen;

@@ -27,8 +27,7 @@ constexpr unsigned char kReportKindScreenValue = 2;
 
 // Decimal reading of a phone value text: leading blanks skipped, the longest
 // decimal number at the start read, 0 when there is none.
-float phoneNumber(const std::string& text)
-{
+float phoneNumber(const std::string& text) {
     std::size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) {
         ++at;
@@ -71,15 +70,13 @@ float phoneNumber(const std::string& text)
     return static_cast<float>(std::max(-limit, std::min(limit, value)));
 }
 
-void sendNumber(unsigned char reg, float value)
-{
+void sendNumber(unsigned char reg, float value) {
     std::unique_ptr<unsigned char[]> reply(new unsigned char[kFrameLength]);
     ProgrammingStatement::getGPSVirtualSensor(reply.get(), static_cast<char>(reg), value);
     BlueService::getInstance()->sendBytes(reply.get());
 }
 
-void sendTime(unsigned char reg)
-{
+void sendTime(unsigned char reg) {
     SensorTool* tool = SensorTool::getInstance();
     unsigned char header[4] = {kReplyHeader[0], kReplyHeader[1], kReplyHeader[2], kReplyHeader[3]};
     unsigned char payload[14] = {};
@@ -87,14 +84,14 @@ void sendTime(unsigned char reg)
     payload[1] = static_cast<unsigned char>(tool->getTimeHour());
     payload[2] = static_cast<unsigned char>(tool->getTimeMin());
     payload[3] = static_cast<unsigned char>(tool->getTimeSec());
-    std::unique_ptr<unsigned char[]> reply(BlueService::getInstance()->getCompositeCWSMessage(header, payload));
+    std::unique_ptr<unsigned char[]> reply(
+        BlueService::getInstance()->getCompositeCWSMessage(header, payload));
     BlueService::getInstance()->sendBytes(reply.get());
 }
 
-} // namespace
+}  // namespace
 
-void ProgrammingData::RequestVirtualSensorCommand(unsigned char* frame)
-{
+void ProgrammingData::RequestVirtualSensorCommand(unsigned char* frame) {
     if (frame == nullptr) {
         return;
     }
@@ -126,8 +123,7 @@ void ProgrammingData::RequestVirtualSensorCommand(unsigned char* frame)
     }
 }
 
-void ProgrammingData::CallbackValue(unsigned char* frame)
-{
+void ProgrammingData::CallbackValue(unsigned char* frame) {
     if (frame == nullptr || frame[5] != kReportKindScreenValue) {
         return;
     }
@@ -135,5 +131,6 @@ void ProgrammingData::CallbackValue(unsigned char* frame)
     report.screen = frame[4];
     report.extra = frame[11];
     report.value = GlobalFunction::getfloatByChar(frame[6], frame[7], frame[8], frame[9], frame[10]);
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("CallbackScreenVarValue", &report);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("CallbackScreenVarValue",
+                                                                               &report);
 }

@@ -21,36 +21,33 @@ namespace {
 // Set once the card texts have been built on this installation.
 const char kSettingIsInitExample[] = "isInitExample";
 
-std::string text(const std::string& key)
-{
-    return CultrureService::getInstance()->getString(key);
-}
+std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
 
-void appendNumbered(std::vector<std::string>& list, const char* prefix, int first, int last)
-{
+void appendNumbered(std::vector<std::string>& list, const char* prefix, int first, int last) {
     for (int number = first; number <= last; ++number) {
         list.push_back(text(prefix + std::to_string(number)));
     }
 }
 
-const char* tipKey(ProgrammingShowType kind)
-{
+const char* tipKey(ProgrammingShowType kind) {
     switch (kind) {
-    case IOSLightShow: return "IOSLightShow";
-    case NoRecordShow: return "NoRecordShow";
-    default: return nullptr;
+        case IOSLightShow:
+            return "IOSLightShow";
+        case NoRecordShow:
+            return "NoRecordShow";
+        default:
+            return nullptr;
     }
 }
 
-} // namespace
+}  // namespace
 
 // ---- Choice texts ----
 
-void ProgrammingData::refreshTextData()
-{
-    for (std::vector<std::string>* list : {&m_vecVariableText, &m_vecMusicText, &m_vecMusicTypeText, &m_vecMotorText,
-                                           &m_vecMotorTypeText, &m_vecModelText, &m_vecTimerText,
-                                           &m_vecColorSensorTypeText, &m_vecColorText}) {
+void ProgrammingData::refreshTextData() {
+    for (std::vector<std::string>* list :
+         {&m_vecVariableText, &m_vecMusicText, &m_vecMusicTypeText, &m_vecMotorText, &m_vecMotorTypeText,
+          &m_vecModelText, &m_vecTimerText, &m_vecColorSensorTypeText, &m_vecColorText}) {
         list->clear();
     }
 
@@ -87,8 +84,7 @@ std::vector<std::string>& ProgrammingData::getVecColorText() { return m_vecColor
 
 // ---- Program model of the card program ----
 
-bool ProgrammingData::getCruModel()
-{
+bool ProgrammingData::getCruModel() {
     ElementUnit* start = ElementOperation::getInstance()->getStartElement();
     if (start == nullptr || m_vecModelText.size() < 2) {
         return false;
@@ -104,18 +100,11 @@ bool ProgrammingData::getCruModel()
 
 // ---- One-time tips ----
 
-void ProgrammingData::insertProShowType(ProgrammingShowType kind)
-{
-    m_mapProShowType.emplace(kind, 1);
-}
+void ProgrammingData::insertProShowType(ProgrammingShowType kind) { m_mapProShowType.emplace(kind, 1); }
 
-void ProgrammingData::swapMapProShowType()
-{
-    m_mapProShowType.clear();
-}
+void ProgrammingData::swapMapProShowType() { m_mapProShowType.clear(); }
 
-void ProgrammingData::showProNote(engine::Node* node, std::function<void()> callback)
-{
+void ProgrammingData::showProNote(engine::Node* node, std::function<void()> callback) {
     if (m_mapProShowType.empty()) {
         if (callback) {
             callback();
@@ -131,12 +120,11 @@ void ProgrammingData::showProNote(engine::Node* node, std::function<void()> call
 
     // Confirming shows the next tip, or runs the callback after the last. The
     // dialog is the node's child, so the node outlives the action.
-    engine::CallFunc* next = engine::CallFunc::create([node, callback] {
-        ProgrammingData::getInstance()->showProNote(node, callback);
-    });
+    engine::CallFunc* next = engine::CallFunc::create(
+        [node, callback] { ProgrammingData::getInstance()->showProNote(node, callback); });
     next->retain();
-    PopMenu* dialog = PopMenu::create(text("prompt"), key != nullptr ? text(key) : std::string(), text("OK"), "", 1,
-                                      next, nullptr);
+    PopMenu* dialog = PopMenu::create(text("prompt"), key != nullptr ? text(key) : std::string(), text("OK"),
+                                      "", 1, next, nullptr);
     if (dialog != nullptr && node != nullptr) {
         node->addChild(dialog, 100);
     }

@@ -17,30 +17,19 @@ namespace {
 
 constexpr const char* kVariableFolder = "programmingVar/";
 constexpr const char* kVariableFile = "Variable.json";
-constexpr int kLetterCount = 14; // "A" to "N"
+constexpr int kLetterCount = 14;  // "A" to "N"
 
-std::string variableFolder()
-{
-    return engine::FileUtils::getInstance()->getWritablePath() + kVariableFolder;
-}
+std::string variableFolder() { return engine::FileUtils::getInstance()->getWritablePath() + kVariableFolder; }
 
-std::string variablePath()
-{
-    return variableFolder() + kVariableFile;
-}
+std::string variablePath() { return variableFolder() + kVariableFile; }
 
-bool onlyBlanks(const std::string& text)
-{
+bool onlyBlanks(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
-bool parse(const std::string& text, rapidjson::Document* doc)
-{
-    return jsonread::readJson(*doc, text);
-}
+bool parse(const std::string& text, rapidjson::Document* doc) { return jsonread::readJson(*doc, text); }
 
-std::string serialise(const rapidjson::Document& doc)
-{
+std::string serialise(const rapidjson::Document& doc) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     doc.Accept(writer);
@@ -48,8 +37,7 @@ std::string serialise(const rapidjson::Document& doc)
 }
 
 // The names of the file in file order; false when there is no list to read.
-bool readFileNames(std::vector<std::string>* names)
-{
+bool readFileNames(std::vector<std::string>* names) {
     auto* files = engine::FileUtils::getInstance();
     const std::string path = variablePath();
     std::string text;
@@ -78,8 +66,7 @@ bool readFileNames(std::vector<std::string>* names)
     return true;
 }
 
-bool isNamed(const rapidjson::Value& element, const std::string& name)
-{
+bool isNamed(const rapidjson::Value& element, const std::string& name) {
     if (!element.IsObject()) {
         return false;
     }
@@ -88,15 +75,11 @@ bool isNamed(const rapidjson::Value& element, const std::string& name)
            std::string(member->value.GetString(), member->value.GetStringLength()) == name;
 }
 
-bool hasName(const rapidjson::Value& element)
-{
-    return element.IsObject() && element.HasMember("name");
-}
+bool hasName(const rapidjson::Value& element) { return element.IsObject() && element.HasMember("name"); }
 
-} // namespace
+}  // namespace
 
-unsigned char ProgrammingData::getVarValue(std::string name)
-{
+unsigned char ProgrammingData::getVarValue(std::string name) {
     if (m_mapLocalVar.empty()) {
         initLocalVar();
     }
@@ -123,28 +106,22 @@ unsigned char ProgrammingData::getVarValue(std::string name)
     return value;
 }
 
-bool ProgrammingData::getVarRegistersExhausted() const
-{
-    return m_varRegistersExhausted;
-}
+bool ProgrammingData::getVarRegistersExhausted() const { return m_varRegistersExhausted; }
 
-std::map<std::string, unsigned char>& ProgrammingData::getMapLocalVar()
-{
+std::map<std::string, unsigned char>& ProgrammingData::getMapLocalVar() {
     if (m_mapLocalVar.empty()) {
         initLocalVar();
     }
     return m_mapLocalVar;
 }
 
-std::vector<std::string>& ProgrammingData::getVecLocalVar()
-{
+std::vector<std::string>& ProgrammingData::getVecLocalVar() {
     m_vecLocalVar.clear();
     initLocalVarVec();
     return m_vecLocalVar;
 }
 
-void ProgrammingData::initLocalVar()
-{
+void ProgrammingData::initLocalVar() {
     m_mapLocalVar.clear();
     for (int i = 0; i < kLetterCount; ++i) {
         m_mapLocalVar.emplace(std::string(1, static_cast<char>('A' + i)), static_cast<unsigned char>(i));
@@ -166,8 +143,7 @@ void ProgrammingData::initLocalVar()
     }
 }
 
-void ProgrammingData::initLocalVarVec()
-{
+void ProgrammingData::initLocalVarVec() {
     for (int i = 0; i < kLetterCount; ++i) {
         m_vecLocalVar.emplace_back(1, static_cast<char>('A' + i));
     }
@@ -177,15 +153,14 @@ void ProgrammingData::initLocalVarVec()
     }
 }
 
-void ProgrammingData::clearMapTemVar()
-{
+void ProgrammingData::clearMapTemVar() {
     m_mapTemVar.clear();
     m_varRegistersExhausted = false;
 }
 
-bool ProgrammingData::addVariable(std::string name)
-{
-    if (!m_vecLocalVar.empty() && std::find(m_vecLocalVar.begin(), m_vecLocalVar.end(), name) != m_vecLocalVar.end()) {
+bool ProgrammingData::addVariable(std::string name) {
+    if (!m_vecLocalVar.empty() &&
+        std::find(m_vecLocalVar.begin(), m_vecLocalVar.end(), name) != m_vecLocalVar.end()) {
         return false;
     }
 
@@ -236,8 +211,7 @@ bool ProgrammingData::addVariable(std::string name)
     return true;
 }
 
-bool ProgrammingData::removeVariable(std::string name)
-{
+bool ProgrammingData::removeVariable(std::string name) {
     auto* files = engine::FileUtils::getInstance();
     const std::string path = variablePath();
     std::string text;

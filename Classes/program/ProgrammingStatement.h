@@ -40,7 +40,8 @@ public:
     unsigned char* sensor_assignment(char src, char sensorId, char outputKind, int next, int second);
     unsigned char* sensor_assignment_value(char sensorId, char outputKind, float value, int next, int second);
     unsigned char* assignment_slave_value(char reg, char exchangeKind, int next, int second);
-    unsigned char* algorithm_arithmetic_all(float x, float y, char dst, int op, int kinds, int next, int second);
+    unsigned char* algorithm_arithmetic_all(float x, float y, char dst, int op, int kinds, int next,
+                                            int second);
     unsigned char* algorithm_arithmetic_sub(float x, float y, char dst, int kinds, int next, int second);
     unsigned char* algorithm_arithmetic_incrementOrDecrement(char op, char reg, int next, int second);
     unsigned char* algorithm_relation_all(float x, float y, int op, int kinds, int next, int second);
@@ -53,8 +54,9 @@ public:
     // Motors and sound
     unsigned char* equip_motor_control(int forward, int turn, int amount, int registerFlags, int isDelayed,
                                        int kind, int next, int second);
-    unsigned char* equip_motor_alone_control(int opcode, char portBit, int speed, int amount, int registerFlags,
-                                             int isDelayed, int kind, int next, int second);
+    unsigned char* equip_motor_alone_control(int opcode, char portBit, int speed, int amount,
+                                             int registerFlags, int isDelayed, int kind, int next,
+                                             int second);
     unsigned char* getOrReset_EM(char portAndReading, char reset, char reg, int next, int second);
     unsigned char* reset_EM(char port, int byte2, int next, int second);
     unsigned char* equip_voice_control(char byte2, char byte3, char byte4, char byte5, int next, int second);
@@ -65,8 +67,8 @@ public:
 
     // Device forms: byte 0 is a device register id.
     unsigned char* equip_count_control(char timer, char operation, char reg, char unit, int next, int second);
-    unsigned char* equip_sensor_get(char reg1, char reg2, char reg3, char deviceId, char operation, char spareId,
-                                    int next, int second);
+    unsigned char* equip_sensor_get(char reg1, char reg2, char reg3, char deviceId, char operation,
+                                    char spareId, int next, int second);
     unsigned char* equip_sensor_set(char value1, char value2, char value3, char deviceId, char operation,
                                     char registerFlag, char spareId, int next, int second);
     unsigned char* board_sensor(char deviceId, char operation, char value1, char value2, char value3,
@@ -86,7 +88,8 @@ public:
     // Register of a fixed variable "A".."N" (0..13); anything else 15.
     static unsigned char getVariableBYTE(std::string name);
     static void IntChangeChar(int value, unsigned char& high, unsigned char& low);
-    static void floatChangeChar(float value, unsigned char& high, unsigned char& low, unsigned char& hundredths);
+    static void floatChangeChar(float value, unsigned char& high, unsigned char& low,
+                                unsigned char& hundredths);
 
     // Phone-value reply frames (20 bytes, filled into the caller's buffer):
     // 55 02 06 00, register, the value as a 3-byte number, zeros, XOR, AA.

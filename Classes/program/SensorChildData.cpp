@@ -4,13 +4,9 @@
 
 #include <utility>
 
-SensorChildData::SensorChildData(std::string iconPath)
-    : m_iconPath(std::move(iconPath))
-{
-}
+SensorChildData::SensorChildData(std::string iconPath) : m_iconPath(std::move(iconPath)) {}
 
-SensorChildData::~SensorChildData()
-{
+SensorChildData::~SensorChildData() {
     for (auto& entry : m_mapChildData) {
         delete entry.second;
     }

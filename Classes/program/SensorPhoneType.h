@@ -8,5 +8,5 @@ enum SensorPhoneType : int {
     SensorPhoneTime = 0x8E,
     SensorPhoneLight = 0x92,
     SensorPhoneSound = 0x93,
-    SensorPhoneControls = 0x94, // the on-screen controls of the run-time panel
+    SensorPhoneControls = 0x94,  // the on-screen controls of the run-time panel
 };

@@ -1,7 +1,6 @@
 #include "program/SensorPhoneValueS.h"
 
-SensorPhoneValueS& SensorPhoneValueS::shared()
-{
+SensorPhoneValueS& SensorPhoneValueS::shared() {
     static SensorPhoneValueS values;
     return values;
 }

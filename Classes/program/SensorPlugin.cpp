@@ -2,15 +2,11 @@
 
 #include "bridge/SDKCommonUtilsJNI.h"
 
-SensorPlugin* SensorPlugin::create()
-{
-    return engine::createAndInit<SensorPlugin>();
-}
+SensorPlugin* SensorPlugin::create() { return engine::createAndInit<SensorPlugin>(); }
 
 SensorPlugin::~SensorPlugin() = default;
 
-bool SensorPlugin::init()
-{
+bool SensorPlugin::init() {
     if (!SensorPluginBase::init()) {
         return false;
     }

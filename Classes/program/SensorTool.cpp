@@ -38,8 +38,7 @@ const NamedType kNamedTypes[] = {
     {0x8C, "VS0x8c"}, {0x8D, "VS0x8d"}, {0x8E, "VS0x8e"}, {0x92, "VS0x92"}, {0x93, "VS0x93"},
 };
 
-std::string hexText(int value, const char* format)
-{
+std::string hexText(int value, const char* format) {
     char text[16];
     std::snprintf(text, sizeof text, format, static_cast<unsigned int>(value));
     return text;
@@ -49,8 +48,7 @@ std::string registerIdText(int registerNumber) { return hexText(registerNumber, 
 
 std::string typeText(int type) { return hexText(type, "0x%02x"); }
 
-std::tm localNow()
-{
+std::tm localNow() {
     const std::time_t now = static_cast<std::time_t>(engine::Clock::wallClockMillis() / 1000);
     std::tm parts{};
     localtime_r(&now, &parts);
@@ -59,14 +57,13 @@ std::tm localNow()
 
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
 
-} // namespace
+}  // namespace
 
 namespace {
 SensorTool* s_tool = nullptr;
 }
 
-SensorTool* SensorTool::getInstance()
-{
+SensorTool* SensorTool::getInstance() {
     // Kept for the whole run.
     if (s_tool == nullptr) {
         s_tool = new SensorTool();
@@ -76,12 +73,9 @@ SensorTool* SensorTool::getInstance()
 }
 
 SensorTool::SensorTool()
-    : SensorPhoneList{SensorPhoneSound, SensorPhoneLight, SensorPhoneLongitude, SensorPhoneLatitude}
-{
-}
+    : SensorPhoneList{SensorPhoneSound, SensorPhoneLight, SensorPhoneLongitude, SensorPhoneLatitude} {}
 
-void SensorTool::destroyInstance()
-{
+void SensorTool::destroyInstance() {
     SensorTool* tool = s_tool;
     s_tool = nullptr;
     if (tool != nullptr) {
@@ -89,16 +83,14 @@ void SensorTool::destroyInstance()
     }
 }
 
-SensorTool::~SensorTool()
-{
+SensorTool::~SensorTool() {
     if (sensorPlugin != nullptr) {
         sensorPlugin->release();
         sensorPlugin = nullptr;
     }
 }
 
-bool SensorTool::init()
-{
+bool SensorTool::init() {
     if (sensorPlugin == nullptr) {
         sensorPlugin = SensorPlugin::create();
     }
@@ -113,8 +105,7 @@ std::vector<SensorPhoneType> SensorTool::getSensorPhoneList() const { return Sen
 
 void SensorTool::setSensorPhoneList(std::vector<SensorPhoneType> list) { SensorPhoneList = std::move(list); }
 
-PopMenu* SensorTool::getJurisdiction()
-{
+PopMenu* SensorTool::getJurisdiction() {
     tipOpen();
     return Jurisdiction.get();
 }
@@ -133,13 +124,11 @@ void SensorTool::setIsShowLocation(bool show) { IsShowLocation = show; }
 
 std::vector<Sensor>& SensorTool::getSensorList() { return vecSensorList; }
 
-void SensorTool::raise(const std::string& name, void* userData)
-{
+void SensorTool::raise(const std::string& name, void* userData) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, userData);
 }
 
-void SensorTool::addNewSensor(Sensor& sensor)
-{
+void SensorTool::addNewSensor(Sensor& sensor) {
     for (const Sensor& listed : vecSensorList) {
         if (listed.registerId == sensor.registerId) {
             return;
@@ -149,8 +138,7 @@ void SensorTool::addNewSensor(Sensor& sensor)
     raise("SensorAdd", &vecSensorList.back());
 }
 
-void SensorTool::rmNewSensor(int registerNumber)
-{
+void SensorTool::rmNewSensor(int registerNumber) {
     const std::string id = registerIdText(registerNumber);
     for (auto it = vecSensorList.begin(); it != vecSensorList.end(); ++it) {
         if (it->registerId == id) {
@@ -161,8 +149,7 @@ void SensorTool::rmNewSensor(int registerNumber)
     }
 }
 
-void SensorTool::swapVecSensorList()
-{
+void SensorTool::swapVecSensorList() {
     // Listeners may look at the list; it stays whole until every one has run.
     // A listener that changes it only shortens the walk.
     for (std::size_t i = 0; i < vecSensorList.size(); ++i) {
@@ -172,8 +159,7 @@ void SensorTool::swapVecSensorList()
     std::vector<Sensor>().swap(vecSensorList);
 }
 
-void SensorTool::clearSensor()
-{
+void SensorTool::clearSensor() {
     std::vector<Sensor>().swap(vecSensorList);
     raise("sensorChange", nullptr);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -187,8 +173,7 @@ void SensorTool::clearSensor()
     }
 }
 
-void SensorTool::addSensorStatusData(int registerNumber, SensorStatus& status)
-{
+void SensorTool::addSensorStatusData(int registerNumber, SensorStatus& status) {
     const std::string id = registerIdText(registerNumber);
     for (Sensor& listed : vecSensorList) {
         if (listed.registerId != id) {
@@ -210,8 +195,7 @@ void SensorTool::addSensorStatusData(int registerNumber, SensorStatus& status)
     }
 }
 
-Sensor& SensorTool::getSensorData(std::string registerIdText)
-{
+Sensor& SensorTool::getSensorData(std::string registerIdText) {
     for (Sensor& listed : vecSensorList) {
         if (listed.registerId == registerIdText) {
             return listed;
@@ -222,8 +206,7 @@ Sensor& SensorTool::getSensorData(std::string registerIdText)
     return errorSensor;
 }
 
-Sensor& SensorTool::getSensorDataByType(std::string typeText)
-{
+Sensor& SensorTool::getSensorDataByType(std::string typeText) {
     for (Sensor& listed : vecSensorList) {
         if (listed.typeText == typeText) {
             return listed;
@@ -236,8 +219,7 @@ Sensor& SensorTool::getSensorDataByType(std::string typeText)
 
 // ---- Names ----
 
-std::string SensorTool::getSensorNameByType(int type, std::string suffix)
-{
+std::string SensorTool::getSensorNameByType(int type, std::string suffix) {
     for (const NamedType& named : kNamedTypes) {
         if (named.code == type) {
             return text(named.key) + " " + suffix;
@@ -246,13 +228,11 @@ std::string SensorTool::getSensorNameByType(int type, std::string suffix)
     return text("sensorless");
 }
 
-std::string SensorTool::getSensorNameByTypeAndIndex(int type, int index)
-{
+std::string SensorTool::getSensorNameByTypeAndIndex(int type, int index) {
     return getSensorNameByType(type, index == 0 ? std::string() : std::to_string(index));
 }
 
-int SensorTool::getNameIndexByType(int type)
-{
+int SensorTool::getNameIndexByType(int type) {
     const std::string wanted = typeText(type);
     int candidate = 1;
     bool taken = true;
@@ -269,8 +249,7 @@ int SensorTool::getNameIndexByType(int type)
     return candidate;
 }
 
-void SensorTool::refreshSensonName()
-{
+void SensorTool::refreshSensonName() {
     ConfigDataManager* config = ConfigDataManager::getInstance();
     for (Sensor& listed : vecSensorList) {
         listed.name = config->getSensorNameByType(listed.typeText, listed.registerId);
@@ -279,8 +258,7 @@ void SensorTool::refreshSensonName()
 
 // ---- Type sets ----
 
-std::map<std::string, int>& SensorTool::getMapMasterType()
-{
+std::map<std::string, int>& SensorTool::getMapMasterType() {
     if (mapMasterType.empty()) {
         for (int code = 0x33; code <= 0x39; ++code) {
             mapMasterType.emplace(typeText(code), 1);
@@ -289,8 +267,7 @@ std::map<std::string, int>& SensorTool::getMapMasterType()
     return mapMasterType;
 }
 
-std::map<std::string, int>& SensorTool::getMapShowPhoneSensorType()
-{
+std::map<std::string, int>& SensorTool::getMapShowPhoneSensorType() {
     if (mapShowPhoneSensorType.empty()) {
         for (const char* key : {"0x93", "0x92", "0x8c", "0x8d", "0x8e"}) {
             mapShowPhoneSensorType.emplace(key, 1);
@@ -302,8 +279,7 @@ std::map<std::string, int>& SensorTool::getMapShowPhoneSensorType()
     return mapShowPhoneSensorType;
 }
 
-std::map<int, int>& SensorTool::getMapBoardType()
-{
+std::map<int, int>& SensorTool::getMapBoardType() {
     if (mapBoardType.empty()) {
         for (const auto& board : ProgrammingData::getInstance()->getMapBoardS()) {
             mapBoardType.emplace(board.second, 1);
@@ -314,8 +290,7 @@ std::map<int, int>& SensorTool::getMapBoardType()
 
 // ---- Phone values ----
 
-std::string SensorTool::soundSend(std::string unused)
-{
+std::string SensorTool::soundSend(std::string unused) {
     showTipAudio();
     return sensorPlugin->soundSend(std::move(unused));
 }
@@ -326,21 +301,18 @@ bool SensorTool::isAudioEnable() { return sensorPlugin->isAudioEnable(); }
 
 void SensorTool::settingAuidoEnable() { sensorPlugin->settingAuidoEnable(); }
 
-std::string SensorTool::lightSend(std::string unused)
-{
+std::string SensorTool::lightSend(std::string unused) {
     engine::log("SensorTool::lightSend");
     return sensorPlugin->lightSend(std::move(unused));
 }
 
-std::string SensorTool::gpslongitude()
-{
+std::string SensorTool::gpslongitude() {
     std::string value = sensorPlugin->gpslongitude();
     showTipLocation();
     return value;
 }
 
-std::string SensorTool::gpslatitude()
-{
+std::string SensorTool::gpslatitude() {
     showTipLocation();
     return sensorPlugin->gpslatitude();
 }
@@ -353,14 +325,12 @@ void SensorTool::showTipAudio() { showTip(TipKind::Audio); }
 
 void SensorTool::showTipLocation() { showTip(TipKind::Location); }
 
-void SensorTool::setShowAll(bool show)
-{
+void SensorTool::setShowAll(bool show) {
     IsShowAuido = show;
     IsShowLocation = show;
 }
 
-bool SensorTool::tipOpen()
-{
+bool SensorTool::tipOpen() {
     PopMenu* dialog = Jurisdiction.get();
     if (dialog == nullptr) {
         return false;
@@ -374,8 +344,7 @@ bool SensorTool::tipOpen()
     return true;
 }
 
-void SensorTool::showTip(TipKind kind)
-{
+void SensorTool::showTip(TipKind kind) {
     if (tipOpen()) {
         return;
     }
@@ -410,8 +379,8 @@ void SensorTool::showTip(TipKind kind)
     // The dialog takes over one reference of each action.
     turnOff->retain();
     askPermission->retain();
-    PopMenu* dialog = PopMenu::create("", text(audio ? "SensorTipContent1" : "SensorTipContent2"), text("Cancel"),
-                                      text("OK"), 2, turnOff, askPermission);
+    PopMenu* dialog = PopMenu::create("", text(audio ? "SensorTipContent1" : "SensorTipContent2"),
+                                      text("Cancel"), text("OK"), 2, turnOff, askPermission);
     if (dialog == nullptr) {
         return;
     }
@@ -421,50 +390,48 @@ void SensorTool::showTip(TipKind kind)
 
 // ---- Phone sensor registers ----
 
-void SensorTool::resetPhoneSensorReg(int type, int registerNumber)
-{
+void SensorTool::resetPhoneSensorReg(int type, int registerNumber) {
     SensorPhoneValueS& values = SensorPhoneValueS::shared();
     switch (type) {
-    case SensorPhoneLongitude:
-        values.longitudeReg = registerNumber;
-        break;
-    case SensorPhoneLatitude:
-        values.latitudeReg = registerNumber;
-        break;
-    case SensorPhoneTime:
-        values.timeReg = registerNumber;
-        break;
-    case SensorPhoneLight:
-        values.lightReg = registerNumber;
-        break;
-    case SensorPhoneSound:
-        values.soundReg = registerNumber;
-        break;
-    case SensorPhoneControls:
-        values.controlsReg = registerNumber;
-        break;
-    default:
-        break;
+        case SensorPhoneLongitude:
+            values.longitudeReg = registerNumber;
+            break;
+        case SensorPhoneLatitude:
+            values.latitudeReg = registerNumber;
+            break;
+        case SensorPhoneTime:
+            values.timeReg = registerNumber;
+            break;
+        case SensorPhoneLight:
+            values.lightReg = registerNumber;
+            break;
+        case SensorPhoneSound:
+            values.soundReg = registerNumber;
+            break;
+        case SensorPhoneControls:
+            values.controlsReg = registerNumber;
+            break;
+        default:
+            break;
     }
 }
 
-int SensorTool::getRgsIdByPhoneType(int type)
-{
+int SensorTool::getRgsIdByPhoneType(int type) {
     switch (type) {
-    case SensorPhoneLongitude:
-        return 0;
-    case SensorPhoneLatitude:
-        return 1;
-    case SensorPhoneLight:
-        return 6;
-    case SensorPhoneSound:
-        return 7;
-    case SensorPhoneControls:
-        return 9;
-    case 0x32:
-        return 8;
-    default:
-        return -1;
+        case SensorPhoneLongitude:
+            return 0;
+        case SensorPhoneLatitude:
+            return 1;
+        case SensorPhoneLight:
+            return 6;
+        case SensorPhoneSound:
+            return 7;
+        case SensorPhoneControls:
+            return 9;
+        case 0x32:
+            return 8;
+        default:
+            return -1;
     }
 }
 
@@ -478,8 +445,7 @@ int SensorTool::getTimeMin() { return localNow().tm_min; }
 
 int SensorTool::getTimeSec() { return localNow().tm_sec; }
 
-std::string SensorTool::getTime()
-{
+std::string SensorTool::getTime() {
     const std::tm parts = localNow();
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", parts.tm_hour, parts.tm_min, parts.tm_sec);

@@ -10,8 +10,7 @@
 namespace {
 
 // printf into a text of whatever length the value needs ("%.2f" of 1e300 too).
-std::string format(const char* pattern, ...)
-{
+std::string format(const char* pattern, ...) {
     va_list args;
     va_start(args, pattern);
     va_list again;
@@ -29,58 +28,68 @@ std::string format(const char* pattern, ...)
 }
 
 // As the C library reads a decimal: leading blanks, the longest number, else 0.
-double decimal(const std::string& text)
-{
-    return std::strtod(text.c_str(), nullptr);
-}
+double decimal(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
 // "0x36" and "36" both give 0x36; a text that does not read gives 0.
-unsigned typeCode(const std::string& typeText)
-{
+unsigned typeCode(const std::string& typeText) {
     return static_cast<unsigned>(std::strtoul(typeText.c_str(), nullptr, 16));
 }
 
 const char kDegree[] = "%.2f\u00b0";
 
-} // namespace
+}  // namespace
 
-std::string SensorTool::getSensorValueByData(Sensor& sensor)
-{
+std::string SensorTool::getSensorValueByData(Sensor& sensor) {
     const std::string value = sensor.valueText;
     switch (typeCode(sensor.typeText)) {
-    case 0x32:
-    case 0x39: return format(kDegree, decimal(value));
-    case 0x33:
-    case 0x34:
-    case 0x35: return format("%.2f cm/s2", decimal(value));
-    case 0x36:
-    case 0x37:
-    case 0x38: return format("%.2f dps", decimal(value));
-    case 0x3D: return format("%.2f", decimal(value));
-    case 0x8C: return format(kDegree, decimal(gpslongitude()));
-    case 0x8D: return format(kDegree, decimal(gpslatitude()));
-    case 0x8E: return getTime();
-    case 0x92: return lightText();
-    case 0x93: return format("%.2fdB", decimal(soundSend("")));
-    default: return value;
+        case 0x32:
+        case 0x39:
+            return format(kDegree, decimal(value));
+        case 0x33:
+        case 0x34:
+        case 0x35:
+            return format("%.2f cm/s2", decimal(value));
+        case 0x36:
+        case 0x37:
+        case 0x38:
+            return format("%.2f dps", decimal(value));
+        case 0x3D:
+            return format("%.2f", decimal(value));
+        case 0x8C:
+            return format(kDegree, decimal(gpslongitude()));
+        case 0x8D:
+            return format(kDegree, decimal(gpslatitude()));
+        case 0x8E:
+            return getTime();
+        case 0x92:
+            return lightText();
+        case 0x93:
+            return format("%.2fdB", decimal(soundSend("")));
+        default:
+            return value;
     }
 }
 
-std::string SensorTool::getSensorValue(int type)
-{
+std::string SensorTool::getSensorValue(int type) {
     switch (type) {
-    case 0x8C: return format(" %.2f\u00b0", decimal(gpslongitude()));
-    case 0x8D: return format(" %.2f\u00b0", decimal(gpslatitude()));
-    case 0x8E: return getTime();
-    case 0x92: return lightText();
-    case 0x93: return format("%.2fdB", decimal(soundSend("")));
-    case 0x32: return std::string();
-    default: return "不可用";
+        case 0x8C:
+            return format(" %.2f\u00b0", decimal(gpslongitude()));
+        case 0x8D:
+            return format(" %.2f\u00b0", decimal(gpslatitude()));
+        case 0x8E:
+            return getTime();
+        case 0x92:
+            return lightText();
+        case 0x93:
+            return format("%.2fdB", decimal(soundSend("")));
+        case 0x32:
+            return std::string();
+        default:
+            return "不可用";
     }
 }
 
-std::string SensorTool::lightText()
-{
+std::string SensorTool::lightText() {
     // A whole number is shown as the phone gave it.
     const std::string light = lightSend("");
     return light.find('.') == std::string::npos ? light : format("%.2f", decimal(light));

@@ -116,7 +116,8 @@ void SynchronizationScene::addAnimation() {
             if (k < kBlockCount) {
                 const int robot = (kBlockCount - 1 - i) * 255 / (kBlockCount - 1);
                 const int phone = i * 255 / (kBlockCount - 1);
-                steps.push_back(engine::CallFunc::create([this, robot, phone] { setPictures(robot, phone); }));
+                steps.push_back(
+                    engine::CallFunc::create([this, robot, phone] { setPictures(robot, phone); }));
             }
         }
         steps.push_back(engine::CallFunc::create([block] { block->setOpacity(kBlockLit); }));

@@ -35,7 +35,8 @@ void useFreshFolder() {
 // A program document of about 20 KB with the characters real ones carry.
 std::string document(int i) {
     std::string text = "{\"ver\":2,\"name\":\"program " + std::to_string(i) + "\",\"blocks\":[";
-    while (text.size() < kDocumentBytes - 64) text += "{\"type\":\"motor\",\"speed\":50,\"say\":\"it's @&%\"},";
+    while (text.size() < kDocumentBytes - 64)
+        text += "{\"type\":\"motor\",\"speed\":50,\"say\":\"it's @&%\"},";
     text += "{}]}";
     return text;
 }
@@ -58,7 +59,8 @@ void BM_LoadThousandPrograms(benchmark::State& state) {
         store->queryArchive();
         benchmark::DoNotOptimize(store->getArchiveData().data());
     }
-    if (store->getArchiveData().size() != static_cast<std::size_t>(kPrograms)) state.SkipWithError("rows lost");
+    if (store->getArchiveData().size() != static_cast<std::size_t>(kPrograms))
+        state.SkipWithError("rows lost");
 }
 BENCHMARK(BM_LoadThousandPrograms)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -72,7 +74,8 @@ void BM_LoadAndRewriteThousandPrograms(benchmark::State& state) {
         store->queryArchive();
         benchmark::DoNotOptimize(store->getArchiveData().data());
     }
-    if (store->getArchiveData().size() != static_cast<std::size_t>(kPrograms)) state.SkipWithError("rows lost");
+    if (store->getArchiveData().size() != static_cast<std::size_t>(kPrograms))
+        state.SkipWithError("rows lost");
 }
 BENCHMARK(BM_LoadAndRewriteThousandPrograms)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -74,8 +74,8 @@ void BM_DirectorStep(benchmark::State& state) {
     for (auto _ : state) {
         director->step(1.0f / 60.0f);
     }
-    state.counters["timer_calls_per_step"] =
-        benchmark::Counter(static_cast<double>(gTimerCalls - callsBefore), benchmark::Counter::kAvgIterations);
+    state.counters["timer_calls_per_step"] = benchmark::Counter(
+        static_cast<double>(gTimerCalls - callsBefore), benchmark::Counter::kAvgIterations);
     state.counters["running_actions"] =
         static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
 }

@@ -38,7 +38,8 @@ void BM_Render2000Nodes(benchmark::State& state) {
     scene->retain();
     int nodes = 1;
     for (int p = 0; p < 40; ++p) {
-        engine::LayerColor* panel = engine::LayerColor::create(engine::Color4B(40, 40 + p * 4, 80, 200), 200, 120);
+        engine::LayerColor* panel =
+            engine::LayerColor::create(engine::Color4B(40, 40 + p * 4, 80, 200), 200, 120);
         panel->setPosition((p % 8) * 110.0f, (p / 8) * 100.0f);
         panel->setCascadeOpacityEnabled(p % 2 == 0);
         panel->setOpacity(p % 3 == 0 ? 180 : 255);
@@ -47,9 +48,15 @@ void BM_Render2000Nodes(benchmark::State& state) {
         for (int c = 0; c < 49; ++c) {
             engine::Node* child = nullptr;
             switch (c % 4) {
-                case 0: child = engine::Sprite::create(picture); break;
-                case 1: child = engine::Label::createWithSystemFont("Item " + std::to_string(c), "", 12); break;
-                case 2: child = engine::LayerColor::create(engine::Color4B(200, 100, 50, 255), 12, 12); break;
+                case 0:
+                    child = engine::Sprite::create(picture);
+                    break;
+                case 1:
+                    child = engine::Label::createWithSystemFont("Item " + std::to_string(c), "", 12);
+                    break;
+                case 2:
+                    child = engine::LayerColor::create(engine::Color4B(200, 100, 50, 255), 12, 12);
+                    break;
                 default: {
                     engine::DrawNode* draw = engine::DrawNode::create();
                     draw->drawSolidCircle(engine::Vec2(0, 0), 5, engine::Color4F(1, 1, 0, 1));

@@ -38,8 +38,7 @@ std::string makeLayout() {
                     R"(, 40], "anchor": [0.5, 0.5], "tag": )" + std::to_string(i) +
                     R"(, "text": "Label text )" + std::to_string(i) +
                     R"(", "fontSize": 20, "font": "fonts/LanTing_Regular.ttf", "image": "ui/button.png", )" +
-                    R"("custom": "key)" +
-                    std::to_string(i) + R"("})";
+                    R"("custom": "key)" + std::to_string(i) + R"("})";
             ++made;
         }
         json += "]}";

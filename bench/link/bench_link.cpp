@@ -87,7 +87,8 @@ void deliverInChunks(benchmark::State& state, const std::vector<unsigned char>& 
     std::uniform_int_distribution<int> chunk(1, 64);
     std::vector<std::size_t> cuts;
     for (std::size_t at = 0; at < stream.size();) {
-        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(chunk(chance)), stream.size() - at);
+        const std::size_t n =
+            std::min<std::size_t>(static_cast<std::size_t>(chunk(chance)), stream.size() - at);
         cuts.push_back(n);
         at += n;
     }
@@ -98,7 +99,8 @@ void deliverInChunks(benchmark::State& state, const std::vector<unsigned char>& 
             at += n;
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(stream.size()));
 }
 
 void BM_ReassembleAndDispatchRecordedStream(benchmark::State& state) {

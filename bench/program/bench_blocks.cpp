@@ -31,8 +31,7 @@ constexpr int kWaits = 105;  // per group: 10 loops + 10 ends + 105 waits = 125 
 const char* kModes[] = {"LoopInfinite_", "LoopCount_3", "LoopTime_1.5"};
 
 // Start block plus 1,000 blocks, appended at the end of each chain as a user would.
-ElementBase* buildProgram()
-{
+ElementBase* buildProgram() {
     ElementBase* begin = ElementBase::createWithType("BeginE");
     ElementBase* last = begin;
     for (int g = 0; g < kGroups; ++g) {
@@ -42,14 +41,20 @@ ElementBase* buildProgram()
             ElementBase* loop = ElementBase::createWithType("LoopE");
             loop->parameterData("looptype")->value = kModes[(g + d) % 3];
             loop->freshShow("looptype");
-            if (container) container->insertBodyHead(1, loop); else last->insertAfter(loop);
+            if (container)
+                container->insertBodyHead(1, loop);
+            else
+                last->insertAfter(loop);
             if (!outer) outer = loop;
             container = loop;
         }
         ElementBase* tail = nullptr;
         for (int w = 0; w < kWaits; ++w) {
             ElementBase* wait = ElementBase::createWithType("DeltaTimeE");
-            if (tail) tail->insertAfter(wait); else container->insertBodyHead(1, wait);
+            if (tail)
+                tail->insertAfter(wait);
+            else
+                container->insertBodyHead(1, wait);
             tail = wait;
         }
         last = outer->getNextElement();
@@ -58,8 +63,7 @@ ElementBase* buildProgram()
 }
 
 struct World {
-    World()
-    {
+    World() {
         testsupport::setUpEngine();
         engine::Log::setEcho(false);
         CultrureService::getInstance();
@@ -68,14 +72,12 @@ struct World {
     testsupport::TempDir dir;
 };
 
-World& world()
-{
+World& world() {
     static World w;
     return w;
 }
 
-void BM_BuildNumberCompile1000Blocks(benchmark::State& state)
-{
+void BM_BuildNumberCompile1000Blocks(benchmark::State& state) {
     world();
     for (auto _ : state) {
         ElementBase* begin = buildProgram();
@@ -84,7 +86,8 @@ void BM_BuildNumberCompile1000Blocks(benchmark::State& state)
         benchmark::DoNotOptimize(result.statementCount);
         state.PauseTiming();
         if (!result.ok || result.statementCount != 1001) {
-            state.SkipWithError(("compile failed: " + result.error + " " + std::to_string(result.statementCount)).c_str());
+            state.SkipWithError(
+                ("compile failed: " + result.error + " " + std::to_string(result.statementCount)).c_str());
             break;
         }
         begin->release();
@@ -95,8 +98,7 @@ void BM_BuildNumberCompile1000Blocks(benchmark::State& state)
 BENCHMARK(BM_BuildNumberCompile1000Blocks)->Unit(benchmark::kMillisecond);
 
 // Numbering, linking and emitting alone, on a program already built.
-void BM_NumberCompile1000Blocks(benchmark::State& state)
-{
+void BM_NumberCompile1000Blocks(benchmark::State& state) {
     world();
     ElementBase* begin = buildProgram();
     begin->retain();
@@ -109,8 +111,7 @@ void BM_NumberCompile1000Blocks(benchmark::State& state)
 }
 BENCHMARK(BM_NumberCompile1000Blocks)->Unit(benchmark::kMillisecond);
 
-std::string writeText(ElementBase* begin)
-{
+std::string writeText(ElementBase* begin) {
     rapidjson::Document doc;
     rapidjson::Value list = BlockGroupJson::writeElements(begin, doc.GetAllocator());
     rapidjson::StringBuffer buffer;
@@ -119,8 +120,7 @@ std::string writeText(ElementBase* begin)
     return buffer.GetString();
 }
 
-void BM_WriteJson1000Blocks(benchmark::State& state)
-{
+void BM_WriteJson1000Blocks(benchmark::State& state) {
     world();
     ElementBase* begin = buildProgram();
     begin->retain();
@@ -136,8 +136,7 @@ void BM_WriteJson1000Blocks(benchmark::State& state)
 }
 BENCHMARK(BM_WriteJson1000Blocks)->Unit(benchmark::kMillisecond);
 
-void BM_ReadJson1000Blocks(benchmark::State& state)
-{
+void BM_ReadJson1000Blocks(benchmark::State& state) {
     world();
     ElementBase* source = buildProgram();
     source->retain();

@@ -19,8 +19,7 @@ namespace {
 
 using Frame = std::array<unsigned char, 20>;
 
-Frame sealed(unsigned char group, unsigned char command, unsigned char sub, int b4)
-{
+Frame sealed(unsigned char group, unsigned char command, unsigned char sub, int b4) {
     Frame frame{};
     frame[0] = 0x55;
     frame[1] = group;
@@ -32,8 +31,7 @@ Frame sealed(unsigned char group, unsigned char command, unsigned char sub, int 
     return frame;
 }
 
-void BM_DownloadFramePerIdle(benchmark::State& state)
-{
+void BM_DownloadFramePerIdle(benchmark::State& state) {
     testsupport::TempDir dir;
     testsupport::setUpEngine();
     testsupport::JavaRecorder java;
@@ -78,6 +76,6 @@ void BM_DownloadFramePerIdle(benchmark::State& state)
 
 BENCHMARK(BM_DownloadFramePerIdle)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

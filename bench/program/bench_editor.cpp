@@ -23,8 +23,7 @@
 namespace {
 
 struct World {
-    World()
-    {
+    World() {
         testsupport::setUpEngine();
         engine::Log::setEcho(false);
         CultrureService::getInstance();
@@ -37,15 +36,13 @@ struct World {
     ProgrammingScene* editor = nullptr;
 };
 
-World& world()
-{
+World& world() {
     static World w;
     return w;
 }
 
 // `waits` waits under the start block, in a chain.
-void buildChain(ProgrammingScene* editor, int waits)
-{
+void buildChain(ProgrammingScene* editor, int waits) {
     ElementBase* last = editor->getNodeBeginElement();
     for (int i = 0; i < waits; ++i) {
         ElementBase* wait = ElementBase::createWithType("DeltaTimeE");
@@ -55,8 +52,7 @@ void buildChain(ProgrammingScene* editor, int waits)
 }
 
 // Ten counted loops of 98 waits each: 1,000 blocks with the loop ends.
-void buildThousand(ProgrammingScene* editor)
-{
+void buildThousand(ProgrammingScene* editor) {
     ElementBase* last = editor->getNodeBeginElement();
     for (int g = 0; g < 10; ++g) {
         ElementBase* loop = ElementBase::createWithType("LoopE");
@@ -65,15 +61,17 @@ void buildThousand(ProgrammingScene* editor)
         ElementBase* tail = nullptr;
         for (int w = 0; w < 98; ++w) {
             ElementBase* wait = ElementBase::createWithType("DeltaTimeE");
-            if (tail) tail->insertAfter(wait); else loop->insertBodyHead(1, wait);
+            if (tail)
+                tail->insertAfter(wait);
+            else
+                loop->insertBodyHead(1, wait);
             tail = wait;
         }
         last = loop->getNextElement();
     }
 }
 
-void clearCanvas(ProgrammingScene* editor)
-{
+void clearCanvas(ProgrammingScene* editor) {
     if (ElementBase* first = editor->getNodeBeginElement()->getNextElement()) {
         editor->getNodeBeginElement()->setNextElementWithPro(nullptr);
         first->removeFromParentAndCleanup(true);
@@ -81,8 +79,7 @@ void clearCanvas(ProgrammingScene* editor)
     engine::AutoreleasePool::getInstance().clear();
 }
 
-void BM_EditorFrameDragging500(benchmark::State& state)
-{
+void BM_EditorFrameDragging500(benchmark::State& state) {
     ProgrammingScene* editor = world().editor;
     clearCanvas(editor);
     buildChain(editor, 500);
@@ -120,8 +117,7 @@ void BM_EditorFrameDragging500(benchmark::State& state)
 }
 BENCHMARK(BM_EditorFrameDragging500)->Unit(benchmark::kMicrosecond);
 
-void BM_SaveProgram1000(benchmark::State& state)
-{
+void BM_SaveProgram1000(benchmark::State& state) {
     ProgrammingScene* editor = world().editor;
     clearCanvas(editor);
     buildThousand(editor);
@@ -137,8 +133,7 @@ void BM_SaveProgram1000(benchmark::State& state)
 }
 BENCHMARK(BM_SaveProgram1000)->Unit(benchmark::kMillisecond);
 
-void BM_OpenProgram1000(benchmark::State& state)
-{
+void BM_OpenProgram1000(benchmark::State& state) {
     ProgrammingScene* editor = world().editor;
     clearCanvas(editor);
     buildThousand(editor);

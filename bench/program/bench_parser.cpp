@@ -18,8 +18,7 @@ protected:
 };
 
 // Statements of the kinds the card generator writes, numbered in sequence.
-std::string cardProgram(int count)
-{
+std::string cardProgram(int count) {
     static const char* const heads[] = {
         "assignment_value(3,-2.5)",
         "algorithm_relation_greater_equal(04,0,1)",
@@ -40,8 +39,7 @@ std::string cardProgram(int count)
     return text;
 }
 
-void BM_CompileStatementText(benchmark::State& state)
-{
+void BM_CompileStatementText(benchmark::State& state) {
     const std::string text = cardProgram(static_cast<int>(state.range(0)));
     DiscardBuffer discard;
     std::ostream echo(&discard);
@@ -58,6 +56,6 @@ void BM_CompileStatementText(benchmark::State& state)
 
 BENCHMARK(BM_CompileStatementText)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     // Decoding is the identity on texts without '%'.
-    if (text.find('%') == std::string::npos && localStorageDecodeCell(text.data(), text.size()) != text) std::abort();
+    if (text.find('%') == std::string::npos && localStorageDecodeCell(text.data(), text.size()) != text)
+        std::abort();
     return 0;
 }

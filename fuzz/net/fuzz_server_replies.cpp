@@ -28,7 +28,8 @@ void setUp() {
         engine::FileUtils::getInstance()->setWritablePath(std::string(folder) + "/");
         engine::Log::setEcho(false);
         engine::AtomicFile::setSyncToDisk(false);
-        ConfigDataManager::setServerBaseAddresses("http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9");
+        ConfigDataManager::setServerBaseAddresses("http://127.0.0.1:9", "http://127.0.0.1:9",
+                                                  "http://127.0.0.1:9");
         return true;
     }();
     (void)ready;
@@ -47,9 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     response->setSucceed(true);
     NetRequest* net = NetRequest::getInstance();
     switch (data[0] % 3) {
-        case 0: net->firmWarePushResponseFunc(nullptr, response); break;
-        case 1: net->qvLoginSuccessCallfun(nullptr, response); break;
-        default: LoginService::getInstance()->dornilPushCallback(body); break;
+        case 0:
+            net->firmWarePushResponseFunc(nullptr, response);
+            break;
+        case 1:
+            net->qvLoginSuccessCallfun(nullptr, response);
+            break;
+        default:
+            LoginService::getInstance()->dornilPushCallback(body);
+            break;
     }
     response->release();
     request->release();

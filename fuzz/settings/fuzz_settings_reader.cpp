@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     engine::SettingsFile::Entries again;
-    if (!engine::SettingsFile::parse(engine::SettingsFile::serialize(entries), &again) || again != entries) std::abort();
+    if (!engine::SettingsFile::parse(engine::SettingsFile::serialize(entries), &again) || again != entries)
+        std::abort();
     return 0;
 }

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkEntries(model->getFirmVector());
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!files->createDirectory(folder + "sensor/") || !files->createDirectory(folder + "sound/")) std::abort();
+    if (!files->createDirectory(folder + "sensor/") || !files->createDirectory(folder + "sound/"))
+        std::abort();
     if (!files->writeStringToFile(text, folder + "sensor/desc.json")) std::abort();
     if (!files->writeStringToFile(text, folder + "sound/desc.json")) std::abort();
     model->serverInitLocal("desc.json");

@@ -13,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzfolder::writable("fuzz-joystick");
     engine::UserDefault* settings = engine::UserDefault::getInstance();
-    settings->setStringForKey(JoystickData::kSettingKey, std::string(reinterpret_cast<const char*>(data), size));
+    settings->setStringForKey(JoystickData::kSettingKey,
+                              std::string(reinterpret_cast<const char*>(data), size));
     std::unique_ptr<JoystickData> first(JoystickData::create());
     if (!first) std::abort();
     first->saveData();

@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string input = writeFile("input.xml", reinterpret_cast<const char*>(data), size);
     texts->init(input);
-    if (!texts->getLanguareParseResult() && (!texts->getString("sentinel-key").empty() || !texts->getString("").empty())) {
+    if (!texts->getLanguareParseResult() &&
+        (!texts->getString("sentinel-key").empty() || !texts->getString("").empty())) {
         std::abort();
     }
     return 0;

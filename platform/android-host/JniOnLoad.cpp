@@ -21,7 +21,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     // This thread's FindClass sees the app's classes; the library's own threads
     // will not, so their look-ups go through the loader kept here.
     if (!engine::JniUtils::cacheClassLoader(jni, kAnchorClass)) {
-        engine::androidLog(engine::ANDROID_LOG_WARN, "engine", "JNI_OnLoad: no class loader from %s", kAnchorClass);
+        engine::androidLog(engine::ANDROID_LOG_WARN, "engine", "JNI_OnLoad: no class loader from %s",
+                           kAnchorClass);
     }
     engine::runLibraryLoadHook(jni);
     return JNI_VERSION_1_6;

@@ -63,9 +63,7 @@ public:
     static Self* create(ActionInterval* inner, float parameter) {
         return createAndInit<Self>(inner, parameter);
     }
-    ActionEase* clone() const override {
-        return inner_ ? create(inner_->clone(), parameter_) : nullptr;
-    }
+    ActionEase* clone() const override { return inner_ ? create(inner_->clone(), parameter_) : nullptr; }
 };
 }  // namespace detail
 

@@ -151,7 +151,9 @@ void ScaleBy::startWithTarget(Node* target) {
 
 // ----- RotateTo / RotateBy
 
-RotateTo* RotateTo::create(float duration, float degrees) { return createAndInit<RotateTo>(duration, degrees); }
+RotateTo* RotateTo::create(float duration, float degrees) {
+    return createAndInit<RotateTo>(duration, degrees);
+}
 
 bool RotateTo::init(float duration, float degrees) {
     end_ = degrees;
@@ -172,7 +174,9 @@ void RotateTo::update(float t) {
     if (target_) target_->setRotation(start_ + delta_ * t);
 }
 
-RotateBy* RotateBy::create(float duration, float degrees) { return createAndInit<RotateBy>(duration, degrees); }
+RotateBy* RotateBy::create(float duration, float degrees) {
+    return createAndInit<RotateBy>(duration, degrees);
+}
 
 bool RotateBy::init(float duration, float degrees) {
     delta_ = degrees;
@@ -194,7 +198,9 @@ void RotateBy::update(float t) {
 
 // ----- FadeTo / FadeIn / FadeOut
 
-FadeTo* FadeTo::create(float duration, std::uint8_t opacity) { return createAndInit<FadeTo>(duration, opacity); }
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
+    return createAndInit<FadeTo>(duration, opacity);
+}
 
 bool FadeTo::init(float duration, std::uint8_t opacity) {
     to_ = opacity;
@@ -235,7 +241,9 @@ TintTo* TintTo::create(float duration, std::uint8_t r, std::uint8_t g, std::uint
     return create(duration, Color3B(r, g, b));
 }
 
-TintTo* TintTo::create(float duration, const Color3B& color) { return createAndInit<TintTo>(duration, color); }
+TintTo* TintTo::create(float duration, const Color3B& color) {
+    return createAndInit<TintTo>(duration, color);
+}
 
 bool TintTo::init(float duration, const Color3B& color) {
     to_ = color;
@@ -375,7 +383,9 @@ ProgressTo* ProgressTo::create(float duration, float percentage) {
     return createAndInit<ProgressTo>(duration, percentage);
 }
 
-bool ProgressTo::init(float duration, float percentage) { return ProgressFromTo::init(duration, 0.0f, percentage); }
+bool ProgressTo::init(float duration, float percentage) {
+    return ProgressFromTo::init(duration, 0.0f, percentage);
+}
 
 ProgressTo* ProgressTo::clone() const { return create(duration_, to_); }
 

@@ -41,7 +41,7 @@ public:
 
 private:
     struct Element {
-        Node* target = nullptr;  // retained while it has actions
+        Node* target = nullptr;        // retained while it has actions
         std::vector<Action*> actions;  // retained; null marks a removed slot
         std::vector<bool> started;     // per action: startWithTarget done
         bool paused = false;

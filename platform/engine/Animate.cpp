@@ -49,7 +49,8 @@ void Animate::startWithTarget(Node* target) {
 
 void Animate::stop() {
     if (auto* sprite = dynamic_cast<Sprite*>(target_)) {
-        if (animation_->getRestoreOriginalFrame() && originalFrame_) sprite->setSpriteFrame(originalFrame_.get());
+        if (animation_->getRestoreOriginalFrame() && originalFrame_)
+            sprite->setSpriteFrame(originalFrame_.get());
     }
     originalFrame_ = nullptr;
     ActionInterval::stop();

@@ -63,9 +63,9 @@ Application::LanguageType Application::languageOfLocale(const std::string& local
         const char* code;
         LanguageType language;
     } kCodes[] = {
-        {"zh", LanguageType::CHINESE}, {"fr", LanguageType::FRENCH},   {"it", LanguageType::ITALIAN},
-        {"de", LanguageType::GERMAN},  {"es", LanguageType::SPANISH},  {"nl", LanguageType::DUTCH},
-        {"ru", LanguageType::RUSSIAN}, {"ko", LanguageType::KOREAN},   {"ja", LanguageType::JAPANESE},
+        {"zh", LanguageType::CHINESE},    {"fr", LanguageType::FRENCH},  {"it", LanguageType::ITALIAN},
+        {"de", LanguageType::GERMAN},     {"es", LanguageType::SPANISH}, {"nl", LanguageType::DUTCH},
+        {"ru", LanguageType::RUSSIAN},    {"ko", LanguageType::KOREAN},  {"ja", LanguageType::JAPANESE},
         {"pt", LanguageType::PORTUGUESE}, {"ar", LanguageType::ARABIC},
     };
     const std::string code = locale.substr(0, locale.find_first_of("_.@-"));
@@ -79,18 +79,30 @@ void Application::setCurrentLanguage(LanguageType language) { currentLanguage() 
 
 std::string Application::getCurrentLanguageCode() {
     switch (currentLanguage()) {
-        case LanguageType::ENGLISH: return "en";
-        case LanguageType::CHINESE: return "zh";
-        case LanguageType::FRENCH: return "fr";
-        case LanguageType::ITALIAN: return "it";
-        case LanguageType::GERMAN: return "de";
-        case LanguageType::SPANISH: return "es";
-        case LanguageType::DUTCH: return "nl";
-        case LanguageType::RUSSIAN: return "ru";
-        case LanguageType::KOREAN: return "ko";
-        case LanguageType::JAPANESE: return "ja";
-        case LanguageType::PORTUGUESE: return "pt";
-        case LanguageType::ARABIC: return "ar";
+        case LanguageType::ENGLISH:
+            return "en";
+        case LanguageType::CHINESE:
+            return "zh";
+        case LanguageType::FRENCH:
+            return "fr";
+        case LanguageType::ITALIAN:
+            return "it";
+        case LanguageType::GERMAN:
+            return "de";
+        case LanguageType::SPANISH:
+            return "es";
+        case LanguageType::DUTCH:
+            return "nl";
+        case LanguageType::RUSSIAN:
+            return "ru";
+        case LanguageType::KOREAN:
+            return "ko";
+        case LanguageType::JAPANESE:
+            return "ja";
+        case LanguageType::PORTUGUESE:
+            return "pt";
+        case LanguageType::ARABIC:
+            return "ar";
     }
     return "en";
 }
@@ -151,7 +163,8 @@ bool runLibraryLoadHook(JNIEnv* env, const char* symbol) {
         }
     }
     if (!found) {
-        androidLog(ANDROID_LOG_WARN, "engine", "library-load hook: no entry point \"%s\"", symbol ? symbol : "");
+        androidLog(ANDROID_LOG_WARN, "engine", "library-load hook: no entry point \"%s\"",
+                   symbol ? symbol : "");
         return false;
     }
     reinterpret_cast<Startup>(found)(env);

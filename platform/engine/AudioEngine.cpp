@@ -28,7 +28,8 @@ AudioEngine* AudioEngine::getInstance() {
 
 void AudioEngine::destroyInstance() { holder().reset(); }
 
-AudioEngine::Call& AudioEngine::record(const std::string& operation, const std::string& path, unsigned int id) {
+AudioEngine::Call& AudioEngine::record(const std::string& operation, const std::string& path,
+                                       unsigned int id) {
     Call call;
     call.operation = operation;
     call.path = path;
@@ -66,8 +67,9 @@ unsigned int AudioEngine::playEffect(const std::string& path, bool loop, float p
 
 void AudioEngine::stopEffect(unsigned int id) {
     record("stopEffect", std::string(), id);
-    effects_.erase(std::remove_if(effects_.begin(), effects_.end(), [id](const Effect& e) { return e.id == id; }),
-                   effects_.end());
+    effects_.erase(
+        std::remove_if(effects_.begin(), effects_.end(), [id](const Effect& e) { return e.id == id; }),
+        effects_.end());
 }
 
 void AudioEngine::stopAllEffects() {

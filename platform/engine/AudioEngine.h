@@ -18,9 +18,9 @@ public:
         float pitch = 1.0f;
         float pan = 0.0f;
         float gain = 1.0f;
-        float volume = 0.0f;    // the volume set by the volume calls
-        bool release = false;   // stopBackgroundMusic's flag
-        bool found = false;     // the sound file was found through the search paths
+        float volume = 0.0f;   // the volume set by the volume calls
+        bool release = false;  // stopBackgroundMusic's flag
+        bool found = false;    // the sound file was found through the search paths
     };
 
     struct Effect {

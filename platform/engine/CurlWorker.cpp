@@ -12,8 +12,8 @@ namespace engine {
 struct CurlWorker::Impl {
     std::mutex mutex;
     std::vector<std::unique_ptr<Transfer>> incoming;  // guarded by mutex
-    bool stopping = false;                             // guarded by mutex
-    bool started = false;                              // guarded by mutex
+    bool stopping = false;                            // guarded by mutex
+    bool started = false;                             // guarded by mutex
     CURLM* multi = nullptr;
     std::thread thread;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;  // worker thread while it runs
@@ -66,7 +66,8 @@ bool CurlWorker::acceptsUrl(const std::string& url) {
     return (head.compare(0, 7, "http://") == 0 && url.size() > 7) || (head == "https://" && url.size() > 8);
 }
 
-void CurlWorker::configure(CURL* easy, const std::string& url, char* errorBuffer, long connectTimeoutSeconds) {
+void CurlWorker::configure(CURL* easy, const std::string& url, char* errorBuffer,
+                           long connectTimeoutSeconds) {
     errorBuffer[0] = '\0';
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");

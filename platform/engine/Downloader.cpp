@@ -34,9 +34,11 @@ struct TaskProgress {
 
 class Downloader::Transfer : public CurlWorker::Transfer {
 public:
-    Transfer(std::shared_ptr<const DownloadTask> task, std::shared_ptr<Link> link, std::unique_ptr<AtomicFile> file,
-             const DownloadTimeouts& timeouts)
-        : task_(std::move(task)), link_(std::move(link)), file_(std::move(file)),
+    Transfer(std::shared_ptr<const DownloadTask> task, std::shared_ptr<Link> link,
+             std::unique_ptr<AtomicFile> file, const DownloadTimeouts& timeouts)
+        : task_(std::move(task)),
+          link_(std::move(link)),
+          file_(std::move(file)),
           progress_(std::make_shared<TaskProgress>()) {
         easy_ = curl_easy_init();
         if (!easy_) return;
@@ -86,11 +88,12 @@ public:
     }
 
     // Engine thread, before the task goes to the worker.
-    static void postFailure(const std::shared_ptr<Link>& link, std::shared_ptr<const DownloadTask> task, int error,
-                            const std::string& text) {
+    static void postFailure(const std::shared_ptr<Link>& link, std::shared_ptr<const DownloadTask> task,
+                            int error, const std::string& text) {
         ++link->owner->running_;
-        engineRunQueue().post(
-            [link, task, error, text] { deliverFinal(*link, *task, nullptr, error, 0, text, false, nullptr); });
+        engineRunQueue().post([link, task, error, text] {
+            deliverFinal(*link, *task, nullptr, error, 0, text, false, nullptr);
+        });
     }
 
 private:
@@ -133,14 +136,16 @@ private:
     void postFinal(int error, int internal, const std::string& text) {
         auto data = std::make_shared<std::vector<unsigned char>>(std::move(data_));
         bool isFile = file_ != nullptr;
-        engineRunQueue().post([link = link_, task = task_, p = progress_, error, internal, text, isFile, data] {
-            deliverFinal(*link, *task, p.get(), error, internal, text, isFile, data.get());
-        });
+        engineRunQueue().post(
+            [link = link_, task = task_, p = progress_, error, internal, text, isFile, data] {
+                deliverFinal(*link, *task, p.get(), error, internal, text, isFile, data.get());
+            });
     }
 
     // Engine thread: the last progress, then success or failure.
-    static void deliverFinal(Link& link, const DownloadTask& task, TaskProgress* progress, int error, int internal,
-                             const std::string& text, bool isFile, std::vector<unsigned char>* data) {
+    static void deliverFinal(Link& link, const DownloadTask& task, TaskProgress* progress, int error,
+                             int internal, const std::string& text, bool isFile,
+                             std::vector<unsigned char>* data) {
         if (!link.owner) return;
         if (error == ERROR_NONE && progress) reportProgress(link, task, *progress);
         if (!link.owner) return;
@@ -168,9 +173,7 @@ private:
     char errorText_[CURL_ERROR_SIZE] = {};
 };
 
-Downloader::Downloader() : worker_(new CurlWorker()), link_(std::make_shared<Link>()) {
-    link_->owner = this;
-}
+Downloader::Downloader() : worker_(new CurlWorker()), link_(std::make_shared<Link>()) { link_->owner = this; }
 
 Downloader::~Downloader() {
     link_->owner = nullptr;
@@ -178,13 +181,13 @@ Downloader::~Downloader() {
 }
 
 std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std::string& url,
-                                                                      const std::string& storagePath,
-                                                                      const std::string& identifier) {
+                                                                       const std::string& storagePath,
+                                                                       const std::string& identifier) {
     return start(DownloadTask{identifier, url, storagePath}, true);
 }
 
 std::shared_ptr<const DownloadTask> Downloader::createDownloadDataTask(const std::string& url,
-                                                                      const std::string& identifier) {
+                                                                       const std::string& identifier) {
     return start(DownloadTask{identifier, url, std::string()}, false);
 }
 
@@ -200,10 +203,12 @@ std::shared_ptr<const DownloadTask> Downloader::start(DownloadTask description, 
         const std::string& path = task->storagePath;
         std::size_t slash = path.find_last_of('/');
         if (path.empty() || path.back() == '/') {
-            Transfer::postFailure(link_, task, ERROR_INVALID_PARAMS, "the storage path names no file: " + path);
+            Transfer::postFailure(link_, task, ERROR_INVALID_PARAMS,
+                                  "the storage path names no file: " + path);
             return task;
         }
-        if (slash != std::string::npos && slash > 0 && !FileUtils::getInstance()->createDirectory(path.substr(0, slash))) {
+        if (slash != std::string::npos && slash > 0 &&
+            !FileUtils::getInstance()->createDirectory(path.substr(0, slash))) {
             Transfer::postFailure(link_, task, ERROR_FILE, "cannot create the folder of " + path);
             return task;
         }
@@ -214,7 +219,8 @@ std::shared_ptr<const DownloadTask> Downloader::start(DownloadTask description, 
         }
     }
     ++running_;
-    worker_->add(std::unique_ptr<CurlWorker::Transfer>(new Transfer(task, link_, std::move(file), timeouts_)));
+    worker_->add(
+        std::unique_ptr<CurlWorker::Transfer>(new Transfer(task, link_, std::move(file), timeouts_)));
     return task;
 }
 

@@ -45,7 +45,8 @@ public:
     using ProgressHandler = std::function<void(const DownloadTask& task, std::int64_t totalBytesReceived,
                                                std::int64_t totalBytesExpected)>;
     using FileSuccessHandler = std::function<void(const DownloadTask& task)>;
-    using DataSuccessHandler = std::function<void(const DownloadTask& task, std::vector<unsigned char>& data)>;
+    using DataSuccessHandler =
+        std::function<void(const DownloadTask& task, std::vector<unsigned char>& data)>;
     using ErrorHandler = std::function<void(const DownloadTask& task, int errorCode, int errorCodeInternal,
                                             const std::string& errorText)>;
 
@@ -62,7 +63,8 @@ public:
 
     // Engine thread. Missing folders of the storage path are created. A
     // task that cannot start reports its failure like any other.
-    std::shared_ptr<const DownloadTask> createDownloadFileTask(const std::string& url, const std::string& storagePath,
+    std::shared_ptr<const DownloadTask> createDownloadFileTask(const std::string& url,
+                                                               const std::string& storagePath,
                                                                const std::string& identifier = std::string());
     std::shared_ptr<const DownloadTask> createDownloadDataTask(const std::string& url,
                                                                const std::string& identifier = std::string());
@@ -75,8 +77,8 @@ public:
     std::size_t runningTaskCount() const { return running_; }
 
 private:
-    struct Link;      // what reports find the downloader through
-    class Transfer;   // one task on the worker
+    struct Link;     // what reports find the downloader through
+    class Transfer;  // one task on the worker
     std::shared_ptr<const DownloadTask> start(DownloadTask task, bool isFile);
 
     std::unique_ptr<CurlWorker> worker_;

@@ -36,8 +36,8 @@ void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const 
     add(Kind::SOLID_RECT, color).points = {origin, destination};
 }
 
-void DrawNode::drawPolygon(const Vec2* vertices, std::size_t count, const Color4F& fillColor, float borderWidth,
-                           const Color4F& borderColor) {
+void DrawNode::drawPolygon(const Vec2* vertices, std::size_t count, const Color4F& fillColor,
+                           float borderWidth, const Color4F& borderColor) {
     if (!vertices || count == 0) return;
     Primitive& p = add(Kind::POLYGON, fillColor);
     p.points.assign(vertices, vertices + count);

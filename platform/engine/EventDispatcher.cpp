@@ -80,8 +80,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     addListener(listener);
 }
 
-EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
-                                                             const std::function<void(EventCustom*)>& callback) {
+EventListenerCustom* EventDispatcher::addCustomEventListener(
+    const std::string& eventName, const std::function<void(EventCustom*)>& callback) {
     EventListenerCustom* listener = EventListenerCustom::create(eventName, callback);
     if (!listener) return nullptr;
     addEventListenerWithFixedPriority(listener, 1);
@@ -305,7 +305,8 @@ void EventDispatcher::dispatchToListeners(Event* event, const EventListener::Lis
             case EventListener::Type::KEYBOARD: {
                 auto* keyListener = static_cast<EventListenerKeyboard*>(l);
                 auto* keyEvent = static_cast<EventKeyboard*>(event);
-                const auto& handler = keyEvent->isPressed() ? keyListener->onKeyPressed : keyListener->onKeyReleased;
+                const auto& handler =
+                    keyEvent->isPressed() ? keyListener->onKeyPressed : keyListener->onKeyReleased;
                 if (handler) {
                     auto copy = handler;
                     copy(keyEvent->getKeyCode(), event);
@@ -408,9 +409,12 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
                 if (it == claims.end()) continue;
                 if (code != EventTouch::EventCode::MOVED) claims.erase(it);
                 std::function<void(Touch*, Event*)> handler;
-                if (code == EventTouch::EventCode::MOVED) handler = l->onTouchMoved;
-                else if (code == EventTouch::EventCode::ENDED) handler = l->onTouchEnded;
-                else handler = l->onTouchCancelled;
+                if (code == EventTouch::EventCode::MOVED)
+                    handler = l->onTouchMoved;
+                else if (code == EventTouch::EventCode::ENDED)
+                    handler = l->onTouchEnded;
+                else
+                    handler = l->onTouchCancelled;
                 if (handler) handler(touch, event);
                 if (l->swallowTouches_) swallowed = true;
             }
@@ -420,7 +424,8 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
             }
             if (swallowed) break;
         }
-        if (swallowed) remaining.erase(std::remove(remaining.begin(), remaining.end(), touch), remaining.end());
+        if (swallowed)
+            remaining.erase(std::remove(remaining.begin(), remaining.end(), touch), remaining.end());
     }
     releaseAll(oneByOne);
 
@@ -444,10 +449,18 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
         event->setCurrentTarget(l->node_);
         EventListenerTouchAllAtOnce::Handler handler;
         switch (code) {
-            case EventTouch::EventCode::BEGAN: handler = l->onTouchesBegan; break;
-            case EventTouch::EventCode::MOVED: handler = l->onTouchesMoved; break;
-            case EventTouch::EventCode::ENDED: handler = l->onTouchesEnded; break;
-            case EventTouch::EventCode::CANCELLED: handler = l->onTouchesCancelled; break;
+            case EventTouch::EventCode::BEGAN:
+                handler = l->onTouchesBegan;
+                break;
+            case EventTouch::EventCode::MOVED:
+                handler = l->onTouchesMoved;
+                break;
+            case EventTouch::EventCode::ENDED:
+                handler = l->onTouchesEnded;
+                break;
+            case EventTouch::EventCode::CANCELLED:
+                handler = l->onTouchesCancelled;
+                break;
         }
         if (handler) handler(remaining, event);
         if (event->isStopped()) break;

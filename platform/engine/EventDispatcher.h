@@ -60,7 +60,9 @@ public:
     // Touches only; scene transitions block touches while they run. Nested
     // blocks count.
     void blockTouches() { ++touchBlocks_; }
-    void unblockTouches() { if (touchBlocks_ > 0) --touchBlocks_; }
+    void unblockTouches() {
+        if (touchBlocks_ > 0) --touchBlocks_;
+    }
     bool areTouchesBlocked() const { return touchBlocks_ > 0; }
 
     void dispatchEvent(Event* event);

@@ -37,7 +37,10 @@ public:
 
 protected:
     EventListener() = default;
-    void initListener(Type type, const ListenerID& id) { type_ = type; listenerID_ = id; }
+    void initListener(Type type, const ListenerID& id) {
+        type_ = type;
+        listenerID_ = id;
+    }
 
 private:
     friend class EventDispatcher;

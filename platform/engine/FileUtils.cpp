@@ -90,9 +90,12 @@ std::string defaultWritablePath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::string base;
-    if (xdg && *xdg == '/') base = xdg;
-    else if (home && *home == '/') base = std::string(home) + "/.local/share";
-    else base = "/tmp";
+    if (xdg && *xdg == '/')
+        base = xdg;
+    else if (home && *home == '/')
+        base = std::string(home) + "/.local/share";
+    else
+        base = "/tmp";
     return base + "/robokit-companion/";
 }
 
@@ -114,7 +117,8 @@ Value plistValue(const tinyxml2::XMLElement* element, int depth);
 
 ValueMap plistDict(const tinyxml2::XMLElement* dict, int depth) {
     ValueMap map;
-    for (const tinyxml2::XMLElement* child = dict->FirstChildElement(); child; child = child->NextSiblingElement()) {
+    for (const tinyxml2::XMLElement* child = dict->FirstChildElement(); child;
+         child = child->NextSiblingElement()) {
         if (std::string(child->Name()) != "key") continue;
         const char* key = child->GetText();
         const tinyxml2::XMLElement* value = child->NextSiblingElement();
@@ -134,7 +138,8 @@ Value plistValue(const tinyxml2::XMLElement* element, int depth) {
     if (name == "dict") return Value(plistDict(element, depth));
     if (name == "array") {
         ValueVector items;
-        for (const tinyxml2::XMLElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        for (const tinyxml2::XMLElement* child = element->FirstChildElement(); child;
+             child = child->NextSiblingElement()) {
             items.push_back(plistValue(child, depth + 1));
         }
         return Value(std::move(items));
@@ -166,7 +171,8 @@ std::string FileUtils::getWritablePath() const {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!writableEnsured_) {
         writableEnsured_ = true;
-        if (!makeFolders(writablePath_)) log("FileUtils: cannot create the writable folder %s", writablePath_.c_str());
+        if (!makeFolders(writablePath_))
+            log("FileUtils: cannot create the writable folder %s", writablePath_.c_str());
     }
     return writablePath_;
 }
@@ -198,8 +204,10 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string entry = withSlash(path);
-    if (front) searchPaths_.insert(searchPaths_.begin(), entry);
-    else searchPaths_.push_back(entry);
+    if (front)
+        searchPaths_.insert(searchPaths_.begin(), entry);
+    else
+        searchPaths_.push_back(entry);
 }
 
 std::vector<std::string> FileUtils::composedSearchPaths() const {
@@ -226,7 +234,8 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     for (const std::string& folder : paths) {
         std::string candidate = folder + filename;
         struct stat st {};
-        if (statPath(withoutSlash(candidate), &st) && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return candidate;
+        if (statPath(withoutSlash(candidate), &st) && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+            return candidate;
     }
     return std::string();
 }

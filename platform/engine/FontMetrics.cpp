@@ -123,9 +123,19 @@ std::vector<Glyph> decode(const std::string& text) {
         } else {
             std::size_t need = 0;
             char32_t min = 0;
-            if ((b & 0xE0) == 0xC0) { need = 1; code = b & 0x1F; min = 0x80; }
-            else if ((b & 0xF0) == 0xE0) { need = 2; code = b & 0x0F; min = 0x800; }
-            else if ((b & 0xF8) == 0xF0) { need = 3; code = b & 0x07; min = 0x10000; }
+            if ((b & 0xE0) == 0xC0) {
+                need = 1;
+                code = b & 0x1F;
+                min = 0x80;
+            } else if ((b & 0xF0) == 0xE0) {
+                need = 2;
+                code = b & 0x0F;
+                min = 0x800;
+            } else if ((b & 0xF8) == 0xF0) {
+                need = 3;
+                code = b & 0x07;
+                min = 0x10000;
+            }
             bool ok = need > 0;
             for (std::size_t k = 1; ok && k <= need; ++k) {
                 if (i + k >= n) {
@@ -140,8 +150,10 @@ std::vector<Glyph> decode(const std::string& text) {
                 code = (code << 6) | (cb & 0x3F);
             }
             if (ok && (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) ok = false;
-            if (ok) length = need + 1;
-            else code = kReplacement;
+            if (ok)
+                length = need + 1;
+            else
+                code = kReplacement;
         }
         glyphs.push_back(Glyph{code, i, i + length, 0.0f});
         i += length;
@@ -193,8 +205,9 @@ bool FontMetrics::hasCjkFont() {
     return s.cjk.face != nullptr;
 }
 
-std::vector<FontMetrics::Line> FontMetrics::layoutLines(const std::string& utf8, const std::string& /*fontFile*/,
-                                                        float fontSize, float maxWidth) {
+std::vector<FontMetrics::Line> FontMetrics::layoutLines(const std::string& utf8,
+                                                        const std::string& /*fontFile*/, float fontSize,
+                                                        float maxWidth) {
     std::vector<Line> lines;
     if (utf8.empty()) return lines;
     std::vector<Glyph> glyphs = decode(utf8);
@@ -220,7 +233,8 @@ std::vector<FontMetrics::Line> FontMetrics::layoutLines(const std::string& utf8,
     auto push = [&](std::size_t from, std::size_t to, bool wrapped) {
         std::size_t textEnd = wrapped ? trimmed(from, to) : to;
         Line line;
-        if (from < textEnd) line.text = utf8.substr(glyphs[from].begin, glyphs[textEnd - 1].end - glyphs[from].begin);
+        if (from < textEnd)
+            line.text = utf8.substr(glyphs[from].begin, glyphs[textEnd - 1].end - glyphs[from].begin);
         line.width = width(from, maxWidth > 0.0f ? trimmed(from, to) : to);
         lines.push_back(line);
     };
@@ -252,7 +266,8 @@ std::vector<FontMetrics::Line> FontMetrics::layoutLines(const std::string& utf8,
     return lines;
 }
 
-Size FontMetrics::measure(const std::string& utf8, const std::string& fontFile, float fontSize, float maxWidth) {
+Size FontMetrics::measure(const std::string& utf8, const std::string& fontFile, float fontSize,
+                          float maxWidth) {
     std::vector<Line> lines = layoutLines(utf8, fontFile, fontSize, maxWidth);
     if (lines.empty()) return Size(0.0f, 0.0f);
     float widest = 0.0f;

@@ -18,7 +18,7 @@ public:
     static constexpr const char* kDefaultCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
     struct Line {
-        std::string text;    // the line's bytes, without "\n" or the spaces a wrap broke at
+        std::string text;  // the line's bytes, without "\n" or the spaces a wrap broke at
         float width = 0.0f;
     };
 
@@ -26,7 +26,8 @@ public:
     // height. With maxWidth > 0 lines wrap at spaces and around CJK
     // characters, or inside a word that is wider than maxWidth; "\n" always
     // breaks. An empty text measures 0 x 0.
-    static Size measure(const std::string& utf8, const std::string& fontFile, float fontSize, float maxWidth = 0.0f);
+    static Size measure(const std::string& utf8, const std::string& fontFile, float fontSize,
+                        float maxWidth = 0.0f);
     static std::vector<Line> layoutLines(const std::string& utf8, const std::string& fontFile, float fontSize,
                                          float maxWidth = 0.0f);
     static float advance(char32_t codepoint, const std::string& fontFile, float fontSize);

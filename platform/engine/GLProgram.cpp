@@ -4,7 +4,8 @@
 
 namespace engine {
 
-GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename) {
+GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename,
+                                          const std::string& fShaderFilename) {
     auto* program = new GLProgram();
     if (program->initWithFilenames(vShaderFilename, fShaderFilename)) {
         program->autorelease();

@@ -13,7 +13,8 @@ class GLProgram : public Ref {
 public:
     // Both files are found through the search paths; null (nothing built) when
     // either cannot be read or is empty. The result is autoreleased.
-    static GLProgram* createWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename);
+    static GLProgram* createWithFilenames(const std::string& vShaderFilename,
+                                          const std::string& fShaderFilename);
 
     bool initWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename);
 

@@ -19,9 +19,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -120,9 +132,7 @@ struct Rect {
         float maxY = std::max(getMaxY(), r.getMaxY());
         return Rect(minX, minY, maxX - minX, maxY - minY);
     }
-    bool equals(const Rect& r) const {
-        return origin.fuzzyEquals(r.origin, 1e-4f) && size.equals(r.size);
-    }
+    bool equals(const Rect& r) const { return origin.fuzzyEquals(r.origin, 1e-4f) && size.equals(r.size); }
     constexpr bool operator==(const Rect& r) const { return origin == r.origin && size == r.size; }
     constexpr bool operator!=(const Rect& r) const { return !(*this == r); }
 
@@ -172,13 +182,10 @@ struct Color4B {
     constexpr Color4B() = default;
     constexpr Color4B(std::uint8_t rr, std::uint8_t gg, std::uint8_t bb, std::uint8_t aa)
         : r(rr), g(gg), b(bb), a(aa) {}
-    constexpr explicit Color4B(const Color3B& c, std::uint8_t aa = 255)
-        : r(c.r), g(c.g), b(c.b), a(aa) {}
+    constexpr explicit Color4B(const Color3B& c, std::uint8_t aa = 255) : r(c.r), g(c.g), b(c.b), a(aa) {}
     inline explicit Color4B(const Color4F& c);
 
-    constexpr bool operator==(const Color4B& o) const {
-        return r == o.r && g == o.g && b == o.b && a == o.a;
-    }
+    constexpr bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     constexpr bool operator!=(const Color4B& o) const { return !(*this == o); }
 
     static const Color4B WHITE;
@@ -211,9 +218,7 @@ struct Color4F {
     constexpr explicit Color4F(const Color4B& c)
         : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
 
-    constexpr bool operator==(const Color4F& o) const {
-        return r == o.r && g == o.g && b == o.b && a == o.a;
-    }
+    constexpr bool operator==(const Color4F& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     constexpr bool operator!=(const Color4F& o) const { return !(*this == o); }
 
     static const Color4F WHITE;
@@ -238,7 +243,9 @@ inline std::uint8_t unitToByte(float v) {
 
 inline Color3B::Color3B(const Color4B& c) : r(c.r), g(c.g), b(c.b) {}
 inline Color4B::Color4B(const Color4F& c)
-    : r(detail::unitToByte(c.r)), g(detail::unitToByte(c.g)), b(detail::unitToByte(c.b)),
+    : r(detail::unitToByte(c.r)),
+      g(detail::unitToByte(c.g)),
+      b(detail::unitToByte(c.b)),
       a(detail::unitToByte(c.a)) {}
 
 // | a c tx |
@@ -251,27 +258,21 @@ struct AffineTransform {
     constexpr AffineTransform(float aa, float bb, float cc, float dd, float x, float y)
         : a(aa), b(bb), c(cc), d(dd), tx(x), ty(y) {}
 
-    Vec2 apply(const Vec2& p) const {
-        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
-    }
+    Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // Direction only, no translation.
     Vec2 applyToVector(const Vec2& v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
 
     // The transform that first applies `first`, then this one.
     AffineTransform concat(const AffineTransform& first) const {
-        return {a * first.a + c * first.b,
-                b * first.a + d * first.b,
-                a * first.c + c * first.d,
-                b * first.c + d * first.d,
-                a * first.tx + c * first.ty + tx,
-                b * first.tx + d * first.ty + ty};
+        return {a * first.a + c * first.b,        b * first.a + d * first.b,
+                a * first.c + c * first.d,        b * first.c + d * first.d,
+                a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
     }
     AffineTransform inverse() const {
         float det = a * d - b * c;
         if (det == 0.0f) return {};
         float inv = 1.0f / det;
-        return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv,
-                (b * tx - a * ty) * inv};
+        return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
     // Bounding box of the transformed rectangle.
     Rect applyToRect(const Rect& r) const {

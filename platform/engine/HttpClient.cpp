@@ -48,7 +48,8 @@ size_t appendCapped(char* data, size_t size, size_t count, void* target) {
 
 class HttpTransfer : public CurlWorker::Transfer {
 public:
-    HttpTransfer(HttpResponse* response, std::shared_ptr<HttpClient*> client, int connectTimeout, int readTimeout)
+    HttpTransfer(HttpResponse* response, std::shared_ptr<HttpClient*> client, int connectTimeout,
+                 int readTimeout)
         : response_(response), client_(std::move(client)) {
         const HttpRequest* request = response->getHttpRequest();
         url_ = request->getUrl();
@@ -57,7 +58,7 @@ public:
         if (!easy_) return;
         CurlWorker::configure(easy_, url_, errorText_, connectTimeout);
         long limitMs = request->getTimeout() > 0.0f ? static_cast<long>(request->getTimeout() * 1000.0f)
-                                                   : static_cast<long>(readTimeout) * 1000L;
+                                                    : static_cast<long>(readTimeout) * 1000L;
         curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, limitMs);
         body_cap_.bytes = &response->responseData();
         body_cap_.cap = request->getMaxResponseSize();
@@ -67,7 +68,8 @@ public:
         curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &body_cap_);
         curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, appendBytes);
         curl_easy_setopt(easy_, CURLOPT_HEADERDATA, &response->responseHeader());
-        for (const std::string& header : request->getHeaders()) headers_ = curl_slist_append(headers_, header.c_str());
+        for (const std::string& header : request->getHeaders())
+            headers_ = curl_slist_append(headers_, header.c_str());
         if (request->getRequestType() == HttpRequest::Type::POST) {
             headers_ = curl_slist_append(headers_, "Expect:");
             curl_easy_setopt(easy_, CURLOPT_POST, 1L);
@@ -96,7 +98,8 @@ public:
             response_->responseData().clear();
             response_->setErrorBuffer("reply larger than " + std::to_string(body_cap_.cap) + " bytes");
         } else if (curlCode != CURLE_OK) {
-            response_->setErrorBuffer(errorText_[0] ? errorText_ : curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+            response_->setErrorBuffer(errorText_[0] ? errorText_
+                                                    : curl_easy_strerror(static_cast<CURLcode>(curlCode)));
         } else if (status < 200 || status > 299) {
             char text[64];
             std::snprintf(text, sizeof text, "HTTP status %ld", status);

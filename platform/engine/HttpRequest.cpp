@@ -11,8 +11,10 @@ void HttpRequest::setHeaders(const std::vector<std::string>& headers) {
 }
 
 void HttpRequest::setRequestData(const char* data, std::size_t size) {
-    if (data && size > 0) data_.assign(data, data + size);
-    else data_.clear();
+    if (data && size > 0)
+        data_.assign(data, data + size);
+    else
+        data_.clear();
 }
 
 }  // namespace engine

@@ -62,7 +62,8 @@ void JniUtils::setJavaVM(JavaVM* vm) {
     gLoadClass.store(nullptr);
     if (loader && earlier) {
         void* env = nullptr;
-        if (earlier->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK) static_cast<JNIEnv*>(env)->DeleteGlobalRef(loader);
+        if (earlier->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK)
+            static_cast<JNIEnv*>(env)->DeleteGlobalRef(loader);
     }
 }
 
@@ -103,13 +104,9 @@ bool JniUtils::cacheClassLoader(JNIEnv* env, const char* anchorClass) {
     return true;
 }
 
-bool JniUtils::hasClassLoader() {
-    return gClassLoader.load() != nullptr;
-}
+bool JniUtils::hasClassLoader() { return gClassLoader.load() != nullptr; }
 
-JavaVM* JniUtils::getJavaVM() {
-    return gJavaVM.load();
-}
+JavaVM* JniUtils::getJavaVM() { return gJavaVM.load(); }
 
 JNIEnv* JniUtils::getEnv() {
     JavaVM* vm = gJavaVM.load();
@@ -159,9 +156,7 @@ bool JniUtils::clearPendingException(JNIEnv* env) {
     return true;
 }
 
-std::string JniUtils::jstring2string(jstring text) {
-    return jstring2string(getEnv(), text);
-}
+std::string JniUtils::jstring2string(jstring text) { return jstring2string(getEnv(), text); }
 
 std::string JniUtils::jstring2string(JNIEnv* env, jstring text) {
     if (!env || !text) return std::string();

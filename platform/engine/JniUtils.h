@@ -15,7 +15,7 @@ namespace engine {
 
 struct JniMethodInfo {
     JNIEnv* env = nullptr;
-    jclass classID = nullptr;     // a local reference the caller deletes
+    jclass classID = nullptr;  // a local reference the caller deletes
     jmethodID methodID = nullptr;
 };
 

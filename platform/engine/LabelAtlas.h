@@ -17,8 +17,8 @@ public:
 
     LabelAtlas() = default;
     bool init() override;
-    bool initWithString(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
-                        int startCharMap);
+    bool initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
+                        int itemHeight, int startCharMap);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }

@@ -43,11 +43,50 @@ enum class Kind { NUMBER, INTEGER, BOOL, STRING, PAIR, RECT, COLOR, COLOR_ALPHA,
 
 // The keys a node may have, in the order of kRules.
 enum Key {
-    TYPE, NAME, TAG, POSITION, ANCHOR, SIZE, VISIBLE, Z_ORDER, SCALE, ROTATION, OPACITY, COLOR,
-    TEXT, FONT, FONT_SIZE, TEXT_COLOR, IMAGE, PRESSED_IMAGE, DISABLED_IMAGE, BALL_IMAGE, PROGRESS_IMAGE,
-    CROSS_IMAGE, SCALE9, CAP_INSETS, ENABLED, TOUCH_ENABLED, PERCENT, SELECTED, PLACEHOLDER, MAX_LENGTH,
-    DIRECTION, INNER_SIZE, BOUNCE, ITEMS_MARGIN, CLIPPING, BACKGROUND_COLOR, BACKGROUND_OPACITY, H_ALIGN,
-    V_ALIGN, ITEM_SIZE, START_CHAR, CUSTOM, CHILDREN, KEY_COUNT
+    TYPE,
+    NAME,
+    TAG,
+    POSITION,
+    ANCHOR,
+    SIZE,
+    VISIBLE,
+    Z_ORDER,
+    SCALE,
+    ROTATION,
+    OPACITY,
+    COLOR,
+    TEXT,
+    FONT,
+    FONT_SIZE,
+    TEXT_COLOR,
+    IMAGE,
+    PRESSED_IMAGE,
+    DISABLED_IMAGE,
+    BALL_IMAGE,
+    PROGRESS_IMAGE,
+    CROSS_IMAGE,
+    SCALE9,
+    CAP_INSETS,
+    ENABLED,
+    TOUCH_ENABLED,
+    PERCENT,
+    SELECTED,
+    PLACEHOLDER,
+    MAX_LENGTH,
+    DIRECTION,
+    INNER_SIZE,
+    BOUNCE,
+    ITEMS_MARGIN,
+    CLIPPING,
+    BACKGROUND_COLOR,
+    BACKGROUND_OPACITY,
+    H_ALIGN,
+    V_ALIGN,
+    ITEM_SIZE,
+    START_CHAR,
+    CUSTOM,
+    CHILDREN,
+    KEY_COUNT
 };
 
 struct KeyRule {
@@ -56,20 +95,48 @@ struct KeyRule {
 };
 
 const KeyRule kRules[KEY_COUNT] = {
-    {"type", Kind::STRING},          {"name", Kind::STRING},          {"tag", Kind::INTEGER},
-    {"position", Kind::PAIR},        {"anchor", Kind::PAIR},          {"size", Kind::PAIR},
-    {"visible", Kind::BOOL},         {"zOrder", Kind::INTEGER},       {"scale", Kind::SCALE},
-    {"rotation", Kind::NUMBER},      {"opacity", Kind::BYTE},         {"color", Kind::COLOR},
-    {"text", Kind::STRING},          {"font", Kind::STRING},          {"fontSize", Kind::NUMBER},
-    {"textColor", Kind::COLOR_ALPHA}, {"image", Kind::STRING},        {"pressedImage", Kind::STRING},
-    {"disabledImage", Kind::STRING}, {"ballImage", Kind::STRING},     {"progressImage", Kind::STRING},
-    {"crossImage", Kind::STRING},    {"scale9", Kind::BOOL},          {"capInsets", Kind::RECT},
-    {"enabled", Kind::BOOL},         {"touchEnabled", Kind::BOOL},    {"percent", Kind::NUMBER},
-    {"selected", Kind::BOOL},        {"placeholder", Kind::STRING},   {"maxLength", Kind::INTEGER},
-    {"direction", Kind::STRING},     {"innerSize", Kind::PAIR},       {"bounce", Kind::BOOL},
-    {"itemsMargin", Kind::NUMBER},   {"clipping", Kind::BOOL},        {"backgroundColor", Kind::COLOR},
-    {"backgroundOpacity", Kind::BYTE}, {"hAlign", Kind::STRING},      {"vAlign", Kind::STRING},
-    {"itemSize", Kind::PAIR},        {"startChar", Kind::STRING},     {"custom", Kind::STRING},
+    {"type", Kind::STRING},
+    {"name", Kind::STRING},
+    {"tag", Kind::INTEGER},
+    {"position", Kind::PAIR},
+    {"anchor", Kind::PAIR},
+    {"size", Kind::PAIR},
+    {"visible", Kind::BOOL},
+    {"zOrder", Kind::INTEGER},
+    {"scale", Kind::SCALE},
+    {"rotation", Kind::NUMBER},
+    {"opacity", Kind::BYTE},
+    {"color", Kind::COLOR},
+    {"text", Kind::STRING},
+    {"font", Kind::STRING},
+    {"fontSize", Kind::NUMBER},
+    {"textColor", Kind::COLOR_ALPHA},
+    {"image", Kind::STRING},
+    {"pressedImage", Kind::STRING},
+    {"disabledImage", Kind::STRING},
+    {"ballImage", Kind::STRING},
+    {"progressImage", Kind::STRING},
+    {"crossImage", Kind::STRING},
+    {"scale9", Kind::BOOL},
+    {"capInsets", Kind::RECT},
+    {"enabled", Kind::BOOL},
+    {"touchEnabled", Kind::BOOL},
+    {"percent", Kind::NUMBER},
+    {"selected", Kind::BOOL},
+    {"placeholder", Kind::STRING},
+    {"maxLength", Kind::INTEGER},
+    {"direction", Kind::STRING},
+    {"innerSize", Kind::PAIR},
+    {"bounce", Kind::BOOL},
+    {"itemsMargin", Kind::NUMBER},
+    {"clipping", Kind::BOOL},
+    {"backgroundColor", Kind::COLOR},
+    {"backgroundOpacity", Kind::BYTE},
+    {"hAlign", Kind::STRING},
+    {"vAlign", Kind::STRING},
+    {"itemSize", Kind::PAIR},
+    {"startChar", Kind::STRING},
+    {"custom", Kind::STRING},
     {"children", Kind::NODES},
 };
 
@@ -84,7 +151,8 @@ int keyIndex(std::string_view name) {
     }();
     if (name.size() >= byLength.size()) return -1;
     for (int i : byLength[name.size()]) {
-        if (kRules[i].key[0] == name[0] && std::memcmp(kRules[i].key, name.data(), name.size()) == 0) return i;
+        if (kRules[i].key[0] == name[0] && std::memcmp(kRules[i].key, name.data(), name.size()) == 0)
+            return i;
     }
     return -1;
 }
@@ -109,34 +177,56 @@ bool isColor(const Json& v, bool alphaAllowed) {
 
 bool matches(const Json& v, Kind kind) {
     switch (kind) {
-        case Kind::NUMBER: return v.IsNumber();
-        case Kind::INTEGER: return v.IsInt();
-        case Kind::BOOL: return v.IsBool();
-        case Kind::STRING: return v.IsString();
-        case Kind::PAIR: return isNumberArray(v, 2);
-        case Kind::RECT: return isNumberArray(v, 4);
-        case Kind::COLOR: return isColor(v, false);
-        case Kind::COLOR_ALPHA: return isColor(v, true);
-        case Kind::SCALE: return v.IsNumber() || isNumberArray(v, 2);
-        case Kind::BYTE: return isByte(v);
-        case Kind::NODES: return v.IsArray();
+        case Kind::NUMBER:
+            return v.IsNumber();
+        case Kind::INTEGER:
+            return v.IsInt();
+        case Kind::BOOL:
+            return v.IsBool();
+        case Kind::STRING:
+            return v.IsString();
+        case Kind::PAIR:
+            return isNumberArray(v, 2);
+        case Kind::RECT:
+            return isNumberArray(v, 4);
+        case Kind::COLOR:
+            return isColor(v, false);
+        case Kind::COLOR_ALPHA:
+            return isColor(v, true);
+        case Kind::SCALE:
+            return v.IsNumber() || isNumberArray(v, 2);
+        case Kind::BYTE:
+            return isByte(v);
+        case Kind::NODES:
+            return v.IsArray();
     }
     return false;
 }
 
 const char* describe(Kind kind) {
     switch (kind) {
-        case Kind::NUMBER: return "a number";
-        case Kind::INTEGER: return "an integer";
-        case Kind::BOOL: return "true or false";
-        case Kind::STRING: return "a string";
-        case Kind::PAIR: return "[a, b]";
-        case Kind::RECT: return "[x, y, w, h]";
-        case Kind::COLOR: return "[r, g, b] of 0..255";
-        case Kind::COLOR_ALPHA: return "[r, g, b] or [r, g, b, a] of 0..255";
-        case Kind::SCALE: return "a number or [sx, sy]";
-        case Kind::BYTE: return "an integer 0..255";
-        case Kind::NODES: return "an array of nodes";
+        case Kind::NUMBER:
+            return "a number";
+        case Kind::INTEGER:
+            return "an integer";
+        case Kind::BOOL:
+            return "true or false";
+        case Kind::STRING:
+            return "a string";
+        case Kind::PAIR:
+            return "[a, b]";
+        case Kind::RECT:
+            return "[x, y, w, h]";
+        case Kind::COLOR:
+            return "[r, g, b] of 0..255";
+        case Kind::COLOR_ALPHA:
+            return "[r, g, b] or [r, g, b, a] of 0..255";
+        case Kind::SCALE:
+            return "a number or [sx, sy]";
+        case Kind::BYTE:
+            return "an integer 0..255";
+        case Kind::NODES:
+            return "an array of nodes";
     }
     return "?";
 }
@@ -169,7 +259,6 @@ Color4B color4(const Json& v) {
     std::uint8_t alpha = v.Size() == 4 ? static_cast<std::uint8_t>(v[3].GetInt()) : 255;
     return Color4B(color3(v), alpha);
 }
-
 
 // ----- the node kinds
 
@@ -241,9 +330,18 @@ struct Kinds {
 };
 
 enum KindBit : unsigned {
-    K_BUTTON = 1u << 0, K_IMAGE_VIEW = 1u << 1, K_TEXT = 1u << 2, K_SLIDER = 1u << 3, K_CHECK_BOX = 1u << 4,
-    K_LOADING_BAR = 1u << 5, K_TEXT_FIELD = 1u << 6, K_EDIT_BOX = 1u << 7, K_LAYOUT = 1u << 8,
-    K_WIDGET = 1u << 9, K_SCROLL_VIEW = 1u << 10, K_LIST_VIEW = 1u << 11
+    K_BUTTON = 1u << 0,
+    K_IMAGE_VIEW = 1u << 1,
+    K_TEXT = 1u << 2,
+    K_SLIDER = 1u << 3,
+    K_CHECK_BOX = 1u << 4,
+    K_LOADING_BAR = 1u << 5,
+    K_TEXT_FIELD = 1u << 6,
+    K_EDIT_BOX = 1u << 7,
+    K_LAYOUT = 1u << 8,
+    K_WIDGET = 1u << 9,
+    K_SCROLL_VIEW = 1u << 10,
+    K_LIST_VIEW = 1u << 11
 };
 
 // Once the class is known to be a T, the cast is a plain downcast.
@@ -319,8 +417,9 @@ public:
             }
             p.slots[static_cast<std::size_t>(index)] = &entry.value;
         }
-        const std::string_view type = p[TYPE] ? std::string_view(p[TYPE]->GetString(), p[TYPE]->GetStringLength())
-                                              : std::string_view("Node");
+        const std::string_view type = p[TYPE]
+                                          ? std::string_view(p[TYPE]->GetString(), p[TYPE]->GetStringLength())
+                                          : std::string_view("Node");
         Node* node = nullptr;
         for (const TypeEntry& entry : kTypes) {
             if (type == entry.name) {
@@ -498,7 +597,8 @@ private:
 };
 
 bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 }  // namespace

@@ -25,12 +25,18 @@ LogState& state() {
 
 char priorityLetter(int priority) {
     switch (priority) {
-    case ANDROID_LOG_VERBOSE: return 'V';
-    case ANDROID_LOG_DEBUG: return 'D';
-    case ANDROID_LOG_INFO: return 'I';
-    case ANDROID_LOG_WARN: return 'W';
-    case ANDROID_LOG_ERROR: return 'E';
-    default: return priority > ANDROID_LOG_ERROR ? 'F' : 'V';
+        case ANDROID_LOG_VERBOSE:
+            return 'V';
+        case ANDROID_LOG_DEBUG:
+            return 'D';
+        case ANDROID_LOG_INFO:
+            return 'I';
+        case ANDROID_LOG_WARN:
+            return 'W';
+        case ANDROID_LOG_ERROR:
+            return 'E';
+        default:
+            return priority > ANDROID_LOG_ERROR ? 'F' : 'V';
     }
 }
 
@@ -42,7 +48,8 @@ std::string format(const char* fmt, va_list args) {
     int needed = std::vsnprintf(small, sizeof small, fmt, copy);
     va_end(copy);
     if (needed < 0) return std::string();
-    if (static_cast<std::size_t>(needed) < sizeof small) return std::string(small, static_cast<std::size_t>(needed));
+    if (static_cast<std::size_t>(needed) < sizeof small)
+        return std::string(small, static_cast<std::size_t>(needed));
     std::string text(static_cast<std::size_t>(needed) + 1, '\0');
     std::vsnprintf(&text[0], text.size(), fmt, args);
     text.resize(static_cast<std::size_t>(needed));

@@ -27,8 +27,7 @@ struct LogLine {
 // The engine log: tag "engine", priority debug.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-void androidLog(int priority, const char* tag, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void androidLog(int priority, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 class Log {
 public:

@@ -22,7 +22,8 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, const Callb
     return make(normal, selected, nullptr, callback);
 }
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, const Callback& callback) {
+MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
+                                       const Callback& callback) {
     return make(normal, selected, disabled, callback);
 }
 

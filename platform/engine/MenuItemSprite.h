@@ -32,7 +32,7 @@ protected:
     void replaceImage(Node*& slot, Node* image);
     void updateImagesVisibility();
 
-    Node* normal_ = nullptr;         // children of the item
+    Node* normal_ = nullptr;  // children of the item
     Node* selectedImage_ = nullptr;
     Node* disabled_ = nullptr;
 };

@@ -437,8 +437,7 @@ Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
 }
 
 Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().applyToRect(
-        Rect(0.0f, 0.0f, contentSize_.width, contentSize_.height));
+    return getNodeToParentTransform().applyToRect(Rect(0.0f, 0.0f, contentSize_.width, contentSize_.height));
 }
 
 // ----- life cycle
@@ -559,8 +558,6 @@ Scheduler* Node::getScheduler() const { return Director::getInstance()->getSched
 
 ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
 
-EventDispatcher* Node::getEventDispatcher() const {
-    return Director::getInstance()->getEventDispatcher();
-}
+EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
 
 }  // namespace engine

@@ -116,8 +116,8 @@ public:
     // addChild retains the child; a child that already has a parent, or null,
     // is refused. All overloads end in addChildInternal, which subclasses
     // override to redirect children (e.g. into an inner container).
-    void addChild(Node* child);                    // keeps the child's z, tag, name
-    void addChild(Node* child, int localZOrder);   // keeps tag and name
+    void addChild(Node* child);                   // keeps the child's z, tag, name
+    void addChild(Node* child, int localZOrder);  // keeps tag and name
     void addChild(Node* child, int localZOrder, int tag);
     void addChild(Node* child, int localZOrder, const std::string& name);
 
@@ -126,11 +126,15 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <typename T>
-    T getChildByName(const std::string& name) const { return dynamic_cast<T>(getChildByName(name)); }
+    T getChildByName(const std::string& name) const {
+        return dynamic_cast<T>(getChildByName(name));
+    }
     // Depth-first through every descendant; the first match wins.
     Node* findChildByName(const std::string& name) const;
     template <typename T>
-    T findChildByName(const std::string& name) const { return dynamic_cast<T>(findChildByName(name)); }
+    T findChildByName(const std::string& name) const {
+        return dynamic_cast<T>(findChildByName(name));
+    }
 
     Node* getParent() const { return parent_; }
     // The scene this node is in, or null.
@@ -259,7 +263,7 @@ protected:
     BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;  // retained
+    std::vector<Node*> children_;         // retained
     std::vector<Component*> components_;  // retained
 
     void* userData_ = nullptr;

@@ -68,12 +68,17 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* object) : object_(object) { if (object_) object_->retain(); }
+    RefPtr(T* object) : object_(object) {
+        if (object_) object_->retain();
+    }
     RefPtr(const RefPtr& other) : RefPtr(other.object_) {}
     RefPtr(RefPtr&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
     ~RefPtr() { reset(); }
 
-    RefPtr& operator=(const RefPtr& other) { assign(other.object_); return *this; }
+    RefPtr& operator=(const RefPtr& other) {
+        assign(other.object_);
+        return *this;
+    }
     RefPtr& operator=(RefPtr&& other) noexcept {
         if (this != &other) {
             T* old = object_;
@@ -83,8 +88,14 @@ public:
         }
         return *this;
     }
-    RefPtr& operator=(T* object) { assign(object); return *this; }
-    RefPtr& operator=(std::nullptr_t) { reset(); return *this; }
+    RefPtr& operator=(T* object) {
+        assign(object);
+        return *this;
+    }
+    RefPtr& operator=(std::nullptr_t) {
+        reset();
+        return *this;
+    }
 
     void reset() {
         T* old = object_;

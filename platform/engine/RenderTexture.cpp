@@ -13,7 +13,9 @@ RenderTexture*& currentTarget() {
 }
 }  // namespace
 
-RenderTexture* RenderTexture::create(int width, int height) { return createAndInit<RenderTexture>(width, height); }
+RenderTexture* RenderTexture::create(int width, int height) {
+    return createAndInit<RenderTexture>(width, height);
+}
 
 bool RenderTexture::init(int width, int height) {
     if (width <= 0 || height <= 0) return false;

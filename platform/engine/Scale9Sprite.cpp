@@ -48,7 +48,7 @@ bool Scale9Sprite::initWithFile(const std::string& filename, const Rect& rect, c
     init();
     capInsets_ = capInsets;
     Sprite* sprite = rect.size.width > 0.0f && rect.size.height > 0.0f ? Sprite::create(filename, rect)
-                                                                        : Sprite::create(filename);
+                                                                       : Sprite::create(filename);
     if (!sprite) return false;
     takeSprite(sprite);
     return true;

@@ -31,8 +31,8 @@ public:
     // unscheduled). A key already scheduled for the target keeps its timing
     // and gets the new callback and interval. `paused` only matters when the
     // target is not known to the scheduler yet.
-    void schedule(const Callback& callback, void* target, float interval, unsigned int repeat,
-                  float delay, bool paused, const std::string& key);
+    void schedule(const Callback& callback, void* target, float interval, unsigned int repeat, float delay,
+                  bool paused, const std::string& key);
     void schedule(const Callback& callback, void* target, float interval, bool paused,
                   const std::string& key) {
         schedule(callback, target, interval, REPEAT_FOREVER, 0.0f, paused, key);

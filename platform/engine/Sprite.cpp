@@ -167,7 +167,8 @@ bool Sprite::setSpriteFrame(const std::string& frameName) {
 
 SpriteFrame* Sprite::getSpriteFrame() const {
     if (!frame_ && texture_) {
-        frame_ = SpriteFrame::createWithTexture(texture_.get(), rect_, rectRotated_, Vec2::ZERO, contentSize_);
+        frame_ =
+            SpriteFrame::createWithTexture(texture_.get(), rect_, rectRotated_, Vec2::ZERO, contentSize_);
         if (frame_) frame_->setName(textureName_);
     }
     return frame_.get();

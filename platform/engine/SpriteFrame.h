@@ -21,7 +21,8 @@ public:
 
     SpriteFrame() = default;
     ~SpriteFrame() override = default;
-    bool init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize);
+    bool init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+              const Size& originalSize);
 
     Texture2D* getTexture() const { return texture_.get(); }
     // Full path of the picture.

@@ -46,8 +46,8 @@ bool readJpegSize(const unsigned char* data, std::size_t size, int* width, int* 
         }
         int length = readBigEndian16(data + pos + 2);
         if (length < 2) return false;
-        bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                            marker != 0xCC;
+        bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (startOfFrame) {
             if (pos + 9 > size) return false;
             int h = readBigEndian16(data + pos + 5);

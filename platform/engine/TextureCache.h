@@ -35,7 +35,7 @@ private:
     TextureCache& operator=(const TextureCache&) = delete;
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;  // by full path
-    std::unordered_map<std::string, std::string> aliases_;          // name as given -> full path
+    std::unordered_map<std::string, std::string> aliases_;         // name as given -> full path
     std::vector<std::string> requested_;
 };
 

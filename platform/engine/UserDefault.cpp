@@ -69,8 +69,8 @@ void UserDefault::load() {
     // Keep the unreadable file for inspection; a fresh one is written on the next change.
     std::string aside = path_ + ".bad";
     bool kept = std::rename(path_.c_str(), aside.c_str()) == 0;
-    log("UserDefault: settings file %s is unreadable (%s); %s%s, starting empty", path_.c_str(), error.c_str(),
-        kept ? "kept aside as " : "could not keep it aside as ", aside.c_str());
+    log("UserDefault: settings file %s is unreadable (%s); %s%s, starting empty", path_.c_str(),
+        error.c_str(), kept ? "kept aside as " : "could not keep it aside as ", aside.c_str());
 }
 
 bool UserDefault::lookup(const std::string& key, std::string* value) {

@@ -63,8 +63,13 @@ Value::Value(ValueMap v) : type_(Type::MAP), map_(new ValueMap(std::move(v))) {}
 Value::Value(const Value& other) { copyFrom(other); }
 
 Value::Value(Value&& other) noexcept
-    : type_(other.type_), bool_(other.bool_), int_(other.int_), double_(other.double_),
-      string_(std::move(other.string_)), vector_(std::move(other.vector_)), map_(std::move(other.map_)) {
+    : type_(other.type_),
+      bool_(other.bool_),
+      int_(other.int_),
+      double_(other.double_),
+      string_(std::move(other.string_)),
+      vector_(std::move(other.vector_)),
+      map_(std::move(other.map_)) {
     other.type_ = Type::NONE;
 }
 
@@ -104,30 +109,38 @@ void Value::copyFrom(const Value& other) {
 
 bool Value::asBool() const {
     switch (type_) {
-    case Type::BOOLEAN: return bool_;
-    case Type::INTEGER: return int_ != 0;
-    case Type::DOUBLE: return double_ != 0.0;
-    case Type::STRING: {
-        if (string_ == "true") return true;
-        if (string_ == "false") return false;
-        double v = 0.0;
-        return parseNumber(string_, &v) && v != 0.0;
-    }
-    default: return false;
+        case Type::BOOLEAN:
+            return bool_;
+        case Type::INTEGER:
+            return int_ != 0;
+        case Type::DOUBLE:
+            return double_ != 0.0;
+        case Type::STRING: {
+            if (string_ == "true") return true;
+            if (string_ == "false") return false;
+            double v = 0.0;
+            return parseNumber(string_, &v) && v != 0.0;
+        }
+        default:
+            return false;
     }
 }
 
 int Value::asInt() const {
     switch (type_) {
-    case Type::BOOLEAN: return bool_ ? 1 : 0;
-    case Type::INTEGER: return int_;
-    case Type::DOUBLE: return clampToInt(double_);
-    case Type::STRING: {
-        if (string_ == "true") return 1;
-        double v = 0.0;
-        return parseNumber(string_, &v) ? clampToInt(v) : 0;
-    }
-    default: return 0;
+        case Type::BOOLEAN:
+            return bool_ ? 1 : 0;
+        case Type::INTEGER:
+            return int_;
+        case Type::DOUBLE:
+            return clampToInt(double_);
+        case Type::STRING: {
+            if (string_ == "true") return 1;
+            double v = 0.0;
+            return parseNumber(string_, &v) ? clampToInt(v) : 0;
+        }
+        default:
+            return 0;
     }
 }
 
@@ -135,25 +148,34 @@ float Value::asFloat() const { return static_cast<float>(asDouble()); }
 
 double Value::asDouble() const {
     switch (type_) {
-    case Type::BOOLEAN: return bool_ ? 1.0 : 0.0;
-    case Type::INTEGER: return int_;
-    case Type::DOUBLE: return double_;
-    case Type::STRING: {
-        if (string_ == "true") return 1.0;
-        double v = 0.0;
-        return parseNumber(string_, &v) ? v : 0.0;
-    }
-    default: return 0.0;
+        case Type::BOOLEAN:
+            return bool_ ? 1.0 : 0.0;
+        case Type::INTEGER:
+            return int_;
+        case Type::DOUBLE:
+            return double_;
+        case Type::STRING: {
+            if (string_ == "true") return 1.0;
+            double v = 0.0;
+            return parseNumber(string_, &v) ? v : 0.0;
+        }
+        default:
+            return 0.0;
     }
 }
 
 std::string Value::asString() const {
     switch (type_) {
-    case Type::BOOLEAN: return bool_ ? "true" : "false";
-    case Type::INTEGER: return std::to_string(int_);
-    case Type::DOUBLE: return formatDouble(double_);
-    case Type::STRING: return string_;
-    default: return std::string();
+        case Type::BOOLEAN:
+            return bool_ ? "true" : "false";
+        case Type::INTEGER:
+            return std::to_string(int_);
+        case Type::DOUBLE:
+            return formatDouble(double_);
+        case Type::STRING:
+            return string_;
+        default:
+            return std::string();
     }
 }
 
@@ -161,20 +183,25 @@ const ValueVector& Value::asValueVector() const {
     return type_ == Type::VECTOR && vector_ ? *vector_ : kEmptyVector;
 }
 
-const ValueMap& Value::asValueMap() const {
-    return type_ == Type::MAP && map_ ? *map_ : kEmptyMap;
-}
+const ValueMap& Value::asValueMap() const { return type_ == Type::MAP && map_ ? *map_ : kEmptyMap; }
 
 bool Value::operator==(const Value& other) const {
     if (type_ != other.type_) return false;
     switch (type_) {
-    case Type::NONE: return true;
-    case Type::BOOLEAN: return bool_ == other.bool_;
-    case Type::INTEGER: return int_ == other.int_;
-    case Type::DOUBLE: return double_ == other.double_;
-    case Type::STRING: return string_ == other.string_;
-    case Type::VECTOR: return asValueVector() == other.asValueVector();
-    case Type::MAP: return asValueMap() == other.asValueMap();
+        case Type::NONE:
+            return true;
+        case Type::BOOLEAN:
+            return bool_ == other.bool_;
+        case Type::INTEGER:
+            return int_ == other.int_;
+        case Type::DOUBLE:
+            return double_ == other.double_;
+        case Type::STRING:
+            return string_ == other.string_;
+        case Type::VECTOR:
+            return asValueVector() == other.asValueVector();
+        case Type::MAP:
+            return asValueMap() == other.asValueMap();
     }
     return false;
 }

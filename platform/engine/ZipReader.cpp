@@ -46,7 +46,8 @@ bool ZipReader::open(const std::string& archivePath) {
         zip_stat_t st;
         zip_stat_init(&st);
         // Raw names: a guessed conversion (CP437) would turn control bytes into symbols.
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 ||
+            !(st.valid & ZIP_STAT_NAME)) {
             close();
             return fail("damaged entry list in " + archivePath);
         }
@@ -57,7 +58,8 @@ bool ZipReader::open(const std::string& archivePath) {
         entry.isDirectory = !entry.name.empty() && entry.name.back() == '/';
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(archive, static_cast<zip_uint64_t>(i), 0, &opsys, &attributes) == 0 &&
+        if (zip_file_get_external_attributes(archive, static_cast<zip_uint64_t>(i), 0, &opsys, &attributes) ==
+                0 &&
             opsys == ZIP_OPSYS_UNIX) {
             entry.isSymlink = ((attributes >> 16) & S_IFMT) == S_IFLNK;
         }
@@ -98,10 +100,13 @@ bool ZipReader::read(int index, std::vector<unsigned char>* out) {
     return ok;
 }
 
-bool ZipReader::read(const std::string& name, std::vector<unsigned char>* out) { return read(find(name), out); }
+bool ZipReader::read(const std::string& name, std::vector<unsigned char>* out) {
+    return read(find(name), out);
+}
 
 bool ZipReader::extractTo(int index, const std::string& path, std::uint64_t maxBytes) {
-    if (!archive_ || index < 0 || static_cast<std::size_t>(index) >= entries_.size()) return fail("no such entry");
+    if (!archive_ || index < 0 || static_cast<std::size_t>(index) >= entries_.size())
+        return fail("no such entry");
     const Entry& entry = entries_[static_cast<std::size_t>(index)];
     if (entry.isDirectory) return fail("entry is a folder: " + entry.name);
     zip_file_t* file = zip_fopen_index(handle(archive_), static_cast<zip_uint64_t>(index), 0);
@@ -149,14 +154,16 @@ bool ZipReader::checkLimits(const Limits& limits, std::string* error) const {
         if (entry.isDirectory) continue;
         total += entry.size;
         if (total > limits.maxUnpackedSize) {
-            if (error) *error = "archive too large: it unpacks to more than " +
-                                std::to_string(limits.maxUnpackedSize) + " bytes";
+            if (error)
+                *error = "archive too large: it unpacks to more than " +
+                         std::to_string(limits.maxUnpackedSize) + " bytes";
             return false;
         }
         const std::uint64_t packed = entry.compressedSize > 0 ? entry.compressedSize : 1;
         if (entry.size / packed > limits.maxRatio) {
-            if (error) *error = "archive refused: entry " + entry.name + " is compressed more than " +
-                                std::to_string(limits.maxRatio) + " to 1";
+            if (error)
+                *error = "archive refused: entry " + entry.name + " is compressed more than " +
+                         std::to_string(limits.maxRatio) + " to 1";
             return false;
         }
     }
@@ -189,7 +196,8 @@ bool moveInto(const std::string& from, const std::string& to) {
             if (!moveInto(path, target + "/")) return false;
             continue;
         }
-        if (::rename((folder ? path.substr(0, path.size() - 1) : path).c_str(), target.c_str()) != 0) return false;
+        if (::rename((folder ? path.substr(0, path.size() - 1) : path).c_str(), target.c_str()) != 0)
+            return false;
     }
     return true;
 }
@@ -253,7 +261,8 @@ bool ZipReader::unzipTo(const std::string& archivePath, const std::string& destF
             continue;
         }
         const std::size_t slash = target.find_last_of('/');
-        if (!files->createDirectory(target.substr(0, slash))) return abandon("cannot create folder for " + entry.name);
+        if (!files->createDirectory(target.substr(0, slash)))
+            return abandon("cannot create folder for " + entry.name);
         zip_file_t* file = zip_fopen_index(handle(reader.archive_), static_cast<zip_uint64_t>(i), 0);
         if (!file) return abandon("cannot open entry " + entry.name);
         std::FILE* out = std::fopen(target.c_str(), "wb");

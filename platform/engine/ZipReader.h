@@ -20,10 +20,10 @@ class ZipReader {
 public:
     struct Entry {
         std::string name;
-        std::uint64_t size = 0;            // uncompressed
+        std::uint64_t size = 0;  // uncompressed
         std::uint64_t compressedSize = 0;
-        bool isDirectory = false;          // the name ends with "/"
-        bool isSymlink = false;            // stored as a Unix symbolic link
+        bool isDirectory = false;  // the name ends with "/"
+        bool isSymlink = false;    // stored as a Unix symbolic link
     };
 
     ZipReader() = default;
@@ -69,8 +69,8 @@ public:
     // Moves everything of `from` into `to`: files replace files, folders are merged.
     static bool moveTreeInto(const std::string& from, const std::string& to);
 
-    static bool unzipTo(const std::string& archivePath, const std::string& destFolder, std::string* error = nullptr,
-                        const Limits& limits = Limits());
+    static bool unzipTo(const std::string& archivePath, const std::string& destFolder,
+                        std::string* error = nullptr, const Limits& limits = Limits());
 
 private:
     bool fail(const std::string& why);

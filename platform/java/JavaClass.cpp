@@ -4,9 +4,7 @@ namespace javapart {
 
 JavaClass::JavaClass(std::string name) : JavaObject(Kind::Class, "java/lang/Class"), name_(std::move(name)) {}
 
-std::string JavaClass::describe() const {
-    return "class " + name_;
-}
+std::string JavaClass::describe() const { return "class " + name_; }
 
 JavaClass::Method* JavaClass::findMethod(const std::string& name, const std::string& signature) {
     auto it = methods_.find({name, signature});

@@ -57,16 +57,18 @@ std::shared_ptr<JavaObject> JavaEnv::resolve(jobject handle, const char* functio
     if (handle == nullptr) return nullptr;
     if (auto* ref = findLocal(handle)) return ref->object;
     if (auto object = machine_.resolveGlobal(handle)) return object;
-    jniFatal(function, "reference is neither a live local reference of this thread nor a live "
-                       "global reference (deleted, from another thread, or not a reference)");
+    jniFatal(function,
+             "reference is neither a live local reference of this thread nor a live "
+             "global reference (deleted, from another thread, or not a reference)");
 }
 
-std::shared_ptr<JavaObject> JavaEnv::resolveAs(jobject handle, JavaObject::Kind kind, const char* function) const {
+std::shared_ptr<JavaObject> JavaEnv::resolveAs(jobject handle, JavaObject::Kind kind,
+                                               const char* function) const {
     auto object = resolve(handle, function);
     if (!object) jniFatal(function, std::string("null ") + javaObjectKindName(kind) + " reference");
     if (object->kind() != kind) {
-        jniFatal(function, std::string("expected a ") + javaObjectKindName(kind) + " but got " +
-                               object->describe());
+        jniFatal(function,
+                 std::string("expected a ") + javaObjectKindName(kind) + " but got " + object->describe());
     }
     return object;
 }
@@ -89,7 +91,8 @@ jint JavaEnv::ensureLocalCapacity(jint capacity) {
     if (capacity < 0) return JNI_ERR;
     std::size_t wanted = localRefCount() + static_cast<std::size_t>(capacity);
     if (wanted > kMaxLocalCapacity) {
-        throwNew("java/lang/OutOfMemoryError", "cannot ensure " + std::to_string(capacity) + " local references");
+        throwNew("java/lang/OutOfMemoryError",
+                 "cannot ensure " + std::to_string(capacity) + " local references");
         return JNI_ERR;
     }
     capacity_ = std::max(capacity_, wanted);
@@ -100,7 +103,8 @@ jint JavaEnv::pushLocalFrame(jint capacity) {
     if (capacity < 0) return JNI_ERR;
     std::size_t wanted = localRefCount() + static_cast<std::size_t>(capacity);
     if (wanted > kMaxLocalCapacity) {
-        throwNew("java/lang/OutOfMemoryError", "cannot push a frame of " + std::to_string(capacity) + " references");
+        throwNew("java/lang/OutOfMemoryError",
+                 "cannot push a frame of " + std::to_string(capacity) + " references");
         return JNI_ERR;
     }
     Frame frame;
@@ -127,8 +131,8 @@ void JavaEnv::throwNew(const std::string& className, const std::string& message)
 
 void JavaEnv::requireNoPending(const char* function) const {
     if (pending_) {
-        jniFatal(function, "called with a pending exception " + pending_->typeName() + ": " + pending_->text() +
-                               " (check and clear it first)");
+        jniFatal(function, "called with a pending exception " + pending_->typeName() + ": " +
+                               pending_->text() + " (check and clear it first)");
     }
 }
 

@@ -48,21 +48,26 @@ jint JNICALL attachAsDaemon(JavaVM*, void**, void*) {
 }
 
 const JNIInvokeInterface_ kInvokeInterface = {
-    nullptr, nullptr, nullptr,
-    destroyJavaVM,
-    attachCurrentThreadEntry,
-    detachCurrentThreadEntry,
-    getEnvEntry,
-    attachAsDaemon,
+    nullptr,     nullptr,        nullptr, destroyJavaVM, attachCurrentThreadEntry, detachCurrentThreadEntry,
+    getEnvEntry, attachAsDaemon,
 };
 
 // Classes a program may name without the Java part defining them; the stand-in
 // raises the exception classes among them itself.
 const char* const kSystemClasses[] = {
-    "java/lang/Object", "java/lang/String", "java/lang/Class", "[B", "java/lang/Throwable",
-    "java/lang/RuntimeException", "java/lang/NoClassDefFoundError", "java/lang/NoSuchMethodError",
-    "java/lang/ArrayIndexOutOfBoundsException", "java/lang/NegativeArraySizeException",
-    "java/lang/OutOfMemoryError", "java/lang/ClassLoader", "java/lang/ClassNotFoundException",
+    "java/lang/Object",
+    "java/lang/String",
+    "java/lang/Class",
+    "[B",
+    "java/lang/Throwable",
+    "java/lang/RuntimeException",
+    "java/lang/NoClassDefFoundError",
+    "java/lang/NoSuchMethodError",
+    "java/lang/ArrayIndexOutOfBoundsException",
+    "java/lang/NegativeArraySizeException",
+    "java/lang/OutOfMemoryError",
+    "java/lang/ClassLoader",
+    "java/lang/ClassNotFoundException",
 };
 
 }  // namespace
@@ -82,9 +87,7 @@ JavaMachine::JavaMachine() {
     appClassLoader_ = JavaObject::makeObject("java/lang/ClassLoader");
 }
 
-JavaEnv* JavaMachine::currentEnv() const {
-    return static_cast<JavaEnv*>(pthread_getspecific(envKey_));
-}
+JavaEnv* JavaMachine::currentEnv() const { return static_cast<JavaEnv*>(pthread_getspecific(envKey_)); }
 
 JavaEnv& JavaMachine::attachCurrentThread(bool javaThread) {
     if (JavaEnv* env = currentEnv()) return *env;
@@ -202,21 +205,13 @@ std::shared_ptr<JavaClass> JavaMachine::classOf(const JavaObject& object) {
     return classNamed(object.typeName());
 }
 
-JavaVM* javaVM() {
-    return &JavaMachine::instance();
-}
+JavaVM* javaVM() { return &JavaMachine::instance(); }
 
-JNIEnv* attachCurrentThread() {
-    return &JavaMachine::instance().attachCurrentThread();
-}
+JNIEnv* attachCurrentThread() { return &JavaMachine::instance().attachCurrentThread(); }
 
-JNIEnv* currentEnv() {
-    return JavaMachine::instance().currentEnv();
-}
+JNIEnv* currentEnv() { return JavaMachine::instance().currentEnv(); }
 
-bool detachCurrentThread() {
-    return JavaMachine::instance().detachCurrentThread() == JNI_OK;
-}
+bool detachCurrentThread() { return JavaMachine::instance().detachCurrentThread() == JNI_OK; }
 
 std::size_t localRefCount() {
     JavaEnv* env = JavaMachine::instance().currentEnv();
@@ -228,13 +223,9 @@ std::size_t localRefCount(JNIEnv* env) {
     return static_cast<JavaEnv*>(env)->localRefCount();
 }
 
-std::size_t globalRefCount() {
-    return JavaMachine::instance().globalRefCount();
-}
+std::size_t globalRefCount() { return JavaMachine::instance().globalRefCount(); }
 
-std::size_t pinnedBufferCount() {
-    return JavaMachine::instance().pinnedCount();
-}
+std::size_t pinnedBufferCount() { return JavaMachine::instance().pinnedCount(); }
 
 void throwJavaException(const std::string& className, const std::string& message) {
     JavaEnv* env = JavaMachine::instance().currentEnv();

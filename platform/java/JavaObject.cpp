@@ -27,9 +27,7 @@ std::shared_ptr<JavaObject> JavaObject::makeObject(std::string className) {
     return std::make_shared<ConcreteObject>(Kind::Object, std::move(className));
 }
 
-std::string JavaObject::utf8() const {
-    return javatext::toUtf8(units_);
-}
+std::string JavaObject::utf8() const { return javatext::toUtf8(units_); }
 
 std::shared_ptr<JavaObject> JavaObject::makeByteArray(std::vector<std::uint8_t> bytes) {
     auto object = std::make_shared<ConcreteObject>(Kind::ByteArray, "[B");
@@ -45,22 +43,32 @@ std::shared_ptr<JavaObject> JavaObject::makeThrowable(std::string className, std
 
 std::string JavaObject::describe() const {
     switch (kind_) {
-    case Kind::String: return "String";
-    case Kind::ByteArray: return "byte[" + std::to_string(bytes_.size()) + "]";
-    case Kind::Class: return "class";
-    case Kind::Throwable: return typeName_;
-    case Kind::Object: return typeName_;
+        case Kind::String:
+            return "String";
+        case Kind::ByteArray:
+            return "byte[" + std::to_string(bytes_.size()) + "]";
+        case Kind::Class:
+            return "class";
+        case Kind::Throwable:
+            return typeName_;
+        case Kind::Object:
+            return typeName_;
     }
     return "object";
 }
 
 const char* javaObjectKindName(JavaObject::Kind kind) {
     switch (kind) {
-    case JavaObject::Kind::String: return "String";
-    case JavaObject::Kind::ByteArray: return "byte[]";
-    case JavaObject::Kind::Class: return "Class";
-    case JavaObject::Kind::Throwable: return "Throwable";
-    case JavaObject::Kind::Object: return "Object";
+        case JavaObject::Kind::String:
+            return "String";
+        case JavaObject::Kind::ByteArray:
+            return "byte[]";
+        case JavaObject::Kind::Class:
+            return "Class";
+        case JavaObject::Kind::Throwable:
+            return "Throwable";
+        case JavaObject::Kind::Object:
+            return "Object";
     }
     return "object";
 }

@@ -43,28 +43,28 @@ void appendUtf8(std::string& out, char32_t cp) {
 std::size_t nextModifiedUnit(const unsigned char* p, char16_t* unit) {
     const unsigned char c = p[0];
     switch (c >> 4) {
-    case 0xC:
-    case 0xD:
-        if (isContinuation(p[1])) {
-            *unit = static_cast<char16_t>(((c & 0x1F) << 6) | (p[1] & 0x3F));
-            return 2;
-        }
-        break;
-    case 0xE:
-        if (isContinuation(p[1]) && isContinuation(p[2])) {
-            *unit = static_cast<char16_t>(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-            return 3;
-        }
-        break;
-    case 0x8:
-    case 0x9:
-    case 0xA:
-    case 0xB:
-    case 0xF:
-        break;
-    default:
-        *unit = c;
-        return 1;
+        case 0xC:
+        case 0xD:
+            if (isContinuation(p[1])) {
+                *unit = static_cast<char16_t>(((c & 0x1F) << 6) | (p[1] & 0x3F));
+                return 2;
+            }
+            break;
+        case 0xE:
+            if (isContinuation(p[1]) && isContinuation(p[2])) {
+                *unit = static_cast<char16_t>(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+                return 3;
+            }
+            break;
+        case 0x8:
+        case 0x9:
+        case 0xA:
+        case 0xB:
+        case 0xF:
+            break;
+        default:
+            *unit = c;
+            return 1;
     }
     *unit = c;  // not a form it knows: the byte's own value
     return 1;
@@ -147,7 +147,8 @@ std::string toUtf8(const std::u16string& units) {
             continue;
         }
         const char16_t u = units[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
             appendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {

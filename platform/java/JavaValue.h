@@ -51,8 +51,8 @@ private:
     struct NullTag {
         bool operator==(const NullTag&) const { return true; }
     };
-    using Storage = std::variant<std::monostate, NullTag, bool, std::int32_t, std::int64_t, float,
-                                 double, std::string, std::vector<std::uint8_t>>;
+    using Storage = std::variant<std::monostate, NullTag, bool, std::int32_t, std::int64_t, float, double,
+                                 std::string, std::vector<std::uint8_t>>;
     Storage value_;
 };
 

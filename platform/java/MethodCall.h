@@ -11,9 +11,9 @@ namespace javapart {
 
 class MethodCall {
 public:
-    std::string className;   // full name, e.g. "org/robokit/companion/BluetoothUtils"
+    std::string className;  // full name, e.g. "org/robokit/companion/BluetoothUtils"
     std::string methodName;
-    std::string signature;   // e.g. "([B)V"
+    std::string signature;  // e.g. "([B)V"
     std::vector<JavaValue> args;
 
     // The class name after its package, e.g. "BluetoothUtils".

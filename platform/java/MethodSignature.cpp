@@ -4,21 +4,27 @@ namespace javapart {
 
 const char* javaTypeName(JavaType type) {
     switch (type) {
-    case JavaType::Void: return "void";
-    case JavaType::Boolean: return "boolean";
-    case JavaType::Int: return "int";
-    case JavaType::Long: return "long";
-    case JavaType::Float: return "float";
-    case JavaType::Double: return "double";
-    case JavaType::String: return "String";
-    case JavaType::ByteArray: return "byte[]";
+        case JavaType::Void:
+            return "void";
+        case JavaType::Boolean:
+            return "boolean";
+        case JavaType::Int:
+            return "int";
+        case JavaType::Long:
+            return "long";
+        case JavaType::Float:
+            return "float";
+        case JavaType::Double:
+            return "double";
+        case JavaType::String:
+            return "String";
+        case JavaType::ByteArray:
+            return "byte[]";
     }
     return "?";
 }
 
-bool isReferenceType(JavaType type) {
-    return type == JavaType::String || type == JavaType::ByteArray;
-}
+bool isReferenceType(JavaType type) { return type == JavaType::String || type == JavaType::ByteArray; }
 
 namespace {
 
@@ -27,25 +33,35 @@ std::optional<JavaType> readType(const std::string& s, std::size_t& pos, bool al
     if (pos >= s.size()) return std::nullopt;
     static const std::string kString = "Ljava/lang/String;";
     switch (s[pos]) {
-    case 'V':
-        if (!allowVoid) return std::nullopt;
-        ++pos;
-        return JavaType::Void;
-    case 'Z': ++pos; return JavaType::Boolean;
-    case 'I': ++pos; return JavaType::Int;
-    case 'J': ++pos; return JavaType::Long;
-    case 'F': ++pos; return JavaType::Float;
-    case 'D': ++pos; return JavaType::Double;
-    case '[':
-        if (s.compare(pos, 2, "[B") != 0) return std::nullopt;
-        pos += 2;
-        return JavaType::ByteArray;
-    case 'L':
-        if (s.compare(pos, kString.size(), kString) != 0) return std::nullopt;
-        pos += kString.size();
-        return JavaType::String;
-    default:
-        return std::nullopt;
+        case 'V':
+            if (!allowVoid) return std::nullopt;
+            ++pos;
+            return JavaType::Void;
+        case 'Z':
+            ++pos;
+            return JavaType::Boolean;
+        case 'I':
+            ++pos;
+            return JavaType::Int;
+        case 'J':
+            ++pos;
+            return JavaType::Long;
+        case 'F':
+            ++pos;
+            return JavaType::Float;
+        case 'D':
+            ++pos;
+            return JavaType::Double;
+        case '[':
+            if (s.compare(pos, 2, "[B") != 0) return std::nullopt;
+            pos += 2;
+            return JavaType::ByteArray;
+        case 'L':
+            if (s.compare(pos, kString.size(), kString) != 0) return std::nullopt;
+            pos += kString.size();
+            return JavaType::String;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -62,12 +62,18 @@ std::string jniMangle(const std::string& name) {
     std::size_t i = 0;
     while (i < name.size()) {
         unsigned cp = nextCodePoint(name, i);
-        if (cp < 0x80 && isAsciiAlnum(cp)) out += static_cast<char>(cp);
-        else if (cp == '/') out += '_';
-        else if (cp == '_') out += "_1";
-        else if (cp == ';') out += "_2";
-        else if (cp == '[') out += "_3";
-        else if (cp < 0x10000) appendEscaped(out, cp);
+        if (cp < 0x80 && isAsciiAlnum(cp))
+            out += static_cast<char>(cp);
+        else if (cp == '/')
+            out += '_';
+        else if (cp == '_')
+            out += "_1";
+        else if (cp == ';')
+            out += "_2";
+        else if (cp == '[')
+            out += "_3";
+        else if (cp < 0x10000)
+            appendEscaped(out, cp);
         else {
             cp -= 0x10000;
             appendEscaped(out, 0xD800 + (cp >> 10));
@@ -100,11 +106,13 @@ NativeCall::NativeCall(const std::string& className, const std::string& methodNa
     : className_(ClassRegistry::fullName(className)), methodName_(methodName) {
     entry_ = findNative(className_, methodName_);
     if (!entry_) {
-        throw std::runtime_error("the program has no native entry point " + nativeSymbolName(className_, methodName_));
+        throw std::runtime_error("the program has no native entry point " +
+                                 nativeSymbolName(className_, methodName_));
     }
     JavaEnv& env = JavaMachine::instance().attachCurrentThread();
     if (env.pending()) {
-        jniFatal("callNative", "native " + methodName_ + " called while an exception is pending on this thread");
+        jniFatal("callNative",
+                 "native " + methodName_ + " called while an exception is pending on this thread");
     }
     env.pushLocalFrame(16);
     depth_ = env.frameDepth();
@@ -129,13 +137,12 @@ void NativeCall::endFrame() {
     env.popLocalFrame(nullptr);
 }
 
-void* NativeCall::entry() const {
-    return entry_;
-}
+void* NativeCall::entry() const { return entry_; }
 
 jstring NativeCall::newString(const char* text) {
     if (!text) return nullptr;
-    return static_cast<jstring>(static_cast<JavaEnv&>(*env_).newLocal(JavaObject::makeString(text), "callNative"));
+    return static_cast<jstring>(
+        static_cast<JavaEnv&>(*env_).newLocal(JavaObject::makeString(text), "callNative"));
 }
 
 jbyteArray NativeCall::newBytes(const std::vector<std::uint8_t>& bytes) {
@@ -147,7 +154,8 @@ std::string NativeCall::readString(jstring text) {
     auto object = static_cast<JavaEnv&>(*env_).resolve(text, "callNative");
     if (!object) return std::string();
     if (object->kind() != JavaObject::Kind::String) {
-        jniFatal("callNative", "native " + methodName_ + " returned a " + object->describe() + ", not a String");
+        jniFatal("callNative",
+                 "native " + methodName_ + " returned a " + object->describe() + ", not a String");
     }
     return object->utf8();
 }

@@ -172,7 +172,7 @@ template <typename R = void, typename... Args>
 R callNative(const std::string& className, const std::string& methodName, const Args&... args) {
     NativeCall call(className, methodName);
     using Entry = typename detail::NativeResult<R>::Jni(JNICALL*)(JNIEnv*, jclass,
-                                                                 typename detail::NativeArg<Args>::Jni...);
+                                                                  typename detail::NativeArg<Args>::Jni...);
     auto entry = reinterpret_cast<Entry>(call.entry());
     if constexpr (std::is_void_v<R>) {
         entry(call.env(), call.cls(), detail::NativeArg<Args>::convert(call, args)...);

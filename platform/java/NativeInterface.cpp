@@ -23,64 +23,241 @@ using Kind = JavaObject::Kind;
 
 // Slot names in the order of the JDK's table; a newer jni.h may add slots past them.
 const char* const kSlotNames[] = {
-    "reserved0", "reserved1", "reserved2", "reserved3", "GetVersion", "DefineClass", "FindClass",
-    "FromReflectedMethod", "FromReflectedField", "ToReflectedMethod", "GetSuperclass",
-    "IsAssignableFrom", "ToReflectedField", "Throw", "ThrowNew", "ExceptionOccurred",
-    "ExceptionDescribe", "ExceptionClear", "FatalError", "PushLocalFrame", "PopLocalFrame",
-    "NewGlobalRef", "DeleteGlobalRef", "DeleteLocalRef", "IsSameObject", "NewLocalRef",
-    "EnsureLocalCapacity", "AllocObject", "NewObject", "NewObjectV", "NewObjectA", "GetObjectClass",
-    "IsInstanceOf", "GetMethodID", "CallObjectMethod", "CallObjectMethodV", "CallObjectMethodA",
-    "CallBooleanMethod", "CallBooleanMethodV", "CallBooleanMethodA", "CallByteMethod",
-    "CallByteMethodV", "CallByteMethodA", "CallCharMethod", "CallCharMethodV", "CallCharMethodA",
-    "CallShortMethod", "CallShortMethodV", "CallShortMethodA", "CallIntMethod", "CallIntMethodV",
-    "CallIntMethodA", "CallLongMethod", "CallLongMethodV", "CallLongMethodA", "CallFloatMethod",
-    "CallFloatMethodV", "CallFloatMethodA", "CallDoubleMethod", "CallDoubleMethodV",
-    "CallDoubleMethodA", "CallVoidMethod", "CallVoidMethodV", "CallVoidMethodA",
-    "CallNonvirtualObjectMethod", "CallNonvirtualObjectMethodV", "CallNonvirtualObjectMethodA",
-    "CallNonvirtualBooleanMethod", "CallNonvirtualBooleanMethodV", "CallNonvirtualBooleanMethodA",
-    "CallNonvirtualByteMethod", "CallNonvirtualByteMethodV", "CallNonvirtualByteMethodA",
-    "CallNonvirtualCharMethod", "CallNonvirtualCharMethodV", "CallNonvirtualCharMethodA",
-    "CallNonvirtualShortMethod", "CallNonvirtualShortMethodV", "CallNonvirtualShortMethodA",
-    "CallNonvirtualIntMethod", "CallNonvirtualIntMethodV", "CallNonvirtualIntMethodA",
-    "CallNonvirtualLongMethod", "CallNonvirtualLongMethodV", "CallNonvirtualLongMethodA",
-    "CallNonvirtualFloatMethod", "CallNonvirtualFloatMethodV", "CallNonvirtualFloatMethodA",
-    "CallNonvirtualDoubleMethod", "CallNonvirtualDoubleMethodV", "CallNonvirtualDoubleMethodA",
-    "CallNonvirtualVoidMethod", "CallNonvirtualVoidMethodV", "CallNonvirtualVoidMethodA", "GetFieldID",
-    "GetObjectField", "GetBooleanField", "GetByteField", "GetCharField", "GetShortField",
-    "GetIntField", "GetLongField", "GetFloatField", "GetDoubleField", "SetObjectField",
-    "SetBooleanField", "SetByteField", "SetCharField", "SetShortField", "SetIntField", "SetLongField",
-    "SetFloatField", "SetDoubleField", "GetStaticMethodID", "CallStaticObjectMethod",
-    "CallStaticObjectMethodV", "CallStaticObjectMethodA", "CallStaticBooleanMethod",
-    "CallStaticBooleanMethodV", "CallStaticBooleanMethodA", "CallStaticByteMethod",
-    "CallStaticByteMethodV", "CallStaticByteMethodA", "CallStaticCharMethod", "CallStaticCharMethodV",
-    "CallStaticCharMethodA", "CallStaticShortMethod", "CallStaticShortMethodV",
-    "CallStaticShortMethodA", "CallStaticIntMethod", "CallStaticIntMethodV", "CallStaticIntMethodA",
-    "CallStaticLongMethod", "CallStaticLongMethodV", "CallStaticLongMethodA", "CallStaticFloatMethod",
-    "CallStaticFloatMethodV", "CallStaticFloatMethodA", "CallStaticDoubleMethod",
-    "CallStaticDoubleMethodV", "CallStaticDoubleMethodA", "CallStaticVoidMethod",
-    "CallStaticVoidMethodV", "CallStaticVoidMethodA", "GetStaticFieldID", "GetStaticObjectField",
-    "GetStaticBooleanField", "GetStaticByteField", "GetStaticCharField", "GetStaticShortField",
-    "GetStaticIntField", "GetStaticLongField", "GetStaticFloatField", "GetStaticDoubleField",
-    "SetStaticObjectField", "SetStaticBooleanField", "SetStaticByteField", "SetStaticCharField",
-    "SetStaticShortField", "SetStaticIntField", "SetStaticLongField", "SetStaticFloatField",
-    "SetStaticDoubleField", "NewString", "GetStringLength", "GetStringChars", "ReleaseStringChars",
-    "NewStringUTF", "GetStringUTFLength", "GetStringUTFChars", "ReleaseStringUTFChars",
-    "GetArrayLength", "NewObjectArray", "GetObjectArrayElement", "SetObjectArrayElement",
-    "NewBooleanArray", "NewByteArray", "NewCharArray", "NewShortArray", "NewIntArray", "NewLongArray",
-    "NewFloatArray", "NewDoubleArray", "GetBooleanArrayElements", "GetByteArrayElements",
-    "GetCharArrayElements", "GetShortArrayElements", "GetIntArrayElements", "GetLongArrayElements",
-    "GetFloatArrayElements", "GetDoubleArrayElements", "ReleaseBooleanArrayElements",
-    "ReleaseByteArrayElements", "ReleaseCharArrayElements", "ReleaseShortArrayElements",
-    "ReleaseIntArrayElements", "ReleaseLongArrayElements", "ReleaseFloatArrayElements",
-    "ReleaseDoubleArrayElements", "GetBooleanArrayRegion", "GetByteArrayRegion", "GetCharArrayRegion",
-    "GetShortArrayRegion", "GetIntArrayRegion", "GetLongArrayRegion", "GetFloatArrayRegion",
-    "GetDoubleArrayRegion", "SetBooleanArrayRegion", "SetByteArrayRegion", "SetCharArrayRegion",
-    "SetShortArrayRegion", "SetIntArrayRegion", "SetLongArrayRegion", "SetFloatArrayRegion",
-    "SetDoubleArrayRegion", "RegisterNatives", "UnregisterNatives", "MonitorEnter", "MonitorExit",
-    "GetJavaVM", "GetStringRegion", "GetStringUTFRegion", "GetPrimitiveArrayCritical",
-    "ReleasePrimitiveArrayCritical", "GetStringCritical", "ReleaseStringCritical", "NewWeakGlobalRef",
-    "DeleteWeakGlobalRef", "ExceptionCheck", "NewDirectByteBuffer", "GetDirectBufferAddress",
-    "GetDirectBufferCapacity", "GetObjectRefType", "GetModule", "IsVirtualThread",
+    "reserved0",
+    "reserved1",
+    "reserved2",
+    "reserved3",
+    "GetVersion",
+    "DefineClass",
+    "FindClass",
+    "FromReflectedMethod",
+    "FromReflectedField",
+    "ToReflectedMethod",
+    "GetSuperclass",
+    "IsAssignableFrom",
+    "ToReflectedField",
+    "Throw",
+    "ThrowNew",
+    "ExceptionOccurred",
+    "ExceptionDescribe",
+    "ExceptionClear",
+    "FatalError",
+    "PushLocalFrame",
+    "PopLocalFrame",
+    "NewGlobalRef",
+    "DeleteGlobalRef",
+    "DeleteLocalRef",
+    "IsSameObject",
+    "NewLocalRef",
+    "EnsureLocalCapacity",
+    "AllocObject",
+    "NewObject",
+    "NewObjectV",
+    "NewObjectA",
+    "GetObjectClass",
+    "IsInstanceOf",
+    "GetMethodID",
+    "CallObjectMethod",
+    "CallObjectMethodV",
+    "CallObjectMethodA",
+    "CallBooleanMethod",
+    "CallBooleanMethodV",
+    "CallBooleanMethodA",
+    "CallByteMethod",
+    "CallByteMethodV",
+    "CallByteMethodA",
+    "CallCharMethod",
+    "CallCharMethodV",
+    "CallCharMethodA",
+    "CallShortMethod",
+    "CallShortMethodV",
+    "CallShortMethodA",
+    "CallIntMethod",
+    "CallIntMethodV",
+    "CallIntMethodA",
+    "CallLongMethod",
+    "CallLongMethodV",
+    "CallLongMethodA",
+    "CallFloatMethod",
+    "CallFloatMethodV",
+    "CallFloatMethodA",
+    "CallDoubleMethod",
+    "CallDoubleMethodV",
+    "CallDoubleMethodA",
+    "CallVoidMethod",
+    "CallVoidMethodV",
+    "CallVoidMethodA",
+    "CallNonvirtualObjectMethod",
+    "CallNonvirtualObjectMethodV",
+    "CallNonvirtualObjectMethodA",
+    "CallNonvirtualBooleanMethod",
+    "CallNonvirtualBooleanMethodV",
+    "CallNonvirtualBooleanMethodA",
+    "CallNonvirtualByteMethod",
+    "CallNonvirtualByteMethodV",
+    "CallNonvirtualByteMethodA",
+    "CallNonvirtualCharMethod",
+    "CallNonvirtualCharMethodV",
+    "CallNonvirtualCharMethodA",
+    "CallNonvirtualShortMethod",
+    "CallNonvirtualShortMethodV",
+    "CallNonvirtualShortMethodA",
+    "CallNonvirtualIntMethod",
+    "CallNonvirtualIntMethodV",
+    "CallNonvirtualIntMethodA",
+    "CallNonvirtualLongMethod",
+    "CallNonvirtualLongMethodV",
+    "CallNonvirtualLongMethodA",
+    "CallNonvirtualFloatMethod",
+    "CallNonvirtualFloatMethodV",
+    "CallNonvirtualFloatMethodA",
+    "CallNonvirtualDoubleMethod",
+    "CallNonvirtualDoubleMethodV",
+    "CallNonvirtualDoubleMethodA",
+    "CallNonvirtualVoidMethod",
+    "CallNonvirtualVoidMethodV",
+    "CallNonvirtualVoidMethodA",
+    "GetFieldID",
+    "GetObjectField",
+    "GetBooleanField",
+    "GetByteField",
+    "GetCharField",
+    "GetShortField",
+    "GetIntField",
+    "GetLongField",
+    "GetFloatField",
+    "GetDoubleField",
+    "SetObjectField",
+    "SetBooleanField",
+    "SetByteField",
+    "SetCharField",
+    "SetShortField",
+    "SetIntField",
+    "SetLongField",
+    "SetFloatField",
+    "SetDoubleField",
+    "GetStaticMethodID",
+    "CallStaticObjectMethod",
+    "CallStaticObjectMethodV",
+    "CallStaticObjectMethodA",
+    "CallStaticBooleanMethod",
+    "CallStaticBooleanMethodV",
+    "CallStaticBooleanMethodA",
+    "CallStaticByteMethod",
+    "CallStaticByteMethodV",
+    "CallStaticByteMethodA",
+    "CallStaticCharMethod",
+    "CallStaticCharMethodV",
+    "CallStaticCharMethodA",
+    "CallStaticShortMethod",
+    "CallStaticShortMethodV",
+    "CallStaticShortMethodA",
+    "CallStaticIntMethod",
+    "CallStaticIntMethodV",
+    "CallStaticIntMethodA",
+    "CallStaticLongMethod",
+    "CallStaticLongMethodV",
+    "CallStaticLongMethodA",
+    "CallStaticFloatMethod",
+    "CallStaticFloatMethodV",
+    "CallStaticFloatMethodA",
+    "CallStaticDoubleMethod",
+    "CallStaticDoubleMethodV",
+    "CallStaticDoubleMethodA",
+    "CallStaticVoidMethod",
+    "CallStaticVoidMethodV",
+    "CallStaticVoidMethodA",
+    "GetStaticFieldID",
+    "GetStaticObjectField",
+    "GetStaticBooleanField",
+    "GetStaticByteField",
+    "GetStaticCharField",
+    "GetStaticShortField",
+    "GetStaticIntField",
+    "GetStaticLongField",
+    "GetStaticFloatField",
+    "GetStaticDoubleField",
+    "SetStaticObjectField",
+    "SetStaticBooleanField",
+    "SetStaticByteField",
+    "SetStaticCharField",
+    "SetStaticShortField",
+    "SetStaticIntField",
+    "SetStaticLongField",
+    "SetStaticFloatField",
+    "SetStaticDoubleField",
+    "NewString",
+    "GetStringLength",
+    "GetStringChars",
+    "ReleaseStringChars",
+    "NewStringUTF",
+    "GetStringUTFLength",
+    "GetStringUTFChars",
+    "ReleaseStringUTFChars",
+    "GetArrayLength",
+    "NewObjectArray",
+    "GetObjectArrayElement",
+    "SetObjectArrayElement",
+    "NewBooleanArray",
+    "NewByteArray",
+    "NewCharArray",
+    "NewShortArray",
+    "NewIntArray",
+    "NewLongArray",
+    "NewFloatArray",
+    "NewDoubleArray",
+    "GetBooleanArrayElements",
+    "GetByteArrayElements",
+    "GetCharArrayElements",
+    "GetShortArrayElements",
+    "GetIntArrayElements",
+    "GetLongArrayElements",
+    "GetFloatArrayElements",
+    "GetDoubleArrayElements",
+    "ReleaseBooleanArrayElements",
+    "ReleaseByteArrayElements",
+    "ReleaseCharArrayElements",
+    "ReleaseShortArrayElements",
+    "ReleaseIntArrayElements",
+    "ReleaseLongArrayElements",
+    "ReleaseFloatArrayElements",
+    "ReleaseDoubleArrayElements",
+    "GetBooleanArrayRegion",
+    "GetByteArrayRegion",
+    "GetCharArrayRegion",
+    "GetShortArrayRegion",
+    "GetIntArrayRegion",
+    "GetLongArrayRegion",
+    "GetFloatArrayRegion",
+    "GetDoubleArrayRegion",
+    "SetBooleanArrayRegion",
+    "SetByteArrayRegion",
+    "SetCharArrayRegion",
+    "SetShortArrayRegion",
+    "SetIntArrayRegion",
+    "SetLongArrayRegion",
+    "SetFloatArrayRegion",
+    "SetDoubleArrayRegion",
+    "RegisterNatives",
+    "UnregisterNatives",
+    "MonitorEnter",
+    "MonitorExit",
+    "GetJavaVM",
+    "GetStringRegion",
+    "GetStringUTFRegion",
+    "GetPrimitiveArrayCritical",
+    "ReleasePrimitiveArrayCritical",
+    "GetStringCritical",
+    "ReleaseStringCritical",
+    "NewWeakGlobalRef",
+    "DeleteWeakGlobalRef",
+    "ExceptionCheck",
+    "NewDirectByteBuffer",
+    "GetDirectBufferAddress",
+    "GetDirectBufferCapacity",
+    "GetObjectRefType",
+    "GetModule",
+    "IsVirtualThread",
     "GetStringUTFLengthAsLong",
 };
 
@@ -90,8 +267,9 @@ constexpr std::size_t kReservedSlots = 4;
 
 [[noreturn]] void unsupported(std::size_t slot) {
     std::string name = NativeInterface::slotName(slot);
-    jniFatal(name.c_str(), "this JNI function (slot " + std::to_string(slot) +
-                               ") is not part of the Java-part stand-in; add it there if the library needs it");
+    jniFatal(name.c_str(),
+             "this JNI function (slot " + std::to_string(slot) +
+                 ") is not part of the Java-part stand-in; add it there if the library needs it");
 }
 
 // Reached through pointers of every slot's own type; a function-type sanitizer
@@ -199,13 +377,15 @@ jobject callInstanceObject(JNIEnv* e, jobject obj, jmethodID id, const char* fun
         jniFatal(function, "not a jmethodID of GetMethodID (a static method's id?)");
     }
     if (method == &kGetClassLoader) {
-        if (object->kind() != Kind::Class) jniFatal(function, "getClassLoader called on " + object->describe());
+        if (object->kind() != Kind::Class)
+            jniFatal(function, "getClassLoader called on " + object->describe());
         auto cls = asClass(object);
         // The app's classes come from the app's loader; the system classes from the bootstrap one (null).
         if (ClassRegistry::instance().findClass(cls->name()) != cls) return nullptr;
         return env.newLocal(env.machine().appClassLoader(), function);
     }
-    if (object != env.machine().appClassLoader()) jniFatal(function, "loadClass called on " + object->describe());
+    if (object != env.machine().appClassLoader())
+        jniFatal(function, "loadClass called on " + object->describe());
     auto nameObject = env.resolve(argument, function);
     if (!nameObject) {
         env.throwNew("java/lang/NullPointerException", "loadClass(null)");
@@ -227,7 +407,8 @@ jobject callInstanceObject(JNIEnv* e, jobject obj, jmethodID id, const char* fun
 jobject JNICALL callObjectMethod(JNIEnv* e, jobject obj, jmethodID id, ...) {
     va_list args;
     va_start(args, id);
-    jobject argument = reinterpret_cast<const InstanceMethod*>(id) == &kLoadClass ? va_arg(args, jobject) : nullptr;
+    jobject argument =
+        reinterpret_cast<const InstanceMethod*>(id) == &kLoadClass ? va_arg(args, jobject) : nullptr;
     va_end(args);
     return callInstanceObject(e, obj, id, "CallObjectMethod", argument);
 }
@@ -235,13 +416,15 @@ jobject JNICALL callObjectMethod(JNIEnv* e, jobject obj, jmethodID id, ...) {
 jobject JNICALL callObjectMethodV(JNIEnv* e, jobject obj, jmethodID id, va_list given) {
     va_list args;
     va_copy(args, given);
-    jobject argument = reinterpret_cast<const InstanceMethod*>(id) == &kLoadClass ? va_arg(args, jobject) : nullptr;
+    jobject argument =
+        reinterpret_cast<const InstanceMethod*>(id) == &kLoadClass ? va_arg(args, jobject) : nullptr;
     va_end(args);
     return callInstanceObject(e, obj, id, "CallObjectMethodV", argument);
 }
 
 jobject JNICALL callObjectMethodA(JNIEnv* e, jobject obj, jmethodID id, const jvalue* given) {
-    jobject argument = reinterpret_cast<const InstanceMethod*>(id) == &kLoadClass && given ? given[0].l : nullptr;
+    jobject argument =
+        reinterpret_cast<const InstanceMethod*>(id) == &kLoadClass && given ? given[0].l : nullptr;
     return callInstanceObject(e, obj, id, "CallObjectMethodA", argument);
 }
 
@@ -251,26 +434,40 @@ enum class CallForm { Void, Boolean, Int, Long, Float, Double, Object };
 
 const char* callFormName(CallForm form) {
     switch (form) {
-    case CallForm::Void: return "Void";
-    case CallForm::Boolean: return "Boolean";
-    case CallForm::Int: return "Int";
-    case CallForm::Long: return "Long";
-    case CallForm::Float: return "Float";
-    case CallForm::Double: return "Double";
-    case CallForm::Object: return "Object";
+        case CallForm::Void:
+            return "Void";
+        case CallForm::Boolean:
+            return "Boolean";
+        case CallForm::Int:
+            return "Int";
+        case CallForm::Long:
+            return "Long";
+        case CallForm::Float:
+            return "Float";
+        case CallForm::Double:
+            return "Double";
+        case CallForm::Object:
+            return "Object";
     }
     return "?";
 }
 
 bool formFits(CallForm form, JavaType result) {
     switch (form) {
-    case CallForm::Void: return result == JavaType::Void;
-    case CallForm::Boolean: return result == JavaType::Boolean;
-    case CallForm::Int: return result == JavaType::Int;
-    case CallForm::Long: return result == JavaType::Long;
-    case CallForm::Float: return result == JavaType::Float;
-    case CallForm::Double: return result == JavaType::Double;
-    case CallForm::Object: return isReferenceType(result);
+        case CallForm::Void:
+            return result == JavaType::Void;
+        case CallForm::Boolean:
+            return result == JavaType::Boolean;
+        case CallForm::Int:
+            return result == JavaType::Int;
+        case CallForm::Long:
+            return result == JavaType::Long;
+        case CallForm::Float:
+            return result == JavaType::Float;
+        case CallForm::Double:
+            return result == JavaType::Double;
+        case CallForm::Object:
+            return isReferenceType(result);
     }
     return false;
 }
@@ -289,14 +486,27 @@ public:
         jvalue v;
         std::memset(&v, 0, sizeof v);
         switch (type) {
-        case JavaType::Boolean: v.z = static_cast<jboolean>(va_arg(args_, int)); break;
-        case JavaType::Int: v.i = va_arg(args_, jint); break;
-        case JavaType::Long: v.j = va_arg(args_, jlong); break;
-        case JavaType::Float: v.f = static_cast<jfloat>(va_arg(args_, double)); break;
-        case JavaType::Double: v.d = va_arg(args_, double); break;
-        case JavaType::String:
-        case JavaType::ByteArray: v.l = va_arg(args_, jobject); break;
-        case JavaType::Void: break;
+            case JavaType::Boolean:
+                v.z = static_cast<jboolean>(va_arg(args_, int));
+                break;
+            case JavaType::Int:
+                v.i = va_arg(args_, jint);
+                break;
+            case JavaType::Long:
+                v.j = va_arg(args_, jlong);
+                break;
+            case JavaType::Float:
+                v.f = static_cast<jfloat>(va_arg(args_, double));
+                break;
+            case JavaType::Double:
+                v.d = va_arg(args_, double);
+                break;
+            case JavaType::String:
+            case JavaType::ByteArray:
+                v.l = va_arg(args_, jobject);
+                break;
+            case JavaType::Void:
+                break;
         }
         return v;
     }
@@ -320,20 +530,26 @@ private:
 
 JavaValue decodeArg(JavaEnv& env, JavaType type, const jvalue& v, const char* function) {
     switch (type) {
-    case JavaType::Boolean: return JavaValue(v.z != JNI_FALSE);
-    case JavaType::Int: return JavaValue(static_cast<std::int32_t>(v.i));
-    case JavaType::Long: return JavaValue(static_cast<std::int64_t>(v.j));
-    case JavaType::Float: return JavaValue(static_cast<float>(v.f));
-    case JavaType::Double: return JavaValue(static_cast<double>(v.d));
-    case JavaType::String: {
-        if (!v.l) return JavaValue(nullptr);
-        return JavaValue(env.resolveAs(v.l, Kind::String, function)->utf8());
-    }
-    case JavaType::ByteArray: {
-        if (!v.l) return JavaValue(nullptr);
-        return JavaValue(env.resolveAs(v.l, Kind::ByteArray, function)->bytes());
-    }
-    case JavaType::Void: break;
+        case JavaType::Boolean:
+            return JavaValue(v.z != JNI_FALSE);
+        case JavaType::Int:
+            return JavaValue(static_cast<std::int32_t>(v.i));
+        case JavaType::Long:
+            return JavaValue(static_cast<std::int64_t>(v.j));
+        case JavaType::Float:
+            return JavaValue(static_cast<float>(v.f));
+        case JavaType::Double:
+            return JavaValue(static_cast<double>(v.d));
+        case JavaType::String: {
+            if (!v.l) return JavaValue(nullptr);
+            return JavaValue(env.resolveAs(v.l, Kind::String, function)->utf8());
+        }
+        case JavaType::ByteArray: {
+            if (!v.l) return JavaValue(nullptr);
+            return JavaValue(env.resolveAs(v.l, Kind::ByteArray, function)->bytes());
+        }
+        case JavaType::Void:
+            break;
     }
     return JavaValue();
 }
@@ -344,14 +560,27 @@ JavaValue checkResult(const JavaClass::Method& method, const JavaValue& value) {
     const JavaType type = method.signature.result();
     bool fits = false;
     switch (type) {
-    case JavaType::Void: return JavaValue();
-    case JavaType::Boolean: fits = value.kind() == VK::Boolean; break;
-    case JavaType::Int: fits = value.kind() == VK::Int; break;
-    case JavaType::Long: fits = value.kind() == VK::Int || value.kind() == VK::Long; break;
-    case JavaType::Float:
-    case JavaType::Double: fits = value.kind() == VK::Float || value.kind() == VK::Double; break;
-    case JavaType::String: fits = value.kind() == VK::String || value.kind() == VK::Null; break;
-    case JavaType::ByteArray: fits = value.kind() == VK::Bytes || value.kind() == VK::Null; break;
+        case JavaType::Void:
+            return JavaValue();
+        case JavaType::Boolean:
+            fits = value.kind() == VK::Boolean;
+            break;
+        case JavaType::Int:
+            fits = value.kind() == VK::Int;
+            break;
+        case JavaType::Long:
+            fits = value.kind() == VK::Int || value.kind() == VK::Long;
+            break;
+        case JavaType::Float:
+        case JavaType::Double:
+            fits = value.kind() == VK::Float || value.kind() == VK::Double;
+            break;
+        case JavaType::String:
+            fits = value.kind() == VK::String || value.kind() == VK::Null;
+            break;
+        case JavaType::ByteArray:
+            fits = value.kind() == VK::Bytes || value.kind() == VK::Null;
+            break;
     }
     if (!fits) {
         jniFatal("CallStatic*Method", "the stand-in method " + method.owner->name() + "." + method.name +
@@ -366,30 +595,35 @@ const JavaClass::Method& checkMethod(jmethodID id, const JavaClass& cls, const c
     const auto* method = reinterpret_cast<const JavaClass::Method*>(id);
     if (method->magic != JavaClass::Method::kMagic) jniFatal(function, "not a jmethodID of the stand-in");
     if (method->owner != &cls) {
-        jniFatal(function, "method " + method->owner->name() + "." + method->name + " called on " + cls.name());
+        jniFatal(function,
+                 "method " + method->owner->name() + "." + method->name + " called on " + cls.name());
     }
     return *method;
 }
 
-JavaValue invokeStatic(JNIEnv* e, jclass c, jmethodID id, const char* function, CallForm form, ArgSource& source) {
+JavaValue invokeStatic(JNIEnv* e, jclass c, jmethodID id, const char* function, CallForm form,
+                       ArgSource& source) {
     auto& env = JavaEnv::from(e, function);
     env.requireNoPending(function);
     auto cls = asClass(env.resolveAs(c, Kind::Class, function));
     const auto& method = checkMethod(id, *cls, function);
     const auto& sig = method.signature;
     if (!formFits(form, sig.result())) {
-        jniFatal(function, std::string("CallStatic") + callFormName(form) + "Method used for " + cls->name() + "." +
-                               method.name + sig.text() + ", which returns " + javaTypeName(sig.result()));
+        jniFatal(function, std::string("CallStatic") + callFormName(form) + "Method used for " + cls->name() +
+                               "." + method.name + sig.text() + ", which returns " +
+                               javaTypeName(sig.result()));
     }
 
     MethodCall call;
     call.className = cls->name();
     call.methodName = method.name;
     call.signature = sig.text();
-    for (JavaType type : sig.parameters()) call.args.push_back(decodeArg(env, type, source.next(type), function));
+    for (JavaType type : sig.parameters())
+        call.args.push_back(decodeArg(env, type, source.next(type), function));
 
     auto body = ClassRegistry::instance().bodyOf(method);
-    if (!body) jniFatal(function, "method " + cls->name() + "." + method.name + sig.text() + " was unregistered");
+    if (!body)
+        jniFatal(function, "method " + cls->name() + "." + method.name + sig.text() + " was unregistered");
     CallLog::instance().record(call);
 
     JavaValue result;
@@ -431,9 +665,12 @@ template <>
 jobject toJni<jobject>(JNIEnv* e, const JavaValue& v) {
     auto& env = static_cast<JavaEnv&>(*e);
     switch (v.kind()) {
-    case JavaValue::Kind::String: return env.newLocal(JavaObject::makeString(v.asString()), "CallStaticObjectMethod");
-    case JavaValue::Kind::Bytes: return env.newLocal(JavaObject::makeByteArray(v.asBytes()), "CallStaticObjectMethod");
-    default: return nullptr;
+        case JavaValue::Kind::String:
+            return env.newLocal(JavaObject::makeString(v.asString()), "CallStaticObjectMethod");
+        case JavaValue::Kind::Bytes:
+            return env.newLocal(JavaObject::makeByteArray(v.asBytes()), "CallStaticObjectMethod");
+        default:
+            return nullptr;
     }
 }
 
@@ -471,23 +708,23 @@ void JNICALL callStaticVoidMethodA(JNIEnv* e, jclass c, jmethodID m, const jvalu
 }
 
 // The three forms of a static call with a result.
-#define KIT_STATIC_CALL_FORMS(Name, Type)                                                                  \
-    Type JNICALL callStatic##Name##Method(JNIEnv* e, jclass c, jmethodID m, ...) {                         \
-        va_list args;                                                                                      \
-        va_start(args, m);                                                                                 \
-        Type result = callVariadic<Type>(e, c, m, "CallStatic" #Name "Method", CallForm::Name, args);      \
-        va_end(args);                                                                                      \
-        return result;                                                                                     \
-    }                                                                                                      \
-    Type JNICALL callStatic##Name##MethodV(JNIEnv* e, jclass c, jmethodID m, va_list given) {              \
-        va_list args;                                                                                      \
-        va_copy(args, given);                                                                              \
-        Type result = callVariadic<Type>(e, c, m, "CallStatic" #Name "MethodV", CallForm::Name, args);     \
-        va_end(args);                                                                                      \
-        return result;                                                                                     \
-    }                                                                                                      \
-    Type JNICALL callStatic##Name##MethodA(JNIEnv* e, jclass c, jmethodID m, const jvalue* given) {        \
-        return callArray<Type>(e, c, m, "CallStatic" #Name "MethodA", CallForm::Name, given);              \
+#define KIT_STATIC_CALL_FORMS(Name, Type)                                                              \
+    Type JNICALL callStatic##Name##Method(JNIEnv* e, jclass c, jmethodID m, ...) {                     \
+        va_list args;                                                                                  \
+        va_start(args, m);                                                                             \
+        Type result = callVariadic<Type>(e, c, m, "CallStatic" #Name "Method", CallForm::Name, args);  \
+        va_end(args);                                                                                  \
+        return result;                                                                                 \
+    }                                                                                                  \
+    Type JNICALL callStatic##Name##MethodV(JNIEnv* e, jclass c, jmethodID m, va_list given) {          \
+        va_list args;                                                                                  \
+        va_copy(args, given);                                                                          \
+        Type result = callVariadic<Type>(e, c, m, "CallStatic" #Name "MethodV", CallForm::Name, args); \
+        va_end(args);                                                                                  \
+        return result;                                                                                 \
+    }                                                                                                  \
+    Type JNICALL callStatic##Name##MethodA(JNIEnv* e, jclass c, jmethodID m, const jvalue* given) {    \
+        return callArray<Type>(e, c, m, "CallStatic" #Name "MethodA", CallForm::Name, given);          \
     }
 
 KIT_STATIC_CALL_FORMS(Boolean, jboolean)
@@ -504,7 +741,8 @@ jstring JNICALL newStringUTF(JNIEnv* e, const char* utf) {
     auto& env = JavaEnv::from(e, "NewStringUTF");
     env.requireNoPending("NewStringUTF");
     if (!utf) return nullptr;
-    return static_cast<jstring>(env.newLocal(JavaObject::makeString(javatext::fromModifiedUtf8(utf)), "NewStringUTF"));
+    return static_cast<jstring>(
+        env.newLocal(JavaObject::makeString(javatext::fromModifiedUtf8(utf)), "NewStringUTF"));
 }
 
 jstring JNICALL newString(JNIEnv* e, const jchar* units, jsize length) {
@@ -578,7 +816,8 @@ void JNICALL releaseStringChars(JNIEnv* e, jstring s, const jchar* chars) {
 
 // False (with StringIndexOutOfBoundsException pending) when the region leaves the string.
 bool stringRegionFits(JavaEnv& env, std::size_t size, jsize start, jsize length) {
-    if (start < 0 || length < 0 || static_cast<std::size_t>(start) + static_cast<std::size_t>(length) > size) {
+    if (start < 0 || length < 0 ||
+        static_cast<std::size_t>(start) + static_cast<std::size_t>(length) > size) {
         env.throwNew("java/lang/StringIndexOutOfBoundsException",
                      "length=" + std::to_string(size) + "; regionStart=" + std::to_string(start) +
                          "; regionLength=" + std::to_string(length));
@@ -617,7 +856,8 @@ jsize JNICALL getArrayLength(JNIEnv* e, jarray a) {
 
 // False (with ArrayIndexOutOfBoundsException pending) when the region leaves the array.
 bool regionFits(JavaEnv& env, std::size_t size, jsize start, jsize length) {
-    if (start < 0 || length < 0 || static_cast<std::size_t>(start) + static_cast<std::size_t>(length) > size) {
+    if (start < 0 || length < 0 ||
+        static_cast<std::size_t>(start) + static_cast<std::size_t>(length) > size) {
         env.throwNew("java/lang/ArrayIndexOutOfBoundsException",
                      "length=" + std::to_string(size) + "; regionStart=" + std::to_string(start) +
                          "; regionLength=" + std::to_string(length));
@@ -663,7 +903,8 @@ void JNICALL releaseByteArrayElements(JNIEnv* e, jbyteArray a, jbyte* elements, 
     auto& env = JavaEnv::from(e, "ReleaseByteArrayElements");
     auto array = env.resolveAs(a, Kind::ByteArray, "ReleaseByteArrayElements");
     auto owner = env.machine().pinnedOwner(elements);
-    if (!owner) jniFatal("ReleaseByteArrayElements", "not a buffer of GetByteArrayElements (released twice?)");
+    if (!owner)
+        jniFatal("ReleaseByteArrayElements", "not a buffer of GetByteArrayElements (released twice?)");
     if (owner != array) jniFatal("ReleaseByteArrayElements", "the buffer belongs to another object");
     if (mode != 0 && mode != JNI_COMMIT && mode != JNI_ABORT) {
         jniFatal("ReleaseByteArrayElements", "unknown mode " + std::to_string(mode));
@@ -726,9 +967,7 @@ jboolean JNICALL exceptionCheck(JNIEnv* e) {
     return JavaEnv::from(e, "ExceptionCheck").pending() ? JNI_TRUE : JNI_FALSE;
 }
 
-void JNICALL exceptionClear(JNIEnv* e) {
-    JavaEnv::from(e, "ExceptionClear").clearPending();
-}
+void JNICALL exceptionClear(JNIEnv* e) { JavaEnv::from(e, "ExceptionClear").clearPending(); }
 
 jthrowable JNICALL exceptionOccurred(JNIEnv* e) {
     auto& env = JavaEnv::from(e, "ExceptionOccurred");
@@ -754,7 +993,8 @@ JNINativeInterface_ buildTable() {
     std::memset(&table, 0, sizeof table);
     constexpr auto stubs = makeUnsupportedSlots(std::make_index_sequence<kSlotCount>{});
     for (std::size_t slot = kReservedSlots; slot < kSlotCount; ++slot) {
-        std::memcpy(reinterpret_cast<char*>(&table) + slot * sizeof(void*), &stubs[slot], sizeof(SlotFunction));
+        std::memcpy(reinterpret_cast<char*>(&table) + slot * sizeof(void*), &stubs[slot],
+                    sizeof(SlotFunction));
     }
     table.FindClass = findClass;
     table.GetStaticMethodID = getStaticMethodID;
@@ -826,9 +1066,7 @@ const JNINativeInterface_* NativeInterface::table() {
     return &table;
 }
 
-std::size_t NativeInterface::slotCount() {
-    return kSlotCount;
-}
+std::size_t NativeInterface::slotCount() { return kSlotCount; }
 
 const char* NativeInterface::slotName(std::size_t index) {
     constexpr std::size_t known = sizeof(kSlotNames) / sizeof(kSlotNames[0]);

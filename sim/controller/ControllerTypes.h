@@ -22,10 +22,10 @@ struct VersionBytes {
 };
 
 struct ControllerVersions {
-    VersionBytes firmware = VersionBytes::of(2, 3, 1);     // versions frame bytes 6-7
-    VersionBytes voiceModule = VersionBytes::of(1, 2, 0);  // bytes 10-11
-    VersionBytes balance = VersionBytes::of(1, 0, 0);      // bytes 14-15
-    VersionBytes voiceLibrary = VersionBytes::of(1, 1, 0); // voice-library frame bytes 6-7
+    VersionBytes firmware = VersionBytes::of(2, 3, 1);      // versions frame bytes 6-7
+    VersionBytes voiceModule = VersionBytes::of(1, 2, 0);   // bytes 10-11
+    VersionBytes balance = VersionBytes::of(1, 0, 0);       // bytes 14-15
+    VersionBytes voiceLibrary = VersionBytes::of(1, 1, 0);  // voice-library frame bytes 6-7
 };
 
 // The settings report (01 04 01), byte by byte.
@@ -56,13 +56,13 @@ struct LiveValue {
 
 // A sensor as the controller reports it (05 00 00).
 struct SensorReport {
-    std::uint8_t reg = 0;                       // b4
-    std::uint8_t type = 0;                      // b5
-    std::array<std::uint8_t, 5> serial{};       // b6-b10
-    std::uint8_t channel = 0;                   // b11
-    VersionBytes version;                       // b14 (lo), b15 (hi)
-    std::uint8_t workState = 0;                 // b16
-    std::uint8_t kind = 0;                      // b17: 0 wired, 1 phone, 2 special, 3 line
+    std::uint8_t reg = 0;                  // b4
+    std::uint8_t type = 0;                 // b5
+    std::array<std::uint8_t, 5> serial{};  // b6-b10
+    std::uint8_t channel = 0;              // b11
+    VersionBytes version;                  // b14 (lo), b15 (hi)
+    std::uint8_t workState = 0;            // b16
+    std::uint8_t kind = 0;                 // b17: 0 wired, 1 phone, 2 special, 3 line
 
     WireFrame frame() const;
     static SensorReport fromFrame(const WireFrame& frame);
@@ -135,16 +135,16 @@ struct ChunkPolicy {
 struct ControllerConfig {
     std::string name = "QVbot-Sim";
     std::string address = "02:00:00:00:00:01";
-    int rssi = -60;                // signal strength shown in scans
-    double idlePace = 0.05;        // seconds between idle frames
+    int rssi = -60;          // signal strength shown in scans
+    double idlePace = 0.05;  // seconds between idle frames
     ControllerVersions versions;
     std::array<std::uint8_t, 7> serial{1, 2, 3, 4, 5, 6, 7};  // serial frame b4-b10
     ControllerSettings settings;
     std::uint16_t batteryRaw = 4100;  // b8 b9 of the battery frame (below 71 << 8: millivolts form)
     std::vector<LiveValue> liveValues;
-    double reportInterval = 0.0;   // seconds between battery and live reports; 0 = none
+    double reportInterval = 0.0;  // seconds between battery and live reports; 0 = none
     bool announceOnHandshake = true;
-    bool allowLongFrames = false;  // mode-2 reply byte 5
+    bool allowLongFrames = false;       // mode-2 reply byte 5
     std::vector<SensorReport> sensors;  // wired sensors reported on registration
 };
 

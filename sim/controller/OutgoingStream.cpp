@@ -48,8 +48,7 @@ std::vector<OutgoingStream::Chunk> OutgoingStream::takeChunks() {
     segments_.clear();
     std::size_t pos = 0;
     while (pos < stream.size()) {
-        const std::size_t want =
-            policy_.kind == ChunkPolicy::Kind::Fixed ? policy_.size : nextRandomSize();
+        const std::size_t want = policy_.kind == ChunkPolicy::Kind::Fixed ? policy_.size : nextRandomSize();
         const std::size_t n = std::min(want, stream.size() - pos);
         out.emplace_back(stream.begin() + std::ptrdiff_t(pos), stream.begin() + std::ptrdiff_t(pos + n));
         pos += n;

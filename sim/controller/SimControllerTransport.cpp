@@ -30,7 +30,8 @@ constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 SimControllerTransport::SimControllerTransport(ControllerConfig config, TransportOptions options)
     : options_(options), controller_(std::move(config)) {
     // Both run with mutex_ held: inside the runner's work or inside withController.
-    controller_.setSink([this](std::vector<std::uint8_t> bytes) { events_.push_back(BytesEvent{std::move(bytes)}); });
+    controller_.setSink(
+        [this](std::vector<std::uint8_t> bytes) { events_.push_back(BytesEvent{std::move(bytes)}); });
     controller_.setDropHandler([this] { events_.push_back(DisconnectedEvent{}); });
     runner_ = std::thread([this] { run(); });
     runnerId_ = runner_.get_id();
@@ -82,7 +83,8 @@ bool SimControllerTransport::waitUntilIdle(std::chrono::milliseconds timeout) {
     if (std::this_thread::get_id() == runnerId_) return false;
     std::unique_lock<std::mutex> lock(mutex_);
     const std::uint64_t target = posted_;
-    return done_.wait_for(lock, timeout, [&] { return finished_ >= target || stopped_; }) && finished_ >= target;
+    return done_.wait_for(lock, timeout, [&] { return finished_ >= target || stopped_; }) &&
+           finished_ >= target;
 }
 
 void SimControllerTransport::withController(const std::function<void(SimulatedController&)>& fn) {
@@ -145,7 +147,9 @@ void SimControllerTransport::run() {
         finished_ = upTo;
         done_.notify_all();
         if (stopping_) break;
-        auto pending = [this] { return stopping_ || !requests_.empty() || !events_.empty() || posted_ != finished_; };
+        auto pending = [this] {
+            return stopping_ || !requests_.empty() || !events_.empty() || posted_ != finished_;
+        };
         if (options_.realTime) {
             wake_.wait_for(lock, step, pending);
         } else {

@@ -26,10 +26,10 @@ struct TransportOptions {
     // Real time: the runner advances the controller by the clock. Manual: time
     // moves only by tick(), for tests.
     bool realTime = true;
-    double tickSeconds = 0.005;   // real-time step of the runner
-    double scanDelay = 0.1;       // from scan start to the first report
-    double scanRepeat = 1.0;      // between reports while scanning; 0 = once per scan
-    double connectDelay = 0.05;   // from connect() to the outcome
+    double tickSeconds = 0.005;  // real-time step of the runner
+    double scanDelay = 0.1;      // from scan start to the first report
+    double scanRepeat = 1.0;     // between reports while scanning; 0 = once per scan
+    double connectDelay = 0.05;  // from connect() to the outcome
 };
 
 // Runs a simulated controller on a thread of its own, the way a phone's
@@ -90,16 +90,30 @@ public:
 private:
     struct ScanStart {};
     struct ScanStop {};
-    struct Connect { std::string address; };
+    struct Connect {
+        std::string address;
+    };
     struct Disconnect {};
-    struct Write { std::vector<std::uint8_t> bytes; };
-    struct Tick { double seconds; };
+    struct Write {
+        std::vector<std::uint8_t> bytes;
+    };
+    struct Tick {
+        double seconds;
+    };
     using Request = std::variant<ScanStart, ScanStop, Connect, Disconnect, Write, Tick>;
 
-    struct FoundEvent { FoundDevice device; };
-    struct ConnectedEvent { std::string address; };
-    struct FailedEvent { std::string address; };
-    struct BytesEvent { std::vector<std::uint8_t> bytes; };
+    struct FoundEvent {
+        FoundDevice device;
+    };
+    struct ConnectedEvent {
+        std::string address;
+    };
+    struct FailedEvent {
+        std::string address;
+    };
+    struct BytesEvent {
+        std::vector<std::uint8_t> bytes;
+    };
     struct DisconnectedEvent {};
     using Event = std::variant<FoundEvent, ConnectedEvent, FailedEvent, BytesEvent, DisconnectedEvent>;
 

@@ -31,9 +31,7 @@ GroupKind groupKindOf(const WireFrame& f) {
     return GroupKind::Other;
 }
 
-bool isVirtualEntry(const WireFrame& f) {
-    return f.command() == 0x00 && f[4] == 0x00 && f[17] == 0x01;
-}
+bool isVirtualEntry(const WireFrame& f) { return f.command() == 0x00 && f[4] == 0x00 && f[17] == 0x01; }
 
 }  // namespace
 
@@ -446,75 +444,76 @@ void SimulatedController::failDownload() {
 
 void SimulatedController::handleGroupStart(const WireFrame& f) {
     switch (groupKindOf(f)) {
-    case GroupKind::Instructions:
-        if (download_ == Download::None) return;
-        if (download_ != Download::ExpectInstructions) return failDownload();
-        program_.declaredInstructions = f.be32(8);
-        download_ = Download::Instructions;
-        return;
-    case GroupKind::Registers:
-        if (download_ == Download::None) return;
-        if (download_ != Download::ExpectRegisters) return failDownload();
-        program_.declaredRegisters = f.be32(8);
-        download_ = Download::Registers;
-        return;
-    case GroupKind::Table:
-        table_ = Table{};
-        table_.open = true;
-        table_.removal = f[6] == 0x03;
-        table_.declared = f.be32(8);
-        confirmed_ = 0;
-        return;
-    case GroupKind::Other:
-        return;
+        case GroupKind::Instructions:
+            if (download_ == Download::None) return;
+            if (download_ != Download::ExpectInstructions) return failDownload();
+            program_.declaredInstructions = f.be32(8);
+            download_ = Download::Instructions;
+            return;
+        case GroupKind::Registers:
+            if (download_ == Download::None) return;
+            if (download_ != Download::ExpectRegisters) return failDownload();
+            program_.declaredRegisters = f.be32(8);
+            download_ = Download::Registers;
+            return;
+        case GroupKind::Table:
+            table_ = Table{};
+            table_.open = true;
+            table_.removal = f[6] == 0x03;
+            table_.declared = f.be32(8);
+            confirmed_ = 0;
+            return;
+        case GroupKind::Other:
+            return;
     }
 }
 
 void SimulatedController::handleGroupEnd(const WireFrame& f) {
     switch (groupKindOf(f)) {
-    case GroupKind::Instructions:
-        if (download_ == Download::None) return;
-        if (download_ != Download::Instructions || f.be32(8) != program_.declaredInstructions ||
-            program_.instructions.size() != program_.declaredInstructions)
-            return failDownload();
-        download_ = Download::ExpectRegisters;
-        return;
-    case GroupKind::Registers:
-        if (download_ == Download::None) return;
-        if (download_ != Download::Registers || f.be32(8) != program_.declaredRegisters ||
-            program_.registers.size() != program_.declaredRegisters)
-            return failDownload();
-        download_ = Download::None;
-        program_.complete = true;
-        running_ = true;
-        return;
-    case GroupKind::Table: {
-        if (!table_.open) return;  // the registration pump writes the end twice
-        table_.open = false;
-        const bool virtualTable = std::any_of(table_.entries.begin(), table_.entries.end(), isVirtualEntry);
-        if (virtualTable) return;
-        if (table_.removal) {
-            for (const WireFrame& e : table_.entries) {
-                const std::uint8_t reg = e[4];
-                sensors_.erase(std::remove_if(sensors_.begin(), sensors_.end(),
-                                              [reg](const SensorReport& s) { return s.reg == reg; }),
-                               sensors_.end());
-                for (auto it = phoneRegisters_.begin(); it != phoneRegisters_.end();) {
-                    it = it->second == reg ? phoneRegisters_.erase(it) : std::next(it);
+        case GroupKind::Instructions:
+            if (download_ == Download::None) return;
+            if (download_ != Download::Instructions || f.be32(8) != program_.declaredInstructions ||
+                program_.instructions.size() != program_.declaredInstructions)
+                return failDownload();
+            download_ = Download::ExpectRegisters;
+            return;
+        case GroupKind::Registers:
+            if (download_ == Download::None) return;
+            if (download_ != Download::Registers || f.be32(8) != program_.declaredRegisters ||
+                program_.registers.size() != program_.declaredRegisters)
+                return failDownload();
+            download_ = Download::None;
+            program_.complete = true;
+            running_ = true;
+            return;
+        case GroupKind::Table: {
+            if (!table_.open) return;  // the registration pump writes the end twice
+            table_.open = false;
+            const bool virtualTable =
+                std::any_of(table_.entries.begin(), table_.entries.end(), isVirtualEntry);
+            if (virtualTable) return;
+            if (table_.removal) {
+                for (const WireFrame& e : table_.entries) {
+                    const std::uint8_t reg = e[4];
+                    sensors_.erase(std::remove_if(sensors_.begin(), sensors_.end(),
+                                                  [reg](const SensorReport& s) { return s.reg == reg; }),
+                                   sensors_.end());
+                    for (auto it = phoneRegisters_.begin(); it != phoneRegisters_.end();) {
+                        it = it->second == reg ? phoneRegisters_.erase(it) : std::next(it);
+                    }
                 }
+            } else {
+                std::vector<SensorReport> kept;
+                for (const WireFrame& e : table_.entries) {
+                    if (e[17] != 0x01) kept.push_back(SensorReport::fromFrame(e));
+                }
+                sensors_ = std::move(kept);
             }
-        } else {
-            std::vector<SensorReport> kept;
-            for (const WireFrame& e : table_.entries) {
-                if (e[17] != 0x01) kept.push_back(SensorReport::fromFrame(e));
-            }
-            sensors_ = std::move(kept);
+            emitError(5, 0, 0, 4);
+            return;
         }
-        emitError(5, 0, 0, 4);
-        return;
-    }
-    case GroupKind::Other:
-        return;
+        case GroupKind::Other:
+            return;
     }
 }
 
@@ -554,8 +553,8 @@ std::uint8_t SimulatedController::assignPhoneRegister(std::uint8_t type) {
     for (int reg = 1; reg < 256; ++reg) {
         const auto r = std::uint8_t(reg);
         if (r == kBatteryRegister || r == kSpeedRegister) continue;
-        const bool wired = std::any_of(sensors_.begin(), sensors_.end(),
-                                       [r](const SensorReport& s) { return s.reg == r; });
+        const bool wired =
+            std::any_of(sensors_.begin(), sensors_.end(), [r](const SensorReport& s) { return s.reg == r; });
         const bool phone = std::any_of(phoneRegisters_.begin(), phoneRegisters_.end(),
                                        [r](const auto& p) { return p.second == r; });
         if (!wired && !phone) {

@@ -28,8 +28,7 @@ public:
     // A sealed frame: header, payload from byte 4 on (missing bytes are 0).
     static WireFrame make(std::uint8_t group, std::uint8_t command, std::uint8_t sub,
                           std::initializer_list<std::uint8_t> payload = {});
-    static WireFrame make(std::uint8_t group, std::uint8_t command, std::uint8_t sub,
-                          const Payload& payload);
+    static WireFrame make(std::uint8_t group, std::uint8_t command, std::uint8_t sub, const Payload& payload);
 
     // Copies exactly 20 bytes as they are; none when the length is not 20.
     static std::optional<WireFrame> fromBytes(const std::uint8_t* data, std::size_t length);

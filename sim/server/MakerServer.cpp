@@ -37,8 +37,12 @@ const std::vector<KnownAction>& knownActions() {
         {"Sensor", "check_update", {"type", "is_publish", "user_group", "version"}},
         {"EducationVersion", "edu_sensor_update", {"is_publish", "user_group", "type", "version"}},
         {"AliasInfo", "getBluetoothInfo", {"sn"}},
-        {"Firmupgrade", "check_update", {"version_bal", "version_code", "version_cc", "type", "is_publish", "myself"}},
-        {"OffRoadUpdate", "check_update", {"version_bal", "version_code", "version_cc", "type", "is_publish", "myself"}},
+        {"Firmupgrade",
+         "check_update",
+         {"version_bal", "version_code", "version_cc", "type", "is_publish", "myself"}},
+        {"OffRoadUpdate",
+         "check_update",
+         {"version_bal", "version_code", "version_cc", "type", "is_publish", "myself"}},
         {"Firmware", "check_update", {"version", "type", "is_publish"}},
         {"Skin", "check_skin", {"is_publish"}},
         {"Buildmanual", "check_manual", {"is_publish"}},
@@ -75,7 +79,8 @@ std::string decode(const std::string& text) {
         const char c = text[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+                   hexValue(text[i + 2]) >= 0) {
             out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
             i += 2;
         } else {
@@ -87,7 +92,8 @@ std::string decode(const std::string& text) {
 
 std::string md5Hex(const std::string& text) {
     char digest[33] = {};
-    lutil_md5_data(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()), digest);
+    lutil_md5_data(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()),
+                   digest);
     return digest;
 }
 
@@ -153,7 +159,8 @@ ReceivedRequest MakerServer::readForm(const std::string& body) {
     const bool digits = !time.empty() && time.find_first_not_of("0123456789") == std::string::npos;
     request.signatureGood =
         digits && pairs[3].second == md5Hex(request.con + request.act + time + kServerSigningWord);
-    for (std::size_t i = 4; i < pairs.size(); ++i) request.fields.emplace_back(pairs[i].first, decode(pairs[i].second));
+    for (std::size_t i = 4; i < pairs.size(); ++i)
+        request.fields.emplace_back(pairs[i].first, decode(pairs[i].second));
     return request;
 }
 
@@ -200,26 +207,28 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
         response.set_content(answer.second, "application/json");
     });
     // Notice pictures, by number.
-    server_->Get(R"(/notice/(\d+)\.png)", [this](const httplib::Request& request, httplib::Response& response) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        const std::size_t index = std::stoul(request.matches[1]);
-        if (index >= notices_.size()) {
-            response.status = 404;
-            return;
-        }
-        response.set_content(notices_[index].picture, "image/png");
-    });
+    server_->Get(R"(/notice/(\d+)\.png)",
+                 [this](const httplib::Request& request, httplib::Response& response) {
+                     std::lock_guard<std::mutex> lock(mutex_);
+                     const std::size_t index = std::stoul(request.matches[1]);
+                     if (index >= notices_.size()) {
+                         response.status = 404;
+                         return;
+                     }
+                     response.set_content(notices_[index].picture, "image/png");
+                 });
     // Firmware files, by the name the list gives.
-    server_->Get(R"(/firmware/([\w.\-]+))", [this](const httplib::Request& request, httplib::Response& response) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const SimFirmware& f : firmware_) {
-            if (f.filename == request.matches[1]) {
-                response.set_content(f.bytes, "application/octet-stream");
-                return;
-            }
-        }
-        response.status = 404;
-    });
+    server_->Get(R"(/firmware/([\w.\-]+))",
+                 [this](const httplib::Request& request, httplib::Response& response) {
+                     std::lock_guard<std::mutex> lock(mutex_);
+                     for (const SimFirmware& f : firmware_) {
+                         if (f.filename == request.matches[1]) {
+                             response.set_content(f.bytes, "application/octet-stream");
+                             return;
+                         }
+                     }
+                     response.status = 404;
+                 });
     // Any other picture a test names.
     server_->Get(R"(/pictures/(\w+)\.png)", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(std::string("\x89PNG\r\n", 6), "image/png");
@@ -289,10 +298,12 @@ std::pair<int, std::string> MakerServer::reply(const ReceivedRequest& request) {
     const std::string key = keyOf(request.con, request.act);
     const KnownAction* action = findAction(request.con, request.act);
     const auto canned = answers_.find(key);
-    if (!action && canned == answers_.end()) return {200, refusal(kErrorUnknownAction, "unknown action " + key)};
+    if (!action && canned == answers_.end())
+        return {200, refusal(kErrorUnknownAction, "unknown action " + key)};
     if (action) {
         for (const char* name : action->required) {
-            if (!request.has(name)) return {200, refusal(kErrorMissingField, std::string("missing field ") + name)};
+            if (!request.has(name))
+                return {200, refusal(kErrorMissingField, std::string("missing field ") + name)};
         }
     }
     std::pair<int, std::string> own = serve(request);
@@ -307,8 +318,8 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
         const std::string member = request.field("memberid");
         std::string& uuid = uuids_[member];
         if (uuid.empty()) uuid = "u" + md5Hex(member + "/" + request.field("typeid")).substr(0, 15);
-        return {200, "{\"error\":0,\"info\":{\"uuid\":" + jsonText(uuid) + ",\"nick\":" + jsonText(request.field("nick")) +
-                         "}}"};
+        return {200, "{\"error\":0,\"info\":{\"uuid\":" + jsonText(uuid) +
+                         ",\"nick\":" + jsonText(request.field("nick")) + "}}"};
     }
     if (key == "Notice/check_notice") {
         if (notices_.empty()) return {200, "{\"error\":\"1\"}"};
@@ -329,19 +340,19 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
             firm += "{\"id\":" + jsonText(f.id) + ",\"filename\":" + jsonText(f.filename) +
                     ",\"firmName\":" + jsonText(f.name) + ",\"firm_en_name\":" + jsonText(f.enName) +
                     ",\"firmVersion\":" + jsonText(f.version) + ",\"updataContent\":" + jsonText(f.notes) +
-                    ",\"updataEnContent\":" + jsonText(f.enNotes) + ",\"down_address\":" +
-                    jsonText("./firmware/" + f.filename) + "}";
+                    ",\"updataEnContent\":" + jsonText(f.enNotes) +
+                    ",\"down_address\":" + jsonText("./firmware/" + f.filename) + "}";
         }
         return {200, "{\"error\":0,\"status\":\"" + std::string(firmware_.empty() ? "2" : "1") +
-                         "\",\"info\":{\"firmNum\":" + std::to_string(firmware_.size()) + ",\"firm\":[" + firm +
-                         "]}}"};
+                         "\",\"info\":{\"firmNum\":" + std::to_string(firmware_.size()) + ",\"firm\":[" +
+                         firm + "]}}"};
     }
     if (key == "PrivacyPolicyVer/getVer") {
         const auto agreed = agreedVer_.find(request.field("uuid"));
         const bool current = agreed != agreedVer_.end() && agreed->second == policyVersion_;
         const std::string ver = agreed == agreedVer_.end() ? "0" : agreed->second;
-        return {200, "{\"error\":0,\"new_ver\":" + jsonText(policyVersion_) + ",\"userinfo\":{\"ver\":" + jsonText(ver) +
-                         ",\"is_agree\":\"" + (current ? "1" : "0") + "\"}}"};
+        return {200, "{\"error\":0,\"new_ver\":" + jsonText(policyVersion_) + ",\"userinfo\":{\"ver\":" +
+                         jsonText(ver) + ",\"is_agree\":\"" + (current ? "1" : "0") + "\"}}"};
     }
     if (key == "PrivacyPolicyVer/updateDate") {
         if (request.field("uuid").empty()) return {200, refusal(kErrorMissingField, "empty uuid")};
@@ -354,11 +365,13 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
 std::string MakerServer::wrongTypes(const std::string& key) const {
     if (key == "DornilUser/getUserInfo") return "{\"error\":0,\"info\":{\"uuid\":12345}}";
     if (key == "Notice/check_notice") return "{\"error\":\"0\",\"info\":{\"down_address\":7}}";
-    if (key == "PrivacyPolicyVer/getVer") return "{\"error\":0,\"new_ver\":2,\"userinfo\":{\"ver\":1,\"is_agree\":true}}";
+    if (key == "PrivacyPolicyVer/getVer")
+        return "{\"error\":0,\"new_ver\":2,\"userinfo\":{\"ver\":1,\"is_agree\":true}}";
     return "{\"error\":\"0\",\"info\":\"none\"}";
 }
 
-void MakerServer::answer(const std::string& con, const std::string& act, int status, const std::string& body) {
+void MakerServer::answer(const std::string& con, const std::string& act, int status,
+                         const std::string& body) {
     std::lock_guard<std::mutex> lock(mutex_);
     answers_[keyOf(con, act)] = {status, body};
 }

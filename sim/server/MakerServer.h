@@ -66,14 +66,14 @@ struct SimNotice {
 
 // A controller firmware file the server lists for every product.
 struct SimFirmware {
-    std::string id;       // "1" balance board, "2" voice module, "3" main controller
+    std::string id;  // "1" balance board, "2" voice module, "3" main controller
     std::string filename;
-    std::string name;     // Chinese and English display names
+    std::string name;  // Chinese and English display names
     std::string enName;
     std::string version;
-    std::string notes;    // Chinese and English release notes
+    std::string notes;  // Chinese and English release notes
     std::string enNotes;
-    std::string bytes;    // served at /firmware/<filename>
+    std::string bytes;  // served at /firmware/<filename>
 };
 
 class MakerServer {

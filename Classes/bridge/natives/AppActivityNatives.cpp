@@ -6,8 +6,10 @@
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_getContextss(JNIEnv* env, jclass, jstring message) {
-    natives::post([text = natives::copyText(env, message)] { LoginService::getInstance()->dornilPush(text); });
+JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_getContextss(JNIEnv* env, jclass,
+                                                                           jstring message) {
+    natives::post(
+        [text = natives::copyText(env, message)] { LoginService::getInstance()->dornilPush(text); });
 }
 
 JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_saveSucess(JNIEnv* env, jclass, jint code,

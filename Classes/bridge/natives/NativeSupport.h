@@ -18,14 +18,10 @@ static_assert(std::string_view(KIT_JAVA_PACKAGE) == "org/robokit/companion",
 namespace natives {
 
 // A UTF-8 copy of a Java string ("" for null).
-inline std::string copyText(JNIEnv* env, jstring text) {
-    return javatext::javaStringText(env, text);
-}
+inline std::string copyText(JNIEnv* env, jstring text) { return javatext::javaStringText(env, text); }
 
 // Runs `task` on the engine thread at its next frame, after everything posted before it.
-inline void post(std::function<void()> task) {
-    engine::engineRunQueue().post(std::move(task));
-}
+inline void post(std::function<void()> task) { engine::engineRunQueue().post(std::move(task)); }
 
 inline void trace(const std::string& text) {
     engine::androidLog(engine::ANDROID_LOG_DEBUG, "BluetoothJNI", "%s", text.c_str());

@@ -6,7 +6,8 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_org_robokit_companion_VoiceUitty_printResult(JNIEnv* env, jclass, jstring text) {
     natives::trace("printResult");
-    natives::post([phrase = natives::copyText(env, text)] { LoginService::getInstance()->encodeCharacters(phrase); });
+    natives::post(
+        [phrase = natives::copyText(env, text)] { LoginService::getInstance()->encodeCharacters(phrase); });
     natives::trace("printResult posted");
 }
 

@@ -12,16 +12,18 @@ JNIEXPORT void JNICALL Java_org_robokit_companion_PelfinLocalStorage_saveID(JNIE
     natives::post([id] { DataBaseManage::getInstance()->setNewId(id); });
 }
 
-JNIEXPORT void JNICALL Java_org_robokit_companion_PelfinLocalStorage_giveCplusRe(JNIEnv* env, jclass, jstring text,
-                                                                                jint a, jint b) {
+JNIEXPORT void JNICALL Java_org_robokit_companion_PelfinLocalStorage_giveCplusRe(JNIEnv* env, jclass,
+                                                                                 jstring text, jint a,
+                                                                                 jint b) {
     std::string copy = natives::copyText(env, text);
-    engine::androidLog(engine::ANDROID_LOG_DEBUG, "QVLocalStorage_android", "giveCplusRe %.256s %d %d", copy.c_str(),
-                       a, b);
+    engine::androidLog(engine::ANDROID_LOG_DEBUG, "QVLocalStorage_android", "giveCplusRe %.256s %d %d",
+                       copy.c_str(), a, b);
 }
 
 // The scanned text is not passed on.
 JNIEXPORT void JNICALL Java_org_robokit_companion_CaptureActivity_qrScanResult(JNIEnv*, jclass, jstring) {
-    natives::post([] { engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("QRcodeResult"); });
+    natives::post(
+        [] { engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("QRcodeResult"); });
 }
 
 }  // extern "C"

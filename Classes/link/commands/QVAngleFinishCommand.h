@@ -5,6 +5,5 @@
 // The controller's report that a cube move is done.
 class QVAngleFinishCommand : public QVCommand {
 public:
-    QVAngleFinishCommand()
-        : QVCommand(eStateAngleFinishCommand) {}
+    QVAngleFinishCommand() : QVCommand(eStateAngleFinishCommand) {}
 };

@@ -5,6 +5,5 @@
 // Program instruction frame header; the link writes these frames itself.
 class QVCardUpdateCommand : public QVCommand {
 public:
-    QVCardUpdateCommand()
-        : QVCommand(eStateCardUpdateCommand) {}
+    QVCardUpdateCommand() : QVCommand(eStateCardUpdateCommand) {}
 };

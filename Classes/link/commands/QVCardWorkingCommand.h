@@ -5,6 +5,5 @@
 // Sensor program frame header; the link writes these frames itself.
 class QVCardWorkingCommand : public QVCommand {
 public:
-    QVCardWorkingCommand()
-        : QVCommand(eStateCardWorkingCommand) {}
+    QVCardWorkingCommand() : QVCommand(eStateCardWorkingCommand) {}
 };

@@ -70,9 +70,7 @@ constexpr DecodeRow kDecodeTable[] = {
     {0x08, 0x01, 0x01, eStateFrame080101Command},
 };
 
-unsigned char* newZeroFrame() {
-    return new unsigned char[QVCommand::kFrameSize]();
-}
+unsigned char* newZeroFrame() { return new unsigned char[QVCommand::kFrameSize](); }
 
 }  // namespace
 
@@ -112,9 +110,7 @@ QVCommand::~QVCommand() {
     MESSY = nullptr;
 }
 
-unsigned char* QVCommand::toByteArray() const {
-    return getHexcheckData(MESSY);
-}
+unsigned char* QVCommand::toByteArray() const { return getHexcheckData(MESSY); }
 
 unsigned char* QVCommand::getHexcheckData(const unsigned char* frame) const {
     if (!frame) return nullptr;
@@ -124,22 +120,16 @@ unsigned char* QVCommand::getHexcheckData(const unsigned char* frame) const {
     return copy;
 }
 
-unsigned char* QVCommand::getMESSY() const {
-    return MESSY;
-}
+unsigned char* QVCommand::getMESSY() const { return MESSY; }
 
 void QVCommand::setMESSY(const unsigned char* frame) {
     if (!frame || frame == MESSY) return;
     std::copy(frame, frame + kFrameSize, MESSY);
 }
 
-QVCommandType QVCommand::getCurMessage() const {
-    return CurMessage;
-}
+QVCommandType QVCommand::getCurMessage() const { return CurMessage; }
 
-void QVCommand::setCurMessage(QVCommandType type) {
-    CurMessage = type;
-}
+void QVCommand::setCurMessage(QVCommandType type) { CurMessage = type; }
 
 QVFrame QVCommand::toFrame() const {
     QVFrame frame{};

@@ -5,8 +5,7 @@
 // Fire button strength.
 class QVFireVolumeCommand : public QVCommand {
 public:
-    explicit QVFireVolumeCommand(int a)
-        : QVCommand(eStateFireVolumeCommand, {{4, a}}), FireVolume(a) {}
+    explicit QVFireVolumeCommand(int a) : QVCommand(eStateFireVolumeCommand, {{4, a}}), FireVolume(a) {}
 
     // Plain field; changing it leaves the frame bytes alone.
     virtual int getFireVolume() const { return FireVolume; }

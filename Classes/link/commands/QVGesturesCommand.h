@@ -5,8 +5,7 @@
 // Gesture switch.
 class QVGesturesCommand : public QVCommand {
 public:
-    explicit QVGesturesCommand(int a)
-        : QVCommand(eStateGesturesCommand, {{4, a}}), State(a) {}
+    explicit QVGesturesCommand(int a) : QVCommand(eStateGesturesCommand, {{4, a}}), State(a) {}
 
     // Plain field; changing it leaves the frame bytes alone.
     virtual int getState() const { return State; }

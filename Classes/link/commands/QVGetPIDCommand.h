@@ -5,6 +5,5 @@
 // Asks for the balance PID values.
 class QVGetPIDCommand : public QVCommand {
 public:
-    QVGetPIDCommand()
-        : QVCommand(eStateGetPIDCommand) {}
+    QVGetPIDCommand() : QVCommand(eStateGetPIDCommand) {}
 };

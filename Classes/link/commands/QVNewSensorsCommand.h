@@ -5,6 +5,5 @@
 // Asks for newly attached sensors.
 class QVNewSensorsCommand : public QVCommand {
 public:
-    QVNewSensorsCommand()
-        : QVCommand(eStateNewSensorsCommand) {}
+    QVNewSensorsCommand() : QVCommand(eStateNewSensorsCommand) {}
 };

@@ -5,6 +5,5 @@
 // The controller's idle frame.
 class QVNullCommand : public QVCommand {
 public:
-    QVNullCommand()
-        : QVCommand(eStateNullCommand) {}
+    QVNullCommand() : QVCommand(eStateNullCommand) {}
 };

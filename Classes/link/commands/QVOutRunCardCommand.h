@@ -5,6 +5,5 @@
 // Leaves or enters the card run.
 class QVOutRunCardCommand : public QVCommand {
 public:
-    explicit QVOutRunCardCommand(int a)
-        : QVCommand(eStateOutRunCardCommand, {{4, a}}) {}
+    explicit QVOutRunCardCommand(int a) : QVCommand(eStateOutRunCardCommand, {{4, a}}) {}
 };

@@ -5,6 +5,5 @@
 // Switches the controller to a mode.
 class QVProgrommerCommand : public QVCommand {
 public:
-    explicit QVProgrommerCommand(int mode)
-        : QVCommand(eStateProgrommerCommand, {{4, mode}}) {}
+    explicit QVProgrommerCommand(int mode) : QVCommand(eStateProgrommerCommand, {{4, mode}}) {}
 };

@@ -5,6 +5,5 @@
 // Asks for the sensor registration.
 class QVRegisterCommand : public QVCommand {
 public:
-    QVRegisterCommand()
-        : QVCommand(eStateRegisterCommand) {}
+    QVRegisterCommand() : QVCommand(eStateRegisterCommand) {}
 };

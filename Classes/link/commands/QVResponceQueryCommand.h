@@ -5,8 +5,7 @@
 // The controller's answer to an update query; byte 4 is the result.
 class QVResponceQueryCommand : public QVCommand {
 public:
-    explicit QVResponceQueryCommand(int a)
-        : QVCommand(eStateResponceQueryCommand, {{4, a}}), updateS(a) {}
+    explicit QVResponceQueryCommand(int a) : QVCommand(eStateResponceQueryCommand, {{4, a}}), updateS(a) {}
 
     // Plain field; changing it leaves the frame bytes alone.
     virtual int getupdateS() const { return updateS; }

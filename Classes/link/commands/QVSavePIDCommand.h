@@ -5,6 +5,5 @@
 // Stores the balance values in the controller.
 class QVSavePIDCommand : public QVCommand {
 public:
-    explicit QVSavePIDCommand(int a)
-        : QVCommand(eStateSavePIDCommand, {{4, a}}) {}
+    explicit QVSavePIDCommand(int a) : QVCommand(eStateSavePIDCommand, {{4, a}}) {}
 };

@@ -7,9 +7,7 @@
 class QVStartDataCommand : public QVCommand {
 public:
     QVStartDataCommand(int a, int b, int c, int d, int count)
-        : QVCommand(eStateStartCommand,
-                    {{4, a}, {5, b}, {6, c}, {7, d}, {8, count, 4}}),
-          GroupType(a) {}
+        : QVCommand(eStateStartCommand, {{4, a}, {5, b}, {6, c}, {7, d}, {8, count, 4}}), GroupType(a) {}
 
     // Plain field; changing it leaves the frame bytes alone.
     virtual int getGroupType() const { return GroupType; }

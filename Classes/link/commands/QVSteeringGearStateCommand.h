@@ -8,8 +8,7 @@ class QVSteeringGearStateCommand : public QVCommand {
 public:
     QVSteeringGearStateCommand(int servo, int speed, float angle)
         : QVCommand(eStateSteeringGearStateCommand,
-                    {{4, 1}, {5, servo}, {6, speed}, {7, wholeOf(angle), 2},
-                     {9, hundredthsOf(angle)}}) {}
+                    {{4, 1}, {5, servo}, {6, speed}, {7, wholeOf(angle), 2}, {9, hundredthsOf(angle)}}) {}
 
     // Angles outside the int range are limited to it and a NaN counts as 0,
     // so a bad angle still yields a defined frame.

@@ -5,6 +5,5 @@
 // System control (restores the face-toy mode).
 class QVSyestemControlCommand : public QVCommand {
 public:
-    explicit QVSyestemControlCommand(int a)
-        : QVCommand(eStateSyestemControlCommand, {{4, a}}) {}
+    explicit QVSyestemControlCommand(int a) : QVCommand(eStateSyestemControlCommand, {{4, a}}) {}
 };

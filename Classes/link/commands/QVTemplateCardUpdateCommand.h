@@ -5,6 +5,5 @@
 // Template card frame header.
 class QVTemplateCardUpdateCommand : public QVCommand {
 public:
-    QVTemplateCardUpdateCommand()
-        : QVCommand(eStateTemplateCardUpdateCommand) {}
+    QVTemplateCardUpdateCommand() : QVCommand(eStateTemplateCardUpdateCommand) {}
 };

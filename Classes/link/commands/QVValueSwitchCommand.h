@@ -5,8 +5,7 @@
 // Speech recognition switch.
 class QVValueSwitchCommand : public QVCommand {
 public:
-    explicit QVValueSwitchCommand(int a)
-        : QVCommand(eStateValueSwitchCommand, {{4, a}}), State(a) {}
+    explicit QVValueSwitchCommand(int a) : QVCommand(eStateValueSwitchCommand, {{4, a}}), State(a) {}
 
     // Plain field; changing it leaves the frame bytes alone.
     virtual int getState() const { return State; }

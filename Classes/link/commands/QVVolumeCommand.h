@@ -6,9 +6,7 @@
 class QVVolumeCommand : public QVCommand {
 public:
     explicit QVVolumeCommand(int volume)
-        : QVCommand(eStateVolumeCommand,
-                    {{4, volume >= 0 && volume <= 15 ? volume : 0}}),
-          Volume(volume) {}
+        : QVCommand(eStateVolumeCommand, {{4, volume >= 0 && volume <= 15 ? volume : 0}}), Volume(volume) {}
 
     // Plain field; changing it leaves the frame bytes alone.
     virtual int getVolume() const { return Volume; }

@@ -5,6 +5,5 @@
 // The controller's mode reply; byte 4 is the mode.
 class QvResumSwitchCommand : public QVCommand {
 public:
-    explicit QvResumSwitchCommand(int mode)
-        : QVCommand(eStateResumSwitchCommand, {{4, mode}}) {}
+    explicit QvResumSwitchCommand(int mode) : QVCommand(eStateResumSwitchCommand, {{4, mode}}) {}
 };

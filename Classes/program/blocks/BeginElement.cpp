@@ -16,7 +16,9 @@ std::function<void(int)>& modelHandler() {
 
 }  // namespace
 
-void BeginElement::setProgramModelHandler(std::function<void(int)> handler) { modelHandler() = std::move(handler); }
+void BeginElement::setProgramModelHandler(std::function<void(int)> handler) {
+    modelHandler() = std::move(handler);
+}
 
 void BeginElement::initDerived() {
     // The start block is always part of the program.
@@ -50,7 +52,9 @@ std::string BeginElement::showMode(ElementBase&, ElementData& data) {
     return CultrureService::getInstance()->getString("free algorithm");
 }
 
-std::string BeginElement::defaultMode() { return std::to_string(ConfigDataManager::getInstance()->getModeType()); }
+std::string BeginElement::defaultMode() {
+    return std::to_string(ConfigDataManager::getInstance()->getModeType());
+}
 
 unsigned char* BeginElement::emit(ElementBase& block, ProgrammingStatement& out) {
     int model = std::atoi(block.value("mode").c_str());

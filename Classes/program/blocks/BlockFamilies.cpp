@@ -17,18 +17,9 @@ const BlockRows& boardBlockRows();
 
 const std::vector<const BlockRows*>& blockFamilies() {
     static const std::vector<const BlockRows*> families = {
-        &flowBlockRows(),
-        &logicBlockRows(),
-        &motorBlockRows(),
-        &encoderBlockRows(),
-        &servoBlockRows(),
-        &musicBlockRows(),
-        &hidBlockRows(),
-        &sensorBlockRows(),
-        &colourLightBlockRows(),
-        &timerSlaveBlockRows(),
-        &phoneBlockRows(),
-        &controlBlockRows(),
+        &flowBlockRows(),        &logicBlockRows(),      &motorBlockRows(), &encoderBlockRows(),
+        &servoBlockRows(),       &musicBlockRows(),      &hidBlockRows(),   &sensorBlockRows(),
+        &colourLightBlockRows(), &timerSlaveBlockRows(), &phoneBlockRows(), &controlBlockRows(),
         &boardBlockRows(),
     };
     return families;

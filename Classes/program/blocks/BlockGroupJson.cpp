@@ -62,7 +62,8 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             report(at + " (" + type + ") hangs under no block");
             usable = false;
         } else if (!usable) {
-            report(at + " (" + (type.empty() ? std::string("no type") : type) + ") is not a block of a program");
+            report(at + " (" + (type.empty() ? std::string("no type") : type) +
+                   ") is not a block of a program");
         }
         ElementBase* block = usable ? ElementBase::createWithType(type) : nullptr;
         if (usable && !block) report(at + " (" + type + ") has no block");
@@ -100,7 +101,8 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             blocks[i]->setAllCurState(state);
             if (!blocks[i]->initRapidjson(cleaned[static_cast<rapidjson::SizeType>(i)], blocks)) {
                 engine::log("element->initRapidjson fail");
-                report("element " + std::to_string(i) + " (" + blocks[i]->getElementType() + "): members skipped");
+                report("element " + std::to_string(i) + " (" + blocks[i]->getElementType() +
+                       "): members skipped");
             }
         }
         // The back links follow from the parent links.

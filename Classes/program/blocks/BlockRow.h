@@ -9,7 +9,8 @@
 //
 //   const BlockRows& logicBlockRows() {
 //       static const BlockRows rows = {
-//           {"VarShowE", &createBlock<VarShowElement>, "Scene/ProgrammingScene/ElementNode/VarShowElementNode",
+//           {"VarShowE", &createBlock<VarShowElement>,
+//           "Scene/ProgrammingScene/ElementNode/VarShowElementNode",
 //            {{"Screen", "1", "", "btn_screen", 5, ParamMap::Self},
 //             {"ShowVar", "A", "VariableE", "btn_variable", kPopupVariable, ParamMap::Self}},
 //            &emitVarShow,
@@ -38,8 +39,8 @@ constexpr int kPopupLoop = 6;
 
 // Where a parameter's button is recorded, and under which JSON map it is saved.
 enum class ParamMap {
-    Self,     // mapSelfNode, "selfMap": takes no dropped blocks
-    Socket,   // mapDefaulNode, "defaultMap": a drop socket for data blocks
+    Self,    // mapSelfNode, "selfMap": takes no dropped blocks
+    Socket,  // mapDefaulNode, "defaultMap": a drop socket for data blocks
 };
 
 // Normalises a parameter's value text on every redraw and returns the text its
@@ -88,8 +89,8 @@ struct BlockRow {
     std::vector<RowSlot> row = {};
     // The frame node that becomes imgProgramFrame; "" for none.
     const char* frame = "img_programFrame";
-    int layoutTag = -1;        // tag given to the loaded layout root (-1: none)
-    int posType = 0;           // eElementPosType
+    int layoutTag = -1;  // tag given to the loaded layout root (-1: none)
+    int posType = 0;     // eElementPosType
     int sentenceCount = 1;
     // True for the one row that serves every name of the board table.
     bool anyBoard = false;

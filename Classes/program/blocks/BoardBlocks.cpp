@@ -141,7 +141,8 @@ unsigned char* emitBoard(ElementBase& block, ProgrammingStatement& out) {
             values[0] = var("BoardVar1"), values[1] = var("BoardVar2"), values[2] = var("BoardVar3");
         } else if (block.value("BoardVNChange") == "0") {
             static const char* keys[] = {"BoardNum1", "BoardNum2", "BoardNum3"};
-            for (int i = 0; i < 3; ++i) values[i] = static_cast<char>(std::atoi(block.value(keys[i]).c_str()) & 0xFF);
+            for (int i = 0; i < 3; ++i)
+                values[i] = static_cast<char>(std::atoi(block.value(keys[i]).c_str()) & 0xFF);
         } else if (block.value("BoardVNChange") == "1") {
             values[0] = var("BoardVar1"), values[1] = var("BoardVar2"), values[2] = var("BoardVar3");
             flag = 1;
@@ -150,8 +151,8 @@ unsigned char* emitBoard(ElementBase& block, ProgrammingStatement& out) {
             return nullptr;
         }
         const int spare = GlobalFunction::getSpareReg(id);
-        return out.board_sensor(static_cast<char>(id), static_cast<char>(d), values[0], values[1], values[2], flag,
-                                static_cast<char>(spare), next, pro);
+        return out.board_sensor(static_cast<char>(id), static_cast<char>(d), values[0], values[1], values[2],
+                                flag, static_cast<char>(spare), next, pro);
     }
     if (entry && entry->getType() == 0) {
         return out.assignment_sensor(var("BoardVar"), static_cast<char>(id), static_cast<char>(d), next, pro);
@@ -160,8 +161,8 @@ unsigned char* emitBoard(ElementBase& block, ProgrammingStatement& out) {
         if (block.pluggedBlock("BoardNum")) {
             int flags = 0;
             const int reg = DeviceElement::valueOrVariable(block, "BoardNum", 0, 1, flags);
-            return out.sensor_assignment(static_cast<char>(reg), static_cast<char>(id), static_cast<char>(d), next,
-                                         pro);
+            return out.sensor_assignment(static_cast<char>(reg), static_cast<char>(id), static_cast<char>(d),
+                                         next, pro);
         }
         const float value = static_cast<float>(std::atof(block.value("BoardNum").c_str()));
         return out.sensor_assignment_value(static_cast<char>(id), static_cast<char>(d), value, next, pro);
@@ -194,7 +195,8 @@ bool BoardSensorElement::initUI() {
     char icon[64];
     std::snprintf(icon, sizeof icon, "Texture/sensorScene/boardIcon/sIcon_%x.png", boardCode());
     engine::Node* root = getLayoutRoot();
-    if (auto* image = dynamic_cast<engine::ui::ImageView*>(root ? root->findChildByName("img_icon") : nullptr)) {
+    if (auto* image =
+            dynamic_cast<engine::ui::ImageView*>(root ? root->findChildByName("img_icon") : nullptr)) {
         image->loadTexture(ConfigDataManager::getInstance()->fullPathForSkin(icon));
     }
     return true;

@@ -37,10 +37,14 @@ void BreakElement::resetProNextIndex() {
                 target = p->getNextElement();
             } else if (p->getElementType() == elementTypes().LoopE) {
                 ElementBase* end = p->getNextElement();
-                if (end && end->getNextElement()) target = end->getNextElement(); else loopPassed = true;
+                if (end && end->getNextElement())
+                    target = end->getNextElement();
+                else
+                    loopPassed = true;
             }
             if (target) break;
-            ElementBase* up = p->getProCenterElement1() ? p->getProCenterElement1() : p->getProCenterElement2();
+            ElementBase* up =
+                p->getProCenterElement1() ? p->getProCenterElement1() : p->getProCenterElement2();
             if (!up) {
                 target = p->getLastElement();
                 break;

@@ -67,8 +67,8 @@ void ConditionElementBase::resetDefaultData() {
     if (condition && m_imgConditionFrame1) {
         const engine::Size size = condition->getTouchRect().size;
         const engine::Size header = m_imgConditionFrame1->getContentSize();
-        condition->setPosition(engine::Vec2(header.width / 2.0f - size.width / 2.0f,
-                                            header.height / 2.0f + size.height / 2.0f));
+        condition->setPosition(
+            engine::Vec2(header.width / 2.0f - size.width / 2.0f, header.height / 2.0f + size.height / 2.0f));
         m_imgConditionFrame1->addChild(condition);
         setDefaultConElement(condition);
         // The default condition cannot be dragged out of its slot.
@@ -127,8 +127,9 @@ void ConditionElementBase::refreshTouchRect() {
     if (!m_imgConditionFrame1 || !m_imgConditionFrame3) return;
     const engine::Rect top = boxIn(m_imgConditionFrame1, this);
     const engine::Rect bottom = boxIn(m_imgConditionFrame3, this);
-    m_touchRect = engine::Rect(bottom.origin.x, bottom.origin.y, top.origin.x + top.size.width - bottom.origin.x,
-                               top.origin.y + top.size.height - bottom.origin.y);
+    m_touchRect =
+        engine::Rect(bottom.origin.x, bottom.origin.y, top.origin.x + top.size.width - bottom.origin.x,
+                     top.origin.y + top.size.height - bottom.origin.y);
 }
 
 engine::Vec2 ConditionElementBase::getCenterElementPos1() {
@@ -227,7 +228,8 @@ rapidjson::Value& ConditionElementBase::getRapidjson(rapidjson::Value& value, Al
     return value;
 }
 
-bool ConditionElementBase::initRapidjson(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks) {
+bool ConditionElementBase::initRapidjson(const rapidjson::Value& value,
+                                         const std::vector<ElementBase*>& blocks) {
     // A partly read block still reads its condition and bodies.
     bool ok = ElementBase::initRapidjson(value, blocks);
     if (!value.IsObject()) return false;

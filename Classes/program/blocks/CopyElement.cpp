@@ -84,8 +84,8 @@ ElementBase* ElementBase::initSelfCopyElement() {
         parent->retain();
         addToParent(inner, 0);
         setPosition(engine::Vec2::ZERO);
-        if (engine::RenderTexture* texture = engine::RenderTexture::create(static_cast<int>(visible.width),
-                                                                           static_cast<int>(visible.height))) {
+        if (engine::RenderTexture* texture = engine::RenderTexture::create(
+                static_cast<int>(visible.width), static_cast<int>(visible.height))) {
             texture->begin();
             holder->visit();
             texture->end();
@@ -164,7 +164,8 @@ void showOnSocket(ElementBase& dragged, ElementBase* target, engine::Node* socke
 
 }  // namespace
 
-bool ElementBase::isDataTypeCopyPosContain(ElementBase* target, bool& found, engine::Vec2 min, engine::Vec2 max) {
+bool ElementBase::isDataTypeCopyPosContain(ElementBase* target, bool& found, engine::Vec2 min,
+                                           engine::Vec2 max) {
     if (!target) return false;
     for (auto& [key, socket] : target->getMapDefaulNode()) {
         ElementData* data = elementDataOf(socket);
@@ -186,7 +187,8 @@ bool ElementBase::isDataTypeCopyPosContain(ElementBase* target, bool& found, eng
     return false;
 }
 
-bool ElementBase::isConTypeCopyPosContain(ElementBase* target, bool& found, engine::Vec2 min, engine::Vec2 max) {
+bool ElementBase::isConTypeCopyPosContain(ElementBase* target, bool& found, engine::Vec2 min,
+                                          engine::Vec2 max) {
     if (!target) return false;
     ElementBase* d = target->getDefaultConElement();
     if (!d) return false;
@@ -199,13 +201,15 @@ bool ElementBase::isConTypeCopyPosContain(ElementBase* target, bool& found, engi
     if (!copy) return true;
     if (copy->getAddToElement() != candidate && copy->getAddToElement() != d) {
         ElementBase* oldHolder = nullptr;
-        if (auto* old = dynamic_cast<ElementBase*>(copy->getAddToElement())) oldHolder = old->getProConditionElement();
+        if (auto* old = dynamic_cast<ElementBase*>(copy->getAddToElement()))
+            oldHolder = old->getProConditionElement();
         copy->setAddToElement(d);
         if (copy->getParent() != d->getParent()) copy->addToParent(d->getParent(), kCopyZOrder);
         const engine::Rect crect = candidate->getTouchRect();
         const engine::Rect rect = m_touchRect;
-        copy->setPosition(engine::Vec2(d->getPositionX() + crect.size.width / 2.0f - rect.size.width / 2.0f,
-                                       d->getPositionY() - crect.size.height / 2.0f + rect.size.height / 2.0f));
+        copy->setPosition(
+            engine::Vec2(d->getPositionX() + crect.size.width / 2.0f - rect.size.width / 2.0f,
+                         d->getPositionY() - crect.size.height / 2.0f + rect.size.height / 2.0f));
         target->refreshData();
         if (oldHolder && oldHolder != target) oldHolder->refreshData();
     }

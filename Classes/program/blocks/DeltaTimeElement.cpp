@@ -33,7 +33,8 @@ void DeltaTimeElement::resetProNextIndex() {
 }
 
 std::string DeltaTimeElement::showTime(ElementBase&, ElementData& data) {
-    data.value = GlobalFunction::getMaxIntAndOneFloatToTime(static_cast<float>(std::atof(data.value.c_str())));
+    data.value =
+        GlobalFunction::getMaxIntAndOneFloatToTime(static_cast<float>(std::atof(data.value.c_str())));
     return data.value + "s";
 }
 

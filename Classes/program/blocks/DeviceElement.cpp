@@ -73,7 +73,9 @@ std::string DeviceElement::shownText(engine::Node* button) {
     return std::string();
 }
 
-std::string DeviceElement::text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
+std::string DeviceElement::text(const std::string& key) {
+    return CultrureService::getInstance()->getString(key);
+}
 
 int DeviceElement::variableRegister(const std::string& name) {
     return ProgrammingData::getInstance()->getVarValue(name);

@@ -44,7 +44,8 @@ std::map<std::string, std::string> acceptMap(const char* accepts) {
 // ---- Factory ----
 
 ElementBase* ElementBase::createWithType(const std::string& typeName) {
-    if (const BlockRow* row = findBlockRow(typeName)) return row->create ? row->create(*row, typeName) : nullptr;
+    if (const BlockRow* row = findBlockRow(typeName))
+        return row->create ? row->create(*row, typeName) : nullptr;
     if (typeName == elementTypes().RecordSensorE) return nullptr;
     const std::map<std::string, int>& boards = ProgrammingData::getInstance()->getMapBoardS();
     if (boards.count(typeName) == 0) return nullptr;
@@ -178,9 +179,10 @@ void ElementBase::resetDefaultData() {
         if (m_elementPosType == eElementPosData && !getUserObject()) setUserObject(data);
         if (auto* widget = dynamic_cast<engine::ui::Widget*>(button)) {
             widget->setSwallowTouches(false);
-            widget->addTouchEventListener([this, button](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-                onParameterTouched(button, static_cast<int>(type));
-            });
+            widget->addTouchEventListener(
+                [this, button](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+                    onParameterTouched(button, static_cast<int>(type));
+                });
         }
     }
     refreshData();
@@ -247,7 +249,9 @@ engine::Node* ElementBase::parameterNode(const std::string& key) const {
     return it != m_mapSelfNode.end() ? it->second : nullptr;
 }
 
-ElementData* ElementBase::parameterData(const std::string& key) const { return elementDataOf(parameterNode(key)); }
+ElementData* ElementBase::parameterData(const std::string& key) const {
+    return elementDataOf(parameterNode(key));
+}
 
 std::string ElementBase::value(const std::string& key) const {
     const ElementData* data = parameterData(key);

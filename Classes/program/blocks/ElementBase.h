@@ -101,7 +101,9 @@ public:
     virtual void setProCenterElement1(ElementBase* container) { m_proCenterElement1 = container; }
     virtual ElementBase* getProCenterElement2() const { return m_proCenterElement2; }
     virtual void setProCenterElement2(ElementBase* container) { m_proCenterElement2 = container; }
-    virtual engine::EventListenerTouchOneByOne* getEventListenerTouchMove() const { return m_eventListenerTouchMove; }
+    virtual engine::EventListenerTouchOneByOne* getEventListenerTouchMove() const {
+        return m_eventListenerTouchMove;
+    }
     virtual void setEventListenerTouchMove(engine::EventListenerTouchOneByOne* listener) {
         m_eventListenerTouchMove = listener;
     }
@@ -159,7 +161,8 @@ public:
     // is not an ancestor of `from`).
     static engine::Vec2 convertPoint(const engine::Node* from, engine::Vec2 point, const engine::Node* to);
     // convertPoint for two points at once (one climb, the same results).
-    static void convertPoints(const engine::Node* from, engine::Vec2& a, engine::Vec2& b, const engine::Node* to);
+    static void convertPoints(const engine::Node* from, engine::Vec2& a, engine::Vec2& b,
+                              const engine::Node* to);
     // Moves this block to another parent without destroying it.
     void addToParent(engine::Node* parent, int zOrder);
 
@@ -172,7 +175,8 @@ public:
     void setAllCurState(int state);
     // True when `rect` (in `node`'s space) meets the world rectangle min..max;
     // touching edges count.
-    static bool isContainPos(engine::Node* node, const engine::Rect& rect, engine::Vec2 min, engine::Vec2 max);
+    static bool isContainPos(engine::Node* node, const engine::Rect& rect, engine::Vec2 min,
+                             engine::Vec2 max);
 
     // ---- Drag and drop (ElementBaseDrag.cpp, CopyElement.cpp) ----
     using ShowCopyCallable = std::function<bool(ElementBase*&, int)>;

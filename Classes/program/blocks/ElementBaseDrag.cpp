@@ -71,7 +71,8 @@ bool ElementBase::onTouchBeganElement(engine::Touch* touch, engine::Event*) {
     unschedule(kHoldKey);
     if (m_curState == eElementStateNew) {
         // A palette sample: only inside the palette's visible area.
-        engine::Node* area = getParent() && getParent()->getParent() ? getParent()->getParent()->getParent() : nullptr;
+        engine::Node* area =
+            getParent() && getParent()->getParent() ? getParent()->getParent()->getParent() : nullptr;
         if (area) {
             const engine::Vec2 inArea = area->convertToNodeSpace(touch->getLocation());
             const engine::Size size = area->getContentSize();
@@ -158,7 +159,8 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
     if (m_curState != eElementStateDragging) return;
 
     // Dragging: follow the finger in the canvas's scale.
-    const engine::Vec2 trueScale = canvas ? AdaptUIManager::getInstance()->getTrueScale(canvas) : engine::Vec2(1, 1);
+    const engine::Vec2 trueScale =
+        canvas ? AdaptUIManager::getInstance()->getTrueScale(canvas) : engine::Vec2(1, 1);
     const engine::Vec2 delta = touch->getDelta();
     setPosition(getPosition() + engine::Vec2(delta.x / (trueScale.x != 0.0f ? trueScale.x : 1.0f),
                                              delta.y / (trueScale.y != 0.0f ? trueScale.y : 1.0f)));
@@ -189,7 +191,8 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
             DragSearch search;
             GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) {
                 if (isDataTypeCopyPosContain(e, found, min, max)) return true;
-                if (ElementBase* c = e->getConditionElement()) return isDataTypeCopyPosContain(c, found, min, max);
+                if (ElementBase* c = e->getConditionElement())
+                    return isDataTypeCopyPosContain(c, found, min, max);
                 return false;
             });
         }
@@ -205,8 +208,8 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
     } else if (m_elementPosType == eElementPosCondition) {
         {
             DragSearch search;
-            GlobalFunction::ergodicNormalElement(start,
-                                                 [&](ElementBase* e) { return isConTypeCopyPosContain(e, found, min, max); });
+            GlobalFunction::ergodicNormalElement(
+                start, [&](ElementBase* e) { return isConTypeCopyPosContain(e, found, min, max); });
         }
         copy = dynamic_cast<CopyElement*>(m_selfCopyElement);
         if (!found && copy && copy->getAddToElement()) {
@@ -253,7 +256,8 @@ void ElementBase::onTouchEndedOrC(engine::Touch*, engine::Event*) {
         });
         destroyed = getParent() == nullptr;
     } else if (m_elementPosType == eElementPosCondition) {
-        GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) { return isConTypePosContain(e, found, min, max); });
+        GlobalFunction::ergodicNormalElement(
+            start, [&](ElementBase* e) { return isConTypePosContain(e, found, min, max); });
         destroyed = getParent() == nullptr;
     }
     if (!found && !destroyed) {
@@ -317,9 +321,9 @@ bool ElementBase::isConTypePosContain(ElementBase* target, bool& found, engine::
     if (!d) return false;
     auto place = [&]() {
         addToParent(d->getParent(), 0);
-        setPosition(engine::Vec2(d->getPositionX() + d->getTouchRect().size.width / 2.0f - m_touchRect.size.width / 2.0f,
-                                 d->getPositionY() - d->getTouchRect().size.height / 2.0f +
-                                     m_touchRect.size.height / 2.0f));
+        setPosition(engine::Vec2(
+            d->getPositionX() + d->getTouchRect().size.width / 2.0f - m_touchRect.size.width / 2.0f,
+            d->getPositionY() - d->getTouchRect().size.height / 2.0f + m_touchRect.size.height / 2.0f));
         setProConditionElement(target);
         target->setConditionElement(this);
         setAllCurState(target->getCurState());

@@ -25,20 +25,21 @@ bool isAncestorOrSelf(const engine::Node* candidate, const engine::Node* node) {
     return false;
 }
 
-void writeTexts(rapidjson::Value& object, const char* member, const std::map<std::string, engine::Node*>& nodes,
-                ElementBase::Allocator& allocator) {
+void writeTexts(rapidjson::Value& object, const char* member,
+                const std::map<std::string, engine::Node*>& nodes, ElementBase::Allocator& allocator) {
     rapidjson::Value map(rapidjson::kObjectType);
     for (const auto& [key, node] : nodes) {
         const ElementData* data = elementDataOf(node);
         if (!data) continue;
-        map.AddMember(rapidjson::Value(key.c_str(), allocator), rapidjson::Value(data->value.c_str(), allocator),
-                      allocator);
+        map.AddMember(rapidjson::Value(key.c_str(), allocator),
+                      rapidjson::Value(data->value.c_str(), allocator), allocator);
     }
     object.AddMember(rapidjson::Value(member, allocator), map, allocator);
 }
 
 // Reads string members whose keys the block knows; false when a member was unusable.
-bool readTexts(const rapidjson::Value& object, const char* member, const std::map<std::string, engine::Node*>& nodes) {
+bool readTexts(const rapidjson::Value& object, const char* member,
+               const std::map<std::string, engine::Node*>& nodes) {
     const auto it = object.FindMember(member);
     if (it == object.MemberEnd()) return true;
     if (!it->value.IsObject()) return false;
@@ -107,7 +108,9 @@ ElementBase* ElementBase::createNested(const rapidjson::Value& object, const std
 bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks) {
     if (!value.IsObject()) return false;
     bool ok = true;
-    const auto present = [&value](const char* member) { return value.FindMember(member) != value.MemberEnd(); };
+    const auto present = [&value](const char* member) {
+        return value.FindMember(member) != value.MemberEnd();
+    };
 
     if (present("nextE")) {
         ElementBase* next = blockAt(value, "nextE", blocks);
@@ -127,15 +130,24 @@ bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector
     }
     if (present("proE")) {
         ElementBase* pro = blockAt(value, "proE", blocks);
-        if (pro && pro != this) m_proElement = pro; else ok = false;
+        if (pro && pro != this)
+            m_proElement = pro;
+        else
+            ok = false;
     }
     if (present("proCE1")) {
         ElementBase* c = blockAt(value, "proCE1", blocks);
-        if (c && c != this) setProCenterElement1(c); else ok = false;
+        if (c && c != this)
+            setProCenterElement1(c);
+        else
+            ok = false;
     }
     if (present("proCE2")) {
         ElementBase* c = blockAt(value, "proCE2", blocks);
-        if (c && c != this) setProCenterElement2(c); else ok = false;
+        if (c && c != this)
+            setProCenterElement2(c);
+        else
+            ok = false;
     }
     ok = readTexts(value, "defaultMap", m_mapDefaulNode) && ok;
     ok = readTexts(value, "selfMap", m_mapSelfNode) && ok;

@@ -5,7 +5,9 @@
 #include "engine/ui/Widget.h"
 #include "program/blocks/ElementBase.h"
 
-engine::Vec2 ElementBase::getNextElementPos() { return engine::Vec2(m_touchRect.origin.x, m_touchRect.origin.y); }
+engine::Vec2 ElementBase::getNextElementPos() {
+    return engine::Vec2(m_touchRect.origin.x, m_touchRect.origin.y);
+}
 
 engine::Vec2 ElementBase::getCenterElementPos1() { return engine::Vec2(0.0f, 0.0f); }
 
@@ -79,7 +81,8 @@ engine::Vec2 ElementBase::convertPoint(const engine::Node* from, engine::Vec2 po
     return to->convertToNodeSpace(from->convertToWorldSpace(point));
 }
 
-void ElementBase::convertPoints(const engine::Node* from, engine::Vec2& a, engine::Vec2& b, const engine::Node* to) {
+void ElementBase::convertPoints(const engine::Node* from, engine::Vec2& a, engine::Vec2& b,
+                                const engine::Node* to) {
     // Containers re-measure their frames on every edit of their body: each
     // ancestor's transform is made once for both corners.
     const engine::Node* node = from;
@@ -120,7 +123,8 @@ ElementTree::~ElementTree() {
 
 void ElementTree::addChildren(ElementBase* head, int body) {
     int steps = 0;
-    for (ElementBase* b = head; b && steps < ElementBase::kSuccessorStepLimit; b = b->getNextElement(), ++steps) {
+    for (ElementBase* b = head; b && steps < ElementBase::kSuccessorStepLimit;
+         b = b->getNextElement(), ++steps) {
         if (!b->getCenterElement1() && !b->getCenterElement2()) continue;
         auto* tree = new ElementTree(b);
         if (body == 1) {

@@ -97,7 +97,8 @@ void ElementBase::setAllProElementNullptr() {
 ElementBase* ElementBase::getLastElement() {
     ElementBase* last = this;
     // Bounded like the successor search, so a cycle of next links cannot hang.
-    for (int steps = 0; last->m_nextElement && last->m_nextElement != this && steps < kSuccessorStepLimit; ++steps) {
+    for (int steps = 0; last->m_nextElement && last->m_nextElement != this && steps < kSuccessorStepLimit;
+         ++steps) {
         last = last->m_nextElement;
     }
     return last;
@@ -156,7 +157,10 @@ void ElementBase::insertAfter(ElementBase* head) {
 void ElementBase::insertBodyHead(int body, ElementBase* head) {
     if (!head || head == this || (body != 1 && body != 2)) return;
     head->setAllCurState(m_curState);
-    if (body == 1) head->setAllProElement1(this); else head->setAllProElement2(this);
+    if (body == 1)
+        head->setAllProElement1(this);
+    else
+        head->setAllProElement2(this);
     ElementBase* old = body == 1 ? m_centerElement1 : m_centerElement2;
     if (old) {
         ElementBase* last = head->getLastElement();

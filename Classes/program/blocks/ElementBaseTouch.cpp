@@ -14,9 +14,15 @@ void ElementBase::initTouchListener() {
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
         return onTouchBeganElement(touch, event);
     };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMovedElement(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEndedOrC(touch, event); };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) { onTouchEndedOrC(touch, event); };
+    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchMovedElement(touch, event);
+    };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchEndedOrC(touch, event);
+    };
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchEndedOrC(touch, event);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     m_eventListenerTouchMove = listener;
 }
@@ -34,19 +40,20 @@ void ElementBase::setAllCurState(int state) {
         for (const auto& entry : b->m_mapChangeElement) {
             if (entry.second) entry.second->setAllCurState(state);
         }
-        for (ElementBase* inner : {b->m_conditionElement, b->m_defaultConElement, b->m_centerElement1,
-                                   b->m_centerElement2}) {
+        for (ElementBase* inner :
+             {b->m_conditionElement, b->m_defaultConElement, b->m_centerElement1, b->m_centerElement2}) {
             if (inner) inner->setAllCurState(state);
         }
         if (b->m_nextElement == this) break;
     }
 }
 
-bool ElementBase::isContainPos(engine::Node* node, const engine::Rect& rect, engine::Vec2 min, engine::Vec2 max) {
+bool ElementBase::isContainPos(engine::Node* node, const engine::Rect& rect, engine::Vec2 min,
+                               engine::Vec2 max) {
     if (!node) return false;
     const engine::Vec2 a = worldPoint(node, rect.origin);
-    const engine::Vec2 b = worldPoint(node, engine::Vec2(rect.origin.x + rect.size.width,
-                                                         rect.origin.y + rect.size.height));
+    const engine::Vec2 b =
+        worldPoint(node, engine::Vec2(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height));
     const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
     const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
     return x0 <= max.x && min.x <= x1 && y0 <= max.y && min.y <= y1;

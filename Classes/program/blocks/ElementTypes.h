@@ -105,10 +105,10 @@ const sElementTpye& elementTypes();
 
 // Where a block is in its life.
 enum eElementState {
-    eElementStateNew = 0,       // new block or palette sample
+    eElementStateNew = 0,  // new block or palette sample
     eElementStateDragging = 1,
-    eElementStateProgram = 2,   // hangs under the start block
-    eElementStateLoose = 3,     // on the canvas, not connected; drawn grey
+    eElementStateProgram = 2,  // hangs under the start block
+    eElementStateLoose = 3,    // on the canvas, not connected; drawn grey
 };
 
 // How a block attaches to others.

@@ -45,8 +45,8 @@ unsigned char* emitRead(ElementBase& block, ProgrammingStatement& out) {
 }
 
 unsigned char* emitReset(ElementBase& block, ProgrammingStatement& out) {
-    return out.getOrReset_EM(static_cast<char>(encoderPort(block.value("EMResetASensor"))), kResetAngleCount, 0,
-                             block.getNextIndex(), block.getProIndex());
+    return out.getOrReset_EM(static_cast<char>(encoderPort(block.value("EMResetASensor"))), kResetAngleCount,
+                             0, block.getNextIndex(), block.getProIndex());
 }
 
 const DeviceFace kReadFace{{}, {{"img_icon", kMotorIcon}}, {}, {}, "txt_instruction"};
@@ -62,7 +62,9 @@ const BlockRows& encoderBlockRows() {
     static const std::string laser = std::string(kFaces) + "LaserSensorNode";
     using S = ParamMap;
     static const BlockRows rows = {
-        {"EMSensorE", &createDevice<EMSensorElement, &kReadFace>, laser.c_str(),
+        {"EMSensorE",
+         &createDevice<EMSensorElement, &kReadFace>,
+         laser.c_str(),
          {{"EMSensor", "A", "", "btn_laser", kPopupMotorPort, S::Self, "",
            &DeviceElement::showKeyAndValue<kElectricMachinery>},
           {"EMSensorType", "0", "44", "btn_type", kPopupReading, S::Self, "", &showReading},
@@ -70,7 +72,9 @@ const BlockRows& encoderBlockRows() {
            &DeviceElement::showKeyAndValue<kVariable>}},
          &emitRead,
          {{"img_icon"}, {"btn_laser"}, {"btn_type"}, {"txt_instruction"}, {"btn_var"}}},
-        {"EMResetASensorE", &createDevice<EMResetASensorElement, &kResetFace>, laser.c_str(),
+        {"EMResetASensorE",
+         &createDevice<EMResetASensorElement, &kResetFace>,
+         laser.c_str(),
          {{"EMResetASensor", "A", "", "btn_laser", kPopupMotorPort, S::Self, "",
            &DeviceElement::showKeyAndValue<kElectricMachinery>}},
          &emitReset,

@@ -22,7 +22,8 @@ void moveToCanvas(ElementBase* block) {
     engine::Node* canvas = ElementBase::getProgrammingCanvas();
     engine::Node* parent = block->getParent();
     if (!canvas || canvas == parent) return;
-    const engine::Vec2 world = parent ? parent->convertToWorldSpace(block->getPosition()) : block->getPosition();
+    const engine::Vec2 world =
+        parent ? parent->convertToWorldSpace(block->getPosition()) : block->getPosition();
     block->setPosition(canvas->convertToNodeSpace(world));
     block->addToParent(canvas, 0);
 }
@@ -78,9 +79,12 @@ void showLabel(ElementBase* block, engine::Node* node, const std::string& text) 
 
 }  // namespace
 
-ElementBase* GlobalFunction::getLastElement(ElementBase* block) { return block ? block->getLastElement() : nullptr; }
+ElementBase* GlobalFunction::getLastElement(ElementBase* block) {
+    return block ? block->getLastElement() : nullptr;
+}
 
-void GlobalFunction::ergodicNormalElement(ElementBase* start, const std::function<bool(ElementBase*)>& visitor) {
+void GlobalFunction::ergodicNormalElement(ElementBase* start,
+                                          const std::function<bool(ElementBase*)>& visitor) {
     if (!visitor) throw std::bad_function_call();
     if (!start) return;
     std::deque<ElementBase*> queue{start};
@@ -90,7 +94,8 @@ void GlobalFunction::ergodicNormalElement(ElementBase* start, const std::functio
         ElementBase* block = queue.front();
         queue.pop_front();
         if (visitor(block)) return;
-        for (ElementBase* next : {block->getNextElement(), block->getCenterElement1(), block->getCenterElement2()}) {
+        for (ElementBase* next :
+             {block->getNextElement(), block->getCenterElement1(), block->getCenterElement2()}) {
             if (next && seen.insert(next).second) queue.push_back(next);
         }
     }
@@ -105,7 +110,10 @@ void GlobalFunction::removeFromParentElement(ElementBase* block, bool discard) {
         relayoutContainer(c1, c2);
     } else if (const int body = headOfBody(block)) {
         ElementBase* container = body == 1 ? c1 : c2;
-        if (body == 1) container->setCenterElement1(nullptr); else container->setCenterElement2(nullptr);
+        if (body == 1)
+            container->setCenterElement1(nullptr);
+        else
+            container->setCenterElement2(nullptr);
         container->freshProElementSize(body);
     }
     block->setAllProElementNullptr();
@@ -149,7 +157,8 @@ void GlobalFunction::removeSelfFromParentElement(ElementBase* block, bool discar
         successor->addToParent(container, 0);
         container->freshProElementSize(body);
     } else {
-        engine::log("childe type = %s nextElement type = %s", type.c_str(), successor->getElementType().c_str());
+        engine::log("childe type = %s nextElement type = %s", type.c_str(),
+                    successor->getElementType().c_str());
         if (successor->getElementType() != elementTypes().CopyE) {
             engine::Node* parent = block->getParent();
             const engine::Vec2 world = block->convertToWorldSpace(successor->getPosition());
@@ -223,7 +232,9 @@ void GlobalFunction::refreshTime(engine::Node* node, ElementBase* block) {
     showLabel(block, node, data->value + "s");
 }
 
-void GlobalFunction::refreshAngle(engine::Node* node, ElementBase* block) { refreshAngleByMaxAngle(node, block, 65535); }
+void GlobalFunction::refreshAngle(engine::Node* node, ElementBase* block) {
+    refreshAngleByMaxAngle(node, block, 65535);
+}
 
 void GlobalFunction::refreshAngleByMaxAngle(engine::Node* node, ElementBase* block, int maximum) {
     ElementData* data = dataOf(node);
@@ -240,16 +251,21 @@ bool GlobalFunction::isRightSensor(const Sensor& sensor, int wanted) {
     const bool wired = sensor.kind == "00" &&
                        (sensor.workStates == "00" || sensor.workStates == "01" || sensor.workStates == "02");
     switch (wanted) {
-    case 1: return line;
-    case 2: return wired;
-    case 3: return line || wired;
-    default: return false;
+        case 1:
+            return line;
+        case 2:
+            return wired;
+        case 3:
+            return line || wired;
+        default:
+            return false;
     }
 }
 
 namespace {
 
-void refreshSensor(ElementBase* block, engine::Node* node, const std::function<bool(const Sensor&)>& suitable) {
+void refreshSensor(ElementBase* block, engine::Node* node,
+                   const std::function<bool(const Sensor&)>& suitable) {
     ElementData* data = dataOf(node);
     if (!data || !block) return;
     std::string label = CultrureService::getInstance()->getString("sensorless");
@@ -288,7 +304,9 @@ void GlobalFunction::RefreshSensorType(ElementBase* block, engine::Node* node, i
 
 void GlobalFunction::RefreshWLSensorType(ElementBase* block, engine::Node* node, int type) {
     const std::string wanted = typeText(type);
-    refreshSensor(block, node, [wanted](const Sensor& sensor) { return sensor.typeText == wanted && sensor.kind == "00"; });
+    refreshSensor(block, node, [wanted](const Sensor& sensor) {
+        return sensor.typeText == wanted && sensor.kind == "00";
+    });
 }
 
 void GlobalFunction::defaultSensorType(engine::Node* node, int type) {

@@ -26,8 +26,8 @@ constexpr float kKeyFontSize = 45.0f;
 // 1); null: the byte is always 0.
 using ValueKeys = std::array<const char*, 6>;
 
-unsigned char* emitHid(ElementBase& block, ProgrammingStatement& out, const char* moduleKey, const char* typeKey,
-                       int kind, const ValueKeys& keys, const char* logName) {
+unsigned char* emitHid(ElementBase& block, ProgrammingStatement& out, const char* moduleKey,
+                       const char* typeKey, int kind, const ValueKeys& keys, const char* logName) {
     const std::string module = block.value(moduleKey);
     const int pressType = std::atoi(block.value(typeKey).c_str());
     std::array<int, 6> values{};
@@ -55,13 +55,15 @@ unsigned char* emitKeyboard(ElementBase& block, ProgrammingStatement& out) {
                    "HIDKeyboardSensorElement::getStatement");
 }
 unsigned char* emitMouse(ElementBase& block, ProgrammingStatement& out) {
-    return emitHid(block, out, "HIDMouseS", "HIDMouseSType", kMouse,
-                   {"HIDMouseMBtn", "HIDMouseRBtn", "HIDMouseLBtn", "HIDMouseX", "HIDMouseY", "HIDMouseWheel"},
-                   "HIDMouseSensorElement::getStatement");
+    return emitHid(
+        block, out, "HIDMouseS", "HIDMouseSType", kMouse,
+        {"HIDMouseMBtn", "HIDMouseRBtn", "HIDMouseLBtn", "HIDMouseX", "HIDMouseY", "HIDMouseWheel"},
+        "HIDMouseSensorElement::getStatement");
 }
 unsigned char* emitMedia(ElementBase& block, ProgrammingStatement& out) {
     return emitHid(block, out, "HIDMediaS", "HIDMediaSType", kMedia,
-                   {"HIDMediaVR", "HIDMediaVI", "HIDMediaLS", "HIDMediaNS", "HIDMediaM", "HIDMediaSP"}, nullptr);
+                   {"HIDMediaVR", "HIDMediaVI", "HIDMediaLS", "HIDMediaNS", "HIDMediaM", "HIDMediaSP"},
+                   nullptr);
 }
 
 // A key button shows the key table's text of its code; a code the table does
@@ -113,26 +115,37 @@ const DeviceFace kMediaFace{{{"txt_type", "MultiMedia"},
 std::vector<RowSlot> hidRow(bool withMouseButtons) {
     std::vector<RowSlot> row = {{"img_icon"}, {"btn_Sensor"}, {"txt_type"}, {"btn_type"}};
     if (withMouseButtons) {
-        row.insert(row.end(), {{"txt_middleBtn", 2, 2}, {"btn_middleBtn", 2, 2}, {"txt_rightBtn", 2, 2},
+        row.insert(row.end(), {{"txt_middleBtn", 2, 2},
+                               {"btn_middleBtn", 2, 2},
+                               {"txt_rightBtn", 2, 2},
                                {"btn_rightBtn", 2, 2}});
     }
-    row.insert(row.end(), {{"txt_leftBtn", 2, 2}, {"btn_leftBtn", 2, 2}, {"txt_X", 2, 2}, {"btn_X", 2, 2},
-                           {"txt_Y", 2, 2}, {"btn_Y", 2, 2}, {"txt_wheel", 2, 2}, {"btn_wheel", 2, 10}});
+    row.insert(row.end(), {{"txt_leftBtn", 2, 2},
+                           {"btn_leftBtn", 2, 2},
+                           {"txt_X", 2, 2},
+                           {"btn_X", 2, 2},
+                           {"txt_Y", 2, 2},
+                           {"btn_Y", 2, 2},
+                           {"txt_wheel", 2, 2},
+                           {"btn_wheel", 2, 10}});
     return row;
 }
 
 // The module and press type of the mouse and media blocks, then six values.
-std::vector<ParamRow> pointerParams(const char* module, const char* type, const std::array<const char*, 6>& keys,
+std::vector<ParamRow> pointerParams(const char* module, const char* type,
+                                    const std::array<const char*, 6>& keys,
                                     const std::array<ShowFn, 6>& shows) {
     using S = ParamMap;
-    static const char* buttons[] = {"btn_middleBtn", "btn_rightBtn", "btn_leftBtn", "btn_X", "btn_Y", "btn_wheel"};
+    static const char* buttons[] = {"btn_middleBtn", "btn_rightBtn", "btn_leftBtn",
+                                    "btn_X",         "btn_Y",        "btn_wheel"};
     std::vector<ParamRow> params = {
         {module, "", "0x7e", "btn_Sensor", kPopupAnySensor, S::Self, "",
          &DeviceElement::showSensor<kHidType, kSettleLineOrWired>, &DeviceElement::presetSensor<kHidType>},
         {type, "0", "126", "btn_type", kPopupToggle, S::Self, "", &DeviceElement::showPressType},
     };
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        params.push_back({keys[i], "0", "NumberE", buttons[i], kPopupNumber, S::Socket, "VariableE", shows[i]});
+        params.push_back(
+            {keys[i], "0", "NumberE", buttons[i], kPopupNumber, S::Socket, "VariableE", shows[i]});
     }
     return params;
 }
@@ -145,19 +158,24 @@ const BlockRows& hidBlockRows() {
     const ShowFn u = &showUnsigned;
     const ShowFn s = &showSigned;
     static const BlockRows rows = {
-        {"HIDKeyboardSensorE", &createDevice<HIDKeyboardSensorElement, &kKeyboardFace>, layout.c_str(),
+        {"HIDKeyboardSensorE",
+         &createDevice<HIDKeyboardSensorElement, &kKeyboardFace>,
+         layout.c_str(),
          {{"HIDKeyboardS", "", "0x7e", "btn_Sensor", kPopupAnySensor, S::Socket, "",
            &DeviceElement::showSensor<kHidType, kSettleLineOrWired>, &DeviceElement::presetSensor<kHidType>},
-          {"HIDKeyBdSType", "0", "126", "btn_type", kPopupToggle, S::Socket, "", &DeviceElement::showPressType},
+          {"HIDKeyBdSType", "0", "126", "btn_type", kPopupToggle, S::Socket, "",
+           &DeviceElement::showPressType},
           {"HIDKeyBdKey2", "0", "", "btn_leftBtn", kPopupKey, S::Socket, "VariableE", &showKey},
           {"HIDKeyBdKey3", "0", "", "btn_X", kPopupKey, S::Socket, "VariableE", &showKey},
           {"HIDKeyBdKey4", "0", "", "btn_Y", kPopupKey, S::Socket, "VariableE", &showKey},
           {"HIDKeyBdKey5", "0", "", "btn_wheel", kPopupKey, S::Socket, "VariableE", &showKey}},
-         &emitKeyboard, hidRow(false)},
+         &emitKeyboard,
+         hidRow(false)},
         {"HIDMouseSensorE", &createDevice<HIDMouseSensorElement, &kMouseFace>, layout.c_str(),
-         pointerParams("HIDMouseS", "HIDMouseSType",
-                       {"HIDMouseMBtn", "HIDMouseRBtn", "HIDMouseLBtn", "HIDMouseX", "HIDMouseY", "HIDMouseWheel"},
-                       {u, u, u, s, s, s}),
+         pointerParams(
+             "HIDMouseS", "HIDMouseSType",
+             {"HIDMouseMBtn", "HIDMouseRBtn", "HIDMouseLBtn", "HIDMouseX", "HIDMouseY", "HIDMouseWheel"},
+             {u, u, u, s, s, s}),
          &emitMouse, hidRow(true)},
         {"HIDMediaSensorE", &createDevice<HIDMediaSensorElement, &kMediaFace>, layout.c_str(),
          pointerParams("HIDMediaS", "HIDMediaSType",

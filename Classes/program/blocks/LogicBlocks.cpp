@@ -48,7 +48,8 @@ struct TextCode {
 constexpr TextCode kCompareCodes[] = {{"<", 1}, {"<=", 2}, {">", 3}, {">=", 4}, {"==", 5}, {"!=", 6}};
 constexpr int kCompareEqual = 5;
 // Byte 1 of A6; any other text compiles as addition.
-constexpr TextCode kArithmeticCodes[] = {{"+", 1}, {"-", 2}, {"*", 3}, {"/", 4}, {"%", 5}, {"&", 0x20}, {"|", 0x21}};
+constexpr TextCode kArithmeticCodes[] = {{"+", 1}, {"-", 2},    {"*", 3},   {"/", 4},
+                                         {"%", 5}, {"&", 0x20}, {"|", 0x21}};
 // Byte 1 of A8; any other text compiles as sine.
 constexpr TextCode kTrigCodes[] = {{"sin", 1},  {"cos", 2},  {"tan", 3},  {"asin", 4}, {"acos", 5},
                                    {"atan", 6}, {"sinh", 7}, {"cosh", 8}, {"tanh", 9}};
@@ -136,7 +137,8 @@ unsigned char* emitVarAssignment(ElementBase& block, ProgrammingStatement& out) 
     const Operand source = numberOrPluggedVariable(block, "VarAssValue");
     const float target = registerOf(block.value("VarAssVar"));
     return out.assignment_value_all(static_cast<char>(target), source.value,
-                                    source.isRegister ? kAssignRegister : kAssignConstant, block.getNextIndex(), 0);
+                                    source.isRegister ? kAssignRegister : kAssignConstant,
+                                    block.getNextIndex(), 0);
 }
 
 unsigned char* emitVarKeyValue(ElementBase& block, ProgrammingStatement& out) {
@@ -178,16 +180,16 @@ unsigned char* emitRanAssignment(ElementBase& block, ProgrammingStatement& out) 
     const Operand high = numberOrPluggedVariable(block, "AssignmentVar2");
     const float target = registerOf(block.value("AssignmentVar3"));
     return out.algorithm_arithmetic_round(low.value, high.value, static_cast<char>(target),
-                                          Fmt::operandKinds(low.isRegister, high.isRegister), block.getNextIndex(),
-                                          block.getProIndex());
+                                          Fmt::operandKinds(low.isRegister, high.isRegister),
+                                          block.getNextIndex(), block.getProIndex());
 }
 
 unsigned char* emitTrig(ElementBase& block, ProgrammingStatement& out) {
     const Operand x = numberOrPluggedVariable(block, "TrigNumber");
     const float target = registerOf(block.value("TrigVar"));
-    return out.algorithm_arithmetic_trig(x.value, static_cast<char>(target), codeOf(kTrigCodes, block.value("TrigTrig")),
-                                         x.isRegister ? Fmt::kOneRegister : Fmt::kOneNumber, block.getNextIndex(),
-                                         block.getProIndex());
+    return out.algorithm_arithmetic_trig(
+        x.value, static_cast<char>(target), codeOf(kTrigCodes, block.value("TrigTrig")),
+        x.isRegister ? Fmt::kOneRegister : Fmt::kOneNumber, block.getNextIndex(), block.getProIndex());
 }
 
 unsigned char* emitGeneralFun(ElementBase& block, ProgrammingStatement& out) {
@@ -198,8 +200,8 @@ unsigned char* emitGeneralFun(ElementBase& block, ProgrammingStatement& out) {
     if (found == table.end()) found = table.find(0);
     const int function = found == table.end() ? 0 : found->second->getIndex();
     return out.algorithm_arithmetic_trig(x.value, static_cast<char>(target), function,
-                                         x.isRegister ? Fmt::kOneRegister : Fmt::kOneNumber, block.getNextIndex(),
-                                         block.getProIndex());
+                                         x.isRegister ? Fmt::kOneRegister : Fmt::kOneNumber,
+                                         block.getNextIndex(), block.getProIndex());
 }
 
 unsigned char* emitTrig2(ElementBase& block, ProgrammingStatement& out) {
@@ -208,8 +210,8 @@ unsigned char* emitTrig2(ElementBase& block, ProgrammingStatement& out) {
     const float target = registerOf(block.value("Trig2Var"));
     // atan2 whatever the function button's text.
     return out.algorithm_arithmetic_twoAll(a.value, b.value, static_cast<char>(target), kAtan2,
-                                           Fmt::operandKinds(a.isRegister, b.isRegister), block.getNextIndex(),
-                                           block.getProIndex());
+                                           Fmt::operandKinds(a.isRegister, b.isRegister),
+                                           block.getNextIndex(), block.getProIndex());
 }
 
 std::string face(const char* name) { return std::string(kFaces) + name; }
@@ -233,73 +235,126 @@ const BlockRows& logicBlockRows() {
     static const BlockRows rows = {
         {"ConditionE1", &createBlock<ConditionElement1>, ifElse.c_str(), {}, nullptr, {}, ""},
         {"ConditionE2", &createBlock<ConditionElement2>, ifOnly.c_str(), {}, nullptr, {}, ""},
-        {"ConditionTrueE", &createBlock<TrueElement>, trueFace.c_str(),
+        {"ConditionTrueE",
+         &createBlock<TrueElement>,
+         trueFace.c_str(),
          {{"con", "1", "", "btn_programFrame", kNoPopup, P::Self, "", &TrueElement::showCon}},
-         &emitTrue, {{"txt_true", 20.0f, 20.0f}}, "btn_programFrame", -1, eElementPosCondition},
-        {"VariableE", &createBlock<VariableElement>, variable.c_str(),
+         &emitTrue,
+         {{"txt_true", 20.0f, 20.0f}},
+         "btn_programFrame",
+         -1,
+         eElementPosCondition},
+        {"VariableE",
+         &createBlock<VariableElement>,
+         variable.c_str(),
          {{"Variable", "A", "VariableE", "img_programFrame", kPopupVariable, P::Socket}},
-         nullptr, {{"img_programFrame"}}, "img_programFrame", -1, eElementPosData},
-        {"ConContainE", &createBlock<ConContainElement>, compare.c_str(),
+         nullptr,
+         {{"img_programFrame"}},
+         "img_programFrame",
+         -1,
+         eElementPosData},
+        {"ConContainE",
+         &createBlock<ConContainElement>,
+         compare.c_str(),
          {{"variable1", "A", "VariableE", "btn_variable1", kPopupVariable, P::Socket, "", &showVariable},
           {"equal", "==", "", "btn_equal", kPopupCompare, P::Socket},
           {"variable2", "1", "NumberE", "btn_variable2", kPopupNumber, P::Socket, "VariableE", &showNumber}},
-         &emitCompare, {{"btn_variable1", 25.0f, 5.0f}, {"btn_equal", 5.0f, 5.0f}, {"btn_variable2", 5.0f, 25.0f}},
-         "img_programFrame", -1, eElementPosCondition},
-        {"ConContainCE", &createBlock<ConContainColorElement>, compare.c_str(),
+         &emitCompare,
+         {{"btn_variable1", 25.0f, 5.0f}, {"btn_equal", 5.0f, 5.0f}, {"btn_variable2", 5.0f, 25.0f}},
+         "img_programFrame",
+         -1,
+         eElementPosCondition},
+        {"ConContainCE",
+         &createBlock<ConContainColorElement>,
+         compare.c_str(),
          {{"variable1", "A", "VariableE", "btn_variable1", kPopupVariable, P::Socket, "", &showVariable},
-          {"variable2", "", "", "btn_variable2", kPopupColor, P::Socket, "", &ConContainColorElement::showColor,
-           &ConContainColorElement::defaultColor}},
-         &emitCompareColor, {{"btn_variable1", 25.0f, 5.0f}, {"txt_equal", 5.0f, 5.0f}, {"btn_variable2", 5.0f, 25.0f}},
-         "img_programFrame", -1, eElementPosCondition},
-        {"VarAssignmentE", &createBlock<VarAssignmentElement>, assign.c_str(),
+          {"variable2", "", "", "btn_variable2", kPopupColor, P::Socket, "",
+           &ConContainColorElement::showColor, &ConContainColorElement::defaultColor}},
+         &emitCompareColor,
+         {{"btn_variable1", 25.0f, 5.0f}, {"txt_equal", 5.0f, 5.0f}, {"btn_variable2", 5.0f, 25.0f}},
+         "img_programFrame",
+         -1,
+         eElementPosCondition},
+        {"VarAssignmentE",
+         &createBlock<VarAssignmentElement>,
+         assign.c_str(),
          {{"VarAssVar", "A", "VariableE", "btn_variable", kPopupVariable, P::Socket, "", &showVariable},
           {"VarAssValue", "1", "NumberE", "btn_number", kPopupNumber, P::Socket, "VariableE", &showNumber}},
-         &emitVarAssignment, {{"img_icon"}, {"btn_variable"}, {"txt_sy"}, {"btn_number"}}, "img_operationFrame"},
-        {"VarKeyValueE", &createBlock<VarKeyValueElement>, assign.c_str(),
+         &emitVarAssignment,
+         {{"img_icon"}, {"btn_variable"}, {"txt_sy"}, {"btn_number"}},
+         "img_operationFrame"},
+        {"VarKeyValueE",
+         &createBlock<VarKeyValueElement>,
+         assign.c_str(),
          {{"VarAssVar", "A", "VariableE", "btn_variable", kPopupVariable, P::Self, "", &showVariable},
-          {"KeyValue", "0", "", "btn_number", kPopupKeyValue, P::Self, "", &VarKeyValueElement::showKeyValue}},
-         &emitVarKeyValue, {{"img_icon"}, {"btn_variable"}, {"txt_sy"}, {"btn_number"}}, "img_operationFrame"},
-        {"VarSelfAssignmentE", &createBlock<VarSelfAssignmentElement>, selfAssign.c_str(),
+          {"KeyValue", "0", "", "btn_number", kPopupKeyValue, P::Self, "",
+           &VarKeyValueElement::showKeyValue}},
+         &emitVarKeyValue,
+         {{"img_icon"}, {"btn_variable"}, {"txt_sy"}, {"btn_number"}},
+         "img_operationFrame"},
+        {"VarSelfAssignmentE",
+         &createBlock<VarSelfAssignmentElement>,
+         selfAssign.c_str(),
          {{"VarSelfAssVar", "A", "VariableE", "btn_variable", kPopupVariable, P::Self, "", &showVariable},
           {"VarSelfAssValue", "++", "", "btn_symbol", kNoPopup, P::Self}},
-         &emitVarSelfAssignment, {{"img_icon"}, {"btn_variable"}, {"btn_symbol"}}, "img_operationFrame"},
-        {"VarShowE", &createBlock<VarShowElement>, show.c_str(),
+         &emitVarSelfAssignment,
+         {{"img_icon"}, {"btn_variable"}, {"btn_symbol"}},
+         "img_operationFrame"},
+        {"VarShowE",
+         &createBlock<VarShowElement>,
+         show.c_str(),
          {{"Screen", "", "", "btn_screen", kPopupScreen, P::Self, "", &VarShowElement::showScreen,
            &VarShowElement::defaultScreen},
           {"ShowVar", "A", "VariableE", "btn_var", kPopupVariable, P::Self, "", &showVariable}},
-         &emitVarShow, {{"img_icon"}, {"btn_screen"}, {"txt_instruction"}, {"btn_var"}}},
-        {"AssignmentE", &createBlock<AssignmentElement>, arithmetic.c_str(),
+         &emitVarShow,
+         {{"img_icon"}, {"btn_screen"}, {"txt_instruction"}, {"btn_var"}}},
+        {"AssignmentE",
+         &createBlock<AssignmentElement>,
+         arithmetic.c_str(),
          {{"AssVar1", "1", "NumberE", "btn_var1", kPopupNumber, P::Socket, "VariableE", &showNumber},
           {"AssVar2", "1", "NumberE", "btn_var2", kPopupNumber, P::Socket, "VariableE", &showNumber},
           {"AssVar3", "A", "", "btn_var3", kPopupVariable, P::Socket, "", &showVariable},
           {"AssS", "+", "", "btn_sy", kPopupArithmetic, P::Socket}},
-         &emitAssignment, {{"img_icon"}, {"btn_var3"}, {"txt_equal"}, {"btn_var1"}, {"btn_sy"}, {"btn_var2"}},
+         &emitAssignment,
+         {{"img_icon"}, {"btn_var3"}, {"txt_equal"}, {"btn_var1"}, {"btn_sy"}, {"btn_var2"}},
          "img_operationFrame"},
-        {"RanAssignmentE", &createBlock<RanAssignmentElement>, random.c_str(),
+        {"RanAssignmentE",
+         &createBlock<RanAssignmentElement>,
+         random.c_str(),
          {{"AssignmentVar1", "1", "NumberE", "btn_var1", kPopupNumber, P::Socket, "VariableE", &showNumber},
           {"AssignmentVar2", "1", "NumberE", "btn_var2", kPopupNumber, P::Socket, "VariableE", &showNumber},
           {"AssignmentVar3", "A", "", "btn_var3", kPopupVariable, P::Socket, "", &showVariable}},
          &emitRanAssignment,
          {{"img_icon"}, {"btn_var3"}, {"txt_equal"}, {"txt_1"}, {"btn_var1"}, {"txt_2"}, {"btn_var2"}},
          "img_operationFrame"},
-        {"TrigE", &createBlock<TrigElement>, trig.c_str(),
+        {"TrigE",
+         &createBlock<TrigElement>,
+         trig.c_str(),
          {{"TrigVar", "A", "", "btn_variable", kPopupVariable, P::Socket, "", &showVariable},
           {"TrigNumber", "1", "NumberE", "btn_number", kPopupNumber, P::Socket, "VariableE", &showNumber},
           {"TrigTrig", "sin", "", "btn_trig", kPopupTrig, P::Socket}},
-         &emitTrig, {{"img_icon"}, {"btn_variable"}, {"txt_equal"}, {"btn_trig"}, {"btn_number"}},
+         &emitTrig,
+         {{"img_icon"}, {"btn_variable"}, {"txt_equal"}, {"btn_trig"}, {"btn_number"}},
          "img_operationFrame"},
-        {"Trig2E", &createBlock<TrigElement2>, trig2.c_str(),
+        {"Trig2E",
+         &createBlock<TrigElement2>,
+         trig2.c_str(),
          {{"Trig2Var", "A", "", "btn_variable", kPopupVariable, P::Socket, "", &showVariable},
           {"Trig2Number", "1", "NumberE", "btn_number", kPopupNumber, P::Socket, "VariableE", &showNumber},
           {"Trig2Number2", "1", "NumberE", "btn_number2", kPopupNumber, P::Socket, "VariableE", &showNumber},
           {"Trig2Trig2", "atan2", "", "btn_trig", kNoPopup, P::Socket}},
-         &emitTrig2, {{"img_icon"}, {"btn_variable"}, {"txt_equal"}, {"btn_trig"}, {"btn_number"}, {"btn_number2"}},
+         &emitTrig2,
+         {{"img_icon"}, {"btn_variable"}, {"txt_equal"}, {"btn_trig"}, {"btn_number"}, {"btn_number2"}},
          "img_operationFrame"},
-        {"GeneralFunE", &createBlock<GeneralFunElement>, trig.c_str(),
+        {"GeneralFunE",
+         &createBlock<GeneralFunElement>,
+         trig.c_str(),
          {{"GeneralFunVar", "A", "", "btn_variable", kPopupVariable, P::Socket, "", &showVariable},
-          {"GeneralFunNumber", "1", "NumberE", "btn_number", kPopupNumber, P::Socket, "VariableE", &showNumber},
+          {"GeneralFunNumber", "1", "NumberE", "btn_number", kPopupNumber, P::Socket, "VariableE",
+           &showNumber},
           {"GeneralFunGeneralFun", "0", "", "btn_trig", kPopupGeneralFun, P::Socket, "", &showGeneralFun}},
-         &emitGeneralFun, {{"img_icon"}, {"btn_variable"}, {"txt_equal"}, {"btn_trig"}, {"btn_number"}},
+         &emitGeneralFun,
+         {{"img_icon"}, {"btn_variable"}, {"txt_equal"}, {"btn_trig"}, {"btn_number"}},
          "img_operationFrame"},
     };
     return rows;

@@ -108,7 +108,8 @@ std::string LoopElement::showLoopType(ElementBase& block, ElementData& data) {
 void LoopElement::refreshImgFrameSize() {
     if (!m_imgConditionFrame1 || !m_imgConditionFrame3 || !m_btnInputBg || !m_txtInput) return;
     const float titleWidth = m_txtInput->getContentSize().width * m_txtInput->getScaleX();
-    const float width = std::max(m_btnInputBg->getContentSize().width + 2.0f * (titleWidth + 10.0f + 20.0f), 200.0f);
+    const float width =
+        std::max(m_btnInputBg->getContentSize().width + 2.0f * (titleWidth + 10.0f + 20.0f), 200.0f);
     m_imgConditionFrame1->setContentSize(engine::Size(width, m_imgConditionFrame1->getContentSize().height));
     m_imgConditionFrame3->setContentSize(engine::Size(width, m_imgConditionFrame3->getContentSize().height));
     m_txtInput->setPositionX(titleWidth * m_txtInput->getAnchorPoint().x + 10.0f);
@@ -120,8 +121,9 @@ void LoopElement::refreshTouchRect() {
     if (!m_imgConditionFrame1 || !m_imgConditionFrame3) return;
     const engine::Rect top = boxIn(m_imgConditionFrame1, this);
     const engine::Rect bottom = boxIn(m_imgConditionFrame3, this);
-    m_touchRect = engine::Rect(bottom.origin.x, bottom.origin.y, top.origin.x + top.size.width - bottom.origin.x,
-                               top.origin.y + top.size.height - bottom.origin.y);
+    m_touchRect =
+        engine::Rect(bottom.origin.x, bottom.origin.y, top.origin.x + top.size.width - bottom.origin.x,
+                     top.origin.y + top.size.height - bottom.origin.y);
 }
 
 engine::Vec2 LoopElement::getCenterElementPos1() {
@@ -161,7 +163,10 @@ bool LoopElement::isContainAndAdd(engine::Vec2 min, engine::Vec2 max, ElementBas
     if (isContainPos(m_imgConditionFrame3->getParent(), m_imgConditionFrame3->getBoundingBox(), min, max)) {
         if (callable(block, eCopyPosNext)) return true;
         // After the loop means after its end block.
-        if (m_nextElement) m_nextElement->insertAfter(block); else insertAfter(block);
+        if (m_nextElement)
+            m_nextElement->insertAfter(block);
+        else
+            insertAfter(block);
         return true;
     }
     return false;
@@ -197,14 +202,17 @@ unsigned char* LoopElement::emit(ElementBase& block, ProgrammingStatement& out) 
     const int next = loop.getNextIndex();
     const int pro = loop.getProIndex();
     switch (modeOf(mode)) {
-    case Mode::Infinite: return out.loop_forever_begin(loop.m_loopIndex, next, pro);
-    case Mode::Count: return out.loop_for_limited_begin(std::atoi(number.c_str()), 0, loop.m_loopIndex, next, pro);
-    case Mode::Time: {
-        // Tenths of a second, truncated toward zero.
-        const int tenths = static_cast<int>(std::atof(number.c_str()) * 10.0);
-        return out.loop_for_time_begin(tenths, 0, loop.m_loopIndex, 1, next, pro);
-    }
-    case Mode::Other: break;
+        case Mode::Infinite:
+            return out.loop_forever_begin(loop.m_loopIndex, next, pro);
+        case Mode::Count:
+            return out.loop_for_limited_begin(std::atoi(number.c_str()), 0, loop.m_loopIndex, next, pro);
+        case Mode::Time: {
+            // Tenths of a second, truncated toward zero.
+            const int tenths = static_cast<int>(std::atof(number.c_str()) * 10.0);
+            return out.loop_for_time_begin(tenths, 0, loop.m_loopIndex, 1, next, pro);
+        }
+        case Mode::Other:
+            break;
     }
     return nullptr;
 }

@@ -29,8 +29,10 @@ unsigned char* LoopEndElement::emit(ElementBase& block, ProgrammingStatement& ou
     if (!loop) return nullptr;
     const LoopElement::Mode mode = loop->getLoopMode();
     const int endId = loop->getLoopIndex() + 128;
-    if (mode == LoopElement::Mode::Count) return out.loop_for_limited_end(endId, block.getNextIndex(), block.getProIndex());
-    if (mode == LoopElement::Mode::Time) return out.loop_for_time_end(endId, block.getNextIndex(), block.getProIndex());
+    if (mode == LoopElement::Mode::Count)
+        return out.loop_for_limited_end(endId, block.getNextIndex(), block.getProIndex());
+    if (mode == LoopElement::Mode::Time)
+        return out.loop_for_time_end(endId, block.getNextIndex(), block.getProIndex());
     if (mode == LoopElement::Mode::Infinite) {
         block.setNextIndex(loop->getCurIndex());
         return out.loop_for_time_end(endId, block.getNextIndex(), block.getProIndex());

@@ -37,8 +37,8 @@ constexpr char kTheKD4Motor[] = "The KD4 motor";
 int widened(int value, bool isRegister) { return isRegister ? static_cast<signed char>(value) : value; }
 
 std::string showMotorSpeed(ElementBase& block, ElementData& data) {
-    GlobalFunction::refreshSpeed(DeviceElement::buttonOf(data), &block, "positive Direction", "opposite Direction",
-                                 "stop");
+    GlobalFunction::refreshSpeed(DeviceElement::buttonOf(data), &block, "positive Direction",
+                                 "opposite Direction", "stop");
     return DeviceElement::shownText(DeviceElement::buttonOf(data));
 }
 std::string showForwardSpeed(ElementBase& block, ElementData& data) {
@@ -76,27 +76,32 @@ unsigned char* emitSingle(ElementBase& block, ProgrammingStatement& out, int opc
                           Amount amount) {
     int flags = 0;
     const bool speedVar = block.pluggedBlock("speed") != nullptr;
-    const int speed = widened(DeviceElement::valueOrVariable(block, "speed",
-                                                             GlobalFunction::getEMSpeed(block.value("speed")),
-                                                             kMotorSpeedVar, flags),
-                              speedVar);
+    const int speed =
+        widened(DeviceElement::valueOrVariable(
+                    block, "speed", GlobalFunction::getEMSpeed(block.value("speed")), kMotorSpeedVar, flags),
+                speedVar);
     const std::string text = block.value(amountKey);
     int constant = 0;
     switch (amount) {
-    case Amount::Tenths: constant = tenths(text); break;
-    case Amount::Degrees: constant = std::atoi(text.c_str()); break;
-    case Amount::Turns:
-        constant = static_cast<int>(std::lround(static_cast<float>(std::atof(text.c_str())) * 360.0f));
-        break;
+        case Amount::Tenths:
+            constant = tenths(text);
+            break;
+        case Amount::Degrees:
+            constant = std::atoi(text.c_str());
+            break;
+        case Amount::Turns:
+            constant = static_cast<int>(std::lround(static_cast<float>(std::atof(text.c_str())) * 360.0f));
+            break;
     }
     const bool amountVar = block.pluggedBlock(amountKey) != nullptr;
-    const int value = widened(DeviceElement::valueOrVariable(block, amountKey, constant, kMotorAmountVar, flags),
-                              amountVar);
+    const int value = widened(
+        DeviceElement::valueOrVariable(block, amountKey, constant, kMotorAmountVar, flags), amountVar);
     int unit = amount == Amount::Tenths ? kUnitTenths : kUnitDegrees;
     if (amount == Amount::Turns && amountVar) unit = kUnitTurnsInVariable;
     const int wait = std::atoi(block.value("isDelayed").c_str());
-    return out.equip_motor_alone_control(opcode, static_cast<char>(ProgrammingStatement::getEMBYTE(block.value("EMType"))),
-                                         speed, value, flags, wait, unit, block.getNextIndex(), block.getProIndex());
+    return out.equip_motor_alone_control(
+        opcode, static_cast<char>(ProgrammingStatement::getEMBYTE(block.value("EMType"))), speed, value,
+        flags, wait, unit, block.getNextIndex(), block.getProIndex());
 }
 
 unsigned char* emitEMTime(ElementBase& b, ProgrammingStatement& out) {
@@ -116,15 +121,16 @@ unsigned char* emitEMCircle(ElementBase& b, ProgrammingStatement& out) {
 
 int pairSpeed(ElementBase& block, int flag, int& flags) {
     const bool isVar = block.pluggedBlock("speed") != nullptr;
-    return widened(
-        DeviceElement::valueOrVariable(block, "speed", GlobalFunction::getEMSpeed(block.value("speed")), flag, flags),
-        isVar);
+    return widened(DeviceElement::valueOrVariable(
+                       block, "speed", GlobalFunction::getEMSpeed(block.value("speed")), flag, flags),
+                   isVar);
 }
 
 unsigned char* emitEMPTime(ElementBase& block, ProgrammingStatement& out) {
     int flags = 0;
     const int drive = pairSpeed(block, kPairDriveVar, flags);
-    const int time = DeviceElement::valueOrVariable(block, "time", tenths(block.value("time")), kPairAmountVar, flags);
+    const int time =
+        DeviceElement::valueOrVariable(block, "time", tenths(block.value("time")), kPairAmountVar, flags);
     return out.equip_motor_control(drive, kStopByte, time, flags, std::atoi(block.value("isDelayed").c_str()),
                                    kPairForTime, block.getNextIndex(), block.getProIndex());
 }
@@ -132,8 +138,8 @@ unsigned char* emitEMPTime(ElementBase& block, ProgrammingStatement& out) {
 unsigned char* emitEMPAngle(ElementBase& block, ProgrammingStatement& out) {
     int flags = 0;
     const int turn = pairSpeed(block, kPairTurnVar, flags);
-    const int angle =
-        DeviceElement::valueOrVariable(block, "Angle", std::atoi(block.value("Angle").c_str()), kPairAmountVar, flags);
+    const int angle = DeviceElement::valueOrVariable(block, "Angle", std::atoi(block.value("Angle").c_str()),
+                                                     kPairAmountVar, flags);
     return out.equip_motor_control(kStopByte, turn, angle, flags, std::atoi(block.value("isDelayed").c_str()),
                                    kPairByAngle, block.getNextIndex(), block.getProIndex());
 }
@@ -143,11 +149,11 @@ unsigned char* emitEMPAngle(ElementBase& block, ProgrammingStatement& out) {
 unsigned char* emitEMTA(ElementBase& block, ProgrammingStatement& out) {
     int drive = 0;
     int turn = 0;
-    steeringDriveAndTurn(GlobalFunction::getEMSpeed(block.value("speed")), std::atoi(block.value("angle").c_str()),
-                         drive, turn);
+    steeringDriveAndTurn(GlobalFunction::getEMSpeed(block.value("speed")),
+                         std::atoi(block.value("angle").c_str()), drive, turn);
     return out.equip_motor_control(drive, turn, tenths(block.value("time")), 0,
-                                   std::atoi(block.value("isDelayed").c_str()), kPairForTime, block.getNextIndex(),
-                                   block.getProIndex());
+                                   std::atoi(block.value("isDelayed").c_str()), kPairForTime,
+                                   block.getNextIndex(), block.getProIndex());
 }
 
 const DeviceFace kEMTimeFace{{{"txt_speed", "speed"}, {"txt_time", "valueMotorType3"}}};
@@ -155,7 +161,8 @@ const DeviceFace kEMAngleFace{{{"txt_speed", "speed"}, {"txt_angle", "valueMotor
 const DeviceFace kEMCircleFace{{{"txt_speed", "speed"}, {"txt_angle", "valueMotorType2"}}};
 const DeviceFace kEMPTimeFace{{{"txt_speed", "speed"}, {"txt_time", "valueMotorType3"}}};
 const DeviceFace kEMPAngleFace{{{"txt_speed", "speed"}, {"txt_time", "valueMotorType1"}}};
-const DeviceFace kEMTAFace{{{"txt_speed", "speed"}, {"txt_time", "valueMotorType3"}, {"txt_angle", "valueMotorType1"}}};
+const DeviceFace kEMTAFace{
+    {{"txt_speed", "speed"}, {"txt_time", "valueMotorType3"}, {"txt_angle", "valueMotorType1"}}};
 
 }  // namespace
 
@@ -183,21 +190,24 @@ const BlockRows& motorBlockRows() {
                            ShowFn showAmount) {
         return std::vector<ParamRow>{
             {"EMType", "A", "", "btn_imputEM", portPopup, S::Socket, "", showPort},
-            {"speed", "10", "NumberE", "btn_imputSpeed", kPopupNumber, S::Socket, "VariableE", &showMotorSpeed},
-            {amountKey, amountDefault, "NumberE", "btn_imputTime", kPopupNumber, S::Socket, "VariableE", showAmount},
+            {"speed", "10", "NumberE", "btn_imputSpeed", kPopupNumber, S::Socket, "VariableE",
+             &showMotorSpeed},
+            {amountKey, amountDefault, "NumberE", "btn_imputTime", kPopupNumber, S::Socket, "VariableE",
+             showAmount},
             {"isDelayed", "1", "", "btn_switch", kPopupToggle, S::Socket, "", &DeviceElement::showWaitSwitch},
         };
     };
     const ShowFn motorPort = &DeviceElement::showKeyAndValue<kTheMotor>;
     const ShowFn kd4Port = &DeviceElement::showKeyAndValue<kTheKD4Motor>;
-    const std::vector<RowSlot> timeRow = {{"img_ElectricMachinery"}, {"btn_imputEM"}, {"txt_speed"},
-                                          {"btn_imputSpeed"},        {"txt_time"},    {"btn_imputTime"},
-                                          {"btn_switch"}};
-    const std::vector<RowSlot> angleRow = {{"img_ElectricMachinery"}, {"btn_imputEM"}, {"txt_speed"},
-                                           {"btn_imputSpeed"},        {"txt_angle"},   {"btn_imputTime"},
-                                           {"btn_switch"}};
-    const std::vector<RowSlot> pairRow = {{"img_ElectricMachinery"}, {"txt_speed"}, {"btn_imputSpeed"},
-                                          {"txt_time"},              {"btn_imputTime"}, {"btn_switch"}};
+    const std::vector<RowSlot> timeRow = {
+        {"img_ElectricMachinery"}, {"btn_imputEM"}, {"txt_speed"}, {"btn_imputSpeed"}, {"txt_time"},
+        {"btn_imputTime"},         {"btn_switch"}};
+    const std::vector<RowSlot> angleRow = {
+        {"img_ElectricMachinery"}, {"btn_imputEM"}, {"txt_speed"}, {"btn_imputSpeed"}, {"txt_angle"},
+        {"btn_imputTime"},         {"btn_switch"}};
+    const std::vector<RowSlot> pairRow = {{"img_ElectricMachinery"}, {"txt_speed"},
+                                          {"btn_imputSpeed"},        {"txt_time"},
+                                          {"btn_imputTime"},         {"btn_switch"}};
     static const BlockRows rows = {
         {"EMTimeE", &createDevice<EMTimeElement, &kEMTimeFace>, emTime.c_str(),
          single(kPopupMotorPort, motorPort, "time", "10", &showTime), &emitEMTime, timeRow},
@@ -207,24 +217,39 @@ const BlockRows& motorBlockRows() {
          single(kPopupMotorPort, motorPort, "Angle", "10", &showAngle), &emitEMAngle, angleRow},
         {"EMCircleE", &createDevice<EMCircleElement, &kEMCircleFace>, emAngle.c_str(),
          single(kPopupMotorPort, motorPort, "Circle", "1", &showTurns), &emitEMCircle, angleRow},
-        {"EMPTimeE", &createDevice<EMPTimeElement, &kEMPTimeFace>, empTime.c_str(),
-         {{"speed", "10", "NumberE", "btn_imputSpeed", kPopupNumber, S::Socket, "VariableE", &showForwardSpeed},
+        {"EMPTimeE",
+         &createDevice<EMPTimeElement, &kEMPTimeFace>,
+         empTime.c_str(),
+         {{"speed", "10", "NumberE", "btn_imputSpeed", kPopupNumber, S::Socket, "VariableE",
+           &showForwardSpeed},
           {"time", "10", "NumberE", "btn_imputTime", kPopupNumber, S::Socket, "VariableE", &showTime},
           {"isDelayed", "1", "", "btn_switch", kPopupToggle, S::Socket, "", &DeviceElement::showWaitSwitch}},
-         &emitEMPTime, pairRow},
-        {"EMPAngleE", &createDevice<EMPAngleElement, &kEMPAngleFace>, empTime.c_str(),
+         &emitEMPTime,
+         pairRow},
+        {"EMPAngleE",
+         &createDevice<EMPAngleElement, &kEMPAngleFace>,
+         empTime.c_str(),
          {{"speed", "10", "NumberE", "btn_imputSpeed", kPopupNumber, S::Socket, "VariableE", &showTurnSpeed},
           {"Angle", "10", "NumberE", "btn_imputTime", kPopupNumber, S::Socket, "VariableE", &showAngle},
           {"isDelayed", "1", "", "btn_switch", kPopupToggle, S::Socket, "", &DeviceElement::showWaitSwitch}},
-         &emitEMPAngle, pairRow},
-        {"EMTAE", &createDevice<EMPTAElement, &kEMTAFace>, empTA.c_str(),
+         &emitEMPAngle,
+         pairRow},
+        {"EMTAE",
+         &createDevice<EMPTAElement, &kEMTAFace>,
+         empTA.c_str(),
          {{"speed", "10", "NumberE", "btn_imputSpeed", kPopupNumber, S::Socket, "", &showTurnSpeed},
           {"time", "10", "NumberE", "btn_imputTime", kPopupNumber, S::Socket, "", &showTime},
           {"isDelayed", "1", "", "btn_switch", kPopupToggle, S::Socket, "", &DeviceElement::showWaitSwitch},
           {"angle", "10", "NumberE", "btn_imputAngle", kPopupNumber, S::Socket, "", &showSteeringAngle}},
          &emitEMTA,
-         {{"img_ElectricMachinery"}, {"txt_speed"}, {"btn_imputSpeed"}, {"txt_time"}, {"btn_imputTime"},
-          {"txt_angle"}, {"btn_imputAngle"}, {"btn_switch"}}},
+         {{"img_ElectricMachinery"},
+          {"txt_speed"},
+          {"btn_imputSpeed"},
+          {"txt_time"},
+          {"btn_imputTime"},
+          {"txt_angle"},
+          {"btn_imputAngle"},
+          {"btn_switch"}}},
     };
     return rows;
 }

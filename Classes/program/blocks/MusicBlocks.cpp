@@ -17,14 +17,14 @@
 #include "program/ProgrammingStatement.h"
 
 const std::array<MidiInstrument, 9> kMidiInstruments = {{{"PIANO", 0},
-                                                          {"Music box", 10},
-                                                          {"BAYSE", 32},
-                                                          {"GUITAR", 24},
-                                                          {"SAX", 64},
-                                                          {"FLUTE", 72},
-                                                          {"XYLOPHONE", 13},
-                                                          {"VIOLIN", 40},
-                                                          {"HARP", 46}}};
+                                                         {"Music box", 10},
+                                                         {"BAYSE", 32},
+                                                         {"GUITAR", 24},
+                                                         {"SAX", 64},
+                                                         {"FLUTE", 72},
+                                                         {"XYLOPHONE", 13},
+                                                         {"VIOLIN", 40},
+                                                         {"HARP", 46}}};
 
 const std::array<int, 21> kMidiNotes = {48, 50, 52, 53, 55, 57, 59, 60, 62, 64, 65,
                                         67, 69, 71, 72, 74, 76, 77, 79, 81, 83};
@@ -69,7 +69,8 @@ std::string showInstrument(ElementBase&, ElementData& data) {
 
 std::string showNote(ElementBase&, ElementData& data) {
     engine::Node* button = DeviceElement::buttonOf(data);
-    if (auto* image = dynamic_cast<engine::ui::ImageView*>(button ? button->getChildByName("numImage") : nullptr)) {
+    if (auto* image =
+            dynamic_cast<engine::ui::ImageView*>(button ? button->getChildByName("numImage") : nullptr)) {
         image->loadTexture(ConfigDataManager::getInstance()->fullPathForSkin(
             notePicture(tableIndex(data.value, kMidiNotes.size()))));
     }
@@ -77,7 +78,8 @@ std::string showNote(ElementBase&, ElementData& data) {
 }
 
 unsigned char* emitNote(ElementBase& block, ProgrammingStatement& out) {
-    const MidiInstrument& instrument = kMidiInstruments[tableIndex(block.value("midiTypeType"), kMidiInstruments.size())];
+    const MidiInstrument& instrument =
+        kMidiInstruments[tableIndex(block.value("midiTypeType"), kMidiInstruments.size())];
     const int note = kMidiNotes[tableIndex(block.value("midiType"), kMidiNotes.size())];
     const int channel = std::atoi(block.value("MidiTime").c_str());
     return out.equip_midi_control(static_cast<char>(instrument.program), static_cast<char>(note),
@@ -86,7 +88,9 @@ unsigned char* emitNote(ElementBase& block, ProgrammingStatement& out) {
 
 // ---- Chord ----
 
-std::string showTones(ElementBase&, ElementData& data) { return DeviceElement::shownText(DeviceElement::buttonOf(data)); }
+std::string showTones(ElementBase&, ElementData& data) {
+    return DeviceElement::shownText(DeviceElement::buttonOf(data));
+}
 
 std::string showChord(ElementBase& block, ElementData& data) {
     const int chord = tableIndex(data.value, kMidiChords.size());
@@ -104,15 +108,16 @@ std::string showRhythm(ElementBase&, ElementData& data) {
 // One note per played string, each on its own channel, and a pause after it.
 unsigned char* emitChord(ElementBase& block, ProgrammingStatement& out) {
     const MidiChord& chord = kMidiChords[tableIndex(block.value("MidiChordChord"), kMidiChords.size())];
-    const int pause = static_cast<int>(static_cast<float>(std::atof(block.value("MidiChordTime").c_str())) * 10.0f);
+    const int pause =
+        static_cast<int>(static_cast<float>(std::atof(block.value("MidiChordTime").c_str())) * 10.0f);
     const int cur = block.getCurIndex();
     const int pro = block.getProIndex();
     int k = 1;
     unsigned char* last = nullptr;
     for (int string = 0; string < static_cast<int>(chord.notes.size()); ++string) {
         if (chord.notes[string] == 0) continue;
-        out.equip_midi_control(kChordProgram, static_cast<char>(chord.notes[string]), static_cast<char>(string), 0,
-                               cur + k, pro);
+        out.equip_midi_control(kChordProgram, static_cast<char>(chord.notes[string]),
+                               static_cast<char>(string), 0, cur + k, pro);
         const bool lastString = string == static_cast<int>(chord.notes.size()) - 1;
         last = out.delay_100ms(pause & 0xFFFF, 0, lastString ? block.getNextIndex() : cur + k + 1, cur + k);
         k += 2;
@@ -180,7 +185,8 @@ unsigned char* emitStoredSound(ElementBase& block, ProgrammingStatement& out) {
 std::string showPercussion(ElementBase&, ElementData& data) {
     const int p = std::atoi(data.value.c_str());
     std::vector<PercussionType*>& list = ProgrammingData::getInstance()->getVecPercussionType();
-    if (p >= 0 && static_cast<std::size_t>(p) < list.size()) return DeviceElement::text(list[p]->getKeyName());
+    if (p >= 0 && static_cast<std::size_t>(p) < list.size())
+        return DeviceElement::text(list[p]->getKeyName());
     return DeviceElement::shownText(DeviceElement::buttonOf(data));
 }
 
@@ -206,10 +212,12 @@ bool MidiElement::initUI() {
     if (!DeviceElement::initUI()) return false;
     engine::Node* button = parameterNode("midiType");
     if (!button) return true;
-    auto* image = engine::ui::ImageView::create(ConfigDataManager::getInstance()->fullPathForSkin(notePicture(0)));
+    auto* image =
+        engine::ui::ImageView::create(ConfigDataManager::getInstance()->fullPathForSkin(notePicture(0)));
     if (!image) return true;
     image->setName("numImage");
-    image->setPosition(engine::Vec2(button->getContentSize().width / 2.0f, button->getContentSize().height / 2.0f));
+    image->setPosition(
+        engine::Vec2(button->getContentSize().width / 2.0f, button->getContentSize().height / 2.0f));
     image->setScale(0.6f);
     button->addChild(image, 10);
     return true;
@@ -239,29 +247,38 @@ const BlockRows& musicBlockRows() {
     static const std::string percussion = std::string(kFaces) + "PercussionElementNode";
     using S = ParamMap;
     static const BlockRows rows = {
-        {"MidiE", &createDevice<MidiElement, &kMidiFace>, midi.c_str(),
+        {"MidiE",
+         &createDevice<MidiElement, &kMidiFace>,
+         midi.c_str(),
          {{"midiTypeType", "0", "", "btn_input1", kPopupInstrument, S::Self, "", &showInstrument},
           {"midiType", "0", "", "btn_input2", kPopupNote, S::Self, "", &showNote},
           {"MidiTime", "0", "NumberE", "btn_inputTimeBg", kPopupNumber, S::Socket, "VariableE"}},
          &emitNote,
          {{"img_timeIcon"}, {"btn_input1"}, {"btn_input2"}, {"txt_time_0"}, {"btn_inputTimeBg"}}},
-        {"MidiChordE", &createDevice<MidiChordElement, &kChordFace>, chord.c_str(),
+        {"MidiChordE",
+         &createDevice<MidiChordElement, &kChordFace>,
+         chord.c_str(),
          {{"MidiChordChord", "0", "", "btn_input2", kPopupChord, S::Self, "", &showChord},
           {"MidiChordTones", "0", "", "btn_input1", kPopupTones, S::Self, "", &showTones},
-          {"MidiChordTime", "1", "NumberE", "btn_inputTimeBg", kPopupNumber, S::Socket, "VariableE", &showRhythm}},
+          {"MidiChordTime", "1", "NumberE", "btn_inputTimeBg", kPopupNumber, S::Socket, "VariableE",
+           &showRhythm}},
          &emitChord,
          {{"img_timeIcon"}, {"btn_input1"}, {"btn_input2"}, {"txt_time_0"}, {"btn_inputTimeBg"}},
          "img_programFrame",
          -1,
          0,
          kMidiChords[0].sentenceCount},
-        {"MusicE", &createDevice<MusicElement, &kMusicFace>, music.c_str(),
+        {"MusicE",
+         &createDevice<MusicElement, &kMusicFace>,
+         music.c_str(),
          {{"musicTypeType", "0", "", "btn_input1", kPopupSoundGroup, S::Self, "", &showSoundGroup},
           {"musicType", "0", "", "btn_input2", kPopupSound, S::Self, "", &showSound},
           {"isDelayed", "1", "", "btn_switch", kPopupToggle, S::Self, "", &showSoundWait}},
          &emitStoredSound,
          {{"img_timeIcon"}, {"btn_input1"}, {"btn_input2"}, {"btn_switch"}}},
-        {"PercussionE", &createDevice<PercussionElement, &kPercussionFace>, percussion.c_str(),
+        {"PercussionE",
+         &createDevice<PercussionElement, &kPercussionFace>,
+         percussion.c_str(),
          {{"PercussionType", "0", "", "btn_input", kPopupPercussion, S::Self, "", &showPercussion}},
          &emitPercussion,
          {{"img_timeIcon"}, {"txt_"}, {"btn_input"}}},

@@ -244,10 +244,12 @@ unsigned char* emitControl(ElementBase& block, ProgrammingStatement& out, int of
     if (!record) return out.loop_break(block.getNextIndex(), block.getProIndex());
     const int id = usedRecord(*record);
     ProgrammingData::getInstance()->MapContainVirBtnInsert(control, 0);
-    return out.assignment_sensor(static_cast<char>(variable), static_cast<char>(id), static_cast<char>(control),
-                                 block.getNextIndex(), block.getProIndex());
+    return out.assignment_sensor(static_cast<char>(variable), static_cast<char>(id),
+                                 static_cast<char>(control), block.getNextIndex(), block.getProIndex());
 }
-unsigned char* emitButton(ElementBase& block, ProgrammingStatement& out) { return emitControl(block, out, 0); }
+unsigned char* emitButton(ElementBase& block, ProgrammingStatement& out) {
+    return emitControl(block, out, 0);
+}
 unsigned char* emitSlider(ElementBase& block, ProgrammingStatement& out) {
     return emitControl(block, out, kFirstSlider);
 }
@@ -279,16 +281,19 @@ unsigned char* emitRocker(ElementBase& block, ProgrammingStatement& out) {
     ProgrammingData* data = ProgrammingData::getInstance();
     data->MapContainVirBtnInsert(control, 0);
     data->MapContainVirBtnInsert(control + 1, 0);
-    out.assignment_sensor(static_cast<char>(first), static_cast<char>(id), static_cast<char>(control), firstNext, pro);
-    return out.assignment_sensor(static_cast<char>(second), static_cast<char>(id), static_cast<char>(control + 1),
-                                 secondNext, own);
+    out.assignment_sensor(static_cast<char>(first), static_cast<char>(id), static_cast<char>(control),
+                          firstNext, pro);
+    return out.assignment_sensor(static_cast<char>(second), static_cast<char>(id),
+                                 static_cast<char>(control + 1), secondNext, own);
 }
 
-const DeviceFace kClockFace{{}, {{"img_icon", "Texture/sensorScene/select_time.png"}}, {}, {}, "txt_instruction"};
+const DeviceFace kClockFace{
+    {}, {{"img_icon", "Texture/sensorScene/select_time.png"}}, {}, {}, "txt_instruction"};
 const DeviceFace kPhoneFace{
     {}, {{"img_icon", "Texture/ProgrammingUI/ElementUI/icon_phoneSensor.png"}}, {}, {}, "txt_instruction"};
 const DeviceFace kBuiltInFace{{}, {}, {}, {}, "txt_instruction"};
-const DeviceFace kSoundFace{{}, {{"img_icon", "Texture/sensorScene/select_sound.png"}}, {}, {}, "txt_instruction"};
+const DeviceFace kSoundFace{
+    {}, {{"img_icon", "Texture/sensorScene/select_sound.png"}}, {}, {}, "txt_instruction"};
 const DeviceFace kButtonFace{{{"txt_instruction", "0~1", false}},
                              {{"img_icon", "Texture/ProgrammingUI/ElementUI/icon_btn.png"}},
                              {},
@@ -305,7 +310,9 @@ const DeviceFace kRockerFace{{{"txt_instruction", "0~1", false}},
                              {},
                              "txt_instruction"};
 
-std::vector<RowSlot> typedReadRow() { return {{"img_icon"}, {"btn_virtualSensor"}, {"txt_instruction"}, {"btn_var"}}; }
+std::vector<RowSlot> typedReadRow() {
+    return {{"img_icon"}, {"btn_virtualSensor"}, {"txt_instruction"}, {"btn_var"}};
+}
 
 }  // namespace
 
@@ -318,7 +325,8 @@ bool IconSensorElement::initUI() {
 void FixedSensorElement::changedData() {
     DeviceElement::changedData();
     // The layout enables every shown button; this one stays greyed.
-    if (const BlockRow* row = getBlockRow(); row && !row->params.empty()) greyOut(parameterNode(row->params[0].key));
+    if (const BlockRow* row = getBlockRow(); row && !row->params.empty())
+        greyOut(parameterNode(row->params[0].key));
 }
 
 const BlockRows& phoneBlockRows() {
@@ -335,7 +343,14 @@ const BlockRows& phoneBlockRows() {
           {"VTimeSensorVarM", "B", "VariableE", "btn_varG", kPopupVariable, S::Self, "", variable},
           {"VTimeSensorVarS", "C", "VariableE", "btn_varB", kPopupVariable, S::Self, "", variable}},
          &emitClock,
-         {{"img_icon"}, {"btn_sensor"}, {"btn_varR"}, {"txt_R"}, {"btn_varG"}, {"txt_G"}, {"btn_varB"}, {"txt_B"}}},
+         {{"img_icon"},
+          {"btn_sensor"},
+          {"btn_varR"},
+          {"txt_R"},
+          {"btn_varG"},
+          {"txt_G"},
+          {"btn_varB"},
+          {"txt_B"}}},
         {"VirtualSensorE",
          &createDevice<VirtualSensorElement, &kPhoneFace>,
          phone.c_str(),
@@ -388,7 +403,13 @@ const BlockRows& controlBlockRows() {
           {"VirBtnSVar", "A", "VariableE", "btn_var", kPopupVariable, S::Self, "", variable},
           {"VirBtnSVar2", "B", "VariableE", "btn_var_2", kPopupVariable, S::Self, "", variable}},
          &emitRocker,
-         {{"img_icon"}, {"btn_virtualSensor"}, {"txt_instruction"}, {"txt_1"}, {"btn_var"}, {"txt_2"}, {"btn_var_2"}}},
+         {{"img_icon"},
+          {"btn_virtualSensor"},
+          {"txt_instruction"},
+          {"txt_1"},
+          {"btn_var"},
+          {"txt_2"},
+          {"btn_var_2"}}},
         {"RockerBtnSensor2E", &createBlock<RockerBtnSensorElement2>, "", {}, nullptr, {}, ""},
     };
     return rows;

@@ -19,10 +19,20 @@ struct LoopCounters {
         int* counter = nullptr;
         int first = 0;
         switch (loop.getLoopMode()) {
-        case LoopElement::Mode::Infinite: counter = &infinite; first = ProgramCompiler::kFirstInfiniteLoop; break;
-        case LoopElement::Mode::Count: counter = &count; first = ProgramCompiler::kFirstCountLoop; break;
-        case LoopElement::Mode::Time: counter = &time; first = ProgramCompiler::kFirstTimeLoop; break;
-        case LoopElement::Mode::Other: return;
+            case LoopElement::Mode::Infinite:
+                counter = &infinite;
+                first = ProgramCompiler::kFirstInfiniteLoop;
+                break;
+            case LoopElement::Mode::Count:
+                counter = &count;
+                first = ProgramCompiler::kFirstCountLoop;
+                break;
+            case LoopElement::Mode::Time:
+                counter = &time;
+                first = ProgramCompiler::kFirstTimeLoop;
+                break;
+            case LoopElement::Mode::Other:
+                return;
         }
         if (*counter >= first + ProgramCompiler::kLoopsPerMode) overflow = true;
         loop.setLoopIndex((*counter)++);
@@ -64,8 +74,8 @@ void pointEmptyBlocksAtTheirSuccessors(const std::vector<ElementBase*>& blocks) 
     for (ElementBase* block : blocks) {
         if (block->getSentenceCount() != 0) continue;
         ElementBase* target = block;
-        for (int steps = 0; target && target->getSentenceCount() == 0 && steps < ElementBase::kSuccessorStepLimit;
-             ++steps) {
+        for (int steps = 0;
+             target && target->getSentenceCount() == 0 && steps < ElementBase::kSuccessorStepLimit; ++steps) {
             target = target->getCenterNextElement();
         }
         if (target && target->getSentenceCount() != 0) block->setCurIndex(target->getCurIndex());

@@ -18,8 +18,8 @@ public:
 
     struct Result {
         bool ok = false;
-        std::string error;          // why nothing was emitted
-        int statementCount = 0;     // the end block's number
+        std::string error;                 // why nothing was emitted
+        int statementCount = 0;            // the end block's number
         std::vector<ElementBase*> blocks;  // in numbering order, the end block last
     };
 

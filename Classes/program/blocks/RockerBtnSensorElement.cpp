@@ -34,7 +34,8 @@ bool RockerBtnSensorElement::isContainAndAdd(engine::Vec2 min, engine::Vec2 max,
     return true;
 }
 
-bool RockerBtnSensorElement::initRapidjson(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks) {
+bool RockerBtnSensorElement::initRapidjson(const rapidjson::Value& value,
+                                           const std::vector<ElementBase*>& blocks) {
     const bool loaded = DeviceElement::initRapidjson(value, blocks);
     ElementBase* partner = companion();
     if (!partner) {

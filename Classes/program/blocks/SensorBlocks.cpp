@@ -54,7 +54,15 @@ const std::vector<ReadingBlock>& readingBlocks() {
         {"LaserSensorE", 81, kSettleLineOrWired, "LaserS", "LaserSType", "LaserSVar", {}},
         {"ColorSensorE", 82, kSettleLine, "ColorS", "ColorSType", "ColorSVar", {}},
         {"WLColorSensorE", 82, kSettleWired, "ColorS", "ColorSType", "ColorSVar", {}, true},
-        {"SixAxisSensorE", 87, kSettleLineOrWired, "SixAxisSensor", "SixAxisType", "SixAxisVar", {}, false, true},
+        {"SixAxisSensorE",
+         87,
+         kSettleLineOrWired,
+         "SixAxisSensor",
+         "SixAxisType",
+         "SixAxisVar",
+         {},
+         false,
+         true},
         {"FireSensorE",
          85,
          kSettleLineOrWired,
@@ -155,14 +163,15 @@ unsigned char* emitReading(ElementBase& block, ProgrammingStatement& out) {
     int number = reading;
     if (family.fixed.empty()) {
         if (const DataKeyName* entry = tableEntry(family.sensorType, reading)) {
-            if (family.resetSteps && entry->getType() != 0) return out.resetStep(static_cast<char>(id), next, pro);
+            if (family.resetSteps && entry->getType() != 0)
+                return out.resetStep(static_cast<char>(id), next, pro);
             number = entry->getIndex();
         }
     } else if (family.attackSwitch && reading == 1) {
         return out.sensor_assignment(static_cast<char>(variable), static_cast<char>(id), 1, next, pro);
     }
-    return out.assignment_sensor(static_cast<char>(variable), static_cast<char>(id), static_cast<char>(number), next,
-                                 pro);
+    return out.assignment_sensor(static_cast<char>(variable), static_cast<char>(id),
+                                 static_cast<char>(number), next, pro);
 }
 
 template <class T, int Type, const DeviceFace* Face>
@@ -181,11 +190,16 @@ BlockRow readingRow(const ReadingBlock& family, const char* sensorKind, const ch
             {{"img_icon"}, {"btn_laser"}, {"btn_type"}, {"txt_instruction"}, {"btn_var"}}};
 }
 
-const DeviceFace kLaserFace{{}, {{"img_icon", "Texture/sensorScene/select_speed.png"}}, {}, {}, "txt_instruction"};
-const DeviceFace kColorFace{{}, {{"img_icon", "Texture/sensorScene/select_color.png"}}, {}, {}, "txt_instruction"};
-const DeviceFace kSixAxisFace{{}, {{"img_icon", "Texture/sensorScene/select_tuoluoyi.png"}}, {}, {}, "txt_instruction"};
-const DeviceFace kFireFace{{}, {{"img_icon", "Texture/sensorScene/select_fire.png"}}, {}, {}, "txt_instruction"};
-const DeviceFace kCompassFace{{}, {{"img_icon", "Texture/sensorScene/select_campass.png"}}, {}, {}, "txt_instruction"};
+const DeviceFace kLaserFace{
+    {}, {{"img_icon", "Texture/sensorScene/select_speed.png"}}, {}, {}, "txt_instruction"};
+const DeviceFace kColorFace{
+    {}, {{"img_icon", "Texture/sensorScene/select_color.png"}}, {}, {}, "txt_instruction"};
+const DeviceFace kSixAxisFace{
+    {}, {{"img_icon", "Texture/sensorScene/select_tuoluoyi.png"}}, {}, {}, "txt_instruction"};
+const DeviceFace kFireFace{
+    {}, {{"img_icon", "Texture/sensorScene/select_fire.png"}}, {}, {}, "txt_instruction"};
+const DeviceFace kCompassFace{
+    {}, {{"img_icon", "Texture/sensorScene/select_campass.png"}}, {}, {}, "txt_instruction"};
 const DeviceFace kPKFace{{}, {}, {}, {}, "txt_instruction"};
 
 // ---- Colour-light blocks ----
@@ -198,7 +212,8 @@ std::string showColourNumber(ElementBase&, ElementData& data) {
     return data.value;
 }
 
-unsigned char* emitColour(ElementBase& block, ProgrammingStatement& out, int operation, int flag, bool numbers) {
+unsigned char* emitColour(ElementBase& block, ProgrammingStatement& out, int operation, int flag,
+                          bool numbers) {
     int colours[3];
     static const char* keys[] = {"ColorSRGBVarR", "ColorSRGBVarG", "ColorSRGBVarB"};
     for (int i = 0; i < 3; ++i) {
@@ -208,13 +223,15 @@ unsigned char* emitColour(ElementBase& block, ProgrammingStatement& out, int ope
     int id = 0;
     if (!DeviceElement::usedSensorId(block.value("ColorSRGB"), id)) return nullptr;
     const int spare = GlobalFunction::getSpareReg(id);
-    const char r = static_cast<char>(colours[0]), g = static_cast<char>(colours[1]), b = static_cast<char>(colours[2]);
+    const char r = static_cast<char>(colours[0]), g = static_cast<char>(colours[1]),
+               b = static_cast<char>(colours[2]);
     if (operation == 2) {
-        return out.equip_sensor_get(r, g, b, static_cast<char>(id), 2, static_cast<char>(spare), block.getNextIndex(),
-                                    block.getProIndex());
+        return out.equip_sensor_get(r, g, b, static_cast<char>(id), 2, static_cast<char>(spare),
+                                    block.getNextIndex(), block.getProIndex());
     }
-    return out.equip_sensor_set(r, g, b, static_cast<char>(id), static_cast<char>(operation), static_cast<char>(flag),
-                                static_cast<char>(spare), block.getNextIndex(), block.getProIndex());
+    return out.equip_sensor_set(r, g, b, static_cast<char>(id), static_cast<char>(operation),
+                                static_cast<char>(flag), static_cast<char>(spare), block.getNextIndex(),
+                                block.getProIndex());
 }
 unsigned char* emitColourRead(ElementBase& block, ProgrammingStatement& out) {
     return emitColour(block, out, 2, 0, false);
@@ -226,8 +243,8 @@ unsigned char* emitColourNumbers(ElementBase& block, ProgrammingStatement& out) 
     return emitColour(block, out, 5, 0, true);
 }
 
-BlockRow colourRow(const char* typeName, CreateFn create, const std::string& layout, bool numbers, EmitFn emit,
-                   std::vector<RowSlot> colours) {
+BlockRow colourRow(const char* typeName, CreateFn create, const std::string& layout, bool numbers,
+                   EmitFn emit, std::vector<RowSlot> colours) {
     using S = ParamMap;
     const char* kind = numbers ? "NumberE" : "VariableE";
     const int popup = numbers ? kPopupNumber : kPopupVariable;
@@ -323,8 +340,9 @@ unsigned char* emitTimer(ElementBase& block, ProgrammingStatement& out) {
     const int action = indexIn(timerActions(), block.value("TimerSensorType"));
     const int unit = indexIn(timerUnits(), block.value("TimerSensorTypeUnit"));
     const int variable = DeviceElement::variableRegister(block.value("TimerSensorVar"));
-    return out.equip_count_control(static_cast<char>(timer), static_cast<char>(action), static_cast<char>(variable),
-                                   static_cast<char>(unit), block.getNextIndex(), block.getProIndex());
+    return out.equip_count_control(static_cast<char>(timer), static_cast<char>(action),
+                                   static_cast<char>(variable), static_cast<char>(unit), block.getNextIndex(),
+                                   block.getProIndex());
 }
 
 // ---- Slave and host value block ----
@@ -370,9 +388,11 @@ unsigned char* emitSlave(ElementBase& block, ProgrammingStatement& out) {
     }
     int slave = 0;
     if (!DeviceElement::usedSensorId(partner, slave)) return nullptr;
-    if (action == 1) return out.assignment_sensor(static_cast<char>(variable), static_cast<char>(slave), 1, next, pro);
+    if (action == 1)
+        return out.assignment_sensor(static_cast<char>(variable), static_cast<char>(slave), 1, next, pro);
     if (action == 0) {
-        return out.assignment_master_slave_value(static_cast<char>(variable), static_cast<char>(slave), next, pro);
+        return out.assignment_master_slave_value(static_cast<char>(variable), static_cast<char>(slave), next,
+                                                 pro);
     }
     return nullptr;
 }
@@ -402,13 +422,15 @@ const BlockRows& sensorBlockRows() {
 const BlockRows& colourLightBlockRows() {
     static const std::string read = face("ColorSensorNodeRGB");
     static const std::string write = face("ColorTRGBSensorNode");
-    const std::vector<RowSlot> readOrder = {{"btn_varR"}, {"txt_R"}, {"btn_varG"}, {"txt_G"}, {"btn_varB"}, {"txt_B"}};
-    const std::vector<RowSlot> writeOrder = {{"txt_R"}, {"btn_varR"}, {"txt_G"}, {"btn_varG"}, {"txt_B"}, {"btn_varB"}};
+    const std::vector<RowSlot> readOrder = {{"btn_varR"}, {"txt_R"},    {"btn_varG"},
+                                            {"txt_G"},    {"btn_varB"}, {"txt_B"}};
+    const std::vector<RowSlot> writeOrder = {{"txt_R"},    {"btn_varR"}, {"txt_G"},
+                                             {"btn_varG"}, {"txt_B"},    {"btn_varB"}};
     static const BlockRows rows = {
         colourRow("ColorSensorRGBE", &createDevice<ColorSensorRGBElement, &kColourLightFace>, read, false,
                   &emitColourRead, readOrder),
-        colourRow("ColorSensorVTRGBE", &createDevice<ColorSensorVTRGBElement, &kColourLightFace>, write, false,
-                  &emitColourVariables, writeOrder),
+        colourRow("ColorSensorVTRGBE", &createDevice<ColorSensorVTRGBElement, &kColourLightFace>, write,
+                  false, &emitColourVariables, writeOrder),
         colourRow("ColorSensorNTRGBE", &createDevice<ColorSensorNTRGBElement, &kColourLightFace>, write, true,
                   &emitColourNumbers, writeOrder),
     };
@@ -424,7 +446,8 @@ const BlockRows& timerSlaveBlockRows() {
          &createDevice<TimerSensorElement, &kPlainFace>,
          timer.c_str(),
          {{"TimerSensor", "0", "", "btn_timer", 22, S::Self, "", &showTimer, &firstTimer},
-          {"TimerSensorType", "0", "50", "btn_type", kPopupReading, S::Self, "", &showTimerAction, &firstTimerAction},
+          {"TimerSensorType", "0", "50", "btn_type", kPopupReading, S::Self, "", &showTimerAction,
+           &firstTimerAction},
           {"TimerSensorTypeUnit", "0", "", "btn_typeUnit", 23, S::Self, "", &showTimerUnit, &firstTimerUnit},
           {"TimerSensorVar", "A", "VariableE", "btn_var", kPopupVariable, S::Self, "",
            &DeviceElement::showKeyAndValue<kVariable>}},

@@ -38,19 +38,19 @@ std::string showMode(ElementBase& block, ElementData& data) {
     const std::string shown = DeviceElement::shownText(DeviceElement::buttonOf(data));
     if (data.value.size() != 1) return shown;
     switch (data.value[0]) {
-    case '0':
-        if (hint) ElementBase::setLabelText(hint, angleHint);
-        showRow(block, "SteeringSVar", "SteeringSNum");
-        return DeviceElement::text("AngleReading");
-    case '1':
-        if (hint) ElementBase::setLabelText(hint, angleHint);
-        showRow(block, "SteeringSNum", "SteeringSVar");
-        return DeviceElement::text("AngleControl");
-    case '2':
-        if (hint) ElementBase::setLabelText(hint, "-100~100");
-        return DeviceElement::text("PowerControl");
-    default:
-        return shown;
+        case '0':
+            if (hint) ElementBase::setLabelText(hint, angleHint);
+            showRow(block, "SteeringSVar", "SteeringSNum");
+            return DeviceElement::text("AngleReading");
+        case '1':
+            if (hint) ElementBase::setLabelText(hint, angleHint);
+            showRow(block, "SteeringSNum", "SteeringSVar");
+            return DeviceElement::text("AngleControl");
+        case '2':
+            if (hint) ElementBase::setLabelText(hint, "-100~100");
+            return DeviceElement::text("PowerControl");
+        default:
+            return shown;
     }
 }
 
@@ -73,8 +73,8 @@ unsigned char* emitServo(ElementBase& block, ProgrammingStatement& out) {
     if (block.pluggedBlock("SteeringSNum")) {
         int flags = 0;
         const int reg = DeviceElement::valueOrVariable(block, "SteeringSNum", 0, 1, flags);
-        return out.sensor_assignment(static_cast<char>(reg), static_cast<char>(id), static_cast<char>(mode), next,
-                                     pro);
+        return out.sensor_assignment(static_cast<char>(reg), static_cast<char>(id), static_cast<char>(mode),
+                                     next, pro);
     }
     const float value = static_cast<float>(std::atof(block.value("SteeringSNum").c_str()));
     return out.sensor_assignment_value(static_cast<char>(id), static_cast<char>(mode), value, next, pro);
@@ -94,7 +94,8 @@ BlockRow servoRow(const char* typeName, const char* layout, const char* sensorKi
               &DeviceElement::showSensor<Type, kSettleLineOrWired>, &DeviceElement::presetSensor<Type>},
              {"SteeringSVar", "A", "VariableE", "btn_var", kPopupVariable, S::Self, "",
               &DeviceElement::showKeyAndValue<kVariable>},
-             {"SteeringSNum", "1", "NumberE", "btn_num", kPopupNumber, S::Socket, "VariableE", &showNumber<Limit>},
+             {"SteeringSNum", "1", "NumberE", "btn_num", kPopupNumber, S::Socket, "VariableE",
+              &showNumber<Limit>},
              {"SteeringSType", "1", modeKind, "btn_type", kPopupReading, S::Self, "", &showMode<Limit>}},
             &emitServo,
             {{"img_icon"}, {"btn_sensor"}, {"btn_type"}, {"txt_instruction"}, {"btn_var"}, {"btn_num"}}};
@@ -106,7 +107,8 @@ const BlockRows& servoBlockRows() {
     static const std::string layout = std::string(kFaces) + "SteeringSensorNode";
     static const BlockRows rows = {
         servoRow<SteeringSensorElement, kServoType, 160>("SteeringSensorE", layout.c_str(), "0x8b", "139"),
-        servoRow<CaSteeringSensorElement, kCaServoType, 359>("CaSteeringSensorE", layout.c_str(), "0x6e", "110"),
+        servoRow<CaSteeringSensorElement, kCaServoType, 359>("CaSteeringSensorE", layout.c_str(), "0x6e",
+                                                             "110"),
     };
     return rows;
 }

@@ -25,8 +25,8 @@ void VariableElement::freshShow(const std::string&) {
     setLabelText(label, CultrureService::getInstance()->getString("variable") + data->value);
     refreshNodeSize(m_imgProgramFrame, label);
     m_touchRect = m_imgProgramFrame->getBoundingBox();
-    engine::log("m_touchRect x = %f,y = %f,width = %f,height = %f", m_touchRect.origin.x, m_touchRect.origin.y,
-                m_touchRect.size.width, m_touchRect.size.height);
+    engine::log("m_touchRect x = %f,y = %f,width = %f,height = %f", m_touchRect.origin.x,
+                m_touchRect.origin.y, m_touchRect.size.width, m_touchRect.size.height);
     if (m_dataTypePosParentE) m_dataTypePosParentE->changedData();
 }
 

@@ -31,8 +31,9 @@ bool DownloadCodeLayer::init() {
     ConfigDataManager* config = ConfigDataManager::getInstance();
 
     if (LayerMask* mask = LayerMask::create()) addChild(mask, -1);
-    if (engine::Label* label = engine::Label::createWithTTF(
-            CultrureService::getInstance()->getString("Program is written to"), "fonts/LanTing_Bold.ttf", 30)) {
+    if (engine::Label* label =
+            engine::Label::createWithTTF(CultrureService::getInstance()->getString("Program is written to"),
+                                         "fonts/LanTing_Bold.ttf", 30)) {
         label->setPosition(centre);
         addChild(label, 4);
     }
@@ -51,14 +52,15 @@ bool DownloadCodeLayer::init() {
             config->fullPathForSkin(n <= 9 ? "number_play_001.png" : "number_play_002.png"));
         if (!digits) break;
         digits->setOpacity(n <= 9 ? 180 : 80);
-        digits->setPosition(engine::Vec2(x + leftTop.x, leftTop.y + visible.height - static_cast<float>(getRandomValue(100))));
+        digits->setPosition(engine::Vec2(
+            x + leftTop.x, leftTop.y + visible.height - static_cast<float>(getRandomValue(100))));
         const float t = 1.8f - 0.01f * static_cast<float>(getRandomValue(30));
         const engine::Vec2 landed(x + leftTop.x, leftTop.y);
         digits->runAction(engine::Sequence::create(
-            {engine::MoveTo::create(t, landed),
-             engine::CallFunc::create([digits, t, landed, visible]() {
-                 digits->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                     {engine::MoveBy::create(t, engine::Vec2(0.0f, -visible.height)), engine::Place::create(landed)})));
+            {engine::MoveTo::create(t, landed), engine::CallFunc::create([digits, t, landed, visible]() {
+                 digits->runAction(engine::RepeatForever::create(
+                     engine::Sequence::create({engine::MoveBy::create(t, engine::Vec2(0.0f, -visible.height)),
+                                               engine::Place::create(landed)})));
              })}));
         clip->addChild(digits);
         float width = digits->getContentSize().width;

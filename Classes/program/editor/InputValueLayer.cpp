@@ -55,28 +55,32 @@ using L = InputValueLayer;
 const std::vector<InputValueLayer::KindRow>& InputValueLayer::kindRows() {
     // kind, layout, panel, title, plain title, builder, OK handler
     static const std::vector<KindRow> rows = {
-        {ImputShowNumber, kNumberLayout, kNumberPanel, "InputTitleNumber", false, &L::buildNumber, &L::onTouchNumberOK},
+        {ImputShowNumber, kNumberLayout, kNumberPanel, "InputTitleNumber", false, &L::buildNumber,
+         &L::onTouchNumberOK},
         {ImputShowComponentNumber, kNumberLayout, kNumberPanel, "InputTitleNumber", false, &L::buildNumber,
          &L::onTouchNumberOK},
         {ImputShowVariable, kVariableLayout, kVariablePanel, "variable", false, &L::buildVariable,
          &L::onTouchVariableOK},
         {ImputShowMotor, kMotorLayout, kMotorPanel, "The motor", false, &L::buildMotor, &L::onTouchEMOK},
-        {ImputShowKD4Motor, kMotorLayout, kMotorPanel, "The KD4 motor", false, &L::buildMotor, &L::onTouchEMOK},
+        {ImputShowKD4Motor, kMotorLayout, kMotorPanel, "The KD4 motor", false, &L::buildMotor,
+         &L::onTouchEMOK},
         {ImputShowScreen, kMusicLayout, kMusicPanel, "Screen", false, &L::buildScreen, &L::onTouchScreenOK},
         {ImputShowLoop, kLoopLayout, kLoopPanel, nullptr, false, &L::buildLoop, nullptr},
         {ImputShowSymbol, kSymbolLayout, kSymbolPanel, "Symbol", false, &L::buildSymbol, &L::onTouchSymbolOK},
         {ImputShowColor, kSensorLayout, kSensorPanel, "SensorColorName", false, &L::buildColor,
          &L::onTouchSensorTypeOK},
-        {ImputShowTrig, kTrigLayout, kSymbolPanel, "Trigonometric", false, &L::buildSymbol, &L::onTouchSymbolOK},
+        {ImputShowTrig, kTrigLayout, kSymbolPanel, "Trigonometric", false, &L::buildSymbol,
+         &L::onTouchSymbolOK},
         {ImputShowGeneralFun, kTrigLayout, kSymbolPanel, "GeneralFun", false, &L::buildGeneralFun,
          &L::onTouchDataKeyNameOK},
-        {ImputShowJudgementSy, kJudgementLayout, kJudgementPanel, "ConditionalSymbol", false, &L::buildJudgementSy,
-         &L::onTouchJudgementSyOK},
+        {ImputShowJudgementSy, kJudgementLayout, kJudgementPanel, "ConditionalSymbol", false,
+         &L::buildJudgementSy, &L::onTouchJudgementSyOK},
         {ImputShowSensorWired, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildSensorWired,
          &L::onTouchSensorOK},
         {ImputShowSensorLine, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildSensorLine,
          &L::onTouchSensorOK},
-        {ImputShowSensorAny, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildSensorAny, &L::onTouchSensorOK},
+        {ImputShowSensorAny, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildSensorAny,
+         &L::onTouchSensorOK},
         {ImputShowSensorReading, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildSensorReading,
          &L::onTouchSensorTypeOK},
         {ImputShowColorReading, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildColorReading,
@@ -85,12 +89,16 @@ const std::vector<InputValueLayer::KindRow>& InputValueLayer::kindRows() {
          &L::onTouchPhoneSensorOK},
         {ImputShowMasterSensor, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildMasterSensor,
          &L::onTouchSensorTypeOK},
-        {ImputShowRocker, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildRocker, &L::onTouchSensorTypeOK},
-        {ImputShowSlider, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildSlider, &L::onTouchSensorTypeOK},
-        {ImputShowTimer, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildTimer, &L::onTouchSensorTypeOK},
+        {ImputShowRocker, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildRocker,
+         &L::onTouchSensorTypeOK},
+        {ImputShowSlider, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildSlider,
+         &L::onTouchSensorTypeOK},
+        {ImputShowTimer, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildTimer,
+         &L::onTouchSensorTypeOK},
         {ImputShowTimerUnit, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildTimerUnit,
          &L::onTouchSensorTypeOK},
-        {ImputShowSlave, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildSlave, &L::onTouchMainSlaveSensorOK},
+        {ImputShowSlave, kSensorLayout, kSensorPanel, "Sensor", false, &L::buildSlave,
+         &L::onTouchMainSlaveSensorOK},
         {ImputShowSlaveType, kSensorLayout, kSensorPanel, "Slave mode", false, &L::buildSlaveType,
          &L::onTouchSensorTypeOK},
         {ImputShowMusicTypeType, kMusicLayout, kMusicPanel, "Prog Sound", false, &L::buildMusicTypeType,
@@ -99,15 +107,19 @@ const std::vector<InputValueLayer::KindRow>& InputValueLayer::kindRows() {
          &L::onTouchMusicTypeOK},
         {ImputShowMidiTypeType, kMusicLayout, kMusicPanel, "MIDI", true, &L::buildMidiTypeType,
          &L::onTouchMidiTypeTypeOK},
-        {ImputShowMidiType, kMusicLayout, kMusicPanel, "MIDI", true, &L::buildMidiType, &L::onTouchMidiTypeOK},
-        {ImputShowMidiTones, kMusicLayout, kMusicPanel, "MIDI", true, &L::buildMidiTones, &L::onTouchMidiTypeTypeOK},
-        {ImputShowMidiChord, kMusicLayout, kMusicPanel, "MIDI", true, &L::buildMidiChord, &L::onTouchMidiTypeTypeOK},
+        {ImputShowMidiType, kMusicLayout, kMusicPanel, "MIDI", true, &L::buildMidiType,
+         &L::onTouchMidiTypeOK},
+        {ImputShowMidiTones, kMusicLayout, kMusicPanel, "MIDI", true, &L::buildMidiTones,
+         &L::onTouchMidiTypeTypeOK},
+        {ImputShowMidiChord, kMusicLayout, kMusicPanel, "MIDI", true, &L::buildMidiChord,
+         &L::onTouchMidiTypeTypeOK},
         {ImputShowPercussion, kMusicLayout, kMusicPanel, "Percussion", false, &L::buildPercussion,
          &L::onTouchPercussionOK},
         {ImputShowKeyC, kKeyCLayout, kKeyPanel, nullptr, false, &L::buildKeyC, &L::onTouchKeyCSelectOK},
-        {ImputShowKeyValue, kKeyboardLayout, kKeyPanel, nullptr, false, &L::buildKeyValue, &L::onTouchSelectKeyOK},
-        {ImputShowBoardReading, kSensorLayout, kSensorPanel, "DevelopmentBoardType", false, &L::buildBoardReading,
-         &L::onTouchSensorTypeOK},
+        {ImputShowKeyValue, kKeyboardLayout, kKeyPanel, nullptr, false, &L::buildKeyValue,
+         &L::onTouchSelectKeyOK},
+        {ImputShowBoardReading, kSensorLayout, kSensorPanel, "DevelopmentBoardType", false,
+         &L::buildBoardReading, &L::onTouchSensorTypeOK},
     };
     return rows;
 }
@@ -269,7 +281,9 @@ void InputValueLayer::wire(engine::Node* node, TouchHandler handler) {
     auto* widget = dynamic_cast<engine::ui::Widget*>(node);
     if (!widget || !handler) return;
     widget->addTouchEventListener(
-        [this, handler](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { (this->*handler)(sender, type); });
+        [this, handler](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            (this->*handler)(sender, type);
+        });
 }
 
 void InputValueLayer::choose(engine::ui::Button*& chosen, engine::ui::Button* touched) {
@@ -278,7 +292,9 @@ void InputValueLayer::choose(engine::ui::Button*& chosen, engine::ui::Button* to
     if (chosen) chosen->setEnabled(false);
 }
 
-std::string InputValueLayer::text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
+std::string InputValueLayer::text(const std::string& key) {
+    return CultrureService::getInstance()->getString(key);
+}
 
 // ---- Confirmations ----
 
@@ -346,7 +362,8 @@ void InputValueLayer::onTouchDataKeyNameOK(engine::Ref*, engine::ui::Widget::Tou
 void InputValueLayer::onTouchSensorOK(engine::Ref*, engine::ui::Widget::TouchEventType type) {
     if (!ended(type)) return;
     char id[16] = "";
-    if (m_selectSensorBtn) std::snprintf(id, sizeof id, "%x", static_cast<unsigned>(m_selectSensorBtn->getTag()));
+    if (m_selectSensorBtn)
+        std::snprintf(id, sizeof id, "%x", static_cast<unsigned>(m_selectSensorBtn->getTag()));
     confirm(m_selectSensorBtn != nullptr, id);
 }
 

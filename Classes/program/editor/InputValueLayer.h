@@ -292,8 +292,8 @@ private:
                                    TouchHandler handler, float rowRatio, float widthRatio, float heightRatio,
                                    float fontSize);
     // Chooses the row's button when `match`, showing its label in the shown text.
-    void markChosen(engine::ui::Button* button, bool match, engine::ui::Button*& chosen, engine::ui::Text* shown,
-                    const std::string& label);
+    void markChosen(engine::ui::Button* button, bool match, engine::ui::Button*& chosen,
+                    engine::ui::Text* shown, const std::string& label);
     engine::ui::ListView* sensorList() const;
     engine::ui::ListView* musicList() const;
     void beginMusicKind(engine::ui::Text*& shown, const std::string& first);
@@ -301,7 +301,8 @@ private:
     void addSlaveItem(const std::string& shown, const std::string& value);
     // A symbol picker: the held value shown in the box's text, every symbol button wired,
     // and the one of the held value chosen.
-    void buildSymbolPicker(engine::ui::Text*& shown, const char* box, const char* field, TouchHandler handler);
+    void buildSymbolPicker(engine::ui::Text*& shown, const char* box, const char* field,
+                           TouchHandler handler);
     // The loop keypad for time and count, the "Infinite" panel and text otherwise.
     void showLoopPanels(const std::string& mode);
     void scrollVariableList(int row);

@@ -42,7 +42,8 @@ double leadingNumber(const std::string& text) {
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     double value = 0.0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) value = value * 10 + (text[i++] - '0');
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+        value = value * 10 + (text[i++] - '0');
     if (i < text.size() && text[i] == '.') {
         double scale = 0.1;
         for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, scale /= 10) {
@@ -99,7 +100,8 @@ std::string InputValueLayer::numberAfterKey(const std::string& current, int tag,
     return t;
 }
 
-std::string InputValueLayer::loopNumberAfterKey(const std::string& mode, const std::string& current, int tag) {
+std::string InputValueLayer::loopNumberAfterKey(const std::string& mode, const std::string& current,
+                                                int tag) {
     const bool time = mode == kLoopTime;
     if (!time && mode != kLoopCount) return current;
     std::string t = current;
@@ -143,7 +145,8 @@ void InputValueLayer::buildNumber() {
 void InputValueLayer::onTouchNumber(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
     auto* key = dynamic_cast<engine::Node*>(sender);
     if (!ended(type) || !key || !m_txtNumber) return;
-    m_txtNumber->setString(numberAfterKey(m_txtNumber->getString(), key->getTag(), m_inputNumMin, m_inputNumMax));
+    m_txtNumber->setString(
+        numberAfterKey(m_txtNumber->getString(), key->getTag(), m_inputNumMin, m_inputNumMax));
 }
 
 // ---- Loop popup (kind 6) ----
@@ -162,7 +165,9 @@ void InputValueLayer::buildLoop() {
     const struct {
         const char* name;
         const char* title;
-    } tabs[] = {{"btn_LoopTime", "valueMotorType3"}, {"btn_LoopCount", "LoopTabCount"}, {"btn_LoopInfinite", "Infinite"}};
+    } tabs[] = {{"btn_LoopTime", "valueMotorType3"},
+                {"btn_LoopCount", "LoopTabCount"},
+                {"btn_LoopInfinite", "Infinite"}};
     for (const auto& tab : tabs) {
         auto* button = dynamic_cast<engine::ui::Button*>(panelChild(tab.name));
         if (!button) continue;
@@ -171,7 +176,8 @@ void InputValueLayer::buildLoop() {
     }
     if (m_panelInfinite) {
         engine::Node* frame = m_panelInfinite->getChildByName("Image_3");
-        if (auto* label = frame ? dynamic_cast<engine::ui::Text*>(frame->getChildByName("Text_3")) : nullptr) {
+        if (auto* label =
+                frame ? dynamic_cast<engine::ui::Text*>(frame->getChildByName("Text_3")) : nullptr) {
             label->setString(text(kLoopInfinite));
             GlobalFunction::setScaleByWidth(label, 200.0f);
         }
@@ -197,7 +203,8 @@ void InputValueLayer::buildLoop() {
 
     if (m_panelTimeAndCount) {
         for (engine::Node* key : m_panelTimeAndCount->getChildren()) {
-            wire(key, key->getName() == "btn_ok" ? &InputValueLayer::onTouchLoopOK : &InputValueLayer::onTouchLoopNumber);
+            wire(key, key->getName() == "btn_ok" ? &InputValueLayer::onTouchLoopOK
+                                                 : &InputValueLayer::onTouchLoopNumber);
         }
     }
     if (m_panelInfinite) wire(m_panelInfinite->getChildByName("btn_ok"), &InputValueLayer::onTouchLoopOK);
@@ -272,7 +279,8 @@ void InputValueLayer::buildSymbol() {
 }
 
 void InputValueLayer::buildJudgementSy() {
-    buildSymbolPicker(m_txtJudgementSy, "img_shouSymbleBg", "txt_symbolImput", &InputValueLayer::onTouchJudgementSy);
+    buildSymbolPicker(m_txtJudgementSy, "img_shouSymbleBg", "txt_symbolImput",
+                      &InputValueLayer::onTouchJudgementSy);
 }
 
 void InputValueLayer::onTouchSymbol(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
@@ -299,7 +307,8 @@ void InputValueLayer::buildGeneralFun() {
     const int v = leadingInt(holderValue());
     auto shown = functions.find(v);
     if (shown == functions.end()) shown = functions.find(0);
-    if (m_txtSymbol && shown != functions.end() && shown->second) m_txtSymbol->setString(shown->second->getShowName());
+    if (m_txtSymbol && shown != functions.end() && shown->second)
+        m_txtSymbol->setString(shown->second->getShowName());
 
     engine::Node* grid = panelChild("Panel_symbol");
     if (grid) {

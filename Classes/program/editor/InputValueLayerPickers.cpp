@@ -68,13 +68,15 @@ engine::ui::Button* InputValueLayer::addListRow(engine::ui::ListView* list, int 
     button->setContentSize(engine::Size(size.width * widthRatio, size.height * heightRatio));
     button->setTag(tag);
     button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    button->setPosition(engine::Vec2(row->getContentSize().width / 2.0f, row->getContentSize().height / 2.0f));
+    button->setPosition(
+        engine::Vec2(row->getContentSize().width / 2.0f, row->getContentSize().height / 2.0f));
     row->addChild(button);
 
     auto* caption = engine::ui::Text::create("", skin(kFont), fontSize);
     caption->setTextColor(kGrey);
     caption->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    caption->setPosition(engine::Vec2(button->getContentSize().width / 2.0f, button->getContentSize().height / 2.0f));
+    caption->setPosition(
+        engine::Vec2(button->getContentSize().width / 2.0f, button->getContentSize().height / 2.0f));
     button->addChild(caption);
     GlobalFunction::setTextScaleByBgWidth(caption, label, kLabelMargin);
     wire(button, handler);
@@ -111,9 +113,9 @@ void InputValueLayer::showSensorChild(const std::vector<std::string>& texts) {
     m_txtSensor = panelText("img_input", "txt_sensor");
     const int v = leadingInt(holderValue());
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        engine::ui::Button* button = addListRow(sensorList(), static_cast<int>(i), texts[i],
-                                                &InputValueLayer::onTouchSensorType, kRowRatio, kButtonWidth,
-                                                kButtonHeight, kListFontSize);
+        engine::ui::Button* button =
+            addListRow(sensorList(), static_cast<int>(i), texts[i], &InputValueLayer::onTouchSensorType,
+                       kRowRatio, kButtonWidth, kButtonHeight, kListFontSize);
         markChosen(button, static_cast<int>(i) == v, m_selectSensorBtn, m_txtSensor, texts[i]);
     }
     refreshInputNameSize(m_txtSensor);
@@ -140,9 +142,9 @@ void InputValueLayer::showSensorList(const std::map<int, DataKeyName*>& table) {
     const int v = leadingInt(holderValue());
     for (const auto& [key, entry] : table) {
         if (!entry) continue;
-        engine::ui::Button* button =
-            addListRow(sensorList(), entry->getIndex(), entry->getShowName(), &InputValueLayer::onTouchSensorType,
-                       kRowRatio, kButtonWidth, kButtonHeight, kListFontSize);
+        engine::ui::Button* button = addListRow(sensorList(), entry->getIndex(), entry->getShowName(),
+                                                &InputValueLayer::onTouchSensorType, kRowRatio, kButtonWidth,
+                                                kButtonHeight, kListFontSize);
         markChosen(button, entry->getIndex() == v, m_selectSensorBtn, m_txtSensor, entry->getShowName());
     }
     refreshInputNameSize(m_txtSensor);
@@ -157,8 +159,9 @@ void InputValueLayer::initSensorList(int kind) {
     for (Sensor& sensor : SensorTool::getInstance()->getSensorList()) {
         if (sensor.typeText != type || !GlobalFunction::isRightSensor(sensor, kind)) continue;
         const int id = static_cast<int>(std::strtol(sensor.registerId.c_str(), nullptr, 16));
-        engine::ui::Button* button = addListRow(sensorList(), id, sensor.name, &InputValueLayer::onTouchSensor,
-                                                kRowRatio, kButtonWidth, kButtonHeight, kListFontSize);
+        engine::ui::Button* button =
+            addListRow(sensorList(), id, sensor.name, &InputValueLayer::onTouchSensor, kRowRatio,
+                       kButtonWidth, kButtonHeight, kListFontSize);
         if (!button) continue;
         button->setName(sensor.name);
         markChosen(button, sensor.registerId == value, m_selectSensorBtn, m_txtSensor, sensor.name);
@@ -170,7 +173,9 @@ void InputValueLayer::buildSensorWired() { initSensorList(2); }
 void InputValueLayer::buildSensorLine() { initSensorList(1); }
 void InputValueLayer::buildSensorAny() { initSensorList(3); }
 
-void InputValueLayer::buildColor() { showDataKeyNameList(ProgrammingData::getInstance()->getMapConColorData()); }
+void InputValueLayer::buildColor() {
+    showDataKeyNameList(ProgrammingData::getInstance()->getMapConColorData());
+}
 
 void InputValueLayer::buildBoardReading() {
     ElementData* data = holder();
@@ -246,11 +251,13 @@ void InputValueLayer::buildPhoneSensor() {
     const std::string value = holderValue();
     for (SensorPhoneType type : SensorTool::getInstance()->getSensorPhoneList()) {
         const std::string name = SensorTool::getInstance()->getSensorNameByType(type, "");
-        engine::ui::Button* button = addListRow(sensorList(), type, name, &InputValueLayer::onTouchPhoneSensor,
-                                                kRowRatio, kButtonWidth, kButtonHeight, kListFontSize);
+        engine::ui::Button* button =
+            addListRow(sensorList(), type, name, &InputValueLayer::onTouchPhoneSensor, kRowRatio,
+                       kButtonWidth, kButtonHeight, kListFontSize);
         if (!button) continue;
         button->setName(name);
-        markChosen(button, std::to_string(static_cast<int>(type)) == value, m_selectSensorBtn, m_txtSensor, name);
+        markChosen(button, std::to_string(static_cast<int>(type)) == value, m_selectSensorBtn, m_txtSensor,
+                   name);
     }
     refreshInputNameSize(m_txtSensor);
 }
@@ -260,8 +267,9 @@ void InputValueLayer::buildRocker() {
     const int v = leadingInt(holderValue());
     const std::string items[] = {text("KeyBtnTB"), text("KeyBtnLR")};
     for (int i = 0; i < 2; ++i) {
-        engine::ui::Button* button = addListRow(sensorList(), i, items[i], &InputValueLayer::onTouchSensorType,
-                                                kRowRatio, kButtonWidth, kButtonHeight, kListFontSize);
+        engine::ui::Button* button =
+            addListRow(sensorList(), i, items[i], &InputValueLayer::onTouchSensorType, kRowRatio,
+                       kButtonWidth, kButtonHeight, kListFontSize);
         markChosen(button, i == v, m_selectSensorBtn, m_txtSensor, items[i]);
     }
     refreshInputNameSize(m_txtSensor);
@@ -288,26 +296,28 @@ void InputValueLayer::buildSlave() {
     ElementData* data = holder();
     const std::string type = data ? data->dataType : std::string();
     for (Sensor& sensor : ConfigDataManager::getInstance()->getSensorVector()) {
-        const bool working = sensor.workStates == "00" || sensor.workStates == "01" || sensor.workStates == "02";
+        const bool working =
+            sensor.workStates == "00" || sensor.workStates == "01" || sensor.workStates == "02";
         if (sensor.typeText == type && working) addSlaveItem(sensor.name, sensor.registerId);
     }
     refreshInputNameSize(m_txtSensor);
 }
 
 void InputValueLayer::addSlaveItem(const std::string& shown, const std::string& value) {
-    engine::ui::Button* button = addListRow(sensorList(), 0, shown, nullptr, kRowRatio, kButtonWidth, kButtonHeight,
-                                            kListFontSize);
+    engine::ui::Button* button =
+        addListRow(sensorList(), 0, shown, nullptr, kRowRatio, kButtonWidth, kButtonHeight, kListFontSize);
     if (!button) return;
     button->setName(shown);
     markChosen(button, holderValue() == value, m_selectSensorBtn, m_txtSensor, shown);
     // This picker stores the value at the touch; OK only redraws.
-    button->addTouchEventListener([this, button, value](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-        if (!ended(type) || button == m_selectSensorBtn) return;
-        if (m_txtSensor) m_txtSensor->setString(button->getName());
-        choose(m_selectSensorBtn, button);
-        if (ElementData* data = holder()) data->value = value;
-        refreshInputNameSize(m_txtSensor);
-    });
+    button->addTouchEventListener(
+        [this, button, value](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+            if (!ended(type) || button == m_selectSensorBtn) return;
+            if (m_txtSensor) m_txtSensor->setString(button->getName());
+            choose(m_selectSensorBtn, button);
+            if (ElementData* data = holder()) data->value = value;
+            refreshInputNameSize(m_txtSensor);
+        });
 }
 
 // ---- Item touches of the lists ----
@@ -334,7 +344,9 @@ void InputValueLayer::onTouchPhoneSensor(engine::Ref* sender, engine::ui::Widget
 
 // ---- Motor ports (kinds 3 and 4) ----
 
-void InputValueLayer::buildMotor() { initMotor(text(m_showType == ImputShowKD4Motor ? "The KD4 motor" : "The motor")); }
+void InputValueLayer::buildMotor() {
+    initMotor(text(m_showType == ImputShowKD4Motor ? "The KD4 motor" : "The motor"));
+}
 
 void InputValueLayer::initMotor(const std::string& title) {
     setTitle(title, kTitleWidth);

@@ -71,7 +71,8 @@ void addCaption(engine::ui::Button* button, const std::string& shown) {
     auto* caption = engine::ui::Text::create("", skin(kFont), kFontSize);
     caption->setTextColor(kGrey);
     caption->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    caption->setPosition(engine::Vec2(button->getContentSize().width / 2.0f, button->getContentSize().height / 2.0f));
+    caption->setPosition(
+        engine::Vec2(button->getContentSize().width / 2.0f, button->getContentSize().height / 2.0f));
     button->addChild(caption);
     GlobalFunction::setTextScaleByBgWidth(caption, shown, kLabelMargin);
 }
@@ -123,8 +124,8 @@ void InputValueLayer::buildMusicTypeType() {
         if (!categories[i]) continue;
         const int tag = static_cast<int>(i);
         engine::ui::Button* button = addListRow(musicList(), tag, text(categories[i]->getKeyName()),
-                                                &InputValueLayer::onTouchMusicTypeType, kRowRatio, kButtonWidth,
-                                                kButtonHeight, kFontSize);
+                                                &InputValueLayer::onTouchMusicTypeType, kRowRatio,
+                                                kButtonWidth, kButtonHeight, kFontSize);
         markChosen(button, tag == v, m_selectMusicBtn, nullptr, "");
     }
     endMusicKind(m_txtMusic);
@@ -138,9 +139,9 @@ void InputValueLayer::buildMusicType() {
     const std::vector<MusicTypeType*>& categories = ProgrammingData::getInstance()->getVecMusicTypeType();
     if (MusicTypeType* sounds = entryAt(categories, category)) {
         for (int sound : sounds->getVecMusicType()) {
-            engine::ui::Button* button = addListRow(musicList(), sound, soundName(sound),
-                                                    &InputValueLayer::onTouchMusicType, kRowRatio, kButtonWidth,
-                                                    kButtonHeight, kFontSize);
+            engine::ui::Button* button =
+                addListRow(musicList(), sound, soundName(sound), &InputValueLayer::onTouchMusicType,
+                           kRowRatio, kButtonWidth, kButtonHeight, kFontSize);
             markChosen(button, sound == v, m_selectMusicBtn, nullptr, "");
         }
     }
@@ -151,9 +152,9 @@ void InputValueLayer::buildMidiTypeType() {
     const int v = leadingInt(holderValue());
     beginMusicKind(m_txtMidi, getToolsNameByIndex(v));
     for (int i = 0; i < kInstrumentCount; ++i) {
-        engine::ui::Button* button = addListRow(musicList(), i, getToolsNameByIndex(i),
-                                                &InputValueLayer::onTouchMidiTypeType, kRowRatio, kButtonWidth,
-                                                kButtonHeight, kFontSize);
+        engine::ui::Button* button =
+            addListRow(musicList(), i, getToolsNameByIndex(i), &InputValueLayer::onTouchMidiTypeType,
+                       kRowRatio, kButtonWidth, kButtonHeight, kFontSize);
         // The confirmation reads m_selectMidiBtn, which only a touch sets.
         markChosen(button, i == v, m_selectMusicBtn, nullptr, "");
     }
@@ -172,8 +173,8 @@ void InputValueLayer::buildMidiType() {
         box->addChild(m_imgMidiNum, kPictureZ);
     }
     for (int i = 0; i < kNoteCount; ++i) {
-        engine::ui::Button* button = addListRow(musicList(), i, "", &InputValueLayer::onTouchMidiType, kRowRatio,
-                                                kButtonWidth, kButtonHeight, kFontSize);
+        engine::ui::Button* button = addListRow(musicList(), i, "", &InputValueLayer::onTouchMidiType,
+                                                kRowRatio, kButtonWidth, kButtonHeight, kFontSize);
         if (!button) continue;
         auto* picture = engine::ui::ImageView::create(notePicture(i));
         picture->setName(kNoteName);
@@ -198,7 +199,8 @@ void InputValueLayer::buildMidiTones() {
         button->setContentSize(engine::Size(size.width * kButtonWidth, size.height * kButtonHeight));
         button->setTag(0);
         button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        button->setPosition(engine::Vec2(row->getContentSize().width / 2.0f, row->getContentSize().height / 2.0f));
+        button->setPosition(
+            engine::Vec2(row->getContentSize().width / 2.0f, row->getContentSize().height / 2.0f));
         row->addChild(button);
         addCaption(button, text("CTones"));
         wire(button, &InputValueLayer::onTouchMidiTonesType);

@@ -70,7 +70,8 @@ void InputValueLayer::initShowVar(const std::string& name, bool jump) {
         const float width = row->getContentSize().width;
         const float column = static_cast<float>(i % kColumns);
         button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        button->setPosition(engine::Vec2(b / 2.0f + (width - b) * 0.25f * column, row->getContentSize().height / 2.0f));
+        button->setPosition(
+            engine::Vec2(b / 2.0f + (width - b) * 0.25f * column, row->getContentSize().height / 2.0f));
         auto* label = engine::ui::Text::create("", skin(kFont), kFontSize);
         label->setTextColor(kGrey);
         label->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);
@@ -101,8 +102,11 @@ void InputValueLayer::initShowVar(const std::string& name, bool jump) {
         scheduleOnce(
             [this, innerY](float) {
                 engine::Node* bg = m_mainUI ? m_mainUI->getChildByName("img_inputVariableBg") : nullptr;
-                auto* view = bg ? dynamic_cast<engine::ui::ListView*>(bg->getChildByName("lv_variable")) : nullptr;
-                if (view) view->setInnerContainerPosition(engine::Vec2(view->getInnerContainerPosition().x, innerY));
+                auto* view =
+                    bg ? dynamic_cast<engine::ui::ListView*>(bg->getChildByName("lv_variable")) : nullptr;
+                if (view)
+                    view->setInnerContainerPosition(
+                        engine::Vec2(view->getInnerContainerPosition().x, innerY));
             },
             0.0f, kScrollKey);
     }

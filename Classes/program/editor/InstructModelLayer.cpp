@@ -18,7 +18,8 @@
 namespace {
 
 engine::Node* loadLayout(const char* path) {
-    engine::Node* node = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(path));
+    engine::Node* node =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(path));
     if (!node) engine::log("InstructModelLayer: layout %s could not be loaded", path);
     return node;
 }
@@ -33,28 +34,50 @@ std::string keyOf(int number) {
 
 const std::vector<InstructModelLayer::HelpRow>& InstructModelLayer::blockHelpRows() {
     static const std::vector<HelpRow> rows = {
-        {"DeltaTimeE", "labelName001", ""},        {"MusicE", "labelName002", ""},
-        {"MidiE", "labelName003", ""},             {"PercussionE", "labelName004", ""},
-        {"EMTAE", "labelName005", ""},             {"EMPAngleE", "labelName006", ""},
-        {"EMPTimeE", "labelName007", ""},          {"EMTimeE", "labelName008", ""},
-        {"EMCircleE", "labelName009", ""},         {"EMAngleE", "labelName010", ""},
-        {"VarShowE", "labelName011", ""},          {"DisconnectE", "labelName012", ""},
-        {"VariableE", "labelName013", ""},         {"WLColorSensorE", "labelName014", ""},
-        {"ColorSensorRGBE", "labelName015", ""},   {"ColorSensorVTRGBE", "labelName016", ""},
-        {"ColorSensorNTRGBE", "labelName017", ""}, {"SteeringSensorE", "labelName022", ""},
-        {"TimerSensorE", "labelName023", ""},      {"EMSensorE", "labelName024", ""},
-        {"EMResetASensorE", "labelName025", ""},   {"SlaveSensorE", "labelName026", ""},
-        {"VirtualSensorE", "labelName027", ""},    {"MasterSensorE", "labelName028", ""},
-        {"VTimeSensorE", "labelName029", ""},      {"VirBtnSensorE", "labelName030", ""},
-        {"MICSensorE", "labelName031", ""},        {"RockerBtnSensorE", "labelName032", ""},
-        {"SliderBtnSensorE", "labelName033", ""},  {"ConditionTrueE", "labelName034", ""},
-        {"ConContainE", "labelName035", ""},       {"ConContainCE", "labelName036", ""},
-        {"ConditionE1", "labelName037", ""},       {"ConditionE2", "labelName038", ""},
-        {"LoopE", "labelName039", "LoopTime_10"},  {"LoopE", "labelName040", "LoopCount_10"},
-        {"LoopE", "labelName041", "LoopInfinite_"}, {"BreakE", "labelName042", ""},
-        {"VarAssignmentE", "labelName043", ""},    {"VarSelfAssignmentE", "labelName044", ""},
-        {"AssignmentE", "labelName045", ""},       {"RanAssignmentE", "labelName046", ""},
-        {"TrigE", "labelName047", ""},             {"Trig2E", "labelName048", ""},
+        {"DeltaTimeE", "labelName001", ""},
+        {"MusicE", "labelName002", ""},
+        {"MidiE", "labelName003", ""},
+        {"PercussionE", "labelName004", ""},
+        {"EMTAE", "labelName005", ""},
+        {"EMPAngleE", "labelName006", ""},
+        {"EMPTimeE", "labelName007", ""},
+        {"EMTimeE", "labelName008", ""},
+        {"EMCircleE", "labelName009", ""},
+        {"EMAngleE", "labelName010", ""},
+        {"VarShowE", "labelName011", ""},
+        {"DisconnectE", "labelName012", ""},
+        {"VariableE", "labelName013", ""},
+        {"WLColorSensorE", "labelName014", ""},
+        {"ColorSensorRGBE", "labelName015", ""},
+        {"ColorSensorVTRGBE", "labelName016", ""},
+        {"ColorSensorNTRGBE", "labelName017", ""},
+        {"SteeringSensorE", "labelName022", ""},
+        {"TimerSensorE", "labelName023", ""},
+        {"EMSensorE", "labelName024", ""},
+        {"EMResetASensorE", "labelName025", ""},
+        {"SlaveSensorE", "labelName026", ""},
+        {"VirtualSensorE", "labelName027", ""},
+        {"MasterSensorE", "labelName028", ""},
+        {"VTimeSensorE", "labelName029", ""},
+        {"VirBtnSensorE", "labelName030", ""},
+        {"MICSensorE", "labelName031", ""},
+        {"RockerBtnSensorE", "labelName032", ""},
+        {"SliderBtnSensorE", "labelName033", ""},
+        {"ConditionTrueE", "labelName034", ""},
+        {"ConContainE", "labelName035", ""},
+        {"ConContainCE", "labelName036", ""},
+        {"ConditionE1", "labelName037", ""},
+        {"ConditionE2", "labelName038", ""},
+        {"LoopE", "labelName039", "LoopTime_10"},
+        {"LoopE", "labelName040", "LoopCount_10"},
+        {"LoopE", "labelName041", "LoopInfinite_"},
+        {"BreakE", "labelName042", ""},
+        {"VarAssignmentE", "labelName043", ""},
+        {"VarSelfAssignmentE", "labelName044", ""},
+        {"AssignmentE", "labelName045", ""},
+        {"RanAssignmentE", "labelName046", ""},
+        {"TrigE", "labelName047", ""},
+        {"Trig2E", "labelName048", ""},
         {"GeneralFunE", "labelName049", ""},
     };
     return rows;
@@ -194,7 +217,8 @@ void InstructModelLayer::buildRows() {
         }
         if (auto* line = engine::ui::ImageView::create(config->fullPathForSkin("ui_line_setscene.png"))) {
             line->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-            if (line->getContentSize().width > 0.0f) line->setScaleX((g - 40.0f) / line->getContentSize().width);
+            if (line->getContentSize().width > 0.0f)
+                line->setScaleX((g - 40.0f) / line->getContentSize().width);
             line->setPosition(engine::Vec2(size.width / 2.0f, 0.0f));
             cell->addChild(line);
         }

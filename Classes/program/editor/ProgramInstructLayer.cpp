@@ -56,13 +56,16 @@ bool ProgramInstructLayer::init() {
     back->setPosition(adapt->getToLTInByDis(back, 55, 55, 1));
     back->addClickEventListener([](engine::Ref*) { goBack(); });
     if (auto* line = engine::ui::ImageView::create(config->fullPathForSkin("ui_line_setscene.png"))) {
-        if (line->getContentSize().width > 0.0f) line->setScaleX((origin.x + visible.width) / line->getContentSize().width);
+        if (line->getContentSize().width > 0.0f)
+            line->setScaleX((origin.x + visible.width) / line->getContentSize().width);
         line->setPositionY(origin.y + visible.height - 107.0f);
         addChild(line, 1);
         line->setPosition(adapt->getToLTInByDis(line, -1, 110, 1));
     }
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* event) {
+        onKeyReleased(key, event);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     helpTwoInit();
     return true;

@@ -46,7 +46,8 @@ std::vector<engine::ui::CheckBox*> tickBoxes(engine::ui::ListView* list) {
     std::vector<engine::ui::CheckBox*> boxes;
     if (!list) return boxes;
     for (engine::ui::Widget* row : list->getItems()) {
-        if (auto* box = dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag))) {
+        if (auto* box =
+                dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag))) {
             boxes.push_back(box);
         }
     }
@@ -91,8 +92,12 @@ ProgrammingArchiveScene::~ProgrammingArchiveScene() {
 bool ProgrammingArchiveScene::init() {
     if (!engine::Layer::init()) return false;
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode key, engine::Event* event) { onKeyPressed(key, event); };
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode key, engine::Event* event) {
+        onKeyPressed(key, event);
+    };
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* event) {
+        onKeyReleased(key, event);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     createUIScene();
     createListview();
@@ -152,7 +157,8 @@ void ProgrammingArchiveScene::createListview() {
     m_listView->setItemsMargin(5.0f);
     m_listView->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_listView->setContentSize(engine::Size(visible.width, 280.0f));
-    m_listView->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f - 10.0f));
+    m_listView->setPosition(
+        engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f - 10.0f));
     m_listView->setScrollBarEnabled(false);
     addChild(m_listView, 10);
 
@@ -161,7 +167,8 @@ void ProgrammingArchiveScene::createListview() {
     m_delete->setTitleFontName("fonts/LanTing_Bold.ttf");
     m_delete->setTitleFontSize(20.0f);
     m_delete->setTitleText(text("Delete2"));
-    m_delete->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + 1.25f * m_delete->getContentSize().height));
+    m_delete->setPosition(
+        engine::Vec2(origin.x + visible.width / 2.0f, origin.y + 1.25f * m_delete->getContentSize().height));
     m_delete->setEnabled(false);
     m_delete->setVisible(false);
     using namespace std::placeholders;
@@ -191,8 +198,8 @@ void ProgrammingArchiveScene::refrushListview() {
         if (!m_noArchive) {
             m_noArchive = engine::Label::createWithTTF(text("no archive"), "fonts/LanTing_Bold.ttf", 24);
             if (m_noArchive) {
-                m_noArchive->setPosition(
-                    engine::Vec2(origin.x + visible.width / 2.0f, (origin.y + visible.height - 107.0f) * 0.5f + 10.0f));
+                m_noArchive->setPosition(engine::Vec2(origin.x + visible.width / 2.0f,
+                                                      (origin.y + visible.height - 107.0f) * 0.5f + 10.0f));
                 m_noArchive->setOpacity(122);
                 m_noArchive->setTag(kNoArchiveTag);
                 addChild(m_noArchive, 10);
@@ -209,7 +216,8 @@ void ProgrammingArchiveScene::refrushListview() {
     m_selectAll->setTitleText(text("All"));
     if (IsOldProgramFiles) {
         IsOldProgramFiles = false;
-        if (PopMenu* dialog = PopMenu::create(text("prompt"), text("MergeFilesTip"), text("OK"), "", 1, nullptr, nullptr)) {
+        if (PopMenu* dialog =
+                PopMenu::create(text("prompt"), text("MergeFilesTip"), text("OK"), "", 1, nullptr, nullptr)) {
             addChild(dialog, 1000);
         }
     }
@@ -299,54 +307,56 @@ void ProgrammingArchiveScene::menuButtonCallback(engine::Ref* sender) {
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return;
     switch (node->getTag()) {
-    case kBackTag: {
-        play("backbtn.wav");
-        if (m_isLayer) {
-            if (auto* editor = dynamic_cast<ProgrammingScene*>(engine::Director::getInstance()->getRunningScene())) {
-                editor->resetBaseLayer();
+        case kBackTag: {
+            play("backbtn.wav");
+            if (m_isLayer) {
+                if (auto* editor =
+                        dynamic_cast<ProgrammingScene*>(engine::Director::getInstance()->getRunningScene())) {
+                    editor->resetBaseLayer();
+                }
+                removeFromParentAndCleanup(true);
+                return;
             }
-            removeFromParentAndCleanup(true);
+            GameSceneManager* manager = GameSceneManager::getInstance();
+            manager->changeCurScene(manager->getPreScene() == StateProgramDownloadScene
+                                        ? StateProgramHallScene
+                                        : StateStartProgrammingScene,
+                                    GameSceneManager::kTransitionSlideIn);
             return;
         }
-        GameSceneManager* manager = GameSceneManager::getInstance();
-        manager->changeCurScene(manager->getPreScene() == StateProgramDownloadScene ? StateProgramHallScene
-                                                                                   : StateStartProgrammingScene,
-                                GameSceneManager::kTransitionSlideIn);
-        return;
-    }
-    case kSelectAllTag: {
-        play("wirelwss_btn_click.wav");
-        const std::vector<engine::ui::CheckBox*> boxes = tickBoxes(m_listView);
-        if (boxes.empty()) return;
-        const bool tick = m_isSelectedAll;
-        for (engine::ui::CheckBox* box : boxes) box->setSelected(tick);
-        m_isSelectedAll = !m_isSelectedAll;
-        m_selectedNum = tick ? static_cast<int>(boxes.size()) : 0;
-        m_selectAll->setTitleText(text(tick ? "All dont" : "All"));
-        hiddenDeleteButton();
-        return;
-    }
-    case kDeleteTag: {
-        play("wirelwss_btn_click.wav");
-        std::vector<std::string> ids;
-        for (engine::ui::CheckBox* box : tickBoxes(m_listView)) {
-            if (box->isSelected()) ids.push_back(box->getName());
+        case kSelectAllTag: {
+            play("wirelwss_btn_click.wav");
+            const std::vector<engine::ui::CheckBox*> boxes = tickBoxes(m_listView);
+            if (boxes.empty()) return;
+            const bool tick = m_isSelectedAll;
+            for (engine::ui::CheckBox* box : boxes) box->setSelected(tick);
+            m_isSelectedAll = !m_isSelectedAll;
+            m_selectedNum = tick ? static_cast<int>(boxes.size()) : 0;
+            m_selectAll->setTitleText(text(tick ? "All dont" : "All"));
+            hiddenDeleteButton();
+            return;
         }
-        if (ids.empty()) return;
-        engine::CallFunc* confirm = engine::CallFunc::create([this, ids]() {
-            play("popmenu.wav");
-            DataBaseManage::getInstance()->delArchive(ids);
-            refrushListview();
-        });
-        confirm->retain();
-        if (PopMenu* dialog = PopMenu::create(text("prompt"), text("sure to delete"), text("OK"), text("Cancel"), 2,
-                                              confirm, nullptr)) {
-            addChild(dialog, 100);
+        case kDeleteTag: {
+            play("wirelwss_btn_click.wav");
+            std::vector<std::string> ids;
+            for (engine::ui::CheckBox* box : tickBoxes(m_listView)) {
+                if (box->isSelected()) ids.push_back(box->getName());
+            }
+            if (ids.empty()) return;
+            engine::CallFunc* confirm = engine::CallFunc::create([this, ids]() {
+                play("popmenu.wav");
+                DataBaseManage::getInstance()->delArchive(ids);
+                refrushListview();
+            });
+            confirm->retain();
+            if (PopMenu* dialog = PopMenu::create(text("prompt"), text("sure to delete"), text("OK"),
+                                                  text("Cancel"), 2, confirm, nullptr)) {
+                addChild(dialog, 100);
+            }
+            return;
         }
-        return;
-    }
-    default:
-        return;
+        default:
+            return;
     }
 }
 
@@ -355,7 +365,9 @@ void ProgrammingArchiveScene::onReadFile(engine::Ref*, const std::string& unique
     ProgrammingScene::openArchive(uniqueId);
 }
 
-void ProgrammingArchiveScene::editBoxEditingDidBegin(engine::ui::EditBox* editBox) { m_fileName = editBox->getText(); }
+void ProgrammingArchiveScene::editBoxEditingDidBegin(engine::ui::EditBox* editBox) {
+    m_fileName = editBox->getText();
+}
 
 void ProgrammingArchiveScene::editBoxEditingDidEnd(engine::ui::EditBox*) {}
 
@@ -386,8 +398,8 @@ void ProgrammingArchiveScene::editBoxReturn(engine::ui::EditBox* editBox) {
             const std::string old = m_fileName;
             engine::CallFunc* restore = engine::CallFunc::create([editBox, old]() { editBox->setText(old); });
             restore->retain();
-            if (PopMenu* dialog = PopMenu::create(text("prompt"), text("NameDuplicate"), text("OK"), "", 1, restore,
-                                                  nullptr)) {
+            if (PopMenu* dialog = PopMenu::create(text("prompt"), text("NameDuplicate"), text("OK"), "", 1,
+                                                  restore, nullptr)) {
                 addChild(dialog, kAlertZ);
             }
             return;
@@ -406,5 +418,6 @@ void ProgrammingArchiveScene::onKeyReleased(engine::EventKeyboard::KeyCode, engi
         config->setIsCanelExit(false);
         return;
     }
-    GameSceneManager::getInstance()->changeCurScene(StateStartProgrammingScene, GameSceneManager::kTransitionSlideIn);
+    GameSceneManager::getInstance()->changeCurScene(StateStartProgrammingScene,
+                                                    GameSceneManager::kTransitionSlideIn);
 }

@@ -55,15 +55,20 @@ constexpr const char* kHelpListName = "InstructModelLayer";
 
 std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
 void play(const char* sound) { AudioCache::getInstance()->playEffect(sound, false, false); }
-bool ended(engine::ui::Widget::TouchEventType event) { return event == engine::ui::Widget::TouchEventType::ENDED; }
-float clampScale(float s) { return std::min(ProgrammingScene::kMaxScale, std::max(ProgrammingScene::kMinScale, s)); }
+bool ended(engine::ui::Widget::TouchEventType event) {
+    return event == engine::ui::Widget::TouchEventType::ENDED;
+}
+float clampScale(float s) {
+    return std::min(ProgrammingScene::kMaxScale, std::max(ProgrammingScene::kMinScale, s));
+}
 
 template <class T>
 T* child(engine::Node* root, const char* name) {
     return root ? dynamic_cast<T*>(root->findChildByName(name)) : nullptr;
 }
 
-void onEnd(engine::ui::Widget* widget, const std::function<void(engine::Ref*, engine::ui::Widget::TouchEventType)>& fn) {
+void onEnd(engine::ui::Widget* widget,
+           const std::function<void(engine::Ref*, engine::ui::Widget::TouchEventType)>& fn) {
     if (widget) widget->addTouchEventListener(fn);
 }
 
@@ -87,7 +92,8 @@ ProgrammingScene::ProgrammingScene() {
 }
 
 ProgrammingScene::~ProgrammingScene() {
-    if (m_canvasListener) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_canvasListener);
+    if (m_canvasListener)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_canvasListener);
     GameSceneManager* manager = GameSceneManager::getInstance();
     if (manager->getCurProgrammingScene() == this) {
         // Only while no newer editor took over: opening a program from this
@@ -148,8 +154,10 @@ void ProgrammingScene::initUI() {
     m_nodeDeleteElement = root->findChildByName("Panel_delete");
     m_basket = m_nodeDeleteElement ? m_nodeDeleteElement->findChildByName("img_basket") : nullptr;
     using namespace std::placeholders;
-    onEnd(child<engine::ui::Widget>(root, "btn_return"), std::bind(&ProgrammingScene::onTouchReturn, this, _1, _2));
-    onEnd(child<engine::ui::Widget>(root, "btn_more"), std::bind(&ProgrammingScene::onTouchMore, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(root, "btn_return"),
+          std::bind(&ProgrammingScene::onTouchReturn, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(root, "btn_more"),
+          std::bind(&ProgrammingScene::onTouchMore, this, _1, _2));
     GlobalFunction::StudioChangeLanguage(root);
     if (auto* run = child<engine::ui::Button>(root, "btn_start")) {
         run->retain();
@@ -163,9 +171,12 @@ void ProgrammingScene::initUI() {
         if (engine::Node* node = root->findChildByName(hidden)) node->setVisible(false);
     }
     onEnd(child<engine::ui::Widget>(root, "btn_add"), std::bind(&ProgrammingScene::onTouchAdd, this, _1, _2));
-    onEnd(child<engine::ui::Widget>(root, "btn_minus"), std::bind(&ProgrammingScene::onTouchMinus, this, _1, _2));
-    onEnd(child<engine::ui::Widget>(root, "btn_resetPos"), std::bind(&ProgrammingScene::onTouchResetPos, this, _1, _2));
-    onEnd(child<engine::ui::Widget>(root, "btn_clear"), std::bind(&ProgrammingScene::onTouchClear, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(root, "btn_minus"),
+          std::bind(&ProgrammingScene::onTouchMinus, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(root, "btn_resetPos"),
+          std::bind(&ProgrammingScene::onTouchResetPos, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(root, "btn_clear"),
+          std::bind(&ProgrammingScene::onTouchClear, this, _1, _2));
     engine::Node* panelMenu = root->findChildByName("Panel_menu");
     m_menuNode = panelMenu ? panelMenu->getChildByName("Node_1") : nullptr;
     m_lvMenu = child<engine::ui::ListView>(m_menuNode, "ListView_1");
@@ -187,7 +198,8 @@ void ProgrammingScene::initUI() {
     if (m_lvMenu) {
         if (!IsDevelopmentBoard) {
             for (engine::ui::Widget* item : std::vector<engine::ui::Widget*>(m_lvMenu->getItems())) {
-                if (item->getName() == kBoardTab) m_lvMenu->removeItem(static_cast<std::size_t>(m_lvMenu->getIndex(item)));
+                if (item->getName() == kBoardTab)
+                    m_lvMenu->removeItem(static_cast<std::size_t>(m_lvMenu->getIndex(item)));
             }
         }
         int tag = 0;
@@ -204,11 +216,13 @@ void ProgrammingScene::initUI() {
     if (m_nodeBeginElement) {
         m_nodeProgrammingBg->addChild(m_nodeBeginElement);
         m_nodeBeginElement->setCurState(eElementStateProgram);
-        if (auto* begin = dynamic_cast<BeginElement*>(m_nodeBeginElement)) m_programModel = begin->getModeIndex();
+        if (auto* begin = dynamic_cast<BeginElement*>(m_nodeBeginElement))
+            m_programModel = begin->getModeIndex();
     }
     m_nodeProgrammingBg->setScale(kStartScale);
     for (const char* name : {"btn_resetPos", "btn_clear"}) {
-        if (auto* button = child<engine::ui::Button>(root, name)) GlobalFunction::setBtnTitleScaleByWidth(button, kTitleMargin);
+        if (auto* button = child<engine::ui::Button>(root, name))
+            GlobalFunction::setBtnTitleScaleByWidth(button, kTitleMargin);
     }
 
     // Placement on the visible area.
@@ -231,7 +245,8 @@ void ProgrammingScene::initUI() {
         more->setPosition(adapt->getToRTInByDis(more, kCornerDistance, kCornerDistance, 1));
     }
     for (const char* name : {"btn_resetPos", "btn_clear", "btn_add", "btn_minus"}) {
-        if (engine::Node* node = root->findChildByName(name)) node->setPosition(adapt->getToRBInByDis(node, 20, -1, 4));
+        if (engine::Node* node = root->findChildByName(name))
+            node->setPosition(adapt->getToRBInByDis(node, 20, -1, 4));
     }
     if (m_runButton) {
         m_runButton->setPosition(adapt->getToRBInByDis(m_runButton, 20, -1, 4));
@@ -285,8 +300,8 @@ void ProgrammingScene::initListenerProgrammingBg() {
         canvas->setScale(t);
         canvas->setPosition(canvas->getPosition() + (m - m0));
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(m_canvasListener,
-                                                                                             kCanvasListenerPriority);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+        m_canvasListener, kCanvasListenerPriority);
 }
 
 void ProgrammingScene::zoomAbout(engine::Vec2 centre, float scale) {
@@ -327,11 +342,11 @@ void ProgrammingScene::onTouchClear(engine::Ref*, TouchEventType event) {
 
 std::vector<std::string> ProgrammingScene::actionGroup(int model) {
     if (model == 0) {
-        return {"DeltaTimeE", "MusicE", "MidiE", "MidiChordE", "PercussionE", "EMPTimeE", "EMPAngleE", "EMTAE",
-                "VarShowE"};
+        return {"DeltaTimeE", "MusicE",    "MidiE", "MidiChordE", "PercussionE",
+                "EMPTimeE",   "EMPAngleE", "EMTAE", "VarShowE"};
     }
-    return {"DeltaTimeE", "MusicE", "MidiE", "MidiChordE", "PercussionE", "EMTimeE", "EMAngleE", "EMCircleE",
-            "EMKDTimeE", "VarShowE"};
+    return {"DeltaTimeE", "MusicE",   "MidiE",     "MidiChordE", "PercussionE",
+            "EMTimeE",    "EMAngleE", "EMCircleE", "EMKDTimeE",  "VarShowE"};
 }
 
 void ProgrammingScene::initLvMenu() {
@@ -340,19 +355,20 @@ void ProgrammingScene::initLvMenu() {
         // Group 0 first, whatever the model.
         m_menuGroups.push_back(ElementGroup{actionGroup(m_programModel)});
     }
-    m_menuGroups.push_back(ElementGroup{{"VariableE", "ColorSensorE", "WLColorSensorE", "ColorSensorRGBE",
-                                         "ColorSensorVTRGBE", "ColorSensorNTRGBE", "LaserSensorE", "SixAxisSensorE",
-                                         "SteeringSensorE", "HIDMouseSensorE", "HIDMediaSensorE",
-                                         "HIDKeyboardSensorE", "EMSensorE", "EMResetASensorE", "TimerSensorE",
-                                         "SlaveSensorE", "VirtualSensorE", "MasterSensorE", "VTimeSensorE",
-                                         "VirBtnSensorE", "MICSensorE", "RockerBtnSensorE", "SliderBtnSensorE"}});
+    m_menuGroups.push_back(ElementGroup{
+        {"VariableE",         "ColorSensorE",       "WLColorSensorE",  "ColorSensorRGBE", "ColorSensorVTRGBE",
+         "ColorSensorNTRGBE", "LaserSensorE",       "SixAxisSensorE",  "SteeringSensorE", "HIDMouseSensorE",
+         "HIDMediaSensorE",   "HIDKeyboardSensorE", "EMSensorE",       "EMResetASensorE", "TimerSensorE",
+         "SlaveSensorE",      "VirtualSensorE",     "MasterSensorE",   "VTimeSensorE",    "VirBtnSensorE",
+         "MICSensorE",        "RockerBtnSensorE",   "SliderBtnSensorE"}});
     m_menuGroups.push_back(ElementGroup{{"ConContainCE", "ConContainE", "ConditionE1", "ConditionE2"}});
     m_menuGroups.push_back(ElementGroup{{"LoopE", "BreakE"}});
-    m_menuGroups.push_back(ElementGroup{{"VarKeyValueE", "VarAssignmentE", "VarSelfAssignmentE", "AssignmentE",
-                                         "RanAssignmentE", "TrigE", "Trig2E", "GeneralFunE"}});
+    m_menuGroups.push_back(ElementGroup{{"VarKeyValueE", "VarAssignmentE", "VarSelfAssignmentE",
+                                         "AssignmentE", "RanAssignmentE", "TrigE", "Trig2E", "GeneralFunE"}});
     if (IsDevelopmentBoard) {
         ElementGroup boards;
-        for (const auto& entry : ProgrammingData::getInstance()->getMapBoardS()) boards.vecElementType.push_back(entry.first);
+        for (const auto& entry : ProgrammingData::getInstance()->getMapBoardS())
+            boards.vecElementType.push_back(entry.first);
         m_menuGroups.push_back(boards);
     }
 }
@@ -387,7 +403,8 @@ void ProgrammingScene::onTouchChangeMenu(engine::Ref* sender, TouchEventType eve
         return;
     }
     if (engine::Node* button = tab->getChildByName("Button_1")) button->setVisible(false);
-    if (engine::Node* arrow = tab->findChildByName("icon_arrow_1")) arrow->runAction(engine::RotateTo::create(kSlideSeconds, -90.0f));
+    if (engine::Node* arrow = tab->findChildByName("icon_arrow_1"))
+        arrow->runAction(engine::RotateTo::create(kSlideSeconds, -90.0f));
     m_openTab = nullptr;
     for (engine::ui::Widget* item : m_lvMenu->getItems()) {
         if (item->getName() == kMenuItemName) {
@@ -409,7 +426,8 @@ void ProgrammingScene::changeMenu(engine::ui::Layout* tab) {
             break;
         }
     }
-    if (engine::Node* arrow = tab->findChildByName("icon_arrow_1")) arrow->runAction(engine::RotateTo::create(kSlideSeconds, 0.0f));
+    if (engine::Node* arrow = tab->findChildByName("icon_arrow_1"))
+        arrow->runAction(engine::RotateTo::create(kSlideSeconds, 0.0f));
     m_openTab = tab;
     if (engine::Node* button = tab->getChildByName("Button_1")) button->setVisible(true);
     const long index = m_lvMenu->getIndex(tab);
@@ -431,7 +449,8 @@ void ProgrammingScene::changeMenu(engine::ui::Layout* tab) {
             // The tab's top to the list's top.
             m_lvMenu->doLayout();
             const float top = tab->getBoundingBox().getMaxY();
-            m_lvMenu->getInnerContainer()->runAction(engine::MoveTo::create(kScrollSeconds, engine::Vec2(0.0f, H - top)));
+            m_lvMenu->getInnerContainer()->runAction(
+                engine::MoveTo::create(kScrollSeconds, engine::Vec2(0.0f, H - top)));
         },
         0.0f, "moveInner");
 }
@@ -473,21 +492,24 @@ void ProgrammingScene::onTouchMoveMenu(engine::Ref* sender, TouchEventType event
     if (button) button->setTouchEnabled(false);
     m_menuMoving = true;
     if (button) {
-        if (engine::Node* arrow = button->getChildByName("icon_arrow_1")) arrow->runAction(engine::RotateBy::create(kSlideSeconds, 180.0f));
+        if (engine::Node* arrow = button->getChildByName("icon_arrow_1"))
+            arrow->runAction(engine::RotateBy::create(kSlideSeconds, 180.0f));
     }
     const float dx = m_isMenuShown ? -m_menuWidth : m_menuWidth;
-    m_menuNode->runAction(engine::Sequence::create(
-        {engine::MoveBy::create(kSlideSeconds, engine::Vec2(dx, 0.0f)), engine::CallFunc::create([this, button]() {
-             m_isMenuShown = !m_isMenuShown;
-             m_menuMoving = false;
-             if (button) button->setTouchEnabled(true);
-         })}));
+    m_menuNode->runAction(
+        engine::Sequence::create({engine::MoveBy::create(kSlideSeconds, engine::Vec2(dx, 0.0f)),
+                                  engine::CallFunc::create([this, button]() {
+                                      m_isMenuShown = !m_isMenuShown;
+                                      m_menuMoving = false;
+                                      if (button) button->setTouchEnabled(true);
+                                  })}));
 }
 
 void ProgrammingScene::startDeleteAction() {
     if (!m_basket || m_basket->getActionByTag(kDeleteActionTag)) return;
-    engine::Action* blink = engine::RepeatForever::create(engine::Sequence::create(
-        {engine::TintTo::create(kTintSeconds, 255, 0, 0), engine::TintTo::create(kTintSeconds, 255, 255, 255)}));
+    engine::Action* blink = engine::RepeatForever::create(
+        engine::Sequence::create({engine::TintTo::create(kTintSeconds, 255, 0, 0),
+                                  engine::TintTo::create(kTintSeconds, 255, 255, 255)}));
     blink->setTag(kDeleteActionTag);
     m_basket->runAction(blink);
 }
@@ -522,7 +544,8 @@ void ProgrammingScene::initMoreMenu() {
     if (!mask) return;
     mask->setName(kMoreMaskName);
     addChild(mask, kMoreMaskZ);
-    engine::Node* root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kMoreLayout));
+    engine::Node* root =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kMoreLayout));
     if (!root) {
         engine::log("ProgrammingScene: layout %s could not be loaded", kMoreLayout);
         return;
@@ -536,7 +559,8 @@ void ProgrammingScene::initMoreMenu() {
         const engine::Size size = bg->getContentSize();
         const engine::Vec2 scale = adapt->getTrueScale(bg);
         if (engine::Node* close = bg->getChildByName("btn_close")) {
-            close->setPosition(engine::Vec2(size.width - kCornerDistance / scale.x, size.height - kCornerDistance / scale.y));
+            close->setPosition(engine::Vec2(size.width - kCornerDistance / scale.x,
+                                            size.height - kCornerDistance / scale.y));
         }
         if (engine::Node* title = bg->getChildByName("txt_title")) title->setPositionY(0.88f * size.height);
         if (engine::Node* list = bg->getChildByName("ls_btn")) list->setPositionY(0.45f * size.height);
@@ -550,20 +574,24 @@ void ProgrammingScene::initMoreMenu() {
             if (!ended(e)) return;
             play(kBackSound);
             close->setEnabled(false);
-            root->runAction(engine::Sequence::create({engine::MoveTo::create(kMoreSeconds, away),
-                                                      engine::CallFunc::create([this]() {
-                                                          if (engine::Node* m = getChildByName(kMoreMaskName)) {
-                                                              m->removeFromParentAndCleanup(true);
-                                                          }
-                                                      })}));
+            root->runAction(engine::Sequence::create(
+                {engine::MoveTo::create(kMoreSeconds, away), engine::CallFunc::create([this]() {
+                     if (engine::Node* m = getChildByName(kMoreMaskName)) {
+                         m->removeFromParentAndCleanup(true);
+                     }
+                 })}));
         });
     }
     using namespace std::placeholders;
     engine::Node* list = bg ? bg->getChildByName("ls_btn") : nullptr;
-    onEnd(child<engine::ui::Widget>(list, "btn_3"), std::bind(&ProgrammingScene::onTouchSaveFile, this, _1, _2));
-    onEnd(child<engine::ui::Widget>(list, "btn_4"), std::bind(&ProgrammingScene::onTouchSaveAsFile, this, _1, _2));
-    onEnd(child<engine::ui::Widget>(list, "btn_2"), std::bind(&ProgrammingScene::onTouchReadFile, this, _1, _2));
-    onEnd(child<engine::ui::Widget>(list, "btn_1"), std::bind(&ProgrammingScene::onTouchInstruction, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(list, "btn_3"),
+          std::bind(&ProgrammingScene::onTouchSaveFile, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(list, "btn_4"),
+          std::bind(&ProgrammingScene::onTouchSaveAsFile, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(list, "btn_2"),
+          std::bind(&ProgrammingScene::onTouchReadFile, this, _1, _2));
+    onEnd(child<engine::ui::Widget>(list, "btn_1"),
+          std::bind(&ProgrammingScene::onTouchInstruction, this, _1, _2));
 }
 
 void ProgrammingScene::onTouchInstruction(engine::Ref*, TouchEventType event) {
@@ -574,7 +602,8 @@ void ProgrammingScene::onTouchInstruction(engine::Ref*, TouchEventType event) {
         bar->initTitle(text("Instruction"));
         bar->setLocalZOrder(kTitleBarOverZ);
     }
-    engine::Node* help = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kHelpLayout));
+    engine::Node* help =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kHelpLayout));
     if (!help) help = engine::Node::create();
     help->setName(kHelpLayerName);
     addChild(help, kHelpLayoutZ);

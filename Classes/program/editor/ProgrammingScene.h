@@ -111,7 +111,8 @@ public:
     void onTouchSaveAsFile(engine::Ref* sender, TouchEventType event);
     void onTouchReadFile(engine::Ref* sender, TouchEventType event);
     void readProgrammingFile(const rapidjson::Value& program, const std::string& json, int id);
-    void readProgrammingFile(const rapidjson::Value& program, const std::string& json, const std::string& uniqueId);
+    void readProgrammingFile(const rapidjson::Value& program, const std::string& json,
+                             const std::string& uniqueId);
     // Old card programs need the card conversion, which this build lacks: they
     // are reported and left untouched.
     void readOldProgrammingFile(const rapidjson::Value& program, int id);

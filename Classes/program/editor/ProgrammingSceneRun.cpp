@@ -57,7 +57,8 @@ void ProgrammingScene::readyToProgramming() {
     m_totalSentenceCount = 0;
 }
 
-void ProgrammingScene::setElementCurIndex(ElementBase* block, std::vector<ElementBase*>& list, bool listPositions) {
+void ProgrammingScene::setElementCurIndex(ElementBase* block, std::vector<ElementBase*>& list,
+                                          bool listPositions) {
     const int total = ProgramCompiler::setElementCurIndex(block, list, listPositions);
     if (!listPositions) m_totalSentenceCount += total;
 }
@@ -75,7 +76,8 @@ void ProgrammingScene::sortElement(ElementBase* start) {
         m_downloadLayer = nullptr;
         if (m_runButton) m_runButton->setLocalZOrder(kRunZIdle);
         m_isRunning = false;
-        GlobalFunction::addAlertLayer(CultrureService::getInstance()->getString("ProgramCannotRun"), this, kDialogZ);
+        GlobalFunction::addAlertLayer(CultrureService::getInstance()->getString("ProgramCannotRun"), this,
+                                      kDialogZ);
         return;
     }
     BlueService::getInstance()->runProgram(ProgrammingStatement::getInstance()->getVecBYTE());
@@ -98,7 +100,8 @@ void ProgrammingScene::onProgramDownloadFailed() {
     if (m_runButton) m_runButton->setLocalZOrder(kRunZIdle);
     m_isRunning = false;
     setRunTitle("Run");
-    GlobalFunction::addAlertLayer(CultrureService::getInstance()->getString("ProgramDownloadFailed"), this, kDialogZ);
+    GlobalFunction::addAlertLayer(CultrureService::getInstance()->getString("ProgramDownloadFailed"), this,
+                                  kDialogZ);
 }
 
 void ProgrammingScene::onFinishCardByteCommands(engine::EventCustom*) { removeDownloadCodeLayer(); }

@@ -32,7 +32,9 @@ constexpr int kTitleBarOverZ = 106;
 constexpr const char* kClick = "wirelwss_btn_click.wav";
 
 std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
-bool ended(engine::ui::Widget::TouchEventType event) { return event == engine::ui::Widget::TouchEventType::ENDED; }
+bool ended(engine::ui::Widget::TouchEventType event) {
+    return event == engine::ui::Widget::TouchEventType::ENDED;
+}
 
 rapidjson::Value point(float x, float y, rapidjson::Document::AllocatorType& allocator) {
     rapidjson::Value value(rapidjson::kObjectType);
@@ -78,9 +80,11 @@ void ProgrammingScene::getSaveData(std::string& out, const std::string&) {
     auto& allocator = document.GetAllocator();
     const std::string version = UpdateJNI_getLocalVersionNumber();
     document.AddMember("ver", rapidjson::Value(version.c_str(), allocator), allocator);
-    document.AddMember("pos", point(m_nodeProgrammingBg->getPositionX(), m_nodeProgrammingBg->getPositionY(), allocator),
-                       allocator);
-    document.AddMember("scale", point(m_nodeProgrammingBg->getScaleX(), m_nodeProgrammingBg->getScaleY(), allocator),
+    document.AddMember(
+        "pos", point(m_nodeProgrammingBg->getPositionX(), m_nodeProgrammingBg->getPositionY(), allocator),
+        allocator);
+    document.AddMember("scale",
+                       point(m_nodeProgrammingBg->getScaleX(), m_nodeProgrammingBg->getScaleY(), allocator),
                        allocator);
     rapidjson::Value groups(rapidjson::kArrayType);
     m_blockList.clear();
@@ -91,7 +95,8 @@ void ProgrammingScene::getSaveData(std::string& out, const std::string&) {
     for (engine::Node* node : m_nodeProgrammingBg->getChildren()) {
         auto* first = dynamic_cast<ElementBase*>(node);
         // The drop placeholder is never part of a program.
-        if (!first || first == m_nodeBeginElement || first->getElementType() == elementTypes().CopyE) continue;
+        if (!first || first == m_nodeBeginElement || first->getElementType() == elementTypes().CopyE)
+            continue;
         std::vector<ElementBase*> list;
         setElementCurIndex(first, list, true);
         pushBackMember(groups, allocator, list);
@@ -107,7 +112,8 @@ void ProgrammingScene::pushBackMember(rapidjson::Value& array, rapidjson::Docume
                                       std::vector<ElementBase*>& list) {
     if (list.empty()) return;
     rapidjson::Value group(rapidjson::kObjectType);
-    group.AddMember("pos", point(list.front()->getPositionX(), list.front()->getPositionY(), allocator), allocator);
+    group.AddMember("pos", point(list.front()->getPositionX(), list.front()->getPositionY(), allocator),
+                    allocator);
     rapidjson::Value elements(rapidjson::kArrayType);
     for (ElementBase* block : list) {
         rapidjson::Value object(rapidjson::kObjectType);
@@ -119,7 +125,9 @@ void ProgrammingScene::pushBackMember(rapidjson::Value& array, rapidjson::Docume
     list.clear();
 }
 
-void ProgrammingScene::tellUser(const std::string& key) { GlobalFunction::addAlertLayer(text(key), this, kDialogZ); }
+void ProgrammingScene::tellUser(const std::string& key) {
+    GlobalFunction::addAlertLayer(text(key), this, kDialogZ);
+}
 
 void ProgrammingScene::saveProgrammingFile(const std::string& name, bool isNew) {
     std::string data;
@@ -157,7 +165,8 @@ void ProgrammingScene::saveProgrammingFile(const std::string& name, bool isNew) 
 }
 
 void ProgrammingScene::showSaveSuccess() {
-    if (PopMenu* dialog = PopMenu::create(text("prompt"), text("Save success"), text("OK"), "", 1, nullptr, nullptr)) {
+    if (PopMenu* dialog =
+            PopMenu::create(text("prompt"), text("Save success"), text("OK"), "", 1, nullptr, nullptr)) {
         addChild(dialog, kDialogZ);
     }
 }
@@ -232,7 +241,8 @@ void ProgrammingScene::readyToSavaFile(bool leaving) {
 void ProgrammingScene::returnScene() {
     if (m_readSaveLayer) {
         m_readSaveLayer = false;
-        if (ProgrammingArchiveScene* overlay = ProgrammingArchiveScene::create(true)) addChild(overlay, kArchiveOverlayZ);
+        if (ProgrammingArchiveScene* overlay = ProgrammingArchiveScene::create(true))
+            addChild(overlay, kArchiveOverlayZ);
         if (auto* bar = dynamic_cast<QVBaseLayer*>(getChildByName(kTitleBarName))) {
             bar->initTitle(text("Save Game"));
             bar->setLocalZOrder(kTitleBarOverZ);
@@ -242,8 +252,9 @@ void ProgrammingScene::returnScene() {
     ConfigDataManager* config = ConfigDataManager::getInstance();
     if (!config->getOffline() && config->getItemToggle() == 1) BlueService::getInstance()->stopProgram();
     AudioCache::getInstance()->playEffect("backbtn.wav", false, false);
-    GameSceneManager::getInstance()->changeCurScene(m_readSave ? StateProgrammingArchiveScene : StateStartProgrammingScene,
-                                                    GameSceneManager::kTransitionSlideIn);
+    GameSceneManager::getInstance()->changeCurScene(
+        m_readSave ? StateProgrammingArchiveScene : StateStartProgrammingScene,
+        GameSceneManager::kTransitionSlideIn);
 }
 
 void ProgrammingScene::onTouchReturn(engine::Ref*, TouchEventType event) {
@@ -296,7 +307,8 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
                 continue;
             }
             const rapidjson::Value* type = member((*elements)[0], "typeName");
-            const bool isProgram = type && type->IsString() && std::string(type->GetString()) == elementTypes().BeginE;
+            const bool isProgram =
+                type && type->IsString() && std::string(type->GetString()) == elementTypes().BeginE;
             // One start block per program: a second start group is dropped.
             if (isProgram && m_nodeBeginElement) {
                 m_openProblems.push_back("group " + std::to_string(number) + ": a second start block");
@@ -310,7 +322,8 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
             m_nodeProgrammingBg->addChild(first);
             if (isProgram && first->getElementType() == elementTypes().BeginE) {
                 m_nodeBeginElement = first;
-                if (auto* begin = dynamic_cast<BeginElement*>(first)) changeProgarmModel(begin->getModeIndex());
+                if (auto* begin = dynamic_cast<BeginElement*>(first))
+                    changeProgarmModel(begin->getModeIndex());
             } else {
                 GlobalFunction::setNodeGLProgramColor(first, MyGLProgram::ColorAvgBlackWhite, true);
             }

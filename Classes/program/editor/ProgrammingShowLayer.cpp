@@ -69,7 +69,8 @@ bool ProgrammingShowLayer::init() {
 void ProgrammingShowLayer::initUI() {
     if (LayerMask* mask = LayerMask::create()) addChild(mask);
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
-    engine::Node* root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
+    engine::Node* root =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
     if (!root) {
         engine::log("ProgrammingShowLayer: layout %s could not be loaded", kLayout);
         return;
@@ -85,20 +86,22 @@ void ProgrammingShowLayer::initUI() {
             setText(holder->findChildByName("Vir_title"), titled("KeyBtn", id + 1));
             engine::Label* on = engine::Label::createWithTTF("On", "fonts/LanTing_Regular.ttf", 28);
             engine::Label* off = engine::Label::createWithTTF("Off", "fonts/LanTing_Regular.ttf", 28);
-            auto* control = engine::ui::ControlSwitch::create(
-                picture("Texture/ProgrammingUI/switch-mask.png"), picture("Texture/ProgrammingUI/switch-on.png"),
-                picture("Texture/ProgrammingUI/switch-off.png"), picture("Texture/ProgrammingUI/switch-thumb.png"), on,
-                off);
+            auto* control =
+                engine::ui::ControlSwitch::create(picture("Texture/ProgrammingUI/switch-mask.png"),
+                                                  picture("Texture/ProgrammingUI/switch-on.png"),
+                                                  picture("Texture/ProgrammingUI/switch-off.png"),
+                                                  picture("Texture/ProgrammingUI/switch-thumb.png"), on, off);
             if (!control) continue;
             control->setScale(1.2f);
             control->setPosition(engine::Vec2::ZERO);
             control->setTag(id);
             control->setOn(false);
-            control->addHandler(this,
-                                [this](engine::Ref* sender, engine::ui::Control::EventType event) {
-                                    onTouchChangeState(sender, event);
-                                },
-                                engine::ui::Control::EventType::VALUE_CHANGED);
+            control->addHandler(
+                this,
+                [this](engine::Ref* sender, engine::ui::Control::EventType event) {
+                    onTouchChangeState(sender, event);
+                },
+                engine::ui::Control::EventType::VALUE_CHANGED);
             holder->addChild(control);
         } else if (tens == 1) {
             engine::Node* holder = takeHolder(root, {"Node_1", "Node_2"}, false);
@@ -135,17 +138,21 @@ void ProgrammingShowLayer::initUI() {
                 if (!bar) continue;
                 bar->setMaxPercent(kMaxPercent);
                 bar->setPercent(kMaxPercent / 2);
-                if (image) image->setPositionY((bar->getPercent() * 0.005f - 0.5f) * bar->getContentSize().width);
+                if (image)
+                    image->setPositionY((bar->getPercent() * 0.005f - 0.5f) * bar->getContentSize().width);
                 const int sliderId = id;
-                bar->addEventListener([bar, image, label, sliderId](engine::Ref*, engine::ui::Slider::EventType event) {
-                    if (event != engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED) return;
-                    const int value = sliderValue(bar->getPercent());
-                    auto& registry = ProgrammingData::getInstance()->getMapContainVirBtn();
-                    auto found = registry.find(sliderId);
-                    if (found != registry.end()) found->second = static_cast<char>(value);
-                    if (image) image->setPositionY((bar->getPercent() * 0.005f - 0.5f) * bar->getContentSize().width);
-                    setText(label, std::to_string(value));
-                });
+                bar->addEventListener(
+                    [bar, image, label, sliderId](engine::Ref*, engine::ui::Slider::EventType event) {
+                        if (event != engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED) return;
+                        const int value = sliderValue(bar->getPercent());
+                        auto& registry = ProgrammingData::getInstance()->getMapContainVirBtn();
+                        auto found = registry.find(sliderId);
+                        if (found != registry.end()) found->second = static_cast<char>(value);
+                        if (image)
+                            image->setPositionY((bar->getPercent() * 0.005f - 0.5f) *
+                                                bar->getContentSize().width);
+                        setText(label, std::to_string(value));
+                    });
             }
         }
     }
@@ -162,11 +169,12 @@ void ProgrammingShowLayer::initUI() {
     adapt->setScaleScreenMin(root, true);
     adapt->setToScreenCentor(root);
     if (engine::Node* bg = root->findChildByName("img_showBg")) adapt->setFillScreen(bg);
-    const std::pair<const char*, float> places[] = {{"Screen_1", 0.167f}, {"Screen_2", 0.5f}, {"Screen_3", 0.833f},
-                                                    {"Vir_1", 0.5f},      {"Vir_2", 0.5f},    {"Vir_3", 0.5f},
-                                                    {"Node_1", 0.167f},   {"Node_2", 0.833f}};
+    const std::pair<const char*, float> places[] = {
+        {"Screen_1", 0.167f}, {"Screen_2", 0.5f}, {"Screen_3", 0.833f}, {"Vir_1", 0.5f},
+        {"Vir_2", 0.5f},      {"Vir_3", 0.5f},    {"Node_1", 0.167f},   {"Node_2", 0.833f}};
     for (const auto& [name, x] : places) {
-        if (engine::Node* holder = root->findChildByName(name)) holder->setPosition(adapt->getToLTInByRatio(holder, x, -1, 0));
+        if (engine::Node* holder = root->findChildByName(name))
+            holder->setPosition(adapt->getToLTInByRatio(holder, x, -1, 0));
     }
 }
 
@@ -184,7 +192,8 @@ void ProgrammingShowLayer::onTouchChangeState(engine::Ref* sender, engine::ui::C
     if (found != registry.end()) found->second = control->isOn() ? 1 : 0;
 }
 
-void ProgrammingShowLayer::onTouchChangeRockerState(engine::Ref* sender, engine::ui::Widget::TouchEventType event) {
+void ProgrammingShowLayer::onTouchChangeRockerState(engine::Ref* sender,
+                                                    engine::ui::Widget::TouchEventType event) {
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button || event == engine::ui::Widget::TouchEventType::MOVED) return;
     auto& registry = ProgrammingData::getInstance()->getMapContainVirBtn();

@@ -81,7 +81,8 @@ Pixel Image::pixel(int x, int y) const {
     Pixel p;
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return p;
     cairo_surface_flush(surface_);
-    const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
     std::uint32_t v;
     std::memcpy(&v, row + 4 * x, 4);
     p.a = static_cast<std::uint8_t>(v >> 24);

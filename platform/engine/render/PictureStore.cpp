@@ -74,7 +74,9 @@ cairo_surface_t* variant(cairo_surface_t* base, ShaderKind kind, const Color3B& 
     return out;
 }
 
-std::uint32_t tintKey(const Color3B& c) { return (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b; }
+std::uint32_t tintKey(const Color3B& c) {
+    return (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+}
 
 }  // namespace
 
@@ -116,7 +118,8 @@ cairo_surface_t* PictureStore::picture(const std::string& path, ShaderKind kind,
 }
 
 void PictureStore::reportMissing(const std::string& name) {
-    if (missing_.insert(name).second) log("render: cannot draw picture \"%s\"; a placeholder shows instead", name.c_str());
+    if (missing_.insert(name).second)
+        log("render: cannot draw picture \"%s\"; a placeholder shows instead", name.c_str());
 }
 
 }  // namespace render

@@ -63,8 +63,8 @@ Color3B multiply(const Color3B& a, const Color3B& b) {
 }
 
 Look lookOf(const Node* node, const Paint& paint) {
-    return Look{node->getDisplayedOpacity() / 255.0f * paint.opacity, multiply(node->getDisplayedColor(), paint.tint),
-                shaderKindOf(node->getShaderKind())};
+    return Look{node->getDisplayedOpacity() / 255.0f * paint.opacity,
+                multiply(node->getDisplayedColor(), paint.tint), shaderKindOf(node->getShaderKind())};
 }
 
 void transformTo(cairo_t* cr, const Node* node) {
@@ -75,8 +75,10 @@ void transformTo(cairo_t* cr, const Node* node) {
 }
 
 void setColor(cairo_t* cr, float r, float g, float b, float a, ShaderKind shader) {
-    if (shader == ShaderKind::GREY) r = g = b = (r + g + b) / 3.0f;
-    else if (shader == ShaderKind::INVERTED) r = 1.0f - r, g = 1.0f - g, b = 1.0f - b;
+    if (shader == ShaderKind::GREY)
+        r = g = b = (r + g + b) / 3.0f;
+    else if (shader == ShaderKind::INVERTED)
+        r = 1.0f - r, g = 1.0f - g, b = 1.0f - b;
     cairo_set_source_rgba(cr, r, g, b, a);
 }
 
@@ -93,7 +95,8 @@ std::string baseName(const std::string& path) {
 // A picture that cannot be shown: a striped box with its file name.
 void paintPlaceholder(cairo_t* cr, Rect box, const std::string& name, float alpha) {
     PictureStore::getInstance()->reportMissing(name);
-    if (box.size.width < 1.0f || box.size.height < 1.0f) box = Rect(box.origin.x - 40, box.origin.y - 20, 80, 40);
+    if (box.size.width < 1.0f || box.size.height < 1.0f)
+        box = Rect(box.origin.x - 40, box.origin.y - 20, 80, 40);
     cairo_save(cr);
     cairo_rectangle(cr, box.origin.x, box.origin.y, box.size.width, box.size.height);
     cairo_set_source_rgba(cr, 0.85, 0.2, 0.75, 0.35 * alpha);
@@ -183,13 +186,16 @@ float pixelsPerPoint(const Texture2D* texture) {
     return points.width > 0.0f ? texture->getPixelsWide() / points.width : 1.0f;
 }
 
-Rect toPixels(const Rect& r, float k) { return Rect(r.origin.x * k, r.origin.y * k, r.size.width * k, r.size.height * k); }
+Rect toPixels(const Rect& r, float k) {
+    return Rect(r.origin.x * k, r.origin.y * k, r.size.width * k, r.size.height * k);
+}
 
 // The picture of a sprite, or null after a placeholder was drawn.
 cairo_surface_t* pictureOf(cairo_t* cr, const Sprite* sprite, const Look& look, const Rect& box) {
     const Texture2D* texture = sprite->getTexture();
     if (!texture) return nullptr;
-    cairo_surface_t* picture = PictureStore::getInstance()->picture(texture->getPath(), look.shader, look.color);
+    cairo_surface_t* picture =
+        PictureStore::getInstance()->picture(texture->getPath(), look.shader, look.color);
     if (!picture) paintPlaceholder(cr, box, texture->getPath(), look.alpha);
     return picture;
 }
@@ -208,8 +214,8 @@ void paintSprite(cairo_t* cr, const Sprite* sprite, const Paint& paint) {
     const float k = pixelsPerPoint(texture);
     q.rotated = sprite->isTextureRectRotated();
     q.source = toPixels(q.rotated ? Rect(rect.origin, Size(rect.size.height, rect.size.width)) : rect, k);
-    q.dest = Rect((size.width - rect.size.width) / 2.0f + offset.x, (size.height - rect.size.height) / 2.0f + offset.y,
-                  rect.size.width, rect.size.height);
+    q.dest = Rect((size.width - rect.size.width) / 2.0f + offset.x,
+                  (size.height - rect.size.height) / 2.0f + offset.y, rect.size.width, rect.size.height);
     q.flipX = sprite->isFlippedX();
     q.flipY = sprite->isFlippedY();
     paintQuad(cr, picture, q, look.alpha, paint.shapeOnly);
@@ -243,7 +249,8 @@ void paintScale9(cairo_t* cr, const Scale9Sprite* node, const Paint& paint) {
     Rect insets = node->getCapInsets();
     if (insets.size.width <= 0.0f || insets.size.height <= 0.0f) {
         // No insets: the middle third stretches.
-        insets = Rect(rect.size.width / 3.0f, rect.size.height / 3.0f, rect.size.width / 3.0f, rect.size.height / 3.0f);
+        insets = Rect(rect.size.width / 3.0f, rect.size.height / 3.0f, rect.size.width / 3.0f,
+                      rect.size.height / 3.0f);
     }
     // Source columns and rows in points, from the picture's top left.
     const float sx[4] = {0.0f, insets.getMinX(), insets.getMaxX(), rect.size.width};
@@ -301,7 +308,8 @@ void paintLabel(cairo_t* cr, const Label* label, const Paint& paint) {
     setColor(cr, c, look);
     double r, g, b, a;
     cairo_pattern_get_rgba(cairo_get_source(cr), &r, &g, &b, &a);
-    block.color = Color4F(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a));
+    block.color =
+        Color4F(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a));
     TextPainter::paint(cr, block);
     cairo_restore(cr);
 }
@@ -336,10 +344,13 @@ void paintAtlas(cairo_t* cr, const LabelAtlas* atlas, const Paint& paint) {
     }
 }
 
-void fillRect(cairo_t* cr, const Size& size, const Color3B& color, float alpha, const Look& look, bool shapeOnly) {
+void fillRect(cairo_t* cr, const Size& size, const Color3B& color, float alpha, const Look& look,
+              bool shapeOnly) {
     cairo_rectangle(cr, 0, 0, size.width, size.height);
-    if (shapeOnly) cairo_set_source_rgba(cr, 1, 1, 1, 1);
-    else setColor(cr, Color4F(color, 1.0f), Look{alpha, look.color, look.shader});
+    if (shapeOnly)
+        cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    else
+        setColor(cr, Color4F(color, 1.0f), Look{alpha, look.color, look.shader});
     cairo_fill(cr);
 }
 
@@ -350,8 +361,10 @@ void paintDrawNode(cairo_t* cr, const DrawNode* node, const Paint& paint) {
         const auto& pts = p.points;
         if (pts.empty()) continue;
         auto source = [&](const Color4F& c) {
-            if (paint.shapeOnly) cairo_set_source_rgba(cr, 1, 1, 1, c.a > 0.0f ? 1.0 : 0.0);
-            else setColor(cr, c, look);
+            if (paint.shapeOnly)
+                cairo_set_source_rgba(cr, 1, 1, 1, c.a > 0.0f ? 1.0 : 0.0);
+            else
+                setColor(cr, c, look);
         };
         auto path = [&](bool close) {
             cairo_move_to(cr, pts[0].x, pts[0].y);
@@ -423,7 +436,8 @@ public:
         // singular matrix as an error and draw nothing more of the frame.
         const AffineTransform t = node->getNodeToParentTransform();
         const double det = static_cast<double>(t.a) * t.d - static_cast<double>(t.b) * t.c;
-        if (!std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(t.tx) || !std::isfinite(t.ty)) return;
+        if (!std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(t.tx) || !std::isfinite(t.ty))
+            return;
         cairo_save(cr_);
         transformTo(cr_, node);
         if (auto* clip = dynamic_cast<ClippingNode*>(node)) {
@@ -461,7 +475,8 @@ private:
 
     static bool clipsChildren(const Node* node) {
         if (auto* layout = dynamic_cast<const ui::Layout*>(node)) return layout->isClippingEnabled();
-        if (auto* scroll = dynamic_cast<const ui::OffsetScrollView*>(node)) return scroll->isClippingToBounds();
+        if (auto* scroll = dynamic_cast<const ui::OffsetScrollView*>(node))
+            return scroll->isClippingToBounds();
         return dynamic_cast<const ui::ControlSwitch*>(node) != nullptr;
     }
 
@@ -481,15 +496,18 @@ private:
         paintPlaceholder(cr_, Rect(0, 0, size.width, size.height), file,
                          owner->getDisplayedOpacity() / 255.0f * paint.opacity);
     }
-    void missingUnless(const Node* owner, const std::string& file, const Scale9Sprite* renderer, const Paint& paint) {
+    void missingUnless(const Node* owner, const std::string& file, const Scale9Sprite* renderer,
+                       const Paint& paint) {
         if (renderer && renderer->hasPicture()) return;
         missing(owner, file, renderer, paint);
     }
 
     void paintSelf(Node* node, const Paint& paint) {
         if (auto* transition = dynamic_cast<TransitionScene*>(node)) {
-            Scene* below = transition->isInSceneOnTop() ? transition->getOutScene() : transition->getInScene();
-            Scene* above = transition->isInSceneOnTop() ? transition->getInScene() : transition->getOutScene();
+            Scene* below =
+                transition->isInSceneOnTop() ? transition->getOutScene() : transition->getInScene();
+            Scene* above =
+                transition->isInSceneOnTop() ? transition->getInScene() : transition->getOutScene();
             visit(below, paint);
             visit(above, paint);
         } else if (auto* sprite = dynamic_cast<Sprite*>(node)) {
@@ -571,7 +589,8 @@ private:
             const Color3B& from = layout->getBackgroundStartColor();
             const Color3B& to = layout->getBackgroundEndColor();
             cairo_pattern_t* gradient = cairo_pattern_create_linear(0, size.height, 0, 0);
-            cairo_pattern_add_color_stop_rgba(gradient, 0, from.r / 255.0, from.g / 255.0, from.b / 255.0, alpha);
+            cairo_pattern_add_color_stop_rgba(gradient, 0, from.r / 255.0, from.g / 255.0, from.b / 255.0,
+                                              alpha);
             cairo_pattern_add_color_stop_rgba(gradient, 1, to.r / 255.0, to.g / 255.0, to.b / 255.0, alpha);
             cairo_rectangle(cr_, 0, 0, size.width, size.height);
             cairo_set_source(cr_, gradient);
@@ -593,7 +612,8 @@ private:
         const Size size = edit->getContentSize();
         TextBlock block;
         block.font = placeholder ? edit->getPlaceholderFontName() : edit->getFontName();
-        block.fontSize = static_cast<float>(placeholder ? edit->getPlaceholderFontSize() : edit->getFontSize());
+        block.fontSize =
+            static_cast<float>(placeholder ? edit->getPlaceholderFontSize() : edit->getFontSize());
         if (block.fontSize <= 0.0f) block.fontSize = std::max(8.0f, size.height * 0.6f);
         block.lines = FontMetrics::layoutLines(shown, block.font, block.fontSize, 0.0f);
         // A small margin on each side, as the phone's text box has.
@@ -659,8 +679,10 @@ private:
             const double start = M_PI / 2.0;
             const double sweep = 2.0 * M_PI * p;
             cairo_move_to(cr_, cx, cy);
-            if (timer->isReverseDirection()) cairo_arc(cr_, cx, cy, radius, start, start + sweep);
-            else cairo_arc_negative(cr_, cx, cy, radius, start, start - sweep);
+            if (timer->isReverseDirection())
+                cairo_arc(cr_, cx, cy, radius, start, start + sweep);
+            else
+                cairo_arc_negative(cr_, cx, cy, radius, start, start - sweep);
             cairo_close_path(cr_);
         }
         if (p < 1.0f || timer->getType() == ProgressTimer::Type::BAR) cairo_clip(cr_);
@@ -668,15 +690,18 @@ private:
         Paint innerPaint = paint;
         innerPaint.opacity *= timer->getDisplayedOpacity() / 255.0f;
         innerPaint.tint = multiply(timer->getDisplayedColor(), paint.tint);
-        if (auto* sprite = dynamic_cast<Sprite*>(inner)) paintSprite(cr_, sprite, innerPaint);
-        else visit(inner, innerPaint);
+        if (auto* sprite = dynamic_cast<Sprite*>(inner))
+            paintSprite(cr_, sprite, innerPaint);
+        else
+            visit(inner, innerPaint);
         cairo_restore(cr_);
     }
 
     static void binarize(cairo_surface_t* mask, const ClippingNode* clip) {
         const int w = cairo_image_surface_get_width(mask);
         const int h = cairo_image_surface_get_height(mask);
-        const int threshold = static_cast<int>(std::lround(std::max(0.0f, clip->getAlphaThreshold()) * 255.0f));
+        const int threshold =
+            static_cast<int>(std::lround(std::max(0.0f, clip->getAlphaThreshold()) * 255.0f));
         unsigned char* data = cairo_image_surface_get_data(mask);
         const int stride = cairo_image_surface_get_stride(mask);
         for (int y = 0; y < h; ++y) {
@@ -749,7 +774,8 @@ Image SceneRenderer::renderRunningScene() const {
 }
 
 Image SceneRenderer::renderNode(Node* root, const Size& area) const {
-    Image image(static_cast<int>(std::lround(area.width * scale_)), static_cast<int>(std::lround(area.height * scale_)));
+    Image image(static_cast<int>(std::lround(area.width * scale_)),
+                static_cast<int>(std::lround(area.height * scale_)));
     renderInto(root, image);
     return image;
 }

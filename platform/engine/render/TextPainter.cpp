@@ -74,7 +74,8 @@ struct Run {
     std::vector<cairo_glyph_t> glyphs;
 };
 
-void paintLine(cairo_t* cr, const std::string& text, const std::string& font, float size, float x0, float baseline) {
+void paintLine(cairo_t* cr, const std::string& text, const std::string& font, float size, float x0,
+               float baseline) {
     Fonts& f = fonts();
     std::vector<Run> runs;
     float x = x0;
@@ -124,14 +125,18 @@ void TextPainter::paint(cairo_t* cr, const TextBlock& block) {
     const float lineHeight = FontMetrics::lineHeight(block.font, block.fontSize);
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     float top = block.box.height;
-    if (block.vAlignment == TextVAlignment::CENTER) top = (block.box.height + blockHeight) / 2.0f;
-    else if (block.vAlignment == TextVAlignment::BOTTOM) top = blockHeight;
+    if (block.vAlignment == TextVAlignment::CENTER)
+        top = (block.box.height + blockHeight) / 2.0f;
+    else if (block.vAlignment == TextVAlignment::BOTTOM)
+        top = blockHeight;
     cairo_set_source_rgba(cr, block.color.r, block.color.g, block.color.b, block.color.a);
     const float ascent = f.ascent * block.fontSize;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         float x = 0.0f;
-        if (block.hAlignment == TextHAlignment::CENTER) x = (block.box.width - lines[i].width) / 2.0f;
-        else if (block.hAlignment == TextHAlignment::RIGHT) x = block.box.width - lines[i].width;
+        if (block.hAlignment == TextHAlignment::CENTER)
+            x = (block.box.width - lines[i].width) / 2.0f;
+        else if (block.hAlignment == TextHAlignment::RIGHT)
+            x = block.box.width - lines[i].width;
         const float baseline = top - lineHeight * static_cast<float>(i) - ascent;
         paintLine(cr, lines[i].text, block.font, block.fontSize, x, baseline);
     }

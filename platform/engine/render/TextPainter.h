@@ -17,7 +17,7 @@ struct TextBlock {
     std::vector<FontMetrics::Line> lines;  // as the measurement wrapped them
     std::string font;
     float fontSize = 12.0f;
-    Size box;                // the area the lines are aligned in (node space, y up)
+    Size box;  // the area the lines are aligned in (node space, y up)
     TextHAlignment hAlignment = TextHAlignment::LEFT;
     TextVAlignment vAlignment = TextVAlignment::TOP;
     Color4F color;

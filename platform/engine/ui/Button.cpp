@@ -109,7 +109,9 @@ void Button::setTitleFontName(const std::string& fontName) {
     updateContentSizeWithRendererSize();
 }
 
-void Button::setTitleAlignment(TextHAlignment hAlignment) { titleRenderer_->setHorizontalAlignment(hAlignment); }
+void Button::setTitleAlignment(TextHAlignment hAlignment) {
+    titleRenderer_->setHorizontalAlignment(hAlignment);
+}
 
 void Button::setTitleAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
     titleRenderer_->setAlignment(hAlignment, vAlignment);
@@ -175,7 +177,8 @@ void Button::onSizeChanged() {
 }
 
 void Button::updateTitlePosition() {
-    if (titleRenderer_) titleRenderer_->setPosition(Vec2(contentSize_.width / 2.0f, contentSize_.height / 2.0f));
+    if (titleRenderer_)
+        titleRenderer_->setPosition(Vec2(contentSize_.width / 2.0f, contentSize_.height / 2.0f));
 }
 
 std::string Button::getDescription() const { return "Button"; }

@@ -16,16 +16,17 @@ class Button : public Widget {
 public:
     static Button* create();
     static Button* create(const std::string& normalImage, const std::string& selectedImage = "",
-                          const std::string& disableImage = "", TextureResType texType = TextureResType::LOCAL);
+                          const std::string& disableImage = "",
+                          TextureResType texType = TextureResType::LOCAL);
 
     Button();
     ~Button() override = default;
     bool init() override;
-    bool init(const std::string& normalImage, const std::string& selectedImage, const std::string& disableImage,
-              TextureResType texType);
+    bool init(const std::string& normalImage, const std::string& selectedImage,
+              const std::string& disableImage, TextureResType texType);
 
-    void loadTextures(const std::string& normal, const std::string& selected, const std::string& disabled = "",
-                      TextureResType texType = TextureResType::LOCAL);
+    void loadTextures(const std::string& normal, const std::string& selected,
+                      const std::string& disabled = "", TextureResType texType = TextureResType::LOCAL);
     void loadTextureNormal(const std::string& normal, TextureResType texType = TextureResType::LOCAL);
     void loadTexturePressed(const std::string& selected, TextureResType texType = TextureResType::LOCAL);
     void loadTextureDisabled(const std::string& disabled, TextureResType texType = TextureResType::LOCAL);

@@ -13,7 +13,9 @@ CheckBox* CheckBox::create(const std::string& background, const std::string& bac
                            const std::string& cross, const std::string& backgroundDisabled,
                            const std::string& frontCrossDisabled, TextureResType texType) {
     CheckBox* box = create();
-    if (box) box->loadTextures(background, backgroundSelected, cross, backgroundDisabled, frontCrossDisabled, texType);
+    if (box)
+        box->loadTextures(background, backgroundSelected, cross, backgroundDisabled, frontCrossDisabled,
+                          texType);
     return box;
 }
 
@@ -51,7 +53,9 @@ void CheckBox::load(Slot slot, const std::string& file, TextureResType texType) 
     updateVisibility();
 }
 
-void CheckBox::loadTextureBackground(const std::string& file, TextureResType t) { load(kBackground, file, t); }
+void CheckBox::loadTextureBackground(const std::string& file, TextureResType t) {
+    load(kBackground, file, t);
+}
 void CheckBox::loadTextureBackgroundSelected(const std::string& file, TextureResType t) {
     load(kBackgroundSelected, file, t);
 }

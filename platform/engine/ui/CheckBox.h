@@ -21,7 +21,8 @@ public:
                             TextureResType texType = TextureResType::LOCAL);
     static CheckBox* create(const std::string& background, const std::string& backgroundSelected,
                             const std::string& cross, const std::string& backgroundDisabled,
-                            const std::string& frontCrossDisabled, TextureResType texType = TextureResType::LOCAL);
+                            const std::string& frontCrossDisabled,
+                            TextureResType texType = TextureResType::LOCAL);
 
     CheckBox();
     ~CheckBox() override = default;
@@ -31,10 +32,13 @@ public:
                       const std::string& cross, const std::string& backgroundDisabled,
                       const std::string& frontCrossDisabled, TextureResType texType = TextureResType::LOCAL);
     void loadTextureBackground(const std::string& file, TextureResType texType = TextureResType::LOCAL);
-    void loadTextureBackgroundSelected(const std::string& file, TextureResType texType = TextureResType::LOCAL);
+    void loadTextureBackgroundSelected(const std::string& file,
+                                       TextureResType texType = TextureResType::LOCAL);
     void loadTextureFrontCross(const std::string& file, TextureResType texType = TextureResType::LOCAL);
-    void loadTextureBackgroundDisabled(const std::string& file, TextureResType texType = TextureResType::LOCAL);
-    void loadTextureFrontCrossDisabled(const std::string& file, TextureResType texType = TextureResType::LOCAL);
+    void loadTextureBackgroundDisabled(const std::string& file,
+                                       TextureResType texType = TextureResType::LOCAL);
+    void loadTextureFrontCrossDisabled(const std::string& file,
+                                       TextureResType texType = TextureResType::LOCAL);
     const std::string& getBackgroundFile() const { return files_[kBackground]; }
     const std::string& getBackgroundSelectedFile() const { return files_[kBackgroundSelected]; }
     const std::string& getFrontCrossFile() const { return files_[kCross]; }

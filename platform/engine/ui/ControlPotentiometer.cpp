@@ -16,11 +16,13 @@ Sprite* spriteFromFile(const std::string& file) {
 }
 }  // namespace
 
-ControlPotentiometer* ControlPotentiometer::create(const std::string& trackFile, const std::string& progressFile,
+ControlPotentiometer* ControlPotentiometer::create(const std::string& trackFile,
+                                                   const std::string& progressFile,
                                                    const std::string& thumbFile) {
     ProgressTimer* progress = ProgressTimer::create(spriteFromFile(progressFile));
     ControlPotentiometer* dial = new ControlPotentiometer();
-    if (progress && dial->initWithTrackSprite(spriteFromFile(trackFile), progress, spriteFromFile(thumbFile))) {
+    if (progress &&
+        dial->initWithTrackSprite(spriteFromFile(trackFile), progress, spriteFromFile(thumbFile))) {
         dial->autorelease();
         return dial;
     }
@@ -36,7 +38,8 @@ bool ControlPotentiometer::initWithTrackSprite(Sprite* track, ProgressTimer* pro
     progress_->setType(ProgressTimer::Type::RADIAL);
     setContentSize(track_->getContentSize());
     Vec2 centre(contentSize_.width / 2.0f, contentSize_.height / 2.0f);
-    for (Node* part : {static_cast<Node*>(track_), static_cast<Node*>(progress_), static_cast<Node*>(thumb_)}) {
+    for (Node* part :
+         {static_cast<Node*>(track_), static_cast<Node*>(progress_), static_cast<Node*>(thumb_)}) {
         part->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
         part->setPosition(centre);
         addChild(part);

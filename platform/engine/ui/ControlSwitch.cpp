@@ -36,8 +36,9 @@ bool ControlSwitch::initWithMaskSprite(Sprite* mask, Sprite* on, Sprite* off, Sp
     onLabel_ = onLabel;
     offLabel_ = offLabel;
     setContentSize(mask_->getContentSize());
-    for (Node* part : {static_cast<Node*>(mask_), static_cast<Node*>(onSprite_), static_cast<Node*>(offSprite_),
-                       static_cast<Node*>(onLabel_), static_cast<Node*>(offLabel_), static_cast<Node*>(thumb_)}) {
+    for (Node* part :
+         {static_cast<Node*>(mask_), static_cast<Node*>(onSprite_), static_cast<Node*>(offSprite_),
+          static_cast<Node*>(onLabel_), static_cast<Node*>(offLabel_), static_cast<Node*>(thumb_)}) {
         if (part) addChild(part);
     }
     mask_->setPosition(Vec2(contentSize_.width / 2.0f, contentSize_.height / 2.0f));
@@ -91,9 +92,7 @@ void ControlSwitch::onTouchEnded(Touch* touch, Event* event) {
     Control::onTouchEnded(touch, event);
 }
 
-void ControlSwitch::onTouchCancelled(Touch* touch, Event* event) {
-    Control::onTouchCancelled(touch, event);
-}
+void ControlSwitch::onTouchCancelled(Touch* touch, Event* event) { Control::onTouchCancelled(touch, event); }
 
 std::string ControlSwitch::getDescription() const { return "ControlSwitch"; }
 

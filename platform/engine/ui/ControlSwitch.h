@@ -19,7 +19,8 @@ public:
 
     ControlSwitch() = default;
     ~ControlSwitch() override = default;
-    bool initWithMaskSprite(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Label* onLabel, Label* offLabel);
+    bool initWithMaskSprite(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Label* onLabel,
+                            Label* offLabel);
 
     // Always sends VALUE_CHANGED.
     void setOn(bool on, bool animated = false);

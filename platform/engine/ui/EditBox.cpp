@@ -99,14 +99,16 @@ void EditBox::finishEditing(bool returnKey) {
     if (returnKey) delegate_->editBoxReturn(this);
     if (delegate_) delegate_->editBoxEditingDidEnd(this);
     if (delegate_) {
-        delegate_->editBoxEditingDidEndWithAction(
-            this, returnKey ? EditBoxDelegate::EditBoxEndAction::RETURN : EditBoxDelegate::EditBoxEndAction::UNKNOWN);
+        delegate_->editBoxEditingDidEndWithAction(this, returnKey
+                                                            ? EditBoxDelegate::EditBoxEndAction::RETURN
+                                                            : EditBoxDelegate::EditBoxEndAction::UNKNOWN);
     }
 }
 
 void EditBox::onSizeChanged() {
     Widget::onSizeChanged();
-    for (Scale9Sprite* background : {background_.get(), pressedBackground_.get(), disabledBackground_.get()}) {
+    for (Scale9Sprite* background :
+         {background_.get(), pressedBackground_.get(), disabledBackground_.get()}) {
         if (!background) continue;
         background->setPreferredSize(contentSize_);
         background->setPosition(Vec2(contentSize_.width / 2.0f, contentSize_.height / 2.0f));

@@ -51,7 +51,8 @@ public:
     };
 
     // The background may be null (no picture); the box takes it over.
-    static EditBox* create(const Size& size, Scale9Sprite* normalBackground, Scale9Sprite* pressedBackground = nullptr,
+    static EditBox* create(const Size& size, Scale9Sprite* normalBackground,
+                           Scale9Sprite* pressedBackground = nullptr,
                            Scale9Sprite* disabledBackground = nullptr);
     static EditBox* create(const Size& size, const std::string& normalImage,
                            TextureResType texType = TextureResType::LOCAL);

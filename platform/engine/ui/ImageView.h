@@ -13,7 +13,8 @@ namespace ui {
 class ImageView : public Widget {
 public:
     static ImageView* create();
-    static ImageView* create(const std::string& imageFileName, TextureResType texType = TextureResType::LOCAL);
+    static ImageView* create(const std::string& imageFileName,
+                             TextureResType texType = TextureResType::LOCAL);
 
     ImageView();
     ~ImageView() override = default;

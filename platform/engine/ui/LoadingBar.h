@@ -16,7 +16,8 @@ public:
 
     static LoadingBar* create();
     static LoadingBar* create(const std::string& textureName, float percentage = 0.0f);
-    static LoadingBar* create(const std::string& textureName, TextureResType texType, float percentage = 0.0f);
+    static LoadingBar* create(const std::string& textureName, TextureResType texType,
+                              float percentage = 0.0f);
 
     LoadingBar();
     ~LoadingBar() override = default;

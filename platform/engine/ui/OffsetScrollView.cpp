@@ -94,7 +94,9 @@ void OffsetScrollView::setContainerSize(const Size& size) {
     relocateContainer(false);
 }
 
-Size OffsetScrollView::getContainerSize() const { return container_ ? container_->getContentSize() : Size::ZERO; }
+Size OffsetScrollView::getContainerSize() const {
+    return container_ ? container_->getContentSize() : Size::ZERO;
+}
 
 void OffsetScrollView::addChildInternal(Node* child, int localZOrder) {
     if (!container_) {
@@ -117,7 +119,9 @@ Vec2 OffsetScrollView::clampOffset(const Vec2& offset) const {
     return Vec2(std::max(std::min(offset.x, 0.0f), low.x), std::max(std::min(offset.y, 0.0f), low.y));
 }
 
-Vec2 OffsetScrollView::getContentOffset() const { return container_ ? container_->getPosition() : Vec2::ZERO; }
+Vec2 OffsetScrollView::getContentOffset() const {
+    return container_ ? container_->getPosition() : Vec2::ZERO;
+}
 
 void OffsetScrollView::setContentOffset(const Vec2& offset, bool animated) {
     if (animated) {
@@ -177,8 +181,8 @@ void OffsetScrollView::notifyScroll() {
 bool OffsetScrollView::isNodeVisible(const Node* node) const {
     if (!node) return false;
     Vec2 a = convertToNodeSpace(node->convertToWorldSpace(Vec2::ZERO));
-    Vec2 b = convertToNodeSpace(node->convertToWorldSpace(
-        Vec2(node->getContentSize().width, node->getContentSize().height)));
+    Vec2 b = convertToNodeSpace(
+        node->convertToWorldSpace(Vec2(node->getContentSize().width, node->getContentSize().height)));
     Rect box(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
     return box.intersectsRect(Rect(0.0f, 0.0f, contentSize_.width, contentSize_.height));
 }

@@ -43,7 +43,7 @@ void Slider::loadProgressBarTexture(const std::string& fileName, TextureResType 
 }
 
 void Slider::loadBallTextures(const std::string& normal, const std::string& pressed,
-                                  const std::string& disabled, TextureResType resType) {
+                              const std::string& disabled, TextureResType resType) {
     loadBallTextureNormal(normal, resType);
     loadBallTexturePressed(pressed, resType);
     loadBallTextureDisabled(disabled, resType);
@@ -120,7 +120,8 @@ bool Slider::hitTest(const Vec2& worldPoint) const {
     Vec2 local = convertToNodeSpace(worldPoint);
     Size ball = ballRenderer_->getContentSize();
     Vec2 at = getBallPosition();
-    return Rect(at.x - ball.width / 2.0f, at.y - ball.height / 2.0f, ball.width, ball.height).containsPoint(local);
+    return Rect(at.x - ball.width / 2.0f, at.y - ball.height / 2.0f, ball.width, ball.height)
+        .containsPoint(local);
 }
 
 int Slider::percentAt(const Vec2& worldPoint) const {

@@ -29,7 +29,7 @@ public:
     void loadBarTexture(const std::string& fileName, TextureResType resType = TextureResType::LOCAL);
     void loadProgressBarTexture(const std::string& fileName, TextureResType resType = TextureResType::LOCAL);
     void loadBallTextures(const std::string& normal, const std::string& pressed = "",
-                              const std::string& disabled = "", TextureResType resType = TextureResType::LOCAL);
+                          const std::string& disabled = "", TextureResType resType = TextureResType::LOCAL);
     void loadBallTextureNormal(const std::string& normal, TextureResType resType = TextureResType::LOCAL);
     void loadBallTexturePressed(const std::string& pressed, TextureResType resType = TextureResType::LOCAL);
     void loadBallTextureDisabled(const std::string& disabled, TextureResType resType = TextureResType::LOCAL);

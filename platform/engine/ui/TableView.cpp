@@ -70,7 +70,8 @@ Vec2 TableView::offsetFromIndex(long idx) const {
     if (idx < 0 || idx + 1 >= static_cast<long>(positions_.size())) return Vec2::ZERO;
     auto i = static_cast<std::size_t>(idx);
     if (!isVertical()) return Vec2(positions_[i], 0.0f);
-    if (fillOrder_ == VerticalFillOrder::TOP_DOWN) return Vec2(0.0f, getContainerSize().height - positions_[i + 1]);
+    if (fillOrder_ == VerticalFillOrder::TOP_DOWN)
+        return Vec2(0.0f, getContainerSize().height - positions_[i + 1]);
     return Vec2(0.0f, positions_[i]);
 }
 
@@ -176,7 +177,8 @@ TableViewCell* TableView::cellUnderTouch(const Touch* touch) const {
         long idx = cell->getIdx();
         if (idx < 0 || idx >= getNumberOfCells()) continue;
         Vec2 at = cell->getPosition();
-        Size size = dataSource_ ? dataSource_->tableCellSizeForIndex(const_cast<TableView*>(this), idx) : Size::ZERO;
+        Size size =
+            dataSource_ ? dataSource_->tableCellSizeForIndex(const_cast<TableView*>(this), idx) : Size::ZERO;
         if (Rect(at, size).containsPoint(local)) return cell;
     }
     return nullptr;

@@ -61,7 +61,9 @@ public:
     void insertCellAtIndex(long idx);
     void removeCellAtIndex(long idx);
     const std::vector<TableViewCell*>& getCellsUsed() const { return cellsUsed_; }
-    long getNumberOfCells() const { return static_cast<long>(positions_.empty() ? 0 : positions_.size() - 1); }
+    long getNumberOfCells() const {
+        return static_cast<long>(positions_.empty() ? 0 : positions_.size() - 1);
+    }
     // Where the cell sits in the container.
     Vec2 offsetFromIndex(long idx) const;
 
@@ -84,10 +86,10 @@ private:
     TableViewCell* cellUnderTouch(const Touch* touch) const;
     bool isVertical() const { return direction_ != Direction::HORIZONTAL; }
 
-    TableViewDataSource* dataSource_ = nullptr;  // not owned
+    TableViewDataSource* dataSource_ = nullptr;   // not owned
     TableViewDelegate* tableDelegate_ = nullptr;  // not owned
     VerticalFillOrder fillOrder_ = VerticalFillOrder::BOTTOM_UP;
-    std::vector<float> positions_;  // start of each cell along the scroll axis, plus the end
+    std::vector<float> positions_;           // start of each cell along the scroll axis, plus the end
     std::vector<TableViewCell*> cellsUsed_;  // children of the container
     std::vector<RefPtr<TableViewCell>> cellsFree_;
     TableViewCell* touchedCell_ = nullptr;

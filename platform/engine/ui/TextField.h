@@ -29,9 +29,15 @@ public:
     std::size_t getStringLength() const;
     void setPlaceholder(const std::string& placeholder);
     const std::string& getPlaceholder() const { return placeholder_; }
-    void setPlaceholderColor(const Color4B& color) { placeholderColor_ = color; updateLabel(); }
+    void setPlaceholderColor(const Color4B& color) {
+        placeholderColor_ = color;
+        updateLabel();
+    }
     const Color4B& getPlaceholderColor() const { return placeholderColor_; }
-    void setTextColor(const Color4B& color) { textColor_ = color; updateLabel(); }
+    void setTextColor(const Color4B& color) {
+        textColor_ = color;
+        updateLabel();
+    }
     const Color4B& getTextColor() const { return textColor_; }
     void setFontSize(int size);
     int getFontSize() const { return static_cast<int>(label_->getFontSize()); }
@@ -42,9 +48,15 @@ public:
     bool isMaxLengthEnabled() const { return maxLengthEnabled_; }
     void setMaxLength(int length) { maxLength_ = length; }
     int getMaxLength() const { return maxLength_; }
-    void setPasswordEnabled(bool enabled) { passwordEnabled_ = enabled; updateLabel(); }
+    void setPasswordEnabled(bool enabled) {
+        passwordEnabled_ = enabled;
+        updateLabel();
+    }
     bool isPasswordEnabled() const { return passwordEnabled_; }
-    void setPasswordStyleText(const std::string& style) { passwordStyle_ = style; updateLabel(); }
+    void setPasswordStyleText(const std::string& style) {
+        passwordStyle_ = style;
+        updateLabel();
+    }
 
     void attachWithIME();
     void detachWithIME();

@@ -27,7 +27,8 @@ void WebView::loadURL(const std::string& url, bool cleanCachedData) {
     if (!startLoading(url)) return;
     if (cleanCachedData) cacheCleaned_ = true;
     // A new page drops the pages ahead of the current one.
-    if (current_ + 1 < static_cast<long>(history_.size())) history_.resize(static_cast<std::size_t>(current_ + 1));
+    if (current_ + 1 < static_cast<long>(history_.size()))
+        history_.resize(static_cast<std::size_t>(current_ + 1));
     history_.push_back(url);
     current_ = static_cast<long>(history_.size()) - 1;
     html_.clear();
@@ -36,7 +37,8 @@ void WebView::loadURL(const std::string& url, bool cleanCachedData) {
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
     if (!startLoading(baseURL)) return;
     html_ = html;
-    if (current_ + 1 < static_cast<long>(history_.size())) history_.resize(static_cast<std::size_t>(current_ + 1));
+    if (current_ + 1 < static_cast<long>(history_.size()))
+        history_.resize(static_cast<std::size_t>(current_ + 1));
     history_.push_back(baseURL);
     current_ = static_cast<long>(history_.size()) - 1;
 }

@@ -4,7 +4,8 @@
 
 namespace javapart {
 
-AppActivity::AppActivity(std::shared_ptr<JavaThread> thread) : StandInClass("AppActivity", std::move(thread)) {
+AppActivity::AppActivity(std::shared_ptr<JavaThread> thread)
+    : StandInClass("AppActivity", std::move(thread)) {
     method("killProcess", "()V", [this](const MethodCall&) {
         std::function<void()> handler;
         {
@@ -20,8 +21,10 @@ AppActivity::AppActivity(std::shared_ptr<JavaThread> thread) : StandInClass("App
         const int code = c.intArg(0);
         std::lock_guard<std::mutex> lock(mutex_);
         photoRequests_.push_back(code);
-        if (outcome_.kind == PhotoOutcome::Kind::Saved) callBack("AppActivity", "saveSucess", code, outcome_.path);
-        else if (outcome_.kind == PhotoOutcome::Kind::Cancelled) callBack("AppActivity", "cancel", code);
+        if (outcome_.kind == PhotoOutcome::Kind::Saved)
+            callBack("AppActivity", "saveSucess", code, outcome_.path);
+        else if (outcome_.kind == PhotoOutcome::Kind::Cancelled)
+            callBack("AppActivity", "cancel", code);
         return JavaValue();
     });
 }
@@ -46,7 +49,9 @@ void AppActivity::setKillHandler(std::function<void()> handler) {
     killHandler_ = std::move(handler);
 }
 
-void AppActivity::photoSaved(int code, const std::string& path) { callBack("AppActivity", "saveSucess", code, path); }
+void AppActivity::photoSaved(int code, const std::string& path) {
+    callBack("AppActivity", "saveSucess", code, path);
+}
 
 void AppActivity::photoCancelled(int code) { callBack("AppActivity", "cancel", code); }
 
@@ -58,6 +63,8 @@ void AppActivity::gamePadJoystickMode(bool on) {
     callBack("AppActivity", on ? "setJoystickMode" : "resetJoystickMode");
 }
 
-void AppActivity::pushMessage(const std::string& message) { callBack("AppActivity", "getContextss", message); }
+void AppActivity::pushMessage(const std::string& message) {
+    callBack("AppActivity", "getContextss", message);
+}
 
 }  // namespace javapart

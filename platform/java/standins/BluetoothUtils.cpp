@@ -19,8 +19,10 @@ std::string cleanDeviceName(const std::string& name) {
     std::string out;
     out.reserve(name.size());
     for (unsigned char c : name) {
-        if (c == '&') out += '_';
-        else if (c >= 0x20 && c != 0x7F) out += static_cast<char>(c);
+        if (c == '&')
+            out += '_';
+        else if (c >= 0x20 && c != 0x7F)
+            out += static_cast<char>(c);
     }
     return out;
 }
@@ -33,8 +35,12 @@ BluetoothUtils::BluetoothUtils(std::shared_ptr<BluetoothTransport> transport, bo
       adapterOn_(adapterOn) {
     if (!transport_) throw std::invalid_argument("BluetoothUtils needs a transport");
     BluetoothTransport::Callbacks cb;
-    cb.found = [this](const std::string& name, const std::string& address, int rssi) { onFound(name, address, rssi); };
-    cb.connected = [this](const std::string& address, const std::string& name) { onConnected(address, name); };
+    cb.found = [this](const std::string& name, const std::string& address, int rssi) {
+        onFound(name, address, rssi);
+    };
+    cb.connected = [this](const std::string& address, const std::string& name) {
+        onConnected(address, name);
+    };
     cb.connectFailed = [this](const std::string& address) { onConnectFailed(address); };
     cb.bytes = [this](const std::vector<std::uint8_t>& bytes) { onBytes(bytes); };
     cb.disconnected = [this] { onDisconnected(); };
@@ -68,8 +74,10 @@ void BluetoothUtils::registerMethods() {
         return JavaValue();
     });
     method("writeDataToDevice", "([B)V", [this](const MethodCall& c) {
-        if (c.arg(0).isNull()) throwJavaException("java/lang/NullPointerException", "writeDataToDevice: null array");
-        else write(c.bytesArg(0));
+        if (c.arg(0).isNull())
+            throwJavaException("java/lang/NullPointerException", "writeDataToDevice: null array");
+        else
+            write(c.bytesArg(0));
         return JavaValue();
     });
     method("writeDataToDeviceForResult", "([B)Z", [this](const MethodCall& c) {
@@ -82,8 +90,10 @@ void BluetoothUtils::registerMethods() {
     // The link is a stream delivered through "bytesReceived"; there is nothing to
     // read on request, so the caller's array is left as it is.
     method("readDataFromDevice", "([B)V", [](const MethodCall&) { return JavaValue(); });
-    method("getDiscoverCompleteState", "()Z", [this](const MethodCall&) { return JavaValue(discoverComplete()); });
-    method("getDeviceInfo", "()Ljava/lang/String;", [this](const MethodCall&) { return JavaValue(deviceInfo()); });
+    method("getDiscoverCompleteState", "()Z",
+           [this](const MethodCall&) { return JavaValue(discoverComplete()); });
+    method("getDeviceInfo", "()Ljava/lang/String;",
+           [this](const MethodCall&) { return JavaValue(deviceInfo()); });
     method("isBluetoothEnable", "()Z", [this](const MethodCall&) { return JavaValue(adapterEnabled()); });
     method("enableBluetooth", "()V", [this](const MethodCall&) {
         enableBluetooth();
@@ -191,8 +201,10 @@ void BluetoothUtils::scanLeDevice(bool on) {
             scanning_ = false;
         }
     }
-    if (on) transport_->startScan();
-    else transport_->stopScan();
+    if (on)
+        transport_->startScan();
+    else
+        transport_->stopScan();
 }
 
 bool BluetoothUtils::connect(const std::string& address) {
@@ -259,7 +271,8 @@ void BluetoothUtils::enableBluetooth() {
 void BluetoothUtils::unzip(const std::string& archive, const std::string& destination) {
     std::string error;
     if (engine::ZipReader::unzipTo(archive, destination, &error)) return;
-    engine::androidLog(engine::ANDROID_LOG_ERROR, kTag, "unzip of %s refused: %s", archive.c_str(), error.c_str());
+    engine::androidLog(engine::ANDROID_LOG_ERROR, kTag, "unzip of %s refused: %s", archive.c_str(),
+                       error.c_str());
     std::lock_guard<std::mutex> lock(mutex_);
     unzipFailures_.push_back(UnzipFailure{archive, destination, error});
 }

@@ -77,7 +77,8 @@ void PelfinLocalStorage::runCheckpoints() {
             sqlite3_exec(db, "PRAGMA schema_version;", nullptr, nullptr, nullptr);
             int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
-                engine::androidLog(engine::ANDROID_LOG_WARN, kTag, "checkpoint failed: %s", sqlite3_errmsg(db));
+                engine::androidLog(engine::ANDROID_LOG_WARN, kTag, "checkpoint failed: %s",
+                                   sqlite3_errmsg(db));
             }
         }
         sqlite3_close_v2(db);
@@ -182,8 +183,10 @@ bool PelfinLocalStorage::openLocked() {
     // new file gets 16 KB pages (a saved program of 20 KB spans two, not
     // five); a cache of up to 64 MB holds the whole table of programs, so a
     // load that rewrites it neither spills nor reads it back from the file.
-    sqlite3_exec(db, "PRAGMA page_size=16384; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-                 "PRAGMA cache_size=-65536;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "PRAGMA page_size=16384; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                 "PRAGMA cache_size=-65536;",
+                 nullptr, nullptr, nullptr);
     // Replaces the checkpoint SQLite would make inside the committing call.
     sqlite3_wal_hook(db, &PelfinLocalStorage::afterCommit, this);
     db_ = db;
@@ -240,7 +243,8 @@ void PelfinLocalStorage::setItem(const std::string& sql) {
     if (!execLocked("setItem", sql)) return;
     const sqlite3_int64 id = sqlite3_last_insert_rowid(db_);
     if (id <= 0) {
-        engine::androidLog(engine::ANDROID_LOG_WARN, kTag, "setItem inserted no row: %s", excerpt(sql).c_str());
+        engine::androidLog(engine::ANDROID_LOG_WARN, kTag, "setItem inserted no row: %s",
+                           excerpt(sql).c_str());
         return;
     }
     if (id > INT_MAX) {
@@ -281,7 +285,9 @@ std::string PelfinLocalStorage::getItem(const std::string& sql) {
             if (sqlite3_column_type(stmt, i) == SQLITE_NULL) continue;
             const unsigned char* text = sqlite3_column_text(stmt, i);
             const int length = sqlite3_column_bytes(stmt, i);
-            if (text) appendEncodedCell(cells, reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+            if (text)
+                appendEncodedCell(cells, reinterpret_cast<const char*>(text),
+                                  static_cast<std::size_t>(length));
         }
     }
     if (rc != SQLITE_DONE) {

@@ -31,7 +31,7 @@ namespace javapart {
 class PelfinLocalStorage : public StandInClass {
 public:
     struct Failure {
-        std::string method;     // "setItem", "getItem", ...
+        std::string method;  // "setItem", "getItem", ...
         std::string statement;
         std::string error;
     };

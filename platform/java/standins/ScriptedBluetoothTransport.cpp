@@ -18,7 +18,8 @@ bool sameAddress(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-const ScriptedBluetoothTransport::Device* ScriptedBluetoothTransport::findLocked(const std::string& address) const {
+const ScriptedBluetoothTransport::Device* ScriptedBluetoothTransport::findLocked(
+    const std::string& address) const {
     for (const Device& d : devices_) {
         if (sameAddress(d.address, address)) return &d;
     }

@@ -38,14 +38,15 @@ void SignInKit::signOut() {
 
 void SignInKit::reportLocked(const SignInResult& result) {
     switch (result.kind) {
-    case SignInResult::Kind::Pending: break;
-    case SignInResult::Kind::Success:
-        signedIn_ = true;
-        callBack(simpleName(), successCallback_, result.userId, result.nickname, result.icon);
-        break;
-    case SignInResult::Kind::Failure:
-        callBack("SDKCommonUtils", "loginResultCallback", result.code);
-        break;
+        case SignInResult::Kind::Pending:
+            break;
+        case SignInResult::Kind::Success:
+            signedIn_ = true;
+            callBack(simpleName(), successCallback_, result.userId, result.nickname, result.icon);
+            break;
+        case SignInResult::Kind::Failure:
+            callBack("SDKCommonUtils", "loginResultCallback", result.code);
+            break;
     }
 }
 

@@ -32,8 +32,8 @@ void runLibraryNative(const std::string& tag, const std::string& className, cons
         engine::androidLog(engine::ANDROID_LOG_WARN, tag.c_str(), "native %s.%s threw %s", className.c_str(),
                            methodName.c_str(), e.what());
     } catch (const std::exception& e) {
-        engine::androidLog(engine::ANDROID_LOG_ERROR, tag.c_str(), "native %s.%s failed: %s", className.c_str(),
-                           methodName.c_str(), e.what());
+        engine::androidLog(engine::ANDROID_LOG_ERROR, tag.c_str(), "native %s.%s failed: %s",
+                           className.c_str(), methodName.c_str(), e.what());
     }
 }
 
@@ -68,9 +68,9 @@ void StandInClass::method(const std::string& name, const std::string& signature,
 const std::string& StandInClass::textArg(const MethodCall& call, std::size_t i) {
     const JavaValue& value = call.arg(i);
     if (value.isNull()) {
-        throwJavaException("java/lang/NullPointerException",
-                           call.simpleClassName() + "." + call.methodName + ": argument " + std::to_string(i) +
-                               " is null");
+        throwJavaException(
+            "java/lang/NullPointerException",
+            call.simpleClassName() + "." + call.methodName + ": argument " + std::to_string(i) + " is null");
         throw NullArgument("null argument");
     }
     return value.asString();

@@ -20,15 +20,18 @@ std::vector<long> versionParts(const std::string& text) {
         }
         if (!digits) break;
         parts.push_back(value);
-        if (i < text.size() && text[i] == '.') ++i;
-        else break;
+        if (i < text.size() && text[i] == '.')
+            ++i;
+        else
+            break;
     }
     return parts;
 }
 
 }  // namespace
 
-UpdateHelper::UpdateHelper(std::shared_ptr<JavaThread> thread) : StandInClass("UpdateHelper", std::move(thread)) {
+UpdateHelper::UpdateHelper(std::shared_ptr<JavaThread> thread)
+    : StandInClass("UpdateHelper", std::move(thread)) {
     method("compareVersion", "(Ljava/lang/String;)Z", [this](const MethodCall& c) {
         const std::string& offered = textArg(c, 0);
         std::lock_guard<std::mutex> lock(mutex_);

@@ -32,8 +32,10 @@ VoiceUitty::VoiceUitty(std::shared_ptr<JavaThread> thread) : StandInClass("Voice
             heard = heard_.front();
             heard_.pop_front();
         }
-        if (heard) callBack("VoiceUitty", "printResult", *heard);
-        else callBack("VoiceUitty", "errorVoice");
+        if (heard)
+            callBack("VoiceUitty", "printResult", *heard);
+        else
+            callBack("VoiceUitty", "errorVoice");
         return JavaValue();
     });
     method("cancelListen", "()V", [this](const MethodCall&) {

@@ -2,7 +2,8 @@
 
 namespace javapart {
 
-XunFeiUtils::XunFeiUtils(std::shared_ptr<JavaThread> thread) : StandInClass("XunFeiUtils", std::move(thread)) {
+XunFeiUtils::XunFeiUtils(std::shared_ptr<JavaThread> thread)
+    : StandInClass("XunFeiUtils", std::move(thread)) {
     method("XunFeiStart", "(Ljava/lang/String;)V", [this](const MethodCall& c) {
         const std::string& text = textArg(c, 0);
         std::lock_guard<std::mutex> lock(mutex_);
