@@ -15,8 +15,9 @@ using MakerServer = sim::MakerServer;
 // What the server client asks once per run, when it is first used: both sensor catalogues and
 // both manual lists.
 inline const std::multiset<std::string>& startUpActions() {
-    static const std::multiset<std::string> actions = {"Sensor/check_all_update", "EducationVersion/edu_allsensor",
-                                                       "Buildmanual/check_manual", "Buildmanual/check_manual"};
+    static const std::multiset<std::string> actions = {
+        "Sensor/check_all_update", "EducationVersion/edu_allsensor", "Buildmanual/check_manual",
+        "Buildmanual/check_manual"};
     return actions;
 }
 
@@ -26,8 +27,10 @@ inline std::vector<std::string> withoutStartUp(const std::vector<std::string>& a
     std::vector<std::string> rest;
     for (const std::string& action : all) {
         auto at = pending.find(action);
-        if (at != pending.end()) pending.erase(at);
-        else rest.push_back(action);
+        if (at != pending.end())
+            pending.erase(at);
+        else
+            rest.push_back(action);
     }
     return rest;
 }

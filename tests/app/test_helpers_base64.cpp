@@ -67,8 +67,8 @@ TEST(Base64Encode, ReturnsTheReservedSizeNotTheTextLength) {
         size_t length;
         int reserved;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, 5}, Case{2, 6}, Case{3, 4}, Case{4, 9}, Case{5, 10},
-                          Case{6, 8}, Case{100, 137}}) {
+    for (const Case& c : {Case{0, 0}, Case{1, 5}, Case{2, 6}, Case{3, 4}, Case{4, 9}, Case{5, 10}, Case{6, 8},
+                          Case{100, 137}}) {
         int reserved = -1;
         const std::string text = encode(std::string(c.length, 'x'), &reserved);
         EXPECT_EQ(reserved, c.reserved) << c.length;
@@ -135,8 +135,7 @@ TEST(Base64Decode, PaddingAfterOneDigitIsAnError) {
     EXPECT_EQ(out, nullptr);
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string std_out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(err.find("base64Decode: encoding incomplete: at least 2 bits missing"),
-              std::string::npos);
+    EXPECT_NE(err.find("base64Decode: encoding incomplete: at least 2 bits missing"), std::string::npos);
     EXPECT_NE(std_out.find("Base64Utils: error decoding"), std::string::npos);
 }
 

@@ -32,9 +32,12 @@ TEST_F(StoredFileTest, TemporaryNamesAreThoseAnAtomicWriteMakes) {
         const char* name;
         bool temporary;
     } cases[] = {
-        {".config.json.tmp-AbC123", true}, {".x.tmp-000000", true},
-        {"config.json.tmp-AbC123", false}, {".config.json.tmp-AbC12", false},
-        {".config.json", false},           {".tmp-AbC123", false},
+        {".config.json.tmp-AbC123", true},
+        {".x.tmp-000000", true},
+        {"config.json.tmp-AbC123", false},
+        {".config.json.tmp-AbC12", false},
+        {".config.json", false},
+        {".tmp-AbC123", false},
         {"config.json", false},
     };
     for (const auto& c : cases) EXPECT_EQ(storedfile::isTemporaryName(c.name), c.temporary) << c.name;

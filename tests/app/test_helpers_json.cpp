@@ -6,9 +6,7 @@
 
 namespace {
 
-std::string nested(std::size_t depth) {
-    return std::string(depth, '[') + std::string(depth, ']');
-}
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 TEST(JsonRead, ReadsOrdinaryDocuments) {
     rapidjson::Document doc;

@@ -25,11 +25,9 @@ TEST_P(ThreeByteValue, DecodesSignedWholeAndSignedHundredths) {
 INSTANTIATE_TEST_SUITE_P(
     Frames, ThreeByteValue,
     ::testing::Values(ThreeByteCase{0x00, 0x0C, 0x32, 12.5f}, ThreeByteCase{0xFF, 0xFF, 0xCE, -1.5f},
-                      ThreeByteCase{0x80, 0x00, 0x00, -32768.0f},
-                      ThreeByteCase{0x7F, 0xFF, 0x00, 32767.0f},
+                      ThreeByteCase{0x80, 0x00, 0x00, -32768.0f}, ThreeByteCase{0x7F, 0xFF, 0x00, 32767.0f},
                       // The hundredths byte is signed: 0x80 is -128.
-                      ThreeByteCase{0x00, 0x00, 0x80, -1.28f},
-                      ThreeByteCase{0x00, 0x01, 0x7F, 2.27f}));
+                      ThreeByteCase{0x00, 0x00, 0x80, -1.28f}, ThreeByteCase{0x00, 0x01, 0x7F, 2.27f}));
 
 TEST(ControllerValue, FiveByteFormIsBigEndianThirtyTwoBit) {
     EXPECT_FLOAT_EQ(GlobalFunction::getfloatByChar(0x00, 0x00, 0x01, 0x00, 0x05), 256.05f);
@@ -57,9 +55,7 @@ struct TextCase {
     const char* expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const TextCase& c) {
-    return os << c.name << "(" << c.x << ")";
-}
+std::ostream& operator<<(std::ostream& os, const TextCase& c) { return os << c.name << "(" << c.x << ")"; }
 
 class NumberText : public ::testing::TestWithParam<TextCase> {};
 
@@ -68,60 +64,53 @@ TEST_P(NumberText, FormatsRangeRoundingAndTrimming) {
     EXPECT_EQ(c.fn(c.x), c.expected) << c;
 }
 
-#define CASE(f, x, e) TextCase{&GlobalFunction::f, #f, x, e}
+#define CASE(f, x, e) \
+    TextCase { &GlobalFunction::f, #f, x, e }
 
-INSTANTIATE_TEST_SUITE_P(
-    OneByteInts, NumberText,
-    ::testing::Values(CASE(getOneInt, -200.7f, "-127"), CASE(getOneInt, 200.0f, "127"),
-                      CASE(getOneInt, -3.9f, "-3"), CASE(getOneInt, 3.9f, "3"),
-                      CASE(getOneInt, 1e20f, "127"), CASE(getOneInt, -1e20f, "-127"),
-                      CASE(getUOneInt, -3.9f, "3"), CASE(getUOneInt, 300.0f, "255"),
-                      CASE(getUOneInt, 0.99f, "0"), CASE(getUOneInt, 255.9f, "255")));
+INSTANTIATE_TEST_SUITE_P(OneByteInts, NumberText,
+                         ::testing::Values(CASE(getOneInt, -200.7f, "-127"), CASE(getOneInt, 200.0f, "127"),
+                                           CASE(getOneInt, -3.9f, "-3"), CASE(getOneInt, 3.9f, "3"),
+                                           CASE(getOneInt, 1e20f, "127"), CASE(getOneInt, -1e20f, "-127"),
+                                           CASE(getUOneInt, -3.9f, "3"), CASE(getUOneInt, 300.0f, "255"),
+                                           CASE(getUOneInt, 0.99f, "0"), CASE(getUOneInt, 255.9f, "255")));
 
-INSTANTIATE_TEST_SUITE_P(
-    RoundedInts, NumberText,
-    ::testing::Values(CASE(getMaxInt, 2.5f, "3"), CASE(getMaxInt, -2.5f, "3"),
-                      CASE(getMaxInt, 2.4f, "2"), CASE(getMaxInt, 70000.0f, "65535"),
-                      CASE(getMaxInt, 65535.4f, "65535"), CASE(getMaxInt, 0.0f, "0")));
+INSTANTIATE_TEST_SUITE_P(RoundedInts, NumberText,
+                         ::testing::Values(CASE(getMaxInt, 2.5f, "3"), CASE(getMaxInt, -2.5f, "3"),
+                                           CASE(getMaxInt, 2.4f, "2"), CASE(getMaxInt, 70000.0f, "65535"),
+                                           CASE(getMaxInt, 65535.4f, "65535"), CASE(getMaxInt, 0.0f, "0")));
 
-INSTANTIATE_TEST_SUITE_P(
-    OneDecimal, NumberText,
-    ::testing::Values(CASE(getMaxIntAndOneFloat, 12.0f, "12"),
-                      CASE(getMaxIntAndOneFloat, 12.5f, "12.5"),
-                      CASE(getMaxIntAndOneFloat, 10.04f, "10"),
-                      CASE(getMaxIntAndOneFloat, 100.0f, "100"),
-                      CASE(getMaxIntAndOneFloat, -7.5f, "-7.5"),
-                      CASE(getMaxIntAndOneFloat, 40000.5f, "32767.5"),
-                      CASE(getMaxIntAndOneFloat, -40000.5f, "-32768.5")));
+INSTANTIATE_TEST_SUITE_P(OneDecimal, NumberText,
+                         ::testing::Values(CASE(getMaxIntAndOneFloat, 12.0f, "12"),
+                                           CASE(getMaxIntAndOneFloat, 12.5f, "12.5"),
+                                           CASE(getMaxIntAndOneFloat, 10.04f, "10"),
+                                           CASE(getMaxIntAndOneFloat, 100.0f, "100"),
+                                           CASE(getMaxIntAndOneFloat, -7.5f, "-7.5"),
+                                           CASE(getMaxIntAndOneFloat, 40000.5f, "32767.5"),
+                                           CASE(getMaxIntAndOneFloat, -40000.5f, "-32768.5")));
 
-INSTANTIATE_TEST_SUITE_P(
-    TwoDecimals, NumberText,
-    ::testing::Values(CASE(getMaxIntAndTwoFloat, 12.0f, "12"),
-                      CASE(getMaxIntAndTwoFloat, 12.5f, "12.5"),
-                      CASE(getMaxIntAndTwoFloat, 12.05f, "12.05"),
-                      CASE(getMaxIntAndTwoFloat, 100.0f, "100"),
-                      CASE(getMaxIntAndTwoFloat, 0.25f, "0.25"),
-                      CASE(getMaxIntAndTwoFloat, 40000.25f, "32767.25"),
-                      CASE(getMaxIntAndTwoFloat, -40000.25f, "-32768.25")));
+INSTANTIATE_TEST_SUITE_P(TwoDecimals, NumberText,
+                         ::testing::Values(CASE(getMaxIntAndTwoFloat, 12.0f, "12"),
+                                           CASE(getMaxIntAndTwoFloat, 12.5f, "12.5"),
+                                           CASE(getMaxIntAndTwoFloat, 12.05f, "12.05"),
+                                           CASE(getMaxIntAndTwoFloat, 100.0f, "100"),
+                                           CASE(getMaxIntAndTwoFloat, 0.25f, "0.25"),
+                                           CASE(getMaxIntAndTwoFloat, 40000.25f, "32767.25"),
+                                           CASE(getMaxIntAndTwoFloat, -40000.25f, "-32768.25")));
 
 INSTANTIATE_TEST_SUITE_P(
     MotorAngle, NumberText,
-    ::testing::Values(CASE(getEMCircleMaxInt, -200.0f, "182.0"),
-                      CASE(getEMCircleMaxInt, 12.34f, "12.3"),
+    ::testing::Values(CASE(getEMCircleMaxInt, -200.0f, "182.0"), CASE(getEMCircleMaxInt, 12.34f, "12.3"),
                       // 1234.5 hundredths become 1235 first; 12.35 in single precision shows 12.4.
-                      CASE(getEMCircleMaxInt, 12.345f, "12.4"),
-                      CASE(getEMCircleMaxInt, -12.345f, "12.4"),
-                      CASE(getEMCircleMaxInt, 181.96f, "182.0"),
-                      CASE(getEMCircleMaxInt, 182.3f, "182.0"),
+                      CASE(getEMCircleMaxInt, 12.345f, "12.4"), CASE(getEMCircleMaxInt, -12.345f, "12.4"),
+                      CASE(getEMCircleMaxInt, 181.96f, "182.0"), CASE(getEMCircleMaxInt, 182.3f, "182.0"),
                       CASE(getEMCircleMaxInt, 0.0f, "0.0")));
 
-INSTANTIATE_TEST_SUITE_P(
-    TimeText, NumberText,
-    ::testing::Values(CASE(getMaxIntAndOneFloatToTime, 7000.5f, "6552.5"),
-                      CASE(getMaxIntAndOneFloatToTime, 6552.5f, "6552.5"),
-                      CASE(getMaxIntAndOneFloatToTime, 6553.0f, "6552.0"),
-                      CASE(getMaxIntAndOneFloatToTime, -3.5f, "3.5"),
-                      CASE(getMaxIntAndOneFloatToTime, 2.0f, "2.0")));
+INSTANTIATE_TEST_SUITE_P(TimeText, NumberText,
+                         ::testing::Values(CASE(getMaxIntAndOneFloatToTime, 7000.5f, "6552.5"),
+                                           CASE(getMaxIntAndOneFloatToTime, 6552.5f, "6552.5"),
+                                           CASE(getMaxIntAndOneFloatToTime, 6553.0f, "6552.0"),
+                                           CASE(getMaxIntAndOneFloatToTime, -3.5f, "3.5"),
+                                           CASE(getMaxIntAndOneFloatToTime, 2.0f, "2.0")));
 
 #undef CASE
 
@@ -145,10 +134,9 @@ TEST(NumberText, IntByMinAndMaxClampsToTheRange) {
 
 TEST(MotorSpeed, PercentMapsToSpeedByte) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"100", 255}, {"0", 128},    {"-100", 1}, {"50", 191}, {"-50", 64},  {"150", 255},
-        {"-150", 0},  {"-101", 0},   {"abc", 128}, {"", 128},  {"nan", 128}, {"12.5", 143}};
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(GlobalFunction::getEMSpeed(text), expected) << text;
+        {"100", 255}, {"0", 128},  {"-100", 1},  {"50", 191}, {"-50", 64},  {"150", 255},
+        {"-150", 0},  {"-101", 0}, {"abc", 128}, {"", 128},   {"nan", 128}, {"12.5", 143}};
+    for (const auto& [text, expected] : cases) EXPECT_EQ(GlobalFunction::getEMSpeed(text), expected) << text;
 }
 
 TEST(SpareRegister, CapsAtThirtyNineAndAnswersTheOldValue) {
@@ -189,19 +177,15 @@ TEST(HexHelpers, DecimalToHexText) {
 
 TEST(HexHelpers, HexTextToDecimal) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"ff", 255}, {"0xFF", 255}, {"0X1a", 26}, {"12G", 0}, {"", 0}, {"0x", 0}, {"8c", 140},
-        {"00ff", 255}};
-    for (const auto& [text, value] : cases)
-        EXPECT_EQ(GlobalFunction::Convert_16_to_10(text), value) << text;
+        {"ff", 255}, {"0xFF", 255}, {"0X1a", 26}, {"12G", 0}, {"", 0}, {"0x", 0}, {"8c", 140}, {"00ff", 255}};
+    for (const auto& [text, value] : cases) EXPECT_EQ(GlobalFunction::Convert_16_to_10(text), value) << text;
 }
 
 TEST(HexHelpers, IsHexStringSetsAsideOneLeadingPrefix) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"", true},      {"0x", false},  {"0X", false}, {"0x1", true},  {"0X1f", true},
-        {"12G", false},  {"x1", false},  {"0xx1", false}, {"00", true}, {"aBcD", true},
-        {" 1", false},   {"0x0x1", false}};
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(GlobalFunction::isHexString(text), expected) << text;
+        {"", true},    {"0x", false},   {"0X", false}, {"0x1", true},  {"0X1f", true}, {"12G", false},
+        {"x1", false}, {"0xx1", false}, {"00", true},  {"aBcD", true}, {" 1", false},  {"0x0x1", false}};
+    for (const auto& [text, expected] : cases) EXPECT_EQ(GlobalFunction::isHexString(text), expected) << text;
 }
 
 TEST(HexHelpers, DigitValues) {
@@ -213,9 +197,8 @@ TEST(HexHelpers, DigitValues) {
 
 TEST(HexHelpers, TextToByteList) {
     const std::vector<std::pair<std::string, std::vector<int>>> cases = {
-        {"12345", {0x01, 0x23, 0x45}}, {"0x1F", {0x1F}},         {"", {}},
-        {"ABCD", {0xAB, 0xCD}},        {"0x123", {0x01, 0x23}},  {"12G", {}},
-        {"f", {0x0F}}};
+        {"12345", {0x01, 0x23, 0x45}}, {"0x1F", {0x1F}}, {"", {}},     {"ABCD", {0xAB, 0xCD}},
+        {"0x123", {0x01, 0x23}},       {"12G", {}},      {"f", {0x0F}}};
     for (const auto& [text, bytes] : cases) {
         std::vector<int> out = {99, 98};
         GlobalFunction::Convert_16_to_buffers(text, out);

@@ -34,14 +34,14 @@ TEST_P(SplitAtAnyDelimiter, CutsAtEveryCharacterOfTheSet) {
     EXPECT_EQ(out, c.expected) << "'" << c.text << "' by '" << c.delimiters << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SplitAtAnyDelimiter,
-    ::testing::Values(SplitCase{"a,b", ",", {"a", "b"}}, SplitCase{"a,,b", ",", {"a", "", "b"}},
-                      SplitCase{"a,b,", ",", {"a", "b", ""}}, SplitCase{"", ",", {""}},
-                      SplitCase{"a,b", "", {"a,b"}}, SplitCase{",a", ",", {"", "a"}},
-                      // Any character of the set cuts, not the set as a whole.
-                      SplitCase{"a;b,c", ",;", {"a", "b", "c"}},
-                      SplitCase{"ab", ",", {"ab"}}));
+INSTANTIATE_TEST_SUITE_P(Texts, SplitAtAnyDelimiter,
+                         ::testing::Values(SplitCase{"a,b", ",", {"a", "b"}},
+                                           SplitCase{"a,,b", ",", {"a", "", "b"}},
+                                           SplitCase{"a,b,", ",", {"a", "b", ""}}, SplitCase{"", ",", {""}},
+                                           SplitCase{"a,b", "", {"a,b"}}, SplitCase{",a", ",", {"", "a"}},
+                                           // Any character of the set cuts, not the set as a whole.
+                                           SplitCase{"a;b,c", ",;", {"a", "b", "c"}},
+                                           SplitCase{"ab", ",", {"ab"}}));
 
 TEST(SplitAtSet, AppendsToTheOutputList) {
     Pieces out = {"kept"};
@@ -52,12 +52,8 @@ TEST(SplitAtSet, AppendsToTheOutputList) {
 
 TEST(SplitWithStl, CutsAtTheSeparatorAndKeepsEmptyPieces) {
     const std::vector<std::pair<std::string, Pieces>> cases = {
-        {"", {}},
-        {"a;b", {"a", "b"}},
-        {"a;;b", {"a", "", "b"}},
-        {"a;b;", {"a", "b", ""}},
-        {"abc", {"abc"}},
-        {";", {"", ""}}};
+        {"", {}},         {"a;b", {"a", "b"}}, {"a;;b", {"a", "", "b"}}, {"a;b;", {"a", "b", ""}},
+        {"abc", {"abc"}}, {";", {"", ""}}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(GlobalFunction::splitWithStl(text, ";"), expected) << text;
 }
@@ -96,9 +92,11 @@ TEST(ReplaceInPlace, ReplacementHoldingTheSearchedTextEnds) {
 }
 
 TEST(ChangeNetStr, EscapesPlusThenAmpersand) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"a+b&c", "a%2Bb%26c"}, {"plain text", "plain text"}, {"++&&", "%2B%2B%26%26"},
-        {"", ""},               {"&+", "%26%2B"}};
+    const std::vector<std::pair<std::string, std::string>> cases = {{"a+b&c", "a%2Bb%26c"},
+                                                                    {"plain text", "plain text"},
+                                                                    {"++&&", "%2B%2B%26%26"},
+                                                                    {"", ""},
+                                                                    {"&+", "%26%2B"}};
     for (auto [text, expected] : cases) {
         GlobalFunction::changeNetStr(text);
         EXPECT_EQ(text, expected);

@@ -46,8 +46,9 @@ protected:
 
     std::vector<sim::WireFrame> rockerFrames() {
         std::vector<sim::WireFrame> frames;
-        radio_->sim().withController(
-            [&frames](sim::SimulatedController& controller) { frames = controller.receivedOf(0x02, 0x02, 0x00); });
+        radio_->sim().withController([&frames](sim::SimulatedController& controller) {
+            frames = controller.receivedOf(0x02, 0x02, 0x00);
+        });
         return frames;
     }
 

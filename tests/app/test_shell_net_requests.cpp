@@ -35,7 +35,8 @@ constexpr const char* kOneFirmware =
     "{\"error\":0,\"info\":{\"firmNum\":1,\"firm\":[{\"id\":\"7\",\"filename\":\"main.bin\","
     "\"down_address\":\"./upload/main.bin\"}]}}";
 constexpr const char* kTwoFirmwares =
-    "{\"error\":0,\"info\":{\"firmNum\":2,\"firm\":[{\"id\":\"1\",\"filename\":\"a.bin\",\"down_address\":\"./a\"},"
+    "{\"error\":0,\"info\":{\"firmNum\":2,\"firm\":[{\"id\":\"1\",\"filename\":\"a.bin\",\"down_address\":\"."
+    "/a\"},"
     "{\"id\":\"2\",\"filename\":\"b.bin\",\"down_address\":\"./b\"}]}}";
 
 // What follows the four signed fields of a body.
@@ -62,7 +63,8 @@ protected:
     ConfigDataManager* config() const { return ConfigDataManager::getInstance(); }
 
     // A finished reply to a request with this tag, as the HTTP client hands it over.
-    static engine::HttpResponse* reply(const std::string& tag, bool succeed, long code, const std::string& body) {
+    static engine::HttpResponse* reply(const std::string& tag, bool succeed, long code,
+                                       const std::string& body) {
         auto* request = new engine::HttpRequest();
         request->setTag(tag);
         auto* response = new engine::HttpResponse(request);
@@ -74,7 +76,8 @@ protected:
         return response;
     }
 
-    std::vector<std::string> waitForBodies(const std::string& con, const std::string& act, std::size_t count = 1) {
+    std::vector<std::string> waitForBodies(const std::string& con, const std::string& act,
+                                           std::size_t count = 1) {
         EXPECT_TRUE(waitFor([&] { return server_.bodiesOf(con, act).size() >= count; }));
         return server_.bodiesOf(con, act);
     }
@@ -217,8 +220,8 @@ TEST_F(NetRequestTest, ABindingReplyChangesNoSignInState) {
     account()->setUser_login_uuid("kept");
     net()->setCurbdType("sn");
     net()->setBIsNoticeFinish(true);
-    net()->requestAllFunc(nullptr,
-                          reply(NetRequest::kAccountTag, true, 200, "{\"error\":0,\"info\":{\"uuid\":\"u\"}}"));
+    net()->requestAllFunc(
+        nullptr, reply(NetRequest::kAccountTag, true, 200, "{\"error\":0,\"info\":{\"uuid\":\"u\"}}"));
     EXPECT_EQ(account()->getUser_login_uuid(), "kept");
     EXPECT_FALSE(net()->getBIsIsLoginFinish());
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("QvLoginStatus", false));
@@ -256,8 +259,8 @@ TEST_F(NetRequestTest, AnAcceptedSignInStoresTheUserAndLeavesWhenTheNoticesAreDo
 
 TEST_F(NetRequestTest, AnAcceptedSignInWaitsForTheNotices) {
     net()->setCurbdType("qvLogin");
-    net()->requestAllFunc(nullptr,
-                          reply(NetRequest::kAccountTag, true, 200, "{\"error\":0,\"info\":{\"uuid\":\"u\"}}"));
+    net()->requestAllFunc(
+        nullptr, reply(NetRequest::kAccountTag, true, 200, "{\"error\":0,\"info\":{\"uuid\":\"u\"}}"));
     EXPECT_TRUE(net()->getBIsIsLoginFinish());
     EXPECT_EQ(manager()->getGameState(), StateNone);
 }
@@ -308,7 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SignInReplyCase{"failed", false, 500, "{\"error\":0,\"info\":{\"uuid\":\"u\"}}"},
                       SignInReplyCase{"notFound", true, 404, "{\"error\":0,\"info\":{\"uuid\":\"u\"}}"},
                       SignInReplyCase{"refused", true, 200, "{\"error\":3,\"info\":{\"uuid\":\"u\"}}"},
-                      SignInReplyCase{"errorAsText", true, 200, "{\"error\":\"0\",\"info\":{\"uuid\":\"u\"}}"},
+                      SignInReplyCase{"errorAsText", true, 200,
+                                      "{\"error\":\"0\",\"info\":{\"uuid\":\"u\"}}"},
                       SignInReplyCase{"noUuid", true, 200, "{\"error\":0,\"info\":{}}"},
                       SignInReplyCase{"uuidNotText", true, 200, "{\"error\":0,\"info\":{\"uuid\":7}}"},
                       SignInReplyCase{"emptyUuid", true, 200, "{\"error\":0,\"info\":{\"uuid\":\"\"}}"},
@@ -340,7 +344,9 @@ public:
     std::vector<std::string> atRecord_;
 
 private:
-    static std::string nick() { return engine::UserDefault::getInstance()->getStringForKey("QvUserNick", "(none)"); }
+    static std::string nick() {
+        return engine::UserDefault::getInstance()->getStringForKey("QvUserNick", "(none)");
+    }
 };
 
 TEST_F(NetRequestTest, TheSignInCallbackSendsTheAccountRequestBeforeTheSettingsAndTheRecordAfter) {
@@ -470,17 +476,19 @@ TEST_P(FailedAccountReply, ReachesTheRegisteredLoginScreenOnlyWhenTheRequestFail
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, FailedAccountReply,
-    ::testing::Values(FailedAccountCase{"unreachable", "qvLogin", false, 0, "", true},
-                      FailedAccountCase{"notFound", "qvLogin", true, 404, "{\"error\":0,\"info\":{\"uuid\":\"u\"}}", true},
-                      FailedAccountCase{"refused", "qvLogin", true, 200, "{\"error\":3,\"info\":{\"uuid\":\"u\"}}", true},
-                      FailedAccountCase{"noUuid", "qvLogin", true, 200, "{\"error\":0,\"info\":{}}", true},
-                      FailedAccountCase{"noError", "qvLogin", true, 200, "{\"info\":{\"uuid\":\"u\"}}", true},
-                      FailedAccountCase{"notJson", "qvLogin", true, 200, "<html>", true},
-                      FailedAccountCase{"cutShort", "qvLogin", true, 200, "{\"error\":0,\"info\":{\"uu", true},
-                      FailedAccountCase{"tooDeep", "qvLogin", true, 200, "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[", true},
-                      FailedAccountCase{"bindUnreachable", "sn", false, 0, "", true},
-                      FailedAccountCase{"bindNotFound", "sn", true, 404, "{\"error\":0}", true},
-                      FailedAccountCase{"bindRefused", "sn", true, 200, "{\"error\":1}", false}),
+    ::testing::Values(
+        FailedAccountCase{"unreachable", "qvLogin", false, 0, "", true},
+        FailedAccountCase{"notFound", "qvLogin", true, 404, "{\"error\":0,\"info\":{\"uuid\":\"u\"}}", true},
+        FailedAccountCase{"refused", "qvLogin", true, 200, "{\"error\":3,\"info\":{\"uuid\":\"u\"}}", true},
+        FailedAccountCase{"noUuid", "qvLogin", true, 200, "{\"error\":0,\"info\":{}}", true},
+        FailedAccountCase{"noError", "qvLogin", true, 200, "{\"info\":{\"uuid\":\"u\"}}", true},
+        FailedAccountCase{"notJson", "qvLogin", true, 200, "<html>", true},
+        FailedAccountCase{"cutShort", "qvLogin", true, 200, "{\"error\":0,\"info\":{\"uu", true},
+        FailedAccountCase{"tooDeep", "qvLogin", true, 200,
+                          "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[", true},
+        FailedAccountCase{"bindUnreachable", "sn", false, 0, "", true},
+        FailedAccountCase{"bindNotFound", "sn", true, 404, "{\"error\":0}", true},
+        FailedAccountCase{"bindRefused", "sn", true, 200, "{\"error\":1}", false}),
     [](const ::testing::TestParamInfo<FailedAccountCase>& info) { return info.param.name; });
 
 TEST_F(LoginScreenTest, ARefusedSignInFromTheCallbackRemovesTheMask) {
@@ -537,15 +545,16 @@ TEST_P(SignInResultCode, TurnsIntoTheMaskAndDialogChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, SignInResultCode,
-    ::testing::Values(ResultCodeCase{"backInApp", 10, true, LoginHomeScene::kLoginKindWeChat, true, "Sign-in cancelled"},
-                      ResultCodeCase{"backInAppWithoutMask", 10, false, LoginHomeScene::kLoginKindWeChat, false, nullptr},
-                      ResultCodeCase{"keepMask", -1, true, LoginHomeScene::kLoginKindQQ, false, nullptr},
-                      ResultCodeCase{"succeeded", 0, true, LoginHomeScene::kLoginKindQQ, true, nullptr},
-                      ResultCodeCase{"failed", 1, true, LoginHomeScene::kLoginKindQQ, true, "Login failed!"},
-                      ResultCodeCase{"cancelled", 2, true, LoginHomeScene::kLoginKindQQ, true, "Sign-in cancelled"},
-                      ResultCodeCase{"noWeChat", 3, true, LoginHomeScene::kLoginKindWeChat, true, "WeChat missing"},
-                      ResultCodeCase{"noAppForQQ", 3, true, LoginHomeScene::kLoginKindQQ, true, ""},
-                      ResultCodeCase{"other", 77, true, LoginHomeScene::kLoginKindQQ, true, "Login failed!"}),
+    ::testing::Values(
+        ResultCodeCase{"backInApp", 10, true, LoginHomeScene::kLoginKindWeChat, true, "Sign-in cancelled"},
+        ResultCodeCase{"backInAppWithoutMask", 10, false, LoginHomeScene::kLoginKindWeChat, false, nullptr},
+        ResultCodeCase{"keepMask", -1, true, LoginHomeScene::kLoginKindQQ, false, nullptr},
+        ResultCodeCase{"succeeded", 0, true, LoginHomeScene::kLoginKindQQ, true, nullptr},
+        ResultCodeCase{"failed", 1, true, LoginHomeScene::kLoginKindQQ, true, "Login failed!"},
+        ResultCodeCase{"cancelled", 2, true, LoginHomeScene::kLoginKindQQ, true, "Sign-in cancelled"},
+        ResultCodeCase{"noWeChat", 3, true, LoginHomeScene::kLoginKindWeChat, true, "WeChat missing"},
+        ResultCodeCase{"noAppForQQ", 3, true, LoginHomeScene::kLoginKindQQ, true, ""},
+        ResultCodeCase{"other", 77, true, LoginHomeScene::kLoginKindQQ, true, "Login failed!"}),
     [](const ::testing::TestParamInfo<ResultCodeCase>& info) { return info.param.name; });
 
 TEST_F(LoginScreenTest, ASecondResultReplacesTheOpenDialogAndConfirmForgetsIt) {
@@ -582,9 +591,10 @@ TEST_F(NetRequestTest, TheUsageMarkCarriesTheSignedFieldsTheUserAndThePattern) {
     EXPECT_EQ(seconds.find_first_not_of("0123456789"), std::string::npos);
     const std::string signed_ = std::string("Statistics") + "statisticsData" + seconds + kServerSigningWord;
     char digest[33] = {};
-    lutil_md5_data(reinterpret_cast<const unsigned char*>(signed_.data()), static_cast<unsigned int>(signed_.size()),
-                   digest);
-    EXPECT_EQ(body.substr(0, auth + 11 + 32), "con=Statistics&act=statisticsData&time=" + seconds + "&auth_code=" + digest);
+    lutil_md5_data(reinterpret_cast<const unsigned char*>(signed_.data()),
+                   static_cast<unsigned int>(signed_.size()), digest);
+    EXPECT_EQ(body.substr(0, auth + 11 + 32),
+              "con=Statistics&act=statisticsData&time=" + seconds + "&auth_code=" + digest);
     EXPECT_FALSE(engine::Log::recentContains("u&1 x"));
 }
 

@@ -26,7 +26,8 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         for (int state = StateFirst; state <= StateLast; ++state) {
-            manager()->registerScreen(static_cast<eGameState>(state), screen("screen" + std::to_string(state)));
+            manager()->registerScreen(static_cast<eGameState>(state),
+                                      screen("screen" + std::to_string(state)));
         }
     }
 
@@ -112,7 +113,8 @@ TEST_F(SceneManagerTest, StatesWithoutAScreenChangeNothing) {
     engine::Scene* shown = manager()->curScene;
     // 47 and numbers outside 1 to 51 build nothing and keep curScene.
     for (int state : {int(StateNothing), 0, 52, 200, -1}) {
-        EXPECT_FALSE(manager()->changeCurScene(static_cast<eGameState>(state), GameSceneManager::kTransitionMoveIn))
+        EXPECT_FALSE(
+            manager()->changeCurScene(static_cast<eGameState>(state), GameSceneManager::kTransitionMoveIn))
             << state;
         EXPECT_EQ(manager()->getGameState(), StateMainScene) << state;
         EXPECT_EQ(manager()->getPreScene(), StateNone) << state;
@@ -123,7 +125,8 @@ TEST_F(SceneManagerTest, StatesWithoutAScreenChangeNothing) {
     manager()->registerScreen(StateAboutUsScene, []() -> engine::Scene* { return nullptr; });
     for (int state : {int(StateConfigScene), int(StateAboutUsScene)}) {
         manager()->curScene = shown;
-        EXPECT_FALSE(manager()->changeCurScene(static_cast<eGameState>(state), GameSceneManager::kTransitionMoveIn))
+        EXPECT_FALSE(
+            manager()->changeCurScene(static_cast<eGameState>(state), GameSceneManager::kTransitionMoveIn))
             << state;
         EXPECT_EQ(manager()->getGameState(), StateMainScene) << state;
         EXPECT_EQ(manager()->getPreScene(), StateNone) << state;

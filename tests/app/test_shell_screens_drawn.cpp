@@ -43,8 +43,9 @@ TEST_P(ScreensDrawnTest, EveryBuiltScreenDrawsSomething) {
     EXPECT_GT(drawn, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, ScreensDrawnTest,
-                         ::testing::Values(Language{engine::Application::LanguageType::ENGLISH, "skin001/en/data.xml"},
-                                           Language{engine::Application::LanguageType::CHINESE, "skin001/ch/data.xml"}));
+INSTANTIATE_TEST_SUITE_P(
+    BothLanguages, ScreensDrawnTest,
+    ::testing::Values(Language{engine::Application::LanguageType::ENGLISH, "skin001/en/data.xml"},
+                      Language{engine::Application::LanguageType::CHINESE, "skin001/ch/data.xml"}));
 
 }  // namespace

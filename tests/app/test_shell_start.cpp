@@ -69,7 +69,8 @@ TEST_F(StartScreenTest, TheSplashCoversTheScreenInsideASceneLayer) {
     EXPECT_EQ(splash->getTextureName(), "skin001/pagebackground.png");
     const engine::Vec2 origin = director()->getVisibleOrigin();
     const engine::Size visible = director()->getVisibleSize();
-    EXPECT_EQ(splash->getPosition(), engine::Vec2(origin.x + visible.width / 2, origin.y + visible.height / 2));
+    EXPECT_EQ(splash->getPosition(),
+              engine::Vec2(origin.x + visible.width / 2, origin.y + visible.height / 2));
     const engine::Rect box = splash->getBoundingBox();
     EXPECT_GE(box.size.width + 0.01f, visible.width);
     EXPECT_GE(box.size.height + 0.01f, visible.height);
@@ -101,7 +102,8 @@ TEST_F(StartScreenTest, ASavedSignInIsRestoredAndProductSelectionFollowsTheNotic
     EXPECT_EQ(director()->getRunningScene(), start);
     server_.release();
 
-    ASSERT_TRUE(testsupport::waitForRunQueue([this] { return manager()->getGameState() == StateSelectModeScene; }));
+    ASSERT_TRUE(
+        testsupport::waitForRunQueue([this] { return manager()->getGameState() == StateSelectModeScene; }));
     EXPECT_FALSE(net()->getBIsLoggedIn());
     EXPECT_FALSE(net()->getBIsIsLoginFinish());
     EXPECT_FALSE(net()->getBIsUpdateNotice());
@@ -146,7 +148,8 @@ TEST_F(StartScreenTest, RequestsAreSignedOverModuleActionTimeAndTheSigningWord) 
     const long long seconds = engine::Clock::wallClockMillis() / 1000;
     const std::string joined = "Noticecheck_notice" + std::to_string(seconds) + "KITSIGN";
     char digest[33] = {};
-    lutil_md5_data(reinterpret_cast<const unsigned char*>(joined.data()), static_cast<unsigned>(joined.size()), digest);
+    lutil_md5_data(reinterpret_cast<const unsigned char*>(joined.data()),
+                   static_cast<unsigned>(joined.size()), digest);
     EXPECT_EQ(NetRequest::requestPrefix("Notice", "check_notice"),
               "con=Notice&act=check_notice&time=" + std::to_string(seconds) + "&auth_code=" + digest);
 }
@@ -199,7 +202,8 @@ TEST_P(JoinPointTest, LeavesOnlyWhenBothSidesFinished) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, JoinPointTest,
-                         ::testing::Values(JoinCase{true, true, false, true, 1}, JoinCase{true, true, true, true, 0},
+                         ::testing::Values(JoinCase{true, true, false, true, 1},
+                                           JoinCase{true, true, true, true, 0},
                                            JoinCase{true, false, false, false, 0},
                                            JoinCase{false, true, true, false, 0},
                                            JoinCase{false, false, false, false, 0}),
@@ -211,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(Flags, JoinPointTest,
 
 TEST_F(StartScreenTest, NoticePicturesAreFetchedIntoTheNoticeFolderAndTheirLinksKept) {
     tempDir_.write("noticeResources/stale.png", "old");
-    server_.answer("Notice", "check_notice", 200,
+    server_.answer(
+        "Notice", "check_notice", 200,
         "{\"error\":\"0\",\"info\":[{\"down_address\":\"./pictures/a.png\",\"url\":\"http://page/0\"},"
         "{\"down_address\":\"./pictures/b.png\"}]}");
     net()->setBIsIsLoginFinish(true);
@@ -220,7 +225,8 @@ TEST_F(StartScreenTest, NoticePicturesAreFetchedIntoTheNoticeFolderAndTheirLinks
     EXPECT_TRUE(net()->getBIsLoginNotice());
     EXPECT_FALSE(tempDir_.exists("noticeResources/stale.png"));
 
-    ASSERT_TRUE(testsupport::waitForRunQueue([this] { return manager()->getGameState() == StateSelectModeScene; }));
+    ASSERT_TRUE(
+        testsupport::waitForRunQueue([this] { return manager()->getGameState() == StateSelectModeScene; }));
     EXPECT_TRUE(net()->getBIsUpdateNotice());
     EXPECT_EQ(net()->getINoticeCount(), 2);
     EXPECT_EQ(net()->getNoticeUrl(0), "http://page/0");
@@ -232,7 +238,8 @@ TEST_F(StartScreenTest, NoticePicturesAreFetchedIntoTheNoticeFolderAndTheirLinks
 }
 
 TEST_F(StartScreenTest, ANoticeListWithABrokenEntryStopsThereAndNeverCountsAsDownloaded) {
-    server_.answer("Notice", "check_notice", 200,
+    server_.answer(
+        "Notice", "check_notice", 200,
         "{\"error\":\"0\",\"info\":[{\"down_address\":\"./pictures/a.png\"},7,{\"down_address\":\"./pictures/"
         "c.png\"}]}");
     net()->noticeLoginHttpPost();
@@ -257,25 +264,27 @@ TEST_P(NoticeReplyTest, ARefusalOrABrokenReplyStillEndsTheCheck) {
     net()->setBIsIsLoginFinish(true);
     net()->setBIsLoggedIn(true);
     net()->noticeLoginHttpPost();
-    ASSERT_TRUE(testsupport::waitForRunQueue([this] { return manager()->getGameState() == StateSelectModeScene; }));
+    ASSERT_TRUE(
+        testsupport::waitForRunQueue([this] { return manager()->getGameState() == StateSelectModeScene; }));
     EXPECT_FALSE(net()->getBIsUpdateNotice());
     EXPECT_EQ(net()->getINoticeCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, NoticeReplyTest,
-                         ::testing::Values(NoticeReplyCase{"refused", "{\"error\":\"1\"}"},
-                                           NoticeReplyCase{"notJson", "<html>"},
-                                           NoticeReplyCase{"infoNotArray", "{\"error\":\"0\",\"info\":{}}"},
-                                           NoticeReplyCase{"noInfo", "{\"error\":0}"},
-                                           NoticeReplyCase{"array", "[1,2]"}),
-                         [](const ::testing::TestParamInfo<NoticeReplyCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Replies, NoticeReplyTest,
+    ::testing::Values(NoticeReplyCase{"refused", "{\"error\":\"1\"}"}, NoticeReplyCase{"notJson", "<html>"},
+                      NoticeReplyCase{"infoNotArray", "{\"error\":\"0\",\"info\":{}}"},
+                      NoticeReplyCase{"noInfo", "{\"error\":0}"}, NoticeReplyCase{"array", "[1,2]"}),
+    [](const ::testing::TestParamInfo<NoticeReplyCase>& info) { return info.param.name; });
 
 TEST_F(StartScreenTest, AnUnreachableServerStillEndsTheNoticeCheck) {
-    ConfigDataManager::setServerBaseAddresses("http://127.0.0.1:1", "http://127.0.0.1:1", "http://127.0.0.1:1");
+    ConfigDataManager::setServerBaseAddresses("http://127.0.0.1:1", "http://127.0.0.1:1",
+                                              "http://127.0.0.1:1");
     net()->setBIsIsLoginFinish(true);
     net()->setBIsLoggedIn(true);
     net()->noticeLoginHttpPost();
-    ASSERT_TRUE(testsupport::waitForRunQueue([this] { return manager()->getGameState() == StateSelectModeScene; }));
+    ASSERT_TRUE(
+        testsupport::waitForRunQueue([this] { return manager()->getGameState() == StateSelectModeScene; }));
     EXPECT_FALSE(net()->getBIsUpdateNotice());
 }
 

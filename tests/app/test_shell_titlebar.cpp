@@ -35,11 +35,12 @@ TEST_P(BatteryPercentTest, AReadingMapsToTheFirstThresholdItReaches) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BatteryPercentTest,
     ::testing::Values(VoltageCase{12.0, 78},  // below 12.00467381, at least 11.97205453: index 22
-                      VoltageCase{12.00467381, 79}, VoltageCase{11.97205453, 78}, VoltageCase{12.70740019, 100},
-                      VoltageCase{13.5, 100},  // clamped to the top
+                      VoltageCase{12.00467381, 79}, VoltageCase{11.97205453, 78},
+                      VoltageCase{12.70740019, 100}, VoltageCase{13.5, 100},  // clamped to the top
                       VoltageCase{12.37419669, 90}, VoltageCase{12.04089581, 80}, VoltageCase{11.4902629, 50},
                       VoltageCase{11.23310613, 20}, VoltageCase{11.07010711, 10}, VoltageCase{10.96504382, 5},
-                      VoltageCase{10.18257059, 1}, VoltageCase{10.0, 0}, VoltageCase{0.0, 0}, VoltageCase{-4.0, 0}),
+                      VoltageCase{10.18257059, 1}, VoltageCase{10.0, 0}, VoltageCase{0.0, 0},
+                      VoltageCase{-4.0, 0}),
     [](const ::testing::TestParamInfo<VoltageCase>& info) {
         return "case" + std::to_string(info.index) + "_" + std::to_string(info.param.percent) + "percent";
     });

@@ -35,7 +35,8 @@ TEST_F(AdaptTest, ScreenFactorShrinksOnlyOnNarrowScreens) {
         float visibleWidth;
         float factor;
     };
-    const Case cases[] = {{864.0f, 0.9f}, {720.0f, 0.75f}, {960.0f, 1.0f}, {1170.0f, 1.0f}, {959.0f, 959.0f / 960.0f}};
+    const Case cases[] = {
+        {864.0f, 0.9f}, {720.0f, 0.75f}, {960.0f, 1.0f}, {1170.0f, 1.0f}, {959.0f, 959.0f / 960.0f}};
     for (const Case& c : cases) {
         setVisibleWidth(c.visibleWidth);
         ASSERT_FLOAT_EQ(engine::Director::getInstance()->getVisibleSize().width, c.visibleWidth);
@@ -210,7 +211,8 @@ TEST_F(AdaptTest, RatiosAreFractionsOfTheVisibleArea) {
     engine::Node* node = addNode(Size(100, 40));
     node->setPosition(123, 77);
     expectNear(adapt()->getToLBInByRatio(node, 0.5f, 0.5f, AnchorPointCenter), Vec2(480, 270));
-    expectNear(adapt()->getToRTInByRatio(node, 0.1f, 0.2f, AnchorPointRightTop), Vec2(960 - 96 - 50, 540 - 108 - 20));
+    expectNear(adapt()->getToRTInByRatio(node, 0.1f, 0.2f, AnchorPointRightTop),
+               Vec2(960 - 96 - 50, 540 - 108 - 20));
     expectNear(adapt()->getToLTInByRatio(node, -1, 0.5f, AnchorPointCenter), Vec2(123, 270));
     expectNear(adapt()->getToRBInByRatio(node, 0.25f, -1, Vec2(0.5f, 0.5f)), Vec2(720, 77));
     EXPECT_EQ(adapt()->getToRBInByRatio(node, -0.1f, -2, AnchorPointCenter), Vec2(123, 77));

@@ -36,7 +36,9 @@ protected:
         scene()->addChild(field_, 5);
         step();
     }
-    Keyboard* keyboard() const { return dynamic_cast<Keyboard*>(scene()->getChildByName(ColorEdit::kKeyboardName)); }
+    Keyboard* keyboard() const {
+        return dynamic_cast<Keyboard*>(scene()->getChildByName(ColorEdit::kKeyboardName));
+    }
     // Opens the keypad and lets the keys turn in.
     Keyboard* openKeypad() {
         tap(field_->getButton());
@@ -80,7 +82,8 @@ TEST_F(ColorEditTest, TapOpensOneKeypadAboveEverythingOfTheHost) {
     // A tap would reach the open keypad first (and close it); the field's own handler:
     field_->showKeyboard(nullptr);
     int keypads = 0;
-    for (engine::Node* child : scene()->getChildren()) keypads += child->getName() == ColorEdit::kKeyboardName;
+    for (engine::Node* child : scene()->getChildren())
+        keypads += child->getName() == ColorEdit::kKeyboardName;
     EXPECT_EQ(keypads, 1);
     advance(1.0f);
     EXPECT_FLOAT_EQ(pad->getRoot()->getChildByName("Node_1")->getRotation(), 0.0f);
@@ -106,7 +109,7 @@ TEST_F(ColorEditTest, KeysTypeDeleteAndReturnInOrder) {
     EXPECT_EQ(pad->getKeypadLabel()->getString(), "7");
     tap(key("Node_2", 4));  // return
     const std::vector<std::string> expected = {"changed:7", "changed:7.", "changed:7.0", "changed:7.",
-                                               "changed:7", "return", "end"};
+                                               "changed:7", "return",     "end"};
     EXPECT_EQ(delegate_.events, expected);
     EXPECT_NE(keyboard(), nullptr) << "removed only after the closing time";
     advance(0.4f);

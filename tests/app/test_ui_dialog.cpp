@@ -252,7 +252,8 @@ TEST_F(DialogTest, ConfirmWithoutActionClosesAtOnce) {
 
 TEST_F(DialogTest, ConfirmActionRunsWhileTheDialogIsShownThenTheDialogGoes) {
     std::vector<std::string> order;
-    TrackedAction confirm([&] { order.push_back(dialogShown() ? "action on screen" : "action after close"); });
+    TrackedAction confirm(
+        [&] { order.push_back(dialogShown() ? "action on screen" : "action after close"); });
     TrackedAction cancel(nullptr);
     PopMenu* dialog = show(2, confirm.action, cancel.action);
     ASSERT_TRUE(tap(button(dialog, 1004)));
@@ -311,7 +312,8 @@ TEST_F(DialogTest, OnlyTheFirstPressCountsUntilTheDialogIsGone) {
 TEST_F(DialogTest, ActionsOfADialogItsCallerRemovesAreReleasedUnrun) {
     TrackedAction confirm(nullptr);
     TrackedAction cancel(nullptr);
-    PopMenu* dialog = show(1, confirm.action, cancel.action);  // a kind-1 dialog keeps the cancel action unused
+    PopMenu* dialog =
+        show(1, confirm.action, cancel.action);  // a kind-1 dialog keeps the cancel action unused
     dialog->removeFromParent();
     step(2);
     EXPECT_EQ(confirm.runs(), 0);
@@ -396,8 +398,11 @@ TEST_F(DialogTest, TouchHandlersTintTheSendersTitle) {
     };
     const engine::Color3B red(220, 38, 38);
     const engine::Color3B black(0, 0, 0);
-    const Step steps[] = {{Type::BEGAN, red}, {Type::MOVED, black}, {Type::BEGAN, red},
-                          {Type::CANCELED, red}, {Type::ENDED, black}};
+    const Step steps[] = {{Type::BEGAN, red},
+                          {Type::MOVED, black},
+                          {Type::BEGAN, red},
+                          {Type::CANCELED, red},
+                          {Type::ENDED, black}};
     for (auto handler : {&PopMenu::PopleftBtnClick, &PopMenu::PoprightBtnRight}) {
         b->setTitleColor(engine::Color3B(1, 2, 3));
         for (const Step& s : steps) {

@@ -90,7 +90,8 @@ TEST_F(LayoutHelpersTest, WalkFollowsTheDrawOrderOfChildren) {
 
 TEST_F(LayoutHelpersTest, LayoutTextsComeFromTheTextTable) {
     auto* panel = keyed(engine::ui::Layout::create(), "prompt", "panel");
-    auto* found = keyed(engine::ui::Text::create("layout text", "fonts/LanTing_Regular.ttf", 20), "prompt", "found");
+    auto* found =
+        keyed(engine::ui::Text::create("layout text", "fonts/LanTing_Regular.ttf", 20), "prompt", "found");
     auto* missing = keyed(engine::ui::Text::create("kept text", "", 20), "noSuchKey", "missing");
     auto* noKey = keyed(engine::ui::Text::create("no key", "", 20), "", "noKey");
     auto* plain = engine::ui::Text::create("plain", "", 20);
@@ -161,8 +162,8 @@ TEST_F(LayoutHelpersTest, LoadedLayoutTakesItsTextsFromTheTable) {
 
 TEST_F(LayoutHelpersTest, ColourShaderReachesEverySpriteButtonStateAndImage) {
     auto* panel = engine::ui::Layout::create();
-    auto* button = engine::ui::Button::create("skin001/button_pop_big.png", "skin001/button_pop_bigselect.png",
-                                              "skin001/ui_popup_cancel.png");
+    auto* button = engine::ui::Button::create(
+        "skin001/button_pop_big.png", "skin001/button_pop_bigselect.png", "skin001/ui_popup_cancel.png");
     auto* halfButton = engine::ui::Button::create("skin001/button_pop_big.png");
     auto* image = engine::ui::ImageView::create("skin001/ui_popup_big.png");
     auto* sprite = engine::Sprite::create("skin001/ui_lang_white.png");

@@ -100,13 +100,28 @@ TEST_F(SoundTest, PathsAndInstanceLifeCycle) {
 
 TEST(ShippedSounds, EveryNamedSoundIsUnderMusic) {
     const char* const names[] = {
-        "wirelwss_btn_click.wav", "warn.wav", "backbtn.wav", "rockerm.wav", "key_01.wav",
-        "Switch-interface.wav", "configscene_list.wav", "drap.wav", "popmenu.wav", "path.wav",
-        "programdownload.wav", "select_module.wav", "select_onemodule.wav", "selectcar.wav",
-        "selecttavo.wav", "wireless_car_start.wav", "wireless_car_wheel_killed.wav", "wireless_car_blow.wav",
+        "wirelwss_btn_click.wav",
+        "warn.wav",
+        "backbtn.wav",
+        "rockerm.wav",
+        "key_01.wav",
+        "Switch-interface.wav",
+        "configscene_list.wav",
+        "drap.wav",
+        "popmenu.wav",
+        "path.wav",
+        "programdownload.wav",
+        "select_module.wav",
+        "select_onemodule.wav",
+        "selectcar.wav",
+        "selecttavo.wav",
+        "wireless_car_start.wav",
+        "wireless_car_wheel_killed.wav",
+        "wireless_car_blow.wav",
     };
     for (const char* name : names) {
-        const std::filesystem::path path = std::filesystem::path(KIT_SOURCE_DIR) / "resources" / "Music" / name;
+        const std::filesystem::path path =
+            std::filesystem::path(KIT_SOURCE_DIR) / "resources" / "Music" / name;
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << name;
     }
 }

@@ -51,7 +51,8 @@ const char* const kSample =
     "  <string key=\"twice\" value=\"first\"/>\n"
     "  <string key=\"twice\" value=\"second\"/>\n"
     "  <string value=\"no key here\"/>\n"
-    "  <string key=\"extra\" note=\"ignored\" value=\"kept\">text content<inner key=\"nested\" value=\"no\"/></string>\n"
+    "  <string key=\"extra\" note=\"ignored\" value=\"kept\">text content<inner key=\"nested\" "
+    "value=\"no\"/></string>\n"
     "  <string key=\"amp\" value=\"Tom &amp; Jerry\"/>\n"
     "  <string key=\"spaced\" value=\"  two  spaces  \"/>\n"
     "  <string key=\"cn\" value=\"\xe7\xa1\xae\xe5\xae\x9a\"/>\n"
@@ -66,15 +67,15 @@ TEST_F(TextTableTest, LooksUpEveryEntryOfTheFile) {
     };
     const Case cases[] = {
         {"OK", "OK"},
-        {"battery", "Battery %d%%"},          // attributes in the order value, key
-        {"twice", "second"},                  // the last entry of a key wins
-        {"", "no key here"},                  // an entry without a key sits under the empty key
-        {"extra", "kept"},                    // other attributes and content are ignored
-        {"nested", ""},                       // nested elements are not entries
-        {"amp", "Tom & Jerry"},               // entities are processed
+        {"battery", "Battery %d%%"},  // attributes in the order value, key
+        {"twice", "second"},          // the last entry of a key wins
+        {"", "no key here"},          // an entry without a key sits under the empty key
+        {"extra", "kept"},            // other attributes and content are ignored
+        {"nested", ""},               // nested elements are not entries
+        {"amp", "Tom & Jerry"},       // entities are processed
         {"spaced", "  two  spaces  "},
         {"cn", "\xe7\xa1\xae\xe5\xae\x9a"},
-        {"missing", ""},                      // a key the table lacks gives an empty text
+        {"missing", ""},  // a key the table lacks gives an empty text
     };
     for (const Case& c : cases) EXPECT_EQ(text(c.key), c.expected) << "key \"" << c.key << "\"";
     EXPECT_TRUE(engine::Log::recentContains("Language loading"));
@@ -95,8 +96,8 @@ TEST_F(TextTableTest, MissingFileKeepsThePreviousTableWithTheFlagFalse) {
 TEST_F(TextTableTest, MalformedFileEmptiesTheTable) {
     load(kSample);
     const char* const broken[] = {
-        "<language><string key=\"OK\" value=\"OK\"/>",  // not closed
-        "",                                            // empty file
+        "<language><string key=\"OK\" value=\"OK\"/>",                   // not closed
+        "",                                                              // empty file
         "<language><string key=\"OK\" value=\"a\" value=/></language>",  // broken attribute
         "<language><string key=\"OK\" value=\"unterminated/></language>",
     };
@@ -182,7 +183,8 @@ std::vector<Entry> readEntries(const std::string& path) {
 std::set<std::string> keysUsedInCode() {
     std::set<std::string> keys;
     const std::regex call(R"(getString\s*\(\s*\"((?:[^\"\\]|\\.)*)\"\s*\))");
-    for (const auto& item : std::filesystem::recursive_directory_iterator(std::string(KIT_SOURCE_DIR) + "/Classes")) {
+    for (const auto& item :
+         std::filesystem::recursive_directory_iterator(std::string(KIT_SOURCE_DIR) + "/Classes")) {
         if (!item.is_regular_file()) continue;
         const std::string extension = item.path().extension().string();
         if (extension != ".cpp" && extension != ".h") continue;
@@ -235,7 +237,8 @@ TEST(ShippedLanguageFiles, AreSortedByKeyWithTheSameKeysInBothLanguages) {
         std::string line;
         while (std::getline(in, line)) {
             size_t count = 0;
-            for (size_t at = line.find("key=\""); at != std::string::npos; at = line.find("key=\"", at + 1)) ++count;
+            for (size_t at = line.find("key=\""); at != std::string::npos; at = line.find("key=\"", at + 1))
+                ++count;
             EXPECT_LE(count, 1u) << language << ": " << line;
         }
         keySets.push_back(keys);

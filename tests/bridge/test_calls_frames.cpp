@@ -62,9 +62,8 @@ TEST_F(FrameWriteTest, ExactlyTheFirstTwentyBytesOfALongerBufferReachJava) {
 }
 
 TEST_F(FrameWriteTest, ReadCopiesTheFirstHundredBytesAndWritesNothingBack) {
-    java_.define("BluetoothUtils", "readDataFromDevice", "([B)V", [](const javapart::MethodCall&) {
-        return JavaValue();
-    });
+    java_.define("BluetoothUtils", "readDataFromDevice", "([B)V",
+                 [](const javapart::MethodCall&) { return JavaValue(); });
     std::vector<std::uint8_t> buffer = counting(120);
     std::vector<std::uint8_t> before = buffer;
 
@@ -123,9 +122,7 @@ struct TraceCase {
 };
 
 // Test names show the case, not its bytes.
-void PrintTo(const TraceCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const TraceCase& c, std::ostream* out) { *out << c.name; }
 
 class BridgeTraceTest : public FrameWriteTest, public ::testing::WithParamInterface<TraceCase> {};
 
@@ -147,22 +144,38 @@ TEST_P(BridgeTraceTest, WritesTheTracesOfItsRow) {
 INSTANTIATE_TEST_SUITE_P(
     Traces, BridgeTraceTest,
     ::testing::Values(
-        TraceCase{"startScan", true, [] { BluetoothJNI_startScan(); },
+        TraceCase{"startScan",
+                  true,
+                  [] { BluetoothJNI_startScan(); },
                   {"BluetoothJNI_scanLeDevice", "BluetoothJNI_startScan()"}},
-        TraceCase{"startScanWithoutJava", false, [] { BluetoothJNI_startScan(); },
+        TraceCase{"startScanWithoutJava",
+                  false,
+                  [] { BluetoothJNI_startScan(); },
                   {"BluetoothJNI_scanLeDevice", "BluetoothJNI_startScan()"}},
-        TraceCase{"languageKeepsItsChineseText", true, [] { BluetoothJNI_Language(0); },
+        TraceCase{"languageKeepsItsChineseText",
+                  true,
+                  [] { BluetoothJNI_Language(0); },
                   {"BluetoothJNI_Language语言测试---------------------------"}},
-        TraceCase{"netWorkType", true, [] { UpdateJNI_getNetWorkType(); },
+        TraceCase{"netWorkType",
+                  true,
+                  [] { UpdateJNI_getNetWorkType(); },
                   {"UpdateJNI_getNetWorkType--2-", "UpdateJNI_getNetWorkType-end"}},
-        TraceCase{"netWorkTypeWithoutJava", false, [] { UpdateJNI_getNetWorkType(); },
+        TraceCase{"netWorkTypeWithoutJava",
+                  false,
+                  [] { UpdateJNI_getNetWorkType(); },
                   {"UpdateJNI_getNetWorkType-end"}},
-        TraceCase{"updateChannel", true, [] { UpdateJNI_getUpdateChannel(); }, {"UpdateJNI_getUpdateChannel---1"}},
+        TraceCase{
+            "updateChannel", true, [] { UpdateJNI_getUpdateChannel(); }, {"UpdateJNI_getUpdateChannel---1"}},
         TraceCase{"updateChannelWithoutJava", false, [] { UpdateJNI_getUpdateChannel(); }, {}},
-        TraceCase{"checkUpdate", true, [] { UpdateJNI_checkDornilUpdateVersion(1, 0); },
+        TraceCase{"checkUpdate",
+                  true,
+                  [] { UpdateJNI_checkDornilUpdateVersion(1, 0); },
                   {"UpdateJNI_CheckDornilUpdateVersion-num-1-isTip-0-end"}},
         TraceCase{"toast", true, [] { UpdateJNI_showToast("done"); }, {"UpdateJNI_showToast--done-"}},
-        TraceCase{"bluetoothOff", true, [] { BluetoothJNI_isBluetoothEnable(); }, {"BluetoothJNI_isBluetoothEnable"}},
+        TraceCase{"bluetoothOff",
+                  true,
+                  [] { BluetoothJNI_isBluetoothEnable(); },
+                  {"BluetoothJNI_isBluetoothEnable"}},
         TraceCase{"bluetoothQueryWithoutJava", false, [] { BluetoothJNI_isBluetoothEnable(); }, {}}),
     [](const ::testing::TestParamInfo<TraceCase>& info) { return std::string(info.param.name); });
 

@@ -79,9 +79,7 @@ struct ForwardCase {
 };
 
 // Test names show the case, not its bytes.
-void PrintTo(const ForwardCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const ForwardCase& c, std::ostream* out) { *out << c.name; }
 
 class PluginForwardTest : public ::testing::TestWithParam<ForwardCase> {
 protected:
@@ -107,62 +105,86 @@ INSTANTIATE_TEST_SUITE_P(
         ForwardCase{"resumeConnect", [](BluePlugin& p) { p.resumeConnect("AA"); }, {}},
         ForwardCase{"disconnect", [](BluePlugin& p) { p.disconnect(); }, {"BluetoothUtils.disconnect"}},
         ForwardCase{"bluetoothClose", [](BluePlugin& p) { p.bluetoothClose(); }, {"BluetoothUtils.close"}},
-        ForwardCase{"isBluetoothEnable", [](BluePlugin& p) { EXPECT_TRUE(p.isBluetoothEnable()); },
+        ForwardCase{"isBluetoothEnable",
+                    [](BluePlugin& p) { EXPECT_TRUE(p.isBluetoothEnable()); },
                     {"BluetoothUtils.isBluetoothEnable"}},
-        ForwardCase{"enableBluetooth", [](BluePlugin& p) { p.enableBluetooth(); }, {"BluetoothUtils.enableBluetooth"}},
-        ForwardCase{"speechRecogition", [](BluePlugin& p) { p.speechRecogition(); }, {"VoiceUitty.onClickVioce"}},
+        ForwardCase{"enableBluetooth",
+                    [](BluePlugin& p) { p.enableBluetooth(); },
+                    {"BluetoothUtils.enableBluetooth"}},
+        ForwardCase{
+            "speechRecogition", [](BluePlugin& p) { p.speechRecogition(); }, {"VoiceUitty.onClickVioce"}},
         ForwardCase{"voiceStop", [](BluePlugin& p) { p.voiceStop(); }, {"VoiceUitty.stopListen"}},
         ForwardCase{"voiceCancel", [](BluePlugin& p) { p.voiceCancel(); }, {"VoiceUitty.cancelListen"}},
         ForwardCase{"setLanguages", [](BluePlugin& p) { p.setLanguages(1); }, {"VoiceUitty.language"}},
-        ForwardCase{"sendFirmupdate", [](BluePlugin& p) { EXPECT_TRUE(p.sendFirmupdate(gFrame)); },
+        ForwardCase{"sendFirmupdate",
+                    [](BluePlugin& p) { EXPECT_TRUE(p.sendFirmupdate(gFrame)); },
                     {"BluetoothUtils.writeDataToDeviceForResult"}},
-        ForwardCase{"getPyForCharacter", [](BluePlugin& p) { EXPECT_EQ(p.getPyForCharacter("你好"), "ni hao"); },
+        ForwardCase{"getPyForCharacter",
+                    [](BluePlugin& p) { EXPECT_EQ(p.getPyForCharacter("你好"), "ni hao"); },
                     {"VoiceUitty.resultPinyin"}},
-        ForwardCase{"sendBytes", [](BluePlugin& p) { p.sendBytes(gFrame); }, {"BluetoothUtils.writeDataToDevice"}},
+        ForwardCase{
+            "sendBytes", [](BluePlugin& p) { p.sendBytes(gFrame); }, {"BluetoothUtils.writeDataToDevice"}},
         ForwardCase{"unzip", [](BluePlugin& p) { p.unzip("/a.zip", "/b/"); }, {"BluetoothUtils.unzip"}},
         ForwardCase{"loginDornil", [](BluePlugin& p) { p.loginDornil(4); }, {"DornilLoginUtils.getToken"}},
         ForwardCase{"microblogLogin", [](BluePlugin& p) { p.microblogLogin(4); }, {}},
         ForwardCase{"weChatLogin", [](BluePlugin& p) { p.weChatLogin(6); }, {"QQLoginUtile.WechatLogin"}},
         ForwardCase{"phoneNumberLogin", [](BluePlugin& p) { p.phoneNumberLogin(4); }, {}},
         ForwardCase{"tencentQQ", [](BluePlugin& p) { p.tencentQQ(5); }, {"QQLoginUtile.qqLogin"}},
-        ForwardCase{"tencentQQSignOut", [](BluePlugin& p) { p.tencentQQSignOut(5); }, {"QQLoginUtile.qqSignOut"}},
-        ForwardCase{"compareVersion", [](BluePlugin& p) { EXPECT_TRUE(p.compareVersion("1.0")); },
+        ForwardCase{
+            "tencentQQSignOut", [](BluePlugin& p) { p.tencentQQSignOut(5); }, {"QQLoginUtile.qqSignOut"}},
+        ForwardCase{"compareVersion",
+                    [](BluePlugin& p) { EXPECT_TRUE(p.compareVersion("1.0")); },
                     {"UpdateHelper.compareVersion"}},
-        ForwardCase{"getUpdateChannel", [](BluePlugin& p) { EXPECT_EQ(p.getUpdateChannel(), 1); },
+        ForwardCase{"getUpdateChannel",
+                    [](BluePlugin& p) { EXPECT_EQ(p.getUpdateChannel(), 1); },
                     {"UpdateHelper.getUpdateChannel"}},
-        ForwardCase{"getLocalVersionNumber", [](BluePlugin& p) { EXPECT_EQ(p.getLocalVersionNumber(), "3.0.2"); },
+        ForwardCase{"getLocalVersionNumber",
+                    [](BluePlugin& p) { EXPECT_EQ(p.getLocalVersionNumber(), "3.0.2"); },
                     {"UpdateHelper.getLocalVersionNumber"}},
-        ForwardCase{"soundSend", [](BluePlugin& p) { EXPECT_EQ(p.soundSend("ignored"), "55"); },
+        ForwardCase{"soundSend",
+                    [](BluePlugin& p) { EXPECT_EQ(p.soundSend("ignored"), "55"); },
                     {"SDKCommonUtils.getAudioSensorValue"}},
-        ForwardCase{"soundSendEmptyArgument", [](BluePlugin& p) { EXPECT_EQ(p.soundSend(""), "55"); },
+        ForwardCase{"soundSendEmptyArgument",
+                    [](BluePlugin& p) { EXPECT_EQ(p.soundSend(""), "55"); },
                     {"SDKCommonUtils.getAudioSensorValue"}},
-        ForwardCase{"lightSend", [](BluePlugin& p) { EXPECT_EQ(p.lightSend("x"), "300"); },
+        ForwardCase{"lightSend",
+                    [](BluePlugin& p) { EXPECT_EQ(p.lightSend("x"), "300"); },
                     {"SDKCommonUtils.getLightSensorValue"}},
-        ForwardCase{"gpslongitude", [](BluePlugin& p) { EXPECT_EQ(p.gpslongitude("x"), "116.4"); },
+        ForwardCase{"gpslongitude",
+                    [](BluePlugin& p) { EXPECT_EQ(p.gpslongitude("x"), "116.4"); },
                     {"SDKCommonUtils.getLongitudeValue"}},
-        ForwardCase{"gpslatitude", [](BluePlugin& p) { EXPECT_EQ(p.gpslatitude("x"), "39.9"); },
+        ForwardCase{"gpslatitude",
+                    [](BluePlugin& p) { EXPECT_EQ(p.gpslatitude("x"), "39.9"); },
                     {"SDKCommonUtils.getLatitudeValue"}},
-        ForwardCase{"isAudioEnable", [](BluePlugin& p) { EXPECT_TRUE(p.isAudioEnable()); },
+        ForwardCase{"isAudioEnable",
+                    [](BluePlugin& p) { EXPECT_TRUE(p.isAudioEnable()); },
                     {"SDKCommonUtils.isAudioEnable"}},
-        ForwardCase{"settingAuidoEnable", [](BluePlugin& p) { p.settingAuidoEnable(); },
+        ForwardCase{"settingAuidoEnable",
+                    [](BluePlugin& p) { p.settingAuidoEnable(); },
                     {"SDKCommonUtils.settingAuidoEnable"}},
         // Always true and never asked, whatever the phone's permission.
         ForwardCase{"isLocationEnable", [](BluePlugin& p) { EXPECT_TRUE(p.isLocationEnable()); }, {}},
         ForwardCase{"settingLocationEnable", [](BluePlugin& p) { p.settingLocationEnable(); }, {}},
         ForwardCase{"hideKeyboard", [](BluePlugin& p) { p.hideKeyboard(); }, {"EngineActivity.setHide"}},
-        ForwardCase{"voiceContent", [](BluePlugin& p) { p.voiceContent("hello"); }, {"XunFeiUtils.XunFeiStart"}},
+        ForwardCase{
+            "voiceContent", [](BluePlugin& p) { p.voiceContent("hello"); }, {"XunFeiUtils.XunFeiStart"}},
         ForwardCase{"stopSpeaking", [](BluePlugin& p) { p.stopSpeaking(); }, {}},
         ForwardCase{"deallocSpeech", [](BluePlugin& p) { p.deallocSpeech(); }, {}},
         ForwardCase{"showToast", [](BluePlugin& p) { p.showToast("t"); }, {"UpdateHelper.showToast"}},
-        ForwardCase{"showToastWithoutText", [](BluePlugin& p) { static_cast<BluePluginBase&>(p).showToast(); }, {}},
-        ForwardCase{"getNetWorkType", [](BluePlugin& p) { EXPECT_EQ(p.getNetWorkType(), 1); },
+        ForwardCase{
+            "showToastWithoutText", [](BluePlugin& p) { static_cast<BluePluginBase&>(p).showToast(); }, {}},
+        ForwardCase{"getNetWorkType",
+                    [](BluePlugin& p) { EXPECT_EQ(p.getNetWorkType(), 1); },
                     {"UpdateHelper.getNetWorkType"}},
-        ForwardCase{"isNetWorkReach", [](BluePlugin& p) { EXPECT_EQ(p.isNetWorkReach(), 1); },
+        ForwardCase{"isNetWorkReach",
+                    [](BluePlugin& p) { EXPECT_EQ(p.isNetWorkReach(), 1); },
                     {"UpdateHelper.getNetWorkType"}},
         ForwardCase{"killProcess", [](BluePlugin& p) { p.killProcess(); }, {"AppActivity.killProcess"}},
         ForwardCase{"appComment", [](BluePlugin& p) { p.appComment(); }, {"SDKCommonUtils.appComment"}},
-        ForwardCase{"stopSoundSend", [](BluePlugin& p) { p.stopSoundSend(); }, {"SDKCommonUtils.stopAudioRecord"}},
-        ForwardCase{"getLiuHaiPixel", [](BluePlugin& p) { EXPECT_EQ(p.getLiuHaiPixel(), 64.0f); },
+        ForwardCase{
+            "stopSoundSend", [](BluePlugin& p) { p.stopSoundSend(); }, {"SDKCommonUtils.stopAudioRecord"}},
+        ForwardCase{"getLiuHaiPixel",
+                    [](BluePlugin& p) { EXPECT_EQ(p.getLiuHaiPixel(), 64.0f); },
                     {"HaveNotch.isHaveNotch"}}),
     [](const ::testing::TestParamInfo<ForwardCase>& info) { return std::string(info.param.name); });
 
@@ -216,8 +238,9 @@ TEST_F(PluginRuleTest, DownloadOnNetworkTypeZeroToastsAndStillDownloads) {
     engine::RefPtr<BluePlugin> plugin(BluePlugin::create());
     plugin->downloadVersion("http://127.0.0.1/new.apk");
 
-    EXPECT_EQ(methodsCalled(java_), (std::vector<std::string>{"UpdateHelper.getNetWorkType", "UpdateHelper.showToast",
-                                                               "UpdateHelper.download"}));
+    EXPECT_EQ(methodsCalled(java_),
+              (std::vector<std::string>{"UpdateHelper.getNetWorkType", "UpdateHelper.showToast",
+                                        "UpdateHelper.download"}));
     auto toast = java_.callsTo("UpdateHelper", "showToast");
     ASSERT_EQ(toast.size(), 1u);
     EXPECT_EQ(toast[0].stringArg(0), CultrureService::getInstance()->getString("status monitoring"));
@@ -229,7 +252,8 @@ TEST_F(PluginRuleTest, DownloadOnAnyOtherNetworkTypeOnlyDownloads) {
     java_.defineAnswer("UpdateHelper", "getNetWorkType", "()I", JavaValue(std::int32_t{-1}));
     engine::RefPtr<BluePlugin> plugin(BluePlugin::create());
     plugin->downloadVersion("u");
-    EXPECT_EQ(methodsCalled(java_), (std::vector<std::string>{"UpdateHelper.getNetWorkType", "UpdateHelper.download"}));
+    EXPECT_EQ(methodsCalled(java_),
+              (std::vector<std::string>{"UpdateHelper.getNetWorkType", "UpdateHelper.download"}));
 }
 
 struct UpdateCheckCase {

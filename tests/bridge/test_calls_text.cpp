@@ -58,8 +58,7 @@ TEST_P(ValidText, ArrivesWholeAndComesBackByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ValidText,
-    ::testing::Values(TextCase{"Ascii", "AA:BB:CC:DD:EE:FF"},
-                      TextCase{"Empty", ""},
+    ::testing::Values(TextCase{"Ascii", "AA:BB:CC:DD:EE:FF"}, TextCase{"Empty", ""},
                       TextCase{"Latin", "caf\xc3\xa9"},
                       TextCase{"Chinese", "\xe8\x93\x9d\xe7\x89\x99\xe8\xbf\x9e\xe6\x8e\xa5"},
                       TextCase{"Nickname", "Nick\xf0\x9f\x98\x80\xe4\xbd\xa0"},
@@ -86,7 +85,10 @@ TEST_P(InvalidText, ArrivesWithReplacementCharacters) {
 #define REPLACED "\xef\xbf\xbd"
 INSTANTIATE_TEST_SUITE_P(
     Texts, InvalidText,
-    ::testing::Values(InvalidCase{"LoneBytes", "a\xff\xfe" "b", "a" REPLACED REPLACED "b"},
+    ::testing::Values(InvalidCase{"LoneBytes",
+                                  "a\xff\xfe"
+                                  "b",
+                                  "a" REPLACED REPLACED "b"},
                       InvalidCase{"StrayContinuation", "\x80x", REPLACED "x"},
                       InvalidCase{"CutSequence", "ok\xe4\xb8", "ok" REPLACED},
                       InvalidCase{"OverlongNul", "\xc0\x80", REPLACED REPLACED},
@@ -98,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BridgeTextUnits, ALoneSurrogateFromJavaBecomesAReplacementCharacter) {
     const char16_t units[] = {'a', 0xD800, 'b', 0xDC00};
-    EXPECT_EQ(javatext::toUtf8(units, 4), "a\xef\xbf\xbd" "b\xef\xbf\xbd");
+    EXPECT_EQ(javatext::toUtf8(units, 4),
+              "a\xef\xbf\xbd"
+              "b\xef\xbf\xbd");
     const char16_t pair[] = {0xD83D, 0xDE00};
     EXPECT_EQ(javatext::toUtf8(pair, 2), "\xf0\x9f\x98\x80");
 }

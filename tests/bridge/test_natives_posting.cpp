@@ -48,21 +48,29 @@ protected:
 
 TEST_F(NativePostTest, EveryEntryPointIsExportedUnderItsJavaName) {
     const std::vector<std::pair<const char*, const char*>> natives = {
-        {"AppActivity", "getContextss"},         {"AppActivity", "saveSucess"},
-        {"AppActivity", "cancel"},               {"VoiceUitty", "printResult"},
-        {"VoiceUitty", "errorVoice"},            {"XunFeiUtils", "errorHecheng"},
-        {"DornilLoginUtils", "loginCallback"},   {"QQLoginUtile", "qqLoginCallback"},
-        {"SDKCommonUtils", "loginResultCallback"}, {"UpdateHelper", "showDialog"},
-        {"PelfinLocalStorage", "saveID"},        {"PelfinLocalStorage", "giveCplusRe"},
+        {"AppActivity", "getContextss"},
+        {"AppActivity", "saveSucess"},
+        {"AppActivity", "cancel"},
+        {"VoiceUitty", "printResult"},
+        {"VoiceUitty", "errorVoice"},
+        {"XunFeiUtils", "errorHecheng"},
+        {"DornilLoginUtils", "loginCallback"},
+        {"QQLoginUtile", "qqLoginCallback"},
+        {"SDKCommonUtils", "loginResultCallback"},
+        {"UpdateHelper", "showDialog"},
+        {"PelfinLocalStorage", "saveID"},
+        {"PelfinLocalStorage", "giveCplusRe"},
         {"CaptureActivity", "qrScanResult"},
     };
-    for (const auto& [cls, method] : natives) EXPECT_TRUE(javapart::hasNative(cls, method)) << cls << "." << method;
+    for (const auto& [cls, method] : natives)
+        EXPECT_TRUE(javapart::hasNative(cls, method)) << cls << "." << method;
 }
 
 TEST_F(NativePostTest, ManyCallsFromOneJavaThreadArriveInOrderEachWithItsOwnText) {
     javapart::JavaThread speech("speech");
     for (int i = 0; i < 200; ++i) {
-        speech.post([i] { javapart::callNative("VoiceUitty", "printResult", "phrase " + std::to_string(i)); });
+        speech.post(
+            [i] { javapart::callNative("VoiceUitty", "printResult", "phrase " + std::to_string(i)); });
     }
     speech.waitIdle();
     EXPECT_TRUE(engineLines("vocieCallback").empty()) << "nothing may run before the engine's frame";
@@ -108,7 +116,8 @@ TEST_F(NativePostTest, QrScanResultRaisesTheEventWithoutData) {
 
 TEST_F(NativePostTest, ASignInSuccessStoresTheUserRecordAtTheNextFrame) {
     LoginService::getInstance()->setloginType(loginTypeQQ);
-    javapart::callNative("QQLoginUtile", "qqLoginCallback", "openid-secret-7", "小明", "http://127.0.0.1/i.png");
+    javapart::callNative("QQLoginUtile", "qqLoginCallback", "openid-secret-7", "小明",
+                         "http://127.0.0.1/i.png");
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     EXPECT_EQ(settings->getStringForKey("QvUserNick"), "");
     frame();

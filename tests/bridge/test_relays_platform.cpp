@@ -42,9 +42,7 @@ struct UuidCase {
 };
 
 // Test names show the case, not its bytes.
-void PrintTo(const UuidCase& c, std::ostream* out) {
-    *out << '"' << c.uuid << '"';
-}
+void PrintTo(const UuidCase& c, std::ostream* out) { *out << '"' << c.uuid << '"'; }
 
 class UuidToIntTest : public RelayTest, public ::testing::WithParamInterface<UuidCase> {};
 
@@ -56,8 +54,8 @@ TEST_P(UuidToIntTest, TakesTwoDigitsOfTheFirstTwoGroupsAndOneOfEachLaterGroup) {
 INSTANTIATE_TEST_SUITE_P(Uuids, UuidToIntTest,
                          ::testing::Values(UuidCase{"0f8fad5b-d9cb-469f-a165-70867728950e", 0x0fd94a7u},
                                            UuidCase{"FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF", 0xfffffffu},
-                                           UuidCase{"", 0u}, UuidCase{"a-b-c", 0xabcu},
-                                           UuidCase{"zz-zz", 0u}, UuidCase{"1--2", 0x12u},
+                                           UuidCase{"", 0u}, UuidCase{"a-b-c", 0xabcu}, UuidCase{"zz-zz", 0u},
+                                           UuidCase{"1--2", 0x12u},
                                            UuidCase{"12345678-9abc-d-e-f-1-2-3-4", 0xffffffffu}));
 
 TEST_F(RelayTest, WithoutJavaThereIsNoUuidAndItsNumberIsZero) {
@@ -75,10 +73,12 @@ TEST_F(RelayTest, OpenBlockAppPassesTheLinkPrefixFollowedByTheArgument) {
     auto calls = java_.callsTo("OpenOtherApp", "launchapp");
     ASSERT_EQ(calls.size(), 2u);
     std::string prefix = std::string(kOtherAppScheme) + "://" + kOtherAppId + "?";
-    EXPECT_EQ(calls[0].args, (std::vector<JavaValue>{JavaValue(kOtherAppPackage), JavaValue(kOtherAppActivity),
-                                                       JavaValue(prefix + "data=100"), JavaValue(kOtherAppStorePage)}));
-    EXPECT_EQ(calls[1].args, (std::vector<JavaValue>{JavaValue(kOtherAppPackage), JavaValue(kOtherAppActivity),
-                                                       JavaValue("abc"), JavaValue(kOtherAppStorePage)}));
+    EXPECT_EQ(calls[0].args,
+              (std::vector<JavaValue>{JavaValue(kOtherAppPackage), JavaValue(kOtherAppActivity),
+                                      JavaValue(prefix + "data=100"), JavaValue(kOtherAppStorePage)}));
+    EXPECT_EQ(calls[1].args,
+              (std::vector<JavaValue>{JavaValue(kOtherAppPackage), JavaValue(kOtherAppActivity),
+                                      JavaValue("abc"), JavaValue(kOtherAppStorePage)}));
 }
 
 TEST_F(RelayTest, TheNetworkCheckPassesJavasTypeAndZeroCountsAsANetwork) {
@@ -185,9 +185,7 @@ struct BadArchiveCase {
 };
 
 // Test names show the case, not its bytes.
-void PrintTo(const BadArchiveCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const BadArchiveCase& c, std::ostream* out) { *out << c.name; }
 
 class UnsafeZipTest : public ZipArchiveTest, public ::testing::WithParamInterface<BadArchiveCase> {};
 
@@ -211,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadArchiveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ZipArchiveTest, AnArchiveThatUnpacksFarBeyondItsSizeIsRefused) {
-    ASSERT_TRUE(writeZip(dir_.file("bomb.zip"), {{"first.txt", "1"}, {"zeros.bin", std::string(1 << 20, '\0')}}));
+    ASSERT_TRUE(
+        writeZip(dir_.file("bomb.zip"), {{"first.txt", "1"}, {"zeros.bin", std::string(1 << 20, '\0')}}));
     DJZipArchive archive;
     ASSERT_TRUE(archive.unzipOpenFile(dir_.file("bomb.zip").c_str()));
     EXPECT_FALSE(archive.unzipFileToAndOverWrite(dir_.file("out/"), true));
@@ -257,7 +256,8 @@ TEST_F(ZipArchiveTest, AMissingOrBrokenArchiveDoesNotOpen) {
 
     ASSERT_TRUE(writeZip(dir_.file("pkg.zip"), {{"a.txt", "alpha"}}));
     ASSERT_TRUE(archive.unzipOpenFile(dir_.file("pkg.zip").c_str()));
-    EXPECT_FALSE(archive.unzipFileToAndOverWrite("", true)) << "no folder, no unpacking into the working folder";
+    EXPECT_FALSE(archive.unzipFileToAndOverWrite("", true))
+        << "no folder, no unpacking into the working folder";
 }
 
 TEST_F(ZipArchiveTest, CreateDirectoryAcceptsAnExistingFolderOnly) {

@@ -22,9 +22,7 @@ struct SplitCase {
 };
 
 // Test names show the case, not its bytes.
-void PrintTo(const SplitCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
 
 class AnswerSplitTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -43,13 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"twoRowsOverTwoColumns", "2@&2@&A@&B@&1@&x@&2@&y", 2, 2, {"A", "B", "1", "x", "2", "y"}},
         SplitCase{"emptyCellKeepsItsPlace", "1@&3@&A@&B@&C@&1@&@&z", 1, 3, {"A", "B", "C", "1", "", "z"}},
         SplitCase{"trailingSeparatorGivesAnEmptyLastCell", "1@&1@&A@&", 1, 1, {"A", ""}},
-        SplitCase{"emptyAnswer", "", 0, 0, {}},
-        SplitCase{"onePieceOnly", "17", 0, 0, {}},
+        SplitCase{"emptyAnswer", "", 0, 0, {}}, SplitCase{"onePieceOnly", "17", 0, 0, {}},
         SplitCase{"countsOnly", "0@&0", 0, 0, {}},
         SplitCase{"leadingDigitsOfTheCounts", "3rows@&2x@&A", 3, 2, {"A"}},
         SplitCase{"countsWithoutDigits", "x@&-1@&A", 0, 0, {"A"}},
         SplitCase{"hugeCountIsCapped", "99999999999999@&1@&A", 2147483647, 1, {"A"}},
-        SplitCase{"encodedSeparatorStaysInItsCell", "1@&2@&N@&J@&a%40%26b@&%25", 1, 2, {"N", "J", "a@&b", "%"}},
+        SplitCase{
+            "encodedSeparatorStaysInItsCell", "1@&2@&N@&J@&a%40%26b@&%25", 1, 2, {"N", "J", "a@&b", "%"}},
         SplitCase{"encodedNulByte", "1@&1@&N@&x%00y", 1, 1, {"N", std::string("x\0y", 3)}},
         SplitCase{"lowerCaseHexDecodes", "1@&1@&N@&%2a%40%4f", 1, 1, {"N", "%2a@%4f"}},
         SplitCase{"otherPercentSequencesStay", "1@&1@&N@&100%@&%2B%zz%4", 1, 1, {"N", "100%", "%2B%zz%4"}},
@@ -93,7 +91,7 @@ TEST_F(LocalStorageCallTest, GetItemPassesTheStatementAndCountsAndCopiesEveryCel
     auto calls = java_.callsTo("PelfinLocalStorage", "getItem");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].args, (std::vector<JavaValue>{JavaValue("select 1"), JavaValue(std::int32_t{3}),
-                                                       JavaValue(std::int32_t{9})}));
+                                                     JavaValue(std::int32_t{9})}));
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(cols, 2);
     ASSERT_NE(table, nullptr);
@@ -111,11 +109,10 @@ struct StatementCase {
 };
 
 // Test names show the case, not its bytes.
-void PrintTo(const StatementCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const StatementCase& c, std::ostream* out) { *out << c.name; }
 
-class StatementRouteTest : public LocalStorageCallTest, public ::testing::WithParamInterface<StatementCase> {};
+class StatementRouteTest : public LocalStorageCallTest,
+                           public ::testing::WithParamInterface<StatementCase> {};
 
 TEST_P(StatementRouteTest, HandsTheWholeStatementToItsMethod) {
     const StatementCase& c = GetParam();
@@ -135,13 +132,14 @@ TEST_P(StatementRouteTest, DoesNothingWithoutTheJavaClass) {
     EXPECT_EQ(java_.callCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statements, StatementRouteTest,
-                         ::testing::Values(StatementCase{"createTable", localStorageCreateTable, "createTable"},
-                                           StatementCase{"setItem", localStorageSetItem, "setItem"},
-                                           StatementCase{"update", localStorageUpdate, "updateItem"},
-                                           StatementCase{"removeItem", localStorageRemoveItem, "removeItem"},
-                                           StatementCase{"clearTable", localStorageClearTable, "clear"}),
-                         [](const ::testing::TestParamInfo<StatementCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Statements, StatementRouteTest,
+    ::testing::Values(StatementCase{"createTable", localStorageCreateTable, "createTable"},
+                      StatementCase{"setItem", localStorageSetItem, "setItem"},
+                      StatementCase{"update", localStorageUpdate, "updateItem"},
+                      StatementCase{"removeItem", localStorageRemoveItem, "removeItem"},
+                      StatementCase{"clearTable", localStorageClearTable, "clear"}),
+    [](const ::testing::TestParamInfo<StatementCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LocalStorageCallTest, OpenAndFreeReachTheirMethods) {
     java_.defineAnswer("PelfinLocalStorage", "openDatabase", "()V");

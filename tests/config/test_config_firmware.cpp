@@ -20,12 +20,14 @@ protected:
         for (const firmWare& f : list) out.push_back(f.id);
         return out;
     }
-    static std::string serverEntry(const std::string& id, const std::string& file, const std::string& address) {
+    static std::string serverEntry(const std::string& id, const std::string& file,
+                                   const std::string& address) {
         return "{\"id\":\"" + id + "\",\"filename\":\"" + file + "\",\"firmName\":\"n" + id +
                "\",\"firm_en_name\":\"e" + id + "\",\"firmVersion\":\"1.0." + id +
                "\",\"updataContent\":\"c\",\"updataEnContent\":\"ec\",\"down_address\":\"" + address + "\"}";
     }
-    static std::string reply(int count, const std::vector<std::string>& entries, const std::string& status = "") {
+    static std::string reply(int count, const std::vector<std::string>& entries,
+                             const std::string& status = "") {
         std::string firm;
         for (const auto& e : entries) firm += (firm.empty() ? "" : ",") + e;
         return "{\"error\":0," + (status.empty() ? std::string() : "\"status\":\"" + status + "\",") +
@@ -35,9 +37,10 @@ protected:
                           const std::vector<std::pair<std::string, std::string>>& entries) {
         std::string firm;
         for (size_t i = 0; i < entries.size(); ++i) {
-            firm += (i ? "," : "") + std::string("\"firm") + std::to_string(i) + "\":{\"id\":\"" + entries[i].first +
-                    "\",\"filename\":\"f" + std::to_string(i) + ".bin\",\"firmName\":\"n\",\"firmVersion\":\"" +
-                    entries[i].second + "\",\"updataContent\":\"c\"}";
+            firm += (i ? "," : "") + std::string("\"firm") + std::to_string(i) + "\":{\"id\":\"" +
+                    entries[i].first + "\",\"filename\":\"f" + std::to_string(i) +
+                    ".bin\",\"firmName\":\"n\",\"firmVersion\":\"" + entries[i].second +
+                    "\",\"updataContent\":\"c\"}";
         }
         tempDir_.write(relative, "{\"firmNum\":\"" + count + "\",\"firm\":{" + firm + "}}");
     }
@@ -54,15 +57,16 @@ TEST_F(CatalogueTest, ServerListTakesAtMostTheAnnouncedAndPresentEntries) {
     EXPECT_EQ(list[1].firmEnName, "e2");
     EXPECT_EQ(list[2].updataEnContent, "ec");
 
-    model()->serverInitFirmLocal(reply(1, {serverEntry("1", "a.bin", "./a"), serverEntry("2", "b.bin", "./b")}));
+    model()->serverInitFirmLocal(
+        reply(1, {serverEntry("1", "a.bin", "./a"), serverEntry("2", "b.bin", "./b")}));
     EXPECT_EQ(ids(model()->getFirmVector()), std::vector<std::string>{"1"});
 }
 
 TEST_F(CatalogueTest, EntriesWithoutAnAddressOrWithAnEscapingFileNameAreDropped) {
-    model()->serverInitFirmLocal(reply(6, {serverEntry("1", "a.bin", "upload"), serverEntry("2", "b.bin", ""),
-                                           serverEntry("3", "../../evil.bin", "./x"),
-                                           serverEntry("4", "sub/evil.bin", "./x"), serverEntry("5", "", "./x"),
-                                           serverEntry("6", "ok.bin", "./x")}));
+    model()->serverInitFirmLocal(
+        reply(6, {serverEntry("1", "a.bin", "upload"), serverEntry("2", "b.bin", ""),
+                  serverEntry("3", "../../evil.bin", "./x"), serverEntry("4", "sub/evil.bin", "./x"),
+                  serverEntry("5", "", "./x"), serverEntry("6", "ok.bin", "./x")}));
     EXPECT_EQ(ids(model()->getFirmVector()), std::vector<std::string>{"6"});
 }
 
@@ -94,7 +98,8 @@ TEST_F(CatalogueTest, DescriptionPutsTheMainControllerLast) {
     EXPECT_EQ(ids(model()->getFirmVector()), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(model()->getFirmNum(), 3);
 
-    writeDescription("sensor/desc_en.json", "4", {{"3", "2.0.0"}, {"1", "1.0.0"}, {"3", "2.1.0"}, {"2", "1.5.0"}});
+    writeDescription("sensor/desc_en.json", "4",
+                     {{"3", "2.0.0"}, {"1", "1.0.0"}, {"3", "2.1.0"}, {"2", "1.5.0"}});
     model()->serverInitLocal("desc_en.json");
     const auto list = model()->getFirmVector();
     ASSERT_EQ(ids(list), (std::vector<std::string>{"1", "2", "3"}));
@@ -116,8 +121,9 @@ TEST_F(CatalogueTest, DescriptionTakesEntriesBelowTheAnnouncedCount) {
     model()->serverInitLocal("desc.json");
     EXPECT_EQ(ids(model()->getFirmVector()), (std::vector<std::string>{"1", "2"}));
 
-    tempDir_.write("sensor/desc.json", "{\"firmNum\":\"3\",\"firm\":{\"firm1\":{\"id\":\"2\",\"filename\":\"b\"},"
-                                       "\"firm01\":{\"id\":\"9\",\"filename\":\"c\"},\"firm2\":[]}}");
+    tempDir_.write("sensor/desc.json",
+                   "{\"firmNum\":\"3\",\"firm\":{\"firm1\":{\"id\":\"2\",\"filename\":\"b\"},"
+                   "\"firm01\":{\"id\":\"9\",\"filename\":\"c\"},\"firm2\":[]}}");
     model()->serverInitLocal("desc.json");
     EXPECT_EQ(ids(model()->getFirmVector()), std::vector<std::string>{"2"});
 }
@@ -126,8 +132,8 @@ TEST_F(CatalogueTest, ADeeplyNestedDescriptionIsIgnored) {
     writeDescription("sensor/desc.json", "1", {{"1", "1.0.0"}});
     model()->serverInitLocal("desc.json");
     ASSERT_EQ(ids(model()->getFirmVector()), std::vector<std::string>{"1"});
-    tempDir_.write("sensor/desc.json", "{\"firmNum\":\"1\",\"firm\":" + std::string(20000, '[') +
-                                           std::string(20000, ']') + "}");
+    tempDir_.write("sensor/desc.json",
+                   "{\"firmNum\":\"1\",\"firm\":" + std::string(20000, '[') + std::string(20000, ']') + "}");
     model()->serverInitLocal("desc.json");
     EXPECT_TRUE(model()->getFirmVector().empty());
 }
@@ -234,8 +240,9 @@ TEST_F(CatalogueTest, UpdateSelectionsExcludeEachOther) {
 }
 
 TEST_F(CatalogueTest, ResultTexts) {
-    tempDir_.write("texts.xml", "<r><i key=\"low battery\" value=\"Battery low\"/>"
-                                "<i key=\"file error\" value=\"File error\"/></r>");
+    tempDir_.write("texts.xml",
+                   "<r><i key=\"low battery\" value=\"Battery low\"/>"
+                   "<i key=\"file error\" value=\"File error\"/></r>");
     CultrureService::getInstance()->init(tempDir_.file("texts.xml"));
 
     EXPECT_EQ(model()->getQueryUpdateResult(1).message, "可以更新。");

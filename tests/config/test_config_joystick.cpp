@@ -33,8 +33,8 @@ TEST_F(ConfigTest, FirstStartStoresTheDefaultBindings) {
 }
 
 TEST_F(ConfigTest, StoredBindingsAreLoadedAndAMissingListKeepsItsDefault) {
-    engine::UserDefault::getInstance()->setStringForKey(
-        JoystickData::kSettingKey, "{\"version\":1.0,\"controlA\":[[4],[3],[2],[1]]}");
+    engine::UserDefault::getInstance()->setStringForKey(JoystickData::kSettingKey,
+                                                        "{\"version\":1.0,\"controlA\":[[4],[3],[2],[1]]}");
     EXPECT_EQ(reloadAndSave(),
               "{\"version\":1.0,\"controlA\":[[4],[3],[2],[1]],\"controlB\":[[2,4],[1,3],[1,4],[2,3]]}");
 }

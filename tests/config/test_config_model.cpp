@@ -76,13 +76,13 @@ TEST_F(ConfigTest, NumericFieldsStartAtTheirDefaults) {
 TEST_F(ConfigTest, AngleChoicesAndAcceptedNamesAreFilled) {
     ConfigDataManager* m = model();
     EXPECT_EQ(m->getImageArr(), (std::vector<std::string>{"ui_Angle1.png", "ui_Angle2.png", "ui_Angle3.png",
-                                                           "ui_Angle4.png", "ui_Angle5.png"}));
+                                                          "ui_Angle4.png", "ui_Angle5.png"}));
     EXPECT_EQ(m->getImageSelectArr(),
               (std::vector<std::string>{"ui_Angle1_selected.png", "ui_Angle2_selected.png",
                                         "ui_Angle3_selected.png", "ui_Angle4_selected.png",
                                         "ui_Angle5_selected.png"}));
     EXPECT_EQ(m->getAngleArr(), (std::vector<std::string>{"90\xc2\xb0", "45\xc2\xb0", "0\xc2\xb0",
-                                                           "-45\xc2\xb0", "-90\xc2\xb0"}));
+                                                          "-45\xc2\xb0", "-90\xc2\xb0"}));
     EXPECT_EQ(m->getDeviceBlueName(), (std::vector<std::string>{"QVbot", "Di_Dazidor_O1D"}));
     EXPECT_NE(m->getJoystickData(), nullptr);
 }
@@ -166,8 +166,8 @@ TEST_F(ConfigTest, PrintMessageLogsTwentyBytesOnlyWhenEnabled) {
     model()->printMessage("recv", frame, false);
     EXPECT_FALSE(engine::Log::recentContains("recv->"));
     model()->printMessage("recv", frame, true);
-    EXPECT_TRUE(engine::Log::recentContains(
-        "recv->00 0d 1a 27 34 41 4e 5b 68 75 82 8f 9c a9 b6 c3 d0 dd ea f7 "));
+    EXPECT_TRUE(
+        engine::Log::recentContains("recv->00 0d 1a 27 34 41 4e 5b 68 75 82 8f 9c a9 b6 c3 d0 dd ea f7 "));
 }
 
 }  // namespace

@@ -35,10 +35,9 @@ TEST_F(ConfigTest, SafeFileNames) {
     for (const char* good : {"skin.json", "manual_12.png", "a..b", ".hidden", "\xe4\xb8\xad.png"}) {
         EXPECT_TRUE(ConfigDataManager::isSafeFileName(good)) << good;
     }
-    for (const std::string& bad : {std::string(), std::string("."), std::string(".."),
-                                  std::string("../x"), std::string("a/b"), std::string("/etc/passwd"),
-                                  std::string("a\\b"), std::string("a\nb"), std::string("a\x7f"),
-                                  std::string("a\0b", 3)}) {
+    for (const std::string& bad : {std::string(), std::string("."), std::string(".."), std::string("../x"),
+                                   std::string("a/b"), std::string("/etc/passwd"), std::string("a\\b"),
+                                   std::string("a\nb"), std::string("a\x7f"), std::string("a\0b", 3)}) {
         EXPECT_FALSE(ConfigDataManager::isSafeFileName(bad)) << bad;
     }
 }

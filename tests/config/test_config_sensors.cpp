@@ -49,9 +49,9 @@ protected:
 };
 
 TEST_F(SensorListTest, OnlyTheRegisteredTypeCodesEnterTheList) {
-    for (const char* code : {"0x50", "0x51", "0x52", "0x6e", "0x6f", "0x8b", "0x8c", "0x8d", "0x8e", "0x32",
-                             "0x33", "0x34", "0x35", "0x36", "0x37", "0x38", "0x39", "0x3a", "0x3b", "0x92",
-                             "0x93", "0x72", "0x8a"}) {
+    for (const char* code :
+         {"0x50", "0x51", "0x52", "0x6e", "0x6f", "0x8b", "0x8c", "0x8d", "0x8e", "0x32", "0x33", "0x34",
+          "0x35", "0x36", "0x37", "0x38", "0x39", "0x3a", "0x3b", "0x92", "0x93", "0x72", "0x8a"}) {
         EXPECT_TRUE(model()->isAddSensorVec(code)) << code;
     }
     for (const char* code : {"0x3c", "0x3d", "0x5", "0X52", "0x052", "", "0x99"}) {
@@ -163,10 +163,14 @@ TEST_F(SensorListTest, PictureNamesByTypeCode) {
 
 TEST_F(SensorListTest, SelectionPicturesByTypeCode) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"0x51", "Texture/sensorScene/select_speed.png"},   {"0x58", "Texture/sensorScene/select_color.png"},
-        {"0x55", "Texture/sensorScene/select_fire.png"},    {"0x56", "Texture/sensorScene/select_campass.png"},
-        {"0x57", "Texture/sensorScene/select_tuoluoyi.png"}, {"0x8b", "Texture/sensorScene/select_duoji.png"},
-        {"0x33", "Texture/sensorScene/select_color.png"},   {"bad", "Texture/sensorScene/select_color.png"}};
+        {"0x51", "Texture/sensorScene/select_speed.png"},
+        {"0x58", "Texture/sensorScene/select_color.png"},
+        {"0x55", "Texture/sensorScene/select_fire.png"},
+        {"0x56", "Texture/sensorScene/select_campass.png"},
+        {"0x57", "Texture/sensorScene/select_tuoluoyi.png"},
+        {"0x8b", "Texture/sensorScene/select_duoji.png"},
+        {"0x33", "Texture/sensorScene/select_color.png"},
+        {"bad", "Texture/sensorScene/select_color.png"}};
     for (const auto& c : cases) EXPECT_EQ(model()->getLineSenImageNameByType(c.first), c.second) << c.first;
 
     const auto& boards = SensorTool::getInstance()->getMapBoardType();
@@ -198,14 +202,14 @@ TEST_F(SensorListTest, VersionUpdateOfTheLiveList) {
 struct ReadingCase {
     std::string type;
     std::string channel;
-    bool raw;        // the three raw readings are copied
-    bool second;     // the reading goes to valueText2
+    bool raw;     // the three raw readings are copied
+    bool second;  // the reading goes to valueText2
 };
 
 TEST_F(SensorListTest, LiveStatusUpdateCopiesTheReadingsByTypeAndMode) {
-    const std::vector<ReadingCase> cases = {
-        {"0x52", "02", true, false}, {"0x52", "01", false, false}, {"0x52", "00", false, true},
-        {"0x8a", "01", true, false}, {"0x8a", "02", false, false}, {"0x50", "02", false, false}};
+    const std::vector<ReadingCase> cases = {{"0x52", "02", true, false},  {"0x52", "01", false, false},
+                                            {"0x52", "00", false, true},  {"0x8a", "01", true, false},
+                                            {"0x8a", "02", false, false}, {"0x50", "02", false, false}};
     for (const auto& c : cases) {
         registry().clear();
         Sensor target = sensor(c.type, "3");
@@ -263,8 +267,8 @@ TEST_F(SensorListTest, ReadingTextsByType) {
 
     EXPECT_EQ(model()->getSensorValueByType("0x32"), "--");
     const std::vector<std::pair<std::string, std::string>> readings = {
-        {"0x32", "12.5"}, {"0x33", "3"}, {"0x36", "-1.25"}, {"0x50", "77"}, {"0x8c", "x"}, {"0x8d", "x"},
-        {"0x93", "x"}};
+        {"0x32", "12.5"}, {"0x33", "3"}, {"0x36", "-1.25"}, {"0x50", "77"},
+        {"0x8c", "x"},    {"0x8d", "x"}, {"0x93", "x"}};
     for (const auto& r : readings) {
         Sensor s = sensor(r.first, "1");
         s.valueText = r.second;

@@ -46,7 +46,8 @@ protected:
     // Statements handed to one method, in order.
     std::vector<std::string> statements(const char* method) const {
         std::vector<std::string> texts;
-        for (const MethodCall& call : java_.callsTo("PelfinLocalStorage", method)) texts.push_back(call.stringArg(0));
+        for (const MethodCall& call : java_.callsTo("PelfinLocalStorage", method))
+            texts.push_back(call.stringArg(0));
         return texts;
     }
 
@@ -57,13 +58,15 @@ protected:
 TEST_F(StatementTest, CreatingTheTableUsesTheTableAndColumnNamesInOrder) {
     DataBaseManage::getInstance();
     EXPECT_EQ(statements("createTable"),
-              std::vector<std::string>{"CREATE TABLE  IF NOT EXISTS ArchiveTable (ArchiveID integer PRIMARY KEY "
-                                       "AUTOINCREMENT NOT NULL,ServiceArchiveID integer,ArchiveName text,ArchiveJSON "
-                                       "text,CreateTime integer default(0),UniqueID text default(''));"});
+              std::vector<std::string>{
+                  "CREATE TABLE  IF NOT EXISTS ArchiveTable (ArchiveID integer PRIMARY KEY "
+                  "AUTOINCREMENT NOT NULL,ServiceArchiveID integer,ArchiveName text,ArchiveJSON "
+                  "text,CreateTime integer default(0),UniqueID text default(''));"});
     EXPECT_EQ(statements("updateItem"),
               (std::vector<std::string>{"ALTER TABLE ArchiveTable ADD column CreateTime integer default(0);",
                                         "ALTER TABLE ArchiveTable ADD column UniqueID text default('');"}));
-    EXPECT_EQ(statements("getItem"), std::vector<std::string>{"select * from ArchiveTable order by CreateTime desc"});
+    EXPECT_EQ(statements("getItem"),
+              std::vector<std::string>{"select * from ArchiveTable order by CreateTime desc"});
 }
 
 TEST_F(StatementTest, EveryTextIsQuotedWithItsQuotesDoubled) {
@@ -88,8 +91,9 @@ TEST_F(StatementTest, DeletesByRowIdWriteTheNumbers) {
     java_.clearCalls();
     store->delArchiveById(12);
     store->delArchive(std::vector<int>{3, -1, 7});
-    EXPECT_EQ(statements("removeItem"), (std::vector<std::string>{"delete from ArchiveTable where ArchiveID=12",
-                                                                  "delete from ArchiveTable where ArchiveID IN (3,-1,7)"}));
+    EXPECT_EQ(statements("removeItem"),
+              (std::vector<std::string>{"delete from ArchiveTable where ArchiveID=12",
+                                        "delete from ArchiveTable where ArchiveID IN (3,-1,7)"}));
 }
 
 TEST_F(StatementTest, AnAnswerThatLacksCellsIsReadAsFarAsItGoesAndNeverRewritten) {
@@ -125,7 +129,8 @@ TEST_F(StatementTest, ARewriteTheStoreDidNotTakeIsRolledBackAndReported) {
     ASSERT_EQ(updates.size(), 4u);
     EXPECT_EQ(updates[2].rfind("BEGIN IMMEDIATE;", 0), 0u);
     EXPECT_NE(updates[2].find("DELETE FROM ArchiveTable;"), std::string::npos);
-    EXPECT_NE(updates[2].find("SELECT 1 AS ArchiveID,0 AS ServiceArchiveID,'b' AS ArchiveName"), std::string::npos);
+    EXPECT_NE(updates[2].find("SELECT 1 AS ArchiveID,0 AS ServiceArchiveID,'b' AS ArchiveName"),
+              std::string::npos);
     EXPECT_EQ(updates[3], "ROLLBACK;");
     ASSERT_EQ(store->getArchiveData().size(), 2u);
     EXPECT_EQ(store->getArchiveData()[0].ArchiveID, 6) << "the list keeps the numbers of the table";
@@ -134,7 +139,8 @@ TEST_F(StatementTest, ARewriteTheStoreDidNotTakeIsRolledBackAndReported) {
 
 TEST_F(StatementTest, ManyRowsAreInsertedInBatchesBelowTheCompoundSelectLimit) {
     std::string answer = "450@&6@&" + std::string(kHeader);
-    for (int i = 0; i < 450; ++i) answer += "@&" + std::to_string(1000 + i) + "@&0@&n@&j@&" + std::to_string(5000 - i) + "@&u";
+    for (int i = 0; i < 450; ++i)
+        answer += "@&" + std::to_string(1000 + i) + "@&0@&n@&j@&" + std::to_string(5000 - i) + "@&u";
     answerQueries([this, answer](const std::string& sql) {
         if (sql.rfind("SELECT count(*)", 0) != 0) return answer;
         // The summary of a rewrite that took: 450 rows, ids 1 to 450, and the rewrite's own token.

@@ -90,8 +90,8 @@ protected:
     static std::vector<Row> list() {
         std::vector<Row> rows;
         for (const ArchiveDataBase& a : DataBaseManage::getInstance()->getArchiveData()) {
-            rows.push_back(Row{a.ArchiveID, a.ServiceArchiveID, a.ArchiveName, a.ArchiveJSON, a.CreateTime,
-                               a.UniqueID});
+            rows.push_back(
+                Row{a.ArchiveID, a.ServiceArchiveID, a.ArchiveName, a.ArchiveJSON, a.CreateTime, a.UniqueID});
         }
         return rows;
     }
@@ -115,8 +115,8 @@ TEST_F(DataBaseStoreTest, AFreshStoreGetsTheTableAndAnEmptyList) {
     LocalStorageAnswer columns = localStorageQuery("SELECT * FROM ArchiveTable");
     EXPECT_EQ(columns.rows, 0);
     ASSERT_EQ(columns.cols, 6);
-    EXPECT_EQ(columns.cells, (std::vector<std::string>{"ArchiveID", "ServiceArchiveID", "ArchiveName", "ArchiveJSON",
-                                                       "CreateTime", "UniqueID"}));
+    EXPECT_EQ(columns.cells, (std::vector<std::string>{"ArchiveID", "ServiceArchiveID", "ArchiveName",
+                                                       "ArchiveJSON", "CreateTime", "UniqueID"}));
 }
 
 TEST_F(DataBaseStoreTest, InsertingAProgramStoresItWithTimeAndANewUniqueId) {
@@ -167,9 +167,7 @@ struct HostileCase {
 };
 
 // Test names show the case, not its bytes.
-void PrintTo(const HostileCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
 class HostileTextTest : public DataBaseStoreTest, public ::testing::WithParamInterface<HostileCase> {};
 
@@ -204,8 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HostileCase{"singleQuote", "it's"}, HostileCase{"doubledQuotes", "''"},
                       HostileCase{"injection", "x'); DELETE FROM ArchiveTable; --"},
                       HostileCase{"separator", "a@&b"}, HostileCase{"separatorOnly", "@&"},
-                      HostileCase{"trailingSeparator", "name@&"}, HostileCase{"percentCodes", "%40%26%25%00%"},
-                      HostileCase{"empty", ""}, HostileCase{"chineseAndEmoji", "我的程序 🤖"},
+                      HostileCase{"trailingSeparator", "name@&"},
+                      HostileCase{"percentCodes", "%40%26%25%00%"}, HostileCase{"empty", ""},
+                      HostileCase{"chineseAndEmoji", "我的程序 🤖"},
                       HostileCase{"newlinesAndTabs", "line1\nline2\r\n\tend"},
                       HostileCase{"large", std::string(20000, 'x') + "'@&"}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
@@ -236,13 +235,16 @@ INSTANTIATE_TEST_SUITE_P(Texts, RefusedTextTest,
                                            HostileCase{"overlongSlash", "\xC0\xAF"},
                                            HostileCase{"surrogate", "\xED\xA0\x80"},
                                            HostileCase{"beyondUnicode", "\xF4\x90\x80\x80"}),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DataBaseStoreTest, SixHundredRowsSurviveTheRewriteOfALoad) {
     DataBaseManage* store = open();
     std::vector<std::string> ids;
     for (int i = 0; i < 600; ++i) {
-        ids.push_back(store->insertArchiveUn("program " + std::to_string(i), "{\"i\":" + std::to_string(i) + "}"));
+        ids.push_back(
+            store->insertArchiveUn("program " + std::to_string(i), "{\"i\":" + std::to_string(i) + "}"));
         tick();
     }
     store->queryArchive();
@@ -261,8 +263,9 @@ TEST_F(DataBaseStoreTest, SixHundredRowsSurviveTheRewriteOfALoad) {
 
 TEST_F(DataBaseStoreTest, OldRowsGetTimesBelowTheOldestAndNewUniqueIds) {
     open();
-    localStorageUpdate("INSERT INTO ArchiveTable (ArchiveID,ServiceArchiveID,ArchiveName,ArchiveJSON,CreateTime,UniqueID)"
-                       " VALUES (7,0,'old a','A',0,''),(9,5,'old b','B',-1,'kept?'),(3,0,'old c','C',-4,'x');");
+    localStorageUpdate(
+        "INSERT INTO ArchiveTable (ArchiveID,ServiceArchiveID,ArchiveName,ArchiveJSON,CreateTime,UniqueID)"
+        " VALUES (7,0,'old a','A',0,''),(9,5,'old b','B',-1,'kept?'),(3,0,'old c','C',-4,'x');");
     DataBaseManage* store = open();
     store->queryArchive();
 
@@ -288,8 +291,9 @@ TEST_F(DataBaseStoreTest, OldRowsGetTimesBelowTheOldestAndNewUniqueIds) {
 
 TEST_F(DataBaseStoreTest, OldRowsGoBelowTheOldestDatedRow) {
     open();
-    localStorageUpdate("INSERT INTO ArchiveTable (ArchiveID,ServiceArchiveID,ArchiveName,ArchiveJSON,CreateTime,UniqueID)"
-                       " VALUES (1,0,'new','N',5000,'u-new'),(2,0,'older','O',3000,'u-older'),(3,0,'undated','U',0,'');");
+    localStorageUpdate(
+        "INSERT INTO ArchiveTable (ArchiveID,ServiceArchiveID,ArchiveName,ArchiveJSON,CreateTime,UniqueID)"
+        " VALUES (1,0,'new','N',5000,'u-new'),(2,0,'older','O',3000,'u-older'),(3,0,'undated','U',0,'');");
     DataBaseManage* store = open();
     store->queryArchive();
     std::vector<Row> rows = table();
@@ -309,8 +313,9 @@ TEST_F(DataBaseStoreTest, AFailingRewriteKeepsTheOldRows) {
     std::vector<Row> before = table();
     ASSERT_EQ(before.size(), 450u);
     // The store rejects one row of the next rewrite, in its third batch.
-    localStorageUpdate("CREATE TRIGGER poison BEFORE INSERT ON ArchiveTable WHEN NEW.ArchiveName = 'poison' "
-                       "BEGIN SELECT RAISE(ABORT, 'rejected'); END;");
+    localStorageUpdate(
+        "CREATE TRIGGER poison BEFORE INSERT ON ArchiveTable WHEN NEW.ArchiveName = 'poison' "
+        "BEGIN SELECT RAISE(ABORT, 'rejected'); END;");
     engine::Log::clearRecent();
 
     std::vector<ArchiveDataBase> merged = store->getArchiveData();
@@ -342,7 +347,8 @@ TEST_F(DataBaseStoreTest, ARewriteWhoseDeleteFailsReportsItEvenWhenTheCountsMatc
     store->insertArchiveUn("b", "2");
     store->queryArchive();
     std::vector<Row> before = table();
-    localStorageUpdate("CREATE TRIGGER keep BEFORE DELETE ON ArchiveTable BEGIN SELECT RAISE(ABORT, 'kept'); END;");
+    localStorageUpdate(
+        "CREATE TRIGGER keep BEFORE DELETE ON ArchiveTable BEGIN SELECT RAISE(ABORT, 'kept'); END;");
 
     std::vector<ArchiveDataBase> same = store->getArchiveData();
     same[0].ArchiveName = "changed";

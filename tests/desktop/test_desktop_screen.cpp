@@ -46,15 +46,14 @@ std::string baseName(const std::string& path) { return path.substr(path.find_las
 
 class DesktopScreenTest : public ::testing::Test {
 protected:
-    std::string args(const std::string& rest) const {
-        return "--data '" + dir_.file("data") + "' " + rest;
-    }
+    std::string args(const std::string& rest) const { return "--data '" + dir_.file("data") + "' " + rest; }
     testsupport::TempDir dir_;
 };
 
 TEST_F(DesktopScreenTest, SnapshotsCarryFrameAndStateAndShowTheScreen) {
     const std::string shots = dir_.file("shots");
-    const AppRun run = runApp("", args("--frames 12 --screen 42 --snapshot-every 5 --snapshot '" + shots + "'"));
+    const AppRun run =
+        runApp("", args("--frames 12 --screen 42 --snapshot-every 5 --snapshot '" + shots + "'"));
     ASSERT_EQ(run.status, 0) << run.output;
     const std::vector<std::string> files = pngsIn(shots);
     const std::regex pattern("frame-[0-9]{6}-state[0-9]{2}(-[a-z]+)?\\.png");
@@ -73,7 +72,8 @@ TEST_F(DesktopScreenTest, SnapshotsCarryFrameAndStateAndShowTheScreen) {
     EXPECT_TRUE(exitShot) << run.output;
     EXPECT_TRUE(everyFive) << run.output;
     EXPECT_TRUE(screenShot) << run.output;
-    const engine::render::Image last = engine::render::Image::readPng(shots + "/frame-000012-state42-exit.png");
+    const engine::render::Image last =
+        engine::render::Image::readPng(shots + "/frame-000012-state42-exit.png");
     EXPECT_FALSE(last.isUniform());
 }
 
@@ -128,7 +128,8 @@ TEST_F(DesktopScreenTest, WindowShowsFramesAndEndsCleanlyUnderADisplay) {
     std::string environment = "ASAN_OPTIONS=detect_leaks=0";
     if (!haveDisplay) environment += " xvfb-run -a";
     const std::string shots = dir_.file("window");
-    const AppRun run = runApp(environment, args("--window --frames 20 --screen 42 --snapshot '" + shots + "'"));
+    const AppRun run =
+        runApp(environment, args("--window --frames 20 --screen 42 --snapshot '" + shots + "'"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_FALSE(pngsIn(shots).empty());
 }

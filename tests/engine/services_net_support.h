@@ -16,7 +16,8 @@ namespace netsupport {
 
 // Drains the run queue until the condition holds; false after the limit.
 // The pause between drains only lets the network threads run.
-inline bool drainUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+inline bool drainUntil(const std::function<bool()>& done,
+                       std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         engine::engineRunQueue().drain();
@@ -80,7 +81,9 @@ public:
     ~LoopbackServer() { stop(); }
 
     int port() const { return port_; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
 private:
     httplib::Server server_;

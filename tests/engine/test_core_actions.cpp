@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](Node* n) { EXPECT_NEAR(n->getRotation(), 750.0f, 1e-3f); }},
         EndStateCase{"FadeOut", nullptr, [] { return engine::FadeOut::create(0.2f); }, 12,
                      [](Node* n) { EXPECT_EQ(n->getOpacity(), 0); }},
-        EndStateCase{"FadeIn", [](Node* n) { n->setOpacity(0); }, [] { return engine::FadeIn::create(0.2f); }, 12,
-                     [](Node* n) { EXPECT_EQ(n->getOpacity(), 255); }},
+        EndStateCase{"FadeIn", [](Node* n) { n->setOpacity(0); }, [] { return engine::FadeIn::create(0.2f); },
+                     12, [](Node* n) { EXPECT_EQ(n->getOpacity(), 255); }},
         EndStateCase{"FadeTo", nullptr, [] { return engine::FadeTo::create(0.2f, 100); }, 12,
                      [](Node* n) { EXPECT_EQ(n->getOpacity(), 100); }},
         EndStateCase{"TintTo", nullptr, [] { return engine::TintTo::create(0.2f, 10, 20, 30); }, 12,
@@ -131,7 +131,8 @@ TEST_F(ActionTest, SequenceRunsStepsInOrderAtTheirTimes) {
     int frame = 0;
     node->runAction(engine::Sequence::create(
         engine::MoveBy::create(0.25f, Vec2(10, 0)), engine::CallFunc::create([&] { calls.push_back(frame); }),
-        engine::DelayTime::create(0.25f), engine::CallFunc::create([&] { calls.push_back(frame); }), nullptr));
+        engine::DelayTime::create(0.25f), engine::CallFunc::create([&] { calls.push_back(frame); }),
+        nullptr));
     for (frame = 1; frame <= 40; ++frame) step();
     EXPECT_EQ(calls, (std::vector<int>{15, 30}));
     expectAt(node, 10, 0);
@@ -140,8 +141,9 @@ TEST_F(ActionTest, SequenceRunsStepsInOrderAtTheirTimes) {
 TEST_F(ActionTest, ASequenceOfInstantActionsRunsAllOnTheFirstFrame) {
     Node* node = addNode();
     int calls = 0;
-    node->runAction(engine::Sequence::create({engine::CallFunc::create([&] { ++calls; }), engine::Hide::create(),
-                                              engine::CallFunc::create([&] { ++calls; })}));
+    node->runAction(
+        engine::Sequence::create({engine::CallFunc::create([&] { ++calls; }), engine::Hide::create(),
+                                  engine::CallFunc::create([&] { ++calls; })}));
     step();
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(node->isVisible());
@@ -150,7 +152,8 @@ TEST_F(ActionTest, ASequenceOfInstantActionsRunsAllOnTheFirstFrame) {
 
 TEST_F(ActionTest, SpawnRunsTogetherAndLastsAsLongAsTheLongest) {
     Node* node = addNode();
-    auto* spawn = engine::Spawn::create(engine::MoveBy::create(0.5f, Vec2(60, 0)), engine::FadeTo::create(0.25f, 0));
+    auto* spawn =
+        engine::Spawn::create(engine::MoveBy::create(0.5f, Vec2(60, 0)), engine::FadeTo::create(0.25f, 0));
     EXPECT_FLOAT_EQ(spawn->getDuration(), 0.5f);
     node->runAction(spawn);
     step(15);
@@ -166,7 +169,8 @@ TEST_F(ActionTest, RepeatRunsItsActionTheGivenNumberOfTimes) {
     std::vector<int> calls;
     int frame = 0;
     node->runAction(engine::Repeat::create(
-        engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([&] { calls.push_back(frame); })),
+        engine::Sequence::create(engine::DelayTime::create(0.1f),
+                                 engine::CallFunc::create([&] { calls.push_back(frame); })),
         3));
     for (frame = 1; frame <= 40; ++frame) step();
     EXPECT_EQ(calls, (std::vector<int>{6, 12, 18}));
@@ -176,8 +180,8 @@ TEST_F(ActionTest, RepeatRunsItsActionTheGivenNumberOfTimes) {
 TEST_F(ActionTest, RepeatForeverKeepsGoingUntilStopped) {
     Node* node = addNode();
     int calls = 0;
-    node->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([&] { ++calls; }))));
+    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::DelayTime::create(0.1f), engine::CallFunc::create([&] { ++calls; }))));
     auto* spin = engine::RepeatForever::create(engine::RotateBy::create(1.0f, 360.0f));
     node->runAction(spin);
     step(90);
@@ -223,7 +227,8 @@ TEST_F(ActionTest, AnActionOnANodeNotYetOnScreenStartsWhenItEnters) {
 
 TEST_F(ActionTest, RemoveSelfTakesTheNodeOutAfterTheMove) {
     Node* node = addNode();
-    node->runAction(engine::Sequence::create(engine::MoveTo::create(0.15f, Vec2(0, 0)), engine::RemoveSelf::create()));
+    node->runAction(
+        engine::Sequence::create(engine::MoveTo::create(0.15f, Vec2(0, 0)), engine::RemoveSelf::create()));
     step(8);
     EXPECT_EQ(node->getParent(), scene());
     step(1);
@@ -288,16 +293,19 @@ namespace tw = engine::tween;
 INSTANTIATE_TEST_SUITE_P(
     Curves, EaseCurveTest,
     ::testing::Values(
-        EaseCase{"SineInHalf", tw::sineIn, 0.5f, 0.2928932f}, EaseCase{"SineOutHalf", tw::sineOut, 0.5f, 0.7071068f},
+        EaseCase{"SineInHalf", tw::sineIn, 0.5f, 0.2928932f},
+        EaseCase{"SineOutHalf", tw::sineOut, 0.5f, 0.7071068f},
         EaseCase{"SineInOutQuarter", tw::sineInOut, 0.25f, 0.1464466f},
         EaseCase{"SineInOutHalf", tw::sineInOut, 0.5f, 0.5f},
         EaseCase{"BackInDipsBelowZero", tw::backIn, 0.5f, -0.0876975f},
-        EaseCase{"BackOutOvershoots", tw::backOut, 0.5f, 1.0876975f}, EaseCase{"BackInEnd", tw::backIn, 1.0f, 1.0f},
+        EaseCase{"BackOutOvershoots", tw::backOut, 0.5f, 1.0876975f},
+        EaseCase{"BackInEnd", tw::backIn, 1.0f, 1.0f},
         EaseCase{"ElasticOutHalf", [](float t) { return tw::elasticOut(t, 0.3f); }, 0.5f, 1.015625f},
         EaseCase{"ElasticInHalf", [](float t) { return tw::elasticIn(t, 0.3f); }, 0.5f, -0.015625f},
         EaseCase{"ElasticOutEnds", [](float t) { return tw::elasticOut(t, 0.3f); }, 1.0f, 1.0f},
         EaseCase{"ElasticInStarts", [](float t) { return tw::elasticIn(t, 0.3f); }, 0.0f, 0.0f},
-        EaseCase{"BounceOutHalf", tw::bounceOut, 0.5f, 0.765625f}, EaseCase{"BounceOutEnd", tw::bounceOut, 1.0f, 1.0f},
+        EaseCase{"BounceOutHalf", tw::bounceOut, 0.5f, 0.765625f},
+        EaseCase{"BounceOutEnd", tw::bounceOut, 1.0f, 1.0f},
         EaseCase{"BounceInHalf", tw::bounceIn, 0.5f, 0.234375f},
         EaseCase{"BounceInOutQuarter", tw::bounceInOut, 0.25f, 0.1171875f},
         EaseCase{"BounceInOutThreeQuarters", tw::bounceInOut, 0.75f, 0.8828125f},

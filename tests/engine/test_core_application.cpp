@@ -157,9 +157,15 @@ TEST_F(ApplicationTest, ThePhoneLanguageIsReadFromTheLocaleName) {
         const char* locale;
         Lang language;
     } cases[] = {
-        {"zh_CN.UTF-8", Lang::CHINESE}, {"zh_TW", Lang::CHINESE}, {"zh", Lang::CHINESE},
-        {"en_US.UTF-8", Lang::ENGLISH}, {"C.UTF-8", Lang::ENGLISH}, {"POSIX", Lang::ENGLISH},
-        {"", Lang::ENGLISH},           {"de_DE@euro", Lang::GERMAN}, {"ja_JP", Lang::JAPANESE},
+        {"zh_CN.UTF-8", Lang::CHINESE},
+        {"zh_TW", Lang::CHINESE},
+        {"zh", Lang::CHINESE},
+        {"en_US.UTF-8", Lang::ENGLISH},
+        {"C.UTF-8", Lang::ENGLISH},
+        {"POSIX", Lang::ENGLISH},
+        {"", Lang::ENGLISH},
+        {"de_DE@euro", Lang::GERMAN},
+        {"ja_JP", Lang::JAPANESE},
         {"zhx_CN", Lang::ENGLISH},
     };
     for (const auto& c : cases) EXPECT_EQ(Application::languageOfLocale(c.locale), c.language) << c.locale;

@@ -82,8 +82,8 @@ TEST_F(DirectorTest, ADirectReplaceTakesEffectAtTheNextFrame) {
     EXPECT_EQ(director()->getRunningScene(), a);
     step();
     EXPECT_EQ(director()->getRunningScene(), b);
-    EXPECT_EQ(log_, (std::vector<std::string>{"A:onExitTransitionDidStart", "A:onExit", "A:cleanup", "B:onEnter",
-                                              "B:onEnterTransitionDidFinish"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"A:onExitTransitionDidStart", "A:onExit", "A:cleanup",
+                                              "B:onEnter", "B:onEnterTransitionDidFinish"}));
 }
 
 struct TransitionCase {
@@ -136,16 +136,20 @@ TEST_P(TransitionTest, CallsEnterAndExitInOrderAndTakesItsFrames) {
     a->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, TransitionTest,
-    ::testing::Values(
-        TransitionCase{"MoveInFromTheBottom",
-                       [](float d, Scene* s) -> engine::TransitionScene* { return engine::TransitionMoveInB::create(d, s); },
-                       -540.0f, true},
-        TransitionCase{"SlideInFromTheTop",
-                       [](float d, Scene* s) -> engine::TransitionScene* { return engine::TransitionSlideInT::create(d, s); },
-                       540.0f, false}),
-    [](const ::testing::TestParamInfo<TransitionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, TransitionTest,
+                         ::testing::Values(TransitionCase{"MoveInFromTheBottom",
+                                                          [](float d, Scene* s) -> engine::TransitionScene* {
+                                                              return engine::TransitionMoveInB::create(d, s);
+                                                          },
+                                                          -540.0f, true},
+                                           TransitionCase{"SlideInFromTheTop",
+                                                          [](float d, Scene* s) -> engine::TransitionScene* {
+                                                              return engine::TransitionSlideInT::create(d, s);
+                                                          },
+                                                          540.0f, false}),
+                         [](const ::testing::TestParamInfo<TransitionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DirectorTest, SlideInPushesTheOutgoingSceneDown) {
     LoggingScene* a = runA();
@@ -190,8 +194,9 @@ TEST_F(DirectorTest, ASceneChangeDuringATransitionCutsItShort) {
     EXPECT_FALSE(a->isRunning());
     EXPECT_FALSE(b->isRunning());
     EXPECT_TRUE(c->isRunning());
-    EXPECT_EQ(log_, (std::vector<std::string>{"A:onExit", "B:onExitTransitionDidStart", "B:onExit", "A:cleanup",
-                                              "B:cleanup", "C:onEnter", "C:onEnterTransitionDidFinish"}));
+    EXPECT_EQ(log_,
+              (std::vector<std::string>{"A:onExit", "B:onExitTransitionDidStart", "B:onExit", "A:cleanup",
+                                        "B:cleanup", "C:onEnter", "C:onEnterTransitionDidFinish"}));
     EXPECT_EQ(b->getNumberOfRunningActions(), 0u);
     step(20);
     EXPECT_EQ(director()->getRunningScene(), c);
@@ -222,8 +227,8 @@ TEST_F(DirectorTest, PushAndPopKeepTheSceneBelowAlive) {
     director()->popScene();
     step();
     EXPECT_EQ(director()->getRunningScene(), a);
-    EXPECT_EQ(log_, (std::vector<std::string>{"B:onExitTransitionDidStart", "B:onExit", "B:cleanup", "A:onEnter",
-                                              "A:onEnterTransitionDidFinish"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"B:onExitTransitionDidStart", "B:onExit", "B:cleanup",
+                                              "A:onEnter", "A:onEnterTransitionDidFinish"}));
     step(2);
     EXPECT_EQ(ticks, ticksWhileCovered + 2);
 }

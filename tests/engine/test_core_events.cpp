@@ -243,7 +243,8 @@ TEST_F(EventTest, RemovalDuringADispatchIsSafeAndTakesEffectAtOnce) {
         dispatcher()->removeEventListener(second);
         dispatcher()->removeEventListener(first);  // itself, mid-call
     });
-    second = dispatcher()->addCustomEventListener("modeSwitch", [&](engine::EventCustom*) { calls.push_back("second"); });
+    second = dispatcher()->addCustomEventListener("modeSwitch",
+                                                  [&](engine::EventCustom*) { calls.push_back("second"); });
     dispatcher()->dispatchCustomEvent("modeSwitch");
     dispatcher()->dispatchCustomEvent("modeSwitch");
     EXPECT_EQ(calls, (std::vector<std::string>{"first"}));

@@ -59,9 +59,7 @@ TEST_F(AutoreleaseTest, AutoreleaseDuringDrainWaitsForTheNextDrain) {
     // An object whose destructor autoreleases another must not lose it.
     struct Chained : public Ref {
         Probe* next = nullptr;
-        ~Chained() override {
-            next->autorelease();
-        }
+        ~Chained() override { next->autorelease(); }
     };
     auto* chained = new Chained();
     chained->next = new Probe();

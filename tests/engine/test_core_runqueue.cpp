@@ -73,9 +73,8 @@ TEST_F(RunQueueTest, PostedWorkRunsBeforeTimersOfTheSameFrame) {
 
 TEST_F(RunQueueTest, WorkPostedWhileDrainingWaitsForTheNextFrame) {
     int second = 0;
-    director()->getScheduler()->performFunctionInEngineThread([&] {
-        director()->getScheduler()->performFunctionInEngineThread([&] { ++second; });
-    });
+    director()->getScheduler()->performFunctionInEngineThread(
+        [&] { director()->getScheduler()->performFunctionInEngineThread([&] { ++second; }); });
     step();
     EXPECT_EQ(second, 0);
     step();
@@ -90,9 +89,7 @@ TEST_F(RunQueueTest, AStoppedLoopOnlyDrainsTheRunQueue) {
     EXPECT_FALSE(director()->isAnimating());
 
     int posted = 0;
-    std::thread worker([&] {
-        director()->getScheduler()->performFunctionInEngineThread([&] { ++posted; });
-    });
+    std::thread worker([&] { director()->getScheduler()->performFunctionInEngineThread([&] { ++posted; }); });
     worker.join();
     step(5);
     EXPECT_EQ(posted, 1);

@@ -106,7 +106,8 @@ protected:
         });
     }
 
-    static void paintPicture(const std::string& path, int w, int h, const std::function<void(cairo_t*)>& paint) {
+    static void paintPicture(const std::string& path, int w, int h,
+                             const std::function<void(cairo_t*)>& paint) {
         Image image(w, h);
         cairo_t* cr = cairo_create(image.surface());
         paint(cr);
@@ -131,7 +132,8 @@ protected:
         EXPECT_GE(difference, 0) << name << ": size differs";
         if (difference > kTolerance || difference < 0) {
             image.writePng(dir_.file(name + "-actual.png"));
-            ADD_FAILURE() << name << ": differs by " << difference << "; got " << dir_.file(name + "-actual.png");
+            ADD_FAILURE() << name << ": differs by " << difference << "; got "
+                          << dir_.file(name + "-actual.png");
         }
     }
 
@@ -196,7 +198,8 @@ TEST_F(RenderGoldenTest, ARotatedFrameIsTurnedBackAQuarter) {
 
 TEST_F(RenderGoldenTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     engine::Node* top = root();
-    engine::Scale9Sprite* nine = engine::Scale9Sprite::create(frame_, engine::Rect(0, 0, 12, 12), engine::Rect(4, 4, 4, 4));
+    engine::Scale9Sprite* nine =
+        engine::Scale9Sprite::create(frame_, engine::Rect(0, 0, 12, 12), engine::Rect(4, 4, 4, 4));
     ASSERT_NE(nine, nullptr);
     nine->setContentSize(Size(80, 40));
     nine->setPosition(48, 32);
@@ -408,7 +411,8 @@ TEST_F(RenderGoldenTest, ScrollViewClipsItsContentToItsFrame) {
     scroll->setClippingEnabled(true);
     scroll->setPosition(Vec2(18, 12));
     for (int i = 0; i < 6; ++i) {
-        engine::LayerColor* row = engine::LayerColor::create(Color4B(i % 2 ? 255 : 0, 128, i % 2 ? 0 : 255, 255), 80, 18);
+        engine::LayerColor* row =
+            engine::LayerColor::create(Color4B(i % 2 ? 255 : 0, 128, i % 2 ? 0 : 255, 255), 80, 18);
         row->setPosition(-10, 20.0f * i);
         scroll->addChild(row);
     }
@@ -426,7 +430,8 @@ TEST_F(RenderGoldenTest, MissingPictureShowsABoxAndIsLoggedOnce) {
         top->addChild(image);
     }
     expectGolden("missing_picture", top);
-    EXPECT_EQ(engine::render::PictureStore::getInstance()->missingNames().count("ui_no_such_picture.png"), 1u);
+    EXPECT_EQ(engine::render::PictureStore::getInstance()->missingNames().count("ui_no_such_picture.png"),
+              1u);
 }
 
 // Drawing only reads: what the tests see of a node is the same afterwards.
@@ -474,14 +479,17 @@ TEST_F(RenderGoldenTest, TextWidgetsShowTextPlaceholdersAndCells) {
 
 TEST_F(RenderGoldenTest, ControlsSwitchDialAndSlider) {
     engine::Node* top = root();
-    engine::ui::ControlSwitch* toggle = engine::ui::ControlSwitch::create(
-        engine::Sprite::create(frame_, engine::Rect(0, 0, 12, 12)), engine::Sprite::create(quarters_, engine::Rect(0, 0, 8, 8)),
-        engine::Sprite::create(quarters_, engine::Rect(8, 8, 8, 8)), engine::Sprite::create(quarters_, engine::Rect(8, 0, 4, 4)));
+    engine::ui::ControlSwitch* toggle =
+        engine::ui::ControlSwitch::create(engine::Sprite::create(frame_, engine::Rect(0, 0, 12, 12)),
+                                          engine::Sprite::create(quarters_, engine::Rect(0, 0, 8, 8)),
+                                          engine::Sprite::create(quarters_, engine::Rect(8, 8, 8, 8)),
+                                          engine::Sprite::create(quarters_, engine::Rect(8, 0, 4, 4)));
     ASSERT_NE(toggle, nullptr);
     toggle->setPosition(Vec2(16, 48));
     toggle->setScale(2.0f);
     top->addChild(toggle);
-    engine::ui::ControlPotentiometer* dial = engine::ui::ControlPotentiometer::create(frame_, quarters_, digits_);
+    engine::ui::ControlPotentiometer* dial =
+        engine::ui::ControlPotentiometer::create(frame_, quarters_, digits_);
     ASSERT_NE(dial, nullptr);
     dial->setValue(0.4f);
     dial->setPosition(Vec2(64, 46));
@@ -502,7 +510,8 @@ public:
         engine::ui::TableViewCell* cell = table->dequeueCell();
         if (!cell) cell = engine::ui::TableViewCell::create();
         cell->removeAllChildren();
-        cell->addChild(engine::LayerColor::create(Color4B(idx % 2 ? 255 : 60, 60, idx % 2 ? 60 : 255, 255), 40, 9));
+        cell->addChild(
+            engine::LayerColor::create(Color4B(idx % 2 ? 255 : 60, 60, idx % 2 ? 60 : 255, 255), 40, 9));
         return cell;
     }
     long numberOfCellsInTableView(engine::ui::TableView*) override { return 8; }

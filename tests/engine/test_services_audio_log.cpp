@@ -64,8 +64,8 @@ TEST_F(AudioEngineTest, StopPauseAndResume) {
     EXPECT_TRUE(audio_->playingEffects().empty());
     std::vector<std::string> operations;
     for (const AudioEngine::Call& call : audio_->calls()) operations.push_back(call.operation);
-    std::vector<std::string> expected = {"playEffect", "playEffect",  "pauseEffect", "resumeAllEffects",
-                                         "stopEffect", "stopEffect",  "stopAllEffects"};
+    std::vector<std::string> expected = {"playEffect", "playEffect", "pauseEffect",   "resumeAllEffects",
+                                         "stopEffect", "stopEffect", "stopAllEffects"};
     EXPECT_EQ(operations, expected);
 }
 
@@ -148,7 +148,8 @@ TEST(EngineLogTest, ManyThreadsMayLogAtOnce) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
-            for (int i = 0; i < 50; ++i) engine::androidLog(engine::ANDROID_LOG_INFO, "worker", "%d-%d", t, i);
+            for (int i = 0; i < 50; ++i)
+                engine::androidLog(engine::ANDROID_LOG_INFO, "worker", "%d-%d", t, i);
         });
     }
     for (std::thread& thread : threads) thread.join();

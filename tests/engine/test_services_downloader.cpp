@@ -13,8 +13,8 @@
 
 namespace {
 
-using engine::DownloadTask;
 using engine::Downloader;
+using engine::DownloadTask;
 using netsupport::drainUntil;
 using testsupport::TempDirTest;
 
@@ -74,18 +74,22 @@ protected:
         });
         // Two bytes every tenth of a second, until the test ends.
         s.Get("/trickle.bin", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
-                if (release_.wait(std::chrono::milliseconds(100))) return false;
-                return sink.write("ab", 2);
-            });
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [this](size_t, httplib::DataSink& sink) {
+                                                 if (release_.wait(std::chrono::milliseconds(100)))
+                                                     return false;
+                                                 return sink.write("ab", 2);
+                                             });
         });
         // Brisk, but without end.
         s.Get("/endless.bin", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
-                if (release_.wait(std::chrono::milliseconds(10))) return false;
-                const std::string piece(4096, 'z');
-                return sink.write(piece.data(), piece.size());
-            });
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [this](size_t, httplib::DataSink& sink) {
+                                                 if (release_.wait(std::chrono::milliseconds(10)))
+                                                     return false;
+                                                 const std::string piece(4096, 'z');
+                                                 return sink.write(piece.data(), piece.size());
+                                             });
         });
         ASSERT_TRUE(server_.start());
     }
@@ -98,7 +102,8 @@ protected:
     }
 
     void watch(Report* report) {
-        downloader_->onTaskProgress = [report](const DownloadTask&, std::int64_t received, std::int64_t expected) {
+        downloader_->onTaskProgress = [report](const DownloadTask&, std::int64_t received,
+                                               std::int64_t expected) {
             report->progress.emplace_back(received, expected);
         };
         downloader_->onFileTaskSuccess = [report, this](const DownloadTask& task) {
@@ -106,12 +111,14 @@ protected:
             report->identifier = task.identifier;
             report->fileWasInPlaceAtSuccess = tempDir_.read("sensor/firm.bin") == content_;
         };
-        downloader_->onDataTaskSuccess = [report](const DownloadTask& task, std::vector<unsigned char>& data) {
+        downloader_->onDataTaskSuccess = [report](const DownloadTask& task,
+                                                  std::vector<unsigned char>& data) {
             ++report->successes;
             report->identifier = task.identifier;
             report->data = data;
         };
-        downloader_->onTaskError = [report](const DownloadTask& task, int code, int internal, const std::string& text) {
+        downloader_->onTaskError = [report](const DownloadTask& task, int code, int internal,
+                                            const std::string& text) {
             ++report->errors;
             report->identifier = task.identifier;
             report->errorCode = code;
@@ -137,8 +144,8 @@ protected:
 TEST_F(DownloaderTest, FileArrivesWholeWithRisingProgressThenSuccess) {
     Report report;
     watch(&report);
-    auto task = downloader_->createDownloadFileTask(server_.url("/firm.bin"), tempDir_.file("sensor/firm.bin"),
-                                                    "firm.bin");
+    auto task = downloader_->createDownloadFileTask(server_.url("/firm.bin"),
+                                                    tempDir_.file("sensor/firm.bin"), "firm.bin");
     EXPECT_EQ(task->identifier, "firm.bin");
     EXPECT_EQ(downloader_->runningTaskCount(), 1u);
     ASSERT_TRUE(drainUntil([&] { return report.finished(); }));
@@ -164,7 +171,8 @@ TEST_F(DownloaderTest, UntilCompleteOnlyATemporaryFileExists) {
     downloader_->createDownloadFileTask(server_.url("/held.bin"), tempDir_.file("sensor/firm.bin"), "held");
     // Half of the file has arrived and been reported.
     ASSERT_TRUE(drainUntil([&] {
-        return !report.progress.empty() && report.progress.back().first == static_cast<std::int64_t>(kSize / 2);
+        return !report.progress.empty() &&
+               report.progress.back().first == static_cast<std::int64_t>(kSize / 2);
     }));
     EXPECT_EQ(report.progress.back().second, static_cast<std::int64_t>(kSize));
     EXPECT_EQ(tempDir_.read("sensor/firm.bin"), "old firmware");
@@ -225,7 +233,8 @@ TEST_F(DownloaderTest, ATrickleAndAnEndlessDownloadTimeOutAndLeaveNoFile) {
         EXPECT_FALSE(tempDir_.exists("sensor/firm.bin")) << c.path;
         EXPECT_TRUE(tempFiles("sensor").empty()) << c.path;
     }
-    EXPECT_GT(engine::DownloadTimeouts().lowSpeedBytes, 2) << "a trickle of two bytes a second times out by default";
+    EXPECT_GT(engine::DownloadTimeouts().lowSpeedBytes, 2)
+        << "a trickle of two bytes a second times out by default";
     EXPECT_GT(engine::DownloadTimeouts().overallSeconds, 0);
 }
 

@@ -67,8 +67,8 @@ TEST_F(FileUtilsSearchPathTest, AddAppendsOrPutsInFront) {
     EXPECT_EQ(files_->getStringFromFile("same.txt"), "second");
     files_->addSearchPath(tempDir_.file("abs"), true);  // an absolute folder, no trailing slash
     EXPECT_EQ(files_->getStringFromFile("same.txt"), "absolute");
-    std::vector<std::string> expected = {tempDir_.file("abs/"), tempDir_.file("res/second/"), tempDir_.file("res/"),
-                                         tempDir_.file("res/first/")};
+    std::vector<std::string> expected = {tempDir_.file("abs/"), tempDir_.file("res/second/"),
+                                         tempDir_.file("res/"), tempDir_.file("res/first/")};
     EXPECT_EQ(files_->getSearchPaths(), expected);
 }
 
@@ -315,7 +315,8 @@ TEST(EngineValueTest, ConvertsBetweenKinds) {
     EXPECT_EQ(Value(7).asString(), "7");
     EXPECT_TRUE(Value().isNull());
     EXPECT_TRUE(Value(3).asValueMap().empty());
-    EXPECT_EQ(Value(engine::ValueVector{Value(1), Value("a")}), Value(engine::ValueVector{Value(1), Value("a")}));
+    EXPECT_EQ(Value(engine::ValueVector{Value(1), Value("a")}),
+              Value(engine::ValueVector{Value(1), Value("a")}));
     EXPECT_NE(Value(1), Value(1.0));
 }
 

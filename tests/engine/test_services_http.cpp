@@ -36,7 +36,9 @@ class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         httplib::Server& s = server_.server();
-        s.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello world", "text/plain"); });
+        s.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello world", "text/plain");
+        });
         s.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(seenMutex_);  // server threads run at once
             ++posts_;
@@ -142,8 +144,9 @@ TEST_F(HttpClientTest, GetDeliversStatusBodyTagAndUserData) {
 TEST_F(HttpClientTest, PostSendsBodyBytesAndHeaders) {
     Seen seen;
     std::string body = std::string("con=Statistics&act=statisticsData&x=", 36) + std::string("\0\x01\xff", 3);
-    send(HttpRequest::Type::POST, server_.url("/echo"), &seen, body,
-         {"X-Kit-Test: yes", "Content-Type: application/x-www-form-urlencoded", "X-Injected: a\r\nX-Evil: b"});
+    send(
+        HttpRequest::Type::POST, server_.url("/echo"), &seen, body,
+        {"X-Kit-Test: yes", "Content-Type: application/x-www-form-urlencoded", "X-Injected: a\r\nX-Evil: b"});
     ASSERT_TRUE(drainUntil([&] { return seen.calls > 0; }));
     EXPECT_TRUE(seen.succeed);
     std::lock_guard<std::mutex> lock(seenMutex_);
@@ -257,8 +260,8 @@ TEST_F(HttpClientTest, EachRequestSetsItsOwnBodyCap) {
 }
 
 TEST_F(HttpClientTest, OnlyHttpAndHttpsAreAccepted) {
-    const char* refused[] = {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "127.0.0.1/hello",
-                             "http://", ""};
+    const char* refused[] = {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/",
+                             "127.0.0.1/hello",    "http://",           ""};
     for (const char* url : refused) {
         Seen seen;
         send(HttpRequest::Type::GET, url, &seen);
@@ -286,7 +289,7 @@ TEST_F(HttpClientTest, DestroyedClientDeliversNothing) {
     Seen done;
     send(HttpRequest::Type::GET, server_.url("/hello"), &done);
     ASSERT_TRUE(netsupport::waitForPosted());  // /hello has finished
-    HttpClient::destroyInstance();              // /slow is still running
+    HttpClient::destroyInstance();             // /slow is still running
     release_.open();
     engine::engineRunQueue().drain();
     EXPECT_EQ(seen.calls, 0);

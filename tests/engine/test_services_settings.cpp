@@ -48,14 +48,15 @@ TEST_F(UserDefaultTest, ControlBytesAndNulRoundTripInKeysAndValues) {
     // Some keys of the app hold a control byte; the format must carry every byte.
     std::string allBytes;
     for (int b = 0; b < 256; ++b) allBytes.push_back(static_cast<char>(b));
-    const std::string keys[] = {std::string("\x01skin", 5), std::string("a\0b", 3), "line\nbreak", "9:colon",
-                                allBytes, ""};
+    const std::string keys[] = {
+        std::string("\x01skin", 5), std::string("a\0b", 3), "line\nbreak", "9:colon", allBytes, ""};
     UserDefault* settings = UserDefault::getInstance();
     for (const std::string& key : keys) settings->setStringForKey(key, key + "|" + allBytes);
 
     settings = reopen();
     for (const std::string& key : keys) {
-        EXPECT_EQ(settings->getStringForKey(key, "missing"), key + "|" + allBytes) << "key size " << key.size();
+        EXPECT_EQ(settings->getStringForKey(key, "missing"), key + "|" + allBytes)
+            << "key size " << key.size();
     }
     EXPECT_EQ(settings->getStringForKey("a", "missing"), "missing");  // "a\0b" is not "a"
 }

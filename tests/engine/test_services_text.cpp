@@ -18,10 +18,14 @@ class FontMetricsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FontMetrics::setFontFiles(FontMetrics::kDefaultLatinFont, FontMetrics::kDefaultCjkFont);
-        ASSERT_TRUE(FontMetrics::hasLatinFont()) << FontMetrics::kDefaultLatinFont << " (installed by the set-up)";
-        ASSERT_TRUE(FontMetrics::hasCjkFont()) << FontMetrics::kDefaultCjkFont << " (installed by the set-up)";
+        ASSERT_TRUE(FontMetrics::hasLatinFont())
+            << FontMetrics::kDefaultLatinFont << " (installed by the set-up)";
+        ASSERT_TRUE(FontMetrics::hasCjkFont())
+            << FontMetrics::kDefaultCjkFont << " (installed by the set-up)";
     }
-    static float width(const std::string& text, float size = 20.0f) { return FontMetrics::measure(text, kFont, size).width; }
+    static float width(const std::string& text, float size = 20.0f) {
+        return FontMetrics::measure(text, kFont, size).width;
+    }
 };
 
 TEST_F(FontMetricsTest, AdvancesAreTheFontsOwn) {
@@ -54,7 +58,8 @@ TEST_F(FontMetricsTest, LineHeightComesFromTheFont) {
     Size two = FontMetrics::measure("ab\ncdef", kFont, 20.0f);
     EXPECT_FLOAT_EQ(two.height, 2.0f * FontMetrics::lineHeight(kFont, 20.0f));
     EXPECT_FLOAT_EQ(two.width, width("cdef"));
-    EXPECT_FLOAT_EQ(FontMetrics::measure("a\n", kFont, 20.0f).height, 2.0f * FontMetrics::lineHeight(kFont, 20.0f));
+    EXPECT_FLOAT_EQ(FontMetrics::measure("a\n", kFont, 20.0f).height,
+                    2.0f * FontMetrics::lineHeight(kFont, 20.0f));
     Size empty = FontMetrics::measure("", kFont, 20.0f);
     EXPECT_EQ(empty.width, 0.0f);
     EXPECT_EQ(empty.height, 0.0f);
@@ -82,7 +87,8 @@ TEST_F(FontMetricsTest, WrapsAtSpacesThenInsideWords) {
     EXPECT_EQ(lines[1].text, "bb");
 
     Size wrapped = FontMetrics::measure("hello world", kFont, size, limit);
-    EXPECT_FLOAT_EQ(wrapped.width, width("world", size) > width("hello", size) ? width("world", size) : width("hello", size));
+    EXPECT_FLOAT_EQ(wrapped.width, width("world", size) > width("hello", size) ? width("world", size)
+                                                                               : width("hello", size));
     EXPECT_FLOAT_EQ(wrapped.height, 2.0f * FontMetrics::lineHeight(kFont, size));
 }
 
@@ -98,7 +104,9 @@ TEST_F(FontMetricsTest, CjkTextBreaksBetweenCharacters) {
 }
 
 TEST_F(FontMetricsTest, MalformedUtf8MeasuresAsReplacementCharacters) {
-    std::vector<char32_t> codes = FontMetrics::decodeUtf8("a\xff\xe4\xb8" "b\xc0\xaf");
+    std::vector<char32_t> codes = FontMetrics::decodeUtf8(
+        "a\xff\xe4\xb8"
+        "b\xc0\xaf");
     std::vector<char32_t> expected = {U'a', 0xFFFD, 0xFFFD, 0xFFFD, U'b', 0xFFFD, 0xFFFD};
     EXPECT_EQ(codes, expected);
     EXPECT_GT(width("\xff"), 0.0f);

@@ -56,7 +56,8 @@ protected:
 TEST_F(ZipReaderTest, ListsAndReadsEntries) {
     std::string big(200000, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
-    ASSERT_TRUE(makeZip(archive_, {{"desc.json", "{\"firmNum\":\"1\"}"}, {"bin/", ""}, {"bin/firm.bin", big}}));
+    ASSERT_TRUE(
+        makeZip(archive_, {{"desc.json", "{\"firmNum\":\"1\"}"}, {"bin/", ""}, {"bin/firm.bin", big}}));
 
     ZipReader reader;
     ASSERT_TRUE(reader.open(archive_)) << reader.lastError();
@@ -90,8 +91,11 @@ TEST_F(ZipReaderTest, MissingOrBrokenArchivesDoNotOpen) {
 }
 
 TEST_F(ZipReaderTest, UnpacksFilesAndFoldersIntoTheDestination) {
-    ASSERT_TRUE(makeZip(archive_, {{"desc_sound.json", "{}"}, {"voice/", ""}, {"voice/01.bin", "abc"},
-                                   {"deep/er/file.txt", "nested without folder entries"}, {"empty/", ""}}));
+    ASSERT_TRUE(makeZip(archive_, {{"desc_sound.json", "{}"},
+                                   {"voice/", ""},
+                                   {"voice/01.bin", "abc"},
+                                   {"deep/er/file.txt", "nested without folder entries"},
+                                   {"empty/", ""}}));
     std::string error;
     ASSERT_TRUE(ZipReader::unzipTo(archive_, tempDir_.file("sound"), &error)) << error;
     EXPECT_EQ(tempDir_.read("sound/desc_sound.json"), "{}");
@@ -152,7 +156,8 @@ bool makeStoredZip(const std::string& path, const std::vector<ZipItem>& items) {
     for (const ZipItem& item : items) {
         zip_source_t* source = zip_source_buffer(archive, item.content.data(), item.content.size(), 0);
         const zip_int64_t index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_RAW);
-        if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0) {
+        if (index < 0 ||
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0) {
             zip_discard(archive);
             return false;
         }
@@ -161,7 +166,8 @@ bool makeStoredZip(const std::string& path, const std::vector<ZipItem>& items) {
 }
 
 TEST_F(ZipReaderTest, ADamagedEntryLeavesNothingOfTheArchive) {
-    ASSERT_TRUE(makeStoredZip(archive_, {{"first.txt", "FIRST-ENTRY-CONTENT"}, {"second.txt", "SECOND-ENTRY-CONTENT"}}));
+    ASSERT_TRUE(makeStoredZip(
+        archive_, {{"first.txt", "FIRST-ENTRY-CONTENT"}, {"second.txt", "SECOND-ENTRY-CONTENT"}}));
     damageSecondEntry(archive_);
     std::string error;
     EXPECT_FALSE(ZipReader::unzipTo(archive_, tempDir_.file("dest"), &error));

@@ -17,8 +17,7 @@ protected:
     std::string path(const std::string& name) { return tempDir_.file(name); }
 };
 
-TEST_F(ShaderTest, AProgramKeepsItsFilesAndSources)
-{
+TEST_F(ShaderTest, AProgramKeepsItsFilesAndSources) {
     ASSERT_TRUE(tempDir_.write("a.vert", "void main() {}\n"));
     ASSERT_TRUE(tempDir_.write("a.frag", "void main() { gl_FragColor = vec4(1.0); }\n"));
     GLProgram* program = GLProgram::createWithFilenames(path("a.vert"), path("a.frag"));
@@ -33,8 +32,7 @@ TEST_F(ShaderTest, AProgramKeepsItsFilesAndSources)
     EXPECT_EQ(program->getName(), "grey");
 }
 
-TEST_F(ShaderTest, AMissingOrEmptyFileBuildsNothing)
-{
+TEST_F(ShaderTest, AMissingOrEmptyFileBuildsNothing) {
     ASSERT_TRUE(tempDir_.write("a.vert", "void main() {}\n"));
     ASSERT_TRUE(tempDir_.write("empty.frag", ""));
     EXPECT_EQ(GLProgram::createWithFilenames(path("a.vert"), path("missing.frag")), nullptr);
@@ -42,8 +40,7 @@ TEST_F(ShaderTest, AMissingOrEmptyFileBuildsNothing)
     EXPECT_EQ(GLProgram::createWithFilenames(path("a.vert"), path("empty.frag")), nullptr);
 }
 
-TEST_F(ShaderTest, ANodeHoldsAReferenceOnItsProgram)
-{
+TEST_F(ShaderTest, ANodeHoldsAReferenceOnItsProgram) {
     ASSERT_TRUE(tempDir_.write("a.vert", "v"));
     ASSERT_TRUE(tempDir_.write("a.frag", "f"));
     GLProgram* first = GLProgram::createWithFilenames(path("a.vert"), path("a.frag"));
@@ -72,4 +69,4 @@ TEST_F(ShaderTest, ANodeHoldsAReferenceOnItsProgram)
     second->release();
 }
 
-} // namespace
+}  // namespace

@@ -129,7 +129,8 @@ TEST_F(ButtonTouchTest, SwallowingButtonOnTopHidesTheTouchFromTheOneBelow) {
     ui::Button* below = ui::Button::create("btn.png");
     below->setPosition(Vec2(300, 200));
     std::vector<int> belowEvents;
-    below->addTouchEventListener([&](engine::Ref*, Type type) { belowEvents.push_back(static_cast<int>(type)); });
+    below->addTouchEventListener(
+        [&](engine::Ref*, Type type) { belowEvents.push_back(static_cast<int>(type)); });
     scene()->addChild(below, -1);
 
     touchBegan(Vec2(300, 200));
@@ -190,7 +191,8 @@ TEST_F(ButtonTouchTest, PanelTakesTouchesOnlyWhenEnabledAndKeepsWhereTheyBeganAn
 
     panel->setTouchEnabled(true);
     std::vector<int> panelEvents;
-    panel->addTouchEventListener([&](engine::Ref*, Type type) { panelEvents.push_back(static_cast<int>(type)); });
+    panel->addTouchEventListener(
+        [&](engine::Ref*, Type type) { panelEvents.push_back(static_cast<int>(type)); });
     events_.clear();
     touchBegan(Vec2(300, 200));
     touchMoved(Vec2(320, 210));

@@ -27,9 +27,9 @@ class ControlsTest : public widgetstest::WidgetsTest {
 protected:
     void SetUp() override {
         WidgetsTest::SetUp();
-        writePicture("bar.png", 400, 20);   // 200 x 10 points
-        writePicture("ball.png", 40, 40);   // 20 x 20 points
-        writePicture("dial.png", 200, 200); // 100 x 100 points
+        writePicture("bar.png", 400, 20);    // 200 x 10 points
+        writePicture("ball.png", 40, 40);    // 20 x 20 points
+        writePicture("dial.png", 200, 200);  // 100 x 100 points
     }
 };
 
@@ -66,8 +66,9 @@ TEST_F(ControlsTest, SliderFollowsTheFingerAlongTheBar) {
     EXPECT_EQ(slider->getPercent(), 100);
     touchEnded(Vec2(500, 100));
     using E = ui::Slider::EventType;
-    EXPECT_EQ(events, (std::vector<E>{E::ON_PERCENTAGE_CHANGED, E::ON_SLIDEBALL_DOWN, E::ON_PERCENTAGE_CHANGED,
-                                      E::ON_PERCENTAGE_CHANGED, E::ON_SLIDEBALL_UP}));
+    EXPECT_EQ(events,
+              (std::vector<E>{E::ON_PERCENTAGE_CHANGED, E::ON_SLIDEBALL_DOWN, E::ON_PERCENTAGE_CHANGED,
+                              E::ON_PERCENTAGE_CHANGED, E::ON_SLIDEBALL_UP}));
     EXPECT_FLOAT_EQ(slider->getBallPosition().x, 200.0f);
 }
 
@@ -92,7 +93,8 @@ TEST_F(ControlsTest, SwitchSetFromCodeSendsValueChangedAndATapToggles) {
     sw->setPosition(Vec2(480, 300));
     std::vector<bool> seen;
     sw->addHandler(
-        sw, [&](engine::Ref*, ui::Control::EventType event) {
+        sw,
+        [&](engine::Ref*, ui::Control::EventType event) {
             EXPECT_EQ(event, ui::Control::EventType::VALUE_CHANGED);
             seen.push_back(sw->isOn());
         },
@@ -176,14 +178,15 @@ TEST_F(ControlsTest, ColourPickerPicksHueAndShadeAndSetFromCodeStaysQuiet) {
     picker->setPosition(Vec2(480, 270));
     int changes = 0;
     picker->addHandler(
-        picker, [&](engine::Ref*, ui::Control::EventType) { ++changes; }, ui::Control::EventType::VALUE_CHANGED);
+        picker, [&](engine::Ref*, ui::Control::EventType) { ++changes; },
+        ui::Control::EventType::VALUE_CHANGED);
     scene()->addChild(picker);
     picker->setColor(engine::Color3B(255, 0, 0));
     EXPECT_EQ(changes, 0);
     EXPECT_FLOAT_EQ(picker->getHue(), 0.0f);
 
     float r = ui::ControlColourPicker::kDefaultSide / 2.0f * 0.9f;  // on the ring
-    tapAt(Vec2(480, 270 + r));  // straight up: hue 90
+    tapAt(Vec2(480, 270 + r));                                      // straight up: hue 90
     EXPECT_NEAR(picker->getHue(), 90.0f, 1e-3f);
     EXPECT_EQ(picker->getColor(), engine::Color3B(128, 255, 0));
     tapAt(Vec2(480, 270));  // the centre of the square: half saturation, half brightness
@@ -195,8 +198,9 @@ TEST_F(ControlsTest, ColourPickerPicksHueAndShadeAndSetFromCodeStaysQuiet) {
         float h, s, v;
         engine::Color3B rgb;
     };
-    for (const Case& c : {Case{0, 1, 1, {255, 0, 0}}, Case{120, 1, 1, {0, 255, 0}}, Case{240, 1, 1, {0, 0, 255}},
-                          Case{0, 0, 1, {255, 255, 255}}, Case{300, 1, 0.5f, {128, 0, 128}}}) {
+    for (const Case& c :
+         {Case{0, 1, 1, {255, 0, 0}}, Case{120, 1, 1, {0, 255, 0}}, Case{240, 1, 1, {0, 0, 255}},
+          Case{0, 0, 1, {255, 255, 255}}, Case{300, 1, 0.5f, {128, 0, 128}}}) {
         EXPECT_EQ(ui::ControlColourPicker::hsvToRgb(c.h, c.s, c.v), c.rgb) << c.h;
     }
 }
@@ -206,7 +210,9 @@ TEST_F(ControlsTest, ColourPickerPicksHueAndShadeAndSetFromCodeStaysQuiet) {
 class RecordingDelegate : public ui::EditBoxDelegate {
 public:
     void editBoxEditingDidBegin(ui::EditBox*) override { calls.push_back("began"); }
-    void editBoxTextChanged(ui::EditBox*, const std::string& text) override { calls.push_back("changed:" + text); }
+    void editBoxTextChanged(ui::EditBox*, const std::string& text) override {
+        calls.push_back("changed:" + text);
+    }
     void editBoxReturn(ui::EditBox*) override { calls.push_back("return"); }
     void editBoxEditingDidEnd(ui::EditBox*) override { calls.push_back("ended"); }
     std::vector<std::string> calls;
@@ -235,8 +241,9 @@ TEST_F(ControlsTest, EditBoxOpensOnATapAndReportsEditsInOrder) {
     box->pressReturn();
     EXPECT_FALSE(box->isEditing());
     EXPECT_EQ(box->getText(), "My archive!");
-    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"began", "changed:My archive!", "changed:My archive!a",
-                                                        "changed:My archive!", "return", "ended"}));
+    EXPECT_EQ(delegate.calls,
+              (std::vector<std::string>{"began", "changed:My archive!", "changed:My archive!a",
+                                        "changed:My archive!", "return", "ended"}));
 }
 
 TEST_F(ControlsTest, EditBoxCountsCharactersNotBytes) {
@@ -271,7 +278,8 @@ TEST_F(ControlsTest, TextFieldTakesTypingOnlyWhileAttached) {
     field->detachWithIME();
     EXPECT_EQ(field->getString(), "abc");
     using E = ui::TextField::EventType;
-    EXPECT_EQ(events, (std::vector<E>{E::ATTACH_WITH_IME, E::INSERT_TEXT, E::DELETE_BACKWARD, E::DETACH_WITH_IME}));
+    EXPECT_EQ(events,
+              (std::vector<E>{E::ATTACH_WITH_IME, E::INSERT_TEXT, E::DELETE_BACKWARD, E::DETACH_WITH_IME}));
 }
 
 // ----- web page

@@ -131,10 +131,10 @@ TEST_F(LayoutLoaderTest, CsbEndingNamesTheJsonFile) {
         const char* path;
         const char* file;
     };
-    for (const Case& c : {Case{"Scene/PublicUI/inputBoxLayer", "Scene/PublicUI/inputBoxLayer.json"},
-                          Case{"Scene/PublicUI/inputBoxLayer.csb", "Scene/PublicUI/inputBoxLayer.json"},
-                          Case{"coloredit/ColorEdit.json", "coloredit/ColorEdit.json"},
-                          Case{"a.csb.b", "a.csb.b.json"}}) {
+    for (const Case& c :
+         {Case{"Scene/PublicUI/inputBoxLayer", "Scene/PublicUI/inputBoxLayer.json"},
+          Case{"Scene/PublicUI/inputBoxLayer.csb", "Scene/PublicUI/inputBoxLayer.json"},
+          Case{"coloredit/ColorEdit.json", "coloredit/ColorEdit.json"}, Case{"a.csb.b", "a.csb.b.json"}}) {
         EXPECT_EQ(LayoutLoader::layoutFileName(c.path), c.file) << c.path;
     }
 }
@@ -197,7 +197,8 @@ TEST_F(LayoutLoaderTest, MalformedFilesGiveNullAndOneLogLine) {
 }
 
 TEST_F(LayoutLoaderTest, MalformedLogLineNamesWhereTheFaultIs) {
-    EXPECT_EQ(LayoutLoader::createNodeFromText(R"({"children": [{}, {"anchor": [1]}]})", "where.json"), nullptr);
+    EXPECT_EQ(LayoutLoader::createNodeFromText(R"({"children": [{}, {"anchor": [1]}]})", "where.json"),
+              nullptr);
     EXPECT_TRUE(engine::Log::recentContains("children[1].anchor"));
 }
 
@@ -228,7 +229,8 @@ TEST_F(LayoutLoaderTest, NamesAreFoundRecursivelyInsideScrollAndListViews) {
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(scroll->getInnerContainerSize().equals(engine::Size(200, 400)));
     // Children of a scroll view live in its inner container.
-    EXPECT_EQ(scroll->getInnerContainer()->getChildByName("Text_update"), root->findChildByName("Text_update"));
+    EXPECT_EQ(scroll->getInnerContainer()->getChildByName("Text_update"),
+              root->findChildByName("Text_update"));
 
     auto* list = root->getChildByName<ui::ListView*>("lv_content");
     ASSERT_NE(list, nullptr);

@@ -238,7 +238,8 @@ TEST_F(ScrollViewsTest, ListViewReportsTheTouchedItem) {
     }
     std::vector<long> selected;
     list->addEventListener([&](engine::Ref*, ui::ListView::EventType type) {
-        if (type == ui::ListView::EventType::ON_SELECTED_ITEM_END) selected.push_back(list->getCurSelectedIndex());
+        if (type == ui::ListView::EventType::ON_SELECTED_ITEM_END)
+            selected.push_back(list->getCurSelectedIndex());
     });
     scene()->addChild(list);
     // Rows from the top: y 80..100, 60..80, 40..60 in the view.
@@ -296,7 +297,9 @@ public:
         return cell;
     }
     long numberOfCellsInTableView(ui::TableView*) override { return count; }
-    void tableCellTouched(ui::TableView*, ui::TableViewCell* cell) override { touched.push_back(cell->getIdx()); }
+    void tableCellTouched(ui::TableView*, ui::TableViewCell* cell) override {
+        touched.push_back(cell->getIdx());
+    }
     void tableCellWillRecycle(ui::TableView*, ui::TableViewCell* cell) override {
         recycled.push_back(cell->getIdx());
     }

@@ -201,7 +201,8 @@ TEST_F(SpritesTest, MenuSelectsTheItemUnderTheFingerAndActivatesItOnRelease) {
     std::vector<std::string> activated;
     auto* first = engine::MenuItemImage::create("item.png", "item_on.png",
                                                 [&](engine::Ref*) { activated.push_back("first"); });
-    auto* second = engine::MenuItemFont::create("Second", [&](engine::Ref*) { activated.push_back("second"); });
+    auto* second =
+        engine::MenuItemFont::create("Second", [&](engine::Ref*) { activated.push_back("second"); });
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     first->setPosition(Vec2(100, 100));  // 50 x 50 points

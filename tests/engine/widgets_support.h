@@ -43,7 +43,9 @@ protected:
     void writePicture(const std::string& name, int width, int height) {
         ASSERT_TRUE(dir_.write(name, pngHeader(width, height)));
     }
-    void writeFile(const std::string& name, const std::string& bytes) { ASSERT_TRUE(dir_.write(name, bytes)); }
+    void writeFile(const std::string& name, const std::string& bytes) {
+        ASSERT_TRUE(dir_.write(name, bytes));
+    }
 
     testsupport::TempDir dir_;
 };

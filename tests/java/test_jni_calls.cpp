@@ -20,9 +20,12 @@ const Form kForms[] = {Form::Variadic, Form::VaList, Form::Array};
 
 const char* formName(Form form) {
     switch (form) {
-    case Form::Variadic: return "variadic";
-    case Form::VaList: return "va_list";
-    case Form::Array: return "jvalue[]";
+        case Form::Variadic:
+            return "variadic";
+        case Form::VaList:
+            return "va_list";
+        case Form::Array:
+            return "jvalue[]";
     }
     return "?";
 }
@@ -47,7 +50,8 @@ protected:
     // Looks a method up as the bridge does; the test releases the class.
     engine::JniMethodInfo lookup(const char* cls, const char* method, const char* sig) {
         engine::JniMethodInfo info;
-        EXPECT_TRUE(engine::JniUtils::getStaticMethodInfo(info, cls, method, sig)) << cls << "." << method << sig;
+        EXPECT_TRUE(engine::JniUtils::getStaticMethodInfo(info, cls, method, sig))
+            << cls << "." << method << sig;
         return info;
     }
 
@@ -60,7 +64,8 @@ protected:
         } else {
             auto array = static_cast<jbyteArray>(object);
             std::vector<std::uint8_t> bytes(static_cast<std::size_t>(env->GetArrayLength(array)));
-            env->GetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<jbyte*>(bytes.data()));
+            env->GetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()),
+                                    reinterpret_cast<jbyte*>(bytes.data()));
             value = JavaValue(std::move(bytes));
         }
         env->DeleteLocalRef(object);
@@ -89,25 +94,25 @@ TEST_F(JniCalls, EveryParameterTypeIsDecodedInEveryForm) {
         SCOPED_TRACE(formName(form));
         java.clearCalls();
         switch (form) {
-        case Form::Variadic:
-            env->CallStaticVoidMethod(info.classID, info.methodID, JNI_TRUE, i, j, f, d, text, bytes);
-            break;
-        case Form::VaList:
-            viaVaList(env, &JNIEnv::CallStaticVoidMethodV, info.classID, info.methodID, JNI_TRUE, i, j, f, d, text,
-                      bytes);
-            break;
-        case Form::Array: {
-            jvalue args[7];
-            args[0].z = JNI_TRUE;
-            args[1].i = i;
-            args[2].j = j;
-            args[3].f = f;
-            args[4].d = d;
-            args[5].l = text;
-            args[6].l = bytes;
-            env->CallStaticVoidMethodA(info.classID, info.methodID, args);
-            break;
-        }
+            case Form::Variadic:
+                env->CallStaticVoidMethod(info.classID, info.methodID, JNI_TRUE, i, j, f, d, text, bytes);
+                break;
+            case Form::VaList:
+                viaVaList(env, &JNIEnv::CallStaticVoidMethodV, info.classID, info.methodID, JNI_TRUE, i, j, f,
+                          d, text, bytes);
+                break;
+            case Form::Array: {
+                jvalue args[7];
+                args[0].z = JNI_TRUE;
+                args[1].i = i;
+                args[2].j = j;
+                args[3].f = f;
+                args[4].d = d;
+                args[5].l = text;
+                args[6].l = bytes;
+                env->CallStaticVoidMethodA(info.classID, info.methodID, args);
+                break;
+            }
         }
         auto calls = java.calls();
         ASSERT_EQ(calls.size(), 1u);
@@ -159,16 +164,19 @@ public:
 
 template <typename R>
 R callForm(JNIEnv* env, Form form, jclass cls, jmethodID id, R (JNIEnv::*variadic)(jclass, jmethodID, ...),
-           R (JNIEnv::*vaForm)(jclass, jmethodID, va_list), R (JNIEnv::*arrayForm)(jclass, jmethodID, const jvalue*)) {
+           R (JNIEnv::*vaForm)(jclass, jmethodID, va_list),
+           R (JNIEnv::*arrayForm)(jclass, jmethodID, const jvalue*)) {
     const jint arg = 41;
     switch (form) {
-    case Form::Variadic: return (env->*variadic)(cls, id, arg);
-    case Form::VaList: return viaVaList(env, vaForm, cls, id, arg);
-    case Form::Array: {
-        jvalue args[1];
-        args[0].i = arg;
-        return (env->*arrayForm)(cls, id, args);
-    }
+        case Form::Variadic:
+            return (env->*variadic)(cls, id, arg);
+        case Form::VaList:
+            return viaVaList(env, vaForm, cls, id, arg);
+        case Form::Array: {
+            jvalue args[1];
+            args[0].i = arg;
+            return (env->*arrayForm)(cls, id, args);
+        }
     }
     return R();
 }
@@ -203,12 +211,14 @@ JavaValue callBoolean(JniCalls&, JNIEnv* env, jclass cls, jmethodID id, Form for
     return JavaValue(r == JNI_TRUE);
 }
 JavaValue callInt(JniCalls&, JNIEnv* env, jclass cls, jmethodID id, Form form) {
-    return JavaValue(std::int32_t{callForm<jint>(env, form, cls, id, &JNIEnv::CallStaticIntMethod,
-                                                 &JNIEnv::CallStaticIntMethodV, &JNIEnv::CallStaticIntMethodA)});
+    return JavaValue(
+        std::int32_t{callForm<jint>(env, form, cls, id, &JNIEnv::CallStaticIntMethod,
+                                    &JNIEnv::CallStaticIntMethodV, &JNIEnv::CallStaticIntMethodA)});
 }
 JavaValue callLong(JniCalls&, JNIEnv* env, jclass cls, jmethodID id, Form form) {
-    return JavaValue(std::int64_t{callForm<jlong>(env, form, cls, id, &JNIEnv::CallStaticLongMethod,
-                                                  &JNIEnv::CallStaticLongMethodV, &JNIEnv::CallStaticLongMethodA)});
+    return JavaValue(
+        std::int64_t{callForm<jlong>(env, form, cls, id, &JNIEnv::CallStaticLongMethod,
+                                     &JNIEnv::CallStaticLongMethodV, &JNIEnv::CallStaticLongMethodA)});
 }
 JavaValue callFloat(JniCalls&, JNIEnv* env, jclass cls, jmethodID id, Form form) {
     return JavaValue(callForm<jfloat>(env, form, cls, id, &JNIEnv::CallStaticFloatMethod,
@@ -232,20 +242,20 @@ JavaValue callBytes(JniCalls& self, JNIEnv* env, jclass cls, jmethodID id, Form 
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, JniCallResults,
-    ::testing::Values(
-        ResultCase{"Void", "(I)V", JavaValue(), callVoid},
-        ResultCase{"BooleanTrue", "(I)Z", JavaValue(true), callBoolean},
-        ResultCase{"BooleanFalse", "(I)Z", JavaValue(false), callBoolean},
-        ResultCase{"IntNegative", "(I)I", JavaValue(std::int32_t{-1}), callInt},
-        ResultCase{"IntMax", "(I)I", JavaValue(std::int32_t{2147483647}), callInt},
-        ResultCase{"Long", "(I)J", JavaValue(std::int64_t{-0x7FFFFFFFFFFFLL}), callLong},
-        ResultCase{"Float", "(I)F", JavaValue(0.25f), callFloat},
-        ResultCase{"Double", "(I)D", JavaValue(1e300), callDouble},
-        ResultCase{"String", "(I)Ljava/lang/String;", JavaValue("2@&6@&A@&B"), callString},
-        ResultCase{"EmptyString", "(I)Ljava/lang/String;", JavaValue(""), callString},
-        ResultCase{"NullString", "(I)Ljava/lang/String;", JavaValue(nullptr), callString},
-        ResultCase{"Bytes", "(I)[B", JavaValue(std::vector<std::uint8_t>{0, 1, 0xFF}), callBytes},
-        ResultCase{"EmptyBytes", "(I)[B", JavaValue(std::vector<std::uint8_t>{}), callBytes}),
+    ::testing::Values(ResultCase{"Void", "(I)V", JavaValue(), callVoid},
+                      ResultCase{"BooleanTrue", "(I)Z", JavaValue(true), callBoolean},
+                      ResultCase{"BooleanFalse", "(I)Z", JavaValue(false), callBoolean},
+                      ResultCase{"IntNegative", "(I)I", JavaValue(std::int32_t{-1}), callInt},
+                      ResultCase{"IntMax", "(I)I", JavaValue(std::int32_t{2147483647}), callInt},
+                      ResultCase{"Long", "(I)J", JavaValue(std::int64_t{-0x7FFFFFFFFFFFLL}), callLong},
+                      ResultCase{"Float", "(I)F", JavaValue(0.25f), callFloat},
+                      ResultCase{"Double", "(I)D", JavaValue(1e300), callDouble},
+                      ResultCase{"String", "(I)Ljava/lang/String;", JavaValue("2@&6@&A@&B"), callString},
+                      ResultCase{"EmptyString", "(I)Ljava/lang/String;", JavaValue(""), callString},
+                      ResultCase{"NullString", "(I)Ljava/lang/String;", JavaValue(nullptr), callString},
+                      ResultCase{"Bytes", "(I)[B", JavaValue(std::vector<std::uint8_t>{0, 1, 0xFF}),
+                                 callBytes},
+                      ResultCase{"EmptyBytes", "(I)[B", JavaValue(std::vector<std::uint8_t>{}), callBytes}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
 
 TEST_F(JniCalls, ALongOrDoubleMethodMayAnswerTheNarrowerNumber) {
@@ -286,8 +296,9 @@ TEST_F(JniCalls, CallsAreRecordedInOrderWithTheirArguments) {
 }
 
 TEST_F(JniCalls, ABodySeesItsArgumentsAndDecidesTheAnswer) {
-    java.define("VoiceUitty", "resultPinyin", "(Ljava/lang/String;)Ljava/lang/String;",
-                [](const MethodCall& call) { return JavaValue(call.stringArg(0) == "你好" ? "ni hao" : "?"); });
+    java.define(
+        "VoiceUitty", "resultPinyin", "(Ljava/lang/String;)Ljava/lang/String;",
+        [](const MethodCall& call) { return JavaValue(call.stringArg(0) == "你好" ? "ni hao" : "?"); });
     auto info = lookup("VoiceUitty", "resultPinyin", "(Ljava/lang/String;)Ljava/lang/String;");
     jstring in = engine::JniUtils::newStringUTF(env, "你好");
     auto out = static_cast<jstring>(env->CallStaticObjectMethod(info.classID, info.methodID, in));
@@ -308,7 +319,8 @@ TEST_F(JniCalls, CallsFromSeveralThreadsAreAllRecorded) {
         threads.emplace_back([t] {
             for (int n = 0; n < kCalls; ++n) {
                 engine::JniMethodInfo info;
-                ASSERT_TRUE(engine::JniUtils::getStaticMethodInfo(info, "BluetoothUtils", "writeDataToDevice", "([B)V"));
+                ASSERT_TRUE(engine::JniUtils::getStaticMethodInfo(info, "BluetoothUtils", "writeDataToDevice",
+                                                                  "([B)V"));
                 jbyteArray frame = info.env->NewByteArray(2);
                 const jbyte raw[] = {static_cast<jbyte>(t), static_cast<jbyte>(n)};
                 info.env->SetByteArrayRegion(frame, 0, 2, raw);
@@ -333,8 +345,10 @@ TEST_F(JniCalls, CallsFromSeveralThreadsAreAllRecorded) {
 // ---- throwing methods
 
 TEST_F(JniCalls, AThrowingMethodAnswersZeroAndLeavesTheExceptionPending) {
-    java.defineThrow("BluetoothUtils", "writeDataToDeviceForResult", "([B)Z", "java/io/IOException", "socket closed");
-    java.defineThrow("BluetoothUtils", "getDeviceInfo", "()Ljava/lang/String;", "java/lang/IllegalStateException");
+    java.defineThrow("BluetoothUtils", "writeDataToDeviceForResult", "([B)Z", "java/io/IOException",
+                     "socket closed");
+    java.defineThrow("BluetoothUtils", "getDeviceInfo", "()Ljava/lang/String;",
+                     "java/lang/IllegalStateException");
     auto write = lookup("BluetoothUtils", "writeDataToDeviceForResult", "([B)Z");
     auto info = lookup("BluetoothUtils", "getDeviceInfo", "()Ljava/lang/String;");
     jbyteArray frame = env->NewByteArray(20);
@@ -346,7 +360,8 @@ TEST_F(JniCalls, AThrowingMethodAnswersZeroAndLeavesTheExceptionPending) {
     EXPECT_EQ(static_cast<javapart::JavaEnv*>(env)->pending()->text(), "socket closed");
     testing::internal::CaptureStderr();
     EXPECT_TRUE(engine::JniUtils::clearPendingException(env));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("java.io.IOException: socket closed"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("java.io.IOException: socket closed"),
+              std::string::npos);
     EXPECT_FALSE(env->ExceptionCheck());
     EXPECT_FALSE(engine::JniUtils::clearPendingException(env));
 
@@ -383,7 +398,8 @@ protected:
 TEST_F(JniCallsDeathTest, TheWrongCallFormForTheResultAborts) {
     java.defineAnswer("HaveNotch", "isHaveNotch", "()Z", true);
     auto info = lookup("HaveNotch", "isHaveNotch", "()Z");
-    EXPECT_DEATH(env->CallStaticIntMethod(info.classID, info.methodID), "CallStaticIntMethod used for .*isHaveNotch\\(\\)Z");
+    EXPECT_DEATH(env->CallStaticIntMethod(info.classID, info.methodID),
+                 "CallStaticIntMethod used for .*isHaveNotch\\(\\)Z");
     EXPECT_DEATH(env->CallStaticVoidMethod(info.classID, info.methodID), "CallStaticVoidMethod used for");
     env->DeleteLocalRef(info.classID);
 }
@@ -391,7 +407,8 @@ TEST_F(JniCallsDeathTest, TheWrongCallFormForTheResultAborts) {
 TEST_F(JniCallsDeathTest, AnAnswerOfTheWrongKindAborts) {
     java.defineAnswer("UpdateHelper", "getUpdateChannel", "()I", true);
     auto info = lookup("UpdateHelper", "getUpdateChannel", "()I");
-    EXPECT_DEATH(env->CallStaticIntMethod(info.classID, info.methodID), "answered true, which does not fit its result type int");
+    EXPECT_DEATH(env->CallStaticIntMethod(info.classID, info.methodID),
+                 "answered true, which does not fit its result type int");
     env->DeleteLocalRef(info.classID);
 }
 
@@ -400,7 +417,8 @@ TEST_F(JniCallsDeathTest, CallingWithAnExceptionPendingAborts) {
     auto info = lookup("UpdateHelper", "download", "(Ljava/lang/String;)V");
     env->CallStaticVoidMethod(info.classID, info.methodID, nullptr);
     ASSERT_TRUE(env->ExceptionCheck());
-    EXPECT_DEATH(env->NewStringUTF("x"), "NewStringUTF: called with a pending exception java/lang/IllegalStateException");
+    EXPECT_DEATH(env->NewStringUTF("x"),
+                 "NewStringUTF: called with a pending exception java/lang/IllegalStateException");
     // The release, delete and exception functions stay allowed meanwhile.
     env->DeleteLocalRef(info.classID);
     env->ExceptionClear();
@@ -418,7 +436,8 @@ TEST_F(JniCallsDeathTest, AnArgumentOfTheWrongTypeAborts) {
     java.defineAnswer("BluetoothUtils", "writeDataToDevice", "([B)V");
     auto info = lookup("BluetoothUtils", "writeDataToDevice", "([B)V");
     jstring notBytes = env->NewStringUTF("frame");
-    EXPECT_DEATH(env->CallStaticVoidMethod(info.classID, info.methodID, notBytes), "expected a byte\\[\\] but got String");
+    EXPECT_DEATH(env->CallStaticVoidMethod(info.classID, info.methodID, notBytes),
+                 "expected a byte\\[\\] but got String");
     env->DeleteLocalRef(notBytes);
     env->DeleteLocalRef(info.classID);
 }

@@ -22,13 +22,15 @@ protected:
 
     jbyteArray newBytes(const Bytes& bytes) {
         jbyteArray array = env->NewByteArray(static_cast<jsize>(bytes.size()));
-        env->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<const jbyte*>(bytes.data()));
+        env->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()),
+                                reinterpret_cast<const jbyte*>(bytes.data()));
         return array;
     }
 
     Bytes readBytes(jbyteArray array) {
         Bytes bytes(static_cast<std::size_t>(env->GetArrayLength(array)));
-        env->GetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<jbyte*>(bytes.data()));
+        env->GetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()),
+                                reinterpret_cast<jbyte*>(bytes.data()));
         return bytes;
     }
 
@@ -60,9 +62,9 @@ std::string utfChars(jstring text, JNIEnv* env) {
 // one unit per byte that is not a continuation byte. Worked out from those rules.
 struct ModifiedCase {
     const char* name;
-    std::string given;          // to NewStringUTF
-    std::u16string units;       // of the String made
-    std::string back;           // from GetStringUTFChars
+    std::string given;     // to NewStringUTF
+    std::u16string units;  // of the String made
+    std::string back;      // from GetStringUTFChars
 };
 
 class JniModifiedUtf8 : public JniData, public ::testing::WithParamInterface<ModifiedCase> {};
@@ -88,22 +90,34 @@ INSTANTIATE_TEST_SUITE_P(
         ModifiedCase{"Empty", "", u"", ""},
         ModifiedCase{"Chinese", "\xe8\x93\x9d\xe7\x89\x99", {0x84DD, 0x7259}, "\xe8\x93\x9d\xe7\x89\x99"},
         ModifiedCase{"ControlBytes", "a\x01\x1b\x7f\tb", {'a', 1, 0x1B, 0x7F, '\t', 'b'}, "a\x01\x1b\x7f\tb"},
-        ModifiedCase{"SurrogatePair", "robot \xed\xa0\xbe\xed\xb4\x96",
-                     {'r', 'o', 'b', 'o', 't', ' ', 0xD83E, 0xDD16}, "robot \xed\xa0\xbe\xed\xb4\x96"},
+        ModifiedCase{"SurrogatePair",
+                     "robot \xed\xa0\xbe\xed\xb4\x96",
+                     {'r', 'o', 'b', 'o', 't', ' ', 0xD83E, 0xDD16},
+                     "robot \xed\xa0\xbe\xed\xb4\x96"},
         // Five lead bytes give five units: the emoji's four bytes fill three of them, the
         // closing quote and bracket are lost.
-        ModifiedCase{"FourByteSequence", "'a\xf0\x9f\x98\x80')", {'\'', 'a', 0xF0, 0x9F, 0x98},
+        ModifiedCase{"FourByteSequence",
+                     "'a\xf0\x9f\x98\x80')",
+                     {'\'', 'a', 0xF0, 0x9F, 0x98},
                      "'a\xc3\xb0\xc2\x9f\xc2\x98"},
-        ModifiedCase{"EncodedNul", "a\xc0\x80" "b", {'a', 0, 'b'}, "a\xc0\x80" "b"},
+        ModifiedCase{"EncodedNul",
+                     "a\xc0\x80"
+                     "b",
+                     {'a', 0, 'b'},
+                     "a\xc0\x80"
+                     "b"},
         ModifiedCase{"NotUtf8", "\xff\xfe", {0xFF, 0xFE}, "\xc3\xbf\xc3\xbe"},
-        ModifiedCase{"AnswerSeparator", "2@&6@&\xe5\x90\x8d@&", {'2', '@', '&', '6', '@', '&', 0x540D, '@', '&'},
+        ModifiedCase{"AnswerSeparator",
+                     "2@&6@&\xe5\x90\x8d@&",
+                     {'2', '@', '&', '6', '@', '&', 0x540D, '@', '&'},
                      "2@&6@&\xe5\x90\x8d@&"}),
     [](const ::testing::TestParamInfo<ModifiedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(JniData, GetStringUTFCharsSplitsACharacterAboveTheBasicPlane) {
     // "Nick😀你" as Java holds it.
     const std::u16string nick = {'N', 'i', 'c', 'k', 0xD83D, 0xDE00, 0x4F60};
-    jstring text = env->NewString(reinterpret_cast<const jchar*>(nick.data()), static_cast<jsize>(nick.size()));
+    jstring text =
+        env->NewString(reinterpret_cast<const jchar*>(nick.data()), static_cast<jsize>(nick.size()));
     EXPECT_EQ(utfChars(text, env), "Nick\xed\xa0\xbd\xed\xb8\x80\xe4\xbd\xa0");
     env->DeleteLocalRef(text);
 }
@@ -111,7 +125,8 @@ TEST_F(JniData, GetStringUTFCharsSplitsACharacterAboveTheBasicPlane) {
 TEST_F(JniData, NewStringAndGetStringRegionCarryTheUnitsExactly) {
     // An emoji, a lone surrogate and a NUL: Java strings may hold all three.
     const std::u16string given = {'r', 0xD83E, 0xDD16, 0xDC00, 0, 0x4E2D};
-    jstring text = env->NewString(reinterpret_cast<const jchar*>(given.data()), static_cast<jsize>(given.size()));
+    jstring text =
+        env->NewString(reinterpret_cast<const jchar*>(given.data()), static_cast<jsize>(given.size()));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(env->GetStringLength(text), 6);
     EXPECT_EQ(units(text, env), given);
@@ -139,7 +154,8 @@ TEST_F(JniData, TheJavaPartSeesAndAnswersItsStringsAsUtf8) {
     ASSERT_TRUE(engine::JniUtils::getStaticMethodInfo(info, "VoiceUitty", "resultPinyin",
                                                       "(Ljava/lang/String;)Ljava/lang/String;"));
     const std::u16string nick = {'N', 'i', 'c', 'k', 0xD83D, 0xDE00, 0x4F60};
-    jstring text = env->NewString(reinterpret_cast<const jchar*>(nick.data()), static_cast<jsize>(nick.size()));
+    jstring text =
+        env->NewString(reinterpret_cast<const jchar*>(nick.data()), static_cast<jsize>(nick.size()));
     auto answer = static_cast<jstring>(env->CallStaticObjectMethod(info.classID, info.methodID, text));
     auto calls = java.calls();
     ASSERT_EQ(calls.size(), 1u);
@@ -226,8 +242,8 @@ TEST_P(JniBadRegion, ThrowsAndTouchesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Regions, JniBadRegion,
-                         ::testing::Values(Region{0, 5}, Region{3, 2}, Region{4, 1}, Region{-1, 1}, Region{0, -1},
-                                           Region{2147483647, 2}));
+                         ::testing::Values(Region{0, 5}, Region{3, 2}, Region{4, 1}, Region{-1, 1},
+                                           Region{0, -1}, Region{2147483647, 2}));
 
 TEST_F(JniData, ANegativeLengthArrayThrows) {
     EXPECT_EQ(env->NewByteArray(-1), nullptr);

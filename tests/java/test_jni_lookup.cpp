@@ -138,7 +138,8 @@ TEST_F(JniLookup, RemovedMethodsAndClassesAreNoLongerFound) {
     engine::JniMethodInfo info;
     EXPECT_TRUE(java.remove("BluetoothUtils", "connect", "(Ljava/lang/String;)Z"));
     EXPECT_FALSE(java.remove("BluetoothUtils", "connect", "(Ljava/lang/String;)Z"));
-    EXPECT_FALSE(engine::JniUtils::getStaticMethodInfo(info, "BluetoothUtils", "connect", "(Ljava/lang/String;)Z"));
+    EXPECT_FALSE(
+        engine::JniUtils::getStaticMethodInfo(info, "BluetoothUtils", "connect", "(Ljava/lang/String;)Z"));
     ASSERT_TRUE(engine::JniUtils::getStaticMethodInfo(info, "BluetoothUtils", "disconnect", "()V"));
     env->DeleteLocalRef(info.classID);
 
@@ -247,9 +248,9 @@ TEST(JniRegistry, ParsesEverySignatureKindTheLibraryUses) {
     using javapart::JavaType;
     auto sig = javapart::MethodSignature::parse("(ZIJFDLjava/lang/String;[B)Ljava/lang/String;");
     ASSERT_TRUE(sig);
-    EXPECT_EQ(sig->parameters(), (std::vector<JavaType>{JavaType::Boolean, JavaType::Int, JavaType::Long,
-                                                         JavaType::Float, JavaType::Double, JavaType::String,
-                                                         JavaType::ByteArray}));
+    EXPECT_EQ(sig->parameters(),
+              (std::vector<JavaType>{JavaType::Boolean, JavaType::Int, JavaType::Long, JavaType::Float,
+                                     JavaType::Double, JavaType::String, JavaType::ByteArray}));
     EXPECT_EQ(sig->result(), JavaType::String);
     auto getItem = javapart::MethodSignature::parse("(Ljava/lang/String;II)Ljava/lang/String;");
     ASSERT_TRUE(getItem);
@@ -260,7 +261,8 @@ TEST(JniRegistry, ParsesEverySignatureKindTheLibraryUses) {
 }
 
 TEST(JniRegistry, FullNamesPrefixTheKitPackage) {
-    EXPECT_EQ(javapart::ClassRegistry::fullName("BluetoothUtils"), std::string(KIT_JAVA_PACKAGE) + "/BluetoothUtils");
+    EXPECT_EQ(javapart::ClassRegistry::fullName("BluetoothUtils"),
+              std::string(KIT_JAVA_PACKAGE) + "/BluetoothUtils");
     EXPECT_EQ(javapart::ClassRegistry::fullName("java/lang/String"), "java/lang/String");
     EXPECT_EQ(engine::JniUtils::fullClassName("PelfinLocalStorage"),
               std::string(KIT_JAVA_PACKAGE) + "/PelfinLocalStorage");

@@ -35,7 +35,8 @@ std::vector<Received> takeReceived() {
 // Entry points of a test-only class of the kit's package.
 extern "C" {
 
-JNIEXPORT void JNICALL Java_org_robokit_companion_NativeProbe_bytesReceived(JNIEnv* env, jclass, jbyteArray data) {
+JNIEXPORT void JNICALL Java_org_robokit_companion_NativeProbe_bytesReceived(JNIEnv* env, jclass,
+                                                                            jbyteArray data) {
     Received r;
     r.env = env;
     r.thread = std::this_thread::get_id();
@@ -48,12 +49,13 @@ JNIEXPORT void JNICALL Java_org_robokit_companion_NativeProbe_bytesReceived(JNIE
     received.push_back(std::move(r));
 }
 
-JNIEXPORT jint JNICALL Java_org_robokit_companion_NativeProbe_sum(JNIEnv*, jclass, jint a, jint b, jboolean negate) {
+JNIEXPORT jint JNICALL Java_org_robokit_companion_NativeProbe_sum(JNIEnv*, jclass, jint a, jint b,
+                                                                  jboolean negate) {
     return negate ? -(a + b) : a + b;
 }
 
 JNIEXPORT jstring JNICALL Java_org_robokit_companion_NativeProbe_echo_1text(JNIEnv* env, jclass, jstring text,
-                                                                           jint times) {
+                                                                            jint times) {
     std::string one = engine::JniUtils::jstring2string(env, text);
     std::string all;
     for (int i = 0; i < times; ++i) all += one;
@@ -74,7 +76,8 @@ JNIEXPORT void JNICALL Java_org_robokit_companion_NativeProbe_callJava(JNIEnv* e
     env->DeleteLocalRef(info.classID);
 }
 
-JNIEXPORT jlong JNICALL Java_org_robokit_companion_NativeProbe_wide(JNIEnv*, jclass, jlong a, jdouble d, jfloat f) {
+JNIEXPORT jlong JNICALL Java_org_robokit_companion_NativeProbe_wide(JNIEnv*, jclass, jlong a, jdouble d,
+                                                                    jfloat f) {
     return a + static_cast<jlong>(d * 10) + static_cast<jlong>(f * 100);
 }
 
@@ -134,7 +137,8 @@ TEST_F(JniNatives, AJavaThreadDeliversBytesWithItsOwnEnv) {
     ASSERT_EQ(got.size(), 100u);
     for (int n = 0; n < 100; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(got[n].bytes, std::vector<std::uint8_t>(static_cast<std::size_t>(n % 25), static_cast<std::uint8_t>(n)));
+        EXPECT_EQ(got[n].bytes,
+                  std::vector<std::uint8_t>(static_cast<std::size_t>(n % 25), static_cast<std::uint8_t>(n)));
         EXPECT_EQ(got[n].env, bluetooth.env());
         EXPECT_EQ(got[n].thread, bluetooth.id());
     }
@@ -177,12 +181,14 @@ TEST_F(JniNatives, AnExceptionLeftByANativeReachesTheCaller) {
 TEST_F(JniNatives, SeveralThreadsEachGetTheirOwnEnv) {
     constexpr int kThreads = 4;
     std::vector<std::unique_ptr<javapart::JavaThread>> threads;
-    for (int t = 0; t < kThreads; ++t) threads.push_back(std::make_unique<javapart::JavaThread>("java-" + std::to_string(t)));
+    for (int t = 0; t < kThreads; ++t)
+        threads.push_back(std::make_unique<javapart::JavaThread>("java-" + std::to_string(t)));
     for (int t = 0; t < kThreads; ++t) {
         for (int n = 0; n < 50; ++n) {
             threads[t]->post([t, n] {
-                javapart::callNative("NativeProbe", "bytesReceived",
-                                     std::vector<std::uint8_t>{static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(n)});
+                javapart::callNative(
+                    "NativeProbe", "bytesReceived",
+                    std::vector<std::uint8_t>{static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(n)});
             });
         }
     }

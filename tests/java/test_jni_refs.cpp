@@ -40,7 +40,8 @@ std::string query(const std::string& sql) {
         return std::string();
     }
     jstring statement = engine::JniUtils::newStringUTF(info.env, sql);
-    auto answer = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID, statement, 0, 0));
+    auto answer =
+        static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID, statement, 0, 0));
     std::string text = engine::JniUtils::jstring2string(info.env, answer);
     info.env->DeleteLocalRef(answer);
     info.env->DeleteLocalRef(statement);
@@ -215,10 +216,14 @@ TEST(JniTable, OnlyTheReservedSlotsAreEmptyAndTheNamesLineUp) {
     const auto* slots = reinterpret_cast<void* const*>(table);
     const std::size_t count = javapart::NativeInterface::slotCount();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i < 4) EXPECT_EQ(slots[i], nullptr) << i;
-        else EXPECT_NE(slots[i], nullptr) << javapart::NativeInterface::slotName(i);
+        if (i < 4)
+            EXPECT_EQ(slots[i], nullptr) << i;
+        else
+            EXPECT_NE(slots[i], nullptr) << javapart::NativeInterface::slotName(i);
     }
-    auto slotOf = [](std::size_t offset) { return javapart::NativeInterface::slotName(offset / sizeof(void*)); };
+    auto slotOf = [](std::size_t offset) {
+        return javapart::NativeInterface::slotName(offset / sizeof(void*));
+    };
     EXPECT_STREQ(slotOf(offsetof(JNINativeInterface_, FindClass)), "FindClass");
     EXPECT_STREQ(slotOf(offsetof(JNINativeInterface_, GetStaticMethodID)), "GetStaticMethodID");
     EXPECT_STREQ(slotOf(offsetof(JNINativeInterface_, CallStaticVoidMethodA)), "CallStaticVoidMethodA");
@@ -234,7 +239,8 @@ protected:
 TEST_F(JniRefsDeathTest, FillingTheLocalTableAborts) {
     EXPECT_DEATH(
         {
-            for (std::size_t n = 0; n <= javapart::JavaEnv::kDefaultLocalCapacity; ++n) env->NewStringUTF("x");
+            for (std::size_t n = 0; n <= javapart::JavaEnv::kDefaultLocalCapacity; ++n)
+                env->NewStringUTF("x");
         },
         "local reference table overflow");
 }
@@ -278,7 +284,8 @@ TEST_F(JniRefsDeathTest, SlotsOutsideTheSubsetAbortNamingTheFunction) {
     EXPECT_DEATH(env->GetVersion(), "GetVersion: this JNI function .*is not part of the Java-part stand-in");
     EXPECT_DEATH(env->GetFieldID(cls, "state", "I"), "GetFieldID: this JNI function");
     EXPECT_DEATH(env->NewIntArray(3), "NewIntArray: this JNI function");
-    EXPECT_DEATH(env->functions->CallStaticShortMethod(env, cls, nullptr), "CallStaticShortMethod: this JNI function");
+    EXPECT_DEATH(env->functions->CallStaticShortMethod(env, cls, nullptr),
+                 "CallStaticShortMethod: this JNI function");
     EXPECT_DEATH(env->CallStaticShortMethod(cls, nullptr), "CallStaticShortMethodV: this JNI function");
     EXPECT_DEATH(env->ThrowNew(cls, "x"), "ThrowNew: this JNI function");
     JavaVM* vm = javapart::javaVM();

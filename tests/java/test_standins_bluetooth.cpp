@@ -43,7 +43,9 @@ void scan(bool on) { callVoid("BluetoothUtils", "scanLeDevice", "(Z)V", JArgs().
 bool connect(const std::string& address) {
     return callBool("BluetoothUtils", "connect", "(Ljava/lang/String;)Z", JArgs().text(address));
 }
-void write(const Bytes& bytes) { callVoid("BluetoothUtils", "writeDataToDevice", "([B)V", JArgs().bytes(bytes)); }
+void write(const Bytes& bytes) {
+    callVoid("BluetoothUtils", "writeDataToDevice", "([B)V", JArgs().bytes(bytes));
+}
 bool writeForResult(const Bytes& bytes) {
     return callBool("BluetoothUtils", "writeDataToDeviceForResult", "([B)Z", JArgs().bytes(bytes));
 }
@@ -97,7 +99,8 @@ TEST_F(BluetoothScripted, DeviceNameCannotShiftTheFieldsOfTheFoundText) {
 TEST_F(BluetoothScripted, ConnectReportsConnectedThenAsksForTheHandshake) {
     EXPECT_TRUE(connect(kAddress));
     settle();
-    EXPECT_EQ(nativeNames(), (std::vector<std::string>{"BluetoothUtils.deviceConnected", "BluetoothUtils.shakeHandle"}));
+    EXPECT_EQ(nativeNames(),
+              (std::vector<std::string>{"BluetoothUtils.deviceConnected", "BluetoothUtils.shakeHandle"}));
     auto connected = nativeEventsOf("BluetoothUtils.deviceConnected");
     EXPECT_EQ(connected[0].texts, (std::vector<std::string>{"QVbot-01", kAddress}));
     EXPECT_EQ(callText("BluetoothUtils", "getDeviceInfo", "()Ljava/lang/String;"),
@@ -111,7 +114,8 @@ TEST_F(BluetoothScripted, FailedConnectionReportsNothingAndIsKept) {
     EXPECT_FALSE(connect(""));
     settle();
     EXPECT_TRUE(nativeNames().empty());
-    EXPECT_EQ(java().bluetoothUtils().failedConnects(), (std::vector<std::string>{"AA:BB:CC:DD:EE:77", kAddress}));
+    EXPECT_EQ(java().bluetoothUtils().failedConnects(),
+              (std::vector<std::string>{"AA:BB:CC:DD:EE:77", kAddress}));
     EXPECT_EQ(callText("BluetoothUtils", "getDeviceInfo", "()Ljava/lang/String;"), "");
 }
 
@@ -182,7 +186,8 @@ TEST_F(BluetoothScripted, AdapterOffReportsItsStateAndRefusesScanAndConnect) {
     settle();
     EXPECT_EQ(nativeNames(), (std::vector<std::string>{"BluetoothUtils.deviceBluetoothState",
                                                        "BluetoothUtils.deviceBluetoothState"}));
-    for (auto& e : nativeEvents()) EXPECT_EQ(e.numbers, std::vector<int>{javapart::BluetoothUtils::kAdapterOff});
+    for (auto& e : nativeEvents())
+        EXPECT_EQ(e.numbers, std::vector<int>{javapart::BluetoothUtils::kAdapterOff});
     EXPECT_FALSE(radio_->isScanning());
     EXPECT_FALSE(radio_->isConnected());
 

@@ -40,7 +40,8 @@ jclass findClass(JNIEnv* e, const std::string& cls) {
     return c;
 }
 
-jmethodID findMethod(JNIEnv* e, jclass c, const std::string& cls, const std::string& method, const std::string& sig) {
+jmethodID findMethod(JNIEnv* e, jclass c, const std::string& cls, const std::string& method,
+                     const std::string& sig) {
     jmethodID m = e->GetStaticMethodID(c, method.c_str(), sig.c_str());
     if (!m) {
         e->ExceptionClear();
@@ -103,7 +104,8 @@ JArgs& JArgs::text(const std::string& value) {
 JArgs& JArgs::bytes(const std::vector<std::uint8_t>& value) {
     jbyteArray a = env_->NewByteArray(static_cast<jsize>(value.size()));
     if (!value.empty()) {
-        env_->SetByteArrayRegion(a, 0, static_cast<jsize>(value.size()), reinterpret_cast<const jbyte*>(value.data()));
+        env_->SetByteArrayRegion(a, 0, static_cast<jsize>(value.size()),
+                                 reinterpret_cast<const jbyte*>(value.data()));
     }
     refs_.push_back(a);
     jvalue v;
@@ -162,7 +164,8 @@ int callInt(const std::string& cls, const std::string& method, const std::string
     return r;
 }
 
-std::string callText(const std::string& cls, const std::string& method, const std::string& sig, const JArgs& args) {
+std::string callText(const std::string& cls, const std::string& method, const std::string& sig,
+                     const JArgs& args) {
     JNIEnv* e = env();
     jclass c = findClass(e, cls);
     jmethodID m = findMethod(e, c, cls, method, sig);
@@ -201,14 +204,17 @@ extern "C" {
 
 // BluetoothUtils
 JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_foundedDeviceChanged(JNIEnv* env, jclass,
-                                                                                     jstring device) {
+                                                                                      jstring device) {
     record("BluetoothUtils.foundedDeviceChanged", {standins_test::text(env, device)});
 }
-JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_deviceConnected(JNIEnv* env, jclass, jstring first,
-                                                                                jstring second) {
-    record("BluetoothUtils.deviceConnected", {standins_test::text(env, first), standins_test::text(env, second)});
+JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_deviceConnected(JNIEnv* env, jclass,
+                                                                                 jstring first,
+                                                                                 jstring second) {
+    record("BluetoothUtils.deviceConnected",
+           {standins_test::text(env, first), standins_test::text(env, second)});
 }
-JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_bytesReceived(JNIEnv* env, jclass, jbyteArray data) {
+JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_bytesReceived(JNIEnv* env, jclass,
+                                                                               jbyteArray data) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(env->GetArrayLength(data)));
     jbyte* elements = env->GetByteArrayElements(data, nullptr);
     if (!bytes.empty()) std::memcpy(bytes.data(), elements, bytes.size());
@@ -221,7 +227,8 @@ JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_deviceDisconnec
 JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_shakeHandle(JNIEnv*, jclass) {
     record("BluetoothUtils.shakeHandle");
 }
-JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_deviceBluetoothState(JNIEnv*, jclass, jint state) {
+JNIEXPORT void JNICALL Java_org_robokit_companion_BluetoothUtils_deviceBluetoothState(JNIEnv*, jclass,
+                                                                                      jint state) {
     record("BluetoothUtils.deviceBluetoothState", {}, {state});
 }
 JNIEXPORT jint JNICALL Java_org_robokit_companion_BluetoothUtils_getRecivedState(JNIEnv*, jclass) {
@@ -232,7 +239,8 @@ JNIEXPORT jint JNICALL Java_org_robokit_companion_BluetoothUtils_getRecivedState
 JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_gamePadkeyDown(JNIEnv*, jclass) {
     record("AppActivity.gamePadkeyDown");
 }
-JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_gamePadMotionEventMove(JNIEnv*, jclass, jint x, jint y) {
+JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_gamePadMotionEventMove(JNIEnv*, jclass, jint x,
+                                                                                     jint y) {
     record("AppActivity.gamePadMotionEventMove", {}, {x, y});
 }
 JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_setJoystickMode(JNIEnv*, jclass) {
@@ -241,10 +249,12 @@ JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_setJoystickMode(JN
 JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_resetJoystickMode(JNIEnv*, jclass) {
     record("AppActivity.resetJoystickMode");
 }
-JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_getContextss(JNIEnv* env, jclass, jstring message) {
+JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_getContextss(JNIEnv* env, jclass,
+                                                                           jstring message) {
     record("AppActivity.getContextss", {standins_test::text(env, message)});
 }
-JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_saveSucess(JNIEnv* env, jclass, jint code, jstring path) {
+JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_saveSucess(JNIEnv* env, jclass, jint code,
+                                                                         jstring path) {
     record("AppActivity.saveSucess", {standins_test::text(env, path)}, {code});
 }
 JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_cancel(JNIEnv*, jclass, jint code) {
@@ -261,28 +271,31 @@ JNIEXPORT void JNICALL Java_org_robokit_companion_VoiceUitty_errorVoice(JNIEnv*,
 JNIEXPORT void JNICALL Java_org_robokit_companion_XunFeiUtils_errorHecheng(JNIEnv*, jclass) {
     record("XunFeiUtils.errorHecheng");
 }
-JNIEXPORT void JNICALL Java_org_robokit_companion_DornilLoginUtils_loginCallback(JNIEnv* env, jclass, jstring a,
-                                                                                jstring b, jstring c) {
+JNIEXPORT void JNICALL Java_org_robokit_companion_DornilLoginUtils_loginCallback(JNIEnv* env, jclass,
+                                                                                 jstring a, jstring b,
+                                                                                 jstring c) {
     record("DornilLoginUtils.loginCallback",
            {standins_test::text(env, a), standins_test::text(env, b), standins_test::text(env, c)});
 }
 JNIEXPORT void JNICALL Java_org_robokit_companion_QQLoginUtile_qqLoginCallback(JNIEnv* env, jclass, jstring a,
-                                                                              jstring b, jstring c) {
+                                                                               jstring b, jstring c) {
     record("QQLoginUtile.qqLoginCallback",
            {standins_test::text(env, a), standins_test::text(env, b), standins_test::text(env, c)});
 }
-JNIEXPORT void JNICALL Java_org_robokit_companion_SDKCommonUtils_loginResultCallback(JNIEnv*, jclass, jint code) {
+JNIEXPORT void JNICALL Java_org_robokit_companion_SDKCommonUtils_loginResultCallback(JNIEnv*, jclass,
+                                                                                     jint code) {
     record("SDKCommonUtils.loginResultCallback", {}, {code});
 }
-JNIEXPORT void JNICALL Java_org_robokit_companion_UpdateHelper_showDialog(JNIEnv* env, jclass, jstring a, jstring b,
-                                                                         jstring c) {
+JNIEXPORT void JNICALL Java_org_robokit_companion_UpdateHelper_showDialog(JNIEnv* env, jclass, jstring a,
+                                                                          jstring b, jstring c) {
     record("UpdateHelper.showDialog",
            {standins_test::text(env, a), standins_test::text(env, b), standins_test::text(env, c)});
 }
 JNIEXPORT void JNICALL Java_org_robokit_companion_PelfinLocalStorage_saveID(JNIEnv*, jclass, jint id) {
     record("PelfinLocalStorage.saveID", {}, {id});
 }
-JNIEXPORT void JNICALL Java_org_robokit_companion_CaptureActivity_qrScanResult(JNIEnv* env, jclass, jstring text) {
+JNIEXPORT void JNICALL Java_org_robokit_companion_CaptureActivity_qrScanResult(JNIEnv* env, jclass,
+                                                                               jstring text) {
     record("CaptureActivity.qrScanResult", {standins_test::text(env, text)});
 }
 

@@ -58,9 +58,12 @@ private:
 // Looks the method up as the bridge does (FindClass, GetStaticMethodID) and
 // calls it. A missing class or method throws std::runtime_error; a Java
 // exception is cleared and its class kept for takeException().
-void callVoid(const std::string& cls, const std::string& method, const std::string& sig, const JArgs& args = JArgs());
-bool callBool(const std::string& cls, const std::string& method, const std::string& sig, const JArgs& args = JArgs());
-int callInt(const std::string& cls, const std::string& method, const std::string& sig, const JArgs& args = JArgs());
+void callVoid(const std::string& cls, const std::string& method, const std::string& sig,
+              const JArgs& args = JArgs());
+bool callBool(const std::string& cls, const std::string& method, const std::string& sig,
+              const JArgs& args = JArgs());
+int callInt(const std::string& cls, const std::string& method, const std::string& sig,
+            const JArgs& args = JArgs());
 std::string callText(const std::string& cls, const std::string& method, const std::string& sig,
                      const JArgs& args = JArgs());
 // The class of the exception the last call threw, "" when none.

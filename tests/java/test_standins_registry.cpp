@@ -88,7 +88,8 @@ TEST_F(StandInRegistry, EveryMethodIsFoundByNameAndSignature) {
 }
 
 TEST_F(StandInRegistry, ClassesLiveInTheKitPackageAndEngineLookupsFindThem) {
-    EXPECT_TRUE(javapart::ClassRegistry::instance().hasClass(std::string(KIT_JAVA_PACKAGE) + "/BluetoothUtils"));
+    EXPECT_TRUE(
+        javapart::ClassRegistry::instance().hasClass(std::string(KIT_JAVA_PACKAGE) + "/BluetoothUtils"));
     engine::JniMethodInfo info;
     ASSERT_TRUE(engine::JniUtils::getStaticMethodInfo(info, "UpdateHelper", "getNetWorkType", "()I"));
     EXPECT_EQ(info.env->CallStaticIntMethod(info.classID, info.methodID), javapart::UpdateHelper::kWifi);
@@ -98,24 +99,28 @@ TEST_F(StandInRegistry, ClassesLiveInTheKitPackageAndEngineLookupsFindThem) {
 TEST_F(StandInRegistry, AnotherSignatureOfAKnownNameIsNotFound) {
     // A lookup with a wrong signature misses, as in a JVM.
     EXPECT_FALSE(standins_test::jniFinds("BluetoothUtils", "connect", "(Ljava/lang/String;)V"));
-    EXPECT_FALSE(standins_test::jniFinds("PelfinLocalStorage", "getItem", "(Ljava/lang/String;)Ljava/lang/String;"));
+    EXPECT_FALSE(
+        standins_test::jniFinds("PelfinLocalStorage", "getItem", "(Ljava/lang/String;)Ljava/lang/String;"));
     EXPECT_FALSE(standins_test::jniFinds("UpdateHelper", "getNetWorkType", "()Z"));
 }
 
 TEST_F(StandInRegistry, UninstallRemovesEveryClassAndReinstallBringsThemBack) {
     javapart::uninstallStandIns();
     EXPECT_EQ(javapart::installedStandIns(), nullptr);
-    for (const Signature& s : kSignatures) EXPECT_FALSE(standins_test::jniFinds(s.cls, s.method, s.sig)) << s.method;
+    for (const Signature& s : kSignatures)
+        EXPECT_FALSE(standins_test::jniFinds(s.cls, s.method, s.sig)) << s.method;
     EXPECT_FALSE(javapart::ClassRegistry::instance().hasClass("CaptureActivity"));
 
     javapart::StandInOptions options;
     options.transport = std::make_shared<javapart::ScriptedBluetoothTransport>();
     javapart::installStandIns(std::move(options));
-    for (const Signature& s : kSignatures) EXPECT_TRUE(standins_test::jniFinds(s.cls, s.method, s.sig)) << s.method;
+    for (const Signature& s : kSignatures)
+        EXPECT_TRUE(standins_test::jniFinds(s.cls, s.method, s.sig)) << s.method;
 }
 
 TEST_F(StandInRegistry, NullTextArgumentThrowsNullPointerExceptionInTheCaller) {
-    standins_test::callVoid("UpdateHelper", "showToast", "(Ljava/lang/String;)V", standins_test::JArgs().null());
+    standins_test::callVoid("UpdateHelper", "showToast", "(Ljava/lang/String;)V",
+                            standins_test::JArgs().null());
     EXPECT_EQ(standins_test::takeException(), "java/lang/NullPointerException");
     EXPECT_TRUE(javapart::installedStandIns()->updateHelper().toasts().empty());
 }

@@ -48,7 +48,8 @@ TEST_F(StandInServices, StoppingListeningReportsWhatWasHeard) {
     callVoid("VoiceUitty", "onClickVioce", "()V");
     callVoid("VoiceUitty", "stopListen", "()V");  // nothing heard
     settle();
-    EXPECT_EQ(nativeNames(), (Names{"VoiceUitty.printResult", "VoiceUitty.errorVoice", "VoiceUitty.errorVoice"}));
+    EXPECT_EQ(nativeNames(),
+              (Names{"VoiceUitty.printResult", "VoiceUitty.errorVoice", "VoiceUitty.errorVoice"}));
     EXPECT_EQ(nativeEvents()[0].texts, Names{"前进"});
     expectFromMainThread();
 }
@@ -154,10 +155,11 @@ TEST_P(StandInSignIn, PendingSignInReportsWhenCompleted) {
     EXPECT_EQ(nativeNames(), Names{GetParam().callback});
 }
 
-INSTANTIATE_TEST_SUITE_P(Kits, StandInSignIn,
-                         ::testing::Values(SignInCase{"DornilLoginUtils", "getToken", "DornilLoginUtils.loginCallback"},
-                                           SignInCase{"QQLoginUtile", "qqLogin", "QQLoginUtile.qqLoginCallback"},
-                                           SignInCase{"QQLoginUtile", "WechatLogin", "QQLoginUtile.qqLoginCallback"}));
+INSTANTIATE_TEST_SUITE_P(
+    Kits, StandInSignIn,
+    ::testing::Values(SignInCase{"DornilLoginUtils", "getToken", "DornilLoginUtils.loginCallback"},
+                      SignInCase{"QQLoginUtile", "qqLogin", "QQLoginUtile.qqLoginCallback"},
+                      SignInCase{"QQLoginUtile", "WechatLogin", "QQLoginUtile.qqLoginCallback"}));
 
 TEST_F(StandInServices, SignOutEndsTheQQSession) {
     java().qqLoginUtile().setResult(javapart::SignInResult::success("u", "n", "i"));
@@ -175,11 +177,13 @@ TEST_F(StandInServices, VersionComparisonOffersOnlyANewerVersion) {
         const char* offered;
         bool newer;
     };
-    for (const Case& c : {Case{"1.0.0", "1.0.1", true}, Case{"1.0.0", "1.0.0", false}, Case{"1.0.0", "0.9.9", false},
-                          Case{"1.9.0", "1.10.0", true}, Case{"1.0.0", "1.0", false}, Case{"1.1.9", "V1.2", true},
-                          Case{"2.0", "", false}}) {
+    for (const Case& c : {Case{"1.0.0", "1.0.1", true}, Case{"1.0.0", "1.0.0", false},
+                          Case{"1.0.0", "0.9.9", false}, Case{"1.9.0", "1.10.0", true},
+                          Case{"1.0.0", "1.0", false}, Case{"1.1.9", "V1.2", true}, Case{"2.0", "", false}}) {
         java().updateHelper().setLocalVersion(c.local);
-        EXPECT_EQ(callBool("UpdateHelper", "compareVersion", "(Ljava/lang/String;)Z", JArgs().text(c.offered)), c.newer)
+        EXPECT_EQ(
+            callBool("UpdateHelper", "compareVersion", "(Ljava/lang/String;)Z", JArgs().text(c.offered)),
+            c.newer)
             << c.local << " vs " << c.offered;
     }
 }
@@ -196,7 +200,8 @@ TEST_F(StandInServices, UpdateValuesAnswerAsSet) {
     EXPECT_EQ(callInt("UpdateHelper", "getNetWorkType", "()I"), -1);
     EXPECT_EQ(callInt("UpdateHelper", "getUpdateChannel", "()I"), 1);
     callVoid("UpdateHelper", "showToast", "(Ljava/lang/String;)V", JArgs().text("status monitoring"));
-    callVoid("UpdateHelper", "download", "(Ljava/lang/String;)V", JArgs().text("http://example.test/app.apk"));
+    callVoid("UpdateHelper", "download", "(Ljava/lang/String;)V",
+             JArgs().text("http://example.test/app.apk"));
     EXPECT_EQ(update.toasts(), Names{"status monitoring"});
     EXPECT_EQ(update.downloads(), Names{"http://example.test/app.apk"});
 }
@@ -205,7 +210,8 @@ TEST_F(StandInServices, StoreCheckReportsAnOfferWhenThereIsOne) {
     callVoid("UpdateHelper", "checkDornilUpdateVersion", "(II)V", JArgs().number(1).number(0));
     settle();
     EXPECT_TRUE(nativeNames().empty());
-    java().updateHelper().setStoreOffer(javapart::UpdateHelper::StoreOffer{"2.0.0", "Faster", "http://store/x"});
+    java().updateHelper().setStoreOffer(
+        javapart::UpdateHelper::StoreOffer{"2.0.0", "Faster", "http://store/x"});
     callVoid("UpdateHelper", "checkDornilUpdateVersion", "(II)V", JArgs().number(0).number(1));
     settle();
     ASSERT_EQ(nativeNames(), Names{"UpdateHelper.showDialog"});
@@ -224,7 +230,8 @@ TEST_F(StandInServices, PhotoOutcomeAnswersTakePhotoWithItsCode) {
     callVoid("AppActivity", "takePhoto", "(I)V", JArgs().number(6));
     activity.photoSaved(4, "/photos/face4.png");
     settle();
-    EXPECT_EQ(nativeNames(), (Names{"AppActivity.saveSucess", "AppActivity.cancel", "AppActivity.saveSucess"}));
+    EXPECT_EQ(nativeNames(),
+              (Names{"AppActivity.saveSucess", "AppActivity.cancel", "AppActivity.saveSucess"}));
     auto events = nativeEvents();
     EXPECT_EQ(events[0].numbers, std::vector<int>{5});
     EXPECT_EQ(events[0].texts, Names{"/photos/face5.png"});
@@ -335,7 +342,11 @@ TEST_F(StandInServices, NotchAnswersAsSet) {
 TEST_F(StandInServices, LaunchesAreKeptWithTheirFourTexts) {
     callVoid("OpenOtherApp", "launchapp",
              "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-             JArgs().text("org.example.app").text("org.example.app.Main").text("app://x?data=100").text("store?id="));
+             JArgs()
+                 .text("org.example.app")
+                 .text("org.example.app.Main")
+                 .text("app://x?data=100")
+                 .text("store?id="));
     auto launches = java().openOtherApp().launches();
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].package, "org.example.app");

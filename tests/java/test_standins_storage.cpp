@@ -26,8 +26,8 @@ const char* const kCreate =
     "ServiceArchiveID integer,ArchiveName text,ArchiveJSON text,CreateTime integer default(0),"
     "UniqueID text default(''));";
 const char* const kSelectAll = "select * from ArchiveTable order by CreateTime desc";
-const std::vector<std::string> kColumns = {"ArchiveID", "ServiceArchiveID", "ArchiveName",
-                                           "ArchiveJSON", "CreateTime", "UniqueID"};
+const std::vector<std::string> kColumns = {"ArchiveID",   "ServiceArchiveID", "ArchiveName",
+                                           "ArchiveJSON", "CreateTime",       "UniqueID"};
 
 void run(const char* method, const std::string& sql) {
     callVoid("PelfinLocalStorage", method, "(Ljava/lang/String;)V", JArgs().text(sql));
@@ -66,7 +66,9 @@ struct Answer {
     int cols = -1;
     std::vector<std::string> cells;
 
-    const std::string& cell(int row, int col) const { return cells.at(static_cast<std::size_t>(row * cols + col)); }
+    const std::string& cell(int row, int col) const {
+        return cells.at(static_cast<std::size_t>(row * cols + col));
+    }
 };
 
 Answer decode(const std::string& text) {
@@ -110,7 +112,8 @@ protected:
     // Rows as another reader of the database file sees them.
     int rowsOnDisk() {
         sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(storage().databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open_v2(storage().databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
         sqlite3_stmt* stmt = nullptr;
         int count = -1;
         if (sqlite3_prepare_v2(db, "select count(*) from ArchiveTable", -1, &stmt, nullptr) == SQLITE_OK &&
@@ -132,7 +135,8 @@ TEST_F(StandInStorage, DatabaseIsOneFileInTheWritableFolder) {
 }
 
 TEST_F(StandInStorage, EmptyQueryAnswersCountsAndColumnNames) {
-    EXPECT_EQ(query(kSelectAll), "0@&6@&ArchiveID@&ServiceArchiveID@&ArchiveName@&ArchiveJSON@&CreateTime@&UniqueID");
+    EXPECT_EQ(query(kSelectAll),
+              "0@&6@&ArchiveID@&ServiceArchiveID@&ArchiveName@&ArchiveJSON@&CreateTime@&UniqueID");
 }
 
 TEST_F(StandInStorage, RowsComeBackNewestFirstWithNumbersAsDigits) {
@@ -153,7 +157,8 @@ TEST_F(StandInStorage, CellsKeepEveryByteThroughTheEncoding) {
         "a@&b", "@&", "100%", "%40 is not @", "it's \"quoted\"", "&&@@%%", "", "积木 @& 程序", "@", "end&",
     };
     int time = 1;
-    for (const std::string& name : names) run("setItem", insertRow(name, "{\"n\":\"" + name + "\"}", time++, "u"));
+    for (const std::string& name : names)
+        run("setItem", insertRow(name, "{\"n\":\"" + name + "\"}", time++, "u"));
     // A text holding NUL bytes, as SQL can make one.
     run("setItem", "insert into ArchiveTable values(null,0,CAST(X'6100402662' AS TEXT),'{}',99,'nul')");
     const std::string raw = query("select ArchiveName, ArchiveJSON from ArchiveTable order by ArchiveID");
@@ -173,7 +178,8 @@ TEST_F(StandInStorage, CellsKeepEveryByteThroughTheEncoding) {
 
 TEST_F(StandInStorage, NullAndEmptyCellsKeepTheirPlace) {
     run("updateItem", "insert into ArchiveTable (ArchiveID, ArchiveName, CreateTime) values (7, '', 3)");
-    Answer a = decode(query("select ArchiveID, ServiceArchiveID, ArchiveName, ArchiveJSON, UniqueID from ArchiveTable"));
+    Answer a = decode(
+        query("select ArchiveID, ServiceArchiveID, ArchiveName, ArchiveJSON, UniqueID from ArchiveTable"));
     ASSERT_EQ(a.rows, 1);
     EXPECT_EQ(std::vector<std::string>(a.cells.begin() + 5, a.cells.end()),
               (std::vector<std::string>{"7", "", "", "", ""}));
@@ -183,7 +189,8 @@ TEST_F(StandInStorage, SixHundredRowsInOneTransactionComeBackWhole) {
     std::string text = "BEGIN;";
     for (int i = 1; i <= 600; ++i) {
         text += insertRow("program " + std::to_string(i), "{\"i\":" + std::to_string(i) + "}", i,
-                          "uuid-" + std::to_string(i)) + ";";
+                          "uuid-" + std::to_string(i)) +
+                ";";
     }
     text += "COMMIT;";
     run("updateItem", text);
@@ -248,7 +255,8 @@ TEST_F(StandInStorage, AddingAnExistingColumnFailsHarmlessly) {
     run("removeItem", "delete from NoSuchTable where ArchiveID=1");
     bool error = false;
     for (const engine::LogLine& line : engine::Log::recent()) {
-        error = error || (line.priority == engine::ANDROID_LOG_ERROR && line.text.find("no such table") != std::string::npos);
+        error = error || (line.priority == engine::ANDROID_LOG_ERROR &&
+                          line.text.find("no such table") != std::string::npos);
     }
     EXPECT_TRUE(error);
     Answer a = decode(query(kSelectAll));
@@ -326,7 +334,8 @@ int pragmaOnDisk(const std::string& path, const char* pragma) {
     int value = -1;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
             value = sqlite3_column_int(stmt, 0);
         }
         sqlite3_finalize(stmt);
@@ -357,7 +366,7 @@ TEST_F(StandInStorage, StoreClosedRightAfterALargeCommitKeepsEveryRow) {
     const std::string path = storage().databasePath();
     run("updateItem", kBigInsert);
     ASSERT_TRUE(storage().failures().empty());
-    javapart::uninstallStandIns();  // joins the worker, closes the database
+    javapart::uninstallStandIns();           // joins the worker, closes the database
     EXPECT_EQ(fileSize(path + "-wal"), -1);  // the last close moved the log into the file
     EXPECT_EQ(pragmaOnDisk(path, "select count(*) from ArchiveTable"), kBigRows);
     javapart::StandInOptions options;
@@ -372,9 +381,17 @@ TEST(StandInStorageCells, EncodingTable) {
         std::string out;
     };
     const std::vector<Case> cases = {
-        {"", ""}, {"plain", "plain"}, {"@&", "%40%26"}, {"%", "%25"}, {"%25", "%2525"},
-        {std::string("a\0b", 3), "a%00b"}, {"'\"", "'\""}, {"中文", "中文"},
-        {"x@y&z%", "x%40y%26z%25"}, {"@@&&", "%40%40%26%26"}, {std::string("\0", 1), "%00"},
+        {"", ""},
+        {"plain", "plain"},
+        {"@&", "%40%26"},
+        {"%", "%25"},
+        {"%25", "%2525"},
+        {std::string("a\0b", 3), "a%00b"},
+        {"'\"", "'\""},
+        {"中文", "中文"},
+        {"x@y&z%", "x%40y%26z%25"},
+        {"@@&&", "%40%40%26%26"},
+        {std::string("\0", 1), "%00"},
     };
     for (const Case& c : cases) EXPECT_EQ(javapart::PelfinLocalStorage::encodeCell(c.in), c.out) << c.out;
 }

@@ -26,7 +26,8 @@ class StandInUnzip : public standins_test::StandInTest {};
 
 TEST_F(StandInUnzip, GoodArchiveIsUnpackedWhole) {
     const std::string zip = tempDir_.file("good.zip");
-    ASSERT_TRUE(makeArchive(zip, {{"skin/", ""}, {"skin/data.xml", "<data/>"}, {"a.txt", std::string("x\0y", 3)}}));
+    ASSERT_TRUE(
+        makeArchive(zip, {{"skin/", ""}, {"skin/data.xml", "<data/>"}, {"a.txt", std::string("x\0y", 3)}}));
     unzip(zip, tempDir_.file("out"));
     EXPECT_TRUE(java().bluetoothUtils().unzipFailures().empty());
     EXPECT_EQ(tempDir_.read("out/skin/data.xml"), "<data/>");
@@ -58,17 +59,18 @@ TEST_P(StandInUnzipRefusal, NothingOfTheArchiveIsWritten) {
     EXPECT_FALSE(failures[0].error.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, StandInUnzipRefusal,
-    ::testing::Values(BadArchive{"parent", {"../evil.txt", "x"}}, BadArchive{"deep parent", {"a/../../evil.txt", "x"}},
-                      BadArchive{"absolute", {"/tmp/evil.txt", "x"}}, BadArchive{"backslash", {"..\\evil.txt", "x"}},
-                      BadArchive{"control byte", {"ev\x01il.txt", "x"}},
-                      BadArchive{"link", {"link", "/etc/passwd", true}}),
-    [](const ::testing::TestParamInfo<BadArchive>& info) {
-        std::string name;
-        for (const char* p = info.param.why; *p; ++p) name += (*p == ' ') ? '_' : *p;
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Entries, StandInUnzipRefusal,
+                         ::testing::Values(BadArchive{"parent", {"../evil.txt", "x"}},
+                                           BadArchive{"deep parent", {"a/../../evil.txt", "x"}},
+                                           BadArchive{"absolute", {"/tmp/evil.txt", "x"}},
+                                           BadArchive{"backslash", {"..\\evil.txt", "x"}},
+                                           BadArchive{"control byte", {"ev\x01il.txt", "x"}},
+                                           BadArchive{"link", {"link", "/etc/passwd", true}}),
+                         [](const ::testing::TestParamInfo<BadArchive>& info) {
+                             std::string name;
+                             for (const char* p = info.param.why; *p; ++p) name += (*p == ' ') ? '_' : *p;
+                             return name;
+                         });
 
 TEST_F(StandInUnzip, MissingOrDamagedArchiveIsRefusedWithoutACrash) {
     unzip(tempDir_.file("none.zip"), tempDir_.file("out"));

@@ -22,8 +22,7 @@ using linktest::make;
 using Instruction = std::array<unsigned char, 14>;
 
 // Instruction i of a made-up program: every byte differs between instructions.
-inline Instruction instruction(int i)
-{
+inline Instruction instruction(int i) {
     Instruction bytes{};
     for (std::size_t b = 0; b < bytes.size(); ++b) {
         bytes[b] = static_cast<unsigned char>((i * 17 + static_cast<int>(b) * 5 + 1) & 0xFF);
@@ -31,8 +30,7 @@ inline Instruction instruction(int i)
     return bytes;
 }
 
-inline std::vector<Instruction> program(int n)
-{
+inline std::vector<Instruction> program(int n) {
     std::vector<Instruction> list;
     for (int i = 0; i < n; ++i) {
         list.push_back(instruction(i));
@@ -40,15 +38,19 @@ inline std::vector<Instruction> program(int n)
     return list;
 }
 
-inline Frame groupFrame(int sub, int kind, int count)
-{
+inline Frame groupFrame(int sub, int kind, int count) {
     return make(1, 3, sub,
-                {{4, 1}, {5, 2}, {6, kind}, {7, 1}, {8, (count >> 24) & 0xFF}, {9, (count >> 16) & 0xFF},
-                 {10, (count >> 8) & 0xFF}, {11, count & 0xFF}});
+                {{4, 1},
+                 {5, 2},
+                 {6, kind},
+                 {7, 1},
+                 {8, (count >> 24) & 0xFF},
+                 {9, (count >> 16) & 0xFF},
+                 {10, (count >> 8) & 0xFF},
+                 {11, count & 0xFF}});
 }
 
-inline Frame withPayload(int group, int command, const unsigned char* payload)
-{
+inline Frame withPayload(int group, int command, const unsigned char* payload) {
     std::map<int, int> bytes;
     for (int i = 0; i < 14; ++i) {
         bytes[4 + i] = payload[i];
@@ -58,8 +60,7 @@ inline Frame withPayload(int group, int command, const unsigned char* payload)
 
 // The frames a download of these instructions and register payloads sends, in order.
 inline std::vector<Frame> expectedDownload(const std::vector<Instruction>& instructions,
-                                           const std::vector<Instruction>& registers = {})
-{
+                                           const std::vector<Instruction>& registers = {}) {
     std::vector<Frame> frames;
     frames.push_back(groupFrame(0, 7, static_cast<int>(instructions.size())));
     for (const Instruction& i : instructions) {
@@ -75,28 +76,26 @@ inline std::vector<Frame> expectedDownload(const std::vector<Instruction>& instr
 }
 
 // The controller's report of a wired sensor.
-inline Frame sensorReport(int reg, int type, int channel, int workState, int kind)
-{
-    return make(5, 0, 0, {{4, reg}, {5, type}, {6, 0x11}, {11, channel}, {14, 3}, {15, 5}, {16, workState}, {17, kind}});
+inline Frame sensorReport(int reg, int type, int channel, int workState, int kind) {
+    return make(
+        5, 0, 0,
+        {{4, reg}, {5, type}, {6, 0x11}, {11, channel}, {14, 3}, {15, 5}, {16, workState}, {17, kind}});
 }
 
 class DownloadTest : public linktest::LinkTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         LinkTest::SetUp();
         ProgrammingData::deleteProgrammingData();
         shakeHands();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ProgrammingData::deleteProgrammingData();
         LinkTest::TearDown();
     }
 
     // runProgram with pointers into `instructions`.
-    bool run(std::vector<Instruction>& instructions)
-    {
+    bool run(std::vector<Instruction>& instructions) {
         std::vector<unsigned char*> pointers;
         for (Instruction& i : instructions) {
             pointers.push_back(i.data());
@@ -106,8 +105,7 @@ protected:
     // The controller's reply to a mode switch.
     void modeReply(int mode) { deliver(make(1, 5, 1, {{4, mode}})); }
     // Asks for the download and lets the mode switch go and be confirmed.
-    void startDownload(std::vector<Instruction>& instructions)
-    {
+    void startDownload(std::vector<Instruction>& instructions) {
         ASSERT_TRUE(run(instructions));
         const auto sent = onIdle();
         ASSERT_EQ(sent.size(), 1u);
@@ -116,8 +114,7 @@ protected:
         ASSERT_TRUE(takeWritten().empty()) << "nothing leaves before the next idle frame";
     }
     // Idle frames one at a time; every frame each of them released.
-    std::vector<Frame> pump(int idles)
-    {
+    std::vector<Frame> pump(int idles) {
         std::vector<Frame> all;
         for (int i = 0; i < idles; ++i) {
             const auto sent = onIdle();
@@ -126,12 +123,11 @@ protected:
         }
         return all;
     }
-    void registerSensor(int reg, int type, int channel, int workState, int kind)
-    {
+    void registerSensor(int reg, int type, int channel, int workState, int kind) {
         const Frame report = sensorReport(reg, type, channel, workState, kind);
         Sensor sensor = Sensor::fromReport(report.data());
         SensorTool::getInstance()->addNewSensor(sensor);
     }
 };
 
-} // namespace downloadtest
+}  // namespace downloadtest

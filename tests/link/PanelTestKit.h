@@ -164,7 +164,9 @@ protected:
     BluetoothlistScene* openList() { return openPanel<BluetoothlistScene>(StateBluetoothlistScene); }
     BlueAutoConnectLayer* openAuto() { return openPanel<BlueAutoConnectLayer>(StateBlueAutoConnectLayer); }
 
-    BluetoothlistScene* runningList() const { return childOf<BluetoothlistScene>(director()->getRunningScene()); }
+    BluetoothlistScene* runningList() const {
+        return childOf<BluetoothlistScene>(director()->getRunningScene());
+    }
     BlueAutoConnectLayer* runningAuto() const {
         return childOf<BlueAutoConnectLayer>(director()->getRunningScene());
     }

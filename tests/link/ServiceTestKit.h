@@ -37,7 +37,8 @@ inline Frame make(int group, int command, int sub, std::map<int, int> bytes = {}
     frame[1] = static_cast<unsigned char>(group);
     frame[2] = static_cast<unsigned char>(command);
     frame[3] = static_cast<unsigned char>(sub);
-    for (const auto& [index, value] : bytes) frame[static_cast<std::size_t>(index)] = static_cast<unsigned char>(value);
+    for (const auto& [index, value] : bytes)
+        frame[static_cast<std::size_t>(index)] = static_cast<unsigned char>(value);
     frame[19] = 0xAA;
     frame[18] = QVCommand::checksumOf(frame.data());
     return frame;
@@ -86,13 +87,15 @@ protected:
         EngineFixture::SetUp();
         testsupport::resetAppSingletons();
         java_ = std::make_unique<testsupport::JavaRecorder>();
-        java_->define("BluetoothUtils", "writeDataToDevice", "([B)V", [this](const javapart::MethodCall& call) {
-            const auto& bytes = call.bytesArg(0);
-            Frame frame{};
-            for (std::size_t i = 0; i < frame.size() && i < bytes.size(); ++i) frame[i] = bytes[i];
-            written_.push_back(frame);
-            return javapart::JavaValue();
-        });
+        java_->define("BluetoothUtils", "writeDataToDevice", "([B)V",
+                      [this](const javapart::MethodCall& call) {
+                          const auto& bytes = call.bytesArg(0);
+                          Frame frame{};
+                          for (std::size_t i = 0; i < frame.size() && i < bytes.size(); ++i)
+                              frame[i] = bytes[i];
+                          written_.push_back(frame);
+                          return javapart::JavaValue();
+                      });
         for (const char* method : {"disconnect", "close", "enableBluetooth"}) {
             java_->defineAnswer("BluetoothUtils", method, "()V");
         }
@@ -109,7 +112,9 @@ protected:
     BlueService* link() const { return service_; }
     testsupport::JavaRecorder& java() { return *java_; }
 
-    void deliver(const Bytes& bytes) { service_->bytesReceived(bytes.data(), static_cast<int>(bytes.size())); }
+    void deliver(const Bytes& bytes) {
+        service_->bytesReceived(bytes.data(), static_cast<int>(bytes.size()));
+    }
     void deliver(const Frame& frame) { service_->bytesReceived(frame.data(), 20); }
 
     // The first accepted frame shakes hands; an idle frame with nothing queued sends nothing.

@@ -25,8 +25,7 @@ namespace simlink {
 
 using Payload = sim::WireFrame::Payload;
 
-inline Payload payload(const std::string& hex)
-{
+inline Payload payload(const std::string& hex) {
     const std::array<unsigned char, 14> bytes = testhex::array<14>(hex);
     Payload p{};
     std::copy(bytes.begin(), bytes.end(), p.begin());
@@ -35,8 +34,7 @@ inline Payload payload(const std::string& hex)
 
 class SimulatedLink {
 public:
-    explicit SimulatedLink(const sim::ControllerConfig& config = {}) : m_address(config.address)
-    {
+    explicit SimulatedLink(const sim::ControllerConfig& config = {}) : m_address(config.address) {
         sim::TransportOptions options;
         options.realTime = false;
         options.connectDelay = 0.05;
@@ -45,8 +43,7 @@ public:
         java.transport = m_transport;
         m_standIns = &javapart::installStandIns(java);
     }
-    ~SimulatedLink()
-    {
+    ~SimulatedLink() {
         javapart::uninstallStandIns();
         m_transport.reset();
     }
@@ -57,8 +54,7 @@ public:
     javapart::StandIns& standIns() const { return *m_standIns; }
 
     // Simulated time and engine frames move on together.
-    void run(double seconds)
-    {
+    void run(double seconds) {
         const double dt = 0.01;
         for (double t = 0.0; t < seconds; t += dt) {
             m_transport->sim().tick(dt);
@@ -69,16 +65,14 @@ public:
 
     // What fn reads from the controller, under its lock.
     template <typename Fn>
-    auto controller(Fn fn)
-    {
+    auto controller(Fn fn) {
         std::decay_t<decltype(fn(std::declval<sim::SimulatedController&>()))> result{};
         m_transport->sim().withController([&](sim::SimulatedController& c) { result = fn(c); });
         return result;
     }
 
     // Connects to the controller and gives the handshake time; true once it is done.
-    bool connect()
-    {
+    bool connect() {
         link()->connect(m_address);
         run(0.3);
         return link()->getIsShakeHands();
@@ -87,8 +81,7 @@ public:
     // Hands the emitter's program to the link, drops the emitter (the link
     // sends from its own copy, as when the editor compiles again) and gives the
     // controller three seconds: what it kept, or none when the link refused.
-    std::optional<sim::DownloadedProgram> download()
-    {
+    std::optional<sim::DownloadedProgram> download() {
         if (!link()->runProgram(ProgrammingStatement::getInstance()->getVecBYTE())) return std::nullopt;
         ProgrammingStatement::deleteProgrammingStatement();
         run(3.0);
@@ -105,13 +98,11 @@ private:
 template <typename Base>
 class WithSimulatedLink : public Base {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Base::SetUp();
         sim_ = std::make_unique<SimulatedLink>();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         sim_.reset();
         Base::TearDown();
     }

@@ -27,8 +27,8 @@ namespace {
 
 using Payload = sim::WireFrame::Payload;
 
-sim::SensorReport wiredSensor(std::uint8_t reg, std::uint8_t type, std::uint8_t channel, std::uint8_t workState)
-{
+sim::SensorReport wiredSensor(std::uint8_t reg, std::uint8_t type, std::uint8_t channel,
+                              std::uint8_t workState) {
     sim::SensorReport report;
     report.reg = reg;
     report.type = type;
@@ -42,8 +42,7 @@ sim::SensorReport wiredSensor(std::uint8_t reg, std::uint8_t type, std::uint8_t 
 
 class DownloadEndToEnd : public testsupport::EngineFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineFixture::SetUp();
         ProgrammingData::deleteProgrammingData();
         ProgrammingStatement::deleteProgrammingStatement();
@@ -51,8 +50,7 @@ protected:
         config.sensors = {wiredSensor(0x21, 0x50, 3, 1), wiredSensor(0x22, 0x33, 5, 2)};
         sim_ = std::make_unique<simlink::SimulatedLink>(config);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         sim_.reset();
         ProgrammingStatement::deleteProgrammingStatement();
         ProgrammingData::deleteProgrammingData();
@@ -61,15 +59,15 @@ protected:
     }
 
     // A program of a few dozen instructions, as the blocks emit it.
-    std::vector<Payload> compile()
-    {
+    std::vector<Payload> compile() {
         ProgrammingStatement* ps = ProgrammingStatement::getInstance();
         ps->begin(1, 1, 0);
         ps->loop_forever_begin(1, 2, 0);
         int next = 3;
         for (int i = 0; i < 10; ++i, next += 3) {
             ps->assignment_sensor(static_cast<char>(14 + i), 0x21, 2, next, 0);
-            ps->algorithm_arithmetic_all(static_cast<float>(i) + 0.5f, 2.25f, static_cast<char>(14 + i), 1, 7, next + 1, 0);
+            ps->algorithm_arithmetic_all(static_cast<float>(i) + 0.5f, 2.25f, static_cast<char>(14 + i), 1, 7,
+                                         next + 1, 0);
             ps->app_displayVar(2, static_cast<char>(14 + i), next + 2, 0);
         }
         ps->delay_100ms(5, 0, next, 0);
@@ -88,18 +86,16 @@ protected:
     std::unique_ptr<simlink::SimulatedLink> sim_;
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(DownloadEndToEnd, ProgramReachesTheControllerByteExactAndRunsWithThePhone)
-{
+TEST_F(DownloadEndToEnd, ProgramReachesTheControllerByteExactAndRunsWithThePhone) {
     ASSERT_TRUE(sim_->connect());
 
     // The phone sensors get their registers; the controller reports its wired sensors.
     sim_->link()->VirtualCallfun();
     sim_->run(1.0);
-    const auto longitudeReg = sim_->controller([](sim::SimulatedController& c) {
-        return c.phoneRegister(sim::PhoneValue::Longitude);
-    });
+    const auto longitudeReg = sim_->controller(
+        [](sim::SimulatedController& c) { return c.phoneRegister(sim::PhoneValue::Longitude); });
     ASSERT_TRUE(longitudeReg.has_value());
     EXPECT_EQ(SensorPhoneValueS::shared().longitudeReg, *longitudeReg);
     ASSERT_TRUE(sim_->controller([](sim::SimulatedController& c) {
@@ -145,7 +141,8 @@ TEST_F(DownloadEndToEnd, ProgramReachesTheControllerByteExactAndRunsWithThePhone
             const auto* report = static_cast<const CallbackVarValue*>(event->getUserData());
             shown.emplace_back(report->screen, report->value);
         });
-    ASSERT_TRUE(sim_->controller([](sim::SimulatedController& c) { return c.requestPhoneValue(sim::PhoneValue::Longitude); }));
+    ASSERT_TRUE(sim_->controller(
+        [](sim::SimulatedController& c) { return c.requestPhoneValue(sim::PhoneValue::Longitude); }));
     ASSERT_TRUE(sim_->controller([](sim::SimulatedController& c) { return c.sendVariableReport(2, 300.5); }));
     sim_->run(0.1);
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);

@@ -19,8 +19,7 @@ class Download : public DownloadTest {};
 
 // ---- The sequence ----
 
-TEST_F(Download, ThreeInstructionsGoOneFramePerIdleFrameThenFinish)
-{
+TEST_F(Download, ThreeInstructionsGoOneFramePerIdleFrameThenFinish) {
     // The name the editors listen to, as they spell it.
     EventLog finished("FinishCardByteCommand");
     std::vector<Instruction> instructions = program(3);
@@ -40,8 +39,7 @@ TEST_F(Download, ThreeInstructionsGoOneFramePerIdleFrameThenFinish)
     EXPECT_EQ(link()->getSendType(), SendTypeProgramDownload) << "the program runs on in the download state";
 }
 
-TEST_F(Download, StartFrameCarriesTheCountBigEndian)
-{
+TEST_F(Download, StartFrameCarriesTheCountBigEndian) {
     std::vector<Instruction> instructions = program(300);
     startDownload(instructions);
     const auto start = onIdle();
@@ -49,8 +47,7 @@ TEST_F(Download, StartFrameCarriesTheCountBigEndian)
     EXPECT_EQ(linktest::show(start[0]).substr(0, 35), "55 01 03 00 01 02 07 01 00 00 01 2C");
 }
 
-TEST_F(Download, EachDownloadTakesExactlyItsIdleFrames)
-{
+TEST_F(Download, EachDownloadTakesExactlyItsIdleFrames) {
     struct Case {
         int instructions;
         int registers;
@@ -76,18 +73,17 @@ TEST_F(Download, EachDownloadTakesExactlyItsIdleFrames)
     }
 }
 
-TEST_F(Download, EmptyProgramStillSendsBothGroups)
-{
+TEST_F(Download, EmptyProgramStillSendsBothGroups) {
     std::vector<Instruction> none;
     startDownload(none);
     EXPECT_EQ(pump(5), expectedDownload({}));
 }
 
-TEST_F(Download, OtherFramesSendNothingDuringTheDownload)
-{
+TEST_F(Download, OtherFramesSendNothingDuringTheDownload) {
     std::vector<Instruction> instructions = program(2);
     startDownload(instructions);
-    for (const Frame& other : {make(2, 6, 0, {{4, 5}, {10, 1}}), make(1, 4, 1), make(6, 0, 1), make(5, 3, 0, {{4, 9}})}) {
+    for (const Frame& other :
+         {make(2, 6, 0, {{4, 5}, {10, 1}}), make(1, 4, 1), make(6, 0, 1), make(5, 3, 0, {{4, 9}})}) {
         deliver(other);
         EXPECT_TRUE(takeWritten().empty()) << linktest::show(other);
     }
@@ -96,8 +92,7 @@ TEST_F(Download, OtherFramesSendNothingDuringTheDownload)
 
 // ---- The link's own copy ----
 
-TEST_F(Download, ProgramIsSentFromTheLinksCopyAfterTheEmitterWent)
-{
+TEST_F(Download, ProgramIsSentFromTheLinksCopyAfterTheEmitterWent) {
     ProgrammingStatement* emitter = ProgrammingStatement::getInstance();
     emitter->begin(1, 1, 0);
     emitter->delay_100ms(25, 0, 2, 1);
@@ -120,16 +115,14 @@ TEST_F(Download, ProgramIsSentFromTheLinksCopyAfterTheEmitterWent)
     EXPECT_EQ(pump(8), expectedDownload(copy));
 }
 
-TEST_F(Download, MissingInstructionIsRefused)
-{
+TEST_F(Download, MissingInstructionIsRefused) {
     Instruction first = instruction(0);
     EXPECT_FALSE(link()->runProgram({first.data(), nullptr}));
     EXPECT_TRUE(onIdle().empty()) << "no download mode is asked for";
     EXPECT_EQ(ConfigDataManager::getInstance()->getItemToggle(), 0);
 }
 
-TEST_F(Download, RunMarksTheProgramRunningAndStopClearsIt)
-{
+TEST_F(Download, RunMarksTheProgramRunningAndStopClearsIt) {
     std::vector<Instruction> instructions = program(1);
     ASSERT_TRUE(run(instructions));
     EXPECT_EQ(ConfigDataManager::getInstance()->getItemToggle(), 1);
@@ -137,8 +130,7 @@ TEST_F(Download, RunMarksTheProgramRunningAndStopClearsIt)
     EXPECT_EQ(ConfigDataManager::getInstance()->getItemToggle(), 0);
 }
 
-TEST_F(Download, LaterRunReplacesTheKeptProgram)
-{
+TEST_F(Download, LaterRunReplacesTheKeptProgram) {
     std::vector<Instruction> first = program(2);
     std::vector<Instruction> second = {instruction(7)};
     ASSERT_TRUE(run(first));
@@ -149,8 +141,7 @@ TEST_F(Download, LaterRunReplacesTheKeptProgram)
     EXPECT_EQ(pump(8), expectedDownload(second)) << "one download, of the last program";
 }
 
-TEST_F(Download, ModeConfirmedWithoutARequestSendsNothing)
-{
+TEST_F(Download, ModeConfirmedWithoutARequestSendsNothing) {
     EventLog finished(kFinishCardByteCommandEvent);
     modeReply(12);
     EXPECT_TRUE(pump(5).empty());
@@ -158,8 +149,7 @@ TEST_F(Download, ModeConfirmedWithoutARequestSendsNothing)
     EXPECT_EQ(link()->getSendType(), SendTypeCommands);
 }
 
-TEST_F(Download, EveryModeTwelveConfirmationRebuildsTheDownloadFromTheCopy)
-{
+TEST_F(Download, EveryModeTwelveConfirmationRebuildsTheDownloadFromTheCopy) {
     EventLog finished(kFinishCardByteCommandEvent);
     std::vector<Instruction> instructions = program(2);
     startDownload(instructions);
@@ -180,8 +170,7 @@ TEST_F(Download, EveryModeTwelveConfirmationRebuildsTheDownloadFromTheCopy)
     EXPECT_EQ(finished.count(), 3u);
 }
 
-TEST_F(Download, StopBeforeTheConfirmationLeavesALateConfirmationNothingToSend)
-{
+TEST_F(Download, StopBeforeTheConfirmationLeavesALateConfirmationNothingToSend) {
     EventLog finished(kFinishCardByteCommandEvent);
     std::vector<Instruction> instructions = program(3);
     ASSERT_TRUE(run(instructions));
@@ -196,8 +185,7 @@ TEST_F(Download, StopBeforeTheConfirmationLeavesALateConfirmationNothingToSend)
     EXPECT_EQ(link()->getSendType(), SendTypeCommands);
 }
 
-TEST_F(Download, ADownloadTheControllerRefusesIsNeverReportedFinished)
-{
+TEST_F(Download, ADownloadTheControllerRefusesIsNeverReportedFinished) {
     for (int code : {0, 1, 2, 3, 4, 6, 7, 8, 9}) {
         EventLog finished(kFinishCardByteCommandEvent);
         EventLog errors("errorMessgae", 20);
@@ -214,8 +202,7 @@ TEST_F(Download, ADownloadTheControllerRefusesIsNeverReportedFinished)
     }
 }
 
-TEST_F(Download, ACompletionReportDuringTheDownloadLetsItGoOn)
-{
+TEST_F(Download, ACompletionReportDuringTheDownloadLetsItGoOn) {
     EventLog finished(kFinishCardByteCommandEvent);
     std::vector<Instruction> instructions = program(2);
     startDownload(instructions);
@@ -229,8 +216,7 @@ TEST_F(Download, ACompletionReportDuringTheDownloadLetsItGoOn)
     EXPECT_EQ(finished.count(), 1u);
 }
 
-TEST_F(Download, AnUnconfirmedModeIsAskedAgainABoundedNumberOfTimesThenGivenUp)
-{
+TEST_F(Download, AnUnconfirmedModeIsAskedAgainABoundedNumberOfTimesThenGivenUp) {
     EventLog finished(kFinishCardByteCommandEvent);
     const Frame modeTwelve = make(1, 5, 0, {{4, 12}});
     std::vector<Instruction> instructions = program(2);
@@ -256,8 +242,7 @@ TEST_F(Download, AnUnconfirmedModeIsAskedAgainABoundedNumberOfTimesThenGivenUp)
     EXPECT_EQ(finished.count(), 1u);
 }
 
-TEST_F(Download, AModeReplyLostToABadChecksumIsAskedAgainAndTheDownloadGoes)
-{
+TEST_F(Download, AModeReplyLostToABadChecksumIsAskedAgainAndTheDownloadGoes) {
     EventLog finished(kFinishCardByteCommandEvent);
     std::vector<Instruction> instructions = program(2);
     ASSERT_TRUE(run(instructions));
@@ -277,8 +262,7 @@ TEST_F(Download, AModeReplyLostToABadChecksumIsAskedAgainAndTheDownloadGoes)
 
 // ---- Registers of the used sensors ----
 
-TEST_F(Download, RegisterFramesCopyTheSensorReports)
-{
+TEST_F(Download, RegisterFramesCopyTheSensorReports) {
     registerSensor(0x21, 0x50, 0x07, 0x0B, 0x00);
     registerSensor(0x22, 0x33, 0x09, 0x0C, 0x02);
     ProgrammingData::getInstance()->getVecSensor() = {0x22, 0x99, 0x21};
@@ -296,23 +280,23 @@ TEST_F(Download, RegisterFramesCopyTheSensorReports)
     r21[1] = 0x50;
     r21[2] = 0x07;
     r21[8] = 0x0B;
-    EXPECT_EQ(pump(10), expectedDownload(instructions, {r22, r21})) << "register 0x99 is not known and is skipped";
+    EXPECT_EQ(pump(10), expectedDownload(instructions, {r22, r21}))
+        << "register 0x99 is not known and is skipped";
 }
 
-TEST_F(Download, RegisterLookupTakesTheFirstReportByItsRegisterByte)
-{
+TEST_F(Download, RegisterLookupTakesTheFirstReportByItsRegisterByte) {
     registerSensor(5, 0x50, 1, 0, 0);
     Sensor loaded;
     loaded.registerId = "6";
     SensorTool::getInstance()->addNewSensor(loaded);
     EXPECT_TRUE(link()->getCardsRegister(5).has_value());
-    EXPECT_FALSE(link()->getCardsRegister(6).has_value()) << "a record without report bytes has no register frame";
+    EXPECT_FALSE(link()->getCardsRegister(6).has_value())
+        << "a record without report bytes has no register frame";
     EXPECT_FALSE(link()->getCardsRegister(5 + 256).has_value());
     EXPECT_FALSE(link()->getCardsRegister(-251).has_value());
 }
 
-TEST_F(Download, RegistersAreTakenWhenTheModeIsConfirmed)
-{
+TEST_F(Download, RegistersAreTakenWhenTheModeIsConfirmed) {
     registerSensor(0x21, 0x50, 1, 0, 0);
     std::vector<Instruction> instructions = program(1);
     ASSERT_TRUE(run(instructions));
@@ -326,8 +310,7 @@ TEST_F(Download, RegistersAreTakenWhenTheModeIsConfirmed)
     EXPECT_EQ(frames[4][4], 0x21);
 }
 
-TEST_F(Download, AnUnpluggedSensorLeavesTheNextProgramsRegisterGroup)
-{
+TEST_F(Download, AnUnpluggedSensorLeavesTheNextProgramsRegisterGroup) {
     registerSensor(0x21, 0x50, 1, 0, 0);
     registerSensor(0x22, 0x52, 2, 0, 0);
     ProgrammingData::getInstance()->getVecSensor().push_back(0x21);
@@ -346,8 +329,7 @@ TEST_F(Download, AnUnpluggedSensorLeavesTheNextProgramsRegisterGroup)
 
 // ---- Stop ----
 
-TEST_F(Download, StopAbandonsTheDownloadAndSwitchesToModeEleven)
-{
+TEST_F(Download, StopAbandonsTheDownloadAndSwitchesToModeEleven) {
     EventLog finished(kFinishCardByteCommandEvent);
     std::vector<Instruction> instructions = program(6);
     startDownload(instructions);
@@ -365,8 +347,7 @@ TEST_F(Download, StopAbandonsTheDownloadAndSwitchesToModeEleven)
     EXPECT_TRUE(pump(3).empty()) << "a stopped program is not downloaded again";
 }
 
-TEST_F(Download, StopWhileTheProgramRunsSendsModeEleven)
-{
+TEST_F(Download, StopWhileTheProgramRunsSendsModeEleven) {
     std::vector<Instruction> instructions = program(1);
     startDownload(instructions);
     ASSERT_EQ(pump(6).size(), 5u);
@@ -376,8 +357,7 @@ TEST_F(Download, StopWhileTheProgramRunsSendsModeEleven)
 
 // ---- Faults ----
 
-TEST_F(Download, LinkDropAtAnyStepLeavesNothingFinishedAndTheNextDownloadWorks)
-{
+TEST_F(Download, LinkDropAtAnyStepLeavesNothingFinishedAndTheNextDownloadWorks) {
     std::vector<Instruction> first = program(4);
     const int frames = static_cast<int>(expectedDownload(first).size());
     // -2: before the mode switch left; -1: before the mode was confirmed; k: after k frames.
@@ -406,8 +386,7 @@ TEST_F(Download, LinkDropAtAnyStepLeavesNothingFinishedAndTheNextDownloadWorks)
     }
 }
 
-TEST_F(Download, UnconfirmedModeWaitsAndALaterDownloadWorks)
-{
+TEST_F(Download, UnconfirmedModeWaitsAndALaterDownloadWorks) {
     EventLog finished(kFinishCardByteCommandEvent);
     std::vector<Instruction> first = program(3);
     ASSERT_TRUE(run(first));
@@ -423,8 +402,7 @@ TEST_F(Download, UnconfirmedModeWaitsAndALaterDownloadWorks)
 
 // ---- Frame builders and the recovery program ----
 
-TEST_F(Download, ComposedFramesCarryChecksumAndEnd)
-{
+TEST_F(Download, ComposedFramesCarryChecksumAndEnd) {
     const unsigned char header[4] = {0x55, 0x02, 0x06, 0x00};
     unsigned char payload[14] = {0x05, 0x07, 0x05, 0x09};
     unsigned char* frame = link()->getCompositeCWSMessage(header, payload);
@@ -442,13 +420,15 @@ TEST_F(Download, ComposedFramesCarryChecksumAndEnd)
     EXPECT_EQ(link()->getCompositeCWSMessage(nullptr, payload), nullptr);
 }
 
-TEST_F(Download, RecoveryProgramIsOneInstructionGroup)
-{
+TEST_F(Download, RecoveryProgramIsOneInstructionGroup) {
     link()->cardUpdateRecoveryMaster();
     const std::vector<Instruction> recovery = {
-        {0xA1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}, {0xA3, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02},
-        {0x28, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03}, {0x2A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04},
-        {0xA3, 0x81, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}, {0xA2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x05},
+        {0xA1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01},
+        {0xA3, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02},
+        {0x28, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03},
+        {0x2A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04},
+        {0xA3, 0x81, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01},
+        {0xA2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x05},
     };
     std::vector<Frame> expected = expectedDownload(recovery);
     expected.resize(8);
@@ -458,4 +438,4 @@ TEST_F(Download, RecoveryProgramIsOneInstructionGroup)
     EXPECT_TRUE(link()->getProgramQueueFrames().empty());
 }
 
-} // namespace
+}  // namespace

@@ -56,8 +56,8 @@
 
 namespace {
 
-using frametest::Bytes;
 using frametest::bufferOf;
+using frametest::Bytes;
 using frametest::hex;
 using frametest::show;
 
@@ -155,8 +155,8 @@ const std::vector<FrameCase>& frameCases() {
          "55 06 00 00 01 06 00 00 00 00 00 00 00 00 00 00 00 00 00 AA"},
         {"ResponceCailbration", make<QVResponceCailbrationCommand>(5), eStateResponceCailbrationCommand,
          "55 06 00 01 05 00 00 00 00 00 00 00 00 00 00 00 00 00 00 AA"},
-        {"MesseageResult", make<QVMesseageResultCommand>(1, 2, 3, 4, 5, 6, 7, 0x1FF), eStateMesseageResultCommand,
-         "55 08 02 00 01 02 03 04 05 06 07 FF 00 00 00 00 00 00 00 AA"},
+        {"MesseageResult", make<QVMesseageResultCommand>(1, 2, 3, 4, 5, 6, 7, 0x1FF),
+         eStateMesseageResultCommand, "55 08 02 00 01 02 03 04 05 06 07 FF 00 00 00 00 00 00 00 AA"},
         {"CardUpdate", make<QVCardUpdateCommand>(), eStateCardUpdateCommand,
          "55 02 07 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 AA"},
         {"CardWorking", make<QVCardWorkingCommand>(), eStateCardWorkingCommand,
@@ -226,9 +226,8 @@ struct RockerCase {
 
 TEST(FrameRocker, SecondValueByRange) {
     const RockerCase cases[] = {
-        {0, 0x00, 0x00},     {128, 0x00, 0x80},   {255, 0x00, 0xFF},   {256, 0x01, 0x00},
-        {300, 0x01, 0x2C},   {65535, 0xFF, 0xFF}, {65536, 0x00, 0x00}, {70000, 0x00, 0x00},
-        {-1, 0x00, 0xFF},    {-200, 0x00, 0x38},
+        {0, 0x00, 0x00},     {128, 0x00, 0x80},   {255, 0x00, 0xFF},   {256, 0x01, 0x00}, {300, 0x01, 0x2C},
+        {65535, 0xFF, 0xFF}, {65536, 0x00, 0x00}, {70000, 0x00, 0x00}, {-1, 0x00, 0xFF},  {-200, 0x00, 0x38},
     };
     for (const RockerCase& c : cases) {
         SCOPED_TRACE(c.value);
@@ -275,10 +274,9 @@ struct AngleCase {
 
 TEST(FrameSteeringGear, AngleSplitsIntoWholeAndHundredths) {
     const AngleCase cases[] = {
-        {90.5f, 0x00, 0x5A, 50},  {-1.5f, 0xFF, 0xFF, 0xCE}, {12.07f, 0x00, 0x0C, 6},
-        {0.0f, 0x00, 0x00, 0},    {300.25f, 0x01, 0x2C, 25}, {-0.75f, 0x00, 0x00, 0xB5},
-        {180.0f, 0x00, 0xB4, 0},
-        {0.29f, 0x00, 0x00, 29},  // 28.99999... in double; single precision gives 29
+        {90.5f, 0x00, 0x5A, 50}, {-1.5f, 0xFF, 0xFF, 0xCE}, {12.07f, 0x00, 0x0C, 6},
+        {0.0f, 0x00, 0x00, 0},   {300.25f, 0x01, 0x2C, 25}, {-0.75f, 0x00, 0x00, 0xB5},
+        {180.0f, 0x00, 0xB4, 0}, {0.29f, 0x00, 0x00, 29},  // 28.99999... in double; single precision gives 29
     };
     for (const AngleCase& c : cases) {
         SCOPED_TRACE(c.angle);

@@ -141,9 +141,7 @@ TEST(FrameDecode, ReadsOnlyTheHeader) {
     EXPECT_EQ(QVCommand::toCommandtype(answer.data()), eStateConnectCommand);
 }
 
-TEST(FrameDecode, NullFrameIsUnknown) {
-    EXPECT_EQ(QVCommand::toCommandtype(nullptr), eStateUnknownCommand);
-}
+TEST(FrameDecode, NullFrameIsUnknown) { EXPECT_EQ(QVCommand::toCommandtype(nullptr), eStateUnknownCommand); }
 
 // Some frames the app builds record a type the decoder never gives back.
 TEST(FrameDecode, BuiltFramesWhoseRecordedTypeDiffers) {

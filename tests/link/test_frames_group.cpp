@@ -82,14 +82,17 @@ TEST(FrameGroup, EmptyGroupAndRepeatedLists) {
 
 TEST(FrameHexText, SixteenFunPadsToTwoCharacters) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", "0"}, {"7", "07"}, {"ab", "ab"}, {"abc", "abc"},
+        {"", "0"},
+        {"7", "07"},
+        {"ab", "ab"},
+        {"abc", "abc"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(QVGroupCommand::SixteenFun(in), out) << in;
 }
 
 TEST(FrameHexText, BitDataIsLowerCaseHexWithTwoDigitsAtLeast) {
     const std::pair<int, std::string> cases[] = {
-        {0, "00"},   {10, "0a"},  {15, "0f"},          {255, "ff"},
+        {0, "00"},    {10, "0a"},   {15, "0f"},       {255, "ff"},
         {256, "100"}, {500, "1f4"}, {-1, "ffffffff"}, {0x7FFFFFFF, "7fffffff"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(QVGroupCommand::BitData(in), out) << in;

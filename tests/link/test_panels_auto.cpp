@@ -258,7 +258,8 @@ TEST_F(AutoPanelTest, TheHandshakeSynchronisesUnderTag1000AndTheLinkLossUndoesIt
     shakeHands();
     EXPECT_EQ(panel->getSearchState(), BlueAutoConnectLayer::SearchConnecting);
     advance(0.12f);
-    auto* sync = dynamic_cast<SynchronizationScene*>(panel->getChildByTag(BlueAutoConnectLayer::kSyncLayerTag));
+    auto* sync =
+        dynamic_cast<SynchronizationScene*>(panel->getChildByTag(BlueAutoConnectLayer::kSyncLayerTag));
     ASSERT_NE(sync, nullptr);
     EXPECT_FALSE(panel->isEffectShown());
     EXPECT_EQ(link()->getCommandQueueFrames().size(), 8u);
@@ -351,8 +352,10 @@ TEST_P(AutoLeaveRule, RebuildsTheMainMenuOverTheMenuTheFirmwareScreenAndTheSetti
 }
 
 INSTANTIATE_TEST_SUITE_P(States, AutoLeaveRule,
-                         ::testing::Values(LeaveCase{StateMainScene, true}, LeaveCase{StateFirmwareUpdateScene, true},
-                                           LeaveCase{StateConfigScene, true}, LeaveCase{StateJoystickLayer, false}),
+                         ::testing::Values(LeaveCase{StateMainScene, true},
+                                           LeaveCase{StateFirmwareUpdateScene, true},
+                                           LeaveCase{StateConfigScene, true},
+                                           LeaveCase{StateJoystickLayer, false}),
                          [](const ::testing::TestParamInfo<LeaveCase>& info) {
                              return "State" + std::to_string(info.param.under);
                          });

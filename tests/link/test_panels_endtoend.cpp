@@ -73,7 +73,8 @@ protected:
         return result;
     }
     std::vector<sim::ReceivedFrame> received() {
-        return withController<std::vector<sim::ReceivedFrame>>([](sim::SimulatedController& c) { return c.received(); });
+        return withController<std::vector<sim::ReceivedFrame>>(
+            [](sim::SimulatedController& c) { return c.received(); });
     }
 
     const std::string kAddress = sim::ControllerConfig{}.address;
@@ -119,8 +120,10 @@ TEST_F(PanelsOnTheSimulatedController, TheAutomaticPanelConnectsRegistersTheVirt
         EXPECT_TRUE(table[i].paced);
     }
     EXPECT_EQ(withController<int>([](sim::SimulatedController& c) { return c.confirmedEntries(); }), 6);
-    EXPECT_EQ(withController<std::size_t>([](sim::SimulatedController& c) { return c.pacingOverruns(); }), 0u);
-    EXPECT_EQ(withController<std::size_t>([](sim::SimulatedController& c) { return c.rejected().size(); }), 0u);
+    EXPECT_EQ(withController<std::size_t>([](sim::SimulatedController& c) { return c.pacingOverruns(); }),
+              0u);
+    EXPECT_EQ(withController<std::size_t>([](sim::SimulatedController& c) { return c.rejected().size(); }),
+              0u);
 
     // The controller's answers gave the phone its registers.
     const int longitude = withController<int>(
@@ -140,7 +143,8 @@ TEST_F(PanelsOnTheSimulatedController, TheAutomaticPanelConnectsRegistersTheVirt
     EXPECT_TRUE(link()->getIsShakeHands());
 }
 
-TEST_F(PanelsOnTheSimulatedController, TheDeviceListShowsTheRobotConnectsTheTappedRowAndGoesAtTheRegistrationEnd) {
+TEST_F(PanelsOnTheSimulatedController,
+       TheDeviceListShowsTheRobotConnectsTheTappedRowAndGoesAtTheRegistrationEnd) {
     install();
     openScreen(StateConfigScene);
     BluetoothlistScene* panel = openList();
@@ -162,8 +166,9 @@ TEST_F(PanelsOnTheSimulatedController, TheDeviceListShowsTheRobotConnectsTheTapp
     run(0.6f);
     ASSERT_EQ(runningList(), panel);
     // The controller reports the end of the registration.
-    ASSERT_TRUE(withController<bool>(
-        [](sim::SimulatedController& c) { return c.sendFrame(0x01, 0x03, 0x01, sim::WireFrame::Payload{}); }));
+    ASSERT_TRUE(withController<bool>([](sim::SimulatedController& c) {
+        return c.sendFrame(0x01, 0x03, 0x01, sim::WireFrame::Payload{});
+    }));
     run(0.1f);
     EXPECT_EQ(runningList(), nullptr);
     EXPECT_EQ(runningName(), "screen10");
@@ -206,8 +211,8 @@ TEST_F(PanelsOnTheSimulatedController, ALinkLostDuringTheSynchronisationOffersAS
     openScreen(StateJoystickLayer);
     BlueAutoConnectLayer* panel = openAuto();
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(runUntil([&] { return panel->getChildByTag(BlueAutoConnectLayer::kSyncLayerTag) != nullptr; },
-                         2.0f));
+    ASSERT_TRUE(
+        runUntil([&] { return panel->getChildByTag(BlueAutoConnectLayer::kSyncLayerTag) != nullptr; }, 2.0f));
     ASSERT_TRUE(withController<bool>([](sim::SimulatedController& c) { return c.dropLink(); }));
     run(0.1f);
     EXPECT_FALSE(link()->getIsShakeHands());

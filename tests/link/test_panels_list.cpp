@@ -349,7 +349,8 @@ TEST_P(ListLeaveRule, RebuildsTheMainMenuOnlyOverTheMenuAndTheFirmwareScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ListLeaveRule,
-                         ::testing::Values(LeaveCase{StateMainScene, true}, LeaveCase{StateFirmwareUpdateScene, true},
+                         ::testing::Values(LeaveCase{StateMainScene, true},
+                                           LeaveCase{StateFirmwareUpdateScene, true},
                                            LeaveCase{StateConfigScene, false},
                                            LeaveCase{StateJoystickLayer, false}),
                          [](const ::testing::TestParamInfo<LeaveCase>& info) {
@@ -377,7 +378,8 @@ TEST_F(DeviceListTest, TheLayoutHoldsTheNamedPicturesAndTexts) {
     EXPECT_EQ(panel->getChildByTag(-1000) ? panel->getChildByTag(-1000)->getLocalZOrder() : 0, -1000);
     bool titled = false;
     for (engine::Node* child : panel->getChildren()) {
-        if (auto* label = dynamic_cast<engine::Label*>(child)) titled |= label->getString() == text("Bluetooth devices");
+        if (auto* label = dynamic_cast<engine::Label*>(child))
+            titled |= label->getString() == text("Bluetooth devices");
     }
     EXPECT_TRUE(titled);
     EXPECT_EQ(panel->getAcceptedWords(), std::vector<std::string>{"QVbot"});

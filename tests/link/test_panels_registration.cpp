@@ -24,7 +24,7 @@ struct CommandCase {
     std::function<void(BlueService*)> call;
     Frame frame;
     messageSendType sendType;
-    int virSumFunc;   // -99: left as it was
+    int virSumFunc;    // -99: left as it was
     int sensorAddNum;  // -99: left as it was
 };
 
@@ -48,19 +48,19 @@ TEST_P(RegistrationCommand, WaitsForTheNextIdleFrameInItsSendType) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, RegistrationCommand,
-    ::testing::Values(
-        CommandCase{"SwitchState", [](BlueService* l) { l->virtualSensorSwitchStateCallfunc(4); },
-                    make(1, 5, 0, {{4, 4}}), SendTypeRegistration, -99, -99},
-        CommandCase{"Register", [](BlueService* l) { l->virtualSensorRegister("unused"); }, make(5, 1, 0),
-                    SendTypeRegistration, 2, 2},
-        CommandCase{"Add", [](BlueService* l) { l->virtualSensorAddtional("unused"); }, make(5, 2, 0),
-                    SendTypeRegistration, 1, 1},
-        CommandCase{"Search", [](BlueService* l) { l->virtualSensorSearch(1, 2, 3); },
-                    make(2, 6, 1, {{4, 1}, {5, 2}, {7, 3}}), SendTypeRegistration, -99, -99},
-        CommandCase{"RequestCall", [](BlueService* l) { l->virtualSensorRequestCall(7, 8, 9); },
-                    make(2, 6, 1, {{4, 7}, {5, 8}, {7, 9}}), SendTypeRegistration, -99, -99},
-        CommandCase{"StateRequest", [](BlueService* l) { l->SensorStateRequestCallfunc(3, 4); },
-                    make(2, 6, 1, {{4, 3}, {5, 4}, {7, 4}}), SendTypeCommands, -99, -99}),
+    ::testing::Values(CommandCase{"SwitchState",
+                                  [](BlueService* l) { l->virtualSensorSwitchStateCallfunc(4); },
+                                  make(1, 5, 0, {{4, 4}}), SendTypeRegistration, -99, -99},
+                      CommandCase{"Register", [](BlueService* l) { l->virtualSensorRegister("unused"); },
+                                  make(5, 1, 0), SendTypeRegistration, 2, 2},
+                      CommandCase{"Add", [](BlueService* l) { l->virtualSensorAddtional("unused"); },
+                                  make(5, 2, 0), SendTypeRegistration, 1, 1},
+                      CommandCase{"Search", [](BlueService* l) { l->virtualSensorSearch(1, 2, 3); },
+                                  make(2, 6, 1, {{4, 1}, {5, 2}, {7, 3}}), SendTypeRegistration, -99, -99},
+                      CommandCase{"RequestCall", [](BlueService* l) { l->virtualSensorRequestCall(7, 8, 9); },
+                                  make(2, 6, 1, {{4, 7}, {5, 8}, {7, 9}}), SendTypeRegistration, -99, -99},
+                      CommandCase{"StateRequest", [](BlueService* l) { l->SensorStateRequestCallfunc(3, 4); },
+                                  make(2, 6, 1, {{4, 3}, {5, 4}, {7, 4}}), SendTypeCommands, -99, -99}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 class RegistrationState : public LinkTest {};
@@ -122,7 +122,9 @@ protected:
         }
         return done();
     }
-    void run(float seconds) { runUntil([] { return false; }, seconds); }
+    void run(float seconds) {
+        runUntil([] { return false; }, seconds);
+    }
 
     // Frames of the kinds given that the controller took since `from`.
     std::vector<sim::WireFrame> takenSince(std::size_t from) {

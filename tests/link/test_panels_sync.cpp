@@ -51,8 +51,10 @@ protected:
         int lit = 0;
         for (int k = 1; k <= SynchronizationScene::kBlockCount; ++k) {
             const int value = opacity(layer, "block_" + std::to_string(k));
-            if (value == SynchronizationScene::kBlockLit) lit = lit ? -1 : k;
-            else EXPECT_EQ(value, SynchronizationScene::kBlockDim) << k;
+            if (value == SynchronizationScene::kBlockLit)
+                lit = lit ? -1 : k;
+            else
+                EXPECT_EQ(value, SynchronizationScene::kBlockDim) << k;
         }
         return lit;
     }
@@ -98,8 +100,9 @@ TEST_F(SynchronizationTest, BuildsSixBlocksFromTheTemplateAndShowsTheText) {
 
     // Centred in the visible area.
     engine::Director* director = engine::Director::getInstance();
-    const engine::Vec2 centre = director->getVisibleOrigin() +
-                                engine::Vec2(director->getVisibleSize().width / 2, director->getVisibleSize().height / 2);
+    const engine::Vec2 centre =
+        director->getVisibleOrigin() +
+        engine::Vec2(director->getVisibleSize().width / 2, director->getVisibleSize().height / 2);
     const engine::Vec2 rootCentre = testsupport::centreOf(layer->getRoot());
     EXPECT_NEAR(rootCentre.x, centre.x, 0.5f);
     EXPECT_NEAR(rootCentre.y, centre.y, 0.5f);
@@ -117,9 +120,9 @@ TEST_F(SynchronizationTest, TheCycleLightsEachBlockInTurnWhileThePicturesCrossFa
     ASSERT_NE(layer, nullptr);
     // Sampled in the middle of each step, away from the frame the step changes in.
     const CycleRow rows[] = {
-        {0.08f, 255, 0, 1},     {0.25f, 255, 0, 0},     {0.42f, 204, 51, 2},   {0.58f, 204, 51, 0},
-        {0.75f, 153, 102, 3},   {1.08f, 102, 153, 4},   {1.42f, 51, 204, 5},   {1.58f, 51, 204, 0},
-        {1.75f, 51, 204, 6},    {1.92f, 51, 204, 0},
+        {0.08f, 255, 0, 1},   {0.25f, 255, 0, 0},   {0.42f, 204, 51, 2}, {0.58f, 204, 51, 0},
+        {0.75f, 153, 102, 3}, {1.08f, 102, 153, 4}, {1.42f, 51, 204, 5}, {1.58f, 51, 204, 0},
+        {1.75f, 51, 204, 6},  {1.92f, 51, 204, 0},
     };
     auto time = [] { return static_cast<float>(engine::Director::getInstance()->getTotalTime()); };
     // The cycle starts with the first frame the layer is on screen.

@@ -15,9 +15,8 @@ TEST(FirmwareRecord, CatalogueKeysInFieldOrder) {
     const auto& fields = firmWare::catalogueFields();
     std::vector<std::string> keys;
     for (const auto& f : fields) keys.push_back(f.key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "filename", "firmName", "firm_en_name",
-                                              "firmVersion", "updataContent", "updataEnContent",
-                                              "down_address"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "filename", "firmName", "firm_en_name", "firmVersion",
+                                              "updataContent", "updataEnContent", "down_address"}));
 }
 
 TEST(FirmwareRecord, CatalogueTableFillsEachField) {

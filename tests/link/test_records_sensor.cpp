@@ -47,9 +47,8 @@ TEST(SensorFromReport, FillsTheReportFields) {
 TEST(SensorFromReport, OtherTextsStartEmpty) {
     const auto frame = sampleReport();
     const Sensor s = Sensor::fromReport(frame.data());
-    for (const std::string* t : {&s.name, &s.name1, &s.states, &s.uiWorkStates, &s.batteryText,
-                                 &s.valueText, &s.valueText2, &s.value1Text, &s.value2Text,
-                                 &s.value3Text, &s.channelText})
+    for (const std::string* t : {&s.name, &s.name1, &s.states, &s.uiWorkStates, &s.batteryText, &s.valueText,
+                                 &s.valueText2, &s.value1Text, &s.value2Text, &s.value3Text, &s.channelText})
         EXPECT_TRUE(t->empty());
     EXPECT_TRUE(s.statusList.empty());
 }
@@ -70,8 +69,8 @@ TEST(SensorVersion, MajorMinorPatchFromTheTwoBytes) {
     const struct {
         unsigned char low, high;
         const char* text;
-    } cases[] = {{0x13, 0x05, "v2.3.1"}, {0x00, 0x00, "v0.0.0"}, {0xFF, 0xFF, "v127.15.1"},
-                 {0x0A, 0x02, "v1.10.0"}};
+    } cases[] = {
+        {0x13, 0x05, "v2.3.1"}, {0x00, 0x00, "v0.0.0"}, {0xFF, 0xFF, "v127.15.1"}, {0x0A, 0x02, "v1.10.0"}};
     for (const auto& c : cases) EXPECT_EQ(Sensor::versionText(c.low, c.high), c.text);
 }
 
@@ -86,9 +85,8 @@ std::string configText(const Sensor& s) {
 
 TEST(SensorConfig, ThirteenMembersInFileOrderWithTheRegisterTwice) {
     const auto frame = sampleReport();
-    Sensor s = Sensor::fromReport(frame.data(), [](const std::string&, const std::string&) {
-        return std::string("servo");
-    });
+    Sensor s = Sensor::fromReport(
+        frame.data(), [](const std::string&, const std::string&) { return std::string("servo"); });
     s.name1 = "left arm";
     s.states = "1";
     s.uiWorkStates = "01";

@@ -269,8 +269,7 @@ TEST_P(SplitAnySeparator, ResumesAfterTheWholeSet) {
 INSTANTIATE_TEST_SUITE_P(Texts, SplitAnySeparator,
                          ::testing::Values(SplitCase{"1.10.2", ".", {"1", "10", "2"}},
                                            SplitCase{"1..2", ".", {"1", "", "2"}},
-                                           SplitCase{"3.", ".", {"3", ""}},
-                                           SplitCase{"", ".", {""}},
+                                           SplitCase{"3.", ".", {"3", ""}}, SplitCase{"", ".", {""}},
                                            SplitCase{"abc", "", {"abc"}},
                                            SplitCase{"a,bcd;e", ",;", {"a", "cd", ""}},
                                            SplitCase{"a,", ",;", {"a", ""}}));
@@ -288,8 +287,7 @@ TEST_P(SplitWholeSeparator, CutsAtEveryOccurrence) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, SplitWholeSeparator,
                          ::testing::Values(SplitWholeCase{"a@&b", {"a", "b"}},
-                                           SplitWholeCase{"a@&@&b", {"a", "", "b"}},
-                                           SplitWholeCase{"", {""}},
+                                           SplitWholeCase{"a@&@&b", {"a", "", "b"}}, SplitWholeCase{"", {""}},
                                            SplitWholeCase{"a@&", {"a", ""}},
                                            SplitWholeCase{"a@b&c", {"a@b&c"}}));
 
@@ -324,7 +322,8 @@ TEST_F(Connection, UnzipCreatesTheFolderFirst) {
 }
 
 TEST_F(Connection, PhoneValuesComeFromTheJavaPartUnchanged) {
-    java().defineAnswer("SDKCommonUtils", "getLightSensorValue", "()Ljava/lang/String;", javapart::JavaValue("37"));
+    java().defineAnswer("SDKCommonUtils", "getLightSensorValue", "()Ljava/lang/String;",
+                        javapart::JavaValue("37"));
     java().defineAnswer("HaveNotch", "isHaveNotch", "()Z", javapart::JavaValue(true));
     EXPECT_EQ(link()->lightSend("any"), "37");
     EXPECT_EQ(link()->lightSend(""), "37");

@@ -33,7 +33,8 @@ protected:
         return make(1, 4, 0, {{4, code}, {5, b5}, {6, b6}, {7, b7}});
     }
     static Frame live(std::map<int, int> bytes) { return make(2, 6, 0, std::move(bytes)); }
-    static Sensor record(const std::string& registerId, const std::string& typeText, const std::string& kind) {
+    static Sensor record(const std::string& registerId, const std::string& typeText,
+                         const std::string& kind) {
         Sensor s;
         s.registerId = registerId;
         s.typeText = typeText;
@@ -72,7 +73,8 @@ TEST_P(VersionRule, GivesTheVersionTexts) {
 
 INSTANTIATE_TEST_SUITE_P(Bytes, VersionRule,
                          ::testing::Values(VersionCase{0x13, 0x05, "2.3.1"}, VersionCase{0x00, 0x00, "0.0.0"},
-                                           VersionCase{0xFF, 0xFF, "127.15.1"}, VersionCase{0x21, 0x02, "1.1.0"}));
+                                           VersionCase{0xFF, 0xFF, "127.15.1"},
+                                           VersionCase{0x21, 0x02, "1.1.0"}));
 
 TEST_F(Dispatch, VersionsKeepEachPairApart) {
     deliver(make(1, 6, 0, {{6, 0x13}, {7, 0x05}, {10, 0x01}, {11, 0x02}, {14, 0x04}, {15, 0x07}}));
@@ -119,7 +121,8 @@ TEST_F(Dispatch, BatteryReadingTakesTheRatioAndRaisesOnRealChanges) {
     EventLog voltage("deviceVoltage");
     std::vector<double> readings;
     auto* listener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-        "deviceVoltage", [&](engine::EventCustom* e) { readings.push_back(*static_cast<double*>(e->getUserData())); });
+        "deviceVoltage",
+        [&](engine::EventCustom* e) { readings.push_back(*static_cast<double*>(e->getUserData())); });
     deliver(live({{4, 0xC8}, {8, 0x10}, {9, 0x68}}));
     EXPECT_EQ(link()->getVoltage(), 4200);
     EXPECT_DOUBLE_EQ(link()->getVoltageRatio(), 3000.0);
@@ -246,7 +249,8 @@ TEST_P(ErrorDuringFileTransfer, DropsTheFileQueueUnlessItReportsSuccess) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, ErrorDuringFileTransfer,
                          ::testing::Values(FileQueueCase{4, 0, 0, 0, true}, FileQueueCase{5, 0, 0, 0, false},
-                                           FileQueueCase{8, 0xCA, 0, 0, true}, FileQueueCase{8, 0xCA, 1, 0, true},
+                                           FileQueueCase{8, 0xCA, 0, 0, true},
+                                           FileQueueCase{8, 0xCA, 1, 0, true},
                                            FileQueueCase{0, 0, 0, 0, true}, FileQueueCase{9, 0, 0, 0, true}));
 
 TEST_F(Dispatch, ErrorOutsideAFileTransferKeepsTheFileQueue) {
@@ -388,8 +392,20 @@ TEST_F(Dispatch, SettingsReportIgnoresValuesOutsideTheirCodes) {
 
 TEST_F(Dispatch, PidReplyStoresTheBalanceParameters) {
     EventLog pid("requestPID", 20);
-    const Frame frame = make(3, 0, 2, {{4, 1}, {5, 2}, {6, 3}, {7, 4}, {8, 5}, {9, 6}, {10, 7}, {11, 8},
-                                       {12, 9}, {13, 10}, {14, 11}, {15, 12}, {16, 13}});
+    const Frame frame = make(3, 0, 2,
+                             {{4, 1},
+                              {5, 2},
+                              {6, 3},
+                              {7, 4},
+                              {8, 5},
+                              {9, 6},
+                              {10, 7},
+                              {11, 8},
+                              {12, 9},
+                              {13, 10},
+                              {14, 11},
+                              {15, 12},
+                              {16, 13}});
     deliver(frame);
     auto* config = ConfigDataManager::getInstance();
     EXPECT_EQ(config->getPidAP(), 0x010203);
@@ -540,7 +556,8 @@ TEST_P(SensorUpdateNote, EndsTheUpdateWithADialogAndModeOne) {
 
 INSTANTIATE_TEST_SUITE_P(Replies, SensorUpdateNote,
                          ::testing::Values(NoteCase{1, 3, 5, 0}, NoteCase{1, 3, 5, 2}, NoteCase{1, 3, 5, 7},
-                                           NoteCase{1, 4, 0, 0}, NoteCase{1, 4, 0, 9}, NoteCase{1, 4, 0, 200}));
+                                           NoteCase{1, 4, 0, 0}, NoteCase{1, 4, 0, 9},
+                                           NoteCase{1, 4, 0, 200}));
 
 TEST_F(Dispatch, SensorUpdateIgnoresOtherFrames) {
     link()->setUpdateAllStateType(UpdateStateSensorFirmware);

@@ -186,8 +186,12 @@ protected:
     LoopbackPostServer server_;
 };
 
-Frame versions() { return make(1, 6, 0, {{6, 0x13}, {7, 0x05}, {10, 0x01}, {11, 0x02}, {14, 0x04}, {15, 0x07}}); }
-Frame serialNumber() { return make(1, 7, 0, {{4, 12}, {5, 34}, {6, 56}, {7, 78}, {8, 90}, {9, 12}, {10, 3}}); }
+Frame versions() {
+    return make(1, 6, 0, {{6, 0x13}, {7, 0x05}, {10, 0x01}, {11, 0x02}, {14, 0x04}, {15, 0x07}});
+}
+Frame serialNumber() {
+    return make(1, 7, 0, {{4, 12}, {5, 34}, {6, 56}, {7, 78}, {8, 90}, {9, 12}, {10, 3}});
+}
 
 }  // namespace
 

@@ -165,7 +165,9 @@ TEST_P(ChunkedStream, LosesNoFrame) {
     run(1.0);
     EXPECT_EQ(link_->getCommandQueueSize(), 0u) << "an idle frame was lost";
     ASSERT_EQ(modes.count(), static_cast<std::size_t>(kSwitches)) << "a mode reply was lost";
-    for (int i = 0; i < kSwitches; ++i) EXPECT_EQ(modes.seen[static_cast<std::size_t>(i)], Bytes{static_cast<unsigned char>(i % 2 == 0 ? 4 : 1)});
+    for (int i = 0; i < kSwitches; ++i)
+        EXPECT_EQ(modes.seen[static_cast<std::size_t>(i)],
+                  Bytes{static_cast<unsigned char>(i % 2 == 0 ? 4 : 1)});
     std::size_t modeFrames = 0;
     for (const auto& frame : received()) {
         if (frameOf(frame)[1] == 1 && frameOf(frame)[2] == 5 && frameOf(frame)[3] == 0) ++modeFrames;

@@ -89,7 +89,8 @@ TEST_F(Faults, TheLinkDroppingMidQueueLeavesNothingToBeSentLater) {
     for (int mode : {1, 2, 4, 7}) link()->SwitchState(mode);
     link()->move(10, 20, false, false);
     link()->setVolueFirmware(1);
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(link()->appendFileFrame(Bytes(20, static_cast<unsigned char>(i))));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(link()->appendFileFrame(Bytes(20, static_cast<unsigned char>(i))));
     EXPECT_EQ(onIdle(), (std::vector<Frame>{make(1, 5, 0, {{4, 1}})}));
 
     link()->deviceDisconnected();
@@ -104,7 +105,8 @@ TEST_F(Faults, TheLinkDroppingMidQueueLeavesNothingToBeSentLater) {
 
     // Nothing of the old link leaves on the new one, in any pump that uses those queues.
     shakeHands();
-    for (messageSendType type : {SendTypeCommands, SendTypeImageDisplay, SendTypeFileTransfer, SendTypeRawFile}) {
+    for (messageSendType type :
+         {SendTypeCommands, SendTypeImageDisplay, SendTypeFileTransfer, SendTypeRawFile}) {
         link()->setSendType(type);
         EXPECT_TRUE(onIdle().empty()) << "send type " << type;
     }

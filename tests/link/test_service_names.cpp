@@ -35,24 +35,27 @@ protected:
 
 }  // namespace
 
-TEST_F(Names, TheStoreIsOneObject) {
-    EXPECT_EQ(BlueNameData::getInstance(), store());
-}
+TEST_F(Names, TheStoreIsOneObject) { EXPECT_EQ(BlueNameData::getInstance(), store()); }
 
 TEST_F(Names, FirstSaveCreatesTheFileWithOneRobotAndTheFlag) {
     store()->setSpeechrecognition(2);
     EXPECT_TRUE(store()->saveData("AA:BB", "Robo"));
-    EXPECT_EQ(file(), R"({"Instructions":"BluetoothMatch","m_speechrecognition":2,"Bluetooth":[{"name":"Robo","UUID":"AA:BB"}]})");
+    EXPECT_EQ(
+        file(),
+        R"({"Instructions":"BluetoothMatch","m_speechrecognition":2,"Bluetooth":[{"name":"Robo","UUID":"AA:BB"}]})");
 }
 
 TEST_F(Names, SavingAKnownAddressRenamesEveryEntryOfIt) {
-    dir_.write("bluetooth.json",
-               R"({"Instructions":"BluetoothMatch","m_speechrecognition":1,"Bluetooth":[{"name":"A","UUID":"X"},)"
-               R"({"name":"B","UUID":"Y"},{"name":"C","UUID":"X"}]})");
+    dir_.write(
+        "bluetooth.json",
+        R"({"Instructions":"BluetoothMatch","m_speechrecognition":1,"Bluetooth":[{"name":"A","UUID":"X"},)"
+        R"({"name":"B","UUID":"Y"},{"name":"C","UUID":"X"}]})");
     store()->setSpeechrecognition(2);
     EXPECT_TRUE(store()->saveData("X", "New"));
-    EXPECT_EQ(file(), R"({"Instructions":"BluetoothMatch","m_speechrecognition":2,"Bluetooth":[{"name":"New","UUID":"X"},)"
-                      R"({"name":"B","UUID":"Y"},{"name":"New","UUID":"X"}]})");
+    EXPECT_EQ(
+        file(),
+        R"({"Instructions":"BluetoothMatch","m_speechrecognition":2,"Bluetooth":[{"name":"New","UUID":"X"},)"
+        R"({"name":"B","UUID":"Y"},{"name":"New","UUID":"X"}]})");
 }
 
 TEST_F(Names, SavingAnUnknownAddressAppendsOneEntry) {
@@ -79,8 +82,9 @@ TEST_F(Names, AddressesAreComparedByteForByte) {
 }
 
 TEST_F(Names, ReadingTakesTheFlagFromTheFileOnlyForUnknownAddresses) {
-    dir_.write("bluetooth.json",
-               R"({"Instructions":"BluetoothMatch","m_speechrecognition":2,"Bluetooth":[{"name":"A","UUID":"X"}]})");
+    dir_.write(
+        "bluetooth.json",
+        R"({"Instructions":"BluetoothMatch","m_speechrecognition":2,"Bluetooth":[{"name":"A","UUID":"X"}]})");
     store()->setSpeechrecognition(1);
     EXPECT_EQ(store()->readData("X"), "A");
     EXPECT_EQ(store()->getSpeechrecognition(), 1);
@@ -107,13 +111,18 @@ TEST_F(Names, ACorruptFileGivesNoNameSetsTheFlagAndIsKeptAsideByTheNextSave) {
     EXPECT_TRUE(store()->saveData("X", "New"));
     EXPECT_EQ(dir_.read("bluetooth.json.bad"), corrupt);
     EXPECT_TRUE(engine::Log::recentContains("bluetooth.json.bad"));
-    EXPECT_EQ(file(), R"({"Instructions":"BluetoothMatch","m_speechrecognition":1,"Bluetooth":[{"name":"New","UUID":"X"}]})");
+    EXPECT_EQ(
+        file(),
+        R"({"Instructions":"BluetoothMatch","m_speechrecognition":1,"Bluetooth":[{"name":"New","UUID":"X"}]})");
     EXPECT_EQ(store()->readData("X"), "New");
 }
 
 TEST_F(Names, EveryKindOfBrokenFileIsKeptAsideAndNoneOverwritesAnEarlierOne) {
     const std::vector<std::string> broken = {
-        "", "garbage", R"([1,2])", R"({"Bluetooth":"not a list"})",
+        "",
+        "garbage",
+        R"([1,2])",
+        R"({"Bluetooth":"not a list"})",
         "{\"Bluetooth\":" + std::string(20000, '[') + std::string(20000, ']') + "}",
     };
     for (const std::string& text : broken) {
@@ -136,7 +145,8 @@ TEST_F(Names, SavingLogsNoRobotAddress) {
 }
 
 TEST_F(Names, HandMadeFilesWithOddEntriesAreReadSafely) {
-    dir_.write("bluetooth.json", R"({"Bluetooth":[1,{"UUID":"X"},{"name":"B","UUID":7},{"name":"C","UUID":"Y"}]})");
+    dir_.write("bluetooth.json",
+               R"({"Bluetooth":[1,{"UUID":"X"},{"name":"B","UUID":7},{"name":"C","UUID":"Y"}]})");
     EXPECT_EQ(store()->readData("X"), "");
     EXPECT_EQ(store()->readData("Y"), "C");
     EXPECT_TRUE(store()->saveData("X", "Named"));
@@ -194,7 +204,8 @@ struct NameCheck {
 class NameRule : public Names, public ::testing::WithParamInterface<NameCheck> {};
 
 TEST_P(NameRule, AcceptsLettersDigitsSpacesAndChinese) {
-    EXPECT_EQ(store()->checkTextChineseOrNumberOrLetter(GetParam().name), GetParam().accepted) << GetParam().name;
+    EXPECT_EQ(store()->checkTextChineseOrNumberOrLetter(GetParam().name), GetParam().accepted)
+        << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NameRule,

@@ -20,7 +20,9 @@ protected:
         thread_.post(fn);
         thread_.waitIdle();
     }
-    static std::vector<std::uint8_t> wire(const Frame& f) { return std::vector<std::uint8_t>(f.begin(), f.end()); }
+    static std::vector<std::uint8_t> wire(const Frame& f) {
+        return std::vector<std::uint8_t>(f.begin(), f.end());
+    }
 
     javapart::JavaThread thread_{"BluetoothCallbacks"};
 };
@@ -28,11 +30,13 @@ protected:
 }  // namespace
 
 TEST_F(Natives, EveryEntryPointIsExportedUnderItsJavaName) {
-    for (const char* method : {"foundedDeviceChanged", "deviceConnected", "bytesReceived", "deviceDisconnected",
-                               "shakeHandle", "deviceBluetoothState", "getRecivedState"}) {
+    for (const char* method :
+         {"foundedDeviceChanged", "deviceConnected", "bytesReceived", "deviceDisconnected", "shakeHandle",
+          "deviceBluetoothState", "getRecivedState"}) {
         EXPECT_TRUE(javapart::hasNative("BluetoothUtils", method)) << method;
     }
-    for (const char* method : {"gamePadkeyDown", "gamePadMotionEventMove", "setJoystickMode", "resetJoystickMode"}) {
+    for (const char* method :
+         {"gamePadkeyDown", "gamePadMotionEventMove", "setJoystickMode", "resetJoystickMode"}) {
         EXPECT_TRUE(javapart::hasNative("AppActivity", method)) << method;
     }
 }
@@ -43,8 +47,10 @@ TEST_F(Natives, PostedCallsWaitForTheEngineThreadAndArriveInOrder) {
     const Frame b = marker(2);
     const Frame c = marker(3);
     onJavaThread([&] {
-        javapart::callNative("BluetoothUtils", "bytesReceived", std::vector<std::uint8_t>(a.begin(), a.begin() + 7));
-        javapart::callNative("BluetoothUtils", "bytesReceived", std::vector<std::uint8_t>(a.begin() + 7, a.end()));
+        javapart::callNative("BluetoothUtils", "bytesReceived",
+                             std::vector<std::uint8_t>(a.begin(), a.begin() + 7));
+        javapart::callNative("BluetoothUtils", "bytesReceived",
+                             std::vector<std::uint8_t>(a.begin() + 7, a.end()));
         javapart::callNative("BluetoothUtils", "bytesReceived", wire(b));
         javapart::callNative("BluetoothUtils", "bytesReceived", std::vector<std::uint8_t>{});
         javapart::callNative("BluetoothUtils", "bytesReceived", wire(c));
@@ -123,8 +129,9 @@ TEST_F(Natives, AStickEventOutsideJoystickModeStopsAndAsksForIt) {
     onJavaThread([] { javapart::callNative("AppActivity", "gamePadMotionEventMove", 10, 250); });
     step();
     // The stop centres both channels; the stick's own values are dropped.
-    EXPECT_EQ(link()->getCommandQueueFrames(),
-              (std::vector<Frame>{make(2, 2, 0, {{4, 0x80}, {5, 0x80}, {6, 0x80}}), make(1, 5, 0, {{4, 7}})}));
+    EXPECT_EQ(
+        link()->getCommandQueueFrames(),
+        (std::vector<Frame>{make(2, 2, 0, {{4, 0x80}, {5, 0x80}, {6, 0x80}}), make(1, 5, 0, {{4, 7}})}));
 }
 
 TEST_F(Natives, AStickEventInJoystickModeDrivesTheRobot) {

@@ -220,8 +220,16 @@ TEST_F(Pacing, SteeringAndDriveWaitingTogetherLeaveAsOneMergedFrame) {
     link()->moveSuv(150, 90);
     const auto sent = onIdle();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], rocker({{4, 150}, {6, 90}, {9, 0x80}, {10, 0x80}, {11, 1}, {12, 3}, {13, 40},
-                               {14, 0x01}, {15, 0x2C}, {16, 25}}));
+    EXPECT_EQ(sent[0], rocker({{4, 150},
+                               {6, 90},
+                               {9, 0x80},
+                               {10, 0x80},
+                               {11, 1},
+                               {12, 3},
+                               {13, 40},
+                               {14, 0x01},
+                               {15, 0x2C},
+                               {16, 25}}));
     EXPECT_EQ(link()->getSteeringSlot(), nullptr);
     EXPECT_EQ(link()->getDriveSlot(), nullptr);
     EXPECT_TRUE(onIdle().empty());
@@ -287,8 +295,16 @@ TEST_F(Pacing, MoveSuvStrAndMotorReplacesOnlyTheWaitingDriveFrame) {
     link()->moveSuvStrAndMotor(0, 0, 0, 0, 1, 2, 3, 45.25f);
     EXPECT_EQ(link()->getCommandQueueSize(), 3u);
     EXPECT_EQ(onIdle(), (std::vector<Frame>{modeSwitch(1)}));
-    EXPECT_EQ(onIdle(), (std::vector<Frame>{rocker({{4, 0x80}, {6, 0x80}, {9, 0x80}, {10, 0x80}, {11, 1},
-                                                     {12, 2}, {13, 3}, {14, 0}, {15, 45}, {16, 25}})}));
+    EXPECT_EQ(onIdle(), (std::vector<Frame>{rocker({{4, 0x80},
+                                                    {6, 0x80},
+                                                    {9, 0x80},
+                                                    {10, 0x80},
+                                                    {11, 1},
+                                                    {12, 2},
+                                                    {13, 3},
+                                                    {14, 0},
+                                                    {15, 45},
+                                                    {16, 25}})}));
     EXPECT_EQ(onIdle(), (std::vector<Frame>{modeSwitch(2)}));
     EXPECT_TRUE(onIdle().empty());
 }
@@ -298,23 +314,35 @@ TEST_F(Pacing, ACustomJoystickChangeNeverDestroysAWaitingModeSwitch) {
     link()->moveSuvStrAndMotorCustomJoy(1, 1, 1, 1, 1, 1, 1, 1, 1, 1);
     link()->moveSuvStrAndMotorCustomJoy(1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
     EXPECT_EQ(onIdle(), (std::vector<Frame>{modeSwitch(11)}));
-    EXPECT_EQ(onIdle(), (std::vector<Frame>{rocker({{4, 1}, {6, 2}, {9, 3}, {10, 4}, {11, 5}, {12, 6},
-                                                     {13, 7}, {14, 8}, {15, 9}, {16, 10}})}));
+    EXPECT_EQ(
+        onIdle(),
+        (std::vector<Frame>{rocker(
+            {{4, 1}, {6, 2}, {9, 3}, {10, 4}, {11, 5}, {12, 6}, {13, 7}, {14, 8}, {15, 9}, {16, 10}})}));
     EXPECT_TRUE(onIdle().empty());
 }
 
 TEST_F(Pacing, MoveSuvStrAndMotorKeepsTheSignOfTheHundredths) {
     link()->moveSuvStrAndMotor(-28, 10, 0, 0, 4, 5, 6, -1.5f);
-    EXPECT_EQ(onIdle(), (std::vector<Frame>{rocker({{4, 100}, {6, 138}, {9, 0x80}, {10, 0x80}, {11, 4},
-                                                     {12, 5}, {13, 6}, {14, 0xFF}, {15, 0xFF}, {16, 0xCE}})}));
+    EXPECT_EQ(onIdle(), (std::vector<Frame>{rocker({{4, 100},
+                                                    {6, 138},
+                                                    {9, 0x80},
+                                                    {10, 0x80},
+                                                    {11, 4},
+                                                    {12, 5},
+                                                    {13, 6},
+                                                    {14, 0xFF},
+                                                    {15, 0xFF},
+                                                    {16, 0xCE}})}));
 }
 
 TEST_F(Pacing, CustomJoystickFrameCarriesTenValues) {
     link()->SwitchState(1);
     link()->moveSuvStrAndMotorCustomJoy(1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
     EXPECT_EQ(onIdle(), (std::vector<Frame>{modeSwitch(1)}));
-    EXPECT_EQ(onIdle(), (std::vector<Frame>{rocker({{4, 1}, {6, 2}, {9, 3}, {10, 4}, {11, 5}, {12, 6},
-                                                     {13, 7}, {14, 8}, {15, 9}, {16, 10}})}));
+    EXPECT_EQ(
+        onIdle(),
+        (std::vector<Frame>{rocker(
+            {{4, 1}, {6, 2}, {9, 3}, {10, 4}, {11, 5}, {12, 6}, {13, 7}, {14, 8}, {15, 9}, {16, 10}})}));
     EXPECT_TRUE(onIdle().empty());
 }
 

@@ -145,7 +145,8 @@ TEST_F(Reception, SevenThenTwentyWithoutAStartDropsTheTail) {
     const Frame first = marker(1);
     deliver(Bytes(first.begin(), first.begin() + 7));
     Bytes delivery(first.begin() + 7, first.end());
-    for (int b : {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}) delivery.push_back(static_cast<unsigned char>(b));
+    for (int b : {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07})
+        delivery.push_back(static_cast<unsigned char>(b));
     deliver(delivery);
     EXPECT_EQ(accepted(), (std::vector<int>{1}));
     EXPECT_TRUE(link()->getReceiveBuffer().empty());

@@ -26,8 +26,7 @@ namespace blocktest {
 
 class BlockTest : public testsupport::EngineFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineFixture::SetUp();
         tempDir_ = std::make_unique<testsupport::TempDir>();
         ConfigDataManager::destroyInstance();
@@ -44,8 +43,7 @@ protected:
                    {"Infinite", "Forever"},
                    {"Break loop", "Break"}});
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ElementBase::setPopupFactory(nullptr);
         BeginElement::setProgramModelHandler(nullptr);
         ProgrammingStatement::deleteProgrammingStatement();
@@ -55,8 +53,7 @@ protected:
         EngineFixture::TearDown();
     }
 
-    void loadTexts(const std::vector<std::pair<std::string, std::string>>& texts)
-    {
+    void loadTexts(const std::vector<std::pair<std::string, std::string>>& texts) {
         std::string xml = "<root>";
         for (const auto& [key, value] : texts) xml += "<item key=\"" + key + "\" value=\"" + value + "\"/>";
         xml += "</root>";
@@ -65,8 +62,7 @@ protected:
     }
 
     // A block of the type, kept alive by the running scene.
-    ElementBase* make(const std::string& type)
-    {
+    ElementBase* make(const std::string& type) {
         ElementBase* block = ElementBase::createWithType(type);
         if (block) engine::Director::getInstance()->getRunningScene()->addChild(block);
         return block;
@@ -79,8 +75,7 @@ private:
 };
 
 // Every instruction of the emitter, as hex text.
-inline std::vector<std::string> emitted()
-{
+inline std::vector<std::string> emitted() {
     std::vector<std::string> out;
     for (const unsigned char* instruction : ProgrammingStatement::getInstance()->getVecBYTE()) {
         out.push_back(testhex::text(instruction, 14));
@@ -88,8 +83,7 @@ inline std::vector<std::string> emitted()
     return out;
 }
 
-inline std::string hexOf(const unsigned char* instruction)
-{
+inline std::string hexOf(const unsigned char* instruction) {
     return instruction ? testhex::text(instruction, 14) : std::string("(none)");
 }
 

@@ -22,8 +22,7 @@ class PlainVariable : public ElementBase {};
 
 class DeviceTest : public blocktest::BlockTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         BlockTest::SetUp();
         SensorTool::getInstance()->getSensorList().clear();
         loadTexts({{"The motor", "Motor"},
@@ -68,16 +67,14 @@ protected:
                    {"MultiMedia", "Media"},
                    {"VolumeR", "Vol+"}});
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SensorTool::getInstance()->getSensorList().clear();
         BlockTest::TearDown();
     }
 
     // Registers a sensor: type (e.g. "0x7e"), register id text, kind text.
     static void addSensor(const std::string& type, const std::string& id, const std::string& name,
-                          const std::string& kind = "00", const std::string& workStates = "00")
-    {
+                          const std::string& kind = "00", const std::string& workStates = "00") {
         Sensor sensor;
         sensor.typeText = type;
         sensor.registerId = id;
@@ -88,8 +85,7 @@ protected:
     }
 
     // Plugs a variable block of that name under a parameter.
-    static ElementBase* plug(ElementBase* block, const std::string& key, const std::string& name)
-    {
+    static ElementBase* plug(ElementBase* block, const std::string& key, const std::string& name) {
         static const BlockRow row{"VariableE", &createBlock<PlainVariable>, "", {}, nullptr, {}, "", -1, 1};
         ElementBase* variable = createBlock<PlainVariable>(row, "VariableE");
         ElementData* data = ElementData::create();
@@ -101,36 +97,31 @@ protected:
 
     // The block's instructions with these next and second targets, from a
     // fresh emitter.
-    static std::vector<std::string> emit(ElementBase* block, int next, int pro)
-    {
+    static std::vector<std::string> emit(ElementBase* block, int next, int pro) {
         ProgrammingStatement::deleteProgrammingStatement();
         block->setNextIndex(next);
         block->setProIndex(pro);
         block->getStatement();
         return blocktest::emitted();
     }
-    static std::string emitOne(ElementBase* block, int next = 5, int pro = 3)
-    {
+    static std::string emitOne(ElementBase* block, int next = 5, int pro = 3) {
         const std::vector<std::string> lines = emit(block, next, pro);
         return lines.size() == 1 ? lines[0] : "(" + std::to_string(lines.size()) + " instructions)";
     }
 
     // The text a parameter's button shows.
-    static std::string shown(ElementBase* block, const std::string& key)
-    {
+    static std::string shown(ElementBase* block, const std::string& key) {
         return DeviceElement::shownText(block->parameterNode(key));
     }
 
     // The text of a label node.
-    static std::string textOf(engine::Node* label)
-    {
+    static std::string textOf(engine::Node* label) {
         auto* text = dynamic_cast<engine::ui::Text*>(label);
         return text ? text->getString() : std::string("(no text)");
     }
 
     // A touch event on a parameter's button.
-    static void touch(ElementBase* block, const std::string& key, engine::ui::Widget::TouchEventType type)
-    {
+    static void touch(ElementBase* block, const std::string& key, engine::ui::Widget::TouchEventType type) {
         block->onParameterTouched(block->parameterNode(key), static_cast<int>(type));
     }
 };

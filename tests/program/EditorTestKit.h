@@ -40,8 +40,7 @@ namespace editortest {
 
 using Payload = sim::WireFrame::Payload;
 
-inline Payload payload(const std::string& hex)
-{
+inline Payload payload(const std::string& hex) {
     const std::array<unsigned char, 14> bytes = testhex::array<14>(hex);
     Payload p{};
     std::copy(bytes.begin(), bytes.end(), p.begin());
@@ -49,15 +48,13 @@ inline Payload payload(const std::string& hex)
 }
 
 // World centre of a block's touch rectangle.
-inline engine::Vec2 blockCentre(const ElementBase* block)
-{
+inline engine::Vec2 blockCentre(const ElementBase* block) {
     const engine::Rect r = block->getTouchRect();
     return block->convertToWorldSpace(engine::Vec2(r.getMidX(), r.getMidY()));
 }
 
 // World bottom-left and top-right of a block's touch rectangle.
-inline engine::Rect blockWorldRect(const ElementBase* block)
-{
+inline engine::Rect blockWorldRect(const ElementBase* block) {
     const engine::Rect r = block->getTouchRect();
     const engine::Vec2 a = block->convertToWorldSpace(r.origin);
     const engine::Vec2 b = block->convertToWorldSpace(engine::Vec2(r.getMaxX(), r.getMaxY()));
@@ -66,14 +63,14 @@ inline engine::Rect blockWorldRect(const ElementBase* block)
 
 class EditorTest : public testsupport::EngineFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineFixture::SetUp();
         tempDir_ = std::make_unique<testsupport::TempDir>();
         ConfigDataManager::destroyInstance();
         ProgrammingData::deleteProgrammingData();
         ProgrammingStatement::deleteProgrammingStatement();
-        CultrureService::getInstance()->init(engine::FileUtils::getInstance()->fullPathForFilename("skin001/en/data.xml"));
+        CultrureService::getInstance()->init(
+            engine::FileUtils::getInstance()->fullPathForFilename("skin001/en/data.xml"));
         sim::TransportOptions options;
         options.realTime = false;
         options.connectDelay = 0.05;
@@ -91,8 +88,7 @@ protected:
         DataBaseManage::getInstance()->createArchiveTable();
         DataBaseManage::getInstance()->queryArchive();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::Director::getInstance()->getRunningScene()->removeAllChildren();
         engine::Director::getInstance()->runWithScene(engine::Scene::create());
         step(2);
@@ -113,8 +109,7 @@ protected:
     }
 
     // Simulated time for the controller and the Java part, frames for the engine.
-    void run(double seconds)
-    {
+    void run(double seconds) {
         const double dt = 0.01;
         for (double t = 0.0; t < seconds; t += dt) {
             transport_->sim().tick(dt);
@@ -122,23 +117,21 @@ protected:
             step();
         }
     }
-    void connect()
-    {
+    void connect() {
         link_->connect(sim::ControllerConfig{}.address);
         run(0.3);
         ASSERT_TRUE(link_->getIsShakeHands());
     }
-    sim::DownloadedProgram kept()
-    {
+    sim::DownloadedProgram kept() {
         sim::DownloadedProgram program;
         transport_->sim().withController([&program](sim::SimulatedController& c) { program = c.program(); });
         return program;
     }
 
     // Opens the editor through the scene manager.
-    ProgrammingScene* openEditor()
-    {
-        EXPECT_TRUE(GameSceneManager::getInstance()->changeCurScene(StateProgrammingScene, GameSceneManager::kTransitionNone));
+    ProgrammingScene* openEditor() {
+        EXPECT_TRUE(GameSceneManager::getInstance()->changeCurScene(StateProgrammingScene,
+                                                                    GameSceneManager::kTransitionNone));
         testsupport::settleScenes();
         step();
         return editor();
@@ -146,15 +139,13 @@ protected:
     static ProgrammingScene* editor() { return GameSceneManager::getInstance()->getCurProgrammingScene(); }
 
     // Taps a button of the running scene by name (touch events through the dispatcher).
-    bool tapButton(const std::string& name)
-    {
+    bool tapButton(const std::string& name) {
         engine::Node* node = testsupport::findNode(name);
         if (!node) return false;
         return tap(node);
     }
     // Opens a palette tab by index.
-    engine::ui::Widget* openTab(int index)
-    {
+    engine::ui::Widget* openTab(int index) {
         engine::ui::ListView* list = editor()->getLvMenu();
         for (engine::ui::Widget* item : list->getItems()) {
             if (item->getTag() == index && item->getName() != ProgrammingScene::kMenuItemName) {
@@ -169,8 +160,7 @@ protected:
         return nullptr;
     }
     // The palette sample of a type in the open group.
-    ElementBase* sample(const std::string& type)
-    {
+    ElementBase* sample(const std::string& type) {
         engine::ui::ListView* list = editor()->getLvMenu();
         for (engine::ui::Widget* item : list->getItems()) {
             if (item->getName() != ProgrammingScene::kMenuItemName) continue;
@@ -182,17 +172,16 @@ protected:
         return nullptr;
     }
     // Moves the finger from `from` to `to` in `steps` moves, a frame each.
-    void slide(engine::Vec2 from, engine::Vec2 to, int steps, int id = 0)
-    {
+    void slide(engine::Vec2 from, engine::Vec2 to, int steps, int id = 0) {
         for (int i = 1; i <= steps; ++i) {
-            testsupport::touchMoved(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)), id);
+            testsupport::touchMoved(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)),
+                                    id);
             step();
         }
     }
     // Holds a palette sample 0.2 s near its left end (wide samples reach past
     // the palette) and drags it so that point lands `to`.
-    void dragFromPalette(const std::string& type, engine::Vec2 to)
-    {
+    void dragFromPalette(const std::string& type, engine::Vec2 to) {
         ElementBase* s = sample(type);
         ASSERT_NE(s, nullptr) << type;
         const engine::Rect r = blockWorldRect(s);
@@ -208,17 +197,15 @@ protected:
         step();
     }
     // Where a block dropped with its centre there lands after `block`.
-    static engine::Vec2 under(const ElementBase* block)
-    {
+    static engine::Vec2 under(const ElementBase* block) {
         const engine::Rect r = blockWorldRect(block);
         return engine::Vec2(r.getMidX(), r.getMinY() - r.size.height * 0.3f);
     }
     // Picks a canvas block up by its left (with followers) or right half and drops its grip point at `to`.
-    void dragOnCanvas(ElementBase* block, bool rightHalf, engine::Vec2 to)
-    {
+    void dragOnCanvas(ElementBase* block, bool rightHalf, engine::Vec2 to) {
         const engine::Rect r = blockWorldRect(block);
-        const engine::Vec2 from(rightHalf ? r.getMaxX() - r.size.width * 0.2f : r.getMinX() + r.size.width * 0.2f,
-                                r.getMidY());
+        const engine::Vec2 from(
+            rightHalf ? r.getMaxX() - r.size.width * 0.2f : r.getMinX() + r.size.width * 0.2f, r.getMidY());
         testsupport::touchBegan(from);
         // Five small moves pick it up.
         for (int i = 1; i <= 5; ++i) {
@@ -231,8 +218,7 @@ protected:
         step();
     }
     // The message of the pop-up added last, or "".
-    static std::string dialogText()
-    {
+    static std::string dialogText() {
         std::string found;
         std::function<void(engine::Node*, bool)> walk = [&](engine::Node* node, bool inDialog) {
             inDialog = inDialog || dynamic_cast<PopMenu*>(node) != nullptr;

@@ -23,8 +23,7 @@ namespace logictest {
 //   14 end of the loop
 //   15 if True, with an empty body
 //   16 program end
-inline ElementBase* buildEveryLogicBlock(LogicTest& t)
-{
+inline ElementBase* buildEveryLogicBlock(LogicTest& t) {
     ElementBase* begin = t.block("BeginE", {{"mode", "1"}});
     ElementBase* assign = t.block("VarAssignmentE", {{"VarAssValue", "5"}});
     begin->insertAfter(assign);
@@ -50,16 +49,17 @@ inline ElementBase* buildEveryLogicBlock(LogicTest& t)
     t.plugCondition(ifColour, t.block("ConContainCE", {{"variable1", "D"}, {"variable2", "5"}}));
     ElementBase* cosine = t.block("TrigE", {{"TrigVar", "E"}, {"TrigTrig", "cos"}}, {{"TrigNumber", "A"}});
     ifColour->insertBodyHead(1, cosine);
-    cosine->insertAfter(t.block("Trig2E", {{"Trig2Var", "F"}, {"Trig2Number", "3"}}, {{"Trig2Number2", "B"}}));
+    cosine->insertAfter(
+        t.block("Trig2E", {{"Trig2Var", "F"}, {"Trig2Number", "3"}}, {{"Trig2Number2", "B"}}));
     ifColour->insertAfter(
-        t.block("GeneralFunE", {{"GeneralFunVar", "G"}, {"GeneralFunGeneralFun", "1"}, {"GeneralFunNumber", "2.25"}}));
+        t.block("GeneralFunE",
+                {{"GeneralFunVar", "G"}, {"GeneralFunGeneralFun", "1"}, {"GeneralFunNumber", "2.25"}}));
 
     begin->getLastElement()->insertAfter(t.block("ConditionE2"));
     return begin;
 }
 
-inline const std::vector<std::string>& everyLogicBlockBytes()
-{
+inline const std::vector<std::string>& everyLogicBlockBytes() {
     static const std::vector<std::string> bytes = {
         "A1 01 00 00 00 00 00 00 00 00 00 00 00 01",  // 0 start
         "A5 01 00 00 05 00 00 00 00 00 00 00 00 02",  // 1 A = 5

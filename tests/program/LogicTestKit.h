@@ -23,8 +23,7 @@ using Plugs = std::vector<std::pair<std::string, std::string>>;
 
 class LogicTest : public blocktest::BlockTest {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         BlockTest::SetUp();
         loadTexts({{"variable", "Var "},
                    {"Screen", "Screen "},
@@ -42,8 +41,7 @@ public:
     }
 
     // A block of the type with its values set (each redrawn as the popup would).
-    ElementBase* block(const std::string& type, const Values& values = {}, const Plugs& plugs = {})
-    {
+    ElementBase* block(const std::string& type, const Values& values = {}, const Plugs& plugs = {}) {
         ElementBase* b = make(type);
         if (!b) {
             ADD_FAILURE() << "no block " << type;
@@ -57,8 +55,7 @@ public:
     }
 
     // Plugs a fresh variable block of `name` into the socket `key`.
-    ElementBase* plug(ElementBase* host, const std::string& key, const std::string& name)
-    {
+    ElementBase* plug(ElementBase* host, const std::string& key, const std::string& name) {
         ElementBase* variable = ElementBase::createWithType("VariableE");
         EXPECT_NE(variable, nullptr);
         if (!variable || !host) return nullptr;
@@ -71,8 +68,7 @@ public:
     }
 
     // Takes the variable out of a socket again, as dragging it away does.
-    void unplug(ElementBase* host, const std::string& key)
-    {
+    void unplug(ElementBase* host, const std::string& key) {
         ElementBase* variable = host->pluggedBlock(key);
         ASSERT_NE(variable, nullptr);
         host->getMapChangeElement().erase(key);
@@ -83,8 +79,7 @@ public:
     }
 
     // Puts a condition block into an if block's slot, centred on the default.
-    void plugCondition(ElementBase* holder, ElementBase* condition)
-    {
+    void plugCondition(ElementBase* holder, ElementBase* condition) {
         ElementBase* def = holder->getDefaultConElement();
         ASSERT_NE(def, nullptr);
         const engine::Size ds = def->getTouchRect().size;
@@ -98,8 +93,7 @@ public:
     }
 
     // The block alone, numbered `index`, with `next` as its successor's number.
-    std::string compiled(ElementBase* b, int next = 0, int index = 0)
-    {
+    std::string compiled(ElementBase* b, int next = 0, int index = 0) {
         if (!b) return "(no block)";
         b->setCurIndex(index);
         b->setNextIndex(next);
@@ -107,8 +101,7 @@ public:
     }
 };
 
-inline std::string jsonText(const rapidjson::Value& value)
-{
+inline std::string jsonText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     value.Accept(writer);
@@ -116,8 +109,7 @@ inline std::string jsonText(const rapidjson::Value& value)
 }
 
 // One block's object as compact text (numbered as it stands).
-inline std::string blockJson(ElementBase* b)
-{
+inline std::string blockJson(ElementBase* b) {
     rapidjson::Document doc;
     rapidjson::Value value(rapidjson::kObjectType);
     b->getRapidjson(value, doc.GetAllocator());

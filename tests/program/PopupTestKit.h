@@ -59,8 +59,9 @@ protected:
     }
 
     // A parameter button of the minimal owner, holding a value, on screen at (x, y).
-    engine::ui::Button* parameter(const std::string& key, const std::string& value, const std::string& dataType = "",
-                                  const std::string& extraValue = "", engine::Vec2 at = engine::Vec2(200, 150)) {
+    engine::ui::Button* parameter(const std::string& key, const std::string& value,
+                                  const std::string& dataType = "", const std::string& extraValue = "",
+                                  engine::Vec2 at = engine::Vec2(200, 150)) {
         if (!owner_) {
             owner_ = RecordingOwner::create();
             running()->addChild(owner_);

@@ -26,8 +26,7 @@ class EventLog {
 public:
     using Look = std::function<std::string(void* userData)>;
 
-    explicit EventLog(const std::string& name, Look look = nullptr)
-    {
+    explicit EventLog(const std::string& name, Look look = nullptr) {
         listener_ = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             name, [this, look](engine::EventCustom* event) {
                 userData.push_back(event->getUserData());
@@ -49,22 +48,19 @@ private:
 
 class RegistryTest : public testsupport::EngineFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineFixture::SetUp();
         testsupport::resetAppSingletons();
         tempDir_ = std::make_unique<testsupport::TempDir>();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         testsupport::resetAppSingletons();
         tempDir_.reset();
         EngineFixture::TearDown();
     }
 
     // Loads a text table of the given key/value pairs.
-    void loadTexts(const std::vector<std::pair<std::string, std::string>>& texts)
-    {
+    void loadTexts(const std::vector<std::pair<std::string, std::string>>& texts) {
         std::string xml = "<root>";
         for (const auto& [key, value] : texts) {
             xml += "<item key=\"" + key + "\" value=\"" + value + "\"/>";
@@ -81,4 +77,4 @@ private:
     std::unique_ptr<testsupport::TempDir> tempDir_;
 };
 
-} // namespace registrytest
+}  // namespace registrytest

@@ -16,8 +16,7 @@ namespace sensortest {
 
 class SensorTest : public devicetest::DeviceTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DeviceTest::SetUp();
         ConfigDataManager::getInstance()->setTavoType(0);
         loadTexts({{"variable", "Var"},
@@ -68,25 +67,21 @@ protected:
 
     // A record the registry holds after the phone or the controller registered it.
     static void addRecord(const std::string& type, const std::string& id, const std::string& name,
-                          const std::string& kind, const std::string& typeIndex = "")
-    {
+                          const std::string& kind, const std::string& typeIndex = "") {
         addSensor(type, id, name, kind);
         SensorTool::getInstance()->getSensorList().back().typeIndexText = typeIndex;
     }
 
-    ElementBase* start()
-    {
+    ElementBase* start() {
         ElementBase* begin = make("BeginE");
         begin->setValue("mode", "1");
         return begin;
     }
     // Appends blocks after the last block of the chain of `head`.
-    static void append(ElementBase* head, const std::vector<ElementBase*>& blocks)
-    {
+    static void append(ElementBase* head, const std::vector<ElementBase*>& blocks) {
         for (ElementBase* b : blocks) head->getLastElement()->insertAfter(b);
     }
-    static std::vector<std::string> compile(ElementBase* begin)
-    {
+    static std::vector<std::string> compile(ElementBase* begin) {
         const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
         EXPECT_TRUE(result.ok) << result.error;
         return blocktest::emitted();

@@ -13,8 +13,7 @@ namespace {
 
 using blocktest::BlockTest;
 
-TEST(ElementTypeTable, HoldsTheNamesInTheirOrder)
-{
+TEST(ElementTypeTable, HoldsTheNamesInTheirOrder) {
     EXPECT_EQ(sElementTpye::at(0), "BeginE");
     EXPECT_EQ(sElementTpye::at(13), "EMTAE");
     EXPECT_EQ(sElementTpye::at(17), "NumberE");
@@ -30,9 +29,9 @@ TEST(ElementTypeTable, HoldsTheNamesInTheirOrder)
     EXPECT_EQ(sElementTpye::indexOf("loopE"), -1);
 }
 
-TEST_F(BlockTest, FactoryBuildsFlowBlocksByExactName)
-{
-    const char* names[] = {"BeginE", "ProgrammingEndE", "LoopE", "LoopEndE", "BreakE", "DeltaTimeE", "DisconnectE"};
+TEST_F(BlockTest, FactoryBuildsFlowBlocksByExactName) {
+    const char* names[] = {"BeginE", "ProgrammingEndE", "LoopE",      "LoopEndE",
+                           "BreakE", "DeltaTimeE",      "DisconnectE"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         ElementBase* block = make(name);
@@ -41,18 +40,16 @@ TEST_F(BlockTest, FactoryBuildsFlowBlocksByExactName)
     }
 }
 
-TEST_F(BlockTest, FactoryBuildsNothingForNamesWithoutABlock)
-{
-    const char* names[] = {"loopE", "LoopE ", "", "NumberE", "RecordSensorE", "PhotocouplerSE", "RelaySE",
-                           "ArdunioSE", "MicroBitSE", "NoSuchE"};
+TEST_F(BlockTest, FactoryBuildsNothingForNamesWithoutABlock) {
+    const char* names[] = {"loopE",          "LoopE ",  "",          "NumberE",    "RecordSensorE",
+                           "PhotocouplerSE", "RelaySE", "ArdunioSE", "MicroBitSE", "NoSuchE"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ElementBase::createWithType(name), nullptr);
     }
 }
 
-TEST_F(BlockTest, FreshBlockHasTheBaseDefaults)
-{
+TEST_F(BlockTest, FreshBlockHasTheBaseDefaults) {
     ElementBase* wait = make("DeltaTimeE");
     ASSERT_NE(wait, nullptr);
     EXPECT_EQ(wait->getCurIndex(), -1);
@@ -64,8 +61,7 @@ TEST_F(BlockTest, FreshBlockHasTheBaseDefaults)
     EXPECT_EQ(make("BeginE")->getCurState(), 2);
 }
 
-TEST_F(BlockTest, AnUnaddedBlockDiesWithTheFrame)
-{
+TEST_F(BlockTest, AnUnaddedBlockDiesWithTheFrame) {
     ElementBase* block = ElementBase::createWithType("BreakE");
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->getReferenceCount(), 1u);
@@ -80,8 +76,7 @@ class PlainBlock : public ElementBase {};
 
 class LinkTest : public BlockTest {
 protected:
-    ElementBase* plain(int index = -1)
-    {
+    ElementBase* plain(int index = -1) {
         static const BlockRow row{"PlainE", &createBlock<PlainBlock>, "", {}};
         ElementBase* b = createBlock<PlainBlock>(row, "PlainE");
         engine::Director::getInstance()->getRunningScene()->addChild(b);
@@ -90,8 +85,7 @@ protected:
     }
 };
 
-TEST_F(LinkTest, SettersKeepBothEndsOfALink)
-{
+TEST_F(LinkTest, SettersKeepBothEndsOfALink) {
     ElementBase* a = plain();
     ElementBase* b = plain();
     ElementBase* c = plain();
@@ -121,8 +115,7 @@ TEST_F(LinkTest, SettersKeepBothEndsOfALink)
     EXPECT_EQ(condition->getProConditionElement(), holder);
 }
 
-TEST_F(LinkTest, BodyHeadMarksTheWholeChain)
-{
+TEST_F(LinkTest, BodyHeadMarksTheWholeChain) {
     ElementBase* container = make("LoopE");
     ElementBase* a = plain();
     ElementBase* b = plain();
@@ -143,8 +136,7 @@ TEST_F(LinkTest, BodyHeadMarksTheWholeChain)
     EXPECT_EQ(c->getLastElement(), c);
 }
 
-TEST_F(LinkTest, SuccessorClimbsOutOfContainers)
-{
+TEST_F(LinkTest, SuccessorClimbsOutOfContainers) {
     // A lone top-level block keeps its nextIndex.
     ElementBase* lone = plain(3);
     lone->setNextIndex(7);
@@ -180,8 +172,7 @@ TEST_F(LinkTest, SuccessorClimbsOutOfContainers)
     EXPECT_EQ(deep->getCenterNextElement(), next);
 }
 
-TEST_F(LinkTest, SuccessorSearchGivesUpOnACycleOfContainers)
-{
+TEST_F(LinkTest, SuccessorSearchGivesUpOnACycleOfContainers) {
     ElementBase* a = plain(1);
     ElementBase* b = plain(2);
     ElementBase* block = plain(3);
@@ -196,8 +187,7 @@ TEST_F(LinkTest, SuccessorSearchGivesUpOnACycleOfContainers)
     EXPECT_TRUE(engine::Log::recentContains("loop ElementBase::getCenterNextElement max break"));
 }
 
-TEST_F(LinkTest, ProgramWalkIsBreadthFirst)
-{
+TEST_F(LinkTest, ProgramWalkIsBreadthFirst) {
     // start -> loop { w1 -> w2 } -> end -> w3
     ElementBase* begin = make("BeginE");
     ElementBase* loop = ElementBase::createWithType("LoopE");
@@ -223,8 +213,7 @@ TEST_F(LinkTest, ProgramWalkIsBreadthFirst)
     EXPECT_THROW(GlobalFunction::ergodicNormalElement(begin, nullptr), std::bad_function_call);
 }
 
-TEST_F(LinkTest, TakingBlocksOutOfChains)
-{
+TEST_F(LinkTest, TakingBlocksOutOfChains) {
     engine::Node* canvas = engine::Node::create();
     canvas->setPosition(engine::Vec2(100.0f, 300.0f));
     engine::Director::getInstance()->getRunningScene()->addChild(canvas);
@@ -283,8 +272,7 @@ TEST_F(LinkTest, TakingBlocksOutOfChains)
     ElementBase::setCanvasProvider(nullptr);
 }
 
-TEST_F(LinkTest, ParameterButtonOpensThePopupOfItsKindInAProgram)
-{
+TEST_F(LinkTest, ParameterButtonOpensThePopupOfItsKindInAProgram) {
     std::vector<std::pair<int, engine::Node*>> opened;
     ElementBase::setPopupFactory([&opened](int kind, engine::Node* button) {
         opened.emplace_back(kind, button);
@@ -315,8 +303,7 @@ TEST_F(LinkTest, ParameterButtonOpensThePopupOfItsKindInAProgram)
     EXPECT_EQ(opened.size(), 2u);
 }
 
-TEST_F(BlockTest, EveryRowBuildsItsFace)
-{
+TEST_F(BlockTest, EveryRowBuildsItsFace) {
     for (const BlockRows* family : blockFamilies()) {
         for (const BlockRow& row : *family) {
             SCOPED_TRACE(row.typeName);
@@ -338,8 +325,7 @@ TEST_F(BlockTest, EveryRowBuildsItsFace)
     }
 }
 
-TEST_F(BlockTest, SwitchShowsItsValueAsItsPicture)
-{
+TEST_F(BlockTest, SwitchShowsItsValueAsItsPicture) {
     ElementBase* sw = make("DisconnectE");
     auto* button = dynamic_cast<engine::ui::Button*>(sw->parameterNode("isDelayed"));
     ASSERT_NE(button, nullptr);

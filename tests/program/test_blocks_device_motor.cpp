@@ -15,8 +15,7 @@ using Touch = engine::ui::Widget::TouchEventType;
 
 class MotorBlocks : public DeviceTest {};
 
-TEST_F(MotorBlocks, DefaultsCompileToTheWorkedExamples)
-{
+TEST_F(MotorBlocks, DefaultsCompileToTheWorkedExamples) {
     struct Case {
         const char* type;
         int next, pro;
@@ -42,8 +41,7 @@ TEST_F(MotorBlocks, DefaultsCompileToTheWorkedExamples)
     }
 }
 
-TEST_F(MotorBlocks, DefaultsAreShownNormalised)
-{
+TEST_F(MotorBlocks, DefaultsAreShownNormalised) {
     ElementBase* time = make("EMTimeE");
     EXPECT_EQ(time->value("time"), "10.0");
     EXPECT_EQ(shown(time, "time"), "10.0s");
@@ -60,8 +58,7 @@ TEST_F(MotorBlocks, DefaultsAreShownNormalised)
     EXPECT_EQ(textOf(static_cast<DeviceElement*>(read)->getTxtInstruction()), "0°~65535°");
 }
 
-TEST_F(MotorBlocks, TypedValuesAreStoredNormalisedAndCompiled)
-{
+TEST_F(MotorBlocks, TypedValuesAreStoredNormalisedAndCompiled) {
     struct Case {
         const char* type;
         const char* key;
@@ -100,8 +97,7 @@ TEST_F(MotorBlocks, TypedValuesAreStoredNormalisedAndCompiled)
     }
 }
 
-TEST_F(MotorBlocks, PairValuesAreStoredNormalisedAndCompiled)
-{
+TEST_F(MotorBlocks, PairValuesAreStoredNormalisedAndCompiled) {
     struct Case {
         const char* type;
         const char* key;
@@ -131,15 +127,14 @@ TEST_F(MotorBlocks, PairValuesAreStoredNormalisedAndCompiled)
     }
 }
 
-TEST_F(MotorBlocks, SteeringSplitsTheSpeedInSinglePrecision)
-{
+TEST_F(MotorBlocks, SteeringSplitsTheSpeedInSinglePrecision) {
     struct Case {
         const char* speed;
         int angle;
         int drive, turn;
     };
     const Case cases[] = {
-        {"10", 90, 128, 140}, {"-10", 30, 139, 121}, {"0", 45, 128, 128}, {"0", 90, 128, 128},
+        {"10", 90, 128, 140}, {"-10", 30, 139, 121}, {"0", 45, 128, 128},  {"0", 90, 128, 128},
         {"10", 0, 140, 128},  {"-10", 0, 141, 128},  {"10", 10, 139, 130}, {"100", 45, 217, 217},
     };
     for (const Case& c : cases) {
@@ -157,8 +152,7 @@ TEST_F(MotorBlocks, SteeringSplitsTheSpeedInSinglePrecision)
     EXPECT_EQ(emitOne(straight).substr(0, 24), emitOne(steering).substr(0, 24));
 }
 
-TEST_F(MotorBlocks, PluggedVariablesSetTheirFlagsAndSendRegisters)
-{
+TEST_F(MotorBlocks, PluggedVariablesSetTheirFlagsAndSendRegisters) {
     struct Case {
         const char* type;
         std::vector<std::pair<const char*, const char*>> plugged;  // key, variable
@@ -187,8 +181,7 @@ TEST_F(MotorBlocks, PluggedVariablesSetTheirFlagsAndSendRegisters)
     }
 }
 
-TEST_F(MotorBlocks, UnpluggingShowsTheConstantAgain)
-{
+TEST_F(MotorBlocks, UnpluggingShowsTheConstantAgain) {
     ElementBase* block = make("EMTimeE");
     block->setValue("speed", "-30");
     ElementBase* variable = plug(block, "speed", "B");
@@ -201,8 +194,7 @@ TEST_F(MotorBlocks, UnpluggingShowsTheConstantAgain)
     EXPECT_EQ(emitOne(block, 5, 0), "2C 01 59 00 64 00 01 01 00 00 00 00 00 05");
 }
 
-TEST_F(MotorBlocks, TheSteeringBlockAndTheEncoderTakeNoVariables)
-{
+TEST_F(MotorBlocks, TheSteeringBlockAndTheEncoderTakeNoVariables) {
     for (const char* key : {"speed", "time", "angle"}) {
         EXPECT_FALSE(elementDataOf(make("EMTAE")->parameterNode(key))->accepts("VariableE")) << key;
     }
@@ -212,8 +204,7 @@ TEST_F(MotorBlocks, TheSteeringBlockAndTheEncoderTakeNoVariables)
     EXPECT_TRUE(make("EMPTimeE")->getMapSelfNode().empty());
 }
 
-TEST_F(MotorBlocks, TheWaitSwitchFlipsOnlyOnAnEndedTouchInAProgram)
-{
+TEST_F(MotorBlocks, TheWaitSwitchFlipsOnlyOnAnEndedTouchInAProgram) {
     ElementBase* block = make("EMTimeE");
     touch(block, "isDelayed", Touch::ENDED);
     EXPECT_EQ(block->value("isDelayed"), "1") << "a palette sample does not change";
@@ -236,8 +227,7 @@ TEST_F(MotorBlocks, TheWaitSwitchFlipsOnlyOnAnEndedTouchInAProgram)
     EXPECT_EQ(emitOne(pair), "29 00 8C 00 80 00 00 64 00 01 00 03 00 05");
 }
 
-TEST_F(MotorBlocks, TheWaitSwitchShowsItsPicturesFromTheSkin)
-{
+TEST_F(MotorBlocks, TheWaitSwitchShowsItsPicturesFromTheSkin) {
     for (const char* type : {"EMTimeE", "EMPAngleE"}) {
         SCOPED_TRACE(type);
         ElementBase* block = make(type);
@@ -256,8 +246,7 @@ TEST_F(MotorBlocks, TheWaitSwitchShowsItsPicturesFromTheSkin)
     EXPECT_EQ(icon->getRenderFile(), "skin001/Texture/ProgrammingUI/ElementUI/ElectricMachineryIcon.png");
 }
 
-TEST_F(MotorBlocks, ParameterTouchesOpenTheirPopupKinds)
-{
+TEST_F(MotorBlocks, ParameterTouchesOpenTheirPopupKinds) {
     std::vector<int> opened;
     ElementBase::setPopupFactory([&opened](int kind, engine::Node*) {
         opened.push_back(kind);
@@ -281,8 +270,7 @@ TEST_F(MotorBlocks, ParameterTouchesOpenTheirPopupKinds)
     EXPECT_EQ(opened, (std::vector<int>{0, 0, 3, 4, 3, 15, 2}));
 }
 
-TEST_F(MotorBlocks, EncoderReadingsAndPorts)
-{
+TEST_F(MotorBlocks, EncoderReadingsAndPorts) {
     struct Case {
         const char* port;
         const char* reading;
@@ -320,19 +308,18 @@ TEST_F(MotorBlocks, EncoderReadingsAndPorts)
     EXPECT_EQ(reset->getVecElementNode().size(), 3u);
 }
 
-TEST_F(MotorBlocks, ThePaletteOffersTheMotorBlocksOfTheProgramModel)
-{
+TEST_F(MotorBlocks, ThePaletteOffersTheMotorBlocksOfTheProgramModel) {
     EXPECT_EQ(motorPaletteBlocks(0), (std::vector<std::string>{"EMPTimeE", "EMPAngleE", "EMTAE"}));
     for (int model : {1, 2}) {
-        EXPECT_EQ(motorPaletteBlocks(model), (std::vector<std::string>{"EMTimeE", "EMAngleE", "EMCircleE", "EMKDTimeE"}));
+        EXPECT_EQ(motorPaletteBlocks(model),
+                  (std::vector<std::string>{"EMTimeE", "EMAngleE", "EMCircleE", "EMKDTimeE"}));
     }
     for (int model : {0, 1}) {
         for (const std::string& type : motorPaletteBlocks(model)) EXPECT_NE(make(type), nullptr) << type;
     }
 }
 
-TEST_F(MotorBlocks, RowsFitTheFrameAndCloneGivesDefaults)
-{
+TEST_F(MotorBlocks, RowsFitTheFrameAndCloneGivesDefaults) {
     ElementBase* block = make("EMTimeE");
     float gaps = 0.0f;
     for (ElementNode* row : block->getVecElementNode()) gaps += row->leftMargin + row->rightMargin;
@@ -347,7 +334,8 @@ TEST_F(MotorBlocks, RowsFitTheFrameAndCloneGivesDefaults)
     EXPECT_EQ(copy->getElementType(), "EMTimeE");
     // An unknown key only refits the frame.
     engine::Node* speed = block->parameterNode("speed");
-    speed->setContentSize(engine::Size(speed->getContentSize().width + 40.0f, speed->getContentSize().height));
+    speed->setContentSize(
+        engine::Size(speed->getContentSize().width + 40.0f, speed->getContentSize().height));
     const float before = block->getImgProgramFrame()->getContentSize().width;
     block->freshShow("nothing");
     EXPECT_EQ(block->value("speed"), "-70");

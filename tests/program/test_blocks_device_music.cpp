@@ -13,8 +13,7 @@ using Touch = engine::ui::Widget::TouchEventType;
 
 class MusicBlocks : public DeviceTest {};
 
-TEST_F(MusicBlocks, NotesPlayTheirInstrumentsAndChannels)
-{
+TEST_F(MusicBlocks, NotesPlayTheirInstrumentsAndChannels) {
     struct Case {
         const char* instrument;
         const char* note;
@@ -51,8 +50,7 @@ TEST_F(MusicBlocks, NotesPlayTheirInstrumentsAndChannels)
     EXPECT_EQ(note->getSentenceCount(), 1);
 }
 
-TEST_F(MusicBlocks, ChordsPlayEachStringWithAPauseAfterIt)
-{
+TEST_F(MusicBlocks, ChordsPlayEachStringWithAPauseAfterIt) {
     ElementBase* chord = make("MidiChordE");
     EXPECT_EQ(chord->getSentenceCount(), 12);
     EXPECT_EQ(shown(chord, "MidiChordChord"), "C");
@@ -81,8 +79,7 @@ TEST_F(MusicBlocks, ChordsPlayEachStringWithAPauseAfterIt)
     EXPECT_EQ(shown(chord, "MidiChordChord"), "Am");
 }
 
-TEST_F(MusicBlocks, RhythmIsStoredAsItsMagnitude)
-{
+TEST_F(MusicBlocks, RhythmIsStoredAsItsMagnitude) {
     ElementBase* chord = make("MidiChordE");
     chord->setValue("MidiChordTime", "-1.5");
     EXPECT_EQ(chord->value("MidiChordTime"), "1.5");
@@ -95,8 +92,7 @@ TEST_F(MusicBlocks, RhythmIsStoredAsItsMagnitude)
     EXPECT_EQ(chord->value("MidiChordTime"), "0.0");
 }
 
-TEST_F(MusicBlocks, StoredSoundPlaysAndWaits)
-{
+TEST_F(MusicBlocks, StoredSoundPlaysAndWaits) {
     ElementBase* music = make("MusicE");
     EXPECT_EQ(music->value("musicType"), "29");
     EXPECT_EQ(elementDataOf(music->parameterNode("musicType"))->extraValue, "0");
@@ -123,8 +119,7 @@ TEST_F(MusicBlocks, StoredSoundPlaysAndWaits)
                                           "A4 01 00 09 00 00 00 00 00 00 00 01 00 02"}));
 }
 
-TEST_F(MusicBlocks, SoundGroupsChooseAndRestoreTheSound)
-{
+TEST_F(MusicBlocks, SoundGroupsChooseAndRestoreTheSound) {
     ElementBase* music = make("MusicE");
     music->setValue("musicTypeType", "1");
     music->setValue("musicType", "20");
@@ -148,8 +143,7 @@ TEST_F(MusicBlocks, SoundGroupsChooseAndRestoreTheSound)
     EXPECT_EQ(music->value("musicType"), "29");
 }
 
-TEST_F(MusicBlocks, PercussionPlaysItsKeyOnChannel9)
-{
+TEST_F(MusicBlocks, PercussionPlaysItsKeyOnChannel9) {
     struct Case {
         const char* position;
         const char* shownText;
@@ -172,14 +166,14 @@ TEST_F(MusicBlocks, PercussionPlaysItsKeyOnChannel9)
     }
 }
 
-TEST_F(MusicBlocks, OnlyTheNumberParametersAreSockets)
-{
+TEST_F(MusicBlocks, OnlyTheNumberParametersAreSockets) {
     for (const char* type : {"MidiE", "MidiChordE"}) {
         ElementBase* block = make(type);
         EXPECT_EQ(block->getMapDefaulNode().size(), 1u) << type;
         EXPECT_EQ(block->getMapSelfNode().size(), 2u) << type;
     }
-    for (const char* type : {"MusicE", "PercussionE"}) EXPECT_TRUE(make(type)->getMapDefaulNode().empty()) << type;
+    for (const char* type : {"MusicE", "PercussionE"})
+        EXPECT_TRUE(make(type)->getMapDefaulNode().empty()) << type;
 
     std::vector<int> opened;
     ElementBase::setPopupFactory([&opened](int kind, engine::Node*) {

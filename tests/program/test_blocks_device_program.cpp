@@ -20,8 +20,7 @@ namespace {
 using devicetest::DeviceTest;
 using Lines = std::vector<std::string>;
 
-std::string jsonText(const rapidjson::Value& value)
-{
+std::string jsonText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     value.Accept(writer);
@@ -30,22 +29,19 @@ std::string jsonText(const rapidjson::Value& value)
 
 class DeviceProgram : public DeviceTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DeviceTest::SetUp();
         addSensor("0x8b", "21", "Servo", "03");
         addSensor("0x6e", "22", "Servo 2", "03");
         addSensor("0x7e", "1f", "HID");
     }
-    std::string blockText(ElementBase* block)
-    {
+    std::string blockText(ElementBase* block) {
         rapidjson::Document doc;
         rapidjson::Value object(rapidjson::kObjectType);
         return jsonText(block->getRapidjson(object, doc.GetAllocator()));
     }
     // A block of the document's type, loaded from it.
-    ElementBase* load(const std::string& text)
-    {
+    ElementBase* load(const std::string& text) {
         rapidjson::Document doc;
         if (!jsonread::readJson(doc, text) || !doc.IsObject() || !doc.HasMember("typeName")) return nullptr;
         ElementBase* block = make(doc["typeName"].GetString());
@@ -54,8 +50,7 @@ protected:
     }
 };
 
-TEST_F(DeviceProgram, EveryFamilyRoundTripsThroughJson)
-{
+TEST_F(DeviceProgram, EveryFamilyRoundTripsThroughJson) {
     struct Case {
         const char* type;
         std::vector<std::pair<const char*, const char*>> values;
@@ -95,12 +90,25 @@ TEST_F(DeviceProgram, EveryFamilyRoundTripsThroughJson)
     }
 }
 
-TEST_F(DeviceProgram, EveryFaceHoldsTheNodesItsBlockNames)
-{
-    const char* types[] = {"EMTimeE",         "EMKDTimeE",         "EMAngleE",   "EMCircleE",  "EMPTimeE",
-                           "EMPAngleE",       "EMTAE",             "EMSensorE",  "EMResetASensorE",
-                           "SteeringSensorE", "CaSteeringSensorE", "MidiE",      "MidiChordE", "MusicE",
-                           "PercussionE",     "HIDKeyboardSensorE", "HIDMouseSensorE", "HIDMediaSensorE"};
+TEST_F(DeviceProgram, EveryFaceHoldsTheNodesItsBlockNames) {
+    const char* types[] = {"EMTimeE",
+                           "EMKDTimeE",
+                           "EMAngleE",
+                           "EMCircleE",
+                           "EMPTimeE",
+                           "EMPAngleE",
+                           "EMTAE",
+                           "EMSensorE",
+                           "EMResetASensorE",
+                           "SteeringSensorE",
+                           "CaSteeringSensorE",
+                           "MidiE",
+                           "MidiChordE",
+                           "MusicE",
+                           "PercussionE",
+                           "HIDKeyboardSensorE",
+                           "HIDMouseSensorE",
+                           "HIDMediaSensorE"};
     for (const char* type : types) {
         SCOPED_TRACE(type);
         ElementBase* block = make(type);
@@ -108,20 +116,22 @@ TEST_F(DeviceProgram, EveryFaceHoldsTheNodesItsBlockNames)
         const BlockRow* row = block->getBlockRow();
         ASSERT_NE(row, nullptr);
         ASSERT_NE(block->getImgProgramFrame(), nullptr);
-        for (const ParamRow& param : row->params) EXPECT_NE(block->parameterData(param.key), nullptr) << param.key;
+        for (const ParamRow& param : row->params)
+            EXPECT_NE(block->parameterData(param.key), nullptr) << param.key;
         EXPECT_EQ(block->getVecElementNode().size(), row->row.size());
         for (ElementNode* slot : block->getVecElementNode()) {
             EXPECT_EQ(slot->node->getParent(), block->getVecElementNode().front()->node->getParent())
                 << "one row, one parent";
         }
-        EXPECT_FLOAT_EQ(block->getTouchRect().size.width, block->getImgProgramFrame()->getContentSize().width);
+        EXPECT_FLOAT_EQ(block->getTouchRect().size.width,
+                        block->getImgProgramFrame()->getContentSize().width);
     }
 }
 
-TEST_F(DeviceProgram, SavedBlocksAreWrittenUnderTheirMaps)
-{
-    EXPECT_EQ(blockText(make("EMTimeE")),
-              R"({"typeName":"EMTimeE","defaultMap":{"EMType":"A","isDelayed":"1","speed":"10","time":"10.0"}})");
+TEST_F(DeviceProgram, SavedBlocksAreWrittenUnderTheirMaps) {
+    EXPECT_EQ(
+        blockText(make("EMTimeE")),
+        R"({"typeName":"EMTimeE","defaultMap":{"EMType":"A","isDelayed":"1","speed":"10","time":"10.0"}})");
     EXPECT_EQ(blockText(make("HIDMouseSensorE")),
               R"({"typeName":"HIDMouseSensorE","defaultMap":{"HIDMouseLBtn":"0","HIDMouseMBtn":"0",)"
               R"("HIDMouseRBtn":"0","HIDMouseWheel":"0","HIDMouseX":"0","HIDMouseY":"0"},)"
@@ -131,8 +141,7 @@ TEST_F(DeviceProgram, SavedBlocksAreWrittenUnderTheirMaps)
               R"("selfMap":{"SteeringS":"21","SteeringSType":"1","SteeringSVar":"A"}})");
 }
 
-TEST_F(DeviceProgram, LoadingNormalisesStoredValues)
-{
+TEST_F(DeviceProgram, LoadingNormalisesStoredValues) {
     struct Case {
         const char* document;
         const char* key;
@@ -148,10 +157,10 @@ TEST_F(DeviceProgram, LoadingNormalisesStoredValues)
         {R"({"typeName":"SteeringSensorE","defaultMap":{"SteeringSNum":"500"}})", "SteeringSNum", "160"},
         // A servo that is gone gives way to the first one there is.
         {R"({"typeName":"SteeringSensorE","selfMap":{"SteeringS":"5a"}})", "SteeringS", "21"},
-        {R"({"typeName":"HIDMouseSensorE","defaultMap":{"HIDMouseX":"-300","HIDMouseLBtn":"-9"}})", "HIDMouseX",
-         "-127"},
-        {R"({"typeName":"HIDMouseSensorE","defaultMap":{"HIDMouseX":"-300","HIDMouseLBtn":"-9"}})", "HIDMouseLBtn",
-         "9"},
+        {R"({"typeName":"HIDMouseSensorE","defaultMap":{"HIDMouseX":"-300","HIDMouseLBtn":"-9"}})",
+         "HIDMouseX", "-127"},
+        {R"({"typeName":"HIDMouseSensorE","defaultMap":{"HIDMouseX":"-300","HIDMouseLBtn":"-9"}})",
+         "HIDMouseLBtn", "9"},
         {R"({"typeName":"MidiChordE","selfMap":{"MidiChordChord":"1"},"defaultMap":{"MidiChordTime":"-2"}})",
          "MidiChordTime", "2.0"},
         {R"({"typeName":"MusicE","selfMap":{"musicTypeType":"2","musicType":"39"}})", "musicType", "25"},
@@ -168,8 +177,7 @@ TEST_F(DeviceProgram, LoadingNormalisesStoredValues)
     EXPECT_EQ(load(R"({"typeName":"MusicE","selfMap":{"isDelayed":"0"}})")->getSentenceCount(), 1);
 }
 
-TEST_F(DeviceProgram, BlocksOfSeveralOrNoInstructionsKeepTheNumbering)
-{
+TEST_F(DeviceProgram, BlocksOfSeveralOrNoInstructionsKeepTheNumbering) {
     SensorTool::getInstance()->getSensorList().clear();
     ElementBase* begin = make("BeginE");
     begin->setValue("mode", "1");
@@ -214,8 +222,7 @@ using simlink::payload;
 
 class DeviceDownload : public simlink::WithSimulatedLink<DeviceProgram> {};
 
-TEST_F(DeviceDownload, AProgramOfEveryFamilyReachesTheControllerByteExact)
-{
+TEST_F(DeviceDownload, AProgramOfEveryFamilyReachesTheControllerByteExact) {
     ASSERT_TRUE(sim_->connect());
     // A new connection starts with an empty sensor list; the servo and the
     // HID module are registered on it now.
@@ -232,25 +239,34 @@ TEST_F(DeviceDownload, AProgramOfEveryFamilyReachesTheControllerByteExact)
     ElementBase* media = ElementBase::createWithType("HIDMediaSensorE");
     media->setValue("HIDMediaM", "1");
     ElementBase* last = begin;
-    for (ElementBase* b : {ElementBase::createWithType("EMTimeE"), ElementBase::createWithType("EMTAE"),
-                           ElementBase::createWithType("EMResetASensorE"),
-                           ElementBase::createWithType("SteeringSensorE"), chord, ElementBase::createWithType("MusicE"),
-                           keyboard, media}) {
+    for (ElementBase* b :
+         {ElementBase::createWithType("EMTimeE"), ElementBase::createWithType("EMTAE"),
+          ElementBase::createWithType("EMResetASensorE"), ElementBase::createWithType("SteeringSensorE"),
+          chord, ElementBase::createWithType("MusicE"), keyboard, media}) {
         last->insertAfter(b);
         last = b;
     }
     const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
     ASSERT_TRUE(result.ok) << result.error;
     const std::vector<Payload> expected = {
-        payload("A1 01 00 00 00 00 00 00 00 00 00 00 00 01"), payload("2C 01 8C 00 64 00 01 01 00 00 00 00 00 02"),
-        payload("29 00 8B 00 82 00 00 64 01 01 00 00 00 03"), payload("2C 00 01 00 00 00 00 00 01 00 00 00 00 04"),
-        payload("A5 06 21 00 01 00 01 00 00 00 00 00 00 05"), payload("2B 00 18 3E 7F 02 00 00 00 00 00 00 00 06"),
-        payload("A4 01 00 0A 00 00 00 00 00 00 00 06 00 07"), payload("2B 00 18 45 7F 03 00 00 00 00 00 00 00 08"),
-        payload("A4 01 00 0A 00 00 00 00 00 00 00 08 00 09"), payload("2B 00 18 4A 7F 04 00 00 00 00 00 00 00 0A"),
-        payload("A4 01 00 0A 00 00 00 00 00 00 00 0A 00 0B"), payload("2B 00 18 4D 7F 05 00 00 00 00 00 00 00 0C"),
-        payload("A4 01 00 0A 00 00 00 00 00 00 00 0C 00 0D"), payload("2A 00 01 0F 1D 02 00 00 00 00 00 00 00 0E"),
-        payload("A4 01 00 1A 00 00 00 00 00 00 00 0E 00 0F"), payload("1F 00 00 00 00 04 00 00 00 00 00 00 00 10"),
-        payload("1F 02 00 00 00 00 00 01 00 00 00 00 00 11"), payload("A2 00 00 00 00 00 00 00 00 00 00 00 00 11"),
+        payload("A1 01 00 00 00 00 00 00 00 00 00 00 00 01"),
+        payload("2C 01 8C 00 64 00 01 01 00 00 00 00 00 02"),
+        payload("29 00 8B 00 82 00 00 64 01 01 00 00 00 03"),
+        payload("2C 00 01 00 00 00 00 00 01 00 00 00 00 04"),
+        payload("A5 06 21 00 01 00 01 00 00 00 00 00 00 05"),
+        payload("2B 00 18 3E 7F 02 00 00 00 00 00 00 00 06"),
+        payload("A4 01 00 0A 00 00 00 00 00 00 00 06 00 07"),
+        payload("2B 00 18 45 7F 03 00 00 00 00 00 00 00 08"),
+        payload("A4 01 00 0A 00 00 00 00 00 00 00 08 00 09"),
+        payload("2B 00 18 4A 7F 04 00 00 00 00 00 00 00 0A"),
+        payload("A4 01 00 0A 00 00 00 00 00 00 00 0A 00 0B"),
+        payload("2B 00 18 4D 7F 05 00 00 00 00 00 00 00 0C"),
+        payload("A4 01 00 0A 00 00 00 00 00 00 00 0C 00 0D"),
+        payload("2A 00 01 0F 1D 02 00 00 00 00 00 00 00 0E"),
+        payload("A4 01 00 1A 00 00 00 00 00 00 00 0E 00 0F"),
+        payload("1F 00 00 00 00 04 00 00 00 00 00 00 00 10"),
+        payload("1F 02 00 00 00 00 00 01 00 00 00 00 00 11"),
+        payload("A2 00 00 00 00 00 00 00 00 00 00 00 00 11"),
     };
 
     registrytest::EventLog finished(kFinishCardByteCommandEvent);

@@ -12,15 +12,13 @@ using Touch = engine::ui::Widget::TouchEventType;
 
 class ServoBlocks : public DeviceTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DeviceTest::SetUp();
         addSensor("0x8b", "21", "Servo 1", "03");
     }
 };
 
-TEST_F(ServoBlocks, ModesCompileToTheirInstructions)
-{
+TEST_F(ServoBlocks, ModesCompileToTheirInstructions) {
     struct Case {
         const char* mode;
         const char* number;
@@ -48,8 +46,7 @@ TEST_F(ServoBlocks, ModesCompileToTheirInstructions)
     }
 }
 
-TEST_F(ServoBlocks, NewBlockShowsTheServoAndSetAngle)
-{
+TEST_F(ServoBlocks, NewBlockShowsTheServoAndSetAngle) {
     ElementBase* servo = make("SteeringSensorE");
     EXPECT_EQ(servo->value("SteeringS"), "21");
     EXPECT_EQ(elementDataOf(servo->parameterNode("SteeringS"))->dataType, "0x8b");
@@ -64,16 +61,16 @@ TEST_F(ServoBlocks, NewBlockShowsTheServoAndSetAngle)
     EXPECT_EQ(servo->getMapSelfNode().size(), 3u);
 }
 
-TEST_F(ServoBlocks, NumbersAreClampedByTheServoType)
-{
+TEST_F(ServoBlocks, NumbersAreClampedByTheServoType) {
     struct Case {
         const char* type;
         const char* typed;
         const char* stored;
     };
     const Case cases[] = {
-        {"SteeringSensorE", "200", "160"},   {"SteeringSensorE", "-400", "-160"}, {"SteeringSensorE", "12.7", "12"},
-        {"SteeringSensorE", "servo", "0"},   {"CaSteeringSensorE", "400", "359"}, {"CaSteeringSensorE", "-359", "-359"},
+        {"SteeringSensorE", "200", "160"},      {"SteeringSensorE", "-400", "-160"},
+        {"SteeringSensorE", "12.7", "12"},      {"SteeringSensorE", "servo", "0"},
+        {"CaSteeringSensorE", "400", "359"},    {"CaSteeringSensorE", "-359", "-359"},
         {"CaSteeringSensorE", "-1000", "-359"},
     };
     addSensor("0x6e", "22", "Servo 2", "03");
@@ -90,8 +87,7 @@ TEST_F(ServoBlocks, NumbersAreClampedByTheServoType)
     EXPECT_EQ(textOf(static_cast<DeviceElement*>(ca)->getTxtInstruction()), "-100~100");
 }
 
-TEST_F(ServoBlocks, ChangingTheModeSwapsTheRowsAndRefitsTheFrame)
-{
+TEST_F(ServoBlocks, ChangingTheModeSwapsTheRowsAndRefitsTheFrame) {
     ElementBase* servo = make("SteeringSensorE");
     plug(servo, "SteeringSNum", "C");
     servo->changedData();
@@ -115,8 +111,7 @@ TEST_F(ServoBlocks, ChangingTheModeSwapsTheRowsAndRefitsTheFrame)
     EXPECT_EQ(shown(servo, "SteeringSType"), "Set power");
 }
 
-TEST_F(ServoBlocks, SettlingKeepsChoosesOrGivesUp)
-{
+TEST_F(ServoBlocks, SettlingKeepsChoosesOrGivesUp) {
     addSensor("0x8b", "23", "Servo wired", "00", "01");
     addSensor("0x8b", "24", "Servo other", "00", "05");
     ElementBase* servo = make("SteeringSensorE");
@@ -135,15 +130,13 @@ TEST_F(ServoBlocks, SettlingKeepsChoosesOrGivesUp)
 
 class HidBlocks : public DeviceTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DeviceTest::SetUp();
         addSensor("0x7e", "1f", "HID");
     }
 };
 
-TEST_F(HidBlocks, NewBlocksOnOneModule)
-{
+TEST_F(HidBlocks, NewBlocksOnOneModule) {
     struct Case {
         const char* type;
         const char* module;
@@ -184,8 +177,7 @@ TEST_F(HidBlocks, NewBlocksOnOneModule)
     EXPECT_EQ(textOf(make("HIDMediaSensorE")->getLayoutRoot()->findChildByName("txt_type")), "Media");
 }
 
-TEST_F(HidBlocks, KeyboardKeysPressTypeAndVariables)
-{
+TEST_F(HidBlocks, KeyboardKeysPressTypeAndVariables) {
     ElementBase* keyboard = make("HIDKeyboardSensorE");
     keyboard->setValue("HIDKeyBdKey2", "4");
     keyboard->setValue("HIDKeyBdKey5", "224");
@@ -212,8 +204,7 @@ TEST_F(HidBlocks, KeyboardKeysPressTypeAndVariables)
     EXPECT_EQ(emitOne(keyboard, 5, 0), "1F 00 08 00 00 04 01 00 E0 00 00 00 00 05");
 }
 
-TEST_F(HidBlocks, MouseAndMediaValuesAreBounded)
-{
+TEST_F(HidBlocks, MouseAndMediaValuesAreBounded) {
     struct Case {
         const char* type;
         const char* key;
@@ -236,8 +227,7 @@ TEST_F(HidBlocks, MouseAndMediaValuesAreBounded)
     }
 }
 
-TEST_F(HidBlocks, MouseAndMediaInstructions)
-{
+TEST_F(HidBlocks, MouseAndMediaInstructions) {
     ElementBase* mouse = make("HIDMouseSensorE");
     mouse->setValue("HIDMouseX", "-1");
     mouse->setValue("HIDMouseY", "127");
@@ -258,8 +248,7 @@ TEST_F(HidBlocks, MouseAndMediaInstructions)
     EXPECT_EQ(emitOne(all, 5, 0), "1F 02 7F 00 01 02 03 04 05 00 00 00 00 05");
 }
 
-TEST_F(HidBlocks, WithoutAModuleTheBlocksCompileToNothing)
-{
+TEST_F(HidBlocks, WithoutAModuleTheBlocksCompileToNothing) {
     SensorTool::getInstance()->getSensorList().clear();
     addSensor("0x7e", "2a", "Elsewhere", "01");  // a phone sensor: not acceptable
     for (const char* type : {"HIDKeyboardSensorE", "HIDMouseSensorE", "HIDMediaSensorE"}) {
@@ -271,8 +260,7 @@ TEST_F(HidBlocks, WithoutAModuleTheBlocksCompileToNothing)
     EXPECT_EQ(shown(make("HIDMouseSensorE"), "HIDMouseS"), "None");
 }
 
-TEST_F(HidBlocks, SensorPopupsAndNumberPads)
-{
+TEST_F(HidBlocks, SensorPopupsAndNumberPads) {
     std::vector<int> opened;
     ElementBase::setPopupFactory([&opened](int kind, engine::Node*) {
         opened.push_back(kind);
@@ -287,7 +275,8 @@ TEST_F(HidBlocks, SensorPopupsAndNumberPads)
     touch(keyboard, "HIDKeyBdSType", Touch::ENDED);
     touch(mouse, "HIDMouseS", Touch::ENDED);
     touch(mouse, "HIDMouseX", Touch::ENDED);
-    for (const char* key : {"SteeringS", "SteeringSType", "SteeringSVar", "SteeringSNum"}) touch(servo, key, Touch::ENDED);
+    for (const char* key : {"SteeringS", "SteeringSType", "SteeringSVar", "SteeringSNum"})
+        touch(servo, key, Touch::ENDED);
     EXPECT_EQ(opened, (std::vector<int>{14, 35, 14, 0, 13, 15, 2, 0}));
 }
 

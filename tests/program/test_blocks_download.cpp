@@ -19,8 +19,7 @@ using simlink::payload;
 
 class BlockDownload : public simlink::WithSimulatedLink<blocktest::BlockTest> {};
 
-TEST_F(BlockDownload, EveryFlowBlockReachesTheControllerByteExact)
-{
+TEST_F(BlockDownload, EveryFlowBlockReachesTheControllerByteExact) {
     ASSERT_TRUE(sim_->connect());
 
     // start
@@ -50,11 +49,16 @@ TEST_F(BlockDownload, EveryFlowBlockReachesTheControllerByteExact)
     // Numbers: start 0, counted 1, wait 2, timed 3, break 4, timed end 5,
     // switch 6 (no instruction), counted end 6, endless 7, wait 8, endless end 9, end 10.
     const std::vector<Payload> expected = {
-        payload("A1 01 00 00 00 00 00 00 00 00 00 00 00 01"), payload("A3 21 00 03 00 00 00 00 00 00 00 00 00 02"),
-        payload("A4 01 00 05 00 00 00 00 00 00 00 02 00 03"), payload("A3 41 00 0F 00 01 00 00 00 00 00 00 00 04"),
-        payload("A3 61 00 00 00 00 00 00 00 00 00 00 00 06"), payload("A3 C1 00 00 00 00 00 00 00 00 00 03 00 06"),
-        payload("A3 A1 00 00 00 00 00 00 00 00 00 01 00 07"), payload("A3 01 00 00 00 00 00 00 00 00 00 00 00 08"),
-        payload("A4 01 00 14 00 00 00 00 00 00 00 08 00 09"), payload("A3 81 00 00 00 00 00 00 00 00 00 00 00 07"),
+        payload("A1 01 00 00 00 00 00 00 00 00 00 00 00 01"),
+        payload("A3 21 00 03 00 00 00 00 00 00 00 00 00 02"),
+        payload("A4 01 00 05 00 00 00 00 00 00 00 02 00 03"),
+        payload("A3 41 00 0F 00 01 00 00 00 00 00 00 00 04"),
+        payload("A3 61 00 00 00 00 00 00 00 00 00 00 00 06"),
+        payload("A3 C1 00 00 00 00 00 00 00 00 00 03 00 06"),
+        payload("A3 A1 00 00 00 00 00 00 00 00 00 01 00 07"),
+        payload("A3 01 00 00 00 00 00 00 00 00 00 00 00 08"),
+        payload("A4 01 00 14 00 00 00 00 00 00 00 08 00 09"),
+        payload("A3 81 00 00 00 00 00 00 00 00 00 00 00 07"),
         payload("A2 00 00 00 00 00 00 00 00 00 00 00 00 0A"),
     };
 

@@ -17,55 +17,47 @@ using Lines = std::vector<std::string>;
 
 class FlowTest : public BlockTest {
 public:
-    ElementBase* start()
-    {
+    ElementBase* start() {
         ElementBase* begin = make("BeginE");
         begin->setValue("mode", "1");
         return begin;
     }
     static ElementBase* block(const std::string& type) { return ElementBase::createWithType(type); }
-    static ElementBase* loop(const std::string& value)
-    {
+    static ElementBase* loop(const std::string& value) {
         ElementBase* l = block("LoopE");
         l->setValue("looptype", value);
         return l;
     }
-    static ElementBase* wait(const std::string& seconds = "1")
-    {
+    static ElementBase* wait(const std::string& seconds = "1") {
         ElementBase* w = block("DeltaTimeE");
         w->setValue("time", seconds);
         return w;
     }
     // Appends a block after the last block of the chain of `head`.
-    static ElementBase* append(ElementBase* head, ElementBase* b)
-    {
+    static ElementBase* append(ElementBase* head, ElementBase* b) {
         head->getLastElement()->insertAfter(b);
         return b;
     }
     // After a loop means after its end block.
-    static ElementBase* after(ElementBase* loopBlock, ElementBase* b)
-    {
+    static ElementBase* after(ElementBase* loopBlock, ElementBase* b) {
         loopBlock->getNextElement()->insertAfter(b);
         return b;
     }
-    Lines compile(ElementBase* begin)
-    {
+    Lines compile(ElementBase* begin) {
         const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
         EXPECT_TRUE(result.ok) << result.error;
         return emitted();
     }
 };
 
-TEST_F(FlowTest, StartAloneCompilesToStartAndEnd)
-{
+TEST_F(FlowTest, StartAloneCompilesToStartAndEnd) {
     ElementBase* begin = start();
     EXPECT_EQ(compile(begin), (Lines{"A1 01 00 00 00 00 00 00 00 00 00 00 00 01",
                                      "A2 00 00 00 00 00 00 00 00 00 00 00 00 01"}));
     EXPECT_EQ(begin->getNextElement(), nullptr) << "the end block is unlinked after the run";
 }
 
-TEST_F(FlowTest, StartModeByteIsCappedAtOne)
-{
+TEST_F(FlowTest, StartModeByteIsCappedAtOne) {
     // The value as stored, without the redraw that normalises it.
     const std::pair<const char*, const char*> cases[] = {
         {"0", "A1 00"}, {"1", "A1 01"}, {"5", "A1 01"}, {"-2", "A1 FE"}, {"x", "A1 00"}};
@@ -79,8 +71,7 @@ TEST_F(FlowTest, StartModeByteIsCappedAtOne)
     }
 }
 
-TEST_F(FlowTest, EndlessLoopWithOneWait)
-{
+TEST_F(FlowTest, EndlessLoopWithOneWait) {
     ElementBase* begin = start();
     ElementBase* l = append(begin, block("LoopE"));
     l->insertBodyHead(1, block("DeltaTimeE"));
@@ -93,8 +84,7 @@ TEST_F(FlowTest, EndlessLoopWithOneWait)
                               }));
 }
 
-TEST_F(FlowTest, CountedAndTimedLoopsLeaveTowardsTheBlockAfterThem)
-{
+TEST_F(FlowTest, CountedAndTimedLoopsLeaveTowardsTheBlockAfterThem) {
     struct Case {
         const char* value;
         Lines bytes;
@@ -123,18 +113,16 @@ TEST_F(FlowTest, CountedAndTimedLoopsLeaveTowardsTheBlockAfterThem)
     }
 }
 
-TEST_F(FlowTest, EmptyLoopJumpsToItsOwnEnd)
-{
+TEST_F(FlowTest, EmptyLoopJumpsToItsOwnEnd) {
     ElementBase* begin = start();
     append(begin, block("LoopE"));
-    EXPECT_EQ(compile(begin), (Lines{"A1 01 00 00 00 00 00 00 00 00 00 00 00 01",
-                                     "A3 01 00 00 00 00 00 00 00 00 00 00 00 02",
-                                     "A3 81 00 00 00 00 00 00 00 00 00 00 00 01",
-                                     "A2 00 00 00 00 00 00 00 00 00 00 00 00 03"}));
+    EXPECT_EQ(
+        compile(begin),
+        (Lines{"A1 01 00 00 00 00 00 00 00 00 00 00 00 01", "A3 01 00 00 00 00 00 00 00 00 00 00 00 02",
+               "A3 81 00 00 00 00 00 00 00 00 00 00 00 01", "A2 00 00 00 00 00 00 00 00 00 00 00 00 03"}));
 }
 
-TEST_F(FlowTest, LoopNumbersCountUpPerModeInNumberingOrder)
-{
+TEST_F(FlowTest, LoopNumbersCountUpPerModeInNumberingOrder) {
     // start 0, endless 1 { counted 2 { timed 3 {} end 4 } end 5 } end 6, endless 7 {} end 8, program end 9
     ElementBase* begin = start();
     ElementBase* outer = append(begin, loop("LoopInfinite_"));
@@ -160,14 +148,12 @@ TEST_F(FlowTest, LoopNumbersCountUpPerModeInNumberingOrder)
 // A container that is no loop (as an if block is).
 class PlainContainer : public ElementBase {};
 
-ElementBase* plainContainer()
-{
+ElementBase* plainContainer() {
     static const BlockRow row{"PlainE", &createBlock<PlainContainer>, "", {}};
     return createBlock<PlainContainer>(row, "PlainE");
 }
 
-TEST_F(FlowTest, BreakLeavesTheInnermostLoop)
-{
+TEST_F(FlowTest, BreakLeavesTheInnermostLoop) {
     struct Case {
         const char* name;
         std::function<ElementBase*(FlowTest&)> build;  // returns the start block
@@ -234,15 +220,14 @@ TEST_F(FlowTest, BreakLeavesTheInnermostLoop)
     }
 }
 
-TEST_F(FlowTest, WaitTimeIsShownNormalisedAndSentInTenths)
-{
+TEST_F(FlowTest, WaitTimeIsShownNormalisedAndSentInTenths) {
     struct Case {
         const char* typed;
         const char* shown;
         const char* bytes;  // bytes 0-4
     };
     const Case cases[] = {
-        {"1", "1.0", "A4 01 00 0A 00"},      {"-3", "3.0", "A4 01 00 1E 00"},
+        {"1", "1.0", "A4 01 00 0A 00"},       {"-3", "3.0", "A4 01 00 1E 00"},
         {"7000", "6552.0", "A4 01 FF F0 00"}, {"0.5", "0.5", "A4 01 00 05 00"},
         {"abc", "0.0", "A4 01 00 00 00"},     {"12.5", "12.5", "A4 01 00 7D 00"},
     };
@@ -263,8 +248,7 @@ TEST_F(FlowTest, WaitTimeIsShownNormalisedAndSentInTenths)
 // A stand-in data block: carries its variable name as its own user object.
 class PlainDataBlock : public ElementBase {};
 
-TEST_F(FlowTest, WaitWithAPluggedVariableSendsItsRegister)
-{
+TEST_F(FlowTest, WaitWithAPluggedVariableSendsItsRegister) {
     static const BlockRow row{"VariableE", &createBlock<PlainDataBlock>, "", {}, nullptr, {}, "", -1, 1};
     const std::pair<const char*, const char*> cases[] = {{"A", "A4 01 00 00 01"}, {"C", "A4 01 00 02 01"}};
     for (const auto& [name, bytes] : cases) {
@@ -283,8 +267,7 @@ TEST_F(FlowTest, WaitWithAPluggedVariableSendsItsRegister)
     }
 }
 
-TEST_F(FlowTest, SwitchBlockEmitsNothingAndTakesNoNumber)
-{
+TEST_F(FlowTest, SwitchBlockEmitsNothingAndTakesNoNumber) {
     // start 0, switch (no statement: takes its follower's number 1), wait 1, program end 2
     ElementBase* begin = start();
     append(begin, block("DisconnectE"));
@@ -292,13 +275,12 @@ TEST_F(FlowTest, SwitchBlockEmitsNothingAndTakesNoNumber)
     const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.statementCount, 2);
-    EXPECT_EQ(emitted(), (Lines{"A1 01 00 00 00 00 00 00 00 00 00 00 00 01",
-                                "A4 01 00 0A 00 00 00 00 00 00 00 01 00 02",
-                                "A2 00 00 00 00 00 00 00 00 00 00 00 00 02"}));
+    EXPECT_EQ(emitted(),
+              (Lines{"A1 01 00 00 00 00 00 00 00 00 00 00 00 01", "A4 01 00 0A 00 00 00 00 00 00 00 01 00 02",
+                     "A2 00 00 00 00 00 00 00 00 00 00 00 00 02"}));
 }
 
-TEST_F(FlowTest, EndlessEndNeverKeepsASecondTargetFromAnEarlierRun)
-{
+TEST_F(FlowTest, EndlessEndNeverKeepsASecondTargetFromAnEarlierRun) {
     ElementBase* begin = start();
     ElementBase* l = append(begin, loop("LoopCount_2"));
     compile(begin);
@@ -308,8 +290,7 @@ TEST_F(FlowTest, EndlessEndNeverKeepsASecondTargetFromAnEarlierRun)
     EXPECT_EQ(bytes[2], "A3 81 00 00 00 00 00 00 00 00 00 00 00 01");
 }
 
-TEST_F(FlowTest, TooManyLoopsOfOneKindAreRefused)
-{
+TEST_F(FlowTest, TooManyLoopsOfOneKindAreRefused) {
     ElementBase* begin = start();
     ElementBase* last = begin;
     for (int i = 0; i < 32; ++i) {
@@ -324,8 +305,7 @@ TEST_F(FlowTest, TooManyLoopsOfOneKindAreRefused)
     EXPECT_TRUE(emitted().empty());
 }
 
-TEST_F(FlowTest, StartModeButtonTogglesTheModel)
-{
+TEST_F(FlowTest, StartModeButtonTogglesTheModel) {
     std::vector<int> models;
     BeginElement::setProgramModelHandler([&models](int model) { models.push_back(model); });
     auto* begin = static_cast<BeginElement*>(make("BeginE"));
@@ -353,14 +333,17 @@ TEST_F(FlowTest, StartModeButtonTogglesTheModel)
     EXPECT_EQ(begin->clone(), nullptr);
 }
 
-TEST_F(FlowTest, LoopValueIsNormalisedOnRedraw)
-{
+TEST_F(FlowTest, LoopValueIsNormalisedOnRedraw) {
     const std::pair<const char*, const char*> cases[] = {
-        {"LoopInfinite_", "LoopInfinite_"},   {"LoopCount_3.50", "LoopCount_3.5"},
-        {"LoopCount_5.00", "LoopCount_5"},     {"LoopCount_70000", "LoopCount_32767"},
-        {"LoopTime_2.50", "LoopTime_2.5"},     {"LoopTime_5", "LoopTime_5"},
+        {"LoopInfinite_", "LoopInfinite_"},
+        {"LoopCount_3.50", "LoopCount_3.5"},
+        {"LoopCount_5.00", "LoopCount_5"},
+        {"LoopCount_70000", "LoopCount_32767"},
+        {"LoopTime_2.50", "LoopTime_2.5"},
+        {"LoopTime_5", "LoopTime_5"},
         // A timed loop keeps what 16 bits of tenths can hold.
-        {"LoopTime_70000", "LoopTime_6553.5"}, {"Other", "Other_Other"},
+        {"LoopTime_70000", "LoopTime_6553.5"},
+        {"Other", "Other_Other"},
     };
     for (const auto& [typed, kept] : cases) {
         SCOPED_TRACE(typed);
@@ -375,8 +358,7 @@ TEST_F(FlowTest, LoopValueIsNormalisedOnRedraw)
     EXPECT_EQ(fresh->getNextElement()->getProElement(), fresh);
 }
 
-TEST_F(FlowTest, CloneGivesTheDefaultsOfTheType)
-{
+TEST_F(FlowTest, CloneGivesTheDefaultsOfTheType) {
     ElementBase* w = make("DeltaTimeE");
     w->setValue("time", "5");
     ElementBase* copy = w->clone();

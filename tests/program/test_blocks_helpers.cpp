@@ -14,8 +14,7 @@ using blocktest::BlockTest;
 
 class LabelTest : public BlockTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         BlockTest::SetUp();
         SensorTool::getInstance()->clearSensor();
         loadTexts({{"fwd", "Forward "}, {"back", "Back "}, {"stop", "Stop "}, {"sensorless", "none"}});
@@ -30,14 +29,12 @@ protected:
         button_->addChild(data_);
         owner_->addChild(button_);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SensorTool::getInstance()->clearSensor();
         BlockTest::TearDown();
     }
     void addSensor(const std::string& reg, const std::string& type, const std::string& kind,
-                   const std::string& work, const std::string& name)
-    {
+                   const std::string& work, const std::string& name) {
         Sensor sensor;
         sensor.registerId = reg;
         sensor.typeText = type;
@@ -53,11 +50,10 @@ protected:
     ElementData* data_ = nullptr;
 };
 
-TEST_F(LabelTest, SpeedIsLimitedToAHundredEachWay)
-{
+TEST_F(LabelTest, SpeedIsLimitedToAHundredEachWay) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"250", "100", "Forward 100"}, {"-7", "-7", "Back 7"},  {"0", "0", "Stop 0"},
-        {"-300", "-100", "Back 100"},  {"x", "0", "Stop 0"},    {"42", "42", "Forward 42"}};
+        {"250", "100", "Forward 100"}, {"-7", "-7", "Back 7"}, {"0", "0", "Stop 0"},
+        {"-300", "-100", "Back 100"},  {"x", "0", "Stop 0"},   {"42", "42", "Forward 42"}};
     for (const auto& [typed, kept, shown] : cases) {
         SCOPED_TRACE(typed);
         data_->value = typed;
@@ -67,8 +63,7 @@ TEST_F(LabelTest, SpeedIsLimitedToAHundredEachWay)
     }
 }
 
-TEST_F(LabelTest, TimeAndAngleTexts)
-{
+TEST_F(LabelTest, TimeAndAngleTexts) {
     data_->value = "7000.5";
     GlobalFunction::refreshTime(button_, owner_);
     EXPECT_EQ(data_->value, "6552.5");
@@ -85,8 +80,7 @@ TEST_F(LabelTest, TimeAndAngleTexts)
     EXPECT_EQ(label_->getString(), "360");
 }
 
-TEST_F(LabelTest, SensorKinds)
-{
+TEST_F(LabelTest, SensorKinds) {
     Sensor s;
     const std::tuple<const char*, const char*, int, bool> cases[] = {
         {"03", "07", 1, true},  {"00", "01", 1, false}, {"00", "02", 2, true}, {"00", "03", 2, false},
@@ -98,8 +92,7 @@ TEST_F(LabelTest, SensorKinds)
     }
 }
 
-TEST_F(LabelTest, SensorLabelKeepsAChosenSensorOrTakesTheFirst)
-{
+TEST_F(LabelTest, SensorLabelKeepsAChosenSensorOrTakesTheFirst) {
     GlobalFunction::RefreshSensorType(owner_, button_, 0x50, 2);
     EXPECT_EQ(data_->value, "-1");
     EXPECT_EQ(label_->getString(), "none");
@@ -129,8 +122,7 @@ TEST_F(LabelTest, SensorLabelKeepsAChosenSensorOrTakesTheFirst)
 // A data block from a row alone: its parameter is also its own user object.
 class RowDataBlock : public ElementBase {};
 
-TEST_F(BlockTest, DataBlockFromARowPlugsIntoASocket)
-{
+TEST_F(BlockTest, DataBlockFromARowPlugsIntoASocket) {
     static const BlockRow row{"VariableE",
                               &createBlock<RowDataBlock>,
                               "Scene/ProgrammingScene/ElementNode/DeltaTimeElementNode",

@@ -14,8 +14,7 @@ namespace {
 
 using blocktest::BlockTest;
 
-std::string textOf(const rapidjson::Value& value)
-{
+std::string textOf(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     value.Accept(writer);
@@ -24,22 +23,19 @@ std::string textOf(const rapidjson::Value& value)
 
 class BlockJsonTest : public BlockTest {
 protected:
-    std::string write(ElementBase* first)
-    {
+    std::string write(ElementBase* first) {
         rapidjson::Document doc;
         return textOf(BlockGroupJson::writeElements(first, doc.GetAllocator()));
     }
     // Reads a list, keeps the chain on the running scene.
-    ElementBase* read(const std::string& text, std::vector<std::string>* problems = nullptr)
-    {
+    ElementBase* read(const std::string& text, std::vector<std::string>* problems = nullptr) {
         rapidjson::Document doc;
         if (!jsonread::readJson(doc, text)) return nullptr;
         ElementBase* first = BlockGroupJson::readElements(doc, 2, problems);
         if (first) engine::Director::getInstance()->getRunningScene()->addChild(first);
         return first;
     }
-    std::string blockText(ElementBase* block)
-    {
+    std::string blockText(ElementBase* block) {
         rapidjson::Document doc;
         rapidjson::Value object(rapidjson::kObjectType);
         return textOf(block->getRapidjson(object, doc.GetAllocator()));
@@ -53,8 +49,7 @@ constexpr const char* kLoopProgram =
     R"({"typeName":"DeltaTimeE","proCE1":1,"defaultMap":{"time":"1.0"}},)"
     R"({"typeName":"LoopEndE","proE":1}])";
 
-TEST_F(BlockJsonTest, ProgramBuiltInCodeIsWrittenInMemberOrder)
-{
+TEST_F(BlockJsonTest, ProgramBuiltInCodeIsWrittenInMemberOrder) {
     ElementBase* begin = make("BeginE");
     begin->setValue("mode", "1");
     ElementBase* loop = ElementBase::createWithType("LoopE");
@@ -63,8 +58,7 @@ TEST_F(BlockJsonTest, ProgramBuiltInCodeIsWrittenInMemberOrder)
     EXPECT_EQ(write(begin), kLoopProgram);
 }
 
-TEST_F(BlockJsonTest, SingleBlocksAndBodyMembers)
-{
+TEST_F(BlockJsonTest, SingleBlocksAndBodyMembers) {
     EXPECT_EQ(blockText(make("ProgrammingEndE")), R"({"typeName":"ProgrammingEndE"})");
     EXPECT_EQ(blockText(make("BreakE")), R"({"typeName":"BreakE"})");
     // A block in body 1 of the container at list position 4.
@@ -77,8 +71,7 @@ TEST_F(BlockJsonTest, SingleBlocksAndBodyMembers)
 
 class RowDataBlock : public ElementBase {};
 
-TEST_F(BlockJsonTest, PluggedBlockIsWrittenInsideItsHolder)
-{
+TEST_F(BlockJsonTest, PluggedBlockIsWrittenInsideItsHolder) {
     static const BlockRow row{"VariableE",
                               &createBlock<RowDataBlock>,
                               "Scene/ProgrammingScene/ElementNode/DeltaTimeElementNode",
@@ -92,12 +85,12 @@ TEST_F(BlockJsonTest, PluggedBlockIsWrittenInsideItsHolder)
     variable->parameterData("Variable")->value = "B";
     ElementBase* wait = make("DeltaTimeE");
     ProgrammingData::getInstance()->addChangeElement(wait, wait->parameterNode("time"), variable, "time");
-    EXPECT_EQ(blockText(wait), R"({"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"},)"
-                               R"("changeMap":{"time":{"typeName":"VariableE","defaultMap":{"Variable":"B"}}}})");
+    EXPECT_EQ(blockText(wait),
+              R"({"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"},)"
+              R"("changeMap":{"time":{"typeName":"VariableE","defaultMap":{"Variable":"B"}}}})");
 }
 
-TEST_F(BlockJsonTest, WriteReadWriteIsIdentical)
-{
+TEST_F(BlockJsonTest, WriteReadWriteIsIdentical) {
     const char* documents[] = {
         kLoopProgram,
         R"([{"typeName":"BeginE","selfMap":{"mode":"0"}}])",
@@ -125,8 +118,7 @@ TEST_F(BlockJsonTest, WriteReadWriteIsIdentical)
     }
 }
 
-TEST_F(BlockJsonTest, ReadProgramCompilesLikeTheOneBuiltInCode)
-{
+TEST_F(BlockJsonTest, ReadProgramCompilesLikeTheOneBuiltInCode) {
     ElementBase* first = read(kLoopProgram);
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(ProgramCompiler::compile(first).ok);
@@ -141,17 +133,15 @@ TEST_F(BlockJsonTest, ReadProgramCompilesLikeTheOneBuiltInCode)
     EXPECT_EQ(first->getNextElement()->getCenterElement1()->getCurState(), 2);
 }
 
-TEST_F(BlockJsonTest, UnknownMembersAndKeysKeepTheDefaults)
-{
-    ElementBase* first = read(
-        R"([{"typeName":"DeltaTimeE","defaultMap":{"speed":"5"},"selfMap":{"x":"1"},"colour":7}])");
+TEST_F(BlockJsonTest, UnknownMembersAndKeysKeepTheDefaults) {
+    ElementBase* first =
+        read(R"([{"typeName":"DeltaTimeE","defaultMap":{"speed":"5"},"selfMap":{"x":"1"},"colour":7}])");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->value("time"), "1.0");
 }
 
 // Broken documents: what is left, written back.
-TEST_F(BlockJsonTest, BrokenDocumentsLoadWhatTheyCan)
-{
+TEST_F(BlockJsonTest, BrokenDocumentsLoadWhatTheyCan) {
     struct Case {
         const char* name;
         const char* text;
@@ -171,8 +161,7 @@ TEST_F(BlockJsonTest, BrokenDocumentsLoadWhatTheyCan)
         {"link of the wrong kind", R"([{"typeName":"BreakE","nextE":"1"},{"typeName":"BreakE"}])",
          R"([{"typeName":"BreakE"}])"},
         {"link to itself", R"([{"typeName":"BreakE","nextE":0}])", R"([{"typeName":"BreakE"}])"},
-        {"backward link (a cycle)",
-         R"([{"typeName":"BreakE","nextE":1},{"typeName":"BreakE","nextE":0}])",
+        {"backward link (a cycle)", R"([{"typeName":"BreakE","nextE":1},{"typeName":"BreakE","nextE":0}])",
          R"([{"typeName":"BreakE","nextE":1},{"typeName":"BreakE","proE":0}])"},
         {"two parents",
          R"([{"typeName":"LoopE","nextE":2,"centerE1":1},{"typeName":"BreakE","nextE":2},{"typeName":"LoopEndE"}])",
@@ -184,8 +173,8 @@ TEST_F(BlockJsonTest, BrokenDocumentsLoadWhatTheyCan)
         {"loop whose next is no loop end: it keeps its own end",
          R"([{"typeName":"LoopE","nextE":1},{"typeName":"BreakE"}])",
          R"([{"typeName":"LoopE","nextE":1,"selfMap":{"looptype":"LoopInfinite_"}},{"typeName":"LoopEndE","proE":0}])"},
-        {"loop end without its loop",
-         R"([{"typeName":"BreakE","nextE":1},{"typeName":"LoopEndE"}])", R"([{"typeName":"BreakE"}])"},
+        {"loop end without its loop", R"([{"typeName":"BreakE","nextE":1},{"typeName":"LoopEndE"}])",
+         R"([{"typeName":"BreakE"}])"},
         {"placeholder and end block are no program blocks",
          R"([{"typeName":"BreakE","nextE":1},{"typeName":"CopyE","nextE":2},{"typeName":"ProgrammingEndE"}])",
          R"([{"typeName":"BreakE"}])"},
@@ -196,7 +185,8 @@ TEST_F(BlockJsonTest, BrokenDocumentsLoadWhatTheyCan)
         {"plugged block for a socket the block lacks",
          R"([{"typeName":"DeltaTimeE","changeMap":{"speed":{"typeName":"BreakE"}}}])",
          R"([{"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"}}])"},
-        {"plugged statement block", R"([{"typeName":"DeltaTimeE","changeMap":{"time":{"typeName":"BreakE"}}}])",
+        {"plugged statement block",
+         R"([{"typeName":"DeltaTimeE","changeMap":{"time":{"typeName":"BreakE"}}}])",
          R"([{"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"}}])"},
         {"plugged entry of the wrong kind", R"([{"typeName":"DeltaTimeE","changeMap":{"time":3}}])",
          R"([{"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"}}])"},
@@ -217,8 +207,7 @@ TEST_F(BlockJsonTest, BrokenDocumentsLoadWhatTheyCan)
     }
 }
 
-TEST_F(BlockJsonTest, DeeplyNestedPluggedBlocksAreRefusedWithoutHarm)
-{
+TEST_F(BlockJsonTest, DeeplyNestedPluggedBlocksAreRefusedWithoutHarm) {
     std::string nested = R"({"typeName":"DeltaTimeE"})";
     for (int i = 0; i < 40; ++i) nested = R"({"typeName":"DeltaTimeE","changeMap":{"time":)" + nested + "}}";
     const std::string text = "[" + nested + "]";
@@ -226,7 +215,8 @@ TEST_F(BlockJsonTest, DeeplyNestedPluggedBlocksAreRefusedWithoutHarm)
     // Past the reader's nesting limit the text is refused whole.
     EXPECT_FALSE(jsonread::readJson(doc, text));
     std::string shallow = R"({"typeName":"DeltaTimeE"})";
-    for (int i = 0; i < 20; ++i) shallow = R"({"typeName":"DeltaTimeE","changeMap":{"time":)" + shallow + "}}";
+    for (int i = 0; i < 20; ++i)
+        shallow = R"({"typeName":"DeltaTimeE","changeMap":{"time":)" + shallow + "}}";
     ElementBase* first = read("[" + shallow + "]");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->pluggedBlock("time"), nullptr);

@@ -17,8 +17,7 @@ using blocktest::BlockTest;
 // A block whose row the test builds by hand.
 class RowBlock : public ElementBase {
 public:
-    engine::Node* addFrame(float height)
-    {
+    engine::Node* addFrame(float height) {
         engine::Node* frame = engine::Node::create();
         frame->setAnchorPoint(engine::Vec2(0.0f, 1.0f));
         frame->setContentSize(engine::Size(0.0f, height));
@@ -26,8 +25,7 @@ public:
         m_imgProgramFrame = frame;
         return frame;
     }
-    engine::Node* addNode(engine::Node* node, const std::string& key, float width)
-    {
+    engine::Node* addNode(engine::Node* node, const std::string& key, float width) {
         node->setContentSize(engine::Size(width, 40.0f));
         m_imgProgramFrame->addChild(node);
         node->retain();
@@ -48,8 +46,7 @@ public:
 class LayoutTest : public BlockTest {
 protected:
     template <class T>
-    T* makeTest(const std::string& name)
-    {
+    T* makeTest(const std::string& name) {
         static const BlockRow row{"TestE", &createBlock<T>, "", {}};
         auto* block = static_cast<T*>(createBlock<T>(row, "TestE"));
         block->setName(name);
@@ -58,8 +55,7 @@ protected:
     }
 };
 
-TEST_F(LayoutTest, ButtonIsItsLabelPlusTenButAtLeastFifty)
-{
+TEST_F(LayoutTest, ButtonIsItsLabelPlusTenButAtLeastFifty) {
     struct Case {
         float labelWidth;
         float labelScale;
@@ -81,8 +77,7 @@ TEST_F(LayoutTest, ButtonIsItsLabelPlusTenButAtLeastFifty)
     }
 }
 
-TEST_F(LayoutTest, RowPlacesNodesLeftToRightWithTheirMargins)
-{
+TEST_F(LayoutTest, RowPlacesNodesLeftToRightWithTheirMargins) {
     auto* block = makeTest<RowBlock>("row");
     engine::Node* frame = block->addFrame(60.0f);
     engine::Node* icon = block->addNode(engine::Node::create(), "", 40.0f);
@@ -137,8 +132,7 @@ TEST_F(LayoutTest, RowPlacesNodesLeftToRightWithTheirMargins)
     EXPECT_FLOAT_EQ(frame->getContentSize().width, 130.0f);
 }
 
-TEST_F(LayoutTest, WaitBlockRowFollowsItsButton)
-{
+TEST_F(LayoutTest, WaitBlockRowFollowsItsButton) {
     ElementBase* wait = make("DeltaTimeE");
     engine::Node* frame = wait->getImgProgramFrame();
     engine::Node* button = wait->parameterNode("time");
@@ -155,8 +149,7 @@ TEST_F(LayoutTest, WaitBlockRowFollowsItsButton)
     EXPECT_FLOAT_EQ(wait->getAllHeight(), 60.0f);
 }
 
-TEST_F(LayoutTest, LoopSizesItsBodyAndPlacesItsEnd)
-{
+TEST_F(LayoutTest, LoopSizesItsBodyAndPlacesItsEnd) {
     auto* loop = static_cast<LoopElement*>(make("LoopE"));
     // Header 60, empty body bar 14, bottom cap 20.
     EXPECT_FLOAT_EQ(loop->getTouchRect().origin.y, -94.0f);
@@ -187,16 +180,14 @@ TEST_F(LayoutTest, LoopSizesItsBodyAndPlacesItsEnd)
     EXPECT_FLOAT_EQ(outer->getImgConditionFrame4()->getContentSize().height, 260.0f);
 }
 
-TEST_F(LayoutTest, BreakFrameIsAtLeast160Wide)
-{
+TEST_F(LayoutTest, BreakFrameIsAtLeast160Wide) {
     ElementBase* brk = make("BreakE");
     const engine::Rect rect = brk->getTouchRect();
     EXPECT_GE(rect.size.width, 160.0f);
     EXPECT_FLOAT_EQ(rect.size.height, 60.0f);
 }
 
-TEST_F(LayoutTest, ContainersAreSizedFromTheInsideOut)
-{
+TEST_F(LayoutTest, ContainersAreSizedFromTheInsideOut) {
     // A: two bodies; body 1 holds B, body 2 holds C; B's body 1 holds D.
     auto* a = makeTest<SizedContainer>("A");
     auto* b = makeTest<SizedContainer>("B");

@@ -20,8 +20,7 @@ using simlink::Payload;
 
 class LogicDownloadTest : public simlink::WithSimulatedLink<logictest::LogicTest> {};
 
-TEST_F(LogicDownloadTest, EveryLogicBlockReachesTheControllerByteExact)
-{
+TEST_F(LogicDownloadTest, EveryLogicBlockReachesTheControllerByteExact) {
     ASSERT_TRUE(sim_->connect());
 
     ElementBase* begin = logictest::buildEveryLogicBlock(*this);

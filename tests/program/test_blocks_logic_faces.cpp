@@ -16,8 +16,7 @@ using logictest::LogicTest;
 constexpr int kEnded = static_cast<int>(engine::ui::Widget::TouchEventType::ENDED);
 constexpr int kBegan = static_cast<int>(engine::ui::Widget::TouchEventType::BEGAN);
 
-std::string labelOf(ElementBase* b, const std::string& key)
-{
+std::string labelOf(ElementBase* b, const std::string& key) {
     engine::Node* button = b->parameterNode(key);
     if (!button) return "(no button)";
     for (engine::Node* child : button->getChildren()) {
@@ -28,8 +27,7 @@ std::string labelOf(ElementBase* b, const std::string& key)
 
 class LogicFaceTest : public LogicTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         LogicTest::SetUp();
         ElementBase::setPopupFactory([this](int kind, engine::Node* button) -> engine::Node* {
             opened.emplace_back(kind, button);
@@ -39,13 +37,13 @@ protected:
     std::vector<std::pair<int, engine::Node*>> opened;
 };
 
-TEST_F(LogicFaceTest, FactoryMakesEveryLogicBlockWithItsKind)
-{
+TEST_F(LogicFaceTest, FactoryMakesEveryLogicBlockWithItsKind) {
     const std::pair<const char*, int> kinds[] = {
-        {"ConditionE1", 0},  {"ConditionE2", 0},    {"ConditionTrueE", 2}, {"VariableE", 1},
-        {"ConContainE", 2},  {"ConContainCE", 2},   {"VarAssignmentE", 0}, {"VarKeyValueE", 0},
-        {"VarSelfAssignmentE", 0}, {"VarShowE", 0}, {"AssignmentE", 0},    {"RanAssignmentE", 0},
-        {"TrigE", 0},        {"Trig2E", 0},         {"GeneralFunE", 0},
+        {"ConditionE1", 0},    {"ConditionE2", 0},  {"ConditionTrueE", 2},
+        {"VariableE", 1},      {"ConContainE", 2},  {"ConContainCE", 2},
+        {"VarAssignmentE", 0}, {"VarKeyValueE", 0}, {"VarSelfAssignmentE", 0},
+        {"VarShowE", 0},       {"AssignmentE", 0},  {"RanAssignmentE", 0},
+        {"TrigE", 0},          {"Trig2E", 0},       {"GeneralFunE", 0},
     };
     for (const auto& [type, posType] : kinds) {
         SCOPED_TRACE(type);
@@ -62,8 +60,7 @@ TEST_F(LogicFaceTest, FactoryMakesEveryLogicBlockWithItsKind)
     EXPECT_EQ(ElementBase::createWithType("conditionE1"), nullptr);
 }
 
-TEST_F(LogicFaceTest, FreshBlocksShowTheirDefaults)
-{
+TEST_F(LogicFaceTest, FreshBlocksShowTheirDefaults) {
     ElementBase* compare = make("ConContainE");
     EXPECT_EQ(labelOf(compare, "variable1"), "Var A");
     EXPECT_EQ(labelOf(compare, "equal"), "==");
@@ -91,12 +88,11 @@ TEST_F(LogicFaceTest, FreshBlocksShowTheirDefaults)
     EXPECT_EQ(elementDataOf(variable), variable->parameterData("Variable"));
 }
 
-TEST_F(LogicFaceTest, NumberSocketsKeepTwoDecimalsWithinSixteenBits)
-{
+TEST_F(LogicFaceTest, NumberSocketsKeepTwoDecimalsWithinSixteenBits) {
     const std::pair<const char*, const char*> cases[] = {
-        {"7", "7"},           {"2.50", "2.5"}, {"1.25", "1.25"},  {"3.10", "3.1"},   {"7.00", "7"},
-        {"0.05", "0.05"},     {"40000", "32767"}, {"40000.5", "32767.5"}, {"-40000.5", "-32768.5"},
-        {"abc", "0"},         {"12abc", "12"},
+        {"7", "7"},       {"2.50", "2.5"},    {"1.25", "1.25"},       {"3.10", "3.1"},          {"7.00", "7"},
+        {"0.05", "0.05"}, {"40000", "32767"}, {"40000.5", "32767.5"}, {"-40000.5", "-32768.5"}, {"abc", "0"},
+        {"12abc", "12"},
     };
     ElementBase* sum = make("AssignmentE");
     for (const auto& [typed, shown] : cases) {
@@ -107,8 +103,7 @@ TEST_F(LogicFaceTest, NumberSocketsKeepTwoDecimalsWithinSixteenBits)
     }
 }
 
-TEST_F(LogicFaceTest, ChoicesOutsideTheirListsAreShownAsTheFallback)
-{
+TEST_F(LogicFaceTest, ChoicesOutsideTheirListsAreShownAsTheFallback) {
     ElementBase* fun = make("GeneralFunE");
     fun->setValue("GeneralFunGeneralFun", "1");
     EXPECT_EQ(labelOf(fun, "GeneralFunGeneralFun"), "sqrt");
@@ -147,25 +142,40 @@ TEST_F(LogicFaceTest, ChoicesOutsideTheirListsAreShownAsTheFallback)
     EXPECT_EQ(labelOf(truth, "con"), "False") << "other texts leave the label";
 }
 
-TEST_F(LogicFaceTest, ParameterTouchesOpenTheirPopupOnlyInAProgram)
-{
+TEST_F(LogicFaceTest, ParameterTouchesOpenTheirPopupOnlyInAProgram) {
     const struct {
         const char* type;
         const char* key;
         int kind;
     } cases[] = {
-        {"VariableE", "Variable", 2},        {"ConContainE", "variable1", 2},   {"ConContainE", "equal", 11},
-        {"ConContainE", "variable2", 0},     {"ConContainCE", "variable1", 2},  {"ConContainCE", "variable2", 8},
-        {"VarAssignmentE", "VarAssVar", 2},  {"VarAssignmentE", "VarAssValue", 0},
-        {"VarKeyValueE", "VarAssVar", 2},    {"VarKeyValueE", "KeyValue", 35},
+        {"VariableE", "Variable", 2},
+        {"ConContainE", "variable1", 2},
+        {"ConContainE", "equal", 11},
+        {"ConContainE", "variable2", 0},
+        {"ConContainCE", "variable1", 2},
+        {"ConContainCE", "variable2", 8},
+        {"VarAssignmentE", "VarAssVar", 2},
+        {"VarAssignmentE", "VarAssValue", 0},
+        {"VarKeyValueE", "VarAssVar", 2},
+        {"VarKeyValueE", "KeyValue", 35},
         {"VarSelfAssignmentE", "VarSelfAssVar", 2},
-        {"VarShowE", "Screen", 5},           {"VarShowE", "ShowVar", 2},
-        {"AssignmentE", "AssVar3", 2},       {"AssignmentE", "AssVar1", 0},     {"AssignmentE", "AssS", 7},
-        {"AssignmentE", "AssVar2", 0},       {"RanAssignmentE", "AssignmentVar3", 2},
-        {"RanAssignmentE", "AssignmentVar1", 0}, {"RanAssignmentE", "AssignmentVar2", 0},
-        {"TrigE", "TrigVar", 2},             {"TrigE", "TrigTrig", 9},          {"TrigE", "TrigNumber", 0},
-        {"GeneralFunE", "GeneralFunVar", 2}, {"GeneralFunE", "GeneralFunGeneralFun", 10},
-        {"GeneralFunE", "GeneralFunNumber", 0}, {"Trig2E", "Trig2Var", 2},      {"Trig2E", "Trig2Number", 0},
+        {"VarShowE", "Screen", 5},
+        {"VarShowE", "ShowVar", 2},
+        {"AssignmentE", "AssVar3", 2},
+        {"AssignmentE", "AssVar1", 0},
+        {"AssignmentE", "AssS", 7},
+        {"AssignmentE", "AssVar2", 0},
+        {"RanAssignmentE", "AssignmentVar3", 2},
+        {"RanAssignmentE", "AssignmentVar1", 0},
+        {"RanAssignmentE", "AssignmentVar2", 0},
+        {"TrigE", "TrigVar", 2},
+        {"TrigE", "TrigTrig", 9},
+        {"TrigE", "TrigNumber", 0},
+        {"GeneralFunE", "GeneralFunVar", 2},
+        {"GeneralFunE", "GeneralFunGeneralFun", 10},
+        {"GeneralFunE", "GeneralFunNumber", 0},
+        {"Trig2E", "Trig2Var", 2},
+        {"Trig2E", "Trig2Number", 0},
         {"Trig2E", "Trig2Number2", 0},
     };
     for (const auto& c : cases) {
@@ -188,8 +198,7 @@ TEST_F(LogicFaceTest, ParameterTouchesOpenTheirPopupOnlyInAProgram)
     }
 }
 
-TEST_F(LogicFaceTest, SignsAndTheDefaultConditionToggleOnlyInAProgram)
-{
+TEST_F(LogicFaceTest, SignsAndTheDefaultConditionToggleOnlyInAProgram) {
     ElementBase* step = make("VarSelfAssignmentE");
     engine::Node* sign = step->parameterNode("VarSelfAssValue");
     step->setCurState(3);
@@ -230,23 +239,31 @@ TEST_F(LogicFaceTest, SignsAndTheDefaultConditionToggleOnlyInAProgram)
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(LogicFaceTest, OnlyNumberSocketsTakeVariables)
-{
+TEST_F(LogicFaceTest, OnlyNumberSocketsTakeVariables) {
     const struct {
         const char* type;
         const char* key;
         bool accepts;
         bool socket;  // in mapDefaulNode, saved under "defaultMap"
     } cases[] = {
-        {"ConContainE", "variable1", false, true},     {"ConContainE", "variable2", true, true},
-        {"ConContainCE", "variable2", false, true},    {"VarAssignmentE", "VarAssVar", false, true},
-        {"VarAssignmentE", "VarAssValue", true, true}, {"VarKeyValueE", "VarAssVar", false, false},
-        {"VarKeyValueE", "KeyValue", false, false},    {"VarSelfAssignmentE", "VarSelfAssVar", false, false},
-        {"VarShowE", "ShowVar", false, false},         {"VarShowE", "Screen", false, false},
-        {"AssignmentE", "AssVar1", true, true},        {"AssignmentE", "AssVar2", true, true},
-        {"AssignmentE", "AssS", false, true},          {"RanAssignmentE", "AssignmentVar2", true, true},
-        {"TrigE", "TrigNumber", true, true},           {"TrigE", "TrigTrig", false, true},
-        {"GeneralFunE", "GeneralFunNumber", true, true}, {"Trig2E", "Trig2Number2", true, true},
+        {"ConContainE", "variable1", false, true},
+        {"ConContainE", "variable2", true, true},
+        {"ConContainCE", "variable2", false, true},
+        {"VarAssignmentE", "VarAssVar", false, true},
+        {"VarAssignmentE", "VarAssValue", true, true},
+        {"VarKeyValueE", "VarAssVar", false, false},
+        {"VarKeyValueE", "KeyValue", false, false},
+        {"VarSelfAssignmentE", "VarSelfAssVar", false, false},
+        {"VarShowE", "ShowVar", false, false},
+        {"VarShowE", "Screen", false, false},
+        {"AssignmentE", "AssVar1", true, true},
+        {"AssignmentE", "AssVar2", true, true},
+        {"AssignmentE", "AssS", false, true},
+        {"RanAssignmentE", "AssignmentVar2", true, true},
+        {"TrigE", "TrigNumber", true, true},
+        {"TrigE", "TrigTrig", false, true},
+        {"GeneralFunE", "GeneralFunNumber", true, true},
+        {"Trig2E", "Trig2Number2", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.key);
@@ -259,8 +276,7 @@ TEST_F(LogicFaceTest, OnlyNumberSocketsTakeVariables)
     }
 }
 
-TEST_F(LogicFaceTest, APluggedVariableWidensTheRowAndRenamingItReLaysTheHost)
-{
+TEST_F(LogicFaceTest, APluggedVariableWidensTheRowAndRenamingItReLaysTheHost) {
     ElementBase* sum = make("AssignmentE");
     const float plain = sum->getImgProgramFrame()->getContentSize().width;
     ElementBase* variable = plug(sum, "AssVar1", "A");
@@ -274,8 +290,7 @@ TEST_F(LogicFaceTest, APluggedVariableWidensTheRowAndRenamingItReLaysTheHost)
     EXPECT_GT(sum->getImgProgramFrame()->getContentSize().width, plugged);
 }
 
-TEST_F(LogicFaceTest, HeaderAndBodiesOfTheIfBlocks)
-{
+TEST_F(LogicFaceTest, HeaderAndBodiesOfTheIfBlocks) {
     auto* ifElse = dynamic_cast<ConditionElementBase*>(make("ConditionE1"));
     ASSERT_NE(ifElse, nullptr);
     EXPECT_GE(ifElse->getImgConditionFrame1()->getContentSize().width, 200.0f);
@@ -313,21 +328,20 @@ TEST_F(LogicFaceTest, HeaderAndBodiesOfTheIfBlocks)
     ElementBase* second = make("VarSelfAssignmentE");
     ifElse->insertBodyHead(2, second);
     EXPECT_FLOAT_EQ(second->getPositionY(), ifElse->getCenterElementPos2().y);
-    EXPECT_LT(ifElse->getCenterElementPos2().y, ifElse->getCenterElementPos1().y - first->getAllHeight() + 1.0f);
+    EXPECT_LT(ifElse->getCenterElementPos2().y,
+              ifElse->getCenterElementPos1().y - first->getAllHeight() + 1.0f);
     EXPECT_EQ(ifElse->getNextElementPos().x, ifElse->getTouchRect().origin.x);
 }
 
 // The world rectangle of a small square at the middle of a node.
-std::pair<engine::Vec2, engine::Vec2> middleOf(engine::Node* node)
-{
+std::pair<engine::Vec2, engine::Vec2> middleOf(engine::Node* node) {
     const engine::Rect box = node->getBoundingBox();
     const engine::Vec2 mid = node->getParent()->convertToWorldSpace(
         engine::Vec2(box.origin.x + box.size.width / 2.0f, box.origin.y + box.size.height / 2.0f));
     return {engine::Vec2(mid.x - 1.0f, mid.y - 1.0f), engine::Vec2(mid.x + 1.0f, mid.y + 1.0f)};
 }
 
-TEST_F(LogicFaceTest, DropZonesOfTheIfBlocks)
-{
+TEST_F(LogicFaceTest, DropZonesOfTheIfBlocks) {
     auto* ifElse = dynamic_cast<ConditionElementBase*>(make("ConditionE1"));
     ASSERT_NE(ifElse, nullptr);
     std::vector<int> asked;
@@ -342,7 +356,8 @@ TEST_F(LogicFaceTest, DropZonesOfTheIfBlocks)
         EXPECT_TRUE(ifElse->isContainAndAdd(min, max, dragged, placeholder));
     }
     EXPECT_EQ(asked, (std::vector<int>{1, 2, 0}));
-    EXPECT_FALSE(ifElse->isContainAndAdd(engine::Vec2(-900, -900), engine::Vec2(-899, -899), dragged, placeholder));
+    EXPECT_FALSE(
+        ifElse->isContainAndAdd(engine::Vec2(-900, -900), engine::Vec2(-899, -899), dragged, placeholder));
     EXPECT_EQ(ifElse->getCenterElement1(), nullptr) << "a placeholder answer inserts nothing";
 
     // A chain of two dropped on the header of an if whose body holds one block.

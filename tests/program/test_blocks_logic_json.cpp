@@ -21,8 +21,7 @@ using logictest::LogicTest;
 class LogicJsonTest : public LogicTest {
 protected:
     // A fresh block of the same type that reads `text`; null when it cannot.
-    ElementBase* readBack(const std::string& type, const std::string& text, bool* ok = nullptr)
-    {
+    ElementBase* readBack(const std::string& type, const std::string& text, bool* ok = nullptr) {
         rapidjson::Document doc;
         doc.Parse(text.c_str());
         EXPECT_FALSE(doc.HasParseError()) << text;
@@ -33,16 +32,14 @@ protected:
         return fresh;
     }
 
-    std::string saveGroup(ElementBase* first)
-    {
+    std::string saveGroup(ElementBase* first) {
         rapidjson::Document doc;
         rapidjson::Value elements = BlockGroupJson::writeElements(first, doc.GetAllocator());
         return jsonText(elements);
     }
 
     // A program group read back; its first block hangs in the running scene.
-    ElementBase* loadGroup(const std::string& text)
-    {
+    ElementBase* loadGroup(const std::string& text) {
         rapidjson::Document doc;
         doc.Parse(text.c_str());
         if (doc.HasParseError()) return nullptr;
@@ -54,19 +51,21 @@ protected:
     }
 };
 
-TEST_F(LogicJsonTest, ObjectsHoldTheirMapsInKeyOrder)
-{
+TEST_F(LogicJsonTest, ObjectsHoldTheirMapsInKeyOrder) {
     const std::pair<const char*, const char*> cases[] = {
         {"ConditionTrueE", R"({"typeName":"ConditionTrueE","selfMap":{"con":"1"}})"},
         {"VariableE", R"({"typeName":"VariableE","defaultMap":{"Variable":"A"}})"},
-        {"ConContainE", R"({"typeName":"ConContainE","defaultMap":{"equal":"==","variable1":"A","variable2":"1"}})"},
+        {"ConContainE",
+         R"({"typeName":"ConContainE","defaultMap":{"equal":"==","variable1":"A","variable2":"1"}})"},
         {"ConContainCE", R"({"typeName":"ConContainCE","defaultMap":{"variable1":"A","variable2":"0"}})"},
-        {"VarAssignmentE", R"({"typeName":"VarAssignmentE","defaultMap":{"VarAssValue":"1","VarAssVar":"A"}})"},
+        {"VarAssignmentE",
+         R"({"typeName":"VarAssignmentE","defaultMap":{"VarAssValue":"1","VarAssVar":"A"}})"},
         {"VarKeyValueE", R"({"typeName":"VarKeyValueE","selfMap":{"KeyValue":"0","VarAssVar":"A"}})"},
         {"VarSelfAssignmentE",
          R"({"typeName":"VarSelfAssignmentE","selfMap":{"VarSelfAssValue":"++","VarSelfAssVar":"A"}})"},
         {"VarShowE", R"({"typeName":"VarShowE","selfMap":{"Screen":"1","ShowVar":"A"}})"},
-        {"AssignmentE", R"({"typeName":"AssignmentE","defaultMap":{"AssS":"+","AssVar1":"1","AssVar2":"1","AssVar3":"A"}})"},
+        {"AssignmentE",
+         R"({"typeName":"AssignmentE","defaultMap":{"AssS":"+","AssVar1":"1","AssVar2":"1","AssVar3":"A"}})"},
         {"RanAssignmentE",
          R"({"typeName":"RanAssignmentE","defaultMap":{"AssignmentVar1":"1","AssignmentVar2":"1","AssignmentVar3":"A"}})"},
         {"TrigE", R"({"typeName":"TrigE","defaultMap":{"TrigNumber":"1","TrigTrig":"sin","TrigVar":"A"}})"},
@@ -74,8 +73,10 @@ TEST_F(LogicJsonTest, ObjectsHoldTheirMapsInKeyOrder)
          R"({"typeName":"Trig2E","defaultMap":{"Trig2Number":"1","Trig2Number2":"1","Trig2Trig2":"atan2","Trig2Var":"A"}})"},
         {"GeneralFunE",
          R"({"typeName":"GeneralFunE","defaultMap":{"GeneralFunGeneralFun":"0","GeneralFunNumber":"1","GeneralFunVar":"A"}})"},
-        {"ConditionE2", R"({"typeName":"ConditionE2","defaultC":{"typeName":"ConditionTrueE","selfMap":{"con":"1"}}})"},
-        {"ConditionE1", R"({"typeName":"ConditionE1","defaultC":{"typeName":"ConditionTrueE","selfMap":{"con":"1"}}})"},
+        {"ConditionE2",
+         R"({"typeName":"ConditionE2","defaultC":{"typeName":"ConditionTrueE","selfMap":{"con":"1"}}})"},
+        {"ConditionE1",
+         R"({"typeName":"ConditionE1","defaultC":{"typeName":"ConditionTrueE","selfMap":{"con":"1"}}})"},
     };
     for (const auto& [type, text] : cases) {
         SCOPED_TRACE(type);
@@ -83,8 +84,7 @@ TEST_F(LogicJsonTest, ObjectsHoldTheirMapsInKeyOrder)
     }
 }
 
-TEST_F(LogicJsonTest, PluggedVariablesAndConditionsAreNested)
-{
+TEST_F(LogicJsonTest, PluggedVariablesAndConditionsAreNested) {
     ElementBase* compare = block("ConContainE", {}, {{"variable2", "B"}});
     const std::string compareText =
         R"({"typeName":"ConContainE","defaultMap":{"equal":"==","variable1":"A","variable2":"1"},)"
@@ -93,8 +93,10 @@ TEST_F(LogicJsonTest, PluggedVariablesAndConditionsAreNested)
 
     ElementBase* ifBlock = make("ConditionE2");
     plugCondition(ifBlock, compare);
-    const std::string ifText = R"({"typeName":"ConditionE2","defaultC":{"typeName":"ConditionTrueE","selfMap":{"con":"1"}},)"
-                               R"("changeC":)" + compareText + "}";
+    const std::string ifText =
+        R"({"typeName":"ConditionE2","defaultC":{"typeName":"ConditionTrueE","selfMap":{"con":"1"}},)"
+        R"("changeC":)" +
+        compareText + "}";
     EXPECT_EQ(blockJson(ifBlock), ifText);
 
     bool ok = false;
@@ -111,8 +113,7 @@ TEST_F(LogicJsonTest, PluggedVariablesAndConditionsAreNested)
     EXPECT_FALSE(read->getConditionElement()->parameterNode("variable2")->isVisible());
 }
 
-TEST_F(LogicJsonTest, EveryBlockRoundTripsWithItsEditsAndPlugs)
-{
+TEST_F(LogicJsonTest, EveryBlockRoundTripsWithItsEditsAndPlugs) {
     const struct {
         const char* type;
         logictest::Values values;
@@ -147,8 +148,7 @@ TEST_F(LogicJsonTest, EveryBlockRoundTripsWithItsEditsAndPlugs)
     }
 }
 
-TEST_F(LogicJsonTest, AWholeProgramSavesAndReadsBackTheSame)
-{
+TEST_F(LogicJsonTest, AWholeProgramSavesAndReadsBackTheSame) {
     ElementBase* begin = logictest::buildEveryLogicBlock(*this);
     const std::string saved = saveGroup(begin);
     begin->removeFromParentAndCleanup(true);
@@ -177,8 +177,7 @@ TEST_F(LogicJsonTest, AWholeProgramSavesAndReadsBackTheSame)
     EXPECT_EQ(ifElse->getConditionElement()->getCurState(), 2);
 }
 
-TEST_F(LogicJsonTest, BrokenMembersAreSkippedAndTheRestIsRead)
-{
+TEST_F(LogicJsonTest, BrokenMembersAreSkippedAndTheRestIsRead) {
     const char* broken[] = {
         // A statement block in the condition slot, an unknown type, not an object.
         R"({"typeName":"ConditionE1","changeC":{"typeName":"VarShowE"}})",
@@ -206,10 +205,11 @@ TEST_F(LogicJsonTest, BrokenMembersAreSkippedAndTheRestIsRead)
 
     // A socket the block does not have, and a condition where a variable belongs.
     bool ok = true;
-    ElementBase* sum = readBack("AssignmentE",
-                                R"({"typeName":"AssignmentE","changeMap":{"nope":{"typeName":"VariableE"},)"
-                                R"("AssVar1":{"typeName":"ConContainE"},"AssVar2":{"typeName":"VariableE","defaultMap":{"Variable":"C"}}}})",
-                                &ok);
+    ElementBase* sum = readBack(
+        "AssignmentE",
+        R"({"typeName":"AssignmentE","changeMap":{"nope":{"typeName":"VariableE"},)"
+        R"("AssVar1":{"typeName":"ConContainE"},"AssVar2":{"typeName":"VariableE","defaultMap":{"Variable":"C"}}}})",
+        &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(sum->getMapChangeElement().size(), 1u);
     EXPECT_EQ(compiled(sum, 5), "A6 01 09 00 01 00 00 02 00 00 00 00 00 05");

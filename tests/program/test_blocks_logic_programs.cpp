@@ -15,8 +15,7 @@ using logictest::blockJson;
 using logictest::jsonText;
 using logictest::LogicTest;
 
-std::vector<std::string> normalised(const std::vector<std::string>& texts)
-{
+std::vector<std::string> normalised(const std::vector<std::string>& texts) {
     std::vector<std::string> out;
     for (const std::string& t : texts) out.push_back(testhex::text(testhex::bytes(t, 14)));
     return out;
@@ -26,8 +25,7 @@ class LogicProgramTest : public LogicTest {
 protected:
     ElementBase* start() { return block("BeginE", {{"mode", "1"}}); }
     // n blocks "A = 1" after `after`; returns the last.
-    ElementBase* fill(ElementBase* after, int n)
-    {
+    ElementBase* fill(ElementBase* after, int n) {
         for (int i = 0; i < n; ++i) {
             ElementBase* b = block("VarAssignmentE");
             after->insertAfter(b);
@@ -35,29 +33,26 @@ protected:
         }
         return after;
     }
-    std::vector<std::string> compileProgram(ElementBase* begin)
-    {
+    std::vector<std::string> compileProgram(ElementBase* begin) {
         const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
         EXPECT_TRUE(result.ok) << result.error;
         return emitted();
     }
 };
 
-TEST_F(LogicProgramTest, IfElseWithEmptyBodiesJumpsToTheFollowerBothWays)
-{
+TEST_F(LogicProgramTest, IfElseWithEmptyBodiesJumpsToTheFollowerBothWays) {
     ElementBase* last = fill(start(), 4);
     ElementBase* ifElse = block("ConditionE1");
     last->insertAfter(ifElse);
     ifElse->insertAfter(block("VarSelfAssignmentE"));
-    const auto bytes = compileProgram(ifElse->getProElement()->getProElement()->getProElement()->getProElement()
-                                          ->getProElement());
+    const auto bytes = compileProgram(
+        ifElse->getProElement()->getProElement()->getProElement()->getProElement()->getProElement());
     ASSERT_EQ(bytes.size(), 8u);
     EXPECT_EQ(bytes[5], "A7 05 07 00 01 00 00 01 00 00 00 06 00 06");
     EXPECT_EQ(bytes[6], "A6 06 00 00 00 00 00 00 00 00 00 00 00 07");
 }
 
-TEST_F(LogicProgramTest, IfElseRunsBodyOneOrBodyTwoAndBodyOneSkipsTheElse)
-{
+TEST_F(LogicProgramTest, IfElseRunsBodyOneOrBodyTwoAndBodyOneSkipsTheElse) {
     ElementBase* begin = start();
     ElementBase* ifElse = block("ConditionE1");
     fill(begin, 4)->insertAfter(ifElse);
@@ -72,8 +67,7 @@ TEST_F(LogicProgramTest, IfElseRunsBodyOneOrBodyTwoAndBodyOneSkipsTheElse)
     EXPECT_EQ(bytes[8], "A6 06 03 00 00 00 00 00 00 00 00 00 00 09");
 }
 
-TEST_F(LogicProgramTest, IfJumpsToItsBodyOrPastIt)
-{
+TEST_F(LogicProgramTest, IfJumpsToItsBodyOrPastIt) {
     ElementBase* begin = start();
     ElementBase* ifBlock = block("ConditionE2");
     begin->insertAfter(ifBlock);
@@ -91,8 +85,7 @@ TEST_F(LogicProgramTest, IfJumpsToItsBodyOrPastIt)
                                      }));
 }
 
-TEST_F(LogicProgramTest, EmptyIfAtTheEndOfALoopBodyGoesToTheLoopEnd)
-{
+TEST_F(LogicProgramTest, EmptyIfAtTheEndOfALoopBodyGoesToTheLoopEnd) {
     ElementBase* begin = start();
     ElementBase* loop = block("LoopE");
     begin->insertAfter(loop);
@@ -113,8 +106,7 @@ TEST_F(LogicProgramTest, EmptyIfAtTheEndOfALoopBodyGoesToTheLoopEnd)
                                      }));
 }
 
-TEST_F(LogicProgramTest, BreakInsideAnIfInsideNestedLoopsLeavesTheInnerLoop)
-{
+TEST_F(LogicProgramTest, BreakInsideAnIfInsideNestedLoopsLeavesTheInnerLoop) {
     ElementBase* begin = start();
     ElementBase* outer = block("LoopE", {{"looptype", "LoopTime_2.5"}});
     begin->insertAfter(outer);
@@ -140,8 +132,7 @@ TEST_F(LogicProgramTest, BreakInsideAnIfInsideNestedLoopsLeavesTheInnerLoop)
                                      }));
 }
 
-TEST_F(LogicProgramTest, BlocksWithoutInstructionsNeverSendTheTrueBranchIntoTheElse)
-{
+TEST_F(LogicProgramTest, BlocksWithoutInstructionsNeverSendTheTrueBranchIntoTheElse) {
     ElementBase* begin = start();
     ElementBase* ifElse = block("ConditionE1");
     begin->insertAfter(ifElse);
@@ -158,8 +149,7 @@ TEST_F(LogicProgramTest, BlocksWithoutInstructionsNeverSendTheTrueBranchIntoTheE
                                      }));
 }
 
-TEST_F(LogicProgramTest, TheLastInstructionOfBodyOneSkipsTheElseAfterAnEmptyBlock)
-{
+TEST_F(LogicProgramTest, TheLastInstructionOfBodyOneSkipsTheElseAfterAnEmptyBlock) {
     ElementBase* begin = start();
     ElementBase* ifElse = block("ConditionE1");
     begin->insertAfter(ifElse);
@@ -178,15 +168,13 @@ TEST_F(LogicProgramTest, TheLastInstructionOfBodyOneSkipsTheElseAfterAnEmptyBloc
                                      }));
 }
 
-TEST_F(LogicProgramTest, EveryLogicBlockInLoopsAndConditions)
-{
+TEST_F(LogicProgramTest, EveryLogicBlockInLoopsAndConditions) {
     ElementBase* begin = logictest::buildEveryLogicBlock(*this);
     EXPECT_EQ(compileProgram(begin), normalised(logictest::everyLogicBlockBytes()));
     EXPECT_EQ(ProgrammingData::getInstance()->getMapContainScreen(), (std::map<int, int>{{2, 1}}));
 }
 
-TEST_F(LogicProgramTest, TwoDisplaysOnOneScreenNoteItOnceAndEachCompileStartsAfresh)
-{
+TEST_F(LogicProgramTest, TwoDisplaysOnOneScreenNoteItOnceAndEachCompileStartsAfresh) {
     ElementBase* begin = start();
     begin->insertAfter(block("VarShowE", {{"Screen", "2"}}));
     begin->getLastElement()->insertAfter(block("VarShowE", {{"Screen", "2"}, {"ShowVar", "B"}}));

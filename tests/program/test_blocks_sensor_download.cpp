@@ -23,8 +23,7 @@ namespace {
 
 using Payload = sim::WireFrame::Payload;
 
-sim::SensorReport sensor(std::uint8_t reg, std::uint8_t type, std::uint8_t kind, std::uint8_t workState = 0)
-{
+sim::SensorReport sensor(std::uint8_t reg, std::uint8_t type, std::uint8_t kind, std::uint8_t workState = 0) {
     sim::SensorReport report;
     report.reg = reg;
     report.type = type;
@@ -37,17 +36,17 @@ sim::SensorReport sensor(std::uint8_t reg, std::uint8_t type, std::uint8_t kind,
 
 class SensorDownload : public sensortest::SensorTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SensorTest::SetUp();
         SensorPhoneValueS::shared() = SensorPhoneValueS();
         sim::TransportOptions options;
         options.realTime = false;
         options.connectDelay = 0.05;
         config_.sensors = {
-            sensor(0x12, 0x51, 3),    sensor(0x13, 0x52, 3), sensor(0x14, 0x52, 0, 0), sensor(0x15, 0x57, 0, 1),
-            sensor(0x16, 0x55, 3),    sensor(0x17, 0x56, 3), sensor(0x18, 0x58, 3),    sensor(0x2A, 0x59, 0, 2),
-            sensor(0x19, 0x72, 0, 0), sensor(0x1A, 0x33, 2), sensor(0x1B, 0x3D, 2),
+            sensor(0x12, 0x51, 3),    sensor(0x13, 0x52, 3),    sensor(0x14, 0x52, 0, 0),
+            sensor(0x15, 0x57, 0, 1), sensor(0x16, 0x55, 3),    sensor(0x17, 0x56, 3),
+            sensor(0x18, 0x58, 3),    sensor(0x2A, 0x59, 0, 2), sensor(0x19, 0x72, 0, 0),
+            sensor(0x1A, 0x33, 2),    sensor(0x1B, 0x3D, 2),
         };
         transport_ = std::make_shared<javapart::SimBluetoothTransport>(config_, options);
         javapart::StandInOptions java;
@@ -55,8 +54,7 @@ protected:
         standIns_ = &javapart::installStandIns(java);
         link_ = BlueService::getInstance();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         javapart::uninstallStandIns();
         transport_.reset();
         SensorPhoneValueS::shared() = SensorPhoneValueS();
@@ -64,8 +62,7 @@ protected:
     }
 
     // Simulated time and engine frames move on together.
-    void run(double seconds)
-    {
+    void run(double seconds) {
         const double dt = 0.01;
         for (double t = 0.0; t < seconds; t += dt) {
             transport_->sim().tick(dt);
@@ -74,20 +71,18 @@ protected:
         }
     }
     template <typename Fn>
-    auto controller(Fn fn)
-    {
+    auto controller(Fn fn) {
         std::decay_t<decltype(fn(std::declval<sim::SimulatedController&>()))> result{};
         transport_->sim().withController([&](sim::SimulatedController& c) { result = fn(c); });
         return result;
     }
-    int phoneRegister(sim::PhoneValue value)
-    {
+    int phoneRegister(sim::PhoneValue value) {
         const auto reg = controller([value](sim::SimulatedController& c) { return c.phoneRegister(value); });
         EXPECT_TRUE(reg.has_value());
         return reg ? *reg : -1;
     }
-    ElementBase* block(const std::string& type, const std::vector<std::pair<const char*, const char*>>& values = {})
-    {
+    ElementBase* block(const std::string& type,
+                       const std::vector<std::pair<const char*, const char*>>& values = {}) {
         ElementBase* b = ElementBase::createWithType(type);
         EXPECT_NE(b, nullptr) << type;
         for (const auto& [key, value] : values) EXPECT_TRUE(b->setValue(key, value)) << type << " " << key;
@@ -100,15 +95,13 @@ protected:
     BlueService* link_ = nullptr;
 };
 
-std::string hex2(int value)
-{
+std::string hex2(int value) {
     char text[3];
     std::snprintf(text, sizeof text, "%02X", value & 0xFF);
     return text;
 }
 
-TEST_F(SensorDownload, EverySensorKindAndEveryControlReachesTheControllerAndIsAnswered)
-{
+TEST_F(SensorDownload, EverySensorKindAndEveryControlReachesTheControllerAndIsAnswered) {
     link_->connect(config_.address);
     run(0.3);
     ASSERT_TRUE(link_->getIsShakeHands());
@@ -149,11 +142,13 @@ TEST_F(SensorDownload, EverySensorKindAndEveryControlReachesTheControllerAndIsAn
                       block("SliderBtnSensorE", {{"VirBtnS", "1"}, {"VirBtnSVar", "K"}}),
                       block("RockerBtnSensorE", {{"VirBtnSVar", "L"}, {"VirBtnSVar2", "M"}}),
                       block("HumitureSE"),
-                      block("SlaveSensorE", {{"SlaveSensorSlave", "19"}, {"SlaveSensorType", "1"}, {"SlaveSensorVar", "C"}}),
+                      block("SlaveSensorE",
+                            {{"SlaveSensorSlave", "19"}, {"SlaveSensorType", "1"}, {"SlaveSensorVar", "C"}}),
                   });
     const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
     ASSERT_TRUE(result.ok) << result.error;
-    const std::string c = hex2(clock), l = hex2(light), s = hex2(sound), g = hex2(longitude), k = hex2(controls);
+    const std::string c = hex2(clock), l = hex2(light), s = hex2(sound), g = hex2(longitude),
+                      k = hex2(controls);
     const std::vector<std::string> bytes = {
         "A1 01 00 00 00 00 00 00 00 00 00 00 00 01",
         "A5 02 00 12 00 00 00 00 00 00 00 00 00 02",
@@ -188,8 +183,8 @@ TEST_F(SensorDownload, EverySensorKindAndEveryControlReachesTheControllerAndIsAn
     EXPECT_EQ(ProgrammingData::getInstance()->getMapContainVirBtn(),
               (std::map<int, char>{{1, 0}, {10, 0}, {11, 0}, {15, 0}}));
     // Every addressed sensor once, in first-use order; boards are not listed.
-    const std::vector<int> used = {0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, clock, sound, light, longitude,
-                                   0x1A, 0x1B, controls, 0x19};
+    const std::vector<int> used = {0x12,  0x13,  0x14,      0x15, 0x16, 0x17,     0x18, clock,
+                                   sound, light, longitude, 0x1A, 0x1B, controls, 0x19};
     EXPECT_EQ(usedSensors(), used);
 
     registrytest::EventLog finished(kFinishCardByteCommandEvent);
@@ -211,8 +206,8 @@ TEST_F(SensorDownload, EverySensorKindAndEveryControlReachesTheControllerAndIsAn
     panel[15] = static_cast<char>(-50);
     panel[10] = 1;
     standIns_->sdkCommonUtils().setSoundLevel("43.2");
-    const std::pair<int, int> asked[] = {{controls, 1}, {controls, 15}, {controls, 10}, {controls, 11},
-                                         {controls, 2}, {sound, 0}};
+    const std::pair<int, int> asked[] = {{controls, 1},  {controls, 15}, {controls, 10},
+                                         {controls, 11}, {controls, 2},  {sound, 0}};
     for (const auto& [reg, control] : asked) {
         const int r = reg, id = control;
         ASSERT_TRUE(controller([r, id](sim::SimulatedController& c) {

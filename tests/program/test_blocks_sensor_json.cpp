@@ -17,8 +17,7 @@ using Values = std::vector<std::pair<const char*, const char*>>;
 
 class SensorJson : public SensorTest {
 protected:
-    static std::string text(ElementBase* block)
-    {
+    static std::string text(ElementBase* block) {
         rapidjson::Document doc;
         rapidjson::Value value(rapidjson::kObjectType);
         block->getRapidjson(value, doc.GetAllocator());
@@ -28,8 +27,7 @@ protected:
         return buffer.GetString();
     }
     // A fresh block of the type loaded from a document.
-    ElementBase* load(const std::string& type, const std::string& json)
-    {
+    ElementBase* load(const std::string& type, const std::string& json) {
         rapidjson::Document doc;
         EXPECT_TRUE(jsonread::readJson(doc, json));
         ElementBase* block = make(type);
@@ -38,8 +36,7 @@ protected:
     }
 };
 
-TEST_F(SensorJson, EveryFamilyRoundTrips)
-{
+TEST_F(SensorJson, EveryFamilyRoundTrips) {
     addSensor("0x51", "12", "laser", "03");
     addSensor("0x57", "15", "gyro", "03");
     addSensor("0x52", "13", "colour", "03");
@@ -79,8 +76,7 @@ TEST_F(SensorJson, EveryFamilyRoundTrips)
     }
 }
 
-TEST_F(SensorJson, LoadedValuesAreNormalised)
-{
+TEST_F(SensorJson, LoadedValuesAreNormalised) {
     struct Case {
         const char* type;
         const char* json;
@@ -88,16 +84,16 @@ TEST_F(SensorJson, LoadedValuesAreNormalised)
         const char* value;
     };
     const Case cases[] = {
-        {"ColorSensorNTRGBE", R"({"typeName":"ColorSensorNTRGBE","selfMap":{"ColorSRGBVarR":"300"}})", "ColorSRGBVarR",
-         "255"},
-        {"TimerSensorE", R"({"typeName":"TimerSensorE","selfMap":{"TimerSensorTypeUnit":"7"}})", "TimerSensorTypeUnit",
-         "0"},
+        {"ColorSensorNTRGBE", R"({"typeName":"ColorSensorNTRGBE","selfMap":{"ColorSRGBVarR":"300"}})",
+         "ColorSRGBVarR", "255"},
+        {"TimerSensorE", R"({"typeName":"TimerSensorE","selfMap":{"TimerSensorTypeUnit":"7"}})",
+         "TimerSensorTypeUnit", "0"},
         {"MasterSensorE", R"({"typeName":"MasterSensorE","selfMap":{"MasterS":"99"}})", "MasterS", "51"},
         {"VirBtnSensorE", R"({"typeName":"VirBtnSensorE","selfMap":{"VirBtnS":"7"}})", "VirBtnS", "0"},
         {"LaserSensorE", R"({"typeName":"LaserSensorE","selfMap":{"LaserS":"44"}})", "LaserS", "-1"},
         {"HumitureSE", R"({"typeName":"HumitureSE","defaultMap":{"BoardNum":"2.9"}})", "BoardNum", "2"},
-        {"SlaveSensorE", R"({"typeName":"SlaveSensorE","selfMap":{"SlaveSensorSlave":"40"}})", "SlaveSensorSlave",
-         "hostComputer"},
+        {"SlaveSensorE", R"({"typeName":"SlaveSensorE","selfMap":{"SlaveSensorSlave":"40"}})",
+         "SlaveSensorSlave", "hostComputer"},
         // A value saved in the wrong map is not taken.
         {"HumitureSE", R"({"typeName":"HumitureSE","selfMap":{"BoardNum":"5"}})", "BoardNum", "1"},
     };
@@ -107,8 +103,7 @@ TEST_F(SensorJson, LoadedValuesAreNormalised)
     }
 }
 
-TEST_F(SensorJson, ACopiedRockerHasACompanionOfItsOwn)
-{
+TEST_F(SensorJson, ACopiedRockerHasACompanionOfItsOwn) {
     auto* rocker = static_cast<RockerBtnSensorElement*>(make("RockerBtnSensorE"));
     auto* copy = static_cast<RockerBtnSensorElement*>(rocker->clone());
     ASSERT_NE(copy->companion(), nullptr);

@@ -18,20 +18,17 @@ using Touch = engine::ui::Widget::TouchEventType;
 class PhoneSensors : public SensorTest {
 protected:
     std::vector<int> opened;
-    void recordPopups()
-    {
+    void recordPopups() {
         ElementBase::setPopupFactory([this](int kind, engine::Node*) {
             opened.push_back(kind);
             return engine::Node::create();
         });
     }
-    static std::string instruction(ElementBase* block)
-    {
+    static std::string instruction(ElementBase* block) {
         return textOf(static_cast<DeviceElement*>(block)->getTxtInstruction());
     }
     static std::map<int, char> controls() { return ProgrammingData::getInstance()->getMapContainVirBtn(); }
-    static std::vector<std::string> rowNames(ElementBase* block)
-    {
+    static std::vector<std::string> rowNames(ElementBase* block) {
         std::vector<std::string> out;
         for (ElementNode* row : block->getVecElementNode()) out.push_back(row->node->getName());
         return out;
@@ -40,8 +37,7 @@ protected:
 
 // ---- Phone clock ----
 
-TEST_F(PhoneSensors, TheClockReadsTheClockRecordWithoutTheSpareRegister)
-{
+TEST_F(PhoneSensors, TheClockReadsTheClockRecordWithoutTheSpareRegister) {
     struct Case {
         const char* id;
         const char* typeIndex;
@@ -60,8 +56,7 @@ TEST_F(PhoneSensors, TheClockReadsTheClockRecordWithoutTheSpareRegister)
     }
 }
 
-TEST_F(PhoneSensors, WithoutAClockRecordTheClockLeavesTheLoopAndStillCounts)
-{
+TEST_F(PhoneSensors, WithoutAClockRecordTheClockLeavesTheLoopAndStillCounts) {
     ElementBase* clock = make("VTimeSensorE");
     clock->setValue("VTimeSensorVarS", "Q");
     EXPECT_EQ(emitOne(clock), "A3 61 00 00 00 00 00 00 00 00 00 03 00 05");
@@ -72,8 +67,7 @@ TEST_F(PhoneSensors, WithoutAClockRecordTheClockLeavesTheLoopAndStillCounts)
     EXPECT_LT(ProgrammingData::getInstance()->getVarValue("Q"), r);
 }
 
-TEST_F(PhoneSensors, TheClockShowsItsNameAndAGreyedButtonThatOpensNothing)
-{
+TEST_F(PhoneSensors, TheClockShowsItsNameAndAGreyedButtonThatOpensNothing) {
     recordPopups();
     ElementBase* clock = make("VTimeSensorE");
     clock->setCurState(eElementStateProgram);
@@ -88,14 +82,13 @@ TEST_F(PhoneSensors, TheClockShowsItsNameAndAGreyedButtonThatOpensNothing)
     touch(clock, "VTimeSensor", Touch::ENDED);
     touch(clock, "VTimeSensorVarM", Touch::ENDED);
     EXPECT_EQ(opened, std::vector<int>{2});
-    EXPECT_EQ(rowNames(clock), (std::vector<std::string>{"img_icon", "btn_sensor", "btn_varR", "txt_R", "btn_varG",
-                                                          "txt_G", "btn_varB", "txt_B"}));
+    EXPECT_EQ(rowNames(clock), (std::vector<std::string>{"img_icon", "btn_sensor", "btn_varR", "txt_R",
+                                                         "btn_varG", "txt_G", "btn_varB", "txt_B"}));
 }
 
 // ---- Controller timer ----
 
-TEST_F(PhoneSensors, ANewTimerReadsTimerOneInMicroseconds)
-{
+TEST_F(PhoneSensors, ANewTimerReadsTimerOneInMicroseconds) {
     ElementBase* timer = make("TimerSensorE");
     EXPECT_EQ(shown(timer, "TimerSensor"), "Timer1");
     EXPECT_EQ(shown(timer, "TimerSensorType"), "Get");
@@ -110,8 +103,7 @@ TEST_F(PhoneSensors, ANewTimerReadsTimerOneInMicroseconds)
     EXPECT_EQ(emitOne(timer), "32 01 00 02 01 00 00 00 00 00 00 03 00 05");
 }
 
-TEST_F(PhoneSensors, AResetDropsTheUnitAndVariableRowsAndAReadBringsThemBack)
-{
+TEST_F(PhoneSensors, AResetDropsTheUnitAndVariableRowsAndAReadBringsThemBack) {
     ElementBase* timer = make("TimerSensorE");
     timer->setValue("TimerSensorTypeUnit", "2");
     timer->setValue("TimerSensorVar", "C");
@@ -126,14 +118,14 @@ TEST_F(PhoneSensors, AResetDropsTheUnitAndVariableRowsAndAReadBringsThemBack)
     timer->refreshData();
     EXPECT_EQ(rowNames(timer).size(), 3u);
     timer->setValue("TimerSensorType", "0");
-    EXPECT_EQ(rowNames(timer), (std::vector<std::string>{"img_icon", "btn_timer", "btn_type", "btn_typeUnit", "btn_var"}));
+    EXPECT_EQ(rowNames(timer),
+              (std::vector<std::string>{"img_icon", "btn_timer", "btn_type", "btn_typeUnit", "btn_var"}));
     EXPECT_EQ(shown(timer, "TimerSensorTypeUnit"), "s");
     EXPECT_EQ(shown(timer, "TimerSensorVar"), "VarC");
     EXPECT_EQ(timer->getImgProgramFrame()->getContentSize().width, wide);
 }
 
-TEST_F(PhoneSensors, TimerValuesOutsideTheirTablesFallBackToTheFirstKey)
-{
+TEST_F(PhoneSensors, TimerValuesOutsideTheirTablesFallBackToTheFirstKey) {
     ElementBase* timer = make("TimerSensorE");
     for (const char* key : {"TimerSensor", "TimerSensorType", "TimerSensorTypeUnit"}) {
         SCOPED_TRACE(key);
@@ -145,23 +137,24 @@ TEST_F(PhoneSensors, TimerValuesOutsideTheirTablesFallBackToTheFirstKey)
 
 // ---- Phone, built-in and sound sensors ----
 
-TEST_F(PhoneSensors, PhoneSensorNamesRangesAndReads)
-{
+TEST_F(PhoneSensors, PhoneSensorNamesRangesAndReads) {
     ElementBase* phone = make("VirtualSensorE");
     EXPECT_EQ(phone->value("VirtualS"), "147");
     EXPECT_EQ(shown(phone, "VirtualS"), "Sound ");
     EXPECT_EQ(instruction(phone), "0~120");
     const std::pair<const char*, const char*> ranges[] = {
-        {"146", "0~1200"}, {"140", "-180\xC2\xB0~180\xC2\xB0"}, {"141", "-90\xC2\xB0~90\xC2\xB0"},
+        {"146", "0~1200"},   {"140", "-180\xC2\xB0~180\xC2\xB0"},  {"141", "-90\xC2\xB0~90\xC2\xB0"},
         {"142", "23.59.59"}, {"4", "-\xE2\x88\x9E~+\xE2\x88\x9E"}, {"99", ""}};
     for (const auto& [type, range] : ranges) {
         phone->setValue("VirtualS", type);
         EXPECT_EQ(instruction(phone), range) << type;
     }
     EXPECT_EQ(shown(phone, "VirtualS"), "None");
-    auto* icon = dynamic_cast<engine::ui::ImageView*>(static_cast<VirtualSensorElement*>(phone)->getImgIcon());
+    auto* icon =
+        dynamic_cast<engine::ui::ImageView*>(static_cast<VirtualSensorElement*>(phone)->getImgIcon());
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->getRenderFile(), ConfigDataManager::getInstance()->fullPathForSkin("helpInterface/sensorLatitudeActive.png"))
+    EXPECT_EQ(icon->getRenderFile(),
+              ConfigDataManager::getInstance()->fullPathForSkin("helpInterface/sensorLatitudeActive.png"))
         << "a type without an icon keeps the one shown before";
 
     phone->setValue("VirtualS", "147");
@@ -174,8 +167,7 @@ TEST_F(PhoneSensors, PhoneSensorNamesRangesAndReads)
     EXPECT_EQ(usedSensors(), std::vector<int>{0x1A});
 }
 
-TEST_F(PhoneSensors, TheBuiltInSensorBlockKeepsToTheBuiltInTypes)
-{
+TEST_F(PhoneSensors, TheBuiltInSensorBlockKeepsToTheBuiltInTypes) {
     ElementBase* builtIn = make("MasterSensorE");
     EXPECT_EQ(builtIn->value("MasterS"), "51");
     EXPECT_EQ(shown(builtIn, "MasterS"), "None");
@@ -195,8 +187,7 @@ TEST_F(PhoneSensors, TheBuiltInSensorBlockKeepsToTheBuiltInTypes)
     EXPECT_EQ(emitOne(builtIn), "A5 02 00 04 00 00 00 00 00 00 00 03 00 05");
 }
 
-TEST_F(PhoneSensors, TheSoundSensorIsFixed)
-{
+TEST_F(PhoneSensors, TheSoundSensorIsFixed) {
     recordPopups();
     ElementBase* mic = make("MICSensorE");
     mic->setCurState(eElementStateProgram);
@@ -209,8 +200,7 @@ TEST_F(PhoneSensors, TheSoundSensorIsFixed)
     EXPECT_EQ(emitOne(mic), "A5 02 00 0C 00 00 00 00 00 00 00 03 00 05");
 }
 
-TEST_F(PhoneSensors, SensorAndVariableTouchesOpenTheirPopupKinds)
-{
+TEST_F(PhoneSensors, SensorAndVariableTouchesOpenTheirPopupKinds) {
     recordPopups();
     for (const char* type : {"VirtualSensorE", "MasterSensorE", "VirBtnSensorE", "SliderBtnSensorE",
                              "RockerBtnSensorE", "TimerSensorE", "SlaveSensorE"}) {
@@ -223,8 +213,7 @@ TEST_F(PhoneSensors, SensorAndVariableTouchesOpenTheirPopupKinds)
 
 // ---- On-screen controls ----
 
-TEST_F(PhoneSensors, ButtonsAndSlidersReadTheirControlIds)
-{
+TEST_F(PhoneSensors, ButtonsAndSlidersReadTheirControlIds) {
     addRecord("0x94", "d", "controls", "01");
     struct Case {
         const char* type;
@@ -254,8 +243,7 @@ TEST_F(PhoneSensors, ButtonsAndSlidersReadTheirControlIds)
     EXPECT_EQ(instruction(make("SliderBtnSensorE")), "-100~100");
 }
 
-TEST_F(PhoneSensors, AControlReadTwiceEntersTheMapOnceAndKeepsItsState)
-{
+TEST_F(PhoneSensors, AControlReadTwiceEntersTheMapOnceAndKeepsItsState) {
     addRecord("0x94", "d", "controls", "01");
     ProgrammingData::getInstance()->MapContainVirBtnInsert(1, 1);
     ElementBase* button = make("VirBtnSensorE");
@@ -265,23 +253,21 @@ TEST_F(PhoneSensors, AControlReadTwiceEntersTheMapOnceAndKeepsItsState)
     EXPECT_EQ(controls(), (std::map<int, char>{{0, 0}, {1, 1}}));
 }
 
-TEST_F(PhoneSensors, WithoutTheControlsRecordEveryReadLeavesTheLoopAndNoControlIsShown)
-{
+TEST_F(PhoneSensors, WithoutTheControlsRecordEveryReadLeavesTheLoopAndNoControlIsShown) {
     EXPECT_EQ(emitOne(make("VirBtnSensorE")), "A3 61 00 00 00 00 00 00 00 00 00 03 00 05");
     EXPECT_EQ(emitOne(make("SliderBtnSensorE")), "A3 61 00 00 00 00 00 00 00 00 00 03 00 05");
     ElementBase* begin = start();
     ElementBase* rocker = ElementBase::createWithType("RockerBtnSensorE");
     append(begin, {rocker});
-    EXPECT_EQ(compile(begin), (Lines{"A1 01 00 00 00 00 00 00 00 00 00 00 00 01",
-                                     "A3 61 00 00 00 00 00 00 00 00 00 00 00 02",
-                                     "A3 61 00 00 00 00 00 00 00 00 00 01 00 03",
-                                     "A2 00 00 00 00 00 00 00 00 00 00 00 00 03"}));
+    EXPECT_EQ(
+        compile(begin),
+        (Lines{"A1 01 00 00 00 00 00 00 00 00 00 00 00 01", "A3 61 00 00 00 00 00 00 00 00 00 00 00 02",
+               "A3 61 00 00 00 00 00 00 00 00 00 01 00 03", "A2 00 00 00 00 00 00 00 00 00 00 00 00 03"}));
     EXPECT_TRUE(controls().empty());
     EXPECT_TRUE(usedSensors().empty());
 }
 
-TEST_F(PhoneSensors, TheRockerEmitsTwoReadsAndItsCompanionTakesTheSecondNumber)
-{
+TEST_F(PhoneSensors, TheRockerEmitsTwoReadsAndItsCompanionTakesTheSecondNumber) {
     addRecord("0x94", "d", "controls", "01");
     struct Case {
         const char* value;
@@ -290,7 +276,8 @@ TEST_F(PhoneSensors, TheRockerEmitsTwoReadsAndItsCompanionTakesTheSecondNumber)
         const char* bottom;
         int first;
     };
-    const Case cases[] = {{"0", "Up-down", "Up", "Down", 10}, {"1", "Left-right", "L", "R", 12},
+    const Case cases[] = {{"0", "Up-down", "Up", "Down", 10},
+                          {"1", "Left-right", "L", "R", 12},
                           {"2", "Left-right", "L", "R", 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -308,19 +295,17 @@ TEST_F(PhoneSensors, TheRockerEmitsTwoReadsAndItsCompanionTakesTheSecondNumber)
         char first[3], second[3];
         std::snprintf(first, sizeof first, "%02X", c.first);
         std::snprintf(second, sizeof second, "%02X", c.first + 1);
-        EXPECT_EQ(compile(begin),
-                  (Lines{"A1 01 00 00 00 00 00 00 00 00 00 00 00 01",
-                         "A5 02 00 0D 00 " + std::string(first) + " 00 00 00 00 00 00 00 02",
-                         "A5 02 02 0D 00 " + std::string(second) + " 00 00 00 00 00 01 00 03",
-                         "32 00 00 00 00 00 00 00 00 00 00 00 00 04",
-                         "A2 00 00 00 00 00 00 00 00 00 00 00 00 04"}));
+        EXPECT_EQ(compile(begin), (Lines{"A1 01 00 00 00 00 00 00 00 00 00 00 00 01",
+                                         "A5 02 00 0D 00 " + std::string(first) + " 00 00 00 00 00 00 00 02",
+                                         "A5 02 02 0D 00 " + std::string(second) + " 00 00 00 00 00 01 00 03",
+                                         "32 00 00 00 00 00 00 00 00 00 00 00 00 04",
+                                         "A2 00 00 00 00 00 00 00 00 00 00 00 00 04"}));
         EXPECT_EQ(rocker->companion()->getCurIndex(), 2);
         EXPECT_EQ(controls(), (std::map<int, char>{{c.first, 0}, {c.first + 1, 0}}));
     }
 }
 
-TEST_F(PhoneSensors, TheRockersSecondReadAtTheEndOfAnIfBodyJumpsPastTheElseBody)
-{
+TEST_F(PhoneSensors, TheRockersSecondReadAtTheEndOfAnIfBodyJumpsPastTheElseBody) {
     addRecord("0x94", "d", "controls", "01");
     ElementBase* begin = start();
     ElementBase* branch = ElementBase::createWithType("ConContainE");
@@ -342,8 +327,7 @@ TEST_F(PhoneSensors, TheRockersSecondReadAtTheEndOfAnIfBodyJumpsPastTheElseBody)
     EXPECT_EQ(second.substr(second.size() - 5), next);
 }
 
-TEST_F(PhoneSensors, ADropOnTheRockerLandsBehindItsCompanion)
-{
+TEST_F(PhoneSensors, ADropOnTheRockerLandsBehindItsCompanion) {
     ElementBase* begin = start();
     auto* rocker = static_cast<RockerBtnSensorElement*>(ElementBase::createWithType("RockerBtnSensorE"));
     ElementBase* timer = ElementBase::createWithType("TimerSensorE");
@@ -364,8 +348,7 @@ TEST_F(PhoneSensors, ADropOnTheRockerLandsBehindItsCompanion)
     EXPECT_EQ(dropped->getCurState(), eElementStateProgram);
 }
 
-TEST_F(PhoneSensors, TakingTheRockerOutTakesItsCompanionAlong)
-{
+TEST_F(PhoneSensors, TakingTheRockerOutTakesItsCompanionAlong) {
     ElementBase* begin = start();
     auto* rocker = static_cast<RockerBtnSensorElement*>(ElementBase::createWithType("RockerBtnSensorE"));
     ElementBase* timer = ElementBase::createWithType("TimerSensorE");
@@ -378,8 +361,7 @@ TEST_F(PhoneSensors, TakingTheRockerOutTakesItsCompanionAlong)
     rocker->release();
 }
 
-TEST_F(PhoneSensors, ASavedRockerOpensWithExactlyOneCompanion)
-{
+TEST_F(PhoneSensors, ASavedRockerOpensWithExactlyOneCompanion) {
     addRecord("0x94", "d", "controls", "01");
     ElementBase* begin = start();
     ElementBase* rocker = ElementBase::createWithType("RockerBtnSensorE");
@@ -402,8 +384,7 @@ TEST_F(PhoneSensors, ASavedRockerOpensWithExactlyOneCompanion)
     EXPECT_EQ(compile(loaded), before);
 }
 
-TEST_F(PhoneSensors, ARockerLoadedWithoutItsCompanionStillNumbersItsTwoReads)
-{
+TEST_F(PhoneSensors, ARockerLoadedWithoutItsCompanionStillNumbersItsTwoReads) {
     addRecord("0x94", "d", "controls", "01");
     ElementBase* begin = start();
     ElementBase* rocker = ElementBase::createWithType("RockerBtnSensorE");
@@ -423,17 +404,15 @@ TEST_F(PhoneSensors, ARockerLoadedWithoutItsCompanionStillNumbersItsTwoReads)
     ElementBase* loadedRocker = loaded->getNextElement();
     ASSERT_EQ(loadedRocker->getElementType(), "RockerBtnSensorE");
     EXPECT_EQ(static_cast<RockerBtnSensorElement*>(loadedRocker)->companion(), nullptr);
-    EXPECT_EQ(compile(loaded), (Lines{"A1 01 00 00 00 00 00 00 00 00 00 00 00 01",
-                                      "A5 02 00 0D 00 0A 00 00 00 00 00 00 00 02",
-                                      "A5 02 01 0D 00 0B 00 00 00 00 00 01 00 03",
-                                      "32 00 00 00 00 00 00 00 00 00 00 00 00 04",
-                                      "A2 00 00 00 00 00 00 00 00 00 00 00 00 04"}));
+    EXPECT_EQ(compile(loaded),
+              (Lines{"A1 01 00 00 00 00 00 00 00 00 00 00 00 01", "A5 02 00 0D 00 0A 00 00 00 00 00 00 00 02",
+                     "A5 02 01 0D 00 0B 00 00 00 00 00 01 00 03", "32 00 00 00 00 00 00 00 00 00 00 00 00 04",
+                     "A2 00 00 00 00 00 00 00 00 00 00 00 00 04"}));
 }
 
 // ---- Slave and host values ----
 
-TEST_F(PhoneSensors, TheSlaveBlockExchangesWithTheHostOrASlave)
-{
+TEST_F(PhoneSensors, TheSlaveBlockExchangesWithTheHostOrASlave) {
     ElementBase* slave = make("SlaveSensorE");
     EXPECT_EQ(shown(slave, "SlaveSensorSlave"), "Host");
     EXPECT_EQ(shown(slave, "SlaveSensorType"), "Send");
@@ -454,8 +433,7 @@ TEST_F(PhoneSensors, TheSlaveBlockExchangesWithTheHostOrASlave)
     EXPECT_EQ(usedSensors(), std::vector<int>{0x31});
 }
 
-TEST_F(PhoneSensors, AGoneSlaveFallsBackToTheFirstFittingSlaveOrTheHost)
-{
+TEST_F(PhoneSensors, AGoneSlaveFallsBackToTheFirstFittingSlaveOrTheHost) {
     addSensor("0x72", "30", "wrong kind", "01");
     addSensor("0x72", "32", "slave", "00");
     ElementBase* slave = make("SlaveSensorE");

@@ -39,8 +39,7 @@ const Settled kSettled[] = {
     {"RGBSE", "BoardS", "0x75", "03", "00", "02", "02"},
 };
 
-TEST_F(SensorReading, WithNoSensorRegisteredABlockHoldsMinusOneAndEmitsNothing)
-{
+TEST_F(SensorReading, WithNoSensorRegisteredABlockHoldsMinusOneAndEmitsNothing) {
     for (const Settled& c : kSettled) {
         SCOPED_TRACE(c.type);
         ElementBase* block = make(c.type);
@@ -54,8 +53,7 @@ TEST_F(SensorReading, WithNoSensorRegisteredABlockHoldsMinusOneAndEmitsNothing)
     EXPECT_TRUE(usedSensors().empty());
 }
 
-TEST_F(SensorReading, ASensorOfAnotherKindOrTypeIsNotTaken)
-{
+TEST_F(SensorReading, ASensorOfAnotherKindOrTypeIsNotTaken) {
     for (const Settled& c : kSettled) {
         SCOPED_TRACE(c.type);
         SensorTool::getInstance()->getSensorList().clear();
@@ -67,8 +65,7 @@ TEST_F(SensorReading, ASensorOfAnotherKindOrTypeIsNotTaken)
     }
 }
 
-TEST_F(SensorReading, TheOneAcceptableSensorIsTaken)
-{
+TEST_F(SensorReading, TheOneAcceptableSensorIsTaken) {
     for (const Settled& c : kSettled) {
         SCOPED_TRACE(c.type);
         SensorTool::getInstance()->getSensorList().clear();
@@ -81,8 +78,7 @@ TEST_F(SensorReading, TheOneAcceptableSensorIsTaken)
     }
 }
 
-TEST_F(SensorReading, ARegisteredIdIsKeptElseTheFirstAcceptableOneIsTaken)
-{
+TEST_F(SensorReading, ARegisteredIdIsKeptElseTheFirstAcceptableOneIsTaken) {
     for (const Settled& c : kSettled) {
         SCOPED_TRACE(c.type);
         SensorTool::getInstance()->getSensorList().clear();
@@ -100,7 +96,8 @@ TEST_F(SensorReading, ARegisteredIdIsKeptElseTheFirstAcceptableOneIsTaken)
         EXPECT_EQ(block->value(c.key), "10") << "an id of a refused sensor";
         block->setValue(c.key, "11");
         // The program opened again with only the first sensor registered.
-        SensorTool::getInstance()->getSensorList().erase(SensorTool::getInstance()->getSensorList().begin() + 1);
+        SensorTool::getInstance()->getSensorList().erase(SensorTool::getInstance()->getSensorList().begin() +
+                                                         1);
         block->refreshData();
         EXPECT_EQ(block->value(c.key), "10");
         EXPECT_EQ(shown(block, c.key), "first");
@@ -118,8 +115,7 @@ TEST_F(SensorReading, ARegisteredIdIsKeptElseTheFirstAcceptableOneIsTaken)
     }
 }
 
-TEST_F(SensorReading, TheSensorsValueKindNamesItsType)
-{
+TEST_F(SensorReading, TheSensorsValueKindNamesItsType) {
     addSensor("0x51", "3", "laser", "00", "00");
     EXPECT_EQ(make("LaserSensorE")->parameterData("LaserS")->dataType, "0x51");
     EXPECT_EQ(make("SixAxisSensorE")->parameterData("SixAxisType")->dataType, "87");
@@ -128,8 +124,7 @@ TEST_F(SensorReading, TheSensorsValueKindNamesItsType)
     EXPECT_EQ(make("HumitureSE")->parameterData("BoardSType")->dataType, "89");
 }
 
-TEST_F(SensorReading, ANewLaserBlockWithoutSensorShowsItsFirstReading)
-{
+TEST_F(SensorReading, ANewLaserBlockWithoutSensorShowsItsFirstReading) {
     ElementBase* laser = make("LaserSensorE");
     EXPECT_EQ(shown(laser, "LaserSType"), "Range(mm)");
     EXPECT_EQ(textOf(static_cast<DeviceElement*>(laser)->getTxtInstruction()), "0~1000");
@@ -137,14 +132,13 @@ TEST_F(SensorReading, ANewLaserBlockWithoutSensorShowsItsFirstReading)
     ElementBase* begin = start();
     ElementBase* timer = ElementBase::createWithType("TimerSensorE");
     append(begin, {laser, timer});
-    EXPECT_EQ(compile(begin), (Lines{"A1 01 00 00 00 00 00 00 00 00 00 00 00 01",
-                                     "32 00 00 00 00 00 00 00 00 00 00 00 00 02",
-                                     "A2 00 00 00 00 00 00 00 00 00 00 00 00 02"}));
+    EXPECT_EQ(compile(begin),
+              (Lines{"A1 01 00 00 00 00 00 00 00 00 00 00 00 01", "32 00 00 00 00 00 00 00 00 00 00 00 00 02",
+                     "A2 00 00 00 00 00 00 00 00 00 00 00 00 02"}));
     EXPECT_EQ(laser->getCurIndex(), timer->getCurIndex()) << "the next block takes its number";
 }
 
-TEST_F(SensorReading, ASensorlessBlockEndingAnIfBodyIsSkippedPastTheElseBody)
-{
+TEST_F(SensorReading, ASensorlessBlockEndingAnIfBodyIsSkippedPastTheElseBody) {
     ElementBase* begin = start();
     ElementBase* branch = ElementBase::createWithType("ConContainE");
     append(begin, {branch});
@@ -163,8 +157,7 @@ TEST_F(SensorReading, ASensorlessBlockEndingAnIfBodyIsSkippedPastTheElseBody)
     EXPECT_NE(other->getCurIndex(), after->getCurIndex());
 }
 
-TEST_F(SensorReading, ReadingsCompileToTheirReadingNumbers)
-{
+TEST_F(SensorReading, ReadingsCompileToTheirReadingNumbers) {
     addSensor("0x51", "12", "laser", "03");
     addSensor("0x52", "1a", "line colour", "03");
     addSensor("0x52", "1b", "colour", "00", "00");
@@ -186,10 +179,13 @@ TEST_F(SensorReading, ReadingsCompileToTheirReadingNumbers)
         {"ColorSensorE", "ColorSType", "2", "ColorSVar", "A", "A5 02 00 1A 00 03 00 00 00 00 00 03 00 05"},
         {"ColorSensorE", "ColorSType", "3", "ColorSVar", "A", "A5 02 00 1A 00 04 00 00 00 00 00 03 00 05"},
         {"WLColorSensorE", "ColorSType", "6", "ColorSVar", "B", "A5 02 01 1B 00 06 00 00 00 00 00 03 00 05"},
-        {"SixAxisSensorE", "SixAxisType", "12", "SixAxisVar", "A", "A5 02 00 20 00 0C 00 00 00 00 00 03 00 05"},
-        {"SixAxisSensorE", "SixAxisType", "13", "SixAxisVar", "B", "20 FF 01 00 00 00 00 00 00 00 00 03 00 05"},
+        {"SixAxisSensorE", "SixAxisType", "12", "SixAxisVar", "A",
+         "A5 02 00 20 00 0C 00 00 00 00 00 03 00 05"},
+        {"SixAxisSensorE", "SixAxisType", "13", "SixAxisVar", "B",
+         "20 FF 01 00 00 00 00 00 00 00 00 03 00 05"},
         {"FireSensorE", "FireSType", "4", "FireSVar", "A", "A5 02 00 21 00 04 00 00 00 00 00 03 00 05"},
-        {"CompassSensorE", "CompassSType", "1", "CompassSVar", "A", "A5 02 00 22 00 01 00 00 00 00 00 03 00 05"},
+        {"CompassSensorE", "CompassSType", "1", "CompassSVar", "A",
+         "A5 02 00 22 00 01 00 00 00 00 00 03 00 05"},
         {"PKSensorE", "PKSType", "0", "PKSVar", "B", "A5 02 01 23 00 00 00 00 00 00 00 03 00 05"},
         {"PKSensorE", "PKSType", "1", "PKSVar", "B", "A5 03 01 23 00 01 00 00 00 00 00 03 00 05"},
     };
@@ -202,8 +198,7 @@ TEST_F(SensorReading, ReadingsCompileToTheirReadingNumbers)
     }
 }
 
-TEST_F(SensorReading, AUsedSensorIsRecordedOnceAndOnlyForProductTypeZero)
-{
+TEST_F(SensorReading, AUsedSensorIsRecordedOnceAndOnlyForProductTypeZero) {
     addSensor("0x51", "12", "laser", "03");
     ElementBase* begin = start();
     append(begin, {ElementBase::createWithType("LaserSensorE"), ElementBase::createWithType("LaserSensorE"),
@@ -215,8 +210,7 @@ TEST_F(SensorReading, AUsedSensorIsRecordedOnceAndOnlyForProductTypeZero)
     EXPECT_TRUE(usedSensors().empty());
 }
 
-TEST_F(SensorReading, ReadingNamesAndRanges)
-{
+TEST_F(SensorReading, ReadingNamesAndRanges) {
     struct Case {
         const char* type;
         const char* key;
@@ -226,7 +220,9 @@ TEST_F(SensorReading, ReadingNamesAndRanges)
     };
     const Case cases[] = {
         {"LaserSensorE", "LaserSType", "1", "Range(cm)", "0~100"},
-        {"ColorSensorE", "ColorSType", "3", "Key", "0\xEF\xBD\x9E" "1"},
+        {"ColorSensorE", "ColorSType", "3", "Key",
+         "0\xEF\xBD\x9E"
+         "1"},
         {"ColorSensorE", "ColorSType", "2", "Ambient", "0~1000"},
         {"SixAxisSensorE", "SixAxisType", "9", "Steps", "0~32768"},
         {"SixAxisSensorE", "SixAxisType", "13", "Reset steps", ""},
@@ -243,8 +239,7 @@ TEST_F(SensorReading, ReadingNamesAndRanges)
     }
 }
 
-TEST_F(SensorReading, AnUnknownReadingKeepsTheTextsShownBefore)
-{
+TEST_F(SensorReading, AnUnknownReadingKeepsTheTextsShownBefore) {
     ElementBase* laser = make("LaserSensorE");
     laser->setValue("LaserSType", "2");
     laser->setValue("LaserSType", "9");
@@ -256,8 +251,7 @@ TEST_F(SensorReading, AnUnknownReadingKeepsTheTextsShownBefore)
     EXPECT_EQ(textOf(static_cast<DeviceElement*>(fire)->getTxtInstruction()), "0~5");
 }
 
-TEST_F(SensorReading, TheEightColourSettingNarrowsTheColourRangeOfTheWiredBlockOnly)
-{
+TEST_F(SensorReading, TheEightColourSettingNarrowsTheColourRangeOfTheWiredBlockOnly) {
     ConfigDataManager::getInstance()->setEightColorState(true);
     EXPECT_EQ(textOf(static_cast<DeviceElement*>(make("WLColorSensorE"))->getTxtInstruction()), "0~8");
     EXPECT_EQ(textOf(static_cast<DeviceElement*>(make("ColorSensorE"))->getTxtInstruction()), "0~12");
@@ -265,8 +259,7 @@ TEST_F(SensorReading, TheEightColourSettingNarrowsTheColourRangeOfTheWiredBlockO
     EXPECT_EQ(textOf(static_cast<DeviceElement*>(make("WLColorSensorE"))->getTxtInstruction()), "0~12");
 }
 
-TEST_F(SensorReading, ResetStepsHidesTheVariable)
-{
+TEST_F(SensorReading, ResetStepsHidesTheVariable) {
     ElementBase* gyro = make("SixAxisSensorE");
     gyro->setValue("SixAxisType", "13");
     EXPECT_EQ(gyro->parameterNode("SixAxisVar")->getScaleX(), 0.0f);
@@ -274,8 +267,7 @@ TEST_F(SensorReading, ResetStepsHidesTheVariable)
     EXPECT_EQ(gyro->parameterNode("SixAxisVar")->getScaleX(), 1.0f);
 }
 
-TEST_F(SensorReading, ReadingBlocksSaveTheirValuesInTheSelfMap)
-{
+TEST_F(SensorReading, ReadingBlocksSaveTheirValuesInTheSelfMap) {
     addSensor("0x58", "23", "battle", "03");
     ElementBase* pk = make("PKSensorE");
     pk->setValue("PKSType", "1");
@@ -293,15 +285,15 @@ TEST_F(SensorReading, ReadingBlocksSaveTheirValuesInTheSelfMap)
     EXPECT_EQ(make("PKSensorE")->clone()->value("PKSType"), "0") << "a copy has the defaults";
 }
 
-TEST_F(SensorReading, TouchesOpenTheSensorReadingAndVariablePickers)
-{
+TEST_F(SensorReading, TouchesOpenTheSensorReadingAndVariablePickers) {
     std::vector<int> opened;
     ElementBase::setPopupFactory([&opened](int kind, engine::Node*) {
         opened.push_back(kind);
         return engine::Node::create();
     });
-    for (const char* type : {"LaserSensorE", "ColorSensorE", "WLColorSensorE", "SixAxisSensorE", "FireSensorE",
-                             "CompassSensorE", "PKSensorE", "ColorSensorRGBE", "ColorSensorNTRGBE"}) {
+    for (const char* type :
+         {"LaserSensorE", "ColorSensorE", "WLColorSensorE", "SixAxisSensorE", "FireSensorE", "CompassSensorE",
+          "PKSensorE", "ColorSensorRGBE", "ColorSensorNTRGBE"}) {
         ElementBase* block = make(type);
         const std::size_t before = opened.size();
         for (const ParamRow& param : block->getBlockRow()->params) {
@@ -317,14 +309,14 @@ TEST_F(SensorReading, TouchesOpenTheSensorReadingAndVariablePickers)
         block->setCurState(3);
         touch(block, block->getBlockRow()->params[0].key, engine::ui::Widget::TouchEventType::ENDED);
     }
-    EXPECT_EQ(opened, (std::vector<int>{14, 15, 2, -9, 13, 15, 2, -9, 12, 15, 2, -9, 14, 15, 2, -9, 13, 15, 2, -9,
-                                        13, 15, 2, -9, 13, 15, 2, -9, 14, 2, 2, 2, -9, 14, 0, 0, 0, -9}));
+    EXPECT_EQ(opened,
+              (std::vector<int>{14, 15, 2,  -9, 13, 15, 2,  -9, 12, 15, 2, -9, 14, 15, 2,  -9, 13, 15, 2,
+                                -9, 13, 15, 2,  -9, 13, 15, 2,  -9, 14, 2, 2,  2,  -9, 14, 0,  0,  0,  -9}));
 }
 
 // ---- Colour lights ----
 
-TEST_F(SensorReading, ColourLightsUseTheSpareRegisterAboveThirtyEight)
-{
+TEST_F(SensorReading, ColourLightsUseTheSpareRegisterAboveThirtyEight) {
     struct Case {
         const char* type;
         const char* id;
@@ -348,8 +340,7 @@ TEST_F(SensorReading, ColourLightsUseTheSpareRegisterAboveThirtyEight)
     }
 }
 
-TEST_F(SensorReading, ColourVariablesAndNumbers)
-{
+TEST_F(SensorReading, ColourVariablesAndNumbers) {
     addSensor("0x52", "4", "colour", "03");
     ElementBase* read = make("ColorSensorRGBE");
     EXPECT_EQ(shown(read, "ColorSRGBVarG"), "VarB");
@@ -358,8 +349,8 @@ TEST_F(SensorReading, ColourVariablesAndNumbers)
     EXPECT_EQ(emitOne(read, 9, 0), "04 02 03 01 0D 00 00 00 00 00 00 00 00 09");
 
     ElementBase* numbers = make("ColorSensorNTRGBE");
-    const std::pair<const char*, const char*> typed[] = {
-        {"300", "255"}, {"-3", "3"}, {"12.5", "13"}, {"2.4", "2"}, {"x", "0"}, {"-0.5", "1"}};
+    const std::pair<const char*, const char*> typed[] = {{"300", "255"}, {"-3", "3"}, {"12.5", "13"},
+                                                         {"2.4", "2"},   {"x", "0"},  {"-0.5", "1"}};
     for (const auto& [text, stored] : typed) {
         SCOPED_TRACE(text);
         numbers->setValue("ColorSRGBVarG", text);
@@ -372,18 +363,18 @@ TEST_F(SensorReading, ColourVariablesAndNumbers)
     EXPECT_EQ(emitOne(numbers), "04 05 0D FF 03 00 00 00 00 00 00 03 00 05");
 }
 
-TEST_F(SensorReading, ColourRowsFollowTheirLayouts)
-{
+TEST_F(SensorReading, ColourRowsFollowTheirLayouts) {
     const auto names = [](ElementBase* block) {
         std::vector<std::string> out;
         for (ElementNode* row : block->getVecElementNode()) out.push_back(row->node->getName());
         return out;
     };
-    EXPECT_EQ(names(make("ColorSensorRGBE")), (std::vector<std::string>{"img_icon", "btn_sensor", "btn_varR", "txt_R",
-                                                                         "btn_varG", "txt_G", "btn_varB", "txt_B"}));
-    EXPECT_EQ(names(make("ColorSensorNTRGBE")), (std::vector<std::string>{"img_icon", "btn_sensor", "txt_R",
-                                                                           "btn_varR", "txt_G", "btn_varG", "txt_B",
-                                                                           "btn_varB"}));
+    EXPECT_EQ(names(make("ColorSensorRGBE")),
+              (std::vector<std::string>{"img_icon", "btn_sensor", "btn_varR", "txt_R", "btn_varG", "txt_G",
+                                        "btn_varB", "txt_B"}));
+    EXPECT_EQ(names(make("ColorSensorNTRGBE")),
+              (std::vector<std::string>{"img_icon", "btn_sensor", "txt_R", "btn_varR", "txt_G", "btn_varG",
+                                        "txt_B", "btn_varB"}));
 }
 
 }  // namespace

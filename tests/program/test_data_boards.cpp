@@ -17,14 +17,13 @@ protected:
     ProgrammingData* pd() { return ProgrammingData::getInstance(); }
 };
 
-TEST_F(BoardsTest, BoardListHoldsTwentyNamesInByteOrder)
-{
+TEST_F(BoardsTest, BoardListHoldsTwentyNamesInByteOrder) {
     const std::vector<std::pair<std::string, int>> expected = {
-        {"AdapterPlateSE", 138}, {"AtmosphericPSE", 102}, {"BuzzerSE", 115},    {"DryReedPipeSE", 100},
-        {"HallSE", 90},          {"HumitureSE", 89},      {"InfraredPSE", 98},  {"KeySE", 92},
-        {"LEDSE", 116},          {"LaserETSE", 124},      {"LaserRTSE", 101},   {"NaturalGasSE", 95},
+        {"AdapterPlateSE", 138}, {"AtmosphericPSE", 102},  {"BuzzerSE", 115},   {"DryReedPipeSE", 100},
+        {"HallSE", 90},          {"HumitureSE", 89},       {"InfraredPSE", 98}, {"KeySE", 92},
+        {"LEDSE", 116},          {"LaserETSE", 124},       {"LaserRTSE", 101},  {"NaturalGasSE", 95},
         {"NixieTubeSE", 118},    {"PhotosensitiveSE", 91}, {"RGBSE", 117},      {"SmokeSE", 99},
-        {"TiltSwitchSE", 93},    {"TouchSE", 97},         {"VibrationSE", 94},  {"WifiSE", 119},
+        {"TiltSwitchSE", 93},    {"TouchSE", 97},          {"VibrationSE", 94}, {"WifiSE", 119},
     };
     const auto& boards = pd()->getMapBoardS();
     const std::vector<std::pair<std::string, int>> actual(boards.begin(), boards.end());
@@ -33,8 +32,7 @@ TEST_F(BoardsTest, BoardListHoldsTwentyNamesInByteOrder)
     EXPECT_EQ(pd()->getMapBoardS().size(), 20u);
 }
 
-TEST_F(BoardsTest, BoardCodeByNameFallsBackTo89)
-{
+TEST_F(BoardsTest, BoardCodeByNameFallsBackTo89) {
     const std::pair<const char*, int> cases[] = {
         {"LaserETSE", 124}, {"HumitureSE", 89}, {"WifiSE", 119}, {"AdapterPlateSE", 138},
         {"", 89},           {"laseretse", 89},  {"Nope", 89},
@@ -44,8 +42,7 @@ TEST_F(BoardsTest, BoardCodeByNameFallsBackTo89)
     }
 }
 
-TEST_F(BoardsTest, BoardCodeByNameBuildsTheListFirst)
-{
+TEST_F(BoardsTest, BoardCodeByNameBuildsTheListFirst) {
     EXPECT_EQ(pd()->getBoardTypeByName("SmokeSE"), 99);
     EXPECT_EQ(pd()->getMapBoardS().size(), 20u);
 }
@@ -57,8 +54,7 @@ struct Row {
     int type;
 };
 
-std::map<int, std::vector<Row>> expectedBoardTables()
-{
+std::map<int, std::vector<Row>> expectedBoardTables() {
     const Row get{0, "GetData", "", 0};
     const Row set{1, "SetData", "", 0};
     const std::vector<std::pair<int, std::vector<Row>>> further = {
@@ -96,8 +92,7 @@ std::map<int, std::vector<Row>> expectedBoardTables()
     return all;
 }
 
-TEST_F(BoardsTest, EveryBoardCodeHasItsReadingsTable)
-{
+TEST_F(BoardsTest, EveryBoardCodeHasItsReadingsTable) {
     const auto expected = expectedBoardTables();
     ASSERT_EQ(expected.size(), static_cast<size_t>(ProgrammingData::kBoardTableCount));
     for (const auto& board : expected) {
@@ -118,8 +113,7 @@ TEST_F(BoardsTest, EveryBoardCodeHasItsReadingsTable)
     }
 }
 
-TEST_F(BoardsTest, TablesWithoutABlockAreNotInTheBoardList)
-{
+TEST_F(BoardsTest, TablesWithoutABlockAreNotInTheBoardList) {
     for (int code : {96, 120, 122, 123}) {
         EXPECT_FALSE(pd()->getMapBoardDataByType(code).empty()) << code;
         for (const auto& board : pd()->getMapBoardS()) {
@@ -128,8 +122,7 @@ TEST_F(BoardsTest, TablesWithoutABlockAreNotInTheBoardList)
     }
 }
 
-TEST_F(BoardsTest, UnknownCodeGetsTable89AsItCurrentlyIs)
-{
+TEST_F(BoardsTest, UnknownCodeGetsTable89AsItCurrentlyIs) {
     const auto& unknown = pd()->getMapBoardDataByType(103);
     EXPECT_TRUE(unknown.empty());
     const auto& humiture = pd()->getMapBoardDataByType(89);
@@ -138,8 +131,7 @@ TEST_F(BoardsTest, UnknownCodeGetsTable89AsItCurrentlyIs)
     EXPECT_EQ(&pd()->getMapBoardDataByType(-1), &humiture);
 }
 
-TEST_F(BoardsTest, SecondRequestReturnsTheSameEntries)
-{
+TEST_F(BoardsTest, SecondRequestReturnsTheSameEntries) {
     const auto& first = pd()->getMapBoardDataByType(102);
     const DataKeyName* altitude = first.at(3);
     const auto& second = pd()->getMapBoardDataByType(102);
@@ -148,12 +140,11 @@ TEST_F(BoardsTest, SecondRequestReturnsTheSameEntries)
     EXPECT_EQ(second.at(3), altitude);
 }
 
-TEST_F(BoardsTest, EmptiedTablesAreBuiltAgainWithTheSameContent)
-{
+TEST_F(BoardsTest, EmptiedTablesAreBuiltAgainWithTheSameContent) {
     pd()->getMapBoardDataByType(115);
     pd()->getMapBoardDataByType(119);
     pd()->swapMapBoardData();
-    EXPECT_TRUE(pd()->getMapBoardDataByType(103).empty()); // 89 was emptied too (never built here)
+    EXPECT_TRUE(pd()->getMapBoardDataByType(103).empty());  // 89 was emptied too (never built here)
     const auto& buzzer = pd()->getMapBoardDataByType(115);
     ASSERT_EQ(buzzer.size(), 4u);
     EXPECT_EQ(buzzer.at(3)->getKeyName(), "MusicBoard");
@@ -161,8 +152,7 @@ TEST_F(BoardsTest, EmptiedTablesAreBuiltAgainWithTheSameContent)
     EXPECT_EQ(pd()->getMapBoardDataByType(119).size(), 2u);
 }
 
-TEST_F(BoardsTest, CommonRowsKeepEntriesAlreadyPresent)
-{
+TEST_F(BoardsTest, CommonRowsKeepEntriesAlreadyPresent) {
     std::map<int, DataKeyName*> table;
     DataKeyName* own = new DataKeyName(0, "Mine", "");
     table[0] = own;
@@ -176,4 +166,4 @@ TEST_F(BoardsTest, CommonRowsKeepEntriesAlreadyPresent)
     pd()->swapMapDatakeyName(table);
 }
 
-} // namespace
+}  // namespace

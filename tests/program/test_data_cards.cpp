@@ -22,14 +22,12 @@ using Texts = std::vector<std::string>;
 
 class CardDataTest : public registrytest::RegistryTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RegistryTest::SetUp();
         ProgrammingData::deleteProgrammingData();
         engine::UserDefault::destroyInstance();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ElementOperation::getInstance()->setStartElement(nullptr);
         ProgrammingData::deleteProgrammingData();
         engine::UserDefault::destroyInstance();
@@ -38,23 +36,30 @@ protected:
     }
     ProgrammingData* pd() { return ProgrammingData::getInstance(); }
 
-    void loadCardTexts()
-    {
+    void loadCardTexts() {
         loadTexts({
-            {"variable", "Var"}, {"The motor", "Motor "}, {"getitimer", "Timer"},
-            {"balance engine", "Balance"}, {"free algorithm", "Free"},
-            {"valueMusic1", "Song 1"}, {"valueMusic21", "Song 21"}, {"valueMusic22", "Song 22"},
-            {"valueMusicType1", "Cat 1"}, {"valueMusicType4", "Cat 4"},
-            {"valueMotorType1", "Kind 1"}, {"valueMotorType3", "Kind 3"},
-            {"ColorSensorType1", "Mode 1"}, {"ColorSensorType3", "Mode 3"},
-            {"valueColorSensor0", "Black"}, {"valueColorSensor12", "White"},
+            {"variable", "Var"},
+            {"The motor", "Motor "},
+            {"getitimer", "Timer"},
+            {"balance engine", "Balance"},
+            {"free algorithm", "Free"},
+            {"valueMusic1", "Song 1"},
+            {"valueMusic21", "Song 21"},
+            {"valueMusic22", "Song 22"},
+            {"valueMusicType1", "Cat 1"},
+            {"valueMusicType4", "Cat 4"},
+            {"valueMotorType1", "Kind 1"},
+            {"valueMotorType3", "Kind 3"},
+            {"ColorSensorType1", "Mode 1"},
+            {"ColorSensorType3", "Mode 3"},
+            {"valueColorSensor0", "Black"},
+            {"valueColorSensor12", "White"},
         });
     }
 
     // A start card whose chooser shows the title.
     ElementUnit* startCard(const std::string& title, const char* chooserName = "FileNode_1",
-                           const char* buttonName = "Button_1")
-    {
+                           const char* buttonName = "Button_1") {
         ElementUnit* card = ElementUnit::create();
         engine::Node* layout = engine::Node::create();
         engine::Node* chooser = engine::Node::create();
@@ -70,8 +75,7 @@ protected:
         return card;
     }
 
-    std::vector<PopMenu*> dialogs()
-    {
+    std::vector<PopMenu*> dialogs() {
         std::vector<PopMenu*> found;
         for (engine::Node* child : scene()->getChildren()) {
             if (auto* dialog = dynamic_cast<PopMenu*>(child)) {
@@ -80,12 +84,10 @@ protected:
         }
         return found;
     }
-    static bool shows(engine::Node* dialog, const std::string& text)
-    {
+    static bool shows(engine::Node* dialog, const std::string& text) {
         return dialog->dumpTree().find(text) != std::string::npos;
     }
-    static Button* buttonTitled(engine::Node* root, const std::string& title)
-    {
+    static Button* buttonTitled(engine::Node* root, const std::string& title) {
         for (engine::Node* child : root->getChildren()) {
             if (auto* button = dynamic_cast<Button*>(child); button && button->getTitleText() == title) {
                 return button;
@@ -96,8 +98,7 @@ protected:
         }
         return nullptr;
     }
-    void confirm()
-    {
+    void confirm() {
         ASSERT_EQ(dialogs().size(), 1u);
         ASSERT_TRUE(tap(buttonTitled(dialogs()[0], "Okay")));
         step(2);
@@ -106,8 +107,7 @@ protected:
 
 // ---- Choice texts ----
 
-TEST_F(CardDataTest, TheNineListsAreEmptyUntilBuiltAndHoldTheirCounts)
-{
+TEST_F(CardDataTest, TheNineListsAreEmptyUntilBuiltAndHoldTheirCounts) {
     EXPECT_TRUE(pd()->getVecVariableText().empty());
     EXPECT_TRUE(pd()->getVecModelText().empty());
     loadCardTexts();
@@ -125,8 +125,7 @@ TEST_F(CardDataTest, TheNineListsAreEmptyUntilBuiltAndHoldTheirCounts)
     }
 }
 
-TEST_F(CardDataTest, TextsComeFromTheTextTableWithTheirFormats)
-{
+TEST_F(CardDataTest, TextsComeFromTheTextTableWithTheirFormats) {
     loadCardTexts();
     pd()->refreshTextData();
     EXPECT_EQ(pd()->getVecVariableText(),
@@ -147,8 +146,7 @@ TEST_F(CardDataTest, TextsComeFromTheTextTableWithTheirFormats)
     EXPECT_EQ(colours.back(), "White");
 }
 
-TEST_F(CardDataTest, MissingKeysLeaveTheFormattedRest)
-{
+TEST_F(CardDataTest, MissingKeysLeaveTheFormattedRest) {
     loadTexts({{"unrelated", "x"}});
     pd()->refreshTextData();
     EXPECT_EQ(pd()->getVecVariableText().front(), " A");
@@ -158,8 +156,7 @@ TEST_F(CardDataTest, MissingKeysLeaveTheFormattedRest)
     EXPECT_EQ(pd()->getVecModelText(), (Texts{"", ""}));
 }
 
-TEST_F(CardDataTest, ALanguageChangeShowsInTheNextBuild)
-{
+TEST_F(CardDataTest, ALanguageChangeShowsInTheNextBuild) {
     loadCardTexts();
     pd()->refreshTextData();
     loadTexts({{"variable", "变量"}, {"free algorithm", "自由"}});
@@ -168,8 +165,7 @@ TEST_F(CardDataTest, ALanguageChangeShowsInTheNextBuild)
     EXPECT_EQ(pd()->getVecModelText(), (Texts{"", "自由"}));
 }
 
-TEST_F(CardDataTest, TheFirstBuildMarksTheExampleAsInitialised)
-{
+TEST_F(CardDataTest, TheFirstBuildMarksTheExampleAsInitialised) {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     EXPECT_FALSE(settings->getBoolForKey("isInitExample", false));
     pd()->refreshTextData();
@@ -183,8 +179,7 @@ TEST_F(CardDataTest, TheFirstBuildMarksTheExampleAsInitialised)
 
 // ---- Program model of the start card ----
 
-TEST_F(CardDataTest, TheModelIsTheSecondWhenTheStartCardShowsItsText)
-{
+TEST_F(CardDataTest, TheModelIsTheSecondWhenTheStartCardShowsItsText) {
     loadCardTexts();
     pd()->refreshTextData();
     startCard("Free");
@@ -198,8 +193,7 @@ TEST_F(CardDataTest, TheModelIsTheSecondWhenTheStartCardShowsItsText)
     EXPECT_FALSE(pd()->getCruModel());
 }
 
-TEST_F(CardDataTest, WithoutStartCardChooserButtonOrTextsTheModelIsTheFirst)
-{
+TEST_F(CardDataTest, WithoutStartCardChooserButtonOrTextsTheModelIsTheFirst) {
     EXPECT_FALSE(pd()->getCruModel());
     loadCardTexts();
     startCard("Free");
@@ -215,8 +209,7 @@ TEST_F(CardDataTest, WithoutStartCardChooserButtonOrTextsTheModelIsTheFirst)
 
 // ---- One-time tips ----
 
-TEST_F(CardDataTest, WithoutTipsTheCallbackRunsAtOnce)
-{
+TEST_F(CardDataTest, WithoutTipsTheCallbackRunsAtOnce) {
     int runs = 0;
     pd()->showProNote(scene(), [&runs] { ++runs; });
     EXPECT_EQ(runs, 1);
@@ -224,9 +217,9 @@ TEST_F(CardDataTest, WithoutTipsTheCallbackRunsAtOnce)
     pd()->showProNote(scene(), nullptr);
 }
 
-TEST_F(CardDataTest, TipsShowInAscendingKindAndTheCallbackRunsAfterTheLast)
-{
-    loadTexts({{"prompt", "Note"}, {"OK", "Okay"}, {"IOSLightShow", "Tip zero"}, {"NoRecordShow", "Tip one"}});
+TEST_F(CardDataTest, TipsShowInAscendingKindAndTheCallbackRunsAfterTheLast) {
+    loadTexts(
+        {{"prompt", "Note"}, {"OK", "Okay"}, {"IOSLightShow", "Tip zero"}, {"NoRecordShow", "Tip one"}});
     pd()->insertProShowType(NoRecordShow);
     pd()->insertProShowType(IOSLightShow);
     pd()->insertProShowType(NoRecordShow);
@@ -249,9 +242,9 @@ TEST_F(CardDataTest, TipsShowInAscendingKindAndTheCallbackRunsAfterTheLast)
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(CardDataTest, ATipOfAnotherKindHasEmptyContentAndANullNodeMeansTheRunningScene)
-{
-    loadTexts({{"prompt", "Note"}, {"OK", "Okay"}, {"IOSLightShow", "Tip zero"}, {"NoRecordShow", "Tip one"}});
+TEST_F(CardDataTest, ATipOfAnotherKindHasEmptyContentAndANullNodeMeansTheRunningScene) {
+    loadTexts(
+        {{"prompt", "Note"}, {"OK", "Okay"}, {"IOSLightShow", "Tip zero"}, {"NoRecordShow", "Tip one"}});
     pd()->insertProShowType(static_cast<ProgrammingShowType>(7));
     int runs = 0;
     pd()->showProNote(nullptr, [&runs] { ++runs; });
@@ -261,8 +254,7 @@ TEST_F(CardDataTest, ATipOfAnotherKindHasEmptyContentAndANullNodeMeansTheRunning
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(CardDataTest, EmptiedTipsShowNothing)
-{
+TEST_F(CardDataTest, EmptiedTipsShowNothing) {
     pd()->insertProShowType(IOSLightShow);
     pd()->swapMapProShowType();
     int runs = 0;
@@ -271,4 +263,4 @@ TEST_F(CardDataTest, EmptiedTipsShowNothing)
     EXPECT_TRUE(dialogs().empty());
 }
 
-} // namespace
+}  // namespace

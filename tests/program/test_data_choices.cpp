@@ -17,8 +17,7 @@ protected:
     ProgrammingData* pd() { return ProgrammingData::getInstance(); }
 };
 
-TEST_F(ChoicesTest, GeneralFunctionsCarryTheirCodes)
-{
+TEST_F(ChoicesTest, GeneralFunctionsCarryTheirCodes) {
     auto& table = pd()->getGeneralFunDataMap();
     ASSERT_EQ(table.size(), 3u);
     const struct {
@@ -39,8 +38,7 @@ TEST_F(ChoicesTest, GeneralFunctionsCarryTheirCodes)
     EXPECT_EQ(pd()->getGeneralFunDataMap().at(1)->getIndex(), 17);
 }
 
-TEST_F(ChoicesTest, ColoursAreThirteenTextKeys)
-{
+TEST_F(ChoicesTest, ColoursAreThirteenTextKeys) {
     auto& table = pd()->getMapConColorData();
     ASSERT_EQ(table.size(), 13u);
     EXPECT_EQ(table.at(0)->getKeyName(), "valueColorSensor0");
@@ -51,17 +49,32 @@ TEST_F(ChoicesTest, ColoursAreThirteenTextKeys)
     EXPECT_EQ(pd()->getMapConColorData().size(), 13u);
 }
 
-TEST_F(ChoicesTest, KeyboardKeysFollowTheUsbKeyboardPage)
-{
+TEST_F(ChoicesTest, KeyboardKeysFollowTheUsbKeyboardPage) {
     auto& table = pd()->getMapKeyValueData();
     EXPECT_EQ(table.size(), 104u);
     const std::pair<int, std::string> captions[] = {
-        {0, "null"},          {4, "A\na"},          {29, "Z\nz"},           {30, "!\n1"},
-        {39, ")\n0"},         {42, "Backspace"},    {44, "Spacebar"},       {49, "|\n\\"},
-        {52, "\"\n'"},        {53, "~\n`"},         {57, "Caps Lock"},      {69, "F12"},
-        {76, "Delete Forward"}, {79, "\xE2\x86\x92"}, {82, "\xE2\x86\x91"}, {88, "NEnter"},
-        {90, "N2\n\xE2\x86\x93"}, {93, "N5"},       {99, ".\nDel"},         {224, "LeftControl"},
-        {227, "Left GUI"},    {231, "Right GUI"},
+        {0, "null"},
+        {4, "A\na"},
+        {29, "Z\nz"},
+        {30, "!\n1"},
+        {39, ")\n0"},
+        {42, "Backspace"},
+        {44, "Spacebar"},
+        {49, "|\n\\"},
+        {52, "\"\n'"},
+        {53, "~\n`"},
+        {57, "Caps Lock"},
+        {69, "F12"},
+        {76, "Delete Forward"},
+        {79, "\xE2\x86\x92"},
+        {82, "\xE2\x86\x91"},
+        {88, "NEnter"},
+        {90, "N2\n\xE2\x86\x93"},
+        {93, "N5"},
+        {99, ".\nDel"},
+        {224, "LeftControl"},
+        {227, "Left GUI"},
+        {231, "Right GUI"},
     };
     for (const auto& c : captions) {
         ASSERT_EQ(table.count(c.first), 1u) << c.first;
@@ -75,4 +88,4 @@ TEST_F(ChoicesTest, KeyboardKeysFollowTheUsbKeyboardPage)
     EXPECT_EQ(pd()->getMapKeyValueData().size(), 104u);
 }
 
-} // namespace
+}  // namespace

@@ -11,37 +11,32 @@ namespace {
 
 class RegistriesTest : public testsupport::TempDirTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ProgrammingData::deleteProgrammingData();
         ConfigDataManager::getInstance()->setTavoType(0);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ProgrammingData::deleteProgrammingData();
         ConfigDataManager::destroyInstance();
     }
     ProgrammingData* pd() { return ProgrammingData::getInstance(); }
 
     // Empties the registries as the editor does before every compilation.
-    void startCompilation()
-    {
+    void startCompilation() {
         pd()->clearVecSensor();
         pd()->clearMapContainScreen();
         pd()->clearMapContainVirBtn();
     }
 };
 
-TEST_F(RegistriesTest, SensorReadByThreeBlocksIsNotedOnce)
-{
+TEST_F(RegistriesTest, SensorReadByThreeBlocksIsNotedOnce) {
     pd()->VecSensorPushBackOld(5);
     pd()->VecSensorPushBackOld(5);
     pd()->VecSensorPushBackOld(5);
     EXPECT_EQ(pd()->getVecSensor(), (std::vector<int>{5}));
 }
 
-TEST_F(RegistriesTest, SensorsKeepTheOrderOfFirstUse)
-{
+TEST_F(RegistriesTest, SensorsKeepTheOrderOfFirstUse) {
     pd()->VecSensorPushBackOld(5);
     pd()->VecSensorPushBackOld(3);
     pd()->VecSensorPushBackOld(5);
@@ -49,20 +44,18 @@ TEST_F(RegistriesTest, SensorsKeepTheOrderOfFirstUse)
     EXPECT_EQ(pd()->getVecSensor(), (std::vector<int>{5, 3, 0x8C}));
 }
 
-TEST_F(RegistriesTest, SensorsAreNotedOnlyForProductTypeZero)
-{
+TEST_F(RegistriesTest, SensorsAreNotedOnlyForProductTypeZero) {
     for (int type : {1, -1, 2}) {
         ConfigDataManager::getInstance()->setTavoType(type);
         pd()->VecSensorPushBackOld(5);
         EXPECT_TRUE(pd()->getVecSensor().empty()) << "product type " << type;
     }
-    ConfigDataManager::destroyInstance(); // a fresh model knows no product type yet
+    ConfigDataManager::destroyInstance();  // a fresh model knows no product type yet
     pd()->VecSensorPushBackOld(5);
     EXPECT_TRUE(pd()->getVecSensor().empty());
 }
 
-TEST_F(RegistriesTest, CardGeneratorMayAppendDirectlyAndClearEmptiesTheList)
-{
+TEST_F(RegistriesTest, CardGeneratorMayAppendDirectlyAndClearEmptiesTheList) {
     pd()->getVecSensor().push_back(7);
     pd()->getVecSensor().push_back(7);
     EXPECT_EQ(pd()->getVecSensor().size(), 2u);
@@ -70,8 +63,7 @@ TEST_F(RegistriesTest, CardGeneratorMayAppendDirectlyAndClearEmptiesTheList)
     EXPECT_TRUE(pd()->getVecSensor().empty());
 }
 
-TEST_F(RegistriesTest, ChoiceListsAreFixedHoweverOftenAskedFor)
-{
+TEST_F(RegistriesTest, ChoiceListsAreFixedHoweverOftenAskedFor) {
     for (int round = 0; round < 3; ++round) {
         EXPECT_EQ(pd()->getVecScreen(), (std::vector<int>{1, 2, 3}));
         EXPECT_EQ(pd()->getVVirBtn(), (std::vector<int>{0, 1, 2}));
@@ -82,16 +74,14 @@ TEST_F(RegistriesTest, ChoiceListsAreFixedHoweverOftenAskedFor)
     EXPECT_EQ(pd()->getVecScreen(), (std::vector<int>{1, 2, 3}));
 }
 
-TEST_F(RegistriesTest, ShowBlockOnScreenTwoNotesOnlyThatScreen)
-{
+TEST_F(RegistriesTest, ShowBlockOnScreenTwoNotesOnlyThatScreen) {
     pd()->MapContainScreenInsert(2);
     pd()->MapContainScreenInsert(2);
     EXPECT_EQ(pd()->getMapContainScreen(), (std::map<int, int>{{2, 1}}));
     EXPECT_TRUE(pd()->getMapContainVirBtn().empty());
 }
 
-TEST_F(RegistriesTest, ControlsAreNotedWithTheirIdsAndKeepTheFirstState)
-{
+TEST_F(RegistriesTest, ControlsAreNotedWithTheirIdsAndKeepTheFirstState) {
     pd()->MapContainVirBtnInsert(1, 0);       // button 1
     pd()->MapContainVirBtnInsert(0 + 14, 0);  // slider 0
     EXPECT_EQ(pd()->getMapContainVirBtn(), (std::map<int, char>{{1, 0}, {14, 0}}));
@@ -104,15 +94,13 @@ TEST_F(RegistriesTest, ControlsAreNotedWithTheirIdsAndKeepTheFirstState)
     EXPECT_EQ(pd()->getMapContainVirBtn().at(14), -100);
 }
 
-TEST_F(RegistriesTest, RockerOneUsesIdsTwelveAndThirteen)
-{
+TEST_F(RegistriesTest, RockerOneUsesIdsTwelveAndThirteen) {
     pd()->MapContainVirBtnInsert(12, 0);
     pd()->MapContainVirBtnInsert(13, 0);
     EXPECT_EQ(pd()->getMapContainVirBtn(), (std::map<int, char>{{12, 0}, {13, 0}}));
 }
 
-TEST_F(RegistriesTest, SecondCompilationKeepsNothingOfTheFirst)
-{
+TEST_F(RegistriesTest, SecondCompilationKeepsNothingOfTheFirst) {
     pd()->VecSensorPushBackOld(5);
     pd()->MapContainScreenInsert(1);
     pd()->MapContainVirBtnInsert(2, 1);
@@ -126,4 +114,4 @@ TEST_F(RegistriesTest, SecondCompilationKeepsNothingOfTheFirst)
     EXPECT_TRUE(pd()->getMapContainVirBtn().empty());
 }
 
-} // namespace
+}  // namespace

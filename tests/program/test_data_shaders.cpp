@@ -15,13 +15,11 @@ using engine::GLProgram;
 
 class ShadersTest : public testsupport::EngineFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineFixture::SetUp();
         ProgrammingData::deleteProgrammingData();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ProgrammingData::deleteProgrammingData();
         ConfigDataManager::destroyInstance();
         EngineFixture::TearDown();
@@ -29,8 +27,7 @@ protected:
     ProgrammingData* pd() { return ProgrammingData::getInstance(); }
 };
 
-TEST_F(ShadersTest, ANewStoreLoadsThePlainGreyAndInvertingProgramsOfTheSkin)
-{
+TEST_F(ShadersTest, ANewStoreLoadsThePlainGreyAndInvertingProgramsOfTheSkin) {
     struct Expected {
         GLProgram* program;
         const char* name;
@@ -51,11 +48,10 @@ TEST_F(ShadersTest, ANewStoreLoadsThePlainGreyAndInvertingProgramsOfTheSkin)
     EXPECT_NE(pd()->getColorNormal(), pd()->getColorContrary());
 }
 
-TEST_F(ShadersTest, TheStoreHoldsOneReferenceOnEachProgramUntilItGoes)
-{
+TEST_F(ShadersTest, TheStoreHoldsOneReferenceOnEachProgramUntilItGoes) {
     GLProgram* normal = pd()->getColorNormal();
     ASSERT_NE(normal, nullptr);
-    step(); // the creation's autorelease is drained
+    step();  // the creation's autorelease is drained
     EXPECT_EQ(normal->getReferenceCount(), 1u);
     normal->retain();
     pd()->setColorNormal(normal);
@@ -69,8 +65,7 @@ TEST_F(ShadersTest, TheStoreHoldsOneReferenceOnEachProgramUntilItGoes)
     normal->release();
 }
 
-TEST_F(ShadersTest, ASetterSwapsReferencesAndAcceptsNull)
-{
+TEST_F(ShadersTest, ASetterSwapsReferencesAndAcceptsNull) {
     GLProgram* grey = pd()->getColorAvgBlackWhite();
     GLProgram* inverted = pd()->getColorContrary();
     step();
@@ -87,8 +82,7 @@ TEST_F(ShadersTest, ASetterSwapsReferencesAndAcceptsNull)
     inverted->release();
 }
 
-TEST_F(ShadersTest, ASkinWithoutShaderFilesGivesNullPrograms)
-{
+TEST_F(ShadersTest, ASkinWithoutShaderFilesGivesNullPrograms) {
     ConfigDataManager::getInstance()->setSkinIndex(7);
     EXPECT_EQ(pd()->getColorNormal(), nullptr);
     EXPECT_EQ(pd()->getColorAvgBlackWhite(), nullptr);
@@ -100,8 +94,7 @@ TEST_F(ShadersTest, ASkinWithoutShaderFilesGivesNullPrograms)
     EXPECT_EQ(sprite->getGLProgram(), nullptr);
 }
 
-TEST_F(ShadersTest, NodesAreDrawnWithTheStoresPrograms)
-{
+TEST_F(ShadersTest, NodesAreDrawnWithTheStoresPrograms) {
     engine::Sprite* sprite = engine::Sprite::create("skin001/ui_lang_white.png");
     engine::Sprite* child = engine::Sprite::create("skin001/ui_lang_white.png");
     ASSERT_TRUE(sprite && child);
@@ -122,4 +115,4 @@ TEST_F(ShadersTest, NodesAreDrawnWithTheStoresPrograms)
     EXPECT_EQ(normal->getName(), "ColorNormal");
 }
 
-} // namespace
+}  // namespace

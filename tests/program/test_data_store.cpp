@@ -14,16 +14,14 @@ namespace {
 class StoreTest : public testsupport::TempDirTest {
 protected:
     void SetUp() override { ProgrammingData::deleteProgrammingData(); }
-    void TearDown() override
-    {
+    void TearDown() override {
         ProgrammingData::deleteProgrammingData();
         ConfigDataManager::destroyInstance();
     }
     ProgrammingData* pd() { return ProgrammingData::getInstance(); }
 };
 
-TEST_F(StoreTest, DeleteWithoutStoreIsHarmlessAndTwiceInARowToo)
-{
+TEST_F(StoreTest, DeleteWithoutStoreIsHarmlessAndTwiceInARowToo) {
     ProgrammingData::deleteProgrammingData();
     ProgrammingData::deleteProgrammingData();
     ProgrammingData* first = pd();
@@ -32,8 +30,7 @@ TEST_F(StoreTest, DeleteWithoutStoreIsHarmlessAndTwiceInARowToo)
     ProgrammingData::deleteProgrammingData();
 }
 
-TEST_F(StoreTest, FreshStoreStartsAtItsDefaults)
-{
+TEST_F(StoreTest, FreshStoreStartsAtItsDefaults) {
     EXPECT_EQ(pd()->getCurMusicTypeTypeIndex(), 0);
     EXPECT_FALSE(pd()->getIsMove());
     EXPECT_EQ(pd()->getMusicToolIndex(), 0);
@@ -44,8 +41,7 @@ TEST_F(StoreTest, FreshStoreStartsAtItsDefaults)
     EXPECT_TRUE(pd()->getMapBoardDataByType(103).empty());
 }
 
-TEST_F(StoreTest, NothingPutIntoTheStoreSurvivesItsDeletion)
-{
+TEST_F(StoreTest, NothingPutIntoTheStoreSurvivesItsDeletion) {
     ConfigDataManager::getInstance()->setTavoType(0);
     pd()->setCurMusicTypeTypeIndex(3);
     pd()->setIsMove(true);
@@ -66,8 +62,7 @@ TEST_F(StoreTest, NothingPutIntoTheStoreSurvivesItsDeletion)
     EXPECT_TRUE(pd()->getMapBoardDataByType(103).empty());
 }
 
-TEST_F(StoreTest, CardEditorValuesReadBackWhatWasSet)
-{
+TEST_F(StoreTest, CardEditorValuesReadBackWhatWasSet) {
     pd()->setCurMusicTypeTypeIndex(4);
     pd()->setIsMove(true);
     pd()->setMusicToolIndex(7);
@@ -78,8 +73,7 @@ TEST_F(StoreTest, CardEditorValuesReadBackWhatWasSet)
     EXPECT_FALSE(pd()->getIsMove());
 }
 
-TEST_F(StoreTest, VariableLetterIsAPlusTheLeadingNumber)
-{
+TEST_F(StoreTest, VariableLetterIsAPlusTheLeadingNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"0", "A"}, {"2", "C"}, {"13", "N"}, {"x", "A"}, {"", "A"}, {" 3", "D"}, {"4abc", "E"}, {"-1", "@"},
     };
@@ -90,8 +84,7 @@ TEST_F(StoreTest, VariableLetterIsAPlusTheLeadingNumber)
     EXPECT_EQ(pd()->getVarNameByIndex("99999999999999999999999").size(), 1u);
 }
 
-TEST_F(StoreTest, EmptyingATableDeletesItsEntriesAndToleratesNulls)
-{
+TEST_F(StoreTest, EmptyingATableDeletesItsEntriesAndToleratesNulls) {
     std::map<int, DataKeyName*> table;
     table[0] = new DataKeyName(0, "a", "");
     table[1] = nullptr;
@@ -104,8 +97,7 @@ TEST_F(StoreTest, EmptyingATableDeletesItsEntriesAndToleratesNulls)
     pd()->swapMapBoardData();
 }
 
-TEST(DataKeyNameRecord, ConstructorsFillMissingFieldsWithEmptyAndZero)
-{
+TEST(DataKeyNameRecord, ConstructorsFillMissingFieldsWithEmptyAndZero) {
     const DataKeyName three(16, "abs", "|x|");
     EXPECT_EQ(three.getIndex(), 16);
     EXPECT_EQ(three.getKeyName(), "abs");
@@ -121,8 +113,7 @@ TEST(DataKeyNameRecord, ConstructorsFillMissingFieldsWithEmptyAndZero)
     EXPECT_EQ(five.getType(), 1);
 }
 
-TEST(DataKeyNameRecord, SettersReplaceEachField)
-{
+TEST(DataKeyNameRecord, SettersReplaceEachField) {
     DataKeyName entry(0, "", "");
     entry.setIndex(-1);
     entry.setKeyName("ResetSteps");
@@ -136,12 +127,11 @@ TEST(DataKeyNameRecord, SettersReplaceEachField)
     EXPECT_EQ(entry.getType(), 1);
 }
 
-TEST(CallbackVarValueRecord, StartsAtZero)
-{
+TEST(CallbackVarValueRecord, StartsAtZero) {
     const CallbackVarValue v;
     EXPECT_EQ(v.screen, 0);
     EXPECT_EQ(v.extra, 0);
     EXPECT_EQ(v.value, 0.0f);
 }
 
-} // namespace
+}  // namespace

@@ -23,8 +23,7 @@ namespace {
 class TablesTest : public testsupport::TempDirTest {
 protected:
     void SetUp() override { ProgrammingData::deleteProgrammingData(); }
-    void TearDown() override
-    {
+    void TearDown() override {
         ProgrammingData::deleteProgrammingData();
         ConfigDataManager::destroyInstance();
     }
@@ -41,8 +40,7 @@ struct Entry {
 };
 
 // Compares a whole table, entry by entry in key order.
-void expectTable(const std::map<int, DataKeyName*>& table, const std::vector<Entry>& expected)
-{
+void expectTable(const std::map<int, DataKeyName*>& table, const std::vector<Entry>& expected) {
     ASSERT_EQ(table.size(), expected.size());
     auto at = table.begin();
     for (const Entry& e : expected) {
@@ -60,8 +58,7 @@ void expectTable(const std::map<int, DataKeyName*>& table, const std::vector<Ent
 
 // ---- Sounds and drums ----
 
-TEST(MusicTypeTable, EverySoundHasItsKeyAndLengthAndOtherNumbersNone)
-{
+TEST(MusicTypeTable, EverySoundHasItsKeyAndLengthAndOtherNumbersNone) {
     struct Sound {
         int index;
         const char* key;
@@ -96,8 +93,7 @@ TEST(MusicTypeTable, EverySoundHasItsKeyAndLengthAndOtherNumbersNone)
     EXPECT_EQ(sound->getTime(), 0.0f);
 }
 
-TEST_F(TablesTest, SoundCategoriesHoldTheirSoundsInOrder)
-{
+TEST_F(TablesTest, SoundCategoriesHoldTheirSoundsInOrder) {
     const std::vector<std::pair<std::string, std::vector<int>>> expected = {
         {"valueMusicType1", {29, 30}},
         {"valueMusicType2", {18, 19, 20, 21, 22, 23, 24, 39, 40}},
@@ -123,8 +119,7 @@ TEST_F(TablesTest, SoundCategoriesHoldTheirSoundsInOrder)
     EXPECT_TRUE(outside->getVecMusicType().empty());
 }
 
-TEST_F(TablesTest, DrumsAreTheNotes35To81InOrder)
-{
+TEST_F(TablesTest, DrumsAreTheNotes35To81InOrder) {
     std::vector<PercussionType*>& drums = pd()->getVecPercussionType();
     ASSERT_EQ(drums.size(), 47u);
     for (int p = 0; p < 47; ++p) {
@@ -143,8 +138,7 @@ TEST_F(TablesTest, DrumsAreTheNotes35To81InOrder)
 
 // ---- Choice tables ----
 
-TEST_F(TablesTest, ChoiceTablesHoldTheirEntries)
-{
+TEST_F(TablesTest, ChoiceTablesHoldTheirEntries) {
     expectTable(pd()->getGeneralFunDataMap(),
                 {{0, 16, "", "abs", "", 0}, {1, 17, "", "sqrt", "", 0}, {2, 18, "", "random", "", 0}});
     expectTable(pd()->getMapTimerData(), {{0, 0, "VS0x32", "", "", 0}, {1, 1, "VS0x32", "", "", 0}});
@@ -154,77 +148,177 @@ TEST_F(TablesTest, ChoiceTablesHoldTheirEntries)
     expectTable(pd()->getMapSlaveTypeData(),
                 {{0, 0, "Sends Slave", "", "", 0}, {1, 1, "Obtain Slave", "", "", 0}});
     expectTable(pd()->getMapConColorData(), {
-        {0, 0, "valueColorSensor0", "", "", 0},   {1, 1, "valueColorSensor1", "", "", 0},
-        {2, 2, "valueColorSensor2", "", "", 0},   {3, 3, "valueColorSensor3", "", "", 0},
-        {4, 4, "valueColorSensor4", "", "", 0},   {5, 5, "valueColorSensor5", "", "", 0},
-        {6, 6, "valueColorSensor6", "", "", 0},   {7, 7, "valueColorSensor7", "", "", 0},
-        {8, 8, "valueColorSensor8", "", "", 0},   {9, 9, "valueColorSensor9", "", "", 0},
-        {10, 10, "valueColorSensor10", "", "", 0}, {11, 11, "valueColorSensor11", "", "", 0},
-        {12, 12, "valueColorSensor12", "", "", 0},
-    });
+                                                {0, 0, "valueColorSensor0", "", "", 0},
+                                                {1, 1, "valueColorSensor1", "", "", 0},
+                                                {2, 2, "valueColorSensor2", "", "", 0},
+                                                {3, 3, "valueColorSensor3", "", "", 0},
+                                                {4, 4, "valueColorSensor4", "", "", 0},
+                                                {5, 5, "valueColorSensor5", "", "", 0},
+                                                {6, 6, "valueColorSensor6", "", "", 0},
+                                                {7, 7, "valueColorSensor7", "", "", 0},
+                                                {8, 8, "valueColorSensor8", "", "", 0},
+                                                {9, 9, "valueColorSensor9", "", "", 0},
+                                                {10, 10, "valueColorSensor10", "", "", 0},
+                                                {11, 11, "valueColorSensor11", "", "", 0},
+                                                {12, 12, "valueColorSensor12", "", "", 0},
+                                            });
 }
 
-TEST_F(TablesTest, AChoiceTableIsBuiltOnceAndAgainAfterEmptying)
-{
+TEST_F(TablesTest, AChoiceTableIsBuiltOnceAndAgainAfterEmptying) {
     struct Table {
         std::function<std::map<int, DataKeyName*>&(ProgrammingData&)> get;
         std::function<void(ProgrammingData&)> empty;
         std::size_t size;
     };
-    const Table tables[] = {
-        {[](ProgrammingData& s) -> auto& { return s.getGeneralFunDataMap(); },
-         [](ProgrammingData& s) { s.swapMapGeneralFunData(); }, 3},
-        {[](ProgrammingData& s) -> auto& { return s.getMapTimerData(); },
-         [](ProgrammingData& s) { s.swapMapTimerData(); }, 2},
-        {[](ProgrammingData& s) -> auto& { return s.getMapTimerTypeData(); },
-         [](ProgrammingData& s) { s.swapMapTimerTypeData(); }, 2},
-        {[](ProgrammingData& s) -> auto& { return s.getMapTimerUnitData(); },
-         [](ProgrammingData& s) { s.swapMapTimerUnitData(); }, 3},
-        {[](ProgrammingData& s) -> auto& { return s.getMapSlaveTypeData(); },
-         [](ProgrammingData& s) { s.swapMapSlaveTypeData(); }, 2},
-        {[](ProgrammingData& s) -> auto& { return s.getMapConColorData(); },
-         [](ProgrammingData& s) { s.swapMapConColorData(); }, 13},
-    };
-    for (const Table& t : tables) {
-        ProgrammingData& store = *pd();
-        std::map<int, DataKeyName*>& table = t.get(store);
-        const DataKeyName* first = table.begin()->second;
-        EXPECT_EQ(t.get(store).size(), t.size);
-        EXPECT_EQ(t.get(store).begin()->second, first) << "rebuilt on a second call";
-        t.empty(store);
-        EXPECT_TRUE(table.empty());
-        t.empty(store);
-        EXPECT_EQ(t.get(store).size(), t.size);
-    }
-    EXPECT_EQ(pd()->getGeneralFunDataMap().at(1)->getShowName(), "sqrt");
+    const Table tables[] = {{[](ProgrammingData & s) -> auto& {return s.getGeneralFunDataMap();
+}
+, [](ProgrammingData& s) { s.swapMapGeneralFunData(); }, 3
+}  // namespace
+, {[](ProgrammingData & s) -> auto& {return s.getMapTimerData();
+}
+, [](ProgrammingData& s) { s.swapMapTimerData(); }, 2
+}
+, {[](ProgrammingData & s) -> auto& {return s.getMapTimerTypeData();
+}
+, [](ProgrammingData& s) { s.swapMapTimerTypeData(); }, 2
+}
+, {[](ProgrammingData & s) -> auto& {return s.getMapTimerUnitData();
+}
+, [](ProgrammingData& s) { s.swapMapTimerUnitData(); }, 3
+}
+, {[](ProgrammingData & s) -> auto& {return s.getMapSlaveTypeData();
+}
+, [](ProgrammingData& s) { s.swapMapSlaveTypeData(); }, 2
+}
+, {[](ProgrammingData & s) -> auto& {return s.getMapConColorData();
+}
+, [](ProgrammingData& s) { s.swapMapConColorData(); }, 13
+}
+,
+}
+;
+for (const Table& t : tables) {
+    ProgrammingData& store = *pd();
+    std::map<int, DataKeyName*>& table = t.get(store);
+    const DataKeyName* first = table.begin()->second;
+    EXPECT_EQ(t.get(store).size(), t.size);
+    EXPECT_EQ(t.get(store).begin()->second, first) << "rebuilt on a second call";
+    t.empty(store);
+    EXPECT_TRUE(table.empty());
+    t.empty(store);
+    EXPECT_EQ(t.get(store).size(), t.size);
+}
+EXPECT_EQ(pd()->getGeneralFunDataMap().at(1)->getShowName(), "sqrt");
 }
 
 // ---- Keyboard keys ----
 
-TEST_F(TablesTest, KeyboardTableHoldsEveryOfferedUsageIdWithItsCaption)
-{
+TEST_F(TablesTest, KeyboardTableHoldsEveryOfferedUsageIdWithItsCaption) {
     const std::vector<std::pair<int, std::string>> keys = {
         {0, "null"},
-        {4, "A\na"}, {5, "B\nb"}, {6, "C\nc"}, {7, "D\nd"}, {8, "E\ne"}, {9, "F\nf"}, {10, "G\ng"},
-        {11, "H\nh"}, {12, "I\ni"}, {13, "J\nj"}, {14, "K\nk"}, {15, "L\nl"}, {16, "M\nm"}, {17, "N\nn"},
-        {18, "O\no"}, {19, "P\np"}, {20, "Q\nq"}, {21, "R\nr"}, {22, "S\ns"}, {23, "T\nt"}, {24, "U\nu"},
-        {25, "V\nv"}, {26, "W\nw"}, {27, "X\nx"}, {28, "Y\ny"}, {29, "Z\nz"},
-        {30, "!\n1"}, {31, "@\n2"}, {32, "#\n3"}, {33, "$\n4"}, {34, "%\n5"}, {35, "^\n6"}, {36, "&\n7"},
-        {37, "*\n8"}, {38, "(\n9"}, {39, ")\n0"},
-        {40, "Enter"}, {41, "Esc"}, {42, "Backspace"}, {43, "Tab"}, {44, "Spacebar"},
-        {45, "_\n-"}, {46, "+\n="}, {47, "{\n["}, {48, "}\n]"}, {49, "|\n\\"},
-        {51, ":\n;"}, {52, "\"\n'"}, {53, "~\n`"}, {54, "<\n,"}, {55, ">\n."}, {56, "?\n/"},
-        {57, "Caps Lock"}, {58, "F1"}, {59, "F2"}, {60, "F3"}, {61, "F4"}, {62, "F5"}, {63, "F6"},
-        {64, "F7"}, {65, "F8"}, {66, "F9"}, {67, "F10"}, {68, "F11"}, {69, "F12"},
-        {70, "PrintScreen"}, {71, "Scroll Lock"}, {72, "Pause"}, {73, "Insert"}, {74, "Home"},
-        {75, "PageUp"}, {76, "Delete Forward"}, {77, "End"}, {78, "PageDown"},
-        {79, "\xE2\x86\x92"}, {80, "\xE2\x86\x90"}, {81, "\xE2\x86\x93"}, {82, "\xE2\x86\x91"},
-        {83, "Num Lock"}, {84, "/"}, {85, "*"}, {86, "-"}, {87, "+"}, {88, "NEnter"},
-        {89, "N1\nEnd"}, {90, "N2\n\xE2\x86\x93"}, {91, "N3\nPgDn"}, {92, "N4\n\xE2\x86\x90"}, {93, "N5"},
-        {94, "N6\n\xE2\x86\x92"}, {95, "N7\nHome"}, {96, "N8\n\xE2\x86\x91"}, {97, "N9\nPgUp"},
-        {98, "N0\nIns"}, {99, ".\nDel"},
-        {224, "LeftControl"}, {225, "LeftShift"}, {226, "LeftAlt"}, {227, "Left GUI"},
-        {228, "RightControl"}, {229, "RightShift"}, {230, "RightAlt"}, {231, "Right GUI"},
+        {4, "A\na"},
+        {5, "B\nb"},
+        {6, "C\nc"},
+        {7, "D\nd"},
+        {8, "E\ne"},
+        {9, "F\nf"},
+        {10, "G\ng"},
+        {11, "H\nh"},
+        {12, "I\ni"},
+        {13, "J\nj"},
+        {14, "K\nk"},
+        {15, "L\nl"},
+        {16, "M\nm"},
+        {17, "N\nn"},
+        {18, "O\no"},
+        {19, "P\np"},
+        {20, "Q\nq"},
+        {21, "R\nr"},
+        {22, "S\ns"},
+        {23, "T\nt"},
+        {24, "U\nu"},
+        {25, "V\nv"},
+        {26, "W\nw"},
+        {27, "X\nx"},
+        {28, "Y\ny"},
+        {29, "Z\nz"},
+        {30, "!\n1"},
+        {31, "@\n2"},
+        {32, "#\n3"},
+        {33, "$\n4"},
+        {34, "%\n5"},
+        {35, "^\n6"},
+        {36, "&\n7"},
+        {37, "*\n8"},
+        {38, "(\n9"},
+        {39, ")\n0"},
+        {40, "Enter"},
+        {41, "Esc"},
+        {42, "Backspace"},
+        {43, "Tab"},
+        {44, "Spacebar"},
+        {45, "_\n-"},
+        {46, "+\n="},
+        {47, "{\n["},
+        {48, "}\n]"},
+        {49, "|\n\\"},
+        {51, ":\n;"},
+        {52, "\"\n'"},
+        {53, "~\n`"},
+        {54, "<\n,"},
+        {55, ">\n."},
+        {56, "?\n/"},
+        {57, "Caps Lock"},
+        {58, "F1"},
+        {59, "F2"},
+        {60, "F3"},
+        {61, "F4"},
+        {62, "F5"},
+        {63, "F6"},
+        {64, "F7"},
+        {65, "F8"},
+        {66, "F9"},
+        {67, "F10"},
+        {68, "F11"},
+        {69, "F12"},
+        {70, "PrintScreen"},
+        {71, "Scroll Lock"},
+        {72, "Pause"},
+        {73, "Insert"},
+        {74, "Home"},
+        {75, "PageUp"},
+        {76, "Delete Forward"},
+        {77, "End"},
+        {78, "PageDown"},
+        {79, "\xE2\x86\x92"},
+        {80, "\xE2\x86\x90"},
+        {81, "\xE2\x86\x93"},
+        {82, "\xE2\x86\x91"},
+        {83, "Num Lock"},
+        {84, "/"},
+        {85, "*"},
+        {86, "-"},
+        {87, "+"},
+        {88, "NEnter"},
+        {89, "N1\nEnd"},
+        {90, "N2\n\xE2\x86\x93"},
+        {91, "N3\nPgDn"},
+        {92, "N4\n\xE2\x86\x90"},
+        {93, "N5"},
+        {94, "N6\n\xE2\x86\x92"},
+        {95, "N7\nHome"},
+        {96, "N8\n\xE2\x86\x91"},
+        {97, "N9\nPgUp"},
+        {98, "N0\nIns"},
+        {99, ".\nDel"},
+        {224, "LeftControl"},
+        {225, "LeftShift"},
+        {226, "LeftAlt"},
+        {227, "Left GUI"},
+        {228, "RightControl"},
+        {229, "RightShift"},
+        {230, "RightAlt"},
+        {231, "Right GUI"},
     };
     ASSERT_EQ(keys.size(), 104u);
     std::vector<Entry> expected;
@@ -243,52 +337,53 @@ TEST_F(TablesTest, KeyboardTableHoldsEveryOfferedUsageIdWithItsCaption)
 
 // ---- Sensor readings ----
 
-TEST_F(TablesTest, SensorReadingsTablesOfTheThreeTypes)
-{
+TEST_F(TablesTest, SensorReadingsTablesOfTheThreeTypes) {
     SensorChildData* sixAxis = pd()->getChildDataByType(87);
     ASSERT_NE(sixAxis, nullptr);
     EXPECT_EQ(sixAxis->getIconPath(), "Texture/sensorScene/select_tuoluoyi.png");
     expectTable(sixAxis->m_mapChildData, {
-        {0, 0, "DicePoints", "", "1~6", 0},
-        {1, 1, "KeyState", "", "0~1", 0},
-        {2, 2, "Acceleration", "X", "-2000.00cm/s*s~2000.00cm/s*s", 0},
-        {3, 3, "Acceleration", "Y", "-2000.00cm/s*s~2000.00cm/s*s", 0},
-        {4, 4, "Acceleration", "Z", "-2000.00cm/s*s~2000.00cm/s*s", 0},
-        {5, 5, "Gyroscope", "X", "-500.00dps~500.00dps", 0},
-        {6, 6, "Gyroscope", "Y", "-500.00dps~500.00dps", 0},
-        {7, 7, "Gyroscope", "Z", "-500.00dps~500.00dps", 0},
-        {8, 8, "SignalStrength", "", "-128dB~127dB", 0},
-        {9, 9, "StepNumber", "", "0~32768", 0},
-        {10, 10, "DipAngleX", "", "-180.00\xC2\xB0~180.00\xC2\xB0", 0},
-        {11, 11, "DipAngleY", "", "-180.00\xC2\xB0~180.00\xC2\xB0", 0},
-        {12, 12, "DipAngleZ", "", "-180.00\xC2\xB0~180.00\xC2\xB0", 0},
-        {13, -1, "ResetSteps", "", "", 1},
-    });
+                                             {0, 0, "DicePoints", "", "1~6", 0},
+                                             {1, 1, "KeyState", "", "0~1", 0},
+                                             {2, 2, "Acceleration", "X", "-2000.00cm/s*s~2000.00cm/s*s", 0},
+                                             {3, 3, "Acceleration", "Y", "-2000.00cm/s*s~2000.00cm/s*s", 0},
+                                             {4, 4, "Acceleration", "Z", "-2000.00cm/s*s~2000.00cm/s*s", 0},
+                                             {5, 5, "Gyroscope", "X", "-500.00dps~500.00dps", 0},
+                                             {6, 6, "Gyroscope", "Y", "-500.00dps~500.00dps", 0},
+                                             {7, 7, "Gyroscope", "Z", "-500.00dps~500.00dps", 0},
+                                             {8, 8, "SignalStrength", "", "-128dB~127dB", 0},
+                                             {9, 9, "StepNumber", "", "0~32768", 0},
+                                             {10, 10, "DipAngleX", "", "-180.00\xC2\xB0~180.00\xC2\xB0", 0},
+                                             {11, 11, "DipAngleY", "", "-180.00\xC2\xB0~180.00\xC2\xB0", 0},
+                                             {12, 12, "DipAngleZ", "", "-180.00\xC2\xB0~180.00\xC2\xB0", 0},
+                                             {13, -1, "ResetSteps", "", "", 1},
+                                         });
 
     SensorChildData* laser = pd()->getChildDataByType(81);
     ASSERT_NE(laser, nullptr);
     EXPECT_EQ(laser->getIconPath(), "Texture/sensorScene/select_speed.png");
     expectTable(laser->m_mapChildData, {
-        {0, 0, "Ranging", "(mm)", "0~1000", 0},
-        {1, 1, "Ranging", "(cm)", "0~100", 0},
-        {2, 2, "KeyState", "", "0~1", 0},
-        {3, 3, "SignalStrength", "", "-128dB~127dB", 0},
-    });
+                                           {0, 0, "Ranging", "(mm)", "0~1000", 0},
+                                           {1, 1, "Ranging", "(cm)", "0~100", 0},
+                                           {2, 2, "KeyState", "", "0~1", 0},
+                                           {3, 3, "SignalStrength", "", "-128dB~127dB", 0},
+                                       });
 
     SensorChildData* colour = pd()->getChildDataByType(82);
     ASSERT_NE(colour, nullptr);
     EXPECT_EQ(colour->getIconPath(), "Texture/sensorScene/select_color.png");
     expectTable(colour->m_mapChildData, {
-        {0, 0, "SensorColor", "", "0~12", 0},
-        {1, 1, "GrayLeve", "", "0~100", 0},
-        {2, 3, "AmbientLight", "", "0~1000", 0},
-        {3, 4, "KeyState", "", "0\xEF\xBD\x9E" "1", 0},
-        {6, 6, "SignalStrength", "", "-128dB~127dB", 0},
-    });
+                                            {0, 0, "SensorColor", "", "0~12", 0},
+                                            {1, 1, "GrayLeve", "", "0~100", 0},
+                                            {2, 3, "AmbientLight", "", "0~1000", 0},
+                                            {3, 4, "KeyState", "",
+                                             "0\xEF\xBD\x9E"
+                                             "1",
+                                             0},
+                                            {6, 6, "SignalStrength", "", "-128dB~127dB", 0},
+                                        });
 }
 
-TEST_F(TablesTest, OtherSensorTypesHaveNoReadingsTableAndTheTablesAreBuiltOnce)
-{
+TEST_F(TablesTest, OtherSensorTypesHaveNoReadingsTableAndTheTablesAreBuiltOnce) {
     for (int type : {0, 50, 88, 80, 83, -1}) {
         EXPECT_EQ(pd()->getChildDataByType(type), nullptr) << type;
     }
@@ -304,16 +399,14 @@ TEST_F(TablesTest, OtherSensorTypesHaveNoReadingsTableAndTheTablesAreBuiltOnce)
     EXPECT_EQ(pd()->getChildDataByType(82)->m_mapChildData.size(), 5u);
 }
 
-TEST(SensorChildDataRecord, KeepsItsPictureAndDeletesItsEntries)
-{
+TEST(SensorChildDataRecord, KeepsItsPictureAndDeletesItsEntries) {
     SensorChildData table("a.png");
     table.m_mapChildData[0] = new DataKeyName(0, "k", "", "0~1");
     table.setIconPath("b.png");
     EXPECT_EQ(table.getIconPath(), "b.png");
 }
 
-TEST_F(TablesTest, EveryTableIsEmptyAgainInANewStore)
-{
+TEST_F(TablesTest, EveryTableIsEmptyAgainInANewStore) {
     pd()->getMapKeyValueData();
     pd()->getVecPercussionType();
     pd()->getMapConColorData();
@@ -326,4 +419,4 @@ TEST_F(TablesTest, EveryTableIsEmptyAgainInANewStore)
     EXPECT_EQ(pd()->getMapSensorType().size(), 3u);
 }
 
-} // namespace
+}  // namespace

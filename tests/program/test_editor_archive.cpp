@@ -14,31 +14,31 @@ namespace {
 
 class EditorArchive : public editortest::EditorTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EditorTest::SetUp();
         // Plain stand-ins for the screens the list goes back to.
-        for (eGameState state : {StateStartProgrammingScene, StateProgramHallScene, StateProgramDownloadScene}) {
+        for (eGameState state :
+             {StateStartProgrammingScene, StateProgramHallScene, StateProgramDownloadScene}) {
             GameSceneManager::getInstance()->registerScreen(state, []() { return engine::Scene::create(); });
         }
     }
-    void TearDown() override
-    {
-        for (eGameState state : {StateStartProgrammingScene, StateProgramHallScene, StateProgramDownloadScene}) {
+    void TearDown() override {
+        for (eGameState state :
+             {StateStartProgrammingScene, StateProgramHallScene, StateProgramDownloadScene}) {
             GameSceneManager::getInstance()->registerScreen(state, nullptr);
         }
         EditorTest::TearDown();
     }
-    static std::string store(const std::string& name)
-    {
+    static std::string store(const std::string& name) {
         const std::string id = DataBaseManage::getInstance()->insertArchiveUn(
-            name, "{\"ver\":\"\",\"pos\":{\"x\":0.0,\"y\":0.0},\"scale\":{\"x\":1.5,\"y\":1.5},\"elementGroup\":[]}");
+            name,
+            "{\"ver\":\"\",\"pos\":{\"x\":0.0,\"y\":0.0},\"scale\":{\"x\":1.5,\"y\":1.5},\"elementGroup\":[]"
+            "}");
         // Creation times one second apart keep the order fixed.
         testsupport::advanceSeconds(1.0f);
         return id;
     }
-    ProgrammingArchiveScene* openList()
-    {
+    ProgrammingArchiveScene* openList() {
         EXPECT_TRUE(GameSceneManager::getInstance()->changeCurScene(StateProgrammingArchiveScene,
                                                                     GameSceneManager::kTransitionNone));
         testsupport::settleScenes();
@@ -47,16 +47,15 @@ protected:
         }
         return nullptr;
     }
-    static std::vector<engine::ui::CheckBox*> ticks(ProgrammingArchiveScene* list)
-    {
+    static std::vector<engine::ui::CheckBox*> ticks(ProgrammingArchiveScene* list) {
         std::vector<engine::ui::CheckBox*> out;
         for (engine::ui::Widget* row : list->getListView()->getItems()) {
-            out.push_back(dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag)));
+            out.push_back(
+                dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag)));
         }
         return out;
     }
-    static engine::ui::EditBox* field(ProgrammingArchiveScene* list, const std::string& uid)
-    {
+    static engine::ui::EditBox* field(ProgrammingArchiveScene* list, const std::string& uid) {
         for (engine::ui::Widget* row : list->getListView()->getItems()) {
             for (engine::Node* child : row->getChildren()) {
                 auto* box = dynamic_cast<engine::ui::EditBox*>(child);
@@ -65,28 +64,27 @@ protected:
         }
         return nullptr;
     }
-    static engine::ui::Button* button(ProgrammingArchiveScene* list, int tag)
-    {
+    static engine::ui::Button* button(ProgrammingArchiveScene* list, int tag) {
         return dynamic_cast<engine::ui::Button*>(list->getChildByTag(tag));
     }
-    static std::vector<std::string> names()
-    {
+    static std::vector<std::string> names() {
         DataBaseManage::getInstance()->queryArchive();
         std::vector<std::string> out;
-        for (const ArchiveDataBase& row : DataBaseManage::getInstance()->getArchiveData()) out.push_back(row.ArchiveName);
+        for (const ArchiveDataBase& row : DataBaseManage::getInstance()->getArchiveData())
+            out.push_back(row.ArchiveName);
         return out;
     }
     // Ticks or clears a box as a touch does.
-    static void toggle(ProgrammingArchiveScene* list, engine::ui::CheckBox* box)
-    {
+    static void toggle(ProgrammingArchiveScene* list, engine::ui::CheckBox* box) {
         box->setSelected(!box->isSelected());
-        list->checkBoxCallfun(box, box->isSelected() ? engine::ui::CheckBox::EventType::SELECTED
-                                                     : engine::ui::CheckBox::EventType::UNSELECTED, 0);
+        list->checkBoxCallfun(box,
+                              box->isSelected() ? engine::ui::CheckBox::EventType::SELECTED
+                                                : engine::ui::CheckBox::EventType::UNSELECTED,
+                              0);
     }
 };
 
-TEST_F(EditorArchive, AnEmptyStoreShowsTheNoArchiveText)
-{
+TEST_F(EditorArchive, AnEmptyStoreShowsTheNoArchiveText) {
     ProgrammingArchiveScene* list = openList();
     ASSERT_NE(list, nullptr);
     auto* label = dynamic_cast<engine::Label*>(list->getChildByTag(ProgrammingArchiveScene::kNoArchiveTag));
@@ -100,8 +98,7 @@ TEST_F(EditorArchive, AnEmptyStoreShowsTheNoArchiveText)
     EXPECT_EQ(list->getSelectedNum(), 0);
 }
 
-TEST_F(EditorArchive, RowsComeNewestFirstAndSelectAllTogglesEveryTick)
-{
+TEST_F(EditorArchive, RowsComeNewestFirstAndSelectAllTogglesEveryTick) {
     for (const char* name : {"one", "two", "three", "four", "five"}) store(name);
     ProgrammingArchiveScene* list = openList();
     ASSERT_EQ(list->getListView()->getItems().size(), 5u);
@@ -121,8 +118,7 @@ TEST_F(EditorArchive, RowsComeNewestFirstAndSelectAllTogglesEveryTick)
     EXPECT_EQ(all->getTitleText(), text("All"));
 }
 
-TEST_F(EditorArchive, TickedRowsAreDeletedAfterTheConfirmation)
-{
+TEST_F(EditorArchive, TickedRowsAreDeletedAfterTheConfirmation) {
     store("keep");
     const std::string gone = store("gone");
     store("also");
@@ -161,8 +157,7 @@ TEST_F(EditorArchive, TickedRowsAreDeletedAfterTheConfirmation)
     EXPECT_FALSE(del->isVisible());
 }
 
-TEST_F(EditorArchive, RenameFollowsTheNameRules)
-{
+TEST_F(EditorArchive, RenameFollowsTheNameRules) {
     const std::string a = store("alpha");
     store("beta");
     ProgrammingArchiveScene* list = openList();
@@ -206,13 +201,14 @@ TEST_F(EditorArchive, RenameFollowsTheNameRules)
     rename("abcdefghij");
     // The renamed program moves to the top at the next refresh.
     EXPECT_EQ(names(), (std::vector<std::string>{"abcdefghij", "beta"}));
-    rename("\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99"
-           "\xE5\x86\x99");
+    rename(
+        "\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5"
+        "\x86\x99"
+        "\xE5\x86\x99");
     EXPECT_EQ(names().front().size(), 30u);
 }
 
-TEST_F(EditorArchive, BackGoesToTheHallAfterTheDownloadScreenElseToTheStart)
-{
+TEST_F(EditorArchive, BackGoesToTheHallAfterTheDownloadScreenElseToTheStart) {
     store("x");
     GameSceneManager* manager = GameSceneManager::getInstance();
     manager->changeCurScene(StateProgramDownloadScene, GameSceneManager::kTransitionNone);
@@ -241,8 +237,7 @@ TEST_F(EditorArchive, BackGoesToTheHallAfterTheDownloadScreenElseToTheStart)
     EXPECT_EQ(manager->getGameState(), StateStartProgrammingScene);
 }
 
-TEST_F(EditorArchive, ReadOpensTheProgramInTheEditor)
-{
+TEST_F(EditorArchive, ReadOpensTheProgramInTheEditor) {
     const std::string id = store("open me");
     ProgrammingArchiveScene* list = openList();
     list->onReadFile(nullptr, id);
@@ -252,8 +247,7 @@ TEST_F(EditorArchive, ReadOpensTheProgramInTheEditor)
     EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateProgrammingScene);
 }
 
-TEST_F(EditorArchive, TheOpenButtonOfAnUnchangedEditorShowsTheListOverIt)
-{
+TEST_F(EditorArchive, TheOpenButtonOfAnUnchangedEditorShowsTheListOverIt) {
     store("x");
     ProgrammingScene* scene = openEditor();
     scene->onTouchReadFile(nullptr, engine::ui::Widget::TouchEventType::ENDED);
@@ -271,8 +265,7 @@ TEST_F(EditorArchive, TheOpenButtonOfAnUnchangedEditorShowsTheListOverIt)
     EXPECT_EQ(scene->getChildByName(ProgrammingScene::kTitleBarName)->getLocalZOrder(), 2);
 }
 
-TEST_F(EditorArchive, TheBlockHelpListsItsRowsInTableOrder)
-{
+TEST_F(EditorArchive, TheBlockHelpListsItsRowsInTableOrder) {
     ASSERT_EQ(InstructModelLayer::blockHelpRows().size(), 45u);
     EXPECT_STREQ(InstructModelLayer::blockHelpRows()[17].key, "labelName022");
     EXPECT_EQ(InstructModelLayer::cardHelpNumbers().size(), 36u);
@@ -292,8 +285,7 @@ TEST_F(EditorArchive, TheBlockHelpListsItsRowsInTableOrder)
     for (const EleAndInsStr* row : help->getRows()) EXPECT_NE(row->element->getParent(), nullptr);
 }
 
-TEST_F(EditorArchive, TheEditorsHelpCoversItsSamplesAndClosesAgain)
-{
+TEST_F(EditorArchive, TheEditorsHelpCoversItsSamplesAndClosesAgain) {
     ProgrammingScene* scene = openEditor();
     scene->onTouchInstruction(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     step(2);
@@ -324,8 +316,7 @@ TEST_F(EditorArchive, TheEditorsHelpCoversItsSamplesAndClosesAgain)
     EXPECT_EQ(scene->getChildByName(ProgrammingScene::kTitleBarName)->getLocalZOrder(), 2);
 }
 
-TEST_F(EditorArchive, TheHelpScreenGoesBackToWhereItCameFrom)
-{
+TEST_F(EditorArchive, TheHelpScreenGoesBackToWhereItCameFrom) {
     GameSceneManager* manager = GameSceneManager::getInstance();
     manager->changeCurScene(StateStartProgrammingScene, GameSceneManager::kTransitionNone);
     testsupport::settleScenes();

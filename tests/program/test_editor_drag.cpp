@@ -13,15 +13,14 @@ using editortest::blockWorldRect;
 class EditorDrag : public editortest::EditorTest {};
 
 // Types of the chain under the start block, in order.
-std::vector<std::string> chain(ElementBase* start)
-{
+std::vector<std::string> chain(ElementBase* start) {
     std::vector<std::string> types;
-    for (ElementBase* b = start->getNextElement(); b; b = b->getNextElement()) types.push_back(b->getElementType());
+    for (ElementBase* b = start->getNextElement(); b; b = b->getNextElement())
+        types.push_back(b->getElementType());
     return types;
 }
 
-TEST_F(EditorDrag, TheScreenOpensWithTheStartBlockAndFiveTabs)
-{
+TEST_F(EditorDrag, TheScreenOpensWithTheStartBlockAndFiveTabs) {
     ProgrammingScene* scene = openEditor();
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(scene->getNodeBeginElement(), nullptr);
@@ -37,8 +36,7 @@ TEST_F(EditorDrag, TheScreenOpensWithTheStartBlockAndFiveTabs)
     EXPECT_FALSE(scene->getIsRunning());
 }
 
-TEST_F(EditorDrag, ActionGroupFollowsTheProgrammingModel)
-{
+TEST_F(EditorDrag, ActionGroupFollowsTheProgrammingModel) {
     ProgrammingScene* scene = openEditor();
     scene->changeProgarmModel(0);
     ASSERT_EQ(scene->getMenuGroups()[0].vecElementType.size(), 9u);
@@ -53,8 +51,7 @@ TEST_F(EditorDrag, ActionGroupFollowsTheProgrammingModel)
     EXPECT_NE(sample("DeltaTimeE"), nullptr);
 }
 
-TEST_F(EditorDrag, TabsOpenAndCloseTheirSamples)
-{
+TEST_F(EditorDrag, TabsOpenAndCloseTheirSamples) {
     ProgrammingScene* scene = openEditor();
     engine::ui::Widget* loops = openTab(3);
     ASSERT_NE(loops, nullptr);
@@ -71,8 +68,7 @@ TEST_F(EditorDrag, TabsOpenAndCloseTheirSamples)
     EXPECT_EQ(sample("DeltaTimeE"), nullptr);
 }
 
-TEST_F(EditorDrag, HoldAndDragAPaletteBlockUnderTheStartBlock)
-{
+TEST_F(EditorDrag, HoldAndDragAPaletteBlockUnderTheStartBlock) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
     ElementBase* start = scene->getNodeBeginElement();
@@ -100,8 +96,7 @@ TEST_F(EditorDrag, HoldAndDragAPaletteBlockUnderTheStartBlock)
     EXPECT_NE(sample("DeltaTimeE"), s);
 }
 
-TEST_F(EditorDrag, APaletteTouchThatEndsTooSoonOrTravelsTooFarTakesNothing)
-{
+TEST_F(EditorDrag, APaletteTouchThatEndsTooSoonOrTravelsTooFarTakesNothing) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
     ElementBase* start = scene->getNodeBeginElement();
@@ -125,8 +120,7 @@ TEST_F(EditorDrag, APaletteTouchThatEndsTooSoonOrTravelsTooFarTakesNothing)
     EXPECT_EQ(start->getNextElement(), nullptr);
 }
 
-TEST_F(EditorDrag, RightHalfTakesTheBlockAloneLeftHalfTakesTheChainBelow)
-{
+TEST_F(EditorDrag, RightHalfTakesTheBlockAloneLeftHalfTakesTheChainBelow) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
     ElementBase* start = scene->getNodeBeginElement();
@@ -166,8 +160,7 @@ TEST_F(EditorDrag, RightHalfTakesTheBlockAloneLeftHalfTakesTheChainBelow)
     EXPECT_EQ(waits[2]->getCurState(), eElementStateProgram);
 }
 
-TEST_F(EditorDrag, ThePlaceholderOfAChainIsAsHighAsTheChain)
-{
+TEST_F(EditorDrag, ThePlaceholderOfAChainIsAsHighAsTheChain) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
     ElementBase* start = scene->getNodeBeginElement();
@@ -204,8 +197,7 @@ TEST_F(EditorDrag, ThePlaceholderOfAChainIsAsHighAsTheChain)
     EXPECT_EQ(head->getCurState(), eElementStateLoose);
 }
 
-TEST_F(EditorDrag, ABlockDroppedOnALooseGroupStaysLoose)
-{
+TEST_F(EditorDrag, ABlockDroppedOnALooseGroupStaysLoose) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
     dragFromPalette("DeltaTimeE", engine::Vec2(350.0f, 250.0f));
@@ -217,8 +209,7 @@ TEST_F(EditorDrag, ABlockDroppedOnALooseGroupStaysLoose)
     EXPECT_EQ(scene->getNodeProgrammingBg()->getChildrenCount(), 3u);
 }
 
-TEST_F(EditorDrag, DroppingOnTheDeleteAreaDestroysTheChain)
-{
+TEST_F(EditorDrag, DroppingOnTheDeleteAreaDestroysTheChain) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
     ElementBase* start = scene->getNodeBeginElement();
@@ -249,8 +240,7 @@ TEST_F(EditorDrag, DroppingOnTheDeleteAreaDestroysTheChain)
     first->release();
 }
 
-TEST_F(EditorDrag, ALoopTakesABlockIntoItsBodyAndTheStartBlockNeverMoves)
-{
+TEST_F(EditorDrag, ALoopTakesABlockIntoItsBodyAndTheStartBlockNeverMoves) {
     ProgrammingScene* scene = openEditor();
     ElementBase* start = scene->getNodeBeginElement();
     const engine::Vec2 before = start->getPosition();
@@ -263,7 +253,8 @@ TEST_F(EditorDrag, ALoopTakesABlockIntoItsBodyAndTheStartBlockNeverMoves)
     engine::Node* mouth = loop->findChildByName("img_loopFrame1");
     ASSERT_NE(mouth, nullptr);
     const engine::Rect box = mouth->getBoundingBox();
-    const engine::Vec2 edge = mouth->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMinY()));
+    const engine::Vec2 edge =
+        mouth->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMinY()));
     dragFromPalette("DeltaTimeE", edge - engine::Vec2(0.0f, 10.0f));
     ASSERT_NE(loop->getCenterElement1(), nullptr);
     EXPECT_EQ(loop->getCenterElement1()->getElementType(), "DeltaTimeE");
@@ -276,8 +267,7 @@ TEST_F(EditorDrag, ALoopTakesABlockIntoItsBodyAndTheStartBlockNeverMoves)
     EXPECT_EQ(start->getParent(), scene->getNodeProgrammingBg());
 }
 
-TEST_F(EditorDrag, ZoomButtonsClampAndKeepTheZoomCentre)
-{
+TEST_F(EditorDrag, ZoomButtonsClampAndKeepTheZoomCentre) {
     ProgrammingScene* scene = openEditor();
     engine::Node* canvas = scene->getNodeProgrammingBg();
     canvas->setScale(2.9f);
@@ -300,8 +290,7 @@ TEST_F(EditorDrag, ZoomButtonsClampAndKeepTheZoomCentre)
     EXPECT_NEAR(canvas->getScale(), 0.3f, 1e-6);
 }
 
-TEST_F(EditorDrag, OneFingerPansTwoFingersPinch)
-{
+TEST_F(EditorDrag, OneFingerPansTwoFingersPinch) {
     ProgrammingScene* scene = openEditor();
     engine::Node* canvas = scene->getNodeProgrammingBg();
     const engine::Vec2 p = canvas->getPosition();
@@ -327,8 +316,7 @@ TEST_F(EditorDrag, OneFingerPansTwoFingersPinch)
                              {a - engine::Vec2(200.0f, 0.0f), b + engine::Vec2(200.0f, 0.0f)});
 }
 
-TEST_F(EditorDrag, ClearKeepsTheProgramAndRemovesLooseChains)
-{
+TEST_F(EditorDrag, ClearKeepsTheProgramAndRemovesLooseChains) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
     ElementBase* start = scene->getNodeBeginElement();
@@ -340,8 +328,7 @@ TEST_F(EditorDrag, ClearKeepsTheProgramAndRemovesLooseChains)
     EXPECT_EQ(chain(start), std::vector<std::string>{"DeltaTimeE"});
 }
 
-TEST_F(EditorDrag, HideAndShowSlideThePaletteByItsWidth)
-{
+TEST_F(EditorDrag, HideAndShowSlideThePaletteByItsWidth) {
     ProgrammingScene* scene = openEditor();
     engine::Node* menu = scene->getLvMenu()->getParent();
     const float x = menu->getPositionX();
@@ -360,4 +347,3 @@ TEST_F(EditorDrag, HideAndShowSlideThePaletteByItsWidth)
 }
 
 }  // namespace
-

@@ -15,8 +15,7 @@ using editortest::payload;
 class EditorEndToEnd : public editortest::EditorTest {
 protected:
     template <class T>
-    static T* childOf(engine::Node* root)
-    {
+    static T* childOf(engine::Node* root) {
         for (engine::Node* child : root->getChildren()) {
             if (auto* found = dynamic_cast<T*>(child)) return found;
             if (T* deeper = childOf<T>(child)) return deeper;
@@ -24,23 +23,20 @@ protected:
         return nullptr;
     }
     // The first button with the tag.
-    static engine::Node* byTag(engine::Node* root, int tag)
-    {
+    static engine::Node* byTag(engine::Node* root, int tag) {
         for (engine::Node* child : root->getChildren()) {
             if (child->getTag() == tag && dynamic_cast<engine::ui::Button*>(child)) return child;
             if (engine::Node* found = byTag(child, tag)) return found;
         }
         return nullptr;
     }
-    void closeDialog()
-    {
+    void closeDialog() {
         PopMenu* dialog = childOf<PopMenu>(engine::Director::getInstance()->getRunningScene());
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(tap(byTag(dialog, PopMenu::kFirstButtonTag)));
         advance(0.5f);
     }
-    std::vector<editortest::Payload> runAndCollect()
-    {
+    std::vector<editortest::Payload> runAndCollect() {
         registrytest::EventLog finished(kFinishCardByteCommandEvent);
         EXPECT_TRUE(tap(editor()->getRunButton()));
         run(4.0);
@@ -52,8 +48,7 @@ protected:
     }
 };
 
-TEST_F(EditorEndToEnd, BuildRunSaveReopenRunAgain)
-{
+TEST_F(EditorEndToEnd, BuildRunSaveReopenRunAgain) {
     connect();
     ProgrammingScene* scene = openEditor();
     ElementBase* start = scene->getNodeBeginElement();

@@ -20,8 +20,7 @@ using editortest::payload;
 class EditorRun : public editortest::EditorTest {
 protected:
     // start (model 1) -> wait 2 -> wait 0.5, built by touches.
-    void buildProgram(ProgrammingScene* scene)
-    {
+    void buildProgram(ProgrammingScene* scene) {
         openTab(0);
         ElementBase* start = scene->getNodeBeginElement();
         start->setValue("mode", "1");
@@ -36,8 +35,7 @@ protected:
     std::string runTitle() { return editor()->getRunButton()->getTitleText(); }
 };
 
-TEST_F(EditorRun, WithoutAControllerOnlyThePromptShows)
-{
+TEST_F(EditorRun, WithoutAControllerOnlyThePromptShows) {
     ProgrammingScene* scene = openEditor();
     buildProgram(scene);
     ASSERT_TRUE(pressRun());
@@ -49,8 +47,7 @@ TEST_F(EditorRun, WithoutAControllerOnlyThePromptShows)
     EXPECT_EQ(scene->getRunButton()->getLocalZOrder(), ProgrammingScene::kRunZIdle);
 }
 
-TEST_F(EditorRun, RunDownloadsTheProgramByteExactThenStopSendsModeEleven)
-{
+TEST_F(EditorRun, RunDownloadsTheProgramByteExactThenStopSendsModeEleven) {
     connect();
     ProgrammingScene* scene = openEditor();
     buildProgram(scene);
@@ -88,8 +85,7 @@ TEST_F(EditorRun, RunDownloadsTheProgramByteExactThenStopSendsModeEleven)
     EXPECT_EQ(mode, 11);
 }
 
-TEST_F(EditorRun, StopDuringTheDownloadRemovesTheOverlayAndShowsNoPanel)
-{
+TEST_F(EditorRun, StopDuringTheDownloadRemovesTheOverlayAndShowsNoPanel) {
     connect();
     ProgrammingScene* scene = openEditor();
     buildProgram(scene);
@@ -107,12 +103,12 @@ TEST_F(EditorRun, StopDuringTheDownloadRemovesTheOverlayAndShowsNoPanel)
     EXPECT_EQ(mode, 11);
 }
 
-TEST_F(EditorRun, TheOverlaySoundsFirstAfterOneSecondThenEverySecond)
-{
+TEST_F(EditorRun, TheOverlaySoundsFirstAfterOneSecondThenEverySecond) {
     auto plays = []() {
         int n = 0;
         for (const auto& call : engine::AudioEngine::getInstance()->calls()) {
-            if (call.operation == "playEffect" && call.path.find("programdownload.wav") != std::string::npos) ++n;
+            if (call.operation == "playEffect" && call.path.find("programdownload.wav") != std::string::npos)
+                ++n;
         }
         return n;
     };
@@ -135,13 +131,13 @@ TEST_F(EditorRun, TheOverlaySoundsFirstAfterOneSecondThenEverySecond)
     }
 }
 
-TEST_F(EditorRun, ThePanelShowsTheProgramsScreensAndControlsAndTheirValues)
-{
+TEST_F(EditorRun, ThePanelShowsTheProgramsScreensAndControlsAndTheirValues) {
     connect();
     ProgrammingScene* scene = openEditor();
     buildProgram(scene);
     ASSERT_TRUE(pressRun());
-    // What a variable display on screens 2 and 3, switches 0 and 2, the second rocker and the slider register.
+    // What a variable display on screens 2 and 3, switches 0 and 2, the second rocker and the slider
+    // register.
     ProgrammingData* data = ProgrammingData::getInstance();
     data->MapContainScreenInsert(2);
     data->MapContainScreenInsert(3);
@@ -164,13 +160,15 @@ TEST_F(EditorRun, ThePanelShowsTheProgramsScreensAndControlsAndTheirValues)
 
     // A report from the running program.
     bool sent = false;
-    transport_->sim().withController([&sent](sim::SimulatedController& c) { sent = c.sendVariableReport(3, 3.14159); });
+    transport_->sim().withController(
+        [&sent](sim::SimulatedController& c) { sent = c.sendVariableReport(3, 3.14159); });
     ASSERT_TRUE(sent);
     run(0.2);
     EXPECT_EQ(title("Screen_2", "Screen_text"), "3.14");
 
     // The switch writes its state; a rocker button is 1 while held.
-    auto* control = dynamic_cast<engine::ui::ControlSwitch*>(testsupport::findNode(panel, "Vir_2")->getChildByTag(2));
+    auto* control =
+        dynamic_cast<engine::ui::ControlSwitch*>(testsupport::findNode(panel, "Vir_2")->getChildByTag(2));
     ASSERT_NE(control, nullptr);
     control->setOn(true);
     control->sendEvents(engine::ui::Control::EventType::VALUE_CHANGED);
@@ -186,14 +184,13 @@ TEST_F(EditorRun, ThePanelShowsTheProgramsScreensAndControlsAndTheirValues)
     EXPECT_EQ(data->getMapContainVirBtn()[12], 0);
 }
 
-TEST(ProgrammingShowLayerSlider, PercentGivesStepsOfFive)
-{
+TEST(ProgrammingShowLayerSlider, PercentGivesStepsOfFive) {
     const std::pair<int, int> cases[] = {{0, -100}, {3, -100}, {7, -95}, {100, 0}, {199, 95}, {200, 100}};
-    for (const auto& [percent, value] : cases) EXPECT_EQ(ProgrammingShowLayer::sliderValue(percent), value) << percent;
+    for (const auto& [percent, value] : cases)
+        EXPECT_EQ(ProgrammingShowLayer::sliderValue(percent), value) << percent;
 }
 
-TEST_F(EditorRun, LeavingWhileRunningStopsTheProgramUnlessOffline)
-{
+TEST_F(EditorRun, LeavingWhileRunningStopsTheProgramUnlessOffline) {
     connect();
     ProgrammingScene* scene = openEditor();
     ASSERT_TRUE(pressRun());
@@ -226,8 +223,7 @@ TEST_F(EditorRun, LeavingWhileRunningStopsTheProgramUnlessOffline)
 
 // A controller that never takes the download does not leave the overlay up: the link gives the
 // download up, the editor goes back to idle and says so, and the next run works.
-TEST_F(EditorRun, ADownloadTheControllerNeverTakesEndsWithAMessageAndTheNextRunWorks)
-{
+TEST_F(EditorRun, ADownloadTheControllerNeverTakesEndsWithAMessageAndTheNextRunWorks) {
     connect();
     ProgrammingScene* scene = openEditor();
     buildProgram(scene);
@@ -243,9 +239,11 @@ TEST_F(EditorRun, ADownloadTheControllerNeverTakesEndsWithAMessageAndTheNextRunW
     EXPECT_EQ(finished.count(), 0u);
 
     // The user closes the message, then runs again.
-    std::function<engine::Node*(engine::Node*, bool)> okButton = [&](engine::Node* node, bool inDialog) -> engine::Node* {
+    std::function<engine::Node*(engine::Node*, bool)> okButton = [&](engine::Node* node,
+                                                                     bool inDialog) -> engine::Node* {
         inDialog = inDialog || dynamic_cast<PopMenu*>(node) != nullptr;
-        if (inDialog && node->getTag() == PopMenu::kFirstButtonTag && dynamic_cast<engine::ui::Button*>(node)) return node;
+        if (inDialog && node->getTag() == PopMenu::kFirstButtonTag && dynamic_cast<engine::ui::Button*>(node))
+            return node;
         for (engine::Node* child : node->getChildren()) {
             if (engine::Node* found = okButton(child, inDialog)) return found;
         }

@@ -13,37 +13,32 @@ namespace {
 
 class EditorSave : public editortest::EditorTest {
 protected:
-    static InputBoxLayer* nameBox()
-    {
+    static InputBoxLayer* nameBox() {
         for (engine::Node* child : editor()->getChildren()) {
             if (auto* box = dynamic_cast<InputBoxLayer*>(child)) return box;
         }
         return nullptr;
     }
     // Types the name into the open name box and presses OK.
-    void typeName(const std::string& name)
-    {
+    void typeName(const std::string& name) {
         InputBoxLayer* box = nameBox();
         ASSERT_NE(box, nullptr);
         box->setInputString(name);
         ASSERT_TRUE(tap(testsupport::findNode(box, "btn_OK")));
         step();
     }
-    static engine::Node* byTag(engine::Node* root, int tag)
-    {
+    static engine::Node* byTag(engine::Node* root, int tag) {
         for (engine::Node* child : root->getChildren()) {
             if (child->getTag() == tag) return child;
             if (engine::Node* found = byTag(child, tag)) return found;
         }
         return nullptr;
     }
-    static std::vector<ArchiveDataBase> rows()
-    {
+    static std::vector<ArchiveDataBase> rows() {
         DataBaseManage::getInstance()->queryArchive();
         return DataBaseManage::getInstance()->getArchiveData();
     }
-    static void closeDialogs()
-    {
+    static void closeDialogs() {
         std::vector<engine::Node*> dialogs;
         for (engine::Node* child : editor()->getChildren()) {
             if (dynamic_cast<PopMenu*>(child)) dialogs.push_back(child);
@@ -51,22 +46,20 @@ protected:
         for (engine::Node* d : dialogs) d->removeFromParentAndCleanup(true);
     }
     // A row written straight into the table.
-    static std::string storeRow(const std::string& name, const std::string& json)
-    {
+    static std::string storeRow(const std::string& name, const std::string& json) {
         return DataBaseManage::getInstance()->insertArchiveUn(name, json);
     }
-    std::vector<std::string> compiled(ElementBase* start)
-    {
+    std::vector<std::string> compiled(ElementBase* start) {
         std::vector<std::string> out;
         ProgramCompiler::Result result = ProgramCompiler::compile(start);
         EXPECT_TRUE(result.ok) << result.error;
-        for (const unsigned char* i : ProgrammingStatement::getInstance()->getVecBYTE()) out.push_back(testhex::text(i, 14));
+        for (const unsigned char* i : ProgrammingStatement::getInstance()->getVecBYTE())
+            out.push_back(testhex::text(i, 14));
         return out;
     }
 };
 
-TEST_F(EditorSave, AnUntouchedScreenLeavesWithoutAsking)
-{
+TEST_F(EditorSave, AnUntouchedScreenLeavesWithoutAsking) {
     ProgrammingScene* scene = openEditor();
     scene->onTouchReturn(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     EXPECT_EQ(nameBox(), nullptr);
@@ -74,8 +67,7 @@ TEST_F(EditorSave, AnUntouchedScreenLeavesWithoutAsking)
     EXPECT_TRUE(rows().empty());
 }
 
-TEST_F(EditorSave, ANewProgramAsksForANameThenStoresIt)
-{
+TEST_F(EditorSave, ANewProgramAsksForANameThenStoresIt) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
     dragFromPalette("DeltaTimeE", under(scene->getNodeBeginElement()));
@@ -94,8 +86,7 @@ TEST_F(EditorSave, ANewProgramAsksForANameThenStoresIt)
     EXPECT_EQ(scene->getFileName(), "walk");
 }
 
-TEST_F(EditorSave, CancelOnLeavingLeavesWithoutSaving)
-{
+TEST_F(EditorSave, CancelOnLeavingLeavesWithoutSaving) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
     dragFromPalette("DeltaTimeE", under(scene->getNodeBeginElement()));
@@ -107,8 +98,7 @@ TEST_F(EditorSave, CancelOnLeavingLeavesWithoutSaving)
     EXPECT_TRUE(rows().empty());
 }
 
-TEST_F(EditorSave, NamesAreCheckedInCharacters)
-{
+TEST_F(EditorSave, NamesAreCheckedInCharacters) {
     storeRow("taken", "{}");
     ProgrammingScene* scene = openEditor();
     scene->saveAsFile(true, false);
@@ -119,7 +109,8 @@ TEST_F(EditorSave, NamesAreCheckedInCharacters)
     const Case cases[] = {
         {"", text("NameEmpty")},
         {"abcdefghijk", text("NameBeyondLength2")},
-        {"\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99"
+        {"\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99"
+         "\xE5\x86\x99"
          "\xE5\x86\x99\xE5\x86\x99",
          text("NameBeyondLength2")},
         {"taken", text("NameDuplicate")},
@@ -134,15 +125,18 @@ TEST_F(EditorSave, NamesAreCheckedInCharacters)
     EXPECT_EQ(nameBox(), nullptr);
     // Ten Chinese characters are thirty bytes and still a valid name.
     scene->saveAsFile(true, false);
-    typeName("\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99"
-             "\xE5\x86\x99");
+    typeName(
+        "\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5\x86\x99\xE5"
+        "\x86\x99"
+        "\xE5\x86\x99");
     EXPECT_EQ(dialogText(), text("Save success"));
     EXPECT_EQ(rows().size(), 3u);
-    EXPECT_EQ(ProgrammingScene::characterCount("\xE5\x86\x99" "a"), 2);
+    EXPECT_EQ(ProgrammingScene::characterCount("\xE5\x86\x99"
+                                               "a"),
+              2);
 }
 
-TEST_F(EditorSave, SaveAsWithTheProgramsOwnNameIsRefused)
-{
+TEST_F(EditorSave, SaveAsWithTheProgramsOwnNameIsRefused) {
     ProgrammingScene* scene = openEditor();
     scene->saveAsFile(true, false);
     typeName("mine");
@@ -160,8 +154,7 @@ TEST_F(EditorSave, SaveAsWithTheProgramsOwnNameIsRefused)
     EXPECT_EQ(rows().size(), 1u);
 }
 
-TEST_F(EditorSave, RoundTripKeepsGroupsLinksValuesCanvasAndGreyLooseGroups)
-{
+TEST_F(EditorSave, RoundTripKeepsGroupsLinksValuesCanvasAndGreyLooseGroups) {
     ProgrammingScene* scene = openEditor();
     ElementBase* start = scene->getNodeBeginElement();
     start->setValue("mode", "1");
@@ -229,14 +222,14 @@ TEST_F(EditorSave, RoundTripKeepsGroupsLinksValuesCanvasAndGreyLooseGroups)
     EXPECT_EQ(dialogText(), "");
 }
 
-TEST_F(EditorSave, AChangedSavedProgramAsksToSaveOnLeaving)
-{
+TEST_F(EditorSave, AChangedSavedProgramAsksToSaveOnLeaving) {
     ProgrammingScene* scene = openEditor();
     scene->saveAsFile(true, false);
     typeName("moved");
     closeDialogs();
     const std::string before = rows().at(0).ArchiveJSON;
-    scene->getNodeProgrammingBg()->setPosition(scene->getNodeProgrammingBg()->getPosition() + engine::Vec2(10.0f, 0.0f));
+    scene->getNodeProgrammingBg()->setPosition(scene->getNodeProgrammingBg()->getPosition() +
+                                               engine::Vec2(10.0f, 0.0f));
     scene->onTouchReturn(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     EXPECT_EQ(dialogText(), text("textSaveTip"));
     EXPECT_EQ(rows().at(0).ArchiveJSON, before);
@@ -252,8 +245,7 @@ TEST_F(EditorSave, AChangedSavedProgramAsksToSaveOnLeaving)
     EXPECT_NE(rows().at(0).ArchiveJSON, before);
 }
 
-TEST_F(EditorSave, AFailedStoreWriteTellsTheUserAndKeepsTheOldCopy)
-{
+TEST_F(EditorSave, AFailedStoreWriteTellsTheUserAndKeepsTheOldCopy) {
     ProgrammingScene* scene = openEditor();
     scene->saveAsFile(true, false);
     typeName("kept");
@@ -270,8 +262,7 @@ TEST_F(EditorSave, AFailedStoreWriteTellsTheUserAndKeepsTheOldCopy)
     localStorageUpdate("DROP TRIGGER refuse;");
 }
 
-TEST_F(EditorSave, DamagedRowsOpenWhatTheyCanAndAreNeverOverwritten)
-{
+TEST_F(EditorSave, DamagedRowsOpenWhatTheyCanAndAreNeverOverwritten) {
     const std::string corrupt = "{\"ver\":\"1\",\"elementGroup\":[";
     const std::string corruptId = storeRow("broken", corrupt);
     EXPECT_FALSE(ProgrammingScene::openArchive(corruptId));
@@ -284,9 +275,11 @@ TEST_F(EditorSave, DamagedRowsOpenWhatTheyCanAndAreNeverOverwritten)
 
     const std::string unknown =
         "{\"ver\":\"1\",\"pos\":{\"x\":100.0,\"y\":200.0},\"scale\":{\"x\":1.5,\"y\":1.5},\"elementGroup\":["
-        "{\"pos\":{\"x\":0.0,\"y\":0.0},\"element\":[{\"typeName\":\"BeginE\",\"nextE\":1,\"selfMap\":{\"mode\":\"1\"}},"
+        "{\"pos\":{\"x\":0.0,\"y\":0.0},\"element\":[{\"typeName\":\"BeginE\",\"nextE\":1,\"selfMap\":{"
+        "\"mode\":\"1\"}},"
         "{\"typeName\":\"NoSuchBlockE\",\"proE\":0}]},"
-        "{\"pos\":{\"x\":50.0,\"y\":50.0},\"element\":[{\"typeName\":\"DeltaTimeE\",\"defaultMap\":{\"time\":\"3\"}}]},"
+        "{\"pos\":{\"x\":50.0,\"y\":50.0},\"element\":[{\"typeName\":\"DeltaTimeE\",\"defaultMap\":{\"time\":"
+        "\"3\"}}]},"
         "{\"pos\":{\"x\":9.0,\"y\":9.0},\"element\":[]}]}";
     const std::string unknownId = storeRow("partly", unknown);
     ASSERT_TRUE(ProgrammingScene::openArchive(unknownId));
@@ -307,8 +300,7 @@ TEST_F(EditorSave, DamagedRowsOpenWhatTheyCanAndAreNeverOverwritten)
     }
 }
 
-TEST_F(EditorSave, AProgramWithoutAStartGroupStillGetsAStartBlock)
-{
+TEST_F(EditorSave, AProgramWithoutAStartGroupStillGetsAStartBlock) {
     const std::string noStart =
         "{\"elementGroup\":[{\"pos\":{\"x\":1.0,\"y\":2.0},\"element\":[{\"typeName\":\"DeltaTimeE\"}]}]}";
     ASSERT_TRUE(ProgrammingScene::openArchive(storeRow("loose only", noStart)));

@@ -10,8 +10,7 @@
 
 namespace {
 
-std::vector<int> truncatedBytes(float value)
-{
+std::vector<int> truncatedBytes(float value) {
     unsigned char out[3] = {0xEE, 0xEE, 0xEE};
     InstructionFormat::putTruncatedNumber(value, out);
     return {out[0], out[1], out[2]};
@@ -24,8 +23,7 @@ struct NumberCase {
 
 class TruncatedNumber : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(TruncatedNumber, WritesWholePartThenSignedHundredths)
-{
+TEST_P(TruncatedNumber, WritesWholePartThenSignedHundredths) {
     EXPECT_EQ(truncatedBytes(GetParam().value), GetParam().bytes) << "value " << GetParam().value;
 }
 
@@ -45,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A register operand travels as 00 r 00.
                       NumberCase{5.0f, {0x00, 0x05, 0x00}}));
 
-TEST(TruncatedNumberLimits, ValuesBeyondIntegerRangeSaturateInsteadOfOverflowing)
-{
+TEST(TruncatedNumberLimits, ValuesBeyondIntegerRangeSaturateInsteadOfOverflowing) {
     EXPECT_EQ(truncatedBytes(std::numeric_limits<float>::quiet_NaN()), (std::vector<int>{0, 0, 0}));
     // The whole part saturates at the 32-bit limits; no fraction is left at that size.
     EXPECT_EQ(truncatedBytes(3.0e9f), (std::vector<int>{0xFF, 0xFF, 0x00}));
@@ -59,8 +56,7 @@ TEST(TruncatedNumberLimits, ValuesBeyondIntegerRangeSaturateInsteadOfOverflowing
     EXPECT_EQ(InstructionFormat::truncateSaturated(-1.0e20f), std::numeric_limits<int32_t>::min());
 }
 
-TEST(TruncatedNumberLimits, ReadsBackThroughTheControllerValueDecoder)
-{
+TEST(TruncatedNumberLimits, ReadsBackThroughTheControllerValueDecoder) {
     for (int hundredths = -30000; hundredths <= 30000; hundredths += 7) {
         const float value = static_cast<float>(hundredths) / 100.0f;
         unsigned char b[3];
@@ -69,14 +65,14 @@ TEST(TruncatedNumberLimits, ReadsBackThroughTheControllerValueDecoder)
     }
 }
 
-TEST(InstructionFields, SixteenBitFieldsKeepTheLowBitsHighByteFirst)
-{
+TEST(InstructionFields, SixteenBitFieldsKeepTheLowBitsHighByteFirst) {
     struct Case {
         int value;
         int high;
         int low;
     };
-    const Case cases[] = {{300, 0x01, 0x2C}, {70000, 0x11, 0x70}, {-1, 0xFF, 0xFF}, {65535, 0xFF, 0xFF}, {0, 0, 0}};
+    const Case cases[] = {
+        {300, 0x01, 0x2C}, {70000, 0x11, 0x70}, {-1, 0xFF, 0xFF}, {65535, 0xFF, 0xFF}, {0, 0, 0}};
     for (const Case& c : cases) {
         unsigned char out[2] = {0xEE, 0xEE};
         InstructionFormat::putU16(c.value, out);
@@ -85,8 +81,7 @@ TEST(InstructionFields, SixteenBitFieldsKeepTheLowBitsHighByteFirst)
     }
 }
 
-TEST(InstructionFields, TargetsGoSecondThenNext)
-{
+TEST(InstructionFields, TargetsGoSecondThenNext) {
     unsigned char b[14] = {};
     InstructionFormat::putTargets(b, 0x0102, 0x0304);
     EXPECT_EQ(b[10], 0x03);
@@ -98,16 +93,14 @@ TEST(InstructionFields, TargetsGoSecondThenNext)
     }
 }
 
-TEST(InstructionFields, OperandKindByteNamesWhichOperandsAreRegisters)
-{
+TEST(InstructionFields, OperandKindByteNamesWhichOperandsAreRegisters) {
     EXPECT_EQ(InstructionFormat::operandKinds(false, false), 7);
     EXPECT_EQ(InstructionFormat::operandKinds(true, false), 5);
     EXPECT_EQ(InstructionFormat::operandKinds(false, true), 9);
     EXPECT_EQ(InstructionFormat::operandKinds(true, true), 4);
 }
 
-TEST(InstructionFields, EncoderPortIndexDefaultsToZero)
-{
+TEST(InstructionFields, EncoderPortIndexDefaultsToZero) {
     EXPECT_EQ(InstructionFormat::encoderPortIndex("A"), 0);
     EXPECT_EQ(InstructionFormat::encoderPortIndex("B"), 1);
     EXPECT_EQ(InstructionFormat::encoderPortIndex("C"), 2);
@@ -117,8 +110,7 @@ TEST(InstructionFields, EncoderPortIndexDefaultsToZero)
     EXPECT_EQ(InstructionFormat::encoderPortIndex("AB"), 0);
 }
 
-TEST(LoopIds, EachKindOwnsThirtyTwoHeadsAndEndsAddEighty)
-{
+TEST(LoopIds, EachKindOwnsThirtyTwoHeadsAndEndsAddEighty) {
     using K = InstructionFormat::LoopKind;
     EXPECT_EQ(InstructionFormat::loopHeadId(K::Forever, 0), 0x01);
     EXPECT_EQ(InstructionFormat::loopHeadId(K::Forever, 31), 0x20);
@@ -133,8 +125,7 @@ TEST(LoopIds, EachKindOwnsThirtyTwoHeadsAndEndsAddEighty)
     EXPECT_EQ(InstructionFormat::loopEndId(0x60), 0xE0);
 }
 
-TEST(LoopIds, ThirtyThirdLoopOfAKindHasNoId)
-{
+TEST(LoopIds, ThirtyThirdLoopOfAKindHasNoId) {
     using K = InstructionFormat::LoopKind;
     // A 33rd id would be the next kind's first (or the loop exit 0x61).
     EXPECT_EQ(InstructionFormat::loopHeadId(K::Forever, 32), -1);
@@ -143,4 +134,4 @@ TEST(LoopIds, ThirtyThirdLoopOfAKindHasNoId)
     EXPECT_EQ(InstructionFormat::loopHeadId(K::Timed, -1), -1);
 }
 
-} // namespace
+}  // namespace

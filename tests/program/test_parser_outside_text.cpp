@@ -11,8 +11,7 @@
 
 namespace {
 
-std::vector<std::string> compileAll(const std::string& text)
-{
+std::vector<std::string> compileAll(const std::string& text) {
     ProgramParser parser(nullptr);
     std::vector<unsigned char*> program = parser.parseResults(text);
     std::vector<std::string> out;
@@ -23,14 +22,12 @@ std::vector<std::string> compileAll(const std::string& text)
     return out;
 }
 
-std::string only(const std::string& text)
-{
+std::string only(const std::string& text) {
     const std::vector<std::string> program = compileAll(text);
     return program.size() == 1 ? program[0] : std::string("count " + std::to_string(program.size()));
 }
 
-TEST(ParserOutsideText, MissingArgumentsAndBarNumbersReadAsZero)
-{
+TEST(ParserOutsideText, MissingArgumentsAndBarNumbersReadAsZero) {
     const std::pair<const char*, const char*> cases[] = {
         // The card generator writes the single-motor statement with four arguments.
         {"equip_motor_alone_control(1,128,0,255)|3|4", "2C 01 80 00 00 FF FF 00 00 00 00 03 00 04"},
@@ -46,8 +43,7 @@ TEST(ParserOutsideText, MissingArgumentsAndBarNumbersReadAsZero)
     }
 }
 
-TEST(ParserOutsideText, ByteFieldsKeepTheirLowEightBitsSoLaterBytesStayInPlace)
-{
+TEST(ParserOutsideText, ByteFieldsKeepTheirLowEightBitsSoLaterBytesStayInPlace) {
     const std::pair<const char*, const char*> cases[] = {
         {"assignment_value(300,1)|0|1", "A5 01 2C 00 01 00 00 00 00 00 00 00 00 01"},
         {"equip_led_control(256,-1,511,2,3)|0|1", "00 00 FF FF 02 03 00 00 00 00 00 00 00 01"},
@@ -62,8 +58,7 @@ TEST(ParserOutsideText, ByteFieldsKeepTheirLowEightBitsSoLaterBytesStayInPlace)
     }
 }
 
-TEST(ParserOutsideText, UnknownKeywordsAndMissingBracketsCompileToNothing)
-{
+TEST(ParserOutsideText, UnknownKeywordsAndMissingBracketsCompileToNothing) {
     EXPECT_EQ(compileAll("jump(3)|0|1;Begin(0)|0|1;END()|0|1;").size(), 0u);
     EXPECT_EQ(compileAll("assignment_value 3,4|0|1;").size(), 0u);
     EXPECT_EQ(compileAll("|||;(((;)));,,,;").size(), 0u);
@@ -72,8 +67,7 @@ TEST(ParserOutsideText, UnknownKeywordsAndMissingBracketsCompileToNothing)
     EXPECT_EQ(only("assignment_value)3,4(|0|1"), "A5 01 00 00 00 00 00 00 00 00 00 00 00 01");
 }
 
-TEST(ParserOutsideText, NumbersFarOutOfRangeStillGiveFourteenBytes)
-{
+TEST(ParserOutsideText, NumbersFarOutOfRangeStillGiveFourteenBytes) {
     const char* texts[] = {
         "delay_100ms(99999999999999999999999)|99999999999999999999|-99999999999999999999",
         "assignment_value(1,1e308)|0|1",
@@ -89,8 +83,7 @@ TEST(ParserOutsideText, NumbersFarOutOfRangeStillGiveFourteenBytes)
     EXPECT_EQ(only("assignment_value(1,1e308)|0|1"), "A5 01 01 FF FF 00 00 00 00 00 00 00 00 01");
 }
 
-TEST(ParserOutsideText, VeryLongLinesAndOddBytesAreReadSafely)
-{
+TEST(ParserOutsideText, VeryLongLinesAndOddBytesAreReadSafely) {
     const std::string manyArguments = "equip_sensor_get(" + std::string(200000, ',') + ")|0|1";
     EXPECT_EQ(only(manyArguments), "00 00 00 00 00 00 00 00 00 00 00 00 00 01");
 
@@ -116,4 +109,4 @@ TEST(ParserOutsideText, VeryLongLinesAndOddBytesAreReadSafely)
     EXPECT_EQ(only(binary), "A8 01 05 05 00 00 00 00 00 00 00 01 00 02");
 }
 
-} // namespace
+}  // namespace

@@ -16,12 +16,8 @@ namespace {
 
 // Owns what parseResults hands out.
 struct Program {
-    explicit Program(std::vector<unsigned char*> instructions)
-        : bytes(std::move(instructions))
-    {
-    }
-    ~Program()
-    {
+    explicit Program(std::vector<unsigned char*> instructions) : bytes(std::move(instructions)) {}
+    ~Program() {
         for (unsigned char* instruction : bytes) {
             delete[] instruction;
         }
@@ -39,8 +35,7 @@ class ParserTest : public ::testing::Test {
 protected:
     Program compile(const std::string& text) { return Program(parser.parseResults(text)); }
     // The one instruction the text compiles to; "" when it is not exactly one.
-    std::string only(const std::string& text)
-    {
+    std::string only(const std::string& text) {
         const Program program = compile(text);
         return program.size() == 1 ? program[0] : std::string();
     }
@@ -51,7 +46,7 @@ protected:
 
 struct RowCase {
     const char* head;
-    const char* bytes; // 0-9
+    const char* bytes;  // 0-9
     const char* label;
 };
 
@@ -107,8 +102,7 @@ const RowCase kRows[] = {
     {"equip_board_control(39,1,2,3,1)", "27 00 01 02 03 01 FF 00 00 00", "---------自定义 发送"},
 };
 
-TEST_F(ParserTest, EveryKeywordRowWritesItsBytesTargetsAndLabel)
-{
+TEST_F(ParserTest, EveryKeywordRowWritesItsBytesTargetsAndLabel) {
     ASSERT_EQ(sizeof kRows / sizeof kRows[0], 47u);
     for (const RowCase& row : kRows) {
         SCOPED_TRACE(row.head);
@@ -120,8 +114,7 @@ TEST_F(ParserTest, EveryKeywordRowWritesItsBytesTargetsAndLabel)
     }
 }
 
-TEST_F(ParserTest, TheLessonTextCompilesToItsNineInstructions)
-{
+TEST_F(ParserTest, TheLessonTextCompilesToItsNineInstructions) {
     const Program program = compile(
         "begin(0)|0|1;assignment_value(0,10)|0|2;assignment_value(1,8)|0|3;"
         "algorithm_relation_greater(04,0,1)|6|4;equip_voice_control(1,15,20)|0|5;delay_100ms(64)|5|8;"
@@ -139,8 +132,7 @@ TEST_F(ParserTest, TheLessonTextCompilesToItsNineInstructions)
     }
 }
 
-TEST_F(ParserTest, OverlappingHeadsGoToTheirOwnRows)
-{
+TEST_F(ParserTest, OverlappingHeadsGoToTheirOwnRows) {
     const std::pair<const char*, const char*> cases[] = {
         // "begin" takes only a head of 8 characters, "end()" only one of 5.
         {"begin(12)|0|1", ""},
@@ -165,8 +157,7 @@ TEST_F(ParserTest, OverlappingHeadsGoToTheirOwnRows)
     }
 }
 
-TEST_F(ParserTest, BarsAndArgumentsReadAsTheGrammarSays)
-{
+TEST_F(ParserTest, BarsAndArgumentsReadAsTheGrammarSays) {
     const std::pair<const char*, const char*> cases[] = {
         // Bars keep their low 16 bits; a third bar is ignored.
         {"end()|300|-1", "A2 00 00 00 00 00 00 00 00 00 01 2C FF FF"},
@@ -193,8 +184,7 @@ TEST_F(ParserTest, BarsAndArgumentsReadAsTheGrammarSays)
     }
 }
 
-TEST_F(ParserTest, PiecesWithoutABracketAndTheEmptyLastPieceAddNothing)
-{
+TEST_F(ParserTest, PiecesWithoutABracketAndTheEmptyLastPieceAddNothing) {
     const Program program = compile("begin(0)|0|1;10 10 10;end()|0|1;");
     ASSERT_EQ(program.size(), 2u);
     EXPECT_EQ(program[0], "A1 00 00 00 00 00 00 00 00 00 00 00 00 01");
@@ -207,16 +197,14 @@ TEST_F(ParserTest, PiecesWithoutABracketAndTheEmptyLastPieceAddNothing)
     EXPECT_EQ(compile(";;;").size(), 0u);
 }
 
-TEST_F(ParserTest, HexTextHasFixedDigitsAsTypedAndFieldsInLowerCase)
-{
+TEST_F(ParserTest, HexTextHasFixedDigitsAsTypedAndFieldsInLowerCase) {
     const std::vector<std::string> hex = parser.parse("algorithm_relation_greater(04,0,1)|6|4;end()|0|10;");
     ASSERT_EQ(hex.size(), 2u);
     EXPECT_EQ(hex[0], "A703040000000001000000060004");
     EXPECT_EQ(hex[1], "A20000000000000000000000000a");
 }
 
-TEST_F(ParserTest, ParseOneLeavesTheHeadInTheStatement)
-{
+TEST_F(ParserTest, ParseOneLeavesTheHeadInTheStatement) {
     std::vector<std::string> out;
     std::string statement = "enable(3)|1|2|7";
     parser.parseOne(statement, out);
@@ -228,8 +216,7 @@ TEST_F(ParserTest, ParseOneLeavesTheHeadInTheStatement)
     EXPECT_EQ(out.size(), 1u);
 }
 
-TEST_F(ParserTest, SplitKeepsEmptyPieces)
-{
+TEST_F(ParserTest, SplitKeepsEmptyPieces) {
     using Pieces = std::vector<std::string>;
     EXPECT_EQ(parser.parseToStrVect("a;b;", ";"), (Pieces{"a", "b", ""}));
     EXPECT_EQ(parser.parseToStrVect(";", ";"), (Pieces{"", ""}));
@@ -244,10 +231,9 @@ TEST_F(ParserTest, SplitKeepsEmptyPieces)
     parser.split("1 2", " ", nullptr);
 }
 
-TEST_F(ParserTest, ArgumentTextLiesBetweenTheFirstBrackets)
-{
+TEST_F(ParserTest, ArgumentTextLiesBetweenTheFirstBrackets) {
     const std::pair<const char*, const char*> cases[] = {
-        {"kw(1,2)", "1,2"}, {"kw(1,2", "1,2"}, {"kw()", ""}, {"(a)(b)", "a"},
+        {"kw(1,2)", "1,2"}, {"kw(1,2", "1,2"},  {"kw()", ""},   {"(a)(b)", "a"},
         {"kw)x(1", "1"},    {"plain", "plain"}, {"ab)c", "ab"}, {"", ""},
     };
     for (const auto& [statement, arguments] : cases) {
@@ -258,14 +244,22 @@ TEST_F(ParserTest, ArgumentTextLiesBetweenTheFirstBrackets)
     EXPECT_FALSE(parser.contains("abc", "cb"));
 }
 
-TEST_F(ParserTest, NumberAndWordDigits)
-{
+TEST_F(ParserTest, NumberAndWordDigits) {
     const std::pair<const char*, const char*> numbers[] = {
-        {"2.5", "000232"},   {"-2.5", "fffd32"}, {"1.999", "000164"}, {"12", "000c00"},
-        {"0.996", "000064"}, {"-0.5", "ffff32"}, {"300.25", "012c19"}, {"abc", "000000"},
-        {" 7.5x", "000732"}, {"nan", "000000"},
+        {"2.5", "000232"},
+        {"-2.5", "fffd32"},
+        {"1.999", "000164"},
+        {"12", "000c00"},
+        {"0.996", "000064"},
+        {"-0.5", "ffff32"},
+        {"300.25", "012c19"},
+        {"abc", "000000"},
+        {" 7.5x", "000732"},
+        {"nan", "000000"},
         // Beyond 32 bits the whole part saturates and the hundredths are 0.
-        {"1e12", "ffff00"},  {"-1e12", "000000"}, {"inf", "ffff00"},
+        {"1e12", "ffff00"},
+        {"-1e12", "000000"},
+        {"inf", "ffff00"},
     };
     for (const auto& [text, digits] : numbers) {
         EXPECT_EQ(parser.getFlotToString(text), digits) << text;
@@ -278,8 +272,7 @@ TEST_F(ParserTest, NumberAndWordDigits)
     }
 }
 
-TEST_F(ParserTest, HexTextToBytes)
-{
+TEST_F(ParserTest, HexTextToBytes) {
     using Bytes = std::vector<unsigned char>;
     EXPECT_EQ(parser.str_to_hex("A7b3"), (Bytes{0xA7, 0xB3}));
     EXPECT_EQ(parser.str_to_hex("abc"), (Bytes{0xAB}));
@@ -288,13 +281,13 @@ TEST_F(ParserTest, HexTextToBytes)
     EXPECT_EQ(parser.str_to_hex("zz1g"), (Bytes{0x00, 0x10}));
 }
 
-TEST_F(ParserTest, EchoLinesCarryHexAndLabelWithFourMoreLineEndsAfterTheLastComparisonAndDisable)
-{
+TEST_F(ParserTest, EchoLinesCarryHexAndLabelWithFourMoreLineEndsAfterTheLastComparisonAndDisable) {
     parser.parse("begin(0)|0|1;algorithm_relation_unequal(4,6,0.5)|0|2;disable(9)|0|3;jump()|0|4;end()|0|4;");
-    EXPECT_EQ(echo.str(), "A100000000000000000000000001---------begin\n"
-                          "A706040006000000320000000002---------不等于\n\n\n\n\n"
-                          "A802090900000000000000000003---------使能2\n\n\n\n\n"
-                          "A200000000000000000000000004---------end\n");
+    EXPECT_EQ(echo.str(),
+              "A100000000000000000000000001---------begin\n"
+              "A706040006000000320000000002---------不等于\n\n\n\n\n"
+              "A802090900000000000000000003---------使能2\n\n\n\n\n"
+              "A200000000000000000000000004---------end\n");
 }
 
 // Counts flushes and keeps what had arrived by each.
@@ -303,15 +296,13 @@ public:
     std::vector<std::string> atFlush;
 
 protected:
-    int sync() override
-    {
+    int sync() override {
         atFlush.push_back(str());
         return 0;
     }
 };
 
-TEST(ParserEcho, EveryLineIsFlushedAsItIsWritten)
-{
+TEST(ParserEcho, EveryLineIsFlushedAsItIsWritten) {
     FlushLog log;
     std::ostream stream(&log);
     ProgramParser parser(&stream);
@@ -321,8 +312,7 @@ TEST(ParserEcho, EveryLineIsFlushedAsItIsWritten)
     EXPECT_EQ(log.atFlush[1].size(), 2 * log.atFlush[0].size());
 }
 
-TEST(ParserEcho, GoesToStandardOutputUnlessAnotherStreamIsGiven)
-{
+TEST(ParserEcho, GoesToStandardOutputUnlessAnotherStreamIsGiven) {
     testing::internal::CaptureStdout();
     ProgramParser().parse("delay_1s(1)|0|1;");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "A402000100000000000000000001---------延时指令1S\n");
@@ -333,4 +323,4 @@ TEST(ParserEcho, GoesToStandardOutputUnlessAnotherStreamIsGiven)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-} // namespace
+}  // namespace

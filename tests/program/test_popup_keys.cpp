@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr int P = 10;    // point
-constexpr int S = 11;    // sign
-constexpr int D = 12;    // delete
+constexpr int P = 10;  // point
+constexpr int S = 11;  // sign
+constexpr int D = 12;  // delete
 constexpr int kMin = InputValueLayer::kDefaultNumMin;
 constexpr int kMax = InputValueLayer::kDefaultNumMax;
 

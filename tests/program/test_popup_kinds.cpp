@@ -75,7 +75,8 @@ TEST_F(PopupKindsTest, EveryKindOpensOnItsParameterAndConfirms) {
         ok();
         EXPECT_EQ(popup(), nullptr) << "closed";
         EXPECT_EQ(dataOf(target)->value, c.value);
-        EXPECT_EQ(owner_->refreshed, c.redraws ? std::vector<std::string>{"param"} : std::vector<std::string>{});
+        EXPECT_EQ(owner_->refreshed,
+                  c.redraws ? std::vector<std::string>{"param"} : std::vector<std::string>{});
     }
     for (const InputValueLayer::KindRow& row : InputValueLayer::kindRows()) {
         EXPECT_EQ(covered.count(row.kind), 1u) << "kind " << row.kind << " has no case";

@@ -14,8 +14,8 @@
 
 namespace {
 
-using popuptest::PopupTest;
 using engine::Vec2;
+using popuptest::PopupTest;
 
 engine::Vec2 worldCentre(engine::Node* node) {
     return node->getParent()->convertToWorldSpace(node->getPosition());
@@ -118,8 +118,11 @@ TEST_F(PopupLifeTest, FailedGuardWritesNothingButStillCloses) {
     const struct {
         int kind;
         const char* value;
-    } cases[] = {{ImputShowJudgementSy, "=~"}, {ImputShowMotor, "Z"}, {ImputShowKeyValue, "300"},
-                 {ImputShowMidiTones, "0"}, {ImputShowMidiChord, "3"}};
+    } cases[] = {{ImputShowJudgementSy, "=~"},
+                 {ImputShowMotor, "Z"},
+                 {ImputShowKeyValue, "300"},
+                 {ImputShowMidiTones, "0"},
+                 {ImputShowMidiChord, "3"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         owner_ = nullptr;

@@ -18,8 +18,8 @@
 
 namespace {
 
-using popuptest::PopupTest;
 using engine::ui::Button;
+using popuptest::PopupTest;
 
 class PickerTest : public PopupTest {
 protected:
@@ -37,7 +37,8 @@ protected:
             for (engine::Node* child : node->getChildren()) walk(child);
         };
         for (engine::Node* child : popup()->getChildren()) {
-            if (dynamic_cast<PopMenu*>(child) && child->getLocalZOrder() == InputValueLayer::kAlertZ) walk(child);
+            if (dynamic_cast<PopMenu*>(child) && child->getLocalZOrder() == InputValueLayer::kAlertZ)
+                walk(child);
         }
         return out;
     }
@@ -55,7 +56,8 @@ protected:
         }
         return false;
     }
-    static Sensor sensor(const char* id, const char* type, const char* kind, const char* state, const char* name) {
+    static Sensor sensor(const char* id, const char* type, const char* kind, const char* state,
+                         const char* name) {
         Sensor s;
         s.registerId = id;
         s.typeText = type;
@@ -108,8 +110,8 @@ protected:
 TEST_F(VariablePickerTest, BuiltInsInRowsOfFiveThenPlusWithTheValueChosen) {
     engine::ui::Button* target = parameter("Variable", "C");
     ASSERT_NE(open(ImputShowVariable, target), nullptr);
-    const std::vector<std::string> expected = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N",
-                                               ""};
+    const std::vector<std::string> expected = {"A", "B", "C", "D", "E", "F", "G", "H",
+                                               "I", "J", "K", "L", "M", "N", ""};
     EXPECT_EQ(names(), expected);
     EXPECT_EQ(list()->getItems().size(), 3u);
     EXPECT_EQ(label(plus()), "+");
@@ -482,8 +484,8 @@ TEST_F(PickerTest, NotePickerShowsTheNumberPictureOfTheNotePlusOne) {
         EXPECT_EQ(items("lv_musicType").size(), 21u);
         EXPECT_EQ(disabledTags(items("lv_musicType")), std::vector<int>{c.chosen});
         EXPECT_EQ(popup()->getTxtMidi()->getString(), "");
-        const std::string expected = std::string("skin001/Texture/ProgrammingUI/Midi/num/ui_progress_num_") +
-                                     c.picture + ".png";
+        const std::string expected =
+            std::string("skin001/Texture/ProgrammingUI/Midi/num/ui_progress_num_") + c.picture + ".png";
         EXPECT_EQ(popup()->getImgMidiNum()->getRenderFile(), expected);
         EXPECT_EQ(popup()->getImgMidiNum()->getName(), "numImage");
         ok();
@@ -505,8 +507,8 @@ TEST_F(PickerTest, ChordAndToneTouchesChooseWithoutDisablingButtons) {
     EXPECT_EQ(popup()->getTxtMidi()->getString(), text("CChord4"));
     std::vector<std::string> labels;
     for (Button* b : items("lv_musicType")) labels.push_back(label(b));
-    EXPECT_EQ(labels, (std::vector<std::string>{text("ji1"), text("ji2"), text("ji3"), text("ji4"), text("ji5"),
-                                                text("ji6"), text("ji7")}));
+    EXPECT_EQ(labels, (std::vector<std::string>{text("ji1"), text("ji2"), text("ji3"), text("ji4"),
+                                                text("ji5"), text("ji6"), text("ji7")}));
     EXPECT_TRUE(disabledTags(items("lv_musicType")).empty());
     tap(items("lv_musicType")[5]);
     tap(items("lv_musicType")[2]);
@@ -527,7 +529,8 @@ TEST_F(PickerTest, ChordAndToneTouchesChooseWithoutDisablingButtons) {
 }
 
 TEST_F(PickerTest, InstrumentNamesAreLocalised) {
-    const char* keys[] = {"PIANO", "Music box", "BAYSE", "GUITAR", "SAX", "FLUTE", "XYLOPHONE", "VIOLIN", "HARP"};
+    const char* keys[] = {"PIANO", "Music box", "BAYSE",  "GUITAR", "SAX",
+                          "FLUTE", "XYLOPHONE", "VIOLIN", "HARP"};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(InputValueLayer::getToolsNameByIndex(i), text(keys[i])) << i;
     EXPECT_EQ(InputValueLayer::getToolsNameByIndex(9), "");
 }

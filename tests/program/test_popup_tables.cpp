@@ -16,8 +16,8 @@
 
 namespace {
 
-using popuptest::PopupTest;
 using engine::ui::Button;
+using popuptest::PopupTest;
 
 class TablePickerTest : public PopupTest {
 protected:
@@ -43,7 +43,8 @@ TEST_F(TablePickerTest, ColoursAreTheColourTableByKey) {
     const std::map<int, DataKeyName*>& colours = store()->getMapConColorData();
     ASSERT_EQ(colours.size(), 13u);
     std::vector<std::string> expected;
-    for (const auto& [key, entry] : colours) expected.push_back(text(entry->getKeyName()) + entry->getShowName());
+    for (const auto& [key, entry] : colours)
+        expected.push_back(text(entry->getKeyName()) + entry->getShowName());
     EXPECT_EQ(labels("lv_sensor"), expected);
     EXPECT_EQ(disabledTags("lv_sensor"), std::vector<int>{5});
     auto* title = dynamic_cast<engine::ui::Text*>(popup()->getImgBg()->getChildByName("txt_title"));
@@ -88,7 +89,8 @@ TEST_F(TablePickerTest, ReadingsFollowTheBlocksSensorType) {
         const char* type;
         std::vector<std::string> labels;
     } fixed[] = {
-        {"85", {text("DistinguishFire"), text("FlameIntensity"), text("KeyState"), text("BallSensorDirection")}},
+        {"85",
+         {text("DistinguishFire"), text("FlameIntensity"), text("KeyState"), text("BallSensorDirection")}},
         {"86", {text("MagnetIcntensity"), text("KeyState")}},
         {"139", {text("AngleReading"), text("AngleControl")}},
         {"148", {button + "1", button + "2", button + "3"}},
@@ -121,7 +123,8 @@ TEST_F(TablePickerTest, ReadingsFollowTheBlocksSensorType) {
     owner_ = nullptr;
     ASSERT_NE(open(ImputShowSensorReading, parameter("type", "0", "50")), nullptr);
     std::vector<std::string> timer;
-    for (const auto& [key, entry] : store()->getMapTimerTypeData()) timer.push_back(text(entry->getKeyName()));
+    for (const auto& [key, entry] : store()->getMapTimerTypeData())
+        timer.push_back(text(entry->getKeyName()));
     EXPECT_EQ(labels("lv_sensor"), timer);
 }
 

@@ -25,16 +25,13 @@ using engine::ui::Button;
 
 class PhoneSensorTest : public registrytest::RegistryTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RegistryTest::SetUp();
         java_ = std::make_unique<testsupport::JavaRecorder>();
-        java_->define("SDKCommonUtils", "isAudioEnable", "()Z", [this](const javapart::MethodCall&) {
-            return javapart::JavaValue(audioGranted);
-        });
-        java_->define("SDKCommonUtils", "isLocationEnable", "()Z", [this](const javapart::MethodCall&) {
-            return javapart::JavaValue(locationGranted);
-        });
+        java_->define("SDKCommonUtils", "isAudioEnable", "()Z",
+                      [this](const javapart::MethodCall&) { return javapart::JavaValue(audioGranted); });
+        java_->define("SDKCommonUtils", "isLocationEnable", "()Z",
+                      [this](const javapart::MethodCall&) { return javapart::JavaValue(locationGranted); });
         java_->defineAnswer("SDKCommonUtils", "settingAuidoEnable", "()V");
         java_->defineAnswer("SDKCommonUtils", "stopAudioRecord", "()V");
         text("getLongitudeValue", &longitude);
@@ -47,18 +44,17 @@ protected:
                    {"OK", "Allow"}});
         tool()->setShowAll(true);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         java_.reset();
         RegistryTest::TearDown();
     }
 
-    void text(const char* method, std::string* value)
-    {
-        java_->define("SDKCommonUtils", method, "()Ljava/lang/String;", [this, method, value](const javapart::MethodCall&) {
-            order.push_back(method);
-            return javapart::JavaValue(*value);
-        });
+    void text(const char* method, std::string* value) {
+        java_->define("SDKCommonUtils", method, "()Ljava/lang/String;",
+                      [this, method, value](const javapart::MethodCall&) {
+                          order.push_back(method);
+                          return javapart::JavaValue(*value);
+                      });
     }
 
     SensorTool* tool() { return SensorTool::getInstance(); }
@@ -66,8 +62,7 @@ protected:
     std::size_t permissionRequests() { return java_->callsTo("SDKCommonUtils", "settingAuidoEnable").size(); }
 
     // The tips on screen, in order.
-    std::vector<PopMenu*> tips()
-    {
+    std::vector<PopMenu*> tips() {
         std::vector<PopMenu*> found;
         for (engine::Node* child : scene()->getChildren()) {
             if (auto* dialog = dynamic_cast<PopMenu*>(child)) {
@@ -76,8 +71,7 @@ protected:
         }
         return found;
     }
-    static Button* buttonTitled(engine::Node* root, const std::string& title)
-    {
+    static Button* buttonTitled(engine::Node* root, const std::string& title) {
         for (engine::Node* child : root->getChildren()) {
             if (auto* button = dynamic_cast<Button*>(child); button && button->getTitleText() == title) {
                 return button;
@@ -88,8 +82,7 @@ protected:
         }
         return nullptr;
     }
-    void press(const std::string& title)
-    {
+    void press(const std::string& title) {
         ASSERT_EQ(tips().size(), 1u);
         ASSERT_TRUE(tap(buttonTitled(tips()[0], title)));
         step(2);
@@ -109,8 +102,7 @@ private:
 
 // ---- Values ----
 
-TEST_F(PhoneSensorTest, ValuesComeFromTheJavaPart)
-{
+TEST_F(PhoneSensorTest, ValuesComeFromTheJavaPart) {
     audioGranted = locationGranted = true;
     EXPECT_EQ(tool()->soundSend("ignored"), "43.2");
     EXPECT_EQ(tool()->lightSend("ignored"), "120");
@@ -123,8 +115,7 @@ TEST_F(PhoneSensorTest, ValuesComeFromTheJavaPart)
     EXPECT_TRUE(tips().empty());
 }
 
-TEST_F(PhoneSensorTest, MissingJavaMethodsGiveNeutralAnswers)
-{
+TEST_F(PhoneSensorTest, MissingJavaMethodsGiveNeutralAnswers) {
     java().removeClass("SDKCommonUtils");
     tool()->setShowAll(false);
     EXPECT_EQ(tool()->soundSend(""), "");
@@ -137,8 +128,7 @@ TEST_F(PhoneSensorTest, MissingJavaMethodsGiveNeutralAnswers)
     tool()->stopSoundSend();
 }
 
-TEST_F(PhoneSensorTest, LightIsReadWithoutTipAndLogged)
-{
+TEST_F(PhoneSensorTest, LightIsReadWithoutTipAndLogged) {
     engine::Log::clearRecent();
     tool()->lightSend("");
     EXPECT_TRUE(engine::Log::recentContains("SensorTool::lightSend"));
@@ -147,8 +137,7 @@ TEST_F(PhoneSensorTest, LightIsReadWithoutTipAndLogged)
 
 // ---- Tips ----
 
-TEST_F(PhoneSensorTest, MissingMicrophonePermissionOpensOneTipAtATime)
-{
+TEST_F(PhoneSensorTest, MissingMicrophonePermissionOpensOneTipAtATime) {
     EXPECT_EQ(tool()->soundSend(""), "43.2") << "the value is read anyway";
     ASSERT_EQ(tips().size(), 1u);
     EXPECT_EQ(tool()->getJurisdiction(), tips()[0]);
@@ -161,8 +150,7 @@ TEST_F(PhoneSensorTest, MissingMicrophonePermissionOpensOneTipAtATime)
     EXPECT_EQ(tips().size(), 1u);
 }
 
-TEST_F(PhoneSensorTest, CancelTurnsTheTipOffUntilTurnedOnAgain)
-{
+TEST_F(PhoneSensorTest, CancelTurnsTheTipOffUntilTurnedOnAgain) {
     tool()->soundSend("");
     press("Not now");
     EXPECT_TRUE(tips().empty());
@@ -181,8 +169,7 @@ TEST_F(PhoneSensorTest, CancelTurnsTheTipOffUntilTurnedOnAgain)
     EXPECT_EQ(tips().size(), 1u);
 }
 
-TEST_F(PhoneSensorTest, OkAsksForThePermissionAndLeavesTheTipOn)
-{
+TEST_F(PhoneSensorTest, OkAsksForThePermissionAndLeavesTheTipOn) {
     tool()->soundSend("");
     press("Allow");
     EXPECT_TRUE(tips().empty());
@@ -192,8 +179,7 @@ TEST_F(PhoneSensorTest, OkAsksForThePermissionAndLeavesTheTipOn)
     EXPECT_EQ(tips().size(), 1u);
 }
 
-TEST_F(PhoneSensorTest, GrantedPermissionNeverTips)
-{
+TEST_F(PhoneSensorTest, GrantedPermissionNeverTips) {
     audioGranted = locationGranted = true;
     tool()->soundSend("");
     tool()->gpslongitude();
@@ -203,27 +189,27 @@ TEST_F(PhoneSensorTest, GrantedPermissionNeverTips)
     EXPECT_TRUE(tips().empty());
 }
 
-TEST_F(PhoneSensorTest, LongitudeIsReadBeforeTheTipLatitudeAfter)
-{
+TEST_F(PhoneSensorTest, LongitudeIsReadBeforeTheTipLatitudeAfter) {
     std::vector<std::string> seen;
     auto note = [&] { seen.push_back(tips().empty() ? "no tip" : "tip"); };
     // The Java reads record whether a tip was open when they ran.
-    java().define("SDKCommonUtils", "getLongitudeValue", "()Ljava/lang/String;", [&](const javapart::MethodCall&) {
-        note();
-        return javapart::JavaValue("1.5");
-    });
-    java().define("SDKCommonUtils", "getLatitudeValue", "()Ljava/lang/String;", [&](const javapart::MethodCall&) {
-        note();
-        return javapart::JavaValue("2.5");
-    });
+    java().define("SDKCommonUtils", "getLongitudeValue", "()Ljava/lang/String;",
+                  [&](const javapart::MethodCall&) {
+                      note();
+                      return javapart::JavaValue("1.5");
+                  });
+    java().define("SDKCommonUtils", "getLatitudeValue", "()Ljava/lang/String;",
+                  [&](const javapart::MethodCall&) {
+                      note();
+                      return javapart::JavaValue("2.5");
+                  });
     EXPECT_EQ(tool()->gpslongitude(), "1.5");
     press("Allow");
     EXPECT_EQ(tool()->gpslatitude(), "2.5");
     EXPECT_EQ(seen, (std::vector<std::string>{"no tip", "tip"}));
 }
 
-TEST_F(PhoneSensorTest, LocationTipUsesItsOwnTextAndFlag)
-{
+TEST_F(PhoneSensorTest, LocationTipUsesItsOwnTextAndFlag) {
     audioGranted = true;
     tool()->gpslatitude();
     ASSERT_EQ(tips().size(), 1u);
@@ -239,8 +225,7 @@ TEST_F(PhoneSensorTest, LocationTipUsesItsOwnTextAndFlag)
     EXPECT_EQ(permissionRequests(), 1u) << "the phone offers one permission request for both tips";
 }
 
-TEST_F(PhoneSensorTest, TipGoneWithItsSceneNoLongerBlocksTheNext)
-{
+TEST_F(PhoneSensorTest, TipGoneWithItsSceneNoLongerBlocksTheNext) {
     tool()->soundSend("");
     ASSERT_EQ(tips().size(), 1u);
     engine::Scene* next = engine::Scene::create();
@@ -258,8 +243,7 @@ TEST_F(PhoneSensorTest, TipGoneWithItsSceneNoLongerBlocksTheNext)
 
 // ---- Types and registers ----
 
-TEST_F(PhoneSensorTest, PhoneSensorListIsACopy)
-{
+TEST_F(PhoneSensorTest, PhoneSensorListIsACopy) {
     std::vector<SensorPhoneType> list = tool()->getSensorPhoneList();
     EXPECT_EQ(list, (std::vector<SensorPhoneType>{SensorPhoneSound, SensorPhoneLight, SensorPhoneLongitude,
                                                   SensorPhoneLatitude}));
@@ -269,12 +253,11 @@ TEST_F(PhoneSensorTest, PhoneSensorListIsACopy)
     EXPECT_EQ(tool()->getSensorPhoneList(), (std::vector<SensorPhoneType>{SensorPhoneTime}));
 }
 
-TEST_F(PhoneSensorTest, RegistersStartAtTheUsualNumbersAndFollowReports)
-{
+TEST_F(PhoneSensorTest, RegistersStartAtTheUsualNumbersAndFollowReports) {
     SensorPhoneValueS& regs = tool()->getPhoneValues();
     EXPECT_EQ(&regs, &SensorPhoneValueS::shared());
-    const std::vector<int> initial = {regs.soundReg,  regs.lightReg,    regs.longitudeReg, regs.latitudeReg,
-                                      regs.spareReg5, regs.timeReg,     regs.controlsReg,  regs.spareReg8};
+    const std::vector<int> initial = {regs.soundReg,  regs.lightReg, regs.longitudeReg, regs.latitudeReg,
+                                      regs.spareReg5, regs.timeReg,  regs.controlsReg,  regs.spareReg8};
     EXPECT_EQ(initial, (std::vector<int>{7, 6, 0, 1, 8, 2, 9, 9}));
 
     struct Case {
@@ -298,13 +281,12 @@ TEST_F(PhoneSensorTest, RegistersStartAtTheUsualNumbersAndFollowReports)
     }
     const std::vector<int> after = {regs.soundReg,  regs.lightReg, regs.longitudeReg, regs.latitudeReg,
                                     regs.spareReg5, regs.timeReg,  regs.controlsReg,  regs.spareReg8};
-    EXPECT_EQ(after, (std::vector<int>{before.soundReg, before.lightReg, before.longitudeReg, before.latitudeReg, 8,
-                                       before.timeReg, before.controlsReg, 9}));
+    EXPECT_EQ(after, (std::vector<int>{before.soundReg, before.lightReg, before.longitudeReg,
+                                       before.latitudeReg, 8, before.timeReg, before.controlsReg, 9}));
 }
 
-TEST_F(PhoneSensorTest, UsualRegisterOfEachType)
-{
-    const std::vector<std::pair<int, int>> table = {{0x8C, 0}, {0x8D, 1}, {0x92, 6}, {0x93, 7},
+TEST_F(PhoneSensorTest, UsualRegisterOfEachType) {
+    const std::vector<std::pair<int, int>> table = {{0x8C, 0}, {0x8D, 1}, {0x92, 6},  {0x93, 7},
                                                     {0x94, 9}, {0x32, 8}, {0x8E, -1}, {0x33, -1}};
     for (const auto& [type, reg] : table) {
         EXPECT_EQ(tool()->getRgsIdByPhoneType(type), reg) << type;
@@ -313,8 +295,7 @@ TEST_F(PhoneSensorTest, UsualRegisterOfEachType)
 
 // ---- Clock ----
 
-TEST_F(PhoneSensorTest, ClockReadsTheLocalTime)
-{
+TEST_F(PhoneSensorTest, ClockReadsTheLocalTime) {
     setenv("TZ", "UTC", 1);
     tzset();
     // 2024-03-01 07:05:09 UTC.
@@ -332,4 +313,4 @@ TEST_F(PhoneSensorTest, ClockReadsTheLocalTime)
     tzset();
 }
 
-} // namespace
+}  // namespace

@@ -19,8 +19,7 @@ using registrytest::EventLog;
 
 namespace {
 
-Sensor sensor(int reg, int type)
-{
+Sensor sensor(int reg, int type) {
     char id[8];
     char typeText[8];
     std::snprintf(id, sizeof id, "%x", reg);
@@ -31,8 +30,7 @@ Sensor sensor(int reg, int type)
     return s;
 }
 
-SensorStatus reading(int which, int value)
-{
+SensorStatus reading(int which, int value) {
     SensorStatus s;
     s.channel = which;
     s.valueLow = value;
@@ -44,25 +42,21 @@ std::string idOf(void* data) { return data ? static_cast<Sensor*>(data)->registe
 class SensorRegistryTest : public registrytest::RegistryTest {
 protected:
     // The registry lives for the whole run: each test starts from an empty list.
-    void SetUp() override
-    {
+    void SetUp() override {
         RegistryTest::SetUp();
         list().clear();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         list().clear();
         RegistryTest::TearDown();
     }
     SensorTool* tool() { return SensorTool::getInstance(); }
     std::vector<Sensor>& list() { return tool()->getSensorList(); }
-    void add(int reg, int type)
-    {
+    void add(int reg, int type) {
         Sensor s = sensor(reg, type);
         tool()->addNewSensor(s);
     }
-    std::vector<std::string> ids()
-    {
+    std::vector<std::string> ids() {
         std::vector<std::string> out;
         for (const Sensor& s : list()) {
             out.push_back(s.registerId);
@@ -73,8 +67,7 @@ protected:
 
 // ---- Adding and removing ----
 
-TEST_F(SensorRegistryTest, RegistrationAddsOneEntryPerRegister)
-{
+TEST_F(SensorRegistryTest, RegistrationAddsOneEntryPerRegister) {
     EventLog added("SensorAdd", idOf);
     add(140, 0x93);
     ASSERT_EQ(list().size(), 1u);
@@ -88,8 +81,7 @@ TEST_F(SensorRegistryTest, RegistrationAddsOneEntryPerRegister)
     EXPECT_EQ(added.count(), 1u);
 }
 
-TEST_F(SensorRegistryTest, RemovalRaisesTheIdEventAndKeepsTheOrder)
-{
+TEST_F(SensorRegistryTest, RemovalRaisesTheIdEventAndKeepsTheOrder) {
     add(3, 0x50);
     add(5, 0x51);
     add(26, 0x52);
@@ -107,8 +99,7 @@ TEST_F(SensorRegistryTest, RemovalRaisesTheIdEventAndKeepsTheOrder)
     EXPECT_EQ(deleted1a.count(), 1u);
 }
 
-TEST_F(SensorRegistryTest, EmptyingRaisesOneDeleteEachWhileEntriesAreStillListed)
-{
+TEST_F(SensorRegistryTest, EmptyingRaisesOneDeleteEachWhileEntriesAreStillListed) {
     add(1, 0x50);
     add(2, 0x51);
     add(3, 0x52);
@@ -131,8 +122,7 @@ TEST_F(SensorRegistryTest, EmptyingRaisesOneDeleteEachWhileEntriesAreStillListed
     EXPECT_EQ(order.size(), 3u);
 }
 
-TEST_F(SensorRegistryTest, ClearingRaisesTheChangeAndClosesTheSensorView)
-{
+TEST_F(SensorRegistryTest, ClearingRaisesTheChangeAndClosesTheSensorView) {
     add(1, 0x50);
     auto* view = engine::Node::create();
     view->setName("SensorShowLayer_phone");
@@ -152,8 +142,7 @@ TEST_F(SensorRegistryTest, ClearingRaisesTheChangeAndClosesTheSensorView)
 
 // ---- Readings ----
 
-TEST_F(SensorRegistryTest, ReadingOfAKnownKindReplacesItOthersAreAppended)
-{
+TEST_F(SensorRegistryTest, ReadingOfAKnownKindReplacesItOthersAreAppended) {
     add(5, 0x3d);
     EventLog status("sensorStatus5", idOf);
     SensorStatus first = reading(1, 10);
@@ -170,8 +159,7 @@ TEST_F(SensorRegistryTest, ReadingOfAKnownKindReplacesItOthersAreAppended)
     EXPECT_EQ(status.userData.back(), &list()[0]);
 }
 
-TEST_F(SensorRegistryTest, ReadingForAnUnlistedRegisterIsIgnored)
-{
+TEST_F(SensorRegistryTest, ReadingForAnUnlistedRegisterIsIgnored) {
     add(5, 0x3d);
     EventLog status9("sensorStatus9");
     SensorStatus r = reading(1, 10);
@@ -182,8 +170,7 @@ TEST_F(SensorRegistryTest, ReadingForAnUnlistedRegisterIsIgnored)
 
 // ---- Lookups ----
 
-TEST_F(SensorRegistryTest, LookupsFindTheFirstMatchingEntry)
-{
+TEST_F(SensorRegistryTest, LookupsFindTheFirstMatchingEntry) {
     add(1, 0x50);
     add(2, 0x33);
     add(3, 0x33);
@@ -191,8 +178,7 @@ TEST_F(SensorRegistryTest, LookupsFindTheFirstMatchingEntry)
     EXPECT_EQ(&tool()->getSensorData("3"), &list()[2]);
 }
 
-TEST_F(SensorRegistryTest, MissesReturnThePlaceholderWithOnlyTheirFieldsSet)
-{
+TEST_F(SensorRegistryTest, MissesReturnThePlaceholderWithOnlyTheirFieldsSet) {
     Sensor& byType = tool()->getSensorDataByType("0x94");
     EXPECT_EQ(byType.typeText, "-1");
     EXPECT_EQ(byType.name, "数据错误");
@@ -206,10 +192,13 @@ TEST_F(SensorRegistryTest, MissesReturnThePlaceholderWithOnlyTheirFieldsSet)
 
 // ---- Names ----
 
-TEST_F(SensorRegistryTest, NamedTypesJoinTheirNameAndTheSuffix)
-{
-    loadTexts({{"VS0x93", "Sound"}, {"VS0x3A", "Laser"}, {"VS0x8a", "Servo"}, {"VS0x33", "Accel"},
-               {"VS0x3a", "laser (lower)"}, {"sensorless", "No sensor"}});
+TEST_F(SensorRegistryTest, NamedTypesJoinTheirNameAndTheSuffix) {
+    loadTexts({{"VS0x93", "Sound"},
+               {"VS0x3A", "Laser"},
+               {"VS0x8a", "Servo"},
+               {"VS0x33", "Accel"},
+               {"VS0x3a", "laser (lower)"},
+               {"sensorless", "No sensor"}});
     EXPECT_EQ(tool()->getSensorNameByType(0x93, ""), "Sound ");
     EXPECT_EQ(tool()->getSensorNameByType(0x3A, "2"), "Laser 2");
     EXPECT_EQ(tool()->getSensorNameByType(0x8A, "x"), "Servo x");
@@ -219,10 +208,10 @@ TEST_F(SensorRegistryTest, NamedTypesJoinTheirNameAndTheSuffix)
     EXPECT_EQ(tool()->getSensorNameByTypeAndIndex(0x33, 0), "Accel ");
 }
 
-TEST_F(SensorRegistryTest, EveryNamedTypeHasItsOwnKey)
-{
-    const std::vector<int> named = {0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x50, 0x51, 0x52,
-                                    0x55, 0x56, 0x57, 0x58, 0x72, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x92, 0x93};
+TEST_F(SensorRegistryTest, EveryNamedTypeHasItsOwnKey) {
+    const std::vector<int> named = {0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A,
+                                    0x3B, 0x50, 0x51, 0x52, 0x55, 0x56, 0x57, 0x58, 0x72,
+                                    0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x92, 0x93};
     std::vector<std::pair<std::string, std::string>> texts = {{"sensorless", "none"}};
     for (int code : named) {
         char key[16];
@@ -240,8 +229,7 @@ TEST_F(SensorRegistryTest, EveryNamedTypeHasItsOwnKey)
     }
 }
 
-TEST_F(SensorRegistryTest, NamesAreRebuiltFromTheTypeTextAfterALanguageLoad)
-{
+TEST_F(SensorRegistryTest, NamesAreRebuiltFromTheTypeTextAfterALanguageLoad) {
     add(1, 0x3A);
     add(0x1b, 0x33);
     list()[0].name = "old";
@@ -250,8 +238,7 @@ TEST_F(SensorRegistryTest, NamesAreRebuiltFromTheTypeTextAfterALanguageLoad)
     EXPECT_EQ(list()[1].name, "Accel1b");
 }
 
-TEST_F(SensorRegistryTest, NameNumberIsTheSmallestOneFreeForTheType)
-{
+TEST_F(SensorRegistryTest, NameNumberIsTheSmallestOneFreeForTheType) {
     EXPECT_EQ(tool()->getNameIndexByType(0x33), 1);
     for (int reg : {1, 2, 3, 4}) {
         add(reg, reg == 4 ? 0x50 : 0x33);
@@ -266,8 +253,7 @@ TEST_F(SensorRegistryTest, NameNumberIsTheSmallestOneFreeForTheType)
 
 // ---- Type sets ----
 
-TEST_F(SensorRegistryTest, BuiltInTypesAreTheSevenAxesAndTilt)
-{
+TEST_F(SensorRegistryTest, BuiltInTypesAreTheSevenAxesAndTilt) {
     const auto& master = tool()->getMapMasterType();
     std::vector<std::string> keys;
     for (const auto& entry : master) {
@@ -277,8 +263,7 @@ TEST_F(SensorRegistryTest, BuiltInTypesAreTheSevenAxesAndTilt)
     EXPECT_EQ(keys, (std::vector<std::string>{"0x33", "0x34", "0x35", "0x36", "0x37", "0x38", "0x39"}));
 }
 
-TEST_F(SensorRegistryTest, PhoneTypesShownAreLoggedOnEveryCall)
-{
+TEST_F(SensorRegistryTest, PhoneTypesShownAreLoggedOnEveryCall) {
     engine::Log::clearRecent();
     const auto& phone = tool()->getMapShowPhoneSensorType();
     std::vector<std::string> keys;
@@ -292,17 +277,16 @@ TEST_F(SensorRegistryTest, PhoneTypesShownAreLoggedOnEveryCall)
     EXPECT_TRUE(engine::Log::recentContains("PhoneSensorType = 0x8c"));
 }
 
-TEST_F(SensorRegistryTest, BoardTypesAreTheCodesOfTheBoardList)
-{
+TEST_F(SensorRegistryTest, BoardTypesAreTheCodesOfTheBoardList) {
     ProgrammingData::deleteProgrammingData();
     const auto& boards = tool()->getMapBoardType();
     std::vector<int> codes;
     for (const auto& entry : boards) {
         codes.push_back(entry.first);
     }
-    EXPECT_EQ(codes, (std::vector<int>{89, 90, 91, 92, 93, 94, 95, 97, 98, 99, 100, 101, 102, 115, 116, 117, 118,
-                                       119, 124, 138}));
+    EXPECT_EQ(codes, (std::vector<int>{89,  90,  91,  92,  93,  94,  95,  97,  98,  99,
+                                       100, 101, 102, 115, 116, 117, 118, 119, 124, 138}));
     ProgrammingData::deleteProgrammingData();
 }
 
-} // namespace
+}  // namespace

@@ -20,8 +20,7 @@ namespace {
 
 class ValueTextTest : public registrytest::RegistryTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RegistryTest::SetUp();
         java_ = std::make_unique<testsupport::JavaRecorder>();
         java_->define("SDKCommonUtils", "isAudioEnable", "()Z",
@@ -35,27 +34,23 @@ protected:
         phoneText("getLightSensorValue", &light);
         SensorTool::getInstance()->setShowAll(true);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         java_.reset();
         engine::Clock::useSystemClock();
         RegistryTest::TearDown();
     }
 
-    void phoneText(const char* method, std::string* value)
-    {
+    void phoneText(const char* method, std::string* value) {
         java_->define("SDKCommonUtils", method, "()Ljava/lang/String;",
                       [value](const javapart::MethodCall&) { return javapart::JavaValue(*value); });
     }
-    std::string shown(const std::string& typeText, const std::string& value)
-    {
+    std::string shown(const std::string& typeText, const std::string& value) {
         Sensor sensor;
         sensor.typeText = typeText;
         sensor.valueText = value;
         return SensorTool::getInstance()->getSensorValueByData(sensor);
     }
-    std::size_t tips()
-    {
+    std::size_t tips() {
         std::size_t count = 0;
         for (engine::Node* child : scene()->getChildren()) {
             count += dynamic_cast<PopMenu*>(child) != nullptr;
@@ -73,8 +68,7 @@ private:
     std::unique_ptr<testsupport::JavaRecorder> java_;
 };
 
-TEST_F(ValueTextTest, BuiltInSensorsShowTwoDecimalsAndTheirUnit)
-{
+TEST_F(ValueTextTest, BuiltInSensorsShowTwoDecimalsAndTheirUnit) {
     struct Case {
         const char* type;
         const char* value;
@@ -105,8 +99,7 @@ TEST_F(ValueTextTest, BuiltInSensorsShowTwoDecimalsAndTheirUnit)
     }
 }
 
-TEST_F(ValueTextTest, PhoneSensorsShowThePhonesCurrentReading)
-{
+TEST_F(ValueTextTest, PhoneSensorsShowThePhonesCurrentReading) {
     EXPECT_EQ(shown("0x8c", "stored"), "116.39\xC2\xB0");
     EXPECT_EQ(shown("0x8d", "stored"), "39.90\xC2\xB0");
     EXPECT_EQ(shown("0x93", "stored"), "43.20dB");
@@ -116,8 +109,7 @@ TEST_F(ValueTextTest, PhoneSensorsShowThePhonesCurrentReading)
     EXPECT_EQ(tips(), 0u);
 }
 
-TEST_F(ValueTextTest, EmptyPhoneTextsShowZeroOrNothing)
-{
+TEST_F(ValueTextTest, EmptyPhoneTextsShowZeroOrNothing) {
     longitude = latitude = sound = light = "";
     EXPECT_EQ(shown("0x8c", "5"), "0.00\xC2\xB0");
     EXPECT_EQ(shown("0x8d", "5"), "0.00\xC2\xB0");
@@ -125,8 +117,7 @@ TEST_F(ValueTextTest, EmptyPhoneTextsShowZeroOrNothing)
     EXPECT_EQ(shown("0x92", "5"), "");
 }
 
-TEST_F(ValueTextTest, ThePhoneTimeIsTheLocalTime)
-{
+TEST_F(ValueTextTest, ThePhoneTimeIsTheLocalTime) {
     setenv("TZ", "UTC", 1);
     tzset();
     // 2024-03-01 09:05:03 UTC.
@@ -135,8 +126,7 @@ TEST_F(ValueTextTest, ThePhoneTimeIsTheLocalTime)
     EXPECT_EQ(SensorTool::getInstance()->getSensorValue(0x8E), "09:05:03");
 }
 
-TEST_F(ValueTextTest, ByTypeTheLocationCarriesALeadingBlank)
-{
+TEST_F(ValueTextTest, ByTypeTheLocationCarriesALeadingBlank) {
     SensorTool* tool = SensorTool::getInstance();
     EXPECT_EQ(tool->getSensorValue(0x8C), " 116.39\xC2\xB0");
     EXPECT_EQ(tool->getSensorValue(0x8D), " 39.90\xC2\xB0");
@@ -148,18 +138,16 @@ TEST_F(ValueTextTest, ByTypeTheLocationCarriesALeadingBlank)
     }
 }
 
-TEST_F(ValueTextTest, WithoutPermissionTheTipOpensAndTheValueIsStillShown)
-{
+TEST_F(ValueTextTest, WithoutPermissionTheTipOpensAndTheValueIsStillShown) {
     granted = false;
     EXPECT_EQ(shown("0x93", ""), "43.20dB");
     EXPECT_EQ(tips(), 1u);
 }
 
-TEST_F(ValueTextTest, AHugeValueIsShownWhole)
-{
+TEST_F(ValueTextTest, AHugeValueIsShownWhole) {
     const std::string text = shown("0x36", "1e300");
     EXPECT_EQ(text.size(), 301u + 3u + 4u);
     EXPECT_EQ(text.substr(text.size() - 7), ".00 dps");
 }
 
-} // namespace
+}  // namespace

@@ -14,8 +14,7 @@ const char* kFile = "programmingVar/Variable.json";
 
 class ProgramVariablesTest : public testsupport::TempDirTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ProgrammingData::deleteProgrammingData();
         engine::Log::clearRecent();
     }
@@ -27,23 +26,20 @@ protected:
     // Leaves the editor and comes back: only the file survives.
     void revisit() { ProgrammingData::deleteProgrammingData(); }
 
-    static std::vector<std::string> letters()
-    {
+    static std::vector<std::string> letters() {
         std::vector<std::string> names;
         for (char c = 'A'; c <= 'N'; ++c) {
             names.emplace_back(1, c);
         }
         return names;
     }
-    static std::vector<std::string> lettersAnd(std::vector<std::string> more)
-    {
+    static std::vector<std::string> lettersAnd(std::vector<std::string> more) {
         std::vector<std::string> names = letters();
         names.insert(names.end(), more.begin(), more.end());
         return names;
     }
     // A file of n variables v0, v1, ...
-    static std::string fileOf(int n)
-    {
+    static std::string fileOf(int n) {
         std::string text = "[";
         for (int i = 0; i < n; ++i) {
             text += (i ? ",{\"name\":\"v" : "{\"name\":\"v") + std::to_string(i) + "\"}";
@@ -54,8 +50,7 @@ protected:
 
 // ---- Register numbers ----
 
-TEST_F(ProgramVariablesTest, WithoutFileLettersAreZeroToThirteenAndOthersFollow)
-{
+TEST_F(ProgramVariablesTest, WithoutFileLettersAreZeroToThirteenAndOthersFollow) {
     EXPECT_EQ(pd()->getVarValue("A"), 0);
     EXPECT_EQ(pd()->getVarValue("N"), 13);
     EXPECT_EQ(pd()->getVarValue("speed"), 14);
@@ -65,8 +60,7 @@ TEST_F(ProgramVariablesTest, WithoutFileLettersAreZeroToThirteenAndOthersFollow)
     EXPECT_FALSE(tempDir_.exists(kFile));
 }
 
-TEST_F(ProgramVariablesTest, FileVariablesFollowTheLettersInFileOrder)
-{
+TEST_F(ProgramVariablesTest, FileVariablesFollowTheLettersInFileOrder) {
     writeFile(R"([{"name":"x"},{"name":"y"}])");
     EXPECT_EQ(pd()->getVarValue("x"), 14);
     EXPECT_EQ(pd()->getVarValue("y"), 15);
@@ -74,8 +68,7 @@ TEST_F(ProgramVariablesTest, FileVariablesFollowTheLettersInFileOrder)
     EXPECT_EQ(pd()->getVecLocalVar(), lettersAnd({"x", "y"}));
 }
 
-TEST_F(ProgramVariablesTest, DuplicatesKeepTheirFirstNumberButTheListShowsThem)
-{
+TEST_F(ProgramVariablesTest, DuplicatesKeepTheirFirstNumberButTheListShowsThem) {
     writeFile(R"([{"name":"A"},{"name":"x"},{"name":"x"},{"name":"z"}])");
     EXPECT_EQ(pd()->getVarValue("A"), 0);
     EXPECT_EQ(pd()->getVarValue("x"), 14);
@@ -84,15 +77,13 @@ TEST_F(ProgramVariablesTest, DuplicatesKeepTheirFirstNumberButTheListShowsThem)
     EXPECT_EQ(pd()->getVecLocalVar(), lettersAnd({"A", "x", "x", "z"}));
 }
 
-TEST_F(ProgramVariablesTest, ElementsThatNameNoVariableAreSkipped)
-{
+TEST_F(ProgramVariablesTest, ElementsThatNameNoVariableAreSkipped) {
     writeFile(R"([5,{"other":1},{"name":3},"q",{"name":"q","colour":"red"}])");
     EXPECT_EQ(pd()->getVarValue("q"), 14);
     EXPECT_EQ(pd()->getVecLocalVar(), lettersAnd({"q"}));
 }
 
-TEST_F(ProgramVariablesTest, UnreadableFilesLeaveOnlyTheLetters)
-{
+TEST_F(ProgramVariablesTest, UnreadableFilesLeaveOnlyTheLetters) {
     for (const char* text : {"not json", "{\"name\":\"x\"}", "", "[{\"name\":\"x\"}"}) {
         revisit();
         writeFile(text);
@@ -108,8 +99,7 @@ TEST_F(ProgramVariablesTest, UnreadableFilesLeaveOnlyTheLetters)
     EXPECT_TRUE(engine::Log::recentContains("Json parse error"));
 }
 
-TEST_F(ProgramVariablesTest, TemporariesAreNumberedAfreshForEachCompilation)
-{
+TEST_F(ProgramVariablesTest, TemporariesAreNumberedAfreshForEachCompilation) {
     writeFile(R"([{"name":"x"}])");
     std::vector<int> first;
     std::vector<int> second;
@@ -123,8 +113,7 @@ TEST_F(ProgramVariablesTest, TemporariesAreNumberedAfreshForEachCompilation)
     EXPECT_EQ(second, first);
 }
 
-TEST_F(ProgramVariablesTest, NamesBeyondTheLastRegisterAreRefusedNotWrapped)
-{
+TEST_F(ProgramVariablesTest, NamesBeyondTheLastRegisterAreRefusedNotWrapped) {
     // 14 letters and 113 file variables use registers 0-126.
     writeFile(fileOf(113));
     pd()->clearMapTemVar();
@@ -142,8 +131,7 @@ TEST_F(ProgramVariablesTest, NamesBeyondTheLastRegisterAreRefusedNotWrapped)
     EXPECT_EQ(pd()->getVarValue("one too many"), 127);
 }
 
-TEST_F(ProgramVariablesTest, FileVariablesPastTheLastRegisterGetNone)
-{
+TEST_F(ProgramVariablesTest, FileVariablesPastTheLastRegisterGetNone) {
     writeFile(fileOf(120));
     EXPECT_EQ(pd()->getVarValue("v113"), 127);
     EXPECT_EQ(pd()->getMapLocalVar().size(), 128u);
@@ -154,8 +142,7 @@ TEST_F(ProgramVariablesTest, FileVariablesPastTheLastRegisterGetNone)
 
 // ---- Adding ----
 
-TEST_F(ProgramVariablesTest, FirstVariableCreatesTheFolderAndTheCompactFile)
-{
+TEST_F(ProgramVariablesTest, FirstVariableCreatesTheFolderAndTheCompactFile) {
     EXPECT_FALSE(tempDir_.exists("programmingVar"));
     EXPECT_TRUE(pd()->addVariable("x"));
     EXPECT_EQ(file(), R"([{"name":"x"}])");
@@ -165,8 +152,7 @@ TEST_F(ProgramVariablesTest, FirstVariableCreatesTheFolderAndTheCompactFile)
         << "no temporary file is left behind";
 }
 
-TEST_F(ProgramVariablesTest, AddingKeepsOtherMembersAndTextsAsTheyAre)
-{
+TEST_F(ProgramVariablesTest, AddingKeepsOtherMembersAndTextsAsTheyAre) {
     writeFile(R"([{"name":"x","colour":"red"}, 7])");
     EXPECT_TRUE(pd()->addVariable("größe"));
     EXPECT_EQ(file(), R"([{"name":"x","colour":"red"},7,{"name":"größe"}])");
@@ -174,8 +160,7 @@ TEST_F(ProgramVariablesTest, AddingKeepsOtherMembersAndTextsAsTheyAre)
     EXPECT_EQ(pd()->getVarValue("größe"), 15);
 }
 
-TEST_F(ProgramVariablesTest, NameAlreadyListedIsRefusedAndTheFileStays)
-{
+TEST_F(ProgramVariablesTest, NameAlreadyListedIsRefusedAndTheFileStays) {
     writeFile(R"([{"name":"x"}])");
     pd()->getVecLocalVar();
     EXPECT_FALSE(pd()->addVariable("x"));
@@ -184,8 +169,7 @@ TEST_F(ProgramVariablesTest, NameAlreadyListedIsRefusedAndTheFileStays)
     EXPECT_TRUE(pd()->addVariable("y"));
 }
 
-TEST_F(ProgramVariablesTest, VariableAddedDuringAVisitKeepsItsNumberAfterRestart)
-{
+TEST_F(ProgramVariablesTest, VariableAddedDuringAVisitKeepsItsNumberAfterRestart) {
     writeFile(R"([{"name":"a"}])");
     EXPECT_TRUE(pd()->addVariable("b"));
     const int during = pd()->getVarValue("b");
@@ -194,10 +178,11 @@ TEST_F(ProgramVariablesTest, VariableAddedDuringAVisitKeepsItsNumberAfterRestart
     EXPECT_EQ(pd()->getVarValue("b"), during);
 }
 
-TEST_F(ProgramVariablesTest, BrokenFileIsKeptAsideAndAFreshListBegun)
-{
+TEST_F(ProgramVariablesTest, BrokenFileIsKeptAsideAndAFreshListBegun) {
     const std::vector<std::string> broken = {
-        "{broken", R"({"name":"x"})", R"("text")",
+        "{broken",
+        R"({"name":"x"})",
+        R"("text")",
         "[" + std::string(20000, '[') + std::string(20000, ']') + "]",
     };
     for (std::size_t i = 0; i < broken.size(); ++i) {
@@ -215,22 +200,19 @@ TEST_F(ProgramVariablesTest, BrokenFileIsKeptAsideAndAFreshListBegun)
     EXPECT_EQ(pd()->getVarValue("y3"), 14) << "the fresh list's variable has a register";
 }
 
-TEST_F(ProgramVariablesTest, ADeeplyNestedFileListsNoVariables)
-{
+TEST_F(ProgramVariablesTest, ADeeplyNestedFileListsNoVariables) {
     writeFile("[{\"name\":\"a\"}," + std::string(20000, '[') + std::string(20000, ']') + "]");
     EXPECT_EQ(pd()->getVecLocalVar().size(), 14u);
     EXPECT_FALSE(pd()->removeVariable("a"));
 }
 
-TEST_F(ProgramVariablesTest, EmptyFileCountsAsNoVariables)
-{
+TEST_F(ProgramVariablesTest, EmptyFileCountsAsNoVariables) {
     writeFile("  \n");
     EXPECT_TRUE(pd()->addVariable("x"));
     EXPECT_EQ(file(), R"([{"name":"x"}])");
 }
 
-TEST_F(ProgramVariablesTest, NothingStoredMeansFailureAndNoRegister)
-{
+TEST_F(ProgramVariablesTest, NothingStoredMeansFailureAndNoRegister) {
     // The folder's place is taken by a file: the folder cannot be made.
     ASSERT_TRUE(tempDir_.write("programmingVar", "in the way"));
     EXPECT_FALSE(pd()->addVariable("x"));
@@ -238,8 +220,7 @@ TEST_F(ProgramVariablesTest, NothingStoredMeansFailureAndNoRegister)
     EXPECT_EQ(pd()->getMapLocalVar().count("x"), 0u);
 }
 
-TEST_F(ProgramVariablesTest, FailedWriteMeansFailureAndNoRegister)
-{
+TEST_F(ProgramVariablesTest, FailedWriteMeansFailureAndNoRegister) {
     // The file's place is taken by a folder: the new file cannot replace it.
     ASSERT_TRUE(tempDir_.write("programmingVar/Variable.json/keep", "x"));
     EXPECT_FALSE(pd()->addVariable("x"));
@@ -247,8 +228,7 @@ TEST_F(ProgramVariablesTest, FailedWriteMeansFailureAndNoRegister)
     EXPECT_EQ(tempDir_.read("programmingVar/Variable.json/keep"), "x");
 }
 
-TEST_F(ProgramVariablesTest, NoVariableIsAddedOnceEveryRegisterIsTaken)
-{
+TEST_F(ProgramVariablesTest, NoVariableIsAddedOnceEveryRegisterIsTaken) {
     writeFile(fileOf(114));
     const std::string before = file();
     EXPECT_FALSE(pd()->addVariable("extra"));
@@ -261,8 +241,7 @@ TEST_F(ProgramVariablesTest, NoVariableIsAddedOnceEveryRegisterIsTaken)
 
 // ---- Removing ----
 
-TEST_F(ProgramVariablesTest, RemovingDropsEveryEntryOfTheName)
-{
+TEST_F(ProgramVariablesTest, RemovingDropsEveryEntryOfTheName) {
     writeFile(R"([{"name":"x"},{"name":"y"},{"name":"x"}])");
     EXPECT_TRUE(pd()->removeVariable("x"));
     EXPECT_EQ(file(), R"([{"name":"y"}])");
@@ -270,29 +249,25 @@ TEST_F(ProgramVariablesTest, RemovingDropsEveryEntryOfTheName)
     EXPECT_EQ(file(), R"([{"name":"y"}])");
 }
 
-TEST_F(ProgramVariablesTest, RemovingDropsElementsThatNameNoVariable)
-{
+TEST_F(ProgramVariablesTest, RemovingDropsElementsThatNameNoVariable) {
     writeFile(R"([{"name":"y"}, 5, {"other":1}])");
     EXPECT_FALSE(pd()->removeVariable("q"));
     EXPECT_EQ(file(), R"([{"name":"y"}])");
 }
 
-TEST_F(ProgramVariablesTest, RemovingFromAnUnparsableFileLeavesItAlone)
-{
+TEST_F(ProgramVariablesTest, RemovingFromAnUnparsableFileLeavesItAlone) {
     writeFile("not json at all");
     EXPECT_FALSE(pd()->removeVariable("x"));
     EXPECT_EQ(file(), "not json at all");
     EXPECT_EQ(tempDir_.list("programmingVar"), (std::vector<std::string>{"Variable.json"}));
 }
 
-TEST_F(ProgramVariablesTest, RemovingWithoutFileCreatesNothing)
-{
+TEST_F(ProgramVariablesTest, RemovingWithoutFileCreatesNothing) {
     EXPECT_FALSE(pd()->removeVariable("x"));
     EXPECT_FALSE(tempDir_.exists("programmingVar"));
 }
 
-TEST_F(ProgramVariablesTest, RemovedNameKeepsItsNumberUntilTheEditorIsLeft)
-{
+TEST_F(ProgramVariablesTest, RemovedNameKeepsItsNumberUntilTheEditorIsLeft) {
     writeFile(R"([{"name":"x"},{"name":"y"}])");
     EXPECT_EQ(pd()->getVarValue("y"), 15);
     EXPECT_TRUE(pd()->removeVariable("x"));
@@ -302,4 +277,4 @@ TEST_F(ProgramVariablesTest, RemovedNameKeepsItsNumberUntilTheEditorIsLeft)
     EXPECT_EQ(pd()->getVarValue("y"), 14);
 }
 
-} // namespace
+}  // namespace

@@ -62,12 +62,14 @@ inline std::vector<WireFrame> withoutIdle(const std::vector<WireFrame>& frames) 
 inline WireFrame handshake() { return WireFrame::make(0x01, 0x01, 0x00); }
 inline WireFrame modeSwitch(std::uint8_t mode) { return WireFrame::make(0x01, 0x05, 0x00, {mode}); }
 
-inline WireFrame groupStart(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d, std::uint32_t count) {
+inline WireFrame groupStart(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d,
+                            std::uint32_t count) {
     return WireFrame::make(0x01, 0x03, 0x00,
                            {a, b, c, d, std::uint8_t(count >> 24), std::uint8_t(count >> 16),
                             std::uint8_t(count >> 8), std::uint8_t(count)});
 }
-inline WireFrame groupEnd(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d, std::uint32_t count) {
+inline WireFrame groupEnd(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d,
+                          std::uint32_t count) {
     return WireFrame::make(0x01, 0x03, 0x01,
                            {a, b, c, d, std::uint8_t(count >> 24), std::uint8_t(count >> 16),
                             std::uint8_t(count >> 8), std::uint8_t(count)});

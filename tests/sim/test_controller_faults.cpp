@@ -207,11 +207,10 @@ Bytes handshakeResized(std::size_t size) {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(
-    Writes, SimControllerBadWrites,
-    ::testing::Values(BadWrite{"not one frame", handshakeResized(19)},
-                      BadWrite{"not one frame", handshakeResized(40)},
-                      BadWrite{"not one frame", Bytes{}},
-                      BadWrite{"bad start byte", handshakeWith(0, 0x54)},
-                      BadWrite{"bad end byte", handshakeWith(19, 0x00)},
-                      BadWrite{"bad checksum", handshakeWith(18, 0x54)}));
+INSTANTIATE_TEST_SUITE_P(Writes, SimControllerBadWrites,
+                         ::testing::Values(BadWrite{"not one frame", handshakeResized(19)},
+                                           BadWrite{"not one frame", handshakeResized(40)},
+                                           BadWrite{"not one frame", Bytes{}},
+                                           BadWrite{"bad start byte", handshakeWith(0, 0x54)},
+                                           BadWrite{"bad end byte", handshakeWith(19, 0x00)},
+                                           BadWrite{"bad checksum", handshakeWith(18, 0x54)}));

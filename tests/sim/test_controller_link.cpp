@@ -157,7 +157,8 @@ TEST_F(SimControllerHandshake, AnnouncesSettingsVersionsSerialAndBattery) {
     ASSERT_EQ(f.size(), 6u);
     EXPECT_EQ(f[0], expectedFrame({0x55, 0x01, 0x01, 0x01}));
     EXPECT_EQ(f[1], expectedFrame({0x55, 0x01, 0x04, 0x01, 1, 15, 2, 0, 1, 1, 0, 3}));
-    EXPECT_EQ(f[2], expectedFrame({0x55, 0x01, 0x06, 0x00, 0, 0, 0x13, 0x05, 0, 0, 0x04, 0x02, 0, 0, 0x00, 0x07}));
+    EXPECT_EQ(f[2],
+              expectedFrame({0x55, 0x01, 0x06, 0x00, 0, 0, 0x13, 0x05, 0, 0, 0x04, 0x02, 0, 0, 0x00, 0x07}));
     EXPECT_EQ(cfg.versions.firmware.text(), "2.3.1");
     EXPECT_EQ(f[3], expectedFrame({0x55, 0x01, 0x06, 0x01, 0, 0, 0x02, 0x04}));
     EXPECT_EQ(f[4], expectedFrame({0x55, 0x01, 0x07, 0x00, 1, 2, 3, 4, 5, 6, 7}));
@@ -195,49 +196,61 @@ TEST_P(SimControllerReports, SendsTheFrameTheAppReads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, SimControllerReports,
-    ::testing::Values(
-        ReportCase{"serial digits",
-                   [](SimulatedController& c) { return c.sendSerial("0102030405067"); },
-                   {0x55, 0x01, 0x07, 0x00, 1, 2, 3, 4, 5, 6, 7}},
-        ReportCase{"serial bytes out of range",
-                   [](SimulatedController& c) { return c.sendSerialBytes({100, 2, 3, 4, 5, 6, 7}); },
-                   {0x55, 0x01, 0x07, 0x00, 100, 2, 3, 4, 5, 6, 7}},
-        ReportCase{"battery, millivolt form",
-                   [](SimulatedController& c) { return c.sendBattery(0x1068); },
-                   {0x55, 0x02, 0x06, 0x00, 0xC8, 0, 0, 0, 0x10, 0x68}},
-        ReportCase{"speed", [](SimulatedController& c) { return c.sendSpeed(30); },
-                   {0x55, 0x02, 0x06, 0x00, 0xCA, 0, 30}},
-        ReportCase{"live sensor value",
-                   [](SimulatedController& c) {
-                       sim::LiveValue v{0x03, 0x01, 0x02, 57, 0x10, 0x68, 0x01, 0x02, 0x01};
-                       return c.sendLive(v);
-                   },
-                   {0x55, 0x02, 0x06, 0x00, 0x03, 0x01, 0x02, 57, 0x10, 0x68, 0x01, 0x02, 0, 0, 0, 0, 0, 0x01}},
-        ReportCase{"sensor added",
-                   [](SimulatedController& c) {
-                       sim::SensorReport r;
-                       r.reg = 0x8C;
-                       r.type = 0x52;
-                       r.serial = {0xA1, 0xA2, 0xA3, 0xA4, 0xA5};
-                       r.channel = 0x02;
-                       r.version = {0x13, 0x05};
-                       r.workState = 0x01;
-                       r.kind = 0x00;
-                       return c.sendSensorAdded(r);
-                   },
-                   {0x55, 0x05, 0x00, 0x00, 0x8C, 0x52, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0x02, 0, 0, 0x13, 0x05, 0x01, 0x00}},
-        ReportCase{"sensor removed", [](SimulatedController& c) { return c.sendSensorRemoved(0x8C); },
-                   {0x55, 0x05, 0x03, 0x00, 0x8C}},
-        ReportCase{"wrong socket error", [](SimulatedController& c) { return c.sendError(8, 0xCA, 0, 0); },
-                   {0x55, 0x01, 0x04, 0x00, 8, 0xCA}},
-        ReportCase{"charging mode", [](SimulatedController& c) { return c.sendModeReply(6); },
-                   {0x55, 0x01, 0x05, 0x01, 6}},
-        ReportCase{"settings",
-                   [](SimulatedController& c) { return c.sendSettings(sim::ControllerSettings{0, 16, 1, 2, 0, 1, 5}); },
-                   {0x55, 0x01, 0x04, 0x01, 0, 16, 1, 0, 2, 0, 1, 5}},
-        ReportCase{"any frame",
-                   [](SimulatedController& c) { return c.sendFrame(0x02, 0x02, 0x05, payloadOf({})); },
-                   {0x55, 0x02, 0x02, 0x05}}));
+    ::testing::
+        Values(
+            ReportCase{"serial digits",
+                       [](SimulatedController& c) { return c.sendSerial("0102030405067"); },
+                       {0x55, 0x01, 0x07, 0x00, 1, 2, 3, 4, 5, 6, 7}},
+            ReportCase{"serial bytes out of range",
+                       [](SimulatedController& c) {
+                           return c.sendSerialBytes({100, 2, 3, 4, 5, 6, 7});
+                       },
+                       {0x55, 0x01, 0x07, 0x00, 100, 2, 3, 4, 5, 6, 7}},
+            ReportCase{"battery, millivolt form",
+                       [](SimulatedController& c) { return c.sendBattery(0x1068); },
+                       {0x55, 0x02, 0x06, 0x00, 0xC8, 0, 0, 0, 0x10, 0x68}},
+            ReportCase{"speed",
+                       [](SimulatedController& c) { return c.sendSpeed(30); },
+                       {0x55, 0x02, 0x06, 0x00, 0xCA, 0, 30}},
+            ReportCase{
+                "live sensor value",
+                [](SimulatedController& c) {
+                    sim::LiveValue v{0x03, 0x01, 0x02, 57, 0x10, 0x68, 0x01, 0x02, 0x01};
+                    return c.sendLive(v);
+                },
+                {0x55, 0x02, 0x06, 0x00, 0x03, 0x01, 0x02, 57, 0x10, 0x68, 0x01, 0x02, 0, 0, 0, 0, 0, 0x01}},
+            ReportCase{"sensor added",
+                       [](SimulatedController& c) {
+                           sim::SensorReport r;
+                           r.reg = 0x8C;
+                           r.type = 0x52;
+                           r.serial = {0xA1, 0xA2, 0xA3, 0xA4, 0xA5};
+                           r.channel = 0x02;
+                           r.version = {0x13, 0x05};
+                           r.workState = 0x01;
+                           r.kind = 0x00;
+                           return c.sendSensorAdded(r);
+                       },
+                       {0x55, 0x05, 0x00, 0x00, 0x8C, 0x52, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0x02, 0, 0, 0x13,
+                        0x05, 0x01, 0x00}},
+            ReportCase{"sensor removed",
+                       [](SimulatedController& c) { return c.sendSensorRemoved(0x8C); },
+                       {0x55, 0x05, 0x03, 0x00, 0x8C}},
+            ReportCase{"wrong socket error",
+                       [](SimulatedController& c) { return c.sendError(8, 0xCA, 0, 0); },
+                       {0x55, 0x01, 0x04, 0x00, 8, 0xCA}},
+            ReportCase{"charging mode",
+                       [](SimulatedController& c) { return c.sendModeReply(6); },
+                       {0x55, 0x01, 0x05, 0x01, 6}},
+            ReportCase{
+                "settings",
+                [](SimulatedController& c) {
+                    return c.sendSettings(sim::ControllerSettings{0, 16, 1, 2, 0, 1, 5});
+                },
+                {0x55, 0x01, 0x04, 0x01, 0, 16, 1, 0, 2, 0, 1, 5}},
+            ReportCase{"any frame",
+                       [](SimulatedController& c) { return c.sendFrame(0x02, 0x02, 0x05, payloadOf({})); },
+                       {0x55, 0x02, 0x02, 0x05}}));
 
 TEST_F(SimControllerReports, RefusesSerialTextsThatAreNotThirteenDigits) {
     EXPECT_FALSE(controller->sendSerial("010203040506"));

@@ -272,7 +272,10 @@ protected:
             controller->advance(controller->config().idlePace);
             WireFrame idle;
             for (const WireFrame& f : take()) {
-                if (isIdle(f)) idle = f; else replies->push_back(f);
+                if (isIdle(f))
+                    idle = f;
+                else
+                    replies->push_back(f);
             }
             if (queue.empty()) continue;
             const WireFrame h = queue.front();

@@ -247,7 +247,9 @@ TEST_F(SimTransport, FaultsInjectedThroughTheControllerReachTheWire) {
 TEST_F(SimTransport, ACallbackMayWriteBackWithoutDeadlock) {
     std::atomic<bool> answered{false};
     SimControllerTransport::Callbacks cb;
-    cb.connected = [&](const std::string&) { transport->write(WireFrame::make(0x01, 0x01, 0x00).toVector()); };
+    cb.connected = [&](const std::string&) {
+        transport->write(WireFrame::make(0x01, 0x01, 0x00).toVector());
+    };
     cb.bytes = [&](const std::vector<std::uint8_t>& b) {
         if (b.size() == 20 && WireFrame::fromBytes(b.data(), 20)->is(0x01, 0x01, 0x01)) answered = true;
     };

@@ -24,7 +24,8 @@ engine::Scene* setUpEngine(engine::Scene* scene) {
     Director* director = Director::getInstance();
     engine::Clock::setSecondsSource([] { return Director::getInstance()->getTotalTime(); });
     engine::Clock::setMillisSource([] {
-        return kDrivenEpochMillis + static_cast<long long>(std::llround(Director::getInstance()->getTotalTime() * 1000.0));
+        return kDrivenEpochMillis +
+               static_cast<long long>(std::llround(Director::getInstance()->getTotalTime() * 1000.0));
     });
     engine::Random::setSource(nullptr);
     engine::Random::setSeed(20240601u);

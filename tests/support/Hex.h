@@ -46,8 +46,7 @@ inline Bytes bytes(const std::string& text) {
 inline Bytes bytes(const std::string& text, std::size_t count) {
     Bytes out = bytes(text);
     if (out.size() != count) {
-        ADD_FAILURE() << "hex text \"" << text << "\" has " << out.size() << " bytes, expected "
-                      << count;
+        ADD_FAILURE() << "hex text \"" << text << "\" has " << out.size() << " bytes, expected " << count;
         out.resize(count);
     }
     return out;

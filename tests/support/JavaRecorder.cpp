@@ -61,24 +61,14 @@ std::vector<javapart::MethodCall> JavaRecorder::callsTo(const std::string& class
     return javapart::CallLog::instance().callsTo(className, methodName);
 }
 
-std::size_t JavaRecorder::callCount() const {
-    return javapart::CallLog::instance().size();
-}
+std::size_t JavaRecorder::callCount() const { return javapart::CallLog::instance().size(); }
 
-void JavaRecorder::clearCalls() {
-    javapart::CallLog::instance().clear();
-}
+void JavaRecorder::clearCalls() { javapart::CallLog::instance().clear(); }
 
-JNIEnv* JavaRecorder::env() const {
-    return javapart::attachCurrentThread();
-}
+JNIEnv* JavaRecorder::env() const { return javapart::attachCurrentThread(); }
 
-std::size_t JavaRecorder::localRefs() const {
-    return javapart::localRefCount();
-}
+std::size_t JavaRecorder::localRefs() const { return javapart::localRefCount(); }
 
-std::size_t JavaRecorder::pinnedBuffers() const {
-    return javapart::pinnedBufferCount();
-}
+std::size_t JavaRecorder::pinnedBuffers() const { return javapart::pinnedBufferCount(); }
 
 }  // namespace testsupport

@@ -27,17 +27,19 @@ public:
     void define(const std::string& className, const std::string& methodName, const std::string& signature,
                 javapart::StaticMethod body);
     // A method that answers the same value on every call ({} for void).
-    void defineAnswer(const std::string& className, const std::string& methodName, const std::string& signature,
-                      javapart::JavaValue answer = {});
+    void defineAnswer(const std::string& className, const std::string& methodName,
+                      const std::string& signature, javapart::JavaValue answer = {});
     // A method that throws an exception of the given class on every call.
-    void defineThrow(const std::string& className, const std::string& methodName, const std::string& signature,
-                     const std::string& exceptionClass, const std::string& message = "thrown by the test");
+    void defineThrow(const std::string& className, const std::string& methodName,
+                     const std::string& signature, const std::string& exceptionClass,
+                     const std::string& message = "thrown by the test");
     void defineClass(const std::string& className);
     bool remove(const std::string& className, const std::string& methodName, const std::string& signature);
     bool removeClass(const std::string& className);
 
     std::vector<javapart::MethodCall> calls() const;
-    std::vector<javapart::MethodCall> callsTo(const std::string& className, const std::string& methodName) const;
+    std::vector<javapart::MethodCall> callsTo(const std::string& className,
+                                              const std::string& methodName) const;
     std::size_t callCount() const;
     void clearCalls();
 

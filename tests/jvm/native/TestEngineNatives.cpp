@@ -46,22 +46,27 @@ using Action = std::function<std::string(const std::string&)>;
 
 const std::map<std::string, Action>& actions() {
     static const std::map<std::string, Action> table = {
-        {"connect", [](const std::string& address) {
+        {"connect",
+         [](const std::string& address) {
              BlueService::getInstance()->connect(address);
              return std::string();
          }},
-        {"foundDevices", [](const std::string&) { return joined(BlueService::getInstance()->getFoundDevices()); }},
+        {"foundDevices",
+         [](const std::string&) { return joined(BlueService::getInstance()->getFoundDevices()); }},
         {"shakenHands",
-         [](const std::string&) { return std::string(BlueService::getInstance()->getIsShakeHands() ? "yes" : "no"); }},
-        {"switchMode", [](const std::string& mode) {
+         [](const std::string&) {
+             return std::string(BlueService::getInstance()->getIsShakeHands() ? "yes" : "no");
+         }},
+        {"switchMode",
+         [](const std::string& mode) {
              BlueService::getInstance()->SwitchState(std::stoi(mode));
              return std::string();
          }},
         {"nickname", [](const std::string&) { return LoginService::getInstance()->getCurQvUserNick(); }},
-        {"insertProgram", [](const std::string& name) {
-             return DataBaseManage::getInstance()->insertArchiveUn(name, "{}");
-         }},
-        {"programName", [](const std::string& uniqueId) {
+        {"insertProgram",
+         [](const std::string& name) { return DataBaseManage::getInstance()->insertArchiveUn(name, "{}"); }},
+        {"programName",
+         [](const std::string& uniqueId) {
              std::string id = uniqueId;
              ArchiveDataBase record;
              DataBaseManage::getInstance()->queryArchiveByUniqueID(id, record);
@@ -69,12 +74,14 @@ const std::map<std::string, Action>& actions() {
          }},
         {"newProgramId",
          [](const std::string&) { return std::to_string(DataBaseManage::getInstance()->getNewId()); }},
-        {"toast", [](const std::string& text) {
+        {"toast",
+         [](const std::string& text) {
              UpdateJNI_showToast(text);
              return std::string();
          }},
         // As an unpack worker does: a thread of the library's own calls into Java.
-        {"unzipOnWorker", [](const std::string& paths) {
+        {"unzipOnWorker",
+         [](const std::string& paths) {
              const std::size_t cut = paths.find('\n');
              const std::string zip = paths.substr(0, cut);
              const std::string folder = cut == std::string::npos ? std::string() : paths.substr(cut + 1);
@@ -83,11 +90,13 @@ const std::map<std::string, Action>& actions() {
              return std::string();
          }},
         {"localVersion", [](const std::string&) { return UpdateJNI_getLocalVersionNumber(); }},
-        {"meshDisconnect", [](const std::string&) {
+        {"meshDisconnect",
+         [](const std::string&) {
              BlueMeshManagerJNI_disconnect();
              return std::string("done");
          }},
-        {"shutdown", [](const std::string&) {
+        {"shutdown",
+         [](const std::string&) {
              AppDelegate::releaseHeldDelegate();
              return std::string();
          }},
