@@ -19,6 +19,7 @@
 #include "screens/MusicConfigScene.h"
 #include "screens/NoviceTeachingLayer.h"
 #include "screens/RobotInfoScene.h"
+#include "screens/SkinChooseScene.h"
 #include "update/SynchronizationScene.h"
 
 namespace {
@@ -46,6 +47,7 @@ const std::vector<Row>& rows() {
         {StateNoviceTeachingLayer, &NoviceTeachingLayer::createScene},
         {StateRobotInfoScene, &RobotInfoScene::createScene},
         {StateConstructionScene, &ConstructionScene::createScene},
+        {StateSkinChooseScene, &SkinChooseScene::createScene},
     };
     return table;
 }
