@@ -261,7 +261,9 @@ TEST_F(SkinChooserTest, ADownloadShowsItsProgressAsTheFramesRunAndEndsDownloaded
     std::string big(300000, '\0');
     unsigned state = 12345u;
     for (char& c : big) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
-    server_.serveFile("/s/3.zip", archiveBytes({{"ui_skin_icon.png", "ICON"}, {"en/data.xml", big}}));
+    const std::string texts =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<language>\n<string key=\"Cancel\" value=\"Sea cancel\"/>\n</language>\n";
+    server_.serveFile("/s/3.zip", archiveBytes({{"ui_skin_icon.png", "ICON"}, {"noise.bin", big}, {"en/data.xml", texts}}));
     serveSkinList(entry("7", "3", "Sea", "/s/3.zip"));
     loadList(1);
     SkinChooseScene* screen = open();
@@ -296,9 +298,11 @@ TEST_F(SkinChooserTest, ADownloadShowsItsProgressAsTheFramesRunAndEndsDownloaded
     sendBackKeyAndSettle();
     EXPECT_EQ(runningName(), "main");
     EXPECT_EQ(net()->getSkinChoose(), nullptr);
+    // The next start-up reads the stored index and the new skin's texts.
     ConfigDataManager::destroyInstance();
-    model()->LoadingJson(ConfigDataManager::kConfigFileName);
+    manager()->initData();
     EXPECT_EQ(model()->getSkinIndex(), 3);
+    EXPECT_EQ(text("Cancel"), "Sea cancel");
 }
 
 TEST_F(SkinChooserTest, ASecondDownloadSetsTheFirstAsideAndResumingSwapsThemBack) {
@@ -389,8 +393,10 @@ TEST_F(SkinChooserTest, AFailureWithoutNetworkReturnsTheCellToDownload) {
     model()->addSkinVector({skin(5, "3"), skin(6, "3")});
     SkinChooseScene* screen = open();
     screen->changeState(5, SkinChooseScene::kDownloading);
+    makeFolder("3");  // what an unpacking that failed half-way left
     java_->updateHelper().setNetworkType(-1);
     screen->deleteSkinbyId("3");
+    EXPECT_FALSE(folderExists("3"));
     EXPECT_EQ(screen->getCellState(5), SkinChooseScene::kNotDownloaded);
     EXPECT_EQ(screen->getCellState(6), SkinChooseScene::kNotDownloaded);
     EXPECT_EQ(model()->getSkinVector().size(), 2u);
