@@ -106,6 +106,8 @@ NetRequest* NetRequest::getInstance() {
     return s_netRequest;
 }
 
+bool NetRequest::hasInstance() { return s_netRequest != nullptr; }
+
 std::atomic<unsigned> NetRequest::s_generation{0};
 
 void NetRequest::destroyInstance() {

@@ -69,6 +69,8 @@ public:
     static NetRequest* getInstance();
     // Forgets the instance and its downloads (tests start each case afresh).
     static void destroyInstance();
+    // Whether the instance exists, for screens that must not start the service when they leave.
+    static bool hasInstance();
     virtual ~NetRequest();
     bool Init();
 

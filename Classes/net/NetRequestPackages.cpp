@@ -25,7 +25,7 @@
 #include "engine/ZipReader.h"
 #include "link/BlueService.h"
 #include "net/NetRequest.h"
-#include "net/SkinChooseScene.h"
+#include "screens/SkinChooseScene.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "screens/NoviceInstructionScene.h"
 #include "screens/SelectModeScene.h"
 #include "screens/StartProgrammingScene.h"
+#include "screens/SkinChooseScene.h"
 #include "update/SynchronizationScene.h"
 
 namespace {
@@ -54,6 +55,7 @@ const std::vector<Row>& rows() {
         {StateMainScene, &MainScene::createScene},
         {StateNoviceInstructionScene, &NoviceInstructionScene::createScene},
         {StateStartProgrammingScene, &StartProgrammingScene::createScene},
+        {StateSkinChooseScene, &SkinChooseScene::createScene},
     };
     return table;
 }

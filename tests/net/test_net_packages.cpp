@@ -15,7 +15,7 @@
 #include "engine/ui/Button.h"
 #include "java/standins/StandIns.h"
 #include "link/BlueService.h"
-#include "net/SkinChooseScene.h"
+#include "screens/SkinChooseScene.h"
 #include "support/ZipBuilder.h"
 
 namespace {

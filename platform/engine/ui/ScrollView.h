@@ -86,6 +86,14 @@ public:
     bool isBounceEnabled() const { return bounceEnabled_; }
     void setScrollBarEnabled(bool enabled) { scrollBarEnabled_ = enabled; }
     bool isScrollBarEnabled() const { return scrollBarEnabled_; }
+    // How the scroll bar looks; kept for the screens' tests and the renderer.
+    void setScrollBarColor(const Color3B& color) { scrollBarColor_ = color; }
+    const Color3B& getScrollBarColor() const { return scrollBarColor_; }
+    void setScrollBarOpacity(std::uint8_t opacity) { scrollBarOpacity_ = opacity; }
+    std::uint8_t getScrollBarOpacity() const { return scrollBarOpacity_; }
+    // Distance of the vertical bar from the view's bottom-right corner.
+    void setScrollBarPositionFromCornerForVertical(const Vec2& offset) { scrollBarVerticalCorner_ = offset; }
+    const Vec2& getScrollBarPositionFromCornerForVertical() const { return scrollBarVerticalCorner_; }
 
     void addEventListener(const ScrollCallback& callback) { scrollCallback_ = callback; }
 
@@ -135,6 +143,9 @@ protected:
     Direction direction_ = Direction::VERTICAL;
     bool bounceEnabled_ = false;
     bool scrollBarEnabled_ = true;
+    Color3B scrollBarColor_{52, 65, 87};
+    std::uint8_t scrollBarOpacity_ = 100;
+    Vec2 scrollBarVerticalCorner_{20.0f, 20.0f};
     bool dragging_ = false;
     bool scrollingStarted_ = false;
     bool interceptingTouch_ = false;
