@@ -26,9 +26,10 @@ bool HallToast::init(const std::string& text, float x, float y, float seconds) {
     m_text = text;
     engine::ui::Text* label = engine::ui::Text::create(text, kFont, kFontSize);
     const engine::Size size = label->getContentSize();
-    engine::LayerColor* back = engine::LayerColor::create(engine::Color4B(0, 0, 0, 160), size.width + 2 * kPadding,
-                                                          size.height + kPadding);
-    back->setPosition(engine::Vec2(-back->getContentSize().width / 2.0f, -back->getContentSize().height / 2.0f));
+    engine::LayerColor* back = engine::LayerColor::create(engine::Color4B(0, 0, 0, 160),
+                                                          size.width + 2 * kPadding, size.height + kPadding);
+    back->setPosition(
+        engine::Vec2(-back->getContentSize().width / 2.0f, -back->getContentSize().height / 2.0f));
     addChild(back);
     label->setPosition(engine::Vec2(0.0f, 0.0f));
     addChild(label, 1);

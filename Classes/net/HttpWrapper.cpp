@@ -39,8 +39,9 @@ void HttpWrapper::sendPostRequest(std::string tag, std::vector<std::string>& ite
     request->setRequestData(body.data(), body.size());
     request->setTag(tag);
     request->setMaxResponseSize(kMaxReply);
-    request->setResponseCallback(
-        [this](engine::HttpClient* client, engine::HttpResponse* response) { onHttpRequestCompleted(client, response); });
+    request->setResponseCallback([this](engine::HttpClient* client, engine::HttpResponse* response) {
+        onHttpRequestCompleted(client, response);
+    });
     engine::HttpClient::getInstance()->send(request);
     request->release();
 }
@@ -56,8 +57,9 @@ void HttpWrapper::downloadImage(const char* url) {
     request->setRequestType(engine::HttpRequest::Type::GET);
     request->setUrl(url ? url : "");
     request->setMaxResponseSize(kMaxReply);
-    request->setResponseCallback(
-        [this](engine::HttpClient* client, engine::HttpResponse* response) { onDownloadCompleted(client, response); });
+    request->setResponseCallback([this](engine::HttpClient* client, engine::HttpResponse* response) {
+        onDownloadCompleted(client, response);
+    });
     engine::HttpClient::getInstance()->send(request);
     request->release();
 }

@@ -16,7 +16,8 @@ class HttpResponse;
 
 class DelegateDataRequest {
 public:
-    virtual void onHttpManagerRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response) = 0;
+    virtual void onHttpManagerRequestCompleted(engine::HttpClient* client,
+                                               engine::HttpResponse* response) = 0;
 };
 
 class HttpWrapper : public engine::Ref {

@@ -99,7 +99,8 @@ bool LoginHomeScene::init() {
     if (m_agreement) {
         if (auto* user = m_agreement->findChildByName<engine::ui::Widget*>("Text_5")) {
             user->setTouchEnabled(true);
-            user->addTouchEventListener([this](engine::Ref* sender, TouchType event) { usercallback(sender, event); });
+            user->addTouchEventListener(
+                [this](engine::Ref* sender, TouchType event) { usercallback(sender, event); });
         }
         if (auto* privacy = m_agreement->findChildByName<engine::ui::Widget*>("Text_6")) {
             privacy->setTouchEnabled(true);
@@ -136,7 +137,8 @@ void LoginHomeScene::onExit() {
     engine::Layer::onExit();
 }
 
-void LoginHomeScene::socialTouch(engine::ui::Widget* button, const char* labelName, int kind, TouchType event) {
+void LoginHomeScene::socialTouch(engine::ui::Widget* button, const char* labelName, int kind,
+                                 TouchType event) {
     engine::Node* label = button->findChildByName(labelName);
     if (event == TouchType::BEGAN) {
         if (label) label->setOpacity(kLabelPressed);
@@ -214,8 +216,9 @@ void LoginHomeScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event
                 engine::Director::getInstance()->end();
             });
             leave->retain();
-            PopMenu* dialog = PopMenu::create(texts->getString("message"), texts->getString("leave"),
-                                              texts->getString("OK"), texts->getString("Cancel"), 2, leave, nullptr);
+            PopMenu* dialog =
+                PopMenu::create(texts->getString("message"), texts->getString("leave"),
+                                texts->getString("OK"), texts->getString("Cancel"), 2, leave, nullptr);
             if (!dialog) return;
             dialog->setName(kExitDialogName);
             addChild(dialog, kDialogZOrder);
@@ -239,8 +242,8 @@ void LoginHomeScene::showResultDialog(const char* key) {
     // The confirm action only forgets the dialog, which then removes itself.
     engine::CallFunc* forget = engine::CallFunc::create([this] { m_dialog = nullptr; });
     forget->retain();
-    PopMenu* dialog = PopMenu::create("", key ? texts->getString(key) : std::string(), texts->getString("OK"), "", 1,
-                                      forget, nullptr);
+    PopMenu* dialog = PopMenu::create("", key ? texts->getString(key) : std::string(), texts->getString("OK"),
+                                      "", 1, forget, nullptr);
     if (m_dialog) m_dialog->removeFromParent();
     m_dialog = dialog;
     if (dialog) addChild(dialog, kDialogZOrder);

@@ -112,7 +112,8 @@ bool LoginService::restoreSavedSignIn() {
     net->setBIsLoggedIn(true);
     net->setBIsIsLoginFinish(true);
     net->loginOrNoticeUnZipFinish();
-    net->qvQQWaChatLoginHttpPost(settings->getStringForKey("QvUserId"), settings->getStringForKey("QvUserNick"));
+    net->qvQQWaChatLoginHttpPost(settings->getStringForKey("QvUserId"),
+                                 settings->getStringForKey("QvUserNick"));
     return true;
 }
 
@@ -160,7 +161,9 @@ void LoginService::setCurUserInformationXML(std::string nick, std::string icon, 
 
 // ---- Network checks ----
 
-bool LoginService::getNetRequestState() { return CubeCrossPlatform::getInstance()->isNetWorkReach() != kNoNetwork; }
+bool LoginService::getNetRequestState() {
+    return CubeCrossPlatform::getInstance()->isNetWorkReach() != kNoNetwork;
+}
 
 bool LoginService::getNetRequestStateOfNode(engine::Node* node) {
     if (getNetRequestState()) return true;
@@ -169,8 +172,9 @@ bool LoginService::getNetRequestStateOfNode(engine::Node* node) {
     engine::Director* director = engine::Director::getInstance();
     const engine::Vec2 origin = director->getVisibleOrigin();
     const engine::Size size = director->getVisibleSize();
-    HallToast* toast = HallToast::create(CultrureService::getInstance()->getString("Network connection failed"),
-                                         origin.x + size.width / 2.0f, (origin.y + size.height) / 6.0f, kToastSeconds);
+    HallToast* toast =
+        HallToast::create(CultrureService::getInstance()->getString("Network connection failed"),
+                          origin.x + size.width / 2.0f, (origin.y + size.height) / 6.0f, kToastSeconds);
     if (toast) {
         toast->setName(kToastName);
         node->addChild(toast, kToastZOrder);
@@ -221,7 +225,8 @@ void LoginService::dornilPush(std::string message) {
 bool LoginService::dornilPushCallback(std::string message) {
     rapidjson::Document document;
     if (!jsonread::readJson(document, message)) return false;
-    if (!document.IsObject() || !document.HasMember("GameScene") || !document.HasMember("QVROBOT")) return true;
+    if (!document.IsObject() || !document.HasMember("GameScene") || !document.HasMember("QVROBOT"))
+        return true;
     const rapidjson::Value& state = document["GameScene"];
     if (state.IsInt() && state.GetInt() >= kFirstPushState && state.GetInt() <= kLastPushState) {
         m_dornilCount = state.GetInt();
@@ -231,10 +236,11 @@ bool LoginService::dornilPushCallback(std::string message) {
         engine::Node* scene = manager->curScene;
         if (!scene) scene = engine::Director::getInstance()->getRunningScene();
         if (scene) {
-            scene->runAction(engine::Sequence::create(
-                engine::DelayTime::create(kSwitchDelay), engine::CallFunc::create([this] {
-                    GameSceneManager::getInstance()->changeCurScene(static_cast<eGameState>(m_dornilCount), 0);
-                })));
+            scene->runAction(engine::Sequence::create(engine::DelayTime::create(kSwitchDelay),
+                                                      engine::CallFunc::create([this] {
+                                                          GameSceneManager::getInstance()->changeCurScene(
+                                                              static_cast<eGameState>(m_dornilCount), 0);
+                                                      })));
         }
     }
     return true;
@@ -247,9 +253,9 @@ void LoginService::updateVersion(std::string, std::string content, std::string u
     engine::Node* scene = GameSceneManager::getInstance()->curScene;
     if (!scene) scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return;
-    scene->runAction(engine::Sequence::create(
-        engine::DelayTime::create(kSwitchDelay), engine::CallFunc::create([this, content, url] {
-            if (m_CurmainScene) m_CurmainScene->addprompt(content, url, nullptr, 0);
-        })));
+    scene->runAction(engine::Sequence::create(engine::DelayTime::create(kSwitchDelay),
+                                              engine::CallFunc::create([this, content, url] {
+                                                  if (m_CurmainScene)
+                                                      m_CurmainScene->addprompt(content, url, nullptr, 0);
+                                              })));
 }
-

@@ -33,12 +33,12 @@ enum loginType : int {
 };
 
 // A virtual getter and setter pair over one field; text getters return copies.
-#define KIT_LOGIN_PROPERTY(Type, Name)                   \
-public:                                                  \
-    virtual Type get##Name() const { return m_##Name; }  \
+#define KIT_LOGIN_PROPERTY(Type, Name)                       \
+public:                                                      \
+    virtual Type get##Name() const { return m_##Name; }      \
     virtual void set##Name(Type value) { m_##Name = value; } \
-                                                         \
-private:                                                 \
+                                                             \
+private:                                                     \
     Type m_##Name{};
 
 class LoginService : public engine::Ref {

@@ -36,7 +36,8 @@ struct SteeringDrive {
     int b;
     float angle;
 };
-constexpr SteeringDrive kGoAnywhere[] = {{-100, 100, 0}, {100, -100, 0}, {-100, 100, -90}, {-100, 100, 90}, {0, 0, 0}};
+constexpr SteeringDrive kGoAnywhere[] = {
+    {-100, 100, 0}, {100, -100, 0}, {-100, 100, -90}, {-100, 100, 90}, {0, 0, 0}};
 constexpr SteeringDrive kGoAnywhereOther = {30, 30, 0};
 
 template <typename T, std::size_t N>
@@ -66,7 +67,9 @@ void LoginService::voiceStop() { m_plugin->voiceStop(); }
 
 void LoginService::voiceCancel() { m_plugin->voiceCancel(); }
 
-void LoginService::setLanguages() { m_plugin->setLanguages(ConfigDataManager::getInstance()->getLanguageType()); }
+void LoginService::setLanguages() {
+    m_plugin->setLanguages(ConfigDataManager::getInstance()->getLanguageType());
+}
 
 void LoginService::setLanguages(int n) { m_plugin->setLanguages(n); }
 
@@ -76,7 +79,9 @@ void LoginService::stopSpeaking() { m_plugin->stopSpeaking(); }
 
 void LoginService::deallocSpeech() { m_plugin->deallocSpeech(); }
 
-std::string LoginService::getPyForCharacter(std::string text) { return m_plugin->getPyForCharacter(std::move(text)); }
+std::string LoginService::getPyForCharacter(std::string text) {
+    return m_plugin->getPyForCharacter(std::move(text));
+}
 
 void LoginService::completedVoice() { engine::log("completedVoice"); }
 
@@ -85,8 +90,8 @@ void LoginService::completedVoice() { engine::log("completedVoice"); }
 void LoginService::loadingVoiceCommand() {
     const bool english = ConfigDataManager::getInstance()->getLanguageType() == LanguageEnglish;
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string path =
-        files->fullPathForFilename(english ? "voiceCommand/fuzzyMatching_en.json" : "voiceCommand/fuzzyMatching.json");
+    const std::string path = files->fullPathForFilename(english ? "voiceCommand/fuzzyMatching_en.json"
+                                                                : "voiceCommand/fuzzyMatching.json");
     std::string text;
     rapidjson::Document document;
     if (path.empty() || !files->getContents(path, &text) || !jsonread::readJson(document, text) ||
@@ -119,7 +124,8 @@ void LoginService::loadingVoiceCommand() {
     const auto dialogues = document.FindMember("responDialogue");
     if (dialogues != document.MemberEnd() && dialogues->value.IsArray()) {
         for (const rapidjson::Value& entry : dialogues->value.GetArray()) {
-            m_dialogueVoice.push_back(entry.IsObject() ? texts(entry, "dialogue") : std::vector<std::string>());
+            m_dialogueVoice.push_back(entry.IsObject() ? texts(entry, "dialogue")
+                                                       : std::vector<std::string>());
         }
     }
 }

@@ -135,8 +135,8 @@ std::string NetRequest::requestPrefix(const std::string& con, const std::string&
     const std::string time = std::to_string(seconds);
     const std::string signed_ = con + act + time + kServerSigningWord;
     char digest[33] = {};
-    lutil_md5_data(reinterpret_cast<const unsigned char*>(signed_.data()), static_cast<unsigned int>(signed_.size()),
-                   digest);
+    lutil_md5_data(reinterpret_cast<const unsigned char*>(signed_.data()),
+                   static_cast<unsigned int>(signed_.size()), digest);
     return "con=" + con + "&act=" + act + "&time=" + time + "&auth_code=" + digest;
 }
 
@@ -144,8 +144,8 @@ std::string NetRequest::field(const std::string& name, const std::string& value)
     static const char* const kHex = "0123456789ABCDEF";
     std::string out = "&" + name + "=";
     for (unsigned char c : value) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -157,8 +157,8 @@ std::string NetRequest::field(const std::string& name, const std::string& value)
     return out;
 }
 
-void NetRequest::post(const std::string& body, const std::string& tag, engine::HttpRequest::Callback completion,
-                      void* userData, std::size_t maxReply) {
+void NetRequest::post(const std::string& body, const std::string& tag,
+                      engine::HttpRequest::Callback completion, void* userData, std::size_t maxReply) {
     auto* request = new engine::HttpRequest();
     request->setRequestType(engine::HttpRequest::Type::POST);
     request->setUrl(QVbotFormalUrl ? QVbotFormalUrl : "");
@@ -251,16 +251,18 @@ std::string NetRequest::firmwareListBody() const {
     if (ConfigIsForceUpdataFirm) balance = voice = controller = kForcedFirmwareVersion;
     // The body carries the request's signature; the log only its versions.
     engine::log("firmware list %s %s %s", balance.c_str(), voice.c_str(), controller.c_str());
-    return requestPrefix(typeStr, "check_update") + field("version_bal", balance) + field("version_code", voice) +
-           field("version_cc", controller) + field("type", "1") + field("is_publish", std::to_string(VersionDivision)) +
-           field("myself", std::to_string(userType));
+    return requestPrefix(typeStr, "check_update") + field("version_bal", balance) +
+           field("version_code", voice) + field("version_cc", controller) + field("type", "1") +
+           field("is_publish", std::to_string(VersionDivision)) + field("myself", std::to_string(userType));
 }
 
 void NetRequest::firmWarePush() {
     const std::string body = firmwareListBody();
     post(
         body, kFirmwareListTag,
-        [this](engine::HttpClient* client, engine::HttpResponse* response) { requestAllFunc(client, response); },
+        [this](engine::HttpClient* client, engine::HttpResponse* response) {
+            requestAllFunc(client, response);
+        },
         nullptr, kListReplyCap);
 }
 
@@ -288,8 +290,8 @@ void NetRequest::firmWarePushResponseFunc(engine::HttpClient* /*client*/, engine
 
 // ---- Sign-in road ----
 
-void NetRequest::qvLoginHttpPost(std::string typeId, std::string memberid, std::string nick, std::string /*icon*/,
-                                 std::string kind) {
+void NetRequest::qvLoginHttpPost(std::string typeId, std::string memberid, std::string nick,
+                                 std::string /*icon*/, std::string kind) {
     const bool login = kind == kKindLogin;
     if (!login && kind != kKindSerial) {
         engine::log("qvLoginHttpPost: unknown kind %s", kind.c_str());
@@ -302,8 +304,8 @@ void NetRequest::qvLoginHttpPost(std::string typeId, std::string memberid, std::
 
     std::string body;
     if (login) {
-        body = requestPrefix("DornilUser", "getUserInfo") + field("memberid", memberid) + field("typeid", typeId) +
-               field("nick", nick);
+        body = requestPrefix("DornilUser", "getUserInfo") + field("memberid", memberid) +
+               field("typeid", typeId) + field("nick", nick);
     } else {
         LoginService* account = LoginService::getInstance();
         const std::string saved = BlueService::getInstance()->getReSaveID();
@@ -321,7 +323,9 @@ void NetRequest::qvLoginHttpPost(std::string typeId, std::string memberid, std::
     engine::log("logintest   postDatas %s", login ? "DornilUser/getUserInfo" : "BindingInfo/bindSN");
     post(
         body, kAccountTag,
-        [this](engine::HttpClient* client, engine::HttpResponse* response) { requestAllFunc(client, response); },
+        [this](engine::HttpClient* client, engine::HttpResponse* response) {
+            requestAllFunc(client, response);
+        },
         const_cast<char*>(login ? kKindLogin : kKindSerial));
 }
 
@@ -436,15 +440,16 @@ void NetRequest::updateUserLoginTime(std::string uuid) {
 // ---- Privacy policy ----
 
 void NetRequest::checkPrivicayPolicyState() {
-    const std::string body =
-        requestPrefix("PrivacyPolicyVer", "getVer") + field("uuid", LoginService::getInstance()->getUser_login_uuid());
+    const std::string body = requestPrefix("PrivacyPolicyVer", "getVer") +
+                             field("uuid", LoginService::getInstance()->getUser_login_uuid());
     engine::log("checkPrivicayPolicyState = PrivacyPolicyVer/getVer");
     post(body, "", [this](engine::HttpClient* client, engine::HttpResponse* response) {
         checkPrivicayPolicyStateComplete(client, response);
     });
 }
 
-void NetRequest::checkPrivicayPolicyStateComplete(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+void NetRequest::checkPrivicayPolicyStateComplete(engine::HttpClient* /*client*/,
+                                                  engine::HttpResponse* response) {
     if (!response || !response->isSucceed()) {
         engine::log("checkPrivicayPolicyState request failed: %s", errorText(response).c_str());
         raise("checkPrivicayPolicyState_fail");
@@ -492,15 +497,16 @@ void NetRequest::updatePrivicayPolicyState() {
     LoginService* account = LoginService::getInstance();
     // The doubled "&" before ver and new_ver is what the server is sent.
     const std::string body = requestPrefix("PrivacyPolicyVer", "updateDate") +
-                             field("uuid", account->getUser_login_uuid()) + "&" + field("ver", account->getVer()) +
-                             "&" + field("new_ver", account->getNewver());
+                             field("uuid", account->getUser_login_uuid()) + "&" +
+                             field("ver", account->getVer()) + "&" + field("new_ver", account->getNewver());
     engine::log("updatePrivicayPolicyState = PrivacyPolicyVer/updateDate");
     post(body, "", [this](engine::HttpClient* client, engine::HttpResponse* response) {
         updatePrivicayPolicyStateComplete(client, response);
     });
 }
 
-void NetRequest::updatePrivicayPolicyStateComplete(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+void NetRequest::updatePrivicayPolicyStateComplete(engine::HttpClient* /*client*/,
+                                                   engine::HttpResponse* response) {
     if (!response || !response->isSucceed()) {
         engine::log("updatePrivicayPolicyState request failed: %s", errorText(response).c_str());
         raise("updatePrivicayPolicyState_fail");
@@ -521,7 +527,8 @@ void NetRequest::updatePrivicayPolicyStateComplete(engine::HttpClient* /*client*
         return;
     }
     engine::log("error:%d", error->value.GetInt());
-    raise(error->value.GetInt() == 0 ? "updatePrivicayPolicyState_success" : "updatePrivicayPolicyState_fail");
+    raise(error->value.GetInt() == 0 ? "updatePrivicayPolicyState_success"
+                                     : "updatePrivicayPolicyState_fail");
 }
 
 // ---- App update ----
@@ -538,7 +545,8 @@ namespace {
 
 void statisticsReply(engine::HttpClient*, engine::HttpResponse* response) {
     // Fire and forget: only an unreachable address is worth a line.
-    if (response && response->getResponseCode() == kNotFound) engine::log("statistics request failed to connect");
+    if (response && response->getResponseCode() == kNotFound)
+        engine::log("statistics request failed to connect");
 }
 
 }  // namespace
@@ -578,7 +586,9 @@ void NetRequest::statisticUserPlayTime(int pattern) {
 
 // ---- Notices ----
 
-std::string NetRequest::noticeFolder() { return engine::FileUtils::getInstance()->getWritablePath() + kNoticeFolder; }
+std::string NetRequest::noticeFolder() {
+    return engine::FileUtils::getInstance()->getWritablePath() + kNoticeFolder;
+}
 
 void NetRequest::resetNoticeFolder() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -614,7 +624,9 @@ void NetRequest::noticeLoginHttpPost() {
     engine::log("noticeLoginHttpPost Notice/check_notice");
     post(
         body, "",
-        [this](engine::HttpClient* client, engine::HttpResponse* response) { requestNoticeFunc(client, response); },
+        [this](engine::HttpClient* client, engine::HttpResponse* response) {
+            requestNoticeFunc(client, response);
+        },
         nullptr, kNoticeReplyCap);
 }
 
@@ -667,9 +679,11 @@ void NetRequest::requestNoticeFunc(engine::HttpClient* /*client*/, engine::HttpR
         } else if (notice.HasMember("down_address") && notice["down_address"].IsString()) {
             char name[32];
             std::snprintf(name, sizeof(name), "notice_%d.png", n);
-            downNoticZip(replaceString(notice["down_address"].GetString()), folder + name, std::to_string(n + 1));
+            downNoticZip(replaceString(notice["down_address"].GetString()), folder + name,
+                         std::to_string(n + 1));
         }
-        if (notice.HasMember("url") && notice["url"].IsString() && static_cast<std::size_t>(n) < kNoticeLinkCount) {
+        if (notice.HasMember("url") && notice["url"].IsString() &&
+            static_cast<std::size_t>(n) < kNoticeLinkCount) {
             m_noticeUrls[n] = notice["url"].GetString();
         }
     }

@@ -122,8 +122,9 @@ public:
     static std::string field(const std::string& name, const std::string& value);
     // POSTs the body to the API host; the completion runs on the engine thread. The
     // user data travels with the request and is read back from the response.
-    static void post(const std::string& body, const std::string& tag, engine::HttpRequest::Callback completion,
-                     void* userData = nullptr, std::size_t maxReply = kSmallReplyCap);
+    static void post(const std::string& body, const std::string& tag,
+                     engine::HttpRequest::Callback completion, void* userData = nullptr,
+                     std::size_t maxReply = kSmallReplyCap);
     // The leading decimal number of a text, after blanks and a sign; 0 when there is none
     // (and the nearest limit when it does not fit).
     static int leadingNumber(const std::string& text);
@@ -161,7 +162,8 @@ public:
     // A play screen is left: sends a timed record when the visit was measured (start not
     // negative), the controller is still connected and it lasted 120 s or more.
     bool isUpdatePlayTime(int pattern, long startTime);
-    void statisticUserPlayTime2(int pattern, std::string startTime, std::string duration, std::string endTime);
+    void statisticUserPlayTime2(int pattern, std::string startTime, std::string duration,
+                                std::string endTime);
     // The bare usage mark of a play pattern (1 path drawing, 2 joystick, 3 programming)
     // for the signed-in user; the reply is not read.
     void statisticUserPlayTime(int pattern);
@@ -216,9 +218,10 @@ public:
                                const std::string& errorText);
     void clearDownLoader();
     void downFirmBin(std::string url, std::string name, std::string folder, engine::Downloader* downloader);
-    void downFirmBinFunc(std::string url, std::string name, std::string folder, engine::Downloader* downloader,
-                         std::function<void(const engine::DownloadTask&)> success,
-                         std::function<void(const engine::DownloadTask&, int, int, const std::string&)> failure);
+    void downFirmBinFunc(
+        std::string url, std::string name, std::string folder, engine::Downloader* downloader,
+        std::function<void(const engine::DownloadTask&)> success,
+        std::function<void(const engine::DownloadTask&, int, int, const std::string&)> failure);
     std::size_t firmDownloaderCount() const { return m_firmDownloaders.size(); }
 
     // ---- Firmware and voice-library packages ----
@@ -249,8 +252,8 @@ public:
     void manualRequest();
     void onManualRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
     void onMasterManualRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
-    void downManual(std::string url, std::string tag, std::string path, engine::Downloader* downloader, int index,
-                    int type);
+    void downManual(std::string url, std::string tag, std::string path, engine::Downloader* downloader,
+                    int index, int type);
     // The server version of the official manual of that type; empty when none.
     std::string getSerVionForType(std::string type);
 

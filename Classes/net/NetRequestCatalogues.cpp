@@ -116,7 +116,8 @@ void NetRequest::sensorPushRequest(std::string type, std::string version, long n
                                    engine::HttpRequest::Callback completion) {
     const std::string body = requestPrefix("Sensor", "check_update") + field("type", changeSensorType(type)) +
                              field("is_publish", std::to_string(VersionDivision)) +
-                             field("user_group", std::to_string(UpdateSensorUserType)) + field("version", version);
+                             field("user_group", std::to_string(UpdateSensorUserType)) +
+                             field("version", version);
     engine::log("sensorPushRequest = Sensor/check_update");
     post(body, std::to_string(number), std::move(completion));
 }
@@ -146,9 +147,11 @@ void NetRequest::sensorStartPushRequest(std::string type, std::string version) {
         rapidjson::Document document;
         if (!parseObject(reply, &document) || refused(document)) return;
         const auto info = document.FindMember("info");
-        if (info == document.MemberEnd() || !info->value.IsObject() || !hasText(info->value, "sensorVersion")) return;
+        if (info == document.MemberEnd() || !info->value.IsObject() || !hasText(info->value, "sensorVersion"))
+            return;
         engine::log("type = %s", type.c_str());
-        ConfigDataManager::getInstance()->getSensorUpdateMap().emplace(type, textMember(info->value, "sensorVersion"));
+        ConfigDataManager::getInstance()->getSensorUpdateMap().emplace(
+            type, textMember(info->value, "sensorVersion"));
     });
 }
 
@@ -185,8 +188,9 @@ void NetRequest::SNHttpPost(std::string sn) {
     const std::string body = requestPrefix("AliasInfo", "getBluetoothInfo") + field("sn", sn);
     // The time, digest and serial number stay out of the log.
     engine::log("SNHttpPost AliasInfo/getBluetoothInfo");
-    post(body, kSerialTag,
-         [this](engine::HttpClient* client, engine::HttpResponse* response) { requestAllFunc(client, response); });
+    post(body, kSerialTag, [this](engine::HttpClient* client, engine::HttpResponse* response) {
+        requestAllFunc(client, response);
+    });
 }
 
 void NetRequest::SNResponseFunc(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
@@ -199,22 +203,26 @@ void NetRequest::SNResponseFunc(engine::HttpClient* /*client*/, engine::HttpResp
 
 int NetRequest::getWirelessCarUseType() {
     switch (userType) {
-        case 0: return 1;
-        case 1: return 5;
-        default: return userType;
+        case 0:
+            return 1;
+        case 1:
+            return 5;
+        default:
+            return userType;
     }
 }
 
 void NetRequest::changeBluetoothAlisa(std::string alias) {
     if (CubeCrossPlatform::getInstance()->isNetWorkReach() == kNoNetwork) {
-        BlueService::getInstance()->showToast(CultrureService::getInstance()->getString("Network connection failed"));
+        BlueService::getInstance()->showToast(
+            CultrureService::getInstance()->getString("Network connection failed"));
         return;
     }
     const std::string sn = BlueService::getInstance()->getDeviceSnMessage();
     if (sn.empty()) return;
     const std::string body = requestPrefix("AlisaChange", "get_change_alisa") +
-                             field("uuid", LoginService::getInstance()->getUser_login_uuid()) + field("sn", sn) +
-                             field("alias_name", alias);
+                             field("uuid", LoginService::getInstance()->getUser_login_uuid()) +
+                             field("sn", sn) + field("alias_name", alias);
     post(body, kAliasChangeTag, [this](engine::HttpClient* client, engine::HttpResponse* response) {
         alisaResponseFunc(client, response);
     });
@@ -226,7 +234,9 @@ void NetRequest::queryBluetoothMessage() {
                              field("uuid", LoginService::getInstance()->getUser_login_uuid());
     post(
         body, kAliasListTag,
-        [this](engine::HttpClient* client, engine::HttpResponse* response) { alisaResponseFunc(client, response); },
+        [this](engine::HttpClient* client, engine::HttpResponse* response) {
+            alisaResponseFunc(client, response);
+        },
         nullptr, kListReplyCap);
 }
 
@@ -268,8 +278,8 @@ void NetRequest::alisaResponseFunc(engine::HttpClient* /*client*/, engine::HttpR
 void NetRequest::checkMeshDeviceFirmware() {
     const std::string body = requestPrefix("RacingCycleSensor", "check_all_update") +
                              field("is_publish", std::to_string(VersionDivision)) +
-                             field("user_group", std::to_string(getWirelessCarUseType())) + field("is_update", "1") +
-                             "&";
+                             field("user_group", std::to_string(getWirelessCarUseType())) +
+                             field("is_update", "1") + "&";
     engine::log("checkMeshDeviceFirmware = RacingCycleSensor/check_all_update");
     post(
         body, "",
@@ -279,7 +289,8 @@ void NetRequest::checkMeshDeviceFirmware() {
         nullptr, kListReplyCap);
 }
 
-void NetRequest::checkMeshDeviceFirmwareComplete(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+void NetRequest::checkMeshDeviceFirmwareComplete(engine::HttpClient* /*client*/,
+                                                 engine::HttpResponse* response) {
     if (!response || !response->isSucceed()) {
         engine::log("checkMeshDeviceFirmwareComplete fail!");
         return;
@@ -349,16 +360,19 @@ void NetRequest::onManualRequestCompleted(engine::HttpClient* /*client*/, engine
     if (response && response->isSucceed() && response->getResponseCode() == 200) {
         text = response->getResponseDataString();
         // Only a list the app can read replaces the copy kept for offline starts.
-        if (parseObject(text, &probe)) ConfigDataManager::getInstance()->saveSkinFile(text, "buildManual.json", folder);
+        if (parseObject(text, &probe))
+            ConfigDataManager::getInstance()->saveSkinFile(text, "buildManual.json", folder);
     } else {
         engine::log("官方手册下载失败：%s", response ? response->getErrorBuffer().c_str() : "no response");
         engine::log("connect failed getResponseCode：%ld", response ? response->getResponseCode() : 0L);
-        if (files->isFileExist(folder + "buildManual.json")) files->getContents(folder + "buildManual.json", &text);
+        if (files->isFileExist(folder + "buildManual.json"))
+            files->getContents(folder + "buildManual.json", &text);
     }
     fillManualList(text, false);
 }
 
-void NetRequest::onMasterManualRequestCompleted(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+void NetRequest::onMasterManualRequestCompleted(engine::HttpClient* /*client*/,
+                                                engine::HttpResponse* response) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string folder = manualFolder();
     if (!files->isDirectoryExist(folder)) files->createDirectory(folder);
@@ -449,29 +463,35 @@ namespace {
 // registered screen's scroll view of the kind; null without a screen or such a tile.
 DownloaderBuild* manualTile(SetupManualLayer* screen, int type, const std::string& identifier) {
     if (!screen) return nullptr;
-    engine::Node* view = type == 2 ? screen->getSlvwMaster() : type == 1 ? screen->getCurScrollView() : nullptr;
+    engine::Node* view = type == 2   ? screen->getSlvwMaster()
+                         : type == 1 ? screen->getCurScrollView()
+                                     : nullptr;
     if (!view) return nullptr;
     return dynamic_cast<DownloaderBuild*>(view->getChildByTag(NetRequest::leadingNumber(identifier)));
 }
 
 }  // namespace
 
-void NetRequest::downManual(std::string url, std::string tag, std::string path, engine::Downloader* downloader,
-                            int /*index*/, int type) {
+void NetRequest::downManual(std::string url, std::string tag, std::string path,
+                            engine::Downloader* downloader, int /*index*/, int type) {
     if (!downloader) return;
     downloader->onTaskProgress = [this, type](const engine::DownloadTask& task, std::int64_t received,
                                               std::int64_t expected) {
         DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier);
         if (!tile || expected <= 0) return;
-        tile->onTaskProgress(static_cast<float>(static_cast<double>(received) * 100.0 / static_cast<double>(expected)));
+        tile->onTaskProgress(
+            static_cast<float>(static_cast<double>(received) * 100.0 / static_cast<double>(expected)));
     };
-    downloader->onTaskError = [this, type](const engine::DownloadTask& task, int, int, const std::string& text) {
-        if (DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier)) tile->onTaskError(text);
+    downloader->onTaskError = [this, type](const engine::DownloadTask& task, int, int,
+                                           const std::string& text) {
+        if (DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier))
+            tile->onTaskError(text);
     };
     downloader->onFileTaskSuccess = [this, type](const engine::DownloadTask& task) {
         engine::log("%s", task.storagePath.c_str());
         if (m_SetupManualLayer) {
-            if (DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier)) tile->onFileTaskSuccess();
+            if (DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier))
+                tile->onFileTaskSuccess();
         } else {
             const std::string folder =
                 manualFolder() + "manual_" + std::to_string(leadingNumber(task.identifier)) + "/";

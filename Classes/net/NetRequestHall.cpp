@@ -28,8 +28,8 @@ std::string textMember(const rapidjson::Value& object, const char* name) {
 
 // The shared steps of the hall replies: the decoded reply's "info" object, or null when
 // the reply cannot be used (document keeps what it points into).
-const rapidjson::Value* hallInfo(NetRequest* service, engine::HttpResponse* response, rapidjson::Document* document,
-                                 bool* usable) {
+const rapidjson::Value* hallInfo(NetRequest* service, engine::HttpResponse* response,
+                                 rapidjson::Document* document, bool* usable) {
     *usable = false;
     if (!response || !response->isSucceed() || response->getResponseCode() == kNotFound) {
         engine::log("error buffer: %s", response ? response->getErrorBuffer().c_str() : "no response");
@@ -177,7 +177,8 @@ void NetRequest::programHallSaveDataCallBack(engine::HttpClient* /*client*/, eng
     record.ServiceArchiveID = leadingNumber(textMember(*info, "service_id"));
     // A program without its document is nothing the editor could open.
     rapidjson::Document program;
-    if (record.ArchiveJSON.empty() || !jsonread::readJson(program, record.ArchiveJSON) || !program.IsObject()) {
+    if (record.ArchiveJSON.empty() || !jsonread::readJson(program, record.ArchiveJSON) ||
+        !program.IsObject()) {
         engine::log("downloaded program refused: no program document");
         return;
     }
@@ -200,6 +201,7 @@ std::string NetRequest::getWebViewTime() {
 std::string NetRequest::getWebViewOfUrl() {
     const std::string text = std::string("ProgramHall") + "category" + m_CurSystemTime + kServerSigningWord;
     char digest[33] = {};
-    lutil_md5_data(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned int>(text.size()), digest);
+    lutil_md5_data(reinterpret_cast<const unsigned char*>(text.data()),
+                   static_cast<unsigned int>(text.size()), digest);
     return digest;
 }

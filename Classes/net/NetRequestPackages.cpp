@@ -119,8 +119,8 @@ void NetRequest::addFirmWareRequestNote() {
     });
     cancel->retain();
     CultrureService* texts = CultrureService::getInstance();
-    PopMenu* note = PopMenu::create("提示", texts->getString("server updating"), texts->getString("Cancel"), "", 1,
-                                    cancel, nullptr);
+    PopMenu* note = PopMenu::create("提示", texts->getString("server updating"), texts->getString("Cancel"),
+                                    "", 1, cancel, nullptr);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!note) return;
     if (running) running->addChild(note, kFirmwareNoteZOrder);
@@ -167,7 +167,8 @@ void NetRequest::firmWareRequestCompleted(engine::HttpClient* /*client*/, engine
     engine::log("SystemUpdateScene requestResponseFunc======%zu bytes", body.size());
     if (body.empty()) {
         delFirmWareRequestNote();
-        GameSceneManager::getInstance()->changeCurScene(StateAllUpdateLayer, GameSceneManager::kTransitionMoveIn);
+        GameSceneManager::getInstance()->changeCurScene(StateAllUpdateLayer,
+                                                        GameSceneManager::kTransitionMoveIn);
         return;
     }
     prepareFirmwareFolder();
@@ -185,9 +186,13 @@ void NetRequest::firmWareRequestCompleted(engine::HttpClient* /*client*/, engine
             continue;
         }
         auto downloader = std::make_unique<engine::Downloader>();
-        downloader->onFileTaskSuccess = [this](const engine::DownloadTask& task) { downLoadFirmWareFinish(task); };
+        downloader->onFileTaskSuccess = [this](const engine::DownloadTask& task) {
+            downLoadFirmWareFinish(task);
+        };
         downloader->onTaskError = [this](const engine::DownloadTask& task, int code, int internal,
-                                         const std::string& text) { downLoadFirmWareError(task, code, internal, text); };
+                                         const std::string& text) {
+            downLoadFirmWareError(task, code, internal, text);
+        };
         downloader->createDownloadFileTask(entry.downAddress, path, entry.filename);
         m_firmDownloaders.push_back(std::move(downloader));
         ++m_FirmDownCount;
@@ -201,7 +206,8 @@ void NetRequest::firmWareRequestCompleted(engine::HttpClient* /*client*/, engine
 
 void NetRequest::endFirmwareBatch() {
     // The downloader whose report is running goes after the report has returned.
-    auto finished = std::make_shared<std::vector<std::unique_ptr<engine::Downloader>>>(std::move(m_firmDownloaders));
+    auto finished =
+        std::make_shared<std::vector<std::unique_ptr<engine::Downloader>>>(std::move(m_firmDownloaders));
     m_firmDownloaders.clear();
     engine::engineRunQueue().post([finished] { finished->clear(); });
     delFirmWareRequestNote();
@@ -224,11 +230,12 @@ void NetRequest::downLoadFirmWareFinish(const engine::DownloadTask& /*task*/) {
         }
     }
     BlueService::getInstance()->SwitchState(2);
-    GameSceneManager::getInstance()->changeCurScene(StateFirmwareUpdateScene, GameSceneManager::kTransitionMoveIn);
+    GameSceneManager::getInstance()->changeCurScene(StateFirmwareUpdateScene,
+                                                    GameSceneManager::kTransitionMoveIn);
 }
 
-void NetRequest::downLoadFirmWareError(const engine::DownloadTask& task, int /*errorCode*/, int /*internalErrorCode*/,
-                                       const std::string& /*errorText*/) {
+void NetRequest::downLoadFirmWareError(const engine::DownloadTask& task, int /*errorCode*/,
+                                       int /*internalErrorCode*/, const std::string& /*errorText*/) {
     engine::log("downLoadFirmWareError");
     m_FirmDownCount = 0;
     m_firmBatchFailed = true;
@@ -242,16 +249,18 @@ void NetRequest::downLoadFirmWareError(const engine::DownloadTask& task, int /*e
 
 void NetRequest::clearDownLoader() { m_firmDownloaders.clear(); }
 
-void NetRequest::downFirmBin(std::string url, std::string name, std::string folder, engine::Downloader* downloader) {
+void NetRequest::downFirmBin(std::string url, std::string name, std::string folder,
+                             engine::Downloader* downloader) {
     downFirmBinFunc(
         std::move(url), std::move(name), std::move(folder), downloader,
         [](const engine::DownloadTask& task) { engine::log("%s", task.storagePath.c_str()); },
         [](const engine::DownloadTask&, int, int, const std::string&) {});
 }
 
-void NetRequest::downFirmBinFunc(std::string url, std::string name, std::string folder, engine::Downloader* downloader,
-                                 std::function<void(const engine::DownloadTask&)> success,
-                                 std::function<void(const engine::DownloadTask&, int, int, const std::string&)> failure) {
+void NetRequest::downFirmBinFunc(
+    std::string url, std::string name, std::string folder, engine::Downloader* downloader,
+    std::function<void(const engine::DownloadTask&)> success,
+    std::function<void(const engine::DownloadTask&, int, int, const std::string&)> failure) {
     if (!downloader) return;
     if (!ConfigDataManager::isSafeFileName(name)) {
         engine::log("downFirmBin: refused file name %s", name.c_str());
@@ -289,10 +298,12 @@ void NetRequest::ZipHttpPost(std::string firmVersion, std::string soundVersion, 
     if (versionNumber(m_CheckFirmVersion) >= 0) m_CtrlFirmVersionNum = versionNumber(m_CheckFirmVersion);
     const std::string version = type == 2 ? soundVersion : firmVersion;
     const std::string body = requestPrefix("Firmware", "check_update") + field("version", version) +
-                             field("type", std::to_string(type)) + field("is_publish", std::to_string(isPublish));
+                             field("type", std::to_string(type)) +
+                             field("is_publish", std::to_string(isPublish));
     engine::log("ss---Firmware/check_update kind %d", type);
-    post(body, kPackageCheckTag,
-         [this](engine::HttpClient* client, engine::HttpResponse* response) { requestAllFunc(client, response); });
+    post(body, kPackageCheckTag, [this](engine::HttpClient* client, engine::HttpResponse* response) {
+        requestAllFunc(client, response);
+    });
 }
 
 void NetRequest::requestResponseFunc(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
@@ -318,7 +329,8 @@ void NetRequest::requestResponseFunc(engine::HttpClient* /*client*/, engine::Htt
             return;
         }
         if (m_ZipType == 2 || m_ZipType == 1) {
-            const std::string installed = settings->getStringForKey(m_ZipType == 2 ? "soundVersion" : "versionNum");
+            const std::string installed =
+                settings->getStringForKey(m_ZipType == 2 ? "soundVersion" : "versionNum");
             const int controller = m_ZipType == 2 ? m_CtrlSoundVersionNum : m_CtrlFirmVersionNum;
             if (controller < m_ServerVersionNum && installed != m_ServerVersion) {
                 downZip(m_ZipAddress);
@@ -357,7 +369,8 @@ void NetRequest::downZip(std::string address) {
     if (halves.size() == 2) BlueService::split(halves[0], "/", pieces);
     // "/a/b/c/name.zip": one full stop, at least five pieces, a path on the API host.
     if (halves.size() != 2 || pieces.size() < 5 || address[0] != '/' || address.compare(0, 2, "//") == 0 ||
-        !ConfigDataManager::isSafeFileName(pieces[4] + ".zip") || !ConfigDataManager::isSafeFileName(halves[1])) {
+        !ConfigDataManager::isSafeFileName(pieces[4] + ".zip") ||
+        !ConfigDataManager::isSafeFileName(halves[1])) {
         engine::log("downZip: address refused");
         downloadFailed();
         return;
@@ -372,8 +385,9 @@ void NetRequest::downZip(std::string address) {
     };
     m_CurDownloader->onTaskError = [downloadFailed](const engine::DownloadTask& task, int code, int internal,
                                                     const std::string& text) {
-        engine::log("Failed to download : %s, identifier(%s) error code(%d), internal error code(%d) desc(%s)",
-                    task.requestURL.c_str(), task.identifier.c_str(), code, internal, text.c_str());
+        engine::log(
+            "Failed to download : %s, identifier(%s) error code(%d), internal error code(%d) desc(%s)",
+            task.requestURL.c_str(), task.identifier.c_str(), code, internal, text.c_str());
         downloadFailed();
     };
     m_CurDownloader->onFileTaskSuccess = [this](const engine::DownloadTask&) {
@@ -424,7 +438,9 @@ void NetRequest::skinHttpPost() {
     const std::string body = requestPrefix("Skin", "check_skin") + field("is_publish", "0");
     postToSkinHost(
         body, kSkinListTag,
-        [this](engine::HttpClient* client, engine::HttpResponse* response) { requestAllFunc(client, response); },
+        [this](engine::HttpClient* client, engine::HttpResponse* response) {
+            requestAllFunc(client, response);
+        },
         kListReplyCap);
 }
 
@@ -493,7 +509,8 @@ void NetRequest::loadThumbnail(Skin skin) {
     request->release();
 }
 
-void NetRequest::onHttpManagerRequestCompleted1(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+void NetRequest::onHttpManagerRequestCompleted1(engine::HttpClient* /*client*/,
+                                                engine::HttpResponse* response) {
     if (!response || !response->getHttpRequest()) return;
     if (!response->isSucceed()) {
         engine::log("error buffer: %s", response->getErrorBuffer().c_str());
@@ -522,8 +539,9 @@ void NetRequest::downSkinZip(Skin skin) {
     };
     m_CurDownloader->onTaskError = [this](const engine::DownloadTask& task, int code, int internal,
                                           const std::string& text) {
-        engine::log("Failed to download : %s, identifier(%s) error code(%d), internal error code(%d) desc(%s)",
-                    task.requestURL.c_str(), task.identifier.c_str(), code, internal, text.c_str());
+        engine::log(
+            "Failed to download : %s, identifier(%s) error code(%d), internal error code(%d) desc(%s)",
+            task.requestURL.c_str(), task.identifier.c_str(), code, internal, text.c_str());
         if (m_SkinChoose) m_SkinChoose->deleteSkinbyId(task.identifier);
     };
     m_CurDownloader->onFileTaskSuccess = [this](const engine::DownloadTask& task) {

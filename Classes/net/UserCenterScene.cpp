@@ -34,8 +34,9 @@ using TouchType = engine::ui::Widget::TouchEventType;
 
 engine::ui::Button* centreButton(const char* key) {
     ConfigDataManager* config = ConfigDataManager::getInstance();
-    engine::ui::Button* button = engine::ui::Button::create(config->fullPathForSkin("ui_userCenter_btn.png"),
-                                                            config->fullPathForSkin("ui_userCenter_btnSelect.png"));
+    engine::ui::Button* button =
+        engine::ui::Button::create(config->fullPathForSkin("ui_userCenter_btn.png"),
+                                   config->fullPathForSkin("ui_userCenter_btnSelect.png"));
     button->setTitleText(CultrureService::getInstance()->getString(key));
     button->setTitleFontName(kBoldFont);
     button->setTitleFontSize(18.0f);
@@ -62,7 +63,8 @@ bool UserCenterScene::init() {
 
     m_signOutBtn = centreButton("Sign out");
     m_signOutBtn->setPosition(engine::Vec2(w / 2.0f, h / 2.0f - 110.0f));
-    m_signOutBtn->addTouchEventListener([this](engine::Ref* sender, TouchType event) { btnCallback(sender, event); });
+    m_signOutBtn->addTouchEventListener(
+        [this](engine::Ref* sender, TouchType event) { btnCallback(sender, event); });
     addChild(m_signOutBtn);
 
     std::string nick = account->getCurQvUserNick();
@@ -95,7 +97,8 @@ bool UserCenterScene::init() {
         if (photo && photo->getContentSize().width > 0.0f) {
             photo->setScale(kHeadWidth / photo->getContentSize().width);
             photo->setPosition(head);
-            engine::Sprite* stencil = engine::Sprite::create(config->fullPathForSkin("ui_userScenter_Point.png"));
+            engine::Sprite* stencil =
+                engine::Sprite::create(config->fullPathForSkin("ui_userScenter_Point.png"));
             if (!stencil) stencil = engine::Sprite::create();
             stencil->setPosition(head);
             engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
@@ -104,7 +107,8 @@ bool UserCenterScene::init() {
             addChild(clip);
             clip->addChild(photo);
             m_headImage = photo;
-            if (engine::Sprite* frame = engine::Sprite::create(config->fullPathForSkin("ui_headImage_box.png"))) {
+            if (engine::Sprite* frame =
+                    engine::Sprite::create(config->fullPathForSkin("ui_headImage_box.png"))) {
                 frame->setPosition(head);
                 addChild(frame, kFrameZOrder);
             }
@@ -118,7 +122,8 @@ bool UserCenterScene::init() {
 
     engine::ui::Button* rights = centreButton("User rights login");
     rights->setPosition(engine::Vec2(w / 2.0f, h / 2.0f - 50.0f));
-    rights->addTouchEventListener([this](engine::Ref* sender, TouchType event) { btnRightCallback(sender, event); });
+    rights->addTouchEventListener(
+        [this](engine::Ref* sender, TouchType event) { btnRightCallback(sender, event); });
     addChild(rights);
     return true;
 }
@@ -138,7 +143,8 @@ void UserCenterScene::btnCallback(engine::Ref*, TouchType event) {
             link->disconnect();
         }
         LoginService::getInstance()->tencentQQSignOut(loginTypeQQ);
-        GameSceneManager::getInstance()->changeCurScene(StateLoginHomeScene, GameSceneManager::kTransitionSlideIn);
+        GameSceneManager::getInstance()->changeCurScene(StateLoginHomeScene,
+                                                        GameSceneManager::kTransitionSlideIn);
     });
     signOut->retain();
     PopMenu* dialog = PopMenu::create("", texts->getString("signout_tip"), texts->getString("OK"),
@@ -165,7 +171,8 @@ std::string UserCenterScene::rightsAddress() {
     auto value = [](const std::string& text) { return NetRequest::field("", text).substr(2); };
     // The doubled "&" are what the page expects.
     return std::string(kMakerWebHost) + "/user_center?app_id=" + kUserCentreAppId +
-           "&&login=" + loginValue(account->getCurQvUserType()) + "&&uuid=" + value(account->getUser_login_uuid()) +
+           "&&login=" + loginValue(account->getCurQvUserType()) +
+           "&&uuid=" + value(account->getUser_login_uuid()) +
            "&&user_id=" + value(engine::UserDefault::getInstance()->getStringForKey("QvUserId")) +
            "&&lang=" + value(ConfigDataManager::getInstance()->getCurLanguage());
 }

@@ -206,10 +206,9 @@ void WebPageLayer::showLoadingIndicator() {
     spinner->setPosition(engine::Vec2(area.midX(), area.midY()));
     addChild(spinner, kTopZOrder);
     spinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 180.0f)));
-    engine::Label* label =
-        engine::Label::createWithTTF(CultrureService::getInstance()->getString("Loading"), kRegularFont, 20.0f);
-    label->setPosition(
-        engine::Vec2(area.midX(), area.midY() - (spinner->getContentSize().height - 55.0f)));
+    engine::Label* label = engine::Label::createWithTTF(CultrureService::getInstance()->getString("Loading"),
+                                                        kRegularFont, 20.0f);
+    label->setPosition(engine::Vec2(area.midX(), area.midY() - (spinner->getContentSize().height - 55.0f)));
     addChild(label, kTopZOrder);
     AdaptUIManager::getInstance()->setScaleScreenMin(spinner, true);
     AdaptUIManager::getInstance()->setScaleByScreenWidth(label, false);
@@ -302,7 +301,8 @@ NewUserWebView* NewUserWebView::create(std::string title, std::string url, engin
     return createPage<NewUserWebView>(std::move(title), std::move(url), action);
 }
 
-engine::Scene* NewUserWebView::createScene(std::string title, std::string url, engine::ActionInstant* action) {
+engine::Scene* NewUserWebView::createScene(std::string title, std::string url,
+                                           engine::ActionInstant* action) {
     return pageScene<NewUserWebView>(std::move(title), std::move(url), action);
 }
 
@@ -316,7 +316,8 @@ void NewUserWebView::addBottomButtons() {
     m_agreeBtn = textButton("agree");
     m_agreeBtn->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_agreeBtn->setPosition(engine::Vec2(area.right() - area.size.width * 0.3f, area.bottom() + 27.5f));
-    m_agreeBtn->addTouchEventListener([this](engine::Ref* sender, TouchType event) { agreeBtnClick(sender, event); });
+    m_agreeBtn->addTouchEventListener(
+        [this](engine::Ref* sender, TouchType event) { agreeBtnClick(sender, event); });
     addChild(m_agreeBtn, kButtonZOrder);
     m_noAgreeBtn = textButton("noagree");
     m_noAgreeBtn->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

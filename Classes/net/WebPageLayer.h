@@ -47,11 +47,11 @@ public:
 protected:
     // Where the members differ.
     struct Look {
-        bool bottomButtons;        // agree and do-not-agree
-        bool refreshAtBottom;      // refresh centred at the bottom left, else at the top right
+        bool bottomButtons;    // agree and do-not-agree
+        bool refreshAtBottom;  // refresh centred at the bottom left, else at the top right
         bool backButtonShown;
-        bool alwaysTitled;         // own title and second touch guard, else only in the wireless-car line
-        float pageBottom;          // page widget's bottom and the height it leaves free
+        bool alwaysTitled;  // own title and second touch guard, else only in the wireless-car line
+        float pageBottom;   // page widget's bottom and the height it leaves free
         float pageHeightLess;
         bool backKeyLeaves;
     };

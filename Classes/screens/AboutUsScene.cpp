@@ -38,7 +38,8 @@ engine::ActionInstant* pageReturn(int tag) {
             if (engine::Scene* running = director->getRunningScene()) running->removeChildByTag(tag);
             return;
         }
-        director->replaceScene(engine::TransitionSlideInT::create(AboutUsScene::kPageSeconds, ConfigScene::createScene()));
+        director->replaceScene(
+            engine::TransitionSlideInT::create(AboutUsScene::kPageSeconds, ConfigScene::createScene()));
     });
     back->retain();
     return back;
@@ -57,7 +58,8 @@ const std::vector<AboutUsScene::Entry>& AboutUsScene::entries() {
 }
 
 std::string AboutUsScene::pageAddress(const std::string& path) {
-    return std::string(kMakerWebHost) + "/" + path + "?language=" + ConfigDataManager::getInstance()->getCurLanguage();
+    return std::string(kMakerWebHost) + "/" + path +
+           "?language=" + ConfigDataManager::getInstance()->getCurLanguage();
 }
 
 engine::Scene* AboutUsScene::createScene() { return sceneWith(AboutUsScene::create(), ""); }
@@ -65,7 +67,8 @@ engine::Scene* AboutUsScene::createScene() { return sceneWith(AboutUsScene::crea
 bool AboutUsScene::init() {
     if (!engine::Layer::init()) return false;
     addChild(ClipLayer::create(), 1024);
-    for (const Entry& entry : entries()) m_names.push_back(CultrureService::getInstance()->getString(entry.key));
+    for (const Entry& entry : entries())
+        m_names.push_back(CultrureService::getInstance()->getString(entry.key));
     initbtn();
     m_plugin = BluePlugin::create();
     return true;
@@ -84,7 +87,8 @@ void AboutUsScene::initbtn() {
     m_listView->setBounceEnabled(false);
     m_listView->setScrollBarEnabled(false);
     m_listView->setAnchorPoint(engine::Vec2::ZERO);
-    m_listView->setPosition(engine::Vec2(box.width / 2.0f - line.width / 2.0f, box.height / 2.0f - 2.0f * button.height + 5.0f));
+    m_listView->setPosition(
+        engine::Vec2(box.width / 2.0f - line.width / 2.0f, box.height / 2.0f - 2.0f * button.height + 5.0f));
     m_listView->setContentSize(engine::Size(line.width, (button.height + line.height + 2.0f) * 3.4f));
     for (std::size_t i = 0; i < m_names.size(); ++i) {
         auto* row = engine::ui::Layout::create();
@@ -138,7 +142,8 @@ void AboutUsScene::choose(int index) {
             openPage(entries()[index].key, entries()[index].path, entries()[index].overlayTag);
             break;
         case kEntryPrivacy: {
-            if (!LoginService::getInstance()->getNetRequestStateOfNode(engine::Director::getInstance()->getRunningScene()))
+            if (!LoginService::getInstance()->getNetRequestStateOfNode(
+                    engine::Director::getInstance()->getRunningScene()))
                 return;
             const Entry entry = entries()[index];
             afterDelay(kPrivacyDelay, [this, entry]() { openPage(entry.key, entry.path, entry.overlayTag); });
@@ -153,7 +158,8 @@ void AboutUsScene::openVersionInformation() {
     // The wireless car lays the version screen over its own scene; that screen is not
     // part of this build, so only the building-kit robot's switch to state 26 remains.
     if (ConfigDataManager::getInstance()->getCarMode() == CarModeKitRobot) {
-        GameSceneManager::getInstance()->changeCurScene(StateVersioninformationScene, GameSceneManager::kTransitionMoveIn);
+        GameSceneManager::getInstance()->changeCurScene(StateVersioninformationScene,
+                                                        GameSceneManager::kTransitionMoveIn);
     }
 }
 
@@ -161,7 +167,8 @@ void AboutUsScene::openPage(const char* titleKey, const std::string& path, int t
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* running = director->getRunningScene();
     // The agreement checks here; the privacy statement checked before its delay.
-    if (tag == entries()[kEntryAgreement].overlayTag && !LoginService::getInstance()->getNetRequestStateOfNode(running))
+    if (tag == entries()[kEntryAgreement].overlayTag &&
+        !LoginService::getInstance()->getNetRequestStateOfNode(running))
         return;
     const std::string title = CultrureService::getInstance()->getString(titleKey);
     const int carMode = ConfigDataManager::getInstance()->getCarMode();
@@ -195,10 +202,12 @@ void AboutUsScene::webcallback(engine::Ref* sender, int event) {
     }
     for (const Link& link : kLinks) {
         if (link.tag != tag) continue;
-        if (!LoginService::getInstance()->getNetRequestStateOfNode(engine::Director::getInstance()->getRunningScene()))
+        if (!LoginService::getInstance()->getNetRequestStateOfNode(
+                engine::Director::getInstance()->getRunningScene()))
             return;
-        engine::Scene* page = UserWebView::createScene(CultrureService::getInstance()->getString(link.titleKey),
-                                                       pageAddress(link.path), pageReturn(tag));
+        engine::Scene* page =
+            UserWebView::createScene(CultrureService::getInstance()->getString(link.titleKey),
+                                     pageAddress(link.path), pageReturn(tag));
         engine::Director::getInstance()->replaceScene(engine::TransitionMoveInB::create(kPageSeconds, page));
     }
 }

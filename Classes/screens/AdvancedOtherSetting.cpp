@@ -50,7 +50,8 @@ const std::array<AdvancedOtherSetting::SwitchRow, 5>& AdvancedOtherSetting::swit
              config()->setSlaveState(on);
          }},
         // The controller reads 0 as eight colours on.
-        {"Text_1_1", "Eight color model", "Sprite_2_1", false, []() { return config()->getEightColorState(); },
+        {"Text_1_1", "Eight color model", "Sprite_2_1", false,
+         []() { return config()->getEightColorState(); },
          [](bool on) {
              BlueService::getInstance()->outRunEightColorState(on ? 0 : 1);
              config()->setEightColorState(on);
@@ -76,9 +77,10 @@ bool AdvancedOtherSetting::init() {
     m_switchToNormalOnEnter = false;
     addChild(ClipLayer::create(), 1024);
     using Handler = void (AdvancedOtherSetting::*)(bool);
-    static constexpr Handler kHandlers[] = {&AdvancedOtherSetting::switchChange, &AdvancedOtherSetting::switchChange2,
-                                            &AdvancedOtherSetting::switchChange3, &AdvancedOtherSetting::switchChange4,
-                                            &AdvancedOtherSetting::switchChange5};
+    static constexpr Handler kHandlers[] = {
+        &AdvancedOtherSetting::switchChange, &AdvancedOtherSetting::switchChange2,
+        &AdvancedOtherSetting::switchChange3, &AdvancedOtherSetting::switchChange4,
+        &AdvancedOtherSetting::switchChange5};
     for (std::size_t i = 0; i < m_switches.size(); ++i) {
         const Handler handler = kHandlers[i];
         // Attached after the stored state is shown: building the panel sends nothing.
@@ -93,7 +95,8 @@ bool AdvancedOtherSetting::init() {
         }
     }
 
-    m_root = engine::LayoutLoader::createNode(config()->fullPathForSkin(layoutName(config()->getModeType(), IsDevelopmentBoard)));
+    m_root = engine::LayoutLoader::createNode(
+        config()->fullPathForSkin(layoutName(config()->getModeType(), IsDevelopmentBoard)));
     if (!m_root) return true;  // no layout: an empty panel
     const engine::Size box = boxSize();
     m_root->setPosition(engine::Vec2(box.width / 2.0f, box.height / 2.0f));
@@ -182,13 +185,14 @@ void AdvancedOtherSetting::btnCallback(engine::Ref* sender, int event) {
         const std::string name = m_btnName;
         afterDelay(kDialogDelay, [this, texts, name]() {
             AudioCache::getInstance()->playEffect(kWarnSound);
-            showDialog("", texts->getString("stop this task"), texts->getString("OK"), texts->getString("Cancel"), 2,
-                       [this, name]() {
-                           BlueService::getInstance()->SwitchState(11);
-                           config()->setItemToggle(0);
-                           openEntry(name);
-                       },
-                       nullptr);
+            showDialog(
+                "", texts->getString("stop this task"), texts->getString("OK"), texts->getString("Cancel"), 2,
+                [this, name]() {
+                    BlueService::getInstance()->SwitchState(11);
+                    config()->setItemToggle(0);
+                    openEntry(name);
+                },
+                nullptr);
         });
         return;
     }
@@ -197,7 +201,8 @@ void AdvancedOtherSetting::btnCallback(engine::Ref* sender, int event) {
 
 void AdvancedOtherSetting::openEntry(const std::string& name) {
     if (name == "btn") {
-        GameSceneManager::getInstance()->changeCurScene(StateBalanceCalibrationScene, GameSceneManager::kTransitionMoveIn);
+        GameSceneManager::getInstance()->changeCurScene(StateBalanceCalibrationScene,
+                                                        GameSceneManager::kTransitionMoveIn);
     } else if (name == "btn1" || name == "btn2") {
         balanceFailTip();
     }
@@ -209,13 +214,15 @@ void AdvancedOtherSetting::balanceFailTip() {
     CultrureService* texts = CultrureService::getInstance();
     afterDelay(kPidDialogDelay, [this, texts]() {
         AudioCache::getInstance()->playEffect(kWarnSound);
-        showDialog("", texts->getString("balance the failure"), texts->getString("OK"), texts->getString("Cancel"), 2,
-                   [this]() {
-                       m_pidPending = false;
-                       BlueService::getInstance()->GetPIDCallfunc();
-                       scheduleOnce([this](float dt) { myupdate(dt); }, kPidTimeout, kTimeoutKey);
-                   },
-                   [this]() { m_pidPending = false; });
+        showDialog(
+            "", texts->getString("balance the failure"), texts->getString("OK"), texts->getString("Cancel"),
+            2,
+            [this]() {
+                m_pidPending = false;
+                BlueService::getInstance()->GetPIDCallfunc();
+                scheduleOnce([this](float dt) { myupdate(dt); }, kPidTimeout, kTimeoutKey);
+            },
+            [this]() { m_pidPending = false; });
     });
 }
 
@@ -230,9 +237,11 @@ void AdvancedOtherSetting::Application_UpdateResultCallFunc(engine::EventCustom*
     afterDelay(kPidDialogDelay, [this, name]() {
         m_pidPending = false;
         if (name == "btn1") {
-            GameSceneManager::getInstance()->changeCurScene(StatePIDBalanceParameter, GameSceneManager::kTransitionMoveIn);
+            GameSceneManager::getInstance()->changeCurScene(StatePIDBalanceParameter,
+                                                            GameSceneManager::kTransitionMoveIn);
         } else if (name == "btn2") {
-            GameSceneManager::getInstance()->changeCurScene(StatePIDBalanceAngle, GameSceneManager::kTransitionMoveIn);
+            GameSceneManager::getInstance()->changeCurScene(StatePIDBalanceAngle,
+                                                            GameSceneManager::kTransitionMoveIn);
         }
     });
 }

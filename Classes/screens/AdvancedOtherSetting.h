@@ -26,7 +26,7 @@ public:
     static constexpr const char* kTimeoutKey = "myupdate";
 
     struct SwitchRow {
-        const char* labelName;    // text node in "ScrollView_1"
+        const char* labelName;  // text node in "ScrollView_1"
         const char* labelKey;
         const char* placeholder;  // sprite whose place the switch takes
         bool developer;           // shown only on a development board

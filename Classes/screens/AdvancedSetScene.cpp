@@ -27,7 +27,8 @@ bool AdvancedSetScene::init() {
     const float cx = box.width / 2.0f;
     const float cy = box.height / 2.0f;
 
-    m_label = engine::Label::createWithTTF(CultrureService::getInstance()->getString("BluetoothName"), kBoldFont, 22.0f);
+    m_label = engine::Label::createWithTTF(CultrureService::getInstance()->getString("BluetoothName"),
+                                           kBoldFont, 22.0f);
     m_label->setColor(engine::Color3B::WHITE);
     m_label->setOpacity(178);
     m_label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -110,14 +111,16 @@ void AdvancedSetScene::editBoxReturn(engine::ui::EditBox* editBox) {
 
 void AdvancedSetScene::addLayer(std::string text) {
     afterDelay(kDialogDelay, [text]() {
-        showDialog("", text, CultrureService::getInstance()->getString("OK"), "", 1, []() {}, nullptr);
+        showDialog(
+            "", text, CultrureService::getInstance()->getString("OK"), "", 1, []() {}, nullptr);
     });
 }
 
 void AdvancedSetScene::switchChange(engine::Ref* sender, bool on) {
     auto* control = dynamic_cast<engine::ui::ControlSwitch*>(sender);
     if (control && control->getThumbSprite()) {
-        const std::string path = ConfigDataManager::getInstance()->fullPathForSkin(on ? "ui_music_slider3.png" : kBallOff);
+        const std::string path =
+            ConfigDataManager::getInstance()->fullPathForSkin(on ? "ui_music_slider3.png" : kBallOff);
         control->getThumbSprite()->setTexture(path);
     }
     const int value = on ? 2 : 3;

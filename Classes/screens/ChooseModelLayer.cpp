@@ -29,14 +29,15 @@ constexpr Tile kTiles[] = {
 };
 constexpr const char* kRegularFont = "fonts/LanTing_Regular.ttf";
 
-engine::Sprite* look(const char* background, const char* icon, float iconX, const char* labelKey, bool pressed) {
+engine::Sprite* look(const char* background, const char* icon, float iconX, const char* labelKey,
+                     bool pressed) {
     engine::Sprite* tile = SettingsPanel::skinSprite(background);
     const engine::Size size = tile->getContentSize();
     engine::Sprite* picture = SettingsPanel::skinSprite(icon);
     picture->setPosition(engine::Vec2(size.width * iconX, size.height / 2.0f));
     tile->addChild(picture);
-    engine::Label* label =
-        engine::Label::createWithTTF(CultrureService::getInstance()->getString(labelKey), kRegularFont, 19.0f);
+    engine::Label* label = engine::Label::createWithTTF(CultrureService::getInstance()->getString(labelKey),
+                                                        kRegularFont, 19.0f);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setPosition(engine::Vec2(size.width / 2.0f, 2.0f));
     if (pressed) {
@@ -67,8 +68,8 @@ void ChooseModelLayer::initUI() {
     m_panel = panel;
     const engine::Size size = panel->getContentSize();
 
-    engine::Label* title =
-        engine::Label::createWithTTF(CultrureService::getInstance()->getString("select device"), kRegularFont, 40.0f);
+    engine::Label* title = engine::Label::createWithTTF(
+        CultrureService::getInstance()->getString("select device"), kRegularFont, 40.0f);
     title->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     title->setPosition(engine::Vec2(size.width / 2.0f, size.height * 0.9f));
     panel->addChild(title);
@@ -89,7 +90,8 @@ void ChooseModelLayer::initUI() {
         normal->setAnchorPoint(engine::Vec2::ZERO);
         normal->setTag(kNormalLook);
         button->addChild(normal);
-        engine::Sprite* pressed = look("modelBgS.png", tile.pressedIcon, tile.pressedIconX, tile.labelKey, true);
+        engine::Sprite* pressed =
+            look("modelBgS.png", tile.pressedIcon, tile.pressedIconX, tile.labelKey, true);
         pressed->setAnchorPoint(engine::Vec2::ZERO);
         pressed->setTag(kPressedLook);
         pressed->setVisible(false);

@@ -48,14 +48,15 @@ engine::Node* makePanel() {
 
 const std::vector<ConfigScene::Category>& ConfigScene::categories() {
     static const std::vector<Category> table = {
-        {"personal Center", "icon_userCenter_gray.png", "icon_userCenter_yellow.png", &makePanel<UserCenterScene>, 0},
+        {"personal Center", "icon_userCenter_gray.png", "icon_userCenter_yellow.png",
+         &makePanel<UserCenterScene>, 0},
         {"Sound", "sound_set_gray.png", "sound_set_yellow.png", &makePanel<MusicConfigScene>, 0},
         {"mode switch", "ui_modeSwitchselect_grayball.png", "ui_modeSwitchselect_yellowball.png",
          &makePanel<ModeSwithScene>, 0},
         {"Language", "ui_languageselect_grayball.png", "ui_langeageselect_yellowball.png",
          &makePanel<LanguageConfigScene>, 0},
-        {"Advanceing settings", "icon_setting_gray.png", "icon_setting_yellow.png", &makePanel<AdvancedOtherSetting>,
-         90},
+        {"Advanceing settings", "icon_setting_gray.png", "icon_setting_yellow.png",
+         &makePanel<AdvancedOtherSetting>, 90},
         {"Advanced settings", "icon_advanced_graysettings.png", "icon_advanced_yellowsettings.png",
          &makePanel<AdvancedSetScene>, 90},
         // The controller update panel belongs to the update screens, which this build does not hold.
@@ -67,13 +68,18 @@ const std::vector<ConfigScene::Category>& ConfigScene::categories() {
 
 int ConfigScene::entryIndex(int percentscene) {
     switch (percentscene) {
-        case 0: return 0;
-        case 1: return 7;
-        case 2: return 6;
+        case 0:
+            return 0;
+        case 1:
+            return 7;
+        case 2:
+            return 6;
         case 3:
         case 4:
-        case 5: return kAdvancedIndex;
-        default: return -1;
+        case 5:
+            return kAdvancedIndex;
+        default:
+            return -1;
     }
 }
 
@@ -98,7 +104,8 @@ bool ConfigScene::init() {
 
     m_container = engine::Node::create();
     m_container->setTag(kPanelContainerTag);
-    for (const Category& category : categories()) m_names.push_back(CultrureService::getInstance()->getString(category.key));
+    for (const Category& category : categories())
+        m_names.push_back(CultrureService::getInstance()->getString(category.key));
 
     engine::Sprite* background = SettingsPanel::skinSprite("bg_onlyblackscene.png");
     addChild(background, -100);

@@ -41,7 +41,8 @@ bool ConstructionScene::init() {
     addChild(background, -100);
 
     ConfigDataManager* config = ConfigDataManager::getInstance();
-    if (engine::Scale9Sprite* separator = engine::Scale9Sprite::create(config->fullPathForSkin("ui_line_setscene.png"))) {
+    if (engine::Scale9Sprite* separator =
+            engine::Scale9Sprite::create(config->fullPathForSkin("ui_line_setscene.png"))) {
         separator->setContentSize(engine::Size(size.width, separator->getContentSize().height));
         separator->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         separator->setPosition(engine::Vec2(centreX, top - 107.0f));

@@ -43,7 +43,8 @@ const std::vector<GamesHelpScene::Entry>& GamesHelpScene::entries() {
 }
 
 std::string GamesHelpScene::pageAddress(const std::string& path) {
-    return std::string(kMakerWebHost) + path + "?language=" + ConfigDataManager::getInstance()->getCurLanguage();
+    return std::string(kMakerWebHost) + path +
+           "?language=" + ConfigDataManager::getInstance()->getCurLanguage();
 }
 
 engine::Scene* GamesHelpScene::createScene() {
@@ -58,7 +59,8 @@ engine::Scene* GamesHelpScene::createScene() {
 
 bool GamesHelpScene::init() {
     if (!engine::Layer::init()) return false;
-    for (const Entry& entry : entries()) m_texts.push_back(CultrureService::getInstance()->getString(entry.key));
+    for (const Entry& entry : entries())
+        m_texts.push_back(CultrureService::getInstance()->getString(entry.key));
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
@@ -71,7 +73,9 @@ bool GamesHelpScene::init() {
     separator->setPosition(adapt->getToLTInByDis(separator, -1.0f, 110.0f, 1));
     addChild(separator, 1);
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { onKeyReleased(code, event); };
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     helpTwoInit();
     return true;
@@ -161,10 +165,12 @@ void GamesHelpScene::choose(int index) {
     }
     CultrureService* texts = CultrureService::getInstance();
     if (index == kEntryBuildManual) {
-        engine::CallFunc* open = engine::CallFunc::create([]() { PlatformInterface::OpenBlockApp("data=100"); });
+        engine::CallFunc* open =
+            engine::CallFunc::create([]() { PlatformInterface::OpenBlockApp("data=100"); });
         open->retain();
-        if (PopMenu* dialog = PopMenu::create(texts->getString("prompt"), texts->getString("OpenZembrafoldTip"),
-                                              texts->getString("OK"), texts->getString("Cancel"), 2, open, nullptr)) {
+        if (PopMenu* dialog =
+                PopMenu::create(texts->getString("prompt"), texts->getString("OpenZembrafoldTip"),
+                                texts->getString("OK"), texts->getString("Cancel"), 2, open, nullptr)) {
             addChild(dialog, kDialogZOrder);
         }
         return;
@@ -175,7 +181,8 @@ void GamesHelpScene::choose(int index) {
             engine::TransitionSlideInT::create(kPageSeconds, GamesHelpScene::createScene()));
     });
     back->retain();
-    engine::Scene* page = UserWebView::createScene(texts->getString(entry.key), pageAddress(entry.path), back);
+    engine::Scene* page =
+        UserWebView::createScene(texts->getString(entry.key), pageAddress(entry.path), back);
     engine::Director::getInstance()->replaceScene(engine::TransitionMoveInB::create(kPageSeconds, page));
 }
 
@@ -185,7 +192,8 @@ void GamesHelpScene::buttonTwoCallbackEvent(engine::Ref* sender) {
         {128, StateNoviceTeachingLayer}, {129, StateProgramInstructLayer}, {130, StateSetupManualLayer}};
     const int tag = static_cast<engine::Node*>(sender)->getTag();
     for (const auto& [buttonTag, state] : targets) {
-        if (buttonTag == tag) GameSceneManager::getInstance()->changeCurScene(state, GameSceneManager::kTransitionMoveIn);
+        if (buttonTag == tag)
+            GameSceneManager::getInstance()->changeCurScene(state, GameSceneManager::kTransitionMoveIn);
     }
 }
 

@@ -86,8 +86,9 @@ void GuideBuildLayer::createButton(const std::vector<guideStruct>&) {
     engine::Director* director = engine::Director::getInstance();
     const engine::Vec2 origin = director->getVisibleOrigin();
     const engine::Size visible = director->getVisibleSize();
-    auto* open = engine::ui::Button::create(skin("buttonoption_guide.png"), skin("buttonoption_selected_guide.png"),
-                                            skin("buttonoption_guide.png"));
+    auto* open =
+        engine::ui::Button::create(skin("buttonoption_guide.png"), skin("buttonoption_selected_guide.png"),
+                                   skin("buttonoption_guide.png"));
     open->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     open->setPosition(engine::Vec2(origin.x + visible.width - 55.0f, origin.y + visible.height - 55.0f));
     open->setTag(kOpenTag);
@@ -153,7 +154,8 @@ void GuideBuildLayer::createInterface(const std::vector<guideStruct>& entries) {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_listener, this);
 
     const engine::Size window = director->getWinSize();
-    engine::LayerColor* dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 130), window.width, window.height);
+    engine::LayerColor* dim =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, 130), window.width, window.height);
     dim->setTag(kDimTag);
     dim->setAnchorPoint(engine::Vec2::ZERO);
     dim->setPosition(origin);
@@ -170,13 +172,14 @@ void GuideBuildLayer::createInterface(const std::vector<guideStruct>& entries) {
     const float w = box.width;
     const float h = box.height;
 
-    engine::Label* title = engine::Label::createWithTTF(m_title, SettingsPanel::kBoldFont, 24.0f, engine::Size::ZERO,
-                                                        engine::TextHAlignment::CENTER);
+    engine::Label* title = engine::Label::createWithTTF(m_title, SettingsPanel::kBoldFont, 24.0f,
+                                                        engine::Size::ZERO, engine::TextHAlignment::CENTER);
     title->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     title->setPosition(engine::Vec2(0.5f * w, h - 55.0f));
     m_background->addChild(title, 10);
 
-    auto* close = engine::ui::Button::create(skin("button_close_guide.png"), skin("button_close_selected_guide.png"));
+    auto* close =
+        engine::ui::Button::create(skin("button_close_guide.png"), skin("button_close_selected_guide.png"));
     close->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     close->setPosition(engine::Vec2(w - 55.0f, h - 55.0f));
     close->setTag(kCloseTag);
@@ -231,7 +234,8 @@ void GuideBuildLayer::createInterface(const std::vector<guideStruct>& entries) {
     m_background->addChild(go, 10);
     const std::pair<const char*, float> labels[] = {{"No", 64.0f}, {"Page", 204.0f}};
     for (const auto& [key, x] : labels) {
-        engine::Label* label = engine::Label::createWithTTF(CultrureService::getInstance()->getString(key), kGuideFont, 20.0f);
+        engine::Label* label =
+            engine::Label::createWithTTF(CultrureService::getInstance()->getString(key), kGuideFont, 20.0f);
         label->setPosition(engine::Vec2(x, kJumpRowY));
         m_background->addChild(label, 1);
     }
@@ -260,7 +264,8 @@ void GuideBuildLayer::createListview(engine::Sprite* background, const engine::S
     m_listView->setPosition(engine::Vec2(0.5f * background->getContentSize().width, 255.0f));
 }
 
-void GuideBuildLayer::buildList(engine::Sprite* background, const std::vector<guideStruct>& entries, bool directory) {
+void GuideBuildLayer::buildList(engine::Sprite* background, const std::vector<guideStruct>& entries,
+                                bool directory) {
     if (m_listView) m_listView->release();
     m_listView = engine::ui::ListView::create();
     m_listView->retain();
@@ -282,8 +287,9 @@ void GuideBuildLayer::buildList(engine::Sprite* background, const std::vector<gu
         auto* row = engine::ui::Widget::create();
         row->setTag(static_cast<int>(i));
         row->setContentSize(engine::Size(w, rowHeight));
-        auto* button = engine::ui::Button::create(skin(directory ? "ui_promming_nullBig.png" : "ui_promming_null.png"),
-                                                  skin(directory ? "help_guide_selectedBig.png" : "help_guide_selected.png"));
+        auto* button = engine::ui::Button::create(
+            skin(directory ? "ui_promming_nullBig.png" : "ui_promming_null.png"),
+            skin(directory ? "help_guide_selectedBig.png" : "help_guide_selected.png"));
         button->setOpacity(123);
         button->setAnchorPoint(engine::Vec2::ZERO);
         button->setPosition(engine::Vec2::ZERO);
@@ -306,7 +312,8 @@ void GuideBuildLayer::buildList(engine::Sprite* background, const std::vector<gu
         label->setEnabled(false);
         label->setTitleText(entries[i].text);
         label->setName("label");
-        label->setPosition(directory ? engine::Vec2(200.0f, 50.0f) : engine::Vec2(listWidth / 3.0f - 30.0f, 32.5f));
+        label->setPosition(directory ? engine::Vec2(200.0f, 50.0f)
+                                     : engine::Vec2(listWidth / 3.0f - 30.0f, 32.5f));
         row->addChild(label);
         engine::Sprite* line = SettingsPanel::skinSprite("ui_underline_guide.png");
         line->setOpacity(123);
@@ -320,7 +327,8 @@ void GuideBuildLayer::buildList(engine::Sprite* background, const std::vector<gu
     m_content->runAction(engine::MoveTo::create(kSlideSeconds, engine::Vec2::ZERO));
 }
 
-void GuideBuildLayer::widgetSelectedCallback(engine::Ref*, int event, const std::vector<guideStruct>& entries) {
+void GuideBuildLayer::widgetSelectedCallback(engine::Ref*, int event,
+                                             const std::vector<guideStruct>& entries) {
     if (event != static_cast<int>(engine::ui::ListView::EventType::ON_SELECTED_ITEM_END)) return;
     const long index = m_listView->getCurSelectedIndex();
     if (index < 0 || index >= static_cast<long>(entries.size()) || !entries[index].action) return;
@@ -341,9 +349,13 @@ void GuideBuildLayer::jumpCallback(engine::Ref*) {
 
 bool GuideBuildLayer::isrunnnings() const { return !m_content || m_content->getPositionX() != 0.0f; }
 
-void GuideBuildLayer::editBoxEditingDidBegin(engine::ui::EditBox*) { engine::log("----------editBoxEditingDidBegin"); }
+void GuideBuildLayer::editBoxEditingDidBegin(engine::ui::EditBox*) {
+    engine::log("----------editBoxEditingDidBegin");
+}
 
-void GuideBuildLayer::editBoxEditingDidEnd(engine::ui::EditBox*) { engine::log("----------editBoxEditingDidEnd"); }
+void GuideBuildLayer::editBoxEditingDidEnd(engine::ui::EditBox*) {
+    engine::log("----------editBoxEditingDidEnd");
+}
 
 void GuideBuildLayer::editBoxTextChanged(engine::ui::EditBox*, const std::string&) {}
 
@@ -363,7 +375,8 @@ void GuideBuildLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void GuideBuildLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (m_tap && m_content && m_content->getPositionX() == 0.0f && m_closeArea.containsPoint(touch->getLocation())) {
+    if (m_tap && m_content && m_content->getPositionX() == 0.0f &&
+        m_closeArea.containsPoint(touch->getLocation())) {
         buttonCallback(nullptr, m_entries);
         m_tap = false;
     }

@@ -65,9 +65,10 @@ public:
     void createButton(const std::vector<guideStruct>& entries);
     void buttonCallback(engine::Ref* sender, const std::vector<guideStruct>& entries);
     void createInterface(const std::vector<guideStruct>& entries);
-    void createListview(engine::Sprite* background, const engine::Size& size, const std::vector<guideStruct>& entries);
-    void createListview(engine::Sprite* background, const engine::Size& size, const std::vector<guideStruct>& entries,
-                        int unused);
+    void createListview(engine::Sprite* background, const engine::Size& size,
+                        const std::vector<guideStruct>& entries);
+    void createListview(engine::Sprite* background, const engine::Size& size,
+                        const std::vector<guideStruct>& entries, int unused);
     void widgetSelectedCallback(engine::Ref* sender, int event, const std::vector<guideStruct>& entries);
     void jumpCallback(engine::Ref* sender);
     bool isrunnnings() const;

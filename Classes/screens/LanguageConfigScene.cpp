@@ -104,7 +104,8 @@ bool LanguageConfigScene::changeLanguage(int language) {
 
 void LanguageConfigScene::englishcallback(engine::Ref*) {
     if (!changeLanguage(LanguageEnglish)) return;
-    afterDelay(kSwitchDelay, []() { engine::Director::getInstance()->replaceScene(LanguagePopMenu::createScene()); });
+    afterDelay(kSwitchDelay,
+               []() { engine::Director::getInstance()->replaceScene(LanguagePopMenu::createScene()); });
 }
 
 void LanguageConfigScene::chinesecallback(engine::Ref*) {
@@ -126,7 +127,8 @@ void LanguageConfigScene::listInit() {
     m_listView->setPosition(engine::Vec2(108.0f, -18.0f));
     m_listView->setContentSize(engine::Size(window.width / 2.0f, window.height / 3.0f + 30.0f));
     for (const std::string& name : m_names) {
-        auto* row = engine::ui::ImageView::create(ConfigDataManager::getInstance()->fullPathForSkin("ui_lang_item.png"));
+        auto* row = engine::ui::ImageView::create(
+            ConfigDataManager::getInstance()->fullPathForSkin("ui_lang_item.png"));
         auto* text = engine::ui::Text::create(name, kRegularFont, 22.0f);
         text->setTextColor(engine::Color4B(47, 252, 120, 255));
         text->setPosition(engine::Vec2(105.0f, 18.0f));

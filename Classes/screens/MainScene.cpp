@@ -70,9 +70,9 @@ const PageRow kPages[] = {
     {"Speech recognition", "ui_mainscene_grayVoiceN.png", "ui_mainscene_grayVoiceS.png"},
 };
 
-const char* const kPlates[] = {"ui_mainscene_grayone.png",  "ui_mainscene_graytwo.png",
+const char* const kPlates[] = {"ui_mainscene_grayone.png",   "ui_mainscene_graytwo.png",
                                "ui_mainscene_graythree.png", "ui_mainscene_grayfour.png",
-                               "ui_mainscene_grayfive.png", "ui_mainscene_graysix.png"};
+                               "ui_mainscene_grayfive.png",  "ui_mainscene_graysix.png"};
 
 std::string skin(const std::string& name) { return ConfigDataManager::getInstance()->fullPathForSkin(name); }
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
@@ -87,7 +87,8 @@ engine::Sprite* sprite(const std::string& file) {
     return s;
 }
 
-engine::ui::Button* button(const std::string& normal, const std::string& pressed, const std::string& disabled = "") {
+engine::ui::Button* button(const std::string& normal, const std::string& pressed,
+                           const std::string& disabled = "") {
     engine::ui::Button* b = engine::ui::Button::create(normal, pressed, disabled);
     if (!b) b = engine::ui::Button::create();
     return b;
@@ -139,7 +140,8 @@ MainScene::~MainScene() { dropSubscriptions(); }
 // dispatcher has already dropped is harmless.
 void MainScene::dropSubscriptions() {
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (engine::EventListenerCustom** listener : {&m_disconnectListener, &m_updateResultListener, &m_shakeListener}) {
+    for (engine::EventListenerCustom** listener :
+         {&m_disconnectListener, &m_updateResultListener, &m_shakeListener}) {
         if (!*listener) continue;
         dispatcher->removeEventListener(*listener);
         (*listener)->release();
@@ -165,10 +167,11 @@ void MainScene::initUI() {
 
     m_pageView = WZPageView::create(engine::Size(size.width, 300.0f), this);
     m_pageView->setDirection(engine::ui::OffsetScrollView::Direction::HORIZONTAL);
-    m_pageView->setPosition(engine::Vec2((size.width - 300.0f + 59.8f - 150.0f) * 0.488f - 5.0f,
-                                         (size.height - 440.0f) * 0.5f));
+    m_pageView->setPosition(
+        engine::Vec2((size.width - 300.0f + 59.8f - 150.0f) * 0.488f - 5.0f, (size.height - 440.0f) * 0.5f));
     m_pageView->setClippingToBounds(false);
-    engine::LayerColor* holder = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), size.width, size.height);
+    engine::LayerColor* holder =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), size.width, size.height);
     holder->addChild(m_pageView);
     addChild(holder);
 
@@ -193,8 +196,8 @@ void MainScene::initUI() {
 
     const float top = origin.y + size.height;
     const float right = origin.x + size.width;
-    engine::ui::Button* back = button(skin("button_common_back.png"), skin("button_back_002.png"),
-                                      skin("button_common_back.png"));
+    engine::ui::Button* back =
+        button(skin("button_common_back.png"), skin("button_back_002.png"), skin("button_common_back.png"));
     back->setTag(kBackTag);
     back->setPosition(engine::Vec2(origin.x + 55.0f, top - 55.0f));
     back->addClickEventListener([this](engine::Ref*) { backBtnClick(); });
@@ -239,7 +242,8 @@ void MainScene::initUI() {
     m_bluetoothBtn->setPositionX(backRight + m_bluetoothBtn->getBoundingBox().size.width / 2.0f + 15.0f);
     notice->setPositionX(m_bluetoothBtn->getPositionX() + m_bluetoothBtn->getBoundingBox().size.width / 2.0f +
                          notice->getBoundingBox().size.width / 2.0f + 15.0f);
-    help->setPosition(adapt->getToRTInByDis(help, settings->getContentSize().width * 0.5f * settings->getScaleX() + 110.0f, 55, 1));
+    help->setPosition(adapt->getToRTInByDis(
+        help, settings->getContentSize().width * 0.5f * settings->getScaleX() + 110.0f, 55, 1));
     settings->setPosition(adapt->getToRTInByDis(settings, 55, 55, 1));
 
     schedule(
@@ -261,14 +265,15 @@ void MainScene::addPages() {
     int position = 0;
     for (std::size_t i = pathPage ? 0 : 1; i < sizeof(kPages) / sizeof(kPages[0]); ++i, ++position) {
         m_pageNames.push_back(kPages[i].name);
-        addmenuitem(border, border, kPlates[position], size, kPages[i].icon, kPages[i].selectedIcon, kPages[i].name);
+        addmenuitem(border, border, kPlates[position], size, kPages[i].icon, kPages[i].selectedIcon,
+                    kPages[i].name);
     }
     setBackGround(static_cast<int>(m_pageNames.size()));
 }
 
 void MainScene::addmenuitem(const std::string&, const std::string&, const std::string& plate,
-                            const engine::Size& size, const std::string& icon, const std::string& selectedIcon,
-                            const std::string& title) {
+                            const engine::Size& size, const std::string& icon,
+                            const std::string& selectedIcon, const std::string& title) {
     engine::Sprite* root = sprite(skin("ui_mainscene_whiteborder.png"));
     root->setName(title);
     root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -321,7 +326,8 @@ void MainScene::setBackGround(int pageCount) {
     addChild(m_background, -100);
     const float width = m_background->getContentSize().width;
     if (width > 0) m_background->setScale((kPageWidth * kBackgroundRate * pageCount + size.width) / width);
-    m_backgroundBaseX = centre.x + kPageWidth * kBackgroundRate * pageCount * 0.5f - kPageWidth * kBackgroundRate;
+    m_backgroundBaseX =
+        centre.x + kPageWidth * kBackgroundRate * pageCount * 0.5f - kPageWidth * kBackgroundRate;
     m_background->setPosition(engine::Vec2(m_backgroundBaseX, centre.y));
 }
 
@@ -329,7 +335,8 @@ void MainScene::Moved(float offsetX) {
     if (!m_background) return;
     engine::Director* director = engine::Director::getInstance();
     const float centreY = director->getVisibleOrigin().y + director->getVisibleSize().height / 2.0f;
-    m_background->setPosition(engine::Vec2(m_backgroundBaseX + (kPageWidth + offsetX) * kBackgroundRate, centreY));
+    m_background->setPosition(
+        engine::Vec2(m_backgroundBaseX + (kPageWidth + offsetX) * kBackgroundRate, centreY));
 }
 
 void MainScene::onEnter() {
@@ -344,10 +351,12 @@ void MainScene::onEnterTransitionDidFinish() {
     m_updateResultListener = dispatcher->addCustomEventListener(
         "errorMessgae", [this](engine::EventCustom* event) { Application_UpdateResultCallFunc(event); });
     m_disconnectListener = dispatcher->addCustomEventListener(
-        "deviceAllDisconnected", [this](engine::EventCustom* event) { Application_DisconnectedCallFunc(event); });
-    m_shakeListener =
-        dispatcher->addCustomEventListener("deviceShakeHandle", [this](engine::EventCustom*) { blueShakeChange(); });
-    for (engine::EventListenerCustom* listener : {m_updateResultListener, m_disconnectListener, m_shakeListener}) {
+        "deviceAllDisconnected",
+        [this](engine::EventCustom* event) { Application_DisconnectedCallFunc(event); });
+    m_shakeListener = dispatcher->addCustomEventListener("deviceShakeHandle",
+                                                         [this](engine::EventCustom*) { blueShakeChange(); });
+    for (engine::EventListenerCustom* listener :
+         {m_updateResultListener, m_disconnectListener, m_shakeListener}) {
         listener->retain();
     }
 
@@ -358,8 +367,9 @@ void MainScene::onEnterTransitionDidFinish() {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     if (!settings->getBoolForKey("mainPopOffline", false)) {
         settings->setBoolForKey("mainPopOffline", true);
-        runAction(engine::Sequence::create(engine::DelayTime::create(kOfflineCheckDelay),
-                                           engine::CallFunc::create([this] { exitProgrammingPop(-1, StateNone); })));
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(kOfflineCheckDelay),
+            engine::CallFunc::create([this] { exitProgrammingPop(-1, StateNone); })));
     }
     link->setDisconnectState(DisconnectAnnounced);
     link->SwitchState(kNormalMode);
@@ -367,7 +377,8 @@ void MainScene::onEnterTransitionDidFinish() {
         if (QVBaseLayer* bar = GameSceneManager::getInstance()->getCurBaseLayer()) bar->toInsertMouth();
         link->setCurSceneState(StateMainScene);
     }
-    if (settings->getBoolForKey("updateApplication", false) && settings->getBoolForKey("instruction", false)) {
+    if (settings->getBoolForKey("updateApplication", false) &&
+        settings->getBoolForKey("instruction", false)) {
         settings->setBoolForKey("updateApplication", false);
         NetRequest::getInstance()->updateApplication(true);
     }
@@ -387,7 +398,9 @@ void MainScene::initNoticeShow() {
     }
 }
 
-engine::Node* MainScene::titleBar() const { return getParent() ? getParent()->getChildByName("qvbaselayer") : nullptr; }
+engine::Node* MainScene::titleBar() const {
+    return getParent() ? getParent()->getChildByName("qvbaselayer") : nullptr;
+}
 
 void MainScene::setTitle(const char* key) {
     if (auto* bar = dynamic_cast<QVBaseLayer*>(titleBar())) bar->initTitle(text(key));
@@ -395,13 +408,15 @@ void MainScene::setTitle(const char* key) {
 
 void MainScene::blueShakeChange() {
     setTitle("Robot connected");
-    if (m_bluetoothBtn) m_bluetoothBtn->loadTextures(skin("button_bluetooth.png"), skin("button_bluetooth_002.png"));
+    if (m_bluetoothBtn)
+        m_bluetoothBtn->loadTextures(skin("button_bluetooth.png"), skin("button_bluetooth_002.png"));
 }
 
 void MainScene::Application_DisconnectedCallFunc(engine::EventCustom*) {
     unschedule("updateShakeHand");
     setTitle("Robot disconnect");
-    if (m_bluetoothBtn) m_bluetoothBtn->loadTextures(skin("btn_disconnect_1.png"), skin("btn_disconnect_2.png"));
+    if (m_bluetoothBtn)
+        m_bluetoothBtn->loadTextures(skin("btn_disconnect_1.png"), skin("btn_disconnect_2.png"));
 }
 
 void MainScene::startRetryTimer() {
@@ -423,36 +438,40 @@ void MainScene::updateShakeHand(float) {
     unschedule("updateShakeHand");
     link->setIsConnected(false);
     link->setIsShakeHands(false);
-    GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer, GameSceneManager::kTransitionMoveIn);
+    GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer,
+                                                    GameSceneManager::kTransitionMoveIn);
     m_retryCount = 0;
 }
 
 void MainScene::backBtnClick() {
-    runAction(engine::Sequence::create(engine::DelayTime::create(kShortDelay), engine::CallFunc::create([this] {
-        play(kWarn);
-        if (!BlueService::getInstance()->getIsConnected()) {
-            GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene, GameSceneManager::kTransitionMoveIn);
-            return;
-        }
-        PopMenu* dialog = PopMenu::create(text("message"), text("tip_out_scene"), text("OK"), text("Cancel"), 2,
-                                          owned([this] {
-                                              BlueService* link = BlueService::getInstance();
-                                              link->setDisconnectState(DisconnectSilent);
-                                              link->disconnect();
-                                              startRetryTimer();
-                                              GameSceneManager::getInstance()->changeCurScene(
-                                                  StateSelectModeScene, GameSceneManager::kTransitionMoveIn);
-                                          }),
-                                          nullptr);
-        if (dialog) addChild(dialog, kDialogZOrder);
-    })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kShortDelay), engine::CallFunc::create([this] {
+            play(kWarn);
+            if (!BlueService::getInstance()->getIsConnected()) {
+                GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene,
+                                                                GameSceneManager::kTransitionMoveIn);
+                return;
+            }
+            PopMenu* dialog = PopMenu::create(
+                text("message"), text("tip_out_scene"), text("OK"), text("Cancel"), 2, owned([this] {
+                    BlueService* link = BlueService::getInstance();
+                    link->setDisconnectState(DisconnectSilent);
+                    link->disconnect();
+                    startRetryTimer();
+                    GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene,
+                                                                    GameSceneManager::kTransitionMoveIn);
+                }),
+                nullptr);
+            if (dialog) addChild(dialog, kDialogZOrder);
+        })));
 }
 
 void MainScene::goBluetoothLayer() {
     play(kClick);
     BlueService* link = BlueService::getInstance();
     if (!link->getIsConnected()) {
-        GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer, GameSceneManager::kTransitionMoveIn);
+        GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer,
+                                                        GameSceneManager::kTransitionMoveIn);
         return;
     }
     if (!link->getIsShakeHands()) {
@@ -461,19 +480,20 @@ void MainScene::goBluetoothLayer() {
         startRetryTimer();
         return;
     }
-    runAction(engine::Sequence::create(engine::DelayTime::create(kShortDelay), engine::CallFunc::create([this] {
-        play(kWarn);
-        PopMenu* dialog = PopMenu::create(text("message"), text("Disconnect Bluetooth"), text("OK"), text("Cancel"), 2,
-                                          owned([this] {
-                                              BlueService* l = BlueService::getInstance();
-                                              l->setDisconnectState(DisconnectSilent);
-                                              l->disconnect();
-                                              startRetryTimer();
-                                              ConfigDataManager::getInstance()->setElectricityTag(0);
-                                          }),
-                                          nullptr);
-        if (dialog) addChild(dialog, kDialogZOrder);
-    })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kShortDelay), engine::CallFunc::create([this] {
+            play(kWarn);
+            PopMenu* dialog = PopMenu::create(text("message"), text("Disconnect Bluetooth"), text("OK"),
+                                              text("Cancel"), 2, owned([this] {
+                                                  BlueService* l = BlueService::getInstance();
+                                                  l->setDisconnectState(DisconnectSilent);
+                                                  l->disconnect();
+                                                  startRetryTimer();
+                                                  ConfigDataManager::getInstance()->setElectricityTag(0);
+                                              }),
+                                              nullptr);
+            if (dialog) addChild(dialog, kDialogZOrder);
+        })));
 }
 
 void MainScene::btnNoticeCallback() {
@@ -488,9 +508,11 @@ void MainScene::btnNoticeCallback() {
 
 void MainScene::configBtnClick() {
     play(kClick);
-    runAction(engine::Sequence::create(engine::DelayTime::create(kSettingsDelay), engine::CallFunc::create([] {
-        GameSceneManager::getInstance()->changeCurScene(StateConfigScene, GameSceneManager::kTransitionMoveIn);
-    })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(kSettingsDelay), engine::CallFunc::create([] {
+                                     GameSceneManager::getInstance()->changeCurScene(
+                                         StateConfigScene, GameSceneManager::kTransitionMoveIn);
+                                 })));
 }
 
 void MainScene::helpBtnClick() {
@@ -519,12 +541,12 @@ void MainScene::pageClicked(int index) {
             sensorGuide(index);
             break;
         case 4: {
-            PopMenu* dialog = PopMenu::create(text("prompt"), text("OpenZembrafoldTip"), text("OK"), text("Cancel"), 2,
-                                              owned([] {
-                                                  PlatformInterface::OpenBlockApp("data=100");
-                                                  GameSceneManager::getInstance()->setCurChildModeName("Build manual");
-                                              }),
-                                              nullptr);
+            PopMenu* dialog = PopMenu::create(
+                text("prompt"), text("OpenZembrafoldTip"), text("OK"), text("Cancel"), 2, owned([] {
+                    PlatformInterface::OpenBlockApp("data=100");
+                    GameSceneManager::getInstance()->setCurChildModeName("Build manual");
+                }),
+                nullptr);
             if (dialog) addChild(dialog, kBuildManualZOrder);
             break;
         }
@@ -543,8 +565,8 @@ void MainScene::showStopTaskDialog(std::function<void()> confirmed) {
     runAction(engine::Sequence::create(
         engine::DelayTime::create(kDialogDelay), engine::CallFunc::create([this, confirmed] {
             play(kWarn);
-            PopMenu* dialog =
-                PopMenu::create("", text("stop this task"), text("OK"), text("Cancel"), 2, owned(confirmed), nullptr);
+            PopMenu* dialog = PopMenu::create("", text("stop this task"), text("OK"), text("Cancel"), 2,
+                                              owned(confirmed), nullptr);
             if (dialog) addChild(dialog, kDialogZOrder);
         })));
 }
@@ -557,7 +579,8 @@ void MainScene::exitProgrammingPop(int page, eGameState state) {
         manager->changeCurScene(state, GameSceneManager::kTransitionMoveIn);
         manager->setTmpcurScene(page);
     };
-    if (BlueService::getInstance()->getIsShakeHands() && config->getOffline() && config->getItemToggle() == 1) {
+    if (BlueService::getInstance()->getIsShakeHands() && config->getOffline() &&
+        config->getItemToggle() == 1) {
         showStopTaskDialog([go] {
             BlueService::getInstance()->SwitchState(kStopMode);
             ConfigDataManager::getInstance()->setItemToggle(0);
@@ -576,12 +599,12 @@ void MainScene::sensorGuide(int index) {
         runAction(engine::Sequence::create(
             engine::DelayTime::create(kDialogDelay), engine::CallFunc::create([this] {
                 play(kWarn);
-                PopMenu* dialog =
-                    PopMenu::create("", text("Bluetooth not connected"), text("Connect"), text("Cancel"), 2, owned([] {
-                                        GameSceneManager::getInstance()->changeCurScene(
-                                            StateBlueAutoConnectLayer, GameSceneManager::kTransitionMoveIn);
-                                    }),
-                                    nullptr);
+                PopMenu* dialog = PopMenu::create(
+                    "", text("Bluetooth not connected"), text("Connect"), text("Cancel"), 2, owned([] {
+                        GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer,
+                                                                        GameSceneManager::kTransitionMoveIn);
+                    }),
+                    nullptr);
                 if (dialog) addChild(dialog, kDialogZOrder);
             })));
         return;
@@ -613,17 +636,19 @@ void MainScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {
         return;
     }
     if (getChildByName(kLeaveName)) return;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kDialogDelay), engine::CallFunc::create([this] {
-        if (getChildByName(kLeaveName)) return;
-        PopMenu* dialog = PopMenu::create(text("message"), text("leave"), text("OK"), text("Cancel"), 2, owned([this] {
-                                              if (engine::Node* d = getChildByName(kLeaveName)) d->removeFromParent();
-                                              engine::Director::getInstance()->end();
-                                          }),
-                                          nullptr);
-        if (!dialog) return;
-        dialog->setName(kLeaveName);
-        addChild(dialog, kDialogZOrder);
-    })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kDialogDelay), engine::CallFunc::create([this] {
+            if (getChildByName(kLeaveName)) return;
+            PopMenu* dialog =
+                PopMenu::create(text("message"), text("leave"), text("OK"), text("Cancel"), 2, owned([this] {
+                                    if (engine::Node* d = getChildByName(kLeaveName)) d->removeFromParent();
+                                    engine::Director::getInstance()->end();
+                                }),
+                                nullptr);
+            if (!dialog) return;
+            dialog->setName(kLeaveName);
+            addChild(dialog, kDialogZOrder);
+        })));
 }
 
 // ---- Update prompts and the firmware poll ----
@@ -700,8 +725,10 @@ void MainScene::addprompt(std::string content, std::string url, engine::Node*, i
     const engine::Vec2 origin = director->getVisibleOrigin();
     const engine::Size size = director->getVisibleSize();
     const float leftHeight = left ? left->getContentSize().height : 0.0f;
-    panel->setPosition(engine::Vec2(origin.x + size.width / 2.0f, origin.y + size.height / 2.0f + leftHeight / 2.0f));
-    if (auto* title = panel->getChildByName<engine::ui::Text*>("Text_update")) title->setString(text("Update Tips"));
+    panel->setPosition(
+        engine::Vec2(origin.x + size.width / 2.0f, origin.y + size.height / 2.0f + leftHeight / 2.0f));
+    if (auto* title = panel->getChildByName<engine::ui::Text*>("Text_update"))
+        title->setString(text("Update Tips"));
     if (auto* view = panel->getChildByName<engine::ui::ScrollView*>("ScrollView_1")) {
         engine::ui::Text* notes = engine::ui::Text::create(content, "font/LanTing_Regular.ttf", 17);
         notes->setName("Text_content");
@@ -745,7 +772,8 @@ std::string MainScene::releaseNotes() {
     for (const firmWare& entry : ConfigDataManager::getInstance()->getFirmVector()) {
         if (!first) notes += "\n\n";
         first = false;
-        notes += english ? entry.firmEnName + ":\n" + entry.updataEnContent : entry.firmName + ":\n" + entry.updataContent;
+        notes += english ? entry.firmEnName + ":\n" + entry.updataEnContent
+                         : entry.firmName + ":\n" + entry.updataContent;
     }
     return notes;
 }
@@ -778,14 +806,16 @@ void MainScene::Application_UpdateResultCallFunc(engine::EventCustom* event) {
         m_updateResultListener->release();
         m_updateResultListener = nullptr;
     }
-    runAction(engine::Sequence::create(engine::DelayTime::create(kDialogDelay), engine::CallFunc::create([this] {
-        PopMenu* dialog = PopMenu::create("", "上电自检,更新失败", text("OK"), "", 1, owned([] {
-                                              // The update screen is pushed over the menu.
-                                              engine::Scene* update = GameSceneManager::getInstance()->replaceCurScene(
-                                                  StateFirmwareUpdateScene);
-                                              if (update) engine::Director::getInstance()->pushScene(update);
-                                          }),
-                                          nullptr);
-        if (dialog) addChild(dialog, kDialogZOrder);
-    })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kDialogDelay), engine::CallFunc::create([this] {
+            PopMenu* dialog = PopMenu::create(
+                "", "上电自检,更新失败", text("OK"), "", 1, owned([] {
+                    // The update screen is pushed over the menu.
+                    engine::Scene* update =
+                        GameSceneManager::getInstance()->replaceCurScene(StateFirmwareUpdateScene);
+                    if (update) engine::Director::getInstance()->pushScene(update);
+                }),
+                nullptr);
+            if (dialog) addChild(dialog, kDialogZOrder);
+        })));
 }

@@ -133,7 +133,8 @@ bool ManualPageLayer::init() {
     m_topBar->setPosition(engine::Vec2(0.0f, kBarHidden));
 
     const engine::Size window = director->getWinSize();
-    engine::LayerColor* barBack = engine::LayerColor::create(engine::Color4B(40, 40, 40, 255), window.width, window.height);
+    engine::LayerColor* barBack =
+        engine::LayerColor::create(engine::Color4B(40, 40, 40, 255), window.width, window.height);
     barBack->setPosition(engine::Vec2(0.0f, 436.0f));
     m_topBar->addChild(barBack, -1);
     m_titleLabel = engine::Label::createWithTTF(m_title, "fonts/LanTing_Bold.ttf", 24.0f);
@@ -170,9 +171,15 @@ bool ManualPageLayer::init() {
 void ManualPageLayer::onEnter() {
     engine::Layer::onEnter();
     auto* touches = engine::EventListenerTouchAllAtOnce::create();
-    touches->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesBegan(t, e); };
-    touches->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesMoved(t, e); };
-    touches->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesEnded(t, e); };
+    touches->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        onTouchesBegan(t, e);
+    };
+    touches->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        onTouchesMoved(t, e);
+    };
+    touches->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        onTouchesEnded(t, e);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode c, engine::Event* e) { onKeyPressed(c, e); };
@@ -190,7 +197,8 @@ void ManualPageLayer::onExit() {
 }
 
 void ManualPageLayer::saveCurPage() {
-    engine::UserDefault::getInstance()->setIntegerForKey(NetRequest::getInstance()->getManualtype(), m_CurtagCount);
+    engine::UserDefault::getInstance()->setIntegerForKey(NetRequest::getInstance()->getManualtype(),
+                                                         m_CurtagCount);
 }
 
 void ManualPageLayer::pushFilename() {
@@ -317,7 +325,8 @@ void ManualPageLayer::removeSpriteByIndex(int centre) {
     m_previousPage = m_CurtagCount;
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     for (int i = 0; i < count; ++i) {
-        if (!isPageLoaded(i) && !isScheduled("load_" + std::to_string(i))) cache->removeTextureForKey(m_FileNameVector[i]);
+        if (!isPageLoaded(i) && !isScheduled("load_" + std::to_string(i)))
+            cache->removeTextureForKey(m_FileNameVector[i]);
     }
 }
 
@@ -334,7 +343,8 @@ void ManualPageLayer::addBuildDirectoy() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string file = directoryFile(m_StoragePath);
     const bool own = file == m_StoragePath + "manualDirector.json";
-    const std::string text = file.empty() ? std::string() : files->getStringFromFile(files->fullPathForFilename(file));
+    const std::string text =
+        file.empty() ? std::string() : files->getStringFromFile(files->fullPathForFilename(file));
     rapidjson::Document document;
     if (!jsonread::readJson(document, text) || !document.IsObject()) {
         engine::log("JSON Parse error");
@@ -349,26 +359,29 @@ void ManualPageLayer::addBuildDirectoy() {
     }
     auto textOf = [](const rapidjson::Value& chapter, const char* key) {
         const auto member = chapter.FindMember(key);
-        return member != chapter.MemberEnd() && member->value.IsString() ? std::string(member->value.GetString())
-                                                                         : std::string();
+        return member != chapter.MemberEnd() && member->value.IsString()
+                   ? std::string(member->value.GetString())
+                   : std::string();
     };
     const bool english = ConfigDataManager::getInstance()->getLanguageType() == LanguageEnglish;
     std::vector<guideStruct> entries;
-    const rapidjson::SizeType count =
-        std::min(static_cast<rapidjson::SizeType>(std::max(0, total->value.GetInt())), chapters->value.Size());
+    const rapidjson::SizeType count = std::min(
+        static_cast<rapidjson::SizeType>(std::max(0, total->value.GetInt())), chapters->value.Size());
     for (rapidjson::SizeType i = 0; i < count; ++i) {
         const rapidjson::Value& chapter = chapters->value[i];
         if (!chapter.IsObject()) continue;
         const auto pageMember = chapter.FindMember("page");
-        const int page = pageMember != chapter.MemberEnd() && pageMember->value.IsInt() ? pageMember->value.GetInt() : 0;
+        const int page =
+            pageMember != chapter.MemberEnd() && pageMember->value.IsInt() ? pageMember->value.GetInt() : 0;
         const std::string picture = textOf(chapter, "picture");
         // The file comes with a download: a picture name that leaves its folder gets no icon.
         const bool safe = picture.find("..") == std::string::npos && (picture.empty() || picture[0] != '/');
         const std::string image =
             !safe ? std::string()
-                  : own ? m_StoragePath + picture
-                        : files->fullPathForFilename(std::string(name->value.GetString()) + "/" + picture);
-        engine::CallFunc* jump = engine::CallFunc::create([this, page]() { updateNodePosition(page, false); });
+            : own ? m_StoragePath + picture
+                  : files->fullPathForFilename(std::string(name->value.GetString()) + "/" + picture);
+        engine::CallFunc* jump =
+            engine::CallFunc::create([this, page]() { updateNodePosition(page, false); });
         jump->retain();  // the panel's reference
         entries.emplace_back(image, textOf(chapter, english ? "groupEnName" : "groupName"), jump);
         m_directoryImages.push_back(image);
@@ -400,7 +413,8 @@ void ManualPageLayer::btncallback(engine::Ref* sender) {
             updateNodePosition(std::max(m_CurtagCount - 1, 0), false);
             break;
         case kBackTag:
-            GameSceneManager::getInstance()->changeCurScene(StateSetupManualLayer, GameSceneManager::kTransitionSlideIn);
+            GameSceneManager::getInstance()->changeCurScene(StateSetupManualLayer,
+                                                            GameSceneManager::kTransitionSlideIn);
             break;
         default:
             break;
@@ -441,7 +455,8 @@ void ManualPageLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches,
         const float pageX = m_centre.x + m_W * static_cast<float>(page);
         engine::Vec2 at = m_curSprite->getPosition() + touch->getDelta();
         at.x = std::max(pageX - m_centre.x * scaleExtra, std::min(pageX + m_centre.x * scaleExtra, at.x));
-        at.y = std::max(m_centre.y - m_centre.y * scaleExtra, std::min(m_centre.y + m_centre.y * scaleExtra, at.y));
+        at.y = std::max(m_centre.y - m_centre.y * scaleExtra,
+                        std::min(m_centre.y + m_centre.y * scaleExtra, at.y));
         m_curSprite->setPosition(at);
     } else if (m_scale == 1.0 && m_swiping) {
         m_dragDistance = touch->getLocation().x - touch->getStartLocation().x;
@@ -504,7 +519,8 @@ void ManualPageLayer::doubleTap() {
     engine::Vec2 target;
     if (m_scale == 1.0) {
         m_scale = kMaxScale;
-        target = engine::Vec2(pageX + (m_centre.x - m_tapPosition.x) * 2.0f, m_centre.y + (m_centre.y - m_tapPosition.y) * 2.0f);
+        target = engine::Vec2(pageX + (m_centre.x - m_tapPosition.x) * 2.0f,
+                              m_centre.y + (m_centre.y - m_tapPosition.y) * 2.0f);
     } else {
         m_scale = 1.0;
         m_baseScale = 1.0;
@@ -524,7 +540,8 @@ void ManualPageLayer::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Even
         config->setIsCanelExit(false);
         return;
     }
-    GameSceneManager::getInstance()->changeCurScene(StateSetupManualLayer, GameSceneManager::kTransitionSlideIn);
+    GameSceneManager::getInstance()->changeCurScene(StateSetupManualLayer,
+                                                    GameSceneManager::kTransitionSlideIn);
 }
 
 float ManualPageLayer::getNodeMinPositionX() const {

@@ -60,7 +60,8 @@ bool ManualPromptLayer::init() {
     hint->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + 40.0f));
     addChild(hint);
 
-    m_skip = engine::ui::Button::create(ConfigDataManager::getInstance()->fullPathForSkin("btn_transparent.png"));
+    m_skip =
+        engine::ui::Button::create(ConfigDataManager::getInstance()->fullPathForSkin("btn_transparent.png"));
     m_skip->ignoreContentAdaptWithSize(false);
     m_skip->setContentSize(m_skip->getContentSize() * 2.0f);
     m_skip->setZoomScale(0.0f);
@@ -72,7 +73,8 @@ bool ManualPromptLayer::init() {
     m_skip->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType) {
         if (m_leaving) return;
         m_leaving = true;
-        runAction(engine::Sequence::create(engine::DelayTime::create(kSkipSeconds), engine::RemoveSelf::create()));
+        runAction(
+            engine::Sequence::create(engine::DelayTime::create(kSkipSeconds), engine::RemoveSelf::create()));
     });
     addChild(m_skip, 1);
 
@@ -99,7 +101,8 @@ void ManualPromptLayer::setStep(STEPS) {
     if (m_step >= STEP_THREE) {
         if (m_step == STEP_THREE) {
             if (engine::Node* bar = viewerTopBar()) {
-                bar->runAction(engine::MoveTo::create(kBarSeconds, engine::Vec2(0.0f, ManualPageLayer::kBarHidden)));
+                bar->runAction(
+                    engine::MoveTo::create(kBarSeconds, engine::Vec2(0.0f, ManualPageLayer::kBarHidden)));
             }
             m_step = STEP_DONE;
             // Removed after the touch that ended it has been handled.
@@ -137,11 +140,14 @@ void ManualPromptLayer::changeAction(STEPS step) {
                 // The endless swipe belongs to this guide's own picture and ends with it.
                 auto* swipe = engine::Sequence::create(
                     engine::EaseSineIn::create(engine::MoveTo::create(0.8f, engine::Vec2(-112.0f, -92.0f))),
-                    engine::EaseSineInOut::create(engine::MoveTo::create(0.8f, engine::Vec2(248.0f, -92.0f))));
-                engine::RefPtr<engine::Sequence> keep(swipe);  // released with the call when the guide goes first
+                    engine::EaseSineInOut::create(
+                        engine::MoveTo::create(0.8f, engine::Vec2(248.0f, -92.0f))));
+                engine::RefPtr<engine::Sequence> keep(
+                    swipe);  // released with the call when the guide goes first
                 image2->runAction(engine::Sequence::create(
-                    engine::DelayTime::create(kFadeSeconds),
-                    engine::CallFunc::create([image2, keep]() { image2->runAction(engine::RepeatForever::create(keep.get())); })));
+                    engine::DelayTime::create(kFadeSeconds), engine::CallFunc::create([image2, keep]() {
+                        image2->runAction(engine::RepeatForever::create(keep.get()));
+                    })));
             }
             break;
         case STEP_TWO:
@@ -152,14 +158,17 @@ void ManualPromptLayer::changeAction(STEPS step) {
             if (image2) {
                 fadeIn(image2);
                 image2->runAction(engine::Sequence::create(
-                    engine::EaseSineInOut::create(engine::MoveTo::create(kFadeSeconds, engine::Vec2(29.0f, -90.0f))),
+                    engine::EaseSineInOut::create(
+                        engine::MoveTo::create(kFadeSeconds, engine::Vec2(29.0f, -90.0f))),
                     engine::CallFunc::create([this, image1]() {
                         if (image1) image1->setVisible(true);
                         if (engine::Node* bar = viewerTopBar()) {
                             bar->runAction(engine::MoveTo::create(kBarSeconds, engine::Vec2::ZERO));
                             bar->setLocalZOrder(kBarOverTutorial);
                         }
-                        if (m_dim) m_dim->runAction(engine::MoveTo::create(kBarSeconds, engine::Vec2(0.0f, -104.0f)));
+                        if (m_dim)
+                            m_dim->runAction(
+                                engine::MoveTo::create(kBarSeconds, engine::Vec2(0.0f, -104.0f)));
                     })));
             }
             break;

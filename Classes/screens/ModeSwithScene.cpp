@@ -87,8 +87,11 @@ void ModeSwithScene::initUI() {
     m_marker->setPosition(engine::Vec2(10000000.0f, 0.0f));
     addChild(m_marker, 100);
 
-    schedule([this](float) { clickBtnChangeState(indexOfModeType(ConfigDataManager::getInstance()->getModeType())); },
-             kFollowInterval, "updateMode");
+    schedule(
+        [this](float) {
+            clickBtnChangeState(indexOfModeType(ConfigDataManager::getInstance()->getModeType()));
+        },
+        kFollowInterval, "updateMode");
 }
 
 engine::ui::Button* ModeSwithScene::getModeButton(int index) const {
@@ -129,17 +132,19 @@ void ModeSwithScene::ModelChangeClick(engine::Ref* sender) {
         button->setEnabled(true);
         AudioCache::getInstance()->playEffect(kWarnSound);
         if (index == kGoAnywhereIndex && ConfigDataManager::getInstance()->getTavoType() != kOffRoadProduct) {
-            showDialog("", texts->getString("not_suport_offroad"), texts->getString("OK"), "", 1, nullptr, nullptr,
-                       1000);
+            showDialog("", texts->getString("not_suport_offroad"), texts->getString("OK"), "", 1, nullptr,
+                       nullptr, 1000);
             return;
         }
         const int modeType = modes()[index].modeType;
-        showDialog("提示", texts->getString(m_confirmKeys[index]), texts->getString("OK"), texts->getString("Cancel"), 2,
-                   [this, index, modeType]() {
-                       ConfigDataManager::getInstance()->setModeType(modeType);
-                       BlueService::getInstance()->chooseMachine(modeType);
-                       clickBtnChangeState(index);
-                   },
-                   nullptr);
+        showDialog(
+            "提示", texts->getString(m_confirmKeys[index]), texts->getString("OK"),
+            texts->getString("Cancel"), 2,
+            [this, index, modeType]() {
+                ConfigDataManager::getInstance()->setModeType(modeType);
+                BlueService::getInstance()->chooseMachine(modeType);
+                clickBtnChangeState(index);
+            },
+            nullptr);
     });
 }

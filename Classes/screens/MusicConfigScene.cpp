@@ -40,7 +40,8 @@ bool MusicConfigScene::init() {
     switchBg->setPosition(engine::Vec2(cx + 163.0f, cy + 32.5f));
     addChild(switchBg);
 
-    m_switch = createSwitch(kBallOn, [this](bool on) { switchChange(on); }, config->getAppEffect() == 1);
+    m_switch = createSwitch(
+        kBallOn, [this](bool on) { switchChange(on); }, config->getAppEffect() == 1);
     if (m_switch) {
         m_switch->setPosition(engine::Vec2(cx + 163.0f, cy + 32.5f));
         addChild(m_switch, 10);
@@ -50,7 +51,8 @@ bool MusicConfigScene::init() {
     m_volumeLabel->setPosition(engine::Vec2(cx - (english ? 135.5f : 140.0f), cy - 31.5f));
     addChild(m_volumeLabel);
 
-    m_slider = engine::ui::ControlSlider::create(skinSprite("ui_music_slider1.png"), skinSprite("ui_music_slider2.png"),
+    m_slider = engine::ui::ControlSlider::create(skinSprite("ui_music_slider1.png"),
+                                                 skinSprite("ui_music_slider2.png"),
                                                  skinSprite("ui_music_slider3.png"));
     if (m_slider) {
         m_slider->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

@@ -75,7 +75,8 @@ void NoticeLayer::initUI() {
     loading->setPosition(engine::Vec2::ZERO);
     m_frame->addChild(loading);
     engine::Sprite* spinner = sprite(ConfigDataManager::getInstance()->fullPathForSkin("ui_lang_white.png"));
-    spinner->setPosition(engine::Vec2(loading->getContentSize().width / 2.0f, loading->getContentSize().height / 2.0f));
+    spinner->setPosition(
+        engine::Vec2(loading->getContentSize().width / 2.0f, loading->getContentSize().height / 2.0f));
     spinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 180.0f)));
     loading->addChild(spinner);
 
@@ -145,7 +146,8 @@ void NoticeLayer::addNoticePage() {
     engine::Sprite* measure = sprite("notice/scallBarBg.png");
     const engine::Size dot = measure->getContentSize();
     const float gap = frameSize.width * kGapShare;
-    const float firstX = dot.width / 2.0f + (frameSize.width - (m_count - 1) * gap - m_count * dot.width) / 2.0f;
+    const float firstX =
+        dot.width / 2.0f + (frameSize.width - (m_count - 1) * gap - m_count * dot.width) / 2.0f;
     for (int i = 0; i < m_count; ++i) {
         engine::Sprite* mark = sprite("notice/scallBarBg.png");
         mark->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -172,7 +174,9 @@ void NoticeLayer::addNoticePage() {
     showAction();
 }
 
-engine::Vec2 NoticeLayer::toFrame(const engine::Vec2& point) const { return m_frame->convertToNodeSpace(point); }
+engine::Vec2 NoticeLayer::toFrame(const engine::Vec2& point) const {
+    return m_frame->convertToNodeSpace(point);
+}
 
 bool NoticeLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!m_ready || m_autoMoving) return false;
@@ -231,8 +235,9 @@ void NoticeLayer::showAction() {
                 m_pageNumber = 1;
             }
             m_strip->stopAllActions();
-            m_strip->runAction(engine::Sequence::create(engine::MoveTo::create(kAutoMoveSeconds, target),
-                                                        engine::CallFunc::create([this] { m_autoMoving = false; })));
+            m_strip->runAction(
+                engine::Sequence::create(engine::MoveTo::create(kAutoMoveSeconds, target),
+                                         engine::CallFunc::create([this] { m_autoMoving = false; })));
             refresBar();
         },
         kAdvanceSeconds, "moveNotice");
@@ -253,7 +258,8 @@ void NoticeLayer::refresBar() {
     }
     if (!m_strip) return;
     for (engine::Node* child : m_strip->getChildren()) {
-        if (auto* page = dynamic_cast<engine::ui::Button*>(child)) page->setEnabled(page->getTag() == m_pageNumber - 1);
+        if (auto* page = dynamic_cast<engine::ui::Button*>(child))
+            page->setEnabled(page->getTag() == m_pageNumber - 1);
     }
 }
 

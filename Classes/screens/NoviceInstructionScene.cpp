@@ -87,7 +87,8 @@ bool NoviceInstructionScene::init() {
     listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, m_shade);
 
-    engine::Label* hint = engine::Label::createWithTTF(text("go to the next page"), "fonts/LanTing_Regular.ttf", 18);
+    engine::Label* hint =
+        engine::Label::createWithTTF(text("go to the next page"), "fonts/LanTing_Regular.ttf", 18);
     hint->setName("hint");
     hint->setColor(engine::Color3B(255, 255, 255));
     hint->setOpacity(153);
@@ -95,8 +96,8 @@ bool NoviceInstructionScene::init() {
     adapt->setScaleScreenMin(hint, true);
     addChild(hint);
 
-    engine::ui::Button* skipButton = engine::ui::Button::create(
-        ConfigDataManager::getInstance()->fullPathForSkin("btn_transparent.png"));
+    engine::ui::Button* skipButton =
+        engine::ui::Button::create(ConfigDataManager::getInstance()->fullPathForSkin("btn_transparent.png"));
     if (!skipButton) skipButton = engine::ui::Button::create();
     skipButton->setTitleText(text("skip"));
     skipButton->setContentSize(skipButton->getContentSize() * 2.0f);
@@ -183,8 +184,8 @@ engine::Node* NoviceInstructionScene::createNode(int step, std::string layoutFil
         bar->setVisible(false);
         at = bar->getPosition();
     }
-    engine::Sprite* lineSprite = engine::Sprite::create(
-        ConfigDataManager::getInstance()->fullPathForSkin("ui_instruction_line.png"));
+    engine::Sprite* lineSprite =
+        engine::Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin("ui_instruction_line.png"));
     if (!lineSprite) lineSprite = engine::Sprite::create();
     engine::ProgressTimer* line = engine::ProgressTimer::create(lineSprite);
     line->setName("line");
@@ -250,8 +251,8 @@ engine::Node* NoviceInstructionScene::createCenter(std::string layoutFile) {
          engine::EaseSineInOut::create(engine::MoveTo::create(0.8f, engine::Vec2(centre.x + w / 2.0f, y))),
          engine::EaseSineInOut::create(engine::MoveTo::create(0.8f, engine::Vec2(centre.x - w / 2.0f, y))),
          engine::EaseSineInOut::create(engine::MoveTo::create(0.8f, engine::Vec2(centre.x + w / 2.0f, y))),
-         engine::EaseSineInOut::create(engine::MoveTo::create(0.4f, restAt)), engine::MoveTo::create(0.4f, centre),
-         engine::CallFunc::create([this, node, centre] {
+         engine::EaseSineInOut::create(engine::MoveTo::create(0.4f, restAt)),
+         engine::MoveTo::create(0.4f, centre), engine::CallFunc::create([this, node, centre] {
              if (!m_circleMade) {
                  m_circleMade = true;
                  m_whiteCircle = engine::ui::Button::create(

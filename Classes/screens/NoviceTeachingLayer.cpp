@@ -46,8 +46,12 @@ struct Picture {
     float x;
 };
 constexpr Picture kPictures[] = {
-    {kRocker, "Image_1", 0.25f},    {kRocker, "Image_2", 0.75f},   {kRockerSuv, "Image_1", 0.25f},
-    {kRockerSuv, "Image_2", 0.75f}, {kGyroscope, "Image_2", 0.25f}, {kTrajector, "Image_2", 0.25f},
+    {kRocker, "Image_1", 0.25f},
+    {kRocker, "Image_2", 0.75f},
+    {kRockerSuv, "Image_1", 0.25f},
+    {kRockerSuv, "Image_2", 0.75f},
+    {kGyroscope, "Image_2", 0.25f},
+    {kTrajector, "Image_2", 0.25f},
     {kProgramming, "Image_programming", 0.25f},
 };
 
@@ -86,7 +90,9 @@ bool NoviceTeachingLayer::init() {
     separator->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height - 107.0f));
     addChild(separator, 1);
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { onKeyReleased(code, event); };
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     helpTwoInit();
     return true;
@@ -107,7 +113,8 @@ void NoviceTeachingLayer::helpTwoInit() {
     if (m_scroll) {
         m_scroll->setScrollBarEnabled(true);
         for (std::size_t i = 0; i < sections().size(); ++i) {
-            engine::Node* section = engine::LayoutLoader::createNode(config->fullPathForSkin(sections()[i].layout));
+            engine::Node* section =
+                engine::LayoutLoader::createNode(config->fullPathForSkin(sections()[i].layout));
             if (!section) continue;
             section->setPosition(engine::Vec2(0.0f, sections()[i].y));
             m_scroll->addChild(section);
@@ -158,7 +165,8 @@ void NoviceTeachingLayer::changeLanguage() {
         if (picture) picture->setPositionX(w * p.x);
     }
     engine::Node* programming = m_sections[kProgramming];
-    if (auto* picture = programming ? dynamic_cast<engine::ui::ImageView*>(programming->getChildByName("Image_programming"))
+    if (auto* picture = programming ? dynamic_cast<engine::ui::ImageView*>(
+                                          programming->getChildByName("Image_programming"))
                                     : nullptr) {
         picture->ignoreContentAdaptWithSize(true);
         picture->loadTexture(config->fullPathForSkin(config->fullPathForLanguage("help_programSprite.png")));

@@ -38,13 +38,15 @@ bool RobotInfoScene::init() {
     notice->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height - 150.0f));
     addChild(notice, 3);
 
-    m_back = engine::ui::Button::create(ConfigDataManager::getInstance()->fullPathForSkin("button_common_back.png"));
+    m_back = engine::ui::Button::create(
+        ConfigDataManager::getInstance()->fullPathForSkin("button_common_back.png"));
     m_back->setScale9Enabled(true);
     m_back->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType event) {
         backBtnClick(sender, static_cast<int>(event));
     });
     const engine::Size button = m_back->getContentSize();
-    m_back->setPosition(engine::Vec2(origin.x + button.width - 21.0f, origin.y + visible.height + 20.0f - button.height));
+    m_back->setPosition(
+        engine::Vec2(origin.x + button.width - 21.0f, origin.y + visible.height + 20.0f - button.height));
     addChild(m_back);
     return true;
 }

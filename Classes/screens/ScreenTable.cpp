@@ -66,7 +66,8 @@ void ScreenTable::install() {
     GameSceneManager* manager = GameSceneManager::getInstance();
     for (const Row& row : rows()) manager->registerScreen(row.state, row.create);
     // The two connection panels laid over the running screen.
-    manager->registerPanel(StateBluetoothlistScene, []() -> engine::Node* { return BluetoothlistScene::create(); });
+    manager->registerPanel(StateBluetoothlistScene,
+                           []() -> engine::Node* { return BluetoothlistScene::create(); });
     manager->registerPanel(StateBlueAutoConnectLayer,
                            []() -> engine::Node* { return BlueAutoConnectLayer::create(); });
 }

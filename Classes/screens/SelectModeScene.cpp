@@ -91,7 +91,8 @@ bool SelectModeScene::init() {
         return false;
     }
     offroad->addClickEventListener([this](engine::Ref*) { choose(CarModeKitRobot, StateMainScene); });
-    car->addClickEventListener([this](engine::Ref*) { choose(CarModeWirelessCar, StateWirelessCarControlLayer); });
+    car->addClickEventListener(
+        [this](engine::Ref*) { choose(CarModeWirelessCar, StateWirelessCarControlLayer); });
     book->addClickEventListener([this](engine::Ref*) { bookClick(); });
     engine::Node* offroadTitle = child(offroad, "Text_title");
     engine::Node* carTitle = child(car, "Text_title");
@@ -141,7 +142,8 @@ engine::ui::Button* SelectModeScene::getBookBtn() const {
 void SelectModeScene::addCustomEvent() {
     // Bound to this screen: they go when it goes.
     auto listen = [this](const char* name, std::function<void()> handler) {
-        auto* listener = engine::EventListenerCustom::create(name, [handler](engine::EventCustom*) { handler(); });
+        auto* listener =
+            engine::EventListenerCustom::create(name, [handler](engine::EventCustom*) { handler(); });
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     };
     listen("checkPrivicayPolicyState_success", [this] {
@@ -239,20 +241,22 @@ void SelectModeScene::bookClick() {
 
 void SelectModeScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {
     if (getChildByName(kLeaveName)) return;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kLeaveDelay), engine::CallFunc::create([this] {
-        if (getChildByName(kLeaveName)) return;
-        CultrureService* texts = CultrureService::getInstance();
-        engine::CallFunc* leave = engine::CallFunc::create([this] {
-            if (engine::Node* dialog = getChildByName(kLeaveName)) dialog->removeFromParent();
-            engine::Director::getInstance()->end();
-        });
-        leave->retain();
-        PopMenu* dialog = PopMenu::create(texts->getString("message"), texts->getString("leave"),
-                                          texts->getString("OK"), texts->getString("Cancel"), 2, leave, nullptr);
-        if (!dialog) return;
-        dialog->setName(kLeaveName);
-        addChild(dialog, kLeaveZOrder);
-    })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kLeaveDelay), engine::CallFunc::create([this] {
+            if (getChildByName(kLeaveName)) return;
+            CultrureService* texts = CultrureService::getInstance();
+            engine::CallFunc* leave = engine::CallFunc::create([this] {
+                if (engine::Node* dialog = getChildByName(kLeaveName)) dialog->removeFromParent();
+                engine::Director::getInstance()->end();
+            });
+            leave->retain();
+            PopMenu* dialog =
+                PopMenu::create(texts->getString("message"), texts->getString("leave"),
+                                texts->getString("OK"), texts->getString("Cancel"), 2, leave, nullptr);
+            if (!dialog) return;
+            dialog->setName(kLeaveName);
+            addChild(dialog, kLeaveZOrder);
+        })));
 }
 
 void SelectModeScene::updatePictures(float) {
@@ -262,7 +266,8 @@ void SelectModeScene::updatePictures(float) {
         if (!widget) return;
         auto* icon = widget->getChildByName<engine::ui::ImageView*>("Image_icon");
         if (!icon) return;
-        const std::string name = std::string(kPicturesFolder) + picture + (widget->isHighlighted() ? "_sel.png" : ".png");
+        const std::string name =
+            std::string(kPicturesFolder) + picture + (widget->isHighlighted() ? "_sel.png" : ".png");
         icon->loadTexture(config->fullPathForSkin(name));
     };
     refresh("Button_offroad", "builder");

@@ -29,7 +29,8 @@ const engine::Color3B kSwitchLabelColour(172, 221, 252);
 }  // namespace
 
 engine::Size SettingsPanel::boxSize() {
-    engine::Sprite* box = engine::Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin(kBoxPicture));
+    engine::Sprite* box =
+        engine::Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin(kBoxPicture));
     return box ? box->getContentSize() : engine::Size::ZERO;
 }
 
@@ -41,24 +42,25 @@ engine::Sprite* SettingsPanel::skinSprite(const std::string& name) {
     return engine::Sprite::create();
 }
 
-void SettingsPanel::showDialog(const std::string& title, const std::string& content, const std::string& confirm,
-                               const std::string& cancel, int kind, std::function<void()> onConfirm,
-                               std::function<void()> onCancel, int zOrder) {
+void SettingsPanel::showDialog(const std::string& title, const std::string& content,
+                               const std::string& confirm, const std::string& cancel, int kind,
+                               std::function<void()> onConfirm, std::function<void()> onCancel, int zOrder) {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    PopMenu* dialog = PopMenu::create(title, content, confirm, cancel, kind, dialogAction(std::move(onConfirm)),
-                                      dialogAction(std::move(onCancel)));
+    PopMenu* dialog = PopMenu::create(title, content, confirm, cancel, kind,
+                                      dialogAction(std::move(onConfirm)), dialogAction(std::move(onCancel)));
     if (dialog && running) running->addChild(dialog, zOrder);
 }
 
 void SettingsPanel::showNotConnected(int zOrder) {
     CultrureService* texts = CultrureService::getInstance();
-    showDialog("", texts->getString("Bluetooth not connected"), texts->getString("Connect"),
-               texts->getString("Cancel"), 2,
-               []() {
-                   GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer,
-                                                                   GameSceneManager::kTransitionMoveIn);
-               },
-               nullptr, zOrder);
+    showDialog(
+        "", texts->getString("Bluetooth not connected"), texts->getString("Connect"),
+        texts->getString("Cancel"), 2,
+        []() {
+            GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer,
+                                                            GameSceneManager::kTransitionMoveIn);
+        },
+        nullptr, zOrder);
 }
 
 engine::Scene* SettingsPanel::sceneWith(engine::Layer* layer, const std::string& titleKey) {
@@ -81,9 +83,9 @@ engine::ui::ControlSwitch* SettingsPanel::createSwitch(const std::string& thumbP
     engine::Label* offLabel = label();
     if (onLabel) onLabel->setColor(kSwitchLabelColour);
     if (offLabel) offLabel->setColor(kSwitchLabelColour);
-    auto* control = engine::ui::ControlSwitch::create(skinSprite("ui_switch_mask.png"), skinSprite("ui_switch_on.png"),
-                                                      skinSprite("ui_switch_off.png"), skinSprite(thumbPicture),
-                                                      onLabel, offLabel);
+    auto* control = engine::ui::ControlSwitch::create(
+        skinSprite("ui_switch_mask.png"), skinSprite("ui_switch_on.png"), skinSprite("ui_switch_off.png"),
+        skinSprite(thumbPicture), onLabel, offLabel);
     if (!control) return nullptr;
     control->addHandler(
         control,
@@ -110,5 +112,6 @@ void SettingsPanel::onEnter() {
 }
 
 void SettingsPanel::afterDelay(float seconds, std::function<void()> fn) {
-    runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(fn))));
+    runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
+                                       engine::CallFunc::create(std::move(fn))));
 }

@@ -60,7 +60,9 @@ const RowLook kRowLooks[] = {
     /* 5 */ {true, true, nullptr, false, false, Action::Resume, false, true, "pause Download", false, false},
 };
 
-std::string skinPath(const std::string& name) { return ConfigDataManager::getInstance()->fullPathForSkin(name); }
+std::string skinPath(const std::string& name) {
+    return ConfigDataManager::getInstance()->fullPathForSkin(name);
+}
 
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
 
@@ -100,9 +102,9 @@ engine::Scene* SkinChooseScene::createScene() {
 int SkinChooseScene::rowsFor(std::size_t skins) { return static_cast<int>((skins + 1 + 1) / 2); }
 
 engine::Vec2 SkinChooseScene::cellPosition(int slot, int rows) {
-    return engine::Vec2(static_cast<float>(slot % 2) * kColumnStep + kLeftColumn,
-                        static_cast<float>(rows) * kRowHeight - static_cast<float>(slot / 2) * kRowStep -
-                            kCellTopOffset);
+    return engine::Vec2(
+        static_cast<float>(slot % 2) * kColumnStep + kLeftColumn,
+        static_cast<float>(rows) * kRowHeight - static_cast<float>(slot / 2) * kRowStep - kCellTopOffset);
 }
 
 bool SkinChooseScene::isSkinId(const std::string& id) {
@@ -115,7 +117,8 @@ bool SkinChooseScene::isSkinId(const std::string& id) {
 
 std::string SkinChooseScene::skinFolder(const std::string& id) {
     if (!isSkinId(id)) return std::string();
-    return engine::FileUtils::getInstance()->getWritablePath() + NetRequest::kSkinImageFolder + "skin00" + id + "/";
+    return engine::FileUtils::getInstance()->getWritablePath() + NetRequest::kSkinImageFolder + "skin00" +
+           id + "/";
 }
 
 namespace {
@@ -134,7 +137,8 @@ bool SkinChooseScene::init() {
     const engine::Vec2 origin = director->getVisibleOrigin();
 
     engine::Sprite* line = SettingsPanel::skinSprite("ui_line_setscene.png");
-    if (line->getContentSize().width > 0.0f) line->setScaleX((origin.x + visible.width) / line->getContentSize().width);
+    if (line->getContentSize().width > 0.0f)
+        line->setScaleX((origin.x + visible.width) / line->getContentSize().width);
     line->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height - 107.0f));
     addChild(line, 1);
 
@@ -164,7 +168,8 @@ bool SkinChooseScene::init() {
     m_scrollView->setScrollBarPositionFromCornerForVertical(engine::Vec2(6.0f, 6.0f));
     m_scrollView->setInnerContainerSize(engine::Size(kGridWidth, static_cast<float>(m_rows) * kRowHeight));
 
-    if (engine::Node* cell = createDownloadView(skinPath("ui_skin_icon.png"), text("robot"), kBuiltInId, kBuiltInType)) {
+    if (engine::Node* cell =
+            createDownloadView(skinPath("ui_skin_icon.png"), text("robot"), kBuiltInId, kBuiltInType)) {
         cell->setPosition(cellPosition(0, m_rows));
         m_scrollView->addChild(cell);
     }
@@ -174,8 +179,8 @@ bool SkinChooseScene::init() {
         std::string name = skin.name;
         if (skin.type == 1) name = text("dinosaur");
         if (skin.type == 2) name = text("qvRobot");
-        engine::Node* cell =
-            createDownloadView(icons + "Thumbnail" + std::to_string(skin.type) + ".png", name, skin.id, skin.type);
+        engine::Node* cell = createDownloadView(icons + "Thumbnail" + std::to_string(skin.type) + ".png",
+                                                name, skin.id, skin.type);
         if (!cell) continue;
         cell->setPosition(cellPosition(static_cast<int>(k) + 1, m_rows));
         m_scrollView->addChild(cell);
@@ -390,12 +395,14 @@ void SkinChooseScene::askDelete(int type) {
 void SkinChooseScene::removeSkinFolder(const std::string& id) {
     if (!hasSkinFolder(id)) return;
     const std::string folder = skinFolder(id);
-    if (!engine::FileUtils::getInstance()->removeDirectory(folder)) engine::log("skin folder not removed: %s", folder.c_str());
+    if (!engine::FileUtils::getInstance()->removeDirectory(folder))
+        engine::log("skin folder not removed: %s", folder.c_str());
 }
 
 void SkinChooseScene::showNoNetwork() {
     AudioCache::getInstance()->playEffect(SettingsPanel::kWarnSound);
-    SettingsPanel::showDialog(text("prompt"), text("check network states"), text("OK"), "", 1, nullptr, nullptr);
+    SettingsPanel::showDialog(text("prompt"), text("check network states"), text("OK"), "", 1, nullptr,
+                              nullptr);
 }
 
 void SkinChooseScene::afterDelay(std::function<void()> fn) {
@@ -410,7 +417,8 @@ void SkinChooseScene::barSetPercent(std::string id, float percent) {
         config->modifyDowingByType(skin.type, true);
         config->modiyPauseStateByType(skin.type, false);
         engine::Node* cell = getCell(skin.type);
-        if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(cell ? cell->getChildByTag(kBarTag) : nullptr)) {
+        if (auto* bar =
+                dynamic_cast<engine::ui::LoadingBar*>(cell ? cell->getChildByTag(kBarTag) : nullptr)) {
             bar->setPercent(percent);
         }
     }

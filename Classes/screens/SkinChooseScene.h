@@ -60,8 +60,8 @@ public:
     void enterStates(int skinIndex);
     void changeState(int type, int state);
     // One grid cell of the skin `id`, tagged `tag`; null when the cell layout is missing.
-    engine::Node* createDownloadView(const std::string& imagePath, const std::string& name, const std::string& id,
-                                     int tag);
+    engine::Node* createDownloadView(const std::string& imagePath, const std::string& name,
+                                     const std::string& id, int tag);
 
     // Reports of the server client about the download identified by the skin id.
     virtual void barSetPercent(std::string id, float percent);

@@ -82,7 +82,9 @@ engine::Scene* StartProgrammingScene::createScene() {
 bool StartProgrammingScene::init() {
     if (!engine::Layer::init()) return false;
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { onKeyPressed(code, event); };
+    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyPressed(code, event);
+    };
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
         onKeyReleased(code, event);
     };
@@ -122,7 +124,8 @@ void StartProgrammingScene::createUIScene() {
         addChild(b, 10);
         return b;
     };
-    engine::ui::Button* back = makeButton("button_common_back.png", "button_back_002.png", kBackTag, "btn_back");
+    engine::ui::Button* back =
+        makeButton("button_common_back.png", "button_back_002.png", kBackTag, "btn_back");
     engine::ui::Button* sensor =
         makeButton("button_sensors_edit_001.png", "button_sensors_edit_002.png", kSensorTag, "btn_sensor");
 
@@ -142,7 +145,8 @@ void StartProgrammingScene::createUIScene() {
         engine::Label* label = engine::Label::createWithTTF(text(row.key), "fonts/fzlth.TTF", 20);
         label->setName("label");
         label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        label->setPosition(engine::Vec2(item->getContentSize().width / 2.0f, item->getContentSize().height / 2.0f));
+        label->setPosition(
+            engine::Vec2(item->getContentSize().width / 2.0f, item->getContentSize().height / 2.0f));
         item->addChild(label);
         items.push_back(item);
     }
@@ -226,19 +230,22 @@ bool StartProgrammingScene::firmwareNeedsUpdate(const std::string& version, bool
 void StartProgrammingScene::exitProgrammingPop(eGameState state) {
     BlueService* link = BlueService::getInstance();
     if (!link->getIsShakeHands()) {
-        runAction(engine::Sequence::create(engine::DelayTime::create(kDialogDelay), engine::CallFunc::create([this] {
-            play("warn.wav");
-            PopMenu* dialog = PopMenu::create("", text("Bluetooth not connected"), text("Connect"), text("Cancel"), 2,
-                                              owned([] { change(StateBlueAutoConnectLayer); }), nullptr);
-            if (dialog) addChild(dialog, kDialogZOrder);
-        })));
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(kDialogDelay), engine::CallFunc::create([this] {
+                play("warn.wav");
+                PopMenu* dialog =
+                    PopMenu::create("", text("Bluetooth not connected"), text("Connect"), text("Cancel"), 2,
+                                    owned([] { change(StateBlueAutoConnectLayer); }), nullptr);
+                if (dialog) addChild(dialog, kDialogZOrder);
+            })));
         return;
     }
     if (state == StateNewSensorConfigScene && userType != kUnrestrictedUser) {
         bool tooOld = false;
         if (firmwareNeedsUpdate(link->getVersionFirmStrCC(), &tooOld)) {
-            PopMenu* dialog = PopMenu::create(text("message"), text("Update reason"), text("Upgrade"), text("Cancel"),
-                                              1, owned([] { NetRequest::getInstance()->firmWareRequest(); }), nullptr);
+            PopMenu* dialog =
+                PopMenu::create(text("message"), text("Update reason"), text("Upgrade"), text("Cancel"), 1,
+                                owned([] { NetRequest::getInstance()->firmWareRequest(); }), nullptr);
             if (dialog) {
                 engine::Node* frame = dialog->getChildByTag(PopMenu::kBackgroundTag);
                 auto* message = dynamic_cast<engine::ui::Text*>(findByTag(frame, PopMenu::kMessageTag));
@@ -257,13 +264,13 @@ void StartProgrammingScene::exitProgrammingPop(eGameState state) {
         runAction(engine::Sequence::create(
             engine::DelayTime::create(kDialogDelay), engine::CallFunc::create([this, state] {
                 play("warn.wav");
-                PopMenu* dialog = PopMenu::create("", text("stop this task"), text("OK"), text("Cancel"), 2,
-                                                  owned([state] {
-                                                      BlueService::getInstance()->SwitchState(kStopMode);
-                                                      ConfigDataManager::getInstance()->setItemToggle(0);
-                                                      change(state);
-                                                  }),
-                                                  nullptr);
+                PopMenu* dialog =
+                    PopMenu::create("", text("stop this task"), text("OK"), text("Cancel"), 2, owned([state] {
+                                        BlueService::getInstance()->SwitchState(kStopMode);
+                                        ConfigDataManager::getInstance()->setItemToggle(0);
+                                        change(state);
+                                    }),
+                                    nullptr);
                 if (dialog) addChild(dialog, kDialogZOrder);
             })));
         return;
@@ -351,10 +358,10 @@ engine::Node* startSensorLayer::createNode(std::string layoutName) {
         two->ignoreContentAdaptWithSize(true);
         two->setTextAreaSize(engine::Size(two->getContentSize().width, 0.0f));
         if (one) {
-            two->setPosition(engine::Vec2(one->getPositionX() + one->getContentSize().width / 2.0f -
-                                              two->getContentSize().width / 2.0f,
-                                          one->getPositionY() - one->getContentSize().height / 2.0f -
-                                              two->getContentSize().height / 2.0f - 10.0f));
+            two->setPosition(engine::Vec2(
+                one->getPositionX() + one->getContentSize().width / 2.0f - two->getContentSize().width / 2.0f,
+                one->getPositionY() - one->getContentSize().height / 2.0f -
+                    two->getContentSize().height / 2.0f - 10.0f));
         }
     }
     engine::Node* image2 = node->getChildByName("Image_2");

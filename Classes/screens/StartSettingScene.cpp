@@ -23,9 +23,11 @@ struct ForceBox {
     void (*write)(bool ticked);
 };
 const ForceBox kForceBoxes[] = {
-    {"cb_VersionDivision", []() { return VersionDivision == 1; }, [](bool on) { VersionDivision = on ? 1 : 0; }},
+    {"cb_VersionDivision", []() { return VersionDivision == 1; },
+     [](bool on) { VersionDivision = on ? 1 : 0; }},
     {"cb_firm", []() { return ConfigIsForceUpdataFirm; }, [](bool on) { ConfigIsForceUpdataFirm = on; }},
-    {"cb_sensor", []() { return ConfigIsForceSensorUpdata; }, [](bool on) { ConfigIsForceSensorUpdata = on; }},
+    {"cb_sensor", []() { return ConfigIsForceSensorUpdata; },
+     [](bool on) { ConfigIsForceSensorUpdata = on; }},
     {"cb_board", []() { return IsDevelopmentBoard; }, [](bool on) { IsDevelopmentBoard = on; }},
 };
 
@@ -56,7 +58,8 @@ void StartSettingScene::initData() {
 }
 
 void StartSettingScene::initResources() {
-    engine::Node* root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
+    engine::Node* root =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
     if (!root) return;
     addChild(root);
     m_userPanel = root->getChildByTag(kUserPanelTag);
@@ -66,9 +69,10 @@ void StartSettingScene::initResources() {
     if (m_userPanel) {
         for (const UserRow& row : kUserRows) {
             if (auto* button = dynamic_cast<engine::ui::Button*>(m_userPanel->getChildByTag(row.tag))) {
-                button->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType event) {
-                    onButtonTouch(sender, static_cast<int>(event));
-                });
+                button->addTouchEventListener(
+                    [this](engine::Ref* sender, engine::ui::Widget::TouchEventType event) {
+                        onButtonTouch(sender, static_cast<int>(event));
+                    });
             }
         }
     }
@@ -83,7 +87,8 @@ void StartSettingScene::initResources() {
     adapt->setToScreenCentor(root);
     if (m_userPanel) m_userPanel->setPosition(adapt->getToLBInByRatio(m_userPanel, 0.5f, -1.0f, 1));
     if (finish) finish->setPosition(adapt->getToLBInByRatio(finish, 0.5f, 0.1f, 1));
-    if (engine::Node* title = root->getChildByTag(kTitleTag)) title->setPosition(adapt->getToLTInByRatio(title, 0.5f, 0.1f, 1));
+    if (engine::Node* title = root->getChildByTag(kTitleTag))
+        title->setPosition(adapt->getToLTInByRatio(title, 0.5f, 0.1f, 1));
     if (m_forcePanel) m_forcePanel->setPosition(adapt->getToRBInByRatio(m_forcePanel, 0.05f, 0.5f, 7));
 }
 
@@ -156,7 +161,9 @@ void StartSettingScene::setButState(engine::ui::Button* button, bool enabled) {
     button->setTitleColor(enabled ? engine::Color3B::WHITE : kRed);
 }
 
-void StartSettingScene::finishSetting() { engine::Director::getInstance()->runWithScene(StartScene::createScene()); }
+void StartSettingScene::finishSetting() {
+    engine::Director::getInstance()->runWithScene(StartScene::createScene());
+}
 
 void StartSettingScene::onFinishTouch(engine::Ref* sender, int event) {
     using Type = engine::ui::Widget::TouchEventType;

@@ -76,7 +76,8 @@ void WZPageView::setContentOffsetInDuration(const engine::Vec2& offset, float du
 
 void WZPageView::addPage(engine::Node* page) {
     if (!page) return;
-    page->setPosition(engine::Vec2(m_pageSize.width * m_pageCount + page->getPositionX(), page->getPositionY()));
+    page->setPosition(
+        engine::Vec2(m_pageSize.width * m_pageCount + page->getPositionX(), page->getPositionY()));
     setContainerSize(engine::Size(m_pageSize.width * (m_pageCount + 1), m_pageSize.height));
     page->setTag(kPageTagBase + m_pageCount);
     getContainer()->addChild(page);
@@ -94,9 +95,9 @@ void WZPageView::addpageshow() {
             dot = engine::Sprite::create();
             dot->setTexture(kDotPicture);
         }
-        dot->setPosition(engine::Vec2(origin.x + size.width / 2.0f + kDotSpacing * i +
-                                          (1 - m_pageCount) * kDotSpacing * 0.5f,
-                                      origin.y + kDotHeight));
+        dot->setPosition(engine::Vec2(
+            origin.x + size.width / 2.0f + kDotSpacing * i + (1 - m_pageCount) * kDotSpacing * 0.5f,
+            origin.y + kDotHeight));
         dot->setColor(kDotIdle);
         dot->setTag(i);
         getParent()->addChild(dot);
@@ -138,7 +139,8 @@ void WZPageView::onTouchMoved(engine::Touch* touch, engine::Event*) {
     const float lowest = -extent * (m_pageCount - 1);
     if (offset < lowest) offset = lowest;
     if (offset > 0.0f) offset = 0.0f;
-    setContentOffset(getDirection() == Direction::VERTICAL ? engine::Vec2(0.0f, offset) : engine::Vec2(offset, 0.0f));
+    setContentOffset(getDirection() == Direction::VERTICAL ? engine::Vec2(0.0f, offset)
+                                                           : engine::Vec2(offset, 0.0f));
 }
 
 bool WZPageView::touchInPage(engine::Touch* touch, int index) const {

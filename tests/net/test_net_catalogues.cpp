@@ -61,8 +61,9 @@ TEST_F(CataloguesTest, TheSensorCatalogueFillsTheMapByTypeCodeFirstEntryWinning)
     EXPECT_TRUE(model()->getSensorCableUpdateMap().empty());
 
     // A later reply adds new types only.
-    server_.answer("Sensor", "check_all_update", 200,
-                   R"({"error":0,"info":[{"type":"90","sensorVersion":"5.0.0"},{"type":"11","sensorVersion":"1.1.1"}]})");
+    server_.answer(
+        "Sensor", "check_all_update", 200,
+        R"({"error":0,"info":[{"type":"90","sensorVersion":"5.0.0"},{"type":"11","sensorVersion":"1.1.1"}]})");
     sendAndWait([&] { net()->sensorAllPushRequest(); }, "sensorAllRequestCompleted ======");
     EXPECT_EQ(model()->getSensorUpdateMap().at("0x5a"), "1.0.2");
     EXPECT_EQ(model()->getSensorUpdateMap().at("0x0b"), "1.1.1");
@@ -87,7 +88,8 @@ void PrintTo(const BadReply& c, std::ostream* os) { *os << c.name; }
 class BadCatalogue : public CataloguesTest, public ::testing::WithParamInterface<BadReply> {};
 
 TEST_P(BadCatalogue, KeepsThePreviousCatalogue) {
-    server_.answer("Sensor", "check_all_update", 200, R"({"error":0,"info":[{"type":"82","sensorVersion":"1.0.0"}]})");
+    server_.answer("Sensor", "check_all_update", 200,
+                   R"({"error":0,"info":[{"type":"82","sensorVersion":"1.0.0"}]})");
     sendAndWait([&] { net()->sensorAllPushRequest(); }, "sensorAllRequestCompleted ======");
     const Catalogue before = model()->getSensorUpdateMap();
     ASSERT_EQ(before.size(), 1u);
@@ -101,15 +103,18 @@ TEST_P(BadCatalogue, KeepsThePreviousCatalogue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, BadCatalogue,
-    ::testing::Values(BadReply{"refused", 200, R"({"error":1,"info":[{"type":"9","sensorVersion":"1"}]})",
-                               sim::Fault::None},
-                      BadReply{"notJson", 200, "", sim::Fault::NotJson},
-                      BadReply{"cutOff", 200, R"({"error":0,"info":[{"type":"9","sensorVersion":"1"}]})",
-                               sim::Fault::CloseMidReply},
-                      BadReply{"infoNotAnArray", 200, R"({"error":0,"info":{"type":"9"}})", sim::Fault::None},
-                      BadReply{"rootNotAnObject", 200, R"([{"type":"9","sensorVersion":"1"}])", sim::Fault::None},
-                      BadReply{"tooDeep", 200, R"({"info":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
-                               sim::Fault::None}),
+    ::testing::Values(
+        BadReply{"refused", 200, R"({"error":1,"info":[{"type":"9","sensorVersion":"1"}]})",
+                 sim::Fault::None},
+        BadReply{"notJson", 200, "", sim::Fault::NotJson},
+        BadReply{"cutOff", 200, R"({"error":0,"info":[{"type":"9","sensorVersion":"1"}]})",
+                 sim::Fault::CloseMidReply},
+        BadReply{"infoNotAnArray", 200, R"({"error":0,"info":{"type":"9"}})", sim::Fault::None},
+        BadReply{"rootNotAnObject", 200, R"([{"type":"9","sensorVersion":"1"}])", sim::Fault::None},
+        BadReply{
+            "tooDeep", 200,
+            R"({"info":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+            sim::Fault::None}),
     [](const ::testing::TestParamInfo<BadReply>& info) { return info.param.name; });
 
 TEST_F(CataloguesTest, TheCatalogueRequestsCarryTheReleaseFlagsAndUserGroups) {
@@ -259,7 +264,8 @@ TEST_F(MeshCatalogueTest, TheCatalogueReplacesTheModulesEntriesOnePerKind) {
 
 std::string manualEntry(const std::string& type, const std::string& version) {
     std::string entry = R"({"name":"Car )" + type + R"(","enName":"Car","type":")" + type +
-                        R"(","down_address":"http://h/m.zip","thumbnail_address":"./thumbs/m)" + type + R"(.png")";
+                        R"(","down_address":"http://h/m.zip","thumbnail_address":"./thumbs/m)" + type +
+                        R"(.png")";
     if (!version.empty()) entry += R"(,"version":")" + version + "\"";
     return entry + "}";
 }
@@ -274,7 +280,8 @@ std::string manualList(const char* total, const std::vector<std::string>& entrie
 
 TEST_F(CataloguesTest, TheOfficialListTakesNoMoreThanItsEntries) {
     server_.serveFile("/thumbs/m5.png", "PNG5");
-    server_.answer("Buildmanual", "check_manual", 200, manualList("3", {manualEntry("5", "1.3.0"), manualEntry("6", "")}));
+    server_.answer("Buildmanual", "check_manual", 200,
+                   manualList("3", {manualEntry("5", "1.3.0"), manualEntry("6", "")}));
     sendAndWait([&] { net()->masterManualRequest(1); }, "");
     ASSERT_TRUE(waitFor([&] { return model()->getBuildManualSize() == 2; }));
     EXPECT_EQ(model()->getmanualCount(), 3u);
@@ -308,11 +315,13 @@ TEST_F(CataloguesTest, TheOfficialListFallsBackToItsCopyWithoutStatus200) {
 }
 
 TEST_F(CataloguesTest, TheExpertListCountsItsEntriesAndShiftsItsTypes) {
-    server_.answer("Buildmanual", "check_manual", 200, manualList(nullptr, {manualEntry("3", ""), manualEntry("4", "")}));
+    server_.answer("Buildmanual", "check_manual", 200,
+                   manualList(nullptr, {manualEntry("3", ""), manualEntry("4", "")}));
     sendAndWait([&] { net()->masterManualRequest(2); }, "menual2");
     ASSERT_EQ(model()->getBuildMasterManualData().size(), 2u);
     EXPECT_EQ(model()->getBuildMasterManualData()[0].type, "10003");
-    EXPECT_EQ(model()->getBuildMasterManualData()[0].thumbnailPath, writable() + "BuildManual_Pelfin/manual_10003.png");
+    EXPECT_EQ(model()->getBuildMasterManualData()[0].thumbnailPath,
+              writable() + "BuildManual_Pelfin/manual_10003.png");
     EXPECT_FALSE(read("BuildManual_Pelfin/buildMasterManual.json").empty());
 
     // Unreachable: the copy stands in.
@@ -385,9 +394,8 @@ TEST_F(ManualPackageTest, WithoutTheListScreenTheServiceUnpacksAndRecordsTheVers
     ASSERT_TRUE(waitFor([&] { return model()->getBuildManualSize() == 1; }));
     server_.serveFile("/m/5.zip", testsupport::archiveBytes({{"thumbnail.png", "T"}, {"page1.png", "P"}}));
     net()->downManual(server_.url("/m/5.zip"), "5", writable() + "manual_5.zip", downloader_.get(), 0, 1);
-    ASSERT_TRUE(waitFor([&] {
-        return engine::UserDefault::getInstance()->getStringForKey("manual_version_5") == "1.4.0";
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return engine::UserDefault::getInstance()->getStringForKey("manual_version_5") == "1.4.0"; }));
     EXPECT_EQ(read("BuildManual_Pelfin/manual_5/page1.png"), "P");
 
     // A hostile package is not installed and records no version.
@@ -417,7 +425,8 @@ TEST_F(ManualPackageTest, TheTileOfTheKindGetsTheReports) {
         EXPECT_LE(percent, 100.0f);
     }
     // The tile unpacks; the service only records the version (none for this type).
-    EXPECT_FALSE(engine::FileUtils::getInstance()->isDirectoryExist(writable() + "BuildManual_Pelfin/manual_5/"));
+    EXPECT_FALSE(
+        engine::FileUtils::getInstance()->isDirectoryExist(writable() + "BuildManual_Pelfin/manual_5/"));
     EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("manual_version_5", "none"), "");
 }
 

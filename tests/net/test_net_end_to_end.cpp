@@ -24,11 +24,12 @@ protected:
     void SetUp() override {
         NetTest::SetUp();
         java_ = &javapart::installStandIns();
-        java_->dornilLoginUtils().setResult(javapart::SignInResult::success("member-77", "Ann Lee", "http://icon/a"));
+        java_->dornilLoginUtils().setResult(
+            javapart::SignInResult::success("member-77", "Ann Lee", "http://icon/a"));
         server_.setNotices({{"PIC", "http://page/0"}});
         engine::Log::setSink([this](const engine::LogLine& line) {
-            for (const char* sent : {"postDatas DornilUser/getUserInfo", "noticeLoginHttpPost Notice/check_notice",
-                                     "login record sent"}) {
+            for (const char* sent : {"postDatas DornilUser/getUserInfo",
+                                     "noticeLoginHttpPost Notice/check_notice", "login record sent"}) {
                 if (line.text.find(sent) == std::string::npos) continue;
                 std::lock_guard<std::mutex> lock(sentMutex_);
                 sent_.push_back(sent);
@@ -49,10 +50,12 @@ protected:
         ASSERT_TRUE(AppDelegate::heldDelegate()->applicationDidFinishLaunching());
     }
     bool runUntil(const std::function<bool()>& done) {
-        return waitFor([&] {
-            states_.insert(manager()->getGameState());
-            return done();
-        }, 6000);
+        return waitFor(
+            [&] {
+                states_.insert(manager()->getGameState());
+                return done();
+            },
+            6000);
     }
     // Ends the run as the process would: the delegate and every service go; the settings
     // file stays in the writable folder.
@@ -106,8 +109,9 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     ASSERT_TRUE(runUntil([&] { return !server_.requestsOf("DornilUser", "updateTime").empty(); }));
 
     // Sent in the road's order: the account request, the notice check, the login record.
-    EXPECT_EQ(sent(), (std::vector<std::string>{"postDatas DornilUser/getUserInfo",
-                                               "noticeLoginHttpPost Notice/check_notice", "login record sent"}));
+    EXPECT_EQ(sent(),
+              (std::vector<std::string>{"postDatas DornilUser/getUserInfo",
+                                        "noticeLoginHttpPost Notice/check_notice", "login record sent"}));
     // The server client's first use also asks for the catalogues and manual lists, once.
     const std::vector<std::string> all = server_.actions();
     const std::multiset<std::string> allSet(all.begin(), all.end());
@@ -118,7 +122,7 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     ASSERT_EQ(actions.size(), 4u);
     const std::set<std::string> firstThree(actions.begin(), actions.begin() + 3);
     EXPECT_EQ(firstThree, (std::set<std::string>{"DornilUser/getUserInfo", "Notice/check_notice",
-                                                  "LiveQuantity/recordInfo"}));
+                                                 "LiveQuantity/recordInfo"}));
     // The login time follows the switch, so it comes last.
     EXPECT_EQ(actions[3], "DornilUser/updateTime");
     for (const sim::ReceivedRequest& request : server_.requests()) {
@@ -135,7 +139,9 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("User_login_uuid"), uuid);
     // The notice picture arrives after the switch.
     ASSERT_TRUE(runUntil([&] { return net()->getBIsNoticeDown(); }));
-    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(NetRequest::noticeFolder() + "notice_0.png"), "PIC");
+    EXPECT_EQ(
+        engine::FileUtils::getInstance()->getStringFromFile(NetRequest::noticeFolder() + "notice_0.png"),
+        "PIC");
     EXPECT_EQ(net()->getNoticeUrl(0), "http://page/0");
     EXPECT_FALSE(engine::Log::recentContains(uuid));
     EXPECT_FALSE(engine::Log::recentContains("member-77"));
@@ -146,7 +152,8 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     ASSERT_TRUE(runUntil([&] { return manager()->getGameState() == StateSelectModeScene; }));
     EXPECT_EQ(states_.count(StateLoginHomeScene), 0u);
     EXPECT_EQ(account()->getUser_login_uuid(), uuid);
-    ASSERT_TRUE(runUntil([&] { return server_.requests().size() >= 2 + shelltest::startUpActions().size(); }));
+    ASSERT_TRUE(
+        runUntil([&] { return server_.requests().size() >= 2 + shelltest::startUpActions().size(); }));
     step(30);
     const std::vector<std::string> again = roadActions();
     EXPECT_EQ(std::set<std::string>(again.begin(), again.end()),

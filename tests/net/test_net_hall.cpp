@@ -67,7 +67,8 @@ protected:
 TEST(HallEncoding, TheEncodedMemberDecodesAndBadRepliesGiveError) {
     const std::string plain = R"({"error":0,"info":{"name":"车"}})";
     EXPECT_EQ(UploadData::orl_decode(sim::MakerServer::encodeMember(plain), kServerSigningWord), plain);
-    EXPECT_EQ(UploadData::orl_decode(UploadData::orl_encode(plain, kServerSigningWord), kServerSigningWord), plain);
+    EXPECT_EQ(UploadData::orl_decode(UploadData::orl_encode(plain, kServerSigningWord), kServerSigningWord),
+              plain);
 }
 
 TEST_F(HallTest, GetBase64ForKeyReadsOneTextMember) {
@@ -140,15 +141,18 @@ TEST_P(HallPage, TheTotalIsAtLeastThePagesEntries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Totals, HallPage,
-                         ::testing::Values(PageCase{"smallerTotal", "\"5\"", 8, 8}, PageCase{"largerTotal", "\"20\"", 8, 20},
+                         ::testing::Values(PageCase{"smallerTotal", "\"5\"", 8, 8},
+                                           PageCase{"largerTotal", "\"20\"", 8, 20},
                                            PageCase{"numberTotal", "20", 8, 20}),
                          [](const ::testing::TestParamInfo<PageCase>& info) { return info.param.name; });
 
 TEST_F(HallTest, APageWithoutProgramsKeepsTheRecordsAndStillRefreshes) {
-    server_.answerEncoded("ProgramHall", "get_category_info", 200,
-                          R"({"error":0,"info":{"category_total":"3","category_result":[{"service_id":"1"}]}})");
+    server_.answerEncoded(
+        "ProgramHall", "get_category_info", 200,
+        R"({"error":0,"info":{"category_total":"3","category_result":[{"service_id":"1"}]}})");
     exchange([&] { net()->programHallDetail("1", "1"); }, "get_category_info");
-    server_.answerEncoded("ProgramHall", "get_category_info", 200, R"({"error":0,"info":{"category_total":"9"}})");
+    server_.answerEncoded("ProgramHall", "get_category_info", 200,
+                          R"({"error":0,"info":{"category_total":"9"}})");
     exchange([&] { net()->programHallDetail("1", "2"); }, "get_category_info");
     EXPECT_EQ(hall()->getDetailHallSize(), 1u);
     EXPECT_EQ(screen_.pages, (std::vector<int>{3, 9}));
@@ -201,7 +205,8 @@ TEST_F(HallTest, TheWebPageTokenSignsTheLastTime) {
     EXPECT_EQ(net()->getCurSystemTime(), time);
     const std::string text = "ProgramHallcategory" + time + kServerSigningWord;
     char digest[33] = {};
-    lutil_md5_data(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()), digest);
+    lutil_md5_data(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()),
+                   digest);
     EXPECT_EQ(net()->getWebViewOfUrl(), digest);
     EXPECT_EQ(net()->getWebViewOfUrl(), digest);
 }

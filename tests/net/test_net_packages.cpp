@@ -23,7 +23,8 @@ namespace {
 using testsupport::archiveBytes;
 using testsupport::ZipEntry;
 
-std::string description(const std::vector<std::pair<std::string, std::string>>& files, const std::string& version) {
+std::string description(const std::vector<std::pair<std::string, std::string>>& files,
+                        const std::string& version) {
     std::string firm;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (i > 0) firm += ",";
@@ -57,8 +58,9 @@ protected:
         return text;
     }
     void answerPackage(const std::string& address, const std::string& version) {
-        server_.answer("Firmware", "check_update", 200,
-                       "{\"error\":0,\"info\":{\"down_address\":\"" + address + "\",\"version\":\"" + version + "\"}}");
+        server_.answer(
+            "Firmware", "check_update", 200,
+            "{\"error\":0,\"info\":{\"down_address\":\"" + address + "\",\"version\":\"" + version + "\"}}");
     }
     // Waits for the check's reply and, when one starts, for the package to be handled.
     void runCheck(const std::string& firm, const std::string& sound, int kind) {
@@ -77,7 +79,8 @@ protected:
 
 TEST(PackageVersion, FirstThreePiecesJoinedAndReadAsANumber) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"1.2.3", 123}, {"1.10.2", 1102}, {"2.1.0.7", 210}, {"1.0", -1}, {"", -1}, {"x.y.z", 0}, {"01.0.6", 106},
+        {"1.2.3", 123}, {"1.10.2", 1102}, {"2.1.0.7", 210}, {"1.0", -1},
+        {"", -1},       {"x.y.z", 0},     {"01.0.6", 106},
     };
     for (const auto& [text, number] : cases) EXPECT_EQ(NetRequest::versionNumber(text), number) << text;
 }
@@ -87,10 +90,11 @@ TEST(PackageVersion, FirstThreePiecesJoinedAndReadAsANumber) {
 TEST_F(PackagesTest, ANewerVoiceLibraryIsDownloadedUnpackedAndOffered) {
     model()->setLanguageType(LanguageChinese);
     answerPackage("/upload/voice/2024/voice.zip", "1.0.6");
-    server_.serveFile("/upload/voice/2024/voice.zip",
-                      archiveBytes({{"desc_sound.json", description({{"1", "v1.bin"}, {"2", "v2.bin"}}, "1.0.6")},
-                                    {"v1.bin", "VOICE-1"},
-                                    {"v2.bin", "VOICE-2"}}));
+    server_.serveFile(
+        "/upload/voice/2024/voice.zip",
+        archiveBytes({{"desc_sound.json", description({{"1", "v1.bin"}, {"2", "v2.bin"}}, "1.0.6")},
+                      {"v1.bin", "VOICE-1"},
+                      {"v2.bin", "VOICE-2"}}));
     net()->ZipHttpPost("2.0.0", "1.0.5", 2, 0);
     const auto checks = waitForRequests("Firmware", "check_update");
     EXPECT_EQ(checks[0].field("version"), "1.0.5");
@@ -111,11 +115,12 @@ TEST_F(PackagesTest, ANewerVoiceLibraryIsDownloadedUnpackedAndOffered) {
 
 TEST_F(PackagesTest, AFirmwarePackageNeverOffersAMissingOrEmptyFile) {
     answerPackage("/upload/firm/2024/fw.zip", "2.1.0");
-    server_.serveFile("/upload/firm/2024/fw.zip",
-                      archiveBytes({{"desc_en.json",
-                                     description({{"1", "bal.bin"}, {"2", "empty.bin"}, {"3", "gone.bin"}}, "2.1.0")},
-                                    {"bal.bin", "BALANCE"},
-                                    {"empty.bin", ""}}));
+    server_.serveFile(
+        "/upload/firm/2024/fw.zip",
+        archiveBytes({{"desc_en.json",
+                       description({{"1", "bal.bin"}, {"2", "empty.bin"}, {"3", "gone.bin"}}, "2.1.0")},
+                      {"bal.bin", "BALANCE"},
+                      {"empty.bin", ""}}));
     net()->ZipHttpPost("2.0.9", "1.0.0", 1, 0);
     ASSERT_TRUE(waitFor([&] { return settings()->getStringForKey("versionNum") == "2.1.0"; }));
     EXPECT_EQ(read("sensor/bal.bin"), "BALANCE");
@@ -188,9 +193,11 @@ TEST_F(PackagesTest, TwoPieceVersionsLeaveTheControllerNumber) {
 }
 
 TEST_F(PackagesTest, AMalformedPackageAddressDownloadsNothingAndEmptiesTheLists) {
-    for (const char* address : {"/short/fw.zip", "/a/b/c/fw.tar.gz", "/a/b/c/..", "//evil.example/a/b/c.zip"}) {
+    for (const char* address :
+         {"/short/fw.zip", "/a/b/c/fw.tar.gz", "/a/b/c/..", "//evil.example/a/b/c.zip"}) {
         model()->serverInitFirmLocal(
-            "{\"info\":{\"firmNum\":1,\"firm\":[{\"id\":\"1\",\"filename\":\"a.bin\",\"down_address\":\"./a\"}]}}");
+            "{\"info\":{\"firmNum\":1,\"firm\":[{\"id\":\"1\",\"filename\":\"a.bin\",\"down_address\":\"./"
+            "a\"}]}}");
         ASSERT_EQ(model()->getFirmVector().size(), 1u);
         answerPackage(address, "1.0.6");
         server_.clearReceived();
@@ -202,7 +209,8 @@ TEST_F(PackagesTest, AMalformedPackageAddressDownloadsNothingAndEmptiesTheLists)
 
 TEST_F(PackagesTest, AFailedDownloadEmptiesBothLists) {
     model()->serverInitFirmLocal(
-        "{\"info\":{\"firmNum\":1,\"firm\":[{\"id\":\"1\",\"filename\":\"a.bin\",\"down_address\":\"./a\"}]}}");
+        "{\"info\":{\"firmNum\":1,\"firm\":[{\"id\":\"1\",\"filename\":\"a.bin\",\"down_address\":\"./"
+        "a\"}]}}");
     answerPackage("/a/b/c/missing.zip", "1.0.6");  // not served: 404
     runCheck("1.0.0", "1.0.5", 2);
     ASSERT_TRUE(waitFor([&] { return model()->getFirmVector().empty(); }));
@@ -272,8 +280,8 @@ std::string skinEntry(const std::string& type, const std::string& id, const std:
 TEST_F(PackagesTest, TheSkinListFillsTheModelAndFetchesThumbnails) {
     server_.serveFile("/thumbs/one.png", "PNG-1");
     server_.answer("Skin", "check_skin", 200,
-                   skinList(skinEntry("1", "3", "./thumbs/one.png") + "," + skinEntry("2", "4", "./a.b.c.png") + "," +
-                            skinEntry("5", "6", "no-dots")));
+                   skinList(skinEntry("1", "3", "./thumbs/one.png") + "," +
+                            skinEntry("2", "4", "./a.b.c.png") + "," + skinEntry("5", "6", "no-dots")));
     net()->skinHttpPost();
     ASSERT_TRUE(waitFor([&] { return model()->getSkinVector().size() == 3; }));
     const std::vector<Skin> skins = model()->getSkinVector();
@@ -319,7 +327,8 @@ TEST_F(PackagesTest, WithoutStatus200TheCachedSkinListStandsIn) {
 TEST_F(PackagesTest, ASkinPackageIsUnpackedIntoItsFolderAndReported) {
     RecordingChooser chooser;
     net()->setSkinChoose(&chooser);
-    server_.serveFile("/skins/3.zip", archiveBytes({{"ui/", ""}, {"ui/button.png", "BUTTON"}, {"data.xml", "<x/>"}}));
+    server_.serveFile("/skins/3.zip",
+                      archiveBytes({{"ui/", ""}, {"ui/button.png", "BUTTON"}, {"data.xml", "<x/>"}}));
     Skin skin;
     skin.type = 1;
     skin.id = "3";
@@ -410,7 +419,8 @@ std::string firmwareList(const std::vector<std::string>& names) {
         firm += "{\"id\":\"" + std::to_string(i + 1) + "\",\"filename\":\"" + names[i] +
                 "\",\"firmVersion\":\"1.0.0\",\"down_address\":\"./fw/" + names[i] + "\"}";
     }
-    return "{\"error\":0,\"info\":{\"firmNum\":" + std::to_string(names.size()) + ",\"firm\":[" + firm + "]}}";
+    return "{\"error\":0,\"info\":{\"firmNum\":" + std::to_string(names.size()) + ",\"firm\":[" + firm +
+           "]}}";
 }
 
 class FirmwareFilesTest : public PackagesTest {
@@ -530,7 +540,8 @@ TEST_F(FirmwareFilesTest, ForcedUpdatesSendTheZeroVersions) {
     net()->firmWareRequest();
     const auto sent = waitForRequests("Firmupgrade", "check_update");
     ConfigIsForceUpdataFirm = false;
-    for (const char* name : {"version_bal", "version_code", "version_cc"}) EXPECT_EQ(sent[0].field(name), "0.0.0");
+    for (const char* name : {"version_bal", "version_code", "version_cc"})
+        EXPECT_EQ(sent[0].field(name), "0.0.0");
 }
 
 // ---- End to end ----
@@ -538,10 +549,11 @@ TEST_F(FirmwareFilesTest, ForcedUpdatesSendTheZeroVersions) {
 TEST_F(PackagesTest, FirmwareAndSkinPackagesFromTheServerShowInTheModel) {
     model()->setLanguageType(LanguageEnglish);
     answerPackage("/upload/firm/v2/fw.zip", "2.2.0");
-    server_.serveFile("/upload/firm/v2/fw.zip",
-                      archiveBytes({{"desc_en.json", description({{"1", "bal.bin"}, {"3", "main.bin"}}, "2.2.0")},
-                                    {"bal.bin", "B"},
-                                    {"main.bin", "M"}}));
+    server_.serveFile(
+        "/upload/firm/v2/fw.zip",
+        archiveBytes({{"desc_en.json", description({{"1", "bal.bin"}, {"3", "main.bin"}}, "2.2.0")},
+                      {"bal.bin", "B"},
+                      {"main.bin", "M"}}));
     server_.serveFile("/skins/5.zip", archiveBytes({{"skin.png", "S"}}));
     server_.answer("Skin", "check_skin", 200,
                    skinList("{\"types\":\"5\",\"id\":\"5\",\"name\":\"Sea\",\"down_address\":\"" +

@@ -91,9 +91,9 @@ TEST_F(RequestsTest, WithNobodySignedInARecordStillGoesOutWithAnEmptyUuid) {
 
 // ---- Privacy policy ----
 
-const std::vector<std::string> kPrivacyEvents = {"checkPrivicayPolicyState_success", "checkPrivicayPolicyState_fail",
-                                                 "updatePrivicayPolicyState_success",
-                                                 "updatePrivicayPolicyState_fail"};
+const std::vector<std::string> kPrivacyEvents = {
+    "checkPrivicayPolicyState_success", "checkPrivicayPolicyState_fail", "updatePrivicayPolicyState_success",
+    "updatePrivicayPolicyState_fail"};
 
 struct CheckCase {
     const char* name;
@@ -128,9 +128,11 @@ TEST_P(PolicyCheck, RaisesItsEventAndSetsTheConsent) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, PolicyCheck,
     ::testing::Values(
-        CheckCase{"agreed", 200, "{\"error\":0,\"new_ver\":\"2\",\"userinfo\":{\"ver\":\"2\",\"is_agree\":\"1\"}}",
+        CheckCase{"agreed", 200,
+                  "{\"error\":0,\"new_ver\":\"2\",\"userinfo\":{\"ver\":\"2\",\"is_agree\":\"1\"}}",
                   "checkPrivicayPolicyState_success", 1},
-        CheckCase{"emptyAgree", 200, "{\"error\":0,\"new_ver\":\"2\",\"userinfo\":{\"ver\":\"1\",\"is_agree\":\"\"}}",
+        CheckCase{"emptyAgree", 200,
+                  "{\"error\":0,\"new_ver\":\"2\",\"userinfo\":{\"ver\":\"1\",\"is_agree\":\"\"}}",
                   "checkPrivicayPolicyState_success", 0},
         CheckCase{"noError", 200, "{\"new_ver\":\"2\",\"userinfo\":{\"ver\":\"1\",\"is_agree\":\"0\"}}",
                   "checkPrivicayPolicyState_success", 0},
@@ -236,14 +238,17 @@ TEST_P(VersionCompare, ComparesPartByPartAsNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionCompare,
-                         ::testing::Values(VersionCase{"1.2.0", "1.10.0", true}, VersionCase{"1.2", "1.2.0", false},
-                                           VersionCase{"2.0.0", "1.9.9", false}, VersionCase{"1.2.3", "1.2.3", false},
+                         ::testing::Values(VersionCase{"1.2.0", "1.10.0", true},
+                                           VersionCase{"1.2", "1.2.0", false},
+                                           VersionCase{"2.0.0", "1.9.9", false},
+                                           VersionCase{"1.2.3", "1.2.3", false},
                                            VersionCase{"1.2.3", "1.2.4", true}, VersionCase{"", "", false},
                                            VersionCase{"1.x.0", "1.1.0", true}));
 
 TEST(LeadingNumber, ReadsTheLeadingDigitsAfterBlanksAndASign) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"42", 42}, {"  7abc", 7}, {"-3", -3}, {"+8", 8}, {"abc", 0}, {"", 0}, {"1.10", 1}, {"99999999999", 2147483647},
+        {"42", 42}, {"  7abc", 7}, {"-3", -3},  {"+8", 8},
+        {"abc", 0}, {"", 0},       {"1.10", 1}, {"99999999999", 2147483647},
     };
     for (const auto& [text, number] : cases) EXPECT_EQ(NetRequest::leadingNumber(text), number) << text;
 }

@@ -34,7 +34,8 @@ protected:
     void SetUp() override {
         NetTest::SetUp();
         for (const char* method : {"getToken", "qqLogin", "WechatLogin", "qqSignOut"}) {
-            java_.defineAnswer(method == std::string("getToken") ? "DornilLoginUtils" : "QQLoginUtile", method, "(I)V");
+            java_.defineAnswer(method == std::string("getToken") ? "DornilLoginUtils" : "QQLoginUtile",
+                               method, "(I)V");
         }
         online(true);
     }
@@ -333,7 +334,8 @@ TEST_F(UserCentreTest, TheRightsPageNamesTheLoginKindAndTheUser) {
     centre->btnRightCallback(nullptr, TouchType::ENDED);
     EXPECT_EQ(engine::Application::getLastOpenedURL(),
               std::string(kMakerWebHost) + "/user_center?app_id=" + kUserCentreAppId +
-                  "&&login=qq&&uuid=uu-1&&user_id=id%269&&lang=" + ConfigDataManager::getInstance()->getCurLanguage());
+                  "&&login=qq&&uuid=uu-1&&user_id=id%269&&lang=" +
+                  ConfigDataManager::getInstance()->getCurLanguage());
     EXPECT_FALSE(engine::Log::recentContains("uu-1"));
 }
 

@@ -13,15 +13,16 @@ namespace {
 
 std::string md5(const std::string& text) {
     char digest[33] = {};
-    lutil_md5_data(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()), digest);
+    lutil_md5_data(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()),
+                   digest);
     return digest;
 }
 
 // A correctly signed body of the action with the given own fields.
 std::string signedBody(const std::string& con, const std::string& act, const std::string& own,
                        const std::string& time = "1700000000") {
-    return "con=" + con + "&act=" + act + "&time=" + time + "&auth_code=" + md5(con + act + time + kServerSigningWord) +
-           own;
+    return "con=" + con + "&act=" + act + "&time=" + time +
+           "&auth_code=" + md5(con + act + time + kServerSigningWord) + own;
 }
 
 class SimServerTest : public ::testing::Test {
@@ -41,7 +42,8 @@ protected:
 };
 
 TEST(SimServerForm, ReadsTheCommonFieldsInOrderAndDecodesTheOwnOnes) {
-    const std::string body = signedBody("LiveQuantity", "recordInfo", "&user_id=a%26b&nick=N+1%20x&&empty=&longitude=");
+    const std::string body =
+        signedBody("LiveQuantity", "recordInfo", "&user_id=a%26b&nick=N+1%20x&&empty=&longitude=");
     const sim::ReceivedRequest form = sim::MakerServer::readForm(body);
     EXPECT_TRUE(form.isForm);
     EXPECT_TRUE(form.signatureGood);
@@ -78,18 +80,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FormCase{"good", signedBody("Notice", "check_notice", "&is_publish=1"), true, true},
         // The digest of an empty module and action covers the time and the word alone.
-        FormCase{"emptyConAct", "con=&act=&time=" + kTime + "&auth_code=" + md5(kTime + kServerSigningWord), true, true},
-        FormCase{"otherWord", "con=A&act=b&time=" + kTime + "&auth_code=" + md5("Ab" + kTime + "WRONGWD"), true, false},
-        FormCase{"upperCaseDigest", "con=A&act=b&time=1&auth_code=" + [] {
-            std::string d = md5(std::string("Ab1") + kServerSigningWord);
-            for (char& c : d) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            return d;
-        }(), true, false},
-        FormCase{"signedTimeChanged", [] {
-            std::string b = signedBody("A", "b", "");
-            return b.replace(b.find("time=1700000000"), 15, "time=1700000001");
-        }(), true, false},
-        FormCase{"timeNotDigits", "con=A&act=b&time=-1&auth_code=" + md5(std::string("Ab-1") + kServerSigningWord), true,
+        FormCase{"emptyConAct", "con=&act=&time=" + kTime + "&auth_code=" + md5(kTime + kServerSigningWord),
+                 true, true},
+        FormCase{"otherWord", "con=A&act=b&time=" + kTime + "&auth_code=" + md5("Ab" + kTime + "WRONGWD"),
+                 true, false},
+        FormCase{"upperCaseDigest",
+                 "con=A&act=b&time=1&auth_code=" +
+                     [] {
+                         std::string d = md5(std::string("Ab1") + kServerSigningWord);
+                         for (char& c : d) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                         return d;
+                     }(),
+                 true, false},
+        FormCase{"signedTimeChanged",
+                 [] {
+                     std::string b = signedBody("A", "b", "");
+                     return b.replace(b.find("time=1700000000"), 15, "time=1700000001");
+                 }(),
+                 true, false},
+        FormCase{"timeNotDigits",
+                 "con=A&act=b&time=-1&auth_code=" + md5(std::string("Ab-1") + kServerSigningWord), true,
                  false},
         FormCase{"fieldsOutOfOrder", "act=b&con=A&time=1&auth_code=x", false, false},
         FormCase{"notAForm", "<xml/>", false, false}),
@@ -114,7 +124,8 @@ TEST_P(SimServerRefusal, AnswersAnErrorReplyAndRecordsTheRequest) {
 INSTANTIATE_TEST_SUITE_P(
     Requests, SimServerRefusal,
     ::testing::Values(
-        RefusalCase{"badSignature", "con=DornilUser&act=getUserInfo&time=1&auth_code=0&memberid=m&typeid=4&nick=n",
+        RefusalCase{"badSignature",
+                    "con=DornilUser&act=getUserInfo&time=1&auth_code=0&memberid=m&typeid=4&nick=n",
                     sim::kErrorBadSignature},
         RefusalCase{"missingField", signedBody("DornilUser", "getUserInfo", "&memberid=m&typeid=4"),
                     sim::kErrorMissingField},
@@ -124,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 TEST_F(SimServerTest, AnAccountKeepsItsUuidAcrossSignInsAndAgreesToThePolicy) {
-    const std::string first = answer(signedBody("DornilUser", "getUserInfo", "&memberid=m%201&typeid=4&nick=Ann"));
+    const std::string first =
+        answer(signedBody("DornilUser", "getUserInfo", "&memberid=m%201&typeid=4&nick=Ann"));
     const std::string uuid = server_.uuidOf("m 1");
     ASSERT_FALSE(uuid.empty());
     EXPECT_NE(first.find("\"uuid\":\"" + uuid + "\""), std::string::npos) << first;
@@ -143,7 +155,8 @@ TEST_F(SimServerTest, AnAccountKeepsItsUuidAcrossSignInsAndAgreesToThePolicy) {
 }
 
 TEST_F(SimServerTest, NoticesComeWithTheirPicturesAndLinks) {
-    EXPECT_EQ(answer(signedBody("Notice", "check_notice", "&is_publish=1&device_type=1")), "{\"error\":\"1\"}");
+    EXPECT_EQ(answer(signedBody("Notice", "check_notice", "&is_publish=1&device_type=1")),
+              "{\"error\":\"1\"}");
     server_.setNotices({{"PIC0", "http://page/0"}, {"PIC1", ""}});
     EXPECT_EQ(answer(signedBody("Notice", "check_notice", "&is_publish=1&device_type=1")),
               "{\"error\":\"0\",\"info\":[{\"down_address\":\"./notice/0.png\",\"url\":\"http://page/0\"},"

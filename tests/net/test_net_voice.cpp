@@ -46,7 +46,8 @@ protected:
     void usePhraseFile(const std::string& text) {
         const std::string folder = tempDir_.path() + "/phrases/";
         engine::FileUtils::getInstance()->createDirectory(folder + "voiceCommand/");
-        engine::FileUtils::getInstance()->writeStringToFile(text, folder + "voiceCommand/fuzzyMatching_en.json");
+        engine::FileUtils::getInstance()->writeStringToFile(text,
+                                                            folder + "voiceCommand/fuzzyMatching_en.json");
         engine::FileUtils::getInstance()->addSearchPath(folder, true);
     }
     std::vector<QVFrame> framesOf(const std::function<void()>& send) {
@@ -82,7 +83,8 @@ TEST_F(VoiceTest, TheShippedPhraseFilesLoadInTheAppsLanguage) {
     EXPECT_EQ(account()->getPattIndex("stop"), 4);
     EXPECT_EQ(account()->getWarRemainer().size(), 5u);
     EXPECT_EQ(account()->getDialogueVoice().size(), 5u);
-    for (const voiceMatching& command : account()->getMatchCommand()) EXPECT_GE(command.subCommand.size(), 2u);
+    for (const voiceMatching& command : account()->getMatchCommand())
+        EXPECT_GE(command.subCommand.size(), 2u);
 
     ConfigDataManager::getInstance()->setLanguageType(LanguageChinese);
     account()->loadingVoiceCommand();
@@ -144,8 +146,9 @@ TEST_F(VoiceTest, EachOutcomeReachesItsCallback) {
     account()->encodeCharacters("前进");
     account()->voiceIdentiFailure();
     const std::string offline = "noNetwork:" + text("Connect network");
-    EXPECT_EQ(screen.lines, (std::vector<std::string>{"notConnect:前进", "invalid:@#￥%……&*~", "invalid:@#￥%……&*~",
-                                                      "perform:前进", "invalid:~！·#￥%……—*", offline, offline}));
+    EXPECT_EQ(screen.lines,
+              (std::vector<std::string>{"notConnect:前进", "invalid:@#￥%……&*~", "invalid:@#￥%……&*~",
+                                        "perform:前进", "invalid:~！·#￥%……—*", offline, offline}));
 }
 
 TEST_F(VoiceTest, AnUnmatchedTextIsNotPerformed) {
@@ -168,7 +171,8 @@ TEST_F(VoiceTest, FreeControlDrivesByTheTable) {
     link->setSwitchNum(7);
     ConfigDataManager::getInstance()->setModeType(ModeFreeControl);
     const std::vector<std::pair<int, std::pair<int, int>>> table = {
-        {0, {158, 158}}, {1, {98, 98}}, {2, {98, 158}}, {3, {158, 98}}, {4, {128, 128}}, {5, {158, 158}}, {-1, {158, 158}}};
+        {0, {158, 158}}, {1, {98, 98}},   {2, {98, 158}},  {3, {158, 98}},
+        {4, {128, 128}}, {5, {158, 158}}, {-1, {158, 158}}};
     for (const auto& [index, drive] : table) {
         const auto expected = framesOf([&] { link->move(drive.first, drive.second, true, true); });
         ASSERT_FALSE(expected.empty());
@@ -185,7 +189,8 @@ TEST_F(VoiceTest, SelfBalancingSendsTheCommandsTwoNumbers) {
     link->setIsShakeHands(true);
     link->setSwitchNum(7);
     ConfigDataManager::getInstance()->setModeType(ModeSelfBalancing);
-    EXPECT_EQ(framesOf([&] { account()->stringtoCommand(0); }), framesOf([&] { link->voiceControl(128, 158); }));
+    EXPECT_EQ(framesOf([&] { account()->stringtoCommand(0); }),
+              framesOf([&] { link->voiceControl(128, 158); }));
     // Entry 3 has one number only: nothing to send.
     EXPECT_TRUE(framesOf([&] { account()->stringtoCommand(3); }).empty());
 }
@@ -203,12 +208,12 @@ TEST_F(VoiceTest, GoAnywhereSteersWithTheSteeringSensorWhenOneIsRegistered) {
     steering.typeText = "0x8b";
     SensorTool::getInstance()->getSensorList().push_back(steering);
     const std::vector<std::pair<int, std::vector<float>>> table = {
-        {0, {-100, 100, 0}}, {1, {100, -100, 0}}, {2, {-100, 100, -90}}, {3, {-100, 100, 90}},
-        {4, {0, 0, 0}},      {7, {30, 30, 0}}};
+        {0, {-100, 100, 0}},  {1, {100, -100, 0}}, {2, {-100, 100, -90}},
+        {3, {-100, 100, 90}}, {4, {0, 0, 0}},      {7, {30, 30, 0}}};
     for (const auto& [index, v] : table) {
-        EXPECT_EQ(framesOf([&] { account()->stringtoCommand(index); }),
-                  framesOf([&] {
-                      link->moveSuvStrAndMotor(static_cast<int>(v[0]), static_cast<int>(v[1]), 0, 0, 1, 0x1a, 1, v[2]);
+        EXPECT_EQ(framesOf([&] { account()->stringtoCommand(index); }), framesOf([&] {
+                      link->moveSuvStrAndMotor(static_cast<int>(v[0]), static_cast<int>(v[1]), 0, 0, 1, 0x1a,
+                                               1, v[2]);
                   }))
             << index;
     }

@@ -25,17 +25,18 @@ protected:
         AudioCache::destroyInstance();
         engine::AudioEngine::destroyInstance();
         ScreenTable::install();
-        for (const auto& row : {std::make_pair(StateProgrammingScene, "blockEditor"),
-                                std::make_pair(StateProgrammingArchiveScene, "savedPrograms"),
-                                std::make_pair(StateTrajectoryGameScene, "pathDrawing"),
-                                std::make_pair(StateRockerChooseScene, "controlChooser"),
-                                std::make_pair(StateConfigScene, "settings"),
-                                std::make_pair(StateGamesHelpScene, "help"),
-                                std::make_pair(StateNewSensorConfigScene, "sensorSetup"),
-                                std::make_pair(StateVoiceControlScene, "voiceControl"),
-                                std::make_pair(StateWirelessCarControlLayer, "wirelessCar"),
-                                std::make_pair(StateFirmwareUpdateScene, "firmwareUpdate")}) {
-            if (!manager()->hasScreen(row.first)) manager()->registerScreen(row.first, shelltest::screen(row.second));
+        for (const auto& row :
+             {std::make_pair(StateProgrammingScene, "blockEditor"),
+              std::make_pair(StateProgrammingArchiveScene, "savedPrograms"),
+              std::make_pair(StateTrajectoryGameScene, "pathDrawing"),
+              std::make_pair(StateRockerChooseScene, "controlChooser"),
+              std::make_pair(StateConfigScene, "settings"), std::make_pair(StateGamesHelpScene, "help"),
+              std::make_pair(StateNewSensorConfigScene, "sensorSetup"),
+              std::make_pair(StateVoiceControlScene, "voiceControl"),
+              std::make_pair(StateWirelessCarControlLayer, "wirelessCar"),
+              std::make_pair(StateFirmwareUpdateScene, "firmwareUpdate")}) {
+            if (!manager()->hasScreen(row.first))
+                manager()->registerScreen(row.first, shelltest::screen(row.second));
         }
         manager()->registerPanel(StateBlueAutoConnectLayer, [] {
             engine::Node* panel = engine::Node::create();

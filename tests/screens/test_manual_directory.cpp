@@ -24,8 +24,8 @@ TEST(GuidePageBox, SettlesOnAPageWithinTheManual) {
         int current, highest, page;
     };
     const Case cases[] = {
-        {"0", 5, 40, 1},  {"999", 5, 40, 40}, {"12", 5, 40, 12}, {"7x", 5, 40, 7}, {"x7", 5, 40, 1},
-        {"", 5, 40, 5},   {"", 0, 40, 1},     {"", 40, 40, 40},  {"", 45, 40, 40}, {"3", 1, 0, 0},
+        {"0", 5, 40, 1}, {"999", 5, 40, 40}, {"12", 5, 40, 12}, {"7x", 5, 40, 7}, {"x7", 5, 40, 1},
+        {"", 5, 40, 5},  {"", 0, 40, 1},     {"", 40, 40, 40},  {"", 45, 40, 40}, {"3", 1, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GuideBuildLayer::settlePage(c.text, c.current, c.highest), c.page)
@@ -40,13 +40,15 @@ protected:
         engine::UserDefault::getInstance()->setBoolForKey(ManualPageLayer::kIntroducedKey, true);
     }
     std::string makeManual(const std::string& id, int pages) {
-        const std::string folder = engine::FileUtils::getInstance()->getWritablePath() + "BuildManual_Pelfin/" + id + "/";
+        const std::string folder =
+            engine::FileUtils::getInstance()->getWritablePath() + "BuildManual_Pelfin/" + id + "/";
         std::filesystem::create_directories(folder);
         const std::string picture = std::string(KIT_SOURCE_DIR) + "/resources/skin001/ui_leftList_bg.png";
         for (int i = 1; i <= pages; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "%03d.png", i);
-            std::filesystem::copy_file(picture, folder + name, std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(picture, folder + name,
+                                       std::filesystem::copy_options::overwrite_existing);
         }
         NetRequest::getInstance()->setManualtype(id);
         NetRequest::getInstance()->setManualUrl(folder);
@@ -59,7 +61,8 @@ protected:
         return runningLayer<ManualPageLayer>();
     }
     static GuideBuildLayer* panelOf(ManualPageLayer* viewer) {
-        return dynamic_cast<GuideBuildLayer*>(viewer->getHideNode()->getChildByTag(ManualPageLayer::kDirectoryTag));
+        return dynamic_cast<GuideBuildLayer*>(
+            viewer->getHideNode()->getChildByTag(ManualPageLayer::kDirectoryTag));
     }
     static std::vector<std::string> chapterNames(GuideBuildLayer* panel) {
         std::vector<std::string> out;

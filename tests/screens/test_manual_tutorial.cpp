@@ -23,10 +23,12 @@ protected:
         SettingsTest::SetUp();
         // The app looks the guide layouts up by plain name in the help folder of the skin.
         engine::FileUtils::getInstance()->addSearchPath("skin001/helpInterface");
-        const std::string folder = engine::FileUtils::getInstance()->getWritablePath() + "BuildManual_Pelfin/manual_3/";
+        const std::string folder =
+            engine::FileUtils::getInstance()->getWritablePath() + "BuildManual_Pelfin/manual_3/";
         std::filesystem::create_directories(folder);
         const std::string picture = std::string(KIT_SOURCE_DIR) + "/resources/skin001/ui_leftList_bg.png";
-        for (const char* name : {"001.png", "002.png", "003.png"}) std::filesystem::copy_file(picture, folder + name);
+        for (const char* name : {"001.png", "002.png", "003.png"})
+            std::filesystem::copy_file(picture, folder + name);
         NetRequest::getInstance()->setManualtype("manual_3");
         NetRequest::getInstance()->setManualUrl(folder);
     }
@@ -42,8 +44,9 @@ protected:
         return nullptr;
     }
     static std::string guideText(ManualPromptLayer* tutorial) {
-        auto* text = tutorial->getGuide() ? dynamic_cast<engine::ui::Text*>(tutorial->getGuide()->getChildByName("Text_1"))
-                                          : nullptr;
+        auto* text = tutorial->getGuide()
+                         ? dynamic_cast<engine::ui::Text*>(tutorial->getGuide()->getChildByName("Text_1"))
+                         : nullptr;
         return text ? text->getString() : "";
     }
     void swipeLeft() {

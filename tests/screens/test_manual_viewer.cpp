@@ -34,7 +34,8 @@ protected:
     void addPages(const std::vector<std::string>& names) {
         const std::string picture = std::string(KIT_SOURCE_DIR) + "/resources/skin001/ui_leftList_bg.png";
         for (const std::string& name : names) {
-            std::filesystem::copy_file(picture, folder_ + name, std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(picture, folder_ + name,
+                                       std::filesystem::copy_options::overwrite_existing);
         }
     }
     void addBody(int count) {
@@ -84,8 +85,8 @@ protected:
 TEST_F(ManualViewerTest, PagesAreCoversThenBodyThenClosingWithGapsSkipped) {
     addPages({"Bottom_002.png", "003.png", "001.png", "Cover_000.png"});
     const std::vector<std::string> pages = ManualPageLayer::pageFiles(folder_);
-    EXPECT_EQ(pages, (std::vector<std::string>{folder_ + "Cover_000.png", folder_ + "001.png", folder_ + "003.png",
-                                               folder_ + "Bottom_002.png"}));
+    EXPECT_EQ(pages, (std::vector<std::string>{folder_ + "Cover_000.png", folder_ + "001.png",
+                                               folder_ + "003.png", folder_ + "Bottom_002.png"}));
 }
 
 TEST_F(ManualViewerTest, WindowOfThreePagesAroundTheCurrentOne) {
@@ -165,11 +166,14 @@ TEST_F(ManualViewerTest, TwoFingersZoomThePage) {
     addBody(3);
     ManualPageLayer* viewer = open();
     const float fitted = viewer->getPageSprite(0)->getScaleX();
-    testsupport::sendTouches(engine::EventTouch::EventCode::BEGAN, {0, 1}, {{444.0f, 270.0f}, {516.0f, 270.0f}});
-    testsupport::sendTouches(engine::EventTouch::EventCode::MOVED, {0, 1}, {{316.0f, 270.0f}, {644.0f, 270.0f}});
+    testsupport::sendTouches(engine::EventTouch::EventCode::BEGAN, {0, 1},
+                             {{444.0f, 270.0f}, {516.0f, 270.0f}});
+    testsupport::sendTouches(engine::EventTouch::EventCode::MOVED, {0, 1},
+                             {{316.0f, 270.0f}, {644.0f, 270.0f}});
     EXPECT_NEAR(viewer->getScale(), 2.28, 1e-6);
     EXPECT_NEAR(viewer->getPageSprite(0)->getScaleX(), fitted * 2.28f, 1e-4);
-    testsupport::sendTouches(engine::EventTouch::EventCode::ENDED, {0, 1}, {{316.0f, 270.0f}, {644.0f, 270.0f}});
+    testsupport::sendTouches(engine::EventTouch::EventCode::ENDED, {0, 1},
+                             {{316.0f, 270.0f}, {644.0f, 270.0f}});
     EXPECT_EQ(viewer->getCurtagCount(), 0);
 }
 

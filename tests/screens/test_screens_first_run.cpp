@@ -41,7 +41,8 @@ protected:
         java_ = &javapart::installStandIns(java);
         BlueService::getInstance()->bluetoothClose();
         BlueService::getInstance()->resetVariable();
-        java_->dornilLoginUtils().setResult(javapart::SignInResult::success("member-9", "Kim", "http://icon/k"));
+        java_->dornilLoginUtils().setResult(
+            javapart::SignInResult::success("member-9", "Kim", "http://icon/k"));
     }
     void TearDown() override {
         AppDelegate::releaseHeldDelegate();
@@ -70,12 +71,14 @@ protected:
     }
     // Frames of the engine, with the controller's simulated time beside them.
     bool runUntil(const std::function<bool()>& done) {
-        return waitFor([&] {
-            transport_->sim().tick(1.0 / 60.0);
-            java_->settle();
-            states_.insert(manager()->getGameState());
-            return done();
-        }, 6000);
+        return waitFor(
+            [&] {
+                transport_->sim().tick(1.0 / 60.0);
+                java_->settle();
+                states_.insert(manager()->getGameState());
+                return done();
+            },
+            6000);
     }
     void run(double seconds) {
         for (double t = 0.0; t < seconds; t += 1.0 / 60.0) {
@@ -91,8 +94,8 @@ protected:
     bool inState(eGameState state) {
         return runUntil([&] {
             engine::Scene* running = director()->getRunningScene();
-            return manager()->getGameState() == state && running && !dynamic_cast<engine::TransitionScene*>(running) &&
-                   running == manager()->curScene;
+            return manager()->getGameState() == state && running &&
+                   !dynamic_cast<engine::TransitionScene*>(running) && running == manager()->curScene;
         });
     }
 
@@ -117,8 +120,9 @@ TEST_F(FirstRun, FromAFreshInstallToTheBlockEditorAndANextRunThatSkipsWhatWasDon
     NewUserWebView* page = nullptr;
     ASSERT_TRUE(runUntil([&] {
         selection = shown<SelectModeScene>();
-        page = selection ? dynamic_cast<NewUserWebView*>(selection->getChildByTag(SelectModeScene::kPrivacyTag))
-                         : nullptr;
+        page = selection
+                   ? dynamic_cast<NewUserWebView*>(selection->getChildByTag(SelectModeScene::kPrivacyTag))
+                   : nullptr;
         return page != nullptr;
     }));
     ASSERT_TRUE(tap(page->getAgreeButton()));
@@ -176,8 +180,8 @@ TEST_F(FirstRun, FromAFreshInstallToTheBlockEditorAndANextRunThatSkipsWhatWasDon
     ASSERT_NE(editor, nullptr);
     editor->getNodeBeginElement()->setValue("mode", "1");
     int finished = 0;
-    director()->getEventDispatcher()->addCustomEventListener(kFinishCardByteCommandEvent,
-                                                             [&finished](engine::EventCustom*) { ++finished; });
+    director()->getEventDispatcher()->addCustomEventListener(
+        kFinishCardByteCommandEvent, [&finished](engine::EventCustom*) { ++finished; });
     ASSERT_TRUE(tap(editor->getRunButton()));
     ASSERT_TRUE(runUntil([&] { return finished > 0; }));
     run(0.5);

@@ -38,7 +38,9 @@ protected:
         menu_ = layerOf<MainScene>(scene_);
         return menu_;
     }
-    engine::ui::Button* topButton(int tag) const { return dynamic_cast<engine::ui::Button*>(menu_->getChildByTag(tag)); }
+    engine::ui::Button* topButton(int tag) const {
+        return dynamic_cast<engine::ui::Button*>(menu_->getChildByTag(tag));
+    }
 
     engine::Scene* scene_ = nullptr;
     MainScene* menu_ = nullptr;
@@ -50,7 +52,7 @@ TEST_F(MainMenuTest, RobotModeZeroHasSixPagesAndOtherModesFiveWithThePlatesShift
         std::vector<std::string> names;
         const char* firstPlate;
     };
-    const std::vector<std::string> all = {"pathmodel",    "rockermodel",  "programmodel",
+    const std::vector<std::string> all = {"pathmodel",   "rockermodel",  "programmodel",
                                           "sensorGuide", "Build manual", "Speech recognition"};
     for (const Case& c : {Case{0, all, "skin001/ui_mainscene_grayone.png"},
                           Case{1, {all.begin() + 1, all.end()}, "skin001/ui_mainscene_grayone.png"}}) {
@@ -66,7 +68,8 @@ TEST_F(MainMenuTest, RobotModeZeroHasSixPagesAndOtherModesFiveWithThePlatesShift
         auto* label = dynamic_cast<engine::Label*>(first->getChildByName("label"));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getString(), text(c.names[0].c_str()));
-        for (const char* name : {"spriteM", "spriteIcon", "ICSP"}) EXPECT_NE(first->getChildByName(name), nullptr);
+        for (const char* name : {"spriteM", "spriteIcon", "ICSP"})
+            EXPECT_NE(first->getChildByName(name), nullptr);
     }
     EXPECT_EQ(menu_->sizeForPerPage(), engine::Size(323, 440));
 }

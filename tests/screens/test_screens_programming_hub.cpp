@@ -61,7 +61,8 @@ TEST_F(HubTest, TheFirstVisitShowsTheSensorHintWhichLeavesOnATouchAfterItsAnimat
 TEST_F(HubTest, StartOpensTheBlockEditorAndSavedProgramsTheList) {
     skipHint();
     show();
-    auto* label = dynamic_cast<engine::Label*>(item(StartProgrammingScene::kStartTag)->getChildByName("label"));
+    auto* label =
+        dynamic_cast<engine::Label*>(item(StartProgrammingScene::kStartTag)->getChildByName("label"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), text("Start"));
     ASSERT_TRUE(tap(item(StartProgrammingScene::kStartTag)));

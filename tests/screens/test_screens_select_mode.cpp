@@ -94,7 +94,8 @@ TEST_F(SelectModeTest, AFirstEntryAsksTheServerAndAUserWhoAgreedGoesOn) {
     server_.setPolicyVersion("2");
     account()->setIsAgree(-1);
     // The server has the user's agreement to version 2 from an earlier run.
-    const std::string body = "{\"error\":0,\"new_ver\":\"2\",\"userinfo\":{\"ver\":\"2\",\"is_agree\":\"1\"}}";
+    const std::string body =
+        "{\"error\":0,\"new_ver\":\"2\",\"userinfo\":{\"ver\":\"2\",\"is_agree\":\"1\"}}";
     server_.answer("PrivacyPolicyVer", "getVer", 200, body);
     engine::UserDefault::getInstance()->setIntegerForKey("isShowBookGuide", 1);
     show();
@@ -105,8 +106,9 @@ TEST_F(SelectModeTest, AFirstEntryAsksTheServerAndAUserWhoAgreedGoesOn) {
     EXPECT_EQ(guide->getLocalZOrder(), 100);
     engine::Node* highlight = guide->getHolder()->getChildByName("highlight");
     ASSERT_NE(highlight, nullptr);
-    const engine::Vec2 book = button("Button_zembrafald")->getParent()->convertToWorldSpace(
-        button("Button_zembrafald")->getPosition());
+    const engine::Vec2 book = button("Button_zembrafald")
+                                  ->getParent()
+                                  ->convertToWorldSpace(button("Button_zembrafald")->getPosition());
     EXPECT_NEAR(highlight->getPositionX(), book.x, 0.01f);
     EXPECT_NEAR(highlight->getPositionY(), book.y, 0.01f);
     advance(1.8f);
@@ -203,7 +205,8 @@ TEST_F(SelectModeTest, AnyKeyOffersToLeaveOnce) {
     testsupport::sendBackKey();
     advance(0.15f);
     int leaveDialogs = 0;
-    for (engine::Node* child : screen_->getChildren()) leaveDialogs += child->getName() == SelectModeScene::kLeaveName;
+    for (engine::Node* child : screen_->getChildren())
+        leaveDialogs += child->getName() == SelectModeScene::kLeaveName;
     EXPECT_LE(leaveDialogs, 1);
     if (leaveDialogs == 0) {
         testsupport::sendBackKey();

@@ -153,7 +153,8 @@ TEST_F(UpdatesTest, TheAppUpdateCheckRunsOncePerLaunchAndItsPromptOffersTheDownl
     advance(0.15f);
     ASSERT_NE(prompt(), nullptr);
     EXPECT_FALSE(promptPart("Button_Big")->isVisible());
-    EXPECT_EQ(dynamic_cast<engine::ui::Button*>(promptPart("Button_left"))->getTitleText(), text("Download next"));
+    EXPECT_EQ(dynamic_cast<engine::ui::Button*>(promptPart("Button_left"))->getTitleText(),
+              text("Download next"));
     auto* notes = dynamic_cast<engine::ui::Text*>(findNamed(prompt(), "Text_content"));
     EXPECT_EQ(notes->getString(), "New blocks");
     ASSERT_TRUE(tap(promptPart("Button_right")));
@@ -224,7 +225,8 @@ TEST_F(FirmwareRequestTest, TheHubsUpgradeFetchesTheFilesThenOpensTheUpdateScree
 
 TEST_F(FirmwareRequestTest, WithEveryFileHereTheRequestGoesStraightOnAndCancelDropsALateReply) {
     server_.setFirmware({{"3", "cc.bin", "主控", "Controller", "1.6.0", "更快", "Faster", "CC"}});
-    engine::FileUtils::getInstance()->createDirectory(engine::FileUtils::getInstance()->getWritablePath() + "sensor/");
+    engine::FileUtils::getInstance()->createDirectory(engine::FileUtils::getInstance()->getWritablePath() +
+                                                      "sensor/");
     engine::FileUtils::getInstance()->writeStringToFile("CC", firmwareFile("cc.bin"));
     handshake();
     open(StateMainScene);

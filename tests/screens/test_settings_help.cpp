@@ -158,12 +158,14 @@ TEST_F(HelpTest, BuildingGuideShowsTheOfflineNoticeWhenThePageFails) {
     EXPECT_TRUE(web->isScalesPageToFit());
     EXPECT_EQ(web->getContentSize(), engine::Size(960.0f, 540.0f * 4.0f / 5.0f));
     web->finishLoading(false);
-    EXPECT_EQ(web->getHTMLString(), "<body style=\"font-size:50px;\">404 Error!!!查看搭建手册,请连接网络。</body>");
+    EXPECT_EQ(web->getHTMLString(),
+              "<body style=\"font-size:50px;\">404 Error!!!查看搭建手册,请连接网络。</body>");
     // No key listener: the back key stays; the back button leaves.
     testsupport::sendBackKey();
     ASSERT_TRUE(testsupport::settleScenes());
     EXPECT_NE(runningName(), "main");
-    guide->backBtnClick(guide->getChildByName("Button_back"), static_cast<int>(engine::ui::Widget::TouchEventType::ENDED));
+    guide->backBtnClick(guide->getChildByName("Button_back"),
+                        static_cast<int>(engine::ui::Widget::TouchEventType::ENDED));
     ASSERT_TRUE(testsupport::settleScenes());
     EXPECT_EQ(runningName(), "main");
 }

@@ -51,8 +51,12 @@ TEST_F(HubTest, EntryPanelFollowsPercentscene) {
         const char* panel;  // description of the panel shown, empty for none
     };
     const Case cases[] = {
-        {0, 0, "UserCenterScene"}, {1, 7, "AboutUsScene"}, {2, 6, ""},
-        {3, 4, "AdvancedOtherSetting"}, {4, 4, "AdvancedOtherSetting"}, {5, 4, "AdvancedOtherSetting"},
+        {0, 0, "UserCenterScene"},
+        {1, 7, "AboutUsScene"},
+        {2, 6, ""},
+        {3, 4, "AdvancedOtherSetting"},
+        {4, 4, "AdvancedOtherSetting"},
+        {5, 4, "AdvancedOtherSetting"},
         {9, 0, ""},
     };
     for (const Case& c : cases) {
@@ -63,8 +67,9 @@ TEST_F(HubTest, EntryPanelFollowsPercentscene) {
         engine::Node* panel = hub->getShownPanel();
         if (*c.panel) {
             ASSERT_NE(panel, nullptr);
-            EXPECT_EQ(panel->getDescription() == c.panel || (c.index == 0 && dynamic_cast<UserCenterScene*>(panel)),
-                      true)
+            EXPECT_EQ(
+                panel->getDescription() == c.panel || (c.index == 0 && dynamic_cast<UserCenterScene*>(panel)),
+                true)
                 << panel->getDescription();
             EXPECT_EQ(textColourOf(hub, c.index), engine::Color4B(220, 38, 38, 255));
             EXPECT_EQ(iconOf(hub, c.index), ConfigScene::categories()[c.index].yellowIcon);
@@ -77,7 +82,7 @@ TEST_F(HubTest, EntryPanelFollowsPercentscene) {
 TEST_F(HubTest, ChoosingACategoryReplacesThePanel) {
     ConfigScene* hub = openHub(0);
     const std::vector<std::pair<int, const char*>> choices = {
-        {1, "MusicConfigScene"}, {2, "ModeSwithScene"}, {3, "LanguageConfigScene"},
+        {1, "MusicConfigScene"},     {2, "ModeSwithScene"},   {3, "LanguageConfigScene"},
         {4, "AdvancedOtherSetting"}, {5, "AdvancedSetScene"}, {7, "AboutUsScene"}};
     for (const auto& [index, name] : choices) {
         SCOPED_TRACE(name);
@@ -86,8 +91,8 @@ TEST_F(HubTest, ChoosingACategoryReplacesThePanel) {
         ASSERT_EQ(hub->getPanelContainer()->getChildrenCount(), 1u);
         EXPECT_EQ(hub->getShownPanel()->getDescription(), name);
         for (int row = 0; row < 8; ++row) {
-            EXPECT_EQ(textColourOf(hub, row), row == index ? engine::Color4B(220, 38, 38, 255)
-                                                            : engine::Color4B(255, 255, 255, 127));
+            EXPECT_EQ(textColourOf(hub, row),
+                      row == index ? engine::Color4B(220, 38, 38, 255) : engine::Color4B(255, 255, 255, 127));
         }
     }
     // The system update panel is not part of this build: the area stays empty.
@@ -131,7 +136,8 @@ TEST_F(HubTest, LeavingTheSoundPanelWritesConfigJsonAtOnce) {
     engine::FileUtils::getInstance()->removeFile(path);
     hub->selectCategory(2);
     ASSERT_TRUE(engine::FileUtils::getInstance()->isFileExist(path));
-    EXPECT_NE(engine::FileUtils::getInstance()->getStringFromFile(path).find("\"appEffect\":0"), std::string::npos);
+    EXPECT_NE(engine::FileUtils::getInstance()->getStringFromFile(path).find("\"appEffect\":0"),
+              std::string::npos);
 }
 
 TEST_F(HubTest, ArrowsFollowTheListPosition) {
@@ -139,7 +145,8 @@ TEST_F(HubTest, ArrowsFollowTheListPosition) {
     EXPECT_TRUE(hub->getBottomArrow()->isVisible());
     EXPECT_FALSE(hub->getTopArrow()->isVisible());
     ConfigScene* atBottom = openHub(1);
-    ASSERT_GT(atBottom->getListView()->getInnerContainerSize().height, atBottom->getListView()->getContentSize().height);
+    ASSERT_GT(atBottom->getListView()->getInnerContainerSize().height,
+              atBottom->getListView()->getContentSize().height);
     EXPECT_TRUE(atBottom->getTopArrow()->isVisible());
     EXPECT_FALSE(atBottom->getBottomArrow()->isVisible());
 }
@@ -163,11 +170,12 @@ TEST_F(HubTest, ScreenTableOpensTheHubAndItsStandAlonePanels) {
         eGameState state;
         const char* layer;
     };
-    for (const Case& c : {Case{StateConfigScene, "ConfigScene"}, Case{StateMusicConfigScene, "MusicConfigScene"},
-                          Case{StateLanguageConfigScene, "LanguageConfigScene"},
-                          Case{StateAboutUsScene, "AboutUsScene"}}) {
+    for (const Case& c :
+         {Case{StateConfigScene, "ConfigScene"}, Case{StateMusicConfigScene, "MusicConfigScene"},
+          Case{StateLanguageConfigScene, "LanguageConfigScene"}, Case{StateAboutUsScene, "AboutUsScene"}}) {
         SCOPED_TRACE(c.layer);
-        ASSERT_TRUE(GameSceneManager::getInstance()->changeCurScene(c.state, GameSceneManager::kTransitionNone));
+        ASSERT_TRUE(
+            GameSceneManager::getInstance()->changeCurScene(c.state, GameSceneManager::kTransitionNone));
         ASSERT_TRUE(testsupport::settleScenes());
         bool found = false;
         for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {

@@ -21,7 +21,8 @@ using settingstest::SettingsTest;
 
 TEST(ModeSwitchMapping, ModeTypeToButton) {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {13, 2}, {3, 0}, {7, 0}, {12, 0}};
-    for (const auto& [modeType, index] : cases) EXPECT_EQ(ModeSwithScene::indexOfModeType(modeType), index) << modeType;
+    for (const auto& [modeType, index] : cases)
+        EXPECT_EQ(ModeSwithScene::indexOfModeType(modeType), index) << modeType;
 }
 
 using ModePanelTest = SettingsTest;
@@ -64,7 +65,8 @@ TEST_F(ModePanelTest, ConfirmStoresAndSendsTheMode) {
         EXPECT_FALSE(panel->getModeButton(c.index)->isEnabled());
         advance(0.12f);
         EXPECT_TRUE(panel->getModeButton(c.index)->isEnabled());
-        ASSERT_EQ(dialogTexts(), (std::vector<std::string>{text(ModeSwithScene::modes()[c.index].confirmKey)}));
+        ASSERT_EQ(dialogTexts(),
+                  (std::vector<std::string>{text(ModeSwithScene::modes()[c.index].confirmKey)}));
         ASSERT_TRUE(confirm(lastDialog()));
         step(2);
         EXPECT_EQ(config()->getModeType(), c.modeType);
@@ -102,7 +104,8 @@ protected:
     }
     static std::size_t shownSwitches(AdvancedOtherSetting* panel) {
         std::size_t n = 0;
-        for (int i = 0; i < 5; ++i) n += panel->getSwitch(i)->getParent() == panel->getScrollView()->getInnerContainer();
+        for (int i = 0; i < 5; ++i)
+            n += panel->getSwitch(i)->getParent() == panel->getScrollView()->getInnerContainer();
         return n;
     }
 };
@@ -114,9 +117,8 @@ TEST_F(AdvancedPanelTest, SwitchFrames) {
         const char* frame;
     };
     const Case cases[] = {
-        {0, true, "55 02 03 02 01 00"},  {0, false, "55 02 03 02 00 00"},
-        {1, true, "55 03 03 00 00 01"},  {1, false, "55 03 03 00 00 02"},
-        {2, true, "55 02 04 02 00 00"},  {2, false, "55 02 04 02 01 00"},
+        {0, true, "55 02 03 02 01 00"},  {0, false, "55 02 03 02 00 00"}, {1, true, "55 03 03 00 00 01"},
+        {1, false, "55 03 03 00 00 02"}, {2, true, "55 02 04 02 00 00"},  {2, false, "55 02 04 02 01 00"},
     };
     connect();
     AdvancedOtherSetting* panel = show(AdvancedOtherSetting::create());
@@ -259,7 +261,8 @@ TEST_F(AboutPanelTest, ListsTheFourEntries) {
     ASSERT_EQ(panel->getListView()->getItems().size(), 4u);
     const char* keys[] = {"VersionInformation", "AppComment", "UserAgreement", "PrivacyPolicy"};
     for (int i = 0; i < 4; ++i) {
-        auto* label = dynamic_cast<engine::ui::Text*>(panel->getListView()->getItem(i)->getChildByName("label"));
+        auto* label =
+            dynamic_cast<engine::ui::Text*>(panel->getListView()->getItem(i)->getChildByName("label"));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getString(), text(keys[i]));
     }

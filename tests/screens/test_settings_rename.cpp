@@ -47,10 +47,10 @@ TEST_F(RenameTest, DecisionTable) {
         const char* kept;       // ReSaveName afterwards
     };
     const Case cases[] = {
-        {" Robo", Outcome::Unchanged, "", "Robo"},                 // confirmed without edits
+        {" Robo", Outcome::Unchanged, "", "Robo"},  // confirmed without edits
         {"", Outcome::Empty, "SavesFaild", "Robo"},
-        {" ", Outcome::Empty, "SavesFaild", "Robo"},               // only the display blank
-        {"My Robot 2", Outcome::Saved, "SavesSuccess", "My Robot 2"},  // a blank between words
+        {" ", Outcome::Empty, "SavesFaild", "Robo"},                             // only the display blank
+        {"My Robot 2", Outcome::Saved, "SavesSuccess", "My Robot 2"},            // a blank between words
         {"ABCDEFGHIJKLMNO", Outcome::Saved, "SavesSuccess", "ABCDEFGHIJKLMNO"},  // 15 bytes
         {"ABCDEFGHIJKLMNOP", Outcome::TooLong, "beyond length", "Robo"},         // 16 bytes
         {"积木小车五", Outcome::Saved, "SavesSuccess", "积木小车五"},            // 5 x 3 bytes

@@ -32,7 +32,8 @@ protected:
 };
 
 TEST(StartSettingRows, UserGroupTable) {
-    const int expected[][4] = {{100, 0, 1, 0}, {101, 1, 5, 1}, {102, 2, 2, 1}, {103, 3, 3, 1}, {104, 4, 4, 1}};
+    const int expected[][4] = {
+        {100, 0, 1, 0}, {101, 1, 5, 1}, {102, 2, 2, 1}, {103, 3, 3, 1}, {104, 4, 4, 1}};
     for (const auto& e : expected) {
         const StartSettingScene::UserRow* row = StartSettingScene::userRow(e[0]);
         ASSERT_NE(row, nullptr) << e[0];

@@ -54,7 +54,8 @@ protected:
     }
     void makeFolder(const std::string& id, const std::string& icon = "ICON") {
         engine::FileUtils::getInstance()->createDirectory(writable_ + "image/skin00" + id + "/");
-        engine::FileUtils::getInstance()->writeStringToFile(icon, writable_ + "image/skin00" + id + "/ui_skin_icon.png");
+        engine::FileUtils::getInstance()->writeStringToFile(
+            icon, writable_ + "image/skin00" + id + "/ui_skin_icon.png");
     }
     bool folderExists(const std::string& id) const {
         return engine::FileUtils::getInstance()->isDirectoryExist(writable_ + "image/skin00" + id + "/");
@@ -80,18 +81,22 @@ protected:
     }
     static engine::ui::LoadingBar* bar(SkinChooseScene* screen, int type) {
         engine::Node* cell = screen->getCell(type);
-        return cell ? dynamic_cast<engine::ui::LoadingBar*>(cell->getChildByTag(SkinChooseScene::kBarTag)) : nullptr;
+        return cell ? dynamic_cast<engine::ui::LoadingBar*>(cell->getChildByTag(SkinChooseScene::kBarTag))
+                    : nullptr;
     }
     static std::string image(SkinChooseScene* screen, int type) {
         engine::Node* cell = screen->getCell(type);
         engine::Node* background = cell ? cell->getChildByTag(SkinChooseScene::kBackgroundTag) : nullptr;
-        auto* view = background ? dynamic_cast<engine::ui::ImageView*>(background->getChildByTag(SkinChooseScene::kImageTag))
-                                : nullptr;
+        auto* view =
+            background
+                ? dynamic_cast<engine::ui::ImageView*>(background->getChildByTag(SkinChooseScene::kImageTag))
+                : nullptr;
         return view ? view->getRenderFile() : std::string();
     }
     static std::string name(SkinChooseScene* screen, int type) {
         engine::Node* cell = screen->getCell(type);
-        auto* label = cell ? dynamic_cast<engine::ui::Text*>(cell->getChildByTag(SkinChooseScene::kNameTag)) : nullptr;
+        auto* label =
+            cell ? dynamic_cast<engine::ui::Text*>(cell->getChildByTag(SkinChooseScene::kNameTag)) : nullptr;
         return label ? label->getString() : std::string();
     }
     static std::string barText(SkinChooseScene* screen, int type) {
@@ -106,8 +111,8 @@ protected:
         engine::ui::ScrollView* view = screen->getScrollView();
         const float buttonY = screen->getCell(type)->getPositionY() + b->getPositionY();
         const float lowest = view->getContentSize().height - view->getInnerContainerSize().height;
-        view->setInnerContainerPosition(
-            engine::Vec2(0.0f, std::min(0.0f, std::max(lowest, view->getContentSize().height / 2.0f - buttonY))));
+        view->setInnerContainerPosition(engine::Vec2(
+            0.0f, std::min(0.0f, std::max(lowest, view->getContentSize().height / 2.0f - buttonY))));
         return tap(b);
     }
     // Texts of the dialogs on the running scene.
@@ -120,7 +125,8 @@ protected:
             engine::Node* background = dialog->getChildByTag(PopMenu::kBackgroundTag);
             for (engine::Node* part : background ? background->getChildren() : std::vector<engine::Node*>{}) {
                 if (auto* view = dynamic_cast<engine::ui::ScrollView*>(part)) {
-                    if (auto* t = dynamic_cast<engine::ui::Text*>(view->getChildByTag(PopMenu::kMessageTag))) {
+                    if (auto* t =
+                            dynamic_cast<engine::ui::Text*>(view->getChildByTag(PopMenu::kMessageTag))) {
                         out.push_back(t->getString());
                     }
                 }
@@ -144,12 +150,14 @@ protected:
         return false;
     }
     void serveSkinList(const std::string& entries) {
-        server_.answer("Skin", "check_skin", 200, "{\"error\":0,\"info\":{\"total\":\"3\",\"result\":[" + entries + "]}}");
+        server_.answer("Skin", "check_skin", 200,
+                       "{\"error\":0,\"info\":{\"total\":\"3\",\"result\":[" + entries + "]}}");
     }
     std::string entry(const std::string& type, const std::string& id, const std::string& title,
                       const std::string& package, const std::string& thumbnail = "") const {
-        return "{\"types\":\"" + type + "\",\"id\":\"" + id + "\",\"name\":\"" + title + "\",\"down_address\":\"" +
-               server_.url(package) + "\",\"thumbnail_address\":\"" + thumbnail + "\"}";
+        return "{\"types\":\"" + type + "\",\"id\":\"" + id + "\",\"name\":\"" + title +
+               "\",\"down_address\":\"" + server_.url(package) + "\",\"thumbnail_address\":\"" + thumbnail +
+               "\"}";
     }
     void sendBackKeyAndSettle() {
         testsupport::sendBackKey();
@@ -183,7 +191,8 @@ TEST_F(SkinChooserTest, AnEmptyListShowsTheBuiltInSkinAloneAndApplied) {
     EXPECT_EQ(image(screen, 0), "skin001/ui_skin_icon.png");
     EXPECT_EQ(screen->getCellState(0), SkinChooseScene::kApplied);
     EXPECT_EQ(button(screen, 0, SkinChooseScene::kMainButtonTag)->getTitleText(), text("Already applied"));
-    EXPECT_EQ(button(screen, 0, SkinChooseScene::kMainButtonTag)->getTitleColor(), engine::Color3B(255, 0, 0));
+    EXPECT_EQ(button(screen, 0, SkinChooseScene::kMainButtonTag)->getTitleColor(),
+              engine::Color3B(255, 0, 0));
 
     // "Already applied" does nothing.
     ASSERT_TRUE(press(screen, 0, SkinChooseScene::kMainButtonTag));
@@ -196,7 +205,8 @@ TEST_F(SkinChooserTest, TheServersListFillsTwoColumnsWithNamesAndPictures) {
     serveSkinList(entry("1", "3", "Dino", "/s/3.zip") + "," + entry("2", "4", "Robo", "/s/4.zip") + "," +
                   entry("7", "5", "Sea", "/s/5.zip", "./thumbs/sea.png"));
     loadList(3);
-    ASSERT_TRUE(waitFor([&] { return engine::FileUtils::getInstance()->isFileExist(writable_ + "icon/Thumbnail7.png"); }));
+    ASSERT_TRUE(waitFor(
+        [&] { return engine::FileUtils::getInstance()->isFileExist(writable_ + "icon/Thumbnail7.png"); }));
     makeFolder("4");
 
     SkinChooseScene* screen = open();
@@ -240,7 +250,8 @@ TEST_F(SkinChooserTest, EnteringMarksTheStoredSkinAndTheFlagsOfUnfinishedTransfe
     EXPECT_EQ(screen->getCellState(0), SkinChooseScene::kBuiltIn);
     EXPECT_EQ(button(screen, 0, SkinChooseScene::kMainButtonTag)->getTitleText(), text("application"));
     EXPECT_EQ(screen->getCellState(5), SkinChooseScene::kApplied);
-    EXPECT_FALSE(button(screen, 5, SkinChooseScene::kDeleteButtonTag)->isVisible());  // no delete when applied
+    EXPECT_FALSE(
+        button(screen, 5, SkinChooseScene::kDeleteButtonTag)->isVisible());  // no delete when applied
     EXPECT_EQ(screen->getCellState(6), SkinChooseScene::kDownloading);
     EXPECT_EQ(barText(screen, 6), text("downloading"));
     EXPECT_FALSE(button(screen, 6, SkinChooseScene::kMainButtonTag)->isEnabled());
@@ -262,8 +273,10 @@ TEST_F(SkinChooserTest, ADownloadShowsItsProgressAsTheFramesRunAndEndsDownloaded
     unsigned state = 12345u;
     for (char& c : big) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
     const std::string texts =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<language>\n<string key=\"Cancel\" value=\"Sea cancel\"/>\n</language>\n";
-    server_.serveFile("/s/3.zip", archiveBytes({{"ui_skin_icon.png", "ICON"}, {"noise.bin", big}, {"en/data.xml", texts}}));
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<language>\n<string key=\"Cancel\" value=\"Sea "
+        "cancel\"/>\n</language>\n";
+    server_.serveFile(
+        "/s/3.zip", archiveBytes({{"ui_skin_icon.png", "ICON"}, {"noise.bin", big}, {"en/data.xml", texts}}));
     serveSkinList(entry("7", "3", "Sea", "/s/3.zip"));
     loadList(1);
     SkinChooseScene* screen = open();
@@ -274,7 +287,8 @@ TEST_F(SkinChooserTest, ADownloadShowsItsProgressAsTheFramesRunAndEndsDownloaded
 
     std::vector<float> seen;
     ASSERT_TRUE(waitFor([&] {
-        if (screen->getCellState(7) == SkinChooseScene::kDownloading) seen.push_back(bar(screen, 7)->getPercent());
+        if (screen->getCellState(7) == SkinChooseScene::kDownloading)
+            seen.push_back(bar(screen, 7)->getPercent());
         return screen->getCellState(7) == SkinChooseScene::kDownloaded;
     }));
     ASSERT_FALSE(seen.empty());
@@ -410,7 +424,8 @@ TEST_F(SkinChooserTest, AnIdThatCannotNameAFolderIsNeverFetchedNorDeleted) {
     engine::FileUtils::getInstance()->createDirectory(writable_ + "image/skin00../");
     model()->addSkinVector({skin(5, "../x"), skin(6, "..")});
     SkinChooseScene* screen = open();
-    EXPECT_EQ(screen->getCellState(6), SkinChooseScene::kNotDownloaded);  // "image/skin00.." is no skin folder
+    EXPECT_EQ(screen->getCellState(6),
+              SkinChooseScene::kNotDownloaded);  // "image/skin00.." is no skin folder
     ASSERT_TRUE(press(screen, 5, SkinChooseScene::kMainButtonTag));
     EXPECT_EQ(screen->getCell(5), nullptr);
     EXPECT_TRUE(server_.fetched().empty());

@@ -38,7 +38,8 @@ TEST_F(WidgetTest, PromptBoxHidesAButtonAndStretchesTheOther) {
     const float height = box->getBtn2()->getContentSize().height;
     box->hideBtn(2);
     EXPECT_FALSE(box->getBtn2()->isVisible());
-    EXPECT_EQ(box->getBtn1()->getContentSize(), engine::Size(box->getImgBg()->getContentSize().width, height));
+    EXPECT_EQ(box->getBtn1()->getContentSize(),
+              engine::Size(box->getImgBg()->getContentSize().width, height));
     EXPECT_FLOAT_EQ(box->getBtn1()->getPositionX(), box->getImgBg()->getPositionX());
 }
 
@@ -114,7 +115,9 @@ TEST_F(WidgetTest, TouchLayoutClicksOnlyForShortTravelAndShrinksItsParent) {
     auto* target = engine::ui::Button::create();
     layout->setTouchWidget(target);
     std::vector<std::pair<engine::Ref*, Type>> clicks;
-    layout->setTouchEndedCallback([&clicks](engine::Ref* sender, Type event) { clicks.push_back({sender, event}); });
+    layout->setTouchEndedCallback([&clicks](engine::Ref* sender, Type event) {
+        clicks.push_back({sender, event});
+    });
 
     testsupport::touchBegan({150.0f, 150.0f});
     EXPECT_FLOAT_EQ(panel->getScale(), 0.95f);

@@ -41,7 +41,8 @@ protected:
         table_->reloadData();
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(table_);
-        ScrollBar* scroll = ScrollBar::create(bar(10.0f, 10.0f), bar(10.0f, 10.0f), table_, SclBarDirectionVertical);
+        ScrollBar* scroll =
+            ScrollBar::create(bar(10.0f, 10.0f), bar(10.0f, 10.0f), table_, SclBarDirectionVertical);
         scroll->setPosition(engine::Vec2(300.0f, 100.0f));
         scene->addChild(scroll);
         engine::Director::getInstance()->replaceScene(scene);
@@ -79,7 +80,7 @@ TEST_F(ScrollBarTest, DragStopsAtTheEndsAndATouchOutsideIsNotClaimed) {
     testsupport::touchBegan({305.0f, 50.0f});
     EXPECT_TRUE(scroll->isDragging());
     EXPECT_FLOAT_EQ(table_->getContentOffset().y, 0.0f);  // nothing moves before the finger does
-    testsupport::touchMoved({305.0f, 400.0f});          // far past the top
+    testsupport::touchMoved({305.0f, 400.0f});            // far past the top
     EXPECT_FLOAT_EQ(table_->getContentOffset().y, -200.0f);
     testsupport::touchEnded({305.0f, 400.0f});
     EXPECT_FALSE(scroll->isDragging());
