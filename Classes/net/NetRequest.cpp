@@ -110,6 +110,15 @@ bool NetRequest::hasInstance() { return s_netRequest != nullptr; }
 
 std::atomic<unsigned> NetRequest::s_generation{0};
 
+engine::HttpRequest::Callback NetRequest::whileAlive(engine::HttpRequest::Callback completion) {
+    const unsigned generation = s_generation.load();
+    return [generation, completion = std::move(completion)](engine::HttpClient* client, engine::HttpResponse* response) {
+        // A reply that arrives after its service was replaced has nobody left to take it.
+        if (generation != s_generation.load() || !s_netRequest || !completion) return;
+        completion(client, response);
+    };
+}
+
 void NetRequest::destroyInstance() {
     ++s_generation;
     if (s_netRequest) s_netRequest->delFirmWareRequestNote();
@@ -166,7 +175,7 @@ void NetRequest::post(const std::string& body, const std::string& tag,
     if (!tag.empty()) request->setTag(tag);
     request->setUserData(userData);
     request->setMaxResponseSize(maxReply);
-    request->setResponseCallback(std::move(completion));
+    request->setResponseCallback(whileAlive(std::move(completion)));
     engine::HttpClient::getInstance()->send(request);
     request->release();
 }

@@ -307,6 +307,8 @@ private:
     std::vector<std::unique_ptr<engine::Downloader>> m_noticeDownloaders;
     // Counts the instances made: an unpacking that ends after its instance went is dropped.
     static std::atomic<unsigned> s_generation;
+    // The completion, dropped when this service has been replaced before the reply comes.
+    static engine::HttpRequest::Callback whileAlive(engine::HttpRequest::Callback completion);
     std::vector<std::unique_ptr<engine::Downloader>> m_firmDownloaders;
     // A failed file of the current batch: the batch is never handed to the controller.
     bool m_firmBatchFailed = false;

@@ -429,7 +429,7 @@ void NetRequest::postToSkinHost(const std::string& body, const std::string& tag,
     request->setRequestData(body.data(), body.size());
     if (!tag.empty()) request->setTag(tag);
     request->setMaxResponseSize(maxReply);
-    request->setResponseCallback(std::move(completion));
+    request->setResponseCallback(whileAlive(std::move(completion)));
     engine::HttpClient::getInstance()->send(request);
     request->release();
 }
@@ -502,9 +502,9 @@ void NetRequest::loadThumbnail(Skin skin) {
     request->setUrl(skin.thumbnailAddress);
     request->setTag(std::to_string(skin.type) + ".png");
     request->setMaxResponseSize(kPictureReplyCap);
-    request->setResponseCallback([this](engine::HttpClient* client, engine::HttpResponse* response) {
+    request->setResponseCallback(whileAlive([this](engine::HttpClient* client, engine::HttpResponse* response) {
         onHttpManagerRequestCompleted1(client, response);
-    });
+    }));
     engine::HttpClient::getInstance()->send(request);
     request->release();
 }
@@ -579,9 +579,9 @@ void NetRequest::loadIcon(std::string url, std::string path) {
     request->setUrl(url);
     request->setTag("GET test");
     request->setMaxResponseSize(kPictureReplyCap);
-    request->setResponseCallback([this, path](engine::HttpClient* client, engine::HttpResponse* response) {
+    request->setResponseCallback(whileAlive([this, path](engine::HttpClient* client, engine::HttpResponse* response) {
         onHttpManagerRequestCompleted(client, response, path);
-    });
+    }));
     engine::HttpClient::getInstance()->send(request);
     request->release();
 }

@@ -38,6 +38,8 @@ inline std::vector<std::string> withoutStartUp(const std::vector<std::string>& a
 // Starts the server client and lets its start-up requests and their replies pass, so a test
 // sees only the requests it makes itself.
 inline void settleStartUp(MakerServer& server) {
+    NetRequest::destroyInstance();
+    server.clearReceived();
     NetRequest::getInstance();
     testsupport::waitForRunQueue([&] { return server.requests().size() >= startUpActions().size(); });
     for (int frame = 0; frame < 10; ++frame) testsupport::waitForRunQueue([] { return false; }, 1);

@@ -23,6 +23,8 @@ protected:
         ShellTest::SetUp();
         ASSERT_TRUE(server_.started());
         ConfigDataManager::setServerBaseAddresses(server_.base(), server_.base(), server_.base());
+        // Every case sees only the requests it makes itself, never the server client's first-use ones.
+        shelltest::settleStartUp(server_);
         engine::Log::clearRecent();
     }
 

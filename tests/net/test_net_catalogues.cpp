@@ -27,10 +27,6 @@ using Catalogue = std::map<std::string, std::string>;
 
 class CataloguesTest : public nettest::NetTest {
 protected:
-    void SetUp() override {
-        NetTest::SetUp();
-        shelltest::settleStartUp(server_);
-    }
     ConfigDataManager* model() const { return ConfigDataManager::getInstance(); }
     std::string writable() const { return engine::FileUtils::getInstance()->getWritablePath(); }
     std::string read(const std::string& relative) const {

@@ -23,6 +23,9 @@ class EndToEnd : public nettest::NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
+        // A fresh install: the server client has not been used yet.
+        NetRequest::destroyInstance();
+        server_.clearReceived();
         java_ = &javapart::installStandIns();
         java_->dornilLoginUtils().setResult(
             javapart::SignInResult::success("member-77", "Ann Lee", "http://icon/a"));

@@ -479,3 +479,18 @@ TEST_F(RequestsTest, TheFirstUseAsksForTheCataloguesAndManualListsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reply that comes after its server client was replaced reaches nobody (it would touch a
+// freed object).
+TEST_F(RequestsTest, AReplyToAReplacedServerClientIsDropped) {
+    server_.setSlowMillis(50);
+    net()->sensorAllPushRequest();
+    NetRequest::destroyInstance();
+    waitFor([&] { return !server_.requestsOf("Sensor", "check_all_update").empty(); });
+    step(30);
+    EXPECT_FALSE(NetRequest::hasInstance());  // nothing brought a server client back
+}
+
+}  // namespace
