@@ -17,17 +17,6 @@ constexpr float kBodyIndent = 14.0f;
 constexpr float kLabelInset = 18.0f;
 constexpr float kLabelGap = 30.0f;
 
-// A node's bounding box, taken from its parent's space into `space`'s.
-engine::Rect boxIn(const engine::Node* node, const engine::Node* space) {
-    const engine::Rect box = node->getBoundingBox();
-    engine::Vec2 a = box.origin;
-    engine::Vec2 b(box.origin.x + box.size.width, box.origin.y + box.size.height);
-    if (const engine::Node* parent = node->getParent()) {
-        a = space->convertToNodeSpace(parent->convertToWorldSpace(a));
-        b = space->convertToNodeSpace(parent->convertToWorldSpace(b));
-    }
-    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
-}
 
 void setWidth(engine::Node* node, float width) {
     if (node) node->setContentSize(engine::Size(width, node->getContentSize().height));
@@ -125,18 +114,10 @@ void ConditionElementBase::refreshImgFrameSize() {
 
 void ConditionElementBase::refreshTouchRect() {
     if (!m_imgConditionFrame1 || !m_imgConditionFrame3) return;
-    const engine::Rect top = boxIn(m_imgConditionFrame1, this);
-    const engine::Rect bottom = boxIn(m_imgConditionFrame3, this);
-    m_touchRect =
-        engine::Rect(bottom.origin.x, bottom.origin.y, top.origin.x + top.size.width - bottom.origin.x,
-                     top.origin.y + top.size.height - bottom.origin.y);
+    m_touchRect = spanOfFrames(m_imgConditionFrame1, m_imgConditionFrame3);
 }
 
-engine::Vec2 ConditionElementBase::getCenterElementPos1() {
-    if (!m_imgConditionFrame1) return engine::Vec2(kBodyIndent, 0.0f);
-    const engine::Rect top = boxIn(m_imgConditionFrame1, this);
-    return engine::Vec2(top.origin.x + kBodyIndent, top.origin.y);
-}
+engine::Vec2 ConditionElementBase::getCenterElementPos1() { return bodyHeadUnder(m_imgConditionFrame1, kBodyIndent); }
 
 engine::Vec2 ConditionElementBase::getCenterElementPos2() {
     if (m_bodies != 2 || !m_imgConditionFrame2) return ElementBase::getCenterElementPos2();

@@ -163,6 +163,13 @@ public:
     // convertPoint for two points at once (one climb, the same results).
     static void convertPoints(const engine::Node* from, engine::Vec2& a, engine::Vec2& b,
                               const engine::Node* to);
+    // A node's bounding box, taken from its parent's space into `space`'s.
+    static engine::Rect boxIn(const engine::Node* node, const engine::Node* space);
+    // The rectangle of a container block from its bottom bar's corner to the top of its header
+    // bar, in the block's space: its touch area.
+    engine::Rect spanOfFrames(const engine::Node* top, const engine::Node* bottom) const;
+    // Where the first block of a body under the header bar `top` goes, `indent` to its right.
+    engine::Vec2 bodyHeadUnder(const engine::Node* top, float indent) const;
     // Moves this block to another parent without destroying it.
     void addToParent(engine::Node* parent, int zOrder);
 

@@ -102,6 +102,27 @@ void ElementBase::convertPoints(const engine::Node* from, engine::Vec2& a, engin
     b = convertPoint(from, b, to);
 }
 
+engine::Rect ElementBase::boxIn(const engine::Node* node, const engine::Node* space) {
+    const engine::Rect box = node->getBoundingBox();
+    engine::Vec2 a = box.origin;
+    engine::Vec2 b(box.origin.x + box.size.width, box.origin.y + box.size.height);
+    if (const engine::Node* parent = node->getParent()) convertPoints(parent, a, b, space);
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+engine::Rect ElementBase::spanOfFrames(const engine::Node* top, const engine::Node* bottom) const {
+    const engine::Rect upper = boxIn(top, this);
+    const engine::Rect lower = boxIn(bottom, this);
+    return engine::Rect(lower.origin.x, lower.origin.y, upper.origin.x + upper.size.width - lower.origin.x,
+                        upper.origin.y + upper.size.height - lower.origin.y);
+}
+
+engine::Vec2 ElementBase::bodyHeadUnder(const engine::Node* top, float indent) const {
+    if (!top) return engine::Vec2(indent, 0.0f);
+    const engine::Rect header = boxIn(top, this);
+    return engine::Vec2(header.origin.x + indent, header.origin.y);
+}
+
 float ElementBase::getAllHeight() {
     ElementBase* last = getLastElement();
     return std::fabs(convertPoint(last, last->getNextElementPos(), this).y);

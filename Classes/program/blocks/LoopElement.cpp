@@ -18,15 +18,6 @@ constexpr float kBodyIndent = 14.0f;
 
 std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
 
-// The rectangle of a node's bounding box in `space`'s coordinates.
-engine::Rect boxIn(const engine::Node* node, const engine::Node* space) {
-    const engine::Rect box = node->getBoundingBox();
-    const engine::Node* parent = node->getParent();
-    engine::Vec2 a = box.origin;
-    engine::Vec2 b(box.origin.x + box.size.width, box.origin.y + box.size.height);
-    if (parent) ElementBase::convertPoints(parent, a, b, space);
-    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
 
 }  // namespace
 
@@ -119,18 +110,10 @@ void LoopElement::refreshImgFrameSize() {
 
 void LoopElement::refreshTouchRect() {
     if (!m_imgConditionFrame1 || !m_imgConditionFrame3) return;
-    const engine::Rect top = boxIn(m_imgConditionFrame1, this);
-    const engine::Rect bottom = boxIn(m_imgConditionFrame3, this);
-    m_touchRect =
-        engine::Rect(bottom.origin.x, bottom.origin.y, top.origin.x + top.size.width - bottom.origin.x,
-                     top.origin.y + top.size.height - bottom.origin.y);
+    m_touchRect = spanOfFrames(m_imgConditionFrame1, m_imgConditionFrame3);
 }
 
-engine::Vec2 LoopElement::getCenterElementPos1() {
-    if (!m_imgConditionFrame1) return engine::Vec2(kBodyIndent, 0.0f);
-    const engine::Rect top = boxIn(m_imgConditionFrame1, this);
-    return engine::Vec2(top.origin.x + kBodyIndent, top.origin.y);
-}
+engine::Vec2 LoopElement::getCenterElementPos1() { return bodyHeadUnder(m_imgConditionFrame1, kBodyIndent); }
 
 void LoopElement::resizeBody() {
     if (!m_imgConditionFrame4) return;
