@@ -294,9 +294,15 @@ TEST_F(EditorSave, DamagedRowsOpenWhatTheyCanAndAreNeverOverwritten) {
     closeDialogs();
     scene->onTouchReturn(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     for (const ArchiveDataBase& row : rows()) {
-        if (row.UniqueID == corruptId) EXPECT_EQ(row.ArchiveJSON, corrupt);
-        if (row.UniqueID == cardId) EXPECT_EQ(row.ArchiveJSON, card);
-        if (row.UniqueID == unknownId) EXPECT_EQ(row.ArchiveJSON, unknown);
+        if (row.UniqueID == corruptId) {
+            EXPECT_EQ(row.ArchiveJSON, corrupt);
+        }
+        if (row.UniqueID == cardId) {
+            EXPECT_EQ(row.ArchiveJSON, card);
+        }
+        if (row.UniqueID == unknownId) {
+            EXPECT_EQ(row.ArchiveJSON, unknown);
+        }
     }
 }
 
