@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/AdaptUIManager.h"
+#include "app/CultrureService.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
@@ -238,4 +239,17 @@ void PopMenu::PopleftBtnClick(engine::Ref* sender, engine::ui::Widget::TouchEven
 
 void PopMenu::PoprightBtnRight(engine::Ref* sender, engine::ui::Widget::TouchEventType touchEvent) {
     tintTitle(sender, touchEvent);
+}
+
+PopMenu* PopMenu::createLeaveApp(engine::Node* owner, const std::string& name) {
+    CultrureService* texts = CultrureService::getInstance();
+    engine::CallFunc* leave = engine::CallFunc::create([owner, name] {
+        if (engine::Node* dialog = owner->getChildByName(name)) dialog->removeFromParent();
+        engine::Director::getInstance()->end();
+    });
+    leave->retain();
+    PopMenu* dialog = create(texts->getString("message"), texts->getString("leave"), texts->getString("OK"),
+                             texts->getString("Cancel"), 2, leave, nullptr);
+    if (dialog) dialog->setName(name);
+    return dialog;
 }

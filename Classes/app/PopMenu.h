@@ -37,6 +37,9 @@ public:
     static PopMenu* create(std::string title, std::string content, std::string confirmText,
                            std::string cancelText, int kind, engine::ActionInstant* confirmAction,
                            engine::ActionInstant* cancelAction);
+    // The "leave the app?" dialog of the back key, named `name`: OK removes it from `owner` and
+    // ends the app, Cancel closes it.
+    static PopMenu* createLeaveApp(engine::Node* owner, const std::string& name);
     // A scene holding a kind-0 dialog with empty texts and no actions.
     static engine::Scene* createScene();
 

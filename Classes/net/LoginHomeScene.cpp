@@ -207,22 +207,12 @@ void LoginHomeScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event
     engine::Node* placeholder = engine::Node::create();
     placeholder->setName(kExitDialogName);
     addChild(placeholder);
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(kExitDialogDelay), engine::CallFunc::create([this, placeholder] {
-            placeholder->removeFromParent();
-            CultrureService* texts = CultrureService::getInstance();
-            engine::CallFunc* leave = engine::CallFunc::create([this] {
-                if (engine::Node* dialog = getChildByName(kExitDialogName)) dialog->removeFromParent();
-                engine::Director::getInstance()->end();
-            });
-            leave->retain();
-            PopMenu* dialog =
-                PopMenu::create(texts->getString("message"), texts->getString("leave"),
-                                texts->getString("OK"), texts->getString("Cancel"), 2, leave, nullptr);
-            if (!dialog) return;
-            dialog->setName(kExitDialogName);
-            addChild(dialog, kDialogZOrder);
-        })));
+    runAction(engine::Sequence::create(engine::DelayTime::create(kExitDialogDelay),
+                                       engine::CallFunc::create([this, placeholder] {
+                                           placeholder->removeFromParent();
+                                           PopMenu* dialog = PopMenu::createLeaveApp(this, kExitDialogName);
+                                           if (dialog) addChild(dialog, kDialogZOrder);
+                                       })));
 }
 
 void LoginHomeScene::setMenuIsEnable(bool enable) {

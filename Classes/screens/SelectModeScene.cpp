@@ -241,22 +241,12 @@ void SelectModeScene::bookClick() {
 
 void SelectModeScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {
     if (getChildByName(kLeaveName)) return;
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(kLeaveDelay), engine::CallFunc::create([this] {
-            if (getChildByName(kLeaveName)) return;
-            CultrureService* texts = CultrureService::getInstance();
-            engine::CallFunc* leave = engine::CallFunc::create([this] {
-                if (engine::Node* dialog = getChildByName(kLeaveName)) dialog->removeFromParent();
-                engine::Director::getInstance()->end();
-            });
-            leave->retain();
-            PopMenu* dialog =
-                PopMenu::create(texts->getString("message"), texts->getString("leave"),
-                                texts->getString("OK"), texts->getString("Cancel"), 2, leave, nullptr);
-            if (!dialog) return;
-            dialog->setName(kLeaveName);
-            addChild(dialog, kLeaveZOrder);
-        })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(kLeaveDelay), engine::CallFunc::create([this] {
+                                     if (getChildByName(kLeaveName)) return;
+                                     PopMenu* dialog = PopMenu::createLeaveApp(this, kLeaveName);
+                                     if (dialog) addChild(dialog, kLeaveZOrder);
+                                 })));
 }
 
 void SelectModeScene::updatePictures(float) {
