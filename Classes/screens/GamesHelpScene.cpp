@@ -62,14 +62,7 @@ bool GamesHelpScene::init() {
     for (const Entry& entry : entries())
         m_texts.push_back(CultrureService::getInstance()->getString(entry.key));
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size visible = director->getVisibleSize();
-    const engine::Vec2 origin = director->getVisibleOrigin();
-    engine::Sprite* separator = SettingsPanel::skinSprite("ui_line_setscene.png");
-    if (separator->getContentSize().width > 0.0f) {
-        separator->setScaleX((origin.x + visible.width) / separator->getContentSize().width);
-    }
-    separator->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height - 107.0f));
+    engine::Sprite* separator = SettingsPanel::titleSeparator();
     separator->setPosition(adapt->getToLTInByDis(separator, -1.0f, 110.0f, 1));
     addChild(separator, 1);
     auto* keys = engine::EventListenerKeyboard::create();

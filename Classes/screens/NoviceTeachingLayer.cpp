@@ -80,15 +80,7 @@ engine::Scene* NoviceTeachingLayer::createScene() {
 
 bool NoviceTeachingLayer::init() {
     if (!engine::Layer::init()) return false;
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size visible = director->getVisibleSize();
-    const engine::Vec2 origin = director->getVisibleOrigin();
-    engine::Sprite* separator = SettingsPanel::skinSprite("ui_line_setscene.png");
-    if (separator->getContentSize().width > 0.0f) {
-        separator->setScaleX((origin.x + visible.width) / separator->getContentSize().width);
-    }
-    separator->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height - 107.0f));
-    addChild(separator, 1);
+    addChild(SettingsPanel::titleSeparator(), 1);
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
         onKeyReleased(code, event);

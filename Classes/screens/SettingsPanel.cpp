@@ -42,6 +42,18 @@ engine::Sprite* SettingsPanel::skinSprite(const std::string& name) {
     return engine::Sprite::create();
 }
 
+engine::Sprite* SettingsPanel::titleSeparator() {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    engine::Sprite* line = skinSprite("ui_line_setscene.png");
+    if (line->getContentSize().width > 0.0f) {
+        line->setScaleX((origin.x + visible.width) / line->getContentSize().width);
+    }
+    line->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height - 107.0f));
+    return line;
+}
+
 void SettingsPanel::showDialog(const std::string& title, const std::string& content,
                                const std::string& confirm, const std::string& cancel, int kind,
                                std::function<void()> onConfirm, std::function<void()> onCancel, int zOrder) {

@@ -33,6 +33,8 @@ public:
     static engine::Size boxSize();
     // A skin picture; an empty sprite when the picture is missing, so a panel still builds.
     static engine::Sprite* skinSprite(const std::string& name);
+    // The line under the title bar: as wide as the visible area, 107 points below its top.
+    static engine::Sprite* titleSeparator();
     // A dialog on the running scene that swallows touches; each action may be empty.
     static void showDialog(const std::string& title, const std::string& content, const std::string& confirm,
                            const std::string& cancel, int kind, std::function<void()> onConfirm,

@@ -132,15 +132,7 @@ bool hasSkinFolder(const std::string& id) {
 
 bool SkinChooseScene::init() {
     if (!engine::Layer::init()) return false;
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size visible = director->getVisibleSize();
-    const engine::Vec2 origin = director->getVisibleOrigin();
-
-    engine::Sprite* line = SettingsPanel::skinSprite("ui_line_setscene.png");
-    if (line->getContentSize().width > 0.0f)
-        line->setScaleX((origin.x + visible.width) / line->getContentSize().width);
-    line->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height - 107.0f));
-    addChild(line, 1);
+    addChild(SettingsPanel::titleSeparator(), 1);
 
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyPressed = [](engine::EventKeyboard::KeyCode, engine::Event*) {};
