@@ -1,6 +1,7 @@
 #include "bridge/JavaText.h"
 
-#include <vector>
+#include <cstdint>
+#include <cstring>
 
 namespace javatext {
 
@@ -9,6 +10,32 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the run of ASCII without NUL at p, a word at a time: a
+// program's text is long and mostly ASCII.
+std::size_t asciiRun(const unsigned char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        const bool high = (word & 0x8080808080808080ull) != 0;
+        const bool zero = ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+        if (high || zero) break;
+    }
+    while (i < n && p[i] - 1u < 0x7Fu) ++i;
+    return i;
+}
+
+std::size_t asciiRun(const char16_t* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0xFF80FF80FF80FF80ull) break;
+    }
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
+}
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -71,50 +98,52 @@ std::size_t validSequence(const std::string& text, std::size_t i, char32_t* cp, 
 }  // namespace
 
 std::u16string toUtf16(const std::string& utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    // Never more units than bytes: written in place, cut to size at the end.
+    std::u16string out(n, u'\0');
+    char16_t* const dst = &out[0];
+    std::size_t w = 0;
     std::size_t i = 0;
-    while (i < utf8.size() && utf8[i] != '\0') {
-        // Runs of plain ASCII, most of a program's text, are copied unit for byte.
-        std::size_t end = i;
-        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) - 1u < 0x7Fu) ++end;
-        if (end > i) {
-            const std::size_t at = out.size();
-            out.resize(at + (end - i));
-            for (std::size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char16_t>(utf8[k]);
-            i = end;
+    while (i < n && p[i] != 0) {
+        const std::size_t run = asciiRun(p + i, n - i);
+        if (run > 0) {
+            for (std::size_t k = 0; k < run; ++k) dst[w + k] = p[i + k];
+            w += run;
+            i += run;
             continue;
         }
         char32_t cp = 0;
         std::size_t bad = 1;
         const std::size_t length = validSequence(utf8, i, &cp, &bad);
         if (length == 0) {
-            out.push_back(kReplacement);
+            dst[w++] = kReplacement;
             i += bad;
         } else if (cp < 0x10000) {
-            out.push_back(static_cast<char16_t>(cp));
+            dst[w++] = static_cast<char16_t>(cp);
             i += length;
         } else {
             cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            dst[w++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+            dst[w++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
             i += length;
         }
     }
+    out.resize(w);
     return out;
 }
 
-std::string toUtf8(const char16_t* units, std::size_t length) {
-    std::string out;
-    out.reserve(length);
+namespace {
+
+void appendUtf8Units(std::string& out, const char16_t* units, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
-        std::size_t end = i;
-        while (end < length && units[end] < 0x80) ++end;
-        if (end > i) {
+        const std::size_t run = asciiRun(units + i, length - i);
+        if (run > 0) {
             const std::size_t at = out.size();
-            out.resize(at + (end - i));
-            for (std::size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char>(units[k]);
-            i = end - 1;
+            out.resize(at + run);
+            char* dst = &out[at];
+            for (std::size_t k = 0; k < run; ++k) dst[k] = static_cast<char>(units[i + k]);
+            i += run - 1;
             continue;
         }
         const char32_t u = units[i];
@@ -128,6 +157,16 @@ std::string toUtf8(const char16_t* units, std::size_t length) {
             appendUtf8(out, u);
         }
     }
+}
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+}  // namespace
+
+std::string toUtf8(const char16_t* units, std::size_t length) {
+    std::string out;
+    out.reserve(length);
+    appendUtf8Units(out, units, length);
     return out;
 }
 
@@ -149,13 +188,33 @@ std::string javaStringText(JNIEnv* env, jstring text) {
     if (!env || !text) return std::string();
     const jsize length = env->GetStringLength(text);
     if (length <= 0) return std::string();
-    std::vector<jchar> units(static_cast<std::size_t>(length));
-    env->GetStringRegion(text, 0, length, units.data());
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
-        return std::string();
+    // The units come over a piece at a time, so a long answer needs no second
+    // copy of itself in UTF-16; a high surrogate that ends a piece waits for
+    // its partner at the start of the next.
+    static_assert(sizeof(jchar) == sizeof(char16_t), "a jchar is one UTF-16 unit");
+    constexpr jsize kPiece = 8192;
+    char16_t units[kPiece + 1];
+    std::string out;
+    out.reserve(static_cast<std::size_t>(length));
+    std::size_t carried = 0;
+    for (jsize start = 0; start < length;) {
+        const jsize count = length - start < kPiece ? length - start : kPiece;
+        env->GetStringRegion(text, start, count, reinterpret_cast<jchar*>(units + carried));
+        if (env->ExceptionCheck()) {
+            env->ExceptionClear();
+            return std::string();
+        }
+        start += count;
+        std::size_t ready = carried + static_cast<std::size_t>(count);
+        carried = 0;
+        if (start < length && isHighSurrogate(units[ready - 1])) {
+            --ready;
+            carried = 1;
+        }
+        appendUtf8Units(out, units, ready);
+        if (carried) units[0] = units[ready];
     }
-    return toUtf8(reinterpret_cast<const char16_t*>(units.data()), units.size());
+    return out;
 }
 
 }  // namespace javatext

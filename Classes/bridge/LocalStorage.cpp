@@ -1,5 +1,6 @@
 #include "bridge/LocalStorage.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -70,13 +71,16 @@ bool LocalStorageAnswer::hasRow(int row) const {
 }
 
 std::string localStorageDecodeCell(const char* piece, std::size_t length) {
-    std::string out;
-    out.reserve(length);
+    // Decoding only shortens: written in place, cut to size at the end.
+    std::string out(length, '\0');
+    char* const dst = &out[0];
+    std::size_t w = 0;
     std::size_t i = 0;
     while (i < length) {
         const void* found = std::memchr(piece + i, '%', length - i);
         std::size_t next = found ? static_cast<std::size_t>(static_cast<const char*>(found) - piece) : length;
-        out.append(piece + i, next - i);
+        std::memcpy(dst + w, piece + i, next - i);
+        w += next - i;
         i = next;
         if (i >= length) break;
         // Only the four sequences the Java part writes are decoded.
@@ -85,14 +89,15 @@ std::string localStorageDecodeCell(const char* piece, std::size_t length) {
             int lo = hexDigit(piece[i + 2]);
             int value = (hi < 0 || lo < 0) ? -1 : hi * 16 + lo;
             if (value == 0x25 || value == 0x40 || value == 0x26 || value == 0x00) {
-                out.push_back(static_cast<char>(value));
+                dst[w++] = static_cast<char>(value);
                 i += 3;
                 continue;
             }
         }
-        out.push_back('%');
+        dst[w++] = '%';
         ++i;
     }
+    out.resize(w);
     return out;
 }
 
@@ -109,6 +114,11 @@ LocalStorageAnswer localStorageSplitAnswer(const std::string& answer) {
             result.rows = leadingNumber(answer.substr(start, stop - start));
         } else if (piece == 1) {
             result.cols = leadingNumber(answer.substr(start, stop - start));
+            // Room for the cells the counts promise, as far as the answer can
+            // hold them (each takes a separator at least).
+            std::size_t promised =
+                (static_cast<std::size_t>(result.rows) + 1) * static_cast<std::size_t>(result.cols);
+            result.cells.reserve(std::min(promised, (size - stop) / kSeparatorLength));
         } else {
             result.cells.push_back(localStorageDecodeCell(data + start, stop - start));
         }

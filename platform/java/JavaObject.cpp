@@ -1,5 +1,8 @@
 #include "java/JavaObject.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "java/JavaText.h"
 
 namespace javapart {
@@ -11,23 +14,75 @@ struct ConcreteObject : JavaObject {
     ConcreteObject(Kind kind, std::string typeName) : JavaObject(kind, std::move(typeName)) {}
 };
 
+// Every unit in 1..0x7F; tested a block at a time without a branch per unit.
+template <typename Unit>
+bool isCompactable(const Unit* units, std::size_t length) {
+    constexpr std::size_t kBlock = 256;
+    for (std::size_t start = 0; start < length; start += kBlock) {
+        const std::size_t end = length - start < kBlock ? length : start + kBlock;
+        bool outside = false;
+        for (std::size_t i = start; i < end; ++i)
+            outside |= static_cast<std::uint32_t>(units[i]) - 1u >= 0x7Fu;
+        if (outside) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<JavaObject> JavaObject::makeString(const std::string& utf8) {
-    return makeString(javatext::fromUtf8(utf8));
+    if (!isCompactable(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size()))
+        return makeString(javatext::fromUtf8(utf8));
+    auto object = std::make_shared<ConcreteObject>(Kind::String, "java/lang/String");
+    object->compact_ = true;
+    object->ascii_ = utf8;
+    return object;
 }
 
 std::shared_ptr<JavaObject> JavaObject::makeString(std::u16string units) {
+    if (isCompactable(units.data(), units.size())) return makeString(units.data(), units.size());
     auto object = std::make_shared<ConcreteObject>(Kind::String, "java/lang/String");
-    object->units() = std::move(units);
+    object->units_ = std::move(units);
     return object;
 }
+
+std::shared_ptr<JavaObject> JavaObject::makeString(const char16_t* units, std::size_t length) {
+    auto object = std::make_shared<ConcreteObject>(Kind::String, "java/lang/String");
+    if (isCompactable(units, length)) {
+        object->compact_ = true;
+        object->ascii_.resize(length);
+        char* ascii = &object->ascii_[0];
+        for (std::size_t i = 0; i < length; ++i) ascii[i] = static_cast<char>(units[i]);
+    } else {
+        object->units_.assign(units, length);
+    }
+    return object;
+}
+
+void JavaObject::copyUnits(std::size_t start, std::size_t count, char16_t* out) const {
+    if (!compact_) {
+        if (count > 0) std::memcpy(out, units_.data() + start, count * sizeof(char16_t));
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(ascii_.data()) + start;
+    for (std::size_t i = 0; i < count; ++i) out[i] = bytes[i];
+}
+
+std::u16string JavaObject::units() const {
+    if (!compact_) return units_;
+    std::u16string out(ascii_.size(), u'\0');
+    copyUnits(0, ascii_.size(), &out[0]);
+    return out;
+}
+
+// Plain ASCII without NUL is its own UTF-8 and modified UTF-8.
+std::string JavaObject::modifiedUtf8() const { return compact_ ? ascii_ : javatext::toModifiedUtf8(units_); }
 
 std::shared_ptr<JavaObject> JavaObject::makeObject(std::string className) {
     return std::make_shared<ConcreteObject>(Kind::Object, std::move(className));
 }
 
-std::string JavaObject::utf8() const { return javatext::toUtf8(units_); }
+std::string JavaObject::utf8() const { return compact_ ? ascii_ : javatext::toUtf8(units_); }
 
 std::shared_ptr<JavaObject> JavaObject::makeByteArray(std::vector<std::uint8_t> bytes) {
     auto object = std::make_shared<ConcreteObject>(Kind::ByteArray, "[B");

@@ -1,5 +1,6 @@
 #include "java/JavaText.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace javapart {
@@ -11,14 +12,28 @@ constexpr char16_t kReplacement = 0xFFFD;
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-void appendCodePoint(std::u16string& out, char32_t cp) {
-    if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+// The length of the run of ASCII at p, tested a word at a time: texts are
+// long and mostly ASCII.
+std::size_t asciiRun(const unsigned char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull) break;
     }
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
+}
+
+std::size_t asciiRun(const char16_t* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0xFF80FF80FF80FF80ull) break;
+    }
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
@@ -73,20 +88,20 @@ std::size_t nextModifiedUnit(const unsigned char* p, char16_t* unit) {
 }  // namespace
 
 std::u16string fromUtf8(const std::string& bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
+    // Never more units than bytes: written in place, cut to size at the end.
+    std::u16string out(n, u'\0');
+    char16_t* const dst = &out[0];
+    std::size_t w = 0;
     std::size_t i = 0;
     while (i < n) {
         const unsigned char c = p[i];
         if (c < 0x80) {
-            std::size_t end = i + 1;
-            while (end < n && p[end] < 0x80) ++end;
-            const std::size_t at = out.size();
-            out.resize(at + (end - i));
-            for (std::size_t k = i; k < end; ++k) out[at + (k - i)] = p[k];
-            i = end;
+            const std::size_t run = asciiRun(p + i, n - i);
+            for (std::size_t k = 0; k < run; ++k) dst[w + k] = p[i + k];
+            w += run;
+            i += run;
             continue;
         }
         std::size_t need = 0;
@@ -106,7 +121,7 @@ std::u16string fromUtf8(const std::string& bytes) {
             if (c == 0xF0) low = 0x90;
             if (c == 0xF4) high = 0x8F;
         } else {
-            out.push_back(kReplacement);
+            dst[w++] = kReplacement;
             ++i;
             continue;
         }
@@ -123,13 +138,18 @@ std::u16string fromUtf8(const std::string& bytes) {
             cp = (cp << 6) | (b & 0x3F);
             ++used;
         }
-        if (ok) {
-            appendCodePoint(out, cp);
+        if (!ok) {
+            dst[w++] = kReplacement;  // the valid start of a cut sequence counts as one
+        } else if (cp < 0x10000) {
+            dst[w++] = static_cast<char16_t>(cp);
         } else {
-            out.push_back(kReplacement);  // the valid start of a cut sequence counts as one
+            cp -= 0x10000;
+            dst[w++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+            dst[w++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         }
         i += used;
     }
+    out.resize(w);
     return out;
 }
 
@@ -137,13 +157,13 @@ std::string toUtf8(const std::u16string& units) {
     std::string out;
     out.reserve(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
-        std::size_t end = i;
-        while (end < units.size() && units[end] < 0x80) ++end;
-        if (end > i) {
+        const std::size_t run = asciiRun(units.data() + i, units.size() - i);
+        if (run > 0) {
             const std::size_t at = out.size();
-            out.resize(at + (end - i));
-            for (std::size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char>(units[k]);
-            i = end - 1;
+            out.resize(at + run);
+            char* dst = &out[at];
+            for (std::size_t k = 0; k < run; ++k) dst[k] = static_cast<char>(units[i + k]);
+            i += run - 1;
             continue;
         }
         const char16_t u = units[i];

@@ -12,10 +12,11 @@ JavaValue::JavaValue(std::int32_t value) : value_(value) {}
 JavaValue::JavaValue(std::int64_t value) : value_(value) {}
 JavaValue::JavaValue(float value) : value_(value) {}
 JavaValue::JavaValue(double value) : value_(value) {}
-JavaValue::JavaValue(std::string value) : value_(std::move(value)) {}
+JavaValue::JavaValue(std::string value)
+    : value_(Text{std::make_shared<const std::string>(std::move(value))}) {}
 JavaValue::JavaValue(const char* value) {
     if (value)
-        value_ = std::string(value);
+        value_ = Text{std::make_shared<const std::string>(value)};
     else
         value_ = NullTag{};
 }
@@ -84,7 +85,7 @@ double JavaValue::asDouble() const {
 }
 
 const std::string& JavaValue::asString() const {
-    if (auto* v = std::get_if<std::string>(&value_)) return *v;
+    if (auto* v = std::get_if<Text>(&value_)) return *v->text;
     wrongKind("String", kind());
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -51,8 +52,14 @@ private:
     struct NullTag {
         bool operator==(const NullTag&) const { return true; }
     };
+    // A text is never changed once made; copies of the value (the call log
+    // keeps every argument) share it, so a long statement is not copied again.
+    struct Text {
+        std::shared_ptr<const std::string> text;
+        bool operator==(const Text& other) const { return *text == *other.text; }
+    };
     using Storage = std::variant<std::monostate, NullTag, bool, std::int32_t, std::int64_t, float, double,
-                                 std::string, std::vector<std::uint8_t>>;
+                                 Text, std::vector<std::uint8_t>>;
     Storage value_;
 };
 

@@ -555,7 +555,7 @@ JavaValue decodeArg(JavaEnv& env, JavaType type, const jvalue& v, const char* fu
 }
 
 // Checks what a method body answered against its declared result.
-JavaValue checkResult(const JavaClass::Method& method, const JavaValue& value) {
+JavaValue checkResult(const JavaClass::Method& method, JavaValue value) {
     using VK = JavaValue::Kind;
     const JavaType type = method.signature.result();
     bool fits = false;
@@ -635,7 +635,7 @@ JavaValue invokeStatic(JNIEnv* e, jclass c, jmethodID id, const char* function, 
         env.throwNew("java/lang/RuntimeException", "unknown C++ exception in " + call.describe());
     }
     if (env.pending()) return JavaValue();  // a throwing call answers zero or null
-    return checkResult(method, result);
+    return checkResult(method, std::move(result));
 }
 
 template <typename T>
@@ -750,15 +750,16 @@ jstring JNICALL newString(JNIEnv* e, const jchar* units, jsize length) {
     env.requireNoPending("NewString");
     if (length < 0) jniFatal("NewString", "negative length " + std::to_string(length));
     if (length > 0 && !units) jniFatal("NewString", "null units");
-    std::u16string text(reinterpret_cast<const char16_t*>(units), static_cast<std::size_t>(length));
-    return static_cast<jstring>(env.newLocal(JavaObject::makeString(std::move(text)), "NewString"));
+    auto text =
+        JavaObject::makeString(reinterpret_cast<const char16_t*>(units), static_cast<std::size_t>(length));
+    return static_cast<jstring>(env.newLocal(std::move(text), "NewString"));
 }
 
 const char* JNICALL getStringUTFChars(JNIEnv* e, jstring s, jboolean* isCopy) {
     auto& env = JavaEnv::from(e, "GetStringUTFChars");
     env.requireNoPending("GetStringUTFChars");
     auto object = env.resolveAs(s, Kind::String, "GetStringUTFChars");
-    const std::string text = javatext::toModifiedUtf8(object->units());
+    const std::string text = object->modifiedUtf8();
     char* chars = new char[text.size() + 1];
     std::memcpy(chars, text.data(), text.size());
     chars[text.size()] = '\0';
@@ -780,25 +781,24 @@ void JNICALL releaseStringUTFChars(JNIEnv* e, jstring s, const char* chars) {
 jsize JNICALL getStringUTFLength(JNIEnv* e, jstring s) {
     auto& env = JavaEnv::from(e, "GetStringUTFLength");
     env.requireNoPending("GetStringUTFLength");
-    const auto& units = env.resolveAs(s, Kind::String, "GetStringUTFLength")->units();
-    return static_cast<jsize>(javatext::toModifiedUtf8(units).size());
+    return static_cast<jsize>(env.resolveAs(s, Kind::String, "GetStringUTFLength")->modifiedUtf8().size());
 }
 
 jsize JNICALL getStringLength(JNIEnv* e, jstring s) {
     auto& env = JavaEnv::from(e, "GetStringLength");
     env.requireNoPending("GetStringLength");
-    return static_cast<jsize>(env.resolveAs(s, Kind::String, "GetStringLength")->units().size());
+    return static_cast<jsize>(env.resolveAs(s, Kind::String, "GetStringLength")->length());
 }
 
 const jchar* JNICALL getStringChars(JNIEnv* e, jstring s, jboolean* isCopy) {
     auto& env = JavaEnv::from(e, "GetStringChars");
     env.requireNoPending("GetStringChars");
     auto object = env.resolveAs(s, Kind::String, "GetStringChars");
-    const auto& units = object->units();
+    const std::size_t length = object->length();
     // Always a copy, so a missing release shows up as a leak.
-    auto* chars = new jchar[units.size() + 1];
-    if (!units.empty()) std::memcpy(chars, units.data(), units.size() * sizeof(jchar));
-    chars[units.size()] = 0;
+    auto* chars = new jchar[length + 1];
+    object->copyUnits(0, length, reinterpret_cast<char16_t*>(chars));
+    chars[length] = 0;
     env.machine().pin(chars, object);
     if (isCopy) *isCopy = JNI_TRUE;
     return chars;
@@ -829,10 +829,12 @@ bool stringRegionFits(JavaEnv& env, std::size_t size, jsize start, jsize length)
 void JNICALL getStringRegion(JNIEnv* e, jstring s, jsize start, jsize length, jchar* buf) {
     auto& env = JavaEnv::from(e, "GetStringRegion");
     env.requireNoPending("GetStringRegion");
-    const auto& units = env.resolveAs(s, Kind::String, "GetStringRegion")->units();
-    if (!stringRegionFits(env, units.size(), start, length)) return;
+    auto object = env.resolveAs(s, Kind::String, "GetStringRegion");
+    if (!stringRegionFits(env, object->length(), start, length)) return;
     if (length > 0 && !buf) jniFatal("GetStringRegion", "null buffer");
-    if (length > 0) std::memcpy(buf, units.data() + start, static_cast<std::size_t>(length) * sizeof(jchar));
+    if (length > 0)
+        object->copyUnits(static_cast<std::size_t>(start), static_cast<std::size_t>(length),
+                          reinterpret_cast<char16_t*>(buf));
 }
 
 // ---- byte arrays

@@ -65,7 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"SupplementaryIdeograph", "\xf0\xa0\x80\x80"},
                       TextCase{"HighestCodePoint", "\xf4\x8f\xbf\xbf"},
                       TextCase{"ProgramName", "'Prog\xf0\x9f\xa4\x96@&x')"},
-                      TextCase{"ControlBytes", "a\x01\x1b\x7f\t\r\nb"}),
+                      TextCase{"ControlBytes", "a\x01\x1b\x7f\t\r\nb"},
+                      TextCase{"LongAscii", std::string(50000, 'x') + "'@&%"},
+                      // After the 'a' every second unit starts a pair: wherever a long
+                      // text is cut into pieces, some pair is cut too.
+                      TextCase{"LongWithPairsEverywhere",
+                               [] {
+                                   std::string text = "a";
+                                   for (int i = 0; i < 10000; ++i) text += "\xf0\x9f\x98\x80";
+                                   return text;
+                               }()}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 struct InvalidCase {
@@ -105,6 +114,15 @@ TEST(BridgeTextUnits, ALoneSurrogateFromJavaBecomesAReplacementCharacter) {
               "b\xef\xbf\xbd");
     const char16_t pair[] = {0xD83D, 0xDE00};
     EXPECT_EQ(javatext::toUtf8(pair, 2), "\xf0\x9f\x98\x80");
+}
+
+TEST_F(BridgeText, ALongJavaStringEndingInALoneSurrogateEndsInAReplacementCharacter) {
+    std::u16string units(20000, u'x');
+    units.push_back(0xD800);
+    jstring text =
+        java.env()->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    EXPECT_EQ(javatext::javaStringText(java.env(), text), std::string(20000, 'x') + "\xef\xbf\xbd");
+    java.env()->DeleteLocalRef(text);
 }
 
 TEST_F(BridgeText, NullAndMissingGiveTheNeutralText) {

@@ -149,6 +149,25 @@ TEST_F(JniData, NewStringAndGetStringRegionCarryTheUnitsExactly) {
     env->DeleteLocalRef(text);
 }
 
+TEST_F(JniData, APlainAsciiStringShowsTheSameUnitsAsAnyOther) {
+    // Kept one byte a unit inside, as the phone's runtime keeps such strings.
+    const std::u16string given = u"it's @&% \x7f";
+    jstring text =
+        env->NewString(reinterpret_cast<const jchar*>(given.data()), static_cast<jsize>(given.size()));
+    EXPECT_EQ(env->GetStringLength(text), static_cast<jsize>(given.size()));
+    EXPECT_EQ(units(text, env), given);
+    jchar part[3] = {0, 0, 0};
+    env->GetStringRegion(text, 2, 3, part);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(part), 3), u"'s ");
+    const jchar* chars = env->GetStringChars(text, nullptr);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(chars), given.size() + 1),
+              given + std::u16string(1, u'\0'));
+    env->ReleaseStringChars(text, chars);
+    EXPECT_EQ(utfChars(text, env), "it's @&% \x7f");
+    EXPECT_EQ(env->GetStringUTFLength(text), 10);
+    env->DeleteLocalRef(text);
+}
+
 TEST_F(JniData, TheJavaPartSeesAndAnswersItsStringsAsUtf8) {
     engine::JniMethodInfo info;
     ASSERT_TRUE(engine::JniUtils::getStaticMethodInfo(info, "VoiceUitty", "resultPinyin",

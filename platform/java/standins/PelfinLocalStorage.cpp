@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cstring>
 #include <climits>
 
 #include "engine/FileUtils.h"
@@ -143,26 +144,31 @@ std::string PelfinLocalStorage::encodeCell(const char* text, std::size_t length)
 }
 
 void PelfinLocalStorage::appendEncodedCell(std::string& out, const char* text, std::size_t length) {
-    // Documents are large and hold few of the four bytes: copy the runs
-    // between them whole.
-    static const struct Escapes {
-        const char* code[256] = {};
-        Escapes() {
-            code[static_cast<unsigned char>('%')] = "%25";
-            code[static_cast<unsigned char>('@')] = "%40";
-            code[static_cast<unsigned char>('&')] = "%26";
-            code[0] = "%00";
-        }
-    } escapes;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const char* code = escapes.code[static_cast<unsigned char>(text[i])];
-        if (!code) continue;
-        out.append(text + start, i - start);
-        out.append(code, 3);
-        start = i + 1;
+    // Documents are large and hold few of the four bytes: count them, make
+    // room once, then write.
+    const auto escaped = [](char c) { return c == '%' || c == '@' || c == '&' || c == '\0'; };
+    std::size_t escapes = 0;
+    for (std::size_t i = 0; i < length; ++i) escapes += escaped(text[i]) ? 1 : 0;
+    const std::size_t at = out.size();
+    out.resize(at + length + 2 * escapes);
+    char* dst = &out[at];
+    if (escapes == 0) {
+        if (length > 0) std::memcpy(dst, text, length);
+        return;
     }
-    out.append(text + start, length - start);
+    static const char kHex[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (!escaped(c)) {
+            *dst++ = c;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        dst[0] = '%';
+        dst[1] = kHex[byte >> 4];
+        dst[2] = kHex[byte & 0x0F];
+        dst += 3;
+    }
 }
 
 bool PelfinLocalStorage::openLocked() {
@@ -296,7 +302,9 @@ std::string PelfinLocalStorage::getItem(const std::string& sql) {
         return kEmptyAnswer;
     }
     sqlite3_finalize(stmt);
-    return std::to_string(rows) + kSeparator + std::to_string(cols) + cells;
+    // The counts go in front of the cells in place: the answer can be large.
+    cells.insert(0, std::to_string(rows) + kSeparator + std::to_string(cols));
+    return cells;
 }
 
 }  // namespace javapart
