@@ -1,9 +1,11 @@
 #include "config/DataBaseManage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "app/GlobalConstants.h"
@@ -190,6 +192,11 @@ bool operator==(const TableSummary& a, const TableSummary& b) {
 
 const char kTokenTable[] = "temp.kit_archive_rewrite";
 
+long long nextRewriteToken() {
+    static long long s_rewrites = 0;
+    return ++s_rewrites;
+}
+
 TableSummary readSummary() {
     TableSummary summary;
     std::string sql = "SELECT count(*),ifnull(min(" + kArchiveColumnArchiveID + "),0),ifnull(max(" +
@@ -259,6 +266,7 @@ void DataBaseManage::queryArchive() {
     // rewriting the table from it would lose the rows it lacks.
     bool whole = answer.cells.size() ==
                  (static_cast<std::size_t>(answer.rows) + 1) * static_cast<std::size_t>(answer.cols);
+    m_archives.reserve(answer.cells.size() / static_cast<std::size_t>(answer.cols));
     for (int row = 1; row <= answer.rows && answer.hasRow(row); ++row) {
         m_archives.push_back(recordFromRow(answer, row));
     }
@@ -274,7 +282,8 @@ void DataBaseManage::queryArchive() {
         settled = m_archives[k].ArchiveID == static_cast<std::int32_t>(k + 1) && m_archives[k].CreateTime > 0;
     }
     if (settled) return;
-    freshArchive(m_archives, true);
+    freshArchive(m_archives, false);
+    if (!m_archives.empty()) renumberTable(m_archives);
 }
 
 void DataBaseManage::freshArchive(std::vector<ArchiveDataBase>& list, bool rewrite) {
@@ -307,8 +316,7 @@ bool DataBaseManage::freshSqLite(std::vector<ArchiveDataBase>& list) {
     expected.rows = static_cast<long long>(list.size());
     expected.lowestId = list.empty() ? 0 : 1;
     expected.highestId = expected.rows;
-    static long long s_rewrites = 0;
-    expected.token = ++s_rewrites;
+    expected.token = nextRewriteToken();
 
     std::vector<std::int32_t> oldIds;
     oldIds.reserve(list.size());
@@ -348,6 +356,100 @@ bool DataBaseManage::freshSqLite(std::vector<ArchiveDataBase>& list) {
         for (std::size_t k = 0; k < list.size(); ++k) list[k].ArchiveID = oldIds[k];
         return false;
     }
+    return true;
+}
+
+bool DataBaseManage::renumberTable(std::vector<ArchiveDataBase>& list) {
+    const std::size_t n = list.size();
+    // Row ids the load may have clamped, or seen twice, cannot name their row.
+    std::unordered_map<std::int32_t, std::size_t> rowWithId;
+    rowWithId.reserve(n);
+    bool named = true;
+    for (std::size_t k = 0; k < n && named; ++k) {
+        const ArchiveDataBase& r = list[k];
+        named = r.ArchiveID != INT32_MAX && r.ArchiveID != INT32_MIN &&
+                rowWithId.emplace(r.ArchiveID, k).second && isStorableText(r.ArchiveName) &&
+                isStorableText(r.ArchiveJSON) && isStorableText(r.UniqueID);
+    }
+    if (!named) return freshSqLite(list);
+
+    TableSummary expected;
+    expected.rows = static_cast<long long>(n);
+    expected.lowestId = 1;
+    expected.highestId = expected.rows;
+    expected.token = nextRewriteToken();
+
+    // Row k moves from its id to k + 1. The row holding that id moves first;
+    // where the moves close a ring, one row of it waits on an id above all
+    // others. Every row is rewritten once (twice for one row of each ring).
+    std::int64_t spare = static_cast<std::int64_t>(n);
+    for (const ArchiveDataBase& r : list) spare = std::max<std::int64_t>(spare, r.ArchiveID);
+    std::vector<std::int64_t> from(n);
+    std::vector<std::size_t> blockedBy(n, n);  // n: the target id is free
+    for (std::size_t k = 0; k < n; ++k) {
+        from[k] = list[k].ArchiveID;
+        auto holder = rowWithId.find(static_cast<std::int32_t>(k + 1));
+        if (holder != rowWithId.end() && holder->second != k) blockedBy[k] = holder->second;
+    }
+    std::string sql;
+    sql.reserve(64 + n * 256);
+    sql +=
+        "BEGIN IMMEDIATE;CREATE TEMP TABLE IF NOT EXISTS kit_archive_rewrite (token integer);DELETE FROM " +
+        std::string(kTokenTable) + ";";
+    const auto moveRow = [&](std::size_t k) {
+        const ArchiveDataBase& r = list[k];
+        sql += "UPDATE " + kArchiveTable + " SET " + kArchiveColumnArchiveID + "=" + std::to_string(k + 1) +
+               "," + kArchiveColumnServiceArchiveID + "=" + std::to_string(r.ServiceArchiveID);
+        // The texts stay where they are, as the load read them (a missing one as empty).
+        for (const std::string* column : {&kArchiveColumnArchiveName, &kArchiveColumnArchiveJSON})
+            sql += "," + *column + "=CAST(ifnull(" + *column + ",'') AS TEXT)";
+        sql += "," + kArchiveColumnCreateTime + "=" + std::to_string(r.CreateTime) + "," +
+               kArchiveColumnUniqueID + "=";
+        appendQuoted(sql, r.UniqueID);
+        sql += " WHERE " + kArchiveColumnArchiveID + "=" + std::to_string(from[k]) + ";";
+    };
+    enum : char { kWaiting, kOnPath, kMoved };
+    std::vector<char> state(n, kWaiting);
+    std::vector<std::size_t> path;
+    for (std::size_t start = 0; start < n; ++start) {
+        path.clear();
+        std::size_t k = start;
+        while (k < n && state[k] == kWaiting) {
+            state[k] = kOnPath;
+            path.push_back(k);
+            k = blockedBy[k];
+        }
+        if (k < n && state[k] == kOnPath) {
+            // A ring back to row k: k steps aside first.
+            from[k] = ++spare;
+            sql += "UPDATE " + kArchiveTable + " SET " + kArchiveColumnArchiveID + "=" +
+                   std::to_string(from[k]) + " WHERE " + kArchiveColumnArchiveID + "=" +
+                   std::to_string(list[k].ArchiveID) + ";";
+        }
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            moveRow(*it);
+            state[*it] = kMoved;
+        }
+    }
+    // The numbering goes on above n, as after inserting the rows 1..n.
+    sql += "UPDATE sqlite_sequence SET seq=" + std::to_string(n) + " WHERE name='" + kArchiveTable +
+           "' AND seq<" + std::to_string(n) + ";";
+    sql += "INSERT INTO " + std::string(kTokenTable) + " VALUES (" + std::to_string(expected.token) + ");";
+    localStorageUpdate(sql.c_str());
+
+    bool complete = readSummary() == expected;
+    if (complete) {
+        localStorageUpdate("COMMIT;");
+        complete = readSummary() == expected;
+    } else {
+        localStorageUpdate("ROLLBACK;");
+    }
+    if (!complete) {
+        // Nothing of it stayed; the whole rewrite has its own checks.
+        engine::log("DataBaseManage: the saved programs could not be renumbered in place; rewriting them");
+        return freshSqLite(list);
+    }
+    for (std::size_t k = 0; k < n; ++k) list[k].ArchiveID = static_cast<std::int32_t>(k + 1);
     return true;
 }
 

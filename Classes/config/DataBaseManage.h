@@ -7,7 +7,7 @@
 // Every text goes into the SQL text as a quoted literal with its single
 // quotes doubled; numbers as numbers. A text holding a NUL byte or invalid
 // UTF-8 cannot cross to the Java part intact and is refused with a log line.
-// A load rewrites the whole table in one checked transaction: when the store
+// A load renumbers the whole table in one checked transaction: when the store
 // does not end up holding exactly the list, the transaction is rolled back and
 // the old rows stay. Replacing a row keeps its CreateTime and UniqueID.
 //
@@ -78,6 +78,12 @@ private:
     DataBaseManage& operator=(const DataBaseManage&) = delete;
 
     void replaceRow(const ArchiveDataBase& record);
+    // What freshSqLite(list) does for a list the load has just read: the rows
+    // get their new numbers, dates and unique ids where they are, in one
+    // checked transaction, without the documents crossing to the store again.
+    // Falls back to freshSqLite when the ids cannot name the rows or the
+    // store does not end up as expected.
+    bool renumberTable(std::vector<ArchiveDataBase>& list);
 
     int m_newId = 0;
     std::vector<ArchiveDataBase> m_archives;

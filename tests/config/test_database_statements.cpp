@@ -2,7 +2,9 @@
 // from a recording store that answers what each test says.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -124,44 +126,90 @@ TEST_F(StatementTest, ARewriteTheStoreDidNotTakeIsRolledBackAndReported) {
         if (sql.rfind("SELECT count(*)", 0) == 0) return std::string("1@&4@&n@&lo@&hi@&t@&2@&5@&6@&0");
         return std::string("2@&6@&") + kHeader + "@&6@&0@&b@&B@&20@&u2@&5@&0@&a@&A@&10@&u1";
     });
+    engine::Log::clearRecent();
     DataBaseManage* store = DataBaseManage::getInstance();
     std::vector<std::string> updates = statements("updateItem");
-    ASSERT_EQ(updates.size(), 4u);
+    ASSERT_EQ(updates.size(), 6u);
+    // First the rows are renumbered where they are ...
     EXPECT_EQ(updates[2].rfind("BEGIN IMMEDIATE;", 0), 0u);
-    EXPECT_NE(updates[2].find("DELETE FROM ArchiveTable;"), std::string::npos);
-    EXPECT_NE(updates[2].find("SELECT 1 AS ArchiveID,0 AS ServiceArchiveID,'b' AS ArchiveName"),
-              std::string::npos);
+    EXPECT_NE(updates[2].find("UPDATE ArchiveTable SET ArchiveID=1,ServiceArchiveID=0,"
+                              "ArchiveName=CAST(ifnull(ArchiveName,'') AS TEXT),"
+                              "ArchiveJSON=CAST(ifnull(ArchiveJSON,'') AS TEXT),"
+                              "CreateTime=20,UniqueID='u2' WHERE ArchiveID=6;"),
+              std::string::npos)
+        << updates[2];
     EXPECT_EQ(updates[3], "ROLLBACK;");
+    // ... then, as that did not take, written whole.
+    EXPECT_EQ(updates[4].rfind("BEGIN IMMEDIATE;", 0), 0u);
+    EXPECT_NE(updates[4].find("DELETE FROM ArchiveTable;"), std::string::npos);
+    EXPECT_NE(updates[4].find("SELECT 1 AS ArchiveID,0 AS ServiceArchiveID,'b' AS ArchiveName"),
+              std::string::npos);
+    EXPECT_EQ(updates[5], "ROLLBACK;");
     ASSERT_EQ(store->getArchiveData().size(), 2u);
     EXPECT_EQ(store->getArchiveData()[0].ArchiveID, 6) << "the list keeps the numbers of the table";
     EXPECT_EQ(store->getArchiveData()[1].ArchiveID, 5);
+    EXPECT_TRUE(engine::Log::recentContains("freshSqLite failed"));
 }
 
-TEST_F(StatementTest, ManyRowsAreInsertedInBatchesBelowTheCompoundSelectLimit) {
-    std::string answer = "450@&6@&" + std::string(kHeader);
-    for (int i = 0; i < 450; ++i)
-        answer += "@&" + std::to_string(1000 + i) + "@&0@&n@&j@&" + std::to_string(5000 - i) + "@&u";
-    answerQueries([this, answer](const std::string& sql) {
-        if (sql.rfind("SELECT count(*)", 0) != 0) return answer;
-        // The summary of a rewrite that took: 450 rows, ids 1 to 450, and the rewrite's own token.
-        const std::vector<std::string> updates = statements("updateItem");
-        const std::string& last = updates.empty() ? std::string() : updates.back();
-        const std::size_t at = last.rfind("VALUES (");
-        const std::string token =
-            at == std::string::npos ? "0" : last.substr(at + 8, last.find(')', at) - at - 8);
-        return "1@&4@&n@&lo@&hi@&t@&450@&1@&450@&" + token;
-    });
-    DataBaseManage::getInstance();
+// 450 rows numbered from 1000 up, oldest first, and a store whose summary is
+// that of the last rewrite that took: 450 rows, ids 1 to 450, and its token.
+class ManyRowsTest : public StatementTest {
+protected:
+    void SetUp() override {
+        StatementTest::SetUp();
+        std::string answer = "450@&6@&" + std::string(kHeader);
+        for (int i = 0; i < 450; ++i)
+            answer += "@&" + std::to_string(1000 + i) + "@&0@&n@&{\"doc\":" + std::to_string(i) + "}@&" +
+                      std::to_string(5000 - i) + "@&u";
+        answerQueries([this, answer](const std::string& sql) {
+            if (sql.rfind("SELECT count(*)", 0) != 0) return answer;
+            std::string token = "0";
+            for (const std::string& update : statements("updateItem")) {
+                const std::size_t at = update.rfind("VALUES (");
+                if (at != std::string::npos) token = update.substr(at + 8, update.find(')', at) - at - 8);
+            }
+            return "1@&4@&n@&lo@&hi@&t@&450@&1@&450@&" + token;
+        });
+    }
+
+    static std::size_t count(const std::string& text, const std::string& part) {
+        std::size_t found = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+        return found;
+    }
+};
+
+TEST_F(ManyRowsTest, ALoadRenumbersEachRowOnceWithoutSendingTheDocumentsAgain) {
+    DataBaseManage* store = DataBaseManage::getInstance();
     std::vector<std::string> updates = statements("updateItem");
     ASSERT_EQ(updates.size(), 4u);
-    const std::string& rewrite = updates[2];
-    std::size_t inserts = 0;
-    for (std::size_t at = rewrite.find("INSERT INTO ArchiveTable"); at != std::string::npos;
-         at = rewrite.find("INSERT INTO ArchiveTable", at + 1)) {
-        ++inserts;
+    const std::string& renumber = updates[2];
+    EXPECT_EQ(renumber.rfind("BEGIN IMMEDIATE;", 0), 0u);
+    EXPECT_EQ(count(renumber, "UPDATE ArchiveTable SET ArchiveID="), 450u);
+    // The newest row, 1000, becomes 1 and the oldest, 1449, becomes 450.
+    for (const auto& move : {std::make_pair("SET ArchiveID=1,", "WHERE ArchiveID=1000;"),
+                             std::make_pair("SET ArchiveID=450,", "WHERE ArchiveID=1449;")}) {
+        const std::size_t at = renumber.find(move.first);
+        ASSERT_NE(at, std::string::npos) << move.first;
+        EXPECT_EQ(renumber.find(move.second, at), renumber.find(';', at) - std::strlen(move.second) + 1)
+            << move.second;
     }
-    EXPECT_EQ(inserts, 3u);
+    EXPECT_EQ(renumber.find("{\"doc\":"), std::string::npos);
     EXPECT_EQ(updates[3], "COMMIT;");
+    ASSERT_EQ(store->getArchiveData().size(), 450u);
+    EXPECT_EQ(store->getArchiveData()[0].ArchiveID, 1);
+    EXPECT_EQ(store->getArchiveData()[449].ArchiveID, 450);
+}
+
+TEST_F(ManyRowsTest, AWholeRewriteInsertsInBatchesBelowTheCompoundSelectLimit) {
+    DataBaseManage* store = DataBaseManage::getInstance();
+    std::vector<ArchiveDataBase> list = store->getArchiveData();
+    java_.clearCalls();
+    EXPECT_TRUE(store->freshSqLite(list));
+    std::vector<std::string> updates = statements("updateItem");
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(count(updates[0], "INSERT INTO ArchiveTable"), 3u);
+    EXPECT_EQ(updates[1], "COMMIT;");
 }
 
 }  // namespace

@@ -303,6 +303,93 @@ TEST_F(DataBaseStoreTest, OldRowsGoBelowTheOldestDatedRow) {
     EXPECT_EQ(rows[2].createTime, 2999);
 }
 
+// Old row ids and dates where most new numbers are taken by other rows: 4, 1,
+// 6 and 5 take each other's places in a ring, 12 goes to 8 once 8 has gone to
+// 9, and 2, 3 and 7 keep theirs.
+const char kTangledRows[] =
+    "INSERT INTO ArchiveTable (ArchiveID,ServiceArchiveID,ArchiveName,ArchiveJSON,CreateTime,UniqueID) "
+    "VALUES "
+    "(4,40,'r4','{\"say\":\"it''s\"}',60,'u4'),(2,0,'r2','@&%25',50,'u2'),(3,0,'r3','3',40,'u3'),"
+    "(5,0,'r5','5',30,'u5'),(6,0,'r6','6',20,'u6'),(1,0,NULL,'\xf0\x9f\x98\x80',10,'u1'),"
+    "(7,0,'r7','7',8,'u7'),(12,0,'r12','12',5,'u12'),(8,0,'r8','8',3,'u8');";
+
+// kTangledRows numbered newest first.
+std::vector<Row> untangledRows() {
+    return {{1, 40, "r4", "{\"say\":\"it's\"}", 60, "u4"},
+            {2, 0, "r2", "@&%25", 50, "u2"},
+            {3, 0, "r3", "3", 40, "u3"},
+            {4, 0, "r5", "5", 30, "u5"},
+            {5, 0, "r6", "6", 20, "u6"},
+            {6, 0, "", "\xf0\x9f\x98\x80", 10, "u1"},
+            {7, 0, "r7", "7", 8, "u7"},
+            {8, 0, "r12", "12", 5, "u12"},
+            {9, 0, "r8", "8", 3, "u8"}};
+}
+
+TEST_F(DataBaseStoreTest, ALoadRenumbersRowsThatTakeEachOthersPlaces) {
+    open();
+    localStorageUpdate(kTangledRows);
+    DataBaseManage* store = open();
+    store->queryArchive();
+
+    EXPECT_EQ(table(), untangledRows());
+    EXPECT_EQ(list(), untangledRows());
+    // A missing name is stored as the empty text the load read.
+    LocalStorageAnswer type =
+        localStorageQuery("SELECT typeof(ArchiveName) FROM ArchiveTable WHERE ArchiveID=6");
+    ASSERT_TRUE(type.hasRow(1));
+    EXPECT_EQ(type.cell(1, 0), "text");
+    EXPECT_FALSE(IsOldProgramFiles);
+    EXPECT_TRUE(java_->pelfinLocalStorage().failures().empty());
+    // The numbering goes on after the renumbered rows.
+    store->insertArchiveUn("next", "{}");
+    EXPECT_EQ(table().back().id, 13);
+}
+
+TEST_F(DataBaseStoreTest, ARenumberingTheStoreRefusesFallsBackToTheWholeRewrite) {
+    open();
+    localStorageUpdate(kTangledRows);
+    localStorageUpdate(
+        "CREATE TRIGGER noUpdates BEFORE UPDATE ON ArchiveTable BEGIN SELECT RAISE(ABORT, 'no updates'); "
+        "END;");
+    DataBaseManage* store = open();
+    engine::Log::clearRecent();
+    store->queryArchive();
+
+    EXPECT_EQ(table(), untangledRows());
+    EXPECT_EQ(list(), untangledRows());
+    EXPECT_FALSE(java_->pelfinLocalStorage().failures().empty());
+    EXPECT_FALSE(engine::Log::recentContains("freshSqLite failed"));
+}
+
+TEST_F(DataBaseStoreTest, ALoadWhoseRewriteFailsHalfwayLosesNoProgram) {
+    DataBaseManage* store = open();
+    for (int i = 0; i < 300; ++i) {
+        store->insertArchiveUn(i == 150 ? "poison" : "p" + std::to_string(i),
+                               "{\"i\":" + std::to_string(i) + "}");
+        tick();
+    }
+    // Oldest first: the load must renumber every row, and the store rejects
+    // the one in the middle however it is written.
+    std::vector<Row> before = table();
+    ASSERT_EQ(before.size(), 300u);
+    localStorageUpdate(
+        "CREATE TRIGGER poisonMoves BEFORE UPDATE ON ArchiveTable WHEN OLD.ArchiveName = 'poison' "
+        "BEGIN SELECT RAISE(ABORT, 'rejected'); END;"
+        "CREATE TRIGGER poisonReturns BEFORE INSERT ON ArchiveTable WHEN NEW.ArchiveName = 'poison' "
+        "BEGIN SELECT RAISE(ABORT, 'rejected'); END;");
+    engine::Log::clearRecent();
+
+    store->queryArchive();
+
+    EXPECT_EQ(table(), before);
+    ASSERT_EQ(store->getArchiveData().size(), 300u);
+    EXPECT_EQ(store->getArchiveData()[0].ArchiveID, 300) << "the list keeps the numbers of the table";
+    EXPECT_TRUE(engine::Log::recentContains("freshSqLite failed"));
+    store->insertArchiveUn("after", "{}");
+    EXPECT_EQ(table().size(), 301u);
+}
+
 TEST_F(DataBaseStoreTest, AFailingRewriteKeepsTheOldRows) {
     DataBaseManage* store = open();
     for (int i = 0; i < 450; ++i) {
