@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "bridge/JavaStaticCall.h"
@@ -51,6 +52,13 @@ int hexDigit(char c) {
     return -1;
 }
 
+// True when some byte of the word is '%'.
+bool hasPercent(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::uint64_t x = word ^ (kOnes * '%');
+    return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
+}
+
 int traceLength(const std::string& text) {
     return text.size() < static_cast<std::size_t>(kTraceLength) ? static_cast<int>(text.size())
                                                                 : kTraceLength;
@@ -72,30 +80,41 @@ bool LocalStorageAnswer::hasRow(int row) const {
 
 std::string localStorageDecodeCell(const char* piece, std::size_t length) {
     // Decoding only shortens: written in place, cut to size at the end.
+    // Words without a '%' are copied whole.
     std::string out(length, '\0');
     char* const dst = &out[0];
     std::size_t w = 0;
     std::size_t i = 0;
     while (i < length) {
-        const void* found = std::memchr(piece + i, '%', length - i);
-        std::size_t next = found ? static_cast<std::size_t>(static_cast<const char*>(found) - piece) : length;
-        std::memcpy(dst + w, piece + i, next - i);
-        w += next - i;
-        i = next;
-        if (i >= length) break;
-        // Only the four sequences the Java part writes are decoded.
-        if (i + 2 < length) {
-            int hi = hexDigit(piece[i + 1]);
-            int lo = hexDigit(piece[i + 2]);
-            int value = (hi < 0 || lo < 0) ? -1 : hi * 16 + lo;
-            if (value == 0x25 || value == 0x40 || value == 0x26 || value == 0x00) {
-                dst[w++] = static_cast<char>(value);
-                i += 3;
+        if (i + 8 <= length) {
+            std::uint64_t word;
+            std::memcpy(&word, piece + i, 8);
+            if (!hasPercent(word)) {
+                std::memcpy(dst + w, &word, 8);
+                w += 8;
+                i += 8;
                 continue;
             }
         }
-        dst[w++] = '%';
-        ++i;
+        for (const std::size_t end = std::min(length, i + 8); i < end;) {
+            if (piece[i] != '%') {
+                dst[w++] = piece[i++];
+                continue;
+            }
+            // Only the four sequences the Java part writes are decoded.
+            if (i + 2 < length) {
+                int hi = hexDigit(piece[i + 1]);
+                int lo = hexDigit(piece[i + 2]);
+                int value = (hi < 0 || lo < 0) ? -1 : hi * 16 + lo;
+                if (value == 0x25 || value == 0x40 || value == 0x26 || value == 0x00) {
+                    dst[w++] = static_cast<char>(value);
+                    i += 3;
+                    break;
+                }
+            }
+            dst[w++] = '%';
+            ++i;
+        }
     }
     out.resize(w);
     return out;

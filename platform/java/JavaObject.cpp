@@ -15,8 +15,7 @@ struct ConcreteObject : JavaObject {
 };
 
 // Every unit in 1..0x7F; tested a block at a time without a branch per unit.
-template <typename Unit>
-bool isCompactable(const Unit* units, std::size_t length) {
+bool isCompactable(const char16_t* units, std::size_t length) {
     constexpr std::size_t kBlock = 256;
     for (std::size_t start = 0; start < length; start += kBlock) {
         const std::size_t end = length - start < kBlock ? length : start + kBlock;
@@ -28,11 +27,26 @@ bool isCompactable(const Unit* units, std::size_t length) {
     return true;
 }
 
+// Every byte in 1..0x7F, eight at a time.
+bool isCompactable(const std::string& bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (((word | ((word - kOnes) & ~word)) & (kOnes << 7)) != 0) return false;
+    }
+    for (; i < n; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) - 1u >= 0x7Fu) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<JavaObject> JavaObject::makeString(const std::string& utf8) {
-    if (!isCompactable(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size()))
-        return makeString(javatext::fromUtf8(utf8));
+    if (!isCompactable(utf8)) return makeString(javatext::fromUtf8(utf8));
     auto object = std::make_shared<ConcreteObject>(Kind::String, "java/lang/String");
     object->compact_ = true;
     object->ascii_ = utf8;

@@ -51,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"encodedNulByte", "1@&1@&N@&x%00y", 1, 1, {"N", std::string("x\0y", 3)}},
         SplitCase{"lowerCaseHexDecodes", "1@&1@&N@&%2a%40%4f", 1, 1, {"N", "%2a@%4f"}},
         SplitCase{"otherPercentSequencesStay", "1@&1@&N@&100%@&%2B%zz%4", 1, 1, {"N", "100%", "%2B%zz%4"}},
-        SplitCase{"quotesAndUtf8Unchanged", "1@&1@&N@&it's 程序", 1, 1, {"N", "it's 程序"}}),
+        SplitCase{"quotesAndUtf8Unchanged", "1@&1@&N@&it's 程序", 1, 1, {"N", "it's 程序"}},
+        SplitCase{"longCellsDecodeAcrossWords",
+                  "1@&1@&N@&abcdef%25ghijklmnop%26qrstuvw%40%zz%4",
+                  1,
+                  1,
+                  {"N", "abcdef%ghijklmnop&qrstuvw@%zz%4"}}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 TEST(AnswerSplit, ReadersNeverReadPastTheLastCellOfAShortAnswer) {

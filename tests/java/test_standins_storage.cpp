@@ -392,6 +392,11 @@ TEST(StandInStorageCells, EncodingTable) {
         {"x@y&z%", "x%40y%26z%25"},
         {"@@&&", "%40%40%26%26"},
         {std::string("\0", 1), "%00"},
+        // Long cells: the bytes to escape right after, at the end of and across eight-byte words.
+        {"abcdefgh@", "abcdefgh%40"},
+        {"abcdefg&hijklmnop", "abcdefg%26hijklmnop"},
+        {"%bcdefgh%jklmnop%", "%25bcdefgh%25jklmnop%25"},
+        {std::string("abcdefghijklmno\0", 16), "abcdefghijklmno%00"},
     };
     for (const Case& c : cases) EXPECT_EQ(javapart::PelfinLocalStorage::encodeCell(c.in), c.out) << c.out;
 }

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <climits>
 
@@ -22,6 +24,17 @@ std::string excerpt(const std::string& sql) {
     constexpr std::size_t kMax = 160;
     if (sql.size() <= kMax) return sql;
     return sql.substr(0, kMax) + "...";
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+
+// Nonzero when some byte of the word is zero.
+std::uint64_t zeroByte(std::uint64_t word) { return (word - kOnes) & ~word & (kOnes << 7); }
+
+// True when some byte of the word is '%', '@', '&' or NUL.
+bool hasEscapedByte(std::uint64_t word) {
+    return (zeroByte(word) | zeroByte(word ^ (kOnes * '%')) | zeroByte(word ^ (kOnes * '@')) |
+            zeroByte(word ^ (kOnes * '&'))) != 0;
 }
 
 bool onlySpace(const char* text) {
@@ -144,31 +157,40 @@ std::string PelfinLocalStorage::encodeCell(const char* text, std::size_t length)
 }
 
 void PelfinLocalStorage::appendEncodedCell(std::string& out, const char* text, std::size_t length) {
-    // Documents are large and hold few of the four bytes: count them, make
-    // room once, then write.
+    // Documents are large and hold few of the four bytes: words without one
+    // are copied whole, into room made once for the worst case.
     const auto escaped = [](char c) { return c == '%' || c == '@' || c == '&' || c == '\0'; };
-    std::size_t escapes = 0;
-    for (std::size_t i = 0; i < length; ++i) escapes += escaped(text[i]) ? 1 : 0;
-    const std::size_t at = out.size();
-    out.resize(at + length + 2 * escapes);
-    char* dst = &out[at];
-    if (escapes == 0) {
-        if (length > 0) std::memcpy(dst, text, length);
-        return;
-    }
     static const char kHex[] = "0123456789ABCDEF";
-    for (std::size_t i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (!escaped(c)) {
-            *dst++ = c;
-            continue;
+    const std::size_t at = out.size();
+    out.resize(at + 3 * length);
+    char* const begin = &out[0];
+    char* dst = begin + at;
+    std::size_t i = 0;
+    while (i < length) {
+        if (i + 8 <= length) {
+            std::uint64_t word;
+            std::memcpy(&word, text + i, 8);
+            if (!hasEscapedByte(word)) {
+                std::memcpy(dst, &word, 8);
+                dst += 8;
+                i += 8;
+                continue;
+            }
         }
-        const auto byte = static_cast<unsigned char>(c);
-        dst[0] = '%';
-        dst[1] = kHex[byte >> 4];
-        dst[2] = kHex[byte & 0x0F];
-        dst += 3;
+        for (const std::size_t end = std::min(length, i + 8); i < end; ++i) {
+            const char c = text[i];
+            if (!escaped(c)) {
+                *dst++ = c;
+                continue;
+            }
+            const auto byte = static_cast<unsigned char>(c);
+            dst[0] = '%';
+            dst[1] = kHex[byte >> 4];
+            dst[2] = kHex[byte & 0x0F];
+            dst += 3;
+        }
     }
+    out.resize(static_cast<std::size_t>(dst - begin));
 }
 
 bool PelfinLocalStorage::openLocked() {
