@@ -431,9 +431,6 @@ bool DataBaseManage::renumberTable(std::vector<ArchiveDataBase>& list) {
             state[*it] = kMoved;
         }
     }
-    // The numbering goes on above n, as after inserting the rows 1..n.
-    sql += "UPDATE sqlite_sequence SET seq=" + std::to_string(n) + " WHERE name='" + kArchiveTable +
-           "' AND seq<" + std::to_string(n) + ";";
     sql += "INSERT INTO " + std::string(kTokenTable) + " VALUES (" + std::to_string(expected.token) + ");";
     localStorageUpdate(sql.c_str());
 
@@ -445,7 +442,8 @@ bool DataBaseManage::renumberTable(std::vector<ArchiveDataBase>& list) {
         localStorageUpdate("ROLLBACK;");
     }
     if (!complete) {
-        // Nothing of it stayed; the whole rewrite has its own checks.
+        // Rolled back, or not seen to have taken: the whole rewrite, with its
+        // own checks, makes the table hold the list.
         engine::log("DataBaseManage: the saved programs could not be renumbered in place; rewriting them");
         return freshSqLite(list);
     }

@@ -341,7 +341,7 @@ TEST_F(DataBaseStoreTest, ALoadRenumbersRowsThatTakeEachOthersPlaces) {
     EXPECT_EQ(type.cell(1, 0), "text");
     EXPECT_FALSE(IsOldProgramFiles);
     EXPECT_TRUE(java_->pelfinLocalStorage().failures().empty());
-    // The numbering goes on after the renumbered rows.
+    // A new program gets a number of its own.
     store->insertArchiveUn("next", "{}");
     EXPECT_EQ(table().back().id, 13);
 }
