@@ -70,28 +70,48 @@ void ElementBase::refreshNodeSize(engine::Node* background, engine::Node* label)
     label->setPositionX(width / 2.0f);
 }
 
+namespace {
+
+// A node that is neither rotated nor scaled only shifts points: chains climb
+// this per block on every edit, so the shift is taken without building the
+// whole transform (the figures are the transform's own).
+engine::Vec2 toParent(const engine::Node* node, const engine::Vec2& p) {
+    if (node->getRotation() != 0.0f || node->getScaleX() != 1.0f || node->getScaleY() != 1.0f)
+        return node->getNodeToParentTransform().apply(p);
+    const engine::Vec2& anchor = node->getAnchorPoint();
+    const engine::Size& size = node->getContentSize();
+    const float ax = anchor.x * size.width;
+    const float ay = anchor.y * size.height;
+    engine::Vec2 origin = node->getPosition();
+    if (node->isIgnoreAnchorPointForPosition()) {
+        origin.x += ax;
+        origin.y += ay;
+    }
+    return engine::Vec2(p.x + (origin.x - ax), p.y + (origin.y - ay));
+}
+
+}  // namespace
+
 engine::Vec2 ElementBase::convertPoint(const engine::Node* from, engine::Vec2 point, const engine::Node* to) {
     // Chains and faces hang node under node: climbing from one node to its
     // ancestor gives the point a trip through world space gives, without
     // walking the whole scene above.
     const engine::Node* node = from;
     engine::Vec2 p = point;
-    for (; node && node != to; node = node->getParent()) p = node->getNodeToParentTransform().apply(p);
+    for (; node && node != to; node = node->getParent()) p = toParent(node, p);
     if (node == to) return p;
     return to->convertToNodeSpace(from->convertToWorldSpace(point));
 }
 
 void ElementBase::convertPoints(const engine::Node* from, engine::Vec2& a, engine::Vec2& b,
                                 const engine::Node* to) {
-    // Containers re-measure their frames on every edit of their body: each
-    // ancestor's transform is made once for both corners.
+    // Containers re-measure their frames on every edit of their body.
     const engine::Node* node = from;
     engine::Vec2 pa = a;
     engine::Vec2 pb = b;
     for (; node && node != to; node = node->getParent()) {
-        const engine::AffineTransform t = node->getNodeToParentTransform();
-        pa = t.apply(pa);
-        pb = t.apply(pb);
+        pa = toParent(node, pa);
+        pb = toParent(node, pb);
     }
     if (node == to) {
         a = pa;
