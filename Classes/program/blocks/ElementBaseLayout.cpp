@@ -123,10 +123,19 @@ void ElementBase::convertPoints(const engine::Node* from, engine::Vec2& a, engin
 }
 
 engine::Rect ElementBase::boxIn(const engine::Node* node, const engine::Node* space) {
-    const engine::Rect box = node->getBoundingBox();
-    engine::Vec2 a = box.origin;
-    engine::Vec2 b(box.origin.x + box.size.width, box.origin.y + box.size.height);
-    if (const engine::Node* parent = node->getParent()) convertPoints(parent, a, b, space);
+    engine::Vec2 a;
+    engine::Vec2 b;
+    if (node->getRotation() == 0.0f) {
+        // Unturned, its box is the climb of two opposite corners.
+        const engine::Size& size = node->getContentSize();
+        b = engine::Vec2(size.width, size.height);
+        convertPoints(node, a, b, space);
+    } else {
+        const engine::Rect box = node->getBoundingBox();
+        a = box.origin;
+        b = engine::Vec2(box.origin.x + box.size.width, box.origin.y + box.size.height);
+        if (const engine::Node* parent = node->getParent()) convertPoints(parent, a, b, space);
+    }
     return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
