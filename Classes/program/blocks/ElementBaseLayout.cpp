@@ -75,9 +75,8 @@ namespace {
 // A node that is neither rotated nor scaled only shifts points: chains climb
 // this per block on every edit, so the shift is taken without building the
 // whole transform (the figures are the transform's own).
-engine::Vec2 toParent(const engine::Node* node, const engine::Vec2& p) {
-    if (node->getRotation() != 0.0f || node->getScaleX() != 1.0f || node->getScaleY() != 1.0f)
-        return node->getNodeToParentTransform().apply(p);
+bool shiftOf(const engine::Node* node, engine::Vec2& shift) {
+    if (node->getRotation() != 0.0f || node->getScaleX() != 1.0f || node->getScaleY() != 1.0f) return false;
     const engine::Vec2& anchor = node->getAnchorPoint();
     const engine::Size& size = node->getContentSize();
     const float ax = anchor.x * size.width;
@@ -87,7 +86,14 @@ engine::Vec2 toParent(const engine::Node* node, const engine::Vec2& p) {
         origin.x += ax;
         origin.y += ay;
     }
-    return engine::Vec2(p.x + (origin.x - ax), p.y + (origin.y - ay));
+    shift = engine::Vec2(origin.x - ax, origin.y - ay);
+    return true;
+}
+
+engine::Vec2 toParent(const engine::Node* node, const engine::Vec2& p) {
+    engine::Vec2 shift;
+    if (!shiftOf(node, shift)) return node->getNodeToParentTransform().apply(p);
+    return engine::Vec2(p.x + shift.x, p.y + shift.y);
 }
 
 }  // namespace
@@ -110,8 +116,15 @@ void ElementBase::convertPoints(const engine::Node* from, engine::Vec2& a, engin
     engine::Vec2 pa = a;
     engine::Vec2 pb = b;
     for (; node && node != to; node = node->getParent()) {
-        pa = toParent(node, pa);
-        pb = toParent(node, pb);
+        engine::Vec2 shift;
+        if (shiftOf(node, shift)) {
+            pa = engine::Vec2(pa.x + shift.x, pa.y + shift.y);
+            pb = engine::Vec2(pb.x + shift.x, pb.y + shift.y);
+        } else {
+            const engine::AffineTransform t = node->getNodeToParentTransform();
+            pa = t.apply(pa);
+            pb = t.apply(pb);
+        }
     }
     if (node == to) {
         a = pa;
