@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <deque>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -469,10 +468,11 @@ void GlobalFunction::ergodicNodeChildern(engine::Node* root,
                                          const std::function<bool(engine::Node*)>& visitor) {
     if (!visitor) throw std::bad_function_call();
     if (!root) return;
-    std::deque<engine::Node*> queue{root};
-    while (!queue.empty()) {
-        engine::Node* node = queue.front();
-        queue.pop_front();
+    // Breadth first; every block face is walked on creation, so the queue is
+    // one vector read from the front rather than a deque's blocks.
+    std::vector<engine::Node*> queue{root};
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        engine::Node* node = queue[head];
         if (visitor(node)) return;
         for (engine::Node* child : node->getChildren()) queue.push_back(child);
     }
