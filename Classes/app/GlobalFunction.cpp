@@ -469,8 +469,10 @@ void GlobalFunction::ergodicNodeChildern(engine::Node* root,
     if (!visitor) throw std::bad_function_call();
     if (!root) return;
     // Breadth first; every block face is walked on creation, so the queue is
-    // one vector read from the front rather than a deque's blocks.
-    std::vector<engine::Node*> queue{root};
+    // one vector, sized for a face, read from the front.
+    std::vector<engine::Node*> queue;
+    queue.reserve(32);
+    queue.push_back(root);
     for (std::size_t head = 0; head < queue.size(); ++head) {
         engine::Node* node = queue[head];
         if (visitor(node)) return;
