@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <deque>
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include "app/CultrureService.h"
+#include "app/FixedText.h"
 #include "app/PopMenu.h"
 #include "program/ProgrammingData.h"
 #include "engine/ComExtensionData.h"
@@ -36,12 +36,6 @@ namespace {
 std::string formatInt(long long v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%lld", v);
-    return buf;
-}
-
-std::string formatFixed(const char* format, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, v);
     return buf;
 }
 
@@ -108,13 +102,13 @@ std::string GlobalFunction::getMaxInt(float x) {
 }
 
 std::string GlobalFunction::getMaxIntAndOneFloat(float x) {
-    std::string s = formatFixed("%.1f", limitIntegerPart(x, -32768.0, 32767.0));
+    std::string s = fixedtext::format(limitIntegerPart(x, -32768.0, 32767.0), 1);
     if (endsWithZeroDigit(s)) s.erase(s.size() - 2);
     return s;
 }
 
 std::string GlobalFunction::getMaxIntAndTwoFloat(float x) {
-    std::string s = formatFixed("%.2f", limitIntegerPart(x, -32768.0, 32767.0));
+    std::string s = fixedtext::format(limitIntegerPart(x, -32768.0, 32767.0), 2);
     if (endsWithZeroDigit(s)) {
         s.pop_back();
         if (endsWithZeroDigit(s)) s.erase(s.size() - 2);
@@ -128,10 +122,10 @@ std::string GlobalFunction::getEMCircleMaxInt(float x) {
     const float a = std::fabs(x);
     const float hundredths = std::round(a * 100.0f);
     const float rounded = hundredths / 100.0f;
-    const std::string first = formatFixed("%.1f", rounded);
+    const std::string first = fixedtext::format(rounded, 1);
     double v = std::strtod(first.c_str(), nullptr);
     if (!(v <= 182.0)) v = 182.0;
-    return formatFixed("%.1f", v);
+    return fixedtext::format(v, 1);
 }
 
 std::string GlobalFunction::getMaxIntAndOneFloatToTime(float x) {
@@ -140,7 +134,7 @@ std::string GlobalFunction::getMaxIntAndOneFloatToTime(float x) {
     if (std::isinf(a)) a = 6552.0;
     const double t = std::trunc(a);
     if (t >= 6553.0) a = 6552.0 + (a - t);
-    return formatFixed("%.1f", a);
+    return fixedtext::format(a, 1);
 }
 
 int GlobalFunction::getEMSpeed(const std::string& percent) {
@@ -474,10 +468,13 @@ void GlobalFunction::ergodicNodeChildern(engine::Node* root,
                                          const std::function<bool(engine::Node*)>& visitor) {
     if (!visitor) throw std::bad_function_call();
     if (!root) return;
-    std::deque<engine::Node*> queue{root};
-    while (!queue.empty()) {
-        engine::Node* node = queue.front();
-        queue.pop_front();
+    // Breadth first; every block face is walked on creation, so the queue is
+    // one vector, sized for a face, read from the front.
+    std::vector<engine::Node*> queue;
+    queue.reserve(32);
+    queue.push_back(root);
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        engine::Node* node = queue[head];
         if (visitor(node)) return;
         for (engine::Node* child : node->getChildren()) queue.push_back(child);
     }

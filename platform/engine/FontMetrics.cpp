@@ -30,6 +30,13 @@ struct State {
     Face latin;
     Face cjk;
     std::unordered_map<char32_t, float> advances;  // in ems
+    // ASCII advances, in ems; negative until looked up.
+    float ascii[128];
+
+    State() { clearAscii(); }
+    void clearAscii() {
+        for (float& a : ascii) a = -1.0f;
+    }
 
     void unload() {
         if (latin.face) FT_Done_Face(latin.face);
@@ -37,6 +44,7 @@ struct State {
         latin = Face();
         cjk = Face();
         advances.clear();
+        clearAscii();
         loaded = false;
     }
 
@@ -268,6 +276,33 @@ std::vector<FontMetrics::Line> FontMetrics::layoutLines(const std::string& utf8,
 
 Size FontMetrics::measure(const std::string& utf8, const std::string& fontFile, float fontSize,
                           float maxWidth) {
+    // Every label measures itself on each change; most are one short line of
+    // ASCII, which needs no decoding and no line list. The sum runs in the
+    // same order as the general path, so both give the same figure.
+    if (maxWidth <= 0.0f && !utf8.empty()) {
+        bool simple = true;
+        for (char ch : utf8) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (b >= 0x80 || b == '\n') {
+                simple = false;
+                break;
+            }
+        }
+        if (simple) {
+            State& s = state();
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.ensureLoaded();
+            float width = 0.0f;
+            for (char ch : utf8) {
+                const auto b = static_cast<unsigned char>(ch);
+                float& ems = s.ascii[b];
+                if (ems < 0.0f) ems = advanceEms(s, b);
+                width += ems * fontSize;
+            }
+            const float line = (s.latin.face ? s.latin.lineSpacing : kFallbackLineHeight) * fontSize;
+            return Size(std::max(0.0f, width), line);
+        }
+    }
     std::vector<Line> lines = layoutLines(utf8, fontFile, fontSize, maxWidth);
     if (lines.empty()) return Size(0.0f, 0.0f);
     float widest = 0.0f;

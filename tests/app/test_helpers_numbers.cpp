@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "app/FixedText.h"
 #include "app/GlobalFunction.h"
 
 namespace {
@@ -234,6 +236,41 @@ TEST(WideText, ConvertsAndTerminates) {
     w = GlobalFunction::CharChangeToWchar(nullptr);
     EXPECT_EQ(w[0], L'\0');
     delete[] w;
+}
+
+}  // namespace
+
+namespace {
+
+std::string printed(double value, int decimals) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    return buf;
+}
+
+// Fixed-decimal texts are written without printf; they must be printf's own,
+// ties and signs included.
+TEST(FixedDecimalText, IsWhatPrintfWrites) {
+    const double chosen[] = {0.0,     -0.0,    0.25,    0.35,   2.5,      3.5,     0.05,   0.15,
+                             1e-9,    -1e-9,   -0.04,   -0.05,  -0.25,    6552.95, 6553.0, 32767.45,
+                             1.005,   2.675,   99.995,  0.125,  -12.3456, 1e14 + 0.5, 999999999999999.9,
+                             1e15,    -1e15,   1e300,   5e-324, std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), std::nan("")};
+    for (double v : chosen) {
+        for (int decimals = 0; decimals <= 3; ++decimals)
+            EXPECT_EQ(fixedtext::format(v, decimals), printed(v, decimals)) << v << " " << decimals;
+    }
+    // Floats as the blocks hold them, and halves of hundredths on both sides.
+    unsigned state = 12345u;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1103515245u + 12345u;
+        const float f = static_cast<float>(static_cast<int>(state >> 8) % 2000000 - 1000000) / 137.0f;
+        const double halves = (static_cast<double>(static_cast<int>(state % 200001u)) - 100000.0) / 200.0;
+        for (double v : {static_cast<double>(f), halves}) {
+            for (int decimals = 1; decimals <= 2; ++decimals)
+                ASSERT_EQ(fixedtext::format(v, decimals), printed(v, decimals)) << v << " " << decimals;
+        }
+    }
 }
 
 }  // namespace

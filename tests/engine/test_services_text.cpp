@@ -52,6 +52,21 @@ TEST_F(FontMetricsTest, WidthIsTheSumOfAdvancesByCodePoint) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(FontMetrics::measure(text, kFont, 20.0f).width, size.width);
 }
 
+TEST_F(FontMetricsTest, OneLineOfAsciiMeasuresAsItsLaidOutLine) {
+    // Plain one-line texts take a shorter road than wrapped or non-ASCII ones;
+    // both must give the same figures.
+    for (const std::string text : {"a", "Wi ", "  lead", "1.5s", "tab\there", "bell\x07", "W i d e ~!"}) {
+        const std::vector<FontMetrics::Line> lines = FontMetrics::layoutLines(text, kFont, 20.0f);
+        ASSERT_EQ(lines.size(), 1u) << text;
+        float sum = 0.0f;
+        for (char c : text) sum += FontMetrics::advance(static_cast<unsigned char>(c), kFont, 20.0f);
+        const Size size = FontMetrics::measure(text, kFont, 20.0f);
+        EXPECT_EQ(size.width, lines[0].width) << text;
+        EXPECT_EQ(size.width, sum) << text;
+        EXPECT_EQ(size.height, FontMetrics::lineHeight(kFont, 20.0f)) << text;
+    }
+}
+
 TEST_F(FontMetricsTest, LineHeightComesFromTheFont) {
     // DejaVu Sans line spacing: 2384 of 2048 units.
     EXPECT_FLOAT_EQ(FontMetrics::lineHeight(kFont, 2048.0f), 2384.0f);
@@ -113,8 +128,13 @@ TEST_F(FontMetricsTest, MalformedUtf8MeasuresAsReplacementCharacters) {
 }
 
 TEST(FontMetricsFallbackTest, WithoutFontFilesAdvancesAreFixed) {
+    FontMetrics::setFontFiles(FontMetrics::kDefaultLatinFont, FontMetrics::kDefaultCjkFont);
+    const float withFont = FontMetrics::measure("Wi", kFont, 20.0f).width;
     FontMetrics::setFontFiles("/nonexistent/latin.ttf", "/nonexistent/cjk.ttc");
     EXPECT_FALSE(FontMetrics::hasLatinFont());
+    // Nothing measured with the old fonts is kept.
+    EXPECT_NE(withFont, 20.0f);
+    EXPECT_FLOAT_EQ(FontMetrics::measure("Wi", kFont, 20.0f).width, 20.0f);
     EXPECT_FLOAT_EQ(FontMetrics::advance('W', kFont, 20.0f), 10.0f);
     EXPECT_FLOAT_EQ(FontMetrics::advance(U'\u4E2D', kFont, 20.0f), 20.0f);
     EXPECT_FLOAT_EQ(FontMetrics::lineHeight(kFont, 20.0f), 24.0f);

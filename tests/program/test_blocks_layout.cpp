@@ -208,3 +208,60 @@ TEST_F(LayoutTest, ContainersAreSizedFromTheInsideOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Points climbed from a node to an ancestor land where a trip through world
+// space puts them, whatever the nodes between do to them.
+TEST_F(LayoutTest, PointsClimbToAnAncestorAsThroughWorldSpace) {
+    struct Shape {
+        const char* what;
+        engine::Vec2 anchor;
+        bool ignoreAnchor;
+        float scaleX;
+        float scaleY;
+        float rotation;
+    };
+    const Shape shapes[] = {
+        {"plain", {0.0f, 0.0f}, false, 1.0f, 1.0f, 0.0f},
+        {"anchored", {0.5f, 1.0f}, false, 1.0f, 1.0f, 0.0f},
+        {"anchor ignored", {0.5f, 0.5f}, true, 1.0f, 1.0f, 0.0f},
+        {"scaled", {0.5f, 0.5f}, false, 2.0f, 0.5f, 0.0f},
+        {"turned", {0.0f, 1.0f}, false, 1.0f, 1.0f, 30.0f},
+        {"turned and scaled", {0.25f, 0.75f}, false, 1.5f, 1.5f, -90.0f},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        engine::Node* top = engine::Node::create();
+        top->setPosition(engine::Vec2(100.0f, 300.0f));
+        engine::Director::getInstance()->getRunningScene()->addChild(top);
+        engine::Node* parent = top;
+        for (int i = 0; i < 3; ++i) {
+            engine::Node* node = engine::Node::create();
+            node->setContentSize(engine::Size(160.0f, 60.0f));
+            node->setAnchorPoint(shape.anchor);
+            node->setIgnoreAnchorPointForPosition(shape.ignoreAnchor);
+            node->setScale(shape.scaleX, shape.scaleY);
+            node->setRotation(shape.rotation);
+            node->setPosition(engine::Vec2(14.0f * static_cast<float>(i), -60.0f));
+            parent->addChild(node);
+            parent = node;
+        }
+        const engine::Vec2 point(12.5f, -7.0f);
+        const engine::Vec2 expected = top->convertToNodeSpace(parent->convertToWorldSpace(point));
+        const engine::Vec2 climbed = ElementBase::convertPoint(parent, point, top);
+        EXPECT_NEAR(climbed.x, expected.x, 1e-3f);
+        EXPECT_NEAR(climbed.y, expected.y, 1e-3f);
+        engine::Vec2 a = point;
+        engine::Vec2 b(-3.0f, 40.0f);
+        ElementBase::convertPoints(parent, a, b, top);
+        EXPECT_EQ(a.x, climbed.x);
+        EXPECT_EQ(a.y, climbed.y);
+        const engine::Vec2 other = ElementBase::convertPoint(parent, engine::Vec2(-3.0f, 40.0f), top);
+        EXPECT_EQ(b.x, other.x);
+        EXPECT_EQ(b.y, other.y);
+        top->removeFromParent();
+    }
+}
+
+}  // namespace

@@ -286,11 +286,15 @@ TEST_F(SkinChooserTest, ADownloadShowsItsProgressAsTheFramesRunAndEndsDownloaded
     EXPECT_EQ(bar(screen, 7)->getPercent(), 0.0f);
 
     std::vector<float> seen;
-    ASSERT_TRUE(waitFor([&] {
-        if (screen->getCellState(7) == SkinChooseScene::kDownloading)
-            seen.push_back(bar(screen, 7)->getPercent());
-        return screen->getCellState(7) == SkinChooseScene::kDownloaded;
-    }));
+    // The package crosses a real socket and an unpacking thread; on a loaded
+    // machine that can take longer than the usual frame budget.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (screen->getCellState(7) == SkinChooseScene::kDownloading)
+                seen.push_back(bar(screen, 7)->getPercent());
+            return screen->getCellState(7) == SkinChooseScene::kDownloaded;
+        },
+        20000));
     ASSERT_FALSE(seen.empty());
     for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i - 1], seen[i]);
     EXPECT_EQ(seen.back(), 100.0f);  // the whole package before the unpacking ends

@@ -148,12 +148,13 @@ bool ElementBase::initUI() {
         }
         (param.map == ParamMap::Self ? m_mapSelfNode : m_mapDefaulNode)[param.key] = button;
     }
+    m_vecElementNode.reserve(m_row->row.size());
     for (const RowSlot& slot : m_row->row) {
         engine::Node* node = m_layoutRoot->findChildByName(slot.node);
         if (!node) continue;
         std::string key;
         for (const ParamRow& param : m_row->params) {
-            if (std::string(param.button) == slot.node) key = param.key;
+            if (std::strcmp(param.button, slot.node) == 0) key = param.key;
         }
         m_vecElementNode.push_back(new ElementNode(key, node, slot.leftMargin, slot.rightMargin));
     }
@@ -162,6 +163,7 @@ bool ElementBase::initUI() {
 
 void ElementBase::resetDefaultData() {
     if (!m_row) return;
+    m_vecElementData.reserve(m_vecElementData.size() + m_row->params.size());
     for (const ParamRow& param : m_row->params) {
         engine::Node* button = parameterNode(param.key);
         if (!button) continue;

@@ -70,28 +70,61 @@ void ElementBase::refreshNodeSize(engine::Node* background, engine::Node* label)
     label->setPositionX(width / 2.0f);
 }
 
+namespace {
+
+// A node that is neither rotated nor scaled only shifts points: chains climb
+// this per block on every edit, so the shift is taken without building the
+// whole transform (the figures are the transform's own).
+bool shiftOf(const engine::Node* node, engine::Vec2& shift) {
+    if (node->getRotation() != 0.0f || node->getScaleX() != 1.0f || node->getScaleY() != 1.0f) return false;
+    const engine::Vec2& anchor = node->getAnchorPoint();
+    const engine::Size& size = node->getContentSize();
+    const float ax = anchor.x * size.width;
+    const float ay = anchor.y * size.height;
+    engine::Vec2 origin = node->getPosition();
+    if (node->isIgnoreAnchorPointForPosition()) {
+        origin.x += ax;
+        origin.y += ay;
+    }
+    shift = engine::Vec2(origin.x - ax, origin.y - ay);
+    return true;
+}
+
+engine::Vec2 toParent(const engine::Node* node, const engine::Vec2& p) {
+    engine::Vec2 shift;
+    if (!shiftOf(node, shift)) return node->getNodeToParentTransform().apply(p);
+    return engine::Vec2(p.x + shift.x, p.y + shift.y);
+}
+
+}  // namespace
+
 engine::Vec2 ElementBase::convertPoint(const engine::Node* from, engine::Vec2 point, const engine::Node* to) {
     // Chains and faces hang node under node: climbing from one node to its
     // ancestor gives the point a trip through world space gives, without
     // walking the whole scene above.
     const engine::Node* node = from;
     engine::Vec2 p = point;
-    for (; node && node != to; node = node->getParent()) p = node->getNodeToParentTransform().apply(p);
+    for (; node && node != to; node = node->getParent()) p = toParent(node, p);
     if (node == to) return p;
     return to->convertToNodeSpace(from->convertToWorldSpace(point));
 }
 
 void ElementBase::convertPoints(const engine::Node* from, engine::Vec2& a, engine::Vec2& b,
                                 const engine::Node* to) {
-    // Containers re-measure their frames on every edit of their body: each
-    // ancestor's transform is made once for both corners.
+    // Containers re-measure their frames on every edit of their body.
     const engine::Node* node = from;
     engine::Vec2 pa = a;
     engine::Vec2 pb = b;
     for (; node && node != to; node = node->getParent()) {
-        const engine::AffineTransform t = node->getNodeToParentTransform();
-        pa = t.apply(pa);
-        pb = t.apply(pb);
+        engine::Vec2 shift;
+        if (shiftOf(node, shift)) {
+            pa = engine::Vec2(pa.x + shift.x, pa.y + shift.y);
+            pb = engine::Vec2(pb.x + shift.x, pb.y + shift.y);
+        } else {
+            const engine::AffineTransform t = node->getNodeToParentTransform();
+            pa = t.apply(pa);
+            pb = t.apply(pb);
+        }
     }
     if (node == to) {
         a = pa;
@@ -103,10 +136,19 @@ void ElementBase::convertPoints(const engine::Node* from, engine::Vec2& a, engin
 }
 
 engine::Rect ElementBase::boxIn(const engine::Node* node, const engine::Node* space) {
-    const engine::Rect box = node->getBoundingBox();
-    engine::Vec2 a = box.origin;
-    engine::Vec2 b(box.origin.x + box.size.width, box.origin.y + box.size.height);
-    if (const engine::Node* parent = node->getParent()) convertPoints(parent, a, b, space);
+    engine::Vec2 a;
+    engine::Vec2 b;
+    if (node->getRotation() == 0.0f) {
+        // Unturned, its box is the climb of two opposite corners.
+        const engine::Size& size = node->getContentSize();
+        b = engine::Vec2(size.width, size.height);
+        convertPoints(node, a, b, space);
+    } else {
+        const engine::Rect box = node->getBoundingBox();
+        a = box.origin;
+        b = engine::Vec2(box.origin.x + box.size.width, box.origin.y + box.size.height);
+        if (const engine::Node* parent = node->getParent()) convertPoints(parent, a, b, space);
+    }
     return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 

@@ -1,0 +1,42 @@
+#include "app/FixedText.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace fixedtext {
+
+std::string format(double value, int decimals) {
+    // Every block redraws its numbers on each change, and printf's general
+    // conversion costs more than the rest of the redraw. With a 64-bit
+    // mantissa a double times 100 is exact (53 + 7 bits), and rounding that
+    // to an integer in the current mode is what printf does.
+    constexpr bool exactScale = std::numeric_limits<long double>::digits >= 64;
+    if (exactScale && decimals >= 0 && decimals <= 2 && std::isfinite(value) && std::fabs(value) < 1e15) {
+        static const long double kScale[] = {1.0L, 10.0L, 100.0L};
+        const long double scaled = std::fabs(static_cast<long double>(value)) * kScale[decimals];
+        auto units = static_cast<unsigned long long>(std::nearbyintl(scaled));
+        char digits[32];
+        int n = 0;
+        for (int i = 0; i < decimals; ++i) {
+            digits[n++] = static_cast<char>('0' + units % 10);
+            units /= 10;
+        }
+        if (decimals > 0) digits[n++] = '.';
+        do {
+            digits[n++] = static_cast<char>('0' + units % 10);
+            units /= 10;
+        } while (units != 0);
+        std::string text;
+        text.reserve(static_cast<std::size_t>(n) + 1);
+        if (std::signbit(value)) text.push_back('-');
+        while (n > 0) text.push_back(digits[--n]);
+        return text;
+    }
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    return buf;
+}
+
+}  // namespace fixedtext
