@@ -108,7 +108,14 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     auto* dornil = login->getRoot()->findChildByName<engine::ui::Button*>("Button_1");
     ASSERT_NE(dornil, nullptr);
     ASSERT_TRUE(tap(dornil));
-    ASSERT_TRUE(runUntil([&] { return manager()->getGameState() == StateSelectModeScene; }));
+    // The login time follows the switch: the server has not seen it before.
+    bool timeBeforeSwitch = false;
+    ASSERT_TRUE(runUntil([&] {
+        if (manager()->getGameState() == StateSelectModeScene) return true;
+        if (!server_.requestsOf("DornilUser", "updateTime").empty()) timeBeforeSwitch = true;
+        return false;
+    }));
+    EXPECT_FALSE(timeBeforeSwitch);
     ASSERT_TRUE(runUntil([&] { return !server_.requestsOf("DornilUser", "updateTime").empty(); }));
 
     // Sent in the road's order: the account request, the notice check, the login record.
@@ -121,13 +128,12 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     for (const std::string& action : shelltest::startUpActions()) {
         EXPECT_EQ(allSet.count(action), shelltest::startUpActions().count(action)) << action;
     }
+    // Requests in flight together reach the server in any order.
     const std::vector<std::string> actions = roadActions();
     ASSERT_EQ(actions.size(), 4u);
-    const std::set<std::string> firstThree(actions.begin(), actions.begin() + 3);
-    EXPECT_EQ(firstThree, (std::set<std::string>{"DornilUser/getUserInfo", "Notice/check_notice",
-                                                 "LiveQuantity/recordInfo"}));
-    // The login time follows the switch, so it comes last.
-    EXPECT_EQ(actions[3], "DornilUser/updateTime");
+    EXPECT_EQ(std::set<std::string>(actions.begin(), actions.end()),
+              (std::set<std::string>{"DornilUser/getUserInfo", "Notice/check_notice", "LiveQuantity/recordInfo",
+                                     "DornilUser/updateTime"}));
     for (const sim::ReceivedRequest& request : server_.requests()) {
         EXPECT_TRUE(request.signatureGood) << request.con << "/" << request.act;
     }
