@@ -1,5 +1,7 @@
 #include "engine/ComExtensionData.h"
 
+#include <typeinfo>
+
 namespace engine {
 
 const char* const ComExtensionData::COMPONENT_NAME = "ComExtensionData";
@@ -16,6 +18,15 @@ bool ComExtensionData::init(const std::string& customProperty) {
     Component::init(name);
     customProperty_ = customProperty;
     return true;
+}
+
+Component* ComExtensionData::clone() const {
+    if (typeid(*this) != typeid(ComExtensionData)) return nullptr;
+    auto* copy = new ComExtensionData();
+    copy->setName(getName());
+    copy->customProperty_ = customProperty_;
+    copy->autorelease();
+    return copy;
 }
 
 }  // namespace engine

@@ -27,6 +27,10 @@ public:
     virtual void onAdd() {}
     virtual void onRemove() {}
 
+    // A detached copy, autoreleased, for a copied node; null for a kind of
+    // component that cannot be copied (a subclass that does not override this).
+    virtual Component* clone() const;
+
 private:
     std::string name_;
     Node* owner_ = nullptr;

@@ -382,6 +382,59 @@ void Node::removeAllComponents() {
     }
 }
 
+// ----- copying
+
+Node* Node::clone() const {
+    Node* copy = cloneSelf();
+    if (!copy) return nullptr;
+    // Children are copied in the order they arrived, as a build adds them: the
+    // copies arrive in that order too and ask for their pictures in it.
+    auto arrivedBefore = [](const Node* a, const Node* b) { return a->orderOfArrival_ < b->orderOfArrival_; };
+    std::vector<Node*> byArrival;
+    if (!std::is_sorted(children_.begin(), children_.end(), arrivedBefore)) {
+        byArrival = children_;
+        std::sort(byArrival.begin(), byArrival.end(), arrivedBefore);
+    }
+    for (const Node* child : byArrival.empty() ? children_ : byArrival) {
+        Node* childCopy = child->clone();
+        // The partial copy is autoreleased: the pool frees it.
+        if (!childCopy) return nullptr;
+        copy->Node::addChildInternal(childCopy, child->localZOrder_);
+    }
+    return copy;
+}
+
+Node* Node::cloneSelf() const { return copyExact(*this); }
+
+bool Node::copyFrom(const Node& from) {
+    if (from.userData_ || from.userObject_) return false;
+    for (const Component* component : from.components_) {
+        Component* copy = component->clone();
+        if (!copy) return false;
+        addComponent(copy);
+    }
+    name_ = from.name_;
+    tag_ = from.tag_;
+    position_ = from.position_;
+    anchorPoint_ = from.anchorPoint_;
+    contentSize_ = from.contentSize_;
+    scaleX_ = from.scaleX_;
+    scaleY_ = from.scaleY_;
+    rotation_ = from.rotation_;
+    ignoreAnchorPointForPosition_ = from.ignoreAnchorPointForPosition_;
+    visible_ = from.visible_;
+    localZOrder_ = from.localZOrder_;
+    color_ = from.color_;
+    displayedColor_ = from.displayedColor_;
+    opacity_ = from.opacity_;
+    displayedOpacity_ = from.displayedOpacity_;
+    cascadeOpacity_ = from.cascadeOpacity_;
+    cascadeColor_ = from.cascadeColor_;
+    setGLProgram(from.glProgram_);
+    blendFunc_ = from.blendFunc_;
+    return true;
+}
+
 // ----- transforms
 
 AffineTransform Node::getNodeToParentTransform() const {
