@@ -12,10 +12,17 @@ ComExtensionData* ComExtensionData::create(const std::string& customProperty) {
     return createAndInit<ComExtensionData>(customProperty);
 }
 
+namespace {
+// Every node of a layout carries one: they share the name. Never destroyed, so
+// components that outlive the statics still have it.
+const std::string* sharedName() {
+    static const std::string* name = new std::string(ComExtensionData::COMPONENT_NAME);
+    return name;
+}
+}  // namespace
+
 bool ComExtensionData::init(const std::string& customProperty) {
-    // Every node of a layout carries one: the name is copied, not rebuilt from text.
-    static const std::string name(COMPONENT_NAME);
-    Component::init(name);
+    setFixedName(sharedName());
     customProperty_ = customProperty;
     return true;
 }
@@ -23,7 +30,11 @@ bool ComExtensionData::init(const std::string& customProperty) {
 Component* ComExtensionData::clone() const {
     if (typeid(*this) != typeid(ComExtensionData)) return nullptr;
     auto* copy = new ComExtensionData();
-    copy->setName(getName());
+    if (&getName() == sharedName()) {
+        copy->setFixedName(sharedName());
+    } else {
+        copy->setName(getName());
+    }
     copy->customProperty_ = customProperty_;
     copy->autorelease();
     return copy;

@@ -346,12 +346,17 @@ bool Node::addComponent(Component* component) {
     if (getComponent(component->getName())) return false;
     component->retain();
     component->setOwner(this);
-    components_.push_back(component);
+    if (!firstComponent_) {
+        firstComponent_ = component;
+    } else {
+        components_.push_back(component);
+    }
     component->onAdd();
     return true;
 }
 
 Component* Node::getComponent(const std::string& name) const {
+    if (firstComponent_ && firstComponent_->getName() == name) return firstComponent_;
     for (Component* c : components_) {
         if (c->getName() == name) return c;
     }
@@ -359,6 +364,20 @@ Component* Node::getComponent(const std::string& name) const {
 }
 
 bool Node::removeComponent(const std::string& name) {
+    if (firstComponent_ && firstComponent_->getName() == name) {
+        Component* c = firstComponent_;
+        // The next one moves up: the order of adding stays.
+        if (components_.empty()) {
+            firstComponent_ = nullptr;
+        } else {
+            firstComponent_ = components_.front();
+            components_.erase(components_.begin());
+        }
+        c->onRemove();
+        c->setOwner(nullptr);
+        c->release();
+        return true;
+    }
     for (auto it = components_.begin(); it != components_.end(); ++it) {
         if ((*it)->getName() == name) {
             Component* c = *it;
@@ -373,8 +392,15 @@ bool Node::removeComponent(const std::string& name) {
 }
 
 void Node::removeAllComponents() {
+    Component* first = firstComponent_;
+    firstComponent_ = nullptr;
     std::vector<Component*> removed;
     removed.swap(components_);
+    if (first) {
+        first->onRemove();
+        first->setOwner(nullptr);
+        first->release();
+    }
     for (Component* c : removed) {
         c->onRemove();
         c->setOwner(nullptr);
@@ -408,6 +434,11 @@ Node* Node::cloneSelf() const { return copyExact(*this); }
 
 bool Node::copyFrom(const Node& from) {
     if (from.userData_ || from.userObject_) return false;
+    if (from.firstComponent_) {
+        Component* copy = from.firstComponent_->clone();
+        if (!copy) return false;
+        addComponent(copy);
+    }
     for (const Component* component : from.components_) {
         Component* copy = component->clone();
         if (!copy) return false;

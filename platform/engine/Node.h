@@ -286,7 +286,10 @@ protected:
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;         // retained
-    std::vector<Component*> components_;  // retained
+    // Retained, in order of adding. Nodes of a layout carry one component
+    // each: the first is held apart and takes no heap.
+    Component* firstComponent_ = nullptr;
+    std::vector<Component*> components_;  // the others
 
     void* userData_ = nullptr;
     Ref* userObject_ = nullptr;
