@@ -1,5 +1,7 @@
 #include "engine/ComExtensionData.h"
 
+#include <typeinfo>
+
 namespace engine {
 
 const char* const ComExtensionData::COMPONENT_NAME = "ComExtensionData";
@@ -10,12 +12,32 @@ ComExtensionData* ComExtensionData::create(const std::string& customProperty) {
     return createAndInit<ComExtensionData>(customProperty);
 }
 
+namespace {
+// Every node of a layout carries one: they share the name. Never destroyed, so
+// components that outlive the statics still have it.
+const std::string* sharedName() {
+    static const std::string* name = new std::string(ComExtensionData::COMPONENT_NAME);
+    return name;
+}
+}  // namespace
+
 bool ComExtensionData::init(const std::string& customProperty) {
-    // Every node of a layout carries one: the name is copied, not rebuilt from text.
-    static const std::string name(COMPONENT_NAME);
-    Component::init(name);
+    setFixedName(sharedName());
     customProperty_ = customProperty;
     return true;
+}
+
+Component* ComExtensionData::clone() const {
+    if (typeid(*this) != typeid(ComExtensionData)) return nullptr;
+    auto* copy = new ComExtensionData();
+    if (&getName() == sharedName()) {
+        copy->setFixedName(sharedName());
+    } else {
+        copy->setName(getName());
+    }
+    copy->customProperty_ = customProperty_;
+    copy->autorelease();
+    return copy;
 }
 
 }  // namespace engine

@@ -22,6 +22,8 @@ public:
     const std::string& getCustomProperty() const { return customProperty_; }
     void setCustomProperty(const std::string& text) { customProperty_ = text; }
 
+    Component* clone() const override;
+
 private:
     std::string customProperty_;
 };

@@ -1,5 +1,7 @@
 #include "engine/Component.h"
 
+#include <typeinfo>
+
 namespace engine {
 
 Component* Component::create(const std::string& name) { return createAndInit<Component>(name); }
@@ -7,6 +9,11 @@ Component* Component::create(const std::string& name) { return createAndInit<Com
 bool Component::init(const std::string& name) {
     name_ = name;
     return true;
+}
+
+Component* Component::clone() const {
+    if (typeid(*this) != typeid(Component)) return nullptr;
+    return create(name_);
 }
 
 }  // namespace engine

@@ -16,8 +16,11 @@ public:
     ~Component() override = default;
     bool init(const std::string& name);
 
-    const std::string& getName() const { return name_; }
-    void setName(const std::string& name) { name_ = name; }
+    const std::string& getName() const { return fixedName_ ? *fixedName_ : name_; }
+    void setName(const std::string& name) {
+        name_ = name;
+        fixedName_ = nullptr;
+    }
 
     // The node the component is attached to; null while detached. Not retained.
     Node* getOwner() const { return owner_; }
@@ -27,8 +30,18 @@ public:
     virtual void onAdd() {}
     virtual void onRemove() {}
 
+    // A detached copy, autoreleased, for a copied node; null for a kind of
+    // component that cannot be copied (a subclass that does not override this).
+    virtual Component* clone() const;
+
+protected:
+    // A name held for the whole process, shared instead of copied (a kind of
+    // component that every node of a layout carries).
+    void setFixedName(const std::string* name) { fixedName_ = name; }
+
 private:
     std::string name_;
+    const std::string* fixedName_ = nullptr;
     Node* owner_ = nullptr;
 };
 

@@ -94,6 +94,12 @@ public:
     std::string getDescription() const override;
     std::string getDebugText() const override { return text_; }
 
+protected:
+    friend class Node;
+    Node* cloneSelf() const override;
+    // The measured size comes along: the copy is not measured again.
+    bool copyFrom(const Label& from);
+
 private:
     float wrapWidth() const;
     void updateContent();

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
+#include <atomic>
 #include <mutex>
 
 namespace engine {
@@ -16,6 +17,7 @@ struct LogState {
     bool echo = true;
     std::size_t capacity = 256;
     std::deque<LogLine> recent;
+    std::atomic<unsigned long long> written{0};
 };
 
 LogState& state() {
@@ -79,6 +81,7 @@ void Log::write(int priority, const std::string& tag, const std::string& text) {
     Sink sink;
     {
         LogState& s = state();
+        s.written.fetch_add(1, std::memory_order_relaxed);
         std::lock_guard<std::mutex> lock(s.mutex);
         if (s.echo) {
             std::FILE* out = s.file ? s.file : stderr;
@@ -94,6 +97,8 @@ void Log::write(int priority, const std::string& tag, const std::string& text) {
     // Outside the lock, so a sink may log itself.
     if (sink) sink(line);
 }
+
+unsigned long long Log::lineCount() { return state().written.load(std::memory_order_relaxed); }
 
 void Log::setSink(Sink sink) {
     LogState& s = state();

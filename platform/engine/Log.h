@@ -49,6 +49,8 @@ public:
     static void setRecentCapacity(std::size_t lines);
     // True when a recorded line's text contains the piece.
     static bool recentContains(const std::string& piece);
+    // Lines written since the process started, from every thread.
+    static unsigned long long lineCount();
 
     // Used by both entry points; the text is taken as is.
     static void write(int priority, const std::string& tag, const std::string& text);

@@ -346,12 +346,17 @@ bool Node::addComponent(Component* component) {
     if (getComponent(component->getName())) return false;
     component->retain();
     component->setOwner(this);
-    components_.push_back(component);
+    if (!firstComponent_) {
+        firstComponent_ = component;
+    } else {
+        components_.push_back(component);
+    }
     component->onAdd();
     return true;
 }
 
 Component* Node::getComponent(const std::string& name) const {
+    if (firstComponent_ && firstComponent_->getName() == name) return firstComponent_;
     for (Component* c : components_) {
         if (c->getName() == name) return c;
     }
@@ -359,6 +364,20 @@ Component* Node::getComponent(const std::string& name) const {
 }
 
 bool Node::removeComponent(const std::string& name) {
+    if (firstComponent_ && firstComponent_->getName() == name) {
+        Component* c = firstComponent_;
+        // The next one moves up: the order of adding stays.
+        if (components_.empty()) {
+            firstComponent_ = nullptr;
+        } else {
+            firstComponent_ = components_.front();
+            components_.erase(components_.begin());
+        }
+        c->onRemove();
+        c->setOwner(nullptr);
+        c->release();
+        return true;
+    }
     for (auto it = components_.begin(); it != components_.end(); ++it) {
         if ((*it)->getName() == name) {
             Component* c = *it;
@@ -373,13 +392,78 @@ bool Node::removeComponent(const std::string& name) {
 }
 
 void Node::removeAllComponents() {
+    Component* first = firstComponent_;
+    firstComponent_ = nullptr;
     std::vector<Component*> removed;
     removed.swap(components_);
+    if (first) {
+        first->onRemove();
+        first->setOwner(nullptr);
+        first->release();
+    }
     for (Component* c : removed) {
         c->onRemove();
         c->setOwner(nullptr);
         c->release();
     }
+}
+
+// ----- copying
+
+Node* Node::clone() const {
+    Node* copy = cloneSelf();
+    if (!copy) return nullptr;
+    // Children are copied in the order they arrived, as a build adds them: the
+    // copies arrive in that order too and ask for their pictures in it.
+    auto arrivedBefore = [](const Node* a, const Node* b) { return a->orderOfArrival_ < b->orderOfArrival_; };
+    std::vector<Node*> byArrival;
+    if (!std::is_sorted(children_.begin(), children_.end(), arrivedBefore)) {
+        byArrival = children_;
+        std::sort(byArrival.begin(), byArrival.end(), arrivedBefore);
+    }
+    for (const Node* child : byArrival.empty() ? children_ : byArrival) {
+        Node* childCopy = child->clone();
+        // The partial copy is autoreleased: the pool frees it.
+        if (!childCopy) return nullptr;
+        copy->Node::addChildInternal(childCopy, child->localZOrder_);
+    }
+    return copy;
+}
+
+Node* Node::cloneSelf() const { return copyExact(*this); }
+
+bool Node::copyFrom(const Node& from) {
+    if (from.userData_ || from.userObject_) return false;
+    if (from.firstComponent_) {
+        Component* copy = from.firstComponent_->clone();
+        if (!copy) return false;
+        addComponent(copy);
+    }
+    for (const Component* component : from.components_) {
+        Component* copy = component->clone();
+        if (!copy) return false;
+        addComponent(copy);
+    }
+    name_ = from.name_;
+    tag_ = from.tag_;
+    position_ = from.position_;
+    anchorPoint_ = from.anchorPoint_;
+    contentSize_ = from.contentSize_;
+    scaleX_ = from.scaleX_;
+    scaleY_ = from.scaleY_;
+    rotation_ = from.rotation_;
+    ignoreAnchorPointForPosition_ = from.ignoreAnchorPointForPosition_;
+    visible_ = from.visible_;
+    localZOrder_ = from.localZOrder_;
+    color_ = from.color_;
+    displayedColor_ = from.displayedColor_;
+    opacity_ = from.opacity_;
+    displayedOpacity_ = from.displayedOpacity_;
+    cascadeOpacity_ = from.cascadeOpacity_;
+    cascadeColor_ = from.cascadeColor_;
+    setGLProgram(from.glProgram_);
+    blendFunc_ = from.blendFunc_;
+    return true;
 }
 
 // ----- transforms

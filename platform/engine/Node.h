@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -168,6 +170,15 @@ public:
     bool removeComponent(const std::string& name);
     void removeAllComponents();
 
+    // ----- copying
+    // A deep copy of the node (of its own class), its children and what they
+    // own, autoreleased, not running and without a parent: what building the
+    // same tree again would give. Actions and schedules are not copied. Null
+    // when a node of the tree, or something it owns, is of a kind that cannot
+    // be copied, or holds what a copy cannot share (a user object, user data,
+    // callbacks).
+    Node* clone() const;
+
     // ----- transforms
     AffineTransform getNodeToParentTransform() const;
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
@@ -230,6 +241,17 @@ public:
     EventDispatcher* getEventDispatcher() const;
 
 protected:
+    // A copy of this node without its children, autoreleased; null when it
+    // cannot be copied. A class that can be copied overrides it with
+    // copyExact, so a subclass that does not is never cut down to its base.
+    virtual Node* cloneSelf() const;
+    // The copy of `from` for cloneSelf: null unless `from` is exactly a T.
+    // T::copyFrom(const T&) copies T's own state after its base's.
+    template <class T>
+    static Node* copyExact(const T& from);
+    // Copies the node state above (no children, parent, run state, actions or schedules).
+    bool copyFrom(const Node& from);
+
     virtual void addChildInternal(Node* child, int localZOrder);
     virtual void onPositionChanged() {}
     // Places the child in the sorted list and gives it a fresh arrival stamp.
@@ -264,7 +286,10 @@ protected:
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;         // retained
-    std::vector<Component*> components_;  // retained
+    // Retained, in order of adding. Nodes of a layout carry one component
+    // each: the first is held apart and takes no heap.
+    Component* firstComponent_ = nullptr;
+    std::vector<Component*> components_;  // the others
 
     void* userData_ = nullptr;
     Ref* userObject_ = nullptr;
@@ -275,5 +300,18 @@ protected:
 private:
     void dumpInto(std::string& out, int depth) const;
 };
+
+template <class T>
+Node* Node::copyExact(const T& from) {
+    if (typeid(from) != typeid(T)) return nullptr;
+    T* copy = new (std::nothrow) T();
+    if (!copy) return nullptr;
+    if (!copy->copyFrom(from)) {
+        delete copy;
+        return nullptr;
+    }
+    copy->autorelease();
+    return copy;
+}
 
 }  // namespace engine

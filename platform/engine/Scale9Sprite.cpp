@@ -119,6 +119,22 @@ void Scale9Sprite::setContentSize(const Size& size) {
     Node::setContentSize(size);
 }
 
+Node* Scale9Sprite::cloneSelf() const { return copyExact(*this); }
+
+bool Scale9Sprite::copyFrom(const Scale9Sprite& from) {
+    if (!Node::copyFrom(from)) return false;
+    if (from.sprite_) {
+        auto* sprite = static_cast<Sprite*>(from.sprite_->clone());
+        if (!sprite) return false;
+        sprite_ = sprite;
+    }
+    originalSize_ = from.originalSize_;
+    capInsets_ = from.capInsets_;
+    scale9Enabled_ = from.scale9Enabled_;
+    preferredSizeSet_ = from.preferredSizeSet_;
+    return true;
+}
+
 std::string Scale9Sprite::getDescription() const { return "Scale9Sprite"; }
 
 }  // namespace engine

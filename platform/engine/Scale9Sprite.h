@@ -53,6 +53,11 @@ public:
 
     std::string getDescription() const override;
 
+protected:
+    friend class Node;
+    Node* cloneSelf() const override;
+    bool copyFrom(const Scale9Sprite& from);
+
 private:
     void takeSprite(Sprite* sprite);
 

@@ -74,6 +74,7 @@ bool Sprite::initWithFile(const std::string& filename) {
     if (!texture) return false;
     setTexture(texture);
     textureName_ = filename;
+    fromFile_ = true;
     return true;
 }
 
@@ -83,6 +84,7 @@ bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
     if (!texture) return false;
     initWithTexture(texture, rect, false);
     textureName_ = filename;
+    fromFile_ = true;
     return true;
 }
 
@@ -93,6 +95,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
     textureName_ = texture->getPath();
     frameName_.clear();
     frame_ = nullptr;
+    fromFile_ = false;
     setTextureRect(rect, rotated, rect.size);
     return true;
 }
@@ -126,11 +129,13 @@ bool Sprite::setTexture(const std::string& filename) {
     }
     setTexture(texture);
     textureName_ = filename;
+    fromFile_ = true;
     return true;
 }
 
 void Sprite::setTexture(Texture2D* texture) {
     texture_ = texture;
+    fromFile_ = false;
     frame_ = nullptr;
     frameName_.clear();
     textureName_ = texture ? texture->getPath() : std::string();
@@ -150,6 +155,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     RefPtr<SpriteFrame> keep(frame);
     texture_ = frame->getTexture();
+    fromFile_ = false;
     textureName_ = frame->getName().empty() ? frame->getTextureName() : frame->getName();
     frameName_.clear();
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
@@ -176,6 +182,32 @@ SpriteFrame* Sprite::getSpriteFrame() const {
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
     return frame && frame->getTexture() == texture_.get() && frame->getRect().equals(rect_);
+}
+
+Node* Sprite::cloneSelf() const { return copyExact(*this); }
+
+bool Sprite::copyFrom(const Sprite& from) {
+    if (from.frame_ || !from.frameName_.empty()) return false;
+    if (!from.texture_ && !from.textureName_.empty()) return false;  // a missing picture
+    if (!Node::copyFrom(from)) return false;
+    if (from.fromFile_) {
+        // The name may mean another picture by now (a new skin, another
+        // content scale); only a whole picture of the same size is copied.
+        Texture2D* texture = TextureCache::getInstance()->addImageQuietly(from.textureName_);
+        if (!texture || !(texture->getContentSize() == from.contentSize_) ||
+            !(from.rect_ == Rect(Vec2::ZERO, from.contentSize_)) || from.rectRotated_)
+            return false;
+        texture_ = texture;
+    } else {
+        texture_ = from.texture_;
+    }
+    textureName_ = from.textureName_;
+    rect_ = from.rect_;
+    rectRotated_ = from.rectRotated_;
+    flippedX_ = from.flippedX_;
+    flippedY_ = from.flippedY_;
+    fromFile_ = from.fromFile_;
+    return true;
 }
 
 std::string Sprite::getDescription() const { return "Sprite"; }

@@ -63,6 +63,13 @@ public:
 
     std::string getDescription() const override;
 
+protected:
+    friend class Node;
+    Node* cloneSelf() const override;
+    // A picture loaded by file name is asked for again, as a new sprite
+    // would; a sprite showing a frame is not copied.
+    bool copyFrom(const Sprite& from);
+
 private:
     RefPtr<Texture2D> texture_;
     mutable RefPtr<SpriteFrame> frame_;
@@ -70,6 +77,7 @@ private:
     std::string frameName_;
     Rect rect_;
     bool rectRotated_ = false;
+    bool fromFile_ = false;  // the picture came from a file name, through the texture cache
     bool flippedX_ = false;
     bool flippedY_ = false;
 };

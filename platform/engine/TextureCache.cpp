@@ -10,7 +10,11 @@ TextureCache* TextureCache::getInstance() {
     return &instance;
 }
 
-Texture2D* TextureCache::addImage(const std::string& filename) {
+Texture2D* TextureCache::addImage(const std::string& filename) { return load(filename, true); }
+
+Texture2D* TextureCache::addImageQuietly(const std::string& filename) { return load(filename, false); }
+
+Texture2D* TextureCache::load(const std::string& filename, bool logFailure) {
     requested_.push_back(filename);
     if (filename.empty()) return nullptr;
     // Resolved every time: a name can mean another file after the search
@@ -23,13 +27,13 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         return found->second.get();
     }
     if (fullPath.empty() || !files->isFileExist(fullPath)) {
-        log("TextureCache: picture not found: %s", filename.c_str());
+        if (logFailure) log("TextureCache: picture not found: %s", filename.c_str());
         return nullptr;
     }
     std::vector<unsigned char> bytes = files->getDataFromFile(fullPath);
     Texture2D* texture = Texture2D::createFromData(fullPath, bytes.data(), bytes.size());
     if (!texture) {
-        log("TextureCache: not a PNG or JPEG picture: %s", filename.c_str());
+        if (logFailure) log("TextureCache: not a PNG or JPEG picture: %s", filename.c_str());
         return nullptr;
     }
     textures_[fullPath] = texture;

@@ -18,6 +18,8 @@ public:
     // Resolves the name through the search paths and loads it once. Null, with
     // a log line, when the file is missing or is not a PNG or JPEG picture.
     Texture2D* addImage(const std::string& filename);
+    // Same without the log line, for a caller that falls back to a path that logs.
+    Texture2D* addImageQuietly(const std::string& filename);
     // Null when it was never loaded. Takes the name as given or the full path.
     Texture2D* getTextureForKey(const std::string& key) const;
     bool hasTexture(const std::string& key) const { return getTextureForKey(key) != nullptr; }
@@ -27,10 +29,15 @@ public:
     // Every name given to addImage, in order, loaded or not.
     const std::vector<std::string>& getRequestedNames() const { return requested_; }
     void clearRequestedNames() { requested_.clear(); }
+    // Drops the names asked for after the first `count`.
+    void forgetRequestedNamesAfter(std::size_t count) {
+        if (count < requested_.size()) requested_.resize(count);
+    }
     std::size_t getTextureCount() const { return textures_.size(); }
 
 private:
     TextureCache() = default;
+    Texture2D* load(const std::string& filename, bool logFailure);
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 

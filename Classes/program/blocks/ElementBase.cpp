@@ -10,6 +10,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/LayoutLoader.h"
+#include "engine/LayoutPrototype.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -108,12 +109,13 @@ void ElementBase::initDerived() {
 }
 
 engine::Node* ElementBase::loadLayout(const std::string& path, int tag) {
-    // Block faces are fixed resources, parsed once per skin: a program of
-    // hundreds of blocks must not read and parse a file per block.
-    static std::unordered_map<std::string, std::unique_ptr<rapidjson::Document>> layouts;
+    // Block faces are fixed resources, read once per skin and copied for each
+    // block: a program of hundreds of blocks must not read, parse and build a
+    // file per block. Never destroyed: no node may die after the engine at exit.
+    static auto* layouts = new std::unordered_map<std::string, std::unique_ptr<engine::LayoutPrototype>>();
     const std::string file = ConfigDataManager::getInstance()->fullPathForSkin(path);
-    auto cached = layouts.find(file);
-    if (cached == layouts.end()) {
+    auto cached = layouts->find(file);
+    if (cached == layouts->end()) {
         engine::FileUtils* files = engine::FileUtils::getInstance();
         const std::string full = files->fullPathForFilename(engine::LayoutLoader::layoutFileName(file));
         std::string text;
@@ -122,9 +124,9 @@ engine::Node* ElementBase::loadLayout(const std::string& path, int tag) {
             engine::log("ElementBase: layout %s could not be loaded", path.c_str());
             return nullptr;
         }
-        cached = layouts.emplace(file, std::move(document)).first;
+        cached = layouts->emplace(file, std::make_unique<engine::LayoutPrototype>(std::move(document), file)).first;
     }
-    engine::Node* root = engine::LayoutLoader::createNodeFromDocument(*cached->second, file);
+    engine::Node* root = cached->second->create();
     if (!root) {
         engine::log("ElementBase: layout %s could not be loaded", path.c_str());
         return nullptr;

@@ -34,12 +34,7 @@ bool Button::init(const std::string& normalImage, const std::string& selectedIma
                   const std::string& disableImage, TextureResType texType) {
     if (!Widget::init()) return false;
     normalRenderer_ = Scale9Sprite::create();
-    pressedRenderer_ = Scale9Sprite::create();
-    disabledRenderer_ = Scale9Sprite::create();
-    for (Scale9Sprite* r : {normalRenderer_.get(), pressedRenderer_.get(), disabledRenderer_.get()}) {
-        r->setScale9Enabled(false);
-    }
-    titleRenderer_ = Label::createWithSystemFont("", "", 14.0f);
+    normalRenderer_->setScale9Enabled(false);
     loadTextures(normalImage, selectedImage, disableImage, texType);
     setTouchEnabled(true);
     onPressStateChangedToNormal();
@@ -59,21 +54,53 @@ void Button::loadTextureNormal(const std::string& normal, TextureResType texType
     updateContentSizeWithRendererSize();
 }
 
+// Without a picture, a renderer not made yet stays as it is: empty.
 void Button::loadTexturePressed(const std::string& selected, TextureResType texType) {
     pressedFile_ = selected;
-    pressedLoaded_ = loadRenderer(pressedRenderer_.get(), selected, texType);
+    pressedLoaded_ = (selected.empty() && !pressedRenderer_) ? false : loadRenderer(pressed(), selected, texType);
     onSizeChanged();
 }
 
-void Button::loadTextureDisabled(const std::string& disabled, TextureResType texType) {
-    disabledFile_ = disabled;
-    disabledLoaded_ = loadRenderer(disabledRenderer_.get(), disabled, texType);
+void Button::loadTextureDisabled(const std::string& disabledFile, TextureResType texType) {
+    disabledFile_ = disabledFile;
+    disabledLoaded_ =
+        (disabledFile.empty() && !disabledRenderer_) ? false : loadRenderer(disabled(), disabledFile, texType);
     onSizeChanged();
+}
+
+Scale9Sprite* Button::pressed() const {
+    if (!pressedRenderer_) pressedRenderer_ = makeRenderer(pressedInsets_);
+    return pressedRenderer_.get();
+}
+
+Scale9Sprite* Button::disabled() const {
+    if (!disabledRenderer_) disabledRenderer_ = makeRenderer(disabledInsets_);
+    return disabledRenderer_.get();
+}
+
+Scale9Sprite* Button::makeRenderer(const Rect& insets) const {
+    // Scale-9 as last set on the button, sized and placed by onSizeChanged,
+    // hidden: a renderer without a picture is never the one shown.
+    Scale9Sprite* renderer = Scale9Sprite::create();
+    renderer->setScale9Enabled(scale9Enabled_);
+    renderer->setCapInsets(insets);
+    renderer->setPreferredSize(contentSize_);
+    renderer->setPosition(Vec2(contentSize_.width / 2.0f, contentSize_.height / 2.0f));
+    renderer->setVisible(false);
+    return renderer;
+}
+
+Label* Button::title() const {
+    if (!titleRenderer_) {
+        titleRenderer_ = Label::createWithSystemFont("", "", 14.0f);
+        titleRenderer_->setPosition(Vec2(contentSize_.width / 2.0f, contentSize_.height / 2.0f));
+    }
+    return titleRenderer_.get();
 }
 
 void Button::setScale9Enabled(bool enabled) {
     for (Scale9Sprite* r : {normalRenderer_.get(), pressedRenderer_.get(), disabledRenderer_.get()}) {
-        r->setScale9Enabled(enabled);
+        if (r) r->setScale9Enabled(enabled);
     }
     switchScale9(enabled);
 }
@@ -85,36 +112,48 @@ void Button::setCapInsets(const Rect& insets) {
 }
 
 void Button::setCapInsetsNormalRenderer(const Rect& insets) { normalRenderer_->setCapInsets(insets); }
-void Button::setCapInsetsPressedRenderer(const Rect& insets) { pressedRenderer_->setCapInsets(insets); }
-void Button::setCapInsetsDisabledRenderer(const Rect& insets) { disabledRenderer_->setCapInsets(insets); }
+void Button::setCapInsetsPressedRenderer(const Rect& insets) {
+    if (pressedRenderer_) {
+        pressedRenderer_->setCapInsets(insets);
+    } else {
+        pressedInsets_ = insets;
+    }
+}
+
+void Button::setCapInsetsDisabledRenderer(const Rect& insets) {
+    if (disabledRenderer_) {
+        disabledRenderer_->setCapInsets(insets);
+    } else {
+        disabledInsets_ = insets;
+    }
+}
 
 void Button::setTitleText(const std::string& text) {
-    titleRenderer_->setString(text);
+    title()->setString(text);
     updateContentSizeWithRendererSize();
 }
 
-void Button::setTitleColor(const Color3B& color) { titleRenderer_->setColor(color); }
+void Button::setTitleColor(const Color3B& color) { title()->setColor(color); }
 
 void Button::setTitleFontSize(float size) {
-    titleRenderer_->setFontSize(size);
+    title()->setFontSize(size);
     updateContentSizeWithRendererSize();
 }
 
 void Button::setTitleFontName(const std::string& fontName) {
+    Label* label = title();
     if (isFontFile(fontName)) {
-        titleRenderer_->setTTFConfig(TTFConfig(fontName, titleRenderer_->getFontSize()));
+        label->setTTFConfig(TTFConfig(fontName, label->getFontSize()));
     } else {
-        titleRenderer_->setSystemFontName(fontName);
+        label->setSystemFontName(fontName);
     }
     updateContentSizeWithRendererSize();
 }
 
-void Button::setTitleAlignment(TextHAlignment hAlignment) {
-    titleRenderer_->setHorizontalAlignment(hAlignment);
-}
+void Button::setTitleAlignment(TextHAlignment hAlignment) { title()->setHorizontalAlignment(hAlignment); }
 
 void Button::setTitleAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    titleRenderer_->setAlignment(hAlignment, vAlignment);
+    title()->setAlignment(hAlignment, vAlignment);
 }
 
 void Button::setTitleLabel(Label* label) {
@@ -126,7 +165,7 @@ void Button::setTitleLabel(Label* label) {
 Size Button::getNaturalSize() const {
     if (normalLoaded_) return normalRenderer_->getOriginalSize();
     // A button without a picture is as large as its title.
-    if (!titleRenderer_->getString().empty()) return titleRenderer_->getContentSize();
+    if (titleRenderer_ && !titleRenderer_->getString().empty()) return titleRenderer_->getContentSize();
     return Size::ZERO;
 }
 
@@ -138,14 +177,19 @@ Node* Button::getRenderer() {
 
 void Button::showOnly(Scale9Sprite* renderer) {
     for (Scale9Sprite* r : {normalRenderer_.get(), pressedRenderer_.get(), disabledRenderer_.get()}) {
-        r->setVisible(r == renderer);
+        if (r) r->setVisible(r == renderer);
     }
+}
+
+// A title not made yet has scale 1.
+void Button::setTitleScale(float scale) {
+    if (titleRenderer_ || scale != 1.0f) title()->setScale(scale);
 }
 
 void Button::onPressStateChangedToNormal() {
     showOnly(normalRenderer_.get());
     normalRenderer_->setScale(1.0f);
-    titleRenderer_->setScale(1.0f);
+    setTitleScale(1.0f);
 }
 
 void Button::onPressStateChangedToPressed() {
@@ -156,14 +200,14 @@ void Button::onPressStateChangedToPressed() {
         showOnly(normalRenderer_.get());
         float scale = pressedActionEnabled_ ? 1.0f + zoomScale_ : 1.0f;
         normalRenderer_->setScale(scale);
-        titleRenderer_->setScale(scale);
+        setTitleScale(scale);
     }
 }
 
 void Button::onPressStateChangedToDisabled() {
     showOnly(disabledLoaded_ ? disabledRenderer_.get() : normalRenderer_.get());
     normalRenderer_->setScale(1.0f);
-    titleRenderer_->setScale(1.0f);
+    setTitleScale(1.0f);
 }
 
 void Button::onSizeChanged() {
@@ -179,6 +223,38 @@ void Button::onSizeChanged() {
 void Button::updateTitlePosition() {
     if (titleRenderer_)
         titleRenderer_->setPosition(Vec2(contentSize_.width / 2.0f, contentSize_.height / 2.0f));
+}
+
+Node* Button::cloneSelf() const { return copyExact(*this); }
+
+bool Button::copyFrom(const Button& from) {
+    if (!Widget::copyFrom(from)) return false;
+    // In this order, as a new button loads its pictures; parts not made yet stay so.
+    normalRenderer_ = static_cast<Scale9Sprite*>(from.normalRenderer_->clone());
+    if (!normalRenderer_) return false;
+    if (from.pressedRenderer_) {
+        pressedRenderer_ = static_cast<Scale9Sprite*>(from.pressedRenderer_->clone());
+        if (!pressedRenderer_) return false;
+    }
+    if (from.disabledRenderer_) {
+        disabledRenderer_ = static_cast<Scale9Sprite*>(from.disabledRenderer_->clone());
+        if (!disabledRenderer_) return false;
+    }
+    if (from.titleRenderer_) {
+        titleRenderer_ = static_cast<Label*>(from.titleRenderer_->clone());
+        if (!titleRenderer_) return false;
+    }
+    pressedInsets_ = from.pressedInsets_;
+    disabledInsets_ = from.disabledInsets_;
+    normalFile_ = from.normalFile_;
+    pressedFile_ = from.pressedFile_;
+    disabledFile_ = from.disabledFile_;
+    normalLoaded_ = from.normalLoaded_;
+    pressedLoaded_ = from.pressedLoaded_;
+    disabledLoaded_ = from.disabledLoaded_;
+    pressedActionEnabled_ = from.pressedActionEnabled_;
+    zoomScale_ = from.zoomScale_;
+    return true;
 }
 
 std::string Button::getDescription() const { return "Button"; }

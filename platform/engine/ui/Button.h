@@ -3,6 +3,8 @@
 // title label centred on it, and touches on by default. The renderer that
 // matches the state is the visible one; without a pressed picture, a
 // pressed button shows its normal one (zoomed when the pressed action is on).
+// The pressed and disabled renderers and the title are made when first
+// needed, as they would be by then (most buttons have neither).
 #include <string>
 
 #include "engine/Label.h"
@@ -39,8 +41,8 @@ public:
     bool isDisabledTextureLoaded() const { return disabledLoaded_; }
 
     Scale9Sprite* getRendererNormal() const { return normalRenderer_.get(); }
-    Scale9Sprite* getRendererPressed() const { return pressedRenderer_.get(); }
-    Scale9Sprite* getRendererDisabled() const { return disabledRenderer_.get(); }
+    Scale9Sprite* getRendererPressed() const { return pressed(); }
+    Scale9Sprite* getRendererDisabled() const { return disabled(); }
 
     virtual void setScale9Enabled(bool enabled);
     bool isScale9Enabled() const { return scale9Enabled_; }
@@ -49,8 +51,12 @@ public:
     void setCapInsetsPressedRenderer(const Rect& insets);
     void setCapInsetsDisabledRenderer(const Rect& insets);
     const Rect& getCapInsetsNormalRenderer() const { return normalRenderer_->getCapInsets(); }
-    const Rect& getCapInsetsPressedRenderer() const { return pressedRenderer_->getCapInsets(); }
-    const Rect& getCapInsetsDisabledRenderer() const { return disabledRenderer_->getCapInsets(); }
+    const Rect& getCapInsetsPressedRenderer() const {
+        return pressedRenderer_ ? pressedRenderer_->getCapInsets() : pressedInsets_;
+    }
+    const Rect& getCapInsetsDisabledRenderer() const {
+        return disabledRenderer_ ? disabledRenderer_->getCapInsets() : disabledInsets_;
+    }
 
     void setPressedActionEnabled(bool enabled) { pressedActionEnabled_ = enabled; }
     bool isPressedActionEnabled() const { return pressedActionEnabled_; }
@@ -59,19 +65,19 @@ public:
     float getZoomScale() const { return zoomScale_; }
 
     void setTitleText(const std::string& text);
-    std::string getTitleText() const { return titleRenderer_->getString(); }
+    std::string getTitleText() const { return titleRenderer_ ? titleRenderer_->getString() : std::string(); }
     void setTitleColor(const Color3B& color);
-    Color3B getTitleColor() const { return titleRenderer_->getColor(); }
+    Color3B getTitleColor() const { return title()->getColor(); }
     void setTitleFontSize(float size);
-    float getTitleFontSize() const { return titleRenderer_->getFontSize(); }
+    float getTitleFontSize() const { return title()->getFontSize(); }
     // A ".ttf" or ".otf" file name is a TrueType font, anything else a system font.
     void setTitleFontName(const std::string& fontName);
-    std::string getTitleFontName() const { return titleRenderer_->getFontName(); }
+    std::string getTitleFontName() const { return title()->getFontName(); }
     void setTitleAlignment(TextHAlignment hAlignment);
     void setTitleAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment);
     // Never null.
-    Label* getTitleRenderer() const { return titleRenderer_.get(); }
-    Label* getTitleLabel() const { return titleRenderer_.get(); }
+    Label* getTitleRenderer() const { return title(); }
+    Label* getTitleLabel() const { return title(); }
     // Takes another label as the title; null is ignored.
     void setTitleLabel(Label* label);
 
@@ -82,19 +88,32 @@ public:
     std::string getDebugText() const override { return getTitleText(); }
 
 protected:
+    friend class engine::Node;
+    Node* cloneSelf() const override;
+    bool copyFrom(const Button& from);
     void onPressStateChangedToNormal() override;
     void onPressStateChangedToPressed() override;
     void onPressStateChangedToDisabled() override;
     void onSizeChanged() override;
 
 private:
+    // The parts made when first needed.
+    Scale9Sprite* pressed() const;
+    Scale9Sprite* disabled() const;
+    Label* title() const;
+    // A renderer without a picture as one made with the button would be now.
+    Scale9Sprite* makeRenderer(const Rect& insets) const;
     void showOnly(Scale9Sprite* renderer);
+    void setTitleScale(float scale);
     void updateTitlePosition();
 
     RefPtr<Scale9Sprite> normalRenderer_;
-    RefPtr<Scale9Sprite> pressedRenderer_;
-    RefPtr<Scale9Sprite> disabledRenderer_;
-    RefPtr<Label> titleRenderer_;
+    mutable RefPtr<Scale9Sprite> pressedRenderer_;
+    mutable RefPtr<Scale9Sprite> disabledRenderer_;
+    mutable RefPtr<Label> titleRenderer_;
+    // Cap insets of the pressed and disabled renderers before they are made.
+    Rect pressedInsets_;
+    Rect disabledInsets_;
     std::string normalFile_;
     std::string pressedFile_;
     std::string disabledFile_;

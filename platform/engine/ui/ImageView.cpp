@@ -43,6 +43,18 @@ void ImageView::onSizeChanged() {
     renderer_->setPosition(Vec2(contentSize_.width / 2.0f, contentSize_.height / 2.0f));
 }
 
+Node* ImageView::cloneSelf() const { return copyExact(*this); }
+
+bool ImageView::copyFrom(const ImageView& from) {
+    if (!Widget::copyFrom(from)) return false;
+    auto* renderer = static_cast<Scale9Sprite*>(from.renderer_->clone());
+    if (!renderer) return false;
+    renderer_ = renderer;
+    fileName_ = from.fileName_;
+    loaded_ = from.loaded_;
+    return true;
+}
+
 std::string ImageView::getDescription() const { return "ImageView"; }
 
 }  // namespace ui

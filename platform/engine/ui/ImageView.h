@@ -39,6 +39,9 @@ public:
     std::string getDescription() const override;
 
 protected:
+    friend class engine::Node;
+    Node* cloneSelf() const override;
+    bool copyFrom(const ImageView& from);
     void onSizeChanged() override;
 
 private:

@@ -80,6 +80,18 @@ void Text::onSizeChanged() {
 
 void Text::labelChanged() { updateContentSizeWithRendererSize(); }
 
+Node* Text::cloneSelf() const { return copyExact(*this); }
+
+bool Text::copyFrom(const Text& from) {
+    if (!Widget::copyFrom(from)) return false;
+    auto* label = static_cast<Label*>(from.label_->clone());
+    if (!label) return false;
+    label_ = label;
+    textAreaSize_ = from.textAreaSize_;
+    type_ = from.type_;
+    return true;
+}
+
 std::string Text::getDescription() const { return "Label"; }
 
 }  // namespace ui

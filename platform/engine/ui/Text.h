@@ -56,6 +56,9 @@ public:
     std::string getDebugText() const override { return getString(); }
 
 protected:
+    friend class engine::Node;
+    Node* cloneSelf() const override;
+    bool copyFrom(const Text& from);
     void onSizeChanged() override;
 
 private:

@@ -37,14 +37,43 @@ void Widget::setTouchEnabled(bool enabled) {
     }
     if (touchListener_ && touchListener_->isRegistered()) return;
     if (!touchListener_) {
-        touchListener_ = EventListenerTouchOneByOne::create();
-        touchListener_->setSwallowTouches(swallowTouches_);
-        touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-        touchListener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-        touchListener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-        touchListener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+        registerTouchListener();
+        return;
     }
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener_.get(), this);
+}
+
+void Widget::registerTouchListener() {
+    touchListener_ = EventListenerTouchOneByOne::create();
+    touchListener_->setSwallowTouches(swallowTouches_);
+    touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    touchListener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    touchListener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    touchListener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_.get(), this);
+}
+
+Node* Widget::cloneSelf() const { return copyExact(*this); }
+
+bool Widget::copyFrom(const Widget& from) {
+    if (from.touchCallback_ || from.clickCallback_) return false;
+    if (!Node::copyFrom(from)) return false;
+    enabled_ = from.enabled_;
+    touchEnabled_ = from.touchEnabled_;
+    bright_ = from.bright_;
+    highlighted_ = from.highlighted_;
+    swallowTouches_ = from.swallowTouches_;
+    propagateTouchEvents_ = from.propagateTouchEvents_;
+    ignoreSize_ = from.ignoreSize_;
+    scale9Enabled_ = from.scale9Enabled_;
+    ignoreBeforeScale9_ = from.ignoreBeforeScale9_;
+    brightStyle_ = from.brightStyle_;
+    customSize_ = from.customSize_;
+    if (touchEnabled_) {
+        registerTouchListener();
+        if (from.touchListener_) touchListener_->setEnabled(from.touchListener_->isEnabled());
+    }
+    return true;
 }
 
 void Widget::onEnter() {

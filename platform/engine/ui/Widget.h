@@ -93,6 +93,12 @@ public:
     std::string getDescription() const override;
 
 protected:
+    friend class engine::Node;
+    Node* cloneSelf() const override;
+    // A touch-enabled copy gets its own listener, registered as a new
+    // widget's is; a widget with touch or click callbacks is not copied.
+    bool copyFrom(const Widget& from);
+
     // Loads a picture into a renderer; a missing picture leaves it empty
     // (logged) and gives false.
     static bool loadRenderer(Scale9Sprite* renderer, const std::string& file, TextureResType type);
@@ -136,6 +142,8 @@ protected:
     RefPtr<EventListenerTouchOneByOne> touchListener_;
 
 private:
+    // A new listener bound to this widget, registered with the dispatcher.
+    void registerTouchListener();
     void updateBright();
     void applyIgnoreSize(bool ignore);
 };

@@ -1,0 +1,50 @@
+#pragma once
+// A layout read once and used many times (the faces of the program blocks):
+// the first use builds it and keeps a copy that is never shown, the
+// prototype; every later use gets a copy of the prototype, which is what
+// building the layout again would give, without reading the document,
+// creating the widgets and measuring the texts again.
+//
+// The prototype takes no touches and is in no scene. Where a copy cannot be
+// made the layout is built again, so callers never see the difference: a
+// kind of node that cannot be copied, a build that logged something (a
+// missing picture), other fonts for measuring text, or a picture that is no
+// longer what the prototype shows.
+#include <memory>
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "engine/Node.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class LayoutPrototype {
+public:
+    // Takes the parsed layout; `source` names it in log lines.
+    LayoutPrototype(std::unique_ptr<rapidjson::Document> document, std::string source);
+    LayoutPrototype(const LayoutPrototype&) = delete;
+    LayoutPrototype& operator=(const LayoutPrototype&) = delete;
+
+    // The root of a new tree, autoreleased, as LayoutLoader::createNodeFromDocument
+    // gives it; null (logged) when the layout is malformed.
+    Node* create();
+    // The node kept to copy from; null before the first use or when the layout cannot be copied.
+    const Node* getPrototype() const { return prototype_.get(); }
+
+private:
+    Node* copyPrototype();
+    void keepCopyOf(Node* fresh);
+
+    std::unique_ptr<rapidjson::Document> document_;
+    std::string source_;
+    RefPtr<Node> prototype_;
+    // The fonts the prototype's texts were measured with.
+    std::string latinFont_;
+    std::string cjkFont_;
+    // False once a fresh build could not be copied: that layout is always built.
+    bool copyable_ = true;
+};
+
+}  // namespace engine

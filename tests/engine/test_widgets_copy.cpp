@@ -1,0 +1,241 @@
+// Copies of node trees and layouts kept as prototypes: a copy is what
+// building the tree again gives; what cannot be copied is built instead.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FontMetrics.h"
+#include "engine/LayoutLoader.h"
+#include "engine/LayoutPrototype.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/TextureCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "rapidjson/document.h"
+#include "support/NodeCompare.h"
+#include "widgets_support.h"
+
+namespace {
+
+using engine::LayoutLoader;
+using engine::LayoutPrototype;
+using engine::Node;
+using engine::RefPtr;
+namespace ui = engine::ui;
+
+// Every kind a block face uses, with pictures, texts, sizes and flags.
+const char* const kFace = R"({
+  "type": "Node", "name": "face", "children": [
+    {"type": "ImageView", "name": "img_frame", "image": "ui/frame.png", "scale9": true,
+     "capInsets": [4, 4, 8, 8], "size": [120, 60], "anchor": [0, 1], "opacity": 200,
+     "color": [10, 20, 30], "custom": "frame", "children": [
+      {"type": "Button", "name": "btn_a", "image": "ui/btn.png", "pressedImage": "ui/btn_on.png",
+       "disabledImage": "ui/btn_off.png", "scale9": true, "capInsets": [2, 2, 4, 4], "size": [50, 40],
+       "position": [30, 30], "text": "Go", "font": "fonts/LanTing_Regular.ttf", "fontSize": 18,
+       "textColor": [1, 2, 3, 128], "zOrder": 2, "tag": 7},
+      {"type": "Button", "name": "btn_b", "touchEnabled": false, "enabled": false, "text": "B"},
+      {"type": "Button", "name": "btn_c", "image": "ui/btn.png"},
+      {"type": "Text", "name": "txt_a", "text": "Hello world", "font": "fonts/LanTing_Regular.ttf",
+       "fontSize": 20, "size": [60, 50], "hAlign": "center", "vAlign": "bottom",
+       "textColor": [9, 9, 9], "rotation": 15, "scale": [2, 0.5]},
+      {"type": "Text", "name": "txt_b", "text": "x", "visible": false, "zOrder": -1},
+      {"type": "Node", "name": "group", "children": [{"type": "ImageView", "name": "img_none"}]}
+    ]}
+  ]
+})";
+
+class CopyTest : public widgetstest::WidgetsTest {
+protected:
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        writePicture("ui/frame.png", 64, 32);
+        writePicture("ui/btn.png", 100, 80);
+        writePicture("ui/btn_on.png", 100, 80);
+        writePicture("ui/btn_off.png", 100, 80);
+    }
+
+    static std::unique_ptr<rapidjson::Document> parse(const char* json) {
+        auto document = std::make_unique<rapidjson::Document>();
+        document->Parse(json);
+        EXPECT_FALSE(document->HasParseError());
+        return document;
+    }
+
+    static Node* fresh(const char* json) { return LayoutLoader::createNodeFromText(json, "test"); }
+};
+
+TEST_F(CopyTest, ACopyOfALayoutIsWhatBuildingItAgainGives) {
+    LayoutPrototype faces(parse(kFace), "face");
+    RefPtr<Node> first = faces.create();
+    ASSERT_NE(faces.getPrototype(), nullptr);
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    textures->clearRequestedNames();
+    RefPtr<Node> built = fresh(kFace);
+    const std::vector<std::string> builtPictures = textures->getRequestedNames();
+    textures->clearRequestedNames();
+    RefPtr<Node> copy = faces.create();
+    EXPECT_EQ(textures->getRequestedNames(), builtPictures);
+    EXPECT_EQ(builtPictures.size(), 5u);
+
+    testsupport::expectSameTree(first.get(), built.get());
+    testsupport::expectSameTree(copy.get(), built.get());
+    auto* button = copy->findChildByName<ui::Button*>("btn_a");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getRendererPressed()->getSprite()->getTexture(), textures->getTextureForKey("ui/btn_on.png"));
+    EXPECT_EQ(button->getTitleText(), "Go");
+}
+
+TEST_F(CopyTest, APrototypeTakesNoTouchesAndACopyTakesItsOwn) {
+    LayoutPrototype faces(parse(kFace), "face");
+    faces.create();
+    RefPtr<Node> copy = faces.create();
+    const auto* kept = faces.getPrototype()->findChildByName<ui::Button*>("btn_a");
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(kept->getTouchListener(), nullptr);
+    EXPECT_FALSE(kept->getTouchListener()->isRegistered());
+
+    auto* button = copy->findChildByName<ui::Button*>("btn_a");
+    ASSERT_NE(button, nullptr);
+    std::vector<ui::Widget::TouchEventType> events;
+    button->addTouchEventListener([&](engine::Ref* sender, ui::Widget::TouchEventType type) {
+        EXPECT_EQ(sender, button);
+        events.push_back(type);
+    });
+    copy->setPosition(300.0f, 300.0f);
+    scene()->addChild(copy.get());
+    step();
+    ASSERT_TRUE(tap(button));
+    EXPECT_EQ(events, (std::vector<ui::Widget::TouchEventType>{ui::Widget::TouchEventType::BEGAN,
+                                                               ui::Widget::TouchEventType::ENDED}));
+    EXPECT_FALSE(kept->getTouchListener()->isRegistered());
+}
+
+TEST_F(CopyTest, CopiesMadeAfterAnEngineResetTakeTouches) {
+    LayoutPrototype faces(parse(kFace), "face");
+    faces.create();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        RefPtr<Node> copy = faces.create();
+        auto* button = copy->findChildByName<ui::Button*>("btn_a");
+        int ended = 0;
+        button->addTouchEventListener([&](engine::Ref*, ui::Widget::TouchEventType type) {
+            if (type == ui::Widget::TouchEventType::ENDED) ++ended;
+        });
+        copy->setPosition(300.0f, 300.0f);
+        scene()->addChild(copy.get());
+        step();
+        ASSERT_TRUE(tap(button));
+        EXPECT_EQ(ended, 1);
+        copy->removeFromParent();
+        // What the fixtures do between tests.
+        TearDown();
+        engine::Director::getInstance()->restart();
+        SetUp();
+    }
+}
+
+TEST_F(CopyTest, WhatCannotBeCopiedIsBuiltEveryTime) {
+    // A slider cannot be copied.
+    const char* const slider = R"({"type": "Node", "children": [{"type": "Slider", "name": "s", "percent": 40}]})";
+    LayoutPrototype sliders(parse(slider), "slider");
+    RefPtr<Node> a = sliders.create();
+    RefPtr<Node> b = sliders.create();
+    EXPECT_EQ(sliders.getPrototype(), nullptr);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a->getChildByName("s"), b->getChildByName("s"));
+
+    // A build that logs logs every time.
+    const char* const missing = R"({"type": "ImageView", "name": "i", "image": "ui/none.png"})";
+    LayoutPrototype pictures(parse(missing), "missing");
+    for (int i = 0; i < 2; ++i) {
+        engine::Log::clearRecent();
+        RefPtr<Node> node = pictures.create();
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(engine::Log::recentContains("ui/none.png"));
+    }
+    EXPECT_EQ(pictures.getPrototype(), nullptr);
+
+    // A malformed layout gives null, logged, every time.
+    LayoutPrototype broken(parse(R"({"type": "Node", "tag": "seven"})"), "broken");
+    for (int i = 0; i < 2; ++i) {
+        engine::Log::clearRecent();
+        EXPECT_EQ(broken.create(), nullptr);
+        EXPECT_TRUE(engine::Log::recentContains("broken is malformed"));
+    }
+}
+
+TEST_F(CopyTest, OtherFontsOrPictureSizesMakeANewPrototype) {
+    LayoutPrototype faces(parse(kFace), "face");
+    faces.create();
+    const std::string latin = engine::FontMetrics::latinFontFile();
+    const std::string cjk = engine::FontMetrics::cjkFontFile();
+    engine::FontMetrics::setFontFiles("", "");
+    RefPtr<Node> copy = faces.create();
+    RefPtr<Node> built = fresh(kFace);
+    engine::FontMetrics::setFontFiles(latin, cjk);
+    testsupport::expectSameTree(copy.get(), built.get());
+
+    // The pictures measure in points by the content scale.
+    engine::Director::getInstance()->setContentScaleFactor(1.0f);
+    copy = faces.create();
+    built = fresh(kFace);
+    testsupport::expectSameTree(copy.get(), built.get());
+    EXPECT_FLOAT_EQ(copy->findChildByName<ui::Button*>("btn_c")->getContentSize().width, 100.0f);
+    engine::Director::getInstance()->setContentScaleFactor(2.0f);
+}
+
+TEST_F(CopyTest, ATreeHoldingWhatACopyCannotShareIsNotCopied) {
+    RefPtr<Node> root = Node::create();
+    ui::Button* button = ui::Button::create("ui/btn.png");
+    root->addChild(button);
+    ASSERT_NE(RefPtr<Node>(root->clone()), nullptr);
+
+    button->addClickEventListener([](engine::Ref*) {});
+    EXPECT_EQ(root->clone(), nullptr);
+    button->addClickEventListener(nullptr);
+    button->setUserObject(Node::create());
+    EXPECT_EQ(root->clone(), nullptr);
+    button->setUserObject(nullptr);
+
+    // A subclass that does not copy itself is not cut down to its base.
+    class Badge : public ui::ImageView {};
+    root->addChild(engine::createAndInit<Badge>());
+    EXPECT_EQ(root->clone(), nullptr);
+}
+
+TEST_F(CopyTest, ButtonPartsMadeLateAreThoseMadeEarly) {
+    // The same calls on two buttons, one with every part asked for first.
+    auto configure = [](ui::Button* button) {
+        button->setScale9Enabled(true);
+        button->setCapInsetsPressedRenderer(engine::Rect(1.0f, 2.0f, 3.0f, 4.0f));
+        button->setCapInsets(engine::Rect(5.0f, 6.0f, 7.0f, 8.0f));
+        button->setCapInsetsDisabledRenderer(engine::Rect(9.0f, 9.0f, 1.0f, 1.0f));
+        button->setContentSize(engine::Size(70.0f, 30.0f));
+        button->setPressedActionEnabled(true);
+        button->setHighlighted(true);
+        button->setHighlighted(false);
+        button->setEnabled(false);
+        button->setEnabled(true);
+    };
+    RefPtr<ui::Button> late = ui::Button::create("ui/btn.png");
+    RefPtr<ui::Button> early = ui::Button::create("ui/btn.png");
+    early->getRendererPressed();
+    early->getRendererDisabled();
+    early->getTitleRenderer();
+    configure(late.get());
+    configure(early.get());
+    testsupport::expectSameTree(late.get(), early.get());
+
+    late->setHighlighted(true);
+    early->setHighlighted(true);
+    testsupport::expectSameTree(late.get(), early.get());
+    EXPECT_FLOAT_EQ(late->getTitleRenderer()->getScale(), 1.1f);
+    EXPECT_FALSE(late->getRendererPressed()->isVisible());
+}
+
+}  // namespace
