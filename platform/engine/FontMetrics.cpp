@@ -5,6 +5,7 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -30,6 +31,7 @@ struct State {
     Face latin;
     Face cjk;
     std::unordered_map<char32_t, float> advances;  // in ems
+    std::atomic<unsigned long> generation{0};
     // ASCII advances, in ems; negative until looked up.
     float ascii[128];
 
@@ -197,7 +199,10 @@ void FontMetrics::setFontFiles(const std::string& latinFont, const std::string& 
     s.unload();
     s.latinPath = latinFont;
     s.cjkPath = cjkFont;
+    s.generation.fetch_add(1);
 }
+
+unsigned long FontMetrics::fontGeneration() { return state().generation.load(); }
 
 bool FontMetrics::hasLatinFont() {
     State& s = state();

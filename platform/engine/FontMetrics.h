@@ -36,6 +36,8 @@ public:
 
     // The installed fonts used (tests point them elsewhere); clears the cache.
     static void setFontFiles(const std::string& latinFont, const std::string& cjkFont);
+    // Changes whenever setFontFiles runs: what was measured before may differ now.
+    static unsigned long fontGeneration();
     static std::string latinFontFile();
     static std::string cjkFontFile();
     // Whether the Latin or CJK font file could be loaded.

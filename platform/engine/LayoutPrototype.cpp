@@ -27,7 +27,7 @@ Node* LayoutPrototype::create() {
 }
 
 Node* LayoutPrototype::copyPrototype() {
-    if (FontMetrics::latinFontFile() != latinFont_ || FontMetrics::cjkFontFile() != cjkFont_) return nullptr;
+    if (FontMetrics::fontGeneration() != fontGeneration_) return nullptr;
     TextureCache* textures = TextureCache::getInstance();
     const std::size_t asked = textures->getRequestedNames().size();
     Node* copy = prototype_->clone();
@@ -48,8 +48,7 @@ void LayoutPrototype::keepCopyOf(Node* fresh) {
     }
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(copy, true);
     prototype_ = copy;
-    latinFont_ = FontMetrics::latinFontFile();
-    cjkFont_ = FontMetrics::cjkFontFile();
+    fontGeneration_ = FontMetrics::fontGeneration();
 }
 
 }  // namespace engine

@@ -41,8 +41,7 @@ private:
     std::string source_;
     RefPtr<Node> prototype_;
     // The fonts the prototype's texts were measured with.
-    std::string latinFont_;
-    std::string cjkFont_;
+    unsigned long fontGeneration_ = 0;
     // False once a fresh build could not be copied: that layout is always built.
     bool copyable_ = true;
 };

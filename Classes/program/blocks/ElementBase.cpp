@@ -140,10 +140,17 @@ bool ElementBase::initUI() {
     if (!m_row || !m_row->layout || !*m_row->layout) return true;
     m_layoutRoot = loadLayout(m_row->layout, m_row->layoutTag);
     if (!m_layoutRoot) return false;
-    if (m_row->frame && *m_row->frame) m_imgProgramFrame = m_layoutRoot->findChildByName(m_row->frame);
+    // The row's node names are looked up through one reused text: most are
+    // too long to be held without an allocation of their own.
+    thread_local std::string name;
+    const auto find = [&](const char* node) {
+        name.assign(node);
+        return m_layoutRoot->findChildByName(name);
+    };
+    if (m_row->frame && *m_row->frame) m_imgProgramFrame = find(m_row->frame);
     if (m_imgProgramFrame) m_touchRect = m_imgProgramFrame->getBoundingBox();
     for (const ParamRow& param : m_row->params) {
-        engine::Node* button = m_layoutRoot->findChildByName(param.button);
+        engine::Node* button = find(param.button);
         if (!button) {
             engine::log("ElementBase: %s has no node %s", m_elementType.c_str(), param.button);
             continue;
@@ -152,7 +159,7 @@ bool ElementBase::initUI() {
     }
     m_vecElementNode.reserve(m_row->row.size());
     for (const RowSlot& slot : m_row->row) {
-        engine::Node* node = m_layoutRoot->findChildByName(slot.node);
+        engine::Node* node = find(slot.node);
         if (!node) continue;
         std::string key;
         for (const ParamRow& param : m_row->params) {
