@@ -1,5 +1,6 @@
 #include "program/blocks/ElementBase.h"
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -52,6 +53,11 @@ ElementBase* ElementBase::createWithType(const std::string& typeName) {
     if (boards.count(typeName) == 0) return nullptr;
     const BlockRow* boardRow = findBoardRow();
     return boardRow && boardRow->create ? boardRow->create(*boardRow, typeName) : nullptr;
+}
+
+unsigned long ElementBase::nextWalk() {
+    static std::atomic<unsigned long> walks{0};
+    return ++walks;
 }
 
 void ElementBase::setPopupFactory(PopupFactory factory) { popupFactory() = std::move(factory); }
@@ -113,20 +119,39 @@ engine::Node* ElementBase::loadLayout(const std::string& path, int tag) {
     // block: a program of hundreds of blocks must not read, parse and build a
     // file per block. Never destroyed: no node may die after the engine at exit.
     static auto* layouts = new std::unordered_map<std::string, std::unique_ptr<engine::LayoutPrototype>>();
-    const std::string file = ConfigDataManager::getInstance()->fullPathForSkin(path);
-    auto cached = layouts->find(file);
-    if (cached == layouts->end()) {
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        const std::string full = files->fullPathForFilename(engine::LayoutLoader::layoutFileName(file));
-        std::string text;
-        auto document = std::make_unique<rapidjson::Document>();
-        if (full.empty() || !files->getContents(full, &text) || !jsonread::readJson(*document, text)) {
-            engine::log("ElementBase: layout %s could not be loaded", path.c_str());
-            return nullptr;
+    // Blocks come in runs of one kind: the last face found is asked first,
+    // before the skin's path is spelt out and looked up.
+    struct LastFace {
+        std::string path;
+        int skin = -1;
+        engine::LayoutPrototype* face = nullptr;
+    };
+    thread_local LastFace last;
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    engine::LayoutPrototype* face = nullptr;
+    if (last.face && last.skin == config->getSkinIndex() && last.path == path) {
+        face = last.face;
+    } else {
+        const std::string file = config->fullPathForSkin(path);
+        auto cached = layouts->find(file);
+        if (cached == layouts->end()) {
+            engine::FileUtils* files = engine::FileUtils::getInstance();
+            const std::string full = files->fullPathForFilename(engine::LayoutLoader::layoutFileName(file));
+            std::string text;
+            auto document = std::make_unique<rapidjson::Document>();
+            if (full.empty() || !files->getContents(full, &text) || !jsonread::readJson(*document, text)) {
+                engine::log("ElementBase: layout %s could not be loaded", path.c_str());
+                return nullptr;
+            }
+            cached =
+                layouts->emplace(file, std::make_unique<engine::LayoutPrototype>(std::move(document), file)).first;
         }
-        cached = layouts->emplace(file, std::make_unique<engine::LayoutPrototype>(std::move(document), file)).first;
+        face = cached->second.get();
+        last.path = path;
+        last.skin = config->getSkinIndex();
+        last.face = face;
     }
-    engine::Node* root = cached->second->create();
+    engine::Node* root = face->create();
     if (!root) {
         engine::log("ElementBase: layout %s could not be loaded", path.c_str());
         return nullptr;
@@ -138,10 +163,12 @@ engine::Node* ElementBase::loadLayout(const std::string& path, int tag) {
 
 bool ElementBase::initUI() {
     if (!m_row || !m_row->layout || !*m_row->layout) return true;
-    m_layoutRoot = loadLayout(m_row->layout, m_row->layoutTag);
+    // The layout path and the row's node names pass through reused texts:
+    // most are too long to be held without an allocation of their own.
+    thread_local std::string layout;
+    layout.assign(m_row->layout);
+    m_layoutRoot = loadLayout(layout, m_row->layoutTag);
     if (!m_layoutRoot) return false;
-    // The row's node names are looked up through one reused text: most are
-    // too long to be held without an allocation of their own.
     thread_local std::string name;
     const auto find = [&](const char* node) {
         name.assign(node);

@@ -80,6 +80,14 @@ public:
     virtual void setCurState(int state) { m_curState = state; }
     virtual int getCurIndex() const { return m_curIndex; }
     virtual void setCurIndex(int index) { m_curIndex = index; }
+    // Walks over the blocks mark what they have met: true the first time this
+    // block is met in the walk numbered `walk` (from nextWalk()).
+    bool firstVisit(unsigned long walk) {
+        if (m_lastWalk == walk) return false;
+        m_lastWalk = walk;
+        return true;
+    }
+    static unsigned long nextWalk();
     virtual int getProIndex() const { return m_proIndex; }
     virtual void setProIndex(int index) { m_proIndex = index; }
     virtual int getNextIndex() const { return m_nextIndex; }
@@ -277,6 +285,7 @@ protected:
     int m_elementPosType = 0;
     int m_curState = 0;
     int m_curIndex = -1;
+    unsigned long m_lastWalk = 0;
     int m_proIndex = 0;
     int m_nextIndex = 0;
     engine::Size m_vecContentSize;

@@ -1,6 +1,5 @@
 #include "program/blocks/ProgramCompiler.h"
 
-#include <unordered_set>
 
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
@@ -42,12 +41,12 @@ struct LoopCounters {
 int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSave, LoopCounters* loops) {
     int total = 0;
     std::vector<ElementBase*> stack;
-    std::unordered_set<ElementBase*> seen;
+    const unsigned long walk = ElementBase::nextWalk();
     if (first) stack.push_back(first);
     while (!stack.empty()) {
         ElementBase* block = stack.back();
         stack.pop_back();
-        if (!seen.insert(block).second) continue;
+        if (!block->firstVisit(walk)) continue;
         if (forSave) {
             block->setCurIndex(static_cast<int>(list.size()));
         } else {
