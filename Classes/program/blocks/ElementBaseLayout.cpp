@@ -28,7 +28,9 @@ void ElementBase::refreshImgFrameSize() {
         const float right = record->rightMargin;
         ElementData* data = elementDataOf(node);
         ElementBase* placeholder = data ? data->copyElement : nullptr;
-        const auto plugged = m_mapChangeElement.find(record->name);
+        // Most rows hold no plugged block: no lookup then.
+        const auto plugged =
+            m_mapChangeElement.empty() ? m_mapChangeElement.end() : m_mapChangeElement.find(record->name);
         if (record->name.empty() || plugged == m_mapChangeElement.end()) {
             if (placeholder) {
                 node->setVisible(false);
