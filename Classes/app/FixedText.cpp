@@ -1,6 +1,8 @@
 #include "app/FixedText.h"
 
 #include <cfenv>
+#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -37,6 +39,23 @@ std::string format(double value, int decimals) {
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
     return buf;
+}
+
+double parse(const std::string& text) {
+    // Blocks read their number texts on every redraw. A plain decimal, the
+    // usual text, is read by from_chars, which rounds as strtod does; spaces,
+    // a plus sign, hexadecimal, words and values out of range go to atof.
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const char* digits = begin != end && *begin == '-' ? begin + 1 : begin;
+    const bool plain = digits != end && ((*digits >= '0' && *digits <= '9') || *digits == '.') &&
+                       !(digits + 1 < end && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'));
+    if (plain) {
+        double value = 0.0;
+        const std::from_chars_result read = std::from_chars(begin, end, value);
+        if (read.ec == std::errc()) return value;
+    }
+    return std::atof(text.c_str());
 }
 
 }  // namespace fixedtext

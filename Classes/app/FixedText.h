@@ -1,5 +1,6 @@
 #pragma once
-// A number as text with a fixed count of decimals, as "%.Nf" writes it.
+// Number texts: written with a fixed count of decimals, as "%.Nf" writes them, and read
+// back as atof reads them.
 #include <string>
 
 namespace fixedtext {
@@ -7,5 +8,8 @@ namespace fixedtext {
 // The same text snprintf("%.*f") gives: ties to even on the exact value,
 // "-0.0" for a small negative.
 std::string format(double value, int decimals);
+
+// What std::atof reads from the text (0 when it starts with no number).
+double parse(const std::string& text);
 
 }  // namespace fixedtext

@@ -274,3 +274,37 @@ TEST(FixedDecimalText, IsWhatPrintfWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+// Number texts are read without strtod where that is safe; they must read as
+// atof reads them, whatever the text holds.
+TEST(FixedDecimalText, ReadsWhatAtofReads) {
+    const std::string chosen[] = {"", "1", "1.5", "-0", "-0.0", "-.5", ".5", "5.", "1e3", "1E-2", "1e", "1e+",
+                                  "12abc", "1,5", "00012.50", "-", ".", "-.", "1.5.2", " 1", "\t2", "+3", "0x1p3",
+                                  "-0x10", "0X1A", "inf", "-inf", "nan", "-nan", "infinity", "1e-400", "1e400",
+                                  "-1e400", "5e-324", "2e-320", "6553.5", "0.15", "2.675", std::string("1\0 2", 4),
+                                  "99999999999999999999", "0.1000000000000000055511151231257827"};
+    for (const std::string& text : chosen) {
+        const double expected = std::atof(text.c_str());
+        const double got = fixedtext::parse(text);
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(got)) << text;
+            EXPECT_EQ(std::signbit(got), std::signbit(expected)) << text;
+        } else {
+            EXPECT_EQ(got, expected) << text;
+            EXPECT_EQ(std::signbit(got), std::signbit(expected)) << text;
+        }
+    }
+    // Decimals as the blocks write them, and long ones.
+    unsigned state = 777u;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1103515245u + 12345u;
+        char text[64];
+        const int whole = static_cast<int>(state >> 12) % 70000 - 35000;
+        std::snprintf(text, sizeof text, i % 2 ? "%d.%u" : "%d.%02u", whole, (state >> 4) % 1000000u);
+        ASSERT_EQ(fixedtext::parse(text), std::atof(text)) << text;
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/GlobalFunction.h"
+#include "app/FixedText.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ui/ImageView.h"
 #include "program/DataKeyName.h"
@@ -97,7 +98,7 @@ std::string showSwitch(ElementBase& block, ElementData& data) {
 }
 
 std::string showNumber(ElementBase&, ElementData& data) {
-    data.value = std::to_string(static_cast<int>(std::atof(data.value.c_str())));
+    data.value = std::to_string(static_cast<int>(fixedtext::parse(data.value)));
     return data.value;
 }
 
@@ -164,7 +165,7 @@ unsigned char* emitBoard(ElementBase& block, ProgrammingStatement& out) {
             return out.sensor_assignment(static_cast<char>(reg), static_cast<char>(id), static_cast<char>(d),
                                          next, pro);
         }
-        const float value = static_cast<float>(std::atof(block.value("BoardNum").c_str()));
+        const float value = static_cast<float>(fixedtext::parse(block.value("BoardNum")));
         return out.sensor_assignment_value(static_cast<char>(id), static_cast<char>(d), value, next, pro);
     }
     out.loop_break(next, 0);

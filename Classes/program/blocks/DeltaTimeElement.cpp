@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/FixedText.h"
 #include "app/GlobalFunction.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
@@ -34,7 +35,7 @@ void DeltaTimeElement::resetProNextIndex() {
 
 std::string DeltaTimeElement::showTime(ElementBase&, ElementData& data) {
     data.value =
-        GlobalFunction::getMaxIntAndOneFloatToTime(static_cast<float>(std::atof(data.value.c_str())));
+        GlobalFunction::getMaxIntAndOneFloatToTime(static_cast<float>(fixedtext::parse(data.value)));
     return data.value + "s";
 }
 
@@ -47,7 +48,7 @@ unsigned char* DeltaTimeElement::emit(ElementBase& block, ProgrammingStatement& 
         flag = 1;
     } else {
         // Tenths of a second, halves away from zero.
-        t = static_cast<int>(std::lround(std::atof(block.value("time").c_str()) * 10.0));
+        t = static_cast<int>(std::lround(fixedtext::parse(block.value("time")) * 10.0));
     }
     return out.delay_100ms(t, flag, block.getNextIndex(), block.getProIndex());
 }

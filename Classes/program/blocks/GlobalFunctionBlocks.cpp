@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "app/CultrureService.h"
+#include "app/FixedText.h"
 #include "app/GlobalFunction.h"
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
@@ -228,7 +229,7 @@ void GlobalFunction::refreshSpeed(engine::Node* node, ElementBase* block, std::s
 void GlobalFunction::refreshTime(engine::Node* node, ElementBase* block) {
     ElementData* data = dataOf(node);
     if (!data) return;
-    data->value = getMaxIntAndOneFloatToTime(static_cast<float>(std::atof(data->value.c_str())));
+    data->value = getMaxIntAndOneFloatToTime(static_cast<float>(fixedtext::parse(data->value)));
     showLabel(block, node, data->value + "s");
 }
 
@@ -239,7 +240,7 @@ void GlobalFunction::refreshAngle(engine::Node* node, ElementBase* block) {
 void GlobalFunction::refreshAngleByMaxAngle(engine::Node* node, ElementBase* block, int maximum) {
     ElementData* data = dataOf(node);
     if (!data) return;
-    double x = std::fabs(std::atof(data->value.c_str()));
+    double x = std::fabs(fixedtext::parse(data->value));
     if (std::isnan(x)) x = 0.0;
     x = std::min(std::round(x), static_cast<double>(maximum));
     data->value = format("%.0f", x);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/GlobalFunction.h"
+#include "app/FixedText.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -79,11 +80,11 @@ std::string showKey(ElementBase&, ElementData& data) {
 
 // Mouse movements are signed, every other value is 0 to 255.
 std::string showSigned(ElementBase&, ElementData& data) {
-    data.value = GlobalFunction::getOneInt(static_cast<float>(std::atof(data.value.c_str())));
+    data.value = GlobalFunction::getOneInt(static_cast<float>(fixedtext::parse(data.value)));
     return data.value;
 }
 std::string showUnsigned(ElementBase&, ElementData& data) {
-    data.value = GlobalFunction::getUOneInt(static_cast<float>(std::atof(data.value.c_str())));
+    data.value = GlobalFunction::getUOneInt(static_cast<float>(fixedtext::parse(data.value)));
     return data.value;
 }
 

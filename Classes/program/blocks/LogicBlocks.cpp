@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/CultrureService.h"
+#include "app/FixedText.h"
 #include "app/GlobalFunction.h"
 #include "program/DataKeyName.h"
 #include "program/InstructionFormat.h"
@@ -87,7 +88,7 @@ Operand numberOrPluggedVariable(const ElementBase& block, const std::string& key
         const ElementData* data = elementDataOf(variable);
         return {registerOf(data ? data->value : std::string()), true};
     }
-    return {static_cast<float>(std::atof(block.value(key).c_str())), false};
+    return {static_cast<float>(fixedtext::parse(block.value(key))), false};
 }
 
 // ---- Show functions ----
@@ -98,7 +99,7 @@ std::string showVariable(ElementBase&, ElementData& data) {
 
 // Held within -32768..32767 with two decimals; the stored text is normalised too.
 std::string showNumber(ElementBase&, ElementData& data) {
-    data.value = GlobalFunction::getMaxIntAndTwoFloat(static_cast<float>(std::atof(data.value.c_str())));
+    data.value = GlobalFunction::getMaxIntAndTwoFloat(static_cast<float>(fixedtext::parse(data.value)));
     return data.value;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/CultrureService.h"
+#include "app/FixedText.h"
 #include "app/GlobalFunction.h"
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
@@ -79,11 +80,11 @@ std::string LoopElement::showLoopType(ElementBase& block, ElementData& data) {
     std::string label;
     const Mode kind = modeOf(mode);
     if (kind == Mode::Time) {
-        const float seconds = std::min(static_cast<float>(std::atof(number.c_str())), kMaxLoopTime);
+        const float seconds = std::min(static_cast<float>(fixedtext::parse(number)), kMaxLoopTime);
         number = GlobalFunction::getMaxIntAndOneFloat(seconds);
         label = number + "s";
     } else if (kind == Mode::Count) {
-        number = GlobalFunction::getMaxIntAndTwoFloat(static_cast<float>(std::atof(number.c_str())));
+        number = GlobalFunction::getMaxIntAndTwoFloat(static_cast<float>(fixedtext::parse(number)));
         label = number;
     } else if (kind == Mode::Infinite) {
         label = text("Infinite");
@@ -191,7 +192,7 @@ unsigned char* LoopElement::emit(ElementBase& block, ProgrammingStatement& out) 
             return out.loop_for_limited_begin(std::atoi(number.c_str()), 0, loop.m_loopIndex, next, pro);
         case Mode::Time: {
             // Tenths of a second, truncated toward zero.
-            const int tenths = static_cast<int>(std::atof(number.c_str()) * 10.0);
+            const int tenths = static_cast<int>(fixedtext::parse(number) * 10.0);
             return out.loop_for_time_begin(tenths, 0, loop.m_loopIndex, 1, next, pro);
         }
         case Mode::Other:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/FixedText.h"
 #include "app/GlobalFunction.h"
 #include "program/ProgrammingStatement.h"
 
@@ -62,11 +63,11 @@ std::string showSteeringAngle(ElementBase& block, ElementData& data) {
     return DeviceElement::shownText(DeviceElement::buttonOf(data));
 }
 std::string showTurns(ElementBase&, ElementData& data) {
-    data.value = GlobalFunction::getEMCircleMaxInt(static_cast<float>(std::atof(data.value.c_str())));
+    data.value = GlobalFunction::getEMCircleMaxInt(static_cast<float>(fixedtext::parse(data.value)));
     return data.value;
 }
 
-int tenths(const std::string& seconds) { return static_cast<int>(std::atof(seconds.c_str()) * 10.0); }
+int tenths(const std::string& seconds) { return static_cast<int>(fixedtext::parse(seconds) * 10.0); }
 
 // ---- Single motor ----
 
@@ -90,7 +91,7 @@ unsigned char* emitSingle(ElementBase& block, ProgrammingStatement& out, int opc
             constant = std::atoi(text.c_str());
             break;
         case Amount::Turns:
-            constant = static_cast<int>(std::lround(static_cast<float>(std::atof(text.c_str())) * 360.0f));
+            constant = static_cast<int>(std::lround(static_cast<float>(fixedtext::parse(text)) * 360.0f));
             break;
     }
     const bool amountVar = block.pluggedBlock(amountKey) != nullptr;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/FixedText.h"
 #include "app/GlobalFunction.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ui/ImageView.h"
@@ -100,7 +101,7 @@ std::string showChord(ElementBase& block, ElementData& data) {
 
 std::string showRhythm(ElementBase&, ElementData& data) {
     char text[48];
-    std::snprintf(text, sizeof text, "%.1f", std::fabs(std::atof(data.value.c_str())));
+    std::snprintf(text, sizeof text, "%.1f", std::fabs(fixedtext::parse(data.value)));
     data.value = text;
     return data.value + "s";
 }
@@ -109,7 +110,7 @@ std::string showRhythm(ElementBase&, ElementData& data) {
 unsigned char* emitChord(ElementBase& block, ProgrammingStatement& out) {
     const MidiChord& chord = kMidiChords[tableIndex(block.value("MidiChordChord"), kMidiChords.size())];
     const int pause =
-        static_cast<int>(static_cast<float>(std::atof(block.value("MidiChordTime").c_str())) * 10.0f);
+        static_cast<int>(static_cast<float>(fixedtext::parse(block.value("MidiChordTime"))) * 10.0f);
     const int cur = block.getCurIndex();
     const int pro = block.getProIndex();
     int k = 1;
@@ -176,7 +177,7 @@ unsigned char* emitStoredSound(ElementBase& block, ProgrammingStatement& out) {
     out.equip_voice_control(kPlayStoredSound, kStoredSoundVolume, static_cast<char>(index),
                             static_cast<char>(seconds), own + 1, block.getProIndex());
     const int pause = static_cast<int>(
-        std::lround(std::atof(GlobalFunction::getMaxIntAndOneFloatToTime(length).c_str()) * 10.0));
+        std::lround(fixedtext::parse(GlobalFunction::getMaxIntAndOneFloatToTime(length)) * 10.0));
     return out.delay_100ms(pause, 0, block.getNextIndex(), own + 1);
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "app/FixedText.h"
 #include "app/GlobalFunction.h"
 #include "config/ConfigDataManager.h"
 #include "link/Sensor.h"
@@ -206,7 +207,7 @@ const DeviceFace kPKFace{{}, {}, {}, {}, "txt_instruction"};
 
 // A typed colour: the whole number nearest to its magnitude, at most 255.
 std::string showColourNumber(ElementBase&, ElementData& data) {
-    const double magnitude = std::fabs(std::atof(data.value.c_str()));
+    const double magnitude = std::fabs(fixedtext::parse(data.value));
     const long rounded = std::lround(magnitude);
     data.value = std::to_string(rounded > 255 ? 255 : rounded);
     return data.value;

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "app/GlobalFunction.h"
+#include "app/FixedText.h"
 #include "program/ProgrammingStatement.h"
 #include "program/blocks/ServoBlocks.h"
 
@@ -76,7 +77,7 @@ unsigned char* emitServo(ElementBase& block, ProgrammingStatement& out) {
         return out.sensor_assignment(static_cast<char>(reg), static_cast<char>(id), static_cast<char>(mode),
                                      next, pro);
     }
-    const float value = static_cast<float>(std::atof(block.value("SteeringSNum").c_str()));
+    const float value = static_cast<float>(fixedtext::parse(block.value("SteeringSNum")));
     return out.sensor_assignment_value(static_cast<char>(id), static_cast<char>(mode), value, next, pro);
 }
 
