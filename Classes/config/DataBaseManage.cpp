@@ -211,6 +211,27 @@ TableSummary readSummary() {
     return summary;
 }
 
+// A checked rewrite: one transaction that also writes a token, so that the
+// summary read afterwards shows whether this very text took effect.
+void beginCheckedRewrite(std::string& sql) {
+    sql += "BEGIN IMMEDIATE;CREATE TEMP TABLE IF NOT EXISTS kit_archive_rewrite (token integer);DELETE FROM " +
+           std::string(kTokenTable) + ";";
+}
+
+// Sends the rewrite and commits it only when the table then looks as
+// `expected` says, else rolls it back. True when it took, after the commit too.
+bool finishCheckedRewrite(std::string& sql, const TableSummary& expected) {
+    sql += "INSERT INTO " + std::string(kTokenTable) + " VALUES (" + std::to_string(expected.token) + ");";
+    localStorageUpdate(sql.c_str());
+    if (!(readSummary() == expected)) {
+        localStorageUpdate("ROLLBACK;");
+        return false;
+    }
+    localStorageUpdate("COMMIT;");
+    // A commit the store could not make leaves the old rows; look again.
+    return readSummary() == expected;
+}
+
 }  // namespace
 
 DataBaseManage* DataBaseManage::getInstance() {
@@ -331,27 +352,15 @@ bool DataBaseManage::freshSqLite(std::vector<ArchiveDataBase>& list) {
     }
     std::string sql;
     sql.reserve(size);
-    sql +=
-        "BEGIN IMMEDIATE;CREATE TEMP TABLE IF NOT EXISTS kit_archive_rewrite (token integer);DELETE FROM " +
-        std::string(kTokenTable) + ";DELETE FROM " + kArchiveTable + ";";
+    beginCheckedRewrite(sql);
+    sql += "DELETE FROM " + kArchiveTable + ";";
     for (std::size_t start = 0; start < list.size(); start += kRowsPerInsert) {
         std::size_t end = std::min(list.size(), start + kRowsPerInsert);
         sql += "INSERT INTO " + kArchiveTable + " " + columnList() + " ";
         for (std::size_t k = start; k < end; ++k) appendSelectTerm(sql, list[k], k == start);
         sql += ";";
     }
-    sql += "INSERT INTO " + std::string(kTokenTable) + " VALUES (" + std::to_string(expected.token) + ");";
-    localStorageUpdate(sql.c_str());
-
-    bool complete = readSummary() == expected;
-    if (complete) {
-        localStorageUpdate("COMMIT;");
-        // A commit the store could not make leaves the old rows; look again.
-        complete = readSummary() == expected;
-    } else {
-        localStorageUpdate("ROLLBACK;");
-    }
-    if (!complete) {
+    if (!finishCheckedRewrite(sql, expected)) {
         engine::log("DataBaseManage::freshSqLite failed: the saved programs were left as they were");
         for (std::size_t k = 0; k < list.size(); ++k) list[k].ArchiveID = oldIds[k];
         return false;
@@ -393,9 +402,7 @@ bool DataBaseManage::renumberTable(std::vector<ArchiveDataBase>& list) {
     }
     std::string sql;
     sql.reserve(64 + n * 256);
-    sql +=
-        "BEGIN IMMEDIATE;CREATE TEMP TABLE IF NOT EXISTS kit_archive_rewrite (token integer);DELETE FROM " +
-        std::string(kTokenTable) + ";";
+    beginCheckedRewrite(sql);
     const auto moveRow = [&](std::size_t k) {
         const ArchiveDataBase& r = list[k];
         sql += "UPDATE " + kArchiveTable + " SET " + kArchiveColumnArchiveID + "=" + std::to_string(k + 1) +
@@ -431,17 +438,7 @@ bool DataBaseManage::renumberTable(std::vector<ArchiveDataBase>& list) {
             state[*it] = kMoved;
         }
     }
-    sql += "INSERT INTO " + std::string(kTokenTable) + " VALUES (" + std::to_string(expected.token) + ");";
-    localStorageUpdate(sql.c_str());
-
-    bool complete = readSummary() == expected;
-    if (complete) {
-        localStorageUpdate("COMMIT;");
-        complete = readSummary() == expected;
-    } else {
-        localStorageUpdate("ROLLBACK;");
-    }
-    if (!complete) {
+    if (!finishCheckedRewrite(sql, expected)) {
         // Rolled back, or not seen to have taken: the whole rewrite, with its
         // own checks, makes the table hold the list.
         engine::log("DataBaseManage: the saved programs could not be renumbered in place; rewriting them");
