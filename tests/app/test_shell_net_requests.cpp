@@ -276,6 +276,8 @@ TEST_F(NetRequestTest, ASignInReplyIsReadAsASignInEvenAfterABindingWentOut) {
 }
 
 TEST_F(NetRequestTest, AnUnknownKindSendsNothing) {
+    // The server client's first use sends its start-up requests; they are not this call's.
+    shelltest::settleStartUp(server_);
     net()->setBIsIsLoginFinish(true);
     net()->qvLoginHttpPost("", "", "", "", "other");
     EXPECT_TRUE(net()->getBIsIsLoginFinish());
