@@ -483,11 +483,25 @@ AffineTransform Node::getNodeToParentTransform() const {
     const float b = -sn * scaleX_;
     const float c = sn * scaleY_;
     const float d = cs * scaleY_;
-    const Vec2 anchor(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
-    Vec2 origin = position_;
-    if (ignoreAnchorPointForPosition_) origin += anchor;
+    Vec2 anchor;
+    const Vec2 origin = anchoredOrigin(anchor);
     return AffineTransform(a, b, c, d, origin.x - (a * anchor.x + c * anchor.y),
                            origin.y - (b * anchor.x + d * anchor.y));
+}
+
+bool Node::getShiftToParent(Vec2& shift) const {
+    if (rotation_ != 0.0f || scaleX_ != 1.0f || scaleY_ != 1.0f) return false;
+    Vec2 anchor;
+    const Vec2 origin = anchoredOrigin(anchor);
+    shift = Vec2(origin.x - anchor.x, origin.y - anchor.y);
+    return true;
+}
+
+Vec2 Node::anchoredOrigin(Vec2& anchor) const {
+    anchor = Vec2(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
+    Vec2 origin = position_;
+    if (ignoreAnchorPointForPosition_) origin += anchor;
+    return origin;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {

@@ -181,6 +181,9 @@ public:
 
     // ----- transforms
     AffineTransform getNodeToParentTransform() const;
+    // For a node neither rotated nor scaled that transform only shifts points:
+    // true, with the shift (the transform's own translation). False otherwise.
+    bool getShiftToParent(Vec2& shift) const;
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
@@ -299,6 +302,8 @@ protected:
 
 private:
     void dumpInto(std::string& out, int depth) const;
+    // The position the anchor point sits at, and the anchor in points.
+    Vec2 anchoredOrigin(Vec2& anchor) const;
 };
 
 template <class T>

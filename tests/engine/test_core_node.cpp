@@ -291,3 +291,31 @@ TEST_F(NodeTest, AChildRemovedDuringASiblingsExitStillExits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A node that is neither turned nor scaled moves points by its shift alone,
+// exactly as its transform does.
+TEST(NodeShiftTest, IsTheTransformOfAnUnturnedUnscaledNode) {
+    engine::Node* node = engine::Node::create();
+    node->setContentSize(engine::Size(160.0f, 60.0f));
+    node->setAnchorPoint(engine::Vec2(0.25f, 1.0f));
+    node->setPosition(engine::Vec2(14.5f, -60.0f));
+    for (bool ignoreAnchor : {false, true}) {
+        node->setIgnoreAnchorPointForPosition(ignoreAnchor);
+        engine::Vec2 shift;
+        ASSERT_TRUE(node->getShiftToParent(shift));
+        const engine::Vec2 p(12.5f, -7.25f);
+        const engine::Vec2 moved = node->getNodeToParentTransform().apply(p);
+        EXPECT_EQ(p.x + shift.x, moved.x);
+        EXPECT_EQ(p.y + shift.y, moved.y);
+    }
+    engine::Vec2 shift;
+    node->setRotation(30.0f);
+    EXPECT_FALSE(node->getShiftToParent(shift));
+    node->setRotation(0.0f);
+    node->setScale(2.0f, 1.0f);
+    EXPECT_FALSE(node->getShiftToParent(shift));
+}
+
+}  // namespace

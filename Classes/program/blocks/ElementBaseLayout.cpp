@@ -76,27 +76,11 @@ void ElementBase::refreshNodeSize(engine::Node* background, engine::Node* label)
 
 namespace {
 
-// A node that is neither rotated nor scaled only shifts points: chains climb
-// this per block on every edit, so the shift is taken without building the
-// whole transform (the figures are the transform's own).
-bool shiftOf(const engine::Node* node, engine::Vec2& shift) {
-    if (node->getRotation() != 0.0f || node->getScaleX() != 1.0f || node->getScaleY() != 1.0f) return false;
-    const engine::Vec2& anchor = node->getAnchorPoint();
-    const engine::Size& size = node->getContentSize();
-    const float ax = anchor.x * size.width;
-    const float ay = anchor.y * size.height;
-    engine::Vec2 origin = node->getPosition();
-    if (node->isIgnoreAnchorPointForPosition()) {
-        origin.x += ax;
-        origin.y += ay;
-    }
-    shift = engine::Vec2(origin.x - ax, origin.y - ay);
-    return true;
-}
-
+// Chains climb this per block on every edit: a node that only shifts points
+// is climbed by its shift, without building the whole transform.
 engine::Vec2 toParent(const engine::Node* node, const engine::Vec2& p) {
     engine::Vec2 shift;
-    if (!shiftOf(node, shift)) return node->getNodeToParentTransform().apply(p);
+    if (!node->getShiftToParent(shift)) return node->getNodeToParentTransform().apply(p);
     return engine::Vec2(p.x + shift.x, p.y + shift.y);
 }
 
@@ -121,7 +105,7 @@ void ElementBase::convertPoints(const engine::Node* from, engine::Vec2& a, engin
     engine::Vec2 pb = b;
     for (; node && node != to; node = node->getParent()) {
         engine::Vec2 shift;
-        if (shiftOf(node, shift)) {
+        if (node->getShiftToParent(shift)) {
             pa = engine::Vec2(pa.x + shift.x, pa.y + shift.y);
             pb = engine::Vec2(pb.x + shift.x, pb.y + shift.y);
         } else {
