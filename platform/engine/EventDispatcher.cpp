@@ -53,7 +53,12 @@ void EventDispatcher::addListener(EventListener* listener) {
     listener->registered_ = true;
     listener->order_ = ++nextOrder_;
     lists_[listener->getListenerID()].listeners.push_back(listener);
-    if (listener->node_) nodeListeners_[listener->node_].push_back(listener);
+    if (Node* node = listener->node_) {
+        EventListener** tail = &node->boundListeners_;
+        while (*tail) tail = &(*tail)->nextOnNode_;
+        listener->nextOnNode_ = nullptr;
+        *tail = listener;
+    }
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -94,13 +99,14 @@ void EventDispatcher::unregister(EventListener* listener) {
     if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE) {
         static_cast<EventListenerTouchOneByOne*>(listener)->claimedTouches_.clear();
     }
-    if (listener->node_) {
-        auto found = nodeListeners_.find(listener->node_);
-        if (found != nodeListeners_.end()) {
-            auto& v = found->second;
-            v.erase(std::remove(v.begin(), v.end(), listener), v.end());
-            if (v.empty()) nodeListeners_.erase(found);
+    if (Node* node = listener->node_) {
+        for (EventListener** link = &node->boundListeners_; *link; link = &(*link)->nextOnNode_) {
+            if (*link == listener) {
+                *link = listener->nextOnNode_;
+                break;
+            }
         }
+        listener->nextOnNode_ = nullptr;
         listener->node_ = nullptr;
     }
     auto list = lists_.find(listener->getListenerID());
@@ -121,11 +127,8 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
-    auto found = nodeListeners_.find(target);
-    if (found != nodeListeners_.end()) {
-        std::vector<EventListener*> listeners = found->second;
-        for (EventListener* l : listeners) unregister(l);
-    }
+    // Each unregister unlinks the head.
+    while (EventListener* l = target->boundListeners_) unregister(l);
     if (recursive) {
         for (Node* child : target->getChildren()) removeEventListenersForTarget(child, true);
     }
@@ -161,10 +164,7 @@ void EventDispatcher::removeAllEventListeners() {
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
-    auto found = nodeListeners_.find(target);
-    if (found != nodeListeners_.end()) {
-        for (EventListener* l : found->second) l->paused_ = true;
-    }
+    for (EventListener* l = target->boundListeners_; l; l = l->nextOnNode_) l->paused_ = true;
     if (recursive) {
         for (Node* child : target->getChildren()) pauseEventListenersForTarget(child, true);
     }
@@ -172,10 +172,7 @@ void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
-    auto found = nodeListeners_.find(target);
-    if (found != nodeListeners_.end()) {
-        for (EventListener* l : found->second) l->paused_ = false;
-    }
+    for (EventListener* l = target->boundListeners_; l; l = l->nextOnNode_) l->paused_ = false;
     if (recursive) {
         for (Node* child : target->getChildren()) resumeEventListenersForTarget(child, true);
     }
@@ -196,8 +193,10 @@ std::size_t EventDispatcher::getListenerCount(const EventListener::ListenerID& l
 }
 
 std::size_t EventDispatcher::getListenerCountForTarget(const Node* target) const {
-    auto found = nodeListeners_.find(target);
-    return found == nodeListeners_.end() ? 0 : found->second.size();
+    if (!target) return 0;
+    std::size_t count = 0;
+    for (const EventListener* l = target->boundListeners_; l; l = l->nextOnNode_) ++count;
+    return count;
 }
 
 // ----- ordering

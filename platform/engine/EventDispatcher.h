@@ -97,7 +97,6 @@ private:
     void dispatchToListeners(Event* event, const EventListener::ListenerID& id);
 
     std::map<EventListener::ListenerID, ListenerList> lists_;
-    std::unordered_map<const Node*, std::vector<EventListener*>> nodeListeners_;
     std::map<int, Touch*> activeTouches_;  // retained
     unsigned long nextOrder_ = 0;
     int dispatching_ = 0;

@@ -23,7 +23,7 @@ public:
     virtual EventListener* clone() const = 0;
 
     Type getType() const { return type_; }
-    const ListenerID& getListenerID() const { return listenerID_; }
+    const ListenerID& getListenerID() const { return *listenerID_; }
 
     // A disabled listener stays registered but gets nothing.
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -39,18 +39,27 @@ protected:
     EventListener() = default;
     void initListener(Type type, const ListenerID& id) {
         type_ = type;
-        listenerID_ = id;
+        ownID_ = id;
+        listenerID_ = &ownID_;
+    }
+    // For the kinds with one fixed id: `shared` outlives every listener, and
+    // the many listeners of a kind do not each hold a copy.
+    void initListener(Type type, const ListenerID* shared) {
+        type_ = type;
+        listenerID_ = shared;
     }
 
 private:
     friend class EventDispatcher;
 
     Type type_ = Type::UNKNOWN;
-    ListenerID listenerID_;
+    ListenerID ownID_;
+    const ListenerID* listenerID_ = &ownID_;
     bool enabled_ = true;
     bool registered_ = false;
     bool paused_ = false;
     Node* node_ = nullptr;
+    EventListener* nextOnNode_ = nullptr;  // the node's next bound listener
     int fixedPriority_ = 0;
     unsigned long order_ = 0;  // registration order
 };

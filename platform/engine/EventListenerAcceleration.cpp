@@ -9,7 +9,9 @@ EventListenerAcceleration* EventListenerAcceleration::create(const Handler& hand
 }
 
 bool EventListenerAcceleration::init(const Handler& handler) {
-    initListener(Type::ACCELERATION, LISTENER_ID);
+    // Never destroyed: a listener may outlive the statics at exit.
+    static const ListenerID* id = new ListenerID(LISTENER_ID);
+    initListener(Type::ACCELERATION, id);
     onAccelerationEvent = handler;
     return true;
 }

@@ -7,7 +7,9 @@ const char* const EventListenerKeyboard::LISTENER_ID = "__engine_keyboard";
 EventListenerKeyboard* EventListenerKeyboard::create() { return createAndInit<EventListenerKeyboard>(); }
 
 bool EventListenerKeyboard::init() {
-    initListener(Type::KEYBOARD, LISTENER_ID);
+    // Never destroyed: a listener may outlive the statics at exit.
+    static const ListenerID* id = new ListenerID(LISTENER_ID);
+    initListener(Type::KEYBOARD, id);
     return true;
 }
 

@@ -9,7 +9,9 @@ EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
 }
 
 bool EventListenerTouchAllAtOnce::init() {
-    initListener(Type::TOUCH_ALL_AT_ONCE, LISTENER_ID);
+    // Never destroyed: a listener may outlive the statics at exit.
+    static const ListenerID* id = new ListenerID(LISTENER_ID);
+    initListener(Type::TOUCH_ALL_AT_ONCE, id);
     return true;
 }
 

@@ -9,8 +9,8 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
 }
 
 bool EventListenerTouchOneByOne::init() {
-    // One per block and per touchable widget: the id is copied, not rebuilt from text.
-    static const ListenerID id(LISTENER_ID);
+    // Never destroyed: a listener may outlive the statics at exit.
+    static const ListenerID* id = new ListenerID(LISTENER_ID);
     initListener(Type::TOUCH_ONE_BY_ONE, id);
     return true;
 }

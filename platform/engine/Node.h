@@ -18,6 +18,7 @@ class Action;
 class ActionManager;
 class Component;
 class EventDispatcher;
+class EventListener;
 class GLProgram;
 class Scene;
 class Scheduler;
@@ -301,6 +302,11 @@ protected:
     bool transitionFinished_ = false;
 
 private:
+    friend class EventDispatcher;
+    // The dispatcher's listeners bound to this node, in registration order,
+    // chained through the listeners themselves (not owned here).
+    EventListener* boundListeners_ = nullptr;
+
     void dumpInto(std::string& out, int depth) const;
     // The position the anchor point sits at, and the anchor in points.
     Vec2 anchoredOrigin(Vec2& anchor) const;
