@@ -1,5 +1,8 @@
 #include "program/blocks/BlockGroupJson.h"
 
+#include <cstring>
+#include <iterator>
+
 #include "engine/Log.h"
 #include "program/blocks/ElementBase.h"
 #include "program/blocks/ProgramCompiler.h"
@@ -10,6 +13,42 @@ namespace {
 constexpr const char* kParentLinks[] = {"nextE", "centerE1", "centerE2"};
 // Members that name a block's parent; rebuilt from the parent links instead.
 constexpr const char* kChildLinks[] = {"proE", "proCE1", "proCE2"};
+
+bool named(const rapidjson::Value& name, const char* text) {
+    const std::size_t length = std::strlen(text);
+    return name.IsString() && name.GetStringLength() == length && std::memcmp(name.GetString(), text, length) == 0;
+}
+
+template <std::size_t N>
+bool oneOf(const rapidjson::Value& name, const char* const (&names)[N]) {
+    for (const char* each : names) {
+        if (named(name, each)) return true;
+    }
+    return false;
+}
+
+// The reader's view of a saved value: the names and texts stay in the saved
+// document, which outlives it; only the tree is new. The document's nesting
+// was checked when it was parsed.
+rapidjson::Value viewOf(const rapidjson::Value& from, BlockGroupJson::Allocator& allocator) {
+    rapidjson::Value out;
+    if (from.IsString()) {
+        out.SetString(rapidjson::StringRef(from.GetString(), from.GetStringLength()));
+    } else if (from.IsObject()) {
+        out.SetObject();
+        for (const auto& member : from.GetObject()) {
+            rapidjson::Value name(rapidjson::StringRef(member.name.GetString(), member.name.GetStringLength()));
+            out.AddMember(name, viewOf(member.value, allocator), allocator);
+        }
+    } else if (from.IsArray()) {
+        out.SetArray();
+        out.Reserve(from.Size(), allocator);
+        for (const auto& item : from.GetArray()) out.PushBack(viewOf(item, allocator), allocator);
+    } else {
+        out.CopyFrom(from, allocator);
+    }
+    return out;
+}
 
 std::string typeOf(const rapidjson::Value& entry) {
     if (!entry.IsObject()) return {};
@@ -55,40 +94,56 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         const rapidjson::Value& entry = elements[static_cast<rapidjson::SizeType>(i)];
         rapidjson::Value copy(rapidjson::kObjectType);
         const std::string type = typeOf(entry);
-        const std::string at = "element " + std::to_string(i);
+        const auto at = [i] { return "element " + std::to_string(i); };
         bool usable = !type.empty() && type != types.CopyE && type != types.ProgrammingEndE;
         if (usable && type == types.LoopEndE && claimedBy[i] != types.LoopE) usable = false;
         if (usable && i > 0 && !claimed[i]) {
-            report(at + " (" + type + ") hangs under no block");
+            report(at() + " (" + type + ") hangs under no block");
             usable = false;
         } else if (!usable) {
-            report(at + " (" + (type.empty() ? std::string("no type") : type) +
+            report(at() + " (" + (type.empty() ? std::string("no type") : type) +
                    ") is not a block of a program");
         }
         ElementBase* block = usable ? ElementBase::createWithType(type) : nullptr;
-        if (usable && !block) report(at + " (" + type + ") has no block");
+        if (usable && !block) report(at() + " (" + type + ") has no block");
         if (block) {
             block->retain();
             blocks[i] = block;
-            copy.CopyFrom(entry, allocator);
-            for (const char* member : kChildLinks) copy.RemoveMember(member);
-            for (const char* member : kParentLinks) {
-                const auto it = copy.FindMember(member);
-                if (it == copy.MemberEnd()) continue;
+            // Each parent link is checked, in this order, before the block is built on.
+            bool kept[std::size(kParentLinks)] = {};
+            for (std::size_t k = 0; k < std::size(kParentLinks); ++k) {
+                const char* member = kParentLinks[k];
+                const auto it = entry.FindMember(member);
+                if (it == entry.MemberEnd()) continue;
                 const bool isIndex = it->value.IsInt();
                 const int j = isIndex ? it->value.GetInt() : -1;
                 bool ok = isIndex && j > static_cast<int>(i) && j < static_cast<int>(count) && !claimed[j];
-                if (ok && std::string(member) == "nextE" && type == types.LoopE &&
+                if (ok && k == 0 && type == types.LoopE &&
                     typeOf(elements[static_cast<rapidjson::SizeType>(j)]) != types.LoopEndE) {
                     ok = false;
                 }
                 if (ok) {
                     claimed[j] = true;
-                    claimedBy[j] = std::string(member) == "nextE" ? type : std::string();
+                    claimedBy[j] = k == 0 ? type : std::string();
+                    kept[k] = true;
                 } else {
-                    report(at + " (" + type + "): link " + member + " dropped");
-                    copy.RemoveMember(member);
+                    report(at() + " (" + type + "): link " + member + " dropped");
                 }
+            }
+            // The block reads the entry without its child links, without the
+            // parent links dropped, and without a second of any link.
+            bool taken[std::size(kParentLinks)] = {};
+            for (const auto& member : entry.GetObject()) {
+                if (oneOf(member.name, kChildLinks)) continue;
+                bool skip = false;
+                for (std::size_t k = 0; k < std::size(kParentLinks); ++k) {
+                    if (!named(member.name, kParentLinks[k])) continue;
+                    skip = !kept[k] || taken[k];
+                    taken[k] = true;
+                }
+                if (skip) continue;
+                rapidjson::Value name(rapidjson::StringRef(member.name.GetString(), member.name.GetStringLength()));
+                copy.AddMember(name, viewOf(member.value, allocator), allocator);
             }
         }
         cleaned.PushBack(copy, allocator);
