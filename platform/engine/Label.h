@@ -8,6 +8,7 @@
 
 #include "engine/FontMetrics.h"
 #include "engine/Node.h"
+#include "engine/SharedString.h"
 
 namespace engine {
 
@@ -106,7 +107,7 @@ private:
 
     LabelType type_ = LabelType::SYSTEM_FONT;
     std::string text_;
-    std::string fontName_;
+    SharedString fontName_;
     float fontSize_ = 12.0f;
     Color4B textColor_ = Color4B::WHITE;
     Size dimensions_;

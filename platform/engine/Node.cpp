@@ -88,7 +88,7 @@ std::string Node::dumpTree() const {
 void Node::dumpInto(std::string& out, int depth) const {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     out += getDescription();
-    if (!name_.empty()) out += " name=\"" + name_ + "\"";
+    if (!name_.empty()) out += " name=\"" + name_.str() + "\"";
     if (tag_ != INVALID_TAG) out += " tag=" + std::to_string(tag_);
     std::string text = getDebugText();
     if (!text.empty()) out += " text=\"" + text + "\"";

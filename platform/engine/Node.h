@@ -11,6 +11,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
+#include "engine/SharedString.h"
 
 namespace engine {
 
@@ -265,7 +266,7 @@ protected:
     // Exits, optionally cleans up, and drops the child from the list.
     void detachChild(Node* child, bool cleanup);
 
-    std::string name_;
+    SharedString name_;
     int tag_ = INVALID_TAG;
     Vec2 position_;
     Vec2 anchorPoint_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Node.h"
+#include "engine/SharedString.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
 
@@ -73,7 +74,7 @@ protected:
 private:
     RefPtr<Texture2D> texture_;
     mutable RefPtr<SpriteFrame> frame_;
-    std::string textureName_;
+    SharedString textureName_;
     std::string frameName_;
     Rect rect_;
     bool rectRotated_ = false;

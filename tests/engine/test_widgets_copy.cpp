@@ -89,6 +89,38 @@ TEST_F(CopyTest, ACopyOfALayoutIsWhatBuildingItAgainGives) {
     EXPECT_EQ(button->getTitleText(), "Go");
 }
 
+// Copies share their names and picture paths until one is changed.
+TEST_F(CopyTest, ChangingACopyLeavesThePrototypeAndOtherCopiesAlone) {
+    LayoutPrototype faces(parse(kFace), "face");
+    faces.create();
+    RefPtr<Node> copy = faces.create();
+    RefPtr<Node> other = faces.create();
+    auto* frame = copy->findChildByName<ui::ImageView*>("img_frame");
+    auto* button = copy->findChildByName<ui::Button*>("btn_a");
+    auto* text = copy->findChildByName<ui::Text*>("txt_a");
+    ASSERT_TRUE(frame && button && text);
+    frame->setName("img_renamed");
+    frame->loadTexture("ui/btn.png");
+    button->loadTextureNormal("ui/frame.png");
+    text->setFontName("fonts/Other.ttf");
+    EXPECT_EQ(frame->getName(), "img_renamed");
+    EXPECT_EQ(frame->getRenderFile(), "ui/btn.png");
+    EXPECT_EQ(button->getNormalFile(), "ui/frame.png");
+
+    for (const Node* unchanged : {faces.getPrototype(), static_cast<const Node*>(other.get())}) {
+        ASSERT_NE(unchanged->getChildByName("img_frame"), nullptr);
+        EXPECT_EQ(unchanged->getChildByName("img_renamed"), nullptr);
+        const auto* keptFrame = unchanged->findChildByName<ui::ImageView*>("img_frame");
+        const auto* keptButton = unchanged->findChildByName<ui::Button*>("btn_a");
+        const auto* keptText = unchanged->findChildByName<ui::Text*>("txt_a");
+        ASSERT_TRUE(keptFrame && keptButton && keptText);
+        EXPECT_EQ(keptFrame->getRenderFile(), "ui/frame.png");
+        EXPECT_EQ(keptButton->getNormalFile(), "ui/btn.png");
+        EXPECT_EQ(keptText->getFontName(), "fonts/LanTing_Regular.ttf");
+    }
+    testsupport::expectSameTree(other.get(), fresh(kFace));
+}
+
 TEST_F(CopyTest, APrototypeTakesNoTouchesAndACopyTakesItsOwn) {
     LayoutPrototype faces(parse(kFace), "face");
     faces.create();

@@ -9,6 +9,7 @@
 
 #include "engine/Label.h"
 #include "engine/Scale9Sprite.h"
+#include "engine/SharedString.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
@@ -114,9 +115,9 @@ private:
     // Cap insets of the pressed and disabled renderers before they are made.
     Rect pressedInsets_;
     Rect disabledInsets_;
-    std::string normalFile_;
-    std::string pressedFile_;
-    std::string disabledFile_;
+    SharedString normalFile_;
+    SharedString pressedFile_;
+    SharedString disabledFile_;
     bool normalLoaded_ = false;
     bool pressedLoaded_ = false;
     bool disabledLoaded_ = false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Scale9Sprite.h"
+#include "engine/SharedString.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
@@ -46,7 +47,7 @@ protected:
 
 private:
     RefPtr<Scale9Sprite> renderer_;
-    std::string fileName_;
+    SharedString fileName_;
     bool loaded_ = false;
 };
 
