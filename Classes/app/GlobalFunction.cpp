@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "app/CultrureService.h"
+#include "app/ExactCast.h"
 #include "app/FixedText.h"
 #include "app/PopMenu.h"
 #include "program/ProgrammingData.h"
@@ -445,14 +446,14 @@ void GlobalFunction::StudioChangeLanguage(engine::Node* root) {
     // Every block face passes here: the component name is made once.
     static const std::string extensionName(engine::ComExtensionData::COMPONENT_NAME);
     ergodicNodeChildern(root, [texts](engine::Node* node) {
-        auto* extension = dynamic_cast<engine::ComExtensionData*>(node->getComponent(extensionName));
+        auto* extension = exactFirstCast<engine::ComExtensionData>(node->getComponent(extensionName));
         if (!extension || extension->getCustomProperty().empty()) return false;
         const std::string description = node->getDescription();
         if (description != "Label" && description != "Button") return false;
         const std::string text = texts->getString(extension->getCustomProperty());
         if (text.empty()) return false;
         if (description == "Label") {
-            if (auto* widget = dynamic_cast<engine::ui::Text*>(node)) {
+            if (auto* widget = exactFirstCast<engine::ui::Text>(node)) {
                 widget->setString(text);
             } else if (auto* label = dynamic_cast<engine::Label*>(node)) {
                 label->setString(text);

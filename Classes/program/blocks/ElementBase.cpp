@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "app/ExactCast.h"
 #include "app/JsonRead.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
@@ -330,13 +331,13 @@ engine::Node* ElementBase::openParameterPopup(int kind, engine::Node* button) {
 engine::Node* ElementBase::labelOf(engine::Node* button) {
     if (!button) return nullptr;
     for (engine::Node* child : button->getChildren()) {
-        if (!dynamic_cast<ElementData*>(child)) return child;
+        if (!asElementData(child)) return child;
     }
     return nullptr;
 }
 
 void ElementBase::setLabelText(engine::Node* label, const std::string& text) {
-    if (auto* t = dynamic_cast<engine::ui::Text*>(label)) {
+    if (auto* t = exactFirstCast<engine::ui::Text>(label)) {
         t->setString(text);
     } else if (auto* l = dynamic_cast<engine::Label*>(label)) {
         l->setString(text);

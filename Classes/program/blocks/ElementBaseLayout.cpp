@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ExactCast.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 #include "program/blocks/ElementBase.h"
@@ -39,10 +40,10 @@ void ElementBase::refreshImgFrameSize() {
                 x += left + placeholder->getTouchRect().size.width + right;
             } else {
                 node->setVisible(true);
-                // Only a button (described as one) is enabled; the cast spares
-                // other nodes the description.
-                auto* button = dynamic_cast<engine::ui::Button*>(node);
-                if (button && button->getDescription() == "Button") button->setEnabled(true);
+                // Only a button (described as one) is enabled.
+                if (node->getDescription() == "Button") {
+                    if (auto* button = exactFirstCast<engine::ui::Button>(node)) button->setEnabled(true);
+                }
                 const float w = node->getContentSize().width * node->getScaleX();
                 node->setPositionX(x + left + w / 2.0f);
                 x += left + w + right;

@@ -8,7 +8,7 @@
 
 class ElementBase;
 
-class ElementData : public engine::Node {
+class ElementData final : public engine::Node {
 public:
     static ElementData* create();
 
@@ -28,3 +28,5 @@ public:
 
 // The ElementData a node carries as its user object, or null.
 ElementData* elementDataOf(const engine::Node* node);
+// The object as a parameter record, or null when it is none.
+ElementData* asElementData(engine::Ref* object);

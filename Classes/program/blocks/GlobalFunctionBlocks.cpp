@@ -50,7 +50,7 @@ ElementData* dataOf(engine::Node* node) { return elementDataOf(node); }
 engine::Node* labelOf(engine::Node* node) {
     if (!node) return nullptr;
     for (engine::Node* child : node->getChildren()) {
-        if (!dynamic_cast<ElementData*>(child)) return child;
+        if (!asElementData(child)) return child;
     }
     return nullptr;
 }
