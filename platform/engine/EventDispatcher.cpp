@@ -52,7 +52,10 @@ void EventDispatcher::addListener(EventListener* listener) {
     listener->retain();
     listener->registered_ = true;
     listener->order_ = ++nextOrder_;
-    lists_[listener->getListenerID()].listeners.push_back(listener);
+    ListenerList& list = lists_[listener->getListenerID()];
+    listener->slot_ = list.listeners.size();
+    list.listeners.push_back(listener);
+    ++list.live;
     if (Node* node = listener->node_) {
         EventListener** tail = &node->boundListeners_;
         while (*tail) tail = &(*tail)->nextOnNode_;
@@ -111,14 +114,28 @@ void EventDispatcher::unregister(EventListener* listener) {
     }
     auto list = lists_.find(listener->getListenerID());
     if (list != lists_.end()) {
-        auto& v = list->second.listeners;
-        auto it = std::find(v.begin(), v.end(), listener);
-        if (it != v.end()) {
-            v.erase(it);
-            if (v.empty()) lists_.erase(list);
+        ListenerList& entry = list->second;
+        auto& v = entry.listeners;
+        if (listener->slot_ < v.size() && v[listener->slot_] == listener) {
+            v[listener->slot_] = nullptr;
+            if (--entry.live == 0) {
+                lists_.erase(list);
+            } else if (entry.live * 2 < v.size()) {
+                squeeze(entry);
+            }
             listener->release();
         }
     }
+}
+
+void EventDispatcher::squeeze(ListenerList& list) {
+    std::size_t kept = 0;
+    for (EventListener* l : list.listeners) {
+        if (!l) continue;
+        l->slot_ = kept;
+        list.listeners[kept++] = l;
+    }
+    list.listeners.resize(kept);
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
@@ -138,7 +155,7 @@ void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
     std::vector<EventListener*> doomed;
     for (auto& entry : lists_) {
         for (EventListener* l : entry.second.listeners) {
-            if (l->getType() == type) doomed.push_back(l);
+            if (l && l->getType() == type) doomed.push_back(l);
         }
     }
     for (EventListener* l : doomed) unregister(l);
@@ -149,7 +166,7 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     if (found == lists_.end()) return;
     std::vector<EventListener*> doomed;
     for (EventListener* l : found->second.listeners) {
-        if (l->getType() == EventListener::Type::CUSTOM) doomed.push_back(l);
+        if (l && l->getType() == EventListener::Type::CUSTOM) doomed.push_back(l);
     }
     for (EventListener* l : doomed) unregister(l);
 }
@@ -157,7 +174,9 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
 void EventDispatcher::removeAllEventListeners() {
     std::vector<EventListener*> doomed;
     for (auto& entry : lists_) {
-        doomed.insert(doomed.end(), entry.second.listeners.begin(), entry.second.listeners.end());
+        for (EventListener* l : entry.second.listeners) {
+            if (l) doomed.push_back(l);
+        }
     }
     for (EventListener* l : doomed) unregister(l);
 }
@@ -189,7 +208,7 @@ bool EventDispatcher::hasEventListener(const EventListener::ListenerID& listener
 
 std::size_t EventDispatcher::getListenerCount(const EventListener::ListenerID& listenerID) const {
     auto found = lists_.find(listenerID);
-    return found == lists_.end() ? 0 : found->second.listeners.size();
+    return found == lists_.end() ? 0 : found->second.live;
 }
 
 std::size_t EventDispatcher::getListenerCountForTarget(const Node* target) const {
@@ -223,7 +242,7 @@ std::vector<EventListener*> EventDispatcher::collectInOrder(const EventListener:
 
     std::vector<EventListener*> below, graph, above;
     for (EventListener* l : found->second.listeners) {
-        if (!usable(l)) continue;
+        if (!l || !usable(l)) continue;
         if (l->node_) {
             graph.push_back(l);
         } else if (l->fixedPriority_ < 0) {
@@ -433,6 +452,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
         auto found = lists_.find(EventListenerTouchOneByOne::LISTENER_ID);
         if (found != lists_.end()) {
             for (EventListener* base : found->second.listeners) {
+                if (!base) continue;
                 auto& claims = static_cast<EventListenerTouchOneByOne*>(base)->claimedTouches_;
                 for (Touch* t : all) claims.erase(std::remove(claims.begin(), claims.end(), t), claims.end());
             }

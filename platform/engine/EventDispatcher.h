@@ -83,8 +83,13 @@ public:
 
 private:
     struct ListenerList {
-        std::vector<EventListener*> listeners;  // retained, registration order
+        // Retained, in registration order. A listener that leaves leaves a
+        // null behind, so that leaving costs no search; the nulls are
+        // squeezed out once they are the greater part.
+        std::vector<EventListener*> listeners;
+        std::size_t live = 0;
     };
+    static void squeeze(ListenerList& list);
 
     void addListener(EventListener* listener);
     void unregister(EventListener* listener);

@@ -3,6 +3,7 @@
 // a node (served in draw order, top-most first, while the node runs) or with
 // a fixed priority (served by priority; negative before node-bound ones,
 // positive after them).
+#include <cstddef>
 #include <string>
 
 #include "engine/Ref.h"
@@ -62,6 +63,7 @@ private:
     EventListener* nextOnNode_ = nullptr;  // the node's next bound listener
     int fixedPriority_ = 0;
     unsigned long order_ = 0;  // registration order
+    std::size_t slot_ = 0;     // place in the dispatcher's list of its id
 };
 
 }  // namespace engine

@@ -168,6 +168,54 @@ TEST_F(EventTest, RemovingTheListenersOfATargetLeavesOthers) {
     EXPECT_EQ(log_, (std::vector<std::string>{"a:began"}));
 }
 
+// Listeners leave in any order, many at a time; those left keep their order
+// and counts, and one that left can come back.
+TEST_F(EventTest, ManyListenersLeavingInAnyOrderLeaveTheRestInOrder) {
+    std::vector<Node*> boxes;
+    std::vector<EventListenerTouchOneByOne*> fixed;
+    for (int i = 0; i < 40; ++i) {
+        boxes.push_back(addBox(scene(), "n" + std::to_string(i), i));
+        listen(boxes.back(), "n" + std::to_string(i), false, false);
+        fixed.push_back(listen(nullptr, "f" + std::to_string(i), false, false));
+        fixed.back()->retain();
+        dispatcher()->addEventListenerWithFixedPriority(fixed.back(), 1);
+    }
+    const std::string id = EventListenerTouchOneByOne::LISTENER_ID;
+    EXPECT_EQ(dispatcher()->getListenerCount(id), 80u);
+    // All but every fifth, from both ends inwards.
+    std::vector<std::string> expected;
+    for (int i = 39; i >= 0; --i) {
+        if (i % 5 == 0) expected.push_back("n" + std::to_string(i) + ":began");
+    }
+    for (int i = 0; i < 40; ++i) {
+        if (i % 5 == 0) expected.push_back("f" + std::to_string(i) + ":began");
+    }
+    for (int lo = 0, hi = 39; lo <= hi; ++lo, --hi) {
+        for (int i : {lo, hi}) {
+            if (i % 5 == 0) continue;
+            dispatcher()->removeEventListenersForTarget(boxes[i]);
+            dispatcher()->removeEventListener(fixed[i]);
+        }
+    }
+    EXPECT_EQ(dispatcher()->getListenerCount(id), 16u);
+    EXPECT_EQ(dispatcher()->getListenerCountForTarget(boxes[3]), 0u);
+    EXPECT_EQ(dispatcher()->getListenerCountForTarget(boxes[5]), 1u);
+    testsupport::touchBegan(Vec2(5, 5));
+    testsupport::touchEnded(Vec2(5, 5));
+    EXPECT_EQ(log_, expected);
+
+    // A listener that left registers again, last in its priority.
+    dispatcher()->addEventListenerWithFixedPriority(fixed[3], 1);
+    EXPECT_TRUE(fixed[3]->isRegistered());
+    EXPECT_EQ(dispatcher()->getListenerCount(id), 17u);
+    log_.clear();
+    testsupport::touchBegan(Vec2(5, 5));
+    testsupport::touchEnded(Vec2(5, 5));
+    expected.push_back("f3:began");
+    EXPECT_EQ(log_, expected);
+    for (auto* l : fixed) l->release();
+}
+
 TEST_F(EventTest, AllAtOnceListenersGetTheTouchesNobodySwallowedWithTheirIds) {
     Node* box = addBox(scene(), "box", 0);
     auto* swallower = listen(box, "box", false, true);
