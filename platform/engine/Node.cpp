@@ -489,20 +489,6 @@ AffineTransform Node::getNodeToParentTransform() const {
                            origin.y - (b * anchor.x + d * anchor.y));
 }
 
-bool Node::getShiftToParent(Vec2& shift) const {
-    if (rotation_ != 0.0f || scaleX_ != 1.0f || scaleY_ != 1.0f) return false;
-    Vec2 anchor;
-    const Vec2 origin = anchoredOrigin(anchor);
-    shift = Vec2(origin.x - anchor.x, origin.y - anchor.y);
-    return true;
-}
-
-Vec2 Node::anchoredOrigin(Vec2& anchor) const {
-    anchor = Vec2(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
-    Vec2 origin = position_;
-    if (ignoreAnchorPointForPosition_) origin += anchor;
-    return origin;
-}
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();

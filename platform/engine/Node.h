@@ -313,6 +313,22 @@ private:
     Vec2 anchoredOrigin(Vec2& anchor) const;
 };
 
+// Both run per node of every climb through a block chain: kept inline.
+inline Vec2 Node::anchoredOrigin(Vec2& anchor) const {
+    anchor = Vec2(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
+    Vec2 origin = position_;
+    if (ignoreAnchorPointForPosition_) origin += anchor;
+    return origin;
+}
+
+inline bool Node::getShiftToParent(Vec2& shift) const {
+    if (rotation_ != 0.0f || scaleX_ != 1.0f || scaleY_ != 1.0f) return false;
+    Vec2 anchor;
+    const Vec2 origin = anchoredOrigin(anchor);
+    shift = Vec2(origin.x - anchor.x, origin.y - anchor.y);
+    return true;
+}
+
 template <class T>
 Node* Node::copyExact(const T& from) {
     if (typeid(from) != typeid(T)) return nullptr;
