@@ -13,12 +13,14 @@ std::string format(double value, int decimals) {
     // Every block redraws its numbers on each change, and printf's general
     // conversion costs more than the rest of the redraw. With a 64-bit
     // mantissa a double times 100 is exact (53 + 7 bits), and rounding that
-    // to an integer in the current mode is what printf does.
+    // to an integer in the current mode is what printf does. llrintl rounds
+    // so and gives the integer at once (below 1e17, well inside 2^63).
     constexpr bool exactScale = std::numeric_limits<long double>::digits >= 64;
     if (exactScale && decimals >= 0 && decimals <= 2 && std::isfinite(value) && std::fabs(value) < 1e15) {
         static const long double kScale[] = {1.0L, 10.0L, 100.0L};
-        const long double scaled = std::fabs(static_cast<long double>(value)) * kScale[decimals];
-        auto units = static_cast<unsigned long long>(std::nearbyintl(scaled));
+        // Signed, so that the directed modes round as printf rounds negatives.
+        const long long rounded = std::llrintl(static_cast<long double>(value) * kScale[decimals]);
+        auto units = static_cast<unsigned long long>(rounded < 0 ? -rounded : rounded);
         char digits[32];
         int n = 0;
         for (int i = 0; i < decimals; ++i) {

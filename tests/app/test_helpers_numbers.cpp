@@ -1,6 +1,7 @@
 // Number texts, controller value decoding and the hexadecimal helpers of GlobalFunction.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -259,6 +260,15 @@ TEST(FixedDecimalText, IsWhatPrintfWrites) {
     for (double v : chosen) {
         for (int decimals = 0; decimals <= 3; ++decimals)
             EXPECT_EQ(fixedtext::format(v, decimals), printed(v, decimals)) << v << " " << decimals;
+    }
+    // printf rounds in the current mode, and so must the texts.
+    for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (double v : chosen) {
+            for (int decimals = 0; decimals <= 2; ++decimals)
+                EXPECT_EQ(fixedtext::format(v, decimals), printed(v, decimals)) << v << " " << decimals << " " << mode;
+        }
+        std::fesetround(FE_TONEAREST);
     }
     // Floats as the blocks hold them, and halves of hundredths on both sides.
     unsigned state = 12345u;

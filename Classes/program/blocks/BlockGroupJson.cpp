@@ -16,7 +16,8 @@ constexpr const char* kChildLinks[] = {"proE", "proCE1", "proCE2"};
 
 bool named(const rapidjson::Value& name, const char* text) {
     const std::size_t length = std::strlen(text);
-    return name.IsString() && name.GetStringLength() == length && std::memcmp(name.GetString(), text, length) == 0;
+    return name.IsString() && name.GetStringLength() == length &&
+           std::memcmp(name.GetString(), text, length) == 0;
 }
 
 template <std::size_t N>
@@ -37,7 +38,8 @@ rapidjson::Value viewOf(const rapidjson::Value& from, BlockGroupJson::Allocator&
     } else if (from.IsObject()) {
         out.SetObject();
         for (const auto& member : from.GetObject()) {
-            rapidjson::Value name(rapidjson::StringRef(member.name.GetString(), member.name.GetStringLength()));
+            rapidjson::Value name(
+                rapidjson::StringRef(member.name.GetString(), member.name.GetStringLength()));
             out.AddMember(name, viewOf(member.value, allocator), allocator);
         }
     } else if (from.IsArray()) {
@@ -142,7 +144,8 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                     taken[k] = true;
                 }
                 if (skip) continue;
-                rapidjson::Value name(rapidjson::StringRef(member.name.GetString(), member.name.GetStringLength()));
+                rapidjson::Value name(
+                    rapidjson::StringRef(member.name.GetString(), member.name.GetStringLength()));
                 copy.AddMember(name, viewOf(member.value, allocator), allocator);
             }
         }
