@@ -1,7 +1,7 @@
 #include "program/blocks/BlockGroupJson.h"
 
-#include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "program/blocks/ElementBase.h"
@@ -10,22 +10,23 @@
 namespace {
 
 // Members that make a block the parent of another; checked before building.
-constexpr const char* kParentLinks[] = {"nextE", "centerE1", "centerE2"};
+constexpr std::string_view kParentLinks[] = {"nextE", "centerE1", "centerE2"};
 // Members that name a block's parent; rebuilt from the parent links instead.
-constexpr const char* kChildLinks[] = {"proE", "proCE1", "proCE2"};
+constexpr std::string_view kChildLinks[] = {"proE", "proCE1", "proCE2"};
+constexpr int kChildLink = static_cast<int>(std::size(kParentLinks));
+constexpr int kOtherMember = kChildLink + 1;
 
-bool named(const rapidjson::Value& name, const char* text) {
-    const std::size_t length = std::strlen(text);
-    return name.IsString() && name.GetStringLength() == length &&
-           std::memcmp(name.GetString(), text, length) == 0;
-}
-
-template <std::size_t N>
-bool oneOf(const rapidjson::Value& name, const char* const (&names)[N]) {
-    for (const char* each : names) {
-        if (named(name, each)) return true;
+// Which of the links a member name is: the parent link's place, kChildLink,
+// or kOtherMember.
+int linkOf(const rapidjson::Value& name) {
+    const std::string_view text(name.GetString(), name.GetStringLength());
+    for (std::size_t k = 0; k < std::size(kParentLinks); ++k) {
+        if (text == kParentLinks[k]) return static_cast<int>(k);
     }
-    return false;
+    for (std::string_view child : kChildLinks) {
+        if (text == child) return kChildLink;
+    }
+    return kOtherMember;
 }
 
 // The reader's view of a saved value: the names and texts stay in the saved
@@ -111,14 +112,18 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         if (block) {
             block->retain();
             blocks[i] = block;
-            // Each parent link is checked, in this order, before the block is built on.
+            // The first of each parent link is checked, in the order above,
+            // before the block is built on.
+            const rapidjson::Value* links[std::size(kParentLinks)] = {};
+            for (const auto& member : entry.GetObject()) {
+                const int k = linkOf(member.name);
+                if (k < kChildLink && !links[k]) links[k] = &member.value;
+            }
             bool kept[std::size(kParentLinks)] = {};
             for (std::size_t k = 0; k < std::size(kParentLinks); ++k) {
-                const char* member = kParentLinks[k];
-                const auto it = entry.FindMember(member);
-                if (it == entry.MemberEnd()) continue;
-                const bool isIndex = it->value.IsInt();
-                const int j = isIndex ? it->value.GetInt() : -1;
+                if (!links[k]) continue;
+                const bool isIndex = links[k]->IsInt();
+                const int j = isIndex ? links[k]->GetInt() : -1;
                 bool ok = isIndex && j > static_cast<int>(i) && j < static_cast<int>(count) && !claimed[j];
                 if (ok && k == 0 && type == types.LoopE &&
                     typeOf(elements[static_cast<rapidjson::SizeType>(j)]) != types.LoopEndE) {
@@ -129,21 +134,20 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                     claimedBy[j] = k == 0 ? type : std::string();
                     kept[k] = true;
                 } else {
-                    report(at() + " (" + type + "): link " + member + " dropped");
+                    report(at() + " (" + type + "): link " + std::string(kParentLinks[k]) + " dropped");
                 }
             }
             // The block reads the entry without its child links, without the
             // parent links dropped, and without a second of any link.
             bool taken[std::size(kParentLinks)] = {};
             for (const auto& member : entry.GetObject()) {
-                if (oneOf(member.name, kChildLinks)) continue;
-                bool skip = false;
-                for (std::size_t k = 0; k < std::size(kParentLinks); ++k) {
-                    if (!named(member.name, kParentLinks[k])) continue;
-                    skip = !kept[k] || taken[k];
+                const int k = linkOf(member.name);
+                if (k == kChildLink) continue;
+                if (k < kChildLink) {
+                    const bool skip = !kept[k] || taken[k];
                     taken[k] = true;
+                    if (skip) continue;
                 }
-                if (skip) continue;
                 rapidjson::Value name(
                     rapidjson::StringRef(member.name.GetString(), member.name.GetStringLength()));
                 copy.AddMember(name, viewOf(member.value, allocator), allocator);
