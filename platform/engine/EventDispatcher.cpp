@@ -127,11 +127,7 @@ void EventDispatcher::unregister(EventListener* listener) {
         auto& v = entry.listeners;
         if (listener->slot_ < v.size() && v[listener->slot_] == listener) {
             v[listener->slot_] = nullptr;
-            if (--entry.live == 0 && listener->listenerID_ != &listener->ownID_) {
-                // A list of a fixed id is kept with its room: screens come and
-                // go with hundreds of touch listeners.
-                v.clear();
-            } else if (entry.live == 0) {
+            if (--entry.live == 0) {
                 if (lastFixedList_ == &entry) lastFixedList_ = nullptr;
                 lists_.erase(list);
             } else if (entry.live * 2 < v.size()) {
