@@ -36,12 +36,6 @@ void AutoreleasePool::clear() {
     std::vector<Ref*> batch;
     batch.swap(objects_);
     for (Ref* object : batch) object->release();
-    // The next frame takes over the room this one grew, unless the releases
-    // autoreleased objects of their own.
-    if (objects_.empty()) {
-        batch.clear();
-        objects_.swap(batch);
-    }
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {
