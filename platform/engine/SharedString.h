@@ -19,10 +19,8 @@ public:
     const std::string& str() const { return text_ ? *text_ : none(); }
     operator const std::string&() const { return str(); }  // NOLINT: reads as a string
     bool empty() const { return !text_; }
-    const char* c_str() const { return str().c_str(); }
 
     friend bool operator==(const SharedString& a, const std::string& b) { return a.str() == b; }
-    friend bool operator!=(const SharedString& a, const std::string& b) { return a.str() != b; }
 
 private:
     static const std::string& none() {
