@@ -52,16 +52,7 @@ void EventDispatcher::addListener(EventListener* listener) {
     listener->retain();
     listener->registered_ = true;
     listener->order_ = ++nextOrder_;
-    // Most listeners are of the kinds with one fixed, never freed id: the list
-    // of the last such id is tried before the lookup.
-    const bool fixedID = listener->listenerID_ != &listener->ownID_;
-    ListenerList& list = fixedID && listener->listenerID_ == lastFixedID_ && lastFixedList_
-                             ? *lastFixedList_
-                             : lists_[listener->getListenerID()];
-    if (fixedID) {
-        lastFixedID_ = listener->listenerID_;
-        lastFixedList_ = &list;
-    }
+    ListenerList& list = lists_[listener->getListenerID()];
     listener->slot_ = list.listeners.size();
     list.listeners.push_back(listener);
     ++list.live;
@@ -128,7 +119,6 @@ void EventDispatcher::unregister(EventListener* listener) {
         if (listener->slot_ < v.size() && v[listener->slot_] == listener) {
             v[listener->slot_] = nullptr;
             if (--entry.live == 0) {
-                if (lastFixedList_ == &entry) lastFixedList_ = nullptr;
                 lists_.erase(list);
             } else if (entry.live * 2 < v.size()) {
                 squeeze(entry);

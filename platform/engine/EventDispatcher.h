@@ -102,8 +102,6 @@ private:
     void dispatchToListeners(Event* event, const EventListener::ListenerID& id);
 
     std::map<EventListener::ListenerID, ListenerList> lists_;
-    const EventListener::ListenerID* lastFixedID_ = nullptr;
-    ListenerList* lastFixedList_ = nullptr;
     std::map<int, Touch*> activeTouches_;  // retained
     unsigned long nextOrder_ = 0;
     int dispatching_ = 0;
