@@ -1,6 +1,5 @@
 #include "app/FixedText.h"
 
-#include <cfenv>
 #include <charconv>
 #include <cstdlib>
 #include <cmath>

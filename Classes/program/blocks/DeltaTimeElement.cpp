@@ -1,7 +1,6 @@
 #include "program/blocks/DeltaTimeElement.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "app/FixedText.h"
 #include "app/GlobalFunction.h"

@@ -4,7 +4,6 @@
 
 #include "app/ExactCast.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Widget.h"
 #include "program/blocks/ElementBase.h"
 
 engine::Vec2 ElementBase::getNextElementPos() {

@@ -46,15 +46,6 @@ void relayoutContainer(ElementBase* container1, ElementBase* container2) {
 
 ElementData* dataOf(engine::Node* node) { return elementDataOf(node); }
 
-// The parameter's label: the node's first child that is not its record.
-engine::Node* labelOf(engine::Node* node) {
-    if (!node) return nullptr;
-    for (engine::Node* child : node->getChildren()) {
-        if (!asElementData(child)) return child;
-    }
-    return nullptr;
-}
-
 void setText(engine::Node* label, const std::string& text) {
     if (auto* t = dynamic_cast<engine::ui::Text*>(label)) t->setString(text);
 }
@@ -73,7 +64,7 @@ std::string typeText(int type) {
 }
 
 void showLabel(ElementBase* block, engine::Node* node, const std::string& text) {
-    engine::Node* label = labelOf(node);
+    engine::Node* label = ElementBase::labelOf(node);
     setText(label, text);
     if (block) block->refreshNodeSize(node, label);
 }
