@@ -26,7 +26,6 @@
 #include "engine/UserDefault.h"
 #include "link/BlueService.h"
 #include "net/LoginService.h"
-#include "screens/NoticeLayer.h"
 #include "net/NetSettings.h"
 
 namespace {
@@ -96,6 +95,11 @@ namespace {
 NetRequest* s_netRequest = nullptr;
 
 }  // namespace
+
+NetRequest::Hooks& NetRequest::hooks() {
+    static Hooks instance;
+    return instance;
+}
 
 NetRequest* NetRequest::getInstance() {
     if (!s_netRequest) {
@@ -714,7 +718,7 @@ void NetRequest::downNoticZip(std::string url, std::string path, std::string ide
             // A popup waiting for the pictures builds its pages now.
             if (NoticeLayer* waiting = m_CurNoticeLayer) {
                 m_CurNoticeLayer = nullptr;
-                waiting->addNoticePage();
+                if (hooks().noticePicturesReady) hooks().noticePicturesReady(waiting);
             }
         }
     };

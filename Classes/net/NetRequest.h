@@ -67,6 +67,17 @@ public:
     static constexpr std::size_t kListReplyCap = 2 * 1024 * 1024;
 
     static NetRequest* getInstance();
+
+    // What the client does on the screens it keeps (the notice popup, the skin chooser);
+    // the composition root sets these when the library loads.
+    struct Hooks {
+        // Every notice picture is down: the waiting popup builds its pages.
+        std::function<void(NoticeLayer*)> noticePicturesReady;
+        std::function<void(SkinChooseScene*, std::string id, float percent)> skinProgress;
+        std::function<void(SkinChooseScene*, std::string id)> skinRemoved;
+        std::function<void(SkinChooseScene*, std::string id)> skinDownloaded;
+    };
+    static Hooks& hooks();
     // Forgets the instance and its downloads (tests start each case afresh).
     static void destroyInstance();
     // Whether the instance exists, for screens that must not start the service when they leave.

@@ -25,7 +25,6 @@
 #include "engine/ZipReader.h"
 #include "link/BlueService.h"
 #include "net/NetRequest.h"
-#include "screens/SkinChooseScene.h"
 
 namespace {
 
@@ -527,22 +526,22 @@ void NetRequest::downSkinZip(Skin skin) {
     // The id names the package file and the skin's folder.
     if (!ConfigDataManager::isSafeFileName(skin.id)) {
         engine::log("downSkinZip: refused skin id");
-        if (m_SkinChoose) m_SkinChoose->deleteSkinbyId(skin.id);
+        if (m_SkinChoose && hooks().skinRemoved) hooks().skinRemoved(m_SkinChoose, skin.id);
         return;
     }
     m_skinPackagePath = writable() + skin.id;
     m_CurDownloader->onTaskProgress = [this](const engine::DownloadTask& task, std::int64_t received,
                                              std::int64_t expected) {
-        if (!m_SkinChoose || expected <= 0) return;
+        if (!m_SkinChoose || expected <= 0 || !hooks().skinProgress) return;
         const float percent = static_cast<float>(received) * 100.0f / static_cast<float>(expected);
-        m_SkinChoose->barSetPercent(task.identifier, percent);
+        hooks().skinProgress(m_SkinChoose, task.identifier, percent);
     };
     m_CurDownloader->onTaskError = [this](const engine::DownloadTask& task, int code, int internal,
                                           const std::string& text) {
         engine::log(
             "Failed to download : %s, identifier(%s) error code(%d), internal error code(%d) desc(%s)",
             task.requestURL.c_str(), task.identifier.c_str(), code, internal, text.c_str());
-        if (m_SkinChoose) m_SkinChoose->deleteSkinbyId(task.identifier);
+        if (m_SkinChoose && hooks().skinRemoved) hooks().skinRemoved(m_SkinChoose, task.identifier);
     };
     m_CurDownloader->onFileTaskSuccess = [this](const engine::DownloadTask& task) {
         const std::string package = m_skinPackagePath;
@@ -563,10 +562,11 @@ void NetRequest::downSkinZip(Skin skin) {
                 if (!unpacked) {
                     engine::log("skin package not unpacked: %s", error.c_str());
                     packageRefusedNote();
-                    if (service->getSkinChoose()) service->getSkinChoose()->deleteSkinbyId(id);
+                    if (service->getSkinChoose() && hooks().skinRemoved) hooks().skinRemoved(service->getSkinChoose(), id);
                     return;
                 }
-                if (service->getSkinChoose()) service->getSkinChoose()->downFinish(id);
+                if (service->getSkinChoose() && hooks().skinDownloaded)
+                    hooks().skinDownloaded(service->getSkinChoose(), id);
             });
         }).detach();
     };

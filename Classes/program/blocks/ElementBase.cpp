@@ -19,12 +19,11 @@
 #include "engine/ui/Text.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
-#include "program/editor/InputValueLayer.h"
 
 namespace {
 
 ElementBase::PopupFactory& popupFactory() {
-    static ElementBase::PopupFactory factory = &InputValueLayer::openForParameter;
+    static ElementBase::PopupFactory factory;
     return factory;
 }
 
@@ -62,6 +61,13 @@ unsigned long ElementBase::nextWalk() {
 }
 
 void ElementBase::setPopupFactory(PopupFactory factory) { popupFactory() = std::move(factory); }
+
+ElementBase::EditorProvider& ElementBase::editorProvider() {
+    static EditorProvider provider;
+    return provider;
+}
+
+void ElementBase::setEditorProvider(EditorProvider provider) { editorProvider() = std::move(provider); }
 
 const ElementBase::PopupFactory& ElementBase::getPopupFactory() { return popupFactory(); }
 

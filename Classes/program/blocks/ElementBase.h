@@ -47,6 +47,21 @@ public:
 
     static void setPopupFactory(PopupFactory factory);
     static const PopupFactory& getPopupFactory();
+    // What a block being dragged asks of the block editor it is dragged on.
+    class Editor {
+    public:
+        virtual ~Editor() = default;
+        virtual engine::Node* getNodeProgrammingBg() const = 0;
+        virtual engine::Node* getNodeDeleteElement() const = 0;
+        virtual ElementBase* getNodeBeginElement() const = 0;
+        virtual void setLvMenuBgVisible(bool visible) = 0;
+        virtual void startDeleteAction() = 0;
+        virtual void stopDeleteAction() = 0;
+    };
+    // The block editor showing, or null; the composition root sets it when the library loads.
+    using EditorProvider = std::function<Editor*()>;
+    static void setEditorProvider(EditorProvider provider);
+
     // The editor's canvas, where blocks taken out of a chain land. Set by the
     // editor screen; without one they land on the running scene.
     using CanvasProvider = std::function<engine::Node*()>;
@@ -317,6 +332,9 @@ protected:
     engine::Node* m_layoutRoot = nullptr;
     // Nesting depth while reading nested JSON objects.
     int m_jsonDepth = 0;
+
+private:
+    static EditorProvider& editorProvider();
 };
 
 // Sizes the containers of a chain from the inside out.
