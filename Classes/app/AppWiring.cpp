@@ -85,6 +85,7 @@ void wireStores() {
     };
     config.installedFirmware = [](int kind) {
         BlueService* link = BlueService::getInstance();
+        if (!link) return std::string();
         return kind == 1   ? link->getVersionFirmStrBalance()
                : kind == 2 ? link->getVersionFirmStrVoice()
                            : link->getVersionFirmStrCC();

@@ -84,6 +84,18 @@ class CheckRooms(unittest.TestCase):
                 self.assertIn(f'Classes/{rel}:{number}: #include "{include}" runs up {rooms}', out)
                 self.assertEqual(len(out.splitlines()), 1, out)
 
+    def test_an_include_written_otherwise_is_still_read(self):
+        for line, named in [('#include "../screens/MainScene.h"', '../screens/MainScene.h'),
+                            ('#include <screens/MainScene.h>', 'screens/MainScene.h'),
+                            ('  #  include "screens/MainScene.h"  // indented', 'screens/MainScene.h')]:
+            with self.subTest(line=line):
+                self.reset()
+                number = self.plant('config/ConfigDataManager.cpp', line)
+                code, out = self.run_check()
+                self.assertEqual(code, 1, out)
+                self.assertIn(f'Classes/config/ConfigDataManager.cpp:{number}: #include "{named}" runs up '
+                              'from room stores to room screens', out)
+
     def test_an_include_down_or_within_a_room_passes(self):
         for rel, include in [('screens/MainScene.cpp', 'link/BlueService.h'),
                              ('link/BlueService.cpp', 'app/QVBaseLayer.h'),
