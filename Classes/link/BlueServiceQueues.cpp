@@ -494,8 +494,9 @@ void BlueService::CubeReductionCallFun(const unsigned char* /*frame*/, QVCommand
 unsigned char* BlueService::getCompositeCWSMessage(const unsigned char* header,
                                                    const unsigned char* payload) {
     if (!header || !payload) return nullptr;
-    const Frame composed = QVCommand::compose(header, payload);
     auto* frame = new unsigned char[kFrameSize];
-    std::copy(composed.begin(), composed.end(), frame);
+    std::copy(header, header + 4, frame);
+    std::copy(payload, payload + 14, frame + 4);
+    QVCommand::seal(frame);
     return frame;
 }
