@@ -166,9 +166,17 @@ void BlueService::runPump(const unsigned char* frame, QVCommandType type) {
     }
 }
 
-void BlueService::fileTransferPump(const unsigned char* /*frame*/, QVCommandType type) {
-    if (m_VolueFirmware == 1 && m_IsNewVersion != 1 && m_IsNewVersion != 2 && type == eStateNullCommand) {
-        writeFileHead();
+void BlueService::fileTransferPump(const unsigned char* frame, QVCommandType type) {
+    if (m_VolueFirmware == kSendVoiceLibrary) {
+        FileMessageFirmwareCallfun(frame, type);
+    } else if (m_VolueFirmware == kSendFirmware) {
+        if (m_IsNewVersion == 1) {
+            FileMessageFirmwareCallfun(frame, type);
+        } else if (m_IsNewVersion == 2) {
+            FileMessageFirmwareNewCallfun(frame, type);
+        } else if (type == eStateNullCommand) {
+            writeFileHead();
+        }
     }
 }
 
@@ -456,6 +464,7 @@ void BlueService::updateFirmDelay2(float /*dt*/) {
     Frame piece = chunkQueue_.front();
     if (plugin_->sendFirmupdate(piece.data())) {
         chunkQueue_.pop_front();
+        transferQuietSeconds_ = 0.0f;
     } else {
         engine::log("fir->failed %d", ++failedPieceWrites_);
     }
