@@ -318,16 +318,38 @@ public:
     void moveSuvStrAndMotorCustomJoy(int a, int b, int c, int d, int e, int f, int g, int h, int i, int j);
     void moveRockerTest();
 
-    // ---- Setting frames of the settings screens (BlueServiceSettings.cpp) ----
-    // Each queues one single frame with send type 0, nothing before the handshake.
+    // ---- Robot configuration commands (BlueServiceSettings.cpp) ----
+    // Each queues one frame with send type 0; nothing before the handshake. Arguments
+    // travel as their low 8 bits.
     void chooseMachine(int kind);
-    // Only while the single-frame queue is empty; 0 to 15, any other value sends 0.
+    void restoreFacetoyMode(int value);
+    // b6 is the low byte of c / 256 (truncated toward zero), b7 the low byte of c.
+    void CubeRotateCallfunc(int a, int b, int c);
+    void GetPIDCallfunc();
+    void SetAngleAPCallfunc(int a, int b, int c);
+    void SetAngleADCallfunc(int a, int b, int c);
+    void SetSpeedSPCallfunc(int a, int b, int c);
+    void SetSpeedSICallfunc(int a, int b, int c);
+    void SetPIDCallfunc(int value);
+    void SetHeartAngleCallfunc(int a, int b, int c);
+    void SetSpeedCallfunc(int a, int b, int c);
+    void CalibrationCallfunc(int a, int b);
+    void fireVolumeMoveCallfunc(int value);
+    // Only while the command queue is empty; 0 to 15, any other value sends 0; the frame is
+    // also kept as VolumeMessage.
     void volumeCallfunc(int volume);
     void outRunCardCallfunc(int value);
+    // The value goes in byte 5.
     void outRunSlaveState(int value);
     void outRunEightColorState(int value);
-    void restoreFacetoyMode(int value);
-    void GetPIDCallfunc();
+    void speechCallfunc(int value);
+    // The joystick's centre, then the fire frame and three rocker frames (b and c unused).
+    void fireVolumeCallfunc(int value, int b, int c);
+    // Send type 3 and a fresh command queue: a start, one frame per full row of eight
+    // values, an end; values past the last full row are not sent.
+    void ImagedisplayCallfun(const std::vector<int>& values);
+    // Send type 10: one cube frame per move, each after the controller reported the last done.
+    void CubeReduction(const std::vector<cubestr>& moves);
 
     // ---- Registration and virtual sensors ----
     // The six-entry (8C 8D 8E 92 93 94), respectively five-entry, virtual-sensor table.
@@ -428,6 +450,8 @@ private:
     // Command queue helpers; the queue owns one reference of each command.
     void appendCommand(QVCommand* command);
     void replaceWaitingDrive(QVCommand* command);
+    template <typename Command, typename... Args>
+    Command* queueSetting(Args... args);
     QVCommand* takeHeadCommand();
     // A command of the queue is being destroyed: no pointer may name it any more.
     void forgetCommand(const QVCommand* command);
