@@ -150,9 +150,13 @@ std::string NetRequest::requestPrefix(const std::string& con, const std::string&
 }
 
 std::string NetRequest::field(const std::string& name, const std::string& value) {
+    return "&" + name + "=" + formEncode(value);
+}
+
+std::string NetRequest::formEncode(const std::string& text) {
     static const char* const kHex = "0123456789ABCDEF";
-    std::string out = "&" + name + "=";
-    for (unsigned char c : value) {
+    std::string out;
+    for (unsigned char c : text) {
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                            c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) {

@@ -319,6 +319,46 @@ TEST_F(RequestsTest, TheWrapperSignsItsModuleAndActionAndHandsEveryPostReplyOver
     EXPECT_EQ(delegate.codes, (std::vector<long>{200, 200}));
 }
 
+TEST_F(RequestsTest, TheWrapperEncodesEachItemSoNoValueAddsAField) {
+    Recorder delegate;
+    engine::RefPtr<HttpWrapper> wrapper(new HttpWrapper());
+    wrapper->release();
+    wrapper->setDelegateDataRequest(&delegate);
+    wrapper->setParameter("Statistics", "statisticsData");
+    std::vector<std::string> items = {"uuid=u&pattern=9", "nick=a b=c%", "pattern=3"};
+    wrapper->sendPostRequest("t", items, server_.base());
+    const auto requests = waitForRequests("Statistics", "statisticsData");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].signatureGood);
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(requests[0].fields, (Fields{{"uuid", "u&pattern=9"}, {"nick", "a b=c%"}, {"pattern", "3"}}));
+}
+
+TEST_F(RequestsTest, AReplyAfterTheWrapperWentReachesNobody) {
+    Recorder delegate;
+    auto* wrapper = new HttpWrapper();
+    wrapper->setDelegateDataRequest(&delegate);
+    wrapper->setParameter("Statistics", "statisticsData");
+    std::vector<std::string> items = {"uuid=u"};
+    server_.hold();
+    wrapper->sendPostRequest("t", items, server_.base());
+    wrapper->downloadImage(server_.url("/pictures/a.png").c_str());
+    waitForRequests("Statistics", "statisticsData");
+    wrapper->release();  // gone before either reply
+    server_.release();
+    // A live wrapper's two requests, sent after the released ones, come back after them.
+    Recorder later;
+    engine::RefPtr<HttpWrapper> live(new HttpWrapper());
+    live->release();
+    live->setDelegateDataRequest(&later);
+    live->setParameter("Statistics", "statisticsData");
+    live->sendPostRequest("t", items, server_.base());
+    live->downloadImage(server_.url("/pictures/a.png").c_str());
+    ASSERT_TRUE(waitFor([&] { return later.codes.size() == 2; }));
+    step(5);
+    EXPECT_TRUE(delegate.codes.empty());
+}
+
 TEST_F(RequestsTest, TheWrappersPictureFetchPassesOnlyFoundPictures) {
     Recorder delegate;
     engine::RefPtr<HttpWrapper> wrapper(new HttpWrapper());
