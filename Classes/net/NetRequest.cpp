@@ -25,6 +25,7 @@
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "link/BlueService.h"
+#include "net/DownloadCheck.h"
 #include "net/LoginService.h"
 #include "screens/NoticeLayer.h"
 #include "net/NetSettings.h"
@@ -709,20 +710,33 @@ std::string NetRequest::replaceString(std::string address) {
 
 void NetRequest::downNoticZip(std::string url, std::string path, std::string identifier) {
     auto downloader = std::make_unique<engine::Downloader>();
-    downloader->onFileTaskSuccess = [this](const engine::DownloadTask& task) {
-        engine::log("下载公告压缩文件成功 %s", task.storagePath.c_str());
-        engine::log("下载标识%s", task.identifier.c_str());
-        ++m_INoticeCurCount;
-        if (m_INoticeCurCount == m_INoticeCount) {
-            m_BIsNoticeDown = true;
-            // A popup waiting for the pictures builds its pages now.
-            if (NoticeLayer* waiting = m_CurNoticeLayer) {
-                m_CurNoticeLayer = nullptr;
-                waiting->addNoticePage();
+    engine::Downloader* raw = downloader.get();
+    downloadcheck::start(
+        *downloader, DownloadRule::picture(), url, path, identifier,
+        [this](const engine::DownloadTask& task) {
+            engine::log("下载公告压缩文件成功 %s", task.storagePath.c_str());
+            engine::log("下载标识%s", task.identifier.c_str());
+            ++m_INoticeCurCount;
+            if (m_INoticeCurCount == m_INoticeCount) {
+                m_BIsNoticeDown = true;
+                // A popup waiting for the pictures builds its pages now.
+                if (NoticeLayer* waiting = m_CurNoticeLayer) {
+                    m_CurNoticeLayer = nullptr;
+                    waiting->addNoticePage();
+                }
             }
-        }
-    };
-    downloader->createDownloadFileTask(url, path, identifier);
+        },
+        [](const engine::DownloadTask& task, int, int, const std::string& text) {
+            engine::log("notice picture %s not kept: %s", task.identifier.c_str(), text.c_str());
+        },
+        nullptr,
+        [this, raw] {
+            for (auto it = m_noticeDownloaders.begin(); it != m_noticeDownloaders.end(); ++it) {
+                if (it->get() != raw) continue;
+                m_noticeDownloaders.erase(it);
+                return;
+            }
+        });
     m_noticeDownloaders.push_back(std::move(downloader));
 }
 

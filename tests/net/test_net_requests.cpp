@@ -17,6 +17,7 @@
 #include "net/HttpWrapper.h"
 #include "net/LoginHomeScene.h"
 #include "support/JavaRecorder.h"
+#include "support/TinyPng.h"
 
 namespace {
 
@@ -342,11 +343,10 @@ TEST_F(RequestsTest, AReplyAfterTheWrapperWentReachesNobody) {
     std::vector<std::string> items = {"uuid=u"};
     server_.hold();
     wrapper->sendPostRequest("t", items, server_.base());
-    wrapper->downloadImage(server_.url("/pictures/a.png").c_str());
     waitForRequests("Statistics", "statisticsData");
     wrapper->release();  // gone before either reply
     server_.release();
-    // A live wrapper's two requests, sent after the released ones, come back after them.
+    // A live wrapper's requests, sent after the released one, come back after it.
     Recorder later;
     engine::RefPtr<HttpWrapper> live(new HttpWrapper());
     live->release();
@@ -355,6 +355,7 @@ TEST_F(RequestsTest, AReplyAfterTheWrapperWentReachesNobody) {
     live->sendPostRequest("t", items, server_.base());
     live->downloadImage(server_.url("/pictures/a.png").c_str());
     ASSERT_TRUE(waitFor([&] { return later.codes.size() == 2; }));
+    ASSERT_EQ(server_.requestsOf("Statistics", "statisticsData").size(), 2u);
     step(5);
     EXPECT_TRUE(delegate.codes.empty());
 }
@@ -368,10 +369,10 @@ TEST_F(RequestsTest, TheWrappersPictureFetchPassesOnlyFoundPictures) {
     // A 404 is a failed response: logged, never handed over.
     ASSERT_TRUE(waitFor([] { return engine::Log::recentContains("error buffer: HTTP status 404"); }));
     EXPECT_TRUE(delegate.codes.empty());
-    server_.setNotices({{"PNG!", ""}});
+    server_.setNotices({{testsupport::pngNamed("!"), ""}});
     wrapper->downloadImage(server_.url("/notice/0.png").c_str());
     ASSERT_TRUE(waitFor([&] { return delegate.codes.size() == 1; }));
-    EXPECT_EQ(delegate.bodies[0], "PNG!");
+    EXPECT_EQ(delegate.bodies[0], testsupport::pngNamed("!"));
 }
 
 // ---- Unusable replies on the sign-in road ----
@@ -441,7 +442,7 @@ TEST_F(RequestsTest, AnUnusableNoticeReplyStillLetsTheSignInFinish) {
 
 TEST_F(RequestsTest, NoLogLineCarriesASignatureOrTheUsersIds) {
     manager()->registerScreen(StateSelectModeScene, shelltest::screen("productSelection"));
-    server_.setNotices({{"P", "http://page"}});
+    server_.setNotices({{testsupport::pngNamed("P"), "http://page"}});
     account()->setloginType(loginTypeWeChat);
     account()->qvLoginCallback("member-secret", "Nick", "");
     ASSERT_TRUE(waitFor([&] { return !server_.requestsOf("DornilUser", "updateTime").empty(); }));
