@@ -373,3 +373,20 @@ TEST_F(FlowTest, CloneGivesTheDefaultsOfTheType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlowTest, ALoopWhoseFaceFailedToLoadTakesNoDrop) {
+    static const BlockRow row{"LoopE", &createBlock<LoopElement>, "Scene/ProgrammingScene/NoSuchLoopNode", {}};
+    ElementBase* broken = createBlock<LoopElement>(row, "LoopE");
+    ASSERT_NE(broken, nullptr);
+    engine::Director::getInstance()->getRunningScene()->addChild(broken);
+    ElementBase* dropped = wait();
+    const bool taken = broken->isContainAndAdd(engine::Vec2(-1e6f, -1e6f), engine::Vec2(1e6f, 1e6f), dropped,
+                                               [](ElementBase*&, int) { return false; });
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(broken->getCenterElement1(), nullptr);
+    EXPECT_EQ(dropped->getParent(), nullptr);
+}
+
+}  // namespace
