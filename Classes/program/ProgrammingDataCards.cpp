@@ -114,6 +114,12 @@ void ProgrammingData::showProNote(engine::Node* node, std::function<void()> call
     if (node == nullptr) {
         node = engine::Director::getInstance()->getRunningScene();
     }
+    if (node == nullptr) {
+        // Nowhere to show the tips: they are dropped, and what waits for them goes on.
+        m_mapProShowType.clear();
+        if (callback) callback();
+        return;
+    }
     const ProgrammingShowType kind = m_mapProShowType.begin()->first;
     m_mapProShowType.erase(m_mapProShowType.begin());
     const char* key = tipKey(kind);
@@ -125,7 +131,10 @@ void ProgrammingData::showProNote(engine::Node* node, std::function<void()> call
     next->retain();
     PopMenu* dialog = PopMenu::create(text("prompt"), key != nullptr ? text(key) : std::string(), text("OK"),
                                       "", 1, next, nullptr);
-    if (dialog != nullptr && node != nullptr) {
-        node->addChild(dialog, 100);
+    if (dialog == nullptr) {
+        // The dialog gave the action back; a tip that cannot be shown is passed over.
+        showProNote(node, callback);
+        return;
     }
+    node->addChild(dialog, 100);
 }
