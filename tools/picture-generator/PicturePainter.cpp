@@ -59,7 +59,7 @@ void roundedPath(cairo_t* cr, double x, double y, double w, double h, double r) 
 }
 
 // Fills the current path with the row's fill and outlines it with its stroke.
-void fillAndStroke(Canvas& c, const Colour& fallbackFill, bool fillAlways = true) {
+void fillAndStroke(Canvas& c, const Colour& fallbackFill, bool fillAlways = false) {
     if (c.hasFill() || fillAlways) {
         setColour(c.cr, c.fill(fallbackFill));
         if (c.hasStroke())
@@ -197,7 +197,7 @@ void paintSliderTrack(Canvas& c) {
     const double th = std::max(4.0, std::min(c.h, std::max(c.h * 0.4, 6.0)));
     const double i = c.hasStroke() ? c.line / 2 : 0;
     roundedPath(c.cr, i, (c.h - th) / 2 + i, c.w - 2 * i, th - 2 * i, th / 2);
-    fillAndStroke(c, kTrackOff);
+    fillAndStroke(c, kTrackOff, true);
 }
 
 void paintSliderBall(Canvas& c) {
