@@ -525,7 +525,10 @@ TEST_F(PickerTest, ChordAndToneTouchesChooseWithoutDisablingButtons) {
     EXPECT_EQ(labels, (std::vector<std::string>{text("ji1"), text("ji2"), text("ji3"), text("ji4"),
                                                 text("ji5"), text("ji6"), text("ji7")}));
     EXPECT_TRUE(disabledTags(items("lv_musicType")).empty());
+    // The sixth row lies below the list's window: scroll to it, then back up.
+    scrollList("lv_musicType", true);
     tap(items("lv_musicType")[5]);
+    scrollList("lv_musicType", false);
     tap(items("lv_musicType")[2]);
     EXPECT_EQ(popup()->getTxtMidi()->getString(), text("CChord3"));
     EXPECT_TRUE(disabledTags(items("lv_musicType")).empty());
