@@ -27,6 +27,11 @@
 namespace cardtest {
 
 class CardTest : public registrytest::RegistryTest {
+public:
+    void var(ElementUnit* c, const char* picker, int position) {
+        c->setPickerTitle(picker, ProgrammingData::getInstance()->getCardTexts().varNames.at(position));
+    }
+
 protected:
     void SetUp() override {
         RegistryTest::SetUp();
@@ -77,9 +82,6 @@ protected:
         mouth->setChildrenElement(first);
         first->setAnnexImage(mouth);
         first->setElementParent(owner);
-    }
-    void var(ElementUnit* c, const char* picker, int position) {
-        c->setPickerTitle(picker, pd()->getCardTexts().varNames.at(position));
     }
     // The statement text of the card editor's start card.
     std::string compile() { return pd()->logicReturn(); }
