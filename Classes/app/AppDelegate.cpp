@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/AppWiring.h"
 #include "app/BuildSettings.h"
 #include "app/GameSceneManager.h"
 #include "app/StoredFile.h"
@@ -22,6 +23,10 @@
 #include "screens/StartScene.h"
 
 namespace {
+
+// Every hook of the lower rooms is set when the library is loaded, before the launch,
+// a native entry point or a frame can reach one.
+const bool s_wired = (AppWiring::install(), true);
 
 // The holder: its destructor is registered when the library is loaded, so a delegate
 // still held when the process ends is torn down then.

@@ -2,7 +2,6 @@
 
 #include "app/CultrureService.h"
 #include "app/LayerMask.h"
-#include "cards/ElementOperation.h"
 #include "config/ConfigDataManager.h"
 #include "config/DataBaseManage.h"
 #include "engine/ActionInstant.h"
@@ -15,13 +14,16 @@
 #include "engine/TransitionScene.h"
 #include "engine/TransitionSlideInT.h"
 #include "engine/UserDefault.h"
-#include "net/LoginService.h"
-#include "net/NetRequest.h"
 
 using engine::Director;
 
 GameSceneManager* GameSceneManager::getInstance() {
     static GameSceneManager* instance = new GameSceneManager();
+    return instance;
+}
+
+GameSceneManager::Hooks& GameSceneManager::hooks() {
+    static Hooks instance;
     return instance;
 }
 
@@ -50,7 +52,7 @@ void GameSceneManager::initData() {
     config->LoadingJson(ConfigDataManager::kConfigFileName);
     CultrureService::getInstance()->init(config->fullPathForSkin(config->fullPathForLanguage("data.xml")));
 
-    ElementOperation::getInstance();
+    if (hooks().prepareData) hooks().prepareData();
     DataBaseManage::getInstance();
 }
 
@@ -164,7 +166,7 @@ void GameSceneManager::BlueHome() {
 }
 
 void GameSceneManager::run(eGameState /*state*/) {
-    if (LoginService::getInstance()->restoreSavedSignIn()) return;
+    if (hooks().restoreSignIn && hooks().restoreSignIn()) return;
     curScene = buildScreen(StateLoginHomeScene);
     if (!curScene) return;
     m_preScene = m_gameState;

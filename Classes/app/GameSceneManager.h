@@ -98,6 +98,17 @@ public:
 
     static GameSceneManager* getInstance();
 
+    // What the manager asks of the rooms above it; the composition root sets them when
+    // the library loads, so they are in place before the launch and the first frame.
+    struct Hooks {
+        // Run by initData between the text table and the saved-program table: the
+        // card editor's controller is made there.
+        std::function<void()> prepareData;
+        // Restores a saved sign-in; true when it did (run then opens nothing).
+        std::function<bool()> restoreSignIn;
+    };
+    static Hooks& hooks();
+
     // ---- The screen table ----
     // False (and nothing stored) for 8, 47, 49 and numbers outside 1 to 51. A second
     // row for a state replaces the first; an empty function removes it.

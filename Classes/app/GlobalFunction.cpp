@@ -15,7 +15,6 @@
 #include "app/ExactCast.h"
 #include "app/FixedText.h"
 #include "app/PopMenu.h"
-#include "program/ProgrammingData.h"
 #include "engine/ComExtensionData.h"
 #include "engine/Director.h"
 #include "engine/GLProgram.h"
@@ -28,7 +27,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "link/commands/QVCommand.h"
 
 // ===================== Number texts, value decoding and hexadecimal helpers ============
 
@@ -153,7 +151,9 @@ int GlobalFunction::getSpareReg(int& reg) {
 
 int GlobalFunction::getXor(char* bytes, int n) {
     if (bytes == nullptr || n <= 0) return 0;
-    return QVCommand::xorOf(reinterpret_cast<const unsigned char*>(bytes), static_cast<std::size_t>(n));
+    unsigned char sum = 0;
+    for (int i = 0; i < n; ++i) sum ^= static_cast<unsigned char>(bytes[i]);
+    return sum;
 }
 
 void GlobalFunction::Convert_10_to_16(int value, std::string& out) {
@@ -481,25 +481,16 @@ void GlobalFunction::ergodicNodeChildern(engine::Node* root,
     }
 }
 
+GlobalFunction::Hooks& GlobalFunction::hooks() {
+    static Hooks instance;
+    return instance;
+}
+
 void GlobalFunction::setNodeGLProgramColor(engine::Node* node, MyGLProgram::ColorType kind,
                                            bool withChildren) {
     if (!node) return;
     // The store's programs; asking for them makes the store when there is none.
-    ProgrammingData* store = ProgrammingData::getInstance();
-    engine::GLProgram* program = nullptr;
-    switch (kind) {
-        case MyGLProgram::ColorNormal:
-            program = store->getColorNormal();
-            break;
-        case MyGLProgram::ColorAvgBlackWhite:
-            program = store->getColorAvgBlackWhite();
-            break;
-        case MyGLProgram::ColorContrary:
-            program = store->getColorContrary();
-            break;
-        default:
-            break;
-    }
+    engine::GLProgram* program = hooks().colorProgram ? hooks().colorProgram(kind) : nullptr;
     if (!withChildren) {
         applyProgram(node, program);
         return;

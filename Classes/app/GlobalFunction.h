@@ -14,6 +14,7 @@ struct Sensor;
 
 namespace engine {
 class ActionInstant;
+class GLProgram;
 class Node;
 namespace ui {
 class Button;
@@ -27,6 +28,15 @@ class Text;
 class GlobalFunction {
 public:
     GlobalFunction() = delete;
+
+    // What the helpers ask of the rooms above them; the composition root sets them when
+    // the library loads.
+    struct Hooks {
+        // The shader program of a colour kind, kept by the programming store (made on
+        // first use); null for a kind it has none of.
+        std::function<engine::GLProgram*(MyGLProgram::ColorType)> colorProgram;
+    };
+    static Hooks& hooks();
 
     // --- Number texts, controller value decoding and hexadecimal helpers ---
 

@@ -82,6 +82,11 @@ int truncatedInt(double value) {
 
 // ---- Life cycle ----
 
+ConfigDataManager::Hooks& ConfigDataManager::hooks() {
+    static Hooks instance;
+    return instance;
+}
+
 ConfigDataManager* ConfigDataManager::getInstance() {
     if (s_instance == nullptr) s_instance = new ConfigDataManager();
     return s_instance;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,6 +87,43 @@ public:
     // Settings key noting that the first-run language has been taken from the phone.
     static constexpr const char* kPhoneLanguageKey = "phoneLanguage";
     static constexpr int kBatteryHistorySize = 6;
+
+    // The phone's readings through the link, for the live sensor values; the neutral
+    // answers when there is no link.
+    class PhoneReadings {
+    public:
+        virtual ~PhoneReadings() = default;
+        virtual bool isLocationEnable() { return false; }
+        virtual std::string gpslongitude(std::string /*key*/) { return std::string(); }
+        virtual std::string gpslatitude(std::string /*key*/) { return std::string(); }
+        virtual int getTimeHour() { return 0; }
+        virtual int getTimeMin() { return 0; }
+        virtual int getTimeSec() { return 0; }
+        virtual std::string lightSend(std::string /*key*/) { return std::string(); }
+        virtual std::string soundSend(std::string /*key*/) { return std::string(); }
+    };
+
+    // What the configuration asks of the rooms above it (the platform, the link, the
+    // sensor registry, the server client); the composition root sets these when the
+    // library loads. Kept across destroyInstance.
+    struct Hooks {
+        // The phone's network type; -1 means no network.
+        std::function<int()> networkType;
+        // The server client's "latest version" flag.
+        std::function<void(bool)> setLastVersion;
+        // The link, when there is one, stops waiting for the firmware list.
+        std::function<void()> firmwareListAnswered;
+        // The firmware version the controller reported: kind 1 balance, 2 voice, 3 the rest.
+        std::function<std::string(int kind)> installedFirmware;
+        // The sensor registry's live list and its set of expansion-board type codes.
+        std::function<std::vector<Sensor>&()> sensorList;
+        std::function<std::map<int, int>&()> boardTypes;
+        // A catalogue's download address on the current server.
+        std::function<std::string(std::string address)> serverAddress;
+        // The link's phone readings; asking makes the link when there is none.
+        std::function<PhoneReadings*()> phoneReadings;
+    };
+    static Hooks& hooks();
 
     // The one object; created on the first call and kept until the process ends.
     static ConfigDataManager* getInstance();

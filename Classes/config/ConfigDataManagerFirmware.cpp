@@ -8,14 +8,11 @@
 
 #include <rapidjson/document.h>
 
-#include "app/CubeCrossPlatform.h"
 #include "app/CultrureService.h"
 #include "app/JsonRead.h"
 #include "config/ConfigDataManager.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "link/BlueService.h"
-#include "net/NetRequest.h"
 
 namespace {
 
@@ -64,7 +61,7 @@ void eraseById(std::vector<firmWare>* list, const std::string& id) {
 
 void ConfigDataManager::serverInitFirmLocal(const std::string& text) {
     firmVector.clear();
-    if (BlueService* link = BlueService::existingInstance()) link->firmwareListAnswered();
+    if (hooks().firmwareListAnswered) hooks().firmwareListAnswered();
     rapidjson::Document doc;
     if (!jsonread::readJson(doc, text) || !doc.IsObject()) {
         engine::log("firmware catalogue cannot be parsed, ignored");
@@ -75,7 +72,7 @@ void ConfigDataManager::serverInitFirmLocal(const std::string& text) {
     if (error != doc.MemberEnd() && error->value.IsInt()) engine::log("error:%d", error->value.GetInt());
     if (hasText(doc, "status")) {
         const std::string status = textOf(doc, "status");
-        NetRequest::getInstance()->setLastVersion(status == "2");
+        if (hooks().setLastVersion) hooks().setLastVersion(status == "2");
         engine::log("status:%s", status.c_str());
     }
     if (hasText(doc, "msg")) engine::log("msg:%s", textOf(doc, "msg").c_str());
@@ -126,8 +123,8 @@ void ConfigDataManager::readDescriptionFile(const std::string& folder, const std
     const std::string path = files->getWritablePath() + folder + name;
     std::string text;
     if (!files->getContents(path, &text)) {
-        const int network = CubeCrossPlatform::getInstance()->isNetWorkReach();
-        if (network == 0 || network == 1) NetRequest::getInstance()->setLastVersion(true);
+        const int network = hooks().networkType ? hooks().networkType() : -1;
+        if ((network == 0 || network == 1) && hooks().setLastVersion) hooks().setLastVersion(true);
         return;
     }
     rapidjson::Document doc;
@@ -265,10 +262,8 @@ bool ConfigDataManager::checkVersion(const std::string& id, const std::string& v
     const long kind = std::strtol(id.c_str(), nullptr, 10);
     if (kind < 1 || kind > 3) return true;
     if (ConfigIsForceUpdataFirm) return true;
-    BlueService* link = BlueService::getInstance();
-    const std::string installed = kind == 1   ? link->getVersionFirmStrBalance()
-                                  : kind == 2 ? link->getVersionFirmStrVoice()
-                                              : link->getVersionFirmStrCC();
+    const std::string installed = hooks().installedFirmware ? hooks().installedFirmware(static_cast<int>(kind))
+                                                            : std::string();
     return installed != version;
 }
 

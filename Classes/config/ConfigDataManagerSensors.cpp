@@ -10,9 +10,6 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
-#include "link/BlueService.h"
-#include "net/NetRequest.h"
-#include "program/SensorTool.h"
 
 namespace {
 
@@ -205,8 +202,8 @@ std::string ConfigDataManager::getLineSenImageNameByType(const std::string& type
         default:
             break;
     }
-    const auto& boards = SensorTool::getInstance()->getMapBoardType();
-    if (code >= 0 && code <= 0xffff && boards.count(static_cast<int>(code)) != 0) {
+    if (code >= 0 && code <= 0xffff && hooks().boardTypes &&
+        hooks().boardTypes().count(static_cast<int>(code)) != 0) {
         char buf[48];
         std::snprintf(buf, sizeof buf, "sIcon_%x.png", static_cast<unsigned>(code));
         return std::string("Texture/sensorScene/boardIcon/") + buf;
@@ -217,7 +214,10 @@ std::string ConfigDataManager::getLineSenImageNameByType(const std::string& type
 // ---- The registry's live list ----
 
 std::vector<Sensor>& ConfigDataManager::getSensorVector() {
-    return SensorTool::getInstance()->getSensorList();
+    if (hooks().sensorList) return hooks().sensorList();
+    static std::vector<Sensor> none;
+    none.clear();
+    return none;
 }
 
 void ConfigDataManager::setSensorVectorVersion(size_t index, const std::string& version) {
@@ -274,7 +274,9 @@ void ConfigDataManager::resetSensorVoltageByIndex(size_t index, float battery, c
 
 std::string ConfigDataManager::getSensorValueByType(const std::string& typeText) {
     // Taken first: creating the link resets the registry's list.
-    BlueService* link = BlueService::getInstance();
+    static PhoneReadings noLink;
+    PhoneReadings* link = hooks().phoneReadings ? hooks().phoneReadings() : nullptr;
+    if (!link) link = &noLink;
     const std::vector<Sensor>& list = getSensorVector();
     auto it = std::find_if(list.begin(), list.end(),
                            [&typeText](const Sensor& entry) { return entry.typeText == typeText; });
@@ -370,8 +372,8 @@ void ConfigDataManager::serverInitSensorLocal(const rapidjson::Value& document) 
     }
     auto address = fields.FindMember("down_address");
     if (address != fields.MemberEnd() && address->value.IsString()) {
-        sensorUpdateData.downAddress = NetRequest::getInstance()->replaceString(
-            std::string(address->value.GetString(), address->value.GetStringLength()));
+        std::string text(address->value.GetString(), address->value.GetStringLength());
+        sensorUpdateData.downAddress = hooks().serverAddress ? hooks().serverAddress(std::move(text)) : text;
     }
 }
 

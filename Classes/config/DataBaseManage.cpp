@@ -14,7 +14,6 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
-#include "net/UploadData.h"
 
 bool IsOldProgramFiles = false;
 
@@ -233,6 +232,11 @@ bool finishCheckedRewrite(std::string& sql, const TableSummary& expected) {
 }
 
 }  // namespace
+
+DataBaseManage::Hooks& DataBaseManage::hooks() {
+    static Hooks instance;
+    return instance;
+}
 
 DataBaseManage* DataBaseManage::getInstance() {
     if (!s_dataBaseManage) {
@@ -598,10 +602,10 @@ void DataBaseManage::queryArchiveByUniqueIDs(std::vector<std::string>& uniqueIds
 
 void DataBaseManage::updateServerArchive() {
     engine::UserDefault::getInstance()->setStringForKey(kLastUpdateKey, std::to_string(nowSeconds()));
-    UploadData::getInstance()->upArchives();
+    if (hooks().uploadArchives) hooks().uploadArchives();
 }
 
 void DataBaseManage::updateServerArchive2(UpDataType* task) {
     engine::UserDefault::getInstance()->setStringForKey(kLastUpdateKey, std::to_string(nowSeconds()));
-    UploadData::getInstance()->askArchives2(task);
+    if (hooks().askArchives) hooks().askArchives(task);
 }

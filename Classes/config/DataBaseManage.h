@@ -13,6 +13,7 @@
 //
 // Engine thread only; the new-row id is set by a function posted from the
 // Java part's thread.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,14 @@ extern bool IsOldProgramFiles;
 
 class DataBaseManage {
 public:
+    // The archive sync of the server client, which the table tells after each change; the
+    // composition root sets these when the library loads.
+    struct Hooks {
+        std::function<void()> uploadArchives;
+        std::function<void(UpDataType* task)> askArchives;
+    };
+    static Hooks& hooks();
+
     // Created on the first call, which creates and loads the table.
     static DataBaseManage* getInstance();
     // Ends the table object; the next getInstance creates and loads it again (a new run, in tests).

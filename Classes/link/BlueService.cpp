@@ -11,9 +11,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Scheduler.h"
-#include "link/BlueAutoConnectLayer.h"
 #include "link/BlueNameData.h"
-#include "link/BluetoothlistScene.h"
 #include "link/TimeCommands.h"
 #include "link/commands/QVRockerCommand.h"
 #include "program/SensorTool.h"
@@ -65,6 +63,11 @@ BlueService::~BlueService() {
     dropSlots();
     if (rockerSlot_) rockerSlot_->release();
     rockerSlot_ = nullptr;
+}
+
+BlueService::Hooks& BlueService::hooks() {
+    static Hooks instance;
+    return instance;
 }
 
 BlueService* BlueService::getInstance() {
@@ -194,10 +197,10 @@ void BlueService::blueUpdate(float dt) {
         std::string first = foundDevices_.front();
         if (BluetoothlistScene* list = names ? names->getCurBluetoothlistLayer() : nullptr) {
             foundDevices_.erase(foundDevices_.begin());
-            list->addBluetoothList(std::move(first));
+            if (hooks().showInDeviceList) hooks().showInDeviceList(list, std::move(first));
         } else if (BlueAutoConnectLayer* panel = names ? names->getBlueAutoConnectLayer() : nullptr) {
             foundDevices_.erase(foundDevices_.begin());
-            panel->addBluetoothList(std::move(first));
+            if (hooks().showInAutoConnect) hooks().showInAutoConnect(panel, std::move(first));
         } else {
             foundDevices_.clear();
         }

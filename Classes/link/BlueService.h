@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "link/commands/QVCommand.h"
 #include "link/commands/QVCommandType.h"
 
+class BlueAutoConnectLayer;
 class BluePlugin;
+class BluetoothlistScene;
 class ProgressLayer;
 class QVRockerCommand;
 class QVVolumeCommand;
@@ -122,6 +125,27 @@ public:
     static constexpr int kFrameSize = 20;
     static constexpr int kLongFrameSize = 200;
     static constexpr float kTickInterval = 1.0f;
+
+    // What the link asks of the rooms above it (the programming store, the card editor,
+    // the server client, the connection panels); the composition root sets these when
+    // the library loads. Kept across destroyInstance. Engine thread.
+    struct Hooks {
+        // The sensor registers the program being downloaded uses.
+        std::function<std::vector<int>()> programSensorRegisters;
+        // A running program's value report and its request for a phone value.
+        std::function<void(unsigned char* frame)> programValueReported;
+        std::function<void(unsigned char* frame)> programAsksPhoneValue;
+        // The controller left card mode: the card editor's items untoggle.
+        std::function<void()> cardModeLeft;
+        // The controller reported its versions: the firmware list is asked for.
+        std::function<void()> askFirmwareList;
+        // The controller's serial number arrived: the server records it.
+        std::function<void()> reportSerialNumber;
+        // A found device goes to the open device list or automatic connection panel.
+        std::function<void(BluetoothlistScene* list, std::string address)> showInDeviceList;
+        std::function<void(BlueAutoConnectLayer* panel, std::string address)> showInAutoConnect;
+    };
+    static Hooks& hooks();
 
     // The service, created (and initialised) on the first call. Engine thread.
     static BlueService* getInstance();

@@ -15,7 +15,6 @@
 #include "engine/Log.h"
 #include "link/commands/QVEndDataCommand.h"
 #include "link/commands/QVStartDataCommand.h"
-#include "program/ProgrammingData.h"
 #include "program/SensorTool.h"
 
 namespace {
@@ -94,7 +93,8 @@ void BlueService::cardUpdateSwitchStateCallFun(int /*mode*/) {
     programQueue_.clear();
     m_SendType = SendTypeProgramDownload;
     runCardUpdateProgram(programToDownload_);
-    const std::vector<int> registers = ProgrammingData::getInstance()->getVecSensor();
+    const std::vector<int> registers =
+        hooks().programSensorRegisters ? hooks().programSensorRegisters() : std::vector<int>();
     runCardWorkingSensorProgram(registers);
 
     for (const Frame& frame : programQueue_) {
@@ -105,10 +105,10 @@ void BlueService::cardUpdateSwitchStateCallFun(int /*mode*/) {
 void BlueService::cardUpdateCallFun(const unsigned char* frame, QVCommandType type) {
     switch (type) {
         case eStateCallbackValueCommand:
-            ProgrammingData::getInstance()->CallbackValue(const_cast<unsigned char*>(frame));
+            if (hooks().programValueReported) hooks().programValueReported(const_cast<unsigned char*>(frame));
             break;
         case eStateRequestVirtualSensorCommand:
-            ProgrammingData::getInstance()->RequestVirtualSensorCommand(const_cast<unsigned char*>(frame));
+            if (hooks().programAsksPhoneValue) hooks().programAsksPhoneValue(const_cast<unsigned char*>(frame));
             break;
         case eStateNullCommand:
             if (!programQueue_.empty()) {

@@ -19,11 +19,9 @@
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 #include "app/QVBaseLayer.h"
-#include "cards/ElementOperation.h"
 #include "link/BlueNameData.h"
 #include "link/SensorStatus.h"
 #include "engine/Clock.h"
-#include "net/NetRequest.h"
 #include "program/SensorTool.h"
 
 namespace {
@@ -330,7 +328,7 @@ void BlueService::handleVersions(const unsigned char* frame) {
         return;
     }
     firmwareListAskedAt_ = engine::Clock::secondsSinceStart();
-    NetRequest::getInstance()->firmWarePush();
+    if (hooks().askFirmwareList) hooks().askFirmwareList();
 }
 
 bool BlueService::isFirmwareListRequestOut() const {
@@ -353,7 +351,7 @@ void BlueService::handleSerialNumber(const unsigned char* frame) {
                   frame[8], frame[9], frame[10]);
     m_DeviceSnMessage = text;
     if (m_DeviceSnMessage.size() != 13) m_DeviceSnMessage = "error";
-    NetRequest::getInstance()->qvLoginHttpPost("", "", "", "", "sn");
+    if (hooks().reportSerialNumber) hooks().reportSerialNumber();
 }
 
 void BlueService::handleModeReply(const unsigned char* frame) {
@@ -378,7 +376,7 @@ void BlueService::handleModeReply(const unsigned char* frame) {
             break;
         case 10:
         case 11:
-            ElementOperation::getInstance()->resetItemToggle();
+            if (hooks().cardModeLeft) hooks().cardModeLeft();
             break;
         case 12:
             cardUpdateSwitchStateCallFun(*mode);

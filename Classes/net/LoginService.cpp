@@ -14,9 +14,7 @@
 #include "engine/UserDefault.h"
 #include "link/BlueService.h"
 #include "net/HallToast.h"
-#include "net/LoginHomeScene.h"
 #include "net/NetRequest.h"
-#include "screens/MainScene.h"
 
 namespace {
 
@@ -31,6 +29,11 @@ constexpr float kToastSeconds = 3.2f;
 constexpr int kToastZOrder = 128;
 
 }  // namespace
+
+LoginService::Hooks& LoginService::hooks() {
+    static Hooks instance;
+    return instance;
+}
 
 LoginService* LoginService::getInstance() {
     if (!s_loginService) {
@@ -94,7 +97,7 @@ void LoginService::phoneNumberLogin(loginType type) {
 void LoginService::tencentQQSignOut(loginType) { m_plugin->tencentQQSignOut(m_loginType); }
 
 void LoginService::passportDidCancel() {
-    if (m_CurloginHomeScene) m_CurloginHomeScene->setMenuIsEnable(true);
+    if (m_CurloginHomeScene && hooks().setLoginMenuEnabled) hooks().setLoginMenuEnabled(m_CurloginHomeScene, true);
 }
 
 void LoginService::hideKeyboard() { m_plugin->hideKeyboard(); }
@@ -134,11 +137,11 @@ void LoginService::qvLoginCallback(std::string userId, std::string nickname, std
 
 void LoginService::loginSDKCallback(int code) {
     engine::log("失败类型====================================%d", code);
-    if (m_CurloginHomeScene) m_CurloginHomeScene->removeLayerMask(code);
+    if (m_CurloginHomeScene && hooks().removeLoginMask) hooks().removeLoginMask(m_CurloginHomeScene, code);
 }
 
 void LoginService::loginFailed() {
-    if (m_CurloginHomeScene) m_CurloginHomeScene->loginFalied();
+    if (m_CurloginHomeScene && hooks().loginFailed) hooks().loginFailed(m_CurloginHomeScene);
 }
 
 void LoginService::saveCurUserInformation() {
@@ -196,7 +199,7 @@ std::string LoginService::getLocalVersionNumber() { return m_plugin->getLocalVer
 bool LoginService::compareVersion(std::string version) {
     const bool offer = m_plugin->compareVersion(version);
     m_Url = getCurPlatfrom();
-    if (offer && m_CurmainScene) m_CurmainScene->addprompt(m_Content, m_Url, nullptr, 0);
+    if (offer && m_CurmainScene && hooks().showUpdatePrompt) hooks().showUpdatePrompt(m_CurmainScene, m_Content, m_Url);
     return offer;
 }
 
@@ -255,7 +258,7 @@ void LoginService::updateVersion(std::string, std::string content, std::string u
     if (!scene) return;
     scene->runAction(engine::Sequence::create(engine::DelayTime::create(kSwitchDelay),
                                               engine::CallFunc::create([this, content, url] {
-                                                  if (m_CurmainScene)
-                                                      m_CurmainScene->addprompt(content, url, nullptr, 0);
+                                                  if (m_CurmainScene && hooks().showUpdatePrompt)
+                                                      hooks().showUpdatePrompt(m_CurmainScene, content, url);
                                               })));
 }

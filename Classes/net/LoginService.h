@@ -8,6 +8,7 @@
 //
 // A callback whose screen is not registered does nothing (the update prompt needs a
 // registered main menu); the voice-control matching comes with its screen.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,17 @@ private:                                                     \
 class LoginService : public engine::Ref {
 public:
     static LoginService* getInstance();
+
+    // What the service does on the screens it keeps (the login screen, the main menu);
+    // the composition root sets these when the library loads.
+    struct Hooks {
+        std::function<void(LoginHomeScene*, bool enable)> setLoginMenuEnabled;
+        std::function<void(LoginHomeScene*, int code)> removeLoginMask;
+        std::function<void(LoginHomeScene*)> loginFailed;
+        // The main menu's update prompt with the offer's text and address.
+        std::function<void(MainScene*, std::string content, std::string url)> showUpdatePrompt;
+    };
+    static Hooks& hooks();
     // Forgets the instance (tests start each case afresh).
     static void destroyInstance();
     ~LoginService() override;

@@ -67,6 +67,17 @@ public:
     static constexpr std::size_t kListReplyCap = 2 * 1024 * 1024;
 
     static NetRequest* getInstance();
+
+    // What the client does on the screens it keeps (the notice popup, the skin chooser);
+    // the composition root sets these when the library loads.
+    struct Hooks {
+        // Every notice picture is down: the waiting popup builds its pages.
+        std::function<void(NoticeLayer*)> noticePicturesReady;
+        std::function<void(SkinChooseScene*, std::string id, float percent)> skinProgress;
+        std::function<void(SkinChooseScene*, std::string id)> skinRemoved;
+        std::function<void(SkinChooseScene*, std::string id)> skinDownloaded;
+    };
+    static Hooks& hooks();
     // Forgets the instance and its downloads (tests start each case afresh).
     static void destroyInstance();
     // Whether the instance exists, for screens that must not start the service when they leave.
@@ -120,6 +131,8 @@ public:
     static std::string requestPrefix(const std::string& con, const std::string& act);
     // "&<name>=<value>" with the value form-encoded, so no value can add or override a field.
     static std::string field(const std::string& name, const std::string& value);
+    // The text form-encoded: letters, digits and "-._~" as they are, every other byte as %XX.
+    static std::string formEncode(const std::string& text);
     // POSTs the body to the API host; the completion runs on the engine thread. The
     // user data travels with the request and is read back from the response.
     static void post(const std::string& body, const std::string& tag,

@@ -13,7 +13,6 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "program/ProgrammingData.h"
 #include "program/SensorPhoneValueS.h"
 #include "program/SensorPlugin.h"
 
@@ -61,6 +60,11 @@ std::string text(const char* key) { return CultrureService::getInstance()->getSt
 
 namespace {
 SensorTool* s_tool = nullptr;
+}
+
+SensorTool::Hooks& SensorTool::hooks() {
+    static Hooks instance;
+    return instance;
 }
 
 SensorTool* SensorTool::getInstance() {
@@ -280,8 +284,8 @@ std::map<std::string, int>& SensorTool::getMapShowPhoneSensorType() {
 }
 
 std::map<int, int>& SensorTool::getMapBoardType() {
-    if (mapBoardType.empty()) {
-        for (const auto& board : ProgrammingData::getInstance()->getMapBoardS()) {
+    if (mapBoardType.empty() && hooks().boards) {
+        for (const auto& board : hooks().boards()) {
             mapBoardType.emplace(board.second, 1);
         }
     }

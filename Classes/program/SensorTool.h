@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,14 @@ struct SensorPhoneValueS;
 class SensorTool : public engine::Ref {
 public:
     static SensorTool* getInstance();
+
+    // What the registry asks of the programming model; the composition root sets it when
+    // the library loads. Kept across destroyInstance.
+    struct Hooks {
+        // The expansion boards' type codes by board name.
+        std::function<std::map<std::string, int>&()> boards;
+    };
+    static Hooks& hooks();
     // Ends the instance; the next getInstance makes a fresh one (a new run, in tests).
     static void destroyInstance();
 

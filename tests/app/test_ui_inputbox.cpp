@@ -112,7 +112,8 @@ TEST_F(InputBoxTest, ReplacedHandlerHearsEveryEventAndOnlyTheReleaseClicks) {
         EXPECT_EQ(sender, button("btn_OK"));
         heard.push_back(type);
     });
-    const engine::Vec2 point = testsupport::centreOf(button("btn_OK"));
+    engine::Vec2 point;
+    ASSERT_TRUE(testsupport::fingerPointOf(button("btn_OK"), &point));
     const int before = clicks();
     testsupport::touchBegan(point);
     testsupport::touchMoved(point + engine::Vec2(1.0f, 0.0f));

@@ -14,16 +14,28 @@ namespace {
 using blocktest::BlockTest;
 
 TEST(ElementTypeTable, HoldsTheNamesInTheirOrder) {
-    EXPECT_EQ(sElementTpye::at(0), "BeginE");
-    EXPECT_EQ(sElementTpye::at(13), "EMTAE");
-    EXPECT_EQ(sElementTpye::at(17), "NumberE");
-    EXPECT_EQ(sElementTpye::at(44), "RockerBtnSensor2E");
-    EXPECT_EQ(sElementTpye::at(50), "ConditionE1");
-    EXPECT_EQ(sElementTpye::at(51), "ConditionE2");
-    EXPECT_EQ(sElementTpye::at(62), "HumitureSE");
-    EXPECT_EQ(sElementTpye::at(78), "ArdunioSE");
-    EXPECT_EQ(sElementTpye::at(85), "AtmosphericPSE");
-    EXPECT_EQ(sElementTpye::at(86), "ProgrammingEndE");
+    const char* const expected[] = {
+        "BeginE", "CopyE", "DeltaTimeE", "MusicE", "MidiE", "MidiChordE", "PercussionE", "EMTimeE",
+        "EMKDTimeE", "EMPTimeE", "EMAngleE", "EMPAngleE", "EMCircleE", "EMTAE", "VarShowE", "DisconnectE",
+        "VariableE", "NumberE", "WLColorSensorE", "ColorSensorE", "ColorSensorRGBE", "ColorSensorVTRGBE",
+        "ColorSensorNTRGBE", "LaserSensorE", "FireSensorE", "CompassSensorE", "SixAxisSensorE",
+        "SteeringSensorE", "CaSteeringSensorE", "PKSensorE", "TimerSensorE", "EMSensorE",
+        "EMResetASensorE", "SlaveSensorE", "VirtualSensorE", "MasterSensorE", "VTimeSensorE",
+        "VirBtnSensorE", "VarKeyValueE", "HIDKeyboardSensorE", "HIDMouseSensorE", "HIDMediaSensorE",
+        "MICSensorE", "RockerBtnSensorE", "RockerBtnSensor2E", "SliderBtnSensorE", "RecordSensorE",
+        "ConditionTrueE", "ConContainE", "ConContainCE", "ConditionE1", "ConditionE2", "LoopE", "LoopEndE",
+        "BreakE", "VarAssignmentE", "VarSelfAssignmentE", "AssignmentE", "RanAssignmentE", "TrigE",
+        "Trig2E", "GeneralFunE", "HumitureSE", "HallSE", "PhotosensitiveSE", "KeySE", "TiltSwitchSE",
+        "VibrationSE", "NaturalGasSE", "PhotocouplerSE", "TouchSE", "BuzzerSE", "LEDSE", "RGBSE",
+        "NixieTubeSE", "WifiSE", "RelaySE", "AdapterPlateSE", "ArdunioSE", "MicroBitSE", "InfraredPSE",
+        "SmokeSE", "DryReedPipeSE", "LaserETSE", "LaserRTSE", "AtmosphericPSE", "ProgrammingEndE",
+    };
+    static_assert(sizeof expected / sizeof expected[0] == sElementTpye::kCount);
+    for (int i = 0; i < sElementTpye::kCount; ++i) {
+        EXPECT_EQ(sElementTpye::at(i), expected[i]) << "position " << i;
+        EXPECT_EQ(sElementTpye::indexOf(expected[i]), i) << expected[i];
+    }
+    EXPECT_EQ(sElementTpye::at(-1), "");
     EXPECT_EQ(sElementTpye::at(87), "");
     EXPECT_EQ(sElementTpye::indexOf("LoopEndE"), 53);
     EXPECT_EQ(sElementTpye::indexOf("loopE"), -1);

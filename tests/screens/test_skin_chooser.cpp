@@ -21,6 +21,7 @@
 #include "net/NetTestKit.h"
 #include "screens/SkinChooseScene.h"
 #include "support/ZipBuilder.h"
+#include "support/TinyPng.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ TEST_F(SkinChooserTest, AnEmptyListShowsTheBuiltInSkinAloneAndApplied) {
 }
 
 TEST_F(SkinChooserTest, TheServersListFillsTwoColumnsWithNamesAndPictures) {
-    server_.serveFile("/thumbs/sea.png", "PNG");
+    server_.serveFile("/thumbs/sea.png", testsupport::pngNamed("sea"));
     serveSkinList(entry("1", "3", "Dino", "/s/3.zip") + "," + entry("2", "4", "Robo", "/s/4.zip") + "," +
                   entry("7", "5", "Sea", "/s/5.zip", "./thumbs/sea.png"));
     loadList(3);

@@ -19,12 +19,11 @@
 #include "engine/ui/Text.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
-#include "program/editor/InputValueLayer.h"
 
 namespace {
 
 ElementBase::PopupFactory& popupFactory() {
-    static ElementBase::PopupFactory factory = &InputValueLayer::openForParameter;
+    static ElementBase::PopupFactory factory;
     return factory;
 }
 
@@ -63,6 +62,13 @@ unsigned long ElementBase::nextWalk() {
 
 void ElementBase::setPopupFactory(PopupFactory factory) { popupFactory() = std::move(factory); }
 
+ElementBase::EditorProvider& ElementBase::editorProvider() {
+    static EditorProvider provider;
+    return provider;
+}
+
+void ElementBase::setEditorProvider(EditorProvider provider) { editorProvider() = std::move(provider); }
+
 const ElementBase::PopupFactory& ElementBase::getPopupFactory() { return popupFactory(); }
 
 namespace {
@@ -90,7 +96,10 @@ void ElementBase::attachRow(const BlockRow& row, const std::string& typeName) {
 
 // ---- Life cycle ----
 
+std::size_t ElementBase::s_liveBlocks = 0;
+
 ElementBase::~ElementBase() {
+    --s_liveBlocks;
     for (ElementNode* node : m_vecElementNode) node->release();
     m_vecElementNode.clear();
     if (m_selfCopyElement) m_selfCopyElement->release();

@@ -12,6 +12,7 @@
 // parameters), ElementBaseLinks.cpp (links, successor), ElementBaseLayout.cpp
 // (row layout, sizes, ElementTree), ElementBaseJson.cpp (block JSON) and
 // ElementBaseTouch.cpp (touch listener).
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -47,6 +48,21 @@ public:
 
     static void setPopupFactory(PopupFactory factory);
     static const PopupFactory& getPopupFactory();
+    // What a block being dragged asks of the block editor it is dragged on.
+    class Editor {
+    public:
+        virtual ~Editor() = default;
+        virtual engine::Node* getNodeProgrammingBg() const = 0;
+        virtual engine::Node* getNodeDeleteElement() const = 0;
+        virtual ElementBase* getNodeBeginElement() const = 0;
+        virtual void setLvMenuBgVisible(bool visible) = 0;
+        virtual void startDeleteAction() = 0;
+        virtual void stopDeleteAction() = 0;
+    };
+    // The block editor showing, or null; the composition root sets it when the library loads.
+    using EditorProvider = std::function<Editor*()>;
+    static void setEditorProvider(EditorProvider provider);
+
     // The editor's canvas, where blocks taken out of a chain land. Set by the
     // editor screen; without one they land on the running scene.
     using CanvasProvider = std::function<engine::Node*()>;
@@ -159,8 +175,12 @@ public:
     // Makes `head`'s chain the head of body 1 or 2 of this container; the old
     // body follows the chain's last block.
     void insertBodyHead(int body, ElementBase* head);
-    // Step limit of the climb out of containers (a guard against cycles).
-    static constexpr int kSuccessorStepLimit = 10001;
+    // Blocks that exist now. A walk along links that has taken more steps
+    // than this has met a cycle; no real program is longer.
+    static std::size_t liveBlockCount() { return s_liveBlocks; }
+    // Step limit of every walk over links: a guard against cycles that cannot
+    // cut a real program short.
+    static std::size_t walkStepLimit() { return s_liveBlocks + 1; }
 
     // ---- Layout (ElementBaseLayout.cpp) ----
     void refreshNodeSize(engine::Node* background, engine::Node* label);
@@ -262,7 +282,7 @@ public:
     engine::Node* getLayoutRoot() const { return m_layoutRoot; }
 
 protected:
-    ElementBase() = default;
+    ElementBase() { ++s_liveBlocks; }
 
     // Loads the row's layout, finds the frame, parameter buttons and row nodes.
     // False when the layout cannot be loaded (the block stays without a face).
@@ -317,6 +337,10 @@ protected:
     engine::Node* m_layoutRoot = nullptr;
     // Nesting depth while reading nested JSON objects.
     int m_jsonDepth = 0;
+
+private:
+    static EditorProvider& editorProvider();
+    static std::size_t s_liveBlocks;
 };
 
 // Sizes the containers of a chain from the inside out.

@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "app/AdaptUIManager.h"
-#include "app/GameSceneManager.h"
 #include "app/GlobalFunction.h"
 #include "engine/Touch.h"
 #include "engine/ui/Widget.h"
@@ -13,7 +12,6 @@
 #include "program/blocks/CopyElement.h"
 #include "program/blocks/ElementBase.h"
 #include "program/blocks/ElementData.h"
-#include "program/editor/ProgrammingScene.h"
 
 namespace {
 
@@ -23,8 +21,6 @@ constexpr float kPaletteTravel = 20.0f;
 constexpr int kPickUpMoves = 5;
 constexpr float kPickUpTravel = 50.0f;
 constexpr int kPluggedZOrder = 10;
-
-ProgrammingScene* editor() { return GameSceneManager::getInstance()->getCurProgrammingScene(); }
 
 // The drop's own callable: insert the dragged block itself.
 bool insertItself(ElementBase*&, int) { return false; }
@@ -85,7 +81,7 @@ bool ElementBase::onTouchBeganElement(engine::Touch* touch, engine::Event*) {
 }
 
 void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
-    ProgrammingScene* scene = editor();
+    Editor* scene = editorProvider() ? editorProvider()() : nullptr;
     if (!scene) return;
     engine::Node* canvas = scene->getNodeProgrammingBg();
     if (m_curState == eElementStateNew) {
@@ -228,7 +224,7 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
 
 void ElementBase::onTouchEndedOrC(engine::Touch*, engine::Event*) {
     unschedule(kHoldKey);
-    ProgrammingScene* scene = editor();
+    Editor* scene = editorProvider() ? editorProvider()() : nullptr;
     if (scene) scene->setLvMenuBgVisible(true);
     if (m_curState != eElementStateDragging || !scene) return;
     if (engine::Node* area = scene->getNodeDeleteElement()) area->setVisible(false);

@@ -1,0 +1,166 @@
+#include "app/AppWiring.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/CubeCrossPlatform.h"
+#include "app/GameSceneManager.h"
+#include "app/GlobalFunction.h"
+#include "cards/ElementOperation.h"
+#include "config/ConfigDataManager.h"
+#include "config/DataBaseManage.h"
+#include "link/BlueAutoConnectLayer.h"
+#include "link/BlueService.h"
+#include "link/BluetoothlistScene.h"
+#include "net/LoginHomeScene.h"
+#include "net/LoginService.h"
+#include "net/NetRequest.h"
+#include "net/UploadData.h"
+#include "program/ProgrammingData.h"
+#include "program/SensorTool.h"
+#include "program/blocks/ElementBase.h"
+#include "program/editor/InputValueLayer.h"
+#include "program/editor/ProgrammingScene.h"
+#include "screens/MainScene.h"
+#include "screens/NoticeLayer.h"
+#include "screens/SkinChooseScene.h"
+
+namespace {
+
+// The phone readings of the configuration's live sensor values, read through the link.
+class LinkReadings : public ConfigDataManager::PhoneReadings {
+public:
+    BlueService* link = nullptr;
+
+    bool isLocationEnable() override { return link->isLocationEnable(); }
+    std::string gpslongitude(std::string key) override { return link->gpslongitude(std::move(key)); }
+    std::string gpslatitude(std::string key) override { return link->gpslatitude(std::move(key)); }
+    int getTimeHour() override { return link->getTimeHour(); }
+    int getTimeMin() override { return link->getTimeMin(); }
+    int getTimeSec() override { return link->getTimeSec(); }
+    std::string lightSend(std::string key) override { return link->lightSend(std::move(key)); }
+    std::string soundSend(std::string key) override { return link->soundSend(std::move(key)); }
+};
+
+// The block editor as a dragged block sees it.
+class EditorOfBlocks : public ElementBase::Editor {
+public:
+    ProgrammingScene* scene = nullptr;
+
+    engine::Node* getNodeProgrammingBg() const override { return scene->getNodeProgrammingBg(); }
+    engine::Node* getNodeDeleteElement() const override { return scene->getNodeDeleteElement(); }
+    ElementBase* getNodeBeginElement() const override { return scene->getNodeBeginElement(); }
+    void setLvMenuBgVisible(bool visible) override { scene->setLvMenuBgVisible(visible); }
+    void startDeleteAction() override { scene->startDeleteAction(); }
+    void stopDeleteAction() override { scene->stopDeleteAction(); }
+};
+
+void wireFramework() {
+    GameSceneManager::Hooks& scenes = GameSceneManager::hooks();
+    scenes.prepareData = [] { ElementOperation::getInstance(); };
+    scenes.restoreSignIn = [] { return LoginService::getInstance()->restoreSavedSignIn(); };
+
+    GlobalFunction::hooks().colorProgram = [](MyGLProgram::ColorType kind) -> engine::GLProgram* {
+        ProgrammingData* store = ProgrammingData::getInstance();
+        switch (kind) {
+            case MyGLProgram::ColorNormal:
+                return store->getColorNormal();
+            case MyGLProgram::ColorAvgBlackWhite:
+                return store->getColorAvgBlackWhite();
+            case MyGLProgram::ColorContrary:
+                return store->getColorContrary();
+            default:
+                return nullptr;
+        }
+    };
+}
+
+void wireStores() {
+    ConfigDataManager::Hooks& config = ConfigDataManager::hooks();
+    config.networkType = [] { return CubeCrossPlatform::getInstance()->isNetWorkReach(); };
+    config.setLastVersion = [](bool last) { NetRequest::getInstance()->setLastVersion(last); };
+    config.firmwareListAnswered = [] {
+        if (BlueService* link = BlueService::existingInstance()) link->firmwareListAnswered();
+    };
+    config.installedFirmware = [](int kind) {
+        BlueService* link = BlueService::getInstance();
+        if (!link) return std::string();
+        return kind == 1   ? link->getVersionFirmStrBalance()
+               : kind == 2 ? link->getVersionFirmStrVoice()
+                           : link->getVersionFirmStrCC();
+    };
+    config.sensorList = []() -> std::vector<Sensor>& { return SensorTool::getInstance()->getSensorList(); };
+    config.boardTypes = []() -> std::map<int, int>& { return SensorTool::getInstance()->getMapBoardType(); };
+    config.serverAddress = [](std::string address) {
+        return NetRequest::getInstance()->replaceString(std::move(address));
+    };
+    config.phoneReadings = []() -> ConfigDataManager::PhoneReadings* {
+        static LinkReadings readings;
+        readings.link = BlueService::getInstance();
+        return readings.link ? &readings : nullptr;
+    };
+
+    DataBaseManage::Hooks& table = DataBaseManage::hooks();
+    table.uploadArchives = [] { UploadData::getInstance()->upArchives(); };
+    table.askArchives = [](UpDataType* task) { UploadData::getInstance()->askArchives2(task); };
+}
+
+void wireLinks() {
+    BlueService::Hooks& link = BlueService::hooks();
+    link.programSensorRegisters = [] { return ProgrammingData::getInstance()->getVecSensor(); };
+    link.programValueReported = [](unsigned char* frame) { ProgrammingData::getInstance()->CallbackValue(frame); };
+    link.programAsksPhoneValue = [](unsigned char* frame) {
+        ProgrammingData::getInstance()->RequestVirtualSensorCommand(frame);
+    };
+    link.cardModeLeft = [] { ElementOperation::getInstance()->resetItemToggle(); };
+    link.askFirmwareList = [] { NetRequest::getInstance()->firmWarePush(); };
+    link.reportSerialNumber = [] { NetRequest::getInstance()->qvLoginHttpPost("", "", "", "", "sn"); };
+    link.showInDeviceList = [](BluetoothlistScene* list, std::string address) {
+        list->addBluetoothList(std::move(address));
+    };
+    link.showInAutoConnect = [](BlueAutoConnectLayer* panel, std::string address) {
+        panel->addBluetoothList(std::move(address));
+    };
+
+    SensorTool::hooks().boards = []() -> std::map<std::string, int>& {
+        return ProgrammingData::getInstance()->getMapBoardS();
+    };
+}
+
+void wireProgram() {
+    ElementBase::setPopupFactory(&InputValueLayer::openForParameter);
+    ElementBase::setEditorProvider([]() -> ElementBase::Editor* {
+        static EditorOfBlocks editor;
+        editor.scene = GameSceneManager::getInstance()->getCurProgrammingScene();
+        return editor.scene ? &editor : nullptr;
+    });
+}
+
+void wireNet() {
+    LoginService::Hooks& login = LoginService::hooks();
+    login.setLoginMenuEnabled = [](LoginHomeScene* screen, bool enable) { screen->setMenuIsEnable(enable); };
+    login.removeLoginMask = [](LoginHomeScene* screen, int code) { screen->removeLayerMask(code); };
+    login.loginFailed = [](LoginHomeScene* screen) { screen->loginFalied(); };
+    login.showUpdatePrompt = [](MainScene* menu, std::string content, std::string url) {
+        menu->addprompt(std::move(content), std::move(url), nullptr, 0);
+    };
+
+    NetRequest::Hooks& client = NetRequest::hooks();
+    client.noticePicturesReady = [](NoticeLayer* notice) { notice->addNoticePage(); };
+    client.skinProgress = [](SkinChooseScene* chooser, std::string id, float percent) {
+        chooser->barSetPercent(std::move(id), percent);
+    };
+    client.skinRemoved = [](SkinChooseScene* chooser, std::string id) { chooser->deleteSkinbyId(std::move(id)); };
+    client.skinDownloaded = [](SkinChooseScene* chooser, std::string id) { chooser->downFinish(std::move(id)); };
+}
+
+}  // namespace
+
+void AppWiring::install() {
+    wireFramework();
+    wireStores();
+    wireLinks();
+    wireProgram();
+    wireNet();
+}

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""The room check run on a copy of the tree with a planted include or file.
+
+    test_check_rooms.py REPO
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+REPO = None
+
+
+class CheckRooms(unittest.TestCase):
+    def setUp(self):
+        self.work = None
+        self.reset()
+
+    def reset(self):
+        """A fresh copy of the tree: Classes/, the check and its table."""
+        self.tearDown()
+        self.work = tempfile.mkdtemp(prefix='rooms-')
+        shutil.copytree(os.path.join(REPO, 'Classes'), os.path.join(self.work, 'Classes'))
+        os.makedirs(os.path.join(self.work, 'scripts'))
+        for name in ('check-rooms', 'rooms.txt'):
+            shutil.copy(os.path.join(REPO, 'scripts', name), os.path.join(self.work, 'scripts', name))
+        # What the check must tell apart from the library: the stand-ins and the peers.
+        for outside in ('platform/java/JavaPart.h', 'sim/controller/Controller.h', 'platform/engine/Node.h'):
+            path = os.path.join(self.work, outside)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            open(path, 'w').close()
+
+    def tearDown(self):
+        if self.work:
+            shutil.rmtree(self.work)
+            self.work = None
+
+    def run_check(self):
+        result = subprocess.run([sys.executable, os.path.join(self.work, 'scripts', 'check-rooms'),
+                                 '--root', self.work], capture_output=True, text=True)
+        return result.returncode, result.stdout
+
+    def plant(self, rel, line, append=True):
+        """Adds an include line at the end of a file of Classes/ (made when missing);
+        returns the line number it got."""
+        path = os.path.join(self.work, 'Classes', rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        text = ''
+        if append and os.path.exists(path):
+            with open(path, encoding='utf-8') as f:
+                text = f.read()
+            if text and not text.endswith('\n'):
+                text += '\n'
+        with open(path, 'w', encoding='utf-8') as f:
+            f.write(text + line + '\n')
+        return text.count('\n') + 1
+
+    def test_the_tree_as_it_stands_passes(self):
+        code, out = self.run_check()
+        self.assertEqual(code, 0, out)
+        self.assertEqual(out, '')
+
+    def test_an_include_up_the_order_fails_with_file_line_and_include(self):
+        cases = [
+            # (file, planted include, the rooms named)
+            ('config/ConfigDataManager.cpp', 'screens/MainScene.h', 'from room stores to room screens'),
+            ('app/GameSceneManager.cpp', 'net/LoginService.h', 'from room framework to room net'),
+            ('link/BlueService.h', 'program/ProgrammingData.h', 'from room links to room program'),
+            ('net/NetRequest.cpp', 'screens/NoticeLayer.h', 'from room net to room screens'),
+            ('bridge/JavaText.cpp', 'app/Md5.h', 'from room bridge to room base'),
+            ('program/blocks/ElementBase.cpp', 'program/editor/ProgrammingScene.h',
+             'from room program to room screens'),
+            ('app/Md5.cpp', 'app/GameSceneManager.h', 'from room base to room framework'),
+            ('screens/MainScene.cpp', 'screens/ScreenTable.h', 'from room screens to room root'),
+        ]
+        for rel, include, rooms in cases:
+            with self.subTest(file=rel, include=include):
+                self.reset()
+                number = self.plant(rel, f'#include "{include}"')
+                code, out = self.run_check()
+                self.assertEqual(code, 1, out)
+                self.assertIn(f'Classes/{rel}:{number}: #include "{include}" runs up {rooms}', out)
+                self.assertEqual(len(out.splitlines()), 1, out)
+
+    def test_an_include_written_otherwise_is_still_read(self):
+        for line, named in [('#include "../screens/MainScene.h"', '../screens/MainScene.h'),
+                            ('#include <screens/MainScene.h>', 'screens/MainScene.h'),
+                            ('  #  include "screens/MainScene.h"  // indented', 'screens/MainScene.h')]:
+            with self.subTest(line=line):
+                self.reset()
+                number = self.plant('config/ConfigDataManager.cpp', line)
+                code, out = self.run_check()
+                self.assertEqual(code, 1, out)
+                self.assertIn(f'Classes/config/ConfigDataManager.cpp:{number}: #include "{named}" runs up '
+                              'from room stores to room screens', out)
+
+    def test_an_include_down_or_within_a_room_passes(self):
+        for rel, include in [('screens/MainScene.cpp', 'link/BlueService.h'),
+                             ('link/BlueService.cpp', 'app/QVBaseLayer.h'),
+                             ('link/BlueService.cpp', 'config/ConfigDataManager.h'),
+                             ('app/AppDelegate.cpp', 'screens/ScreenTable.h'),
+                             ('net/LoginService.cpp', 'net/NetRequest.h')]:
+            with self.subTest(file=rel, include=include):
+                self.plant(rel, f'#include "{include}"')
+                code, out = self.run_check()
+                self.assertEqual(code, 0, out)
+
+    def test_folders_still_to_come_are_checked(self):
+        # A connection panel in its folder is a screen: the link may not include it.
+        self.plant('link/panels/DevicePanel.h', '#pragma once', append=False)
+        self.plant('sensors/SensorScene.cpp', '#include "net/NetRequest.h"', append=False)
+        self.plant('cards/editor/CardScene.cpp', '#include "cards/ElementOperation.h"', append=False)
+        self.plant('wireless/CarScene.cpp', '#include "mesh/WirelessBlueService.h"', append=False)
+        code, out = self.run_check()
+        self.assertEqual(code, 0, out)
+        number = self.plant('link/BlueServiceReceive.cpp', '#include "link/panels/DevicePanel.h"')
+        code, out = self.run_check()
+        self.assertEqual(code, 1, out)
+        self.assertIn(f'Classes/link/BlueServiceReceive.cpp:{number}: #include "link/panels/DevicePanel.h" '
+                      'runs up from room links to room screens', out)
+
+    def test_a_file_in_no_room_fails(self):
+        self.plant('gadgets/Gadget.cpp', '#include "app/Md5.h"', append=False)
+        code, out = self.run_check()
+        self.assertEqual(code, 1, out)
+        self.assertIn('Classes/gadgets/Gadget.cpp: in no room', out)
+
+    def test_the_stand_ins_and_peers_stand_outside_the_library(self):
+        for include in ('java/JavaPart.h', 'controller/Controller.h'):
+            with self.subTest(include=include):
+                self.reset()
+                number = self.plant('link/BlueService.cpp', f'#include "{include}"')
+                code, out = self.run_check()
+                self.assertEqual(code, 1, out)
+                self.assertIn(f'Classes/link/BlueService.cpp:{number}: #include "{include}" '
+                              'reaches outside the library', out)
+        # The engine stand-in is what the library builds on.
+        self.reset()
+        self.plant('link/BlueService.cpp', '#include "engine/Node.h"')
+        self.assertEqual(self.run_check()[0], 0)
+
+    def test_a_table_naming_an_unknown_room_is_refused(self):
+        with open(os.path.join(self.work, 'scripts', 'rooms.txt'), 'a', encoding='utf-8') as f:
+            f.write('app/Md5    attic\n')
+        code, out = self.run_check()
+        self.assertNotEqual(code, 0)
+
+
+if __name__ == '__main__':
+    REPO = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else \
+        os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    unittest.main(verbosity=2)
