@@ -12,10 +12,14 @@
 #include "engine/EventTouch.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/TouchTarget.h"
 
 namespace {
 
 constexpr int kDragSteps = 8;
+// How long a drag holds still before it moves: picking a block from the
+// palette takes a 0.2 s hold.
+constexpr float kDragHoldSeconds = 0.25f;
 
 void touch(engine::EventTouch::EventCode code, const engine::Vec2& point) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchTouches(code, {0}, {point});
@@ -62,21 +66,35 @@ bool Script::load(const std::string& path, std::string* error) {
     return true;
 }
 
-bool Script::pointOf(const std::string& where, engine::Vec2* point) const {
+bool Script::pointOf(const std::string& where, engine::Vec2* point, std::string* why) const {
     const std::size_t comma = where.find(',');
     if (comma != std::string::npos) {
-        return parseFloat(where.substr(0, comma), &point->x) &&
-               parseFloat(where.substr(comma + 1), &point->y);
+        if (parseFloat(where.substr(0, comma), &point->x) && parseFloat(where.substr(comma + 1), &point->y))
+            return true;
+        *why = "not a point: " + where;
+        return false;
     }
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     engine::Node* node = scene ? scene->findChildByName(where) : nullptr;
-    if (!node) return false;
-    const engine::Size size = node->getContentSize();
-    *point = node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
-    return true;
+    if (!node) {
+        *why = "no node named \"" + where + "\"";
+        return false;
+    }
+    return engine::TouchTarget::fingerPoint(node, point, why);
+}
+
+void Script::fail(const Command& command, const std::string& why) {
+    failed_ = true;
+    dragStep_ = 0;
+    failure_ = "line " + std::to_string(command.line) + ": " + why;
+    std::cout << "== script " << command.line << ": cannot touch: " << why << std::endl;
 }
 
 bool Script::onFrame(float dt, const SnapshotFn& snapshot) {
+    if (dragHold_ > 0.0f) {
+        dragHold_ -= dt;
+        return true;
+    }
     if (dragStep_ > 0) {
         const float t = static_cast<float>(kDragSteps - dragStep_ + 1) / kDragSteps;
         const engine::Vec2 at = engine::Vec2::lerp(dragFrom_, dragTo_, t);
@@ -95,7 +113,8 @@ bool Script::onFrame(float dt, const SnapshotFn& snapshot) {
         return true;
     }
     // Everything up to the next command that takes time runs in this frame.
-    while (next_ < commands_.size() && dragStep_ == 0 && waitFrames_ == 0 && waitSeconds_ <= 0.0f) {
+    while (!failed_ && next_ < commands_.size() && dragStep_ == 0 && waitFrames_ == 0 &&
+           waitSeconds_ <= 0.0f) {
         run(commands_[next_++], snapshot);
     }
     return !finished();
@@ -108,21 +127,24 @@ void Script::run(const Command& command, const SnapshotFn& snapshot) {
     const std::string& verb = command.verb;
     if (verb == "tap" || verb == "touch") {
         engine::Vec2 point;
+        std::string why = "not a point";
         const bool found =
-            verb == "tap" ? pointOf(command.args[0], &point)
+            verb == "tap" ? pointOf(command.args[0], &point, &why)
                           : parseFloat(command.args[0], &point.x) && parseFloat(command.args[1], &point.y);
         if (!found) {
-            std::cout << "== script " << command.line << ": no such node or point" << std::endl;
+            fail(command, why);
             return;
         }
         touch(engine::EventTouch::EventCode::BEGAN, point);
         touch(engine::EventTouch::EventCode::ENDED, point);
     } else if (verb == "drag") {
-        if (!pointOf(command.args[0], &dragFrom_) || !pointOf(command.args[1], &dragTo_)) {
-            std::cout << "== script " << command.line << ": no such node or point" << std::endl;
+        std::string why;
+        if (!pointOf(command.args[0], &dragFrom_, &why) || !pointOf(command.args[1], &dragTo_, &why)) {
+            fail(command, why);
             return;
         }
         touch(engine::EventTouch::EventCode::BEGAN, dragFrom_);
+        dragHold_ = kDragHoldSeconds;
         dragStep_ = kDragSteps;
     } else if (verb == "back") {
         engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();

@@ -1,9 +1,14 @@
 #pragma once
 // A walk through the app for someone who cannot click: one command a line.
 //
-//   tap NAME             taps the middle of the first node of that name
-//   touch X Y            taps a point (design coordinates)
-//   drag FROM TO         drags from a node name or "X,Y" to another, over a few frames
+//   tap NAME             taps the first node of that name as a finger does: inside
+//                        its drawn rectangle, off its centre
+//   touch X Y            taps a point (design coordinates, origin bottom left)
+//   drag FROM TO         presses a node name or "X,Y", holds a quarter of a second
+//                        (long enough to pick a block up), then moves to the other
+//
+// A node that is missing, hidden, without size or off the screen cannot be
+// touched: the script stops there with an error.
 //   back                 the back key
 //   wait N | wait Ns     N frames, or N seconds
 //   snapshot [LABEL]     a screenshot now
@@ -22,7 +27,9 @@ public:
     bool load(const std::string& path, std::string* error);
     // Runs what is due this frame; false once every command has run.
     bool onFrame(float dt, const SnapshotFn& snapshot);
-    bool finished() const { return next_ >= commands_.size() && dragStep_ == 0; }
+    bool finished() const { return failed_ || (next_ >= commands_.size() && dragStep_ == 0); }
+    // The line and reason of the command that stopped the script; empty when none did.
+    const std::string& failure() const { return failure_; }
 
 private:
     struct Command {
@@ -30,7 +37,9 @@ private:
         std::vector<std::string> args;
         int line = 0;
     };
-    bool pointOf(const std::string& where, engine::Vec2* point) const;
+    // False, with the reason in `why`, when `where` names no touchable node and is no point.
+    bool pointOf(const std::string& where, engine::Vec2* point, std::string* why) const;
+    void fail(const Command& command, const std::string& why);
     void run(const Command& command, const SnapshotFn& snapshot);
 
     std::vector<Command> commands_;
@@ -41,4 +50,7 @@ private:
     engine::Vec2 dragFrom_;
     engine::Vec2 dragTo_;
     int dragStep_ = 0;
+    float dragHold_ = 0.0f;
+    bool failed_ = false;
+    std::string failure_;
 };

@@ -8,6 +8,8 @@
 // --snapshot writes a PNG whenever the running scene or a panel changes and at exit
 // (--snapshot-every N: every N frames too); --window shows the screen with the mouse as
 // one touch and Escape as the back key; --script walks the app headless (see Script.h).
+// Given none of --window, --script, --snapshot and --frames, the app opens its window
+// when there is a display, and otherwise says how to get pictures instead.
 //
 // SIGTSTP or SIGUSR1 sends the app to the background, SIGCONT or SIGUSR2 brings it
 // back; SIGINT and SIGTERM end it. Whenever another scene runs, its node tree is
@@ -56,6 +58,14 @@ namespace {
 
 // Runs just before the app is asked to end, while the last screen still stands.
 std::function<void()> g_beforeEnd;
+
+bool haveDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
 
 void endApp() {
     if (g_beforeEnd) g_beforeEnd();
@@ -362,6 +372,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kit_desktop: %s\n", error.c_str());
         return 2;
     }
+    const bool plainRun = !options.window && options.scriptFile.empty() && options.snapshotFolder.empty() &&
+                          options.frames == 0;
+    if (plainRun) {
+        if (!haveDisplay()) {
+            std::fprintf(stderr,
+                         "kit_desktop: no display to open the window on. To see the app without one, write\n"
+                         "pictures of its screens instead, for example:\n"
+                         "  make run RUN_ARGS=\"--frames 120 --snapshot shots\"\n"
+                         "  make run RUN_ARGS=\"--script desktop/first-run.txt --snapshot shots\"\n");
+            return 3;
+        }
+        options.window = true;
+    }
     if (options.window) {
         window = std::make_unique<Window>();
         if (!window->open(options.windowScale, &error)) {
@@ -409,6 +432,10 @@ int main(int argc, char** argv) {
         FrameWatcher watcher(options, controllerAddress, shots.get(), window.get(),
                              options.scriptFile.empty() ? nullptr : &script);
         result = engine::Application::getInstance()->run(options.frames);
+    }
+    if (!script.failure().empty()) {
+        std::fprintf(stderr, "kit_desktop: --script stopped at %s\n", script.failure().c_str());
+        if (result == 0) result = 4;
     }
 
     // Teardown while the Java part is still there.

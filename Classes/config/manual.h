@@ -16,7 +16,7 @@ struct manual {
     int percent = 0;               // download progress shown by the manual tile
 
     // The local thumbnail file of a manual type: the writable folder, "BuildManual_Pelfin/" and
-    // "manual_<type>.png". The type comes from the server, so a type that would leave that
+    // "manual_" + type + ".png". The type comes from the server, so a type that would leave that
     // folder (see ConfigDataManager::isSafeFileName) gives the empty text.
     static std::string thumbnailPathForType(const std::string& type);
 };

@@ -174,6 +174,9 @@ void BlueService::resetVariable() {
     m_FirmwareStruct.clear();
 
     freeMemory();
+    // A transfer cut off by the link leaves no timer, piece or frame behind.
+    dropTransferFrames();
+    transferQuietSeconds_ = 0.0f;
     // A program cut off by the link is never finished on the next connection.
     resetProgramDownload();
     registerTableQueue_.clear();
@@ -182,6 +185,7 @@ void BlueService::resetVariable() {
 
 void BlueService::blueUpdate(float dt) {
     checkDownloadModeWait(dt);
+    checkTransferWait(dt);
     if (m_IsShakeHands) {
         silenceSeconds_ += dt;
         if (silenceSeconds_ >= m_TimeoutHanglling) silenceSeconds_ = 0.0f;

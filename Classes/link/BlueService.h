@@ -342,16 +342,38 @@ public:
     void moveSuvStrAndMotorCustomJoy(int a, int b, int c, int d, int e, int f, int g, int h, int i, int j);
     void moveRockerTest();
 
-    // ---- Setting frames of the settings screens (BlueServiceSettings.cpp) ----
-    // Each queues one single frame with send type 0, nothing before the handshake.
+    // ---- Robot configuration commands (BlueServiceSettings.cpp) ----
+    // Each queues one frame with send type 0; nothing before the handshake. Arguments
+    // travel as their low 8 bits.
     void chooseMachine(int kind);
-    // Only while the single-frame queue is empty; 0 to 15, any other value sends 0.
+    void restoreFacetoyMode(int value);
+    // b6 is the low byte of c / 256 (truncated toward zero), b7 the low byte of c.
+    void CubeRotateCallfunc(int a, int b, int c);
+    void GetPIDCallfunc();
+    void SetAngleAPCallfunc(int a, int b, int c);
+    void SetAngleADCallfunc(int a, int b, int c);
+    void SetSpeedSPCallfunc(int a, int b, int c);
+    void SetSpeedSICallfunc(int a, int b, int c);
+    void SetPIDCallfunc(int value);
+    void SetHeartAngleCallfunc(int a, int b, int c);
+    void SetSpeedCallfunc(int a, int b, int c);
+    void CalibrationCallfunc(int a, int b);
+    void fireVolumeMoveCallfunc(int value);
+    // Only while the command queue is empty; 0 to 15, any other value sends 0; the frame is
+    // also kept as VolumeMessage.
     void volumeCallfunc(int volume);
     void outRunCardCallfunc(int value);
+    // The value goes in byte 5.
     void outRunSlaveState(int value);
     void outRunEightColorState(int value);
-    void restoreFacetoyMode(int value);
-    void GetPIDCallfunc();
+    void speechCallfunc(int value);
+    // The joystick's centre, then the fire frame and three rocker frames (b and c unused).
+    void fireVolumeCallfunc(int value, int b, int c);
+    // Send type 3 and a fresh command queue: a start, one frame per full row of eight
+    // values, an end; values past the last full row are not sent.
+    void ImagedisplayCallfun(const std::vector<int>& values);
+    // Send type 10: one cube frame per move, each after the controller reported the last done.
+    void CubeReduction(const std::vector<cubestr>& moves);
 
     // ---- Registration and virtual sensors ----
     // The six-entry (8C 8D 8E 92 93 94), respectively five-entry, virtual-sensor table.
@@ -452,6 +474,8 @@ private:
     // Command queue helpers; the queue owns one reference of each command.
     void appendCommand(QVCommand* command);
     void replaceWaitingDrive(QVCommand* command);
+    template <typename Command, typename... Args>
+    Command* queueSetting(Args... args);
     QVCommand* takeHeadCommand();
     // A command of the queue is being destroyed: no pointer may name it any more.
     void forgetCommand(const QVCommand* command);
@@ -558,6 +582,83 @@ private:
     int modeRequests_ = 0;
     float modeWaitSeconds_ = 0.0f;
     // ==== end of program download ====
+
+    // ==== Firmware and voice-library transfer (BlueServiceTransfer.cpp) ====
+public:
+    // What is sent: 1 controller firmware (files in "sensor/"), 2 voice library ("sound/").
+    static constexpr int kSendFirmware = 1;
+    static constexpr int kSendVoiceLibrary = 2;
+    // A transfer that moves nothing for this long (no frame out, no reply in) is given up.
+    static constexpr float kTransferQuietSeconds = 10.0f;
+    static constexpr float kUpdateFileDelay = 3.0f;
+    static constexpr float kPieceInterval = 0.02f;
+
+    // Replaces the files to send with `list` and asks the controller about the first one.
+    // Every file of the list must exist in its folder, be non-empty and have a plain name;
+    // otherwise nothing is sent and the data-error pop-up shows (an empty list sends nothing).
+    void firmwareStringNameCallfunc(const std::vector<firmWare>& list, int what);
+    std::vector<firmWare> getFirmwareData(const std::vector<firmWare>& list);
+    // Keeps, as the list that is only queried, the entries whose id no file to send has.
+    std::vector<firmWare> getVoliceLibraryData(const std::vector<firmWare>& list);
+    void updateFirmQueryCallfun(const std::string& id, int what);
+    // The controller-firmware query for kind "1", "2" or "3".
+    void updateFirmQueryCallfun(const std::string& id);
+    // Send-type-2 pump: update-query replies and idle frames.
+    void FileMessageFirmwareCallfun(const unsigned char* frame, QVCommandType type);
+    void addFirmStartCallfuc(const firmWare& entry, int what);
+    // The data and end frames of the current file, 3.0 s after its start frame left.
+    void updateFile(float dt, int what);
+    void addFirmFileCallfuc(const firmWare& entry, int what);
+    void addFirmEndCallfuc(const firmWare& entry, int what);
+    // 2, group, device, file number, file size (-1 when it cannot be read).
+    std::array<int, 5> getStartEndPara(const firmWare& entry, int what);
+    void FirwareUpdateSwitchStateCallfunc(int mode);
+    void clearFirmCommandBegin();
+    // The alternative pump (transfer path 2), which sends a whole file without the wait.
+    void FileMessageFirmwareNewCallfun(const unsigned char* frame, QVCommandType type);
+    void updateFirmwareCallfun(const firmWare& entry, int what);
+    void receiveNullSendData();
+    // A query, a start, data or a reply is still due: the link's tick gives such a transfer
+    // up when nothing moves for kTransferQuietSeconds.
+    bool isTransferPending() const;
+    void checkTransferWait(float dt);
+
+    // ==== Transfer files, versions and update pop-ups (BlueServiceFiles.cpp) ====
+    // Empties FileContent and cuts the file at writable folder + name into data frames of
+    // the current send size (14 or 194 file bytes each, the last zero-padded).
+    void getFileBinaryDataContent(const std::string& name);
+    long getFileByteSizess(const std::string& path);
+    long file_size(const std::string& path);
+    int getZuFromFiless(const std::string& path);
+    // Up to 40 hexadecimal digits into a new 20-byte buffer (delete[] by the caller).
+    unsigned char* getHexFun(const std::string& text);
+    bool checkHexfromByte(const unsigned char* frame);
+    // The resource `name` copied to writable folder + name; false when nothing was written.
+    bool copyFile(const std::string& name);
+    // Dotted versions, part by part as integers; a missing part counts as 0.
+    static bool isUpdateCompareV(const std::string& current, const std::string& other);
+    static bool isEqualCompareV(const std::string& a, const std::string& b);
+    static bool addDataByVersion(const std::string& a, const std::string& b);
+    // End-of-update dialogs, 0.01 s later on the running scene: 0 disconnected (state 49),
+    // 1 completed (state 16), 2 data error (state 15 for target 1, 17 for 2).
+    void firmwarePop(int kind, int target);
+    void firmWarePopCallFun(int kind, int target);
+
+private:
+    std::string transferFilePath(const firmWare& entry, int what) const;
+    bool transferFileUsable(const firmWare& entry, int what);
+    void sendTransferHead();
+    void scheduleUpdateFile();
+    void queueFirmwareQuery(const firmWare& entry, int group, int device, int file);
+    void queryNextFirmware();
+    // Drops every frame and piece of a transfer and stops its timers; the lists stay.
+    void dropTransferFrames();
+    // Ends a transfer that cannot go on: nothing more is sent and the user is told.
+    void giveUpTransfer(const char* why);
+
+    bool awaitingTransferReply_ = false;
+    float transferQuietSeconds_ = 0.0f;
+    // ==== end of transfers ====
 
 public:
     // The firmware list the versions frame asks the server for: at most one request is out at a

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr unsigned char kInstructionHeader[4] = {0x55, 0x02, 0x07, 0x00};
-constexpr unsigned char kRegisterHeader[4] = {0x55, 0x02, 0x08, 0x00};
 constexpr int kDownloadMode = 12;
 constexpr int kStopMode = 11;
 
@@ -146,7 +144,7 @@ void BlueService::runCardUpdateProgram(const std::vector<Instruction>& instructi
     programQueue_.push_back(
         QVStartDataCommand(kGroupA, kGroupB, kInstructionGroup, kGroupD, count).toFrame());
     for (const Instruction& instruction : instructions) {
-        programQueue_.push_back(QVCommand::compose(kInstructionHeader, instruction.data()));
+        programQueue_.push_back(QVCommand::compose(eStateCardUpdateCommand, instruction.data()));
     }
     programQueue_.push_back(QVEndDataCommand(kGroupA, kGroupB, kInstructionGroup, kGroupD, count).toFrame());
 }
@@ -165,7 +163,7 @@ std::vector<BlueService::Frame> BlueService::getCompisteCardWorkingSensorMessage
     for (int reg : registers) {
         const std::optional<Payload> payload = getCardsRegister(reg);
         if (payload) {
-            frames.push_back(QVCommand::compose(kRegisterHeader, payload->data()));
+            frames.push_back(QVCommand::compose(eStateCardWorkingCommand, payload->data()));
         }
     }
     return frames;
@@ -195,7 +193,7 @@ unsigned char* BlueService::getCompositeMessage(const unsigned char* instruction
     if (instruction == nullptr) {
         return nullptr;
     }
-    return newArray(QVCommand::compose(kInstructionHeader, instruction));
+    return newArray(QVCommand::compose(eStateCardUpdateCommand, instruction));
 }
 
 void BlueService::cardUpdateRecoveryMaster() {

@@ -166,9 +166,17 @@ void BlueService::runPump(const unsigned char* frame, QVCommandType type) {
     }
 }
 
-void BlueService::fileTransferPump(const unsigned char* /*frame*/, QVCommandType type) {
-    if (m_VolueFirmware == 1 && m_IsNewVersion != 1 && m_IsNewVersion != 2 && type == eStateNullCommand) {
-        writeFileHead();
+void BlueService::fileTransferPump(const unsigned char* frame, QVCommandType type) {
+    if (m_VolueFirmware == kSendVoiceLibrary) {
+        FileMessageFirmwareCallfun(frame, type);
+    } else if (m_VolueFirmware == kSendFirmware) {
+        if (m_IsNewVersion == 1) {
+            FileMessageFirmwareCallfun(frame, type);
+        } else if (m_IsNewVersion == 2) {
+            FileMessageFirmwareNewCallfun(frame, type);
+        } else if (type == eStateNullCommand) {
+            writeFileHead();
+        }
     }
 }
 
@@ -456,6 +464,7 @@ void BlueService::updateFirmDelay2(float /*dt*/) {
     Frame piece = chunkQueue_.front();
     if (plugin_->sendFirmupdate(piece.data())) {
         chunkQueue_.pop_front();
+        transferQuietSeconds_ = 0.0f;
     } else {
         engine::log("fir->failed %d", ++failedPieceWrites_);
     }
@@ -494,8 +503,9 @@ void BlueService::CubeReductionCallFun(const unsigned char* /*frame*/, QVCommand
 unsigned char* BlueService::getCompositeCWSMessage(const unsigned char* header,
                                                    const unsigned char* payload) {
     if (!header || !payload) return nullptr;
-    const Frame composed = QVCommand::compose(header, payload);
     auto* frame = new unsigned char[kFrameSize];
-    std::copy(composed.begin(), composed.end(), frame);
+    std::copy(header, header + 4, frame);
+    std::copy(payload, payload + 14, frame + 4);
+    QVCommand::seal(frame);
     return frame;
 }

@@ -241,7 +241,7 @@ void BlueService::handleErrorFrame(const unsigned char* frame) {
     const bool sendingFile = m_SendType == SendTypeFileTransfer;
     switch (code) {
         case 4:
-            if (sendingFile) fileQueue_.clear();
+            if (sendingFile) dropTransferFrames();
             if (frame[7] == 5) {
                 m_RegisterSecuss = false;
             } else if (frame[7] == 4) {
@@ -273,20 +273,16 @@ void BlueService::handleErrorFrame(const unsigned char* frame) {
             }
             break;
         case 8:
-            if (sendingFile) fileQueue_.clear();
+            if (sendingFile) dropTransferFrames();
             if (frame[5] == 0xCA && frame[6] == 0 && frame[7] == 0) {
                 if (QVBaseLayer* bar = GameSceneManager::getInstance()->getCurBaseLayer())
                     bar->toInsertMouth();
             }
             break;
         default:
-            if (sendingFile) fileQueue_.clear();
+            if (sendingFile) dropTransferFrames();
             break;
     }
-}
-
-void BlueService::moveToNextFirmwareQuery() {
-    if (!m_FirmwareStruct.empty()) m_FirmwareStruct.erase(m_FirmwareStruct.begin());
 }
 
 void BlueService::handleSettingsReport(const unsigned char* frame) {

@@ -24,6 +24,8 @@ bool plainName(const std::string& name) {
 
 }  // namespace
 
+HttpWrapper::~HttpWrapper() { *m_self = nullptr; }
+
 void HttpWrapper::setParameter(std::string con, std::string act) {
     m_con = std::move(con);
     m_act = std::move(act);
@@ -32,15 +34,21 @@ void HttpWrapper::setParameter(std::string con, std::string act) {
 void HttpWrapper::sendPostRequest(std::string tag, std::vector<std::string>& items, std::string url) {
     engine::log("HttpWrapper:: sendPostRequest-----------------------------");
     std::string body = NetRequest::requestPrefix(m_con, m_act);
-    for (const std::string& item : items) body += "&" + item;
+    for (const std::string& item : items) {
+        const std::size_t equals = item.find('=');
+        const std::string name = item.substr(0, equals);
+        const std::string value = equals == std::string::npos ? std::string() : item.substr(equals + 1);
+        body += "&" + NetRequest::formEncode(name);
+        if (equals != std::string::npos) body += "=" + NetRequest::formEncode(value);
+    }
     auto* request = new engine::HttpRequest();
     request->setRequestType(engine::HttpRequest::Type::POST);
     request->setUrl(url);
     request->setRequestData(body.data(), body.size());
     request->setTag(tag);
     request->setMaxResponseSize(kMaxReply);
-    request->setResponseCallback([this](engine::HttpClient* client, engine::HttpResponse* response) {
-        onHttpRequestCompleted(client, response);
+    request->setResponseCallback([self = m_self](engine::HttpClient* client, engine::HttpResponse* response) {
+        if (*self) (*self)->onHttpRequestCompleted(client, response);
     });
     engine::HttpClient::getInstance()->send(request);
     request->release();
@@ -57,8 +65,8 @@ void HttpWrapper::downloadImage(const char* url) {
     request->setRequestType(engine::HttpRequest::Type::GET);
     request->setUrl(url ? url : "");
     request->setMaxResponseSize(kMaxReply);
-    request->setResponseCallback([this](engine::HttpClient* client, engine::HttpResponse* response) {
-        onDownloadCompleted(client, response);
+    request->setResponseCallback([self = m_self](engine::HttpClient* client, engine::HttpResponse* response) {
+        if (*self) (*self)->onDownloadCompleted(client, response);
     });
     engine::HttpClient::getInstance()->send(request);
     request->release();

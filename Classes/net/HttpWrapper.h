@@ -2,8 +2,9 @@
 // A reusable server request for screens that send their own queries: the screen names
 // the module and action once, hands over its fields as ready "name=value" texts and gets
 // the response through its DelegateDataRequest. It can also fetch a picture with a GET.
-// Must outlive the completion of its last request. Engine thread only.
+// A reply that arrives after the wrapper is gone reaches nobody. Engine thread only.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
     static constexpr std::size_t kMaxReply = 4 * 1024 * 1024;
 
     HttpWrapper() = default;
-    ~HttpWrapper() override = default;
+    ~HttpWrapper() override;
 
     virtual DelegateDataRequest* getDelegateDataRequest() const { return m_DelegateDataRequest; }
     virtual void setDelegateDataRequest(DelegateDataRequest* delegate) { m_DelegateDataRequest = delegate; }
@@ -35,8 +36,8 @@ public:
     std::string getParameterCon() const { return m_con; }
     std::string getParameterAct() const { return m_act; }
 
-    // The four signed fields, then "&" and each item in order. Items are the caller's
-    // ready texts: it encodes their values (NetRequest::field does).
+    // The four signed fields, then "&" and each item in order. Items are "name=value" texts;
+    // both halves are form-encoded here, so no value can add or override a field.
     void sendPostRequest(std::string tag, std::vector<std::string>& items, std::string url);
     // Every response reaches the delegate; checking it is the delegate's.
     void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
@@ -53,4 +54,6 @@ private:
     std::string m_con;
     std::string m_act;
     DelegateDataRequest* m_DelegateDataRequest = nullptr;
+    // What the completions find the wrapper through; null once it is gone.
+    std::shared_ptr<HttpWrapper*> m_self = std::make_shared<HttpWrapper*>(this);
 };

@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "net/LoginService.h"
+#include "net/NetRequest.h"
 #include "net/NetSettings.h"
 #include "net/UserWebView.h"
 
@@ -129,11 +130,18 @@ void LoginHomeScene::onEnter() {
     LoginService::getInstance()->setCurloginHomeScene(this);
 }
 
-// Fetching the user's picture on the way out belongs to the online pictures, which come
-// with the skin catalogue; until then the user centre shows the default head image.
+// Every exit fetches the account picture that the user centre shows, also when no sign-in
+// was made (an empty address fails at once and writes nothing).
 void LoginHomeScene::onExit() {
     LoginService* account = LoginService::getInstance();
     if (account->getCurloginHomeScene() == this) account->setCurloginHomeScene(nullptr);
+    const std::string userId = account->getCurQvUserId();
+    if (ConfigDataManager::isSafeFileName("QvUserIcon_" + userId + ".png")) {
+        NetRequest::getInstance()->loadIcon(account->getCurQvUserIcon(), engine::FileUtils::getInstance()->getWritablePath() +
+                                                                           "QvUserIcon_" + userId + ".png");
+    } else {
+        engine::log("LoginHomeScene: user id refused as a file name");
+    }
     engine::Layer::onExit();
 }
 

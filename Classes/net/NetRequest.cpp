@@ -25,6 +25,7 @@
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "link/BlueService.h"
+#include "net/DownloadCheck.h"
 #include "net/LoginService.h"
 #include "net/NetSettings.h"
 
@@ -154,9 +155,13 @@ std::string NetRequest::requestPrefix(const std::string& con, const std::string&
 }
 
 std::string NetRequest::field(const std::string& name, const std::string& value) {
+    return "&" + name + "=" + formEncode(value);
+}
+
+std::string NetRequest::formEncode(const std::string& text) {
     static const char* const kHex = "0123456789ABCDEF";
-    std::string out = "&" + name + "=";
-    for (unsigned char c : value) {
+    std::string out;
+    for (unsigned char c : text) {
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                            c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) {
@@ -709,20 +714,33 @@ std::string NetRequest::replaceString(std::string address) {
 
 void NetRequest::downNoticZip(std::string url, std::string path, std::string identifier) {
     auto downloader = std::make_unique<engine::Downloader>();
-    downloader->onFileTaskSuccess = [this](const engine::DownloadTask& task) {
-        engine::log("下载公告压缩文件成功 %s", task.storagePath.c_str());
-        engine::log("下载标识%s", task.identifier.c_str());
-        ++m_INoticeCurCount;
-        if (m_INoticeCurCount == m_INoticeCount) {
-            m_BIsNoticeDown = true;
-            // A popup waiting for the pictures builds its pages now.
-            if (NoticeLayer* waiting = m_CurNoticeLayer) {
-                m_CurNoticeLayer = nullptr;
-                if (hooks().noticePicturesReady) hooks().noticePicturesReady(waiting);
+    engine::Downloader* raw = downloader.get();
+    downloadcheck::start(
+        *downloader, DownloadRule::picture(), url, path, identifier,
+        [this](const engine::DownloadTask& task) {
+            engine::log("下载公告压缩文件成功 %s", task.storagePath.c_str());
+            engine::log("下载标识%s", task.identifier.c_str());
+            ++m_INoticeCurCount;
+            if (m_INoticeCurCount == m_INoticeCount) {
+                m_BIsNoticeDown = true;
+                // A popup waiting for the pictures builds its pages now.
+                if (NoticeLayer* waiting = m_CurNoticeLayer) {
+                    m_CurNoticeLayer = nullptr;
+                    if (hooks().noticePicturesReady) hooks().noticePicturesReady(waiting);
+                }
             }
-        }
-    };
-    downloader->createDownloadFileTask(url, path, identifier);
+        },
+        [](const engine::DownloadTask& task, int, int, const std::string& text) {
+            engine::log("notice picture %s not kept: %s", task.identifier.c_str(), text.c_str());
+        },
+        nullptr,
+        [this, raw] {
+            for (auto it = m_noticeDownloaders.begin(); it != m_noticeDownloaders.end(); ++it) {
+                if (it->get() != raw) continue;
+                m_noticeDownloaders.erase(it);
+                return;
+            }
+        });
     m_noticeDownloaders.push_back(std::move(downloader));
 }
 

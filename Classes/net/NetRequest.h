@@ -131,6 +131,8 @@ public:
     static std::string requestPrefix(const std::string& con, const std::string& act);
     // "&<name>=<value>" with the value form-encoded, so no value can add or override a field.
     static std::string field(const std::string& name, const std::string& value);
+    // The text form-encoded: letters, digits and "-._~" as they are, every other byte as %XX.
+    static std::string formEncode(const std::string& text);
     // POSTs the body to the API host; the completion runs on the engine thread. The
     // user data travels with the request and is read back from the response.
     static void post(const std::string& body, const std::string& tag,

@@ -18,6 +18,7 @@
 #include "link/BlueService.h"
 #include "mesh/WirelessBlueService.h"
 #include "net/LoginService.h"
+#include "net/DownloadCheck.h"
 #include "net/NetRequest.h"
 #include "net/SetupManualLayer.h"
 
@@ -475,19 +476,17 @@ DownloaderBuild* manualTile(SetupManualLayer* screen, int type, const std::strin
 void NetRequest::downManual(std::string url, std::string tag, std::string path,
                             engine::Downloader* downloader, int /*index*/, int type) {
     if (!downloader) return;
-    downloader->onTaskProgress = [this, type](const engine::DownloadTask& task, std::int64_t received,
-                                              std::int64_t expected) {
+    auto progress = [this, type](const engine::DownloadTask& task, std::int64_t received, std::int64_t expected) {
         DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier);
         if (!tile || expected <= 0) return;
         tile->onTaskProgress(
             static_cast<float>(static_cast<double>(received) * 100.0 / static_cast<double>(expected)));
     };
-    downloader->onTaskError = [this, type](const engine::DownloadTask& task, int, int,
-                                           const std::string& text) {
+    auto failed = [this, type](const engine::DownloadTask& task, int, int, const std::string& text) {
         if (DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier))
             tile->onTaskError(text);
     };
-    downloader->onFileTaskSuccess = [this, type](const engine::DownloadTask& task) {
+    auto installed = [this, type](const engine::DownloadTask& task) {
         engine::log("%s", task.storagePath.c_str());
         if (m_SetupManualLayer) {
             if (DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier))
@@ -505,5 +504,5 @@ void NetRequest::downManual(std::string url, std::string tag, std::string path,
         engine::UserDefault::getInstance()->setStringForKey("manual_version_" + task.identifier,
                                                             getSerVionForType(task.identifier));
     };
-    downloader->createDownloadFileTask(url, path, tag);
+    downloadcheck::start(*downloader, DownloadRule::package(), url, path, tag, installed, failed, progress);
 }

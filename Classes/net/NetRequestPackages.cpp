@@ -24,6 +24,7 @@
 #include "engine/UserDefault.h"
 #include "engine/ZipReader.h"
 #include "link/BlueService.h"
+#include "net/DownloadCheck.h"
 #include "net/NetRequest.h"
 
 namespace {
@@ -55,6 +56,17 @@ bool writeWhole(const std::string& path, const std::vector<char>& bytes) {
         return false;
     }
     return true;
+}
+
+// A picture reply is written only when its bytes are a whole picture (never an error page).
+bool keptPicture(const engine::HttpResponse* response) {
+    const std::vector<char>& bytes = response->getResponseData();
+    std::string why;
+    if (downloadcheck::acceptBytes(DownloadRule::picture(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   bytes.size(), &why))
+        return true;
+    engine::log("picture not kept: %s", why.c_str());
+    return false;
 }
 
 }  // namespace
@@ -185,14 +197,21 @@ void NetRequest::firmWareRequestCompleted(engine::HttpClient* /*client*/, engine
             continue;
         }
         auto downloader = std::make_unique<engine::Downloader>();
-        downloader->onFileTaskSuccess = [this](const engine::DownloadTask& task) {
-            downLoadFirmWareFinish(task);
-        };
-        downloader->onTaskError = [this](const engine::DownloadTask& task, int code, int internal,
-                                         const std::string& text) {
-            downLoadFirmWareError(task, code, internal, text);
-        };
-        downloader->createDownloadFileTask(entry.downAddress, path, entry.filename);
+        engine::Downloader* raw = downloader.get();
+        downloadcheck::start(
+            *downloader, DownloadRule::firmware(), entry.downAddress, path, entry.filename,
+            [this](const engine::DownloadTask& task) { downLoadFirmWareFinish(task); },
+            [this](const engine::DownloadTask& task, int code, int internal, const std::string& text) {
+                downLoadFirmWareError(task, code, internal, text);
+            },
+            nullptr,
+            [this, raw] {
+                for (auto it = m_firmDownloaders.begin(); it != m_firmDownloaders.end(); ++it) {
+                    if (it->get() != raw) continue;
+                    m_firmDownloaders.erase(it);
+                    return;
+                }
+            });
         m_firmDownloaders.push_back(std::move(downloader));
         ++m_FirmDownCount;
     }
@@ -265,9 +284,8 @@ void NetRequest::downFirmBinFunc(
         engine::log("downFirmBin: refused file name %s", name.c_str());
         return;
     }
-    downloader->onFileTaskSuccess = std::move(success);
-    downloader->onTaskError = std::move(failure);
-    downloader->createDownloadFileTask(url, folder + name, name);
+    downloadcheck::start(*downloader, DownloadRule::firmware(), url, folder + name, name, std::move(success),
+                         std::move(failure));
 }
 
 // ---- Firmware and voice-library packages ----
@@ -379,17 +397,16 @@ void NetRequest::downZip(std::string address) {
     engine::log("========%s", m_ZipUrl.c_str());
     m_CurDownloader = std::make_unique<engine::Downloader>();
     m_ZipPath = writable() + m_ZipName;
-    m_CurDownloader->onDataTaskSuccess = [](const engine::DownloadTask&, std::vector<unsigned char>&) {
-        engine::log("success");
-    };
-    m_CurDownloader->onTaskError = [downloadFailed](const engine::DownloadTask& task, int code, int internal,
-                                                    const std::string& text) {
+    auto failed = [downloadFailed](const engine::DownloadTask& task, int code, int internal,
+                                   const std::string& text) {
         engine::log(
             "Failed to download : %s, identifier(%s) error code(%d), internal error code(%d) desc(%s)",
             task.requestURL.c_str(), task.identifier.c_str(), code, internal, text.c_str());
+        // A package that arrived but is no whole archive is refused like one that cannot be unpacked.
+        if (code == downloadcheck::kRefused) packageRefusedNote();
         downloadFailed();
     };
-    m_CurDownloader->onFileTaskSuccess = [this](const engine::DownloadTask&) {
+    auto unpack = [this](const engine::DownloadTask&) {
         engine::log("file success");
         engine::log("external file path = %s", m_ZipPath.c_str());
         const std::string package = m_ZipPath;
@@ -415,7 +432,8 @@ void NetRequest::downZip(std::string address) {
             });
         }).detach();
     };
-    m_CurDownloader->createDownloadFileTask(m_ZipUrl, m_ZipPath, m_ZipName);
+    downloadcheck::start(*m_CurDownloader, DownloadRule::package(), m_ZipUrl, m_ZipPath, m_ZipName, unpack, failed,
+                         nullptr, [this] { m_CurDownloader.reset(); });
 }
 
 // ---- Skins and online pictures ----
@@ -518,6 +536,7 @@ void NetRequest::onHttpManagerRequestCompleted1(engine::HttpClient* /*client*/,
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string folder = writable() + "icon/";
     if (!files->isDirectoryExist(folder)) files->createDirectory(folder);
+    if (!keptPicture(response)) return;
     writeWhole(folder + "Thumbnail" + response->getHttpRequest()->getTag(), response->getResponseData());
 }
 
@@ -530,20 +549,19 @@ void NetRequest::downSkinZip(Skin skin) {
         return;
     }
     m_skinPackagePath = writable() + skin.id;
-    m_CurDownloader->onTaskProgress = [this](const engine::DownloadTask& task, std::int64_t received,
-                                             std::int64_t expected) {
+    auto progress = [this](const engine::DownloadTask& task, std::int64_t received, std::int64_t expected) {
         if (!m_SkinChoose || expected <= 0 || !hooks().skinProgress) return;
         const float percent = static_cast<float>(received) * 100.0f / static_cast<float>(expected);
         hooks().skinProgress(m_SkinChoose, task.identifier, percent);
     };
-    m_CurDownloader->onTaskError = [this](const engine::DownloadTask& task, int code, int internal,
-                                          const std::string& text) {
+    auto failed = [this](const engine::DownloadTask& task, int code, int internal, const std::string& text) {
         engine::log(
             "Failed to download : %s, identifier(%s) error code(%d), internal error code(%d) desc(%s)",
             task.requestURL.c_str(), task.identifier.c_str(), code, internal, text.c_str());
+        if (code == downloadcheck::kRefused) packageRefusedNote();
         if (m_SkinChoose && hooks().skinRemoved) hooks().skinRemoved(m_SkinChoose, task.identifier);
     };
-    m_CurDownloader->onFileTaskSuccess = [this](const engine::DownloadTask& task) {
+    auto unpack = [this](const engine::DownloadTask& task) {
         const std::string package = m_skinPackagePath;
         const std::string id = task.identifier;
         const std::string target = writable() + kSkinImageFolder + "skin00" + id + "/";
@@ -571,7 +589,8 @@ void NetRequest::downSkinZip(Skin skin) {
             });
         }).detach();
     };
-    m_CurDownloader->createDownloadFileTask(skin.zipAddress, m_skinPackagePath, skin.id);
+    downloadcheck::start(*m_CurDownloader, DownloadRule::package(), skin.zipAddress, m_skinPackagePath, skin.id,
+                         unpack, failed, progress, [this] { m_CurDownloader.reset(); });
 }
 
 void NetRequest::loadIcon(std::string url, std::string path) {
@@ -594,5 +613,6 @@ void NetRequest::onHttpManagerRequestCompleted(engine::HttpClient* /*client*/, e
         engine::log("error buffer: %s", response->getErrorBuffer().c_str());
         return;
     }
+    if (!keptPicture(response)) return;
     if (!writeWhole(path, response->getResponseData())) engine::log("picture not written");
 }

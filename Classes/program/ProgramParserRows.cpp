@@ -31,6 +31,8 @@ const std::vector<StatementRow>& statementRows() {
         {"algorithm_arithmetic_add", 0, "A6 01 b1 w2 00 n3 b4", "---------加法运算", 0},
         {"algorithm_arithmetic_sub", 0, "A6 02 b1 w2 00 n3 b4", "---------减法运算", 0},
         {"algorithm_arithmetic_multiply", 0, "A6 03 b1 w2 00 n3 b4", "---------乘法运算", 0},
+        // The card programs write the keyword with this spelling.
+        {"algorithm_arithmetic_mutiply", 0, "A6 03 b1 w2 00 n3 b4", "---------乘法运算", 0},
         {"algorithm_arithmetic_division", 0, "A6 04 b1 w2 00 n3 b4", "---------除法运算", 0},
         {"algorithm_arithmetic_remainder", 0, "A6 05 b1 w2 00 n3 b4", "---------求余", 0},
         {"algorithm_arithmetic_increment", 0, "A6 06 bL z7", "---------自增", 0},

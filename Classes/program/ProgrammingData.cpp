@@ -111,9 +111,11 @@ void ProgrammingData::deleteProgrammingData() {
 ProgrammingData::ProgrammingData() {
     // No table is built here: each getter builds its own on first use.
     loadShaders();
+    CardTexts::setCurrent(&m_cardTexts);
 }
 
 ProgrammingData::~ProgrammingData() {
+    CardTexts::setCurrent(nullptr);
     swapVecMusicTypeType();
     swapVecPercussionType();
     swapMapGeneralFunData();

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
+
+#include "cards/CardTexts.h"
 #include "program/ProgrammingShowType.h"
 
 class DataKeyName;
@@ -14,6 +17,8 @@ class PercussionType;
 class SensorChildData;
 
 class ElementBase;
+class ElementNormal;
+class ElementUnit;
 
 namespace engine {
 class GLProgram;
@@ -98,6 +103,29 @@ public:
     // True when the card program's start card shows the second model ("free
     // algorithm"); false also without a start card, its chooser or the texts.
     bool getCruModel();
+
+    // ==== Card programs (ProgrammingDataCardPrograms.cpp) ====
+    using Allocator = rapidjson::Document::AllocatorType;
+    CardTexts& getCardTexts() { return m_cardTexts; }
+    // The statement text of the card tree of the card editor's start card, in run mode
+    // and in lesson mode; the used sensors are left in getVecCardSensor().
+    std::string logicReturn();
+    std::string logicReturnTeaching();
+    void recursiveSave(ElementUnit* card, rapidjson::Value& array, Allocator& allocator);
+    void saveElement(ElementUnit* card, rapidjson::Value& object, Allocator& allocator);
+    void switchStateSave(ElementUnit* card, rapidjson::Value& object, Allocator& allocator);
+    // The variable position of a picker's "Button_1" title: its last equal entry, 0 for none.
+    int getVariableIndex(engine::Node* picker);
+    void recursiveLoading(const rapidjson::Value& array, ElementUnit* card);
+    void loadingElement(ElementUnit* card, const rapidjson::Value& object);
+    void loadingSwitchState(ElementUnit* card, const rapidjson::Value& object);
+    // A new empty placed card, on the current card screen's canvas and registered with
+    // the card editor.
+    ElementNormal* createElement();
+    // Writes the document of the current card tree into the debug log.
+    void logicSave();
+    // Parses a card-program document from an empty text: always false, builds nothing.
+    bool logicLoading();
 
     // ==== Saved programs (ProgrammingDataArchives.cpp) ====
     // Whether a saved program in memory came from the server with that id.
@@ -247,15 +275,8 @@ private:
     std::array<std::map<int, DataKeyName*>, kBoardTableCount> m_mapBoardData;
     std::map<std::string, int> m_mapBoardS;
     std::map<int, SensorChildData*> m_mapSensorType;
-    std::vector<std::string> m_vecVariableText;
-    std::vector<std::string> m_vecMusicText;
-    std::vector<std::string> m_vecMusicTypeText;
-    std::vector<std::string> m_vecMotorText;
-    std::vector<std::string> m_vecMotorTypeText;
-    std::vector<std::string> m_vecModelText;
-    std::vector<std::string> m_vecTimerText;
-    std::vector<std::string> m_vecColorSensorTypeText;
-    std::vector<std::string> m_vecColorText;
+    // The card editor's choice texts; the card programs read them while this store lives.
+    CardTexts m_cardTexts;
     bool m_isMove = false;
     int m_musicToolIndex = 0;
 

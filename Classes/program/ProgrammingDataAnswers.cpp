@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int kFrameLength = 20;
-constexpr unsigned char kReplyHeader[4] = {0x55, 0x02, 0x06, 0x00};
 constexpr unsigned char kReportKindScreenValue = 2;
 
 // Decimal reading of a phone value text: leading blanks skipped, the longest
@@ -78,15 +77,13 @@ void sendNumber(unsigned char reg, float value) {
 
 void sendTime(unsigned char reg) {
     SensorTool* tool = SensorTool::getInstance();
-    unsigned char header[4] = {kReplyHeader[0], kReplyHeader[1], kReplyHeader[2], kReplyHeader[3]};
     unsigned char payload[14] = {};
     payload[0] = reg;
     payload[1] = static_cast<unsigned char>(tool->getTimeHour());
     payload[2] = static_cast<unsigned char>(tool->getTimeMin());
     payload[3] = static_cast<unsigned char>(tool->getTimeSec());
-    std::unique_ptr<unsigned char[]> reply(
-        BlueService::getInstance()->getCompositeCWSMessage(header, payload));
-    BlueService::getInstance()->sendBytes(reply.get());
+    const QVFrame reply = QVCommand::compose(eStateSensorStateCommand, payload);
+    BlueService::getInstance()->sendBytes(reply.data());
 }
 
 }  // namespace

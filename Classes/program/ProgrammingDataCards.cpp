@@ -46,25 +46,25 @@ const char* tipKey(ProgrammingShowType kind) {
 
 void ProgrammingData::refreshTextData() {
     for (std::vector<std::string>* list :
-         {&m_vecVariableText, &m_vecMusicText, &m_vecMusicTypeText, &m_vecMotorText, &m_vecMotorTypeText,
-          &m_vecModelText, &m_vecTimerText, &m_vecColorSensorTypeText, &m_vecColorText}) {
+         {&m_cardTexts.varNames, &m_cardTexts.musicNames, &m_cardTexts.musicTypeNames, &m_cardTexts.motorNames, &m_cardTexts.motorTypeNames,
+          &m_cardTexts.modelNames, &m_cardTexts.timerNames, &m_cardTexts.colorSensorTypeNames, &m_cardTexts.colorNames}) {
         list->clear();
     }
 
     const std::string variable = text("variable");
     for (const std::string& name : kVariableNames) {
-        m_vecVariableText.push_back(variable + " " + name);
+        m_cardTexts.varNames.push_back(variable + " " + name);
     }
-    appendNumbered(m_vecMusicText, "valueMusic", 1, 21);
-    appendNumbered(m_vecMusicTypeText, "valueMusicType", 1, 4);
-    appendNumbered(m_vecMotorTypeText, "valueMotorType", 1, 3);
-    appendNumbered(m_vecColorText, "valueColorSensor", 0, 12);
+    appendNumbered(m_cardTexts.musicNames, "valueMusic", 1, 21);
+    appendNumbered(m_cardTexts.musicTypeNames, "valueMusicType", 1, 4);
+    appendNumbered(m_cardTexts.motorTypeNames, "valueMotorType", 1, 3);
+    appendNumbered(m_cardTexts.colorNames, "valueColorSensor", 0, 12);
     const std::string motor = text("The motor");
-    m_vecMotorText = {motor + "A", motor + "B"};
+    m_cardTexts.motorNames = {motor + "A", motor + "B"};
     const std::string timer = text("getitimer");
-    m_vecTimerText = {timer + "1", timer + "2"};
-    appendNumbered(m_vecColorSensorTypeText, "ColorSensorType", 1, 3);
-    m_vecModelText = {text("balance engine"), text("free algorithm")};
+    m_cardTexts.timerNames = {timer + "1", timer + "2"};
+    appendNumbered(m_cardTexts.colorSensorTypeNames, "ColorSensorType", 1, 3);
+    m_cardTexts.modelNames = {text("balance engine"), text("free algorithm")};
 
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     if (!settings->getBoolForKey(kSettingIsInitExample, false)) {
@@ -72,21 +72,21 @@ void ProgrammingData::refreshTextData() {
     }
 }
 
-std::vector<std::string>& ProgrammingData::getVecVariableText() { return m_vecVariableText; }
-std::vector<std::string>& ProgrammingData::getVecMusicText() { return m_vecMusicText; }
-std::vector<std::string>& ProgrammingData::getVecMusicTypeText() { return m_vecMusicTypeText; }
-std::vector<std::string>& ProgrammingData::getVecMotorText() { return m_vecMotorText; }
-std::vector<std::string>& ProgrammingData::getVecMotorTypeText() { return m_vecMotorTypeText; }
-std::vector<std::string>& ProgrammingData::getVecModelText() { return m_vecModelText; }
-std::vector<std::string>& ProgrammingData::getVecTimerText() { return m_vecTimerText; }
-std::vector<std::string>& ProgrammingData::getVecColorSensorTypeText() { return m_vecColorSensorTypeText; }
-std::vector<std::string>& ProgrammingData::getVecColorText() { return m_vecColorText; }
+std::vector<std::string>& ProgrammingData::getVecVariableText() { return m_cardTexts.varNames; }
+std::vector<std::string>& ProgrammingData::getVecMusicText() { return m_cardTexts.musicNames; }
+std::vector<std::string>& ProgrammingData::getVecMusicTypeText() { return m_cardTexts.musicTypeNames; }
+std::vector<std::string>& ProgrammingData::getVecMotorText() { return m_cardTexts.motorNames; }
+std::vector<std::string>& ProgrammingData::getVecMotorTypeText() { return m_cardTexts.motorTypeNames; }
+std::vector<std::string>& ProgrammingData::getVecModelText() { return m_cardTexts.modelNames; }
+std::vector<std::string>& ProgrammingData::getVecTimerText() { return m_cardTexts.timerNames; }
+std::vector<std::string>& ProgrammingData::getVecColorSensorTypeText() { return m_cardTexts.colorSensorTypeNames; }
+std::vector<std::string>& ProgrammingData::getVecColorText() { return m_cardTexts.colorNames; }
 
 // ---- Program model of the card program ----
 
 bool ProgrammingData::getCruModel() {
     ElementUnit* start = ElementOperation::getInstance()->getStartElement();
-    if (start == nullptr || m_vecModelText.size() < 2) {
+    if (start == nullptr || m_cardTexts.modelNames.size() < 2) {
         return false;
     }
     // The chooser lies in the card's layout, the button in the chooser's.
@@ -95,7 +95,7 @@ bool ProgrammingData::getCruModel() {
         return false;
     }
     auto* button = chooser->findChildByName<engine::ui::Button*>("Button_1");
-    return button != nullptr && button->getTitleText() == m_vecModelText[1];
+    return button != nullptr && button->getTitleText() == m_cardTexts.modelNames[1];
 }
 
 // ---- One-time tips ----
@@ -114,6 +114,12 @@ void ProgrammingData::showProNote(engine::Node* node, std::function<void()> call
     if (node == nullptr) {
         node = engine::Director::getInstance()->getRunningScene();
     }
+    if (node == nullptr) {
+        // Nowhere to show the tips: they are dropped, and what waits for them goes on.
+        m_mapProShowType.clear();
+        if (callback) callback();
+        return;
+    }
     const ProgrammingShowType kind = m_mapProShowType.begin()->first;
     m_mapProShowType.erase(m_mapProShowType.begin());
     const char* key = tipKey(kind);
@@ -125,7 +131,10 @@ void ProgrammingData::showProNote(engine::Node* node, std::function<void()> call
     next->retain();
     PopMenu* dialog = PopMenu::create(text("prompt"), key != nullptr ? text(key) : std::string(), text("OK"),
                                       "", 1, next, nullptr);
-    if (dialog != nullptr && node != nullptr) {
-        node->addChild(dialog, 100);
+    if (dialog == nullptr) {
+        // The dialog gave the action back; a tip that cannot be shown is passed over.
+        showProNote(node, callback);
+        return;
     }
+    node->addChild(dialog, 100);
 }

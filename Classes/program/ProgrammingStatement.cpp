@@ -41,10 +41,11 @@ void startReplyFrame(unsigned char* frame) {
     for (int i = 0; i < kFrameLength; ++i) {
         frame[i] = 0;
     }
-    frame[0] = 0x55;
-    frame[1] = 0x02;
-    frame[2] = 0x06;
-    frame[3] = 0x00;
+    const QVFrameKind kind = QVCommand::kindOf(eStateSensorStateCommand);
+    frame[0] = QVCommand::kStartByte;
+    frame[1] = kind.group;
+    frame[2] = kind.command;
+    frame[3] = kind.subCommand;
 }
 
 void finishReplyFrame(unsigned char* frame) { QVCommand::seal(frame); }

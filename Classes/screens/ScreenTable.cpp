@@ -5,6 +5,7 @@
 #include "app/GameSceneManager.h"
 #include "link/BlueAutoConnectLayer.h"
 #include "link/BluetoothlistScene.h"
+#include "link/panels/BluetoothConnectScene.h"
 #include "net/LoginHomeScene.h"
 #include "net/PhoneNumberLogin.h"
 #include "program/editor/ProgramInstructLayer.h"
@@ -56,6 +57,7 @@ const std::vector<Row>& rows() {
         {StateNoviceInstructionScene, &NoviceInstructionScene::createScene},
         {StateStartProgrammingScene, &StartProgrammingScene::createScene},
         {StateSkinChooseScene, &SkinChooseScene::createScene},
+        {StateBluetoothConnectScene, &BluetoothConnectScene::createScene},
     };
     return table;
 }

@@ -77,6 +77,12 @@ public:
         } else if (curlCode != CURLE_OK) {
             error = Downloader::ERROR_NETWORK;
             text = errorText_[0] ? errorText_ : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        } else if (!succeeded(&internal)) {
+            // Only a success status delivers a file: a redirect that led nowhere is no download.
+            error = Downloader::ERROR_HTTP_STATUS;
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "HTTP status %d", internal);
+            text = buffer;
         } else if (file_ && !file_->commit()) {
             error = Downloader::ERROR_FILE;
             internal = 0;
@@ -97,6 +103,13 @@ public:
     }
 
 private:
+    bool succeeded(int* status) const {
+        long code = 0;
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+        *status = static_cast<int>(code);
+        return code >= 200 && code <= 299;
+    }
+
     static size_t onBytes(char* data, size_t size, size_t count, void* self) {
         auto* transfer = static_cast<Transfer*>(self);
         size_t bytes = size * count;

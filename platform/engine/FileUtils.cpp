@@ -99,6 +99,14 @@ std::string defaultWritablePath() {
     return base + "/robokit-companion/";
 }
 
+std::string defaultPictureRoot() {
+#ifdef KIT_PICTURE_DIR
+    return KIT_PICTURE_DIR;
+#else
+    return std::string();
+#endif
+}
+
 std::string defaultResourceRoot() {
 #ifdef KIT_SOURCE_DIR
     return std::string(KIT_SOURCE_DIR) + "/resources/";
@@ -165,7 +173,9 @@ FileUtils* FileUtils::getInstance() {
 }
 
 FileUtils::FileUtils()
-    : writablePath_(defaultWritablePath()), resourceRoot_(defaultResourceRoot()), searchPaths_{""} {}
+    : writablePath_(defaultWritablePath()), resourceRoot_(defaultResourceRoot()),
+      pictureRoot_(defaultPictureRoot()),
+      searchPaths_{""} {}
 
 std::string FileUtils::getWritablePath() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -192,6 +202,16 @@ std::string FileUtils::getDefaultResourceRootPath() const {
 void FileUtils::setDefaultResourceRootPath(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     resourceRoot_ = withSlash(path);
+}
+
+std::string FileUtils::getPictureRootPath() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pictureRoot_;
+}
+
+void FileUtils::setPictureRootPath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pictureRoot_ = path.empty() ? std::string() : withSlash(path);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -229,7 +249,14 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     std::vector<std::string> paths;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        paths = composedSearchPaths();
+        for (const std::string& entry : searchPaths_) {
+            if (isAbsolutePath(entry)) {
+                paths.push_back(entry);
+                continue;
+            }
+            paths.push_back(resourceRoot_ + entry);
+            if (!pictureRoot_.empty()) paths.push_back(pictureRoot_ + entry);
+        }
     }
     for (const std::string& folder : paths) {
         std::string candidate = folder + filename;

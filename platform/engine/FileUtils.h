@@ -28,6 +28,12 @@ public:
     std::string getDefaultResourceRootPath() const;
     void setDefaultResourceRootPath(const std::string& path);
 
+    // The folder of the skin pictures drawn at build time, laid out like the
+    // resource root and searched after it under every relative search path
+    // (so a shipped picture wins over a drawn one); "" for none.
+    std::string getPictureRootPath() const;
+    void setPictureRootPath(const std::string& path);
+
     // Search paths in lookup order, each ending with "/"; relative entries
     // are taken under the resource root. At first the list holds the root
     // alone; an empty list set means the root again.
@@ -82,6 +88,7 @@ private:
     mutable std::mutex mutex_;
     std::string writablePath_;
     std::string resourceRoot_;
+    std::string pictureRoot_;  // "" or ending with "/"
     mutable bool writableEnsured_ = false;
     std::vector<std::string> searchPaths_;  // as given, each ending with "/"; "" is the root
 };

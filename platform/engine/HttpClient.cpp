@@ -72,6 +72,11 @@ public:
             headers_ = curl_slist_append(headers_, header.c_str());
         if (request->getRequestType() == HttpRequest::Type::POST) {
             headers_ = curl_slist_append(headers_, "Expect:");
+            // libcurl sends a request again when a reused connection turns out dead before any
+            // reply, and a POST may have reached the server by then: every POST goes out on a
+            // connection of its own that nothing else uses, so it is never resent.
+            curl_easy_setopt(easy_, CURLOPT_FRESH_CONNECT, 1L);
+            curl_easy_setopt(easy_, CURLOPT_FORBID_REUSE, 1L);
             curl_easy_setopt(easy_, CURLOPT_POST, 1L);
             curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
             // Never null: a null body would make libcurl read the body from stdin.

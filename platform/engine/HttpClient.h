@@ -3,7 +3,8 @@
 // transfer runs on a libcurl worker thread and the request's completion is
 // called later on the engine thread (through the engine's run queue), also
 // for a request that fails at once. Only http and https addresses are
-// accepted.
+// accepted. A GET may be sent again on a fresh connection when a reused one was found
+// dead; a POST never is: it always opens a connection of its own.
 #include <memory>
 
 #include "engine/HttpRequest.h"

@@ -44,9 +44,12 @@ void TransitionScene::onEnter() {
         entered_ = true;
         getEventDispatcher()->blockTouches();
     }
-    initScenes();
     if (outScene_->isRunning()) outScene_->onExitTransitionDidStart();
+    // The in scene enters where it will end, as on the phone: what it places
+    // from the visible corners in onEnter lands on the screen. Only then is
+    // it moved to the transition's start.
     if (!inScene_->isRunning()) inScene_->onEnter();
+    initScenes();
 }
 
 void TransitionScene::onExit() {

@@ -41,7 +41,7 @@ public:
 
     // Called by init: decides which scene is drawn on top.
     virtual void sceneOrder();
-    // Called by onEnter before the scenes start: place the scenes.
+    // Called by onEnter after the in scene's onEnter: place the scenes.
     virtual void initScenes();
 
     void onEnter() override;

@@ -132,6 +132,26 @@ struct ChunkPolicy {
     static ChunkPolicy random(std::uint32_t seed, std::size_t minSize, std::size_t maxSize);
 };
 
+// How the controller answers update queries and file transfers; tests change it
+// to make the controller refuse, answer late, answer nothing or drop the link.
+struct TransferBehaviour {
+    std::optional<std::uint8_t> queryResult;  // every query gets this result instead of 1 or 3
+    double queryReplyDelay = 0.0;             // seconds between a query and its answer
+    bool answerQueries = true;                // false: queries get no answer at all
+    bool answerEnds = true;                   // false: an end frame gets no result
+    std::size_t dropAfterDataWrites = 0;      // drop the link after this many data writes; 0 never
+};
+
+// A file the controller took whole.
+struct ReceivedFile {
+    std::uint8_t group = 0;   // 1 controller firmware, 2 voice library
+    std::uint8_t device = 0;  // C8 main controller, CA balance board, CB voice module
+    std::uint8_t file = 0;    // voice-library file number
+    std::vector<std::uint8_t> bytes;
+    VersionBytes version;  // from the query that accepted it
+    bool longFrames = false;
+};
+
 struct ControllerConfig {
     std::string name = "QVbot-Sim";
     std::string address = "02:00:00:00:00:01";
@@ -145,6 +165,7 @@ struct ControllerConfig {
     double reportInterval = 0.0;  // seconds between battery and live reports; 0 = none
     bool announceOnHandshake = true;
     bool allowLongFrames = false;       // mode-2 reply byte 5
+    TransferBehaviour transfer;
     std::vector<SensorReport> sensors;  // wired sensors reported on registration
 };
 

@@ -11,6 +11,20 @@ namespace {
 constexpr std::uint8_t kBatteryRegister = 0xC8;
 constexpr std::uint8_t kSpeedRegister = 0xCA;
 constexpr std::int64_t kMinPaceUs = 1000;  // keeps a mistaken pace from flooding the link
+constexpr std::uint8_t kFirmwareGroup = 1;
+constexpr std::uint8_t kVoiceLibraryGroup = 2;
+constexpr std::uint8_t kMainDevice = 0xC8;
+constexpr std::uint8_t kBalanceDevice = 0xCA;
+constexpr std::uint8_t kVoiceDevice = 0xCB;
+constexpr std::uint8_t kFileGroupMark = 2;  // b4 of a file's start and end frames
+constexpr std::size_t kLongSize = 200;
+constexpr std::size_t kShortFileBytes = 14;
+constexpr std::size_t kLongFileBytes = 194;
+
+bool isLongPieceStart(const std::uint8_t* data, std::size_t length) {
+    return length == WireFrame::kSize && data[0] == WireFrame::kStart && data[1] == 0x01 && data[2] == 0x03 &&
+           data[3] == 0x02;
+}
 
 std::int64_t toMicros(double seconds) {
     if (!(seconds > 0)) return 0;
@@ -41,6 +55,10 @@ SimulatedController::SimulatedController(ControllerConfig config) : config_(std:
     const std::int64_t report = toMicros(config_.reportInterval);
     reportUs_ = report > 0 ? std::max(report, kMinPaceUs) : 0;
     sensors_ = config_.sensors;
+    const ControllerVersions& v = config_.versions;
+    installed_ = {{kFirmwareGroup, kMainDevice, 0, v.firmware},
+                  {kFirmwareGroup, kVoiceDevice, 0, v.voiceModule},
+                  {kFirmwareGroup, kBalanceDevice, 0, v.balance}};
 }
 
 // ---- link -------------------------------------------------------------------
@@ -72,6 +90,9 @@ void SimulatedController::endLinkState() {
     download_ = Download::None;
     table_ = Table{};
     confirmed_ = 0;
+    transfer_ = FileTransfer{};
+    longFrame_.clear();
+    dueAnswers_.clear();
     stream_.discardBurst();
     outbox_.clear();  // bytes not yet delivered are lost with the link
 }
@@ -82,8 +103,13 @@ void SimulatedController::advance(double seconds) {
         const bool reports = handshaken_ && reportUs_ > 0;
         std::int64_t next = nextIdleUs_;
         if (reports) next = std::min(next, nextReportUs_);
+        if (!dueAnswers_.empty()) next = std::min(next, dueAnswers_.front().atUs);
         if (next > target) break;
         nowUs_ = next;
+        while (!dueAnswers_.empty() && dueAnswers_.front().atUs <= nowUs_) {
+            emit(dueAnswers_.front().frame);
+            dueAnswers_.pop_front();
+        }
         if (nextIdleUs_ == next) {
             if (!silent_) emitIdle();
             nextIdleUs_ += paceUs_;
@@ -353,6 +379,23 @@ void SimulatedController::receive(const std::uint8_t* data, std::size_t length) 
         reject(data, length, "not connected");
         return;
     }
+    // The pieces of a long data frame: the first opens it, nine more follow.
+    if (data != nullptr && transfer_.open && transfer_.longFrames &&
+        (!longFrame_.empty() || isLongPieceStart(data, length))) {
+        if (length != WireFrame::kSize) {
+            reject(data, length, "not one piece of a long frame");
+            transfer_.bad = true;
+            longFrame_.clear();
+            return;
+        }
+        if (longFrame_.empty()) {
+            if (windowUsed_) ++overruns_;
+            windowUsed_ = true;
+        }
+        takeLongPiece(data, length);
+        finishWrite();
+        return;
+    }
     const auto frame = WireFrame::fromBytes(data, length);
     if (!frame) {
         reject(data, length, "not one frame");
@@ -381,7 +424,15 @@ void SimulatedController::receive(const std::uint8_t* data, std::size_t length) 
     }
     received_.push_back(r);
     handle(*frame);
+    finishWrite();
+}
+
+void SimulatedController::finishWrite() {
     flush();
+    if (dropDue_) {
+        dropDue_ = false;
+        dropLink();
+    }
 }
 
 std::vector<WireFrame> SimulatedController::receivedOf(std::uint8_t group, std::uint8_t command,
@@ -403,9 +454,26 @@ void SimulatedController::handle(const WireFrame& f) {
     } else if (f.is(0x01, 0x05, 0x00)) {
         handleMode(f[4]);
     } else if (f.is(0x01, 0x03, 0x00)) {
-        handleGroupStart(f);
+        if (f[4] == kFileGroupMark) {
+            handleFileStart(f);
+        } else {
+            handleGroupStart(f);
+        }
     } else if (f.is(0x01, 0x03, 0x01)) {
-        handleGroupEnd(f);
+        if (f[4] == kFileGroupMark) {
+            handleFileEnd(f);
+        } else {
+            handleGroupEnd(f);
+        }
+    } else if (f.is(0x01, 0x03, 0x04)) {
+        handleQuery(f);
+    } else if (f.is(0x01, 0x03, 0x02)) {
+        if (transfer_.open) {
+            countDataWrite();
+            // A 20-byte data frame while long frames were agreed does not fit the file.
+            if (transfer_.longFrames) transfer_.bad = true;
+            handleFileData(f.bytes().data() + 4, kShortFileBytes);
+        }
     } else if (f.is(0x02, 0x07, 0x00)) {
         handleProgramItem(f, true);
     } else if (f.is(0x02, 0x08, 0x00)) {
@@ -563,6 +631,143 @@ std::uint8_t SimulatedController::assignPhoneRegister(std::uint8_t type) {
         }
     }
     return 0;  // table full: register 0 tells the phone nothing usable
+}
+
+// ---- file transfer ------------------------------------------------------------
+
+std::optional<ReceivedFile> SimulatedController::file(std::uint8_t group, std::uint8_t device,
+                                                      std::uint8_t fileNo) const {
+    for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
+        if (it->group == group && it->device == device && it->file == fileNo) return *it;
+    }
+    return std::nullopt;
+}
+
+std::optional<VersionBytes> SimulatedController::installedVersion(std::uint8_t group, std::uint8_t device,
+                                                                  std::uint8_t fileNo) const {
+    for (const Accepted& a : installed_) {
+        if (a.group == group && a.device == device && a.file == fileNo) return a.version;
+    }
+    return std::nullopt;
+}
+
+void SimulatedController::setInstalled(std::uint8_t group, std::uint8_t device, std::uint8_t fileNo,
+                                       VersionBytes version) {
+    installed_.erase(std::remove_if(installed_.begin(), installed_.end(),
+                                    [&](const Accepted& a) {
+                                        return a.group == group && a.device == device && a.file == fileNo;
+                                    }),
+                     installed_.end());
+    installed_.push_back({group, device, fileNo, version});
+    ControllerVersions& v = config_.versions;
+    if (group == kFirmwareGroup && device == kMainDevice) v.firmware = version;
+    if (group == kFirmwareGroup && device == kVoiceDevice) v.voiceModule = version;
+    if (group == kFirmwareGroup && device == kBalanceDevice) v.balance = version;
+    if (group == kVoiceLibraryGroup) v.voiceLibrary = version;
+}
+
+void SimulatedController::handleQuery(const WireFrame& f) {
+    const TransferBehaviour& behaviour = config_.transfer;
+    if (!behaviour.answerQueries) return;
+    const std::uint8_t group = f[4];
+    const std::uint8_t device = f[5];
+    const std::uint8_t fileNo = group == kVoiceLibraryGroup ? f[6] : 0;
+    VersionBytes asked;
+    asked.lo = f[9];
+    asked.hi = f[10];
+    std::uint8_t result = 1;
+    if (behaviour.queryResult) {
+        result = *behaviour.queryResult;
+    } else if (const auto have = installedVersion(group, device, fileNo)) {
+        if (have->lo == asked.lo && have->hi == asked.hi) result = 3;
+    }
+    if (result == 1) {
+        accepted_.erase(std::remove_if(accepted_.begin(), accepted_.end(),
+                                       [&](const Accepted& a) {
+                                           return a.group == group && a.device == device && a.file == fileNo;
+                                       }),
+                        accepted_.end());
+        accepted_.push_back({group, device, fileNo, asked});
+    }
+    const WireFrame answer = WireFrame::make(0x01, 0x03, 0x05, {result});
+    const std::int64_t delay = toMicros(behaviour.queryReplyDelay);
+    if (delay > 0) {
+        dueAnswers_.push_back({nowUs_ + delay, answer});
+    } else {
+        emit(answer);
+    }
+}
+
+void SimulatedController::handleFileStart(const WireFrame& f) {
+    transfer_ = FileTransfer{};
+    transfer_.open = true;
+    transfer_.group = f[5];
+    transfer_.device = f[6];
+    transfer_.file = f[7];
+    transfer_.size = f.be32(8);
+    transfer_.longFrames = longFramesOn();
+    longFrame_.clear();
+    dataWrites_ = 0;
+}
+
+void SimulatedController::countDataWrite() {
+    ++dataWrites_;
+    const std::size_t drop = config_.transfer.dropAfterDataWrites;
+    if (drop != 0 && dataWrites_ == drop) dropDue_ = true;
+}
+
+void SimulatedController::handleFileData(const std::uint8_t* bytes, std::size_t fileBytes) {
+    if (!transfer_.open) return;
+    transfer_.bytes.insert(transfer_.bytes.end(), bytes, bytes + fileBytes);
+}
+
+void SimulatedController::takeLongPiece(const std::uint8_t* data, std::size_t length) {
+    countDataWrite();
+    longFrame_.insert(longFrame_.end(), data, data + length);
+    if (longFrame_.size() < kLongSize) return;
+    std::uint8_t sum = 0;
+    for (std::size_t i = 0; i < kLongSize - 2; ++i) sum ^= longFrame_[i];
+    if (longFrame_[kLongSize - 2] != sum || longFrame_[kLongSize - 1] != WireFrame::kEnd) {
+        reject(longFrame_.data(), longFrame_.size(), "bad long frame");
+        transfer_.bad = true;
+    } else {
+        handleFileData(longFrame_.data() + 4, kLongFileBytes);
+    }
+    longFrame_.clear();
+    // Ready for the next long frame at once.
+    if (!silent_) emitIdle();
+}
+
+void SimulatedController::handleFileEnd(const WireFrame& f) {
+    if (!transfer_.open) return;
+    FileTransfer done = std::move(transfer_);
+    transfer_ = FileTransfer{};
+    const std::size_t perFrame = done.longFrames ? kLongFileBytes : kShortFileBytes;
+    bool whole = !done.bad && longFrame_.empty() && f[5] == done.group && f[6] == done.device &&
+                 f[7] == done.file && f.be32(8) == done.size && done.size > 0 &&
+                 done.bytes.size() >= done.size && done.bytes.size() - done.size < perFrame;
+    if (whole) {
+        whole = std::all_of(done.bytes.begin() + static_cast<std::ptrdiff_t>(done.size), done.bytes.end(),
+                            [](std::uint8_t b) { return b == 0; });
+    }
+    longFrame_.clear();
+    const std::uint8_t fileNo = done.group == kVoiceLibraryGroup ? done.file : 0;
+    if (whole) {
+        done.bytes.resize(done.size);
+        ReceivedFile kept;
+        kept.group = done.group;
+        kept.device = done.device;
+        kept.file = fileNo;
+        kept.bytes = std::move(done.bytes);
+        kept.longFrames = done.longFrames;
+        for (const Accepted& a : accepted_) {
+            if (a.group == done.group && a.device == done.device && a.file == fileNo) kept.version = a.version;
+        }
+        setInstalled(kept.group, kept.device, kept.file, kept.version);
+        files_.push_back(std::move(kept));
+    }
+    if (!config_.transfer.answerEnds) return;
+    emitError(whole ? 5 : 4, done.device, done.file, 0);
 }
 
 }  // namespace sim

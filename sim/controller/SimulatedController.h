@@ -57,8 +57,25 @@ namespace sim {
 //   (01 03 04) and the answers to phone-value requests are written at once by
 //   the phone and are exempt. The registration pump may legally send two
 //   frames per idle frame.
-// - Long (200-byte) data frames are not taken: the mode-2 reply allows them
-//   only when allowLongFrames is set, and file transfers are not simulated.
+// - Update query 55 01 03 04 (b4 group, b5 device, b6 file, b9 minor,
+//   b10 2 x major + patch): answered with 55 01 03 05, b4 = 3 when that
+//   version is already installed there, else 1 (or the behaviour's result,
+//   late or not at all). Installed versions start from the versions report
+//   (C8 firmware, CB voice module, CA balance board); voice-library files
+//   start with none.
+// - File transfer: start 55 01 03 00 with b4 = 2 (b5 group, b6 device, b7
+//   file, b8-b11 size), data frames 55 01 03 02, end 55 01 03 01 with the
+//   start's values. A 20-byte data frame carries 14 file bytes. After the
+//   mode-2 reply allowed long frames (allowLongFrames), a data frame is 200
+//   bytes (194 file bytes, XOR of bytes 0-197 in byte 198, AA in byte 199)
+//   written as ten 20-byte pieces; the controller asks for the next one with
+//   an idle frame as soon as a whole one is in. Every frame and long frame
+//   is checked; the end is answered with the error frame 55 01 04 00, code 5
+//   when the file arrived whole (size bytes, the rest of the last frame
+//   zeros) and every frame was good, else code 4. A good file is kept, its
+//   version becomes the installed one and the versions report follows it.
+//   Pieces and long frames are exempt from the one-frame-per-idle pacing
+//   count after their first piece.
 // - A link drop or disconnection ends a run and an unfinished download; the
 //   kept program, the wired sensors and the phone registers stay.
 class SimulatedController {
@@ -126,6 +143,16 @@ public:
     const std::vector<PhoneAnswer>& phoneAnswers() const { return phoneAnswers_; }
     std::optional<std::uint8_t> phoneRegister(PhoneValue value) const;
 
+    // File transfers.
+    void setTransferBehaviour(const TransferBehaviour& behaviour) { config_.transfer = behaviour; }
+    const std::vector<ReceivedFile>& files() const { return files_; }
+    // The last file taken for the target, if any.
+    std::optional<ReceivedFile> file(std::uint8_t group, std::uint8_t device, std::uint8_t fileNo = 0) const;
+    std::optional<VersionBytes> installedVersion(std::uint8_t group, std::uint8_t device,
+                                                 std::uint8_t fileNo = 0) const;
+    bool transferOpen() const { return transfer_.open; }
+    std::size_t dataWrites() const { return dataWrites_; }
+
     // Registration.
     std::uint8_t confirmedEntries() const { return confirmed_; }
     const std::vector<SensorReport>& sensors() const { return sensors_; }
@@ -178,6 +205,15 @@ private:
     void handleTableEntry(const WireFrame& frame);
     void handleRegistration(bool registerAll);
     void failDownload();
+    void finishWrite();
+    void handleQuery(const WireFrame& frame);
+    void handleFileStart(const WireFrame& frame);
+    void handleFileData(const std::uint8_t* bytes, std::size_t fileBytes);
+    void handleFileEnd(const WireFrame& frame);
+    void takeLongPiece(const std::uint8_t* data, std::size_t length);
+    void countDataWrite();
+    void setInstalled(std::uint8_t group, std::uint8_t device, std::uint8_t fileNo, VersionBytes version);
+    bool longFramesOn() const { return config_.allowLongFrames && mode_ == 2; }
     void endLinkState();
     std::uint8_t assignPhoneRegister(std::uint8_t type);
     void reject(const std::uint8_t* data, std::size_t length, const char* reason);
@@ -212,6 +248,33 @@ private:
     std::vector<SensorReport> sensors_;
     std::map<std::uint8_t, std::uint8_t> phoneRegisters_;  // type -> register
     std::vector<PhoneAnswer> phoneAnswers_;
+
+    struct FileTransfer {
+        bool open = false;
+        bool bad = false;
+        std::uint8_t group = 0;
+        std::uint8_t device = 0;
+        std::uint8_t file = 0;
+        std::uint32_t size = 0;
+        std::vector<std::uint8_t> bytes;
+        bool longFrames = false;
+    };
+    struct Accepted {  // the version a query accepted, per target
+        std::uint8_t group, device, file;
+        VersionBytes version;
+    };
+    struct DueAnswer {
+        std::int64_t atUs;
+        WireFrame frame;
+    };
+    FileTransfer transfer_;
+    std::vector<std::uint8_t> longFrame_;  // pieces of a long frame so far
+    std::vector<Accepted> accepted_;
+    std::vector<Accepted> installed_;
+    std::vector<ReceivedFile> files_;
+    std::deque<DueAnswer> dueAnswers_;
+    std::size_t dataWrites_ = 0;
+    bool dropDue_ = false;
 
     // Deliveries waiting for the sink; a sink that answers at once must not
     // see its answer overtake bytes already on their way.

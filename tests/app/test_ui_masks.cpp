@@ -80,9 +80,11 @@ TEST_F(MaskTest, HiddenTitledMaskSwallowsAndShowsItselfWhenTheFirstTouchEnds) {
     scene()->addChild(mask, 10);
     engine::LayerColor* bg = mask->getBackground();
     EXPECT_FALSE(bg->isVisible());
-    testsupport::touchBegan(testsupport::centreOf(below));
+    engine::Vec2 point;
+    ASSERT_TRUE(testsupport::fingerPointOf(below, &point));
+    testsupport::touchBegan(point);
     EXPECT_FALSE(bg->isVisible());
-    testsupport::touchEnded(testsupport::centreOf(below));
+    testsupport::touchEnded(point);
     EXPECT_TRUE(bg->isVisible());
     EXPECT_EQ(clicks_, 0);
 }

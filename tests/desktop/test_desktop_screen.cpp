@@ -85,7 +85,6 @@ TEST_F(DesktopScreenTest, AScriptWalksTheAppAndSavesItsPictures) {
                "wait 3\n"
                "snapshot first\n"
                "touch 480 270\n"
-               "tap NoSuchNode\n"
                "drag 100,100 300,120\n"
                "back\n"
                "wait 0.1s\n"
@@ -93,7 +92,6 @@ TEST_F(DesktopScreenTest, AScriptWalksTheAppAndSavesItsPictures) {
     const AppRun run = runApp("", args("--screen 42 --script '" + script + "' --snapshot '" + shots + "'"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("== script finished"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("no such node or point"), std::string::npos) << run.output;
     bool first = false, second = false, exitShot = false;
     for (const std::string& file : pngsIn(shots)) {
         const std::string name = baseName(file);
@@ -104,6 +102,35 @@ TEST_F(DesktopScreenTest, AScriptWalksTheAppAndSavesItsPictures) {
     EXPECT_TRUE(first);
     EXPECT_TRUE(second);
     EXPECT_TRUE(exitShot);
+}
+
+// A finger cannot press what is not there, has no size or is hidden: the walk
+// stops at that line and the app says so in its exit status.
+TEST_F(DesktopScreenTest, AScriptTapOnANodeThatCannotBeTouchedStopsTheWalkWithAnError) {
+    struct Case {
+        const char* line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"tap NoSuchNode", "no node named \"NoSuchNode\""},
+        {"drag 10,10 NoSuchNode", "no node named \"NoSuchNode\""},
+    };
+    for (const Case& c : cases) {
+        dir_.write("stop.txt", std::string("wait 3\n") + c.line + "\nsnapshot never\n");
+        const std::string shots = dir_.file("stop");
+        const AppRun run =
+            runApp("", args("--screen 42 --script '" + dir_.file("stop.txt") + "' --snapshot '" + shots + "'"));
+        EXPECT_EQ(run.status, 4) << c.line << "\n" << run.output;
+        EXPECT_NE(run.output.find(std::string("stopped at line 2: ") + c.why), std::string::npos) << run.output;
+        for (const std::string& file : pngsIn(shots)) EXPECT_EQ(file.find("never"), std::string::npos) << file;
+    }
+}
+
+TEST_F(DesktopScreenTest, APlainRunWithoutADisplaySaysHowToGetPicturesInstead) {
+    const AppRun run = runApp("env -u DISPLAY -u WAYLAND_DISPLAY", args(""));
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--snapshot"), std::string::npos) << run.output;
 }
 
 TEST_F(DesktopScreenTest, AScriptLineThatIsNoCommandStopsBeforeStarting) {

@@ -34,8 +34,11 @@ public:
     }
     void onEnter() override {
         log_->push_back(getName() + ":onEnter");
+        // Where what the scene places now lands on the screen.
+        worldOriginAtEnter_ = convertToWorldSpace(Vec2::ZERO);
         Scene::onEnter();
     }
+    const Vec2& worldOriginAtEnter() const { return worldOriginAtEnter_; }
     void onEnterTransitionDidFinish() override {
         log_->push_back(getName() + ":onEnterTransitionDidFinish");
         Scene::onEnterTransitionDidFinish();
@@ -55,6 +58,7 @@ public:
 
 private:
     std::vector<std::string>* log_ = nullptr;
+    Vec2 worldOriginAtEnter_{-1.0f, -1.0f};
 };
 
 class DirectorTest : public EngineFixture {
@@ -111,6 +115,8 @@ TEST_P(TransitionTest, CallsEnterAndExitInOrderAndTakesItsFrames) {
     step();  // the transition starts
     EXPECT_EQ(director()->getRunningScene(), transition);
     EXPECT_EQ(log_, (std::vector<std::string>{"A:onExitTransitionDidStart", "B:onEnter"}));
+    // The in scene enters where it will end and only then moves to its start.
+    EXPECT_EQ(b->worldOriginAtEnter(), Vec2::ZERO);
     EXPECT_FLOAT_EQ(b->getPositionY(), c.inStartY);
     EXPECT_TRUE(director()->getEventDispatcher()->areTouchesBlocked());
 

@@ -1,7 +1,11 @@
 // The asynchronous HTTP client against a loopback server: what goes out,
 // what comes back, and that every completion arrives on the engine thread
 // only when the run queue is drained.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
@@ -294,6 +298,141 @@ TEST_F(HttpClientTest, DestroyedClientDeliversNothing) {
     engine::engineRunQueue().drain();
     EXPECT_EQ(seen.calls, 0);
     EXPECT_EQ(done.calls, 0);
+}
+
+
+// ---- Requests whose reply is cut ----
+
+// A raw server that answers the first request of each connection and keeps the connection
+// open; every later request on that connection is read, counted and cut without a reply. With
+// `cutFirst` even the first request of a connection is cut.
+class CuttingServer {
+public:
+    explicit CuttingServer(bool cutFirst) : cutFirst_(cutFirst) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(listener_, 16) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        acceptor_ = std::thread([this] { acceptLoop(); });
+    }
+    ~CuttingServer() {
+        stopping_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        if (acceptor_.joinable()) acceptor_.join();
+        {
+            // Idle keep-alive connections end here, not when the client lets them go.
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (int fd : open_) ::shutdown(fd, SHUT_RDWR);
+        }
+        for (std::thread& t : connections_) t.join();
+        for (int fd : open_) ::close(fd);
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    int received(const std::string& requestLine) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        int n = 0;
+        for (const std::string& line : lines_) n += line == requestLine;
+        return n;
+    }
+
+private:
+    void acceptLoop() {
+        for (;;) {
+            const int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd < 0) return;
+            if (stopping_) {
+                ::close(fd);
+                return;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                open_.push_back(fd);
+            }
+            connections_.emplace_back([this, fd] { serve(fd); });
+        }
+    }
+    // Reads one request (head and a Content-Length body); false when the peer closed.
+    static bool readRequest(int fd, std::string* line) {
+        std::string head;
+        char c;
+        while (head.size() < 4 || head.compare(head.size() - 4, 4, "\r\n\r\n") != 0) {
+            if (::recv(fd, &c, 1, 0) != 1) return false;
+            head += c;
+        }
+        *line = head.substr(0, head.find("\r\n"));
+        std::size_t body = 0;
+        const std::size_t at = head.find("Content-Length: ");
+        if (at != std::string::npos) body = std::stoul(head.substr(at + 16));
+        for (std::size_t i = 0; i < body; ++i) {
+            if (::recv(fd, &c, 1, 0) != 1) return false;
+        }
+        return true;
+    }
+    void serve(int fd) {
+        for (int n = 0;; ++n) {
+            std::string line;
+            if (!readRequest(fd, &line)) break;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                lines_.push_back(line);
+            }
+            if (n > 0 || cutFirst_) break;  // cut: closed before any byte of a reply
+            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+            if (::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(reply.size())) break;
+        }
+        ::shutdown(fd, SHUT_RDWR);
+    }
+
+    bool cutFirst_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread acceptor_;
+    std::vector<std::thread> connections_;  // acceptor thread, joined after it
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+    std::vector<int> open_;  // closed with the server
+};
+
+TEST_F(HttpClientTest, APostWhoseReplyIsCutReachesTheServerOnce) {
+    for (const bool cutFirst : {false, true}) {
+        SCOPED_TRACE(cutFirst ? "every request cut" : "reused connection cut");
+        CuttingServer cutting(cutFirst);
+        // A GET leaves an open connection that the client could use again.
+        Seen warm;
+        send(HttpRequest::Type::GET, cutting.url("/warm"), &warm);
+        ASSERT_TRUE(drainUntil([&] { return warm.calls > 0; }));
+        Seen posted;
+        send(HttpRequest::Type::POST, cutting.url("/record"), &posted, "count=me");
+        ASSERT_TRUE(drainUntil([&] { return posted.calls > 0; }));
+        EXPECT_EQ(cutting.received("POST /record HTTP/1.1"), 1);
+        // Answered on a connection of its own, or a failure: never a silent second copy.
+        if (!posted.succeed) {
+            EXPECT_FALSE(posted.error.empty());
+        }
+        HttpClient::destroyInstance();
+    }
+}
+
+TEST_F(HttpClientTest, AGetWhoseReusedConnectionWasCutIsFetchedAgain) {
+    CuttingServer cutting(false);
+    Seen first;
+    send(HttpRequest::Type::GET, cutting.url("/a"), &first);
+    ASSERT_TRUE(drainUntil([&] { return first.calls > 0; }));
+    Seen second;
+    send(HttpRequest::Type::GET, cutting.url("/b"), &second);
+    ASSERT_TRUE(drainUntil([&] { return second.calls > 0; }));
+    EXPECT_TRUE(second.succeed) << second.error;
+    EXPECT_EQ(second.body, "ok");
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // Buttons and other widgets under a finger: the touch events a screen gets.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "widgets_support.h"
 
 namespace {
@@ -226,6 +231,49 @@ TEST_F(ButtonTouchTest, TitleSizeAndScaleNineFollowTheSettings) {
     EXPECT_TRUE(button_->getContentSize().equals(engine::Size(300, 60)));
     EXPECT_TRUE(button_->getRendererNormal()->getPreferredSize().equals(engine::Size(300, 60)));
     EXPECT_FLOAT_EQ(button_->getTitleRenderer()->getPositionX(), 150.0f);
+}
+
+// Stretching a picture or stopping to follow it keeps the size the widget had:
+// a button made from a picture never shrinks to nothing.
+TEST_F(ButtonTouchTest, WidgetsKeepTheirPictureSizeWhenScaleNineOrTheirOwnSizeIsSwitchedOn) {
+    writePicture("bar.png", 300, 40);
+    writePicture("ball.png", 40, 40);
+    struct Case {
+        const char* name;
+        std::function<ui::Widget*()> make;
+        std::function<void(ui::Widget*)> scale9;
+        engine::Size size;
+    };
+    const Case cases[] = {
+        {"button", [] { return ui::Button::create("btn.png"); },
+         [](ui::Widget* w) { static_cast<ui::Button*>(w)->setScale9Enabled(true); }, engine::Size(100, 50)},
+        {"image", [] { return ui::ImageView::create("bar.png"); },
+         [](ui::Widget* w) { static_cast<ui::ImageView*>(w)->setScale9Enabled(true); }, engine::Size(150, 20)},
+        {"loading bar", [] { return ui::LoadingBar::create("bar.png", 50.0f); },
+         [](ui::Widget* w) { static_cast<ui::LoadingBar*>(w)->setScale9Enabled(true); }, engine::Size(150, 20)},
+        {"slider", [] { return ui::Slider::create("bar.png", "ball.png"); },
+         [](ui::Widget* w) { static_cast<ui::Slider*>(w)->setScale9Enabled(true); }, engine::Size(150, 20)},
+    };
+    for (const Case& c : cases) {
+        ui::Widget* stretched = c.make();
+        ASSERT_NE(stretched, nullptr) << c.name;
+        EXPECT_TRUE(stretched->getContentSize().equals(c.size)) << c.name;
+        c.scale9(stretched);
+        EXPECT_TRUE(stretched->getContentSize().equals(c.size)) << c.name << " after scale-9 on";
+
+        ui::Widget* sized = c.make();
+        sized->ignoreContentAdaptWithSize(false);
+        EXPECT_TRUE(sized->getContentSize().equals(c.size)) << c.name << " after its own size on";
+        sized->setContentSize(engine::Size(20, 10));
+        sized->ignoreContentAdaptWithSize(true);
+        EXPECT_TRUE(sized->getContentSize().equals(c.size)) << c.name << " following its picture again";
+    }
+    // A text that stops following its string keeps the size the string gave it.
+    ui::Text* text = ui::Text::create("Settings", "", 20);
+    const engine::Size natural = text->getContentSize();
+    ASSERT_GT(natural.width, 0.0f);
+    text->ignoreContentAdaptWithSize(false);
+    EXPECT_TRUE(text->getContentSize().equals(natural));
 }
 
 TEST_F(ButtonTouchTest, ButtonWithMissingPictureKeepsTheNameAndSizesToItsTitle) {

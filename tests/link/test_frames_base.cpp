@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "link/commands/QVCommand.h"
 #include "link/commands/QVNullCommand.h"
@@ -67,18 +68,38 @@ TEST(FrameChecksum, HexcheckReplacesByte18AndKeepsTheInput) {
     EXPECT_EQ(QVCommand::checksumOf(nullptr), 0);
 }
 
-TEST(FrameBuilding, ComposeAndSealWriteTheChecksumAndTheEndByte) {
-    const unsigned char header[4] = {0x55, 0x02, 0x07, 0x00};
+TEST(FrameBuilding, ComposeTakesTheHeaderOfTheFrameTypeAndSeals) {
     const unsigned char payload[14] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
     // 55^02^07^00 = 50, and 01^02^...^0E = 0F: the checksum is 5F.
-    EXPECT_EQ(show(QVCommand::compose(header, payload)),
+    EXPECT_EQ(show(QVCommand::compose(eStateCardUpdateCommand, payload)),
               "55 02 07 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 5F AA");
+    // 55^02^08^00 = 5F: the register frame's checksum is 50.
+    EXPECT_EQ(show(QVCommand::compose(eStateCardWorkingCommand, payload)),
+              "55 02 08 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 50 AA");
+    // 55^02^06^00 = 51, and 8C^01 = 8D: DC.
+    const unsigned char answer[14] = {0x8C, 0x01};
+    EXPECT_EQ(show(QVCommand::compose(eStateSensorStateCommand, answer)),
+              "55 02 06 00 8C 01 00 00 00 00 00 00 00 00 00 00 00 00 DC AA");
     Bytes frame = hex("55 01 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 77 00");
     QVCommand::seal(frame.data());
     EXPECT_EQ(frame, kIdle);
     const unsigned char three[3] = {0xF0, 0x0F, 0x01};
     EXPECT_EQ(QVCommand::xorOf(three, 3), 0xFE);
     EXPECT_EQ(QVCommand::xorOf(three, 0), 0x00);
+}
+
+TEST(FrameBuilding, AFieldOutsideThePayloadIsRefusedWhereItIsWritten) {
+    static_assert(QVFrameField(4, 1).offset == 4, "the first payload byte");
+    static_assert(QVFrameField(14, 1, 4).width == 4, "a 32-bit value ending at byte 17");
+    static_assert(!QVFrameField::fits(3, 1) && !QVFrameField::fits(18, 1), "header and checksum");
+    static_assert(!QVFrameField::fits(15, 4) && !QVFrameField::fits(5, 3), "past byte 17, odd width");
+    const int offsets[][2] = {{3, 1}, {18, 1}, {19, 1}, {16, 4}, {17, 2}, {0, 1}, {-1, 1}, {6, 3}};
+    for (const auto& f : offsets) {
+        SCOPED_TRACE(f[0]);
+        EXPECT_THROW(QVFrameField(f[0], 0x12, f[1]), std::out_of_range);
+    }
+    EXPECT_NO_THROW(QVFrameField(17, 0xFF));
+    EXPECT_NO_THROW(QVFrameField(16, 0x1234, 2));
 }
 
 TEST(FrameKinds, AFrameClassSendsTheHeaderItsKindIsDecodedBy) {

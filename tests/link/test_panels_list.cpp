@@ -307,9 +307,11 @@ TEST_F(DeviceListTest, TheBackKeyFirstClosesAnOpenTwoButtonDialogStateThenLeaves
 TEST_F(DeviceListTest, TheBackButtonLeavesWithItsSoundOnTouchEnd) {
     BluetoothlistScene* panel = openOver(StateJoystickLayer);
     ASSERT_NE(panel, nullptr);
-    testsupport::touchBegan(testsupport::centreOf(panel->getBackButton()));
+    engine::Vec2 point;
+    ASSERT_TRUE(testsupport::fingerPointOf(panel->getBackButton(), &point));
+    testsupport::touchBegan(point);
     EXPECT_EQ(runningList(), panel);
-    testsupport::touchEnded(testsupport::centreOf(panel->getBackButton()));
+    testsupport::touchEnded(point);
     EXPECT_EQ(runningList(), nullptr);
     EXPECT_TRUE(played("backbtn.wav"));
 }

@@ -20,6 +20,7 @@
 #include "net/SetupManualLayer.h"
 #include "support/JavaRecorder.h"
 #include "support/ZipBuilder.h"
+#include "support/TinyPng.h"
 
 namespace {
 
@@ -275,7 +276,7 @@ std::string manualList(const char* total, const std::vector<std::string>& entrie
 }
 
 TEST_F(CataloguesTest, TheOfficialListTakesNoMoreThanItsEntries) {
-    server_.serveFile("/thumbs/m5.png", "PNG5");
+    server_.serveFile("/thumbs/m5.png", testsupport::pngNamed("5"));
     server_.answer("Buildmanual", "check_manual", 200,
                    manualList("3", {manualEntry("5", "1.3.0"), manualEntry("6", "")}));
     sendAndWait([&] { net()->masterManualRequest(1); }, "");
@@ -290,7 +291,7 @@ TEST_F(CataloguesTest, TheOfficialListTakesNoMoreThanItsEntries) {
     EXPECT_EQ(model()->getbuildManElement(1).serverVersion, "1.2.0");
     EXPECT_EQ(net()->getSerVionForType("5"), "1.3.0");
     EXPECT_EQ(net()->getSerVionForType("99"), "");
-    ASSERT_TRUE(waitFor([&] { return read("BuildManual_Pelfin/manual_5.png") == "PNG5"; }));
+    ASSERT_TRUE(waitFor([&] { return read("BuildManual_Pelfin/manual_5.png") == testsupport::pngNamed("5"); }));
     const auto sent = server_.requestsOf("Buildmanual", "check_manual");
     EXPECT_EQ(sent[0].field("device_type"), "1");
     EXPECT_EQ(sent[0].field("classify"), "1");

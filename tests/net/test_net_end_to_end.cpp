@@ -16,6 +16,7 @@
 #include "java/JavaMachine.h"
 #include "java/standins/StandIns.h"
 #include "net/LoginHomeScene.h"
+#include "support/TinyPng.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
         java_ = &javapart::installStandIns();
         java_->dornilLoginUtils().setResult(
             javapart::SignInResult::success("member-77", "Ann Lee", "http://icon/a"));
-        server_.setNotices({{"PIC", "http://page/0"}});
+        server_.setNotices({{testsupport::pngNamed("PIC"), "http://page/0"}});
         engine::Log::setSink([this](const engine::LogLine& line) {
             for (const char* sent : {"postDatas DornilUser/getUserInfo",
                                      "noticeLoginHttpPost Notice/check_notice", "login record sent"}) {
@@ -150,7 +151,7 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     ASSERT_TRUE(runUntil([&] { return net()->getBIsNoticeDown(); }));
     EXPECT_EQ(
         engine::FileUtils::getInstance()->getStringFromFile(NetRequest::noticeFolder() + "notice_0.png"),
-        "PIC");
+        testsupport::pngNamed("PIC"));
     EXPECT_EQ(net()->getNoticeUrl(0), "http://page/0");
     EXPECT_FALSE(engine::Log::recentContains(uuid));
     EXPECT_FALSE(engine::Log::recentContains("member-77"));

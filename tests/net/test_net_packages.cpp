@@ -16,7 +16,9 @@
 #include "java/standins/StandIns.h"
 #include "link/BlueService.h"
 #include "screens/SkinChooseScene.h"
+#include "net/DownloadCheck.h"
 #include "support/ZipBuilder.h"
+#include "support/TinyPng.h"
 
 namespace {
 
@@ -278,7 +280,7 @@ std::string skinEntry(const std::string& type, const std::string& id, const std:
 }
 
 TEST_F(PackagesTest, TheSkinListFillsTheModelAndFetchesThumbnails) {
-    server_.serveFile("/thumbs/one.png", "PNG-1");
+    server_.serveFile("/thumbs/one.png", testsupport::pngNamed("1"));
     server_.answer("Skin", "check_skin", 200,
                    skinList(skinEntry("1", "3", "./thumbs/one.png") + "," +
                             skinEntry("2", "4", "./a.b.c.png") + "," + skinEntry("5", "6", "no-dots")));
@@ -294,7 +296,7 @@ TEST_F(PackagesTest, TheSkinListFillsTheModelAndFetchesThumbnails) {
     EXPECT_EQ(skins[2].thumbnailAddress, "");  // none
     EXPECT_EQ(server_.requestsOf("Skin", "check_skin")[0].field("is_publish"), "0");
     ASSERT_TRUE(waitFor([&] { return exists("icon/Thumbnail1.png"); }));
-    EXPECT_EQ(read("icon/Thumbnail1.png"), "PNG-1");
+    EXPECT_EQ(read("icon/Thumbnail1.png"), testsupport::pngNamed("1"));
     EXPECT_EQ(server_.fetched(), (std::vector<std::string>{"/thumbs/one.png"}));
     EXPECT_TRUE(exists("skin.json"));
 }
@@ -401,12 +403,12 @@ TEST_F(PackagesTest, ASecondSkinDownloadDiscardsTheFirstSilently) {
 }
 
 TEST_F(PackagesTest, AnOnlinePictureIsWrittenOnlyWhenFetched) {
-    server_.serveFile("/pic/a.png", "PIC");
+    server_.serveFile("/pic/a.png", testsupport::pngNamed("PIC"));
     net()->loadIcon(server_.url("/pic/a.png"), writable_ + "a.png");
     net()->loadIcon(server_.url("/pic/none.png"), writable_ + "none.png");
     ASSERT_TRUE(waitFor([&] { return exists("a.png"); }));
     step(20);
-    EXPECT_EQ(read("a.png"), "PIC");
+    EXPECT_EQ(read("a.png"), testsupport::pngNamed("PIC"));
     EXPECT_FALSE(exists("none.png"));
 }
 
@@ -493,6 +495,22 @@ TEST_F(FirmwareFilesTest, AFailedFileNeverReachesTheController) {
     step(30);
     EXPECT_NE(shelltest::runningName(), "firmwareUpdate");
     EXPECT_FALSE(exists("sensor/lost.bin"));
+}
+
+TEST_F(FirmwareFilesTest, AFileOverTheFirmwareCapIsRefusedAndTheControllerIsNotSwitched) {
+    server_.answer("Firmupgrade", "check_update", 200, firmwareList({"a.bin", "huge.bin"}));
+    server_.serveFile("/fw/a.bin", "AAAA");
+    server_.serveFile("/fw/huge.bin", std::string(DownloadRule::kFirmwareCap + 1, 'h'));
+    net()->firmWareRequest();
+    waitForRequests("Firmupgrade", "check_update");
+    ASSERT_TRUE(waitFor([] { return engine::Log::recentContains("downLoadFirmWareError"); }));
+    ASSERT_TRUE(waitFor([&] { return exists("sensor/a.bin"); }));
+    step(30);
+    EXPECT_NE(shelltest::runningName(), "firmwareUpdate");
+    EXPECT_FALSE(exists("sensor/huge.bin"));
+    EXPECT_FALSE(exists("sensor/huge.bin.download"));
+    for (const std::string& path : files_->listFiles(writable_ + "sensor/"))
+        EXPECT_EQ(path.find("huge"), std::string::npos) << path;
 }
 
 TEST_F(FirmwareFilesTest, AnEmptyReplyOpensTheAllUpdateScreen) {

@@ -17,6 +17,7 @@
 #include "net/HttpWrapper.h"
 #include "net/LoginHomeScene.h"
 #include "support/JavaRecorder.h"
+#include "support/TinyPng.h"
 
 namespace {
 
@@ -319,6 +320,46 @@ TEST_F(RequestsTest, TheWrapperSignsItsModuleAndActionAndHandsEveryPostReplyOver
     EXPECT_EQ(delegate.codes, (std::vector<long>{200, 200}));
 }
 
+TEST_F(RequestsTest, TheWrapperEncodesEachItemSoNoValueAddsAField) {
+    Recorder delegate;
+    engine::RefPtr<HttpWrapper> wrapper(new HttpWrapper());
+    wrapper->release();
+    wrapper->setDelegateDataRequest(&delegate);
+    wrapper->setParameter("Statistics", "statisticsData");
+    std::vector<std::string> items = {"uuid=u&pattern=9", "nick=a b=c%", "pattern=3"};
+    wrapper->sendPostRequest("t", items, server_.base());
+    const auto requests = waitForRequests("Statistics", "statisticsData");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].signatureGood);
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(requests[0].fields, (Fields{{"uuid", "u&pattern=9"}, {"nick", "a b=c%"}, {"pattern", "3"}}));
+}
+
+TEST_F(RequestsTest, AReplyAfterTheWrapperWentReachesNobody) {
+    Recorder delegate;
+    auto* wrapper = new HttpWrapper();
+    wrapper->setDelegateDataRequest(&delegate);
+    wrapper->setParameter("Statistics", "statisticsData");
+    std::vector<std::string> items = {"uuid=u"};
+    server_.hold();
+    wrapper->sendPostRequest("t", items, server_.base());
+    waitForRequests("Statistics", "statisticsData");
+    wrapper->release();  // gone before either reply
+    server_.release();
+    // A live wrapper's requests, sent after the released one, come back after it.
+    Recorder later;
+    engine::RefPtr<HttpWrapper> live(new HttpWrapper());
+    live->release();
+    live->setDelegateDataRequest(&later);
+    live->setParameter("Statistics", "statisticsData");
+    live->sendPostRequest("t", items, server_.base());
+    live->downloadImage(server_.url("/pictures/a.png").c_str());
+    ASSERT_TRUE(waitFor([&] { return later.codes.size() == 2; }));
+    ASSERT_EQ(server_.requestsOf("Statistics", "statisticsData").size(), 2u);
+    step(5);
+    EXPECT_TRUE(delegate.codes.empty());
+}
+
 TEST_F(RequestsTest, TheWrappersPictureFetchPassesOnlyFoundPictures) {
     Recorder delegate;
     engine::RefPtr<HttpWrapper> wrapper(new HttpWrapper());
@@ -328,10 +369,10 @@ TEST_F(RequestsTest, TheWrappersPictureFetchPassesOnlyFoundPictures) {
     // A 404 is a failed response: logged, never handed over.
     ASSERT_TRUE(waitFor([] { return engine::Log::recentContains("error buffer: HTTP status 404"); }));
     EXPECT_TRUE(delegate.codes.empty());
-    server_.setNotices({{"PNG!", ""}});
+    server_.setNotices({{testsupport::pngNamed("!"), ""}});
     wrapper->downloadImage(server_.url("/notice/0.png").c_str());
     ASSERT_TRUE(waitFor([&] { return delegate.codes.size() == 1; }));
-    EXPECT_EQ(delegate.bodies[0], "PNG!");
+    EXPECT_EQ(delegate.bodies[0], testsupport::pngNamed("!"));
 }
 
 // ---- Unusable replies on the sign-in road ----
@@ -401,7 +442,7 @@ TEST_F(RequestsTest, AnUnusableNoticeReplyStillLetsTheSignInFinish) {
 
 TEST_F(RequestsTest, NoLogLineCarriesASignatureOrTheUsersIds) {
     manager()->registerScreen(StateSelectModeScene, shelltest::screen("productSelection"));
-    server_.setNotices({{"P", "http://page"}});
+    server_.setNotices({{testsupport::pngNamed("P"), "http://page"}});
     account()->setloginType(loginTypeWeChat);
     account()->qvLoginCallback("member-secret", "Nick", "");
     ASSERT_TRUE(waitFor([&] { return !server_.requestsOf("DornilUser", "updateTime").empty(); }));

@@ -19,6 +19,7 @@
 #include "link/BlueService.h"
 #include "net/HallToast.h"
 #include "net/LoginHomeScene.h"
+#include "support/TinyPng.h"
 #include "net/NetSettings.h"
 #include "net/NewUserWebView.h"
 #include "net/UserCenterScene.h"
@@ -320,6 +321,41 @@ TEST_F(UserCentreTest, AnOldPictureOfASignedOutUserIsNotShown) {
     UserCenterScene* centre = openCentre();
     EXPECT_EQ(centre->getSignOutButton()->getTitleText(), text("Sign in"));
     EXPECT_EQ(centre->getNickLabel()->getString(), text("username"));
+}
+
+TEST_F(UserCentreTest, LeavingTheLoginScreenFetchesTheAccountPictureTheCentreShows) {
+    server_.serveFile("/heads/ann.png", testsupport::pngNamed("ann"));
+    account()->setCurQvUserId("id-3");
+    account()->setCurQvUserIcon(server_.url("/heads/ann.png"));
+    showLogin();
+    show(engine::Scene::create());  // leaves the login screen
+    ASSERT_TRUE(waitFor([&] { return tempDir_.exists("QvUserIcon_id-3.png"); }));
+    EXPECT_EQ(tempDir_.read("QvUserIcon_id-3.png"), testsupport::pngNamed("ann"));
+    EXPECT_EQ(server_.fetched(), (std::vector<std::string>{"/heads/ann.png"}));
+
+    saveUser("id-3", "Ann", true);
+    UserCenterScene* centre = UserCenterScene::create();
+    director()->getRunningScene()->addChild(centre);
+    auto* head = dynamic_cast<engine::Sprite*>(centre->getHeadImage());
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->getTextureName(), tempDir_.file("QvUserIcon_id-3.png"));
+    EXPECT_EQ(centre->getSignOutButton()->getTitleText(), text("Sign out"));
+}
+
+TEST_F(UserCentreTest, LeavingTheLoginScreenWithoutASignInWritesNoPicture) {
+    account()->setCurQvUserId("");
+    account()->setCurQvUserIcon("");
+    showLogin();
+    show(engine::Scene::create());
+    step(20);
+    EXPECT_FALSE(tempDir_.exists("QvUserIcon_.png"));
+    // A user id that would leave the writable folder names no file at all.
+    account()->setCurQvUserId("../../x");
+    account()->setCurQvUserIcon(server_.url("/pictures/a.png"));
+    showLogin();
+    show(engine::Scene::create());
+    step(20);
+    EXPECT_TRUE(server_.fetched().empty());
 }
 
 TEST_F(UserCentreTest, TheRightsPageNamesTheLoginKindAndTheUser) {

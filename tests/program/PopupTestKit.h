@@ -120,6 +120,16 @@ protected:
         }
         return out;
     }
+    // Scrolls the list of the open popup's panel as a finger would, to its top or bottom.
+    static void scrollList(const char* list, bool toBottom) {
+        auto* view = dynamic_cast<engine::ui::ListView*>(popup()->getImgBg()->getChildByName(list));
+        ASSERT_NE(view, nullptr) << list;
+        if (toBottom) {
+            view->jumpToBottom();
+        } else {
+            view->jumpToTop();
+        }
+    }
     // The tags of the buttons that are disabled (chosen), in order.
     static std::vector<int> disabledTags(const std::vector<engine::ui::Button*>& buttons) {
         std::vector<int> tags;

@@ -2,7 +2,13 @@
 // the successor search.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "BlockTestKit.h"
+#include "engine/FileUtils.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Sprite.h"
+#include "engine/ui/ImageView.h"
 #include "app/GlobalFunction.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
@@ -14,16 +20,28 @@ namespace {
 using blocktest::BlockTest;
 
 TEST(ElementTypeTable, HoldsTheNamesInTheirOrder) {
-    EXPECT_EQ(sElementTpye::at(0), "BeginE");
-    EXPECT_EQ(sElementTpye::at(13), "EMTAE");
-    EXPECT_EQ(sElementTpye::at(17), "NumberE");
-    EXPECT_EQ(sElementTpye::at(44), "RockerBtnSensor2E");
-    EXPECT_EQ(sElementTpye::at(50), "ConditionE1");
-    EXPECT_EQ(sElementTpye::at(51), "ConditionE2");
-    EXPECT_EQ(sElementTpye::at(62), "HumitureSE");
-    EXPECT_EQ(sElementTpye::at(78), "ArdunioSE");
-    EXPECT_EQ(sElementTpye::at(85), "AtmosphericPSE");
-    EXPECT_EQ(sElementTpye::at(86), "ProgrammingEndE");
+    const char* const expected[] = {
+        "BeginE", "CopyE", "DeltaTimeE", "MusicE", "MidiE", "MidiChordE", "PercussionE", "EMTimeE",
+        "EMKDTimeE", "EMPTimeE", "EMAngleE", "EMPAngleE", "EMCircleE", "EMTAE", "VarShowE", "DisconnectE",
+        "VariableE", "NumberE", "WLColorSensorE", "ColorSensorE", "ColorSensorRGBE", "ColorSensorVTRGBE",
+        "ColorSensorNTRGBE", "LaserSensorE", "FireSensorE", "CompassSensorE", "SixAxisSensorE",
+        "SteeringSensorE", "CaSteeringSensorE", "PKSensorE", "TimerSensorE", "EMSensorE",
+        "EMResetASensorE", "SlaveSensorE", "VirtualSensorE", "MasterSensorE", "VTimeSensorE",
+        "VirBtnSensorE", "VarKeyValueE", "HIDKeyboardSensorE", "HIDMouseSensorE", "HIDMediaSensorE",
+        "MICSensorE", "RockerBtnSensorE", "RockerBtnSensor2E", "SliderBtnSensorE", "RecordSensorE",
+        "ConditionTrueE", "ConContainE", "ConContainCE", "ConditionE1", "ConditionE2", "LoopE", "LoopEndE",
+        "BreakE", "VarAssignmentE", "VarSelfAssignmentE", "AssignmentE", "RanAssignmentE", "TrigE",
+        "Trig2E", "GeneralFunE", "HumitureSE", "HallSE", "PhotosensitiveSE", "KeySE", "TiltSwitchSE",
+        "VibrationSE", "NaturalGasSE", "PhotocouplerSE", "TouchSE", "BuzzerSE", "LEDSE", "RGBSE",
+        "NixieTubeSE", "WifiSE", "RelaySE", "AdapterPlateSE", "ArdunioSE", "MicroBitSE", "InfraredPSE",
+        "SmokeSE", "DryReedPipeSE", "LaserETSE", "LaserRTSE", "AtmosphericPSE", "ProgrammingEndE",
+    };
+    static_assert(sizeof expected / sizeof expected[0] == sElementTpye::kCount);
+    for (int i = 0; i < sElementTpye::kCount; ++i) {
+        EXPECT_EQ(sElementTpye::at(i), expected[i]) << "position " << i;
+        EXPECT_EQ(sElementTpye::indexOf(expected[i]), i) << expected[i];
+    }
+    EXPECT_EQ(sElementTpye::at(-1), "");
     EXPECT_EQ(sElementTpye::at(87), "");
     EXPECT_EQ(sElementTpye::indexOf("LoopEndE"), 53);
     EXPECT_EQ(sElementTpye::indexOf("loopE"), -1);
@@ -320,6 +338,44 @@ TEST_F(BlockTest, EveryRowBuildsItsFace) {
             }
             if (*row.layout) {
                 EXPECT_NE(block->getLayoutRoot(), nullptr);
+            }
+        }
+    }
+}
+
+TEST_F(BlockTest, EveryBlockIsAShapeInItsFamilysColour) {
+    // Picture of each block's frame, by family (in the factory's family order).
+    std::vector<std::set<std::string>> frames;
+    for (const BlockRows* family : blockFamilies()) {
+        frames.emplace_back();
+        for (const BlockRow& row : *family) {
+            if (!*row.layout || !row.frame || !*row.frame) continue;
+            SCOPED_TRACE(row.typeName);
+            const std::string name =
+                row.anyBoard ? ProgrammingData::getInstance()->getMapBoardS().begin()->first : row.typeName;
+            ElementBase* block = make(name);
+            ASSERT_NE(block, nullptr);
+            engine::Node* frame = block->getImgProgramFrame();
+            ASSERT_NE(frame, nullptr);
+            std::string picture;
+            if (auto* image = dynamic_cast<engine::ui::ImageView*>(frame)) {
+                picture = image->getRenderFile();
+            } else if (auto* button = dynamic_cast<engine::ui::Button*>(frame)) {
+                engine::Scale9Sprite* face = button->getRendererNormal();
+                ASSERT_TRUE(face && face->getSprite() && face->getSprite()->getTexture());
+                picture = "button";
+            }
+            EXPECT_FALSE(picture.empty()) << "a frame without a picture cannot be seen";
+            EXPECT_TRUE(picture == "button" || engine::FileUtils::getInstance()->isFileExist(picture)) << picture;
+            frames.back().insert(picture);
+        }
+    }
+    // Flow, logic and motor blocks are told apart by their frames.
+    ASSERT_GE(frames.size(), 3u);
+    for (std::size_t a = 0; a < 3; ++a) {
+        for (std::size_t b = a + 1; b < 3; ++b) {
+            for (const std::string& picture : frames[a]) {
+                if (picture != "button") EXPECT_EQ(frames[b].count(picture), 0u) << picture;
             }
         }
     }

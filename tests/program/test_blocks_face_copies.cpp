@@ -164,6 +164,8 @@ TEST_F(FaceCopyTest, BlocksOfALaterTestUseTheFacesOfAnEarlierOne) {
     ElementBase* wait = make("DeltaTimeE");
     ASSERT_NE(wait, nullptr);
     loop->insertBodyHead(1, wait);
+    // On the canvas, where a finger reaches the body's block.
+    loop->setPosition(300.0f, 400.0f);
     std::vector<engine::Node*> opened;
     ElementBase::setPopupFactory([&opened](int, engine::Node* button) {
         opened.push_back(button);

@@ -145,11 +145,16 @@ TEST_F(FlowTest, LoopNumbersCountUpPerModeInNumberingOrder) {
     EXPECT_EQ(bytes[9], "A2 00 00 00 00 00 00 00 00 00 00 00 00 09");
 }
 
-// A container that is no loop (as an if block is).
+// A container that is no loop (as an if block is); it emits one end instruction
+// so that its statement is there.
 class PlainContainer : public ElementBase {};
 
+unsigned char* emitPlainContainer(ElementBase& block, ProgrammingStatement& out) {
+    return out.end(block.getNextIndex(), block.getProIndex());
+}
+
 ElementBase* plainContainer() {
-    static const BlockRow row{"PlainE", &createBlock<PlainContainer>, "", {}};
+    static const BlockRow row{"PlainE", &createBlock<PlainContainer>, "", {}, &emitPlainContainer};
     return createBlock<PlainContainer>(row, "PlainE");
 }
 
@@ -199,8 +204,7 @@ TEST_F(FlowTest, BreakLeavesTheInnermostLoop) {
           "A3 81 00 00 00 00 00 00 00 00 00 00 00 01", "A4 01 00 0A 00 00 00 00 00 00 00 07 00 08",
           "A2 00 00 00 00 00 00 00 00 00 00 00 00 08"}},
         {"inside another container inside a loop: to the block after the loop",
-         // start 0, loop 1 { container 2 { break 3 } } end 4, wait 5, program end 6; the stand-in
-         // container emits nothing of its own, so only the targets matter here.
+         // start 0, loop 1 { container 2 { break 3 } } end 4, wait 5, program end 6.
          [](FlowTest& t) {
              ElementBase* begin = t.start();
              ElementBase* l = append(begin, block("LoopE"));
@@ -211,8 +215,9 @@ TEST_F(FlowTest, BreakLeavesTheInnermostLoop) {
              return begin;
          },
          {"A1 01 00 00 00 00 00 00 00 00 00 00 00 01", "A3 01 00 00 00 00 00 00 00 00 00 00 00 02",
-          "A3 61 00 00 00 00 00 00 00 00 00 00 00 05", "A3 81 00 00 00 00 00 00 00 00 00 00 00 01",
-          "A4 01 00 0A 00 00 00 00 00 00 00 05 00 06", "A2 00 00 00 00 00 00 00 00 00 00 00 00 06"}},
+          "A2 00 00 00 00 00 00 00 00 00 00 00 00 04", "A3 61 00 00 00 00 00 00 00 00 00 00 00 05",
+          "A3 81 00 00 00 00 00 00 00 00 00 00 00 01", "A4 01 00 0A 00 00 00 00 00 00 00 05 00 06",
+          "A2 00 00 00 00 00 00 00 00 00 00 00 00 06"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,6 +370,23 @@ TEST_F(FlowTest, CloneGivesTheDefaultsOfTheType) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getElementType(), "DeltaTimeE");
     EXPECT_EQ(copy->value("time"), "1.0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlowTest, ALoopWhoseFaceFailedToLoadTakesNoDrop) {
+    static const BlockRow row{"LoopE", &createBlock<LoopElement>, "Scene/ProgrammingScene/NoSuchLoopNode", {}};
+    ElementBase* broken = createBlock<LoopElement>(row, "LoopE");
+    ASSERT_NE(broken, nullptr);
+    engine::Director::getInstance()->getRunningScene()->addChild(broken);
+    ElementBase* dropped = wait();
+    const bool taken = broken->isContainAndAdd(engine::Vec2(-1e6f, -1e6f), engine::Vec2(1e6f, 1e6f), dropped,
+                                               [](ElementBase*&, int) { return false; });
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(broken->getCenterElement1(), nullptr);
+    EXPECT_EQ(dropped->getParent(), nullptr);
 }
 
 }  // namespace

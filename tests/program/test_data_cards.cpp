@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Director.h"
+
 #include <string>
 #include <vector>
 
@@ -252,6 +254,19 @@ TEST_F(CardDataTest, ATipOfAnotherKindHasEmptyContentAndANullNodeMeansTheRunning
     EXPECT_FALSE(shows(dialogs()[0], "Tip"));
     confirm();
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(CardDataTest, WithNowhereToShowTheTipsTheCallbackStillRuns) {
+    pd()->insertProShowType(IOSLightShow);
+    pd()->insertProShowType(NoRecordShow);
+    engine::Director::getInstance()->restart();
+    ASSERT_EQ(engine::Director::getInstance()->getRunningScene(), nullptr);
+    int runs = 0;
+    pd()->showProNote(nullptr, [&runs] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    // The tips went with it: the next download starts with none.
+    pd()->showProNote(nullptr, [&runs] { ++runs; });
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(CardDataTest, EmptiedTipsShowNothing) {

@@ -347,3 +347,29 @@ TEST_F(EditorDrag, HideAndShowSlideThePaletteByItsWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorDrag, TakingTheLoopThatHeadsALooseChainLeavesTheRestInPlace) {
+    ProgrammingScene* scene = openEditor();
+    engine::Node* canvas = scene->getNodeProgrammingBg();
+    ElementBase* loop = ElementBase::createWithType("LoopE");
+    ASSERT_NE(loop, nullptr);
+    loop->setPosition(engine::Vec2(300.0f, 420.0f));
+    canvas->addChild(loop);
+    ElementBase* wait = ElementBase::createWithType("DeltaTimeE");
+    loop->getNextElement()->insertAfter(wait);
+    loop->setAllCurState(eElementStateLoose);
+    step();
+    const engine::Rect before = blockWorldRect(wait);
+
+    // The right half takes the loop (with its end) alone.
+    dragOnCanvas(loop, true, engine::Vec2(700.0f, 200.0f));
+    ASSERT_EQ(loop->getNextElement()->getNextElement(), nullptr);
+    EXPECT_EQ(wait->getParent(), canvas);
+    const engine::Rect after = blockWorldRect(wait);
+    EXPECT_NEAR(after.getMinX(), before.getMinX(), 0.5f);
+    EXPECT_NEAR(after.getMinY(), before.getMinY(), 0.5f);
+}
+
+}  // namespace

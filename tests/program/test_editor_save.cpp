@@ -318,3 +318,26 @@ TEST_F(EditorSave, AProgramWithoutAStartGroupStillGetsAStartBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorSave, CanvasNumbersAreWrittenAsTheNearestShortestDecimal) {
+    ProgrammingScene* scene = openEditor();
+    struct Case {
+        float value;
+        const char* written;
+    };
+    const Case cases[] = {
+        {0.3f, "0.30000001192092896"}, {1.5f, "1.5"}, {2.0f, "2.0"}, {0.1f, "0.10000000149011612"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        scene->getNodeProgrammingBg()->setScale(c.value);
+        std::string json;
+        scene->getSaveData(json, "");
+        const std::string expected =
+            std::string("\"scale\":{\"x\":") + c.written + ",\"y\":" + c.written + "}";
+        EXPECT_NE(json.find(expected), std::string::npos) << json.substr(0, 120);
+    }
+}
+
+}  // namespace

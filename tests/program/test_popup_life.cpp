@@ -36,19 +36,78 @@ TEST_F(PopupLifeTest, EveryRowIsOneKindWhoseLayoutHoldsItsPanel) {
     for (int kind : {-1, 19, 32, 37, 40}) EXPECT_EQ(InputValueLayer::findKindRow(kind), nullptr) << kind;
 }
 
-TEST_F(PopupLifeTest, UnassignedKindsBuildNothingAndCloseAtOnce) {
-    for (int kind : {19, 32, 37, 99}) {
+TEST_F(PopupLifeTest, UnassignedKindsBuildNothingAndRemoveThemselves) {
+    auto* below = engine::ui::Layout::create();
+    below->setContentSize(engine::Size(100.0f, 100.0f));
+    below->setTouchEnabled(true);
+    int touches = 0;
+    below->addTouchEventListener([&](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (type == engine::ui::Widget::TouchEventType::ENDED) ++touches;
+    });
+    running()->addChild(below, 1);
+    int expected = 0;
+    for (int kind : {-1, 19, 32, 37, 99}) {
         SCOPED_TRACE(kind);
         engine::ui::Button* target = parameter("key", "1");
-        InputValueLayer* layer = open(kind, target);
+        engine::Node* made = InputValueLayer::openForParameter(kind, target);
+        auto* layer = dynamic_cast<InputValueLayer*>(made);
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->getMainUI(), nullptr);
         EXPECT_EQ(layer->getActionNode(), nullptr);
         ASSERT_NE(layer->getLayerMask(), nullptr) << "the mask is made whatever the kind";
-        layer->exitAction();
+        running()->addChild(layer, 10);
+        // Nothing to confirm: the mask goes on entering, the popup with the next frame.
+        EXPECT_EQ(layer->getLayerMask(), nullptr);
+        testsupport::tapAt(Vec2(20.0f, 20.0f));
+        EXPECT_EQ(touches, ++expected);
         step();
         EXPECT_EQ(popup(), nullptr);
+        EXPECT_EQ(dataOf(target)->value, "1");
     }
+}
+
+TEST_F(PopupLifeTest, ClosingStopsThePopupsTouches) {
+    engine::ui::Button* target = parameter("equal", "<");
+    ASSERT_NE(open(ImputShowJudgementSy, target), nullptr);
+    InputValueLayer* layer = popup();
+    engine::ui::Button* okButton = button("btn_ok");
+    engine::ui::Button* other = button("btn_>=");
+    ASSERT_NE(other, nullptr);
+    tap(okButton);
+    EXPECT_TRUE(layer->isClosing());
+    EXPECT_EQ(owner_->refreshed.size(), 1u);
+    // During the shrink neither a symbol nor a second OK does anything.
+    advance(0.05f);
+    tap(other);
+    tap(okButton);
+    EXPECT_EQ(layer->getSelectSymbolBtn(), button("btn_<"));
+    EXPECT_EQ(dataOf(target)->value, "<");
+    EXPECT_EQ(owner_->refreshed.size(), 1u);
+    advance(0.2f);
+    EXPECT_EQ(popup(), nullptr);
+}
+
+TEST_F(PopupLifeTest, TextAndTitleSizing) {
+    ASSERT_NE(open(ImputShowJudgementSy, parameter("equal", "<")), nullptr);
+    InputValueLayer* layer = popup();
+    auto* node = engine::Node::create();
+    node->setContentSize(engine::Size(300.0f, 40.0f));
+    node->setScale(1.3f);
+    layer->setTextSizeCenterPos(node, engine::Size(200.0f, 50.0f));
+    EXPECT_FLOAT_EQ(node->getScaleX(), 200.0f / 300.0f);
+    EXPECT_FLOAT_EQ(node->getScaleY(), 200.0f / 300.0f);
+    // Content that fits keeps the scale it has.
+    node->setContentSize(engine::Size(100.0f, 40.0f));
+    node->setScale(1.3f);
+    layer->setTextSizeCenterPos(node, engine::Size(200.0f, 50.0f));
+    EXPECT_FLOAT_EQ(node->getScaleX(), 1.3f);
+
+    layer->refreshTitleSize(node, 50.0f);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 0.5f);
+    layer->refreshTitleSize(node, 150.0f);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 1.0f);
+    layer->setTextSizeCenterPos(nullptr, engine::Size(1.0f, 1.0f));
+    layer->refreshTitleSize(nullptr, 1.0f);
 }
 
 TEST_F(PopupLifeTest, GrowsFromTheTargetToTheCentreAndShrinksBackIn02Seconds) {

@@ -15,6 +15,7 @@
 #include "engine/ui/ListView.h"
 #include "link/Sensor.h"
 #include "program/DataKeyName.h"
+#include "program/blocks/MusicBlocks.h"
 
 namespace {
 
@@ -412,6 +413,20 @@ TEST_F(PickerTest, HostOrSlaveIsStoredAtTheTouch) {
     EXPECT_EQ(owner_->refreshed, std::vector<std::string>{"slave"});
 }
 
+TEST_F(PickerTest, AHostOrSlaveRowTouchedWhileClosingStoresNothing) {
+    addSensors({sensor("1a", "0x72", "00", "01", "Slave 1")});
+    engine::ui::Button* target = parameter("slave", "hostComputer", "0x72");
+    ASSERT_NE(open(ImputShowSlave, target), nullptr);
+    const std::vector<Button*> rows = items("lv_sensor");
+    ASSERT_EQ(rows.size(), 2u);
+    tap(button("btn_ok"));
+    advance(0.05f);
+    tap(rows[1]);
+    EXPECT_EQ(dataOf(target)->value, "hostComputer") << "the block shows what the program saves";
+    advance(0.2f);
+    EXPECT_EQ(popup(), nullptr);
+}
+
 TEST_F(PickerTest, BoardReadingsFollowTheBoardType) {
     engine::ui::Button* target = parameter("type", "1", "95");
     ASSERT_NE(open(ImputShowBoardReading, target), nullptr);
@@ -510,7 +525,10 @@ TEST_F(PickerTest, ChordAndToneTouchesChooseWithoutDisablingButtons) {
     EXPECT_EQ(labels, (std::vector<std::string>{text("ji1"), text("ji2"), text("ji3"), text("ji4"),
                                                 text("ji5"), text("ji6"), text("ji7")}));
     EXPECT_TRUE(disabledTags(items("lv_musicType")).empty());
+    // The sixth row lies below the list's window: scroll to it, then back up.
+    scrollList("lv_musicType", true);
     tap(items("lv_musicType")[5]);
+    scrollList("lv_musicType", false);
     tap(items("lv_musicType")[2]);
     EXPECT_EQ(popup()->getTxtMidi()->getString(), text("CChord3"));
     EXPECT_TRUE(disabledTags(items("lv_musicType")).empty());
@@ -531,8 +549,10 @@ TEST_F(PickerTest, ChordAndToneTouchesChooseWithoutDisablingButtons) {
 TEST_F(PickerTest, InstrumentNamesAreLocalised) {
     const char* keys[] = {"PIANO", "Music box", "BAYSE",  "GUITAR", "SAX",
                           "FLUTE", "XYLOPHONE", "VIOLIN", "HARP"};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(InputValueLayer::getToolsNameByIndex(i), text(keys[i])) << i;
-    EXPECT_EQ(InputValueLayer::getToolsNameByIndex(9), "");
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(MidiElement::getToolsNameByIndex(i), text(keys[i])) << i;
+    // One table for the popup and the block: a number outside it names the first instrument.
+    EXPECT_EQ(MidiElement::getToolsNameByIndex(9), text("PIANO"));
+    EXPECT_EQ(MidiElement::getToolsNameByIndex(-1), text("PIANO"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Layer.h"
 #include "engine/RunQueue.h"
@@ -38,6 +39,8 @@ protected:
     void SetUp() override {
         engine::Application::setCurrentLanguage(engine::Application::LanguageType::ENGLISH);
         testsupport::EngineFixture::SetUp();
+        // The folders the app's launch searches for pictures named without one.
+        engine::FileUtils::getInstance()->setSearchPaths({"", "skin001", "skin001/helpInterface", "res"});
         AdaptUIManager::deleteAdaptUIManager();
         AudioCache::destroyInstance();
         engine::AudioEngine::destroyInstance();

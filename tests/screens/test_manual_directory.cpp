@@ -43,7 +43,7 @@ protected:
         const std::string folder =
             engine::FileUtils::getInstance()->getWritablePath() + "BuildManual_Pelfin/" + id + "/";
         std::filesystem::create_directories(folder);
-        const std::string picture = std::string(KIT_SOURCE_DIR) + "/resources/skin001/ui_leftList_bg.png";
+        const std::string picture = std::string(KIT_SOURCE_DIR) + "/resources/skin001/bg_onlyblackscene.png";
         for (int i = 1; i <= pages; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "%03d.png", i);

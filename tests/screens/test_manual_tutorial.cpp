@@ -26,7 +26,7 @@ protected:
         const std::string folder =
             engine::FileUtils::getInstance()->getWritablePath() + "BuildManual_Pelfin/manual_3/";
         std::filesystem::create_directories(folder);
-        const std::string picture = std::string(KIT_SOURCE_DIR) + "/resources/skin001/ui_leftList_bg.png";
+        const std::string picture = std::string(KIT_SOURCE_DIR) + "/resources/skin001/bg_onlyblackscene.png";
         for (const char* name : {"001.png", "002.png", "003.png"})
             std::filesystem::copy_file(picture, folder + name);
         NetRequest::getInstance()->setManualtype("manual_3");

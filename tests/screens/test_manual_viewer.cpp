@@ -32,7 +32,7 @@ protected:
         engine::UserDefault::getInstance()->setBoolForKey(ManualPageLayer::kIntroducedKey, true);
     }
     void addPages(const std::vector<std::string>& names) {
-        const std::string picture = std::string(KIT_SOURCE_DIR) + "/resources/skin001/ui_leftList_bg.png";
+        const std::string picture = std::string(KIT_SOURCE_DIR) + "/resources/skin001/bg_onlyblackscene.png";
         for (const std::string& name : names) {
             std::filesystem::copy_file(picture, folder_ + name,
                                        std::filesystem::copy_options::overwrite_existing);

@@ -21,6 +21,7 @@
 #include "screens/MainScene.h"
 #include "screens/NoticeLayer.h"
 #include "screens/NoviceInstructionScene.h"
+#include "support/TinyPng.h"
 
 namespace {
 
@@ -324,7 +325,7 @@ TEST_F(NoticesTest, NewNoticesOpenOnceAndAdvanceEveryThreeSecondsAndBackToTheFir
 }
 
 TEST_F(NoticesTest, AClickOpensOnlyAWebLinkAndADragOpensNothing) {
-    server_.setNotices({{"A", "http://page/0"}, {"B", "javascript:alert(1)"}});
+    server_.setNotices({{testsupport::pngNamed("A"), "http://page/0"}, {testsupport::pngNamed("B"), "javascript:alert(1)"}});
     net()->noticeLoginHttpPost();
     ASSERT_TRUE(waitFor([&] { return net()->getBIsNoticeDown(); }));
     net()->setBIsLoginNotice(false);
@@ -363,7 +364,7 @@ TEST_F(NoticesTest, ATouchOutsideThePagesClosesThePopupAndItForgetsItself) {
 }
 
 TEST_F(NoticesTest, APopupWaitingForItsPicturesBuildsThePagesWhenTheLastArrives) {
-    server_.setNotices({{"A", ""}, {"B", ""}});
+    server_.setNotices({{testsupport::pngNamed("A"), ""}, {testsupport::pngNamed("B"), ""}});
     server_.hold();
     net()->noticeLoginHttpPost();
     net()->setBIsUpdateNotice(true);

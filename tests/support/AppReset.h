@@ -1,6 +1,7 @@
 #pragma once
 // Ends every app singleton a test may have touched, so the next test starts as a new run does.
 // For fixtures of programs that link the app's libraries; call it before and after each test.
+#include "cards/ElementOperation.h"
 #include "config/ConfigDataManager.h"
 #include "config/DataBaseManage.h"
 #include "link/BlueNameData.h"
@@ -11,6 +12,10 @@
 namespace testsupport {
 
 inline void resetAppSingletons() {
+    ElementOperation* cards = ElementOperation::getInstance();
+    cards->removeAllElementUnits();
+    cards->setIsTeaching(false);
+    cards->setCardCanvas(nullptr);
     BlueService::destroyInstance();
     BlueService::storeHandleState(HandleJoystickOff);
     BlueNameData::destroyInstance();

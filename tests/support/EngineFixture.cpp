@@ -14,6 +14,7 @@
 #include "engine/Ref.h"
 #include "engine/RunQueue.h"
 #include "engine/Scene.h"
+#include "engine/TouchTarget.h"
 #include "engine/TransitionScene.h"
 
 namespace testsupport {
@@ -111,9 +112,17 @@ void tapAt(const engine::Vec2& point, int id) {
     touchEnded(point, id);
 }
 
+bool fingerPointOf(const engine::Node* node, engine::Vec2* point) {
+    std::string why;
+    if (engine::TouchTarget::fingerPoint(node, point, &why)) return true;
+    ADD_FAILURE() << "cannot touch: " << why;
+    return false;
+}
+
 bool tapNode(const engine::Node* node, int id) {
-    if (!node) return false;
-    tapAt(centreOf(node), id);
+    engine::Vec2 point;
+    if (!fingerPointOf(node, &point)) return false;
+    tapAt(point, id);
     return true;
 }
 

@@ -48,7 +48,12 @@ void touchEnded(const engine::Vec2& point, int id = 0);
 void touchCancelled(const engine::Vec2& point, int id = 0);
 // Began and ended at the point.
 void tapAt(const engine::Vec2& point, int id = 0);
-// Taps the centre of the node; false (and nothing sent) for null.
+// Where a finger presses the node: inside its drawn rectangle, away from the
+// centre. A node that is null, hidden, without size or off the screen fails
+// the test and gives false.
+bool fingerPointOf(const engine::Node* node, engine::Vec2* point);
+// Taps the node as a finger does; a node that cannot be touched fails the
+// test and gets nothing.
 bool tapNode(const engine::Node* node, int id = 0);
 // Press and release of the phone's back key.
 void sendBackKey();

@@ -88,8 +88,6 @@ QVCommand::QVCommand(const QVFrameKind& kind, std::initializer_list<QVFrameField
         const auto value = static_cast<std::uint32_t>(field.value);
         for (int i = 0; i < field.width; ++i) {
             const int index = field.offset + i;
-            // Only the payload may be written; the layouts are fixed in code.
-            if (index < 4 || index >= kChecksumIndex) continue;
             const int shift = 8 * (field.width - 1 - i);
             MESSY[index] = static_cast<unsigned char>((value >> shift) & 0xFFu);
         }
@@ -164,9 +162,13 @@ void QVCommand::seal(unsigned char* frame) {
     frame[kFrameSize - 1] = kEndByte;
 }
 
-QVFrame QVCommand::compose(const unsigned char* header, const unsigned char* payload) {
+QVFrame QVCommand::compose(QVCommandType type, const unsigned char* payload) {
+    const QVFrameKind kind = kindOf(type);
     QVFrame frame{};
-    std::copy(header, header + 4, frame.begin());
+    frame[0] = kStartByte;
+    frame[1] = kind.group;
+    frame[2] = kind.command;
+    frame[3] = kind.subCommand;
     std::copy(payload, payload + 14, frame.begin() + 4);
     seal(frame.data());
     return frame;

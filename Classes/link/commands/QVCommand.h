@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <stdexcept>
 
 #include "engine/Ref.h"
 #include "link/commands/QVCommandType.h"
@@ -17,10 +18,30 @@ struct QVFrameKind {
 
 // One payload value of a frame: `width` bytes (1, 2 or 4) from byte `offset`,
 // most significant first. A value wider than its bytes keeps its low bits.
+// A field must lie inside the payload (bytes 4 to 17): one that does not is
+// refused where it is written, a compile error in a constant expression and
+// std::out_of_range otherwise, so no layout can lose a value unseen.
 struct QVFrameField {
+    static constexpr int kPayloadFirst = 4;
+    static constexpr int kPayloadEnd = 18;  // the checksum byte
+
+    constexpr QVFrameField(int fieldOffset, int fieldValue, int fieldWidth = 1)
+        : offset(checkedOffset(fieldOffset, fieldWidth)), value(fieldValue), width(fieldWidth) {}
+
+    static constexpr bool fits(int offset, int width) {
+        return (width == 1 || width == 2 || width == 4) && offset >= kPayloadFirst &&
+               offset + width <= kPayloadEnd;
+    }
+
     int offset;
     int value;
-    int width = 1;
+    int width;
+
+private:
+    static constexpr int checkedOffset(int offset, int width) {
+        return fits(offset, width) ? offset
+                                   : throw std::out_of_range("frame field outside the payload (bytes 4-17)");
+    }
 };
 
 // A finished frame: bytes 0 to 19 with the checksum in byte 18.
@@ -74,8 +95,8 @@ public:
     static unsigned char xorOf(const unsigned char* bytes, std::size_t count);
     // Finishes a 20-byte frame in place: the checksum in byte 18 and the end byte.
     static void seal(unsigned char* frame);
-    // The frame of 4 header bytes (start byte included) and 14 payload bytes, sealed.
-    static QVFrame compose(const unsigned char* header, const unsigned char* payload);
+    // The frame of `type` (its header from the decode table) around 14 payload bytes, sealed.
+    static QVFrame compose(QVCommandType type, const unsigned char* payload);
     // A received frame is taken when it is 20 bytes long, starts with 0x55,
     // ends with 0xAA and carries the right checksum.
     static bool isAcceptedFrame(const unsigned char* bytes, std::size_t length);

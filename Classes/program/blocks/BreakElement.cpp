@@ -32,7 +32,8 @@ void BreakElement::resetProNextIndex() {
     } else {
         bool loopPassed = false;
         // Bounded like the successor search: a container cycle cannot hang the compile.
-        for (int steps = 0; !target && steps < kSuccessorStepLimit; ++steps) {
+        const std::size_t limit = walkStepLimit();
+        for (std::size_t steps = 0; !target && steps < limit; ++steps) {
             if (loopPassed) {
                 target = p->getNextElement();
             } else if (p->getElementType() == elementTypes().LoopE) {

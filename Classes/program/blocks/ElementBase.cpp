@@ -98,7 +98,10 @@ void ElementBase::attachRow(const BlockRow& row, const std::string& typeName) {
 
 // ---- Life cycle ----
 
+std::size_t ElementBase::s_liveBlocks = 0;
+
 ElementBase::~ElementBase() {
+    --s_liveBlocks;
     for (ElementNode* node : m_vecElementNode) node->release();
     m_vecElementNode.clear();
     if (m_selfCopyElement) m_selfCopyElement->release();

@@ -12,6 +12,7 @@
 // parameters), ElementBaseLinks.cpp (links, successor), ElementBaseLayout.cpp
 // (row layout, sizes, ElementTree), ElementBaseJson.cpp (block JSON) and
 // ElementBaseTouch.cpp (touch listener).
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -175,8 +176,12 @@ public:
     // Makes `head`'s chain the head of body 1 or 2 of this container; the old
     // body follows the chain's last block.
     void insertBodyHead(int body, ElementBase* head);
-    // Step limit of the climb out of containers (a guard against cycles).
-    static constexpr int kSuccessorStepLimit = 10001;
+    // Blocks that exist now. A walk along links that has taken more steps
+    // than this has met a cycle; no real program is longer.
+    static std::size_t liveBlockCount() { return s_liveBlocks; }
+    // Step limit of every walk over links: a guard against cycles that cannot
+    // cut a real program short.
+    static std::size_t walkStepLimit() { return s_liveBlocks + 1; }
 
     // ---- Layout (ElementBaseLayout.cpp) ----
     void refreshNodeSize(engine::Node* background, engine::Node* label);
@@ -278,7 +283,7 @@ public:
     engine::Node* getLayoutRoot() const { return m_layoutRoot; }
 
 protected:
-    ElementBase() = default;
+    ElementBase() { ++s_liveBlocks; }
 
     // Loads the row's layout, finds the frame, parameter buttons and row nodes.
     // False when the layout cannot be loaded (the block stays without a face).
@@ -336,6 +341,7 @@ protected:
 
 private:
     static EditorProvider& editorProvider();
+    static std::size_t s_liveBlocks;
 };
 
 // Sizes the containers of a chain from the inside out.

@@ -1,6 +1,7 @@
 // Row layout, button sizes, attach points, chain height and the container tree.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/ExactCast.h"
 #include "engine/ui/Button.h"
@@ -167,26 +168,53 @@ void ElementBase::addToParent(engine::Node* parent, int zOrder) {
 
 // ---- ElementTree ----
 
+// The tree is built, sized and freed with lists of work instead of recursion,
+// so containers nested deep do not deepen the stack.
+
 ElementTree::~ElementTree() {
-    for (ElementTree* tree : m_vecCElementTree1) delete tree;
-    for (ElementTree* tree : m_vecCElementTree2) delete tree;
+    std::vector<ElementTree*> owned(m_vecCElementTree1.begin(), m_vecCElementTree1.end());
+    owned.insert(owned.end(), m_vecCElementTree2.begin(), m_vecCElementTree2.end());
+    m_vecCElementTree1.clear();
+    m_vecCElementTree2.clear();
+    while (!owned.empty()) {
+        ElementTree* tree = owned.back();
+        owned.pop_back();
+        owned.insert(owned.end(), tree->m_vecCElementTree1.begin(), tree->m_vecCElementTree1.end());
+        owned.insert(owned.end(), tree->m_vecCElementTree2.begin(), tree->m_vecCElementTree2.end());
+        tree->m_vecCElementTree1.clear();
+        tree->m_vecCElementTree2.clear();
+        delete tree;
+    }
 }
 
 void ElementTree::addChildren(ElementBase* head, int body) {
-    int steps = 0;
-    for (ElementBase* b = head; b && steps < ElementBase::kSuccessorStepLimit;
-         b = b->getNextElement(), ++steps) {
-        if (!b->getCenterElement1() && !b->getCenterElement2()) continue;
-        auto* tree = new ElementTree(b);
-        if (body == 1) {
-            tree->setProCElementTree1(this);
-            pushbackVecCElementTree1(tree);
-        } else {
-            tree->setProCElementTree2(this);
-            pushbackVecCElementTree2(tree);
+    struct Work {
+        ElementTree* tree;
+        ElementBase* head;
+        int body;
+    };
+    const std::size_t limit = ElementBase::walkStepLimit();
+    std::vector<Work> pending{{this, head, body}};
+    std::size_t trees = 0;
+    while (!pending.empty()) {
+        const Work work = pending.back();
+        pending.pop_back();
+        std::size_t steps = 0;
+        for (ElementBase* b = work.head; b && steps < limit; b = b->getNextElement(), ++steps) {
+            if (!b->getCenterElement1() && !b->getCenterElement2()) continue;
+            // More trees than blocks: the links form a cycle.
+            if (++trees > limit) return;
+            auto* tree = new ElementTree(b);
+            if (work.body == 1) {
+                tree->setProCElementTree1(work.tree);
+                work.tree->pushbackVecCElementTree1(tree);
+            } else {
+                tree->setProCElementTree2(work.tree);
+                work.tree->pushbackVecCElementTree2(tree);
+            }
+            if (b->getCenterElement2()) pending.push_back({tree, b->getCenterElement2(), 2});
+            if (b->getCenterElement1()) pending.push_back({tree, b->getCenterElement1(), 1});
         }
-        if (b->getCenterElement1()) tree->addCElementTree1(b->getCenterElement1());
-        if (b->getCenterElement2()) tree->addCElementTree2(b->getCenterElement2());
     }
 }
 
@@ -200,8 +228,27 @@ void ElementTree::refreshSize(ElementBase* head) {
 }
 
 void ElementTree::refreshSelfSize() {
-    for (ElementTree* tree : m_vecCElementTree1) tree->refreshSelfSize();
-    if (m_curElement) m_curElement->freshSelfElementSize(1);
-    for (ElementTree* tree : m_vecCElementTree2) tree->refreshSelfSize();
-    if (m_curElement) m_curElement->freshSelfElementSize(2);
+    // Inside out: body 1's containers, this body 1, body 2's containers, this body 2.
+    struct Step {
+        ElementTree* tree;
+        int phase;  // 0: body 1's trees next; 1: size body 1, then body 2's trees; 2: size body 2
+    };
+    std::vector<Step> pending{{this, 0}};
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        ElementTree* tree = step.tree;
+        if (step.phase == 0) {
+            pending.push_back({tree, 1});
+            for (auto it = tree->m_vecCElementTree1.rbegin(); it != tree->m_vecCElementTree1.rend(); ++it)
+                pending.push_back({*it, 0});
+        } else if (step.phase == 1) {
+            if (tree->m_curElement) tree->m_curElement->freshSelfElementSize(1);
+            pending.push_back({tree, 2});
+            for (auto it = tree->m_vecCElementTree2.rbegin(); it != tree->m_vecCElementTree2.rend(); ++it)
+                pending.push_back({*it, 0});
+        } else if (tree->m_curElement) {
+            tree->m_curElement->freshSelfElementSize(2);
+        }
+    }
 }

@@ -97,7 +97,8 @@ void ElementBase::setAllProElementNullptr() {
 ElementBase* ElementBase::getLastElement() {
     ElementBase* last = this;
     // Bounded like the successor search, so a cycle of next links cannot hang.
-    for (int steps = 0; last->m_nextElement && last->m_nextElement != this && steps < kSuccessorStepLimit;
+    const std::size_t limit = walkStepLimit();
+    for (std::size_t steps = 0; last->m_nextElement && last->m_nextElement != this && steps < limit;
          ++steps) {
         last = last->m_nextElement;
     }
@@ -109,11 +110,12 @@ ElementBase* ElementBase::getCenterNextElement() {
     ElementBase* c1 = getProCenterElement1();
     ElementBase* c2 = getProCenterElement2();
     if (!c1 && !c2) return nullptr;
-    int steps = -1;
+    const long limit = static_cast<long>(walkStepLimit());
+    long steps = -1;
     for (;;) {
         ElementBase* candidate = c1 ? c1 : c2;
         if (candidate->m_nextElement) return candidate->m_nextElement;
-        if (++steps >= kSuccessorStepLimit) {
+        if (++steps >= limit) {
             engine::log("loop ElementBase::getCenterNextElement max break");
             return nullptr;
         }

@@ -1,5 +1,6 @@
 // The block's own touch listener and the state spread over a chain.
 #include <algorithm>
+#include <vector>
 
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
@@ -32,19 +33,23 @@ void ElementBase::setEventListenerSwallow(bool swallow) {
 }
 
 void ElementBase::setAllCurState(int state) {
-    // Along the chain in a loop, into plugged blocks, conditions and bodies by
-    // recursion: a long chain does not deepen the stack.
-    int steps = 0;
-    for (ElementBase* b = this; b && steps < kSuccessorStepLimit; b = b->m_nextElement, ++steps) {
+    // Over the chain, its plugged blocks, conditions and bodies with a list of
+    // blocks still to do: neither a long chain nor deep nesting deepens the
+    // stack, and a block met twice through corrupted links is done once.
+    const unsigned long walk = nextWalk();
+    std::vector<ElementBase*> pending{this};
+    while (!pending.empty()) {
+        ElementBase* b = pending.back();
+        pending.pop_back();
+        if (!b->firstVisit(walk)) continue;
         b->setCurState(state);
         for (const auto& entry : b->m_mapChangeElement) {
-            if (entry.second) entry.second->setAllCurState(state);
+            if (entry.second) pending.push_back(entry.second);
         }
-        for (ElementBase* inner :
-             {b->m_conditionElement, b->m_defaultConElement, b->m_centerElement1, b->m_centerElement2}) {
-            if (inner) inner->setAllCurState(state);
+        for (ElementBase* inner : {b->m_nextElement, b->m_conditionElement, b->m_defaultConElement,
+                                   b->m_centerElement1, b->m_centerElement2}) {
+            if (inner) pending.push_back(inner);
         }
-        if (b->m_nextElement == this) break;
     }
 }
 

@@ -153,7 +153,10 @@ void GlobalFunction::removeSelfFromParentElement(ElementBase* block, bool discar
                     successor->getElementType().c_str());
         if (successor->getElementType() != elementTypes().CopyE) {
             engine::Node* parent = block->getParent();
-            const engine::Vec2 world = block->convertToWorldSpace(successor->getPosition());
+            // The follower of a two-part block hangs under its second part, not the block.
+            engine::Node* holder = successor->getParent();
+            const engine::Vec2 world =
+                holder ? holder->convertToWorldSpace(successor->getPosition()) : successor->getPosition();
             if (parent) {
                 successor->setPosition(parent->convertToNodeSpace(world));
                 successor->addToParent(parent, 0);

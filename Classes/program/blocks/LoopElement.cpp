@@ -139,6 +139,7 @@ void LoopElement::freshSelfElementSize(int body) {
 
 bool LoopElement::isContainAndAdd(engine::Vec2 min, engine::Vec2 max, ElementBase* block,
                                   const std::function<bool(ElementBase*&, int)>& callable) {
+    if (!m_imgConditionFrame1 || !m_imgConditionFrame3) return false;
     if (isContainPos(m_imgConditionFrame1->getParent(), m_imgConditionFrame1->getBoundingBox(), min, max)) {
         if (callable(block, eCopyPosCenter1)) return true;
         insertBodyHead(1, block);

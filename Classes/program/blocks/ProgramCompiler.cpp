@@ -1,6 +1,7 @@
 #include "program/blocks/ProgramCompiler.h"
 
 
+#include "program/InstructionFormat.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
 #include "program/blocks/ElementBase.h"
@@ -73,12 +74,25 @@ void pointEmptyBlocksAtTheirSuccessors(const std::vector<ElementBase*>& blocks) 
     for (ElementBase* block : blocks) {
         if (block->getSentenceCount() != 0) continue;
         ElementBase* target = block;
-        for (int steps = 0;
-             target && target->getSentenceCount() == 0 && steps < ElementBase::kSuccessorStepLimit; ++steps) {
+        const std::size_t limit = ElementBase::walkStepLimit();
+        for (std::size_t steps = 0; target && target->getSentenceCount() == 0 && steps < limit; ++steps) {
             target = target->getCenterNextElement();
         }
         if (target && target->getSentenceCount() != 0) block->setCurIndex(target->getCurIndex());
     }
+}
+
+// True when the emitted list holds one instruction per counted statement (the
+// end block's included) and every jump of every instruction lands inside it.
+bool targetsInside(int total) {
+    const std::vector<unsigned char*>& list = ProgrammingStatement::getInstance()->getVecBYTE();
+    if (list.size() != static_cast<std::size_t>(total) + 1) return false;
+    const auto read = [](const unsigned char* at) { return (static_cast<std::size_t>(at[0]) << 8) | at[1]; };
+    for (const unsigned char* instruction : list) {
+        if (read(instruction + InstructionFormat::kNextOffset) >= list.size()) return false;
+        if (read(instruction + InstructionFormat::kSecondTargetOffset) >= list.size()) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -108,6 +122,12 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
         result.blocks.clear();
         return result;
     }
+    if (total >= InstructionFormat::kMaxStatementCount) {
+        // The end block's number would not fit the 16-bit jump fields.
+        result.error = "more statements than the instructions can address";
+        result.blocks.clear();
+        return result;
+    }
     ElementBase* end = ElementBase::createWithType(elementTypes().ProgrammingEndE);
     if (!end) {
         result.error = "no end block";
@@ -131,8 +151,18 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
     result.blocks.pop_back();
     end->release();
     result.statementCount = total;
-    result.ok = !data->getVarRegistersExhausted();
-    if (!result.ok) result.error = "no register left for a variable";
+    if (data->getVarRegistersExhausted()) {
+        result.error = "no register left for a variable";
+        return result;
+    }
+    if (!targetsInside(total)) {
+        // Blocks that emitted other than they counted, or a jump past the end:
+        // the controller would run what is not there.
+        result.error = "a jump points outside the program";
+        ProgrammingStatement::deleteProgrammingStatement();
+        return result;
+    }
+    result.ok = true;
     return result;
 }
 

@@ -173,6 +173,17 @@ void InputValueLayer::loadLayout(const char* layout, const char* panel) {
 
 void InputValueLayer::onEnter() {
     engine::Layer::onEnter();
+    if (!findKindRow(m_showType) && !m_closing) {
+        // A kind without a row shows nothing and has no OK: it lets the touches through at
+        // once and goes with the next frame (not from inside the addChild that entered it).
+        m_closing = true;
+        if (m_layerMask) {
+            m_layerMask->removeFromParentAndCleanup(true);
+            m_layerMask = nullptr;
+        }
+        runAction(engine::CallFunc::create([this] { removeFromParentAndCleanup(true); }));
+        return;
+    }
     enterAction();
 }
 
@@ -206,7 +217,21 @@ void InputValueLayer::enterAction() {
                                            engine::ScaleTo::create(kActionTime, sx * fit.x, sy * fit.y)));
 }
 
+void InputValueLayer::stopTouches() {
+    std::vector<engine::Node*> pending{this};
+    while (!pending.empty()) {
+        engine::Node* node = pending.back();
+        pending.pop_back();
+        if (auto* widget = dynamic_cast<engine::ui::Widget*>(node)) widget->setTouchEnabled(false);
+        for (engine::Node* child : node->getChildren()) pending.push_back(child);
+    }
+}
+
 void InputValueLayer::exitAction() {
+    // One closing: a second OK during the shrink neither writes nor closes again.
+    if (m_closing) return;
+    m_closing = true;
+    stopTouches();
     if (m_layerMask) {
         m_layerMask->removeFromParentAndCleanup(true);
         m_layerMask = nullptr;
@@ -221,6 +246,17 @@ void InputValueLayer::exitAction() {
         engine::Spawn::create(engine::MoveTo::create(kActionTime, end),
                               engine::ScaleTo::create(kActionTime, kSmallScale, kSmallScale)),
         engine::CallFunc::create([this] { removeFromParentAndCleanup(true); })));
+}
+
+void InputValueLayer::setTextSizeCenterPos(engine::Node* node, const engine::Size& size) {
+    if (!node) return;
+    const float width = node->getContentSize().width;
+    if (width <= size.width || width <= 0.0f) return;
+    node->setScale(size.width > 0.0f ? size.width / width : 0.0f);
+}
+
+void InputValueLayer::refreshTitleSize(engine::Node* node, float width) {
+    GlobalFunction::setScaleByWidth(node, width);
 }
 
 void InputValueLayer::setMainUIScale(float factor) {
@@ -253,6 +289,7 @@ void InputValueLayer::refreshOwner() {
 }
 
 void InputValueLayer::confirm(bool guard, const std::string& value) {
+    if (m_closing) return;
     ElementData* data = holder();
     if (guard && data) {
         data->value = value;
@@ -282,6 +319,7 @@ void InputValueLayer::wire(engine::Node* node, TouchHandler handler) {
     if (!widget || !handler) return;
     widget->addTouchEventListener(
         [this, handler](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            if (m_closing) return;
             (this->*handler)(sender, type);
         });
 }

@@ -131,6 +131,13 @@ public:
     void setMainUIScale(float factor);
     // Sizes the text's parent box to the text: 100 to 200 wide, the text shrunk to fit.
     void refreshInputNameSize(engine::Node* text);
+    // Shrinks the node uniformly to the size's width when its content is wider; otherwise
+    // leaves its scale as it is.
+    void setTextSizeCenterPos(engine::Node* node, const engine::Size& size);
+    // Fits the node into the width (GlobalFunction::setScaleByWidth).
+    void refreshTitleSize(engine::Node* node, float width);
+    // True from the start of the closing: the popup takes no more touches.
+    bool isClosing() const { return m_closing; }
 
     // ---- Pure key logic (InputValueLayerKeypads.cpp) ----
     // The number display after a key (tags 0-9 digits, 10 point, 11 sign, 12 delete),
@@ -185,7 +192,6 @@ public:
     void showSensorList(const std::map<int, DataKeyName*>& table);
     void showKeyC();
     void showKeyValue();
-    static std::string getToolsNameByIndex(int index);
 
     // ---- Item touches ----
     void onTouchNumber(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -307,6 +313,10 @@ private:
     void showLoopPanels(const std::string& mode);
     void scrollVariableList(int row);
 
+    // Makes every widget of the popup deaf to touches.
+    void stopTouches();
+
+    bool m_closing = false;
     int m_inputNumMin = kDefaultNumMin;
     int m_inputNumMax = kDefaultNumMax;
     engine::Node* m_actionNode = nullptr;

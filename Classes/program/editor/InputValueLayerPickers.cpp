@@ -312,7 +312,7 @@ void InputValueLayer::addSlaveItem(const std::string& shown, const std::string& 
     // This picker stores the value at the touch; OK only redraws.
     button->addTouchEventListener(
         [this, button, value](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-            if (!ended(type) || button == m_selectSensorBtn) return;
+            if (!ended(type) || m_closing || button == m_selectSensorBtn) return;
             if (m_txtSensor) m_txtSensor->setString(button->getName());
             choose(m_selectSensorBtn, button);
             if (ElementData* data = holder()) data->value = value;

@@ -15,6 +15,7 @@
 #include "program/PercussionType.h"
 #include "program/ProgrammingData.h"
 #include "program/blocks/ElementData.h"
+#include "program/blocks/MusicBlocks.h"
 #include "program/editor/InputValueLayer.h"
 
 namespace {
@@ -32,7 +33,7 @@ constexpr float kButtonWidth = 0.6f;
 constexpr float kButtonHeight = 0.8f * kRowRatio;
 constexpr int kNoteCount = 21;
 constexpr int kChordCount = 7;
-constexpr int kInstrumentCount = 9;
+constexpr int kInstrumentCount = static_cast<int>(kMidiInstruments.size());
 constexpr int kPercussionColumns = 3;
 constexpr int kPictureZ = 10;
 const engine::Color3B kGrey3(148, 148, 148);
@@ -78,13 +79,6 @@ void addCaption(engine::ui::Button* button, const std::string& shown) {
 }
 
 }  // namespace
-
-std::string InputValueLayer::getToolsNameByIndex(int index) {
-    static const char* const kNames[kInstrumentCount] = {"PIANO", "Music box", "BAYSE",  "GUITAR", "SAX",
-                                                         "FLUTE", "XYLOPHONE", "VIOLIN", "HARP"};
-    if (index < 0 || index >= kInstrumentCount) return std::string();
-    return text(kNames[index]);
-}
 
 engine::ui::ListView* InputValueLayer::musicList() const {
     return dynamic_cast<engine::ui::ListView*>(panelChild("lv_musicType"));
@@ -150,10 +144,10 @@ void InputValueLayer::buildMusicType() {
 
 void InputValueLayer::buildMidiTypeType() {
     const int v = leadingInt(holderValue());
-    beginMusicKind(m_txtMidi, getToolsNameByIndex(v));
+    beginMusicKind(m_txtMidi, MidiElement::getToolsNameByIndex(v));
     for (int i = 0; i < kInstrumentCount; ++i) {
         engine::ui::Button* button =
-            addListRow(musicList(), i, getToolsNameByIndex(i), &InputValueLayer::onTouchMidiTypeType,
+            addListRow(musicList(), i, MidiElement::getToolsNameByIndex(i), &InputValueLayer::onTouchMidiTypeType,
                        kRowRatio, kButtonWidth, kButtonHeight, kFontSize);
         // The confirmation reads m_selectMidiBtn, which only a touch sets.
         markChosen(button, i == v, m_selectMusicBtn, nullptr, "");
@@ -293,7 +287,7 @@ void InputValueLayer::onTouchMidiTypeType(engine::Ref* sender, engine::ui::Widge
     engine::ui::Button* button = nullptr;
     if (!takeTouch(sender, type, m_selectMusicBtn, &button)) return;
     choose(m_selectMusicBtn, button);
-    if (m_txtMidi) m_txtMidi->setString(getToolsNameByIndex(button->getTag()));
+    if (m_txtMidi) m_txtMidi->setString(MidiElement::getToolsNameByIndex(button->getTag()));
     m_selectMidiBtn = button;
     refreshInputNameSize(m_txtMidi);
 }

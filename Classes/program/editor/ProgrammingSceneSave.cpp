@@ -1,5 +1,8 @@
 // Saved block programs: the program JSON, save and save as with their name
 // rules, the check for unsaved changes on leaving, and opening.
+#include <charconv>
+#include <string_view>
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -59,6 +62,27 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
     return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
+// The program's writer: a number is written in the shortest form that reads
+// back as the same double and, of those, the one nearest to it (a float's 0.3
+// is 0.30000001192092896). Whole numbers keep their ".0"; the rare exponent
+// forms stay the library's.
+class ProgramWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
+public:
+    explicit ProgramWriter(rapidjson::StringBuffer& buffer) : Writer(buffer) {}
+    bool Double(double d) {
+        char text[40];
+        const auto [end, error] = std::to_chars(text, text + sizeof text - 2, d);
+        const std::string_view digits(text, static_cast<std::size_t>(end - text));
+        if (error != std::errc() || digits.find_first_of("eE") != std::string_view::npos ||
+            digits.find_first_of("ni") != std::string_view::npos) {
+            return Writer::Double(d);
+        }
+        std::string number(digits);
+        if (number.find('.') == std::string::npos) number += ".0";
+        return RawValue(number.c_str(), number.size(), rapidjson::kNumberType);
+    }
+};
+
 engine::ActionInstant* action(std::function<void()> fn) {
     engine::CallFunc* call = engine::CallFunc::create(std::move(fn));
     call->retain();
@@ -103,7 +127,7 @@ void ProgrammingScene::getSaveData(std::string& out, const std::string&) {
     }
     document.AddMember("elementGroup", groups, allocator);
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    ProgramWriter writer(buffer);
     document.Accept(writer);
     out.assign(buffer.GetString(), buffer.GetSize());
 }

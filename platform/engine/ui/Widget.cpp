@@ -223,7 +223,10 @@ void Widget::ignoreContentAdaptWithSize(bool ignore) {
 void Widget::applyIgnoreSize(bool ignore) {
     if (ignoreSize_ == ignore) return;
     ignoreSize_ = ignore;
-    Node::setContentSize(ignore ? getNaturalSize() : customSize_);
+    // Adapting to the content takes its size as the widget's own, so
+    // stopping keeps the size the widget had.
+    if (ignore) customSize_ = getNaturalSize();
+    Node::setContentSize(customSize_);
     onSizeChanged();
 }
 
@@ -251,7 +254,8 @@ Size Widget::getNaturalSize() const { return contentSize_; }
 
 void Widget::updateContentSizeWithRendererSize() {
     if (ignoreSize_) {
-        Node::setContentSize(getNaturalSize());
+        customSize_ = getNaturalSize();
+        Node::setContentSize(customSize_);
     }
     onSizeChanged();
 }

@@ -76,7 +76,7 @@ public:
     void propagateTouchEvent(TouchEventType event, Widget* sender, Touch* touch);
 
     // On: the content size follows the widget's picture or text; off: it is
-    // the size set with setContentSize.
+    // the size set with setContentSize, or the size it last followed.
     virtual void ignoreContentAdaptWithSize(bool ignore);
     bool isIgnoreContentAdaptWithSize() const { return ignoreSize_; }
     void setContentSize(const Size& size) override;

@@ -1,0 +1,229 @@
+#include "cards/CardDocument.h"
+
+#include "app/JsonRead.h"
+#include "cards/CardFamilyRow.h"
+#include "cards/ElementImage.h"
+#include "cards/ElementNormal.h"
+#include "cards/ElementUnit.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <unordered_set>
+
+namespace carddocument {
+
+namespace {
+
+constexpr int kLastCardIndex = 55;
+
+enum class Slot { Bottom, Centre, Group };
+
+struct SaveItem {
+    ElementUnit* card;
+    int parent;  // item index, -1 for the root
+    Slot slot;
+    std::size_t group;
+};
+
+}  // namespace
+
+void saveElement(ElementUnit* card, rapidjson::Value& object, Allocator& allocator) {
+    object.AddMember("Index", card->getIndex(), allocator);
+    if (const CardFamilyRow* row = cardFamilyRow(card->getIndex()); row != nullptr && row->save != nullptr) {
+        row->save(*card, object, allocator);
+    }
+}
+
+void recursiveSave(ElementUnit* card, rapidjson::Value& array, Allocator& allocator) {
+    if (card == nullptr) {
+        return;
+    }
+    std::vector<SaveItem> items{{card, -1, Slot::Bottom, 0}};
+    std::vector<rapidjson::Value> objects;
+    std::unordered_set<ElementUnit*> seen{card};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        ElementUnit* current = items[i].card;
+        rapidjson::Value object(rapidjson::kObjectType);
+        saveElement(current, object, allocator);
+        auto child = [&](ElementUnit* next, Slot slot, std::size_t group) {
+            if (next == nullptr || !seen.insert(next).second) return false;
+            items.push_back({next, static_cast<int>(i), slot, group});
+            return true;
+        };
+        if (child(current->getChildrenBottom(), Slot::Bottom, 0)) {
+            object.AddMember("BottomArray", rapidjson::Value(rapidjson::kArrayType), allocator);
+        }
+        if (child(current->getChildrenCentr(), Slot::Centre, 0)) {
+            object.AddMember("CentrArray", rapidjson::Value(rapidjson::kArrayType), allocator);
+        }
+        if (current->getIsGroup()) {
+            rapidjson::Value groups(rapidjson::kArrayType);
+            const std::vector<ElementImage*>& images = current->getElementImages();
+            for (std::size_t j = 0; j < images.size(); ++j) {
+                if (child(images[j]->getChildrenElement(), Slot::Group, j)) {
+                    groups.PushBack(rapidjson::Value(rapidjson::kArrayType), allocator);
+                } else {
+                    groups.PushBack(rapidjson::Value(rapidjson::kObjectType), allocator);
+                }
+            }
+            object.AddMember("GroupArray", groups, allocator);
+        }
+        objects.push_back(std::move(object));
+    }
+    // Children come after their parents, so from the back every object is complete
+    // before it moves into its parent.
+    for (std::size_t i = items.size(); i-- > 1;) {
+        rapidjson::Value& parent = objects[static_cast<std::size_t>(items[i].parent)];
+        switch (items[i].slot) {
+            case Slot::Bottom:
+                parent["BottomArray"].PushBack(objects[i], allocator);
+                break;
+            case Slot::Centre:
+                parent["CentrArray"].PushBack(objects[i], allocator);
+                break;
+            case Slot::Group:
+                parent["GroupArray"][static_cast<rapidjson::SizeType>(items[i].group)].PushBack(objects[i], allocator);
+                break;
+        }
+    }
+    array.PushBack(objects[0], allocator);
+}
+
+void loadingElement(ElementUnit* card, const rapidjson::Value& object) {
+    if (const CardFamilyRow* row = cardFamilyRow(card->getIndex()); row != nullptr && row->load != nullptr) {
+        row->load(*card, object);
+    }
+}
+
+namespace {
+
+struct LoadItem {
+    const rapidjson::Value* array;
+    ElementUnit* card;
+};
+
+struct Link {
+    ElementUnit* owner;
+    ElementUnit* card;
+    Slot slot;
+    std::size_t group;
+};
+
+bool knownIndex(int index) { return (index >= 1 && index <= kLastCardIndex) || index == 1000 || index == 1001; }
+
+const rapidjson::Value* arrayMember(const rapidjson::Value& object, const char* name) {
+    const auto found = object.FindMember(name);
+    return found != object.MemberEnd() && found->value.IsArray() ? &found->value : nullptr;
+}
+
+// Whether the first object of a child array may be built: an object with a known index
+// other than the start card's. Objects without an index are still read for their
+// subtrees.
+bool buildable(const rapidjson::Value& array, LoadReport* report) {
+    for (const rapidjson::Value& object : array.GetArray()) {
+        if (!object.IsObject()) {
+            report->dropped.push_back("an entry that is not a card object");
+            return false;
+        }
+        const auto index = object.FindMember("Index");
+        if (index == object.MemberEnd()) {
+            continue;
+        }
+        if (!index->value.IsInt() || !knownIndex(index->value.GetInt())) {
+            report->dropped.push_back("an unknown card");
+            return false;
+        }
+        if (index->value.GetInt() == 1) {
+            report->dropped.push_back("a second start card");
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void recursiveLoading(const rapidjson::Value& array, ElementUnit* card, CardFactory create, LoadReport* report) {
+    LoadReport ignored;
+    if (report == nullptr) report = &ignored;
+    if (!array.IsArray() || card == nullptr) {
+        return;
+    }
+    std::vector<LoadItem> pending{{&array, card}};
+    std::vector<Link> links;
+    while (!pending.empty()) {
+        const LoadItem item = pending.back();
+        pending.pop_back();
+        for (const rapidjson::Value& object : item.array->GetArray()) {
+            if (!object.IsObject()) {
+                continue;
+            }
+            const auto index = object.FindMember("Index");
+            if (index != object.MemberEnd() && index->value.IsInt() && knownIndex(index->value.GetInt())) {
+                if (auto* normal = dynamic_cast<ElementNormal*>(item.card)) {
+                    normal->initElementByIndex(index->value.GetInt());
+                }
+                loadingElement(item.card, object);
+            }
+            auto descend = [&](const rapidjson::Value* child, Slot slot, std::size_t group) {
+                if (child == nullptr || child->Empty() || !buildable(*child, report)) return;
+                ElementUnit* next = create();
+                if (next == nullptr) return;
+                links.push_back({item.card, next, slot, group});
+                pending.push_back({child, next});
+            };
+            descend(arrayMember(object, "BottomArray"), Slot::Bottom, 0);
+            descend(arrayMember(object, "CentrArray"), Slot::Centre, 0);
+            if (const rapidjson::Value* groups = arrayMember(object, "GroupArray")) {
+                for (rapidjson::SizeType j = 0; j < groups->Size(); ++j) {
+                    if ((*groups)[j].IsArray()) descend(&(*groups)[j], Slot::Group, j);
+                }
+            }
+        }
+    }
+    // Leaves first: a card is linked once it and everything below it are built.
+    for (auto link = links.rbegin(); link != links.rend(); ++link) {
+        switch (link->slot) {
+            case Slot::Bottom:
+                // As the document says, also for a centre-slot card found in a chain.
+                link->owner->setChildrenBottom(link->card);
+                break;
+            case Slot::Centre:
+                link->owner->setChildrenCentr(link->card);
+                break;
+            case Slot::Group: {
+                const std::vector<ElementImage*>& images = link->owner->getElementImages();
+                if (!link->owner->getIsGroup() || link->group >= images.size()) {
+                    report->dropped.push_back("a slot the card does not have");
+                    break;
+                }
+                ElementImage* image = images[link->group];
+                image->setChildrenElement(link->card);
+                image->setCruElement(link->owner);
+                link->card->setAnnexImage(image);
+                link->card->setElementParent(link->owner);
+                break;
+            }
+        }
+    }
+}
+
+std::string write(ElementUnit* start) {
+    rapidjson::Document document(rapidjson::kObjectType);
+    rapidjson::Value array(rapidjson::kArrayType);
+    recursiveSave(start, array, document.GetAllocator());
+    document.AddMember("array", array, document.GetAllocator());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+bool read(rapidjson::Document& document, const std::string& text) {
+    return jsonread::readJson(document, text, kMaxDepth);
+}
+
+bool isCardProgram(const rapidjson::Value& root) { return root.IsObject() && root.HasMember("array"); }
+
+}  // namespace carddocument

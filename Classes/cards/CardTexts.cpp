@@ -1,0 +1,58 @@
+#include "cards/CardTexts.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+CardTexts* g_current = nullptr;
+
+}  // namespace
+
+CardTexts& CardTexts::current() {
+    static CardTexts none;
+    if (g_current != nullptr) {
+        return *g_current;
+    }
+    none = CardTexts();
+    return none;
+}
+
+void CardTexts::setCurrent(CardTexts* texts) { g_current = texts; }
+
+namespace cardtext {
+
+int firstIndex(const std::vector<std::string>& list, const std::string& text) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == text) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int lastIndex(const std::vector<std::string>& list, const std::string& text) {
+    int found = -1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == text) {
+            found = static_cast<int>(i);
+        }
+    }
+    return found;
+}
+
+std::string at(const std::vector<std::string>& list, long position) {
+    if (position < 0 || static_cast<unsigned long>(position) >= list.size()) {
+        return std::string();
+    }
+    return list[static_cast<std::size_t>(position)];
+}
+
+long leadingInt(const std::string& text) {
+    errno = 0;
+    return std::strtol(text.c_str(), nullptr, 10);
+}
+
+double leadingNumber(const std::string& text) { return std::atof(text.c_str()); }
+
+}  // namespace cardtext

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The choice texts of the card editor in the current language, kept by the programming
+// data store and rebuilt whenever it refreshes them. Statements and documents name a
+// choice by its position in these lists.
+struct CardTexts {
+    // 14 built-in variables, then the custom variables in the order they were added.
+    std::vector<std::string> varNames;
+    std::vector<std::string> modelNames;      // 2
+    std::vector<std::string> colorNames;      // 13
+    std::vector<std::string> motorNames;      // 2 ports
+    std::vector<std::string> motorTypeNames;  // 3 units: degrees, turns, seconds
+    std::vector<std::string> timerNames;      // 2
+    std::vector<std::string> colorSensorTypeNames;  // 3
+    std::vector<std::string> musicNames;      // 21, position i is stored sound i + 18
+    std::vector<std::string> musicTypeNames;  // 4
+
+    // The texts of the store that is alive, or an empty set while there is none.
+    static CardTexts& current();
+    // The store registers its texts while it lives; null unregisters them.
+    static void setCurrent(CardTexts* texts);
+};
+
+namespace cardtext {
+
+// Position of the first entry equal to `text`, -1 when none is.
+int firstIndex(const std::vector<std::string>& list, const std::string& text);
+// Position of the last entry equal to `text`, -1 when none is.
+int lastIndex(const std::vector<std::string>& list, const std::string& text);
+// The entry at `position`, or "" outside the list.
+std::string at(const std::vector<std::string>& list, long position);
+// Leading decimal integer (blanks, a sign, digits), 0 without digits; saturates.
+long leadingInt(const std::string& text);
+// Leading decimal number as the standard text-to-double conversion reads it, 0 without.
+double leadingNumber(const std::string& text);
+
+}  // namespace cardtext

@@ -1,0 +1,87 @@
+// The card programs as the programming data store offers them: compiling the card tree
+// of the card editor's start card, and writing and reading its documents.
+#include "program/ProgrammingData.h"
+
+#include "cards/CardDocument.h"
+#include "cards/CardFamilyRow.h"
+#include "cards/CardProgramCompiler.h"
+#include "cards/ElementNormal.h"
+#include "cards/ElementOperation.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+std::string compileStart(bool teaching, std::vector<int>* sensors) {
+    CardProgramCompiler compiler;
+    std::string text = compiler.compile(ElementOperation::getInstance()->getStartElement(), teaching);
+    sensors->swap(compiler.usedSensors());
+    return text;
+}
+
+ElementUnit* newPlacedCard() { return ProgrammingData::getInstance()->createElement(); }
+
+}  // namespace
+
+std::string ProgrammingData::logicReturn() { return compileStart(false, &m_vecSensor); }
+
+std::string ProgrammingData::logicReturnTeaching() { return compileStart(true, &m_vecSensor); }
+
+void ProgrammingData::recursiveSave(ElementUnit* card, rapidjson::Value& array, Allocator& allocator) {
+    carddocument::recursiveSave(card, array, allocator);
+}
+
+void ProgrammingData::saveElement(ElementUnit* card, rapidjson::Value& object, Allocator& allocator) {
+    carddocument::saveElement(card, object, allocator);
+}
+
+void ProgrammingData::switchStateSave(ElementUnit* card, rapidjson::Value& object, Allocator& allocator) {
+    cardmembers::switchStateSave(*card, object, allocator);
+}
+
+int ProgrammingData::getVariableIndex(engine::Node* picker) {
+    auto* button = picker != nullptr ? picker->getChildByName<engine::ui::Button*>("Button_1") : nullptr;
+    if (button == nullptr) {
+        return 0;
+    }
+    const int position = cardtext::lastIndex(m_cardTexts.varNames, button->getTitleText());
+    return position >= 0 ? position : 0;
+}
+
+void ProgrammingData::recursiveLoading(const rapidjson::Value& array, ElementUnit* card) {
+    carddocument::LoadReport report;
+    carddocument::recursiveLoading(array, card, newPlacedCard, &report);
+    for (const std::string& line : report.dropped) {
+        engine::log("card program: left out %s", line.c_str());
+    }
+}
+
+void ProgrammingData::loadingElement(ElementUnit* card, const rapidjson::Value& object) {
+    carddocument::loadingElement(card, object);
+}
+
+void ProgrammingData::loadingSwitchState(ElementUnit* card, const rapidjson::Value& object) {
+    cardmembers::loadingSwitchState(*card, object);
+}
+
+ElementNormal* ProgrammingData::createElement() {
+    ElementNormal* card = ElementNormal::create();
+    if (card == nullptr) {
+        return nullptr;
+    }
+    ElementOperation* operation = ElementOperation::getInstance();
+    if (engine::Node* canvas = operation->getCardCanvas()) {
+        canvas->addChild(card);
+    }
+    operation->addElementUnit(card);
+    return card;
+}
+
+void ProgrammingData::logicSave() {
+    engine::log("%s", carddocument::write(ElementOperation::getInstance()->getStartElement()).c_str());
+}
+
+bool ProgrammingData::logicLoading() {
+    rapidjson::Document document;
+    return carddocument::read(document, std::string());
+}

@@ -1,0 +1,196 @@
+// Every picture the layouts and the code name is shipped in resources/ or drawn from the
+// picture table at build time, and every table row was drawn at its size.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "KitPaths.h"
+#include "engine/FileUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSource = KIT_SOURCE_DIR;
+const fs::path kPictures = KIT_PICTURE_DIR;
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// File names (lower case) of every PNG under the folder.
+std::set<std::string> pngNames(const fs::path& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->is_regular_file() && lower(it->path().extension().string()) == ".png")
+            names.insert(lower(it->path().filename().string()));
+    }
+    return names;
+}
+
+// Pictures named in quotes, by file name, with one place that names each. Names built
+// with a format ("%03d") or from parts ("_x.png") are not pictures of their own.
+std::map<std::string, std::string> namedPictures() {
+    const std::regex quoted(R"re("([^"\s]*?([^"/\s%]+\.png))")re", std::regex::icase);
+    std::map<std::string, std::string> named;
+    const std::pair<const char*, std::vector<std::string>> roots[] = {{"resources", {".json"}},
+                                                                      {"Classes", {".cpp", ".h"}}};
+    for (const auto& root : roots) {
+        for (const auto& entry : fs::recursive_directory_iterator(kSource / root.first)) {
+            if (!entry.is_regular_file()) continue;
+            const std::string ext = entry.path().extension().string();
+            if (std::find(root.second.begin(), root.second.end(), ext) == root.second.end()) continue;
+            const std::string text = readAll(entry.path());
+            for (std::sregex_iterator m(text.begin(), text.end(), quoted), end; m != end; ++m) {
+                const std::string whole = (*m)[1], file = (*m)[2];
+                if (whole.find('%') != std::string::npos || file[0] == '_' || file.size() < 7) continue;
+                named.emplace(lower(file), fs::relative(entry.path(), kSource).string());
+            }
+        }
+    }
+    return named;
+}
+
+TEST(SkinPicturesTest, EveryNamedPictureIsShippedOrDrawn) {
+    std::set<std::string> have = pngNames(kSource / "resources");
+    const std::set<std::string> drawn = pngNames(kPictures);
+    have.insert(drawn.begin(), drawn.end());
+    const std::map<std::string, std::string> named = namedPictures();
+    ASSERT_GT(named.size(), 100u) << "the scan found the layouts and the code";
+    std::string missing;
+    for (const auto& entry : named) {
+        if (!have.count(entry.first)) missing += "\n  " + entry.first + "  (" + entry.second + ")";
+    }
+    EXPECT_TRUE(missing.empty()) << "pictures named but neither shipped nor in resources/picture-table:" << missing;
+}
+
+// Rows of every table, as path -> (width, height).
+std::map<std::string, std::pair<int, int>> tableSizes() {
+    std::map<std::string, std::pair<int, int>> sizes;
+    for (const auto& entry : fs::directory_iterator(kSource / "resources" / "picture-table")) {
+        if (entry.path().extension() != ".tsv") continue;
+        std::stringstream lines(readAll(entry.path()));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::stringstream fields(line);
+            std::string path, w, h;
+            if (std::getline(fields, path, '\t') && std::getline(fields, w, '\t') && std::getline(fields, h, '\t'))
+                sizes[path] = {std::atoi(w.c_str()), std::atoi(h.c_str())};
+        }
+    }
+    return sizes;
+}
+
+TEST(SkinPicturesTest, EveryTableRowIsDrawnAtItsSize) {
+    const auto sizes = tableSizes();
+    ASSERT_FALSE(sizes.empty());
+    for (const auto& row : sizes) {
+        const fs::path file = kPictures / row.first;
+        cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << file;
+        EXPECT_EQ(cairo_image_surface_get_width(png), row.second.first) << row.first;
+        EXPECT_EQ(cairo_image_surface_get_height(png), row.second.second) << row.first;
+        cairo_surface_destroy(png);
+    }
+}
+
+// Relative luminance and contrast ratio of two colours (0..255 channels).
+double luminanceOf(double r, double g, double b) {
+    auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+}
+
+TEST(SkinPicturesTest, TitlesStayReadableOnTheButtonsThatCarryThem) {
+    struct Case {
+        const char* picture;  // under the resource folder, shipped or drawn
+        int r, g, b;          // the title colour the screen sets
+    };
+    const Case cases[] = {
+        {"skin001/btn_skinRed.png", 255, 0, 0},      // "Already applied", "application"
+        {"skin001/btn_skinRed_selected.png", 255, 0, 0},
+        {"skin001/btn_skinWhite.png", 255, 255, 255},  // "Download"
+        {"skin001/ui_editor_normal.png", 255, 255, 255},  // the saved-program list's Open
+        {"skin001/button_robotshow.png", 255, 255, 255},  // select all
+        {"skin001/ui_remove_normal.png", 255, 255, 255},  // delete
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const fs::path shipped = kSource / "resources" / c.picture;
+        const fs::path file = fs::exists(shipped) ? shipped : kPictures / c.picture;
+        cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+        // The middle of the face, over the dark screen behind it.
+        cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(png),
+                                                           cairo_image_surface_get_height(png));
+        cairo_t* cr = cairo_create(flat);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_set_source_surface(cr, png, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(flat);
+        const int x = cairo_image_surface_get_width(flat) / 2, y = cairo_image_surface_get_height(flat) / 2;
+        std::uint32_t v;
+        std::memcpy(&v, cairo_image_surface_get_data(flat) + y * cairo_image_surface_get_stride(flat) + 4 * x, 4);
+        const double face = luminanceOf((v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff);
+        const double title = luminanceOf(c.r, c.g, c.b);
+        const double contrast = (std::max(face, title) + 0.05) / (std::min(face, title) + 0.05);
+        EXPECT_GE(contrast, 3.0);
+        cairo_surface_destroy(flat);
+        cairo_surface_destroy(png);
+    }
+}
+
+TEST(SkinPicturesTest, ADrawnPictureIsFoundUnderEveryRelativeSearchPath) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> before = files->getSearchPaths();
+    const std::string root = files->getDefaultResourceRootPath();
+    const std::string pictures = files->getPictureRootPath();
+    EXPECT_EQ(pictures, kPictures.string());
+    files->setSearchPaths({"skin001"});
+    // A drawn picture, named as the screens name it: relative to the skin folder.
+    const auto sizes = tableSizes();
+    const auto drawn = std::find_if(sizes.begin(), sizes.end(),
+                                    [](const auto& row) { return row.first.rfind("skin001/", 0) == 0; });
+    ASSERT_NE(drawn, sizes.end());
+    const std::string name = drawn->first.substr(std::string("skin001/").size());
+    if (!fs::exists(kSource / "resources" / drawn->first)) {
+        EXPECT_EQ(files->fullPathForFilename(name), pictures + drawn->first);
+    }
+    // A shipped picture wins over nothing drawn, and nothing is found without the folder.
+    EXPECT_EQ(files->fullPathForFilename("pagebackground.png"), root + "skin001/pagebackground.png");
+    files->setPictureRootPath("");
+    EXPECT_EQ(files->fullPathForFilename(name), fs::exists(kSource / "resources" / drawn->first)
+                                                    ? root + drawn->first
+                                                    : std::string());
+    files->setPictureRootPath(pictures);
+    files->setSearchPaths({});
+    for (const std::string& path : before) files->addSearchPath(path);
+}
+
+}  // namespace

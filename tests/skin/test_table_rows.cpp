@@ -1,0 +1,172 @@
+// Reading the picture table and drawing its shapes.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "PicturePainter.h"
+#include "PictureTable.h"
+
+namespace {
+
+using skin::PicturePainter;
+using skin::PictureRow;
+using skin::PictureTable;
+
+PictureRow rowOf(const std::string& line) {
+    PictureTable table;
+    table.readText(line, "t.tsv");
+    EXPECT_TRUE(table.errors().empty()) << (table.errors().empty() ? "" : table.errors()[0]);
+    EXPECT_EQ(table.rows().size(), 1u);
+    return table.rows().empty() ? PictureRow() : table.rows()[0];
+}
+
+TEST(PictureTableTest, ReadsRowsAndSkipsCommentsAndBlankLines) {
+    PictureTable table;
+    table.readText("# a comment\n\nskin001/a_button.png\t200\t80\tbutton\t#ff8800\t-\tOK\r\n"
+                   "skin001/b_icon.png\t64\t64\ticon\t-\t#102030\t-\n",
+                   "t.tsv");
+    ASSERT_TRUE(table.errors().empty());
+    ASSERT_EQ(table.rows().size(), 2u);
+    const PictureRow& a = table.rows()[0];
+    EXPECT_EQ(a.path, "skin001/a_button.png");
+    EXPECT_EQ(a.width, 200);
+    EXPECT_EQ(a.height, 80);
+    EXPECT_EQ(a.shape, "button");
+    ASSERT_TRUE(a.fill.has_value());
+    EXPECT_EQ(a.fill->r, 0xff);
+    EXPECT_EQ(a.fill->g, 0x88);
+    EXPECT_EQ(a.fill->b, 0x00);
+    EXPECT_FALSE(a.stroke.has_value());
+    EXPECT_EQ(a.label, "OK");
+    EXPECT_EQ(a.where, "t.tsv:3");
+    const PictureRow& b = table.rows()[1];
+    EXPECT_FALSE(b.fill.has_value());
+    ASSERT_TRUE(b.stroke.has_value());
+    EXPECT_EQ(b.stroke->b, 0x30);
+    EXPECT_EQ(b.label, "");
+}
+
+TEST(PictureTableTest, RowsThatCannotBeReadAreErrorsWithTheirLine) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"skin001/a.png\t10\t10\trect\t-\t-", "6 columns"},
+        {"skin001/aaaa.png\t10\tten\trect\t-\t-\t-", "size"},
+        {"skin001/aaaa.png\t0\t10\trect\t-\t-\t-", "size"},
+        {"skin001/aaaa.png\t99999\t10\trect\t-\t-\t-", "size"},
+        {"skin001/aaaa.png\t10\t10\trect\tred\t-\t-", "colours"},
+        {"skin001/aaaa.png\t10\t10\trect\t#12345\t-\t-", "colours"},
+        {"../outside.png\t10\t10\trect\t-\t-\t-", "inside the resource folder"},
+        {"/abs/file.png\t10\t10\trect\t-\t-\t-", "inside the resource folder"},
+        {"skin001/picture.jpg\t10\t10\trect\t-\t-\t-", "inside the resource folder"},
+    };
+    for (const Case& c : cases) {
+        PictureTable table;
+        table.readText(std::string("# head\n") + c.line + "\n", "bad.tsv");
+        EXPECT_TRUE(table.rows().empty()) << c.line;
+        ASSERT_EQ(table.errors().size(), 1u) << c.line;
+        EXPECT_NE(table.errors()[0].find("bad.tsv:2"), std::string::npos) << table.errors()[0];
+        EXPECT_NE(table.errors()[0].find(c.says), std::string::npos) << table.errors()[0];
+    }
+}
+
+TEST(PictureTableTest, ALaterRowForThePathWinsWithAWarning) {
+    PictureTable table;
+    table.readText("p/aaaa.png\t10\t10\trect\t-\t-\t-\n", "one.tsv");
+    table.readText("p/aaaa.png\t20\t30\tround\t-\t-\t-\n", "two.tsv");
+    ASSERT_EQ(table.rows().size(), 1u);
+    EXPECT_EQ(table.rows()[0].width, 20);
+    EXPECT_EQ(table.rows()[0].shape, "round");
+    ASSERT_EQ(table.warnings().size(), 1u);
+    EXPECT_NE(table.warnings()[0].find("one.tsv:1"), std::string::npos);
+}
+
+// Alpha and colour of one pixel, from the top left.
+struct Pixel {
+    int a, r, g, b;
+};
+
+class Drawn {
+public:
+    explicit Drawn(const PictureRow& row) : surface_(PicturePainter::paint(row)) {}
+    ~Drawn() { cairo_surface_destroy(surface_); }
+    int width() const { return cairo_image_surface_get_width(surface_); }
+    int height() const { return cairo_image_surface_get_height(surface_); }
+    Pixel at(int x, int y) const {
+        std::uint32_t v;
+        std::memcpy(&v, cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_) + 4 * x, 4);
+        return Pixel{int(v >> 24), int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff)};
+    }
+
+private:
+    cairo_surface_t* surface_;
+};
+
+TEST(PicturePainterTest, EveryShapeOfTheHouseRulesIsDrawnAtItsSize) {
+    for (const char* shape : {"rect", "round", "pill", "circle", "frame", "button", "switch_on", "switch_off",
+                              "slider_track", "slider_ball", "arrow_left", "arrow_right", "tick", "cross", "icon"}) {
+        EXPECT_TRUE(PicturePainter::knows(shape)) << shape;
+        PictureRow row = rowOf(std::string("x/shape.png\t90\t44\t") + shape + "\t#3366cc\t#112233\tGo\n");
+        Drawn drawn(row);
+        EXPECT_EQ(drawn.width(), 90) << shape;
+        EXPECT_EQ(drawn.height(), 44) << shape;
+        int opaque = 0;
+        for (int y = 0; y < 44; ++y)
+            for (int x = 0; x < 90; ++x) opaque += drawn.at(x, y).a > 0;
+        EXPECT_GT(opaque, 30) << shape << " draws nothing";
+    }
+}
+
+TEST(PicturePainterTest, AnUnknownShapeIsDrawnAsAPlainBox) {
+    EXPECT_FALSE(PicturePainter::knows("hexagon"));
+    Drawn drawn(rowOf("x/shape.png\t20\t10\thexagon\t#ff0000\t-\t-\n"));
+    EXPECT_EQ(drawn.at(0, 0).a, 255);
+    EXPECT_EQ(drawn.at(0, 0).r, 255);
+    EXPECT_EQ(drawn.at(19, 9).a, 255);
+}
+
+TEST(PicturePainterTest, AButtonIsRoundedAndCarriesItsWord) {
+    Drawn drawn(rowOf("x/ok_button.png\t200\t80\tbutton\t#2080e0\t-\tOpen\n"));
+    EXPECT_EQ(drawn.at(0, 0).a, 0) << "corners are rounded off";
+    EXPECT_EQ(drawn.at(199, 79).a, 0);
+    EXPECT_EQ(drawn.at(10, 40).a, 255);
+    // The word is drawn in white across the middle of the dark-enough face.
+    int white = 0;
+    for (int x = 40; x < 160; ++x) white += drawn.at(x, 36).r > 230 && drawn.at(x, 36).b > 230;
+    EXPECT_GT(white, 5);
+    // Without a word the same band keeps the face colour.
+    Drawn bare(rowOf("x/ok_button.png\t200\t80\tbutton\t#2080e0\t-\t-\n"));
+    for (int x = 40; x < 160; ++x) EXPECT_LT(bare.at(x, 36).r, 200) << x;
+}
+
+TEST(PicturePainterTest, ASwitchShowsItsKnobOnTheSideOfItsState) {
+    Drawn on(rowOf("x/s_on.png\t100\t50\tswitch_on\t-\t-\t-\n"));
+    Drawn off(rowOf("x/s_off.png\t100\t50\tswitch_off\t-\t-\t-\n"));
+    const Pixel onRight = on.at(75, 25), onLeft = on.at(25, 25);
+    EXPECT_GT(onRight.r + onRight.g + onRight.b, 740) << "white knob on the right when on";
+    EXPECT_LT(onLeft.r, 100) << "green track on the left when on";
+    const Pixel offLeft = off.at(25, 25), offRight = off.at(75, 25);
+    EXPECT_GT(offLeft.r + offLeft.g + offLeft.b, 740);
+    EXPECT_LT(offRight.r + offRight.g + offRight.b, 640);
+}
+
+TEST(PicturePainterTest, ABlockShowsWhereItJoins) {
+    // A 120x60 block: the notch is cut into the top and the tab hangs below, both
+    // within the left third that the nine-slice keeps.
+    Drawn block(rowOf("x/block.png\t120\t60\tblock\t#e04040\t-\t-\n"));
+    const int depth = 7;  // 12% of the height
+    EXPECT_EQ(block.at(20, 2).a, 0) << "the notch is open at the top";
+    EXPECT_EQ(block.at(60, 2).a, 255) << "the top is solid past the notch";
+    EXPECT_EQ(block.at(20, 60 - depth + 3).a, 255) << "the tab hangs below the body";
+    EXPECT_EQ(block.at(60, 60 - depth + 3).a, 0) << "nothing hangs past the tab";
+    Drawn start(rowOf("x/block.png\t120\t60\tblock_start\t#e04040\t-\t-\n"));
+    EXPECT_EQ(start.at(20, 2).a, 255) << "a first block has no notch";
+    Drawn last(rowOf("x/block.png\t120\t60\tblock_end\t#e04040\t-\t-\n"));
+    EXPECT_EQ(last.at(20, 60 - depth + 3).a, 0) << "a last block has no tab";
+}
+
+}  // namespace

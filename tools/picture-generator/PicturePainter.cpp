@@ -1,0 +1,459 @@
+#include "PicturePainter.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+namespace skin {
+
+namespace {
+
+struct Colour {
+    double r = 0, g = 0, b = 0, a = 1;
+};
+
+Colour colourOf(const Rgb& c) { return Colour{c.r / 255.0, c.g / 255.0, c.b / 255.0, 1.0}; }
+
+Colour shade(const Colour& c, double k) {
+    // k > 0 lightens towards white, k < 0 darkens towards black.
+    auto mix = [k](double v) { return k >= 0 ? v + (1 - v) * k : v * (1 + k); };
+    return Colour{mix(c.r), mix(c.g), mix(c.b), c.a};
+}
+
+double luminance(const Colour& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+
+void setColour(cairo_t* cr, const Colour& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+const Colour kWhite{1, 1, 1, 1};
+const Colour kInk{0.2, 0.22, 0.25, 1};
+const Colour kTrackOff{0.74, 0.76, 0.79, 1};
+const Colour kSwitchOn{0.22, 0.72, 0.42, 1};
+
+struct Canvas {
+    cairo_t* cr;
+    double w, h;
+    const PictureRow& row;
+    double line;  // the stroke width that suits the picture's size
+
+    bool hasFill() const { return row.fill.has_value(); }
+    bool hasStroke() const { return row.stroke.has_value(); }
+    Colour fill(const Colour& fallback) const { return row.fill ? colourOf(*row.fill) : fallback; }
+    Colour stroke(const Colour& fallback) const { return row.stroke ? colourOf(*row.stroke) : fallback; }
+};
+
+void roundedPath(cairo_t* cr, double x, double y, double w, double h, double r) {
+    r = std::max(0.0, std::min(r, std::min(w, h) / 2));
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+// Fills the current path with the row's fill and outlines it with its stroke.
+void fillAndStroke(Canvas& c, const Colour& fallbackFill, bool fillAlways = false) {
+    if (c.hasFill() || fillAlways) {
+        setColour(c.cr, c.fill(fallbackFill));
+        if (c.hasStroke())
+            cairo_fill_preserve(c.cr);
+        else
+            cairo_fill(c.cr);
+    }
+    if (c.hasStroke()) {
+        setColour(c.cr, c.stroke(kInk));
+        cairo_set_line_width(c.cr, c.line);
+        cairo_stroke(c.cr);
+    }
+    cairo_new_path(c.cr);
+}
+
+// The labels' font, loaded once from a file (no font lookup service, whose caches
+// outlive the program).
+constexpr const char* kLabelFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+cairo_font_face_t* labelFace() {
+    static cairo_font_face_t* face = []() -> cairo_font_face_t* {
+        static FT_Library library = nullptr;
+        static FT_Face ft = nullptr;
+        if (FT_Init_FreeType(&library) != 0) return nullptr;
+        if (FT_New_Face(library, kLabelFont, 0, &ft) != 0) return nullptr;
+        return cairo_ft_font_face_create_for_ft_face(ft, 0);
+    }();
+    return face;
+}
+
+// The row's word, centred in the box and shrunk until it fits.
+void paintLabel(Canvas& c, double x, double y, double w, double h, const Colour& background) {
+    if (c.row.label.empty() || w < 4 || h < 4) return;
+    cairo_t* cr = c.cr;
+    cairo_font_face_t* face = labelFace();
+    if (!face) return;
+    cairo_set_font_face(cr, face);
+    double size = std::min(h * 0.5, 40.0);
+    cairo_text_extents_t ext;
+    for (;;) {
+        cairo_set_font_size(cr, size);
+        cairo_text_extents(cr, c.row.label.c_str(), &ext);
+        if (ext.x_advance <= w * 0.86 || size <= 6) break;
+        size *= 0.92;
+    }
+    setColour(cr, luminance(background) < 0.6 ? kWhite : kInk);
+    cairo_move_to(cr, x + (w - ext.x_advance) / 2, y + h / 2 - (ext.y_bearing + ext.height / 2));
+    cairo_show_text(cr, c.row.label.c_str());
+    cairo_new_path(cr);
+}
+
+void paintRect(Canvas& c) {
+    const double i = c.hasStroke() ? c.line / 2 : 0;
+    cairo_rectangle(c.cr, i, i, c.w - 2 * i, c.h - 2 * i);
+    fillAndStroke(c, kWhite);
+    paintLabel(c, 0, 0, c.w, c.h, c.fill(kWhite));
+}
+
+void paintRounded(Canvas& c, double radius) {
+    const double i = c.hasStroke() ? c.line / 2 : 0;
+    roundedPath(c.cr, i, i, c.w - 2 * i, c.h - 2 * i, radius);
+    fillAndStroke(c, kWhite);
+    paintLabel(c, 0, 0, c.w, c.h, c.fill(kWhite));
+}
+
+void paintCircle(Canvas& c) {
+    const double r = std::min(c.w, c.h) / 2 - (c.hasStroke() ? c.line / 2 : 0);
+    cairo_arc(c.cr, c.w / 2, c.h / 2, std::max(r, 0.5), 0, 2 * M_PI);
+    fillAndStroke(c, kWhite);
+    paintLabel(c, c.w / 2 - r * 0.75, c.h / 2 - r * 0.75, r * 1.5, r * 1.5, c.fill(kWhite));
+}
+
+// A panel: a rounded box with a clear border, its inside left for the screen's content.
+void paintFrame(Canvas& c) {
+    const double border = std::max(2.0, c.line * 1.5);
+    roundedPath(c.cr, border / 2, border / 2, c.w - border, c.h - border, std::min(c.w, c.h) * 0.08);
+    if (c.hasFill()) {
+        setColour(c.cr, c.fill(kWhite));
+        cairo_fill_preserve(c.cr);
+    }
+    setColour(c.cr, c.stroke(kInk));
+    cairo_set_line_width(c.cr, border);
+    cairo_stroke(c.cr);
+    paintLabel(c, 0, 0, c.w, c.h, c.fill(kWhite));
+}
+
+// A raised button: a lighter top, a darker lip at the bottom, its word in the middle.
+void paintButton(Canvas& c) {
+    const Colour base = c.fill(Colour{0.96, 0.62, 0.12, 1});
+    const double lip = std::max(1.0, std::round(c.h * 0.07));
+    const double r = std::min(c.h * 0.3, c.w * 0.3);
+    roundedPath(c.cr, 0, lip, c.w, c.h - lip, r);
+    setColour(c.cr, shade(base, -0.35));
+    cairo_fill(c.cr);
+    roundedPath(c.cr, 0, 0, c.w, c.h - lip, r);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, c.h - lip);
+    const Colour top = shade(base, 0.25);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, base.r, base.g, base.b);
+    cairo_set_source(c.cr, g);
+    cairo_fill_preserve(c.cr);
+    cairo_pattern_destroy(g);
+    if (c.hasStroke()) {
+        setColour(c.cr, c.stroke(kInk));
+        cairo_set_line_width(c.cr, c.line);
+        cairo_stroke(c.cr);
+    }
+    cairo_new_path(c.cr);
+    paintLabel(c, 0, 0, c.w, c.h - lip, base);
+}
+
+void paintSwitch(Canvas& c, bool on) {
+    const Colour track = c.fill(on ? kSwitchOn : kTrackOff);
+    const double th = std::min(c.h, c.w / 1.6);
+    const double y = (c.h - th) / 2;
+    roundedPath(c.cr, 0, y, c.w, th, th / 2);
+    setColour(c.cr, track);
+    cairo_fill(c.cr);
+    const double kr = th / 2 - std::max(2.0, th * 0.1);
+    const double kx = on ? c.w - th / 2 : th / 2;
+    cairo_arc(c.cr, kx, c.h / 2, kr, 0, 2 * M_PI);
+    setColour(c.cr, kWhite);
+    cairo_fill_preserve(c.cr);
+    setColour(c.cr, c.stroke(shade(track, -0.3)));
+    cairo_set_line_width(c.cr, std::max(1.0, c.line / 2));
+    cairo_stroke(c.cr);
+    // The word sits on the side the knob left free.
+    if (on)
+        paintLabel(c, 0, y, c.w - th, th, track);
+    else
+        paintLabel(c, th, y, c.w - th, th, track);
+}
+
+void paintSliderTrack(Canvas& c) {
+    const double th = std::max(4.0, std::min(c.h, std::max(c.h * 0.4, 6.0)));
+    const double i = c.hasStroke() ? c.line / 2 : 0;
+    roundedPath(c.cr, i, (c.h - th) / 2 + i, c.w - 2 * i, th - 2 * i, th / 2);
+    fillAndStroke(c, kTrackOff, true);
+}
+
+void paintSliderBall(Canvas& c) {
+    const double r = std::min(c.w, c.h) / 2 - std::max(1.0, c.line / 2);
+    const Colour base = c.fill(kWhite);
+    cairo_arc(c.cr, c.w / 2, c.h / 2, r, 0, 2 * M_PI);
+    setColour(c.cr, base);
+    cairo_fill_preserve(c.cr);
+    setColour(c.cr, c.stroke(shade(base, -0.4)));
+    cairo_set_line_width(c.cr, std::max(1.0, c.line));
+    cairo_stroke(c.cr);
+    cairo_arc(c.cr, c.w / 2, c.h / 2, r * 0.35, 0, 2 * M_PI);
+    setColour(c.cr, shade(base, -0.15));
+    cairo_fill(c.cr);
+}
+
+// A mark (arrow, tick, cross) on an optional round badge of the fill colour.
+void paintMark(Canvas& c, const std::function<void(cairo_t*, double, double, double)>& mark) {
+    const double side = std::min(c.w, c.h);
+    if (c.hasFill()) {
+        roundedPath(c.cr, (c.w - side) / 2, (c.h - side) / 2, side, side, side * 0.22);
+        setColour(c.cr, c.fill(kWhite));
+        cairo_fill(c.cr);
+    }
+    const Colour ink = c.hasStroke() ? c.stroke(kInk) : (c.hasFill() ? (luminance(c.fill(kWhite)) < 0.6 ? kWhite : kInk) : kInk);
+    setColour(c.cr, ink);
+    cairo_set_line_width(c.cr, std::max(2.0, side / 9));
+    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(c.cr, CAIRO_LINE_JOIN_ROUND);
+    mark(c.cr, c.w / 2, c.h / 2, side * 0.3);
+    cairo_stroke(c.cr);
+}
+
+void paintArrow(Canvas& c, bool right) {
+    paintMark(c, [right](cairo_t* cr, double x, double y, double s) {
+        const double d = right ? 1 : -1;
+        cairo_move_to(cr, x - d * s * 0.45, y - s);
+        cairo_line_to(cr, x + d * s * 0.55, y);
+        cairo_line_to(cr, x - d * s * 0.45, y + s);
+    });
+}
+
+void paintArrowVertical(Canvas& c, bool down) {
+    paintMark(c, [down](cairo_t* cr, double x, double y, double s) {
+        const double d = down ? 1 : -1;
+        cairo_move_to(cr, x - s, y - d * s * 0.45);
+        cairo_line_to(cr, x, y + d * s * 0.55);
+        cairo_line_to(cr, x + s, y - d * s * 0.45);
+    });
+}
+
+void paintTick(Canvas& c) {
+    paintMark(c, [](cairo_t* cr, double x, double y, double s) {
+        cairo_move_to(cr, x - s, y);
+        cairo_line_to(cr, x - s * 0.3, y + s * 0.7);
+        cairo_line_to(cr, x + s, y - s * 0.7);
+    });
+}
+
+void paintCross(Canvas& c) {
+    paintMark(c, [](cairo_t* cr, double x, double y, double s) {
+        cairo_move_to(cr, x - s * 0.8, y - s * 0.8);
+        cairo_line_to(cr, x + s * 0.8, y + s * 0.8);
+        cairo_move_to(cr, x + s * 0.8, y - s * 0.8);
+        cairo_line_to(cr, x - s * 0.8, y + s * 0.8);
+    });
+}
+
+// A square badge with the icon's word, for pictures that stand for a thing.
+void paintIcon(Canvas& c) {
+    const double side = std::min(c.w, c.h);
+    const double x = (c.w - side) / 2, y = (c.h - side) / 2;
+    const Colour base = c.fill(Colour{0.35, 0.55, 0.85, 1});
+    roundedPath(c.cr, x + c.line / 2, y + c.line / 2, side - c.line, side - c.line, side * 0.25);
+    setColour(c.cr, base);
+    cairo_fill_preserve(c.cr);
+    setColour(c.cr, c.stroke(shade(base, -0.3)));
+    cairo_set_line_width(c.cr, c.line);
+    cairo_stroke(c.cr);
+    paintLabel(c, x, y, side, side, base);
+}
+
+// A list row: its band with a separating line at the bottom.
+void paintRow(Canvas& c) {
+    if (c.hasFill()) {
+        cairo_rectangle(c.cr, 0, 0, c.w, c.h);
+        setColour(c.cr, c.fill(kWhite));
+        cairo_fill(c.cr);
+    }
+    const double line = std::max(1.0, std::round(c.line / 2));
+    cairo_rectangle(c.cr, 0, c.h - line, c.w, line);
+    setColour(c.cr, c.stroke(Colour{0.8, 0.82, 0.85, 1}));
+    cairo_fill(c.cr);
+    paintLabel(c, 0, 0, c.w, c.h, c.fill(kWhite));
+}
+
+// A text field: a light box with a thin border, nothing inside.
+void paintField(Canvas& c) {
+    roundedPath(c.cr, 0.5 + c.line / 2, 0.5 + c.line / 2, c.w - 1 - c.line, c.h - 1 - c.line, std::min(c.h * 0.2, 10.0));
+    setColour(c.cr, c.fill(kWhite));
+    cairo_fill_preserve(c.cr);
+    setColour(c.cr, c.stroke(Colour{0.6, 0.63, 0.68, 1}));
+    cairo_set_line_width(c.cr, std::max(1.0, c.line / 2));
+    cairo_stroke(c.cr);
+}
+
+// An empty tick box.
+void paintCheckbox(Canvas& c) {
+    const double side = std::min(c.w, c.h) * 0.8;
+    roundedPath(c.cr, (c.w - side) / 2, (c.h - side) / 2, side, side, side * 0.18);
+    setColour(c.cr, c.fill(kWhite));
+    cairo_fill_preserve(c.cr);
+    setColour(c.cr, c.stroke(kInk));
+    cairo_set_line_width(c.cr, std::max(2.0, side / 12));
+    cairo_stroke(c.cr);
+}
+
+// A carousel page: a card with a header band in the stroke colour and its word large.
+void paintPage(Canvas& c) {
+    const Colour base = c.fill(kWhite);
+    const double r = std::min(c.w, c.h) * 0.06;
+    roundedPath(c.cr, 2, 2, c.w - 4, c.h - 4, r);
+    setColour(c.cr, base);
+    cairo_fill_preserve(c.cr);
+    setColour(c.cr, c.stroke(shade(base, -0.3)));
+    cairo_set_line_width(c.cr, 4);
+    cairo_stroke(c.cr);
+    const double band = c.h * 0.18;
+    cairo_save(c.cr);
+    roundedPath(c.cr, 2, 2, c.w - 4, c.h - 4, r);
+    cairo_clip(c.cr);
+    cairo_rectangle(c.cr, 0, c.h - band, c.w, band);
+    setColour(c.cr, c.stroke(shade(base, -0.3)));
+    cairo_fill(c.cr);
+    cairo_restore(c.cr);
+    paintLabel(c, 0, c.h * 0.2, c.w, c.h * 0.45, base);
+}
+
+// Programming blocks: a body in the family's colour with a notch cut at the top where
+// the block above joins and a tab below that the next block fits. Both sit in the left
+// third, which the nine-slice keeps, so a stretched block keeps its joins.
+struct BlockEnds {
+    bool notch;
+    bool tab;
+};
+
+void paintBlock(Canvas& c, BlockEnds ends) {
+    cairo_t* cr = c.cr;
+    const Colour base = c.fill(Colour{0.96, 0.62, 0.12, 1});
+    const double depth = std::max(3.0, std::round(c.h * 0.12));
+    const double body = c.h - depth;  // the tab hangs in the last rows
+    const double nx = std::min(c.w / 3 * 0.35, 14.0);
+    // Wide enough that the notch keeps a flat floor, narrow enough to stay in the left third.
+    const double nw = std::min(c.w / 3 - nx - 2, std::max(22.0, depth * 3));
+    const double r = std::min(8.0, body * 0.15);
+    cairo_new_path(cr);
+    cairo_move_to(cr, r, 0);
+    if (ends.notch) {
+        cairo_line_to(cr, nx, 0);
+        cairo_line_to(cr, nx + depth, depth);
+        cairo_line_to(cr, nx + nw - depth, depth);
+        cairo_line_to(cr, nx + nw, 0);
+    }
+    cairo_line_to(cr, c.w - r, 0);
+    cairo_arc(cr, c.w - r, r, r, -M_PI / 2, 0);
+    cairo_arc(cr, c.w - r, body - r, r, 0, M_PI / 2);
+    if (ends.tab) {
+        cairo_line_to(cr, nx + nw, body);
+        cairo_line_to(cr, nx + nw - depth, body + depth);
+        cairo_line_to(cr, nx + depth, body + depth);
+        cairo_line_to(cr, nx, body);
+    }
+    cairo_arc(cr, r, body - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+    setColour(cr, base);
+    cairo_fill_preserve(cr);
+    setColour(cr, c.stroke(shade(base, -0.35)));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    paintLabel(c, 0, 0, c.w, body, base);
+}
+
+using Painter = std::function<void(Canvas&)>;
+
+const std::map<std::string, Painter>& painters() {
+    static const std::map<std::string, Painter> table = {
+        {"rect", paintRect},
+        {"round", [](Canvas& c) { paintRounded(c, std::min(c.w, c.h) * 0.22); }},
+        {"pill", [](Canvas& c) { paintRounded(c, std::min(c.w, c.h) / 2); }},
+        {"circle", paintCircle},
+        {"frame", paintFrame},
+        {"button", paintButton},
+        {"switch_on", [](Canvas& c) { paintSwitch(c, true); }},
+        {"switch_off", [](Canvas& c) { paintSwitch(c, false); }},
+        {"slider_track", paintSliderTrack},
+        {"slider_ball", paintSliderBall},
+        {"arrow_left", [](Canvas& c) { paintArrow(c, false); }},
+        {"arrow_right", [](Canvas& c) { paintArrow(c, true); }},
+        {"arrow_up", [](Canvas& c) { paintArrowVertical(c, false); }},
+        {"arrow_down", [](Canvas& c) { paintArrowVertical(c, true); }},
+        {"tick", paintTick},
+        {"cross", paintCross},
+        {"icon", paintIcon},
+        {"row", paintRow},
+        {"field", paintField},
+        {"checkbox", paintCheckbox},
+        {"page", paintPage},
+        {"block", [](Canvas& c) { paintBlock(c, {true, true}); }},
+        {"block_start", [](Canvas& c) { paintBlock(c, {false, true}); }},
+        {"block_end", [](Canvas& c) { paintBlock(c, {true, false}); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+const std::vector<std::string>& PicturePainter::shapes() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const auto& entry : painters()) out.push_back(entry.first);
+        return out;
+    }();
+    return names;
+}
+
+bool PicturePainter::knows(const std::string& shape) { return painters().count(shape) != 0; }
+
+cairo_surface_t* PicturePainter::paint(const PictureRow& row) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, row.width, row.height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_BEST);
+    Canvas canvas{cr, double(row.width), double(row.height), row,
+                  std::clamp(std::round(std::min(row.width, row.height) / 24.0), 1.0, 4.0)};
+    auto found = painters().find(row.shape);
+    (found != painters().end() ? found->second : painters().at("rect"))(canvas);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
+bool PicturePainter::write(const PictureRow& row, const std::string& file, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    if (ec) {
+        *error = file + ": " + ec.message();
+        return false;
+    }
+    cairo_surface_t* surface = paint(row);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        *error = file + ": " + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace skin
