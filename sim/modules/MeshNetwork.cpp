@@ -41,6 +41,37 @@ MeshReport reportOf(MeshReport::Kind kind) {
 
 MeshNetwork::MeshNetwork(MeshTiming timing) : timing_(timing) {}
 
+std::shared_ptr<MeshNetwork> MeshNetwork::withCarModules() {
+    auto network = std::make_shared<MeshNetwork>();
+    struct Kit {
+        ModuleKind kind;
+        const char* name;
+        const char* address;
+        bool provisioned;
+        int unicast;
+        int rssi;
+    };
+    const Kit kit[] = {{ModuleKind::Motor, "ORLO_XL", "5C:0A:00:00:00:01", false, 0, -55},
+                       {ModuleKind::Servo, "ORLO_St", "5C:0A:00:00:00:02", false, 0, -62},
+                       {ModuleKind::Motor, "Pelfin_XL_M", "5C:0A:00:00:00:03", true, 0x31, -70},
+                       {ModuleKind::Servo, "Pelfin_St_M", "5C:0A:00:00:00:04", true, 0x32, -75}};
+    std::uint8_t seed = 1;
+    for (const Kit& k : kit) {
+        ModuleConfig c;
+        c.kind = k.kind;
+        c.name = k.name;
+        c.address = k.address;
+        c.provisioned = k.provisioned;
+        c.unicast = k.unicast;
+        c.rssi = k.rssi;
+        for (auto& b : c.uuid) b = seed++;
+        for (auto& b : c.deviceKey) b = seed++;
+        c.serial[6] = seed++;
+        network->addModule(c);
+    }
+    return network;
+}
+
 SimulatedModule& MeshNetwork::addModule(const ModuleConfig& config) {
     std::lock_guard<std::mutex> lock(mutex_);
     modules_.push_back(std::make_unique<SimulatedModule>(config));

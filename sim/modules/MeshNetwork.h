@@ -30,6 +30,9 @@ struct MeshTiming {
 class MeshNetwork {
 public:
     explicit MeshNetwork(MeshTiming timing = {});
+    // The air of a wireless car kit: a motor and a servo fresh from the factory, and a motor and
+    // a servo already in a mesh of another phone.
+    static std::shared_ptr<MeshNetwork> withCarModules();
 
     // ----- the modules
     SimulatedModule& addModule(const ModuleConfig& config);

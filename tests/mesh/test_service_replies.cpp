@@ -170,6 +170,21 @@ TEST_F(MeshReplies, ASilentModuleGetsVersionZeroThreeSecondsAfterTheCheck) {
               std::vector<std::string>{"provData 3 -1 0054"});
 }
 
+TEST_F(MeshReplies, ALateAnswerIsTakenForTheLatestQuestion) {
+    ConnectDeviceInfo* current = linkTo(module_);
+    module().faults().replyDelay = 2.0;
+    EventTrail trail(kReplyEvents);
+    service()->scheCheckVersion();
+    run(3.2);
+    ASSERT_EQ(trail.count(meshevent::kGetDeviceVersion), 1);
+    EXPECT_FALSE(trail.seen[0].hasData);
+    EXPECT_EQ(current->version, 0);
+    run(0.6);
+    ASSERT_EQ(trail.count(meshevent::kGetDeviceVersion), 2);
+    EXPECT_EQ(trail.seen[1].values, std::vector<int>{1002});
+    EXPECT_EQ(current->version, 1002);
+}
+
 TEST_F(MeshReplies, AnAnsweredCheckReportsTheVersionOnce) {
     linkTo(module_);
     EventTrail trail(kReplyEvents);
