@@ -182,6 +182,10 @@ TEST_F(MeshJoin, ARefusedJoinIsTriedAgainAtTenAndTwentySecondsAndEndsAtThirty) {
     EXPECT_EQ(service()->getInviteTimes(), 0);
     EXPECT_EQ(trail.count(meshevent::kInviteMeshSuccess), 0);
     EXPECT_TRUE(service()->getInMeshDeviceVec().empty());
+    // A failed provisioning gives the module no identity and goes no further.
+    EXPECT_EQ(service()->getDeviceDuoJiVec()[0]->devicekey, "");
+    EXPECT_EQ(service()->getDeviceDuoJiVec()[0]->inviteState, 0);
+    EXPECT_EQ(callCount("getCompositionData"), 0);
     service()->resetInviteData();
     EXPECT_EQ(service()->getInviteTimes(), -1);
 }

@@ -5,6 +5,8 @@
 #include "engine/RunQueue.h"
 #include "java/JavaThread.h"
 #include "java/NativeCall.h"
+#include "mesh/BlueMeshManagerJNI.h"
+#include "mesh/WirelessBlueToothPlugin.h"
 
 namespace {
 
@@ -100,6 +102,38 @@ TEST_F(MeshNatives, TheStacksSendsCarryShortsAndArrays) {
     service()->getVendorModelSubscription(0xFFFF);
     EXPECT_EQ(callCount("addSubscription 5 5 49153"), 1);
     EXPECT_EQ(callCount("getVendorModelSubscription -1"), 1);
+}
+
+TEST_F(MeshNatives, SomeAnswersNeedNoJavaCall) {
+    const std::size_t before = net().calls().size();
+    EXPECT_TRUE(service()->initMesh());
+    EXPECT_TRUE(service()->isBleEnable());
+    engine::RefPtr<WirelessBlueToothPlugin> plugin = WirelessBlueToothPlugin::create();
+    EXPECT_FALSE(plugin->checkIsOTAing());
+    plugin->setIsMesh(true);
+    plugin->disConnect();
+    plugin->clearCache();
+    EXPECT_EQ(net().calls().size(), before);
+}
+
+TEST_F(MeshNatives, WithoutTheMeshStackEveryCallGivesItsFailureValue) {
+    java_->blueMeshUtils().unregister();
+    EXPECT_FALSE(service()->initBle());
+    EXPECT_FALSE(service()->isBlueOn());
+    const unsigned char key[16] = {};
+    EXPECT_EQ(BlueMeshManagerJNI_init(), -1);
+    EXPECT_EQ(BlueMeshManagerJNI_addConfigurationClient(), -1);
+    EXPECT_EQ(BlueMeshManagerJNI_getCompositionData("5C", 1), -1);
+    EXPECT_EQ(BlueMeshManagerJNI_addDevKey(key, 1), -1);
+    EXPECT_EQ(BlueMeshManagerJNI_deleteDevKey(1), -1);
+    EXPECT_EQ(BlueMeshManagerJNI_addAppKey("5C", 1), -1);
+    EXPECT_EQ(BlueMeshManagerJNI_bindOrloModel(), -1);
+    EXPECT_FALSE(BlueMeshManagerJNI_checkIsOTAing());
+    service()->startScan("", true);
+    service()->checkVersion();
+    service()->disconnect(true);
+    service()->meshDestroy();
+    EXPECT_TRUE(net().calls().empty());
 }
 
 }  // namespace
