@@ -108,7 +108,8 @@ TEST_F(MeshJoin, AStoredModuleAdvertisingAsUnprovisionedLeavesTheStore) {
     module.provisioned = false;  // reset by hand: it advertises as new
     net().addModule(module);
     ASSERT_EQ(service()->getInMeshDeviceVec().size(), 1u);
-    ConnectDeviceInfo* old = service()->getScanDevicePool().at(0);
+    engine::RefPtr<ConnectDeviceInfo> old =
+        service()->getScanDevicePool().at(0);  // kept, so its address stays its own
     service()->startScan("", true);
     run(0.3);
     EXPECT_TRUE(service()->getInMeshDeviceVec().empty());
@@ -116,7 +117,7 @@ TEST_F(MeshJoin, AStoredModuleAdvertisingAsUnprovisionedLeavesTheStore) {
     EXPECT_EQ(callCount("deleteDevKey 5"), 1);
     ASSERT_EQ(service()->getScanDevicePool().size(), 1u);
     ConnectDeviceInfo* fresh = service()->getScanDevicePool()[0];
-    EXPECT_NE(fresh, old);
+    EXPECT_NE(fresh, old.get());
     EXPECT_EQ(fresh->deviceState, 1);
     EXPECT_EQ(fresh->devicekey, "");
 }
