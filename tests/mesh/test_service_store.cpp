@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "MeshTestKit.h"
+#include "app/CultrureService.h"
 
 namespace {
 
@@ -143,6 +144,33 @@ TEST_F(MeshStore, AResponseOrderFileThatDoesNotParseIsKeptAside) {
     dir().write(WirelessBlueService::kPriorityFile, R"({"devicesbdAddr":[{"addr":1},{"addr":"A"},7]})");
     WirelessBlueService::finalize();
     EXPECT_EQ(service()->getDevicePriority(), std::vector<std::string>{"A"});
+}
+
+}  // namespace
+
+namespace {
+
+class MeshStateText : public meshtest::MeshFixture {
+protected:
+    void TearDown() override {
+        dir().write("empty.xml", "<root/>");
+        CultrureService::getInstance()->init(dir().file("empty.xml"));
+        meshtest::MeshFixture::TearDown();
+    }
+};
+
+TEST_F(MeshStateText, StatesZeroTwoAndThreeReadAsInTheMesh) {
+    dir().write("texts.xml", R"(<root><item key="state_native_mesh" value="In"/>)"
+                             R"(<item key="state_out_mesh" value="Out"/></root>)");
+    CultrureService::getInstance()->init(dir().file("texts.xml"));
+    ASSERT_TRUE(CultrureService::getInstance()->getLanguareParseResult());
+    const std::pair<int, const char*> states[] = {{0, "In"}, {1, "Out"}, {2, "In"},
+                                                  {3, "In"}, {4, ""},    {-1, ""}};
+    for (const auto& [state, text] : states) {
+        ConnectDeviceInfo record;
+        record.deviceState = state;
+        EXPECT_EQ(record.deviceStateToString(), text) << state;
+    }
 }
 
 }  // namespace
