@@ -318,6 +318,14 @@ TEST_F(StatementFamilyTest, LightSoundAndMelodyCards) {
          },
          "equip_voice_mid_switch_control(1)|0|2;equip_voice_mid_control(0,0,36,0,255,65535)|0|3;delay_100ms(5)|3|4;"
          "equip_voice_mid_switch_control(2)|4|5;delay_100ms(1)|5|6;"},
+        {"a volume above the setting's range is held to the note's range", 47,
+         [](CardTest&, ElementNormal* c) {
+             ConfigDataManager::getInstance()->setRobotVolume(100);
+             c->getActor()->setVectorStringData("0,2,120,0,0,0.5;");
+             c->setSwitchState(false);
+         },
+         "equip_voice_mid_switch_control(1)|0|2;equip_voice_mid_control(0,0,36,127,255,65535)|0|3;delay_100ms(5)|3|4;"
+         "equip_voice_mid_switch_control(2)|4|5;"},
         {"a melody without a note", 47, [](CardTest&, ElementNormal* c) { c->getActor()->setVectorStringData("x"); },
          "equip_voice_mid_switch_control(2)|1|2;delay_100ms(1)|2|3;"},
         {"an empty melody", 47, nullptr, ""},
