@@ -4,6 +4,7 @@
 #include "app/GlobalConstants.h"
 #include "app/JsonRead.h"
 #include "app/StoredFile.h"
+#include "cards/CardDocument.h"
 #include "cards/CardTexts.h"
 #include "cards/ElementImage.h"
 #include "cards/ElementOperation.h"
@@ -141,7 +142,8 @@ void deleteVarByName(const std::string& name) {
         return;
     }
     if (name != kArrayName) {
-        document.RemoveMember(name.c_str());
+        const auto member = document.FindMember(name.c_str());
+        if (member != document.MemberEnd()) document.EraseMember(member);  // keeps the order of the rest
     }
     const auto list = document.FindMember(kArrayName);
     if (list != document.MemberEnd() && list->value.IsArray()) {
@@ -212,7 +214,7 @@ void updateVarJsonByID(int archiveId) {
     }
     if (!found) return;
     rapidjson::Document document;
-    if (!jsonread::readJson(document, json, 4096) || !document.IsObject()) return;
+    if (!carddocument::read(document, json) || !document.IsObject()) return;
     const auto list = document.FindMember("CustomVarDataArray");
     if (list == document.MemberEnd() || !list->value.IsArray()) return;
     for (const rapidjson::Value& entry : list->value.GetArray()) {

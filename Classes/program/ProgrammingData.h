@@ -127,6 +127,26 @@ public:
     // Parses a card-program document from an empty text: always false, builds nothing.
     bool logicLoading();
 
+    // ---- Custom variables of card programs ("customVaribale.json") ----
+    bool saveCusVariData(std::string value, std::string name);
+    void addCusVariData(std::string value, std::string name);
+    void deleteVarByName(std::string name);
+    void updateVarAfterDel(std::string name);
+    void recursiveUpdateVar(ElementUnit* card, std::string name);
+    void updateElementVar(ElementUnit* card, std::string name);
+    void deleteVarJsonFile();
+    void updateVarJsonByID(int archiveId);
+
+    // ---- Card programs in the saved-program table ----
+    void archiveSave(std::string name);
+    void newArchiveSave(std::string name, std::string json);
+    void archiveUpdate(int archiveId);
+    void newArchiveUpdate(int archiveId, std::string json);
+    void archiveLoading(int archiveId);
+    void archiveLoading(std::string uniqueId);
+    void jsonLoading(std::string fileName);
+    void exampleAdd();
+
     // ==== Saved programs (ProgrammingDataArchives.cpp) ====
     // Whether a saved program in memory came from the server with that id.
     bool isDownloadByServiceID(int id) const;

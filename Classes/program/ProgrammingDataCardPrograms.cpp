@@ -2,9 +2,11 @@
 // of the card editor's start card, and writing and reading its documents.
 #include "program/ProgrammingData.h"
 
+#include "cards/CardArchives.h"
 #include "cards/CardDocument.h"
 #include "cards/CardFamilyRow.h"
 #include "cards/CardProgramCompiler.h"
+#include "cards/CardVariables.h"
 #include "cards/ElementNormal.h"
 #include "cards/ElementOperation.h"
 #include "engine/Log.h"
@@ -85,3 +87,33 @@ bool ProgrammingData::logicLoading() {
     rapidjson::Document document;
     return carddocument::read(document, std::string());
 }
+
+// ---- Custom variables ----
+
+bool ProgrammingData::saveCusVariData(std::string value, std::string name) {
+    return cardvariables::saveCusVariData(value, name);
+}
+void ProgrammingData::addCusVariData(std::string value, std::string name) { cardvariables::addCusVariData(value, name); }
+void ProgrammingData::deleteVarByName(std::string name) { cardvariables::deleteVarByName(name); }
+void ProgrammingData::updateVarAfterDel(std::string name) { cardvariables::updateVarAfterDel(name); }
+void ProgrammingData::recursiveUpdateVar(ElementUnit* card, std::string name) {
+    cardvariables::recursiveUpdateVar(card, name);
+}
+void ProgrammingData::updateElementVar(ElementUnit* card, std::string name) {
+    cardvariables::updateElementVar(card, name);
+}
+void ProgrammingData::deleteVarJsonFile() { cardvariables::deleteVarJsonFile(); }
+void ProgrammingData::updateVarJsonByID(int archiveId) { cardvariables::updateVarJsonByID(archiveId); }
+
+// ---- Saved card programs ----
+
+void ProgrammingData::archiveSave(std::string name) { cardarchives::archiveSave(name); }
+void ProgrammingData::newArchiveSave(std::string name, std::string json) { cardarchives::newArchiveSave(name, json); }
+void ProgrammingData::archiveUpdate(int archiveId) { cardarchives::archiveUpdate(archiveId); }
+void ProgrammingData::newArchiveUpdate(int archiveId, std::string json) {
+    cardarchives::newArchiveUpdate(archiveId, json);
+}
+void ProgrammingData::archiveLoading(int archiveId) { cardarchives::archiveLoading(archiveId); }
+void ProgrammingData::archiveLoading(std::string uniqueId) { cardarchives::archiveLoading(uniqueId); }
+void ProgrammingData::jsonLoading(std::string fileName) { cardarchives::jsonLoading(fileName); }
+void ProgrammingData::exampleAdd() { cardarchives::exampleAdd(); }
