@@ -361,6 +361,10 @@ void ChangeNewElement::linkChildElements(const rapidjson::Value& card, ElementBa
     }
     if (const rapidjson::Value* c = firstOf(arrayMember(card, "BottomArray"))) {
         if (ElementBase* below = childBlock(*c)) {
+            // A loop block closes with its own end block: the next card follows that end,
+            // or the loop would lose its end.
+            ElementBase* loopEnd = block->getNextElement();
+            if (loopEnd != nullptr && loopEnd->getElementType() == "LoopEndE") block = loopEnd;
             block->setNextElement(below);
             below->setAllCurState(block->getCurState());
             below->setPosition(block->getNextElementPos());
