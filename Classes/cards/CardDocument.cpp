@@ -29,6 +29,11 @@ struct SaveItem {
 }  // namespace
 
 void saveElement(ElementUnit* card, rapidjson::Value& object, Allocator& allocator) {
+    // A card loaded from an object without an index was never built: it is written
+    // without one again, so that it keeps holding what hangs from it.
+    if (card->getIndex() == 0) {
+        return;
+    }
     object.AddMember("Index", card->getIndex(), allocator);
     if (const CardFamilyRow* row = cardFamilyRow(card->getIndex()); row != nullptr && row->save != nullptr) {
         row->save(*card, object, allocator);

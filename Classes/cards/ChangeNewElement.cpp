@@ -282,8 +282,10 @@ std::map<int, ChangeNewElement::Converter>& ChangeNewElement::getMapFuction() {
         {48, &ChangeNewElement::getElementByRapidjson48}, {49, &ChangeNewElement::getElementByRapidjson49},
         {52, &ChangeNewElement::getElementByRapidjson52},
     };
-    for (const auto& [index, converter] : entries) {
-        m_mapFuction.emplace(index, [this, converter](const rapidjson::Value& card) { return (this->*converter)(card); });
+    for (const auto& entry : entries) {
+        const Member converter = entry.second;
+        m_mapFuction.emplace(entry.first,
+                             [this, converter](const rapidjson::Value& card) { return (this->*converter)(card); });
     }
     return m_mapFuction;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class MusicTypeType;
 class PercussionType;
 class SensorChildData;
 
+class CardProgramCompiler;
 class ElementBase;
 class ElementNormal;
 class ElementUnit;
@@ -111,6 +113,8 @@ public:
     // and in lesson mode; the used sensors are left in getVecCardSensor().
     std::string logicReturn();
     std::string logicReturnTeaching();
+    // Appends one card's own statements to the text of the last compilation.
+    void handleElement(ElementUnit* card);
     void recursiveSave(ElementUnit* card, rapidjson::Value& array, Allocator& allocator);
     void saveElement(ElementUnit* card, rapidjson::Value& object, Allocator& allocator);
     void switchStateSave(ElementUnit* card, rapidjson::Value& object, Allocator& allocator);
@@ -297,6 +301,7 @@ private:
     std::map<int, SensorChildData*> m_mapSensorType;
     // The card editor's choice texts; the card programs read them while this store lives.
     CardTexts m_cardTexts;
+    std::unique_ptr<CardProgramCompiler> m_cardCompiler;
     bool m_isMove = false;
     int m_musicToolIndex = 0;
 

@@ -14,20 +14,28 @@
 
 namespace {
 
-std::string compileStart(bool teaching, std::vector<int>* sensors) {
-    CardProgramCompiler compiler;
-    std::string text = compiler.compile(ElementOperation::getInstance()->getStartElement(), teaching);
-    sensors->swap(compiler.usedSensors());
-    return text;
-}
-
 ElementUnit* newPlacedCard() { return ProgrammingData::getInstance()->createElement(); }
 
 }  // namespace
 
-std::string ProgrammingData::logicReturn() { return compileStart(false, &m_vecSensor); }
+std::string ProgrammingData::logicReturn() {
+    if (!m_cardCompiler) m_cardCompiler = std::make_unique<CardProgramCompiler>();
+    std::string text = m_cardCompiler->compile(ElementOperation::getInstance()->getStartElement(), false);
+    m_vecSensor = m_cardCompiler->usedSensors();
+    return text;
+}
 
-std::string ProgrammingData::logicReturnTeaching() { return compileStart(true, &m_vecSensor); }
+std::string ProgrammingData::logicReturnTeaching() {
+    if (!m_cardCompiler) m_cardCompiler = std::make_unique<CardProgramCompiler>();
+    std::string text = m_cardCompiler->compile(ElementOperation::getInstance()->getStartElement(), true);
+    m_vecSensor = m_cardCompiler->usedSensors();
+    return text;
+}
+
+void ProgrammingData::handleElement(ElementUnit* card) {
+    if (!m_cardCompiler) m_cardCompiler = std::make_unique<CardProgramCompiler>();
+    m_cardCompiler->handleElement(card);
+}
 
 void ProgrammingData::recursiveSave(ElementUnit* card, rapidjson::Value& array, Allocator& allocator) {
     carddocument::recursiveSave(card, array, allocator);
