@@ -323,7 +323,8 @@ void ChangeNewElement::noteLeftOut(const rapidjson::Value& card) {
     const int index = indexOf(card);
     const int below = cardsIn(card) - 1;
     std::string text = index >= 0 ? "card " + std::to_string(index) : std::string("a card without an index");
-    if (below > 0) text += " and the " + std::to_string(below) + " cards that hang from it";
+    if (below == 1) text += " and the card that hangs from it";
+    if (below > 1) text += " and the " + std::to_string(below) + " cards that hang from it";
     m_notConverted.push_back(text);
 }
 

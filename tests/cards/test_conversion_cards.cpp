@@ -195,7 +195,7 @@ TEST_F(ConversionTest, TheWalkLinksBlocksAsTheCardsWereLinked) {
     ASSERT_NE(loop, nullptr);
     EXPECT_EQ(loop->getElementType(), "LoopE");
     EXPECT_EQ(loop->getCenterElement1(), nullptr);
-    EXPECT_EQ(conversion_.getNotConverted(), (std::vector<std::string>{"card 16 and the 1 cards that hang from it"}));
+    EXPECT_EQ(conversion_.getNotConverted(), (std::vector<std::string>{"card 16 and the card that hangs from it"}));
     for (ElementBase* block : {first, choice, then, loop}) EXPECT_EQ(block->getCurState(), 2);
 }
 
