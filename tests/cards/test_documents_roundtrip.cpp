@@ -246,3 +246,30 @@ TEST_F(DocumentTest, AStartCardLinkedIntoItselfIsWrittenOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+using cardtest::CardTest;
+
+class GuideProgramTest : public CardTest {};
+
+TEST_F(GuideProgramTest, AGuideFileBecomesTheStartCardOnlyWhenItHoldsACardProgram) {
+    ASSERT_TRUE(dir().write("guide1.json", "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":12,\"Text\":\"3\"}]}]}"));
+    ASSERT_TRUE(dir().write("guide2.json", "{\"array\":{}}"));
+    ASSERT_TRUE(dir().write("guide3.json", "{broken"));
+    for (const char* name : {"guide2.json", "guide3.json", "guide4.json"}) {
+        pd()->jsonLoading(dir().file(name));
+        EXPECT_EQ(ElementOperation::getInstance()->getStartElement(), nullptr) << name;
+        EXPECT_TRUE(ElementOperation::getInstance()->getElementUnits().empty()) << name;
+    }
+    pd()->jsonLoading(dir().file("guide1.json"));
+    ElementUnit* begin = ElementOperation::getInstance()->getStartElement();
+    ASSERT_NE(begin, nullptr);
+    EXPECT_EQ(begin->getPositionX(), 950);
+    EXPECT_EQ(compile(), "begin(0)|0|1;delay_100ms(30)|1|2;end()|0|2;");
+    // The card below is laid out under the start card.
+    EXPECT_LT(begin->getChildrenBottom()->getPositionY(), begin->getPositionY());
+    EXPECT_FALSE(pd()->logicLoading());
+}
+
+}  // namespace
