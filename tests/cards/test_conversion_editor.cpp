@@ -152,6 +152,25 @@ TEST_F(CardProgramEditorTest, OpeningACardProgramAsksAndConvertsOnlyOnConfirm) {
     EXPECT_EQ(rows()[0].ArchiveJSON, json);
 }
 
+TEST_F(CardProgramEditorTest, TheSavedProgramListOpensACardProgramThroughThePrompt) {
+    const std::string json =
+        "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":12,\"Text\":\"2\"}]}]}";
+    const std::string uniqueId = DataBaseManage::getInstance()->insertArchiveUn("cards", json);
+    ASSERT_TRUE(ProgrammingScene::openArchive(uniqueId));
+    ASSERT_NE(prompt(), nullptr);
+    ASSERT_TRUE(tap(byTag(prompt(), PopMenu::kConfirmButtonTag)));
+    testsupport::settleScenes();
+    step(2);
+    ASSERT_NE(editor(), nullptr);
+    ElementBase* first = editor()->getNodeBeginElement();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->getNextElement(), nullptr);
+    EXPECT_EQ(first->getNextElement()->getElementType(), "DeltaTimeE");
+    // Everything converted: no message.
+    EXPECT_EQ(dialogText(), "");
+    EXPECT_EQ(rows()[0].ArchiveJSON, json);
+}
+
 TEST_F(CardProgramEditorTest, ABlockProgramOpensStraightAwayAndByIdResetsTheVariables) {
     const std::string uniqueId = DataBaseManage::getInstance()->insertArchiveUn("sample", "{}");
     DataBaseManage::getInstance()->queryArchive();
