@@ -53,6 +53,12 @@ TEST_F(StatementFamilyTest, FlowAndVariableCards) {
              t.var(c, "FileNode_1", 2);
          },
          "algorithm_arithmetic_mutiply(04,0,1,2)|0|2;"},
+        {"difference", 13, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_3", "-"); },
+         "algorithm_arithmetic_sub(04,0,0,0)|0|2;"},
+        {"quotient", 14, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_2", "/"); },
+         "algorithm_arithmetic_division(05,0,1,0)|0|2;"},
+        {"an empty operator", 14, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_2", ""); },
+         "algorithm_logic_or(05,0,1,0)|0|2;"},
         {"an operator of two characters", 13, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_3", "**"); },
          "algorithm_logic_or(04,0,0,0)|0|2;"},
         {"a custom variable not in the list keeps its name", 13,
