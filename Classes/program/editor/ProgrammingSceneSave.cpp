@@ -367,10 +367,11 @@ void ProgrammingScene::readOldProgrammingFile(const rapidjson::Value& program, i
         return;
     }
     m_readSave = true;
+    // The converted start block takes the place of the editor's own.
+    const engine::Vec2 at = m_nodeBeginElement != nullptr ? m_nodeBeginElement->getPosition() : engine::Vec2();
     if (m_nodeBeginElement != nullptr) {
         m_nodeBeginElement->removeFromParentAndCleanup(true);
     }
-    const engine::Vec2 at = m_nodeBeginElement != nullptr ? m_nodeBeginElement->getPosition() : engine::Vec2();
     m_nodeProgrammingBg->addChild(first);
     first->setPosition(at);
     m_nodeBeginElement = first;
