@@ -29,6 +29,11 @@ struct SaveItem {
 }  // namespace
 
 void saveElement(ElementUnit* card, rapidjson::Value& object, Allocator& allocator) {
+    // A card loaded from an object without an index was never built: it is written
+    // without one again, so that it keeps holding what hangs from it.
+    if (card->getIndex() == 0) {
+        return;
+    }
     object.AddMember("Index", card->getIndex(), allocator);
     if (const CardFamilyRow* row = cardFamilyRow(card->getIndex()); row != nullptr && row->save != nullptr) {
         row->save(*card, object, allocator);
@@ -98,8 +103,10 @@ void loadingElement(ElementUnit* card, const rapidjson::Value& object) {
 
 namespace {
 
+// Card objects to apply to one card: the entries of a child array, or one object.
 struct LoadItem {
-    const rapidjson::Value* array;
+    const rapidjson::Value* objects;
+    rapidjson::SizeType count;
     ElementUnit* card;
 };
 
@@ -144,18 +151,30 @@ bool buildable(const rapidjson::Value& array, LoadReport* report) {
 
 }  // namespace
 
+namespace {
+
+void loadItems(LoadItem root, CardFactory create, LoadReport* report);
+
+}  // namespace
+
 void recursiveLoading(const rapidjson::Value& array, ElementUnit* card, CardFactory create, LoadReport* report) {
     LoadReport ignored;
-    if (report == nullptr) report = &ignored;
     if (!array.IsArray() || card == nullptr) {
         return;
     }
-    std::vector<LoadItem> pending{{&array, card}};
+    loadItems({array.Begin(), array.Size(), card}, create, report != nullptr ? report : &ignored);
+}
+
+namespace {
+
+void loadItems(LoadItem root, CardFactory create, LoadReport* report) {
+    std::vector<LoadItem> pending{root};
     std::vector<Link> links;
     while (!pending.empty()) {
         const LoadItem item = pending.back();
         pending.pop_back();
-        for (const rapidjson::Value& object : item.array->GetArray()) {
+        for (rapidjson::SizeType k = 0; k < item.count; ++k) {
+            const rapidjson::Value& object = item.objects[k];
             if (!object.IsObject()) {
                 continue;
             }
@@ -168,10 +187,14 @@ void recursiveLoading(const rapidjson::Value& array, ElementUnit* card, CardFact
             }
             auto descend = [&](const rapidjson::Value* child, Slot slot, std::size_t group) {
                 if (child == nullptr || child->Empty() || !buildable(*child, report)) return;
+                if (slot == Slot::Group && (!item.card->getIsGroup() || group >= item.card->getElementImages().size())) {
+                    report->dropped.push_back("a slot the card does not have");
+                    return;
+                }
                 ElementUnit* next = create();
                 if (next == nullptr) return;
                 links.push_back({item.card, next, slot, group});
-                pending.push_back({child, next});
+                pending.push_back({child->Begin(), child->Size(), next});
             };
             descend(arrayMember(object, "BottomArray"), Slot::Bottom, 0);
             descend(arrayMember(object, "CentrArray"), Slot::Centre, 0);
@@ -193,12 +216,7 @@ void recursiveLoading(const rapidjson::Value& array, ElementUnit* card, CardFact
                 link->owner->setChildrenCentr(link->card);
                 break;
             case Slot::Group: {
-                const std::vector<ElementImage*>& images = link->owner->getElementImages();
-                if (!link->owner->getIsGroup() || link->group >= images.size()) {
-                    report->dropped.push_back("a slot the card does not have");
-                    break;
-                }
-                ElementImage* image = images[link->group];
+                ElementImage* image = link->owner->getElementImages()[link->group];
                 image->setChildrenElement(link->card);
                 image->setCruElement(link->owner);
                 link->card->setAnnexImage(image);
@@ -208,6 +226,8 @@ void recursiveLoading(const rapidjson::Value& array, ElementUnit* card, CardFact
         }
     }
 }
+
+}  // namespace
 
 std::string write(ElementUnit* start) {
     rapidjson::Document document(rapidjson::kObjectType);
@@ -225,5 +245,30 @@ bool read(rapidjson::Document& document, const std::string& text) {
 }
 
 bool isCardProgram(const rapidjson::Value& root) { return root.IsObject() && root.HasMember("array"); }
+
+const rapidjson::Value* startObject(const rapidjson::Value& root, LoadReport* report) {
+    if (!root.IsObject()) return nullptr;
+    const rapidjson::Value* array = arrayMember(root, "array");
+    if (array == nullptr || array->Empty()) return nullptr;
+    const rapidjson::Value& first = (*array)[0];
+    if (!first.IsObject()) return nullptr;
+    const auto index = first.FindMember("Index");
+    if (index == first.MemberEnd() || !index->value.IsInt() || index->value.GetInt() != 1) return nullptr;
+    if (report != nullptr) {
+        for (rapidjson::SizeType i = 1; i < array->Size(); ++i) {
+            report->dropped.push_back("a card program after the first");
+        }
+    }
+    return &first;
+}
+
+bool load(const rapidjson::Value& root, ElementUnit* start, CardFactory create, LoadReport* report) {
+    const rapidjson::Value* first = startObject(root, report);
+    if (first == nullptr || start == nullptr) return false;
+    LoadReport ignored;
+    // Only the start card's object is built; the ones after it were reported.
+    loadItems({first, 1, start}, create, report != nullptr ? report : &ignored);
+    return true;
+}
 
 }  // namespace carddocument

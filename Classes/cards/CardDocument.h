@@ -46,5 +46,11 @@ std::string write(ElementUnit* start);
 bool read(rapidjson::Document& document, const std::string& text);
 // True for a card program: a root object with "array".
 bool isCardProgram(const rapidjson::Value& root);
+// The start card's object of a card program: the first entry of "array" when it is the
+// start card, else null. Entries after the first are reported as left out.
+const rapidjson::Value* startObject(const rapidjson::Value& root, LoadReport* report);
+// Builds the tree of a card program under `start` (a new card); false, building
+// nothing, when the document has no start card.
+bool load(const rapidjson::Value& root, ElementUnit* start, CardFactory create, LoadReport* report);
 
 }  // namespace carddocument

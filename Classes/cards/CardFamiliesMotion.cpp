@@ -414,8 +414,10 @@ void emitMelody(CardProgramCompiler& c, ElementUnit& card) {
     if (actor == nullptr || actor->getVectorStringData().empty()) {
         return;
     }
-    const std::string volume =
-        std::to_string(static_cast<int>(ConfigDataManager::getInstance()->getRobotVolume() / 15 * 127));
+    // The robot volume runs 0-15; a larger setting (the default before the controller
+    // reports one is 100) is held to the note volume's 127, which a byte can carry.
+    const int scaled = static_cast<int>(ConfigDataManager::getInstance()->getRobotVolume() / 15 * 127);
+    const std::string volume = std::to_string(std::min(std::max(scaled, 0), 127));
     const std::vector<std::string> notes = split(actor->getVectorStringData(), ';');
     bool opened = false;
     for (std::size_t i = 0; i + 1 < notes.size(); ++i) {

@@ -31,7 +31,7 @@ std::string CardProgramCompiler::compile(ElementUnit* start, bool teaching) {
     while (!frames.empty()) {
         Frame& frame = frames.back();
         if (frame.stage == 0) {
-            handleElement(frame);
+            emitCard(frame);
             frame.stage = 1;
             continue;
         }
@@ -104,7 +104,14 @@ std::string CardProgramCompiler::compile(ElementUnit* start, bool teaching) {
     return render();
 }
 
-void CardProgramCompiler::handleElement(Frame& frame) {
+void CardProgramCompiler::handleElement(ElementUnit* card) {
+    if (card == nullptr) return;
+    Frame frame{card};
+    frame.root = card->getIndex() == 1;
+    emitCard(frame);
+}
+
+void CardProgramCompiler::emitCard(Frame& frame) {
     ElementUnit& card = *frame.card;
     const int index = card.getIndex();
     // The start card opens the program only at the root; a start card anywhere else

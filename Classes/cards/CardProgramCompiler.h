@@ -17,6 +17,11 @@ public:
     // cards read. Each call starts from an empty state.
     std::string compile(ElementUnit* start, bool teaching);
 
+    // Appends the statements of one card itself (its blocks' contents aside) to the
+    // current text; the text so far, rendered.
+    void handleElement(ElementUnit* card);
+    std::string sentenceText() const { return render(); }
+
     // ---- For the card families ----
     bool teachingMode() const { return m_teachingMode; }
     // Ordinary numbering: first 0, second the own number + 1.
@@ -62,7 +67,7 @@ private:
         bool inElse = false;
     };
 
-    void handleElement(Frame& frame);
+    void emitCard(Frame& frame);
     void conditionJudge(Frame& frame);
     void closeBlock(Frame& frame);
     void push(const std::string& head, int first, int second);

@@ -1,5 +1,7 @@
 #include "program/ProgrammingData.h"
 
+#include "cards/CardProgramCompiler.h"
+
 #include "config/ConfigDataManager.h"
 #include "program/DataKeyName.h"
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class MusicTypeType;
 class PercussionType;
 class SensorChildData;
 
+class CardProgramCompiler;
 class ElementBase;
 class ElementNormal;
 class ElementUnit;
@@ -111,6 +113,8 @@ public:
     // and in lesson mode; the used sensors are left in getVecCardSensor().
     std::string logicReturn();
     std::string logicReturnTeaching();
+    // Appends one card's own statements to the text of the last compilation.
+    void handleElement(ElementUnit* card);
     void recursiveSave(ElementUnit* card, rapidjson::Value& array, Allocator& allocator);
     void saveElement(ElementUnit* card, rapidjson::Value& object, Allocator& allocator);
     void switchStateSave(ElementUnit* card, rapidjson::Value& object, Allocator& allocator);
@@ -126,6 +130,26 @@ public:
     void logicSave();
     // Parses a card-program document from an empty text: always false, builds nothing.
     bool logicLoading();
+
+    // ---- Custom variables of card programs ("customVaribale.json") ----
+    bool saveCusVariData(std::string value, std::string name);
+    void addCusVariData(std::string value, std::string name);
+    void deleteVarByName(std::string name);
+    void updateVarAfterDel(std::string name);
+    void recursiveUpdateVar(ElementUnit* card, std::string name);
+    void updateElementVar(ElementUnit* card, std::string name);
+    void deleteVarJsonFile();
+    void updateVarJsonByID(int archiveId);
+
+    // ---- Card programs in the saved-program table ----
+    void archiveSave(std::string name);
+    void newArchiveSave(std::string name, std::string json);
+    void archiveUpdate(int archiveId);
+    void newArchiveUpdate(int archiveId, std::string json);
+    void archiveLoading(int archiveId);
+    void archiveLoading(std::string uniqueId);
+    void jsonLoading(std::string fileName);
+    void exampleAdd();
 
     // ==== Saved programs (ProgrammingDataArchives.cpp) ====
     // Whether a saved program in memory came from the server with that id.
@@ -277,6 +301,7 @@ private:
     std::map<int, SensorChildData*> m_mapSensorType;
     // The card editor's choice texts; the card programs read them while this store lives.
     CardTexts m_cardTexts;
+    std::unique_ptr<CardProgramCompiler> m_cardCompiler;
     bool m_isMove = false;
     int m_musicToolIndex = 0;
 

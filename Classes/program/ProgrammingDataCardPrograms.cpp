@@ -2,9 +2,11 @@
 // of the card editor's start card, and writing and reading its documents.
 #include "program/ProgrammingData.h"
 
+#include "cards/CardArchives.h"
 #include "cards/CardDocument.h"
 #include "cards/CardFamilyRow.h"
 #include "cards/CardProgramCompiler.h"
+#include "cards/CardVariables.h"
 #include "cards/ElementNormal.h"
 #include "cards/ElementOperation.h"
 #include "engine/Log.h"
@@ -12,20 +14,28 @@
 
 namespace {
 
-std::string compileStart(bool teaching, std::vector<int>* sensors) {
-    CardProgramCompiler compiler;
-    std::string text = compiler.compile(ElementOperation::getInstance()->getStartElement(), teaching);
-    sensors->swap(compiler.usedSensors());
-    return text;
-}
-
 ElementUnit* newPlacedCard() { return ProgrammingData::getInstance()->createElement(); }
 
 }  // namespace
 
-std::string ProgrammingData::logicReturn() { return compileStart(false, &m_vecSensor); }
+std::string ProgrammingData::logicReturn() {
+    if (!m_cardCompiler) m_cardCompiler = std::make_unique<CardProgramCompiler>();
+    std::string text = m_cardCompiler->compile(ElementOperation::getInstance()->getStartElement(), false);
+    m_vecSensor = m_cardCompiler->usedSensors();
+    return text;
+}
 
-std::string ProgrammingData::logicReturnTeaching() { return compileStart(true, &m_vecSensor); }
+std::string ProgrammingData::logicReturnTeaching() {
+    if (!m_cardCompiler) m_cardCompiler = std::make_unique<CardProgramCompiler>();
+    std::string text = m_cardCompiler->compile(ElementOperation::getInstance()->getStartElement(), true);
+    m_vecSensor = m_cardCompiler->usedSensors();
+    return text;
+}
+
+void ProgrammingData::handleElement(ElementUnit* card) {
+    if (!m_cardCompiler) m_cardCompiler = std::make_unique<CardProgramCompiler>();
+    m_cardCompiler->handleElement(card);
+}
 
 void ProgrammingData::recursiveSave(ElementUnit* card, rapidjson::Value& array, Allocator& allocator) {
     carddocument::recursiveSave(card, array, allocator);
@@ -85,3 +95,33 @@ bool ProgrammingData::logicLoading() {
     rapidjson::Document document;
     return carddocument::read(document, std::string());
 }
+
+// ---- Custom variables ----
+
+bool ProgrammingData::saveCusVariData(std::string value, std::string name) {
+    return cardvariables::saveCusVariData(value, name);
+}
+void ProgrammingData::addCusVariData(std::string value, std::string name) { cardvariables::addCusVariData(value, name); }
+void ProgrammingData::deleteVarByName(std::string name) { cardvariables::deleteVarByName(name); }
+void ProgrammingData::updateVarAfterDel(std::string name) { cardvariables::updateVarAfterDel(name); }
+void ProgrammingData::recursiveUpdateVar(ElementUnit* card, std::string name) {
+    cardvariables::recursiveUpdateVar(card, name);
+}
+void ProgrammingData::updateElementVar(ElementUnit* card, std::string name) {
+    cardvariables::updateElementVar(card, name);
+}
+void ProgrammingData::deleteVarJsonFile() { cardvariables::deleteVarJsonFile(); }
+void ProgrammingData::updateVarJsonByID(int archiveId) { cardvariables::updateVarJsonByID(archiveId); }
+
+// ---- Saved card programs ----
+
+void ProgrammingData::archiveSave(std::string name) { cardarchives::archiveSave(name); }
+void ProgrammingData::newArchiveSave(std::string name, std::string json) { cardarchives::newArchiveSave(name, json); }
+void ProgrammingData::archiveUpdate(int archiveId) { cardarchives::archiveUpdate(archiveId); }
+void ProgrammingData::newArchiveUpdate(int archiveId, std::string json) {
+    cardarchives::newArchiveUpdate(archiveId, json);
+}
+void ProgrammingData::archiveLoading(int archiveId) { cardarchives::archiveLoading(archiveId); }
+void ProgrammingData::archiveLoading(std::string uniqueId) { cardarchives::archiveLoading(uniqueId); }
+void ProgrammingData::jsonLoading(std::string fileName) { cardarchives::jsonLoading(fileName); }
+void ProgrammingData::exampleAdd() { cardarchives::exampleAdd(); }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/GameSceneManager.h"
+#include "cards/CardArchives.h"
 #include "link/BlueAutoConnectLayer.h"
 #include "link/BluetoothlistScene.h"
 #include "link/panels/BluetoothConnectScene.h"
@@ -72,4 +73,30 @@ void ScreenTable::install() {
                            []() -> engine::Node* { return BluetoothlistScene::create(); });
     manager->registerPanel(StateBlueAutoConnectLayer,
                            []() -> engine::Node* { return BlueAutoConnectLayer::create(); });
+    // Saved programs opened from the card programs' side go to the block editor.
+    cardarchives::Openers openers;
+    openers.blockProgram = [](const rapidjson::Value& root, const std::string& json, int id,
+                              const std::string& uniqueId) {
+        GameSceneManager* scenes = GameSceneManager::getInstance();
+        if (!scenes->changeCurScene(StateProgrammingScene, 0)) return;
+        ProgrammingScene* editor = scenes->getCurProgrammingScene();
+        if (editor == nullptr) return;
+        if (id >= 0) {
+            editor->readProgrammingFile(root, json, id);
+        } else {
+            editor->readProgrammingFile(root, json, uniqueId);
+        }
+    };
+    openers.cardProgram = [](const rapidjson::Value& root, int id, const std::string& uniqueId) {
+        GameSceneManager* scenes = GameSceneManager::getInstance();
+        if (!scenes->changeCurScene(StateProgrammingScene, 0)) return;
+        ProgrammingScene* editor = scenes->getCurProgrammingScene();
+        if (editor == nullptr) return;
+        if (id >= 0) {
+            editor->readOldProgrammingFile(root, id);
+        } else {
+            editor->readOldProgrammingFile(root, uniqueId);
+        }
+    };
+    cardarchives::setOpeners(std::move(openers));
 }

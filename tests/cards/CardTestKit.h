@@ -15,6 +15,7 @@
 #include "link/BlueService.h"
 #include "program/ProgramParser.h"
 #include "program/ProgrammingData.h"
+#include "program/SensorTool.h"
 #include "support/Hex.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +103,11 @@ protected:
         std::vector<BlueService::ByteArray> cards = BlueService::getInstance()->getRegisterCard();
         cards.push_back(record);
         BlueService::getInstance()->setRegisterCard(cards);
-        ConfigDataManager::getInstance()->getSensorVector().push_back(
-            ConfigDataManager::getInstance()->registerSensorName(record.data()));
+        Sensor sensor = ConfigDataManager::getInstance()->registerSensorName(record.data());
+        sensor.kind = "00";  // wired, working
+        sensor.workStates = "00";
+        ConfigDataManager::getInstance()->getSensorVector().push_back(sensor);
+        SensorTool::getInstance()->getSensorList().push_back(sensor);
     }
     // The instructions of a statement text, as hex text of 14 bytes each.
     static std::vector<std::string> instructions(const std::string& text) {

@@ -222,6 +222,26 @@ TEST_F(StatementBlockTest, AProgramsTextCompilesToItsInstructions) {
     EXPECT_EQ(instructions(text), expected);
 }
 
+TEST_F(StatementBlockTest, TheTwoMotorCardsStatementsCompileToTheirInstructions) {
+    ElementNormal* both = card(29);
+    both->setFieldText("90", "Node_1");
+    both->setFieldText("180", "Node_2");
+    both->getActor()->setSpeed(200);
+    both->getActor()->setSpeed2(200);
+    chain({start(), both});
+    const std::vector<std::string> expected = {
+        "A1 00 00 00 00 00 00 00 00 00 00 00 00 01",
+        // Motor 1 at 200 for 90 degrees, motor 2 for 180; the fifth byte field has no argument.
+        "2C 01 C8 00 5A FF FF 00 00 00 00 00 00 02",
+        "2C 02 C8 00 B4 FF FF 00 00 00 00 00 00 03",
+        "A4 01 00 07 00 00 00 00 00 00 00 03 00 04",
+        "2C 01 80 00 00 FF FF 00 00 00 00 00 00 05",
+        "2C 02 80 00 00 FF FF 00 00 00 00 00 00 06",
+        "A2 00 00 00 00 00 00 00 00 00 00 00 00 06",
+    };
+    EXPECT_EQ(instructions(compile()), expected);
+}
+
 TEST_F(StatementBlockTest, EachCompilationStartsAfresh) {
     ElementNormal* counted = card(7);
     chain({start(), counted});

@@ -53,6 +53,12 @@ TEST_F(StatementFamilyTest, FlowAndVariableCards) {
              t.var(c, "FileNode_1", 2);
          },
          "algorithm_arithmetic_mutiply(04,0,1,2)|0|2;"},
+        {"difference", 13, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_3", "-"); },
+         "algorithm_arithmetic_sub(04,0,0,0)|0|2;"},
+        {"quotient", 14, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_2", "/"); },
+         "algorithm_arithmetic_division(05,0,1,0)|0|2;"},
+        {"an empty operator", 14, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_2", ""); },
+         "algorithm_logic_or(05,0,1,0)|0|2;"},
         {"an operator of two characters", 13, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_3", "**"); },
          "algorithm_logic_or(04,0,0,0)|0|2;"},
         {"a custom variable not in the list keeps its name", 13,
@@ -318,6 +324,14 @@ TEST_F(StatementFamilyTest, LightSoundAndMelodyCards) {
          },
          "equip_voice_mid_switch_control(1)|0|2;equip_voice_mid_control(0,0,36,0,255,65535)|0|3;delay_100ms(5)|3|4;"
          "equip_voice_mid_switch_control(2)|4|5;delay_100ms(1)|5|6;"},
+        {"a volume above the setting's range is held to the note's range", 47,
+         [](CardTest&, ElementNormal* c) {
+             ConfigDataManager::getInstance()->setRobotVolume(100);
+             c->getActor()->setVectorStringData("0,2,120,0,0,0.5;");
+             c->setSwitchState(false);
+         },
+         "equip_voice_mid_switch_control(1)|0|2;equip_voice_mid_control(0,0,36,127,255,65535)|0|3;delay_100ms(5)|3|4;"
+         "equip_voice_mid_switch_control(2)|4|5;"},
         {"a melody without a note", 47, [](CardTest&, ElementNormal* c) { c->getActor()->setVectorStringData("x"); },
          "equip_voice_mid_switch_control(2)|1|2;delay_100ms(1)|2|3;"},
         {"an empty melody", 47, nullptr, ""},

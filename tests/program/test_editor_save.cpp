@@ -270,8 +270,14 @@ TEST_F(EditorSave, DamagedRowsOpenWhatTheyCanAndAreNeverOverwritten) {
 
     const std::string card = "{\"array\":[1,2,3]}";
     const std::string cardId = storeRow("cards", card);
-    EXPECT_FALSE(ProgrammingScene::openArchive(cardId));
-    EXPECT_EQ(dialogText(), text("OldProgramCannotOpen"));
+    // A card program is offered for conversion; declining keeps everything.
+    EXPECT_TRUE(ProgrammingScene::openArchive(cardId));
+    EXPECT_EQ(dialogText(), text("NewVersionTip"));
+    std::vector<engine::Node*> prompts;
+    for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+        if (dynamic_cast<PopMenu*>(child)) prompts.push_back(child);
+    }
+    for (engine::Node* prompt : prompts) prompt->removeFromParentAndCleanup(true);
 
     const std::string unknown =
         "{\"ver\":\"1\",\"pos\":{\"x\":100.0,\"y\":200.0},\"scale\":{\"x\":1.5,\"y\":1.5},\"elementGroup\":["

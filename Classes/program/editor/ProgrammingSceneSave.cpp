@@ -2,6 +2,7 @@
 // rules, the check for unsaved changes on leaving, and opening.
 #include <charconv>
 #include <string_view>
+#include <memory>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -15,6 +16,8 @@
 #include "app/PopMenu.h"
 #include "app/QVBaseLayer.h"
 #include "bridge/UpdateJNI.h"
+#include "cards/CardDocument.h"
+#include "cards/ChangeNewElement.h"
 #include "config/ConfigDataManager.h"
 #include "config/DataBaseManage.h"
 #include "engine/ActionInstant.h"
@@ -32,6 +35,7 @@ namespace {
 
 constexpr int kArchiveOverlayZ = 105;
 constexpr int kTitleBarOverZ = 106;
+constexpr int kConversionPromptZ = 1000;
 constexpr const char* kClick = "wirelwss_btn_click.wav";
 
 std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
@@ -376,13 +380,38 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
     readProgrammingFile(program, json, -1);
 }
 
-void ProgrammingScene::readOldProgrammingFile(const rapidjson::Value&, int) {
-    tellUser("OldProgramCannotOpen");
+void ProgrammingScene::readOldProgrammingFile(const rapidjson::Value& program, int) {
+    // The card program becomes the block program on the canvas; the saved card program
+    // itself stays as it is until the user saves.
+    ChangeNewElement conversion;
+    ElementBase* first = conversion.getFirstElement(program);
+    if (first == nullptr) {
+        tellUser("ProgramCannotOpen");
+        return;
+    }
+    m_readSave = true;
+    // The converted start block takes the place of the editor's own.
+    const engine::Vec2 at = m_nodeBeginElement != nullptr ? m_nodeBeginElement->getPosition() : engine::Vec2();
+    if (m_nodeBeginElement != nullptr) {
+        m_nodeBeginElement->removeFromParentAndCleanup(true);
+    }
+    m_nodeProgrammingBg->addChild(first);
+    first->setPosition(at);
+    m_nodeBeginElement = first;
+    if (auto* begin = dynamic_cast<BeginElement*>(first)) changeProgarmModel(begin->getModeIndex());
+    m_fileSaveData.clear();
+    if (!conversion.getNotConverted().empty()) {
+        std::string lines = text("ProgramOpenedPartly");
+        for (const std::string& line : conversion.getNotConverted()) lines += "\n" + line;
+        GlobalFunction::addAlertLayer(lines, this, kDialogZ);
+    }
 }
 
 void ProgrammingScene::readOldProgrammingFile(const rapidjson::Value& program, const std::string& uniqueId) {
-    readOldProgrammingFile(program, -1);
+    // Not bound to the card program's row: saving asks for a name, so the card program
+    // is never replaced by its conversion.
     (void)uniqueId;
+    readOldProgrammingFile(program, -1);
 }
 
 bool ProgrammingScene::openArchive(const std::string& uniqueId) {
@@ -390,20 +419,34 @@ bool ProgrammingScene::openArchive(const std::string& uniqueId) {
     ArchiveDataBase row;
     std::string key = uniqueId;
     DataBaseManage::getInstance()->queryArchiveByUniqueID(key, row);
-    rapidjson::Document document;
-    if (row.UniqueID != uniqueId || !jsonread::readJson(document, row.ArchiveJSON) || !document.IsObject()) {
+    auto document = std::make_shared<rapidjson::Document>();
+    // Card programs nest two levels per card, so they have a depth bound of their own.
+    const bool parsed = row.UniqueID == uniqueId &&
+                        (jsonread::readJson(*document, row.ArchiveJSON) ||
+                         (carddocument::read(*document, row.ArchiveJSON) && carddocument::isCardProgram(*document)));
+    if (!parsed || !document->IsObject()) {
         GlobalFunction::addAlertLayer(text("ProgramCannotOpen"), here, kDialogZ);
         return false;
     }
-    if (document.HasMember("array")) {
-        // Card programs open through their converter, which is not part of this build.
-        GlobalFunction::addAlertLayer(text("OldProgramCannotOpen"), here, kDialogZ);
-        return false;
+    if (carddocument::isCardProgram(*document)) {
+        // A card program is offered for conversion; declining leaves everything as it was.
+        engine::CallFunc* confirm = engine::CallFunc::create([document, uniqueId] {
+            GameSceneManager* manager = GameSceneManager::getInstance();
+            if (!manager->changeCurScene(StateProgrammingScene, 0)) return;
+            if (ProgrammingScene* scene = manager->getCurProgrammingScene()) {
+                scene->readOldProgrammingFile(*document, uniqueId);
+            }
+        });
+        confirm->retain();  // the dialog owns one reference on its actions
+        PopMenu* dialog = PopMenu::create(text("prompt"), text("NewVersionTip"), text("SureBtnTitle"),
+                                          text("CancelBtnTitle"), 2, confirm, nullptr);
+        if (dialog != nullptr && here != nullptr) here->addChild(dialog, kConversionPromptZ);
+        return true;
     }
     GameSceneManager* manager = GameSceneManager::getInstance();
     if (!manager->changeCurScene(StateProgrammingScene, GameSceneManager::kTransitionSlideIn)) return false;
     ProgrammingScene* scene = manager->getCurProgrammingScene();
     if (!scene) return false;
-    scene->readProgrammingFile(document, row.ArchiveJSON, uniqueId);
+    scene->readProgrammingFile(*document, row.ArchiveJSON, uniqueId);
     return true;
 }

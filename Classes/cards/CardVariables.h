@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+class ElementUnit;
+
+// The custom variables of card programs: the name list after the 14 built-in variables
+// and the file "customVaribale.json" in the writable folder that keeps them:
+// {name: value, ..., "CustomVaribaleArray": [{"name": name}, ...]}, compact, rewritten
+// whole (atomically) on every change. A removed variable keeps its array object with
+// an empty name.
+namespace cardvariables {
+
+constexpr const char* kFileName = "customVaribale.json";
+
+std::string filePath();
+// Adds a custom variable with its value text (always true).
+bool saveCusVariData(const std::string& value, const std::string& name);
+// The half of an addition for an existing file.
+void addCusVariData(const std::string& value, const std::string& name);
+// Removes a custom variable from the file, the name list and every card of the start
+// card's tree that shows it (those pickers go back to the list's first name).
+void deleteVarByName(const std::string& name);
+void updateVarAfterDel(const std::string& name);
+void recursiveUpdateVar(ElementUnit* card, const std::string& name);
+void updateElementVar(ElementUnit* card, const std::string& name);
+// Back to the built-in variables; the file goes.
+void deleteVarJsonFile();
+// Restores the custom variables stored with the saved program of that row id.
+void updateVarJsonByID(int archiveId);
+
+}  // namespace cardvariables

@@ -1,0 +1,540 @@
+#include "cards/ChangeNewElement.h"
+
+#include "program/DataKeyName.h"
+#include "program/ProgrammingData.h"
+#include "program/blocks/ElementBase.h"
+#include "program/blocks/ElementData.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Blocks placed in the program and editable.
+constexpr int kStateProgram = 2;
+
+enum class Json { String, Int, Bool, None };
+
+// How a card member becomes a block parameter.
+enum class Way {
+    AsIs,          // the string unchanged
+    Letter,        // a variable or port position -> "A" + position
+    VarBlock,      // the letter, plugged in as a variable block
+    Number,        // an integer in decimal
+    Speed,         // card speed 0-255 (128 still) -> the block's signed speed
+    Wait,          // true -> "1", false -> "0"
+    Register,      // decimal register -> lower-case hexadecimal; "-1" stays
+    Fixed,         // a fixed text, nothing read
+    LoopKind,      // "looptype" := kind "_" text
+    Count,         // true -> "++", false -> "--"
+    TimerAction,   // switch on -> "0" (read), off -> "1" (reset)
+    ColourReading, // "2" -> "0", any other text as is
+    BuiltIn,       // register + 50: the built-in sensor type
+    Slave,         // "666666" -> "hostComputer", else a register
+    Sound,         // a sound position -> its category, then the sound
+    Unit,          // a unit text -> its position among the timer units
+};
+
+struct Step {
+    const char* member;
+    Json kind;
+    const char* param;
+    Way way;
+    const char* fixed = "";
+};
+
+struct Recipe {
+    int index;
+    const char* type;
+    std::vector<Step> steps;
+};
+
+const std::vector<Recipe>& recipes() {
+    static const std::vector<Recipe> table = {
+        {1, "BeginE", {{"FileNode_1", Json::String, "mode", Way::AsIs}}},
+        {2, "EMPTimeE",
+         {{"Speed", Json::Int, "speed", Way::Speed},
+          {"Text", Json::String, "time", Way::AsIs},
+          {"isVisible", Json::Bool, "isDelayed", Way::Wait}}},
+        {4, "ConditionE2", {}},
+        {5, "ConditionE1", {}},
+        {6, "LoopE", {{"", Json::None, "looptype", Way::LoopKind, "LoopInfinite"}}},
+        {7, "LoopE", {{"Text", Json::String, "looptype", Way::LoopKind, "LoopCount"}}},
+        {11, "LoopE", {{"Text", Json::String, "looptype", Way::LoopKind, "LoopTime"}}},
+        {12, "DeltaTimeE", {{"Text", Json::String, "time", Way::AsIs}}},
+        {13, "AssignmentE",
+         {{"FileNode_1", Json::String, "AssVar3", Way::Letter},
+          {"FileNode_4", Json::String, "AssVar1", Way::VarBlock},
+          {"FileNode_3", Json::String, "AssS", Way::AsIs},
+          {"FileNode_2", Json::String, "AssVar2", Way::VarBlock}}},
+        {14, "AssignmentE",
+         {{"FileNode_4", Json::String, "AssVar3", Way::Letter},
+          {"FileNode_1", Json::String, "AssVar1", Way::VarBlock},
+          {"FileNode_2", Json::String, "AssS", Way::AsIs},
+          {"TextField_1", Json::String, "AssVar2", Way::AsIs}}},
+        {15, "VarSelfAssignmentE",
+         {{"FileNode_1", Json::String, "VarSelfAssVar", Way::Letter},
+          {"isVisible", Json::Bool, "VarSelfAssValue", Way::Count}}},
+        {17, "VarAssignmentE",
+         {{"FileNode_1", Json::String, "VarAssVar", Way::Letter},
+          {"TextField_1", Json::String, "VarAssValue", Way::AsIs}}},
+        {18, "ConContainE",
+         {{"FileNode_1", Json::String, "variable2", Way::VarBlock},
+          {"FileNode_2", Json::String, "variable1", Way::Letter},
+          {"FileNode_3", Json::String, "equal", Way::AsIs}}},
+        {19, "ConContainE",
+         {{"FileNode_1", Json::String, "variable1", Way::Letter},
+          {"FileNode_2", Json::String, "equal", Way::AsIs},
+          {"TextField_1", Json::String, "variable2", Way::AsIs}}},
+        {20, "EMAngleE",
+         {{"FileNode_1", Json::String, "EMType", Way::Letter},
+          {"Speed", Json::Int, "speed", Way::Speed},
+          {"Angle", Json::Int, "Angle", Way::Number},
+          {"isVisible", Json::Bool, "isDelayed", Way::Wait}}},
+        {21, "MusicE",
+         {{"FileNode_1", Json::Int, "musicType", Way::Sound}, {"isVisible", Json::Bool, "isDelayed", Way::Wait}}},
+        {27, "EMCircleE",
+         {{"FileNode_1", Json::String, "EMType", Way::Letter},
+          {"Text", Json::String, "Circle", Way::AsIs},
+          {"Speed", Json::Int, "speed", Way::Speed},
+          {"isVisible", Json::Bool, "isDelayed", Way::Wait}}},
+        {28, "EMTimeE",
+         {{"FileNode_1", Json::String, "EMType", Way::Letter},
+          {"Speed", Json::Int, "speed", Way::Speed},
+          {"Text", Json::String, "time", Way::AsIs},
+          {"isVisible", Json::Bool, "isDelayed", Way::Wait}}},
+        {30, "EMPAngleE",
+         {{"Speed", Json::Int, "speed", Way::Speed},
+          {"Angle", Json::Int, "Angle", Way::Number},
+          {"isVisible", Json::Bool, "isDelayed", Way::Wait}}},
+        {31, "EMTAE",
+         {{"Speed", Json::Int, "speed", Way::Speed},
+          {"Angle", Json::Int, "angle", Way::Number},
+          {"Text", Json::String, "time", Way::AsIs},
+          {"isVisible", Json::Bool, "isDelayed", Way::Wait}}},
+        {32, "RanAssignmentE",
+         {{"FileNode_1", Json::String, "AssignmentVar3", Way::Letter},
+          {"FileNode_4", Json::String, "AssignmentVar1", Way::VarBlock},
+          {"FileNode_2", Json::String, "AssignmentVar2", Way::VarBlock}}},
+        {33, "RanAssignmentE",
+         {{"FileNode_1", Json::String, "AssignmentVar3", Way::Letter},
+          {"FileNode_4", Json::String, "AssignmentVar1", Way::VarBlock},
+          {"TextField_1", Json::String, "AssignmentVar2", Way::AsIs}}},
+        {34, "RanAssignmentE",
+         {{"FileNode_1", Json::String, "AssignmentVar3", Way::Letter},
+          {"TextField_1", Json::String, "AssignmentVar1", Way::AsIs},
+          {"FileNode_4", Json::String, "AssignmentVar2", Way::VarBlock}}},
+        {35, "RanAssignmentE",
+         {{"FileNode_1", Json::String, "AssignmentVar3", Way::Letter},
+          {"TextField_Node_2", Json::String, "AssignmentVar1", Way::AsIs},
+          {"TextField_Node_1", Json::String, "AssignmentVar2", Way::AsIs}}},
+        {36, "TimerSensorE",
+         {{"FileNode_1", Json::String, "TimerSensor", Way::AsIs},
+          {"FileNode_2", Json::String, "TimerSensorVar", Way::Letter},
+          {"isOn", Json::Bool, "TimerSensorType", Way::TimerAction},
+          {"FileNode_3", Json::String, "TimerSensorTypeUnit", Way::Unit}}},
+        {37, "WLColorSensorE",
+         {{"FileNodeSensor", Json::String, "ColorS", Way::Register},
+          {"FileNode_3", Json::String, "ColorSType", Way::ColourReading},
+          {"FileNode_2", Json::String, "ColorSVar", Way::Letter}}},
+        {38, "ConContainCE",
+         {{"FileNode_2", Json::String, "variable1", Way::Letter}, {"FileNode_1", Json::String, "variable2", Way::AsIs}}},
+        {40, "MasterSensorE",
+         {{"FileNode_1", Json::String, "MasterSVar", Way::Letter},
+          {"FileNodeSensor", Json::String, "MasterS", Way::BuiltIn}}},
+        {43, "VirtualSensorE",
+         {{"FileNode_1", Json::String, "VirtualSVar", Way::Letter}, {"", Json::None, "VirtualS", Way::Fixed, "146"}}},
+        {44, "VirtualSensorE",
+         {{"FileNode_1", Json::String, "VirtualSVar", Way::Letter}, {"", Json::None, "VirtualS", Way::Fixed, "147"}}},
+        {48, "SlaveSensorE",
+         {{"FileNode_1", Json::String, "SlaveSensorVar", Way::Letter},
+          {"", Json::None, "SlaveSensorType", Way::Fixed, "0"},
+          {"FileNodeSensor", Json::String, "SlaveSensorSlave", Way::Slave}}},
+        {49, "SlaveSensorE",
+         {{"FileNode_1", Json::String, "SlaveSensorVar", Way::Letter},
+          {"", Json::None, "SlaveSensorType", Way::Fixed, "1"},
+          {"FileNodeSensor", Json::String, "SlaveSensorSlave", Way::Slave}}},
+        {52, "ColorSensorRGBE",
+         {{"FileNodeSensor", Json::String, "ColorSRGB", Way::Register},
+          {"FileNode_2", Json::String, "ColorSRGBVarR", Way::Letter},
+          {"FileNode_3", Json::String, "ColorSRGBVarG", Way::Letter},
+          {"FileNode_4", Json::String, "ColorSRGBVarB", Way::Letter}}},
+    };
+    return table;
+}
+
+const Recipe* recipeOf(int index) {
+    // Cards 41 and 42 share the built-in sensor recipe of card 40.
+    if (index == 41 || index == 42) index = 40;
+    for (const Recipe& recipe : recipes()) {
+        if (recipe.index == index) return &recipe;
+    }
+    return nullptr;
+}
+
+long leadingInt(const char* text) { return std::strtol(text, nullptr, 10); }
+
+std::string letter(const char* text) { return ProgrammingData::getInstance()->getVarNameByIndex(text); }
+
+std::string hexRegister(const char* text) {
+    if (std::string(text) == "-1") return "-1";
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%lx", static_cast<unsigned long>(leadingInt(text)) & 0xFFFFFFFFul);
+    return buffer;
+}
+
+// The sound category of a stored sound 18-38.
+int soundCategory(int sound) {
+    if (sound <= 24) return 1;
+    if (sound <= 28) return 2;
+    if (sound <= 30) return 0;
+    return 3;
+}
+
+std::string unitPosition(const char* text) {
+    int result = 0;
+    for (const auto& [key, unit] : ProgrammingData::getInstance()->getMapTimerUnitData()) {
+        if (unit != nullptr && unit->getShowName() == text) result = key;
+    }
+    return std::to_string(result);
+}
+
+const rapidjson::Value* member(const rapidjson::Value& card, const char* name, Json kind) {
+    if (!card.IsObject()) return nullptr;
+    const auto found = card.FindMember(name);
+    if (found == card.MemberEnd()) return nullptr;
+    const rapidjson::Value& value = found->value;
+    switch (kind) {
+        case Json::String: return value.IsString() ? &value : nullptr;
+        case Json::Int: return value.IsInt() ? &value : nullptr;
+        case Json::Bool: return value.IsBool() ? &value : nullptr;
+        case Json::None: return nullptr;
+    }
+    return nullptr;
+}
+
+// The first entry of a child array when it is an array with one.
+const rapidjson::Value* firstOf(const rapidjson::Value* array) {
+    return array != nullptr && array->IsArray() && !array->Empty() ? &(*array)[0] : nullptr;
+}
+
+const rapidjson::Value* arrayMember(const rapidjson::Value& card, const char* name) {
+    if (!card.IsObject()) return nullptr;
+    const auto found = card.FindMember(name);
+    return found != card.MemberEnd() && found->value.IsArray() ? &found->value : nullptr;
+}
+
+int indexOf(const rapidjson::Value& card) {
+    if (!card.IsObject()) return -1;
+    const auto found = card.FindMember("Index");
+    return found != card.MemberEnd() && found->value.IsInt() ? found->value.GetInt() : -1;
+}
+
+// How many cards hang from a card object, itself included (iterative).
+int cardsIn(const rapidjson::Value& card) {
+    int count = 0;
+    std::vector<const rapidjson::Value*> pending{&card};
+    while (!pending.empty()) {
+        const rapidjson::Value* next = pending.back();
+        pending.pop_back();
+        if (!next->IsObject()) continue;
+        ++count;
+        for (const char* name : {"BottomArray", "CentrArray", "GroupArray"}) {
+            const rapidjson::Value* array = arrayMember(*next, name);
+            if (array == nullptr) continue;
+            for (const rapidjson::Value& entry : array->GetArray()) {
+                if (entry.IsArray()) {
+                    if (!entry.Empty()) pending.push_back(&entry[0]);
+                } else if (std::string(name) != "GroupArray") {
+                    pending.push_back(&entry);
+                    break;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+std::map<int, ChangeNewElement::Converter>& ChangeNewElement::getMapFuction() {
+    if (!m_mapFuction.empty()) {
+        return m_mapFuction;
+    }
+    using Member = ElementBase* (ChangeNewElement::*)(const rapidjson::Value&);
+    const std::pair<int, Member> entries[] = {
+        {1, &ChangeNewElement::getElementByRapidjson1},   {2, &ChangeNewElement::getElementByRapidjson2},
+        {4, &ChangeNewElement::getElementByRapidjson4},   {5, &ChangeNewElement::getElementByRapidjson5},
+        {6, &ChangeNewElement::getElementByRapidjson6},   {7, &ChangeNewElement::getElementByRapidjson7},
+        {11, &ChangeNewElement::getElementByRapidjson11}, {12, &ChangeNewElement::getElementByRapidjson12},
+        {13, &ChangeNewElement::getElementByRapidjson13}, {14, &ChangeNewElement::getElementByRapidjson14},
+        {15, &ChangeNewElement::getElementByRapidjson15}, {17, &ChangeNewElement::getElementByRapidjson17},
+        {18, &ChangeNewElement::getElementByRapidjson18}, {19, &ChangeNewElement::getElementByRapidjson19},
+        {20, &ChangeNewElement::getElementByRapidjson20}, {21, &ChangeNewElement::getElementByRapidjson21},
+        {27, &ChangeNewElement::getElementByRapidjson27}, {28, &ChangeNewElement::getElementByRapidjson28},
+        {30, &ChangeNewElement::getElementByRapidjson30}, {31, &ChangeNewElement::getElementByRapidjson31},
+        {32, &ChangeNewElement::getElementByRapidjson32}, {33, &ChangeNewElement::getElementByRapidjson33},
+        {34, &ChangeNewElement::getElementByRapidjson34}, {35, &ChangeNewElement::getElementByRapidjson35},
+        {36, &ChangeNewElement::getElementByRapidjson36}, {37, &ChangeNewElement::getElementByRapidjson37},
+        {38, &ChangeNewElement::getElementByRapidjson38}, {40, &ChangeNewElement::getElementByRapidjson40},
+        {41, &ChangeNewElement::getElementByRapidjson41}, {42, &ChangeNewElement::getElementByRapidjson42},
+        {43, &ChangeNewElement::getElementByRapidjson43}, {44, &ChangeNewElement::getElementByRapidjson44},
+        {48, &ChangeNewElement::getElementByRapidjson48}, {49, &ChangeNewElement::getElementByRapidjson49},
+        {52, &ChangeNewElement::getElementByRapidjson52},
+    };
+    for (const auto& entry : entries) {
+        const Member converter = entry.second;
+        m_mapFuction.emplace(entry.first,
+                             [this, converter](const rapidjson::Value& card) { return (this->*converter)(card); });
+    }
+    return m_mapFuction;
+}
+
+ElementBase* ChangeNewElement::getFirstElement(const rapidjson::Value& document) {
+    m_bodyOwners.clear();
+    m_notConverted.clear();
+    ElementBase* first = nullptr;
+    const rapidjson::Value* array = arrayMember(document, "array");
+    const rapidjson::Value* start = firstOf(array);
+    // A card program always starts with its start card; anything else opens nothing.
+    if (start != nullptr && indexOf(*start) == 1) {
+        for (rapidjson::SizeType i = 1; i < array->Size(); ++i) {
+            m_notConverted.push_back("a second program");
+        }
+        first = getMapFuction().at(1)(*start);
+    }
+    if (first != nullptr) {
+        first->setAllCurState(kStateProgram);
+        std::vector<Item> level;
+        linkChildElements(*start, first, &level);
+        while (!level.empty()) {
+            std::vector<Item> next;
+            for (const Item& item : level) {
+                linkChildElements(*item.card, item.block, &next);
+            }
+            level.swap(next);
+        }
+    }
+    setProElementCentor();
+    return first;
+}
+
+void ChangeNewElement::noteLeftOut(const rapidjson::Value& card) {
+    const int index = indexOf(card);
+    const int below = cardsIn(card) - 1;
+    std::string text = index >= 0 ? "card " + std::to_string(index) : std::string("a card without an index");
+    if (below == 1) text += " and the card that hangs from it";
+    if (below > 1) text += " and the " + std::to_string(below) + " cards that hang from it";
+    m_notConverted.push_back(text);
+}
+
+ElementBase* ChangeNewElement::childBlock(const rapidjson::Value& card) {
+    const int index = indexOf(card);
+    const auto found = getMapFuction().find(index);
+    if (index == 1 || found == getMapFuction().end()) {
+        noteLeftOut(card);
+        return nullptr;
+    }
+    return found->second(card);
+}
+
+void ChangeNewElement::linkChildElements(const rapidjson::Value& card, ElementBase* block, std::vector<Item>* next) {
+    const rapidjson::Value* groups = arrayMember(card, "GroupArray");
+    if (groups != nullptr && groups->Size() >= 1) {
+        if (const rapidjson::Value* c = firstOf(&(*groups)[0])) {
+            if (ElementBase* body = childBlock(*c)) {
+                block->setCenterElement1(body);
+                body->setPosition(block->getCenterElementPos1());
+                block->addChild(body);
+                body->setAllCurState(block->getCurState());
+                next->push_back({body, c});
+            }
+        }
+    }
+    if (groups != nullptr && groups->Size() >= 2) {
+        if (const rapidjson::Value* c = firstOf(&(*groups)[1])) {
+            if (ElementBase* body = childBlock(*c)) {
+                block->setCenterElement2(body);
+                body->setAllCurState(block->getCurState());
+                body->setPosition(block->getCenterElementPos2());
+                block->addChild(body);
+                next->push_back({body, c});
+            }
+        }
+    }
+    if (const rapidjson::Value* c = firstOf(arrayMember(card, "BottomArray"))) {
+        if (ElementBase* below = childBlock(*c)) {
+            // A loop block closes with its own end block: the next card follows that end,
+            // or the loop would lose its end.
+            ElementBase* loopEnd = block->getNextElement();
+            if (loopEnd != nullptr && loopEnd->getElementType() == "LoopEndE") block = loopEnd;
+            block->setNextElement(below);
+            below->setAllCurState(block->getCurState());
+            below->setPosition(block->getNextElementPos());
+            block->addChild(below);
+            next->push_back({below, c});
+        }
+    }
+}
+
+engine::Node* ChangeNewElement::getNode(const std::string& key, ElementBase* block) {
+    if (block == nullptr) return nullptr;
+    const auto self = block->getMapSelfNode().find(key);
+    if (self != block->getMapSelfNode().end()) return self->second;
+    const auto fallback = block->getMapDefaulNode().find(key);
+    return fallback != block->getMapDefaulNode().end() ? fallback->second : nullptr;
+}
+
+void ChangeNewElement::setElementData(const std::string& key, const std::string& text, ElementBase* block) {
+    if (ElementData* data = elementDataOf(getNode(key, block))) {
+        data->value = text;
+    }
+}
+
+void ChangeNewElement::setElementVarData(const std::string& key, const std::string& name, ElementBase* block) {
+    ElementBase* variable = ElementBase::createWithType("VariableE");
+    if (variable == nullptr) return;
+    setElementData("Variable", name, variable);
+    variable->refreshData();
+    ProgrammingData::getInstance()->addChangeElement(block, getNode(key, block), variable, key);
+}
+
+void ChangeNewElement::setConElementData(const rapidjson::Value& card, ElementBase* block) {
+    const rapidjson::Value* centre = firstOf(arrayMember(card, "CentrArray"));
+    if (centre == nullptr) return;
+    const int index = indexOf(*centre);
+    if (index < 0) return;
+    ElementBase* fallback = block->getDefaultConElement();
+    if (index == 8) {
+        const rapidjson::Value* shown = member(*centre, "isVisible", Json::Bool);
+        if (fallback == nullptr || shown == nullptr) return;
+        fallback->setAllCurState(block->getCurState());
+        setElementData("con", shown->GetBool() ? "1" : "0", fallback);
+        fallback->refreshData();
+        return;
+    }
+    const auto found = getMapFuction().find(index);
+    if (found == getMapFuction().end() || index == 1) {
+        // Cards 9 and 10 carry no condition; the block keeps its own.
+        if (index != 9 && index != 10) noteLeftOut(*centre);
+        return;
+    }
+    ElementBase* condition = found->second(*centre);
+    block->setConditionElement(condition);
+    block->setAllCurState(block->getCurState());
+    if (fallback != nullptr && fallback->getParent() != nullptr) {
+        const engine::Vec2 at = fallback->getPosition();
+        const engine::Size size = fallback->getTouchRect().size;
+        const engine::Size own = condition->getTouchRect().size;
+        condition->setPosition(engine::Vec2(at.x + size.width * 0.5f - own.width * 0.5f,
+                                            at.y - size.height * 0.5f + own.height * 0.5f));
+        fallback->getParent()->addChild(condition);
+        fallback->setVisible(false);
+    } else {
+        block->addChild(condition);
+    }
+}
+
+void ChangeNewElement::setProElementCentor() {
+    for (ElementBase* owner : m_bodyOwners) {
+        if (owner->getCenterElement1() != nullptr) owner->getCenterElement1()->setAllProElement1(owner);
+        if (owner->getCenterElement2() != nullptr) owner->getCenterElement2()->setAllProElement2(owner);
+    }
+    std::vector<ElementBase*>().swap(m_bodyOwners);
+}
+
+ElementBase* ChangeNewElement::convert(int index, const rapidjson::Value& card) {
+    const Recipe* recipe = recipeOf(index);
+    ElementBase* block = recipe != nullptr ? ElementBase::createWithType(recipe->type) : nullptr;
+    if (block == nullptr) return nullptr;
+    for (const Step& step : recipe->steps) {
+        const rapidjson::Value* value = step.kind == Json::None ? nullptr : member(card, step.member, step.kind);
+        if (step.kind != Json::None && value == nullptr) continue;
+        switch (step.way) {
+            case Way::AsIs: setElementData(step.param, value->GetString(), block); break;
+            case Way::Letter: setElementData(step.param, letter(value->GetString()), block); break;
+            case Way::VarBlock: setElementVarData(step.param, letter(value->GetString()), block); break;
+            case Way::Number: setElementData(step.param, std::to_string(value->GetInt()), block); break;
+            case Way::Speed: setElementData(step.param, std::to_string(value->GetInt() - 128), block); break;
+            case Way::Wait: setElementData(step.param, value->GetBool() ? "1" : "0", block); break;
+            case Way::Register: setElementData(step.param, hexRegister(value->GetString()), block); break;
+            case Way::Fixed: setElementData(step.param, step.fixed, block); break;
+            case Way::LoopKind:
+                setElementData(step.param, std::string(step.fixed) + "_" + (value != nullptr ? value->GetString() : ""),
+                               block);
+                break;
+            case Way::Count: setElementData(step.param, value->GetBool() ? "++" : "--", block); break;
+            case Way::TimerAction: setElementData(step.param, value->GetBool() ? "0" : "1", block); break;
+            case Way::ColourReading:
+                setElementData(step.param, std::string(value->GetString()) == "2" ? "0" : value->GetString(), block);
+                break;
+            case Way::BuiltIn:
+                setElementData(step.param, std::to_string(leadingInt(value->GetString()) + 50), block);
+                break;
+            case Way::Slave:
+                setElementData(step.param,
+                               std::string(value->GetString()) == "666666" ? "hostComputer"
+                                                                           : hexRegister(value->GetString()),
+                               block);
+                break;
+            case Way::Sound: {
+                const int n = value->GetInt();
+                const int sound = n >= 0 && n <= 20 ? n + 18 : 18;
+                setElementData("musicTypeType", std::to_string(soundCategory(sound)), block);
+                setElementData("musicType", std::to_string(sound), block);
+                break;
+            }
+            case Way::Unit: setElementData(step.param, unitPosition(value->GetString()), block); break;
+        }
+    }
+    if (index == 4 || index == 5) {
+        setConElementData(card, block);
+    }
+    block->refreshData();
+    if (index == 4 || index == 5 || index == 6 || index == 7 || index == 11) {
+        m_bodyOwners.push_back(block);
+    }
+    return block;
+}
+
+ElementBase* ChangeNewElement::getMasterSensor(const rapidjson::Value& card) { return convert(40, card); }
+
+#define KIT_CARD_CONVERTER(N) \
+    ElementBase* ChangeNewElement::getElementByRapidjson##N(const rapidjson::Value& card) { return convert(N, card); }
+KIT_CARD_CONVERTER(1)
+KIT_CARD_CONVERTER(2)
+KIT_CARD_CONVERTER(4)
+KIT_CARD_CONVERTER(5)
+KIT_CARD_CONVERTER(6)
+KIT_CARD_CONVERTER(7)
+KIT_CARD_CONVERTER(11)
+KIT_CARD_CONVERTER(12)
+KIT_CARD_CONVERTER(13)
+KIT_CARD_CONVERTER(14)
+KIT_CARD_CONVERTER(15)
+KIT_CARD_CONVERTER(17)
+KIT_CARD_CONVERTER(18)
+KIT_CARD_CONVERTER(19)
+KIT_CARD_CONVERTER(20)
+KIT_CARD_CONVERTER(21)
+KIT_CARD_CONVERTER(27)
+KIT_CARD_CONVERTER(28)
+KIT_CARD_CONVERTER(30)
+KIT_CARD_CONVERTER(31)
+KIT_CARD_CONVERTER(32)
+KIT_CARD_CONVERTER(33)
+KIT_CARD_CONVERTER(34)
+KIT_CARD_CONVERTER(35)
+KIT_CARD_CONVERTER(36)
+KIT_CARD_CONVERTER(37)
+KIT_CARD_CONVERTER(38)
+KIT_CARD_CONVERTER(43)
+KIT_CARD_CONVERTER(44)
+KIT_CARD_CONVERTER(48)
+KIT_CARD_CONVERTER(49)
+KIT_CARD_CONVERTER(52)
+#undef KIT_CARD_CONVERTER
+
+ElementBase* ChangeNewElement::getElementByRapidjson40(const rapidjson::Value& card) { return getMasterSensor(card); }
+ElementBase* ChangeNewElement::getElementByRapidjson41(const rapidjson::Value& card) { return getMasterSensor(card); }
+ElementBase* ChangeNewElement::getElementByRapidjson42(const rapidjson::Value& card) { return getMasterSensor(card); }
