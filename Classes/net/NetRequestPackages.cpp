@@ -26,6 +26,7 @@
 #include "link/BlueService.h"
 #include "net/DownloadCheck.h"
 #include "net/NetRequest.h"
+#include "net/PackageInstall.h"
 #include "screens/SkinChooseScene.h"
 
 namespace {
@@ -75,33 +76,7 @@ bool keptPicture(const engine::HttpResponse* response) {
 // ---- Unpacking ----
 
 bool NetRequest::unpackPackage(const std::string& archive, const std::string& folder, std::string* error) {
-    engine::ZipReader reader;
-    if (!reader.open(archive)) {
-        if (error) *error = reader.lastError();
-        return false;
-    }
-    // Nothing of an archive with one bad name is unpacked.
-    for (const engine::ZipReader::Entry& entry : reader.entries()) {
-        if (entry.isSymlink || !engine::ZipReader::isSafeEntryName(entry.name)) {
-            if (error) *error = "entry leaves the folder: " + entry.name;
-            return false;
-        }
-    }
-    std::vector<engine::ZipReader::Entry> expected = reader.entries();
-    reader.close();
-    BlueService::getInstance()->unzip(archive, folder);
-    // The Java part does not say how it went: every file must be there whole.
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    for (const engine::ZipReader::Entry& entry : expected) {
-        if (entry.isDirectory) continue;
-        const std::string path = base + entry.name;
-        if (!files->isFileExist(path) || files->getFileSize(path) != static_cast<long>(entry.size)) {
-            if (error) *error = "not unpacked: " + entry.name;
-            return false;
-        }
-    }
-    return true;
+    return PackageInstall::run(archive, folder, error);
 }
 
 void NetRequest::packageRefusedNote() {
