@@ -455,10 +455,19 @@ void NetRequest::SkinResponseFunc(engine::HttpClient* /*client*/, engine::HttpRe
     rapidjson::Document document;
     if (response->getResponseCode() == 200) {
         text = response->getResponseDataString();
-        // A page that is no skin list does not replace the good copy.
-        if (jsonread::readJson(document, text) && document.IsObject()) {
-            model->saveSkinFile(text, "skin.json", writable());
+        // Only a usable skin list replaces the good copy; another reply changes nothing.
+        if (!jsonread::readJson(document, text) || !document.IsObject()) {
+            engine::log("skin list is not JSON");
+            return;
         }
+        const auto info = document.FindMember("info");
+        const bool usable = info != document.MemberEnd() && info->value.IsObject() &&
+                            info->value.HasMember("result") && info->value["result"].IsArray();
+        if (!usable) {
+            engine::log("skin list of the wrong shape");
+            return;
+        }
+        model->saveSkinFile(text, "skin.json", writable());
     } else if (files->isFileExist(cache)) {
         files->getContents(cache, &text);
     } else {

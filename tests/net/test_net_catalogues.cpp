@@ -311,6 +311,23 @@ TEST_F(CataloguesTest, TheOfficialListFallsBackToItsCopyWithoutStatus200) {
     EXPECT_EQ(model()->getbuildManElement(0).type, "5");
 }
 
+TEST_F(CataloguesTest, AManualListReplyOfTheWrongShapeKeepsTheListAndItsCopy) {
+    const std::string good = manualList("1", {manualEntry("5", "")});
+    server_.answer("Buildmanual", "check_manual", 200, good);
+    sendAndWait([&] { net()->masterManualRequest(1); }, "");
+    ASSERT_TRUE(waitFor([&] { return model()->getBuildManualSize() == 1; }));
+    for (const char* reply : {"{\"error\":0,\"info\":\"none\"}", "{\"error\":0,\"info\":[1,2]}",
+                              "{\"error\":0,\"info\":{\"total\":\"2\",\"result\":{}}}", "[]"}) {
+        SCOPED_TRACE(reply);
+        server_.answer("Buildmanual", "check_manual", 200, reply);
+        sendAndWait([&] { net()->masterManualRequest(1); }, "manual list not usable");
+        EXPECT_EQ(model()->getBuildManualSize(), 1u);
+        EXPECT_EQ(read("BuildManual_Pelfin/buildManual.json"), good);
+        server_.answer("Buildmanual", "check_manual", 200, reply);
+        sendAndWait([&] { net()->masterManualRequest(2); }, "expert manual list not usable");
+    }
+}
+
 TEST_F(CataloguesTest, TheExpertListCountsItsEntriesAndShiftsItsTypes) {
     server_.answer("Buildmanual", "check_manual", 200,
                    manualList(nullptr, {manualEntry("3", ""), manualEntry("4", "")}));

@@ -429,6 +429,18 @@ TEST_F(PackagesTest, WithoutStatus200TheCachedSkinListStandsIn) {
     EXPECT_EQ(model()->getSkinVector().size(), 1u);
     EXPECT_EQ(read("skin.json"), skinList(skinEntry("7", "8", "")));
 
+    // A JSON reply of the wrong shape keeps them too.
+    for (const char* reply : {"{\"error\":0,\"info\":\"x\"}", "{\"error\":0,\"info\":{\"result\":{}}}",
+                              "{\"error\":0,\"info\":{}}"}) {
+        SCOPED_TRACE(reply);
+        server_.answer("Skin", "check_skin", 200, reply);
+        engine::Log::clearRecent();
+        net()->skinHttpPost();
+        ASSERT_TRUE(waitFor([] { return engine::Log::recentContains("skin list of the wrong shape"); }));
+        EXPECT_EQ(model()->getSkinVector().size(), 1u);
+        EXPECT_EQ(read("skin.json"), skinList(skinEntry("7", "8", "")));
+    }
+
     server_.answer("Skin", "check_skin", 200, "{\"error\":0,\"info\":{\"result\":[]}}");
     net()->skinHttpPost();
     ASSERT_TRUE(waitFor([&] { return model()->getSkinVector().empty(); }));
