@@ -423,6 +423,26 @@ void MainScene::startRetryTimer() {
     schedule([this](float dt) { updateShakeHand(dt); }, kRetrySeconds, "updateShakeHand");
 }
 
+namespace {
+
+// The menu items' screens, by the position each records.
+constexpr eGameState kMenuItemStates[] = {StateJoystickLayer, StateDanceScene, StateRobotInfoScene,
+                                          StateTrajectoryGameScene, StateProgrammingGameScene};
+
+void openMenuItem(int position) {
+    GameSceneManager* manager = GameSceneManager::getInstance();
+    manager->changeCurScene(kMenuItemStates[position], GameSceneManager::kTransitionMoveIn);
+    manager->setTmpcurScene(position);
+}
+
+}  // namespace
+
+void MainScene::menuItemRockerCallback(engine::Ref*) { openMenuItem(0); }
+void MainScene::menuItemDanceCallback(engine::Ref*) { openMenuItem(1); }
+void MainScene::menuItemRobotInfoCallback(engine::Ref*) { openMenuItem(2); }
+void MainScene::menuItemTrajectoryCallback(engine::Ref*) { openMenuItem(3); }
+void MainScene::menuItemProgrammingCallback(engine::Ref*) { openMenuItem(4); }
+
 void MainScene::threeDisconnect() {
     BlueService::getInstance()->disconnect();
     startRetryTimer();
