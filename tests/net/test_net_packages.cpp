@@ -502,6 +502,27 @@ TEST_F(PackagesTest, AHostileSkinPackageChangesNothingOutsideItsFolder) {
     net()->setSkinChoose(nullptr);
 }
 
+TEST_F(PackagesTest, ASkinPackageWithoutAFileIsAFailedPackage) {
+    RecordingChooser chooser;
+    net()->setSkinChoose(&chooser);
+    files_->createDirectory(writable_ + "image/skin005/");
+    files_->writeStringToFile("OLD", writable_ + "image/skin005/a.png");
+    server_.serveFile("/skins/5.zip", archiveBytes({{"ui/", ""}}));
+    Skin skin;
+    skin.type = 5;
+    skin.id = "5";
+    skin.zipAddress = server_.url("/skins/5.zip");
+    model()->addSkinVector({skin});
+    net()->downSkinZip(skin);
+    ASSERT_TRUE(waitFor([&] { return !chooser.failed.empty(); }));
+    EXPECT_EQ(chooser.failed, (std::vector<std::string>{"5"}));
+    EXPECT_TRUE(chooser.finished.empty());
+    EXPECT_EQ(read("image/skin005/a.png"), "OLD");
+    ASSERT_TRUE(waitFor([&] { return !java_->updateHelper().toasts().empty(); }));
+    EXPECT_EQ(java_->updateHelper().toasts().back(), text("packageUnpackFailed"));
+    net()->setSkinChoose(nullptr);
+}
+
 TEST_F(PackagesTest, ASecondSkinDownloadDiscardsTheFirstSilently) {
     RecordingChooser chooser;
     net()->setSkinChoose(&chooser);
