@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/FolderSwap.h"
 #include "engine/FileUtils.h"
+#include "engine/FolderSwap.h"
 #include "engine/Log.h"
 #include "engine/ZipReader.h"
 
@@ -50,7 +50,7 @@ bool DJZipArchive::unzipFileToAndOverWrite(std::string folder, bool) {
     createDirectory(folder.c_str());
     // Everything is unpacked beside the folder first and moved in only when every entry is whole.
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string staging = folderswap::makeStaging(folder);
+    const std::string staging = engine::folderswap::makeStaging(folder);
     if (staging.empty()) {
         engine::log("DJZipArchive: no temporary folder beside %s", folder.c_str());
         return false;
@@ -80,7 +80,7 @@ bool DJZipArchive::unzipFileToAndOverWrite(std::string folder, bool) {
     // The folder is swapped whole, keeping the files the archive does not bring: a kill leaves
     // the old folder or the new one.
     std::string why;
-    if (!folderswap::carryOver(folder, staging) || !folderswap::install(staging, folder, &why)) {
+    if (!engine::folderswap::carryOver(folder, staging) || !engine::folderswap::install(staging, folder, &why)) {
         engine::log("DJZipArchive: the unpacked files could not be moved into %s %s", folder.c_str(), why.c_str());
         files->removeDirectory(staging);
         return false;

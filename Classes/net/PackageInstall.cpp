@@ -18,7 +18,7 @@ std::string withSlash(std::string folder) {
 }  // namespace
 
 bool PackageInstall::run(const std::string& archive, const std::string& folder, std::string* error,
-                         const folderswap::StepCheck& step) {
+                         const engine::folderswap::StepCheck& step) {
     auto failWith = [error](const std::string& why) {
         if (error) *error = why;
         return false;
@@ -47,13 +47,13 @@ bool PackageInstall::run(const std::string& archive, const std::string& folder, 
 
     // A stop asked for by the step check leaves everything as a kill would: no clean-up.
     bool stopped = false;
-    const folderswap::StepCheck check = [&] {
+    const engine::folderswap::StepCheck check = [&] {
         if (step && !step()) stopped = true;
         return !stopped;
     };
     const std::string dest = withSlash(folder);
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string staging = folderswap::makeStaging(dest);
+    const std::string staging = engine::folderswap::makeStaging(dest);
     if (staging.empty()) return failWith("cannot create a staging folder beside " + dest);
     if (!check()) return false;
     auto abandon = [&](const std::string& why) {
@@ -70,12 +70,12 @@ bool PackageInstall::run(const std::string& archive, const std::string& folder, 
         if (files->getFileSize(path) != static_cast<long>(entry.size))
             return abandon("unpacked size differs from the archive's: " + entry.name);
     }
-    if (!folderswap::carryOver(dest, staging, check)) {
+    if (!engine::folderswap::carryOver(dest, staging, check)) {
         if (stopped) return false;
         return abandon("cannot keep the installed files of " + dest);
     }
     std::string why;
-    if (!folderswap::install(staging, dest, &why, check)) {
+    if (!engine::folderswap::install(staging, dest, &why, check)) {
         if (stopped) return false;
         files->removeDirectory(staging);
         return failWith(why);
@@ -84,5 +84,5 @@ bool PackageInstall::run(const std::string& archive, const std::string& folder, 
 }
 
 void PackageInstall::recoverAtLaunch() {
-    folderswap::recover(engine::FileUtils::getInstance()->getWritablePath());
+    engine::folderswap::recover(engine::FileUtils::getInstance()->getWritablePath());
 }

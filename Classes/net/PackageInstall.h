@@ -5,17 +5,17 @@
 // link) or more than the unpack limits refuses the whole package. The archive is unpacked by
 // the Java part into a staging folder beside the destination, every file is checked there
 // against the size the archive lists, the files of the installed folder that the package does
-// not bring are carried over, and the folder is swapped whole (app/FolderSwap.h): a kill at
+// not bring are carried over, and the folder is swapped whole (engine/FolderSwap.h): a kill at
 // any step leaves the old package or the new one.
 #include <string>
 
-#include "app/FolderSwap.h"
+#include "engine/FolderSwap.h"
 
 class PackageInstall {
 public:
     // False, with *error, when the package was refused; the installed folder is then unchanged.
     static bool run(const std::string& archive, const std::string& folder, std::string* error,
-                    const folderswap::StepCheck& step = nullptr);
+                    const engine::folderswap::StepCheck& step = nullptr);
     // Settles installs that a killed process left halfway under the writable folder.
     static void recoverAtLaunch();
 };

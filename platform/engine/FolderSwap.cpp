@@ -1,4 +1,4 @@
-#include "app/FolderSwap.h"
+#include "engine/FolderSwap.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -10,6 +10,8 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+
+namespace engine {
 
 namespace {
 
@@ -46,7 +48,7 @@ bool exists(const std::string& path) {
 
 bool removeTree(const std::string& path) {
     if (!exists(path)) return true;
-    return engine::FileUtils::getInstance()->removeDirectory(trimmed(path) + "/");
+    return FileUtils::getInstance()->removeDirectory(trimmed(path) + "/");
 }
 
 // Names in a folder, without "." and "..".
@@ -110,7 +112,7 @@ void settle(const std::string& parent, const std::string& name) {
             if (std::rename(dest.c_str(), old.c_str()) != 0) return;
         }
         if (std::rename(ready.c_str(), dest.c_str()) != 0) return;
-        engine::log("folder swap of %s finished after a restart", name.c_str());
+        log("folder swap of %s finished after a restart", name.c_str());
     }
     if (exists(old)) {
         if (!exists(dest)) {
@@ -149,7 +151,7 @@ namespace folderswap {
 std::string makeStaging(const std::string& dest) {
     if (trimmed(dest).empty()) return std::string();
     const std::string parent = parentOf(dest);
-    if (!engine::FileUtils::getInstance()->createDirectory(parent)) return std::string();
+    if (!FileUtils::getInstance()->createDirectory(parent)) return std::string();
     std::string pattern = parent + "." + nameOf(dest) + kStagingMark + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -200,3 +202,5 @@ void recover(const std::string& root, int depth) {
 }
 
 }  // namespace folderswap
+
+}  // namespace engine

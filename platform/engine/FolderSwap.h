@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+namespace engine {
 namespace folderswap {
 
 // Called after each step of an install; false stops the install right there, without
@@ -30,3 +31,4 @@ bool install(const std::string& staging, const std::string& dest, std::string* e
 void recover(const std::string& root, int depth = 3);
 
 }  // namespace folderswap
+}  // namespace engine
