@@ -244,24 +244,25 @@ void NetRequest::downLoadFirmWareError(const engine::DownloadTask& task, int /*e
 void NetRequest::clearDownLoader() { m_firmDownloaders.clear(); }
 
 void NetRequest::downFirmBin(std::string url, std::string name, std::string folder,
-                             engine::Downloader* downloader) {
+                             engine::Downloader* downloader, std::function<void()> abandon) {
     downFirmBinFunc(
         std::move(url), std::move(name), std::move(folder), downloader,
         [](const engine::DownloadTask& task) { engine::log("%s", task.storagePath.c_str()); },
-        [](const engine::DownloadTask&, int, int, const std::string&) {});
+        [](const engine::DownloadTask&, int, int, const std::string&) {}, std::move(abandon));
 }
 
 void NetRequest::downFirmBinFunc(
     std::string url, std::string name, std::string folder, engine::Downloader* downloader,
     std::function<void(const engine::DownloadTask&)> success,
-    std::function<void(const engine::DownloadTask&, int, int, const std::string&)> failure) {
+    std::function<void(const engine::DownloadTask&, int, int, const std::string&)> failure,
+    std::function<void()> abandon) {
     if (!downloader) return;
     if (!ConfigDataManager::isSafeFileName(name)) {
         engine::log("downFirmBin: refused file name %s", name.c_str());
         return;
     }
     downloadcheck::start(*downloader, DownloadRule::firmware(), url, folder + name, name, std::move(success),
-                         std::move(failure));
+                         std::move(failure), nullptr, std::move(abandon));
 }
 
 // ---- Firmware and voice-library packages ----

@@ -780,7 +780,15 @@ void MainScene::downloadBin() {
         }
         if (files->isFileExist(firmwarePath(entry))) continue;
         auto downloader = std::make_unique<engine::Downloader>();
-        NetRequest::getInstance()->downFirmBin(entry.downAddress, entry.filename, folder, downloader.get());
+        engine::Downloader* raw = downloader.get();
+        // A file over the cap ends its downloader at once; the reports run only while it exists.
+        NetRequest::getInstance()->downFirmBin(entry.downAddress, entry.filename, folder, raw, [this, raw] {
+            for (auto it = m_downloaders.begin(); it != m_downloaders.end(); ++it) {
+                if (it->get() != raw) continue;
+                m_downloaders.erase(it);
+                return;
+            }
+        });
         m_downloaders.push_back(std::move(downloader));
     }
 }
