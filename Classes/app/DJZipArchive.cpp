@@ -80,8 +80,10 @@ bool DJZipArchive::unzipFileToAndOverWrite(std::string folder, bool) {
     // The folder is swapped whole, keeping the files the archive does not bring: a kill leaves
     // the old folder or the new one.
     std::string why;
-    if (!engine::folderswap::carryOver(folder, staging) || !engine::folderswap::install(staging, folder, &why)) {
-        engine::log("DJZipArchive: the unpacked files could not be moved into %s %s", folder.c_str(), why.c_str());
+    if (!engine::folderswap::carryOver(folder, staging) ||
+        !engine::folderswap::install(staging, folder, &why)) {
+        engine::log("DJZipArchive: the unpacked files could not be moved into %s %s", folder.c_str(),
+                    why.c_str());
         files->removeDirectory(staging);
         return false;
     }

@@ -230,7 +230,8 @@ void BlueService::checkDownloadProgress(float dt) {
     if (downloadStallSeconds_ < kDownloadStallSeconds) return;
     // The controller stopped asking for frames in the middle: the rest is never sent, the
     // download is not reported finished, and a later confirmation sends nothing.
-    engine::log("The controller fell silent during the download; %zu frame(s) not sent", programQueue_.size());
+    engine::log("The controller fell silent during the download; %zu frame(s) not sent",
+                programQueue_.size());
     downloadStallSeconds_ = 0.0f;
     clearProgramQueue();
     programHeld_ = false;

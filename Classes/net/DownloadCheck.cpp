@@ -146,7 +146,8 @@ void start(engine::Downloader& downloader, const DownloadRule& rule, const std::
             // Ending the downloader drops its temporary file.
             if (state->abandon) state->abandon();
             engine::log("download refused: larger than %lld bytes", static_cast<long long>(cap));
-            if (failure) failure(reported, kRefused, 0, "download larger than " + std::to_string(cap) + " bytes");
+            if (failure)
+                failure(reported, kRefused, 0, "download larger than " + std::to_string(cap) + " bytes");
             return;
         }
         if (state->progress) state->progress(finalTask(task, state->path), received, expected);
@@ -175,7 +176,8 @@ void start(engine::Downloader& downloader, const DownloadRule& rule, const std::
         if (std::rename(staging.c_str(), state->path.c_str()) != 0) {
             files->removeFile(staging);
             if (state->failure)
-                state->failure(reported, engine::Downloader::ERROR_FILE, 0, "cannot move the download into place");
+                state->failure(reported, engine::Downloader::ERROR_FILE, 0,
+                               "cannot move the download into place");
             return;
         }
         if (state->success) state->success(reported);

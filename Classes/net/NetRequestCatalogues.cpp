@@ -496,7 +496,8 @@ DownloaderBuild* manualTile(SetupManualLayer* screen, int type, const std::strin
 void NetRequest::downManual(std::string url, std::string tag, std::string path,
                             engine::Downloader* downloader, int /*index*/, int type) {
     if (!downloader) return;
-    auto progress = [this, type](const engine::DownloadTask& task, std::int64_t received, std::int64_t expected) {
+    auto progress = [this, type](const engine::DownloadTask& task, std::int64_t received,
+                                 std::int64_t expected) {
         DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier);
         if (!tile || expected <= 0) return;
         tile->onTaskProgress(

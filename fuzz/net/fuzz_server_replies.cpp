@@ -37,30 +37,29 @@ void setUp() {
     (void)ready;
 }
 
-
 // Every reply handler of the server client, by the first byte of the input.
 using Handler = void (NetRequest::*)(engine::HttpClient*, engine::HttpResponse*);
 const Handler kHandlers[] = {
-    &NetRequest::firmWarePushResponseFunc,          // controller firmware list
-    &NetRequest::qvLoginSuccessCallfun,             // account
-    &NetRequest::requestNoticeFunc,                 // notices
-    &NetRequest::requestQvQQWaChatFunc,             // login record
-    &NetRequest::checkPrivicayPolicyStateComplete,  // privacy state
-    &NetRequest::updatePrivicayPolicyStateComplete, // privacy update
-    &NetRequest::sensorAllRequestCompleted,         // sensor catalogue
-    &NetRequest::sensorCableRequestCompleted,       // line-sensor catalogue
-    &NetRequest::firmWareRequestCompleted,          // firmware files of the update screen
-    &NetRequest::requestResponseFunc,               // package check
-    &NetRequest::SkinResponseFunc,                  // skin list
-    &NetRequest::onManualRequestCompleted,          // official manuals
-    &NetRequest::onMasterManualRequestCompleted,    // expert manuals
-    &NetRequest::programHallListCallBack,           // hall categories
-    &NetRequest::programHallDetailCallBack,         // hall page
-    &NetRequest::programHallSaveDataCallBack,       // hall download
-    &NetRequest::alisaResponseFunc,                 // robot names
-    &NetRequest::SNResponseFunc,                    // serial number
-    &NetRequest::checkMeshDeviceFirmwareComplete,   // module firmware
-    &NetRequest::requestAllFunc,                    // the tagged dispatcher
+    &NetRequest::firmWarePushResponseFunc,           // controller firmware list
+    &NetRequest::qvLoginSuccessCallfun,              // account
+    &NetRequest::requestNoticeFunc,                  // notices
+    &NetRequest::requestQvQQWaChatFunc,              // login record
+    &NetRequest::checkPrivicayPolicyStateComplete,   // privacy state
+    &NetRequest::updatePrivicayPolicyStateComplete,  // privacy update
+    &NetRequest::sensorAllRequestCompleted,          // sensor catalogue
+    &NetRequest::sensorCableRequestCompleted,        // line-sensor catalogue
+    &NetRequest::firmWareRequestCompleted,           // firmware files of the update screen
+    &NetRequest::requestResponseFunc,                // package check
+    &NetRequest::SkinResponseFunc,                   // skin list
+    &NetRequest::onManualRequestCompleted,           // official manuals
+    &NetRequest::onMasterManualRequestCompleted,     // expert manuals
+    &NetRequest::programHallListCallBack,            // hall categories
+    &NetRequest::programHallDetailCallBack,          // hall page
+    &NetRequest::programHallSaveDataCallBack,        // hall download
+    &NetRequest::alisaResponseFunc,                  // robot names
+    &NetRequest::SNResponseFunc,                     // serial number
+    &NetRequest::checkMeshDeviceFirmwareComplete,    // module firmware
+    &NetRequest::requestAllFunc,                     // the tagged dispatcher
 };
 constexpr std::size_t kHandlerCount = sizeof kHandlers / sizeof kHandlers[0];
 

@@ -72,7 +72,8 @@ bool copyFile(const std::string& from, const std::string& to) {
     bool ok = out != nullptr;
     char buffer[65536];
     std::size_t got = 0;
-    while (ok && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, got, out) == got;
+    while (ok && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        ok = std::fwrite(buffer, 1, got, out) == got;
     std::fclose(in);
     if (out && std::fclose(out) != 0) ok = false;
     if (!ok) std::remove(to.c_str());
@@ -140,7 +141,8 @@ void recoverIn(const std::string& folder, int depth) {
     }
     if (depth <= 0) return;
     for (const std::string& name : namesIn(folder)) {
-        if (!name.empty() && name[0] != '.' && isFolder(folder + name)) recoverIn(folder + name + "/", depth - 1);
+        if (!name.empty() && name[0] != '.' && isFolder(folder + name))
+            recoverIn(folder + name + "/", depth - 1);
     }
 }
 
@@ -177,7 +179,8 @@ bool install(const std::string& staging, const std::string& dest, std::string* e
     // Left by an earlier swap whose clean-up was cut short.
     if (exists(ready)) removeTree(ready);
     if (exists(old)) removeTree(old);
-    if (std::rename(trimmed(staging).c_str(), ready.c_str()) != 0) return failWith("cannot mark " + name + " ready");
+    if (std::rename(trimmed(staging).c_str(), ready.c_str()) != 0)
+        return failWith("cannot mark " + name + " ready");
     if (step && !step()) return false;
     if (exists(target)) {
         if (std::rename(target.c_str(), old.c_str()) != 0) {

@@ -37,7 +37,8 @@ TEST_F(StandInUnzip, GoodArchiveIsUnpackedWhole) {
 // is as plain, so that the library's own check is what keeps an archive inside its folder.
 TEST_F(StandInUnzip, NamesAreNotCheckedAndALinkIsWrittenAsAFile) {
     const std::string zip = tempDir_.file("plain.zip");
-    ASSERT_TRUE(makeArchive(zip, {{"first.txt", "first"}, {"../beside.txt", "x"}, {"link", "/etc/passwd", true}}));
+    ASSERT_TRUE(
+        makeArchive(zip, {{"first.txt", "first"}, {"../beside.txt", "x"}, {"link", "/etc/passwd", true}}));
     unzip(zip, tempDir_.file("out/inner"));
     EXPECT_TRUE(java().bluetoothUtils().unzipFailures().empty());
     EXPECT_EQ(tempDir_.read("out/inner/first.txt"), "first");

@@ -309,9 +309,10 @@ TEST_F(Reception, EveryFramePlacedInRandomBytesIsAccepted) {
         // Random bytes may make a frame of their own now and then; the placed ones are all there.
         const std::vector<int> got = accepted();
         std::size_t found = 0;
-        for (std::size_t i = 0; i < got.size() && found < placed.size(); ++i) found += got[i] == placed[found];
-        EXPECT_EQ(found, placed.size()) << "seed " << seed << ": frame " << found << " of " << placed.size()
-                                        << " lost";
+        for (std::size_t i = 0; i < got.size() && found < placed.size(); ++i)
+            found += got[i] == placed[found];
+        EXPECT_EQ(found, placed.size())
+            << "seed " << seed << ": frame " << found << " of " << placed.size() << " lost";
         placedInAll += placed.size();
     }
     EXPECT_GT(placedInAll, 300000u);

@@ -291,7 +291,8 @@ TEST_F(CataloguesTest, TheOfficialListTakesNoMoreThanItsEntries) {
     EXPECT_EQ(model()->getbuildManElement(1).serverVersion, "1.2.0");
     EXPECT_EQ(net()->getSerVionForType("5"), "1.3.0");
     EXPECT_EQ(net()->getSerVionForType("99"), "");
-    ASSERT_TRUE(waitFor([&] { return read("BuildManual_Pelfin/manual_5.png") == testsupport::pngNamed("5"); }));
+    ASSERT_TRUE(
+        waitFor([&] { return read("BuildManual_Pelfin/manual_5.png") == testsupport::pngNamed("5"); }));
     const auto sent = server_.requestsOf("Buildmanual", "check_manual");
     EXPECT_EQ(sent[0].field("device_type"), "1");
     EXPECT_EQ(sent[0].field("classify"), "1");

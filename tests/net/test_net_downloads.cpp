@@ -47,7 +47,9 @@ TEST_P(DownloadBytes, AreKeptOnlyWhenTheyAreWhatTheKindSays) {
     if (!c.kept) EXPECT_FALSE(why.empty());
 }
 
-DownloadRule small(DownloadKind kind, std::int64_t cap, std::int64_t expected = -1) { return {kind, cap, expected}; }
+DownloadRule small(DownloadKind kind, std::int64_t cap, std::int64_t expected = -1) {
+    return {kind, cap, expected};
+}
 
 const std::string kZip = testsupport::archiveBytes({{"a.bin", "AAAA"}});
 
@@ -58,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"pngCutShort", DownloadRule::picture(), tinyPng().substr(0, 40), false},
         BytesCase{"jpeg", DownloadRule::picture(), testsupport::jpegLike(), true},
         BytesCase{"jpegCutShort", DownloadRule::picture(), testsupport::jpegLike().substr(0, 10), false},
-        BytesCase{"errorPageAsPicture", DownloadRule::picture(), "<html><body>502 Bad Gateway</body></html>", false},
+        BytesCase{"errorPageAsPicture", DownloadRule::picture(), "<html><body>502 Bad Gateway</body></html>",
+                  false},
         BytesCase{"emptyPicture", DownloadRule::picture(), "", false},
         BytesCase{"pictureOverItsCap", small(DownloadKind::Picture, 60), pngNamed("0123456789"), false},
         BytesCase{"pictureAtItsCap", small(DownloadKind::Picture, 67), tinyPng(), true},
@@ -120,7 +123,9 @@ public:
         ::close(listener_);
         if (thread_.joinable()) thread_.join();
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
 private:
     std::string reply_;
@@ -187,7 +192,8 @@ TEST_F(DownloadsTest, AnErrorPageWithStatus200IsRefusedAndTheOlderFileStays) {
 
 TEST_F(DownloadsTest, ADownloadOverItsCapIsGivenUpAndLeavesNoFile) {
     server_.serveFile("/p/big.png", std::string(DownloadRule::kPictureCap + 4096, 'x'));
-    const Outcome outcome = fetch(DownloadRule::picture(), server_.url("/p/big.png"), tempDir_.file("big.png"));
+    const Outcome outcome =
+        fetch(DownloadRule::picture(), server_.url("/p/big.png"), tempDir_.file("big.png"));
     EXPECT_EQ(outcome.failures, 1);
     EXPECT_EQ(outcome.code, downloadcheck::kRefused);
     EXPECT_FALSE(tempDir_.exists("big.png"));

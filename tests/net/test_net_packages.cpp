@@ -257,8 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"deepParent", {{"good.bin", "G"}, {"a/../../../escaped.txt", "E"}}},
                       HostileCase{"absolute", {{"good.bin", "G"}, {"/tmp/kit-absolute-escape.txt", "E"}}},
                       HostileCase{"link", {{"good.bin", "G"}, {"v1.bin", "/etc/passwd", true}}},
-                      HostileCase{"notAnArchive", {}},
-                      HostileCase{"onlyAFolder", {{"good/", ""}}}),
+                      HostileCase{"notAnArchive", {}}, HostileCase{"onlyAFolder", {{"good/", ""}}}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 // Bytes of an archive of v1.bin and v2.bin changed after it was written: the second entry
@@ -270,7 +269,8 @@ std::string patchedArchive(bool duplicate) {
             bytes[at + 1] = '1';
         return bytes;
     }
-    for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4)) {
+    for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos;
+         at = bytes.find("PK\x01\x02", at + 4)) {
         if (bytes.compare(at + 46, 6, "v2.bin") != 0) continue;
         bytes[at + 24] = static_cast<char>(static_cast<unsigned char>(bytes[at + 24]) + 7);  // 7 bytes more
     }
@@ -317,8 +317,10 @@ TEST_F(PackagesTest, AKillAtAnyStepOfAnInstallLeavesTheOldOrTheNewPackageWhole) 
         archive, {{"v1.bin", "NEW-1"}, {"sub/", ""}, {"sub/v2.bin", "NEW-2"}, {"v3.bin", "NEW-3"}}));
     const std::map<std::string, std::string> before = {
         {"v1.bin", "OLD-1"}, {"keep.txt", "KEEP"}, {"sub/keep.bin", "SUB"}, {"sub/v2.bin", "OLD-2"}};
-    const std::map<std::string, std::string> after = {{"v1.bin", "NEW-1"},       {"keep.txt", "KEEP"},
-                                                      {"sub/keep.bin", "SUB"},   {"sub/v2.bin", "NEW-2"},
+    const std::map<std::string, std::string> after = {{"v1.bin", "NEW-1"},
+                                                      {"keep.txt", "KEEP"},
+                                                      {"sub/keep.bin", "SUB"},
+                                                      {"sub/v2.bin", "NEW-2"},
                                                       {"v3.bin", "NEW-3"}};
     const std::string folder = writable_ + "sound/";
     int oldSeen = 0;

@@ -349,7 +349,8 @@ TEST_F(NoticesTest, NewNoticesOpenOnceAndAdvanceEveryThreeSecondsAndBackToTheFir
 }
 
 TEST_F(NoticesTest, AClickOpensOnlyAWebLinkAndADragOpensNothing) {
-    server_.setNotices({{testsupport::pngNamed("A"), "http://page/0"}, {testsupport::pngNamed("B"), "javascript:alert(1)"}});
+    server_.setNotices(
+        {{testsupport::pngNamed("A"), "http://page/0"}, {testsupport::pngNamed("B"), "javascript:alert(1)"}});
     net()->noticeLoginHttpPost();
     ASSERT_TRUE(waitFor([&] { return net()->getBIsNoticeDown(); }));
     net()->setBIsLoginNotice(false);

@@ -275,7 +275,8 @@ void BluetoothUtils::enableBluetooth() {
 void BluetoothUtils::unzip(const std::string& archive, const std::string& destination) {
     std::string error;
     engine::ZipReader reader;
-    const std::string base = destination.empty() || destination.back() == '/' ? destination : destination + "/";
+    const std::string base =
+        destination.empty() || destination.back() == '/' ? destination : destination + "/";
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!reader.open(archive)) error = reader.lastError();
     for (std::size_t i = 0; error.empty() && i < reader.entries().size(); ++i) {
@@ -295,7 +296,8 @@ void BluetoothUtils::unzip(const std::string& archive, const std::string& destin
         if (!files->writeDataToFile(bytes.data(), bytes.size(), path)) error = "cannot write " + path;
     }
     if (error.empty()) return;
-    engine::androidLog(engine::ANDROID_LOG_ERROR, kTag, "unzip of %s failed: %s", archive.c_str(), error.c_str());
+    engine::androidLog(engine::ANDROID_LOG_ERROR, kTag, "unzip of %s failed: %s", archive.c_str(),
+                       error.c_str());
     std::lock_guard<std::mutex> lock(mutex_);
     unzipFailures_.push_back(UnzipFailure{archive, destination, error});
 }
