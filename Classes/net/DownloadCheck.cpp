@@ -133,7 +133,10 @@ void start(engine::Downloader& downloader, const DownloadRule& rule, const std::
     state->failure = std::move(failure);
     state->progress = std::move(progress);
     state->abandon = std::move(abandon);
-    const std::string staging = path + ".download";
+    // Named as the app's temporary files are, so a launch removes one that a kill left.
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string staging = folder + "." + path.substr(folder.size()) + ".tmp-verify";
 
     downloader.onTaskProgress = [state](const engine::DownloadTask& task, std::int64_t received,
                                         std::int64_t expected) {

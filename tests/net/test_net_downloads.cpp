@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "NetTestKit.h"
+#include "app/StoredFile.h"
 #include "engine/Downloader.h"
 #include "engine/FileUtils.h"
 #include "net/DownloadCheck.h"
@@ -167,7 +168,7 @@ protected:
     // Nothing of the download beside the path: no staging file, no temporary file.
     void expectNoLeftovers() {
         for (const std::string& name : tempDir_.list())
-            EXPECT_EQ(name.find(".download"), std::string::npos) << name;
+            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
     }
 };
 
@@ -178,6 +179,15 @@ TEST_F(DownloadsTest, AWholePictureIsKeptUnderItsPath) {
     EXPECT_EQ(outcome.storagePath, tempDir_.file("a.png"));
     EXPECT_EQ(tempDir_.read("a.png"), pngNamed("a"));
     expectNoLeftovers();
+}
+
+TEST_F(DownloadsTest, ADownloadAKillCutShortIsRemovedAtTheNextLaunch) {
+    // What a kill leaves between the transfer's end and the check: the staging file.
+    tempDir_.write("sensor/.a.bin.tmp-verify", "HALF");
+    tempDir_.write("sensor/a.bin", "MINE");
+    EXPECT_EQ(storedfile::removeStaleTemporaries(tempDir_.path()), 1);
+    EXPECT_FALSE(tempDir_.exists("sensor/.a.bin.tmp-verify"));
+    EXPECT_EQ(tempDir_.read("sensor/a.bin"), "MINE");
 }
 
 TEST_F(DownloadsTest, AnErrorPageWithStatus200IsRefusedAndTheOlderFileStays) {

@@ -651,7 +651,7 @@ TEST_F(FirmwareFilesTest, AFileOverTheFirmwareCapIsRefusedAndTheControllerIsNotS
     step(30);
     EXPECT_NE(shelltest::runningName(), "firmwareUpdate");
     EXPECT_FALSE(exists("sensor/huge.bin"));
-    EXPECT_FALSE(exists("sensor/huge.bin.download"));
+    EXPECT_FALSE(exists("sensor/.huge.bin.tmp-verify"));
     for (const std::string& path : files_->listFiles(writable_ + "sensor/"))
         EXPECT_EQ(path.find("huge"), std::string::npos) << path;
 }
