@@ -18,6 +18,7 @@
 #include "mesh/WirelessBlueService.h"
 #include "net/LoginHomeScene.h"
 #include "net/LoginService.h"
+#include "net/PackageInstall.h"
 #include "screens/ManualPageLayer.h"
 #include "screens/ScreenTable.h"
 #include "screens/StartScene.h"
@@ -78,6 +79,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     ScreenTable::install();
     // Writes cut short by a killed process leave their temporary files; nothing writes yet.
     storedfile::removeStaleTemporaries(engine::FileUtils::getInstance()->getWritablePath());
+    // A package install cut short by a kill is finished or undone, its staging folders removed.
+    PackageInstall::recoverAtLaunch();
     GameSceneManager::getInstance()->initData();
 
     engine::CrashReport::initCrashReport(kCrashReportAppId, true);

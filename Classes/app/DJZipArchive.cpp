@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
+#include "engine/FolderSwap.h"
 #include "engine/Log.h"
 #include "engine/ZipReader.h"
 
@@ -49,7 +50,7 @@ bool DJZipArchive::unzipFileToAndOverWrite(std::string folder, bool) {
     createDirectory(folder.c_str());
     // Everything is unpacked beside the folder first and moved in only when every entry is whole.
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string staging = engine::ZipReader::makeStagingFolder(folder);
+    const std::string staging = engine::folderswap::makeStaging(folder);
     if (staging.empty()) {
         engine::log("DJZipArchive: no temporary folder beside %s", folder.c_str());
         return false;
@@ -76,12 +77,16 @@ bool DJZipArchive::unzipFileToAndOverWrite(std::string folder, bool) {
         }
         left -= std::min<std::uint64_t>(left, static_cast<std::uint64_t>(files->getFileSize(out)));
     }
-    if (!engine::ZipReader::moveTreeInto(staging, folder)) {
-        engine::log("DJZipArchive: the unpacked files could not be moved into %s", folder.c_str());
+    // The folder is swapped whole, keeping the files the archive does not bring: a kill leaves
+    // the old folder or the new one.
+    std::string why;
+    if (!engine::folderswap::carryOver(folder, staging) ||
+        !engine::folderswap::install(staging, folder, &why)) {
+        engine::log("DJZipArchive: the unpacked files could not be moved into %s %s", folder.c_str(),
+                    why.c_str());
         files->removeDirectory(staging);
         return false;
     }
-    files->removeDirectory(staging);
     // One sync for the whole unpack.
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {

@@ -568,6 +568,8 @@ public:
     void checkDownloadModeWait(float dt);
     static constexpr float kModeConfirmSeconds = 3.0f;
     static constexpr int kModeRequestLimit = 3;
+    // A download that sends no frame for this long (the controller fell silent) is given up.
+    static constexpr float kDownloadStallSeconds = 5.0f;
     std::size_t getProgramQueueSize() const { return programQueue_.size(); }
 
 private:
@@ -581,6 +583,8 @@ private:
     bool awaitingDownloadMode_ = false;
     int modeRequests_ = 0;
     float modeWaitSeconds_ = 0.0f;
+    float downloadStallSeconds_ = 0.0f;
+    void checkDownloadProgress(float dt);
     // ==== end of program download ====
 
     // ==== Firmware and voice-library transfer (BlueServiceTransfer.cpp) ====

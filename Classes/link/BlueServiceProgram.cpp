@@ -91,6 +91,7 @@ void BlueService::cardUpdateSwitchStateCallFun(int /*mode*/) {
     m_IsLightData = false;
 
     programQueue_.clear();
+    downloadStallSeconds_ = 0.0f;
     m_SendType = SendTypeProgramDownload;
     runCardUpdateProgram(programToDownload_);
     const std::vector<int> registers =
@@ -116,6 +117,7 @@ void BlueService::cardUpdateCallFun(const unsigned char* frame, QVCommandType ty
             if (!programQueue_.empty()) {
                 const Frame head = programQueue_.front();
                 programQueue_.pop_front();
+                downloadStallSeconds_ = 0.0f;
                 writeFrame(head);
                 if (programQueue_.empty()) {
                     std::deque<Frame>().swap(programQueue_);
@@ -219,7 +221,27 @@ void BlueService::resetProgramDownload() {
     }
 }
 
+void BlueService::checkDownloadProgress(float dt) {
+    if (m_SendType != SendTypeProgramDownload || programQueue_.empty()) {
+        downloadStallSeconds_ = 0.0f;
+        return;
+    }
+    downloadStallSeconds_ += dt;
+    if (downloadStallSeconds_ < kDownloadStallSeconds) return;
+    // The controller stopped asking for frames in the middle: the rest is never sent, the
+    // download is not reported finished, and a later confirmation sends nothing.
+    engine::log("The controller fell silent during the download; %zu frame(s) not sent",
+                programQueue_.size());
+    downloadStallSeconds_ = 0.0f;
+    clearProgramQueue();
+    programHeld_ = false;
+    programToDownload_.clear();
+    ConfigDataManager::getInstance()->setItemToggle(0);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kProgramDownloadFailedEvent);
+}
+
 void BlueService::checkDownloadModeWait(float dt) {
+    checkDownloadProgress(dt);
     if (!awaitingDownloadMode_) {
         return;
     }

@@ -65,7 +65,8 @@ bool parseHex(const std::string& text, long* value) {
 void BlueService::bytesReceived(const unsigned char* bytes, int length) {
     if (!bytes || length <= 0) return;
     // The waiting bytes and the delivery form one stream; a frame may start at
-    // any 0x55 and is taken when its 20 bytes pass the checks.
+    // any 0x55 and is taken when its 20 bytes pass the checks, also where it overlaps
+    // another taken frame, so no valid frame is lost to bytes that only look like one.
     Frame pending = rxBuffer_;
     const std::size_t held = rxSize_;
     rxSize_ = 0;
@@ -73,6 +74,9 @@ void BlueService::bytesReceived(const unsigned char* bytes, int length) {
     auto byteAt = [&](std::size_t i) { return i < held ? pending[i] : bytes[i - held]; };
 
     std::size_t p = 0;
+    // End of the last frame taken: a window that starts inside it is tried too (random bytes
+    // before a frame can pass the checks and overlap it), but an unfinished one is not kept.
+    std::size_t takenEnd = 0;
     Frame joined;
     while (p < total) {
         if (p >= held) {
@@ -86,7 +90,11 @@ void BlueService::bytesReceived(const unsigned char* bytes, int length) {
             ++p;
             continue;
         }
-        if (total - p < static_cast<std::size_t>(kFrameSize)) break;
+        if (total - p < static_cast<std::size_t>(kFrameSize)) {
+            if (p >= takenEnd) break;
+            ++p;
+            continue;
+        }
         const unsigned char* candidate;
         if (p >= held) {
             candidate = bytes + (p - held);
@@ -99,7 +107,8 @@ void BlueService::bytesReceived(const unsigned char* bytes, int length) {
             const unsigned char sum = QVCommand::checksumOf(candidate);
             if (sum == candidate[QVCommand::kChecksumIndex]) {
                 checkFinishBytes(candidate);
-                p += kFrameSize;
+                takenEnd = p + static_cast<std::size_t>(kFrameSize);
+                ++p;
                 continue;
             }
             engine::log("char18 = %02x,BayteArray18 = %02x", sum, candidate[QVCommand::kChecksumIndex]);

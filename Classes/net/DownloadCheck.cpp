@@ -133,7 +133,10 @@ void start(engine::Downloader& downloader, const DownloadRule& rule, const std::
     state->failure = std::move(failure);
     state->progress = std::move(progress);
     state->abandon = std::move(abandon);
-    const std::string staging = path + ".download";
+    // Named as the app's temporary files are, so a launch removes one that a kill left.
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string staging = folder + "." + path.substr(folder.size()) + ".tmp-verify";
 
     downloader.onTaskProgress = [state](const engine::DownloadTask& task, std::int64_t received,
                                         std::int64_t expected) {
@@ -146,7 +149,8 @@ void start(engine::Downloader& downloader, const DownloadRule& rule, const std::
             // Ending the downloader drops its temporary file.
             if (state->abandon) state->abandon();
             engine::log("download refused: larger than %lld bytes", static_cast<long long>(cap));
-            if (failure) failure(reported, kRefused, 0, "download larger than " + std::to_string(cap) + " bytes");
+            if (failure)
+                failure(reported, kRefused, 0, "download larger than " + std::to_string(cap) + " bytes");
             return;
         }
         if (state->progress) state->progress(finalTask(task, state->path), received, expected);
@@ -175,7 +179,8 @@ void start(engine::Downloader& downloader, const DownloadRule& rule, const std::
         if (std::rename(staging.c_str(), state->path.c_str()) != 0) {
             files->removeFile(staging);
             if (state->failure)
-                state->failure(reported, engine::Downloader::ERROR_FILE, 0, "cannot move the download into place");
+                state->failure(reported, engine::Downloader::ERROR_FILE, 0,
+                               "cannot move the download into place");
             return;
         }
         if (state->success) state->success(reported);

@@ -1,8 +1,9 @@
 #pragma once
 // What a download must be before the app keeps it. Each kind has a size cap; a picture must
 // be a whole PNG or JPEG, a package a whole zip archive, a firmware file not empty. A file
-// download goes to "<path>.download" and is renamed to its path only when it passed, so a
-// refused download leaves no file and an older file of the same name stays. Engine thread.
+// download goes to "<folder>/.<name>.tmp-verify" and is renamed to its path only when it
+// passed, so a refused download leaves no file and an older file of the same name stays.
+// Engine thread.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -137,8 +137,9 @@ void LoginHomeScene::onExit() {
     if (account->getCurloginHomeScene() == this) account->setCurloginHomeScene(nullptr);
     const std::string userId = account->getCurQvUserId();
     if (ConfigDataManager::isSafeFileName("QvUserIcon_" + userId + ".png")) {
-        NetRequest::getInstance()->loadIcon(account->getCurQvUserIcon(), engine::FileUtils::getInstance()->getWritablePath() +
-                                                                           "QvUserIcon_" + userId + ".png");
+        NetRequest::getInstance()->loadIcon(
+            account->getCurQvUserIcon(),
+            engine::FileUtils::getInstance()->getWritablePath() + "QvUserIcon_" + userId + ".png");
     } else {
         engine::log("LoginHomeScene: user id refused as a file name");
     }

@@ -230,11 +230,15 @@ public:
     void downLoadFirmWareError(const engine::DownloadTask& task, int errorCode, int internalErrorCode,
                                const std::string& errorText);
     void clearDownLoader();
-    void downFirmBin(std::string url, std::string name, std::string folder, engine::Downloader* downloader);
+    // A file over the firmware cap is given up as soon as it passes it: `abandon`, given by the
+    // downloader's owner, ends the downloader; without it the file is refused when it ends.
+    void downFirmBin(std::string url, std::string name, std::string folder, engine::Downloader* downloader,
+                     std::function<void()> abandon = nullptr);
     void downFirmBinFunc(
         std::string url, std::string name, std::string folder, engine::Downloader* downloader,
         std::function<void(const engine::DownloadTask&)> success,
-        std::function<void(const engine::DownloadTask&, int, int, const std::string&)> failure);
+        std::function<void(const engine::DownloadTask&, int, int, const std::string&)> failure,
+        std::function<void()> abandon = nullptr);
     std::size_t firmDownloaderCount() const { return m_firmDownloaders.size(); }
 
     // ---- Firmware and voice-library packages ----

@@ -352,6 +352,20 @@ void NetRequest::manualRequest() {
         nullptr, kListReplyCap);
 }
 
+namespace {
+
+// A manual list reply the app can read: an object whose "info" is an object, with "result"
+// an array where it is present.
+bool usableManualList(const std::string& text, rapidjson::Document* document) {
+    if (!parseObject(text, document)) return false;
+    const auto info = document->FindMember("info");
+    if (info == document->MemberEnd() || !info->value.IsObject()) return false;
+    const auto result = info->value.FindMember("result");
+    return result == info->value.MemberEnd() || result->value.IsArray();
+}
+
+}  // namespace
+
 void NetRequest::onManualRequestCompleted(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string folder = manualFolder();
@@ -360,9 +374,13 @@ void NetRequest::onManualRequestCompleted(engine::HttpClient* /*client*/, engine
     rapidjson::Document probe;
     if (response && response->isSucceed() && response->getResponseCode() == 200) {
         text = response->getResponseDataString();
-        // Only a list the app can read replaces the copy kept for offline starts.
-        if (parseObject(text, &probe))
-            ConfigDataManager::getInstance()->saveSkinFile(text, "buildManual.json", folder);
+        // Only a list the app can read replaces the copy kept for offline starts; another
+        // reply leaves the list and the copy as they are.
+        if (!usableManualList(text, &probe)) {
+            engine::log("manual list not usable");
+            return;
+        }
+        ConfigDataManager::getInstance()->saveSkinFile(text, "buildManual.json", folder);
     } else {
         engine::log("官方手册下载失败：%s", response ? response->getErrorBuffer().c_str() : "no response");
         engine::log("connect failed getResponseCode：%ld", response ? response->getResponseCode() : 0L);
@@ -381,9 +399,11 @@ void NetRequest::onMasterManualRequestCompleted(engine::HttpClient* /*client*/,
     rapidjson::Document probe;
     if (response && response->isSucceed()) {
         text = response->getResponseDataString();
-        if (parseObject(text, &probe)) {
-            ConfigDataManager::getInstance()->saveSkinFile(text, "buildMasterManual.json", folder);
+        if (!usableManualList(text, &probe)) {
+            engine::log("expert manual list not usable");
+            return;
         }
+        ConfigDataManager::getInstance()->saveSkinFile(text, "buildMasterManual.json", folder);
     } else {
         engine::log("达人手册下载失败：%s", response ? response->getErrorBuffer().c_str() : "no response");
         if (files->isFileExist(folder + "buildMasterManual.json")) {
@@ -476,7 +496,8 @@ DownloaderBuild* manualTile(SetupManualLayer* screen, int type, const std::strin
 void NetRequest::downManual(std::string url, std::string tag, std::string path,
                             engine::Downloader* downloader, int /*index*/, int type) {
     if (!downloader) return;
-    auto progress = [this, type](const engine::DownloadTask& task, std::int64_t received, std::int64_t expected) {
+    auto progress = [this, type](const engine::DownloadTask& task, std::int64_t received,
+                                 std::int64_t expected) {
         DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier);
         if (!tile || expected <= 0) return;
         tile->onTaskProgress(

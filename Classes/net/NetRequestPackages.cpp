@@ -26,6 +26,7 @@
 #include "link/BlueService.h"
 #include "net/DownloadCheck.h"
 #include "net/NetRequest.h"
+#include "net/PackageInstall.h"
 
 namespace {
 
@@ -74,33 +75,7 @@ bool keptPicture(const engine::HttpResponse* response) {
 // ---- Unpacking ----
 
 bool NetRequest::unpackPackage(const std::string& archive, const std::string& folder, std::string* error) {
-    engine::ZipReader reader;
-    if (!reader.open(archive)) {
-        if (error) *error = reader.lastError();
-        return false;
-    }
-    // Nothing of an archive with one bad name is unpacked.
-    for (const engine::ZipReader::Entry& entry : reader.entries()) {
-        if (entry.isSymlink || !engine::ZipReader::isSafeEntryName(entry.name)) {
-            if (error) *error = "entry leaves the folder: " + entry.name;
-            return false;
-        }
-    }
-    std::vector<engine::ZipReader::Entry> expected = reader.entries();
-    reader.close();
-    BlueService::getInstance()->unzip(archive, folder);
-    // The Java part does not say how it went: every file must be there whole.
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    for (const engine::ZipReader::Entry& entry : expected) {
-        if (entry.isDirectory) continue;
-        const std::string path = base + entry.name;
-        if (!files->isFileExist(path) || files->getFileSize(path) != static_cast<long>(entry.size)) {
-            if (error) *error = "not unpacked: " + entry.name;
-            return false;
-        }
-    }
-    return true;
+    return PackageInstall::run(archive, folder, error);
 }
 
 void NetRequest::packageRefusedNote() {
@@ -268,24 +243,25 @@ void NetRequest::downLoadFirmWareError(const engine::DownloadTask& task, int /*e
 void NetRequest::clearDownLoader() { m_firmDownloaders.clear(); }
 
 void NetRequest::downFirmBin(std::string url, std::string name, std::string folder,
-                             engine::Downloader* downloader) {
+                             engine::Downloader* downloader, std::function<void()> abandon) {
     downFirmBinFunc(
         std::move(url), std::move(name), std::move(folder), downloader,
         [](const engine::DownloadTask& task) { engine::log("%s", task.storagePath.c_str()); },
-        [](const engine::DownloadTask&, int, int, const std::string&) {});
+        [](const engine::DownloadTask&, int, int, const std::string&) {}, std::move(abandon));
 }
 
 void NetRequest::downFirmBinFunc(
     std::string url, std::string name, std::string folder, engine::Downloader* downloader,
     std::function<void(const engine::DownloadTask&)> success,
-    std::function<void(const engine::DownloadTask&, int, int, const std::string&)> failure) {
+    std::function<void(const engine::DownloadTask&, int, int, const std::string&)> failure,
+    std::function<void()> abandon) {
     if (!downloader) return;
     if (!ConfigDataManager::isSafeFileName(name)) {
         engine::log("downFirmBin: refused file name %s", name.c_str());
         return;
     }
     downloadcheck::start(*downloader, DownloadRule::firmware(), url, folder + name, name, std::move(success),
-                         std::move(failure));
+                         std::move(failure), nullptr, std::move(abandon));
 }
 
 // ---- Firmware and voice-library packages ----
@@ -479,10 +455,19 @@ void NetRequest::SkinResponseFunc(engine::HttpClient* /*client*/, engine::HttpRe
     rapidjson::Document document;
     if (response->getResponseCode() == 200) {
         text = response->getResponseDataString();
-        // A page that is no skin list does not replace the good copy.
-        if (jsonread::readJson(document, text) && document.IsObject()) {
-            model->saveSkinFile(text, "skin.json", writable());
+        // Only a usable skin list replaces the good copy; another reply changes nothing.
+        if (!jsonread::readJson(document, text) || !document.IsObject()) {
+            engine::log("skin list is not JSON");
+            return;
         }
+        const auto info = document.FindMember("info");
+        const bool usable = info != document.MemberEnd() && info->value.IsObject() &&
+                            info->value.HasMember("result") && info->value["result"].IsArray();
+        if (!usable) {
+            engine::log("skin list of the wrong shape");
+            return;
+        }
+        model->saveSkinFile(text, "skin.json", writable());
     } else if (files->isFileExist(cache)) {
         files->getContents(cache, &text);
     } else {

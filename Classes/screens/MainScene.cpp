@@ -423,6 +423,26 @@ void MainScene::startRetryTimer() {
     schedule([this](float dt) { updateShakeHand(dt); }, kRetrySeconds, "updateShakeHand");
 }
 
+namespace {
+
+// The menu items' screens, by the position each records.
+constexpr eGameState kMenuItemStates[] = {StateJoystickLayer, StateDanceScene, StateRobotInfoScene,
+                                          StateTrajectoryGameScene, StateProgrammingGameScene};
+
+void openMenuItem(int position) {
+    GameSceneManager* manager = GameSceneManager::getInstance();
+    manager->changeCurScene(kMenuItemStates[position], GameSceneManager::kTransitionMoveIn);
+    manager->setTmpcurScene(position);
+}
+
+}  // namespace
+
+void MainScene::menuItemRockerCallback(engine::Ref*) { openMenuItem(0); }
+void MainScene::menuItemDanceCallback(engine::Ref*) { openMenuItem(1); }
+void MainScene::menuItemRobotInfoCallback(engine::Ref*) { openMenuItem(2); }
+void MainScene::menuItemTrajectoryCallback(engine::Ref*) { openMenuItem(3); }
+void MainScene::menuItemProgrammingCallback(engine::Ref*) { openMenuItem(4); }
+
 void MainScene::threeDisconnect() {
     BlueService::getInstance()->disconnect();
     startRetryTimer();
@@ -760,7 +780,15 @@ void MainScene::downloadBin() {
         }
         if (files->isFileExist(firmwarePath(entry))) continue;
         auto downloader = std::make_unique<engine::Downloader>();
-        NetRequest::getInstance()->downFirmBin(entry.downAddress, entry.filename, folder, downloader.get());
+        engine::Downloader* raw = downloader.get();
+        // A file over the cap ends its downloader at once; the reports run only while it exists.
+        NetRequest::getInstance()->downFirmBin(entry.downAddress, entry.filename, folder, raw, [this, raw] {
+            for (auto it = m_downloaders.begin(); it != m_downloaders.end(); ++it) {
+                if (it->get() != raw) continue;
+                m_downloaders.erase(it);
+                return;
+            }
+        });
         m_downloaders.push_back(std::move(downloader));
     }
 }

@@ -75,6 +75,12 @@ public:
     void updateShakeHand(float dt);
     void Application_DisconnectedCallFunc(engine::EventCustom* event);
     void threeDisconnect();
+    // The menu items of an earlier menu: each opens its screen and records its position.
+    void menuItemRockerCallback(engine::Ref* sender);
+    void menuItemDanceCallback(engine::Ref* sender);
+    void menuItemRobotInfoCallback(engine::Ref* sender);
+    void menuItemTrajectoryCallback(engine::Ref* sender);
+    void menuItemProgrammingCallback(engine::Ref* sender);
 
     // ---- Update prompts and the firmware poll ----
     void addprompt(std::string content, std::string url, engine::Node* node, int type);

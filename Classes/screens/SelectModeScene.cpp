@@ -4,7 +4,7 @@
 #include "app/AudioCache.h"
 #include "app/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/LayerMask.h"
+#include "app/BlueConnectTipLayer.h"
 #include "app/PlatformInterface.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
@@ -54,9 +54,7 @@ engine::Scene* SelectModeScene::createScene() {
     return scene;
 }
 
-SelectModeScene::~SelectModeScene() {
-    if (m_tipLayer) m_tipLayer->release();
-}
+SelectModeScene::~SelectModeScene() = default;
 
 bool SelectModeScene::init() {
     if (!engine::Layer::init()) return false;
@@ -115,11 +113,13 @@ bool SelectModeScene::init() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     addCustomEvent();
 
-    // The waiting overlay swallows touches, so it is on the screen only while shown.
-    m_tipLayer = LayerMask::createWithTitle("", true);
+    // The waiting overlay stays for the life of the screen; it shows by its visibility.
+    m_tipLayer = BlueConnectTipLayer::create();
     if (m_tipLayer) {
-        m_tipLayer->retain();
+        m_tipLayer->setTipString("");
+        m_tipLayer->addWaitEffect();
         m_tipLayer->setVisible(false);
+        addChild(m_tipLayer, kTipZOrder);
     }
     return true;
 }
@@ -208,15 +208,11 @@ void SelectModeScene::checkShowGuide() {
 }
 
 void SelectModeScene::showTipLayer() {
-    if (!m_tipLayer) return;
-    if (!m_tipLayer->getParent()) addChild(m_tipLayer, kTipZOrder);
-    m_tipLayer->setVisible(true);
+    if (m_tipLayer) m_tipLayer->setVisible(true);
 }
 
 void SelectModeScene::hideTipLayer() {
-    if (!m_tipLayer) return;
-    m_tipLayer->setVisible(false);
-    if (m_tipLayer->getParent()) m_tipLayer->removeFromParentAndCleanup(false);
+    if (m_tipLayer) m_tipLayer->setVisible(false);
 }
 
 void SelectModeScene::choose(int carMode, int state) {

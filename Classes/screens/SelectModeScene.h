@@ -17,7 +17,7 @@ class Button;
 }
 }  // namespace engine
 
-class LayerMask;
+class BlueConnectTipLayer;
 
 class SelectModeScene : public engine::Layer {
 public:
@@ -46,7 +46,7 @@ public:
     void addCustomEvent();
 
     engine::Node* getRoot() const { return m_root; }
-    LayerMask* getTipLayer() const { return m_tipLayer; }
+    BlueConnectTipLayer* getTipLayer() const { return m_tipLayer; }
 
 private:
     void hideTipLayer();
@@ -56,5 +56,5 @@ private:
     void updatePictures(float dt);
 
     engine::Node* m_root = nullptr;
-    LayerMask* m_tipLayer = nullptr;
+    BlueConnectTipLayer* m_tipLayer = nullptr;  // a child for the life of the screen
 };

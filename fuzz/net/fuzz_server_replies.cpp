@@ -1,6 +1,8 @@
-// Feeds arbitrary bodies to the handlers of the server's replies: the firmware list, the
-// sign-in reply and a push message. The first byte picks the handler. None of them may fail
-// hard on a reply it cannot use. The server address is a closed local port, so the requests a
+// Feeds arbitrary bodies to every handler of the server's replies (notices, account and login
+// record, privacy, catalogues, package check, skin and manual lists, the program hall, robot
+// names, serial number, module firmware) and to a push message. The first byte picks the
+// handler, the second the request's tag and the reply's status. None of them may fail hard on
+// a reply it cannot use. The server address is a closed local port, so the requests a
 // handler starts fail at once and reach no one.
 #include <cstddef>
 #include <cstdint>
@@ -35,28 +37,64 @@ void setUp() {
     (void)ready;
 }
 
+// Every reply handler of the server client, by the first byte of the input.
+using Handler = void (NetRequest::*)(engine::HttpClient*, engine::HttpResponse*);
+const Handler kHandlers[] = {
+    &NetRequest::firmWarePushResponseFunc,           // controller firmware list
+    &NetRequest::qvLoginSuccessCallfun,              // account
+    &NetRequest::requestNoticeFunc,                  // notices
+    &NetRequest::requestQvQQWaChatFunc,              // login record
+    &NetRequest::checkPrivicayPolicyStateComplete,   // privacy state
+    &NetRequest::updatePrivicayPolicyStateComplete,  // privacy update
+    &NetRequest::sensorAllRequestCompleted,          // sensor catalogue
+    &NetRequest::sensorCableRequestCompleted,        // line-sensor catalogue
+    &NetRequest::firmWareRequestCompleted,           // firmware files of the update screen
+    &NetRequest::requestResponseFunc,                // package check
+    &NetRequest::SkinResponseFunc,                   // skin list
+    &NetRequest::onManualRequestCompleted,           // official manuals
+    &NetRequest::onMasterManualRequestCompleted,     // expert manuals
+    &NetRequest::programHallListCallBack,            // hall categories
+    &NetRequest::programHallDetailCallBack,          // hall page
+    &NetRequest::programHallSaveDataCallBack,        // hall download
+    &NetRequest::alisaResponseFunc,                  // robot names
+    &NetRequest::SNResponseFunc,                     // serial number
+    &NetRequest::checkMeshDeviceFirmwareComplete,    // module firmware
+    &NetRequest::requestAllFunc,                     // the tagged dispatcher
+};
+constexpr std::size_t kHandlerCount = sizeof kHandlers / sizeof kHandlers[0];
+
+// Tags the handlers tell their requests apart by.
+const char* const kTags[] = {"",
+                             "0",
+                             NetRequest::kAccountTag,
+                             NetRequest::kFirmwareListTag,
+                             NetRequest::kPackageCheckTag,
+                             NetRequest::kSkinListTag,
+                             NetRequest::kSerialTag,
+                             NetRequest::kAliasChangeTag,
+                             NetRequest::kAliasListTag};
+constexpr std::size_t kTagCount = sizeof kTags / sizeof kTags[0];
+const long kStatuses[] = {200, 404, 500};
+
 }  // namespace
 
+// Input: handler byte, tag-and-status byte, then the reply body.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size < 2) return 0;
     setUp();
-    const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::string body(reinterpret_cast<const char*>(data) + 2, size - 2);
     auto* request = new engine::HttpRequest();
+    request->setTag(kTags[data[1] % kTagCount]);
     auto* response = new engine::HttpResponse(request);
     response->responseData().assign(body.begin(), body.end());
-    response->setResponseCode(200);
-    response->setSucceed(true);
+    const long status = kStatuses[(data[1] / kTagCount) % 3];
+    response->setResponseCode(status);
+    response->setSucceed(status == 200);
     NetRequest* net = NetRequest::getInstance();
-    switch (data[0] % 3) {
-        case 0:
-            net->firmWarePushResponseFunc(nullptr, response);
-            break;
-        case 1:
-            net->qvLoginSuccessCallfun(nullptr, response);
-            break;
-        default:
-            LoginService::getInstance()->dornilPushCallback(body);
-            break;
+    if (data[0] == 0xFF) {
+        LoginService::getInstance()->dornilPushCallback(body);
+    } else {
+        (net->*kHandlers[data[0] % kHandlerCount])(nullptr, response);
     }
     response->release();
     request->release();

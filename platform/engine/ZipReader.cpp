@@ -10,6 +10,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"
+#include "engine/FolderSwap.h"
 
 namespace engine {
 
@@ -170,59 +171,6 @@ bool ZipReader::checkLimits(const Limits& limits, std::string* error) const {
     return true;
 }
 
-namespace {
-
-std::string parentOf(const std::string& folder) {
-    const std::size_t slash = folder.find_last_of('/', folder.size() >= 2 ? folder.size() - 2 : 0);
-    return slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
-}
-
-std::string baseNameOf(const std::string& folder) {
-    std::string trimmed = folder;
-    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-    const std::size_t slash = trimmed.find_last_of('/');
-    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-}
-
-bool moveInto(const std::string& from, const std::string& to) {
-    FileUtils* files = FileUtils::getInstance();
-    if (!files->createDirectory(to)) return false;
-    for (const std::string& path : files->listFiles(from)) {
-        const bool folder = !path.empty() && path.back() == '/';
-        const std::string name = baseNameOf(path);
-        const std::string target = to + name;
-        struct stat st {};
-        if (folder && ::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            if (!moveInto(path, target + "/")) return false;
-            continue;
-        }
-        if (::rename((folder ? path.substr(0, path.size() - 1) : path).c_str(), target.c_str()) != 0)
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-std::string ZipReader::makeStagingFolder(const std::string& destFolder) {
-    std::string dest = destFolder;
-    if (dest.empty()) return std::string();
-    if (dest.back() != '/') dest += '/';
-    const std::string parent = parentOf(dest);
-    if (!FileUtils::getInstance()->createDirectory(parent)) return std::string();
-    std::string pattern = parent + "." + baseNameOf(dest) + ".unzip-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (::mkdtemp(name.data()) == nullptr) return std::string();
-    return std::string(name.data()) + "/";
-}
-
-bool ZipReader::moveTreeInto(const std::string& from, const std::string& to) {
-    std::string target = to;
-    if (!target.empty() && target.back() != '/') target += '/';
-    return moveInto(from, target);
-}
-
 bool ZipReader::unzipTo(const std::string& archivePath, const std::string& destFolder, std::string* error,
                         const Limits& limits) {
     auto failWith = [error](const std::string& why) {
@@ -245,7 +193,7 @@ bool ZipReader::unzipTo(const std::string& archivePath, const std::string& destF
     FileUtils* files = FileUtils::getInstance();
     // The staging folder sits beside the destination, on the same file system, so the final
     // moves are renames.
-    const std::string staging = makeStagingFolder(dest);
+    const std::string staging = folderswap::makeStaging(dest);
     if (staging.empty()) return failWith("cannot create a temporary folder beside " + dest);
     auto abandon = [&](const std::string& reason) {
         files->removeDirectory(staging);
@@ -288,10 +236,12 @@ bool ZipReader::unzipTo(const std::string& archivePath, const std::string& destF
         if (out && std::fclose(out) != 0) ok = false;
         if (!ok) return abandon(reason.empty() ? "cannot unpack " + entry.name : reason);
     }
-    if (!files->createDirectory(dest) || !moveInto(staging, dest)) {
-        return abandon("cannot move the unpacked entries into " + dest);
+    // The destination is swapped whole, keeping the files the archive does not bring: a kill
+    // leaves the old folder or the new one.
+    std::string swapError;
+    if (!folderswap::carryOver(dest, staging) || !folderswap::install(staging, dest, &swapError)) {
+        return abandon("cannot move the unpacked entries into " + dest + " " + swapError);
     }
-    files->removeDirectory(staging);
     // One sync for the whole unpack instead of one per file.
     const int fd = ::open(dest.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {

@@ -58,16 +58,12 @@ public:
     bool checkLimits(const Limits& limits, std::string* error) const;
 
     // Unpacks every entry under destFolder (created when missing). The entries are streamed
-    // into a temporary folder beside the destination and moved into place only when every one
-    // of them unpacked whole and within the limits (the sizes the archive lists are not
-    // trusted: the bytes are counted); the disk is synced once at the end. Refuses, writing
-    // nothing, an archive with an unsafe entry. False, with *error, on any failure, and then
-    // the destination is as it was.
-    // A new empty folder beside `destFolder` (same file system) to unpack into first; "" when
-    // none can be made.
-    static std::string makeStagingFolder(const std::string& destFolder);
-    // Moves everything of `from` into `to`: files replace files, folders are merged.
-    static bool moveTreeInto(const std::string& from, const std::string& to);
+    // into a staging folder beside the destination, which replaces the destination whole
+    // (engine/FolderSwap.h) only when every one of them unpacked whole and within the limits
+    // (the sizes the archive lists are not trusted: the bytes are counted); files of the
+    // destination that the archive does not bring are kept; the disk is synced once at the
+    // end. Refuses, writing nothing, an archive with an unsafe entry. False, with *error, on
+    // any failure, and then the destination is as it was.
 
     static bool unzipTo(const std::string& archivePath, const std::string& destFolder,
                         std::string* error = nullptr, const Limits& limits = Limits());

@@ -128,6 +128,21 @@ TEST_F(StartUpTest, LaunchSetsTheDisplayUpAndRunsTheStartScreen) {
     EXPECT_TRUE(GameSceneManager::getInstance()->hasScreen(StateBlueAutoConnectLayer));
 }
 
+TEST_F(StartUpTest, ALaunchSettlesPackageInstallsAKillCutShort) {
+    // A voice library swapped halfway: the new folder ready, the old one moved aside.
+    tempDir_.write(".sound.ready/v1.bin", "NEW");
+    tempDir_.write(".sound.old/v1.bin", "OLD");
+    // A skin unpack killed while staging.
+    tempDir_.write("image/.skin003.unzip-Ab12Cd/ui.png", "HALF");
+    tempDir_.write("image/skin003/ui.png", "MINE");
+    launch();
+    EXPECT_EQ(tempDir_.read("sound/v1.bin"), "NEW");
+    EXPECT_FALSE(tempDir_.exists(".sound.ready"));
+    EXPECT_FALSE(tempDir_.exists(".sound.old"));
+    EXPECT_FALSE(tempDir_.exists("image/.skin003.unzip-Ab12Cd"));
+    EXPECT_EQ(tempDir_.read("image/skin003/ui.png"), "MINE");
+}
+
 TEST_F(StartUpTest, LaunchWithoutAViewMakesOne) {
     engine::Director* d = director();
     engine::RefPtr<engine::GLView> old(d->getOpenGLView());

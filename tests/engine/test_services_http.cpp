@@ -300,7 +300,6 @@ TEST_F(HttpClientTest, DestroyedClientDeliversNothing) {
     EXPECT_EQ(done.calls, 0);
 }
 
-
 // ---- Requests whose reply is cut ----
 
 // A raw server that answers the first request of each connection and keeps the connection
@@ -387,7 +386,8 @@ private:
             }
             if (n > 0 || cutFirst_) break;  // cut: closed before any byte of a reply
             const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
-            if (::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(reply.size())) break;
+            if (::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(reply.size()))
+                break;
         }
         ::shutdown(fd, SHUT_RDWR);
     }

@@ -1,6 +1,5 @@
-// BluetoothUtils.unzip: a good archive is unpacked whole; an archive with an
-// entry that would leave the destination, an absolute name or a link is
-// refused and nothing of it is written.
+// BluetoothUtils.unzip: a good archive is unpacked whole, as plainly as the phone's unzip
+// does it; a missing or damaged archive is a reported failure, never a crash.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,43 +33,18 @@ TEST_F(StandInUnzip, GoodArchiveIsUnpackedWhole) {
     EXPECT_EQ(tempDir_.read("out/a.txt"), std::string("x\0y", 3));
 }
 
-struct BadArchive {
-    const char* why;
-    Entry bad;
-};
-
-void PrintTo(const BadArchive& archive, std::ostream* out) { *out << archive.why; }
-
-class StandInUnzipRefusal : public standins_test::StandInTest,
-                            public ::testing::WithParamInterface<BadArchive> {};
-
-TEST_P(StandInUnzipRefusal, NothingOfTheArchiveIsWritten) {
-    const std::string zip = tempDir_.file("bad.zip");
-    // A harmless entry first: it must not be unpacked either.
-    ASSERT_TRUE(makeArchive(zip, {{"first.txt", "first"}, GetParam().bad, {"last.txt", "last"}}));
+// The phone's unzip checks no name; the library checks an archive before it asks. The stand-in
+// is as plain, so that the library's own check is what keeps an archive inside its folder.
+TEST_F(StandInUnzip, NamesAreNotCheckedAndALinkIsWrittenAsAFile) {
+    const std::string zip = tempDir_.file("plain.zip");
+    ASSERT_TRUE(
+        makeArchive(zip, {{"first.txt", "first"}, {"../beside.txt", "x"}, {"link", "/etc/passwd", true}}));
     unzip(zip, tempDir_.file("out/inner"));
-    EXPECT_FALSE(tempDir_.exists("out/inner/first.txt"));
-    EXPECT_FALSE(tempDir_.exists("out/inner/last.txt"));
-    EXPECT_FALSE(tempDir_.exists("out/evil.txt"));
-    EXPECT_FALSE(tempDir_.exists("evil.txt"));
-    auto failures = java().bluetoothUtils().unzipFailures();
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].archive, zip);
-    EXPECT_FALSE(failures[0].error.empty());
+    EXPECT_TRUE(java().bluetoothUtils().unzipFailures().empty());
+    EXPECT_EQ(tempDir_.read("out/inner/first.txt"), "first");
+    EXPECT_EQ(tempDir_.read("out/beside.txt"), "x");
+    EXPECT_EQ(tempDir_.read("out/inner/link"), "/etc/passwd");
 }
-
-INSTANTIATE_TEST_SUITE_P(Entries, StandInUnzipRefusal,
-                         ::testing::Values(BadArchive{"parent", {"../evil.txt", "x"}},
-                                           BadArchive{"deep parent", {"a/../../evil.txt", "x"}},
-                                           BadArchive{"absolute", {"/tmp/evil.txt", "x"}},
-                                           BadArchive{"backslash", {"..\\evil.txt", "x"}},
-                                           BadArchive{"control byte", {"ev\x01il.txt", "x"}},
-                                           BadArchive{"link", {"link", "/etc/passwd", true}}),
-                         [](const ::testing::TestParamInfo<BadArchive>& info) {
-                             std::string name;
-                             for (const char* p = info.param.why; *p; ++p) name += (*p == ' ') ? '_' : *p;
-                             return name;
-                         });
 
 TEST_F(StandInUnzip, MissingOrDamagedArchiveIsRefusedWithoutACrash) {
     unzip(tempDir_.file("none.zip"), tempDir_.file("out"));

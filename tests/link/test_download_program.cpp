@@ -242,6 +242,35 @@ TEST_F(Download, AnUnconfirmedModeIsAskedAgainABoundedNumberOfTimesThenGivenUp) 
     EXPECT_EQ(finished.count(), 1u);
 }
 
+TEST_F(Download, AControllerThatFallsSilentInTheMiddleGivesTheDownloadUp) {
+    EventLog finished(kFinishCardByteCommandEvent);
+    EventLog failed(kProgramDownloadFailedEvent);
+    std::vector<Instruction> instructions = program(4);
+    startDownload(instructions);
+    const std::vector<Frame> expected = expectedDownload(instructions);
+    // Slow but steady is no stall.
+    for (int i = 0; i < 2; ++i) {
+        advance(BlueService::kDownloadStallSeconds - 1.0f);
+        ASSERT_EQ(pump(1).size(), 1u);
+    }
+    EXPECT_EQ(failed.count(), 0u);
+    advance(BlueService::kDownloadStallSeconds + 0.05f);
+    EXPECT_EQ(failed.count(), 1u);
+    EXPECT_EQ(ConfigDataManager::getInstance()->getItemToggle(), 0) << "the program does not run";
+    EXPECT_TRUE(pump(static_cast<int>(expected.size())).empty()) << "the rest is never sent";
+    modeReply(12);
+    EXPECT_TRUE(pump(10).empty()) << "a late confirmation sends nothing";
+    EXPECT_EQ(finished.count(), 0u);
+    advance(BlueService::kDownloadStallSeconds * 2);
+    EXPECT_EQ(failed.count(), 1u) << "given up once";
+
+    // The next run works as ever.
+    std::vector<Instruction> second = program(1);
+    startDownload(second);
+    EXPECT_EQ(pump(6), expectedDownload(second));
+    EXPECT_EQ(finished.count(), 1u);
+}
+
 TEST_F(Download, AModeReplyLostToABadChecksumIsAskedAgainAndTheDownloadGoes) {
     EventLog finished(kFinishCardByteCommandEvent);
     std::vector<Instruction> instructions = program(2);

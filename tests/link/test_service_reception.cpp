@@ -1,6 +1,9 @@
 // Reassembly and checking of the controller's byte stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "ServiceTestKit.h"
 #include "engine/Log.h"
 
@@ -276,3 +279,43 @@ TEST_F(Reception, PrintMessageTracesTwentyBytesWhenAsked) {
     link()->printMessage("title", f.data(), true);
     EXPECT_TRUE(engine::Log::recentContains("title->55 01 04 00 00 "));
 }
+
+namespace {
+
+// Seeded random streams with marker frames placed between random bytes, delivered in random
+// pieces: every placed frame is accepted, in order, whatever the bytes around it make of it.
+TEST_F(Reception, EveryFramePlacedInRandomBytesIsAccepted) {
+    constexpr std::size_t kStreamBytes = 16u << 20;
+    std::size_t placedInAll = 0;
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 random(seed);
+        Bytes stream;
+        stream.reserve(kStreamBytes / 4 + 64);
+        std::vector<int> placed;
+        while (stream.size() < kStreamBytes / 4) {
+            const std::size_t gap = random() % 48;
+            for (std::size_t i = 0; i < gap; ++i) stream.push_back(static_cast<unsigned char>(random()));
+            const int id = static_cast<int>(placed.size() % 250) + 1;
+            const Frame f = marker(id);
+            stream.insert(stream.end(), f.begin(), f.end());
+            placed.push_back(id);
+        }
+        markers_->seen.clear();
+        for (std::size_t at = 0; at < stream.size();) {
+            const std::size_t piece = std::min<std::size_t>(stream.size() - at, 1 + random() % 300);
+            link()->bytesReceived(stream.data() + at, static_cast<int>(piece));
+            at += piece;
+        }
+        // Random bytes may make a frame of their own now and then; the placed ones are all there.
+        const std::vector<int> got = accepted();
+        std::size_t found = 0;
+        for (std::size_t i = 0; i < got.size() && found < placed.size(); ++i)
+            found += got[i] == placed[found];
+        EXPECT_EQ(found, placed.size())
+            << "seed " << seed << ": frame " << found << " of " << placed.size() << " lost";
+        placedInAll += placed.size();
+    }
+    EXPECT_GT(placedInAll, 300000u);
+}
+
+}  // namespace

@@ -291,7 +291,8 @@ TEST_F(CataloguesTest, TheOfficialListTakesNoMoreThanItsEntries) {
     EXPECT_EQ(model()->getbuildManElement(1).serverVersion, "1.2.0");
     EXPECT_EQ(net()->getSerVionForType("5"), "1.3.0");
     EXPECT_EQ(net()->getSerVionForType("99"), "");
-    ASSERT_TRUE(waitFor([&] { return read("BuildManual_Pelfin/manual_5.png") == testsupport::pngNamed("5"); }));
+    ASSERT_TRUE(
+        waitFor([&] { return read("BuildManual_Pelfin/manual_5.png") == testsupport::pngNamed("5"); }));
     const auto sent = server_.requestsOf("Buildmanual", "check_manual");
     EXPECT_EQ(sent[0].field("device_type"), "1");
     EXPECT_EQ(sent[0].field("classify"), "1");
@@ -309,6 +310,23 @@ TEST_F(CataloguesTest, TheOfficialListFallsBackToItsCopyWithoutStatus200) {
     sendAndWait([&] { net()->masterManualRequest(1); }, "connect failed getResponseCode");
     ASSERT_EQ(model()->getBuildManualSize(), 1u);
     EXPECT_EQ(model()->getbuildManElement(0).type, "5");
+}
+
+TEST_F(CataloguesTest, AManualListReplyOfTheWrongShapeKeepsTheListAndItsCopy) {
+    const std::string good = manualList("1", {manualEntry("5", "")});
+    server_.answer("Buildmanual", "check_manual", 200, good);
+    sendAndWait([&] { net()->masterManualRequest(1); }, "");
+    ASSERT_TRUE(waitFor([&] { return model()->getBuildManualSize() == 1; }));
+    for (const char* reply : {"{\"error\":0,\"info\":\"none\"}", "{\"error\":0,\"info\":[1,2]}",
+                              "{\"error\":0,\"info\":{\"total\":\"2\",\"result\":{}}}", "[]"}) {
+        SCOPED_TRACE(reply);
+        server_.answer("Buildmanual", "check_manual", 200, reply);
+        sendAndWait([&] { net()->masterManualRequest(1); }, "manual list not usable");
+        EXPECT_EQ(model()->getBuildManualSize(), 1u);
+        EXPECT_EQ(read("BuildManual_Pelfin/buildManual.json"), good);
+        server_.answer("Buildmanual", "check_manual", 200, reply);
+        sendAndWait([&] { net()->masterManualRequest(2); }, "expert manual list not usable");
+    }
 }
 
 TEST_F(CataloguesTest, TheExpertListCountsItsEntriesAndShiftsItsTypes) {

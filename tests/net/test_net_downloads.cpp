@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "NetTestKit.h"
+#include "app/StoredFile.h"
 #include "engine/Downloader.h"
 #include "engine/FileUtils.h"
 #include "net/DownloadCheck.h"
@@ -47,7 +48,9 @@ TEST_P(DownloadBytes, AreKeptOnlyWhenTheyAreWhatTheKindSays) {
     if (!c.kept) EXPECT_FALSE(why.empty());
 }
 
-DownloadRule small(DownloadKind kind, std::int64_t cap, std::int64_t expected = -1) { return {kind, cap, expected}; }
+DownloadRule small(DownloadKind kind, std::int64_t cap, std::int64_t expected = -1) {
+    return {kind, cap, expected};
+}
 
 const std::string kZip = testsupport::archiveBytes({{"a.bin", "AAAA"}});
 
@@ -58,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"pngCutShort", DownloadRule::picture(), tinyPng().substr(0, 40), false},
         BytesCase{"jpeg", DownloadRule::picture(), testsupport::jpegLike(), true},
         BytesCase{"jpegCutShort", DownloadRule::picture(), testsupport::jpegLike().substr(0, 10), false},
-        BytesCase{"errorPageAsPicture", DownloadRule::picture(), "<html><body>502 Bad Gateway</body></html>", false},
+        BytesCase{"errorPageAsPicture", DownloadRule::picture(), "<html><body>502 Bad Gateway</body></html>",
+                  false},
         BytesCase{"emptyPicture", DownloadRule::picture(), "", false},
         BytesCase{"pictureOverItsCap", small(DownloadKind::Picture, 60), pngNamed("0123456789"), false},
         BytesCase{"pictureAtItsCap", small(DownloadKind::Picture, 67), tinyPng(), true},
@@ -120,7 +124,9 @@ public:
         ::close(listener_);
         if (thread_.joinable()) thread_.join();
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
 private:
     std::string reply_;
@@ -162,7 +168,7 @@ protected:
     // Nothing of the download beside the path: no staging file, no temporary file.
     void expectNoLeftovers() {
         for (const std::string& name : tempDir_.list())
-            EXPECT_EQ(name.find(".download"), std::string::npos) << name;
+            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
     }
 };
 
@@ -173,6 +179,15 @@ TEST_F(DownloadsTest, AWholePictureIsKeptUnderItsPath) {
     EXPECT_EQ(outcome.storagePath, tempDir_.file("a.png"));
     EXPECT_EQ(tempDir_.read("a.png"), pngNamed("a"));
     expectNoLeftovers();
+}
+
+TEST_F(DownloadsTest, ADownloadAKillCutShortIsRemovedAtTheNextLaunch) {
+    // What a kill leaves between the transfer's end and the check: the staging file.
+    tempDir_.write("sensor/.a.bin.tmp-verify", "HALF");
+    tempDir_.write("sensor/a.bin", "MINE");
+    EXPECT_EQ(storedfile::removeStaleTemporaries(tempDir_.path()), 1);
+    EXPECT_FALSE(tempDir_.exists("sensor/.a.bin.tmp-verify"));
+    EXPECT_EQ(tempDir_.read("sensor/a.bin"), "MINE");
 }
 
 TEST_F(DownloadsTest, AnErrorPageWithStatus200IsRefusedAndTheOlderFileStays) {
@@ -187,7 +202,8 @@ TEST_F(DownloadsTest, AnErrorPageWithStatus200IsRefusedAndTheOlderFileStays) {
 
 TEST_F(DownloadsTest, ADownloadOverItsCapIsGivenUpAndLeavesNoFile) {
     server_.serveFile("/p/big.png", std::string(DownloadRule::kPictureCap + 4096, 'x'));
-    const Outcome outcome = fetch(DownloadRule::picture(), server_.url("/p/big.png"), tempDir_.file("big.png"));
+    const Outcome outcome =
+        fetch(DownloadRule::picture(), server_.url("/p/big.png"), tempDir_.file("big.png"));
     EXPECT_EQ(outcome.failures, 1);
     EXPECT_EQ(outcome.code, downloadcheck::kRefused);
     EXPECT_FALSE(tempDir_.exists("big.png"));

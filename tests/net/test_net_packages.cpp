@@ -5,6 +5,7 @@
 // nothing outside their folder.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "link/BlueService.h"
 #include "screens/SkinChooseScene.h"
 #include "net/DownloadCheck.h"
+#include "net/PackageInstall.h"
 #include "support/ZipBuilder.h"
 #include "support/TinyPng.h"
 
@@ -255,8 +257,116 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"deepParent", {{"good.bin", "G"}, {"a/../../../escaped.txt", "E"}}},
                       HostileCase{"absolute", {{"good.bin", "G"}, {"/tmp/kit-absolute-escape.txt", "E"}}},
                       HostileCase{"link", {{"good.bin", "G"}, {"v1.bin", "/etc/passwd", true}}},
-                      HostileCase{"notAnArchive", {}}),
+                      HostileCase{"notAnArchive", {}}, HostileCase{"onlyAFolder", {{"good/", ""}}}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+// Bytes of an archive of v1.bin and v2.bin changed after it was written: the second entry
+// renamed to the first (a name twice), or its size as the central directory lists it raised.
+std::string patchedArchive(bool duplicate) {
+    std::string bytes = archiveBytes({{"v1.bin", "NEW-1"}, {"v2.bin", std::string(300, 'b')}});
+    if (duplicate) {
+        for (std::size_t at = bytes.find("v2.bin"); at != std::string::npos; at = bytes.find("v2.bin", at))
+            bytes[at + 1] = '1';
+        return bytes;
+    }
+    for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos;
+         at = bytes.find("PK\x01\x02", at + 4)) {
+        if (bytes.compare(at + 46, 6, "v2.bin") != 0) continue;
+        bytes[at + 24] = static_cast<char>(static_cast<unsigned char>(bytes[at + 24]) + 7);  // 7 bytes more
+    }
+    return bytes;
+}
+
+TEST_F(PackagesTest, APackageThatLiesIsRefusedBeforeTheInstalledOneIsTouched) {
+    for (const bool duplicate : {true, false}) {
+        SCOPED_TRACE(duplicate ? "a name twice" : "a listed size that lies");
+        settings()->setStringForKey("soundVersion", "1.0.4");
+        files_->createDirectory(writable_ + "sound/");
+        files_->writeStringToFile("OLD", writable_ + "sound/v1.bin");
+        const std::size_t toastsBefore = java_->updateHelper().toasts().size();
+        answerPackage("/a/b/c/liar.zip", "1.0.6");
+        server_.serveFile("/a/b/c/liar.zip", patchedArchive(duplicate));
+        runCheck("1.0.0", "1.0.5", 2);
+        ASSERT_TRUE(waitFor([&] { return java_->updateHelper().toasts().size() > toastsBefore; }));
+        EXPECT_EQ(settings()->getStringForKey("soundVersion"), "1.0.4");
+        EXPECT_EQ(read("sound/v1.bin"), "OLD");
+        EXPECT_FALSE(exists("sound/v2.bin"));
+        for (const std::string& path : files_->listFiles(writable_))
+            EXPECT_EQ(path.find(".sound."), std::string::npos) << path;
+    }
+}
+
+// Every file under a folder with its content, by path relative to it.
+std::map<std::string, std::string> folderContents(const std::string& folder) {
+    std::map<std::string, std::string> found;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const std::string& path : files->listFiles(folder)) {
+        if (!path.empty() && path.back() == '/') {
+            for (const auto& [name, content] : folderContents(path))
+                found[path.substr(folder.size()) + name] = content;
+            continue;
+        }
+        found[path.substr(folder.size())] = files->getStringFromFile(path);
+    }
+    return found;
+}
+
+TEST_F(PackagesTest, AKillAtAnyStepOfAnInstallLeavesTheOldOrTheNewPackageWhole) {
+    const std::string archive = writable_ + "voice.zip";
+    ASSERT_TRUE(testsupport::makeArchive(
+        archive, {{"v1.bin", "NEW-1"}, {"sub/", ""}, {"sub/v2.bin", "NEW-2"}, {"v3.bin", "NEW-3"}}));
+    const std::map<std::string, std::string> before = {
+        {"v1.bin", "OLD-1"}, {"keep.txt", "KEEP"}, {"sub/keep.bin", "SUB"}, {"sub/v2.bin", "OLD-2"}};
+    const std::map<std::string, std::string> after = {{"v1.bin", "NEW-1"},
+                                                      {"keep.txt", "KEEP"},
+                                                      {"sub/keep.bin", "SUB"},
+                                                      {"sub/v2.bin", "NEW-2"},
+                                                      {"v3.bin", "NEW-3"}};
+    const std::string folder = writable_ + "sound/";
+    int oldSeen = 0;
+    int newSeen = 0;
+    for (int killAt = 1;; ++killAt) {
+        SCOPED_TRACE("killed after step " + std::to_string(killAt));
+        files_->removeDirectory(folder);
+        for (const auto& [name, content] : before) {
+            files_->createDirectory(folder + "sub/");
+            files_->writeStringToFile(content, folder + name);
+        }
+        int steps = 0;
+        std::string error;
+        const bool done = PackageInstall::run(archive, folder, &error, [&] { return ++steps < killAt; });
+        if (done) {
+            // The install ran to its end before the step to be killed at came.
+            EXPECT_EQ(folderContents(folder), after);
+            EXPECT_GT(killAt, 5);
+            break;
+        }
+        ASSERT_TRUE(error.empty()) << error;
+        PackageInstall::recoverAtLaunch();  // the next launch
+        const std::map<std::string, std::string> found = folderContents(folder);
+        if (found == before) {
+            ++oldSeen;
+        } else {
+            EXPECT_EQ(found, after);
+            ++newSeen;
+        }
+        for (const std::string& path : files_->listFiles(writable_))
+            EXPECT_EQ(path.find("/.sound"), std::string::npos) << path;
+        ASSERT_LT(killAt, 100);
+    }
+    EXPECT_GT(oldSeen, 0);
+    EXPECT_GT(newSeen, 0);
+}
+
+TEST_F(PackagesTest, StagingFoldersOfAKilledInstallGoAtLaunch) {
+    files_->createDirectory(writable_ + "image/.skin003.unzip-AbCdEf/ui/");
+    files_->writeStringToFile("HALF", writable_ + "image/.skin003.unzip-AbCdEf/ui/a.png");
+    files_->createDirectory(writable_ + "image/skin003/");
+    files_->writeStringToFile("MINE", writable_ + "image/skin003/a.png");
+    PackageInstall::recoverAtLaunch();
+    EXPECT_FALSE(files_->isDirectoryExist(writable_ + "image/.skin003.unzip-AbCdEf/"));
+    EXPECT_EQ(read("image/skin003/a.png"), "MINE");
+}
 
 // ---- Skins ----
 
@@ -321,6 +431,18 @@ TEST_F(PackagesTest, WithoutStatus200TheCachedSkinListStandsIn) {
     EXPECT_EQ(model()->getSkinVector().size(), 1u);
     EXPECT_EQ(read("skin.json"), skinList(skinEntry("7", "8", "")));
 
+    // A JSON reply of the wrong shape keeps them too.
+    for (const char* reply : {"{\"error\":0,\"info\":\"x\"}", "{\"error\":0,\"info\":{\"result\":{}}}",
+                              "{\"error\":0,\"info\":{}}"}) {
+        SCOPED_TRACE(reply);
+        server_.answer("Skin", "check_skin", 200, reply);
+        engine::Log::clearRecent();
+        net()->skinHttpPost();
+        ASSERT_TRUE(waitFor([] { return engine::Log::recentContains("skin list of the wrong shape"); }));
+        EXPECT_EQ(model()->getSkinVector().size(), 1u);
+        EXPECT_EQ(read("skin.json"), skinList(skinEntry("7", "8", "")));
+    }
+
     server_.answer("Skin", "check_skin", 200, "{\"error\":0,\"info\":{\"result\":[]}}");
     net()->skinHttpPost();
     ASSERT_TRUE(waitFor([&] { return model()->getSkinVector().empty(); }));
@@ -379,6 +501,27 @@ TEST_F(PackagesTest, AHostileSkinPackageChangesNothingOutsideItsFolder) {
     chooser.failed.clear();
     net()->downSkinZip(skin);
     EXPECT_EQ(chooser.failed, (std::vector<std::string>{"../x"}));
+    net()->setSkinChoose(nullptr);
+}
+
+TEST_F(PackagesTest, ASkinPackageWithoutAFileIsAFailedPackage) {
+    RecordingChooser chooser;
+    net()->setSkinChoose(&chooser);
+    files_->createDirectory(writable_ + "image/skin005/");
+    files_->writeStringToFile("OLD", writable_ + "image/skin005/a.png");
+    server_.serveFile("/skins/5.zip", archiveBytes({{"ui/", ""}}));
+    Skin skin;
+    skin.type = 5;
+    skin.id = "5";
+    skin.zipAddress = server_.url("/skins/5.zip");
+    model()->addSkinVector({skin});
+    net()->downSkinZip(skin);
+    ASSERT_TRUE(waitFor([&] { return !chooser.failed.empty(); }));
+    EXPECT_EQ(chooser.failed, (std::vector<std::string>{"5"}));
+    EXPECT_TRUE(chooser.finished.empty());
+    EXPECT_EQ(read("image/skin005/a.png"), "OLD");
+    ASSERT_TRUE(waitFor([&] { return !java_->updateHelper().toasts().empty(); }));
+    EXPECT_EQ(java_->updateHelper().toasts().back(), text("packageUnpackFailed"));
     net()->setSkinChoose(nullptr);
 }
 
@@ -508,7 +651,7 @@ TEST_F(FirmwareFilesTest, AFileOverTheFirmwareCapIsRefusedAndTheControllerIsNotS
     step(30);
     EXPECT_NE(shelltest::runningName(), "firmwareUpdate");
     EXPECT_FALSE(exists("sensor/huge.bin"));
-    EXPECT_FALSE(exists("sensor/huge.bin.download"));
+    EXPECT_FALSE(exists("sensor/.huge.bin.tmp-verify"));
     for (const std::string& path : files_->listFiles(writable_ + "sensor/"))
         EXPECT_EQ(path.find("huge"), std::string::npos) << path;
 }

@@ -118,6 +118,30 @@ TEST_F(MainMenuTest, EachPageKindGoesWhereItSays) {
     }
 }
 
+TEST_F(MainMenuTest, TheEarlierMenuItemsOpenTheirScreensAndRecordTheirPositions) {
+    using Callback = void (MainScene::*)(engine::Ref*);
+    const std::vector<std::pair<Callback, eGameState>> items = {
+        {&MainScene::menuItemRockerCallback, StateJoystickLayer},
+        {&MainScene::menuItemDanceCallback, StateDanceScene},
+        {&MainScene::menuItemRobotInfoCallback, StateRobotInfoScene},
+        {&MainScene::menuItemTrajectoryCallback, StateTrajectoryGameScene},
+        {&MainScene::menuItemProgrammingCallback, StateProgrammingGameScene}};
+    // Screens that no row builds yet stand in by name.
+    for (const auto& [callback, state] : items) {
+        if (!manager()->hasScreen(state)) manager()->registerScreen(state, shelltest::screen("item"));
+    }
+    for (std::size_t position = 0; position < items.size(); ++position) {
+        MainScene* menu = show();
+        ASSERT_NE(menu, nullptr);
+        manager()->setTmpcurScene(-1);
+        const Callback callback = items[position].first;
+        (menu->*callback)(nullptr);
+        testsupport::settleScenes();
+        EXPECT_EQ(manager()->getGameState(), items[position].second) << position;
+        EXPECT_EQ(manager()->getTmpcurScene(), static_cast<int>(position));
+    }
+}
+
 TEST_F(MainMenuTest, TheBuildManualPageAsksFirstAndTheSensorPageWantsTheRobot) {
     ConfigDataManager::getInstance()->setModeType(0);
     show();
@@ -325,7 +349,8 @@ TEST_F(NoticesTest, NewNoticesOpenOnceAndAdvanceEveryThreeSecondsAndBackToTheFir
 }
 
 TEST_F(NoticesTest, AClickOpensOnlyAWebLinkAndADragOpensNothing) {
-    server_.setNotices({{testsupport::pngNamed("A"), "http://page/0"}, {testsupport::pngNamed("B"), "javascript:alert(1)"}});
+    server_.setNotices(
+        {{testsupport::pngNamed("A"), "http://page/0"}, {testsupport::pngNamed("B"), "javascript:alert(1)"}});
     net()->noticeLoginHttpPost();
     ASSERT_TRUE(waitFor([&] { return net()->getBIsNoticeDown(); }));
     net()->setBIsLoginNotice(false);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreensTestKit.h"
+#include "app/BlueConnectTipLayer.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
 #include "control/AllInstructionScene.h"
@@ -60,8 +61,17 @@ TEST_F(SelectModeTest, TheLayoutShowsTheThreeChoicesWithTheirTexts) {
     // The picture follows the press every frame.
     auto* icon = button("Button_offroad")->getChildByName<engine::ui::ImageView*>("Image_icon");
     EXPECT_EQ(icon->getRenderFile(), "skin001/Texture/WirelessCar/SelectLayer/builder.png");
-    ASSERT_NE(screen_->getTipLayer(), nullptr);
-    EXPECT_FALSE(screen_->getTipLayer()->isVisible());
+    // The waiting overlay is there from the start, hidden, over everything, with its wait effect.
+    BlueConnectTipLayer* tip = screen_->getTipLayer();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getParent(), screen_);
+    EXPECT_EQ(tip->getLocalZOrder(), SelectModeScene::kTipZOrder);
+    EXPECT_EQ(SelectModeScene::kTipZOrder, 999999);
+    EXPECT_FALSE(tip->isVisible());
+    ASSERT_NE(tip->getSpinner(), nullptr);
+    EXPECT_TRUE(tip->getSpinner()->isVisible());
+    EXPECT_FALSE(tip->getIcon()->isVisible());
+    EXPECT_EQ(tip->getTipText()->getString(), "");
 }
 
 TEST_F(SelectModeTest, TheChoicesSetTheProductAndOpenItsScreen) {
@@ -140,9 +150,11 @@ TEST_F(SelectModeTest, ANewPolicyShowsThePageAndAgreeingRecordsIt) {
     EXPECT_EQ(privacyPage()->getLocalZOrder(), SelectModeScene::kPrivacyZOrder);
     ASSERT_TRUE(tap(privacyPage()->getAgreeButton()));
     EXPECT_TRUE(screen_->getTipLayer()->isVisible());
+    EXPECT_EQ(screen_->getTipLayer()->getParent(), screen_);
     ASSERT_TRUE(waitForPage(false));
     EXPECT_EQ(account()->getIsAgree(), 1);
     EXPECT_FALSE(screen_->getTipLayer()->isVisible());
+    EXPECT_EQ(screen_->getTipLayer()->getParent(), screen_) << "kept for the life of the screen";
     const auto updates = server_.requestsOf("PrivacyPolicyVer", "updateDate");
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_TRUE(server_.hasAgreed("uuid-5"));

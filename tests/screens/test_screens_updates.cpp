@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "net/DownloadCheck.h"
 #include "screens/MainScene.h"
 #include "support/JavaRecorder.h"
 
@@ -107,6 +108,21 @@ TEST_F(UpdatesTest, NewerFirmwareIsFetchedAndTheForcedPromptLeadsToTheUpdateScre
     step(2);
     EXPECT_TRUE(ConfigDataManager::getInstance()->getFirmwarePopMenu());
     EXPECT_EQ(manager()->getGameState(), StateFirmwareUpdateScene);
+}
+
+TEST_F(UpdatesTest, AFirmwareFileOverTheCapIsGivenUpAndNeverOffered) {
+    server_.setFirmware({{"3", "cc.bin", "主控", "Controller", "1.6.0", "更快", "Faster",
+                          std::string(DownloadRule::kFirmwareCap + 1, 'c')}});
+    fetchList(1);
+    handshake();
+    show();
+    EXPECT_EQ(menu_->getDownloaderCount(), 1u);
+    ASSERT_TRUE(waitFor([&] { return menu_->getDownloaderCount() == 0; }));
+    advance(1.0f);
+    EXPECT_EQ(prompt(), nullptr);
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(firmwareFile("cc.bin")));
+    for (const std::string& path : engine::FileUtils::getInstance()->listFiles(firmwareFile("")))
+        EXPECT_EQ(path.find("cc.bin"), std::string::npos) << path;
 }
 
 TEST_F(UpdatesTest, FilesAlreadyHereAreNotFetchedAgainAndChineseNotesAreUsed) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "engine/FileUtils.h"
 #include "engine/ZipReader.h"
 #include "java/JavaMachine.h"
 
@@ -268,10 +269,34 @@ void BluetoothUtils::enableBluetooth() {
     callBack("BluetoothUtils", "deviceBluetoothState", kAdapterOn);
 }
 
+// As plain as the phone's unzip: every entry is written at the destination followed by its
+// name, a link as the file it is stored as, and no name is checked (the library checks an
+// archive before it asks). A damaged archive stops at the entry that cannot be read.
 void BluetoothUtils::unzip(const std::string& archive, const std::string& destination) {
     std::string error;
-    if (engine::ZipReader::unzipTo(archive, destination, &error)) return;
-    engine::androidLog(engine::ANDROID_LOG_ERROR, kTag, "unzip of %s refused: %s", archive.c_str(),
+    engine::ZipReader reader;
+    const std::string base =
+        destination.empty() || destination.back() == '/' ? destination : destination + "/";
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!reader.open(archive)) error = reader.lastError();
+    for (std::size_t i = 0; error.empty() && i < reader.entries().size(); ++i) {
+        const engine::ZipReader::Entry& entry = reader.entries()[i];
+        const std::string path = base + entry.name;
+        if (entry.isDirectory) {
+            files->createDirectory(path);
+            continue;
+        }
+        const std::size_t slash = path.find_last_of('/');
+        if (slash != std::string::npos && slash > 0) files->createDirectory(path.substr(0, slash));
+        std::vector<unsigned char> bytes;
+        if (!reader.read(static_cast<int>(i), &bytes)) {
+            error = "cannot read " + entry.name;
+            break;
+        }
+        if (!files->writeDataToFile(bytes.data(), bytes.size(), path)) error = "cannot write " + path;
+    }
+    if (error.empty()) return;
+    engine::androidLog(engine::ANDROID_LOG_ERROR, kTag, "unzip of %s failed: %s", archive.c_str(),
                        error.c_str());
     std::lock_guard<std::mutex> lock(mutex_);
     unzipFailures_.push_back(UnzipFailure{archive, destination, error});
