@@ -92,6 +92,10 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     std::vector<ElementBase*> blocks(count, nullptr);
     std::vector<bool> claimed(count, false);
     std::vector<std::string> claimedBy(count);
+    // Links below the first block: a block's parent always comes before it.
+    std::vector<int> depth(count, 0);
+    // Under a block past the nesting limit: left out with it, reported once at its top.
+    std::vector<bool> tooDeep(count, false);
 
     for (std::size_t i = 0; i < count; ++i) {
         const rapidjson::Value& entry = elements[static_cast<rapidjson::SizeType>(i)];
@@ -99,6 +103,17 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         const std::string type = typeOf(entry);
         const auto at = [i] { return "element " + std::to_string(i); };
         bool usable = !type.empty() && type != types.CopyE && type != types.ProgrammingEndE;
+        if (tooDeep[i]) {
+            if (entry.IsObject()) {
+                for (const auto& member : entry.GetObject()) {
+                    if (linkOf(member.name) >= kChildLink || !member.value.IsInt()) continue;
+                    const int j = member.value.GetInt();
+                    if (j > static_cast<int>(i) && j < static_cast<int>(count) && !claimed[j]) tooDeep[j] = true;
+                }
+            }
+            cleaned.PushBack(copy, allocator);
+            continue;
+        }
         if (usable && type == types.LoopEndE && claimedBy[i] != types.LoopE) usable = false;
         if (usable && i > 0 && !claimed[i]) {
             report(at() + " (" + type + ") hangs under no block");
@@ -129,9 +144,16 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                     typeOf(elements[static_cast<rapidjson::SizeType>(j)]) != types.LoopEndE) {
                     ok = false;
                 }
+                if (ok && depth[i] + 1 > kMaxNesting) {
+                    report(at() + " (" + type + "): what hangs under it is nested deeper than " +
+                           std::to_string(kMaxNesting) + " blocks");
+                    tooDeep[j] = true;
+                    continue;
+                }
                 if (ok) {
                     claimed[j] = true;
                     claimedBy[j] = k == 0 ? type : std::string();
+                    depth[j] = depth[i] + 1;
                     kept[k] = true;
                 } else {
                     report(at() + " (" + type + "): link " + std::string(kParentLinks[k]) + " dropped");
@@ -158,6 +180,8 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
 
     ElementBase* first = blocks[0];
     if (first) {
+        // The list was checked above: every link points forward to a block no other claims.
+        const ElementBase::CheckedLinks checked;
         for (std::size_t i = 0; i < count; ++i) {
             if (!blocks[i]) continue;
             blocks[i]->setAllCurState(state);
@@ -174,6 +198,15 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             if (ElementBase* next = block->getNextElement()) block->setNextElementWithPro(next);
             if (ElementBase* head = block->getCenterElement1()) block->setCenterElement1(head);
             if (ElementBase* head = block->getCenterElement2()) block->setCenterElement2(head);
+        }
+        // A block that was built but that no link of the chain reaches (claimed by a
+        // member its claimer does not read) is dropped, and said so.
+        const unsigned long walk = ElementBase::nextWalk();
+        for (ElementBase* block : list) block->firstVisit(walk);
+        for (std::size_t i = 1; i < count; ++i) {
+            if (blocks[i] && blocks[i]->firstVisit(walk))
+                report("element " + std::to_string(i) + " (" + blocks[i]->getElementType() +
+                       ") hangs under no block");
         }
         first->setAllCurState(state);
         ElementTree root;

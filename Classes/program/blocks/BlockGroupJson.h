@@ -20,6 +20,12 @@ class BlockGroupJson {
 public:
     using Allocator = rapidjson::Document::AllocatorType;
 
+    // Every link makes a block the child node of another, so a group is as deep in the
+    // scene as its longest path of links, and the engine walks the scene by recursion.
+    // A block deeper than this below the group's first block is not built (nor what hangs
+    // under it): far beyond any program built by hand.
+    static constexpr int kMaxNesting = 4000;
+
     // Numbers the chain from `first` by list position and writes its list.
     static rapidjson::Value writeElements(ElementBase* first, Allocator& allocator);
 

@@ -91,6 +91,7 @@ void ElementBase::attachRow(const BlockRow& row, const std::string& typeName) {
 // ---- Life cycle ----
 
 std::size_t ElementBase::s_liveBlocks = 0;
+int ElementBase::s_checkedLinks = 0;
 
 ElementBase::~ElementBase() {
     --s_liveBlocks;
