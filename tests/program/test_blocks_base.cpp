@@ -301,13 +301,13 @@ TEST_F(LinkTest, ParameterButtonOpensThePopupOfItsKindInAProgram) {
     EXPECT_TRUE(opened.empty());
     wait->onParameterTouched(button, ended);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].first, kPopupNumber);
+    EXPECT_EQ(opened[0].first, ImputShowNumber);
     EXPECT_EQ(opened[0].second, button);
     ElementBase* loop = make("LoopE");
     loop->setCurState(2);
     loop->onParameterTouched(loop->parameterNode("looptype"), ended);
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[1].first, kPopupLoop);
+    EXPECT_EQ(opened[1].first, ImputShowLoop);
     // The switch and the start block open none.
     ElementBase* sw = make("DisconnectE");
     sw->setCurState(2);

@@ -36,9 +36,10 @@ protected:
         for (ElementBase* b = head; b; b = b->getNextElement()) ++n;
         return n;
     }
-    static int linesContaining(const std::vector<std::string>& lines, const std::string& part) {
+    using Kind = BlockLoadProblem::Kind;
+    static int count(const std::vector<BlockLoadProblem>& problems, Kind kind) {
         int n = 0;
-        for (const std::string& line : lines) n += line.find(part) != std::string::npos ? 1 : 0;
+        for (const BlockLoadProblem& p : problems) n += p.kind == kind ? 1 : 0;
         return n;
     }
     bool saysOpenedPartly() { return dialogText().rfind(text("ProgramOpenedPartly"), 0) == 0; }
@@ -57,9 +58,13 @@ TEST_F(EditorOpen, AChainNestedPastTheLimitOpensAsFarAsTheLimit) {
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(chainLength(start), limit + 1);
     EXPECT_TRUE(saysOpenedPartly());
-    // One line for the cut, none for each block under it.
-    EXPECT_EQ(linesContaining(scene->getOpenProblems(), "nested deeper"), 1);
-    EXPECT_EQ(scene->getOpenProblems().size(), 1u);
+    // One entry for the cut, none for each block under it.
+    ASSERT_EQ(scene->getOpenProblems().size(), 1u);
+    const BlockLoadProblem& cut = scene->getOpenProblems().front();
+    EXPECT_EQ(cut.kind, Kind::TooDeep);
+    EXPECT_EQ(cut.group, 0);
+    EXPECT_EQ(cut.element, limit);
+    EXPECT_NE(dialogText().find(cut.text()), std::string::npos);
     step();
     dismantle(start);
 }
@@ -77,7 +82,9 @@ TEST_F(EditorOpen, AnEntryNoBlockHoldsIsReported) {
         program("{\"typeName\":\"BeginE\",\"nextE\":1},{\"typeName\":\"DeltaTimeE\",\"proE\":0,\"centerE1\":2},"
                 "{\"typeName\":\"DeltaTimeE\",\"proCE1\":1}"));
     EXPECT_EQ(chainLength(scene->getNodeBeginElement()), 2);
-    EXPECT_EQ(linesContaining(scene->getOpenProblems(), "element 2"), 1);
+    ASSERT_EQ(scene->getOpenProblems().size(), 1u);
+    EXPECT_EQ(scene->getOpenProblems().front().kind, Kind::HangsUnderNoBlock);
+    EXPECT_EQ(scene->getOpenProblems().front().element, 2);
     EXPECT_TRUE(saysOpenedPartly());
 }
 
@@ -91,7 +98,8 @@ TEST_F(EditorOpen, ALoopWithoutAModeOpensAsANewLoop) {
     EXPECT_EQ(loop->getLoopMode(), LoopElement::Mode::Infinite);
     EXPECT_EQ(loop->value("looptype"), "LoopInfinite_");
     EXPECT_TRUE(saysOpenedPartly());
-    EXPECT_EQ(linesContaining(scene->getOpenProblems(), "LoopE"), 1);
+    ASSERT_EQ(count(scene->getOpenProblems(), Kind::BadMember), 1);
+    EXPECT_EQ(scene->getOpenProblems().front().type, "LoopE");
 }
 
 }  // namespace

@@ -75,13 +75,15 @@ rapidjson::Value BlockGroupJson::writeElements(ElementBase* first, Allocator& al
 }
 
 ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int state,
-                                          std::vector<std::string>* problems) {
-    const auto report = [problems](const std::string& line) {
-        engine::log("BlockGroupJson: %s", line.c_str());
-        if (problems) problems->push_back(line);
+                                          std::vector<BlockLoadProblem>* problems) {
+    using Kind = BlockLoadProblem::Kind;
+    const auto report = [problems](Kind kind, int element, const std::string& type) {
+        const BlockLoadProblem problem{kind, -1, element, type};
+        engine::log("BlockGroupJson: %s", problem.text().c_str());
+        if (problems) problems->push_back(problem);
     };
     if (!elements.IsArray() || elements.Empty()) {
-        report("no element list");
+        report(Kind::NoElementList, -1, std::string());
         return nullptr;
     }
     const sElementTpye& types = elementTypes();
@@ -101,7 +103,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         const rapidjson::Value& entry = elements[static_cast<rapidjson::SizeType>(i)];
         rapidjson::Value copy(rapidjson::kObjectType);
         const std::string type = typeOf(entry);
-        const auto at = [i] { return "element " + std::to_string(i); };
+        const int at = static_cast<int>(i);
         bool usable = !type.empty() && type != types.CopyE && type != types.ProgrammingEndE;
         if (tooDeep[i]) {
             if (entry.IsObject()) {
@@ -116,14 +118,13 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         }
         if (usable && type == types.LoopEndE && claimedBy[i] != types.LoopE) usable = false;
         if (usable && i > 0 && !claimed[i]) {
-            report(at() + " (" + type + ") hangs under no block");
+            report(Kind::HangsUnderNoBlock, at, type);
             usable = false;
         } else if (!usable) {
-            report(at() + " (" + (type.empty() ? std::string("no type") : type) +
-                   ") is not a block of a program");
+            report(Kind::NotABlock, at, type);
         }
         ElementBase* block = usable ? ElementBase::createWithType(type) : nullptr;
-        if (usable && !block) report(at() + " (" + type + ") has no block");
+        if (usable && !block) report(Kind::UnknownType, at, type);
         if (block) {
             block->retain();
             blocks[i] = block;
@@ -139,25 +140,28 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                 if (!links[k]) continue;
                 const bool isIndex = links[k]->IsInt();
                 const int j = isIndex ? links[k]->GetInt() : -1;
-                bool ok = isIndex && j > static_cast<int>(i) && j < static_cast<int>(count) && !claimed[j];
-                if (ok && k == 0 && type == types.LoopE &&
-                    typeOf(elements[static_cast<rapidjson::SizeType>(j)]) != types.LoopEndE) {
-                    ok = false;
+                if (!isIndex || j < 0 || j >= static_cast<int>(count)) {
+                    report(Kind::LinkOutsideList, at, type);
+                    continue;
                 }
-                if (ok && depth[i] + 1 > kMaxNesting) {
-                    report(at() + " (" + type + "): what hangs under it is nested deeper than " +
-                           std::to_string(kMaxNesting) + " blocks");
+                if (j <= static_cast<int>(i) || claimed[j]) {
+                    report(Kind::LinkBackOrShared, at, type);
+                    continue;
+                }
+                if (k == 0 && type == types.LoopE &&
+                    typeOf(elements[static_cast<rapidjson::SizeType>(j)]) != types.LoopEndE) {
+                    report(Kind::LoopWithoutEnd, at, type);
+                    continue;
+                }
+                if (depth[i] + 1 > kMaxNesting) {
+                    report(Kind::TooDeep, at, type);
                     tooDeep[j] = true;
                     continue;
                 }
-                if (ok) {
-                    claimed[j] = true;
-                    claimedBy[j] = k == 0 ? type : std::string();
-                    depth[j] = depth[i] + 1;
-                    kept[k] = true;
-                } else {
-                    report(at() + " (" + type + "): link " + std::string(kParentLinks[k]) + " dropped");
-                }
+                claimed[j] = true;
+                claimedBy[j] = k == 0 ? type : std::string();
+                depth[j] = depth[i] + 1;
+                kept[k] = true;
             }
             // The block reads the entry without its child links, without the
             // parent links dropped, and without a second of any link.
@@ -187,8 +191,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             blocks[i]->setAllCurState(state);
             if (!blocks[i]->initRapidjson(cleaned[static_cast<rapidjson::SizeType>(i)], blocks)) {
                 engine::log("element->initRapidjson fail");
-                report("element " + std::to_string(i) + " (" + blocks[i]->getElementType() +
-                       "): members skipped");
+                report(Kind::BadMember, static_cast<int>(i), blocks[i]->getElementType());
             }
         }
         // The back links follow from the parent links.
@@ -205,8 +208,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         for (ElementBase* block : list) block->firstVisit(walk);
         for (std::size_t i = 1; i < count; ++i) {
             if (blocks[i] && blocks[i]->firstVisit(walk))
-                report("element " + std::to_string(i) + " (" + blocks[i]->getElementType() +
-                       ") hangs under no block");
+                report(Kind::HangsUnderNoBlock, static_cast<int>(i), blocks[i]->getElementType());
         }
         first->setAllCurState(state);
         ElementTree root;
@@ -214,7 +216,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         first->retain();
         first->autorelease();
     } else {
-        report("the first element is no block");
+        report(Kind::NoFirstBlock, 0, std::string());
     }
     for (ElementBase* block : blocks) {
         if (block) block->release();

@@ -14,6 +14,8 @@
 
 #include <rapidjson/document.h>
 
+#include "program/blocks/BlockLoadProblem.h"
+
 class ElementBase;
 
 class BlockGroupJson {
@@ -31,7 +33,7 @@ public:
 
     // Builds the chain of a list; the first block, autoreleased, or null when
     // the list yields none. Every block gets `state`. `problems` (optional)
-    // receives one line per thing dropped.
+    // receives one entry per thing dropped (group -1: the caller knows it).
     static ElementBase* readElements(const rapidjson::Value& elements, int state,
-                                     std::vector<std::string>* problems = nullptr);
+                                     std::vector<BlockLoadProblem>* problems = nullptr);
 };

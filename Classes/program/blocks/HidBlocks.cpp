@@ -140,13 +140,13 @@ std::vector<ParamRow> pointerParams(const char* module, const char* type,
     static const char* buttons[] = {"btn_middleBtn", "btn_rightBtn", "btn_leftBtn",
                                     "btn_X",         "btn_Y",        "btn_wheel"};
     std::vector<ParamRow> params = {
-        {module, "", "0x7e", "btn_Sensor", kPopupAnySensor, S::Self, "",
+        {module, "", "0x7e", "btn_Sensor", ImputShowSensorAny, S::Self, "",
          &DeviceElement::showSensor<kHidType, kSettleLineOrWired>, &DeviceElement::presetSensor<kHidType>},
         {type, "0", "126", "btn_type", kPopupToggle, S::Self, "", &DeviceElement::showPressType},
     };
     for (std::size_t i = 0; i < keys.size(); ++i) {
         params.push_back(
-            {keys[i], "0", "NumberE", buttons[i], kPopupNumber, S::Socket, "VariableE", shows[i]});
+            {keys[i], "0", "NumberE", buttons[i], ImputShowNumber, S::Socket, "VariableE", shows[i]});
     }
     return params;
 }
@@ -162,14 +162,14 @@ const BlockRows& hidBlockRows() {
         {"HIDKeyboardSensorE",
          &createDevice<HIDKeyboardSensorElement, &kKeyboardFace>,
          layout.c_str(),
-         {{"HIDKeyboardS", "", "0x7e", "btn_Sensor", kPopupAnySensor, S::Socket, "",
+         {{"HIDKeyboardS", "", "0x7e", "btn_Sensor", ImputShowSensorAny, S::Socket, "",
            &DeviceElement::showSensor<kHidType, kSettleLineOrWired>, &DeviceElement::presetSensor<kHidType>},
           {"HIDKeyBdSType", "0", "126", "btn_type", kPopupToggle, S::Socket, "",
            &DeviceElement::showPressType},
-          {"HIDKeyBdKey2", "0", "", "btn_leftBtn", kPopupKey, S::Socket, "VariableE", &showKey},
-          {"HIDKeyBdKey3", "0", "", "btn_X", kPopupKey, S::Socket, "VariableE", &showKey},
-          {"HIDKeyBdKey4", "0", "", "btn_Y", kPopupKey, S::Socket, "VariableE", &showKey},
-          {"HIDKeyBdKey5", "0", "", "btn_wheel", kPopupKey, S::Socket, "VariableE", &showKey}},
+          {"HIDKeyBdKey2", "0", "", "btn_leftBtn", ImputShowKeyValue, S::Socket, "VariableE", &showKey},
+          {"HIDKeyBdKey3", "0", "", "btn_X", ImputShowKeyValue, S::Socket, "VariableE", &showKey},
+          {"HIDKeyBdKey4", "0", "", "btn_Y", ImputShowKeyValue, S::Socket, "VariableE", &showKey},
+          {"HIDKeyBdKey5", "0", "", "btn_wheel", ImputShowKeyValue, S::Socket, "VariableE", &showKey}},
          &emitKeyboard,
          hidRow(false)},
         {"HIDMouseSensorE", &createDevice<HIDMouseSensorElement, &kMouseFace>, layout.c_str(),

@@ -395,7 +395,7 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
             const int number = index++;
             const rapidjson::Value* elements = member(group, "element");
             if (!elements || !elements->IsArray() || elements->Empty()) {
-                m_openProblems.push_back("group " + std::to_string(number) + " has no blocks");
+                m_openProblems.push_back({BlockLoadProblem::Kind::NoElementList, number});
                 continue;
             }
             const rapidjson::Value* type = member((*elements)[0], "typeName");
@@ -403,11 +403,13 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
                 type && type->IsString() && std::string(type->GetString()) == elementTypes().BeginE;
             // One start block per program: a second start group is dropped.
             if (isProgram && m_nodeBeginElement) {
-                m_openProblems.push_back("group " + std::to_string(number) + ": a second start block");
+                m_openProblems.push_back({BlockLoadProblem::Kind::SecondStartBlock, number});
                 continue;
             }
+            const std::size_t before = m_openProblems.size();
             ElementBase* first = BlockGroupJson::readElements(
                 *elements, isProgram ? eElementStateProgram : eElementStateLoose, &m_openProblems);
+            for (std::size_t p = before; p < m_openProblems.size(); ++p) m_openProblems[p].group = number;
             if (!first) continue;
             const rapidjson::Value* pos = member(group, "pos");
             first->setPosition(pos && pos->IsObject() ? readPoint(*pos) : engine::Vec2());
@@ -422,7 +424,7 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
         }
         if (!m_nodeBeginElement) {
             // The screen always keeps a start block.
-            m_openProblems.push_back("no start block");
+            m_openProblems.push_back({BlockLoadProblem::Kind::NoStartBlock});
             m_nodeBeginElement = ElementBase::createWithType(elementTypes().BeginE);
             if (m_nodeBeginElement) {
                 m_nodeProgrammingBg->addChild(m_nodeBeginElement);
@@ -433,7 +435,7 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
     m_fileSaveData = json;
     if (!m_openProblems.empty()) {
         std::string lines = text("ProgramOpenedPartly");
-        for (const std::string& line : m_openProblems) lines += "\n" + line;
+        for (const BlockLoadProblem& problem : m_openProblems) lines += "\n" + problem.text();
         GlobalFunction::addAlertLayer(lines, this, kDialogZ);
     }
 }
