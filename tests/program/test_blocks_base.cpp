@@ -331,7 +331,12 @@ TEST_F(BlockTest, EveryRowBuildsItsFace) {
                 EXPECT_EQ(block->parameterNode(param.key)->getName(), param.button);
             }
             if (*row.layout) {
-                EXPECT_NE(block->getLayoutRoot(), nullptr);
+                ASSERT_NE(block->getLayoutRoot(), nullptr);
+                // Every node of the width row is in the face.
+                for (const RowSlot& slot : row.row) {
+                    EXPECT_NE(block->getLayoutRoot()->findChildByName(slot.node), nullptr) << slot.node;
+                }
+                EXPECT_EQ(block->getVecElementNode().size(), row.row.size());
             }
         }
     }

@@ -188,7 +188,9 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         const ElementBase::CheckedLinks checked;
         for (std::size_t i = 0; i < count; ++i) {
             if (!blocks[i]) continue;
-            blocks[i]->setAllCurState(state);
+            // Only its own companion hangs under a fresh block; what is read into it takes
+            // the state from it, and the whole chain gets it once more when linked.
+            blocks[i]->setCurState(state);
             if (!blocks[i]->initRapidjson(cleaned[static_cast<rapidjson::SizeType>(i)], blocks)) {
                 engine::log("element->initRapidjson fail");
                 report(Kind::BadMember, static_cast<int>(i), blocks[i]->getElementType());

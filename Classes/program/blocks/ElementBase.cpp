@@ -192,7 +192,10 @@ bool ElementBase::initUI() {
     m_vecElementNode.reserve(m_row->row.size());
     for (const RowSlot& slot : m_row->row) {
         engine::Node* node = find(slot.node);
-        if (!node) continue;
+        if (!node) {
+            engine::log("ElementBase: %s has no row node %s", m_elementType.c_str(), slot.node);
+            continue;
+        }
         std::string key;
         for (const ParamRow& param : m_row->params) {
             if (std::strcmp(param.button, slot.node) == 0) key = param.key;

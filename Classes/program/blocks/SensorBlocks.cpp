@@ -443,8 +443,7 @@ const BlockRows& timerSlaveBlockRows() {
     static const std::string slave = face("SlaveSensorNode");
     using S = ParamMap;
     static const BlockRows rows = {
-        {"TimerSensorE",
-         &createDevice<TimerSensorElement, &kPlainFace>,
+        {elementTypes().TimerSensorE.c_str(), &createDevice<TimerSensorElement, &kPlainFace>,
          timer.c_str(),
          {{"TimerSensor", "0", "", "btn_timer", ImputShowTimer, S::Self, "", &showTimer, &firstTimer},
           {"TimerSensorType", "0", "50", "btn_type", ImputShowSensorReading, S::Self, "", &showTimerAction,
@@ -454,8 +453,7 @@ const BlockRows& timerSlaveBlockRows() {
            &DeviceElement::showKeyAndValue<kVariable>}},
          &emitTimer,
          {{"img_icon"}, {"btn_timer"}, {"btn_type"}, {"btn_typeUnit"}, {"btn_var"}}},
-        {"SlaveSensorE",
-         &createDevice<SlaveSensorElement, &kSlaveFace>,
+        {elementTypes().SlaveSensorE.c_str(), &createDevice<SlaveSensorElement, &kSlaveFace>,
          slave.c_str(),
          {{"SlaveSensorSlave", kHost, "0x72", "btn_slave", ImputShowSlave, S::Self, "", &showPartner},
           {"SlaveSensorType", "0", "", "btn_type", ImputShowSlaveType, S::Self, "", &showSlaveAction, &firstSlaveAction},
