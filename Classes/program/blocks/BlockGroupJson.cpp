@@ -96,6 +96,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     std::vector<std::string> claimedBy(count);
     // Links below the first block: a block's parent always comes before it.
     std::vector<int> depth(count, 0);
+    std::vector<int> claimer(count, -1);
     // Under a block past the nesting limit: left out with it, reported once at its top.
     std::vector<bool> tooDeep(count, false);
 
@@ -161,6 +162,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                 claimed[j] = true;
                 claimedBy[j] = k == 0 ? type : std::string();
                 depth[j] = depth[i] + 1;
+                claimer[j] = static_cast<int>(i);
                 kept[k] = true;
             }
             // The block reads the entry without its child links, without the
@@ -205,11 +207,15 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             if (ElementBase* head = block->getCenterElement2()) block->setCenterElement2(head);
         }
         // A block that was built but that no link of the chain reaches (claimed by a
-        // member its claimer does not read) is dropped, and said so.
+        // member its claimer does not read) is dropped, and said so once, at the top of
+        // what is dropped with it.
         const unsigned long walk = ElementBase::nextWalk();
         for (ElementBase* block : list) block->firstVisit(walk);
+        std::vector<bool> reached(count, false);
+        for (std::size_t i = 0; i < count; ++i) reached[i] = blocks[i] && !blocks[i]->firstVisit(walk);
         for (std::size_t i = 1; i < count; ++i) {
-            if (blocks[i] && blocks[i]->firstVisit(walk))
+            const int up = claimer[i];
+            if (blocks[i] && !reached[i] && up >= 0 && reached[static_cast<std::size_t>(up)])
                 report(Kind::HangsUnderNoBlock, static_cast<int>(i), blocks[i]->getElementType());
         }
         first->setAllCurState(state);
