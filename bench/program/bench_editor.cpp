@@ -172,8 +172,8 @@ std::string programText(int loops, int waits) {
         const int loop = at;
         const int end = loop + waits + 1;
         e += ",{\"typeName\":\"LoopE\",\"nextE\":" + number(end) + ",\"proE\":" + number(pro) +
-             ",\"selfMap\":{\"looptype\":\"LoopCount_3\"}" + (waits ? ",\"centerE1\":" + number(loop + 1) : "") +
-             "}";
+             ",\"selfMap\":{\"looptype\":\"LoopCount_3\"}" +
+             (waits ? ",\"centerE1\":" + number(loop + 1) : "") + "}";
         for (int w = 1; w <= waits; ++w) {
             const int self = loop + w;
             e += ",{\"typeName\":\"DeltaTimeE\"";

@@ -79,9 +79,9 @@ TEST_F(EditorOpen, AChainUpToTheLimitOpensWhole) {
 TEST_F(EditorOpen, AnEntryNoBlockHoldsIsReported) {
     // The wait claims entry 2 as a body head, which a wait does not read; entry 3 hangs
     // under entry 2 and goes with it, said once.
-    ProgrammingScene* scene = openText(
-        program("{\"typeName\":\"BeginE\",\"nextE\":1},{\"typeName\":\"DeltaTimeE\",\"proE\":0,\"centerE1\":2},"
-                "{\"typeName\":\"DeltaTimeE\",\"nextE\":3,\"proCE1\":1},{\"typeName\":\"BreakE\",\"proE\":2}"));
+    ProgrammingScene* scene = openText(program(
+        "{\"typeName\":\"BeginE\",\"nextE\":1},{\"typeName\":\"DeltaTimeE\",\"proE\":0,\"centerE1\":2},"
+        "{\"typeName\":\"DeltaTimeE\",\"nextE\":3,\"proCE1\":1},{\"typeName\":\"BreakE\",\"proE\":2}"));
     EXPECT_EQ(chainLength(scene->getNodeBeginElement()), 2);
     ASSERT_EQ(scene->getOpenProblems().size(), 1u);
     EXPECT_EQ(scene->getOpenProblems().front().kind, Kind::HangsUnderNoBlock);

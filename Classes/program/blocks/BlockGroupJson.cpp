@@ -111,7 +111,8 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                 for (const auto& member : entry.GetObject()) {
                     if (linkOf(member.name) >= kChildLink || !member.value.IsInt()) continue;
                     const int j = member.value.GetInt();
-                    if (j > static_cast<int>(i) && j < static_cast<int>(count) && !claimed[j]) tooDeep[j] = true;
+                    if (j > static_cast<int>(i) && j < static_cast<int>(count) && !claimed[j])
+                        tooDeep[j] = true;
                 }
             }
             cleaned.PushBack(copy, allocator);

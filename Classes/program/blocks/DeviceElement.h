@@ -22,7 +22,6 @@
 
 constexpr int kPopupToggle = -2;
 
-
 struct DeviceFace {
     struct Text {
         const char* node;

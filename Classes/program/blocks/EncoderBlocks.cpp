@@ -62,7 +62,8 @@ const BlockRows& encoderBlockRows() {
     static const std::string laser = std::string(kFaces) + "LaserSensorNode";
     using S = ParamMap;
     static const BlockRows rows = {
-        {elementTypes().EMSensorE.c_str(), &createDevice<EMSensorElement, &kReadFace>,
+        {elementTypes().EMSensorE.c_str(),
+         &createDevice<EMSensorElement, &kReadFace>,
          laser.c_str(),
          {{"EMSensor", "A", "", "btn_laser", ImputShowMotor, S::Self, "",
            &DeviceElement::showKeyAndValue<kElectricMachinery>},
@@ -71,7 +72,8 @@ const BlockRows& encoderBlockRows() {
            &DeviceElement::showKeyAndValue<kVariable>}},
          &emitRead,
          {{"img_icon"}, {"btn_laser"}, {"btn_type"}, {"txt_instruction"}, {"btn_var"}}},
-        {elementTypes().EMResetASensorE.c_str(), &createDevice<EMResetASensorElement, &kResetFace>,
+        {elementTypes().EMResetASensorE.c_str(),
+         &createDevice<EMResetASensorElement, &kResetFace>,
          laser.c_str(),
          {{"EMResetASensor", "A", "", "btn_laser", ImputShowMotor, S::Self, "",
            &DeviceElement::showKeyAndValue<kElectricMachinery>}},

@@ -159,7 +159,8 @@ const BlockRows& hidBlockRows() {
     const ShowFn u = &showUnsigned;
     const ShowFn s = &showSigned;
     static const BlockRows rows = {
-        {elementTypes().HIDKeyboardSensorE.c_str(), &createDevice<HIDKeyboardSensorElement, &kKeyboardFace>,
+        {elementTypes().HIDKeyboardSensorE.c_str(),
+         &createDevice<HIDKeyboardSensorElement, &kKeyboardFace>,
          layout.c_str(),
          {{"HIDKeyboardS", "", "0x7e", "btn_Sensor", ImputShowSensorAny, S::Socket, "",
            &DeviceElement::showSensor<kHidType, kSettleLineOrWired>, &DeviceElement::presetSensor<kHidType>},
@@ -171,13 +172,15 @@ const BlockRows& hidBlockRows() {
           {"HIDKeyBdKey5", "0", "", "btn_wheel", ImputShowKeyValue, S::Socket, "VariableE", &showKey}},
          &emitKeyboard,
          hidRow(false)},
-        {elementTypes().HIDMouseSensorE.c_str(), &createDevice<HIDMouseSensorElement, &kMouseFace>, layout.c_str(),
+        {elementTypes().HIDMouseSensorE.c_str(), &createDevice<HIDMouseSensorElement, &kMouseFace>,
+         layout.c_str(),
          pointerParams(
              "HIDMouseS", "HIDMouseSType",
              {"HIDMouseMBtn", "HIDMouseRBtn", "HIDMouseLBtn", "HIDMouseX", "HIDMouseY", "HIDMouseWheel"},
              {u, u, u, s, s, s}),
          &emitMouse, hidRow(true)},
-        {elementTypes().HIDMediaSensorE.c_str(), &createDevice<HIDMediaSensorElement, &kMediaFace>, layout.c_str(),
+        {elementTypes().HIDMediaSensorE.c_str(), &createDevice<HIDMediaSensorElement, &kMediaFace>,
+         layout.c_str(),
          pointerParams("HIDMediaS", "HIDMediaSType",
                        {"HIDMediaVR", "HIDMediaVI", "HIDMediaLS", "HIDMediaNS", "HIDMediaM", "HIDMediaSP"},
                        {u, u, u, u, u, u}),

@@ -179,16 +179,17 @@ template <class T, int Type, const DeviceFace* Face>
 BlockRow readingRow(const ReadingBlock& family, const char* sensorKind, const char* readingKind, int popup,
                     const std::string& layout) {
     using S = ParamMap;
-    return {family.typeName,
-            &createDevice<T, Face>,
-            layout.c_str(),
-            {{family.sensorKey, "", sensorKind, "btn_laser", popup, S::Self, "", &showReadingSensor,
-              &DeviceElement::presetSensor<Type>},
-             {family.readingKey, "0", readingKind, "btn_type", ImputShowSensorReading, S::Self, "", &showReading},
-             {family.variableKey, "A", "VariableE", "btn_var", ImputShowVariable, S::Self, "",
-              &DeviceElement::showKeyAndValue<kVariable>}},
-            &emitReading,
-            {{"img_icon"}, {"btn_laser"}, {"btn_type"}, {"txt_instruction"}, {"btn_var"}}};
+    return {
+        family.typeName,
+        &createDevice<T, Face>,
+        layout.c_str(),
+        {{family.sensorKey, "", sensorKind, "btn_laser", popup, S::Self, "", &showReadingSensor,
+          &DeviceElement::presetSensor<Type>},
+         {family.readingKey, "0", readingKind, "btn_type", ImputShowSensorReading, S::Self, "", &showReading},
+         {family.variableKey, "A", "VariableE", "btn_var", ImputShowVariable, S::Self, "",
+          &DeviceElement::showKeyAndValue<kVariable>}},
+        &emitReading,
+        {{"img_icon"}, {"btn_laser"}, {"btn_type"}, {"txt_instruction"}, {"btn_var"}}};
 }
 
 const DeviceFace kLaserFace{
@@ -443,20 +444,24 @@ const BlockRows& timerSlaveBlockRows() {
     static const std::string slave = face("SlaveSensorNode");
     using S = ParamMap;
     static const BlockRows rows = {
-        {elementTypes().TimerSensorE.c_str(), &createDevice<TimerSensorElement, &kPlainFace>,
+        {elementTypes().TimerSensorE.c_str(),
+         &createDevice<TimerSensorElement, &kPlainFace>,
          timer.c_str(),
          {{"TimerSensor", "0", "", "btn_timer", ImputShowTimer, S::Self, "", &showTimer, &firstTimer},
           {"TimerSensorType", "0", "50", "btn_type", ImputShowSensorReading, S::Self, "", &showTimerAction,
            &firstTimerAction},
-          {"TimerSensorTypeUnit", "0", "", "btn_typeUnit", ImputShowTimerUnit, S::Self, "", &showTimerUnit, &firstTimerUnit},
+          {"TimerSensorTypeUnit", "0", "", "btn_typeUnit", ImputShowTimerUnit, S::Self, "", &showTimerUnit,
+           &firstTimerUnit},
           {"TimerSensorVar", "A", "VariableE", "btn_var", ImputShowVariable, S::Self, "",
            &DeviceElement::showKeyAndValue<kVariable>}},
          &emitTimer,
          {{"img_icon"}, {"btn_timer"}, {"btn_type"}, {"btn_typeUnit"}, {"btn_var"}}},
-        {elementTypes().SlaveSensorE.c_str(), &createDevice<SlaveSensorElement, &kSlaveFace>,
+        {elementTypes().SlaveSensorE.c_str(),
+         &createDevice<SlaveSensorElement, &kSlaveFace>,
          slave.c_str(),
          {{"SlaveSensorSlave", kHost, "0x72", "btn_slave", ImputShowSlave, S::Self, "", &showPartner},
-          {"SlaveSensorType", "0", "", "btn_type", ImputShowSlaveType, S::Self, "", &showSlaveAction, &firstSlaveAction},
+          {"SlaveSensorType", "0", "", "btn_type", ImputShowSlaveType, S::Self, "", &showSlaveAction,
+           &firstSlaveAction},
           {"SlaveSensorVar", "A", "VariableE", "btn_var", ImputShowVariable, S::Self, "",
            &DeviceElement::showKeyAndValue<kVariable>}},
          &emitSlave,

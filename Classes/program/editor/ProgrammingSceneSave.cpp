@@ -131,7 +131,8 @@ private:
             if (ElementBase* c = copy->getProCenterElement1(); c && c->getCenterElement1() == copy) {
                 t.container = c;
                 t.body = 1;
-            } else if (ElementBase* c2 = copy->getProCenterElement2(); c2 && c2->getCenterElement2() == copy) {
+            } else if (ElementBase* c2 = copy->getProCenterElement2();
+                       c2 && c2->getCenterElement2() == copy) {
                 t.container = c2;
                 t.body = 2;
             }
