@@ -15,9 +15,9 @@ struct BlockLoadProblem {
         LoopWithoutEnd,     // a loop whose next entry is no loop end (it keeps its own)
         HangsUnderNoBlock,  // an entry that no kept link reaches
         TooDeep,            // what hangs under the entry is nested deeper than the limit
-        BadMember,         // a member of the wrong kind, for a key the block lacks, or a value it cannot take
-        SecondStartBlock,  // a second program group: left out
-        NoStartBlock,      // no program group: a fresh start block stands in
+        BadMember,          // a member of the wrong kind or for a key the block lacks, or a bad value
+        SecondStartBlock,   // a second program group: left out
+        NoStartBlock,       // no program group: a fresh start block stands in
     };
 
     Kind kind;
