@@ -43,17 +43,41 @@ protected:
         return n;
     }
     bool saysOpenedPartly() { return dialogText().rfind(text("ProgramOpenedPartly"), 0) == 0; }
-    // Deep chains are taken apart from their far end, not by one deep release.
-    static void dismantle(ElementBase* head) {
+    // Deep programs are taken apart from their far end, not by one deep release.
+    static void dismantle(ElementBase* start) {
         std::vector<ElementBase*> blocks;
-        for (ElementBase* b = head->getNextElement(); b; b = b->getNextElement()) blocks.push_back(b);
+        std::vector<ElementBase*> pending{start->getNextElement()};
+        while (!pending.empty()) {
+            ElementBase* b = pending.back();
+            pending.pop_back();
+            if (!b) continue;
+            blocks.push_back(b);
+            for (ElementBase* inner : {b->getNextElement(), b->getCenterElement1(), b->getCenterElement2()})
+                pending.push_back(inner);
+        }
+        start->setNextElementWithPro(nullptr);
         for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) (*it)->removeFromParentAndCleanup(true);
+    }
+    // Start, then `loops` loops, each the body of the one before (pre-order: the loops,
+    // then their ends from the innermost out).
+    static std::string nestedLoops(int loops) {
+        const auto number = [](int n) { return std::to_string(n); };
+        std::string e = "{\"typeName\":\"BeginE\",\"nextE\":1}";
+        for (int k = 1; k <= loops; ++k) {
+            e += ",{\"typeName\":\"LoopE\",\"nextE\":" + number(2 * loops + 1 - k);
+            e += k == 1 ? ",\"proE\":0" : ",\"proCE1\":" + number(k - 1);
+            if (k < loops) e += ",\"centerE1\":" + number(k + 1);
+            e += "}";
+        }
+        for (int k = loops; k >= 1; --k) e += ",{\"typeName\":\"LoopEndE\",\"proE\":" + number(k) + "}";
+        return e;
     }
 };
 
 TEST_F(EditorOpen, AChainNestedPastTheLimitOpensAsFarAsTheLimit) {
     const int limit = BlockGroupJson::kMaxNesting;
-    ProgrammingScene* scene = openText(program(chainOf(limit + 25)));
+    // A chain of 100,000 blocks, each the child node of the one before.
+    ProgrammingScene* scene = openText(program(chainOf(100000)));
     ElementBase* start = scene->getNodeBeginElement();
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(chainLength(start), limit + 1);
@@ -67,6 +91,19 @@ TEST_F(EditorOpen, AChainNestedPastTheLimitOpensAsFarAsTheLimit) {
     EXPECT_NE(dialogText().find(cut.text()), std::string::npos);
     step();
     dismantle(start);
+}
+
+TEST_F(EditorOpen, LoopsNestedPastTheLimitOpenDownToTheLimit) {
+    ProgrammingScene* scene = openText(program(nestedLoops(50000)));
+    ElementBase* loop = scene->getNodeBeginElement()->getNextElement();
+    int depth = 0;
+    for (ElementBase* b = loop; b; b = b->getCenterElement1()) ++depth;
+    EXPECT_EQ(depth, BlockGroupJson::kMaxNesting);
+    ASSERT_EQ(scene->getOpenProblems().size(), 1u);
+    EXPECT_EQ(scene->getOpenProblems().front().kind, Kind::TooDeep);
+    EXPECT_TRUE(saysOpenedPartly());
+    step();
+    dismantle(scene->getNodeBeginElement());
 }
 
 TEST_F(EditorOpen, AChainUpToTheLimitOpensWhole) {

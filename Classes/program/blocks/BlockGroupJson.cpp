@@ -99,6 +99,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     std::vector<int> claimer(count, -1);
     // Under a block past the nesting limit: left out with it, reported once at its top.
     std::vector<bool> tooDeep(count, false);
+    bool deepSaid = false;
 
     for (std::size_t i = 0; i < count; ++i) {
         const rapidjson::Value& entry = elements[static_cast<rapidjson::SizeType>(i)];
@@ -156,7 +157,9 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                     continue;
                 }
                 if (depth[i] + 1 > kMaxNesting) {
-                    report(Kind::TooDeep, at, type);
+                    // Said once: the program is cut at the limit wherever it reaches it.
+                    if (!deepSaid) report(Kind::TooDeep, at, type);
+                    deepSaid = true;
                     tooDeep[j] = true;
                     continue;
                 }
