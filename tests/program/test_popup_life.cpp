@@ -71,7 +71,8 @@ TEST_F(PopupLifeTest, AKindWhoseLayoutIsMissingRemovesItself) {
     engine::ui::Button* target = parameter("equal", "<");
     // A skin folder that holds no layouts.
     ConfigDataManager::getInstance()->setSkinIndex(9);
-    auto* layer = dynamic_cast<InputValueLayer*>(InputValueLayer::openForParameter(ImputShowJudgementSy, target));
+    auto* layer =
+        dynamic_cast<InputValueLayer*>(InputValueLayer::openForParameter(ImputShowJudgementSy, target));
     ConfigDataManager::getInstance()->setSkinIndex(1);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getActionNode(), nullptr);
