@@ -2,7 +2,8 @@
 // on the canvas while one block is dragged over them (the move's search for a
 // place, the placeholder and the engine step): at most 0.5 ms. Saving and
 // opening a program of 1,000 blocks (its JSON text written; parsed and rebuilt
-// on the canvas): at most 10 ms each.
+// on the canvas): at most 10 ms each. Opening a program of 100,000 blocks from
+// outside: under a second.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -159,6 +160,63 @@ void BM_OpenProgram1000(benchmark::State& state) {
     clearCanvas(editor);
 }
 BENCHMARK(BM_OpenProgram1000)->Unit(benchmark::kMillisecond);
+
+// The text of a saved program of `loops` counted loops in a row, each holding
+// `waits` waits, as the editor writes it (pre-order numbering).
+std::string programText(int loops, int waits) {
+    std::string e = "{\"typeName\":\"BeginE\",\"nextE\":1,\"selfMap\":{\"mode\":\"0\"}}";
+    const auto number = [](int n) { return std::to_string(n); };
+    int pro = 0;  // the block before the next loop
+    int at = 1;
+    for (int l = 0; l < loops; ++l) {
+        const int loop = at;
+        const int end = loop + waits + 1;
+        e += ",{\"typeName\":\"LoopE\",\"nextE\":" + number(end) + ",\"proE\":" + number(pro) +
+             ",\"selfMap\":{\"looptype\":\"LoopCount_3\"}" +
+             (waits ? ",\"centerE1\":" + number(loop + 1) : "") + "}";
+        for (int w = 1; w <= waits; ++w) {
+            const int self = loop + w;
+            e += ",{\"typeName\":\"DeltaTimeE\"";
+            if (w < waits) e += ",\"nextE\":" + number(self + 1);
+            if (w > 1) e += ",\"proE\":" + number(self - 1);
+            e += ",\"proCE1\":" + number(loop) + ",\"defaultMap\":{\"time\":\"1.0\"}}";
+        }
+        e += ",{\"typeName\":\"LoopEndE\"";
+        if (l + 1 < loops) e += ",\"nextE\":" + number(end + 1);
+        e += ",\"proE\":" + number(loop) + "}";
+        pro = end;
+        at = end + 1;
+    }
+    return "{\"ver\":\"1\",\"pos\":{\"x\":0.0,\"y\":0.0},\"scale\":{\"x\":1.5,\"y\":1.5},"
+           "\"elementGroup\":[{\"pos\":{\"x\":0.0,\"y\":0.0},\"element\":[" +
+           e + "]}]}";
+}
+
+// A saved program of 100,000 blocks (100 loops of 998 waits with their ends)
+// from outside, parsed and rebuilt on the canvas: under a second.
+void BM_OpenProgram100k(benchmark::State& state) {
+    ProgrammingScene* editor = world().editor;
+    clearCanvas(editor);
+    const std::string text = programText(100, 998);
+    for (auto _ : state) {
+        rapidjson::Document document;
+        if (!jsonread::readJson(document, text)) {
+            state.SkipWithError("the program text does not parse");
+            break;
+        }
+        editor->readProgrammingFile(document, text, -1);
+        state.PauseTiming();
+        if (!editor->getOpenProblems().empty()) {
+            state.SkipWithError(editor->getOpenProblems().front().text().c_str());
+            break;
+        }
+        clearCanvas(editor);
+        state.ResumeTiming();
+    }
+    state.counters["blocks"] = 1.0 + 100.0 * 1000.0;
+    clearCanvas(editor);
+}
+BENCHMARK(BM_OpenProgram100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -21,20 +21,93 @@ using blocktest::BlockTest;
 
 TEST(ElementTypeTable, HoldsTheNamesInTheirOrder) {
     const char* const expected[] = {
-        "BeginE", "CopyE", "DeltaTimeE", "MusicE", "MidiE", "MidiChordE", "PercussionE", "EMTimeE",
-        "EMKDTimeE", "EMPTimeE", "EMAngleE", "EMPAngleE", "EMCircleE", "EMTAE", "VarShowE", "DisconnectE",
-        "VariableE", "NumberE", "WLColorSensorE", "ColorSensorE", "ColorSensorRGBE", "ColorSensorVTRGBE",
-        "ColorSensorNTRGBE", "LaserSensorE", "FireSensorE", "CompassSensorE", "SixAxisSensorE",
-        "SteeringSensorE", "CaSteeringSensorE", "PKSensorE", "TimerSensorE", "EMSensorE",
-        "EMResetASensorE", "SlaveSensorE", "VirtualSensorE", "MasterSensorE", "VTimeSensorE",
-        "VirBtnSensorE", "VarKeyValueE", "HIDKeyboardSensorE", "HIDMouseSensorE", "HIDMediaSensorE",
-        "MICSensorE", "RockerBtnSensorE", "RockerBtnSensor2E", "SliderBtnSensorE", "RecordSensorE",
-        "ConditionTrueE", "ConContainE", "ConContainCE", "ConditionE1", "ConditionE2", "LoopE", "LoopEndE",
-        "BreakE", "VarAssignmentE", "VarSelfAssignmentE", "AssignmentE", "RanAssignmentE", "TrigE",
-        "Trig2E", "GeneralFunE", "HumitureSE", "HallSE", "PhotosensitiveSE", "KeySE", "TiltSwitchSE",
-        "VibrationSE", "NaturalGasSE", "PhotocouplerSE", "TouchSE", "BuzzerSE", "LEDSE", "RGBSE",
-        "NixieTubeSE", "WifiSE", "RelaySE", "AdapterPlateSE", "ArdunioSE", "MicroBitSE", "InfraredPSE",
-        "SmokeSE", "DryReedPipeSE", "LaserETSE", "LaserRTSE", "AtmosphericPSE", "ProgrammingEndE",
+        "BeginE",
+        "CopyE",
+        "DeltaTimeE",
+        "MusicE",
+        "MidiE",
+        "MidiChordE",
+        "PercussionE",
+        "EMTimeE",
+        "EMKDTimeE",
+        "EMPTimeE",
+        "EMAngleE",
+        "EMPAngleE",
+        "EMCircleE",
+        "EMTAE",
+        "VarShowE",
+        "DisconnectE",
+        "VariableE",
+        "NumberE",
+        "WLColorSensorE",
+        "ColorSensorE",
+        "ColorSensorRGBE",
+        "ColorSensorVTRGBE",
+        "ColorSensorNTRGBE",
+        "LaserSensorE",
+        "FireSensorE",
+        "CompassSensorE",
+        "SixAxisSensorE",
+        "SteeringSensorE",
+        "CaSteeringSensorE",
+        "PKSensorE",
+        "TimerSensorE",
+        "EMSensorE",
+        "EMResetASensorE",
+        "SlaveSensorE",
+        "VirtualSensorE",
+        "MasterSensorE",
+        "VTimeSensorE",
+        "VirBtnSensorE",
+        "VarKeyValueE",
+        "HIDKeyboardSensorE",
+        "HIDMouseSensorE",
+        "HIDMediaSensorE",
+        "MICSensorE",
+        "RockerBtnSensorE",
+        "RockerBtnSensor2E",
+        "SliderBtnSensorE",
+        "RecordSensorE",
+        "ConditionTrueE",
+        "ConContainE",
+        "ConContainCE",
+        "ConditionE1",
+        "ConditionE2",
+        "LoopE",
+        "LoopEndE",
+        "BreakE",
+        "VarAssignmentE",
+        "VarSelfAssignmentE",
+        "AssignmentE",
+        "RanAssignmentE",
+        "TrigE",
+        "Trig2E",
+        "GeneralFunE",
+        "HumitureSE",
+        "HallSE",
+        "PhotosensitiveSE",
+        "KeySE",
+        "TiltSwitchSE",
+        "VibrationSE",
+        "NaturalGasSE",
+        "PhotocouplerSE",
+        "TouchSE",
+        "BuzzerSE",
+        "LEDSE",
+        "RGBSE",
+        "NixieTubeSE",
+        "WifiSE",
+        "RelaySE",
+        "AdapterPlateSE",
+        "ArdunioSE",
+        "MicroBitSE",
+        "InfraredPSE",
+        "SmokeSE",
+        "DryReedPipeSE",
+        "LaserETSE",
+        "LaserRTSE",
+        "AtmosphericPSE",
+        "ProgrammingEndE",
     };
     static_assert(sizeof expected / sizeof expected[0] == sElementTpye::kCount);
     for (int i = 0; i < sElementTpye::kCount; ++i) {
@@ -307,13 +380,13 @@ TEST_F(LinkTest, ParameterButtonOpensThePopupOfItsKindInAProgram) {
     EXPECT_TRUE(opened.empty());
     wait->onParameterTouched(button, ended);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].first, kPopupNumber);
+    EXPECT_EQ(opened[0].first, ImputShowNumber);
     EXPECT_EQ(opened[0].second, button);
     ElementBase* loop = make("LoopE");
     loop->setCurState(2);
     loop->onParameterTouched(loop->parameterNode("looptype"), ended);
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[1].first, kPopupLoop);
+    EXPECT_EQ(opened[1].first, ImputShowLoop);
     // The switch and the start block open none.
     ElementBase* sw = make("DisconnectE");
     sw->setCurState(2);
@@ -337,7 +410,12 @@ TEST_F(BlockTest, EveryRowBuildsItsFace) {
                 EXPECT_EQ(block->parameterNode(param.key)->getName(), param.button);
             }
             if (*row.layout) {
-                EXPECT_NE(block->getLayoutRoot(), nullptr);
+                ASSERT_NE(block->getLayoutRoot(), nullptr);
+                // Every node of the width row is in the face.
+                for (const RowSlot& slot : row.row) {
+                    EXPECT_NE(block->getLayoutRoot()->findChildByName(slot.node), nullptr) << slot.node;
+                }
+                EXPECT_EQ(block->getVecElementNode().size(), row.row.size());
             }
         }
     }

@@ -377,7 +377,8 @@ TEST_F(FlowTest, CloneGivesTheDefaultsOfTheType) {
 namespace {
 
 TEST_F(FlowTest, ALoopWhoseFaceFailedToLoadTakesNoDrop) {
-    static const BlockRow row{"LoopE", &createBlock<LoopElement>, "Scene/ProgrammingScene/NoSuchLoopNode", {}};
+    static const BlockRow row{
+        "LoopE", &createBlock<LoopElement>, "Scene/ProgrammingScene/NoSuchLoopNode", {}};
     ElementBase* broken = createBlock<LoopElement>(row, "LoopE");
     ASSERT_NE(broken, nullptr);
     engine::Director::getInstance()->getRunningScene()->addChild(broken);

@@ -126,7 +126,7 @@ TEST_F(BlockTest, DataBlockFromARowPlugsIntoASocket) {
     static const BlockRow row{"VariableE",
                               &createBlock<RowDataBlock>,
                               "Scene/ProgrammingScene/ElementNode/DeltaTimeElementNode",
-                              {{"Variable", "A", "VariableE", "img_programFrame", kPopupVariable}},
+                              {{"Variable", "A", "VariableE", "img_programFrame", ImputShowVariable}},
                               nullptr,
                               {},
                               "img_programFrame",

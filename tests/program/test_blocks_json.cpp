@@ -28,7 +28,7 @@ protected:
         return textOf(BlockGroupJson::writeElements(first, doc.GetAllocator()));
     }
     // Reads a list, keeps the chain on the running scene.
-    ElementBase* read(const std::string& text, std::vector<std::string>* problems = nullptr) {
+    ElementBase* read(const std::string& text, std::vector<BlockLoadProblem>* problems = nullptr) {
         rapidjson::Document doc;
         if (!jsonread::readJson(doc, text)) return nullptr;
         ElementBase* first = BlockGroupJson::readElements(doc, 2, problems);
@@ -75,7 +75,7 @@ TEST_F(BlockJsonTest, PluggedBlockIsWrittenInsideItsHolder) {
     static const BlockRow row{"VariableE",
                               &createBlock<RowDataBlock>,
                               "Scene/ProgrammingScene/ElementNode/DeltaTimeElementNode",
-                              {{"Variable", "A", "VariableE", "img_programFrame", kPopupVariable}},
+                              {{"Variable", "A", "VariableE", "img_programFrame", ImputShowVariable}},
                               nullptr,
                               {},
                               "img_programFrame",
@@ -108,10 +108,10 @@ TEST_F(BlockJsonTest, WriteReadWriteIsIdentical) {
     };
     for (const char* text : documents) {
         SCOPED_TRACE(text);
-        std::vector<std::string> problems;
+        std::vector<BlockLoadProblem> problems;
         ElementBase* first = read(text, &problems);
         ASSERT_NE(first, nullptr);
-        EXPECT_TRUE(problems.empty()) << problems.front();
+        EXPECT_TRUE(problems.empty()) << problems.front().text();
         const std::string once = write(first);
         EXPECT_EQ(once, text);
         EXPECT_EQ(write(read(once)), once);
@@ -142,69 +142,79 @@ TEST_F(BlockJsonTest, UnknownMembersAndKeysKeepTheDefaults) {
 
 // Broken documents: what is left, written back.
 TEST_F(BlockJsonTest, BrokenDocumentsLoadWhatTheyCan) {
+    using K = BlockLoadProblem::Kind;
     struct Case {
         const char* name;
+        K reason;  // what the reader says was wrong
         const char* text;
         const char* left;  // the list written back; "" when nothing loads
     };
     const Case cases[] = {
-        {"not a list", R"({"typeName":"BeginE"})", ""},
-        {"empty list", "[]", ""},
-        {"first entry not an object", R"([7,{"typeName":"BreakE"}])", ""},
-        {"unknown first type", R"([{"typeName":"NoSuchE","nextE":1},{"typeName":"BreakE"}])", ""},
-        {"type name of the wrong kind", R"([{"typeName":5}])", ""},
-        {"unknown type in the chain",
+        {"not a list", K::NoElementList, R"({"typeName":"BeginE"})", ""},
+        {"empty list", K::NoElementList, "[]", ""},
+        {"first entry not an object", K::NotABlock, R"([7,{"typeName":"BreakE"}])", ""},
+        {"unknown first type", K::UnknownType, R"([{"typeName":"NoSuchE","nextE":1},{"typeName":"BreakE"}])",
+         ""},
+        {"type name of the wrong kind", K::NotABlock, R"([{"typeName":5}])", ""},
+        {"unknown type in the chain", K::UnknownType,
          R"([{"typeName":"BreakE","nextE":1},{"typeName":"loopE","nextE":2},{"typeName":"BreakE"}])",
          R"([{"typeName":"BreakE"}])"},
-        {"link past the end", R"([{"typeName":"BreakE","nextE":9}])", R"([{"typeName":"BreakE"}])"},
-        {"negative link", R"([{"typeName":"BreakE","nextE":-1}])", R"([{"typeName":"BreakE"}])"},
-        {"link of the wrong kind", R"([{"typeName":"BreakE","nextE":"1"},{"typeName":"BreakE"}])",
+        {"link past the end", K::LinkOutsideList, R"([{"typeName":"BreakE","nextE":9}])",
          R"([{"typeName":"BreakE"}])"},
-        {"link to itself", R"([{"typeName":"BreakE","nextE":0}])", R"([{"typeName":"BreakE"}])"},
-        {"backward link (a cycle)", R"([{"typeName":"BreakE","nextE":1},{"typeName":"BreakE","nextE":0}])",
+        {"negative link", K::LinkOutsideList, R"([{"typeName":"BreakE","nextE":-1}])",
+         R"([{"typeName":"BreakE"}])"},
+        {"link of the wrong kind", K::LinkOutsideList,
+         R"([{"typeName":"BreakE","nextE":"1"},{"typeName":"BreakE"}])", R"([{"typeName":"BreakE"}])"},
+        {"link to itself", K::LinkBackOrShared, R"([{"typeName":"BreakE","nextE":0}])",
+         R"([{"typeName":"BreakE"}])"},
+        {"backward link (a cycle)", K::LinkBackOrShared,
+         R"([{"typeName":"BreakE","nextE":1},{"typeName":"BreakE","nextE":0}])",
          R"([{"typeName":"BreakE","nextE":1},{"typeName":"BreakE","proE":0}])"},
-        {"two parents",
+        {"two parents", K::LinkBackOrShared,
          R"([{"typeName":"LoopE","nextE":2,"centerE1":1},{"typeName":"BreakE","nextE":2},{"typeName":"LoopEndE"}])",
          R"([{"typeName":"LoopE","nextE":2,"selfMap":{"looptype":"LoopInfinite_"},"centerE1":1},)"
          R"({"typeName":"BreakE","proCE1":0},{"typeName":"LoopEndE","proE":0}])"},
-        {"body head that is the loop itself",
+        {"body head that is the loop itself", K::LinkBackOrShared,
          R"([{"typeName":"LoopE","nextE":1,"centerE1":0},{"typeName":"LoopEndE"}])",
          R"([{"typeName":"LoopE","nextE":1,"selfMap":{"looptype":"LoopInfinite_"}},{"typeName":"LoopEndE","proE":0}])"},
-        {"a second link of one name, after a first that is dropped",
+        {"a second link of one name, after a first that is dropped", K::LinkBackOrShared,
          R"([{"typeName":"LoopE","nextE":1,"centerE1":0,"centerE1":1},{"typeName":"LoopEndE"}])",
          R"([{"typeName":"LoopE","nextE":1,"selfMap":{"looptype":"LoopInfinite_"}},{"typeName":"LoopEndE","proE":0}])"},
-        {"loop whose next is no loop end: it keeps its own end",
+        {"loop whose next is no loop end: it keeps its own end", K::LoopWithoutEnd,
          R"([{"typeName":"LoopE","nextE":1},{"typeName":"BreakE"}])",
          R"([{"typeName":"LoopE","nextE":1,"selfMap":{"looptype":"LoopInfinite_"}},{"typeName":"LoopEndE","proE":0}])"},
-        {"loop end without its loop", R"([{"typeName":"BreakE","nextE":1},{"typeName":"LoopEndE"}])",
-         R"([{"typeName":"BreakE"}])"},
-        {"placeholder and end block are no program blocks",
+        {"loop end without its loop", K::NotABlock,
+         R"([{"typeName":"BreakE","nextE":1},{"typeName":"LoopEndE"}])", R"([{"typeName":"BreakE"}])"},
+        {"placeholder and end block are no program blocks", K::NotABlock,
          R"([{"typeName":"BreakE","nextE":1},{"typeName":"CopyE","nextE":2},{"typeName":"ProgrammingEndE"}])",
          R"([{"typeName":"BreakE"}])"},
-        {"value of the wrong kind", R"([{"typeName":"DeltaTimeE","defaultMap":{"time":5}}])",
+        {"value of the wrong kind", K::BadMember, R"([{"typeName":"DeltaTimeE","defaultMap":{"time":5}}])",
          R"([{"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"}}])"},
-        {"maps of the wrong kind", R"([{"typeName":"DeltaTimeE","defaultMap":[1],"changeMap":"x"}])",
+        {"maps of the wrong kind", K::BadMember,
+         R"([{"typeName":"DeltaTimeE","defaultMap":[1],"changeMap":"x"}])",
          R"([{"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"}}])"},
-        {"plugged block for a socket the block lacks",
+        {"plugged block for a socket the block lacks", K::BadMember,
          R"([{"typeName":"DeltaTimeE","changeMap":{"speed":{"typeName":"BreakE"}}}])",
          R"([{"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"}}])"},
-        {"plugged statement block",
+        {"plugged statement block", K::BadMember,
          R"([{"typeName":"DeltaTimeE","changeMap":{"time":{"typeName":"BreakE"}}}])",
          R"([{"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"}}])"},
-        {"plugged entry of the wrong kind", R"([{"typeName":"DeltaTimeE","changeMap":{"time":3}}])",
+        {"plugged entry of the wrong kind", K::BadMember,
+         R"([{"typeName":"DeltaTimeE","changeMap":{"time":3}}])",
          R"([{"typeName":"DeltaTimeE","defaultMap":{"time":"1.0"}}])"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> problems;
+        std::vector<BlockLoadProblem> problems;
         ElementBase* first = read(c.text, &problems);
+        ASSERT_FALSE(problems.empty()) << "what was dropped is reported";
+        EXPECT_EQ(problems.front().kind, c.reason) << problems.front().text();
         if (!*c.left) {
             EXPECT_EQ(first, nullptr);
             continue;
         }
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(write(first), c.left);
-        EXPECT_FALSE(problems.empty()) << "what was dropped is reported";
         // What is left compiles.
         ProgramCompiler::compile(first);
     }

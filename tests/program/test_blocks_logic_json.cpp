@@ -43,9 +43,9 @@ protected:
         rapidjson::Document doc;
         doc.Parse(text.c_str());
         if (doc.HasParseError()) return nullptr;
-        std::vector<std::string> problems;
+        std::vector<BlockLoadProblem> problems;
         ElementBase* first = BlockGroupJson::readElements(doc, 2, &problems);
-        EXPECT_TRUE(problems.empty()) << problems.front();
+        EXPECT_TRUE(problems.empty()) << problems.front().text();
         if (first) engine::Director::getInstance()->getRunningScene()->addChild(first);
         return first;
     }

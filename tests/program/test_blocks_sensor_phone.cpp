@@ -372,7 +372,7 @@ TEST_F(PhoneSensors, ASavedRockerOpensWithExactlyOneCompanion) {
     rapidjson::Value list = BlockGroupJson::writeElements(begin, doc.GetAllocator());
     ASSERT_EQ(list.Size(), 4u);
     EXPECT_STREQ(list[2]["typeName"].GetString(), "RockerBtnSensor2E");
-    std::vector<std::string> problems;
+    std::vector<BlockLoadProblem> problems;
     ElementBase* loaded = BlockGroupJson::readElements(list, eElementStateProgram, &problems);
     ASSERT_NE(loaded, nullptr);
     engine::Director::getInstance()->getRunningScene()->addChild(loaded);

@@ -4,6 +4,7 @@
 
 #include "program/blocks/CopyElement.h"
 #include "program/blocks/LoopElement.h"
+#include "program/editor/InstructModelLayer.h"
 
 namespace {
 
@@ -370,6 +371,30 @@ TEST_F(EditorDrag, TakingTheLoopThatHeadsALooseChainLeavesTheRestInPlace) {
     const engine::Rect after = blockWorldRect(wait);
     EXPECT_NEAR(after.getMinX(), before.getMinX(), 0.5f);
     EXPECT_NEAR(after.getMinY(), before.getMinY(), 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorDrag, EveryNameThePaletteAndTheHelpListUseIsABlockRow) {
+    const auto isBlock = [](const std::string& name) {
+        return findBlockRow(name) != nullptr ||
+               (findBoardRow() != nullptr && ProgrammingData::getInstance()->getMapBoardS().count(name) != 0);
+    };
+    IsDevelopmentBoard = true;
+    ProgrammingScene* scene = openEditor();
+    IsDevelopmentBoard = false;
+    ASSERT_EQ(scene->getMenuGroups().size(), 6u) << "the board tab is there";
+    for (int model : {0, 1}) {
+        scene->changeProgarmModel(model);
+        for (const ElementGroup& group : scene->getMenuGroups()) {
+            for (const std::string& name : group.vecElementType) EXPECT_TRUE(isBlock(name)) << name;
+        }
+    }
+    for (const InstructModelLayer::HelpRow& row : InstructModelLayer::blockHelpRows()) {
+        EXPECT_TRUE(isBlock(row.type)) << row.type;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/ui/ControlSwitch.h"
 #include "engine/ui/Slider.h"
 #include "program/CallbackVarValue.h"
+#include "program/InstructionFormat.h"
 #include "program/editor/DownloadCodeLayer.h"
 #include "program/editor/ProgrammingShowLayer.h"
 
@@ -260,3 +261,38 @@ TEST_F(EditorRun, ADownloadTheControllerNeverTakesEndsWithAMessageAndTheNextRunW
     EXPECT_EQ(scene->getDownloadLayer(), nullptr);
     EXPECT_TRUE(scene->getIsRunning());
 }
+
+namespace {
+
+TEST_F(EditorRun, AProgramTheControllerCannotRunIsRefusedAndNothingIsSent) {
+    struct Case {
+        const char* name;
+        std::function<void(ElementBase* firstWait)> spoil;
+    };
+    const Case cases[] = {
+        // Counted statements stand in for tens of thousands of blocks.
+        {"more statements than the jumps can address",
+         [](ElementBase* w) { w->setSentenceCount(InstructionFormat::kMaxStatementCount); }},
+        {"a loop whose value names no mode",
+         [](ElementBase* w) {
+             ElementBase* loop = ElementBase::createWithType("LoopE");
+             w->insertAfter(loop);
+             loop->getVecElementData().front()->value = "Sometimes_3";
+         }},
+    };
+    connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgrammingScene* scene = openEditor();
+        buildProgram(scene);
+        c.spoil(scene->getNodeBeginElement()->getNextElement());
+        ASSERT_TRUE(pressRun());
+        run(3.0);
+        EXPECT_EQ(dialogText(), text("ProgramCannotRun"));
+        EXPECT_FALSE(scene->getIsRunning());
+        EXPECT_EQ(scene->getDownloadLayer(), nullptr);
+        EXPECT_TRUE(kept().instructions.empty()) << "nothing reached the controller";
+    }
+}
+
+}  // namespace

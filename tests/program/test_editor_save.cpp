@@ -347,3 +347,36 @@ TEST_F(EditorSave, CanvasNumbersAreWrittenAsTheNearestShortestDecimal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorSave, ASaveDuringADragWritesTheProgramWithoutThePlaceholder) {
+    ProgrammingScene* scene = openEditor();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    dragFromPalette("DeltaTimeE", under(start));
+    ASSERT_NE(start->getNextElement(), nullptr);
+    std::string before;
+    scene->getSaveData(before, "");
+
+    // A second wait held over the program: its placeholder shows under the first.
+    ElementBase* s = sample("DeltaTimeE");
+    ASSERT_NE(s, nullptr);
+    const engine::Rect r = editortest::blockWorldRect(s);
+    const engine::Vec2 from(r.getMinX() + std::min(r.size.width / 2.0f, 60.0f), r.getMidY());
+    testsupport::touchBegan(from);
+    advance(0.25f);
+    testsupport::touchMoved(from + engine::Vec2(5.0f, 0.0f));
+    step();
+    const engine::Vec2 to = under(start->getNextElement());
+    slide(from + engine::Vec2(5.0f, 0.0f), to, 6);
+
+    std::string during;
+    scene->getSaveData(during, "");
+    EXPECT_EQ(during.find("CopyE"), std::string::npos) << during;
+    testsupport::touchEnded(to);
+    step();
+    EXPECT_EQ(start->getNextElement()->getNextElement() != nullptr, true);
+}
+
+}  // namespace

@@ -86,3 +86,19 @@ TEST_F(PopupKindsTest, EveryKindOpensOnItsParameterAndConfirms) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PopupKindOfBlocks, EveryParameterButtonOpensAKindThePopupBuilds) {
+    for (const BlockRows* family : blockFamilies()) {
+        for (const BlockRow& row : *family) {
+            for (const ParamRow& param : row.params) {
+                SCOPED_TRACE(std::string(row.typeName) + " " + param.key);
+                if (param.popupKind < 0) continue;  // opens nothing, or a switch of its own
+                EXPECT_NE(InputValueLayer::findKindRow(param.popupKind), nullptr) << param.popupKind;
+            }
+        }
+    }
+}
+
+}  // namespace

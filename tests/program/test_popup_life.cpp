@@ -8,6 +8,7 @@
 
 #include "PopupTestKit.h"
 #include "app/LayerMask.h"
+#include "config/ConfigDataManager.h"
 #include "engine/LayoutLoader.h"
 #include "engine/ui/Layout.h"
 #include "program/blocks/ProgramCompiler.h"
@@ -64,6 +65,22 @@ TEST_F(PopupLifeTest, UnassignedKindsBuildNothingAndRemoveThemselves) {
         EXPECT_EQ(popup(), nullptr);
         EXPECT_EQ(dataOf(target)->value, "1");
     }
+}
+
+TEST_F(PopupLifeTest, AKindWhoseLayoutIsMissingRemovesItself) {
+    engine::ui::Button* target = parameter("equal", "<");
+    // A skin folder that holds no layouts.
+    ConfigDataManager::getInstance()->setSkinIndex(9);
+    auto* layer =
+        dynamic_cast<InputValueLayer*>(InputValueLayer::openForParameter(ImputShowJudgementSy, target));
+    ConfigDataManager::getInstance()->setSkinIndex(1);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getActionNode(), nullptr);
+    running()->addChild(layer, 10);
+    EXPECT_EQ(layer->getLayerMask(), nullptr) << "nothing to confirm: the mask goes at once";
+    step();
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(dataOf(target)->value, "<");
 }
 
 TEST_F(PopupLifeTest, ClosingStopsThePopupsTouches) {

@@ -75,13 +75,15 @@ rapidjson::Value BlockGroupJson::writeElements(ElementBase* first, Allocator& al
 }
 
 ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int state,
-                                          std::vector<std::string>* problems) {
-    const auto report = [problems](const std::string& line) {
-        engine::log("BlockGroupJson: %s", line.c_str());
-        if (problems) problems->push_back(line);
+                                          std::vector<BlockLoadProblem>* problems) {
+    using Kind = BlockLoadProblem::Kind;
+    const auto report = [problems](Kind kind, int element, const std::string& type) {
+        const BlockLoadProblem problem{kind, -1, element, type};
+        engine::log("BlockGroupJson: %s", problem.text().c_str());
+        if (problems) problems->push_back(problem);
     };
     if (!elements.IsArray() || elements.Empty()) {
-        report("no element list");
+        report(Kind::NoElementList, -1, std::string());
         return nullptr;
     }
     const sElementTpye& types = elementTypes();
@@ -92,23 +94,40 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     std::vector<ElementBase*> blocks(count, nullptr);
     std::vector<bool> claimed(count, false);
     std::vector<std::string> claimedBy(count);
+    // Links below the first block: a block's parent always comes before it.
+    std::vector<int> depth(count, 0);
+    std::vector<int> claimer(count, -1);
+    // Under a block past the nesting limit: left out with it, reported once at its top.
+    std::vector<bool> tooDeep(count, false);
+    bool deepSaid = false;
 
     for (std::size_t i = 0; i < count; ++i) {
         const rapidjson::Value& entry = elements[static_cast<rapidjson::SizeType>(i)];
         rapidjson::Value copy(rapidjson::kObjectType);
         const std::string type = typeOf(entry);
-        const auto at = [i] { return "element " + std::to_string(i); };
+        const int at = static_cast<int>(i);
         bool usable = !type.empty() && type != types.CopyE && type != types.ProgrammingEndE;
+        if (tooDeep[i]) {
+            if (entry.IsObject()) {
+                for (const auto& member : entry.GetObject()) {
+                    if (linkOf(member.name) >= kChildLink || !member.value.IsInt()) continue;
+                    const int j = member.value.GetInt();
+                    if (j > static_cast<int>(i) && j < static_cast<int>(count) && !claimed[j])
+                        tooDeep[j] = true;
+                }
+            }
+            cleaned.PushBack(copy, allocator);
+            continue;
+        }
         if (usable && type == types.LoopEndE && claimedBy[i] != types.LoopE) usable = false;
         if (usable && i > 0 && !claimed[i]) {
-            report(at() + " (" + type + ") hangs under no block");
+            report(Kind::HangsUnderNoBlock, at, type);
             usable = false;
         } else if (!usable) {
-            report(at() + " (" + (type.empty() ? std::string("no type") : type) +
-                   ") is not a block of a program");
+            report(Kind::NotABlock, at, type);
         }
         ElementBase* block = usable ? ElementBase::createWithType(type) : nullptr;
-        if (usable && !block) report(at() + " (" + type + ") has no block");
+        if (usable && !block) report(Kind::UnknownType, at, type);
         if (block) {
             block->retain();
             blocks[i] = block;
@@ -124,18 +143,31 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                 if (!links[k]) continue;
                 const bool isIndex = links[k]->IsInt();
                 const int j = isIndex ? links[k]->GetInt() : -1;
-                bool ok = isIndex && j > static_cast<int>(i) && j < static_cast<int>(count) && !claimed[j];
-                if (ok && k == 0 && type == types.LoopE &&
+                if (!isIndex || j < 0 || j >= static_cast<int>(count)) {
+                    report(Kind::LinkOutsideList, at, type);
+                    continue;
+                }
+                if (j <= static_cast<int>(i) || claimed[j]) {
+                    report(Kind::LinkBackOrShared, at, type);
+                    continue;
+                }
+                if (k == 0 && type == types.LoopE &&
                     typeOf(elements[static_cast<rapidjson::SizeType>(j)]) != types.LoopEndE) {
-                    ok = false;
+                    report(Kind::LoopWithoutEnd, at, type);
+                    continue;
                 }
-                if (ok) {
-                    claimed[j] = true;
-                    claimedBy[j] = k == 0 ? type : std::string();
-                    kept[k] = true;
-                } else {
-                    report(at() + " (" + type + "): link " + std::string(kParentLinks[k]) + " dropped");
+                if (depth[i] + 1 > kMaxNesting) {
+                    // Said once: the program is cut at the limit wherever it reaches it.
+                    if (!deepSaid) report(Kind::TooDeep, at, type);
+                    deepSaid = true;
+                    tooDeep[j] = true;
+                    continue;
                 }
+                claimed[j] = true;
+                claimedBy[j] = k == 0 ? type : std::string();
+                depth[j] = depth[i] + 1;
+                claimer[j] = static_cast<int>(i);
+                kept[k] = true;
             }
             // The block reads the entry without its child links, without the
             // parent links dropped, and without a second of any link.
@@ -158,13 +190,16 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
 
     ElementBase* first = blocks[0];
     if (first) {
+        // The list was checked above: every link points forward to a block no other claims.
+        const ElementBase::CheckedLinks checked;
         for (std::size_t i = 0; i < count; ++i) {
             if (!blocks[i]) continue;
-            blocks[i]->setAllCurState(state);
+            // Only its own companion hangs under a fresh block; what is read into it takes
+            // the state from it, and the whole chain gets it once more when linked.
+            blocks[i]->setCurState(state);
             if (!blocks[i]->initRapidjson(cleaned[static_cast<rapidjson::SizeType>(i)], blocks)) {
                 engine::log("element->initRapidjson fail");
-                report("element " + std::to_string(i) + " (" + blocks[i]->getElementType() +
-                       "): members skipped");
+                report(Kind::BadMember, static_cast<int>(i), blocks[i]->getElementType());
             }
         }
         // The back links follow from the parent links.
@@ -175,13 +210,25 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             if (ElementBase* head = block->getCenterElement1()) block->setCenterElement1(head);
             if (ElementBase* head = block->getCenterElement2()) block->setCenterElement2(head);
         }
+        // A block that was built but that no link of the chain reaches (claimed by a
+        // member its claimer does not read) is dropped, and said so once, at the top of
+        // what is dropped with it.
+        const unsigned long walk = ElementBase::nextWalk();
+        for (ElementBase* block : list) block->firstVisit(walk);
+        std::vector<bool> reached(count, false);
+        for (std::size_t i = 0; i < count; ++i) reached[i] = blocks[i] && !blocks[i]->firstVisit(walk);
+        for (std::size_t i = 1; i < count; ++i) {
+            const int up = claimer[i];
+            if (blocks[i] && !reached[i] && up >= 0 && reached[static_cast<std::size_t>(up)])
+                report(Kind::HangsUnderNoBlock, static_cast<int>(i), blocks[i]->getElementType());
+        }
         first->setAllCurState(state);
         ElementTree root;
         root.refreshSize(first);
         first->retain();
         first->autorelease();
     } else {
-        report("the first element is no block");
+        report(Kind::NoFirstBlock, 0, std::string());
     }
     for (ElementBase* block : blocks) {
         if (block) block->release();

@@ -14,18 +14,26 @@
 
 #include <rapidjson/document.h>
 
+#include "program/blocks/BlockLoadProblem.h"
+
 class ElementBase;
 
 class BlockGroupJson {
 public:
     using Allocator = rapidjson::Document::AllocatorType;
 
+    // Every link makes a block the child node of another, so a group is as deep in the
+    // scene as its longest path of links, and the engine walks the scene by recursion.
+    // A block deeper than this below the group's first block is not built (nor what hangs
+    // under it): far beyond any program built by hand.
+    static constexpr int kMaxNesting = 4000;
+
     // Numbers the chain from `first` by list position and writes its list.
     static rapidjson::Value writeElements(ElementBase* first, Allocator& allocator);
 
     // Builds the chain of a list; the first block, autoreleased, or null when
     // the list yields none. Every block gets `state`. `problems` (optional)
-    // receives one line per thing dropped.
+    // receives one entry per thing dropped (group -1: the caller knows it).
     static ElementBase* readElements(const rapidjson::Value& elements, int state,
-                                     std::vector<std::string>* problems = nullptr);
+                                     std::vector<BlockLoadProblem>* problems = nullptr);
 };

@@ -11,8 +11,8 @@
 //       static const BlockRows rows = {
 //           {"VarShowE", &createBlock<VarShowElement>,
 //           "Scene/ProgrammingScene/ElementNode/VarShowElementNode",
-//            {{"Screen", "1", "", "btn_screen", 5, ParamMap::Self},
-//             {"ShowVar", "A", "VariableE", "btn_variable", kPopupVariable, ParamMap::Self}},
+//            {{"Screen", "1", "", "btn_screen", ImputShowScreen, ParamMap::Self},
+//             {"ShowVar", "A", "VariableE", "btn_variable", ImputShowVariable, ParamMap::Self}},
 //            &emitVarShow,
 //            {{"txt_show"}, {"btn_screen"}, {"btn_variable"}}},
 //       };
@@ -25,17 +25,16 @@
 #include <string>
 #include <vector>
 
+#include "program/blocks/ImputShowType.h"
+
 class ElementBase;
 class ElementData;
 class ProgrammingStatement;
 struct BlockRow;
 
-// Parameter popup kinds (the popup's ImputShowType); kNoPopup: the button
-// opens nothing.
+// A parameter button opens the popup of its kind (ImputShowType); kNoPopup: the
+// button opens nothing.
 constexpr int kNoPopup = -1;
-constexpr int kPopupNumber = 0;
-constexpr int kPopupVariable = 2;
-constexpr int kPopupLoop = 6;
 
 // Where a parameter's button is recorded, and under which JSON map it is saved.
 enum class ParamMap {

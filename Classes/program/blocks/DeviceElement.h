@@ -22,22 +22,6 @@
 
 constexpr int kPopupToggle = -2;
 
-// Popup kinds the device blocks open.
-constexpr int kPopupMotorPort = 3;
-constexpr int kPopupKD4MotorPort = 4;
-constexpr int kPopupWiredSensor = 12;
-constexpr int kPopupLineSensor = 13;
-constexpr int kPopupAnySensor = 14;
-constexpr int kPopupReading = 15;
-constexpr int kPopupSoundGroup = 26;
-constexpr int kPopupSound = 27;
-constexpr int kPopupInstrument = 28;
-constexpr int kPopupNote = 29;
-constexpr int kPopupTones = 30;
-constexpr int kPopupChord = 31;
-constexpr int kPopupPercussion = 33;
-constexpr int kPopupKey = 35;
-
 struct DeviceFace {
     struct Text {
         const char* node;

@@ -99,6 +99,7 @@ void ElementBase::attachRow(const BlockRow& row, const std::string& typeName) {
 // ---- Life cycle ----
 
 std::size_t ElementBase::s_liveBlocks = 0;
+int ElementBase::s_checkedLinks = 0;
 
 ElementBase::~ElementBase() {
     --s_liveBlocks;
@@ -199,7 +200,10 @@ bool ElementBase::initUI() {
     m_vecElementNode.reserve(m_row->row.size());
     for (const RowSlot& slot : m_row->row) {
         engine::Node* node = find(slot.node);
-        if (!node) continue;
+        if (!node) {
+            engine::log("ElementBase: %s has no row node %s", m_elementType.c_str(), slot.node);
+            continue;
+        }
         std::string key;
         for (const ParamRow& param : m_row->params) {
             if (std::strcmp(param.button, slot.node) == 0) key = param.key;

@@ -85,6 +85,16 @@ public:
     virtual unsigned char* getStatement();
     virtual rapidjson::Value& getRapidjson(rapidjson::Value& value, Allocator& allocator);
     virtual bool initRapidjson(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks);
+    // While one lives, initRapidjson trusts that no link of its list makes a block its own
+    // ancestor (the group reader has checked the whole list), and skips the climb that
+    // proves it: reading a long chain stays linear.
+    class CheckedLinks {
+    public:
+        CheckedLinks() { ++s_checkedLinks; }
+        ~CheckedLinks() { --s_checkedLinks; }
+        CheckedLinks(const CheckedLinks&) = delete;
+        CheckedLinks& operator=(const CheckedLinks&) = delete;
+    };
     virtual void resetProNextIndex();
     virtual engine::Vec2 getCenterElementPos1();
     virtual engine::Vec2 getCenterElementPos2();
@@ -339,9 +349,12 @@ protected:
     // Nesting depth while reading nested JSON objects.
     int m_jsonDepth = 0;
 
+    static bool linksChecked() { return s_checkedLinks > 0; }
+
 private:
     static EditorProvider& editorProvider();
     static std::size_t s_liveBlocks;
+    static int s_checkedLinks;
 };
 
 // Sizes the containers of a chain from the inside out.

@@ -114,7 +114,7 @@ bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector
 
     if (present("nextE")) {
         ElementBase* next = blockAt(value, "nextE", blocks);
-        if (next && !isAncestorOrSelf(next, this)) {
+        if (next && next != this && (linksChecked() || !isAncestorOrSelf(next, this))) {
             if (m_nextElement && m_nextElement != next) {
                 ElementBase* old = m_nextElement;
                 if (old->m_proElement == this) old->m_proElement = nullptr;
@@ -192,7 +192,7 @@ bool ElementBase::readCenterLinks(const rapidjson::Value& value, const std::vect
         const char* member = members[body - 1];
         if (value.FindMember(member) == value.MemberEnd()) continue;
         ElementBase* head = blockAt(value, member, blocks);
-        if (!head || isAncestorOrSelf(head, this)) {
+        if (!head || head == this || (!linksChecked() && isAncestorOrSelf(head, this))) {
             ok = false;
             continue;
         }

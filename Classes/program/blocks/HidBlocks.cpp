@@ -140,13 +140,13 @@ std::vector<ParamRow> pointerParams(const char* module, const char* type,
     static const char* buttons[] = {"btn_middleBtn", "btn_rightBtn", "btn_leftBtn",
                                     "btn_X",         "btn_Y",        "btn_wheel"};
     std::vector<ParamRow> params = {
-        {module, "", "0x7e", "btn_Sensor", kPopupAnySensor, S::Self, "",
+        {module, "", "0x7e", "btn_Sensor", ImputShowSensorAny, S::Self, "",
          &DeviceElement::showSensor<kHidType, kSettleLineOrWired>, &DeviceElement::presetSensor<kHidType>},
         {type, "0", "126", "btn_type", kPopupToggle, S::Self, "", &DeviceElement::showPressType},
     };
     for (std::size_t i = 0; i < keys.size(); ++i) {
         params.push_back(
-            {keys[i], "0", "NumberE", buttons[i], kPopupNumber, S::Socket, "VariableE", shows[i]});
+            {keys[i], "0", "NumberE", buttons[i], ImputShowNumber, S::Socket, "VariableE", shows[i]});
     }
     return params;
 }
@@ -159,26 +159,28 @@ const BlockRows& hidBlockRows() {
     const ShowFn u = &showUnsigned;
     const ShowFn s = &showSigned;
     static const BlockRows rows = {
-        {"HIDKeyboardSensorE",
+        {elementTypes().HIDKeyboardSensorE.c_str(),
          &createDevice<HIDKeyboardSensorElement, &kKeyboardFace>,
          layout.c_str(),
-         {{"HIDKeyboardS", "", "0x7e", "btn_Sensor", kPopupAnySensor, S::Socket, "",
+         {{"HIDKeyboardS", "", "0x7e", "btn_Sensor", ImputShowSensorAny, S::Socket, "",
            &DeviceElement::showSensor<kHidType, kSettleLineOrWired>, &DeviceElement::presetSensor<kHidType>},
           {"HIDKeyBdSType", "0", "126", "btn_type", kPopupToggle, S::Socket, "",
            &DeviceElement::showPressType},
-          {"HIDKeyBdKey2", "0", "", "btn_leftBtn", kPopupKey, S::Socket, "VariableE", &showKey},
-          {"HIDKeyBdKey3", "0", "", "btn_X", kPopupKey, S::Socket, "VariableE", &showKey},
-          {"HIDKeyBdKey4", "0", "", "btn_Y", kPopupKey, S::Socket, "VariableE", &showKey},
-          {"HIDKeyBdKey5", "0", "", "btn_wheel", kPopupKey, S::Socket, "VariableE", &showKey}},
+          {"HIDKeyBdKey2", "0", "", "btn_leftBtn", ImputShowKeyValue, S::Socket, "VariableE", &showKey},
+          {"HIDKeyBdKey3", "0", "", "btn_X", ImputShowKeyValue, S::Socket, "VariableE", &showKey},
+          {"HIDKeyBdKey4", "0", "", "btn_Y", ImputShowKeyValue, S::Socket, "VariableE", &showKey},
+          {"HIDKeyBdKey5", "0", "", "btn_wheel", ImputShowKeyValue, S::Socket, "VariableE", &showKey}},
          &emitKeyboard,
          hidRow(false)},
-        {"HIDMouseSensorE", &createDevice<HIDMouseSensorElement, &kMouseFace>, layout.c_str(),
+        {elementTypes().HIDMouseSensorE.c_str(), &createDevice<HIDMouseSensorElement, &kMouseFace>,
+         layout.c_str(),
          pointerParams(
              "HIDMouseS", "HIDMouseSType",
              {"HIDMouseMBtn", "HIDMouseRBtn", "HIDMouseLBtn", "HIDMouseX", "HIDMouseY", "HIDMouseWheel"},
              {u, u, u, s, s, s}),
          &emitMouse, hidRow(true)},
-        {"HIDMediaSensorE", &createDevice<HIDMediaSensorElement, &kMediaFace>, layout.c_str(),
+        {elementTypes().HIDMediaSensorE.c_str(), &createDevice<HIDMediaSensorElement, &kMediaFace>,
+         layout.c_str(),
          pointerParams("HIDMediaS", "HIDMediaSType",
                        {"HIDMediaVR", "HIDMediaVI", "HIDMediaLS", "HIDMediaNS", "HIDMediaM", "HIDMediaSP"},
                        {u, u, u, u, u, u}),

@@ -172,7 +172,16 @@ rapidjson::Value& LoopElement::getRapidjson(rapidjson::Value& value, Allocator& 
 }
 
 bool LoopElement::initRapidjson(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks) {
-    const bool ok = ElementBase::initRapidjson(value, blocks);
+    bool ok = ElementBase::initRapidjson(value, blocks);
+    if (getLoopMode() == Mode::Other) {
+        // A value that names no mode would compile to nothing: the loop opens as a new
+        // loop block is made.
+        if (const ParamRow* param = paramRow("looptype")) {
+            setValue("looptype", param->defaultValue);
+        }
+        engine::log("LoopElement: a loop without a mode opens as a new loop");
+        ok = false;
+    }
     if (!value.IsObject()) return ok;
     const bool centre = readCenterLinks(value, blocks);
     return ok && centre;

@@ -1,6 +1,5 @@
 #include "program/blocks/ProgramCompiler.h"
 
-
 #include "program/InstructionFormat.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"

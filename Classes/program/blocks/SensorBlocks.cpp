@@ -179,16 +179,17 @@ template <class T, int Type, const DeviceFace* Face>
 BlockRow readingRow(const ReadingBlock& family, const char* sensorKind, const char* readingKind, int popup,
                     const std::string& layout) {
     using S = ParamMap;
-    return {family.typeName,
-            &createDevice<T, Face>,
-            layout.c_str(),
-            {{family.sensorKey, "", sensorKind, "btn_laser", popup, S::Self, "", &showReadingSensor,
-              &DeviceElement::presetSensor<Type>},
-             {family.readingKey, "0", readingKind, "btn_type", kPopupReading, S::Self, "", &showReading},
-             {family.variableKey, "A", "VariableE", "btn_var", kPopupVariable, S::Self, "",
-              &DeviceElement::showKeyAndValue<kVariable>}},
-            &emitReading,
-            {{"img_icon"}, {"btn_laser"}, {"btn_type"}, {"txt_instruction"}, {"btn_var"}}};
+    return {
+        family.typeName,
+        &createDevice<T, Face>,
+        layout.c_str(),
+        {{family.sensorKey, "", sensorKind, "btn_laser", popup, S::Self, "", &showReadingSensor,
+          &DeviceElement::presetSensor<Type>},
+         {family.readingKey, "0", readingKind, "btn_type", ImputShowSensorReading, S::Self, "", &showReading},
+         {family.variableKey, "A", "VariableE", "btn_var", ImputShowVariable, S::Self, "",
+          &DeviceElement::showKeyAndValue<kVariable>}},
+        &emitReading,
+        {{"img_icon"}, {"btn_laser"}, {"btn_type"}, {"txt_instruction"}, {"btn_var"}}};
 }
 
 const DeviceFace kLaserFace{
@@ -248,14 +249,14 @@ BlockRow colourRow(const char* typeName, CreateFn create, const std::string& lay
                    EmitFn emit, std::vector<RowSlot> colours) {
     using S = ParamMap;
     const char* kind = numbers ? "NumberE" : "VariableE";
-    const int popup = numbers ? kPopupNumber : kPopupVariable;
+    const int popup = numbers ? ImputShowNumber : ImputShowVariable;
     const ShowFn show = numbers ? &showColourNumber : &DeviceElement::showKeyAndValue<kVariable>;
     std::vector<RowSlot> row = {{"img_icon"}, {"btn_sensor"}};
     row.insert(row.end(), colours.begin(), colours.end());
     return {typeName,
             create,
             layout.c_str(),
-            {{"ColorSRGB", "", "0x52", "btn_sensor", kPopupAnySensor, S::Self, "",
+            {{"ColorSRGB", "", "0x52", "btn_sensor", ImputShowSensorAny, S::Self, "",
               &DeviceElement::showSensor<82, kSettleLineOrWired>, &DeviceElement::presetSensor<82>},
              {"ColorSRGBVarR", numbers ? "255" : "A", kind, "btn_varR", popup, S::Self, "", show},
              {"ColorSRGBVarG", numbers ? "255" : "B", kind, "btn_varG", popup, S::Self, "", show},
@@ -409,13 +410,13 @@ const BlockRows& sensorBlockRows() {
     static const std::string laser = face("LaserSensorNode");
     const std::vector<ReadingBlock>& r = readingBlocks();
     static const BlockRows rows = {
-        readingRow<LaserSensorElement, 81, &kLaserFace>(r[0], "0x51", "81", kPopupAnySensor, laser),
-        readingRow<ColorSensorElement, 82, &kColorFace>(r[1], "0x52", "82", kPopupLineSensor, laser),
-        readingRow<WLColorSensorElement, 82, &kColorFace>(r[2], "0x52", "82", kPopupWiredSensor, laser),
-        readingRow<SixAxisSensorElement, 87, &kSixAxisFace>(r[3], "0x57", "87", kPopupAnySensor, laser),
-        readingRow<FireSensorElement, 85, &kFireFace>(r[4], "0x55", "85", kPopupLineSensor, laser),
-        readingRow<CompassSensorElement, 86, &kCompassFace>(r[5], "0x56", "86", kPopupLineSensor, laser),
-        readingRow<PKSensorElement, 88, &kPKFace>(r[6], "0x58", "88", kPopupLineSensor, laser),
+        readingRow<LaserSensorElement, 81, &kLaserFace>(r[0], "0x51", "81", ImputShowSensorAny, laser),
+        readingRow<ColorSensorElement, 82, &kColorFace>(r[1], "0x52", "82", ImputShowSensorLine, laser),
+        readingRow<WLColorSensorElement, 82, &kColorFace>(r[2], "0x52", "82", ImputShowSensorWired, laser),
+        readingRow<SixAxisSensorElement, 87, &kSixAxisFace>(r[3], "0x57", "87", ImputShowSensorAny, laser),
+        readingRow<FireSensorElement, 85, &kFireFace>(r[4], "0x55", "85", ImputShowSensorLine, laser),
+        readingRow<CompassSensorElement, 86, &kCompassFace>(r[5], "0x56", "86", ImputShowSensorLine, laser),
+        readingRow<PKSensorElement, 88, &kPKFace>(r[6], "0x58", "88", ImputShowSensorLine, laser),
     };
     return rows;
 }
@@ -443,23 +444,25 @@ const BlockRows& timerSlaveBlockRows() {
     static const std::string slave = face("SlaveSensorNode");
     using S = ParamMap;
     static const BlockRows rows = {
-        {"TimerSensorE",
+        {elementTypes().TimerSensorE.c_str(),
          &createDevice<TimerSensorElement, &kPlainFace>,
          timer.c_str(),
-         {{"TimerSensor", "0", "", "btn_timer", 22, S::Self, "", &showTimer, &firstTimer},
-          {"TimerSensorType", "0", "50", "btn_type", kPopupReading, S::Self, "", &showTimerAction,
+         {{"TimerSensor", "0", "", "btn_timer", ImputShowTimer, S::Self, "", &showTimer, &firstTimer},
+          {"TimerSensorType", "0", "50", "btn_type", ImputShowSensorReading, S::Self, "", &showTimerAction,
            &firstTimerAction},
-          {"TimerSensorTypeUnit", "0", "", "btn_typeUnit", 23, S::Self, "", &showTimerUnit, &firstTimerUnit},
-          {"TimerSensorVar", "A", "VariableE", "btn_var", kPopupVariable, S::Self, "",
+          {"TimerSensorTypeUnit", "0", "", "btn_typeUnit", ImputShowTimerUnit, S::Self, "", &showTimerUnit,
+           &firstTimerUnit},
+          {"TimerSensorVar", "A", "VariableE", "btn_var", ImputShowVariable, S::Self, "",
            &DeviceElement::showKeyAndValue<kVariable>}},
          &emitTimer,
          {{"img_icon"}, {"btn_timer"}, {"btn_type"}, {"btn_typeUnit"}, {"btn_var"}}},
-        {"SlaveSensorE",
+        {elementTypes().SlaveSensorE.c_str(),
          &createDevice<SlaveSensorElement, &kSlaveFace>,
          slave.c_str(),
-         {{"SlaveSensorSlave", kHost, "0x72", "btn_slave", 24, S::Self, "", &showPartner},
-          {"SlaveSensorType", "0", "", "btn_type", 25, S::Self, "", &showSlaveAction, &firstSlaveAction},
-          {"SlaveSensorVar", "A", "VariableE", "btn_var", kPopupVariable, S::Self, "",
+         {{"SlaveSensorSlave", kHost, "0x72", "btn_slave", ImputShowSlave, S::Self, "", &showPartner},
+          {"SlaveSensorType", "0", "", "btn_type", ImputShowSlaveType, S::Self, "", &showSlaveAction,
+           &firstSlaveAction},
+          {"SlaveSensorVar", "A", "VariableE", "btn_var", ImputShowVariable, S::Self, "",
            &DeviceElement::showKeyAndValue<kVariable>}},
          &emitSlave,
          {{"img_icon"}, {"txt_instruction"}, {"btn_slave"}, {"btn_type"}, {"btn_var"}}},

@@ -88,18 +88,19 @@ BlockRow servoRow(const char* typeName, const char* layout, const char* sensorKi
     using S = ParamMap;
     // Redrawn in this order: servo, variable, number, then the mode, which
     // decides which of the two rows shows.
-    return {typeName,
-            &createDevice<T, &kServoFace>,
-            layout,
-            {{"SteeringS", "", sensorKind, "btn_sensor", kPopupLineSensor, S::Self, "",
-              &DeviceElement::showSensor<Type, kSettleLineOrWired>, &DeviceElement::presetSensor<Type>},
-             {"SteeringSVar", "A", "VariableE", "btn_var", kPopupVariable, S::Self, "",
-              &DeviceElement::showKeyAndValue<kVariable>},
-             {"SteeringSNum", "1", "NumberE", "btn_num", kPopupNumber, S::Socket, "VariableE",
-              &showNumber<Limit>},
-             {"SteeringSType", "1", modeKind, "btn_type", kPopupReading, S::Self, "", &showMode<Limit>}},
-            &emitServo,
-            {{"img_icon"}, {"btn_sensor"}, {"btn_type"}, {"txt_instruction"}, {"btn_var"}, {"btn_num"}}};
+    return {
+        typeName,
+        &createDevice<T, &kServoFace>,
+        layout,
+        {{"SteeringS", "", sensorKind, "btn_sensor", ImputShowSensorLine, S::Self, "",
+          &DeviceElement::showSensor<Type, kSettleLineOrWired>, &DeviceElement::presetSensor<Type>},
+         {"SteeringSVar", "A", "VariableE", "btn_var", ImputShowVariable, S::Self, "",
+          &DeviceElement::showKeyAndValue<kVariable>},
+         {"SteeringSNum", "1", "NumberE", "btn_num", ImputShowNumber, S::Socket, "VariableE",
+          &showNumber<Limit>},
+         {"SteeringSType", "1", modeKind, "btn_type", ImputShowSensorReading, S::Self, "", &showMode<Limit>}},
+        &emitServo,
+        {{"img_icon"}, {"btn_sensor"}, {"btn_type"}, {"txt_instruction"}, {"btn_var"}, {"btn_num"}}};
 }
 
 }  // namespace

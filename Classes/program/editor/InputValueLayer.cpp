@@ -173,9 +173,10 @@ void InputValueLayer::loadLayout(const char* layout, const char* panel) {
 
 void InputValueLayer::onEnter() {
     engine::Layer::onEnter();
-    if (!findKindRow(m_showType) && !m_closing) {
-        // A kind without a row shows nothing and has no OK: it lets the touches through at
-        // once and goes with the next frame (not from inside the addChild that entered it).
+    if ((!findKindRow(m_showType) || !m_actionNode) && !m_closing) {
+        // A kind without a row, or whose layout did not load, shows nothing and has no OK:
+        // it lets the touches through at once and goes with the next frame (not from inside
+        // the addChild that entered it).
         m_closing = true;
         if (m_layerMask) {
             m_layerMask->removeFromParentAndCleanup(true);

@@ -17,6 +17,7 @@
 
 #include "engine/Layer.h"
 #include "engine/ui/Widget.h"
+#include "program/blocks/ImputShowType.h"
 
 class DataKeyName;
 class ElementData;
@@ -32,45 +33,6 @@ class ListView;
 class Text;
 }  // namespace ui
 }  // namespace engine
-
-// Popup kinds; 19 and 32 are not assigned and, like anything above 36, build nothing.
-enum ImputShowType : int {
-    ImputShowNumber = 0,
-    ImputShowComponentNumber = 1,
-    ImputShowVariable = 2,
-    ImputShowMotor = 3,
-    ImputShowKD4Motor = 4,
-    ImputShowScreen = 5,
-    ImputShowLoop = 6,
-    ImputShowSymbol = 7,
-    ImputShowColor = 8,
-    ImputShowTrig = 9,
-    ImputShowGeneralFun = 10,
-    ImputShowJudgementSy = 11,
-    ImputShowSensorWired = 12,
-    ImputShowSensorLine = 13,
-    ImputShowSensorAny = 14,
-    ImputShowSensorReading = 15,
-    ImputShowColorReading = 16,
-    ImputShowPhoneSensor = 17,
-    ImputShowMasterSensor = 18,
-    ImputShowRocker = 20,
-    ImputShowSlider = 21,
-    ImputShowTimer = 22,
-    ImputShowTimerUnit = 23,
-    ImputShowSlave = 24,
-    ImputShowSlaveType = 25,
-    ImputShowMusicTypeType = 26,
-    ImputShowMusicType = 27,
-    ImputShowMidiTypeType = 28,
-    ImputShowMidiType = 29,
-    ImputShowMidiTones = 30,
-    ImputShowMidiChord = 31,
-    ImputShowPercussion = 33,
-    ImputShowKeyC = 34,
-    ImputShowKeyValue = 35,
-    ImputShowBoardReading = 36,
-};
 
 // A custom-joystick component settings screen that opens the number pad (kind 1) with itself
 // as the target: it takes the typed value back from its own ElementData in refreshShowLayer

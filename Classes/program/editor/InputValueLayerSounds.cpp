@@ -146,9 +146,9 @@ void InputValueLayer::buildMidiTypeType() {
     const int v = leadingInt(holderValue());
     beginMusicKind(m_txtMidi, MidiElement::getToolsNameByIndex(v));
     for (int i = 0; i < kInstrumentCount; ++i) {
-        engine::ui::Button* button =
-            addListRow(musicList(), i, MidiElement::getToolsNameByIndex(i), &InputValueLayer::onTouchMidiTypeType,
-                       kRowRatio, kButtonWidth, kButtonHeight, kFontSize);
+        engine::ui::Button* button = addListRow(musicList(), i, MidiElement::getToolsNameByIndex(i),
+                                                &InputValueLayer::onTouchMidiTypeType, kRowRatio,
+                                                kButtonWidth, kButtonHeight, kFontSize);
         // The confirmation reads m_selectMidiBtn, which only a touch sets.
         markChosen(button, i == v, m_selectMusicBtn, nullptr, "");
     }

@@ -341,30 +341,32 @@ void ProgrammingScene::onTouchClear(engine::Ref*, TouchEventType event) {
 }
 
 std::vector<std::string> ProgrammingScene::actionGroup(int model) {
+    const sElementTpye& t = elementTypes();
     if (model == 0) {
-        return {"DeltaTimeE", "MusicE",    "MidiE", "MidiChordE", "PercussionE",
-                "EMPTimeE",   "EMPAngleE", "EMTAE", "VarShowE"};
+        return {t.DeltaTimeE, t.MusicE,    t.MidiE, t.MidiChordE, t.PercussionE,
+                t.EMPTimeE,   t.EMPAngleE, t.EMTAE, t.VarShowE};
     }
-    return {"DeltaTimeE", "MusicE",   "MidiE",     "MidiChordE", "PercussionE",
-            "EMTimeE",    "EMAngleE", "EMCircleE", "EMKDTimeE",  "VarShowE"};
+    return {t.DeltaTimeE, t.MusicE,   t.MidiE,     t.MidiChordE, t.PercussionE,
+            t.EMTimeE,    t.EMAngleE, t.EMCircleE, t.EMKDTimeE,  t.VarShowE};
 }
 
 void ProgrammingScene::initLvMenu() {
+    const sElementTpye& t = elementTypes();
     const bool fresh = m_menuGroups.empty();
     if (fresh) {
         // Group 0 first, whatever the model.
         m_menuGroups.push_back(ElementGroup{actionGroup(m_programModel)});
     }
     m_menuGroups.push_back(ElementGroup{
-        {"VariableE",         "ColorSensorE",       "WLColorSensorE",  "ColorSensorRGBE", "ColorSensorVTRGBE",
-         "ColorSensorNTRGBE", "LaserSensorE",       "SixAxisSensorE",  "SteeringSensorE", "HIDMouseSensorE",
-         "HIDMediaSensorE",   "HIDKeyboardSensorE", "EMSensorE",       "EMResetASensorE", "TimerSensorE",
-         "SlaveSensorE",      "VirtualSensorE",     "MasterSensorE",   "VTimeSensorE",    "VirBtnSensorE",
-         "MICSensorE",        "RockerBtnSensorE",   "SliderBtnSensorE"}});
-    m_menuGroups.push_back(ElementGroup{{"ConContainCE", "ConContainE", "ConditionE1", "ConditionE2"}});
-    m_menuGroups.push_back(ElementGroup{{"LoopE", "BreakE"}});
-    m_menuGroups.push_back(ElementGroup{{"VarKeyValueE", "VarAssignmentE", "VarSelfAssignmentE",
-                                         "AssignmentE", "RanAssignmentE", "TrigE", "Trig2E", "GeneralFunE"}});
+        {t.VariableE,         t.ColorSensorE,       t.WLColorSensorE,  t.ColorSensorRGBE, t.ColorSensorVTRGBE,
+         t.ColorSensorNTRGBE, t.LaserSensorE,       t.SixAxisSensorE,  t.SteeringSensorE, t.HIDMouseSensorE,
+         t.HIDMediaSensorE,   t.HIDKeyboardSensorE, t.EMSensorE,       t.EMResetASensorE, t.TimerSensorE,
+         t.SlaveSensorE,      t.VirtualSensorE,     t.MasterSensorE,   t.VTimeSensorE,    t.VirBtnSensorE,
+         t.MICSensorE,        t.RockerBtnSensorE,   t.SliderBtnSensorE}});
+    m_menuGroups.push_back(ElementGroup{{t.ConContainCE, t.ConContainE, t.ConditionE1, t.ConditionE2}});
+    m_menuGroups.push_back(ElementGroup{{t.LoopE, t.BreakE}});
+    m_menuGroups.push_back(ElementGroup{{t.VarKeyValueE, t.VarAssignmentE, t.VarSelfAssignmentE,
+                                         t.AssignmentE, t.RanAssignmentE, t.TrigE, t.Trig2E, t.GeneralFunE}});
     if (IsDevelopmentBoard) {
         ElementGroup boards;
         for (const auto& entry : ProgrammingData::getInstance()->getMapBoardS())

@@ -14,6 +14,7 @@
 #include "engine/Geometry.h"
 #include "engine/Scene.h"
 #include "engine/ui/Widget.h"
+#include "program/blocks/BlockLoadProblem.h"
 #include "program/blocks/ElementGroup.h"
 
 class ElementBase;
@@ -119,7 +120,8 @@ public:
     void readOldProgrammingFile(const rapidjson::Value& program, const std::string& uniqueId);
     void showSaveSuccess();
     // What the last opening could not build, one line each (empty when all was built).
-    const std::vector<std::string>& getOpenProblems() const { return m_openProblems; }
+    // What the last opening could not take as it stood, one entry each.
+    const std::vector<BlockLoadProblem>& getOpenProblems() const { return m_openProblems; }
 
     // Opens the saved program of a unique id in a new editor screen; false
     // (with a message on the running scene) when it cannot be opened.
@@ -212,6 +214,6 @@ private:
     engine::ui::Button* m_runButton = nullptr;
     engine::Node* m_basket = nullptr;
     bool m_menuMoving = false;
-    std::vector<std::string> m_openProblems;
+    std::vector<BlockLoadProblem> m_openProblems;
     bool m_lastSaveFailed = false;
 };

@@ -87,6 +87,74 @@ public:
     }
 };
 
+// While a block is dragged over a chain, its drop placeholder is linked into the
+// chain. For the time of a save the placeholders are taken out of the links (the
+// block before, or the container, links to what follows the placeholder) and put
+// back afterwards; nodes are not moved.
+class PlaceholdersOut {
+public:
+    explicit PlaceholdersOut(engine::Node* canvas) {
+        if (!canvas) return;
+        const std::string& copyType = elementTypes().CopyE;
+        for (engine::Node* node : canvas->getChildren()) {
+            auto* first = dynamic_cast<ElementBase*>(node);
+            if (!first || first->getElementType() == copyType) continue;
+            std::vector<ElementBase*> list;
+            ProgramCompiler::setElementCurIndex(first, list, true);
+            for (ElementBase* block : list) {
+                if (block->getElementType() == copyType) take(block);
+            }
+        }
+    }
+    ~PlaceholdersOut() {
+        for (auto it = m_taken.rbegin(); it != m_taken.rend(); ++it) {
+            if (it->pro) it->pro->setNextElementWithPro(it->copy);
+            if (it->container) {
+                if (it->body == 1)
+                    it->container->setCenterElement1(it->copy);
+                else
+                    it->container->setCenterElement2(it->copy);
+            }
+            if (it->next) it->copy->setNextElementWithPro(it->next);
+        }
+    }
+    PlaceholdersOut(const PlaceholdersOut&) = delete;
+    PlaceholdersOut& operator=(const PlaceholdersOut&) = delete;
+
+private:
+    struct Taken {
+        ElementBase* copy;
+        ElementBase* pro;
+        ElementBase* container;
+        int body;
+        ElementBase* next;
+    };
+    void take(ElementBase* copy) {
+        Taken t{copy, copy->getProElement(), nullptr, 0, copy->getNextElement()};
+        if (!t.pro) {
+            if (ElementBase* c = copy->getProCenterElement1(); c && c->getCenterElement1() == copy) {
+                t.container = c;
+                t.body = 1;
+            } else if (ElementBase* c2 = copy->getProCenterElement2();
+                       c2 && c2->getCenterElement2() == copy) {
+                t.container = c2;
+                t.body = 2;
+            }
+        }
+        if (!t.pro && !t.container) return;  // heads its own group: not written
+        if (t.next) copy->setNextElementWithPro(nullptr);
+        if (t.pro) {
+            t.pro->setNextElementWithPro(t.next);
+        } else if (t.body == 1) {
+            t.container->setCenterElement1(t.next);
+        } else {
+            t.container->setCenterElement2(t.next);
+        }
+        m_taken.push_back(t);
+    }
+    std::vector<Taken> m_taken;
+};
+
 engine::ActionInstant* action(std::function<void()> fn) {
     engine::CallFunc* call = engine::CallFunc::create(std::move(fn));
     call->retain();
@@ -115,6 +183,7 @@ void ProgrammingScene::getSaveData(std::string& out, const std::string&) {
                        point(m_nodeProgrammingBg->getScaleX(), m_nodeProgrammingBg->getScaleY(), allocator),
                        allocator);
     rapidjson::Value groups(rapidjson::kArrayType);
+    const PlaceholdersOut placeholders(m_nodeProgrammingBg);
     m_blockList.clear();
     if (m_nodeBeginElement) {
         setElementCurIndex(m_nodeBeginElement, m_blockList, true);
@@ -331,7 +400,7 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
             const int number = index++;
             const rapidjson::Value* elements = member(group, "element");
             if (!elements || !elements->IsArray() || elements->Empty()) {
-                m_openProblems.push_back("group " + std::to_string(number) + " has no blocks");
+                m_openProblems.push_back({BlockLoadProblem::Kind::NoElementList, number});
                 continue;
             }
             const rapidjson::Value* type = member((*elements)[0], "typeName");
@@ -339,11 +408,13 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
                 type && type->IsString() && std::string(type->GetString()) == elementTypes().BeginE;
             // One start block per program: a second start group is dropped.
             if (isProgram && m_nodeBeginElement) {
-                m_openProblems.push_back("group " + std::to_string(number) + ": a second start block");
+                m_openProblems.push_back({BlockLoadProblem::Kind::SecondStartBlock, number});
                 continue;
             }
+            const std::size_t before = m_openProblems.size();
             ElementBase* first = BlockGroupJson::readElements(
                 *elements, isProgram ? eElementStateProgram : eElementStateLoose, &m_openProblems);
+            for (std::size_t p = before; p < m_openProblems.size(); ++p) m_openProblems[p].group = number;
             if (!first) continue;
             const rapidjson::Value* pos = member(group, "pos");
             first->setPosition(pos && pos->IsObject() ? readPoint(*pos) : engine::Vec2());
@@ -358,7 +429,7 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
         }
         if (!m_nodeBeginElement) {
             // The screen always keeps a start block.
-            m_openProblems.push_back("no start block");
+            m_openProblems.push_back({BlockLoadProblem::Kind::NoStartBlock});
             m_nodeBeginElement = ElementBase::createWithType(elementTypes().BeginE);
             if (m_nodeBeginElement) {
                 m_nodeProgrammingBg->addChild(m_nodeBeginElement);
@@ -369,7 +440,7 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
     m_fileSaveData = json;
     if (!m_openProblems.empty()) {
         std::string lines = text("ProgramOpenedPartly");
-        for (const std::string& line : m_openProblems) lines += "\n" + line;
+        for (const BlockLoadProblem& problem : m_openProblems) lines += "\n" + problem.text();
         GlobalFunction::addAlertLayer(lines, this, kDialogZ);
     }
 }

@@ -1,0 +1,143 @@
+// Opening saved programs that came from outside (the program hall, archive sync):
+// what cannot be opened whole opens as far as it can, and says so.
+#include "EditorTestKit.h"
+
+#include "program/blocks/BlockGroupJson.h"
+#include "program/blocks/LoopElement.h"
+
+namespace {
+
+class EditorOpen : public editortest::EditorTest {
+protected:
+    // Opens a program text stored as a row; the editor that opened it.
+    ProgrammingScene* openText(const std::string& json) {
+        const std::string id = DataBaseManage::getInstance()->insertArchiveUn("outside", json);
+        EXPECT_TRUE(ProgrammingScene::openArchive(id));
+        testsupport::settleScenes();
+        return editor();
+    }
+    static std::string program(const std::string& elements) {
+        return "{\"ver\":\"1\",\"pos\":{\"x\":0.0,\"y\":0.0},\"scale\":{\"x\":1.0,\"y\":1.0},"
+               "\"elementGroup\":[{\"pos\":{\"x\":0.0,\"y\":0.0},\"element\":[" +
+               elements + "]}]}";
+    }
+    // Start, then `waits` waits, each the next block of the one before.
+    static std::string chainOf(int waits) {
+        std::string e = "{\"typeName\":\"BeginE\",\"nextE\":1}";
+        for (int i = 1; i <= waits; ++i) {
+            e += ",{\"typeName\":\"DeltaTimeE\",\"proE\":" + std::to_string(i - 1);
+            if (i < waits) e += ",\"nextE\":" + std::to_string(i + 1);
+            e += "}";
+        }
+        return e;
+    }
+    static int chainLength(ElementBase* head) {
+        int n = 0;
+        for (ElementBase* b = head; b; b = b->getNextElement()) ++n;
+        return n;
+    }
+    using Kind = BlockLoadProblem::Kind;
+    static int count(const std::vector<BlockLoadProblem>& problems, Kind kind) {
+        int n = 0;
+        for (const BlockLoadProblem& p : problems) n += p.kind == kind ? 1 : 0;
+        return n;
+    }
+    bool saysOpenedPartly() { return dialogText().rfind(text("ProgramOpenedPartly"), 0) == 0; }
+    // Deep programs are taken apart from their far end, not by one deep release.
+    static void dismantle(ElementBase* start) {
+        std::vector<ElementBase*> blocks;
+        std::vector<ElementBase*> pending{start->getNextElement()};
+        while (!pending.empty()) {
+            ElementBase* b = pending.back();
+            pending.pop_back();
+            if (!b) continue;
+            blocks.push_back(b);
+            for (ElementBase* inner : {b->getNextElement(), b->getCenterElement1(), b->getCenterElement2()})
+                pending.push_back(inner);
+        }
+        start->setNextElementWithPro(nullptr);
+        for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) (*it)->removeFromParentAndCleanup(true);
+    }
+    // Start, then `loops` loops, each the body of the one before (pre-order: the loops,
+    // then their ends from the innermost out).
+    static std::string nestedLoops(int loops) {
+        const auto number = [](int n) { return std::to_string(n); };
+        std::string e = "{\"typeName\":\"BeginE\",\"nextE\":1}";
+        for (int k = 1; k <= loops; ++k) {
+            e += ",{\"typeName\":\"LoopE\",\"nextE\":" + number(2 * loops + 1 - k);
+            e += k == 1 ? ",\"proE\":0" : ",\"proCE1\":" + number(k - 1);
+            if (k < loops) e += ",\"centerE1\":" + number(k + 1);
+            e += "}";
+        }
+        for (int k = loops; k >= 1; --k) e += ",{\"typeName\":\"LoopEndE\",\"proE\":" + number(k) + "}";
+        return e;
+    }
+};
+
+TEST_F(EditorOpen, AChainNestedPastTheLimitOpensAsFarAsTheLimit) {
+    const int limit = BlockGroupJson::kMaxNesting;
+    // A chain of 100,000 blocks, each the child node of the one before.
+    ProgrammingScene* scene = openText(program(chainOf(100000)));
+    ElementBase* start = scene->getNodeBeginElement();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(chainLength(start), limit + 1);
+    EXPECT_TRUE(saysOpenedPartly());
+    // One entry for the cut, none for each block under it.
+    ASSERT_EQ(scene->getOpenProblems().size(), 1u);
+    const BlockLoadProblem& cut = scene->getOpenProblems().front();
+    EXPECT_EQ(cut.kind, Kind::TooDeep);
+    EXPECT_EQ(cut.group, 0);
+    EXPECT_EQ(cut.element, limit);
+    EXPECT_NE(dialogText().find(cut.text()), std::string::npos);
+    step();
+    dismantle(start);
+}
+
+TEST_F(EditorOpen, LoopsNestedPastTheLimitOpenDownToTheLimit) {
+    ProgrammingScene* scene = openText(program(nestedLoops(50000)));
+    ElementBase* loop = scene->getNodeBeginElement()->getNextElement();
+    int depth = 0;
+    for (ElementBase* b = loop; b; b = b->getCenterElement1()) ++depth;
+    EXPECT_EQ(depth, BlockGroupJson::kMaxNesting);
+    ASSERT_EQ(scene->getOpenProblems().size(), 1u);
+    EXPECT_EQ(scene->getOpenProblems().front().kind, Kind::TooDeep);
+    EXPECT_TRUE(saysOpenedPartly());
+    step();
+    dismantle(scene->getNodeBeginElement());
+}
+
+TEST_F(EditorOpen, AChainUpToTheLimitOpensWhole) {
+    ProgrammingScene* scene = openText(program(chainOf(BlockGroupJson::kMaxNesting)));
+    EXPECT_EQ(chainLength(scene->getNodeBeginElement()), BlockGroupJson::kMaxNesting + 1);
+    EXPECT_TRUE(scene->getOpenProblems().empty());
+    dismantle(scene->getNodeBeginElement());
+}
+
+TEST_F(EditorOpen, AnEntryNoBlockHoldsIsReported) {
+    // The wait claims entry 2 as a body head, which a wait does not read; entry 3 hangs
+    // under entry 2 and goes with it, said once.
+    ProgrammingScene* scene = openText(program(
+        "{\"typeName\":\"BeginE\",\"nextE\":1},{\"typeName\":\"DeltaTimeE\",\"proE\":0,\"centerE1\":2},"
+        "{\"typeName\":\"DeltaTimeE\",\"nextE\":3,\"proCE1\":1},{\"typeName\":\"BreakE\",\"proE\":2}"));
+    EXPECT_EQ(chainLength(scene->getNodeBeginElement()), 2);
+    ASSERT_EQ(scene->getOpenProblems().size(), 1u);
+    EXPECT_EQ(scene->getOpenProblems().front().kind, Kind::HangsUnderNoBlock);
+    EXPECT_EQ(scene->getOpenProblems().front().element, 2);
+    EXPECT_TRUE(saysOpenedPartly());
+}
+
+TEST_F(EditorOpen, ALoopWithoutAModeOpensAsANewLoop) {
+    ProgrammingScene* scene = openText(
+        program("{\"typeName\":\"BeginE\",\"nextE\":1},"
+                "{\"typeName\":\"LoopE\",\"nextE\":2,\"proE\":0,\"selfMap\":{\"looptype\":\"Sometimes_3\"}},"
+                "{\"typeName\":\"LoopEndE\",\"proE\":1}"));
+    auto* loop = dynamic_cast<LoopElement*>(scene->getNodeBeginElement()->getNextElement());
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->getLoopMode(), LoopElement::Mode::Infinite);
+    EXPECT_EQ(loop->value("looptype"), "LoopInfinite_");
+    EXPECT_TRUE(saysOpenedPartly());
+    ASSERT_EQ(count(scene->getOpenProblems(), Kind::BadMember), 1);
+    EXPECT_EQ(scene->getOpenProblems().front().type, "LoopE");
+}
+
+}  // namespace
