@@ -137,6 +137,8 @@ TEST(SkinPicturesTest, TitlesStayReadableOnTheButtonsThatCarryThem) {
         {"skin001/ui_editor_normal.png", 255, 255, 255},  // the saved-program list's Open
         {"skin001/button_robotshow.png", 255, 255, 255},  // select all
         {"skin001/ui_remove_normal.png", 255, 255, 255},  // delete
+        {"skin001/ui_userCenter_btn.png", 203, 51, 51},   // the account panel's sign-in and rights
+        {"skin001/ui_userCenter_btnSelect.png", 203, 51, 51},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
