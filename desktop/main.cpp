@@ -44,6 +44,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/TransitionScene.h"
+#include "engine/ui/WebView.h"
 #include "java/JavaMachine.h"
 #include "java/standins/SimBluetoothTransport.h"
 #include "java/standins/StandIns.h"
@@ -52,6 +53,7 @@
 #include "Script.h"
 #include "net/LoginHomeScene.h"
 #include "net/LoginService.h"
+#include "net/NetSettings.h"
 #include "server/MakerServer.h"
 
 namespace {
@@ -409,7 +411,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         serverAddress = makerServer->base();
+        // The simulated server plays the maker's web site too.
+        setMakerWebHost(serverAddress);
     }
+    // Web pages are fetched and their text shown, so a person can read what they agree to.
+    engine::ui::WebView::setFetchPages(true);
     ConfigDataManager::setServerBaseAddresses(serverAddress, serverAddress, serverAddress);
     std::cout << "== maker's server " << serverAddress << (makerServer ? " (simulated)" : "") << std::endl;
 

@@ -201,7 +201,7 @@ void LoginHomeScene::openPage(const char* titleKey, const char* path) {
     });
     back->retain();
     engine::Scene* page = UserWebView::createScene(CultrureService::getInstance()->getString(titleKey),
-                                                   std::string(kMakerWebHost) + path, back);
+                                                   makerWebHost() + path, back);
     engine::Director::getInstance()->replaceScene(engine::TransitionMoveInB::create(kPageSeconds, page));
 }
 
