@@ -53,7 +53,7 @@ TEST_F(WebViewPageTest, AFetchedPageShowsItsTextAndFinishes) {
     ASSERT_TRUE(drainUntil([this] { return !page_->isLoading(); }));
     EXPECT_EQ(finished_, std::vector<std::string>{server_.url("/privacy")});
     EXPECT_TRUE(failed_.empty());
-    EXPECT_EQ(page_->getPageText(), "Privacy\nPrivacy & you\nWe keep your programs.\nNothing else.");
+    EXPECT_EQ(page_->getPageText(), "Privacy & you\n\nWe keep your programs.\n\nNothing else.");
 }
 
 TEST_F(WebViewPageTest, AMissingPageFailsAndShowsNoText) {
@@ -92,7 +92,8 @@ TEST(WebViewText, MarkupGivesWayToReadableText) {
     };
     const Case cases[] = {
         {"plain", "plain"},
-        {"<p>one</p><p>two</p>", "one\ntwo"},
+        {"<p>one</p><p>two</p>", "one\n\ntwo"},
+        {"<div>one</div><div>two</div>", "one\ntwo"},
         {"a<br>b<br/>c", "a\nb\nc"},
         {"<script>var x = '<p>';</script>shown", "shown"},
         {"&lt;tag&gt; &quot;q&quot; &#39;s&#39;", "<tag> \"q\" 's'"},
@@ -100,6 +101,7 @@ TEST(WebViewText, MarkupGivesWayToReadableText) {
         {"<ul><li>first</li><li>second</li></ul>", "first\nsecond"},
         {"cut <b", "cut"},
         {"<p>中文 页面</p>", "中文 页面"},
+        {"<title>Window</title><h1>Shown</h1>", "Shown"},
     };
     for (const Case& c : cases) EXPECT_EQ(WebView::textOfHtml(c.html), c.text) << c.html;
 }

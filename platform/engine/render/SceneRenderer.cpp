@@ -639,7 +639,10 @@ private:
     // before its text arrives, the address it is loading.
     void paintWebView(ui::WebView* web, const Paint& paint) {
         const Size size = web->getContentSize();
-        const Look look = lookOf(web, paint);
+        // The page is drawn by the phone's browser over the scene: the node's colour
+        // does not tint it.
+        Look look = lookOf(web, paint);
+        look.color = Color3B::WHITE;
         fillRect(cr_, size, Color3B(250, 250, 250), look.alpha, look, paint.shapeOnly);
         if (paint.shapeOnly) return;
         const bool page = !web->getPageText().empty();

@@ -128,7 +128,7 @@ void WebView::fetchCurrent() {
 
 std::string WebView::textOfHtml(const std::string& html) {
     static const char* const kBlockEnds[] = {"p", "/p", "br", "br/", "div", "/div", "h1", "/h1", "h2", "/h2",
-                                             "h3", "/h3", "li", "/li", "tr", "/tr", "title", "/title"};
+                                             "h3", "/h3", "li", "/li", "tr", "/tr"};
     static const std::pair<const char*, const char*> kEntities[] = {
         {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}};
     std::string out;
@@ -143,14 +143,18 @@ std::string WebView::textOfHtml(const std::string& html) {
             const std::size_t space = tag.find_first_of(" \t\r\n");
             if (space != std::string::npos) tag.resize(space);
             for (char& ch : tag) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            if (tag == "script" || tag == "style") skipping = true;
-            if (tag == "/script" || tag == "/style") skipping = false;
+            // Scripts, styles and the window title are not part of what the page shows.
+            if (tag == "script" || tag == "style" || tag == "title") skipping = true;
+            if (tag == "/script" || tag == "/style" || tag == "/title") skipping = false;
             for (const char* block : kBlockEnds) {
                 if (tag == block && !out.empty() && out.back() != '\n') {
                     while (!out.empty() && out.back() == ' ') out.pop_back();
                     out += '\n';
                 }
             }
+            // A paragraph or heading ends with an empty line, as a browser spaces them.
+            const bool paragraphEnd = tag == "/p" || tag == "/h1" || tag == "/h2" || tag == "/h3";
+            if (paragraphEnd && out.size() >= 1 && (out.size() < 2 || out[out.size() - 2] != '\n')) out += '\n';
             i = end + 1;
             continue;
         }

@@ -59,11 +59,11 @@ public:
     // Fetching of http pages, for every web view; off at first.
     static void setFetchPages(bool fetch);
     static bool isFetchPages();
-    // The readable text of the page shown: its title and paragraphs, without markup;
+    // The readable text of the page shown: its headings and paragraphs, without markup;
     // empty until a fetched page arrives.
     const std::string& getPageText() const { return pageText_; }
     // The text a reader sees of an HTML page: tags dropped, block ends as line
-    // breaks, entities of the common characters decoded, runs of blanks as one.
+    // breaks (an empty line after a paragraph or heading), entities of the common characters decoded, runs of blanks as one.
     static std::string textOfHtml(const std::string& html);
     // A script of the page calling the app through the interface scheme.
     void receiveJSCall(const std::string& url);
