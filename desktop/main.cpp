@@ -55,6 +55,7 @@
 #include "net/LoginService.h"
 #include "net/NetSettings.h"
 #include "server/MakerServer.h"
+#include "server/StoredZip.h"
 
 namespace {
 
@@ -171,6 +172,21 @@ std::string executableFolder() {
     if (length <= 0) return std::string();
     std::string full(path, static_cast<std::size_t>(length));
     return full.substr(0, full.find_last_of('/') + 1);
+}
+
+// What the simulated server offers the desktop app beyond its empty defaults: a newer
+// voice library for the update screens and a sensor firmware for the sensor rows.
+void offerDesktopCatalogue(sim::MakerServer& server) {
+    auto description = [](const std::string& name) {
+        return "{\"firmNum\":\"1\",\"firm\":{\"firm0\":{\"id\":\"1\",\"filename\":\"voice1.bin\","
+               "\"firmName\":\"" + name + "\",\"firmVersion\":\"1.0.9\",\"updataContent\":\"" + name + "\"}}}";
+    };
+    const std::string voice = sim::StoredZip::build({{"desc_sound.json", description("语音库")},
+                                                     {"desc_sound_en.json", description("Voice library")},
+                                                     {"voice1.bin", std::string(256, '\x5a')}});
+    server.setPackages({{2, "1.0.9", "/upload/voice/desktop/voice.zip", voice}});
+    server.setSensorFirmware({{"33", "1.0.9", "sensor33.bin", "颜色传感器", "Colour sensor", "更稳定的读数",
+                               "Steadier readings", std::string(512, '\x21')}});
 }
 
 // The repository's resources, or a "resources" folder beside the program.
@@ -413,6 +429,7 @@ int main(int argc, char** argv) {
         serverAddress = makerServer->base();
         // The simulated server plays the maker's web site too.
         setMakerWebHost(serverAddress);
+        offerDesktopCatalogue(*makerServer);
     }
     // Web pages are fetched and their text shown, so a person can read what they agree to.
     engine::ui::WebView::setFetchPages(true);

@@ -230,6 +230,18 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
                      }
                      response.status = 404;
                  });
+    // Sensor firmware files, by the name the sensor check gives.
+    server_->Get(R"(/sensor/([\w.\-]+))",
+                 [this](const httplib::Request& request, httplib::Response& response) {
+                     std::lock_guard<std::mutex> lock(mutex_);
+                     for (const SimSensorFirmware& f : sensorFirmware_) {
+                         if (f.filename == request.matches[1]) {
+                             response.set_content(f.bytes, "application/octet-stream");
+                             return;
+                         }
+                     }
+                     response.status = 404;
+                 });
     // Any other picture a test names.
     server_->Get(R"(/pictures/(\w+)\.png)", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(std::string("\x89PNG\r\n", 6), "image/png");
@@ -339,7 +351,36 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
         }
         return {200, "{\"error\":\"0\",\"info\":[" + info + "]}"};
     }
-    if (request.act == "check_update") {
+    // "check_update" is the action of three modules, each answering in its own shape.
+    if (key == "Firmware/check_update") {
+        for (const SimPackage& p : packages_) {
+            if (std::to_string(p.kind) != request.field("type")) continue;
+            return {200, "{\"error\":0,\"info\":{\"down_address\":" + jsonText(p.address) +
+                             ",\"version\":" + jsonText(p.version) + "}}"};
+        }
+        return {200, "{\"error\":0}"};
+    }
+    if (key == "Sensor/check_update") {
+        for (const SimSensorFirmware& f : sensorFirmware_) {
+            if (f.type != request.field("type")) continue;
+            return {200, "{\"error\":0,\"info\":{\"filename\":" + jsonText(f.filename) +
+                             ",\"type_name\":" + jsonText(f.name) + ",\"type_enName\":" + jsonText(f.enName) +
+                             ",\"sensorVersion\":" + jsonText(f.version) +
+                             ",\"updataContent\":" + jsonText(f.notes) +
+                             ",\"updataEnContent\":" + jsonText(f.enNotes) +
+                             ",\"down_address\":" + jsonText("./sensor/" + f.filename) + "}}"};
+        }
+        return {200, "{\"error\":1}"};
+    }
+    if (key == "Sensor/check_all_update") {
+        std::string info;
+        for (const SimSensorFirmware& f : sensorFirmware_) {
+            if (!info.empty()) info += ",";
+            info += "{\"type\":" + jsonText(f.type) + ",\"sensorVersion\":" + jsonText(f.version) + "}";
+        }
+        return {200, "{\"error\":0,\"info\":[" + info + "]}"};
+    }
+    if (key == "Firmupgrade/check_update" || key == "OffRoadUpdate/check_update") {
         std::string firm;
         for (std::size_t n = 0; n < firmware_.size(); ++n) {
             const SimFirmware& f = firmware_[n];
@@ -416,6 +457,18 @@ void MakerServer::fault(const std::string& con, const std::string& act, Fault fa
 void MakerServer::setFirmware(std::vector<SimFirmware> firmware) {
     std::lock_guard<std::mutex> lock(mutex_);
     firmware_ = std::move(firmware);
+}
+
+void MakerServer::setPackages(std::vector<SimPackage> packages) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const SimPackage& old : packages_) files_.erase(old.address);
+    packages_ = std::move(packages);
+    for (const SimPackage& p : packages_) files_[p.address] = p.bytes;
+}
+
+void MakerServer::setSensorFirmware(std::vector<SimSensorFirmware> firmware) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sensorFirmware_ = std::move(firmware);
 }
 
 void MakerServer::setSlowMillis(int millis) {

@@ -76,6 +76,27 @@ struct SimFirmware {
     std::string bytes;  // served at /firmware/<filename>
 };
 
+// A package the package check offers: the controller firmware (kind 1) or the voice library
+// (kind 2), a zip served at its address.
+struct SimPackage {
+    int kind = 2;
+    std::string version;
+    std::string address;  // server-relative, e.g. "/upload/voice/2024/voice.zip"
+    std::string bytes;
+};
+
+// A sensor firmware the sensor checks offer for one sensor type.
+struct SimSensorFirmware {
+    std::string type;  // the decimal type number, as the requests send it
+    std::string version;
+    std::string filename;
+    std::string name;  // Chinese and English type names
+    std::string enName;
+    std::string notes;  // Chinese and English release notes
+    std::string enNotes;
+    std::string bytes;  // served at /sensor/<filename>
+};
+
 class MakerServer {
 public:
     // Starts at once; started() says whether the port could be bound.
@@ -109,6 +130,12 @@ public:
     void setNotices(std::vector<SimNotice> notices);
     // The firmware list of the next update checks; none says every controller is current.
     void setFirmware(std::vector<SimFirmware> firmware);
+    // The packages of the next package checks ("Firmware" / "check_update"); none says
+    // the installed ones are current. Each is served at its address.
+    void setPackages(std::vector<SimPackage> packages);
+    // The sensor firmware of the next sensor checks ("Sensor" / "check_all_update" lists
+    // them, "check_update" answers for one type).
+    void setSensorFirmware(std::vector<SimSensorFirmware> firmware);
     // The privacy policy's current version and what a user answered.
     void setPolicyVersion(const std::string& version);
     // Holds every reply back until release() (bounded, so a forgotten release never hangs).
@@ -161,6 +188,8 @@ private:
     std::map<std::string, std::string> files_;
     std::vector<std::string> fetched_;
     std::vector<SimFirmware> firmware_;
+    std::vector<SimPackage> packages_;
+    std::vector<SimSensorFirmware> sensorFirmware_;
     std::string policyVersion_ = "2";
     std::map<std::string, std::string> uuids_;      // member id -> uuid
     std::map<std::string, std::string> agreedVer_;  // uuid -> policy version agreed

@@ -65,6 +65,12 @@ TEST_F(CataloguesTest, TheSensorCatalogueFillsTheMapByTypeCodeFirstEntryWinning)
     EXPECT_EQ(model()->getSensorUpdateMap().at("0x0b"), "1.1.1");
 }
 
+TEST_F(CataloguesTest, TheServersOwnSensorFirmwareReachesTheMap) {
+    server_.setSensorFirmware({{"33", "1.0.2", "s33.bin", "颜色", "Colour", "", "", "BIN"}});
+    sendAndWait([&] { net()->sensorAllPushRequest(); }, "sensorAllRequestCompleted ======");
+    EXPECT_EQ(model()->getSensorUpdateMap(), (Catalogue{{"0x21", "1.0.2"}}));
+}
+
 TEST_F(CataloguesTest, TheLineSensorCatalogueFillsItsOwnMap) {
     server_.answer("EducationVersion", "edu_allsensor", 200, kCatalogue);
     sendAndWait([&] { net()->sensorCablePushRequest(); }, "sensorAllRequestCompleted ======");

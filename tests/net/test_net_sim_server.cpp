@@ -7,7 +7,10 @@
 
 #include "app/Md5.h"
 #include "net/NetSettings.h"
+#include "engine/ZipReader.h"
 #include "server/MakerServer.h"
+#include "server/StoredZip.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -168,6 +171,67 @@ TEST_F(SimServerTest, NoticesComeWithTheirPicturesAndLinks) {
     auto missing = client.Get("/notice/2.png");
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
+}
+
+TEST_F(SimServerTest, EachUpdateCheckAnswersInItsOwnShape) {
+    const std::string firmware = "&version_bal=1.0.0&version_code=1.0.0&version_cc=1.0.0&type=1&is_publish=1&myself=0";
+    const std::string package = "&version=1.0.5&type=2&is_publish=1";
+    const std::string sensor = "&type=33&is_publish=1&user_group=0&version=1.0.0";
+    // Nothing offered: the firmware list says current, the package check has no "info",
+    // the sensor check says there is none.
+    EXPECT_EQ(answer(signedBody("Firmupgrade", "check_update", firmware)),
+              "{\"error\":0,\"status\":\"2\",\"info\":{\"firmNum\":0,\"firm\":[]}}");
+    EXPECT_EQ(answer(signedBody("Firmware", "check_update", package)), "{\"error\":0}");
+    EXPECT_EQ(answer(signedBody("Sensor", "check_update", sensor)), "{\"error\":1}");
+    EXPECT_EQ(answer(signedBody("Sensor", "check_all_update", "&is_publish=1&user_group=0")),
+              "{\"error\":0,\"info\":[]}");
+
+    server_.setPackages({{2, "1.0.6", "/upload/voice/2024/voice.zip", "ZIP"}});
+    server_.setSensorFirmware({{"33", "1.0.2", "s33.bin", "颜色", "Colour", "修正", "Fixes", "BIN"}});
+    // The package check: the package's address and version, and only for its kind.
+    EXPECT_EQ(answer(signedBody("Firmware", "check_update", package)),
+              "{\"error\":0,\"info\":{\"down_address\":\"/upload/voice/2024/voice.zip\",\"version\":\"1.0.6\"}}");
+    EXPECT_EQ(answer(signedBody("Firmware", "check_update", "&version=1.0.0&type=1&is_publish=1")), "{\"error\":0}");
+    // The sensor checks: the list of newest versions, then the record of one type.
+    EXPECT_EQ(answer(signedBody("Sensor", "check_all_update", "&is_publish=1&user_group=0")),
+              "{\"error\":0,\"info\":[{\"type\":\"33\",\"sensorVersion\":\"1.0.2\"}]}");
+    EXPECT_EQ(answer(signedBody("Sensor", "check_update", sensor)),
+              "{\"error\":0,\"info\":{\"filename\":\"s33.bin\",\"type_name\":\"颜色\",\"type_enName\":\"Colour\","
+              "\"sensorVersion\":\"1.0.2\",\"updataContent\":\"修正\",\"updataEnContent\":\"Fixes\","
+              "\"down_address\":\"./sensor/s33.bin\"}}");
+    EXPECT_EQ(answer(signedBody("Sensor", "check_update", "&type=34&is_publish=1&user_group=0&version=1.0.0")),
+              "{\"error\":1}");
+    // The firmware list keeps its own shape.
+    EXPECT_EQ(answer(signedBody("OffRoadUpdate", "check_update", firmware)),
+              "{\"error\":0,\"status\":\"2\",\"info\":{\"firmNum\":0,\"firm\":[]}}");
+    // The files are served where the replies point.
+    httplib::Client client("127.0.0.1", server_.port());
+    auto zip = client.Get("/upload/voice/2024/voice.zip");
+    ASSERT_TRUE(zip);
+    EXPECT_EQ(zip->body, "ZIP");
+    auto bin = client.Get("/sensor/s33.bin");
+    ASSERT_TRUE(bin);
+    EXPECT_EQ(bin->body, "BIN");
+    // A new set of packages withdraws the old addresses.
+    server_.setPackages({});
+    auto gone = client.Get("/upload/voice/2024/voice.zip");
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->status, 404);
+}
+
+TEST(SimStoredZip, AnArchiveOfStoredEntriesReadsBackWhole) {
+    testsupport::TempDir dir;
+    const std::string text(3000, 'v');
+    const std::string bytes = sim::StoredZip::build({{"desc_sound.json", "{\"firmNum\":\"0\"}"}, {"v1.bin", text}});
+    ASSERT_TRUE(dir.write("voice.zip", bytes));
+    engine::ZipReader zip;
+    ASSERT_TRUE(zip.open(dir.file("voice.zip"))) << zip.lastError();
+    ASSERT_EQ(zip.entries().size(), 2u);
+    std::vector<unsigned char> out;
+    ASSERT_TRUE(zip.read("desc_sound.json", &out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), "{\"firmNum\":\"0\"}");
+    ASSERT_TRUE(zip.read("v1.bin", &out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), text);
 }
 
 TEST_F(SimServerTest, FaultsChangeOnlyTheirAction) {
