@@ -46,6 +46,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/TransitionScene.h"
+#include "engine/ui/WebView.h"
 #include "java/JavaMachine.h"
 #include "java/standins/SimBluetoothTransport.h"
 #include "java/standins/StandIns.h"
@@ -54,6 +55,7 @@
 #include "Script.h"
 #include "net/LoginHomeScene.h"
 #include "net/LoginService.h"
+#include "net/NetSettings.h"
 #include "server/MakerServer.h"
 #include "server/StoredZip.h"
 
@@ -431,8 +433,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         serverAddress = makerServer->base();
+        // The simulated server plays the maker's web site too.
+        setMakerWebHost(serverAddress);
         offerDesktopCatalogue(*makerServer);
     }
+    // Web pages are fetched and their text shown, so a person can read what they agree to.
+    engine::ui::WebView::setFetchPages(true);
     ConfigDataManager::setServerBaseAddresses(serverAddress, serverAddress, serverAddress);
     std::cout << "== maker's server " << serverAddress << (makerServer ? " (simulated)" : "") << std::endl;
 

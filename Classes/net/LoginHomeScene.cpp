@@ -28,6 +28,8 @@
 
 namespace {
 
+// Room left on each side of a title on its button, together.
+constexpr float kTitleMargin = 20.0f;
 constexpr int kBackInApp = 10;
 constexpr int kKeepMask = -1;
 constexpr int kSucceeded = 0;
@@ -96,6 +98,13 @@ bool LoginHomeScene::init() {
             [this](engine::Ref* sender, TouchType event) { dornilcallback(sender, event); });
         m_dornilButton->setPressedActionEnabled(false);
         m_dornilButton->setTitleText(texts->getString("Qv account sign in"));
+        // The English title is longer than the button: a smaller font keeps it on the
+        // button (a scaled title would spring back at the first press).
+        const float title = m_dornilButton->getTitleRenderer()->getContentSize().width;
+        const float room = m_dornilButton->getContentSize().width - kTitleMargin;
+        if (title > room && room > 0.0f) {
+            m_dornilButton->setTitleFontSize(m_dornilButton->getTitleFontSize() * room / title);
+        }
     }
     if (m_agreement) {
         if (auto* user = m_agreement->findChildByName<engine::ui::Widget*>("Text_5")) {
@@ -201,7 +210,7 @@ void LoginHomeScene::openPage(const char* titleKey, const char* path) {
     });
     back->retain();
     engine::Scene* page = UserWebView::createScene(CultrureService::getInstance()->getString(titleKey),
-                                                   std::string(kMakerWebHost) + path, back);
+                                                   makerWebHost() + path, back);
     engine::Director::getInstance()->replaceScene(engine::TransitionMoveInB::create(kPageSeconds, page));
 }
 

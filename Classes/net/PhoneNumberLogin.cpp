@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
 
 namespace {
@@ -31,8 +32,11 @@ bool PhoneNumberLogin::init() {
     if (engine::Node* second = root->findChildByName("Text_2")) second->setOpacity(204);
     engine::Node* field = root->findChildByName("TextField_1");
     const engine::Size size = field ? field->getContentSize() : engine::Size();
-    // The skin folder alone names no picture: the box has no background.
-    m_editBox = engine::ui::EditBox::create(size, config->fullPathForSkin(""));
+    // The layout's field only gives the size: the edit box below takes its place, and
+    // the template would otherwise lie touchable at the layout's corner.
+    if (field) field->setVisible(false);
+    // The box has no background picture.
+    m_editBox = engine::ui::EditBox::create(size, engine::Scale9Sprite::create());
     m_editBox->setFontSize(16);
     m_editBox->setFontColor(engine::Color3B(255, 208, 44));
     engine::Director* director = engine::Director::getInstance();

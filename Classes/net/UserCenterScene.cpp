@@ -170,7 +170,7 @@ std::string UserCenterScene::rightsAddress() {
     LoginService* account = LoginService::getInstance();
     auto value = [](const std::string& text) { return NetRequest::field("", text).substr(2); };
     // The doubled "&" are what the page expects.
-    return std::string(kMakerWebHost) + "/user_center?app_id=" + kUserCentreAppId +
+    return makerWebHost() + "/user_center?app_id=" + kUserCentreAppId +
            "&&login=" + loginValue(account->getCurQvUserType()) +
            "&&uuid=" + value(account->getUser_login_uuid()) +
            "&&user_id=" + value(engine::UserDefault::getInstance()->getStringForKey("QvUserId")) +
@@ -183,7 +183,7 @@ void UserCenterScene::btnRightCallback(engine::Ref*, TouchType event) {
     engine::log("UserCenterScene: user rights page");
     engine::Application::getInstance()->openURL(rightsAddress());
     // The address carries the user's ids; the log names the page only.
-    engine::log("openURL------>%s/user_center", kMakerWebHost);
+    engine::log("openURL------>%s/user_center", makerWebHost().c_str());
 }
 
 bool CirSprite::init() { return engine::Sprite::init(); }

@@ -211,7 +211,9 @@ void WebPageLayer::showLoadingIndicator() {
     label->setPosition(engine::Vec2(area.midX(), area.midY() - (spinner->getContentSize().height - 55.0f)));
     addChild(label, kTopZOrder);
     AdaptUIManager::getInstance()->setScaleScreenMin(spinner, true);
-    AdaptUIManager::getInstance()->setScaleByScreenWidth(label, false);
+    // Scaled with the screen as the spinner is: stretched to the screen's width, the
+    // short word would be drawn across the whole screen.
+    AdaptUIManager::getInstance()->setScaleScreenMin(label, true);
 }
 
 void WebPageLayer::onEnterTransitionDidFinish() {

@@ -58,7 +58,7 @@ const std::vector<AboutUsScene::Entry>& AboutUsScene::entries() {
 }
 
 std::string AboutUsScene::pageAddress(const std::string& path) {
-    return std::string(kMakerWebHost) + "/" + path +
+    return makerWebHost() + "/" + path +
            "?language=" + ConfigDataManager::getInstance()->getCurLanguage();
 }
 

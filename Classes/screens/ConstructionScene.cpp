@@ -13,7 +13,7 @@
 #include "net/NetSettings.h"
 #include "screens/SettingsPanel.h"
 
-std::string ConstructionScene::pageAddress() { return std::string(kMakerWebHost) + kGuidePath; }
+std::string ConstructionScene::pageAddress() { return makerWebHost() + kGuidePath; }
 
 engine::Scene* ConstructionScene::createScene() {
     engine::Scene* scene = engine::Scene::create();

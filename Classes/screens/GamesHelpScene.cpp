@@ -43,7 +43,7 @@ const std::vector<GamesHelpScene::Entry>& GamesHelpScene::entries() {
 }
 
 std::string GamesHelpScene::pageAddress(const std::string& path) {
-    return std::string(kMakerWebHost) + path +
+    return makerWebHost() + path +
            "?language=" + ConfigDataManager::getInstance()->getCurLanguage();
 }
 

@@ -28,7 +28,7 @@ engine::ui::Button* languageButton(const std::string& title) {
     auto* button =
         engine::ui::Button::create(ConfigDataManager::getInstance()->fullPathForSkin("btn_transparent.png"));
     button->ignoreContentAdaptWithSize(false);
-    button->setContentSize(button->getContentSize() * 3.0f);
+    button->setContentSize(SettingsPanel::choiceButtonSize(button->getContentSize()));
     button->setZoomScale(0.0f);
     button->setTitleText(title);
     button->setTitleFontName(SettingsPanel::kBoldFont);

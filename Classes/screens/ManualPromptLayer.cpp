@@ -1,5 +1,7 @@
 #include "screens/ManualPromptLayer.h"
 
+#include <algorithm>
+
 #include "app/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionEase.h"
@@ -28,6 +30,8 @@ constexpr Guide kGuides[] = {
     {"instruction_manual3", "Click on the screen wake function keys"},
 };
 constexpr float kGuideTwoWrap = 361.0f;
+// Where the skip button sits: its centre this far from the right edge.
+constexpr float kSkipFromRight = 60.0f;
 constexpr int kBarOverTutorial = 1025;
 
 void fadeIn(engine::Node* node) {
@@ -63,13 +67,17 @@ bool ManualPromptLayer::init() {
     m_skip =
         engine::ui::Button::create(ConfigDataManager::getInstance()->fullPathForSkin("btn_transparent.png"));
     m_skip->ignoreContentAdaptWithSize(false);
-    m_skip->setContentSize(m_skip->getContentSize() * 2.0f);
+    // Twice the picture, but no wider than its place 60 points from the right edge
+    // allows: a wide picture must not push the touch area off the screen.
+    engine::Size skipSize = m_skip->getContentSize() * 2.0f;
+    skipSize.width = std::min(skipSize.width, 2.0f * kSkipFromRight);
+    m_skip->setContentSize(skipSize);
     m_skip->setZoomScale(0.0f);
     m_skip->setTitleText(texts->getString("skip"));
     m_skip->setTitleFontName("fonts/LanTing_Regular.ttf");
     m_skip->setTitleFontSize(36.0f);
     if (engine::Node* title = m_skip->getTitleRenderer()) title->setOpacity(153);
-    m_skip->setPosition(engine::Vec2(origin.x + visible.width - 60.0f, origin.y + 40.0f));
+    m_skip->setPosition(engine::Vec2(origin.x + visible.width - kSkipFromRight, origin.y + 40.0f));
     m_skip->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType) {
         if (m_leaving) return;
         m_leaving = true;

@@ -66,7 +66,7 @@ void ModeSwithScene::initUI() {
         }
         auto* button = engine::ui::Button::create(config->fullPathForSkin("btn_transparent.png"));
         button->ignoreContentAdaptWithSize(false);
-        button->setContentSize(button->getContentSize() * 3.0f);
+        button->setContentSize(choiceButtonSize(button->getContentSize()));
         button->setZoomScale(0.0f);
         button->setTitleText(title);
         button->setTitleColor(kPlain);

@@ -181,7 +181,7 @@ void SelectModeScene::showPrivacyPolicy() {
         return;
     }
     if (getChildByTag(kPrivacyTag)) return;
-    const std::string address = std::string(kMakerWebHost) + "/HelpCenter/privacyStatement?language=" +
+    const std::string address = makerWebHost() + "/HelpCenter/privacyStatement?language=" +
                                 ConfigDataManager::getInstance()->getCurLanguage();
     engine::CallFunc* back = engine::CallFunc::create([this] { removeChildByTag(kPrivacyTag, true); });
     back->retain();  // the page owns it

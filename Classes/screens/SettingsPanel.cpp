@@ -34,6 +34,13 @@ engine::Size SettingsPanel::boxSize() {
     return box ? box->getContentSize() : engine::Size::ZERO;
 }
 
+engine::Size SettingsPanel::choiceButtonSize(const engine::Size& picture) {
+    const engine::Size box = boxSize();
+    engine::Size size = picture * 3.0f;
+    if (box.width > 0.0f && size.width > box.width) size.width = box.width;
+    return size;
+}
+
 engine::Sprite* SettingsPanel::skinSprite(const std::string& name) {
     const std::string path = ConfigDataManager::getInstance()->fullPathForSkin(name);
     if (engine::FileUtils::getInstance()->isFileExist(path)) {

@@ -31,6 +31,10 @@ public:
 
     // The size of the hub's panel box picture (zero when it is missing).
     static engine::Size boxSize();
+    // A choice button on a transparent picture: three times the picture, so a finger
+    // finds it easily, but never wider than the panel box, so its touch area stays on
+    // the box and on the screen whatever the picture's width.
+    static engine::Size choiceButtonSize(const engine::Size& picture);
     // A skin picture; an empty sprite when the picture is missing, so a panel still builds.
     static engine::Sprite* skinSprite(const std::string& name);
     // The line under the title bar: as wide as the visible area, 107 points below its top.

@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/OffsetScrollView.h"
 
 namespace engine {
 
@@ -48,7 +49,9 @@ Rect TouchTarget::reachableRect(const Node* node) {
     Rect reach = intersection(worldRect(node), Rect(director->getVisibleOrigin(), director->getVisibleSize()));
     for (const Node* n = node->getParent(); n && !reach.size.equals(Size::ZERO); n = n->getParent()) {
         auto* layout = dynamic_cast<const ui::Layout*>(n);
-        if (layout && layout->isClippingEnabled()) reach = intersection(reach, worldRect(layout));
+        auto* scroll = dynamic_cast<const ui::OffsetScrollView*>(n);
+        if ((layout && layout->isClippingEnabled()) || (scroll && scroll->isClippingToBounds()))
+            reach = intersection(reach, worldRect(n));
     }
     return reach;
 }

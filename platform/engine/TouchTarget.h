@@ -17,8 +17,8 @@ public:
     // four transformed corners).
     static Rect worldRect(const Node* node);
     // The part of the screen a finger can reach on the node: its world
-    // rectangle cut to the visible screen and to every clipping panel above
-    // it. Empty when nothing of it shows.
+    // rectangle cut to the visible screen and to every clipping panel or
+    // scroll view above it. Empty when nothing of it shows.
     static Rect reachableRect(const Node* node);
     // A point inside the reachable rectangle, away from its centre. False,
     // with the reason in `why`, for a null node, one with no size, one that

@@ -10,6 +10,7 @@
 #include "app/Base64.h"
 #include "app/Md5.h"
 #include "net/NetSettings.h"
+#include "server/SitePages.h"
 
 namespace sim {
 
@@ -254,15 +255,21 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
                              "image/png");
     });
     // Files a test serves (packages, firmware, thumbnails), by path; counted as fetched.
+    // Otherwise the pages of the maker's web site.
     server_->Get(R"(/.+)", [this](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard<std::mutex> lock(mutex_);
         fetched_.push_back(request.path);
         const auto found = files_.find(request.path);
-        if (found == files_.end()) {
+        if (found != files_.end()) {
+            response.set_content(found->second, "application/octet-stream");
+            return;
+        }
+        const std::string page = SitePages::page(request.path, request.get_param_value("language"));
+        if (page.empty()) {
             response.status = 404;
             return;
         }
-        response.set_content(found->second, "application/octet-stream");
+        response.set_content(page, "text/html; charset=utf-8");
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) {

@@ -118,7 +118,9 @@ void ProgrammingArchiveScene::createUIScene() {
     }
     if (auto* line = engine::ui::ImageView::create(skin("ui_line_setscene.png"))) {
         line->setScaleX(2.0f);
-        line->setPositionY(origin.y + visible.height - 107.0f);
+        // Centred across the screen: the placement below keeps x, and at x 0 only the
+        // right half of the centred line would show.
+        line->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height - 107.0f));
         addChild(line);
         adapt->setScaleByScreenWidth(line, false);
         line->setPosition(adapt->getToLTInByDis(line, -1, kBarDrop, 1));

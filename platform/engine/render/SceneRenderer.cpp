@@ -652,22 +652,29 @@ private:
         cairo_restore(cr_);
     }
 
-    // The page itself is another program's; the frame shows where it lies and what it shows.
+    // A page shows its text as a reader sees it, wrapped to the view from the top;
+    // before its text arrives, the address it is loading.
     void paintWebView(ui::WebView* web, const Paint& paint) {
         const Size size = web->getContentSize();
-        const Look look = lookOf(web, paint);
+        // The page is drawn by the phone's browser over the scene: the node's colour
+        // does not tint it.
+        Look look = lookOf(web, paint);
+        look.color = Color3B::WHITE;
         fillRect(cr_, size, Color3B(250, 250, 250), look.alpha, look, paint.shapeOnly);
         if (paint.shapeOnly) return;
+        const bool page = !web->getPageText().empty();
+        const float margin = page ? 24.0f : 8.0f;
         TextBlock block;
         block.font = "";
-        block.fontSize = 14.0f;
-        block.lines = FontMetrics::layoutLines(web->getURL(), "", block.fontSize, size.width - 16.0f);
-        block.box = Size(size.width - 16.0f, size.height - 8.0f);
-        block.color = Color4F(0.3f, 0.3f, 0.3f, look.alpha);
+        block.fontSize = page ? 16.0f : 14.0f;
+        block.lines = FontMetrics::layoutLines(page ? web->getPageText() : web->getURL(), "", block.fontSize,
+                                               size.width - 2.0f * margin);
+        block.box = Size(size.width - 2.0f * margin, size.height - margin);
+        block.color = page ? Color4F(0.1f, 0.1f, 0.12f, look.alpha) : Color4F(0.3f, 0.3f, 0.3f, look.alpha);
         cairo_save(cr_);
         cairo_rectangle(cr_, 0, 0, size.width, size.height);
         cairo_clip(cr_);
-        cairo_translate(cr_, 8.0f, 0.0f);
+        cairo_translate(cr_, margin, 0.0f);
         TextPainter::paint(cr_, block);
         cairo_restore(cr_);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // A web page in the app. The stand-in has no browser: it records what was
-// asked (addresses, pages, scripts) and keeps the history; a test plays the
-// page's part with finishLoading. The should-start handler may refuse an
-// address, which is then not loaded.
+// asked (addresses, pages, scripts) and keeps the history. With fetching on
+// (the desktop app), an http address is fetched and its text kept to be shown;
+// otherwise, as in the tests, the page's part is played with finishLoading. The
+// should-start handler may refuse an address, which is then not loaded.
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,6 +56,15 @@ public:
 
     // The page's part: ends the current load, then tells the finish or fail handler.
     void finishLoading(bool success);
+    // Fetching of http pages, for every web view; off at first.
+    static void setFetchPages(bool fetch);
+    static bool isFetchPages();
+    // The readable text of the page shown: its headings and paragraphs, without markup;
+    // empty until a fetched page arrives.
+    const std::string& getPageText() const { return pageText_; }
+    // The text a reader sees of an HTML page: tags dropped, block ends as line
+    // breaks (an empty line after a paragraph or heading), entities of the common characters decoded, runs of blanks as one.
+    static std::string textOfHtml(const std::string& html);
     // A script of the page calling the app through the interface scheme.
     void receiveJSCall(const std::string& url);
 
@@ -63,10 +73,14 @@ public:
 
 private:
     bool startLoading(const std::string& url);
+    // Fetches the current address when fetching is on and it is an http one.
+    void fetchCurrent();
 
     std::vector<std::string> history_;
     long current_ = -1;
     std::string html_;
+    std::string pageText_;
+    unsigned int fetchSerial_ = 0;
     std::vector<std::string> scripts_;
     std::string scheme_;
     bool scalesPageToFit_ = false;

@@ -1,0 +1,229 @@
+// Every screen the app builds, entered as the app enters it (through the scene manager
+// with its transition, frames stepped until it settles), in both languages and on two
+// screens: the 960x540 design and a wide 2160x1080 phone with a notch. A person must
+// be able to see and press every touchable node, read every text, see every picture,
+// and every button must lead somewhere (or be a placeholder listed below with its reason).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/AdaptUIManager.h"
+#include "app/AudioCache.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/TextureCache.h"
+#include "engine/TouchTarget.h"
+#include "engine/ui/Button.h"
+#include "java/CallLog.h"
+#include "java/standins/StandIns.h"
+#include "link/BlueService.h"
+#include "net/NetTestKit.h"
+#include "screens/ScreenTable.h"
+#include "support/ScreenAudit.h"
+
+namespace {
+
+struct Setting {
+    const char* name;
+    engine::Application::LanguageType language;
+    const char* texts;
+    float frameWidth;
+    float frameHeight;
+    bool notch;
+};
+
+const Setting kSettings[] = {
+    {"EnglishDesign", engine::Application::LanguageType::ENGLISH, "skin001/en/data.xml", 1920, 1080, false},
+    {"ChineseDesign", engine::Application::LanguageType::CHINESE, "skin001/ch/data.xml", 1920, 1080, false},
+    {"EnglishWidePhone", engine::Application::LanguageType::ENGLISH, "skin001/en/data.xml", 2160, 1080, true},
+    {"ChineseWidePhone", engine::Application::LanguageType::CHINESE, "skin001/ch/data.xml", 2160, 1080, true},
+};
+
+constexpr const char* kBlankPage = "about:blank";
+
+// Buttons that do nothing by design, with the reason: the screens keep them as the
+// phone shows them.
+struct Placeholder {
+    eGameState state;
+    const char* path;  // the end of the button's path
+    const char* reason;
+};
+
+const Placeholder kPlaceholders[] = {
+    {StateProgrammingScene, "/btn_clear", "Clear removes the loose blocks; a fresh editor holds only the start block, which it keeps"},
+    {StateLanguageConfigScene, "/LanguageConfigScene#0/Button#0",
+     "English is the language in use here: choosing it again changes nothing"},
+    {StateSkinChooseScene, "/SkinNode/Button_1", "the skin in use: applying it again changes nothing"},
+};
+
+const Placeholder* placeholderFor(eGameState state, const std::string& path) {
+    for (const Placeholder& p : kPlaceholders) {
+        const std::string end = p.path;
+        if (p.state == state && !end.empty() && path.size() >= end.size() &&
+            path.compare(path.size() - end.size(), end.size(), end) == 0)
+            return &p;
+    }
+    return nullptr;
+}
+
+class ScreenAuditTest : public nettest::NetTest {
+protected:
+    void SetUp() override { prepare(kSettings[0]); }
+    void TearDown() override {
+        BlueService* link = BlueService::getInstance();
+        link->setIsConnected(false);
+        link->setIsShakeHands(false);
+        AudioCache::destroyInstance();
+        AdaptUIManager::deleteAdaptUIManager();
+        NetTest::TearDown();
+        if (java_) {
+            java_->settle();
+            javapart::uninstallStandIns();
+            java_ = nullptr;
+        }
+    }
+
+    void prepare(const Setting& setting) {
+        engine::Application::setCurrentLanguage(setting.language);
+        NetTest::SetUp();
+        java_ = &javapart::installStandIns();
+        java_->haveNotch().setHasNotch(setting.notch);
+        engine::GLView* view = director()->getOpenGLView();
+        view->setFrameSize(setting.frameWidth, setting.frameHeight);
+        view->setDesignResolutionSize(960.0f, 540.0f, engine::ResolutionPolicy::FIXED_HEIGHT);
+        // The folders the app's launch searches for pictures named without one.
+        engine::FileUtils::getInstance()->setSearchPaths({"", "skin001", "skin001/helpInterface", "res"});
+        CultrureService::getInstance()->init(setting.texts);
+        AudioCache::destroyInstance();
+        engine::AudioEngine::destroyInstance();
+        AdaptUIManager::deleteAdaptUIManager();
+        ScreenTable::install();
+    }
+
+    static std::vector<eGameState> builtStates() {
+        std::vector<eGameState> states;
+        for (int state = StateFirst; state <= StateLast; ++state) {
+            const auto s = static_cast<eGameState>(state);
+            if (GameSceneManager::getInstance()->hasScreen(s)) states.push_back(s);
+        }
+        return states;
+    }
+    static bool isPanel(eGameState state) {
+        return state == StateBluetoothlistScene || state == StateBlueAutoConnectLayer;
+    }
+
+    // Enters the state as the app does and lets it settle; the root of what it shows
+    // (the scene, or the panel laid over it).
+    engine::Node* enter(eGameState state) {
+        engine::TextureCache::getInstance()->clearRequestedNames();
+        engine::Scene* before = director()->getRunningScene();
+        const std::size_t children = before ? before->getChildrenCount() : 0;
+        // A panel is laid over the running screen, which stays the current state.
+        const bool changed = manager()->changeCurScene(state, GameSceneManager::kTransitionMoveIn);
+        EXPECT_TRUE(changed || isPanel(state)) << state;
+        EXPECT_TRUE(testsupport::settleScenes()) << state;
+        advance(1.0f);
+        EXPECT_TRUE(testsupport::settleScenes()) << state;
+        engine::Scene* running = director()->getRunningScene();
+        if (isPanel(state) && running == before && running && running->getChildrenCount() > children) {
+            return running->getChildren().back();
+        }
+        return running;
+    }
+
+    javapart::StandIns* java_ = nullptr;
+};
+
+std::string report(const std::map<std::string, std::vector<std::string>>& findings) {
+    std::string out;
+    for (const auto& [where, lines] : findings) {
+        for (const std::string& line : lines) out += where + ": " + line + "\n";
+    }
+    return out;
+}
+
+class EveryScreen : public ScreenAuditTest, public ::testing::WithParamInterface<Setting> {
+protected:
+    void SetUp() override {}
+};
+
+TEST_P(EveryScreen, CanBeSeenReadAndPressed) {
+    prepare(GetParam());
+    const std::vector<eGameState> states = builtStates();
+    ASSERT_FALSE(states.empty());
+    std::map<std::string, std::vector<std::string>> findings;
+    for (eGameState state : states) {
+        engine::Node* root = enter(state);
+        ASSERT_NE(root, nullptr) << state;
+        const std::string where = "state " + std::to_string(state) + " (showing " +
+                                  std::to_string(manager()->getGameState()) + ")";
+        std::vector<std::string>& lines = findings[where];
+        for (const std::string& line : screenaudit::auditTouchables(root)) lines.push_back(line);
+        for (const std::string& line : screenaudit::auditTexts(root)) lines.push_back(line);
+        for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+        if (lines.empty()) findings.erase(where);
+    }
+    EXPECT_TRUE(findings.empty()) << report(findings);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),
+                         [](const ::testing::TestParamInfo<Setting>& info) { return info.param.name; });
+
+// Each button of each screen, pressed on a freshly entered screen: something must
+// change that the user sees (another screen, a panel, a text, a switch) or something
+// must go out (a request to the maker's server, a call to the Java part, a page for
+// the phone's browser).
+TEST_F(ScreenAuditTest, EveryButtonLeadsSomewhere) {
+    std::vector<std::string> findings;
+    for (eGameState state : builtStates()) {
+        engine::Node* root = enter(state);
+        ASSERT_NE(root, nullptr) << state;
+        std::vector<std::string> paths;
+        for (engine::Node* node : screenaudit::touchables(root)) {
+            if (!dynamic_cast<engine::ui::Button*>(node)) continue;
+            engine::Vec2 point;
+            std::string why;
+            // Only what a press reaches: a cover laid over a sample on purpose takes it.
+            if (screenaudit::reachedByFinger(root, node)) paths.push_back(screenaudit::pathOf(node));
+        }
+        for (const std::string& path : paths) {
+            if (placeholderFor(state, path)) continue;
+            root = enter(state);
+            engine::Node* button = nullptr;
+            for (engine::Node* node : screenaudit::touchables(root)) {
+                if (screenaudit::pathOf(node) == path) button = node;
+            }
+            if (!button) continue;  // the screen builds differently each time (a timer, a list)
+            const std::string title = button->getDebugText();
+            engine::Scene* scene = director()->getRunningScene();
+            const std::string before = screenaudit::stateOf(scene);
+            const std::size_t requests = server_.requests().size();
+            const std::size_t javaCalls = javapart::CallLog::instance().size();
+            // The phone's browser shows a blank page until a press opens another.
+            engine::Application::getInstance()->openURL(kBlankPage);
+            const eGameState shown = manager()->getGameState();
+            engine::Vec2 point;
+            ASSERT_TRUE(testsupport::fingerPointOf(button, &point)) << path;
+            testsupport::tapAt(point);
+            advance(1.0f);
+            testsupport::settleScenes();
+            const bool changed = director()->getRunningScene() != scene || manager()->getGameState() != shown ||
+                                 server_.requests().size() != requests ||
+                                 javapart::CallLog::instance().size() != javaCalls ||
+                                 engine::Application::getLastOpenedURL() != kBlankPage ||
+                                 screenaudit::stateOf(director()->getRunningScene()) != before;
+            if (!changed)
+                findings.push_back("state " + std::to_string(state) + ": " + path + " [" + title + "] does nothing");
+        }
+    }
+    std::string all;
+    for (const std::string& line : findings) all += line + "\n";
+    EXPECT_TRUE(findings.empty()) << all;
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// What a person sees of a settled screen, checked the way they would meet it: every
+// visible touchable node has a size, lies on the screen and takes a finger's press
+// itself (no other touchable drawn over it); every text lies on the screen and inside
+// the button or box it labels; every picture the screen asked for is shipped. Each
+// finding is one line naming the node by its path from the scene.
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+}  // namespace engine
+
+namespace screenaudit {
+
+// "Scene/Layer/btn_back": names, or the kind and index where a node has no name.
+std::string pathOf(const engine::Node* node);
+
+// True when the node and all its parents are visible.
+bool shownOnScreen(const engine::Node* node);
+
+// Every widget or control the user can press now (shown, enabled, touch-enabled), in
+// tree order.
+std::vector<engine::Node*> touchables(engine::Node* root);
+
+// The findings about touchable nodes; it presses each (began, then cancelled) to see
+// which widget takes the press.
+std::vector<std::string> auditTouchables(engine::Node* root);
+
+// True when a finger's press on the node reaches it (or a widget it belongs to).
+bool reachedByFinger(engine::Node* root, engine::Node* node);
+
+// The findings about the texts.
+std::vector<std::string> auditTexts(engine::Node* root);
+
+// The pictures asked for since the texture cache's list was last cleared that no
+// search path finds.
+std::vector<std::string> missingPictures();
+
+// A description of what the user sees and what the app did: the running scene, its
+// tree (kinds, names, visibility, texts, places) and the texts of the panels on it.
+std::string stateOf(engine::Node* root);
+
+}  // namespace screenaudit
