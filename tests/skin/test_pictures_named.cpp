@@ -93,7 +93,8 @@ std::map<std::string, std::pair<int, int>> tableSizes() {
         std::stringstream lines(readAll(entry.path()));
         std::string line;
         while (std::getline(lines, line)) {
-            if (line.empty() || line[0] == '#') continue;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.find_first_not_of(" ") == std::string::npos || line[0] == '#') continue;
             std::stringstream fields(line);
             std::string path, w, h;
             if (std::getline(fields, path, '\t') && std::getline(fields, w, '\t') && std::getline(fields, h, '\t'))
