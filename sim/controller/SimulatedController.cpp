@@ -486,8 +486,10 @@ void SimulatedController::handle(const WireFrame& f) {
         handleRegistration(false);
     } else if (f.is(0x02, 0x06, 0x00)) {
         phoneAnswers_.push_back(PhoneAnswer{f[4], f});
+    } else {
+        handleSetting(f);
     }
-    // Everything else (motion, settings commands, ...) is only kept in received().
+    // Everything else (motion, ...) is only kept in received().
 }
 
 void SimulatedController::handleMode(std::uint8_t mode) {
@@ -532,6 +534,11 @@ void SimulatedController::handleGroupStart(const WireFrame& f) {
             confirmed_ = 0;
             return;
         case GroupKind::Other:
+            if (f[5] == 0x08) {
+                imageOpen_ = true;
+                imageRows_ = f.be32(8);
+                imageSoFar_.clear();
+            }
             return;
     }
 }
@@ -581,6 +588,10 @@ void SimulatedController::handleGroupEnd(const WireFrame& f) {
             return;
         }
         case GroupKind::Other:
+            if (f[5] == 0x08 && imageOpen_) {
+                imageOpen_ = false;
+                if (f.be32(8) == imageRows_ && imageSoFar_.size() == imageRows_) image_ = imageSoFar_;
+            }
             return;
     }
 }
@@ -692,7 +703,7 @@ void SimulatedController::handleQuery(const WireFrame& f) {
     const WireFrame answer = WireFrame::make(0x01, 0x03, 0x05, {result});
     const std::int64_t delay = toMicros(behaviour.queryReplyDelay);
     if (delay > 0) {
-        dueAnswers_.push_back({nowUs_ + delay, answer});
+        sendLater(nowUs_ + delay, answer);
     } else {
         emit(answer);
     }
@@ -768,6 +779,70 @@ void SimulatedController::handleFileEnd(const WireFrame& f) {
     }
     if (!config_.transfer.answerEnds) return;
     emitError(whole ? 5 : 4, done.device, done.file, 0);
+}
+
+// ---- configuration ----------------------------------------------------------
+
+void SimulatedController::sendLater(std::int64_t atUs, const WireFrame& frame) {
+    auto at = std::upper_bound(dueAnswers_.begin(), dueAnswers_.end(), atUs,
+                               [](std::int64_t t, const DueAnswer& d) { return t < d.atUs; });
+    dueAnswers_.insert(at, DueAnswer{atUs, frame});
+}
+
+void SimulatedController::handleSetting(const WireFrame& f) {
+    BalanceParameters& p = config_.balance;
+    ControllerSettings& settings = config_.settings;
+    const std::uint32_t three = (std::uint32_t(f[4]) << 16) | (std::uint32_t(f[5]) << 8) | f[6];
+    const auto two = std::uint16_t((f[5] << 8) | f[6]);
+    if (f.group() == 0x03 && f.command() == 0x00) {
+        switch (f.sub()) {
+            case 0x01: {
+                WireFrame reply = WireFrame::make(0x03, 0x00, 0x02);
+                reply[4] = std::uint8_t(p.angleP >> 16);
+                reply[5] = std::uint8_t(p.angleP >> 8);
+                reply[6] = std::uint8_t(p.angleP);
+                reply[7] = std::uint8_t(p.speedP >> 16);
+                reply[8] = std::uint8_t(p.speedP >> 8);
+                reply[9] = std::uint8_t(p.speedP);
+                reply[10] = std::uint8_t(p.angleD >> 8);
+                reply[11] = std::uint8_t(p.angleD);
+                reply[12] = std::uint8_t(p.speedI >> 8);
+                reply[13] = std::uint8_t(p.speedI);
+                reply[14] = std::uint8_t(p.angle >> 8);
+                reply[15] = std::uint8_t(p.angle);
+                reply[16] = p.speed;
+                emit(reply.seal());
+                return;
+            }
+            case 0x03: p.angleP = three; return;
+            case 0x04: p.angleD = two; return;
+            case 0x05: p.speedP = three; return;
+            case 0x06: p.speedI = two; return;
+            case 0x07: p.saved = f[4]; return;
+            case 0x09: p.angle = two; return;
+            case 0x0A: p.speed = f[6]; return;
+            default: return;
+        }
+    }
+    if (f.is(0x06, 0x00, 0x00)) {
+        emit(WireFrame::make(0x06, 0x00, 0x01, {f[4]}));
+    } else if (f.is(0x02, 0x02, 0x04)) {
+        ++cubeMoves_;
+        sendLater(nowUs_ + std::max<std::int64_t>(toMicros(config_.cubeMoveSeconds), 1),
+                  WireFrame::make(0x02, 0x02, 0x05));
+    } else if (f.is(0x02, 0x03, 0x00)) {
+        if (f[4] <= 15) settings.volume = f[4];
+    } else if (f.is(0x02, 0x04, 0x00)) {
+        settings.speech = f[4];
+    } else if (f.is(0x03, 0x03, 0x00)) {
+        settings.slave = f[5];
+    } else if (f.is(0x02, 0x04, 0x02)) {
+        settings.eightColour = f[4];
+    } else if (f.is(0x08, 0x02, 0x00) && imageOpen_) {
+        std::array<std::uint8_t, 8> row{};
+        for (std::size_t i = 0; i < row.size(); ++i) row[i] = f[4 + i];
+        imageSoFar_.push_back(row);
+    }
 }
 
 }  // namespace sim

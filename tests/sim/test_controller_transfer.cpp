@@ -193,3 +193,26 @@ TEST_F(ControllerTransfer, TestsCanMakeItRefuseAnswerLateAnswerNothingOrDropTheL
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControllerTransfer, ConfigurationFramesChangeWhatTheControllerReports) {
+    send(WireFrame::make(0x03, 0x00, 0x03, {0x01, 0x02, 0x03}));
+    send(WireFrame::make(0x03, 0x00, 0x04, {0x00, 0x04, 0x05}));
+    send(WireFrame::make(0x03, 0x00, 0x0A, {0x00, 0x00, 0x2A}));
+    send(WireFrame::make(0x03, 0x00, 0x01));
+    const auto reply = answerOf(take(), 0x03, 0x00, 0x02);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->hex().substr(0, 50), "55 03 00 02 01 02 03 00 00 00 04 05 00 00 00 00 2A");
+    send(WireFrame::make(0x06, 0x00, 0x00, {7, 1}));
+    EXPECT_EQ((*answerOf(take(), 0x06, 0x00, 0x01))[4], 7);
+    send(WireFrame::make(0x02, 0x02, 0x04, {1, 0xFF, 1, 0x0E}));
+    EXPECT_FALSE(answerOf(take(), 0x02, 0x02, 0x05));
+    controller->advance(0.25);
+    EXPECT_TRUE(answerOf(take(), 0x02, 0x02, 0x05));
+    send(WireFrame::make(0x02, 0x03, 0x00, {16}));  // out of range: kept as it was
+    send(WireFrame::make(0x02, 0x03, 0x00, {11}));
+    EXPECT_EQ(controller->config().settings.volume, 11);
+}
+
+}  // namespace
