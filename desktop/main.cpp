@@ -3,13 +3,15 @@
 // the Bluetooth radio and the simulated maker's server (unless --server names another).
 //
 //   kit_desktop [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]
-//               [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]] [--script FILE]
+//               [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]] [--script
+//               FILE]
 //
 // --snapshot writes a PNG whenever the running scene or a panel changes and at exit
 // (--snapshot-every N: every N frames too); --window shows the screen with the mouse as
 // one touch and Escape as the back key; --script walks the app headless (see Script.h).
 // Given none of --window, --script, --snapshot and --frames, the app opens its window
 // when there is a display, and otherwise says how to get pictures instead.
+// --modules puts simulated wireless motor and servo modules on the air of the mesh stack.
 //
 // SIGTSTP or SIGUSR1 sends the app to the background, SIGCONT or SIGUSR2 brings it
 // back; SIGINT and SIGTERM end it. Whenever another scene runs, its node tree is
@@ -84,13 +86,15 @@ struct Options {
     std::string scriptFile;
     std::string server;
     bool signIn = false;
+    bool modules = false;
 };
 
 void usage(const char* program) {
     std::fprintf(
         stderr,
         "usage: %s [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]\n"
-        "       [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]] [--script FILE]\n",
+        "       [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]] [--script "
+        "FILE]\n",
         program);
 }
 
@@ -138,6 +142,8 @@ bool parseOptions(int argc, char** argv, Options* options) {
             ++i;
         } else if (arg == "--sign-in") {
             options->signIn = true;
+        } else if (arg == "--modules") {
+            options->modules = true;
         } else {
             return false;
         }
@@ -418,6 +424,11 @@ int main(int argc, char** argv) {
     const std::string controllerAddress = radio->sim().address();
     javapart::StandInOptions javaOptions;
     javaOptions.transport = radio;
+    if (options.modules) {
+        javaOptions.mesh = sim::MeshNetwork::withCarModules();
+        javaOptions.meshRealTime = true;
+        std::cout << "== simulated wireless modules on the mesh stack's air" << std::endl;
+    }
     javapart::StandIns& java = javapart::installStandIns(javaOptions);
     // The account kit signs a desktop user in when asked.
     java.dornilLoginUtils().setResult(javapart::SignInResult::success("desktop-user", "Desktop", ""));

@@ -109,7 +109,9 @@ void wireStores() {
 void wireLinks() {
     BlueService::Hooks& link = BlueService::hooks();
     link.programSensorRegisters = [] { return ProgrammingData::getInstance()->getVecSensor(); };
-    link.programValueReported = [](unsigned char* frame) { ProgrammingData::getInstance()->CallbackValue(frame); };
+    link.programValueReported = [](unsigned char* frame) {
+        ProgrammingData::getInstance()->CallbackValue(frame);
+    };
     link.programAsksPhoneValue = [](unsigned char* frame) {
         ProgrammingData::getInstance()->RequestVirtualSensorCommand(frame);
     };
@@ -151,8 +153,12 @@ void wireNet() {
     client.skinProgress = [](SkinChooseScene* chooser, std::string id, float percent) {
         chooser->barSetPercent(std::move(id), percent);
     };
-    client.skinRemoved = [](SkinChooseScene* chooser, std::string id) { chooser->deleteSkinbyId(std::move(id)); };
-    client.skinDownloaded = [](SkinChooseScene* chooser, std::string id) { chooser->downFinish(std::move(id)); };
+    client.skinRemoved = [](SkinChooseScene* chooser, std::string id) {
+        chooser->deleteSkinbyId(std::move(id));
+    };
+    client.skinDownloaded = [](SkinChooseScene* chooser, std::string id) {
+        chooser->downFinish(std::move(id));
+    };
 }
 
 }  // namespace

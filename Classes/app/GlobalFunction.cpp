@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "app/ByteXor.h"
 #include "app/CultrureService.h"
 #include "app/ExactCast.h"
 #include "app/FixedText.h"
@@ -151,9 +152,7 @@ int GlobalFunction::getSpareReg(int& reg) {
 
 int GlobalFunction::getXor(char* bytes, int n) {
     if (bytes == nullptr || n <= 0) return 0;
-    unsigned char sum = 0;
-    for (int i = 0; i < n; ++i) sum ^= static_cast<unsigned char>(bytes[i]);
-    return sum;
+    return bytexor::of(reinterpret_cast<const unsigned char*>(bytes), static_cast<std::size_t>(n));
 }
 
 void GlobalFunction::Convert_10_to_16(int value, std::string& out) {

@@ -49,6 +49,14 @@ public:
     }
 
     template <typename... Args>
+    int callByte(Args... args) {
+        if (!found_) return 0;
+        jbyte answer = info_.env->CallStaticByteMethod(info_.classID, info_.methodID, args...);
+        if (threw()) return 0;
+        return answer;
+    }
+
+    template <typename... Args>
     std::string callString(Args... args) {
         if (!found_) return std::string();
         jobject answer = info_.env->CallStaticObjectMethod(info_.classID, info_.methodID, args...);

@@ -262,8 +262,8 @@ bool ConfigDataManager::checkVersion(const std::string& id, const std::string& v
     const long kind = std::strtol(id.c_str(), nullptr, 10);
     if (kind < 1 || kind > 3) return true;
     if (ConfigIsForceUpdataFirm) return true;
-    const std::string installed = hooks().installedFirmware ? hooks().installedFirmware(static_cast<int>(kind))
-                                                            : std::string();
+    const std::string installed =
+        hooks().installedFirmware ? hooks().installedFirmware(static_cast<int>(kind)) : std::string();
     return installed != version;
 }
 

@@ -105,10 +105,12 @@ void BlueService::cardUpdateSwitchStateCallFun(int /*mode*/) {
 void BlueService::cardUpdateCallFun(const unsigned char* frame, QVCommandType type) {
     switch (type) {
         case eStateCallbackValueCommand:
-            if (hooks().programValueReported) hooks().programValueReported(const_cast<unsigned char*>(frame));
+            if (hooks().programValueReported)
+                hooks().programValueReported(const_cast<unsigned char*>(frame));
             break;
         case eStateRequestVirtualSensorCommand:
-            if (hooks().programAsksPhoneValue) hooks().programAsksPhoneValue(const_cast<unsigned char*>(frame));
+            if (hooks().programAsksPhoneValue)
+                hooks().programAsksPhoneValue(const_cast<unsigned char*>(frame));
             break;
         case eStateNullCommand:
             if (!programQueue_.empty()) {

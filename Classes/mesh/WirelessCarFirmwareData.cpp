@@ -1,6 +1,10 @@
 #include "mesh/WirelessCarFirmwareData.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include "app/GlobalFunction.h"
 
 #include "config/ConfigDataManager.h"
 
@@ -29,4 +33,18 @@ void WirelessCarFirmwareData::loadDataFromJson(const rapidjson::Value& value) {
     std::string address;
     if (text("down_address", &address))
         m_downAddress = std::string(QVbotFormalUrl ? QVbotFormalUrl : "") + "/" + address;
+}
+
+int WirelessCarFirmwareData::getVersion() const {
+    if (m_sensorVersion.empty()) return 0;
+    const std::vector<std::string> parts = GlobalFunction::splitWithStl(m_sensorVersion, ".");
+    if (parts.size() != 4) return 0;
+    return std::atoi(parts[0].c_str()) * 1000 + std::atoi(parts[1].c_str()) * 100 +
+           std::atoi(parts[2].c_str()) * 10 + std::atoi(parts[3].c_str());
+}
+
+std::string WirelessCarFirmwareData::saveName() const {
+    char name[256];
+    std::snprintf(name, sizeof name, "%d_%s.bin", m_type, m_sensorVersion.c_str());
+    return name;
 }

@@ -24,6 +24,12 @@ public:
     virtual std::string getUpdateEnContent() const { return m_updateEnContent; }
     virtual std::string getDownAdderss() const { return m_downAddress; }
 
+    // The version a.b.c.d as a*1000 + b*100 + c*10 + d, the scale of a module's version; any
+    // other number of parts, or none, gives 0.
+    int getVersion() const;
+    // The local file name of the firmware: "<type>_<version>.bin".
+    std::string saveName() const;
+
 private:
     WirelessCarFirmwareData() = default;
 

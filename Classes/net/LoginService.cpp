@@ -97,7 +97,8 @@ void LoginService::phoneNumberLogin(loginType type) {
 void LoginService::tencentQQSignOut(loginType) { m_plugin->tencentQQSignOut(m_loginType); }
 
 void LoginService::passportDidCancel() {
-    if (m_CurloginHomeScene && hooks().setLoginMenuEnabled) hooks().setLoginMenuEnabled(m_CurloginHomeScene, true);
+    if (m_CurloginHomeScene && hooks().setLoginMenuEnabled)
+        hooks().setLoginMenuEnabled(m_CurloginHomeScene, true);
 }
 
 void LoginService::hideKeyboard() { m_plugin->hideKeyboard(); }
@@ -199,7 +200,8 @@ std::string LoginService::getLocalVersionNumber() { return m_plugin->getLocalVer
 bool LoginService::compareVersion(std::string version) {
     const bool offer = m_plugin->compareVersion(version);
     m_Url = getCurPlatfrom();
-    if (offer && m_CurmainScene && hooks().showUpdatePrompt) hooks().showUpdatePrompt(m_CurmainScene, m_Content, m_Url);
+    if (offer && m_CurmainScene && hooks().showUpdatePrompt)
+        hooks().showUpdatePrompt(m_CurmainScene, m_Content, m_Url);
     return offer;
 }
 

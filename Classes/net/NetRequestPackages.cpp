@@ -580,7 +580,8 @@ void NetRequest::downSkinZip(Skin skin) {
                 if (!unpacked) {
                     engine::log("skin package not unpacked: %s", error.c_str());
                     packageRefusedNote();
-                    if (service->getSkinChoose() && hooks().skinRemoved) hooks().skinRemoved(service->getSkinChoose(), id);
+                    if (service->getSkinChoose() && hooks().skinRemoved)
+                        hooks().skinRemoved(service->getSkinChoose(), id);
                     return;
                 }
                 if (service->getSkinChoose() && hooks().skinDownloaded)

@@ -8,6 +8,8 @@ const char* javaTypeName(JavaType type) {
             return "void";
         case JavaType::Boolean:
             return "boolean";
+        case JavaType::Short:
+            return "short";
         case JavaType::Int:
             return "int";
         case JavaType::Long:
@@ -40,6 +42,9 @@ std::optional<JavaType> readType(const std::string& s, std::size_t& pos, bool al
         case 'Z':
             ++pos;
             return JavaType::Boolean;
+        case 'S':
+            ++pos;
+            return JavaType::Short;
         case 'I':
             ++pos;
             return JavaType::Int;

@@ -7,9 +7,9 @@
 
 namespace javapart {
 
-enum class JavaType { Void, Boolean, Int, Long, Float, Double, String, ByteArray };
+enum class JavaType { Void, Boolean, Short, Int, Long, Float, Double, String, ByteArray };
 
-// "void", "boolean", "int", "long", "float", "double", "String", "byte[]".
+// "void", "boolean", "short", "int", "long", "float", "double", "String", "byte[]".
 const char* javaTypeName(JavaType type);
 
 // True for the types passed as object references (String, byte[]).

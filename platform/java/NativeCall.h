@@ -8,7 +8,7 @@
 //   javapart::callNative("BluetoothUtils", "bytesReceived", std::vector<uint8_t>{...});
 //   int state = javapart::callNative<int>("BluetoothUtils", "getRecivedState");
 //
-// Arguments: bool, int, int64_t, float, double, std::string or a C string
+// Arguments: bool, short, int, int64_t, float, double, std::string or a C string
 // (a new String), std::vector<uint8_t> (a new byte[]), nullptr (a null
 // reference). Results: void, bool, int, int64_t, float, double, std::string.
 // As in a JVM, the call runs in a local frame of its own, so the argument
@@ -77,6 +77,11 @@ template <>
 struct NativeArg<bool> {
     using Jni = jboolean;
     static Jni convert(NativeCall&, bool v) { return v ? JNI_TRUE : JNI_FALSE; }
+};
+template <>
+struct NativeArg<short> {
+    using Jni = jshort;
+    static Jni convert(NativeCall&, short v) { return v; }
 };
 template <>
 struct NativeArg<int> {

@@ -489,6 +489,9 @@ public:
             case JavaType::Boolean:
                 v.z = static_cast<jboolean>(va_arg(args_, int));
                 break;
+            case JavaType::Short:
+                v.s = static_cast<jshort>(va_arg(args_, int));  // promoted to int, as varargs are
+                break;
             case JavaType::Int:
                 v.i = va_arg(args_, jint);
                 break;
@@ -532,6 +535,8 @@ JavaValue decodeArg(JavaEnv& env, JavaType type, const jvalue& v, const char* fu
     switch (type) {
         case JavaType::Boolean:
             return JavaValue(v.z != JNI_FALSE);
+        case JavaType::Short:
+            return JavaValue(static_cast<std::int32_t>(v.s));
         case JavaType::Int:
             return JavaValue(static_cast<std::int32_t>(v.i));
         case JavaType::Long:
@@ -565,6 +570,7 @@ JavaValue checkResult(const JavaClass::Method& method, JavaValue value) {
         case JavaType::Boolean:
             fits = value.kind() == VK::Boolean;
             break;
+        case JavaType::Short:
         case JavaType::Int:
             fits = value.kind() == VK::Int;
             break;

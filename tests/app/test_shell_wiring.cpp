@@ -53,6 +53,7 @@ std::vector<std::pair<std::string, bool>> everyHook() {
         {"BlueService.showInAutoConnect", bool(link.showInAutoConnect)},
         {"SensorTool.boards", bool(SensorTool::hooks().boards)},
         {"ElementBase.popupFactory", bool(ElementBase::getPopupFactory())},
+        {"ElementBase.editorProvider", bool(ElementBase::getEditorProvider())},
         {"LoginService.setLoginMenuEnabled", bool(login.setLoginMenuEnabled)},
         {"LoginService.removeLoginMask", bool(login.removeLoginMask)},
         {"LoginService.loginFailed", bool(login.loginFailed)},

@@ -71,6 +71,42 @@ TEST_F(InputBoxTest, BuildsMaskTitleAndAnEditBoxInPlaceOfTheTextField) {
     EXPECT_EQ(box->getMaxLength(), 4);
 }
 
+// The node's rectangle in world points.
+engine::Rect worldBox(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+bool holds(const engine::Rect& outer, const engine::Rect& inner) {
+    return inner.getMinX() >= outer.getMinX() - 0.5f && inner.getMaxX() <= outer.getMaxX() + 0.5f &&
+           inner.getMinY() >= outer.getMinY() - 0.5f && inner.getMaxY() <= outer.getMaxY() + 0.5f;
+}
+
+TEST_F(InputBoxTest, TheBoxCoversTheDialogAndTheNameSitsInItsField) {
+    engine::Node* background = dialog_->findChildByName("img_bg");
+    engine::Node* frame = dialog_->findChildByName("img_input");
+    engine::ui::EditBox* box = dialog_->getEditBox();
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(box, nullptr);
+    engine::Node* root = background->getParent();
+    const engine::Rect dialog = worldBox(root);
+    const engine::Rect drawn = worldBox(background);
+    EXPECT_NEAR(drawn.getMinX(), dialog.getMinX(), 0.5f);
+    EXPECT_NEAR(drawn.getMinY(), dialog.getMinY(), 0.5f);
+    EXPECT_NEAR(drawn.size.width, dialog.size.width, 0.5f);
+    EXPECT_NEAR(drawn.size.height, dialog.size.height, 0.5f);
+    EXPECT_TRUE(holds(worldBox(frame), worldBox(box)));
+    EXPECT_TRUE(holds(drawn, worldBox(frame)));
+    for (const char* name : {"txt_title", "btn_cancel", "btn_OK"}) {
+        engine::Node* part = dialog_->findChildByName(name);
+        ASSERT_NE(part, nullptr) << name;
+        EXPECT_TRUE(holds(drawn, worldBox(part))) << name;
+    }
+}
+
 TEST_F(InputBoxTest, EditBoxTakesAtMostTwentyCharactersNotBytes) {
     engine::ui::EditBox* box = dialog_->getEditBox();
     box->setText("");

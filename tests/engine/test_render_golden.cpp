@@ -207,6 +207,38 @@ TEST_F(RenderGoldenTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     expectGolden("nine_slice", top);
 }
 
+TEST_F(RenderGoldenTest, ANineSliceStretchedToAFractionalSizeShowsNoSeams) {
+    // A flat picture stretched by default thirds to a size and place that put the cuts
+    // between pixels: every pixel of the inside keeps the picture's colour.
+    const std::string flat = dir_.file("flat.png");
+    paintPicture(flat, 30, 30, [](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0.2, 0.6, 1.0);
+        cairo_paint(cr);
+    });
+    engine::Node* top = root();
+    engine::Scale9Sprite* nine = engine::Scale9Sprite::create(flat);
+    ASSERT_NE(nine, nullptr);
+    nine->setScale9Enabled(true);
+    nine->setContentSize(Size(71.5f, 47.3f));
+    nine->setAnchorPoint(Vec2::ZERO);
+    nine->setPosition(10.25f, 8.6f);
+    top->addChild(nine);
+    engine::render::SceneRenderer renderer(1.0f);
+    renderer.setClearColor(Color4B(0, 0, 0, 255));
+    const Image image = renderer.renderNode(top, kArea);
+    ASSERT_FALSE(image.empty());
+    const auto expected = image.pixel(40, 30);
+    for (int y = 12; y < 52; ++y) {
+        for (int x = 12; x < 80; ++x) {
+            const auto p = image.pixel(x, y);
+            ASSERT_LE(std::abs(int(p.r) - int(expected.r)) + std::abs(int(p.g) - int(expected.g)) +
+                          std::abs(int(p.b) - int(expected.b)),
+                      6)
+                << "seam at " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(RenderGoldenTest, LabelsAlignWrapAndTakeTheirColour) {
     engine::Node* top = root();
     engine::Label* left = engine::Label::createWithTTF("Left", "fonts/arial.ttf", 12);

@@ -2,7 +2,13 @@
 // the successor search.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "BlockTestKit.h"
+#include "engine/FileUtils.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Sprite.h"
+#include "engine/ui/ImageView.h"
 #include "app/GlobalFunction.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
@@ -332,6 +338,44 @@ TEST_F(BlockTest, EveryRowBuildsItsFace) {
             }
             if (*row.layout) {
                 EXPECT_NE(block->getLayoutRoot(), nullptr);
+            }
+        }
+    }
+}
+
+TEST_F(BlockTest, EveryBlockIsAShapeInItsFamilysColour) {
+    // Picture of each block's frame, by family (in the factory's family order).
+    std::vector<std::set<std::string>> frames;
+    for (const BlockRows* family : blockFamilies()) {
+        frames.emplace_back();
+        for (const BlockRow& row : *family) {
+            if (!*row.layout || !row.frame || !*row.frame) continue;
+            SCOPED_TRACE(row.typeName);
+            const std::string name =
+                row.anyBoard ? ProgrammingData::getInstance()->getMapBoardS().begin()->first : row.typeName;
+            ElementBase* block = make(name);
+            ASSERT_NE(block, nullptr);
+            engine::Node* frame = block->getImgProgramFrame();
+            ASSERT_NE(frame, nullptr);
+            std::string picture;
+            if (auto* image = dynamic_cast<engine::ui::ImageView*>(frame)) {
+                picture = image->getRenderFile();
+            } else if (auto* button = dynamic_cast<engine::ui::Button*>(frame)) {
+                engine::Scale9Sprite* face = button->getRendererNormal();
+                ASSERT_TRUE(face && face->getSprite() && face->getSprite()->getTexture());
+                picture = "button";
+            }
+            EXPECT_FALSE(picture.empty()) << "a frame without a picture cannot be seen";
+            EXPECT_TRUE(picture == "button" || engine::FileUtils::getInstance()->isFileExist(picture)) << picture;
+            frames.back().insert(picture);
+        }
+    }
+    // Flow, logic and motor blocks are told apart by their frames.
+    ASSERT_GE(frames.size(), 3u);
+    for (std::size_t a = 0; a < 3; ++a) {
+        for (std::size_t b = a + 1; b < 3; ++b) {
+            for (const std::string& picture : frames[a]) {
+                if (picture != "button") EXPECT_EQ(frames[b].count(picture), 0u) << picture;
             }
         }
     }

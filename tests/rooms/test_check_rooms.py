@@ -141,11 +141,14 @@ class CheckRooms(unittest.TestCase):
         self.plant('link/BlueService.cpp', '#include "engine/Node.h"')
         self.assertEqual(self.run_check()[0], 0)
 
-    def test_a_table_naming_an_unknown_room_is_refused(self):
-        with open(os.path.join(self.work, 'scripts', 'rooms.txt'), 'a', encoding='utf-8') as f:
-            f.write('app/Md5    attic\n')
-        code, out = self.run_check()
-        self.assertNotEqual(code, 0)
+    def test_a_table_that_cannot_be_trusted_is_refused(self):
+        for line in ('app/Md5    attic', 'app/Md5    framework', 'app/Md5'):
+            with self.subTest(line=line):
+                self.reset()
+                with open(os.path.join(self.work, 'scripts', 'rooms.txt'), 'a', encoding='utf-8') as f:
+                    f.write(line + '\n')
+                code, _ = self.run_check()
+                self.assertNotEqual(code, 0)
 
 
 if __name__ == '__main__':

@@ -201,6 +201,30 @@ TEST_F(SkinChooserTest, AnEmptyListShowsTheBuiltInSkinAloneAndApplied) {
     EXPECT_EQ(model()->getSkinIndex(), 1);
 }
 
+TEST_F(SkinChooserTest, TheBackButtonShowsWholeInTheTopLeftCorner) {
+    // The layouts name their pictures by plain name, found in the skin folder as the app
+    // searches it.
+    engine::FileUtils::getInstance()->addSearchPath("skin001");
+    SkinChooseScene* screen = open();
+    engine::FileUtils::getInstance()->setSearchPaths({});
+    ASSERT_NE(screen, nullptr);
+    engine::Node* back = nullptr;
+    for (engine::Node* child : screen->getChildren()) {
+        if (engine::Node* found = child->getChildByName("Button_back")) back = found;
+    }
+    ASSERT_NE(back, nullptr);
+    const engine::Size size = back->getContentSize();
+    ASSERT_GT(size.width, 20.0f);
+    ASSERT_GT(size.height, 20.0f);
+    const engine::Vec2 low = back->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 high = back->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    EXPECT_GE(low.x, 0.0f);
+    EXPECT_LE(high.x, visible.width / 4.0f);
+    EXPECT_GE(low.y, visible.height * 3.0f / 4.0f);
+    EXPECT_LE(high.y, visible.height);
+}
+
 TEST_F(SkinChooserTest, TheServersListFillsTwoColumnsWithNamesAndPictures) {
     server_.serveFile("/thumbs/sea.png", testsupport::pngNamed("sea"));
     serveSkinList(entry("1", "3", "Dino", "/s/3.zip") + "," + entry("2", "4", "Robo", "/s/4.zip") + "," +

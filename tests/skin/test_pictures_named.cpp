@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -109,6 +112,56 @@ TEST(SkinPicturesTest, EveryTableRowIsDrawnAtItsSize) {
         ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << file;
         EXPECT_EQ(cairo_image_surface_get_width(png), row.second.first) << row.first;
         EXPECT_EQ(cairo_image_surface_get_height(png), row.second.second) << row.first;
+        cairo_surface_destroy(png);
+    }
+}
+
+// Relative luminance and contrast ratio of two colours (0..255 channels).
+double luminanceOf(double r, double g, double b) {
+    auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+}
+
+TEST(SkinPicturesTest, TitlesStayReadableOnTheButtonsThatCarryThem) {
+    struct Case {
+        const char* picture;  // under the resource folder, shipped or drawn
+        int r, g, b;          // the title colour the screen sets
+    };
+    const Case cases[] = {
+        {"skin001/btn_skinRed.png", 255, 0, 0},      // "Already applied", "application"
+        {"skin001/btn_skinRed_selected.png", 255, 0, 0},
+        {"skin001/btn_skinWhite.png", 255, 255, 255},  // "Download"
+        {"skin001/ui_editor_normal.png", 255, 255, 255},  // the saved-program list's Open
+        {"skin001/button_robotshow.png", 255, 255, 255},  // select all
+        {"skin001/ui_remove_normal.png", 255, 255, 255},  // delete
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const fs::path shipped = kSource / "resources" / c.picture;
+        const fs::path file = fs::exists(shipped) ? shipped : kPictures / c.picture;
+        cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+        // The middle of the face, over the dark screen behind it.
+        cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(png),
+                                                           cairo_image_surface_get_height(png));
+        cairo_t* cr = cairo_create(flat);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_set_source_surface(cr, png, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(flat);
+        const int x = cairo_image_surface_get_width(flat) / 2, y = cairo_image_surface_get_height(flat) / 2;
+        std::uint32_t v;
+        std::memcpy(&v, cairo_image_surface_get_data(flat) + y * cairo_image_surface_get_stride(flat) + 4 * x, 4);
+        const double face = luminanceOf((v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff);
+        const double title = luminanceOf(c.r, c.g, c.b);
+        const double contrast = (std::max(face, title) + 0.05) / (std::min(face, title) + 0.05);
+        EXPECT_GE(contrast, 3.0);
+        cairo_surface_destroy(flat);
         cairo_surface_destroy(png);
     }
 }

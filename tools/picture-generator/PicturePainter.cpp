@@ -350,7 +350,8 @@ void paintBlock(Canvas& c, BlockEnds ends) {
     const double depth = std::max(3.0, std::round(c.h * 0.12));
     const double body = c.h - depth;  // the tab hangs in the last rows
     const double nx = std::min(c.w / 3 * 0.35, 14.0);
-    const double nw = std::min(c.w / 3 * 0.5, 22.0);
+    // Wide enough that the notch keeps a flat floor, narrow enough to stay in the left third.
+    const double nw = std::min(c.w / 3 - nx - 2, std::max(22.0, depth * 3));
     const double r = std::min(8.0, body * 0.15);
     cairo_new_path(cr);
     cairo_move_to(cr, r, 0);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/ByteXor.h"
+
 namespace {
 
 struct DecodeRow {
@@ -151,10 +153,7 @@ unsigned char QVCommand::checksumOf(const unsigned char* frame) {
 }
 
 unsigned char QVCommand::xorOf(const unsigned char* bytes, std::size_t count) {
-    unsigned char sum = 0;
-    if (!bytes) return sum;
-    for (std::size_t i = 0; i < count; ++i) sum ^= bytes[i];
-    return sum;
+    return bytexor::of(bytes, count);
 }
 
 void QVCommand::seal(unsigned char* frame) {

@@ -69,6 +69,8 @@ ElementBase::EditorProvider& ElementBase::editorProvider() {
 
 void ElementBase::setEditorProvider(EditorProvider provider) { editorProvider() = std::move(provider); }
 
+const ElementBase::EditorProvider& ElementBase::getEditorProvider() { return editorProvider(); }
+
 const ElementBase::PopupFactory& ElementBase::getPopupFactory() { return popupFactory(); }
 
 namespace {

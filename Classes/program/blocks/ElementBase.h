@@ -62,6 +62,7 @@ public:
     // The block editor showing, or null; the composition root sets it when the library loads.
     using EditorProvider = std::function<Editor*()>;
     static void setEditorProvider(EditorProvider provider);
+    static const EditorProvider& getEditorProvider();
 
     // The editor's canvas, where blocks taken out of a chain land. Set by the
     // editor screen; without one they land on the running scene.

@@ -267,8 +267,25 @@ void paintScale9(cairo_t* cr, const Scale9Sprite* node, const Paint& paint) {
         d[2] = total - (s[3] - s[2]) * squeeze;
         return d;
     };
-    const std::vector<float> dx = cuts(sx, size.width);
-    const std::vector<float> dy = cuts(sy, size.height);
+    std::vector<float> dx = cuts(sx, size.width);
+    std::vector<float> dy = cuts(sy, size.height);
+    // Inner cuts land on whole device pixels, so two slices never share a half-covered
+    // column or row (which would show as a seam across the picture).
+    auto snap = [cr](float* value, bool horizontal) {
+        double x = horizontal ? *value : 0.0, y = horizontal ? 0.0 : *value;
+        cairo_user_to_device(cr, &x, &y);
+        double& d = horizontal ? x : y;
+        d = std::round(d);
+        cairo_device_to_user(cr, &x, &y);
+        *value = static_cast<float>(horizontal ? x : y);
+    };
+    for (int i = 1; i <= 2; ++i) {
+        snap(&dx[i], true);
+        // Rows count from the top while node space counts from the bottom.
+        float fromBottom = size.height - dy[i];
+        snap(&fromBottom, false);
+        dy[i] = size.height - fromBottom;
+    }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             Quad q;

@@ -21,6 +21,9 @@ StandIns::StandIns(StandInOptions options) : mainThread_(std::make_shared<JavaTh
     if (!transport) transport = std::make_shared<SimBluetoothTransport>();
     captureActivity_ = std::make_unique<CaptureActivity>(mainThread_);
     bluetoothUtils_ = std::make_unique<BluetoothUtils>(std::move(transport), options.adapterOn);
+    std::shared_ptr<sim::MeshNetwork> mesh =
+        options.mesh ? options.mesh : std::make_shared<sim::MeshNetwork>();
+    blueMeshUtils_ = std::make_unique<BlueMeshUtils>(std::move(mesh), options.meshRealTime);
     pelfinLocalStorage_ = std::make_unique<PelfinLocalStorage>(mainThread_, options.databaseFile);
     voiceUitty_ = std::make_unique<VoiceUitty>(mainThread_);
     xunFeiUtils_ = std::make_unique<XunFeiUtils>(mainThread_);
@@ -37,18 +40,20 @@ StandIns::StandIns(StandInOptions options) : mainThread_(std::make_shared<JavaTh
 StandIns::~StandIns() {
     // No class is found any more before any back-end goes.
     for (StandInClass* cls : std::initializer_list<StandInClass*>{
-             captureActivity_.get(), bluetoothUtils_.get(), pelfinLocalStorage_.get(), voiceUitty_.get(),
-             xunFeiUtils_.get(), dornilLoginUtils_.get(), qqLoginUtile_.get(), updateHelper_.get(),
-             appActivity_.get(), engineActivity_.get(), sdkCommonUtils_.get(), haveNotch_.get(),
-             openOtherApp_.get()}) {
+             captureActivity_.get(), bluetoothUtils_.get(), blueMeshUtils_.get(), pelfinLocalStorage_.get(),
+             voiceUitty_.get(), xunFeiUtils_.get(), dornilLoginUtils_.get(), qqLoginUtile_.get(),
+             updateHelper_.get(), appActivity_.get(), engineActivity_.get(), sdkCommonUtils_.get(),
+             haveNotch_.get(), openOtherApp_.get()}) {
         cls->unregister();
     }
     bluetoothUtils_.reset();
+    blueMeshUtils_.reset();
     mainThread_->waitIdle();
 }
 
 bool StandIns::settle() {
     const bool idle = bluetoothUtils_->settle();
+    blueMeshUtils_->waitIdle();
     mainThread_->waitIdle();
     return idle;
 }

@@ -7,13 +7,14 @@
 //   ...
 //   javapart::uninstallStandIns();
 //
-// BluetoothUtils makes its callbacks from a Java thread of its own; the
-// other classes share the Java part's main thread. install also hands the
+// BluetoothUtils and BlueMeshUtils make their callbacks from Java threads of
+// their own; the other classes share the Java part's main thread. install also hands the
 // JavaVM to the engine's JNI utilities.
 #include <memory>
 #include <string>
 
 #include "java/standins/AppActivity.h"
+#include "java/standins/BlueMeshUtils.h"
 #include "java/standins/BluetoothTransport.h"
 #include "java/standins/BluetoothUtils.h"
 #include "java/standins/CaptureActivity.h"
@@ -36,6 +37,10 @@ struct StandInOptions {
     bool adapterOn = true;
     // The SQL store's file in the writable folder.
     std::string databaseFile = "PelfinLocalStorage.db";
+    // The air of the mesh stack; null gives one without modules.
+    std::shared_ptr<sim::MeshNetwork> mesh;
+    // The mesh air moves on by itself in real time; otherwise through blueMeshUtils().advance().
+    bool meshRealTime = false;
 };
 
 class StandIns {
@@ -46,6 +51,7 @@ public:
     StandIns& operator=(const StandIns&) = delete;
 
     BluetoothUtils& bluetoothUtils() { return *bluetoothUtils_; }
+    BlueMeshUtils& blueMeshUtils() { return *blueMeshUtils_; }
     PelfinLocalStorage& pelfinLocalStorage() { return *pelfinLocalStorage_; }
     VoiceUitty& voiceUitty() { return *voiceUitty_; }
     XunFeiUtils& xunFeiUtils() { return *xunFeiUtils_; }
@@ -66,6 +72,7 @@ private:
     std::shared_ptr<JavaThread> mainThread_;
     std::unique_ptr<CaptureActivity> captureActivity_;
     std::unique_ptr<BluetoothUtils> bluetoothUtils_;
+    std::unique_ptr<BlueMeshUtils> blueMeshUtils_;
     std::unique_ptr<PelfinLocalStorage> pelfinLocalStorage_;
     std::unique_ptr<VoiceUitty> voiceUitty_;
     std::unique_ptr<XunFeiUtils> xunFeiUtils_;

@@ -13,6 +13,7 @@
 
 #include "app/AppDelegate.h"
 #include "bridge/BluetoothJNI.h"
+#include "bridge/JavaStaticCall.h"
 #include "bridge/JavaText.h"
 #include "bridge/UpdateJNI.h"
 #include "config/ConfigDataManager.h"
@@ -22,6 +23,8 @@
 #include "engine/FileUtils.h"
 #include "link/BlueService.h"
 #include "mesh/BlueMeshManagerJNI.h"
+#include "mesh/ConnectDeviceInfo.h"
+#include "mesh/WirelessBlueService.h"
 #include "net/LoginService.h"
 
 namespace {
@@ -90,11 +93,55 @@ const std::map<std::string, Action>& actions() {
              return std::string();
          }},
         {"localVersion", [](const std::string&) { return UpdateJNI_getLocalVersionNumber(); }},
-        {"meshDisconnect",
+        {"missingClassCall",
          [](const std::string&) {
-             BlueMeshManagerJNI_disconnect();
+             JavaStaticCall call("NoSuchClassInThisApp", "disconnect", "()V");
+             call.callVoid();
              return std::string("done");
          }},
+        {"meshScan",
+         [](const std::string&) {
+             WirelessBlueService::getInstance()->startScan("", true);
+             return std::string();
+         }},
+        {"meshFound",
+         [](const std::string&) {
+             std::vector<std::string> found;
+             for (ConnectDeviceInfo* r : WirelessBlueService::getInstance()->getDeviceDianJiVec())
+                 found.push_back(r->deviceBDAddr + " " + r->uuid);
+             return joined(found);
+         }},
+        {"meshConnectNormal",
+         [](const std::string& address) {
+             engine::RefPtr<ConnectDeviceInfo> record(new ConnectDeviceInfo());
+             record->release();
+             record->deviceName = "ORLO_XL";
+             record->deviceBDAddr = address;
+             WirelessBlueService::getInstance()->connectNormal(record);
+             return std::string();
+         }},
+        {"meshCurrent",
+         [](const std::string&) {
+             ConnectDeviceInfo* current = WirelessBlueService::getInstance()->getCurConnectDevice();
+             return current ? current->deviceBDAddr : std::string();
+         }},
+        {"meshVersion",
+         [](const std::string&) {
+             WirelessBlueService::getInstance()->checkVersion();
+             return std::string();
+         }},
+        {"meshVersionValue",
+         [](const std::string&) {
+             ConnectDeviceInfo* current = WirelessBlueService::getInstance()->getCurConnectDevice();
+             return current ? std::to_string(current->version) : std::string();
+         }},
+        {"meshSubscribe",
+         [](const std::string&) {
+             WirelessBlueService::getInstance()->addSubscription(5, 5, 0xC001);
+             return std::string();
+         }},
+        {"meshConfigClient",
+         [](const std::string&) { return std::to_string(BlueMeshManagerJNI_addConfigurationClient()); }},
         {"shutdown",
          [](const std::string&) {
              AppDelegate::releaseHeldDelegate();

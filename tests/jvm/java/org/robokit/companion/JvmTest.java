@@ -52,6 +52,7 @@ public final class JvmTest {
         check(!Calls.of("PelfinLocalStorage.createTable").isEmpty(), "the launch reached the SQL store in Java");
 
         connection();
+        mesh();
         signIn();
         savedProgram();
         toast();
@@ -131,6 +132,53 @@ public final class JvmTest {
         step(1);
     }
 
+    // ---- the wireless-module link
+
+    private void mesh() throws Exception {
+        act("meshScan", "");
+        List<Calls.Call> scans = Calls.take("BlueMeshUtils.startScan");
+        check(scans.size() == 1 && "".equals(scans.get(0).text(0)) && Boolean.TRUE.equals(scans.get(0).args[1]),
+              "a scan asks the mesh stack with an empty filter");
+
+        byte[] uuid = new byte[16];
+        for (int i = 0; i < 16; ++i) uuid[i] = (byte) (0xF0 + i);
+        onJava(() -> {
+            BlueMeshManager.mOnLeScan("ORLO_XL", "5C:01:02:03:04:05", -50, uuid, 0, new byte[0]);
+            BlueMeshManager.mOnLeScan("ORLO_XL", "5C:01:02:03:04:06", -50, new byte[0], 0, new byte[0]);
+        });
+        step(1);
+        checkEqual(act("meshFound", ""), "5C:01:02:03:04:05 f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff",
+                   "an unprovisioned motor is found, one with an empty uuid is not");
+
+        act("meshConnectNormal", "5C:01:02:03:04:07");
+        List<Calls.Call> connects = Calls.take("BlueMeshUtils.connect");
+        check(connects.size() == 1 && "5C:01:02:03:04:07".equals(connects.get(0).text(0)),
+              "a plain link asks the stack to connect");
+        onJava(BlueMeshManager::mOnMeshProxyServiceFound);
+        step(1);
+        checkEqual(act("meshCurrent", ""), "5C:01:02:03:04:07", "the proxy service makes the module current");
+
+        act("meshVersion", "");
+        step(20);
+        List<Calls.Call> sends = Calls.take("BlueMeshUtils.provData");
+        check(sends.size() == 1 && Integer.valueOf(3).equals(sends.get(0).args[0])
+                      && Short.valueOf((short) -1).equals(sends.get(0).args[1])
+                      && Arrays.equals(sends.get(0).bytes(2), new byte[] {0x00, 0x54}),
+              "the version query goes over the direct link as provData(3, -1, 00 54)");
+        check(!sends.isEmpty() && sends.get(0).thread.equals("GLThread 1"), "the pump sends from the engine's thread");
+        onJava(() -> BlueMeshManager.mOnReadData("5C:01:02:03:04:07", new byte[] {4, 0x4C, 1, 0, 0, 3}));
+        step(1);
+        checkEqual(act("meshVersionValue", ""), "1003", "the version reply is read");
+
+        act("meshSubscribe", "");
+        List<Calls.Call> subs = Calls.take("BlueMeshUtils.addSubscription");
+        check(subs.size() == 1 && Short.valueOf((short) 5).equals(subs.get(0).args[0])
+                      && Short.valueOf((short) -16383).equals(subs.get(0).args[2]),
+              "a subscription to 0xC001 crosses as the short -16383");
+        checkEqual(act("meshConfigClient", ""), "1", "an integer answer of the stack comes back");
+        Calls.take("BlueMeshUtils.addConfigurationClient");
+    }
+
     // ---- texts of every plane, both ways
 
     private void signIn() throws Exception {
@@ -193,7 +241,7 @@ public final class JvmTest {
 
     private void missingClass() throws Exception {
         int before = Calls.count();
-        checkEqual(act("meshDisconnect", ""), "done", "a call of a class the Java part lacks returns");
+        checkEqual(act("missingClassCall", ""), "done", "a call of a class the Java part lacks returns");
         check(Calls.count() == before, "nothing reached Java for the missing class");
     }
 
@@ -215,6 +263,26 @@ public final class JvmTest {
             VoiceUitty.printResult("forward");
             VoiceUitty.errorVoice();
             XunFeiUtils.errorHecheng();
+            BlueMeshManager.mOnUpdateRssi("5C", -40);
+            BlueMeshManager.mOnMeshProvisionServiceFound();
+            BlueMeshManager.mOnMeshProvCapReceived(1, 1, 0, 0, 0, 0, 0, 0);
+            BlueMeshManager.mOnMeshProvStateChanged(true, new byte[16], (short) 5);
+            BlueMeshManager.mOnMeshAliProvisioningResponse(new byte[16], new byte[16]);
+            BlueMeshManager.mOnMeshAliProvisioningConfirmationDevice(new byte[16], new byte[16], new byte[16]);
+            BlueMeshManager.mOnMeshConfigCompositionReceived();
+            BlueMeshManager.mOnMeshConfigAppKeyStatusReceived();
+            BlueMeshManager.mBindModelFinish();
+            BlueMeshManager.mOnMeshInitDone();
+            BlueMeshManager.mOnNormalScan("ORLO_St", "5C:01:02:03:04:08", -60);
+            BlueMeshManager.mOnGattConnected();
+            BlueMeshManager.mFinalResult(1);
+            BlueMeshManager.mSubItemResult(0);
+            BlueMeshManager.mStartItem(0);
+            BlueMeshManager.mProgress(50.0f);
+            BlueMeshManager.onMeshConfigSubscriptionStatusReceivedAndroid(0, (short) 5, (short) -16383);
+            BlueMeshManager.onMeshConfigModelSubscriptionListReceived(0, (short) 5, "49153;49160");
+            BlueMeshManager.setBlueState(1);
+            BlueMeshManager.mOnGattDisconnected();
         });
         step(10);
         onJava(BluetoothUtils::deviceDisconnected);
