@@ -152,6 +152,7 @@ struct TransferBehaviour {
     bool answerQueries = true;                // false: queries get no answer at all
     bool answerEnds = true;                   // false: an end frame gets no result
     std::size_t dropAfterDataWrites = 0;      // drop the link after this many data writes; 0 never
+    std::uint16_t lowBatteryMillivolts = 3500;  // below it a query is answered 2 (battery too low)
 };
 
 // A file the controller took whole.

@@ -58,9 +58,10 @@ namespace sim {
 //   the phone and are exempt. The registration pump may legally send two
 //   frames per idle frame.
 // - Update query 55 01 03 04 (b4 group, b5 device, b6 file, b9 minor,
-//   b10 2 x major + patch): answered with 55 01 03 05, b4 = 3 when that
-//   version is already installed there, else 1 (or the behaviour's result,
-//   late or not at all). Installed versions start from the versions report
+//   b10 2 x major + patch): answered with 55 01 03 05, b4 = 4 for a target
+//   the controller does not have, 2 while its battery reads below the
+//   behaviour's limit, 3 when that version is already installed there, else
+//   1 (or the behaviour's result, late or not at all). Installed versions start from the versions report
 //   (C8 firmware, CB voice module, CA balance board); voice-library files
 //   start with none.
 // - File transfer: start 55 01 03 00 with b4 = 2 (b5 group, b6 device, b7

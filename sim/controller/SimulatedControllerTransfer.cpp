@@ -50,9 +50,18 @@ void SimulatedController::handleQuery(const WireFrame& f) {
     VersionBytes asked;
     asked.lo = f[9];
     asked.hi = f[10];
+    const bool knownTarget =
+        (group == kFirmwareGroup && (device == kMainDevice || device == kBalanceDevice || device == kVoiceDevice)) ||
+        (group == kVoiceLibraryGroup && device == kVoiceDevice);
+    // The battery reading in millivolts (its form below 71 x 256).
+    const bool batteryLow = config_.batteryRaw < (71u << 8) && config_.batteryRaw < behaviour.lowBatteryMillivolts;
     std::uint8_t result = 1;
     if (behaviour.queryResult) {
         result = *behaviour.queryResult;
+    } else if (!knownTarget) {
+        result = 4;
+    } else if (batteryLow) {
+        result = 2;
     } else if (const auto have = installedVersion(group, device, fileNo)) {
         if (have->lo == asked.lo && have->hi == asked.hi) result = 3;
     }

@@ -74,6 +74,17 @@ TEST_F(ControllerTransfer, AQueryIsAcceptedUnlessThatVersionIsInstalled) {
     // A voice-library file the controller has never had.
     send(query(2, 0xCB, 9, 1, 2));
     EXPECT_EQ((*answerOf(take(), 1, 3, 5))[4], 1);
+    // A device it does not have: the query fails.
+    send(query(1, 0xC9, 0, 4, 5));
+    EXPECT_EQ((*answerOf(take(), 1, 3, 5))[4], 4);
+}
+
+TEST_F(ControllerTransfer, ALowBatteryRefusesTheUpdate) {
+    sim::ControllerConfig cfg = quietConfig();
+    cfg.batteryRaw = 3400;  // millivolts
+    make(cfg);
+    send(query(1, 0xC8, 0, 4, 5));
+    EXPECT_EQ((*answerOf(take(), 1, 3, 5))[4], 2);
 }
 
 TEST_F(ControllerTransfer, ShortFramesMakeTheFileAndTheNewVersionIsInstalled) {
