@@ -596,6 +596,9 @@ public:
     static constexpr float kTransferQuietSeconds = 10.0f;
     static constexpr float kUpdateFileDelay = 3.0f;
     static constexpr float kPieceInterval = 0.02f;
+    // Timer keys: the one-shot wait before a file's data, the pieces of a 200-byte frame.
+    static constexpr const char* kUpdateFileKey = "updateFile";
+    static constexpr const char* kPieceKey = "newByteMessage";
 
     // Replaces the files to send with `list` and asks the controller about the first one.
     // Every file of the list must exist in its folder, be non-empty and have a plain name;

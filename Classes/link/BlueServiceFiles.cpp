@@ -17,6 +17,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "link/commands/QVFileCommand.h"
 #include "link/commands/QVFileDataCommand.h"
 
 namespace {
@@ -132,10 +133,17 @@ bool BlueService::checkHexfromByte(const unsigned char* frame) {
 }
 
 bool BlueService::copyFile(const std::string& name) {
+    if (!QVFileCommand::staysInFolder(name)) {
+        engine::log("copyFile: %s would leave the writable folder; nothing copied", name.c_str());
+        return false;
+    }
     auto* files = engine::FileUtils::getInstance();
-    const std::vector<unsigned char> bytes = files->getDataFromFile(files->fullPathForFilename(name));
+    const std::string source = files->fullPathForFilename(name);
+    const std::vector<unsigned char> bytes = source.empty() ? std::vector<unsigned char>() : files->getDataFromFile(source);
     if (bytes.empty()) return false;
-    return files->writeDataToFile(bytes, files->getWritablePath() + name);
+    const std::string target = files->getWritablePath() + name;
+    files->createDirectory(target.substr(0, target.rfind('/')));
+    return files->writeDataToFile(bytes, target);
 }
 
 bool BlueService::isUpdateCompareV(const std::string& current, const std::string& other) {

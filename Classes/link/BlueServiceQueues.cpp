@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char* kPieceKey = "newByteMessage";
 constexpr int kPiecesPerLongFrame = BlueService::kLongFrameSize / BlueService::kFrameSize;
 
 // A battery curve: 101 thresholds in volts, index 0 first, never rising.
@@ -452,7 +451,7 @@ void BlueService::newByteMessage() {
         }
     }
     engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { updateFirmDelay2(dt); },
-                                                              this, 0.02f, false, kPieceKey);
+                                                              this, kPieceInterval, false, kPieceKey);
 }
 
 void BlueService::updateFirmDelay2(float /*dt*/) {

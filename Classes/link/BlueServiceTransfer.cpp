@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr const char* kUpdateFileKey = "updateFile";
-constexpr const char* kPieceKey = "newByteMessage";
 constexpr int kFileGroupStart = 2;  // byte 4 of a file's start and end frames
 
 constexpr int kFirmwareGroup = 1;

@@ -132,6 +132,18 @@ struct ChunkPolicy {
     static ChunkPolicy random(std::uint32_t seed, std::size_t minSize, std::size_t maxSize);
 };
 
+// The balance parameters the PID reply (03 00 02) reports: b4-b6 angle P, b7-b9
+// speed P, b10-b11 angle D, b12-b13 speed I, b14-b15 balance angle, b16 speed.
+struct BalanceParameters {
+    std::uint32_t angleP = 0;  // 24 bits
+    std::uint32_t speedP = 0;  // 24 bits
+    std::uint16_t angleD = 0;
+    std::uint16_t speedI = 0;
+    std::uint16_t angle = 0;
+    std::uint8_t speed = 0;
+    int saved = 0;  // the value of the last save command (03 00 07), 0 before any
+};
+
 // How the controller answers update queries and file transfers; tests change it
 // to make the controller refuse, answer late, answer nothing or drop the link.
 struct TransferBehaviour {
@@ -140,6 +152,7 @@ struct TransferBehaviour {
     bool answerQueries = true;                // false: queries get no answer at all
     bool answerEnds = true;                   // false: an end frame gets no result
     std::size_t dropAfterDataWrites = 0;      // drop the link after this many data writes; 0 never
+    std::uint16_t lowBatteryMillivolts = 3500;  // below it a query is answered 2 (battery too low)
 };
 
 // A file the controller took whole.
@@ -166,6 +179,8 @@ struct ControllerConfig {
     bool announceOnHandshake = true;
     bool allowLongFrames = false;       // mode-2 reply byte 5
     TransferBehaviour transfer;
+    BalanceParameters balance;
+    double cubeMoveSeconds = 0.2;  // from a cube motor frame to its move-done report
     std::vector<SensorReport> sensors;  // wired sensors reported on registration
 };
 

@@ -1,4 +1,5 @@
 #include "controller/SimulatedController.h"
+#include "controller/TransferWire.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,31 +7,13 @@
 
 namespace sim {
 
+using namespace wire;
+
 namespace {
 
 constexpr std::uint8_t kBatteryRegister = 0xC8;
 constexpr std::uint8_t kSpeedRegister = 0xCA;
 constexpr std::int64_t kMinPaceUs = 1000;  // keeps a mistaken pace from flooding the link
-constexpr std::uint8_t kFirmwareGroup = 1;
-constexpr std::uint8_t kVoiceLibraryGroup = 2;
-constexpr std::uint8_t kMainDevice = 0xC8;
-constexpr std::uint8_t kBalanceDevice = 0xCA;
-constexpr std::uint8_t kVoiceDevice = 0xCB;
-constexpr std::uint8_t kFileGroupMark = 2;  // b4 of a file's start and end frames
-constexpr std::size_t kLongSize = 200;
-constexpr std::size_t kShortFileBytes = 14;
-constexpr std::size_t kLongFileBytes = 194;
-
-bool isLongPieceStart(const std::uint8_t* data, std::size_t length) {
-    return length == WireFrame::kSize && data[0] == WireFrame::kStart && data[1] == 0x01 && data[2] == 0x03 &&
-           data[3] == 0x02;
-}
-
-std::int64_t toMicros(double seconds) {
-    if (!(seconds > 0)) return 0;
-    if (seconds > 1e9) seconds = 1e9;
-    return std::llround(seconds * 1e6);
-}
 
 // What a data-group start or end announces, from payload bytes 4-7.
 enum class GroupKind { Other, Instructions, Registers, Table };
@@ -486,8 +469,10 @@ void SimulatedController::handle(const WireFrame& f) {
         handleRegistration(false);
     } else if (f.is(0x02, 0x06, 0x00)) {
         phoneAnswers_.push_back(PhoneAnswer{f[4], f});
+    } else {
+        handleSetting(f);
     }
-    // Everything else (motion, settings commands, ...) is only kept in received().
+    // Everything else (motion, ...) is only kept in received().
 }
 
 void SimulatedController::handleMode(std::uint8_t mode) {
@@ -532,6 +517,11 @@ void SimulatedController::handleGroupStart(const WireFrame& f) {
             confirmed_ = 0;
             return;
         case GroupKind::Other:
+            if (f[5] == 0x08) {
+                imageOpen_ = true;
+                imageRows_ = f.be32(8);
+                imageSoFar_.clear();
+            }
             return;
     }
 }
@@ -581,6 +571,10 @@ void SimulatedController::handleGroupEnd(const WireFrame& f) {
             return;
         }
         case GroupKind::Other:
+            if (f[5] == 0x08 && imageOpen_) {
+                imageOpen_ = false;
+                if (f.be32(8) == imageRows_ && imageSoFar_.size() == imageRows_) image_ = imageSoFar_;
+            }
             return;
     }
 }
@@ -631,143 +625,6 @@ std::uint8_t SimulatedController::assignPhoneRegister(std::uint8_t type) {
         }
     }
     return 0;  // table full: register 0 tells the phone nothing usable
-}
-
-// ---- file transfer ------------------------------------------------------------
-
-std::optional<ReceivedFile> SimulatedController::file(std::uint8_t group, std::uint8_t device,
-                                                      std::uint8_t fileNo) const {
-    for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
-        if (it->group == group && it->device == device && it->file == fileNo) return *it;
-    }
-    return std::nullopt;
-}
-
-std::optional<VersionBytes> SimulatedController::installedVersion(std::uint8_t group, std::uint8_t device,
-                                                                  std::uint8_t fileNo) const {
-    for (const Accepted& a : installed_) {
-        if (a.group == group && a.device == device && a.file == fileNo) return a.version;
-    }
-    return std::nullopt;
-}
-
-void SimulatedController::setInstalled(std::uint8_t group, std::uint8_t device, std::uint8_t fileNo,
-                                       VersionBytes version) {
-    installed_.erase(std::remove_if(installed_.begin(), installed_.end(),
-                                    [&](const Accepted& a) {
-                                        return a.group == group && a.device == device && a.file == fileNo;
-                                    }),
-                     installed_.end());
-    installed_.push_back({group, device, fileNo, version});
-    ControllerVersions& v = config_.versions;
-    if (group == kFirmwareGroup && device == kMainDevice) v.firmware = version;
-    if (group == kFirmwareGroup && device == kVoiceDevice) v.voiceModule = version;
-    if (group == kFirmwareGroup && device == kBalanceDevice) v.balance = version;
-    if (group == kVoiceLibraryGroup) v.voiceLibrary = version;
-}
-
-void SimulatedController::handleQuery(const WireFrame& f) {
-    const TransferBehaviour& behaviour = config_.transfer;
-    if (!behaviour.answerQueries) return;
-    const std::uint8_t group = f[4];
-    const std::uint8_t device = f[5];
-    const std::uint8_t fileNo = group == kVoiceLibraryGroup ? f[6] : 0;
-    VersionBytes asked;
-    asked.lo = f[9];
-    asked.hi = f[10];
-    std::uint8_t result = 1;
-    if (behaviour.queryResult) {
-        result = *behaviour.queryResult;
-    } else if (const auto have = installedVersion(group, device, fileNo)) {
-        if (have->lo == asked.lo && have->hi == asked.hi) result = 3;
-    }
-    if (result == 1) {
-        accepted_.erase(std::remove_if(accepted_.begin(), accepted_.end(),
-                                       [&](const Accepted& a) {
-                                           return a.group == group && a.device == device && a.file == fileNo;
-                                       }),
-                        accepted_.end());
-        accepted_.push_back({group, device, fileNo, asked});
-    }
-    const WireFrame answer = WireFrame::make(0x01, 0x03, 0x05, {result});
-    const std::int64_t delay = toMicros(behaviour.queryReplyDelay);
-    if (delay > 0) {
-        dueAnswers_.push_back({nowUs_ + delay, answer});
-    } else {
-        emit(answer);
-    }
-}
-
-void SimulatedController::handleFileStart(const WireFrame& f) {
-    transfer_ = FileTransfer{};
-    transfer_.open = true;
-    transfer_.group = f[5];
-    transfer_.device = f[6];
-    transfer_.file = f[7];
-    transfer_.size = f.be32(8);
-    transfer_.longFrames = longFramesOn();
-    longFrame_.clear();
-    dataWrites_ = 0;
-}
-
-void SimulatedController::countDataWrite() {
-    ++dataWrites_;
-    const std::size_t drop = config_.transfer.dropAfterDataWrites;
-    if (drop != 0 && dataWrites_ == drop) dropDue_ = true;
-}
-
-void SimulatedController::handleFileData(const std::uint8_t* bytes, std::size_t fileBytes) {
-    if (!transfer_.open) return;
-    transfer_.bytes.insert(transfer_.bytes.end(), bytes, bytes + fileBytes);
-}
-
-void SimulatedController::takeLongPiece(const std::uint8_t* data, std::size_t length) {
-    countDataWrite();
-    longFrame_.insert(longFrame_.end(), data, data + length);
-    if (longFrame_.size() < kLongSize) return;
-    std::uint8_t sum = 0;
-    for (std::size_t i = 0; i < kLongSize - 2; ++i) sum ^= longFrame_[i];
-    if (longFrame_[kLongSize - 2] != sum || longFrame_[kLongSize - 1] != WireFrame::kEnd) {
-        reject(longFrame_.data(), longFrame_.size(), "bad long frame");
-        transfer_.bad = true;
-    } else {
-        handleFileData(longFrame_.data() + 4, kLongFileBytes);
-    }
-    longFrame_.clear();
-    // Ready for the next long frame at once.
-    if (!silent_) emitIdle();
-}
-
-void SimulatedController::handleFileEnd(const WireFrame& f) {
-    if (!transfer_.open) return;
-    FileTransfer done = std::move(transfer_);
-    transfer_ = FileTransfer{};
-    const std::size_t perFrame = done.longFrames ? kLongFileBytes : kShortFileBytes;
-    bool whole = !done.bad && longFrame_.empty() && f[5] == done.group && f[6] == done.device &&
-                 f[7] == done.file && f.be32(8) == done.size && done.size > 0 &&
-                 done.bytes.size() >= done.size && done.bytes.size() - done.size < perFrame;
-    if (whole) {
-        whole = std::all_of(done.bytes.begin() + static_cast<std::ptrdiff_t>(done.size), done.bytes.end(),
-                            [](std::uint8_t b) { return b == 0; });
-    }
-    longFrame_.clear();
-    const std::uint8_t fileNo = done.group == kVoiceLibraryGroup ? done.file : 0;
-    if (whole) {
-        done.bytes.resize(done.size);
-        ReceivedFile kept;
-        kept.group = done.group;
-        kept.device = done.device;
-        kept.file = fileNo;
-        kept.bytes = std::move(done.bytes);
-        kept.longFrames = done.longFrames;
-        for (const Accepted& a : accepted_) {
-            if (a.group == done.group && a.device == done.device && a.file == fileNo) kept.version = a.version;
-        }
-        setInstalled(kept.group, kept.device, kept.file, kept.version);
-        files_.push_back(std::move(kept));
-    }
-    if (!config_.transfer.answerEnds) return;
-    emitError(whole ? 5 : 4, done.device, done.file, 0);
 }
 
 }  // namespace sim

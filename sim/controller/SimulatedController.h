@@ -58,9 +58,10 @@ namespace sim {
 //   the phone and are exempt. The registration pump may legally send two
 //   frames per idle frame.
 // - Update query 55 01 03 04 (b4 group, b5 device, b6 file, b9 minor,
-//   b10 2 x major + patch): answered with 55 01 03 05, b4 = 3 when that
-//   version is already installed there, else 1 (or the behaviour's result,
-//   late or not at all). Installed versions start from the versions report
+//   b10 2 x major + patch): answered with 55 01 03 05, b4 = 4 for a target
+//   the controller does not have, 2 while its battery reads below the
+//   behaviour's limit, 3 when that version is already installed there, else
+//   1 (or the behaviour's result, late or not at all). Installed versions start from the versions report
 //   (C8 firmware, CB voice module, CA balance board); voice-library files
 //   start with none.
 // - File transfer: start 55 01 03 00 with b4 = 2 (b5 group, b6 device, b7
@@ -76,6 +77,16 @@ namespace sim {
 //   version becomes the installed one and the versions report follows it.
 //   Pieces and long frames are exempt from the one-frame-per-idle pacing
 //   count after their first piece.
+// - Configuration frames: the balance setters (03 00 03 angle P, 04 angle D,
+//   05 speed P, 06 speed I, 09 balance angle, 0A speed; b4-b6 high first,
+//   the 16-bit values from b5-b6, the speed from b6) change what the PID
+//   request (03 00 01) reports in its reply 03 00 02; 03 00 07 saves. A
+//   calibration step (06 00 00) is answered with 06 00 01 carrying its b4. A
+//   cube motor frame (02 02 04) is answered cubeMoveSeconds later with the
+//   move-done report 02 02 05. Volume (02 03 00 b4, 0-15), speech (02 04 00
+//   b4), slave (03 03 00 b5) and the eight-colour switch (02 04 02 b4) change
+//   what the settings report says. An image (start 01 08 02 00 + rows, 08 02
+//   00 rows of eight values, end) is kept whole when the rows match the count.
 // - A link drop or disconnection ends a run and an unfinished download; the
 //   kept program, the wired sensors and the phone registers stay.
 class SimulatedController {
@@ -143,6 +154,12 @@ public:
     const std::vector<PhoneAnswer>& phoneAnswers() const { return phoneAnswers_; }
     std::optional<std::uint8_t> phoneRegister(PhoneValue value) const;
 
+    // Configuration.
+    const BalanceParameters& balance() const { return config_.balance; }
+    // The rows of the last whole image (eight values each).
+    const std::vector<std::array<std::uint8_t, 8>>& image() const { return image_; }
+    std::size_t cubeMoves() const { return cubeMoves_; }
+
     // File transfers.
     void setTransferBehaviour(const TransferBehaviour& behaviour) { config_.transfer = behaviour; }
     const std::vector<ReceivedFile>& files() const { return files_; }
@@ -206,6 +223,9 @@ private:
     void handleRegistration(bool registerAll);
     void failDownload();
     void finishWrite();
+    void handleSetting(const WireFrame& frame);
+    // Sends `frame` at `atUs`, in time order with the others waiting.
+    void sendLater(std::int64_t atUs, const WireFrame& frame);
     void handleQuery(const WireFrame& frame);
     void handleFileStart(const WireFrame& frame);
     void handleFileData(const std::uint8_t* bytes, std::size_t fileBytes);
@@ -275,6 +295,11 @@ private:
     std::deque<DueAnswer> dueAnswers_;
     std::size_t dataWrites_ = 0;
     bool dropDue_ = false;
+    bool imageOpen_ = false;
+    std::uint32_t imageRows_ = 0;
+    std::vector<std::array<std::uint8_t, 8>> imageSoFar_;
+    std::vector<std::array<std::uint8_t, 8>> image_;
+    std::size_t cubeMoves_ = 0;
 
     // Deliveries waiting for the sink; a sink that answers at once must not
     // see its answer overtake bytes already on their way.

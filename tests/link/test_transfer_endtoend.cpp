@@ -24,6 +24,7 @@
 #include "engine/Scheduler.h"
 #include "support/AppReset.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 using linktest::EventLog;
 using transfertest::entry;
@@ -97,6 +98,7 @@ protected:
         return n;
     }
 
+    testsupport::TempDir dir_;  // a writable folder of this test alone
     std::unique_ptr<simlink::SimulatedLink> sim_;
 };
 

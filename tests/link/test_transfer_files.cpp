@@ -124,6 +124,7 @@ TEST_F(TransferFiles, ACopiedResourceLandsInTheWritableFolder) {
                   engine::FileUtils::getInstance()->getWritablePath() + "res/part.bin"),
               "abc");
     EXPECT_FALSE(link()->copyFile("res/none.bin"));
+    EXPECT_FALSE(link()->copyFile("../res/part.bin")) << "a name that leaves the writable folder";
 }
 
 struct VersionCase {

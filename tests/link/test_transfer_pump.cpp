@@ -326,4 +326,29 @@ TEST_F(TransferPump, AFailureCodeEndsTheFileAndTheNextAttemptStartsClean) {
     EXPECT_EQ(testhex::text(pieces[0].data(), 5), "55 01 03 02 01") << "no piece left from the failed file";
 }
 
+TEST_F(TransferPump, TheAlternativePathQueuesTheWholeFileAndPacesItByTheIdleFramesFlag) {
+    link()->firmwareStringNameCallfunc({entry("3", "main.bin", "2.3.1")}, 1);
+    ASSERT_EQ(onIdle().size(), 1u);
+    link()->setIsNewVersion(2);
+    queryReply(1);
+    EXPECT_EQ(link()->getIsSendStartData(), 1);
+    EXPECT_EQ(link()->getMaxNum(), 5) << "start, three data frames and the end, at once";
+    auto sent = onIdle();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(show(sent[0]), kStartMain30);
+    EXPECT_EQ(link()->getIsSendStartData(), 2);
+    EXPECT_TRUE(onIdle().empty()) << "b4 of the idle frame is 0: the controller is not ready";
+    std::vector<std::string> rest;
+    for (int i = 0; i < 5; ++i) {
+        for (const auto& f : [&] {
+                 deliver(linktest::make(1, 2, 0, {{4, 1}}));
+                 return takeWritten();
+             }())
+            rest.push_back(show(f));
+    }
+    ASSERT_EQ(rest.size(), 4u);
+    EXPECT_EQ(rest[0].substr(0, 14), "55 01 03 02 01");
+    EXPECT_EQ(rest[3], kEndMain30);
+}
+
 }  // namespace

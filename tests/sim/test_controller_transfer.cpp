@@ -74,6 +74,17 @@ TEST_F(ControllerTransfer, AQueryIsAcceptedUnlessThatVersionIsInstalled) {
     // A voice-library file the controller has never had.
     send(query(2, 0xCB, 9, 1, 2));
     EXPECT_EQ((*answerOf(take(), 1, 3, 5))[4], 1);
+    // A device it does not have: the query fails.
+    send(query(1, 0xC9, 0, 4, 5));
+    EXPECT_EQ((*answerOf(take(), 1, 3, 5))[4], 4);
+}
+
+TEST_F(ControllerTransfer, ALowBatteryRefusesTheUpdate) {
+    sim::ControllerConfig cfg = quietConfig();
+    cfg.batteryRaw = 3400;  // millivolts
+    make(cfg);
+    send(query(1, 0xC8, 0, 4, 5));
+    EXPECT_EQ((*answerOf(take(), 1, 3, 5))[4], 2);
 }
 
 TEST_F(ControllerTransfer, ShortFramesMakeTheFileAndTheNewVersionIsInstalled) {
@@ -190,6 +201,29 @@ TEST_F(ControllerTransfer, TestsCanMakeItRefuseAnswerLateAnswerNothingOrDropTheL
     EXPECT_TRUE(dropped);
     EXPECT_FALSE(controller->connected());
     EXPECT_FALSE(controller->transferOpen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControllerTransfer, ConfigurationFramesChangeWhatTheControllerReports) {
+    send(WireFrame::make(0x03, 0x00, 0x03, {0x01, 0x02, 0x03}));
+    send(WireFrame::make(0x03, 0x00, 0x04, {0x00, 0x04, 0x05}));
+    send(WireFrame::make(0x03, 0x00, 0x0A, {0x00, 0x00, 0x2A}));
+    send(WireFrame::make(0x03, 0x00, 0x01));
+    const auto reply = answerOf(take(), 0x03, 0x00, 0x02);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->hex().substr(0, 50), "55 03 00 02 01 02 03 00 00 00 04 05 00 00 00 00 2A");
+    send(WireFrame::make(0x06, 0x00, 0x00, {7, 1}));
+    EXPECT_EQ((*answerOf(take(), 0x06, 0x00, 0x01))[4], 7);
+    send(WireFrame::make(0x02, 0x02, 0x04, {1, 0xFF, 1, 0x0E}));
+    EXPECT_FALSE(answerOf(take(), 0x02, 0x02, 0x05));
+    controller->advance(0.25);
+    EXPECT_TRUE(answerOf(take(), 0x02, 0x02, 0x05));
+    send(WireFrame::make(0x02, 0x03, 0x00, {16}));  // out of range: kept as it was
+    send(WireFrame::make(0x02, 0x03, 0x00, {11}));
+    EXPECT_EQ(controller->config().settings.volume, 11);
 }
 
 }  // namespace
