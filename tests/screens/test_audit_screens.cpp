@@ -12,6 +12,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "config/DataBaseManage.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -45,6 +46,8 @@ const Setting kSettings[] = {
 };
 
 constexpr const char* kBlankPage = "about:blank";
+constexpr const char* kEmptyProgram =
+    "{\"ver\":\"\",\"pos\":{\"x\":0.0,\"y\":0.0},\"scale\":{\"x\":1.5,\"y\":1.5},\"elementGroup\":[]}";
 
 // Buttons that do nothing by design, with the reason: the screens keep them as the
 // phone shows them.
@@ -103,6 +106,11 @@ protected:
         engine::AudioEngine::destroyInstance();
         AdaptUIManager::deleteAdaptUIManager();
         ScreenTable::install();
+        // Saved programs, so the saved-program list shows rows: a long name and a Chinese one.
+        for (const char* name : {"A program with a rather long name", "我的程序"}) {
+            DataBaseManage::getInstance()->insertArchiveUn(name, kEmptyProgram);
+            advance(1.0f);
+        }
     }
 
     static std::vector<eGameState> builtStates() {
