@@ -179,6 +179,30 @@ TEST_P(EveryScreen, CanBeSeenReadAndPressed) {
     EXPECT_TRUE(findings.empty()) << report(findings);
 }
 
+// The first-run hints over the main menu, step by step as a finger moves them on, and
+// the programming hub's sensor hint: every text they show lies on the screen.
+TEST_P(EveryScreen, FirstRunHintsCanBeRead) {
+    prepare(GetParam());
+    std::map<std::string, std::vector<std::string>> findings;
+    engine::Node* root = enter(StateMainScene);
+    ASSERT_NE(root, nullptr);
+    const engine::Vec2 middle = director()->getVisibleOrigin() +
+                                engine::Vec2(director()->getVisibleSize().width / 2.0f,
+                                             director()->getVisibleSize().height / 2.0f);
+    for (int step = 1; step <= 4; ++step) {
+        std::vector<std::string>& lines = findings["tutorial step " + std::to_string(step)];
+        for (const std::string& line : screenaudit::auditTexts(root)) lines.push_back(line);
+        if (lines.empty()) findings.erase("tutorial step " + std::to_string(step));
+        testsupport::tapAt(middle);
+        advance(1.5f);
+    }
+    root = enter(StateStartProgrammingScene);
+    ASSERT_NE(root, nullptr);
+    for (const std::string& line : screenaudit::auditTexts(root)) findings["sensor hint"].push_back(line);
+    if (findings["sensor hint"].empty()) findings.erase("sensor hint");
+    EXPECT_TRUE(findings.empty()) << report(findings);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),
                          [](const ::testing::TestParamInfo<Setting>& info) { return info.param.name; });
 
