@@ -1,6 +1,7 @@
 // The saved-program list: rows from the store, select all, delete, rename,
 // open, back and the back key.
 #include "EditorTestKit.h"
+#include "engine/FontMetrics.h"
 
 #include "app/GlobalFunction.h"
 #include "engine/Label.h"
@@ -96,6 +97,34 @@ TEST_F(EditorArchive, AnEmptyStoreShowsTheNoArchiveText) {
     // Select all on an empty list does nothing.
     list->menuButtonCallback(button(list, ProgrammingArchiveScene::kSelectAllTag));
     EXPECT_EQ(list->getSelectedNum(), 0);
+}
+
+TEST_F(EditorArchive, ARowShowsTheWholeNameAndKeepsOpenAndTheTickApart) {
+    const std::string uid = store("Twenty letters named");
+    ProgrammingArchiveScene* list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getListView()->getItems().size(), 1u);
+    engine::ui::Widget* row = list->getListView()->getItems()[0];
+    const float width = list->getListView()->getContentSize().width;
+    engine::ui::EditBox* name = field(list, uid);
+    auto* open = dynamic_cast<engine::ui::Button*>(row->getChildByTag(ProgrammingArchiveScene::kReadTag));
+    auto* tick = dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(tick, nullptr);
+    const engine::Rect nameBox = name->getBoundingBox();
+    const engine::Rect openBox = open->getBoundingBox();
+    const engine::Rect tickBox = tick->getBoundingBox();
+    for (const engine::Rect* box : {&nameBox, &openBox, &tickBox}) {
+        EXPECT_GT(box->size.width, 20.0f);
+        EXPECT_GT(box->size.height, 20.0f);
+    }
+    EXPECT_GE(nameBox.getMinX(), 0.0f) << "the name is cut at the left";
+    EXPECT_LE(engine::FontMetrics::measure(name->getText(), "fonts/LanTing_Regular.ttf", 20.0f, 0.0f).width,
+              nameBox.size.width);
+    EXPECT_LT(nameBox.getMaxX(), openBox.getMinX());
+    EXPECT_LT(openBox.getMaxX(), tickBox.getMinX()) << "Open and the tick box overlap";
+    EXPECT_LE(tickBox.getMaxX(), width);
 }
 
 TEST_F(EditorArchive, RowsComeNewestFirstAndSelectAllTogglesEveryTick) {

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "ScreensTestKit.h"
+#include "app/CultrureService.h"
 #include "app/PopMenu.h"
 #include "app/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Application.h"
 #include "engine/FileUtils.h"
+#include "engine/FontMetrics.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/LayoutLoader.h"
@@ -47,6 +49,37 @@ protected:
     engine::Scene* scene_ = nullptr;
     MainScene* menu_ = nullptr;
 };
+
+TEST_F(MainMenuTest, EveryPageShowsItsNameWholeInBothLanguages) {
+    struct Language {
+        eLanguageType type;
+        const char* table;
+    };
+    for (const Language& language : {Language{LanguageChinese, "skin001/ch/data.xml"},
+                                     Language{LanguageEnglish, "skin001/en/data.xml"}}) {
+        SCOPED_TRACE(language.table);
+        ConfigDataManager::getInstance()->setLanguageType(language.type);
+        CultrureService::getInstance()->init(language.table);
+        ConfigDataManager::getInstance()->setModeType(0);
+        ASSERT_NE(show(), nullptr);
+        WZPageView* view = menu_->getPageView();
+        ASSERT_EQ(view->getpageCount(), 6);
+        for (int i = 0; i < view->getpageCount(); ++i) {
+            engine::Node* page = view->getPageAtIndex(i);
+            auto* label = dynamic_cast<engine::Label*>(page->getChildByName("label"));
+            ASSERT_NE(label, nullptr);
+            SCOPED_TRACE(label->getString());
+            const float width = engine::FontMetrics::measure(label->getString(), "fonts/LanTing_Bold.ttf", 22.0f, 0.0f).width;
+            EXPECT_LE(width, page->getContentSize().width - 8.0f) << "the name runs past its page";
+            // Pages stay apart in the carousel.
+            EXPECT_LE(page->getContentSize().width, menu_->sizeForPerPage().width);
+            engine::Node* icon = page->getChildByName("ICSP");
+            ASSERT_NE(icon, nullptr);
+            EXPECT_GT(icon->getContentSize().width, 0.0f);
+            EXPECT_LE(icon->getPositionX() + icon->getContentSize().width / 2.0f, page->getContentSize().width);
+        }
+    }
+}
 
 TEST_F(MainMenuTest, RobotModeZeroHasSixPagesAndOtherModesFiveWithThePlatesShifted) {
     struct Case {

@@ -2,6 +2,7 @@
 // the row that holds it and every row fits its list.
 #include "SettingsTestKit.h"
 
+#include <cmath>
 #include <set>
 
 #include "engine/FontMetrics.h"
@@ -9,7 +10,10 @@
 #include "engine/Sprite.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/ControlSwitch.h"
+#include "engine/ui/ScrollView.h"
 #include "screens/AboutUsScene.h"
+#include "screens/AdvancedOtherSetting.h"
 #include "screens/ConfigScene.h"
 #include "screens/GamesHelpScene.h"
 
@@ -97,6 +101,43 @@ TEST_F(FitTest, AboutEntriesFitTheirRows) {
         const engine::Rect shown = worldBox(list);
         EXPECT_GE(shown.getMinX(), box.getMinX());
         EXPECT_LE(shown.getMaxX(), box.getMaxX());
+    }
+}
+
+TEST_F(FitTest, AdvancedSwitchesSitBesideTheirNamesInsideTheirList) {
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.table);
+        useLanguage(language);
+        ConfigScene* hub = openHub();
+        ASSERT_NE(hub, nullptr);
+        hub->selectCategory(4);
+        auto* panel = dynamic_cast<AdvancedOtherSetting*>(hub->getShownPanel());
+        ASSERT_NE(panel, nullptr);
+        engine::ui::ScrollView* list = panel->getScrollView();
+        ASSERT_NE(list, nullptr);
+        const float width = list->getContentSize().width;
+        int rows = 0;
+        for (engine::Node* child : list->getInnerContainer()->getChildren()) {
+            auto* toggle = dynamic_cast<engine::ui::ControlSwitch*>(child);
+            if (!toggle || !toggle->isVisible()) continue;
+            const engine::Rect box = toggle->getBoundingBox();
+            EXPECT_GE(box.getMinX(), 0.0f);
+            EXPECT_LE(box.getMaxX(), width);
+            // The name on the switch's row ends before it.
+            for (engine::Node* other : list->getInnerContainer()->getChildren()) {
+                auto* name = dynamic_cast<engine::ui::Text*>(other);
+                if (!name || std::abs(name->getPositionY() - toggle->getPositionY()) > 1.0f) continue;
+                SCOPED_TRACE(name->getString());
+                const float left = name->getPositionX() - name->getAnchorPoint().x * name->getContentSize().width;
+                EXPECT_GE(left, 0.0f) << "the name is cut at the left";
+                const float textWidth = engine::FontMetrics::measure(name->getString(), SettingsPanel::kRegularFont,
+                                                                     name->getFontSize(), 0.0f)
+                                            .width;
+                EXPECT_LT(left + textWidth, box.getMinX()) << "the name runs under its switch";
+                ++rows;
+            }
+        }
+        EXPECT_GE(rows, 3);
     }
 }
 

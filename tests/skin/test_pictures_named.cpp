@@ -93,7 +93,8 @@ std::map<std::string, std::pair<int, int>> tableSizes() {
         std::stringstream lines(readAll(entry.path()));
         std::string line;
         while (std::getline(lines, line)) {
-            if (line.empty() || line[0] == '#') continue;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.find_first_not_of(" ") == std::string::npos || line[0] == '#') continue;
             std::stringstream fields(line);
             std::string path, w, h;
             if (std::getline(fields, path, '\t') && std::getline(fields, w, '\t') && std::getline(fields, h, '\t'))
@@ -137,6 +138,8 @@ TEST(SkinPicturesTest, TitlesStayReadableOnTheButtonsThatCarryThem) {
         {"skin001/ui_editor_normal.png", 255, 255, 255},  // the saved-program list's Open
         {"skin001/button_robotshow.png", 255, 255, 255},  // select all
         {"skin001/ui_remove_normal.png", 255, 255, 255},  // delete
+        {"skin001/ui_userCenter_btn.png", 203, 51, 51},   // the account panel's sign-in and rights
+        {"skin001/ui_userCenter_btnSelect.png", 203, 51, 51},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);

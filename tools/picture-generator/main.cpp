@@ -36,7 +36,12 @@ int main(int argc, char** argv) {
     skin::PictureTable table;
     for (const fs::path& file : files) table.readFile(file.string());
     for (const std::string& warning : table.warnings()) std::fprintf(stderr, "picture_generator: %s\n", warning.c_str());
+    // The table folder lies in the resource folder, whose shipped pictures win at run time.
+    const fs::path resources = tables.parent_path();
     for (const skin::PictureRow& row : table.rows()) {
+        if (fs::exists(resources / row.path))
+            std::fprintf(stderr, "picture_generator: %s: \"%s\" is also shipped; the shipped picture shows\n",
+                         row.where.c_str(), row.path.c_str());
         if (!skin::PicturePainter::knows(row.shape))
             std::fprintf(stderr, "picture_generator: %s: unknown shape \"%s\", drawn as a box\n", row.where.c_str(),
                          row.shape.c_str());
