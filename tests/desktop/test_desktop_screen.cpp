@@ -104,6 +104,38 @@ TEST_F(DesktopScreenTest, AScriptWalksTheAppAndSavesItsPictures) {
     EXPECT_TRUE(exitShot);
 }
 
+// A drag holds still long enough for the palette to hand over a block: the block
+// dropped on the canvas is drawn where it fell.
+TEST_F(DesktopScreenTest, AScriptDragPicksABlockFromThePaletteAndDropsItOnTheCanvas) {
+    const std::string shots = dir_.file("drag");
+    dir_.write("drag.txt",
+               "wait 1s\n"
+               "touch 100 405\n"  // the Actions tab
+               "wait 1s\n"
+               "drag 40,340 700,200\n"  // its first block, to the empty middle of the canvas
+               "wait 1s\n"
+               "snapshot dropped\n");
+    const AppRun run = runApp("", args("--screen 3 --script '" + dir_.file("drag.txt") + "' --snapshot '" + shots + "'"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string dropped;
+    for (const std::string& file : pngsIn(shots)) {
+        if (file.find("-dropped.png") != std::string::npos) dropped = file;
+    }
+    ASSERT_FALSE(dropped.empty()) << run.output;
+    const engine::render::Image image = engine::render::Image::readPng(dropped);
+    ASSERT_FALSE(image.empty());
+    // Somewhere left of and above the finger's last point (design y 200 is row 340 of
+    // the picture) the block is drawn on the black canvas.
+    bool drawn = false;
+    for (int y = 300; y < 360 && !drawn; ++y) {
+        for (int x = 540; x < 700 && !drawn; ++x) {
+            const engine::render::Pixel p = image.pixel(x, y);
+            drawn = p.r > 120 && p.g > 60;  // the orange of a flow block
+        }
+    }
+    EXPECT_TRUE(drawn) << dropped;
+}
+
 // A finger cannot press what is not there, has no size or is hidden: the walk
 // stops at that line and the app says so in its exit status.
 TEST_F(DesktopScreenTest, AScriptTapOnANodeThatCannotBeTouchedStopsTheWalkWithAnError) {

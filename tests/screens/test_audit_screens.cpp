@@ -12,6 +12,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "config/DataBaseManage.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -45,6 +46,8 @@ const Setting kSettings[] = {
 };
 
 constexpr const char* kBlankPage = "about:blank";
+constexpr const char* kEmptyProgram =
+    "{\"ver\":\"\",\"pos\":{\"x\":0.0,\"y\":0.0},\"scale\":{\"x\":1.5,\"y\":1.5},\"elementGroup\":[]}";
 
 // Buttons that do nothing by design, with the reason: the screens keep them as the
 // phone shows them.
@@ -103,6 +106,11 @@ protected:
         engine::AudioEngine::destroyInstance();
         AdaptUIManager::deleteAdaptUIManager();
         ScreenTable::install();
+        // Saved programs, so the saved-program list shows rows: a long name and a Chinese one.
+        for (const char* name : {"A program with a rather long name", "我的程序"}) {
+            DataBaseManage::getInstance()->insertArchiveUn(name, kEmptyProgram);
+            advance(1.0f);
+        }
     }
 
     static std::vector<eGameState> builtStates() {
@@ -168,6 +176,30 @@ TEST_P(EveryScreen, CanBeSeenReadAndPressed) {
         for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
         if (lines.empty()) findings.erase(where);
     }
+    EXPECT_TRUE(findings.empty()) << report(findings);
+}
+
+// The first-run hints over the main menu, step by step as a finger moves them on, and
+// the programming hub's sensor hint: every text they show lies on the screen.
+TEST_P(EveryScreen, FirstRunHintsCanBeRead) {
+    prepare(GetParam());
+    std::map<std::string, std::vector<std::string>> findings;
+    engine::Node* root = enter(StateMainScene);
+    ASSERT_NE(root, nullptr);
+    const engine::Vec2 middle = director()->getVisibleOrigin() +
+                                engine::Vec2(director()->getVisibleSize().width / 2.0f,
+                                             director()->getVisibleSize().height / 2.0f);
+    for (int step = 1; step <= 4; ++step) {
+        std::vector<std::string>& lines = findings["tutorial step " + std::to_string(step)];
+        for (const std::string& line : screenaudit::auditTexts(root)) lines.push_back(line);
+        if (lines.empty()) findings.erase("tutorial step " + std::to_string(step));
+        testsupport::tapAt(middle);
+        advance(1.5f);
+    }
+    root = enter(StateStartProgrammingScene);
+    ASSERT_NE(root, nullptr);
+    for (const std::string& line : screenaudit::auditTexts(root)) findings["sensor hint"].push_back(line);
+    if (findings["sensor hint"].empty()) findings.erase("sensor hint");
     EXPECT_TRUE(findings.empty()) << report(findings);
 }
 

@@ -10,11 +10,13 @@
 #include "app/CultrureService.h"
 #include "app/PopMenu.h"
 #include "app/QVBaseLayer.h"
+#include "config/ConfigDataManager.h"
 #include "engine/Application.h"
 #include "engine/FileUtils.h"
 #include "engine/FontMetrics.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
+#include "engine/LayoutLoader.h"
 #include "support/JavaRecorder.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
@@ -324,7 +326,12 @@ TEST_F(MainMenuTest, SkippingEndsTheTutorialAndInEnglishTheTextsShift) {
     auto* tutorial = layerOf<NoviceInstructionScene>(scene_);
     ASSERT_NE(tutorial, nullptr);
     engine::Node* one = tutorial->getShade()->getChildByTag(1);
-    EXPECT_FLOAT_EQ(one->getChildByName("Text_1")->getPositionX(), 130.0f + 20.0f);
+    // 20 to the right of where the step's layout puts it.
+    engine::Node* layout = engine::LayoutLoader::createNode(
+        ConfigDataManager::getInstance()->fullPathForSkin("instruction_node1"));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_FLOAT_EQ(one->getChildByName("Text_1")->getPositionX(),
+                    layout->getChildByName("Text_1")->getPositionX() + 20.0f);
     EXPECT_FALSE(settings()->getBoolForKey("instruction", false));
     ASSERT_TRUE(tap(tutorial->getChildByName("skip")));
     step(1);

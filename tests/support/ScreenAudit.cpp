@@ -30,6 +30,7 @@ namespace {
 
 using engine::Node;
 using engine::Rect;
+using engine::Size;
 using engine::TouchTarget;
 using engine::Vec2;
 namespace ui = engine::ui;
@@ -256,6 +257,21 @@ std::vector<std::string> auditTexts(Node* root) {
         texts.push_back({text, TouchTarget::worldRect(node), node, boxed ? parent : nullptr,
                          movingParent(node) != nullptr});
     });
+    // Two texts drawn over each other cannot be read.
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const TextBox& a = texts[i];
+            const TextBox& b = texts[j];
+            if (a.clipped || b.clipped || a.node == b.node) continue;
+            const Rect inner(a.world.origin + Vec2(kSlack, kSlack),
+                             Size(a.world.size.width - 2 * kSlack, a.world.size.height - 2 * kSlack));
+            const Rect other(b.world.origin + Vec2(kSlack, kSlack),
+                             Size(b.world.size.width - 2 * kSlack, b.world.size.height - 2 * kSlack));
+            if (inner.size.width <= 0 || other.size.width <= 0 || !inner.intersectsRect(other)) continue;
+            findings.push_back(pathOf(a.node) + ": text \"" + a.text + "\" " + describe(a.world) + " lies over text \"" +
+                               b.text + "\" " + describe(b.world));
+        }
+    }
     for (const TextBox& t : texts) {
         const std::string what = "text \"" + t.text + "\"";
         if (t.box && scrolledAway(t.box)) continue;
