@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "screens/MainScene.h"
+#include "update/FirmwareUpdateScene.h"
 #include "support/JavaRecorder.h"
 
 namespace {
@@ -193,8 +194,7 @@ TEST_F(UpdatesTest, ASelfTestFailureIsOfferedOncePerMenu) {
     for (engine::Node* child : menu_->getChildren()) popups += dynamic_cast<PopMenu*>(child) != nullptr;
     EXPECT_EQ(popups, 1);
     ASSERT_TRUE(confirm(childOfKind<PopMenu>(menu_)));
-    EXPECT_EQ(screenstest::ScreensTest::layerOf<engine::Layer>(director()->getRunningScene())->getName(),
-              "firmwareUpdate");
+    EXPECT_NE(layerOf<FirmwareUpdateScene>(director()->getRunningScene()), nullptr);
 }
 
 }  // namespace
