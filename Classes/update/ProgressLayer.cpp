@@ -322,11 +322,27 @@ void ProgressLayer::Application_UpdateResultCallFunc(engine::EventCustom* event)
         if (!config->getSoundVector().empty() && frame[5] == 203) {
             config->deleteSoundById(std::to_string(frame[6]));
         }
-        if (config->getSoundVector().empty() && link->getFirmwareStructVersion().empty()) {
-            link->setVersionSoundStr(config->getSversionSoundStr());
-            completeRun("sound/");
+        if (config->getSoundVector().empty()) {
+            if (link->getFirmwareStructVersion().empty()) {
+                completeVoiceRun();
+            } else if (!isScheduled(kFollowUpKey)) {
+                // The link still asks the controller about the library's other file numbers;
+                // no result frame follows those questions, so the run ends when they are done.
+                schedule(
+                    [this](float) {
+                        if (!m_progress || !BlueService::getInstance()->getFirmwareStructVersion().empty()) return;
+                        unschedule(kFollowUpKey);
+                        completeVoiceRun();
+                    },
+                    kFollowUpInterval, kFollowUpKey);
+            }
         }
     }
+}
+
+void ProgressLayer::completeVoiceRun() {
+    BlueService::getInstance()->setVersionSoundStr(ConfigDataManager::getInstance()->getSversionSoundStr());
+    completeRun("sound/");
 }
 
 void ProgressLayer::completeRun(const char* folder) {

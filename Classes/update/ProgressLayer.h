@@ -34,6 +34,8 @@ public:
     static constexpr float kLineRestSeconds = 1.5f;
     static constexpr float kTipSwitchDelay = 0.01f;
     static constexpr int kResultSuccess = 5;
+    static constexpr const char* kFollowUpKey = "followUpQueries";
+    static constexpr float kFollowUpInterval = 0.1f;
 
     // A scene whose only child is a new layer, registered with the link.
     static engine::Scene* createScene(std::string tipText, std::string kind, int lineCount);
@@ -78,6 +80,7 @@ private:
     int filesLeft() const;
     void showValue(float value);
     void completeRun(const char* folder);
+    void completeVoiceRun();
     void listen(const char* name, void (ProgressLayer::*handler)(engine::EventCustom*));
 
     std::string m_kind;

@@ -186,6 +186,20 @@ TEST_F(ProgressTest, AVoiceLibraryRunEndsWhenEveryFileIsConfirmed) {
     EXPECT_EQ(message(endDialog()), text("updating completed"));
 }
 
+TEST_F(ProgressTest, AVoiceLibraryRunWaitsForTheLinksFollowUpQuestions) {
+    setVoiceLibrary({entry("4", "v4.bin", "3.1.0")});
+    show(ProgressLayer::kKindVoiceLibrary, 3);
+    link()->setFirmwareStructVersion({entry("5", "", "3.1.0"), entry("6", "", "3.1.0")});
+    result(5, 203, 4);
+    advance(0.5f);
+    EXPECT_TRUE(progress_->getProgressFlag());
+    EXPECT_EQ(dialogCount(), 0);
+    link()->setFirmwareStructVersion({});
+    advance(0.15f);
+    EXPECT_FALSE(progress_->getProgressFlag());
+    EXPECT_EQ(message(endDialog()), text("updating completed"));
+}
+
 TEST_F(ProgressTest, ASensorRunFollowsTheFramesOfItsOneFile) {
     show(ProgressLayer::kKindSensor);
     framesLeft(75);
