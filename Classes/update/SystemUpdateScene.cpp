@@ -39,7 +39,12 @@ void removeFirmwareFolder() {
 engine::Scene* SystemUpdateScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (QVBaseLayer* bar = QVBaseLayer::create(0)) scene->addChild(bar, 2);
-    if (SystemUpdateScene* hub = SystemUpdateScene::create()) scene->addChild(hub, 0);
+    if (SystemUpdateScene* hub = SystemUpdateScene::create()) {
+        // On a screen of its own the hub's box stands in the middle of the visible area.
+        const engine::Size box = updatekit::skinSprite("ui_box_setscene.png")->getContentSize();
+        hub->setPosition(updatekit::visibleCentre() - engine::Vec2(box.width / 2.0f, box.height / 2.0f));
+        scene->addChild(hub, 0);
+    }
     return scene;
 }
 
@@ -160,11 +165,15 @@ void SystemUpdateScene::btnCallback(engine::Ref* sender, engine::ui::Widget::Tou
             return;
         }
         updateKind = kKindFirmware;
+        // Only this check's reply may say that nothing is newer; a flag left by an earlier
+        // check would end the wait before the reply is here.
+        NetRequest::getInstance()->setLastVersion(false);
         firmRequestToNetwork();
         if (!offlineProgramRunning()) holdForServer(pressed);
         startPoll(updateKind);
     } else if (name == kVoiceButton) {
         updateKind = kKindVoiceLibrary;
+        NetRequest::getInstance()->setLastVersion(false);
         NetRequest::getInstance()->ZipHttpPost(link->getVersionFirmStr(), link->getVersionSoundStr(), 2,
                                                VersionDivision);
         startPoll(kKindVoiceLibrary);

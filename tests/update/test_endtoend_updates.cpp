@@ -51,8 +51,14 @@ protected:
         config.transfer = behaviour;
         sim_ = std::make_unique<simlink::SimulatedLink>(config);
         ASSERT_TRUE(sim_->connect());
-        // The link's own firmware check at the handshake finds nothing newer.
-        run(1.0);
+        settleLinksOwnCheck(1);
+    }
+    // The link's own firmware check at the handshake finds nothing newer; it is answered
+    // before the server offers anything.
+    void settleLinksOwnCheck(std::size_t checks) {
+        ASSERT_TRUE(runUntil([&] { return server_.requestsOf("Firmupgrade", "check_update").size() >= checks; }, 60.0));
+        ASSERT_TRUE(runUntil([] { return !BlueService::getInstance()->isFirmwareListRequestOut(); }, 60.0));
+        run(0.5);
     }
     // Simulated time and engine frames, giving the server's threads a moment between steps.
     void run(double seconds) {
@@ -61,10 +67,14 @@ protected:
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
     }
+    // Runs until `done` holds: at least `seconds` of simulated time, and while the server's
+    // threads are still at work up to 20 s of real time.
     bool runUntil(const std::function<bool()>& done, double seconds) {
-        for (double t = 0.0; t < seconds; t += 0.05) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (double t = 0.0; t < seconds || std::chrono::steady_clock::now() < deadline; t += 0.05) {
             if (done()) return true;
             run(0.05);
+            if (t >= seconds) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
     }
@@ -117,7 +127,11 @@ protected:
         SystemUpdateScene* hub = openHub();
         if (!hub) return nullptr;
         EXPECT_TRUE(touch(hub->getChildByName(hubButton)));
-        if (!runUntil([&] { return manager()->getGameState() == list; }, 30.0)) return nullptr;
+        if (!runUntil([&] { return manager()->getGameState() == list; }, 30.0)) {
+            ADD_FAILURE() << "no list: state " << manager()->getGameState() << ", " << server_.fetched().size()
+                          << " files fetched, hub shown " << (shown<SystemUpdateScene>() != nullptr);
+            return nullptr;
+        }
         run(1.0);
         auto* screen = shown<UpdateListScene>();
         if (!screen) return nullptr;
@@ -197,8 +211,10 @@ TEST_F(UpdateEndToEnd, ALinkDroppedHalfwayFailsClearlyRecordsNothingAndASecondTr
         c.setTransferBehaviour({});
         return 0;
     });
+    server_.setFirmware({});
     ASSERT_TRUE(sim_->connect());
-    run(1.0);
+    settleLinksOwnCheck(3);
+    offerFirmware();
     progress = startFromHub("btn", StateFirmwareUpdateScene);
     ASSERT_NE(progress, nullptr);
     ASSERT_TRUE(runUntil([&] { return !progress->getProgressFlag(); }, 300.0));

@@ -115,6 +115,20 @@ TEST_F(HubTest, AnEmptyReplyOrNothingNewerOpensTheUpToDateNotice) {
     EXPECT_FALSE(hub_->isPolling());
 }
 
+TEST_F(HubTest, ALatestVersionFlagLeftByAnEarlierCheckDoesNotEndTheWait) {
+    server_.setFirmware({{"3", "cc.bin", "主控", "Controller", "1.6.0", "", "", "CC"}});
+    NetRequest::getInstance()->setLastVersion(true);
+    handshake();
+    openHub();
+    server_.hold();
+    press("btn");
+    advance(0.5f);
+    EXPECT_NE(manager()->getGameState(), StateAllUpdateLayer);
+    EXPECT_TRUE(hub_->isPolling());
+    server_.release();
+    ASSERT_TRUE(waitFor([&] { return manager()->getGameState() == StateFirmwareUpdateScene; }));
+}
+
 TEST_F(HubTest, AFileNameThatWouldLeaveTheFolderIsNeverFetched) {
     handshake();
     openHub();
