@@ -4,7 +4,10 @@
 //
 //   kit_desktop [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]
 //               [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]] [--script FILE]
+//               [--offer-firmware VERSION]
 //
+// --offer-firmware has the simulated maker's server list main-controller firmware of that
+// version (a few kilobytes of its own), so the update screens have something to install.
 // --snapshot writes a PNG whenever the running scene or a panel changes and at exit
 // (--snapshot-every N: every N frames too); --window shows the screen with the mouse as
 // one touch and Escape as the back key; --script walks the app headless (see Script.h).
@@ -84,13 +87,15 @@ struct Options {
     std::string scriptFile;
     std::string server;
     bool signIn = false;
+    std::string offerFirmware;
 };
 
 void usage(const char* program) {
     std::fprintf(
         stderr,
         "usage: %s [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]\n"
-        "       [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]] [--script FILE]\n",
+        "       [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]] [--script FILE]\n"
+        "       [--offer-firmware VERSION]\n",
         program);
 }
 
@@ -138,6 +143,9 @@ bool parseOptions(int argc, char** argv, Options* options) {
             ++i;
         } else if (arg == "--sign-in") {
             options->signIn = true;
+        } else if (arg == "--offer-firmware" && value) {
+            options->offerFirmware = value;
+            ++i;
         } else {
             return false;
         }
@@ -409,6 +417,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         serverAddress = makerServer->base();
+        if (!options.offerFirmware.empty()) {
+            std::string bytes(4096, '\0');
+            for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+            makerServer->setFirmware({{"3", "controller.bin", "主控", "Main controller", options.offerFirmware,
+                                       "性能改进", "Performance improvements", bytes}});
+        }
     }
     ConfigDataManager::setServerBaseAddresses(serverAddress, serverAddress, serverAddress);
     std::cout << "== maker's server " << serverAddress << (makerServer ? " (simulated)" : "") << std::endl;

@@ -10,7 +10,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
-#include "engine/DrawNode.h"
+#include "engine/LayerColor.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
@@ -129,9 +129,7 @@ bool ProgressLayer::init(std::string tipText, std::string kind, int lineCount) {
     m_slider->setMinimumAllowedValue(0.0f);
     m_slider->setEnabled(false);
     m_slider->setValue(0.0f);
-    if (engine::Sprite* bg = m_slider->getBackgroundSprite())
-        bg->setPosition(engine::Vec2(bg->getContentSize().width / 2.0f, 150.0f));
-    if (engine::Sprite* bar = m_slider->getProgressSprite()) bar->setPosition(engine::Vec2(0.0f, 150.0f));
+    // The bar lays out its pictures itself, again at every value.
     m_slider->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_slider->setPosition(centre);
     addChild(m_slider, 10);
@@ -147,9 +145,9 @@ bool ProgressLayer::init(std::string tipText, std::string kind, int lineCount) {
     float windowHeight = tipSize.height / static_cast<float>(m_lineCount);
     if (ConfigDataManager::getInstance()->getLanguageType() != LanguageChinese) windowHeight -= 5.0f;
     const float windowWidth = tipSize.width;
-    engine::DrawNode* stencil = engine::DrawNode::create();
-    stencil->drawSolidRect(engine::Vec2(-windowWidth / 2.0f, -windowHeight / 2.0f),
-                           engine::Vec2(windowWidth / 2.0f, windowHeight / 2.0f), engine::Color4F(1, 1, 1, 1));
+    engine::LayerColor* stencil = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), windowWidth,
+                                                             windowHeight);
+    stencil->setPosition(engine::Vec2(-windowWidth / 2.0f, -windowHeight / 2.0f));
     m_tipWindow = engine::ClippingNode::create(stencil);
     m_tipWindow->setContentSize(engine::Size(windowWidth, windowHeight));
     m_tipWindow->setPosition(centre + engine::Vec2(-10.0f, -20.0f));
