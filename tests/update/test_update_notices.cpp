@@ -13,6 +13,8 @@
 #include "engine/ui/ScrollView.h"
 #include "net/HallToast.h"
 #include "update/AllUpdateLayer.h"
+#include "screens/AboutUsScene.h"
+#include <functional>
 #include "update/StartUpdateAllScene.h"
 #include "update/VersioninformationScene.h"
 
@@ -197,6 +199,39 @@ TEST_F(NoticeTest, AToastIsOnePointThreeTimesItsTextWideAndGoesAfterItsSeconds) 
     EXPECT_NE(toast->getParent(), nullptr);
     advance(0.3f);
     EXPECT_EQ(director()->getRunningScene()->getChildren().size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class CarVersionTest : public updatetest::UpdateTest {};
+
+TEST_F(CarVersionTest, TheAboutPanelLaysTheVersionLayerOverTheCarsSceneAndItsBackRemovesIt) {
+    config()->setCarMode(CarModeWirelessCar);
+    config()->setPercentscene(PercentSceneAbout);
+    engine::Scene* scene = open(StateConfigScene);
+    AboutUsScene* about = nullptr;
+    std::function<void(engine::Node*)> search = [&](engine::Node* node) {
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* found = dynamic_cast<AboutUsScene*>(child)) about = found;
+            search(child);
+        }
+    };
+    search(scene);
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(tap(about->getListView()->getItem(0)));
+    step(2);
+    auto* layer = dynamic_cast<VersioninformationScene*>(scene->getChildByTag(VersioninformationScene::kCarTag));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getLocalZOrder(), VersioninformationScene::kCarZOrder);
+    EXPECT_EQ(layer->getControllerLabel()->getString(), text("gujian_version") + text("Did not get"));
+    EXPECT_FALSE(layer->getBalanceLabel()->isVisible());
+    EXPECT_FALSE(layer->getVoiceLabel()->isVisible());
+    ASSERT_TRUE(tap(layer->getChildByName("btn_back")));
+    step(2);
+    EXPECT_EQ(scene->getChildByTag(VersioninformationScene::kCarTag), nullptr);
+    EXPECT_EQ(manager()->getGameState(), StateConfigScene);
 }
 
 }  // namespace
