@@ -181,6 +181,45 @@ TEST_F(HubTest, WithoutARobotTheFirmwareAndLibraryButtonsOnlyAskToConnect) {
     EXPECT_FALSE(hub_->isPolling());
 }
 
+TEST_F(HubTest, TheNetworkDecidesWhetherTheCheckIsSentAndWhetherThePollGoesOn) {
+    handshake();
+    openHub();
+    java_.defineAnswer("UpdateHelper", "getNetWorkType", "()I", javapart::JavaValue(std::int32_t{-1}));
+    press("btn");
+    advance(0.15f);
+    EXPECT_EQ(message(dialogOn()), text("check network states"));
+    EXPECT_FALSE(hub_->isPolling());
+    cancel(dialogOn());
+
+    // The library poll without a network and without a list says so and stops.
+    press("btn1");
+    advance(0.3f);
+    EXPECT_FALSE(hub_->isPolling());
+    EXPECT_EQ(message(dialogOn()), text("check network states"));
+    cancel(dialogOn());
+
+    // An answer other than -1, 0 or 1: the poll waits without a dialog.
+    java_.defineAnswer("UpdateHelper", "getNetWorkType", "()I", javapart::JavaValue(std::int32_t{7}));
+    server_.hold();
+    press("btn1");
+    advance(1.0f);
+    EXPECT_TRUE(hub_->isPolling());
+    EXPECT_EQ(dialogCount(), 0);
+    server_.release();
+    EXPECT_TRUE(server_.requestsOf("Firmupgrade", "check_update").empty());
+}
+
+TEST_F(HubTest, TheServerUpdatingDialogOpensOncePerPress) {
+    handshake();
+    openHub();
+    server_.hold();
+    press("btn1");
+    advance(1.0f);
+    EXPECT_EQ(dialogCount(), 1);
+    EXPECT_EQ(message(dialogOn()), text("server updating"));
+    server_.release();
+}
+
 TEST_F(HubTest, TheAppButtonAsksOnceAndNeedsNoRobot) {
     openHub();
     press("btn2");
