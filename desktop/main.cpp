@@ -3,9 +3,11 @@
 // the Bluetooth radio and the simulated maker's server (unless --server names another).
 //
 //   kit_desktop [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]
-//               [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]] [--script
-//               FILE]
+//               [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]
+//               [--script FILE] [--offer-firmware VERSION]
 //
+// --offer-firmware has the simulated maker's server list main-controller firmware of that
+// version (a few kilobytes of its own), so the update screens have something to install.
 // --snapshot writes a PNG whenever the running scene or a panel changes and at exit
 // (--snapshot-every N: every N frames too); --window shows the screen with the mouse as
 // one touch and Escape as the back key; --script walks the app headless (see Script.h).
@@ -90,14 +92,15 @@ struct Options {
     std::string server;
     bool signIn = false;
     bool modules = false;
+    std::string offerFirmware;
 };
 
 void usage(const char* program) {
     std::fprintf(
         stderr,
         "usage: %s [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]\n"
-        "       [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]] [--script "
-        "FILE]\n",
+        "       [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]\n"
+        "       [--script FILE] [--offer-firmware VERSION]\n",
         program);
 }
 
@@ -147,6 +150,9 @@ bool parseOptions(int argc, char** argv, Options* options) {
             options->signIn = true;
         } else if (arg == "--modules") {
             options->modules = true;
+        } else if (arg == "--offer-firmware" && value) {
+            options->offerFirmware = value;
+            ++i;
         } else {
             return false;
         }
@@ -436,6 +442,12 @@ int main(int argc, char** argv) {
         // The simulated server plays the maker's web site too.
         setMakerWebHost(serverAddress);
         offerDesktopCatalogue(*makerServer);
+        if (!options.offerFirmware.empty()) {
+            std::string bytes(4096, '\0');
+            for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+            makerServer->setFirmware({{"3", "controller.bin", "主控", "Main controller", options.offerFirmware,
+                                       "性能改进", "Performance improvements", bytes}});
+        }
     }
     // Web pages are fetched and their text shown, so a person can read what they agree to.
     engine::ui::WebView::setFetchPages(true);
