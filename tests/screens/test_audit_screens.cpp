@@ -62,6 +62,8 @@ const Placeholder kPlaceholders[] = {
     {StateLanguageConfigScene, "/LanguageConfigScene#0/Button#0",
      "English is the language in use here: choosing it again changes nothing"},
     {StateSkinChooseScene, "/SkinNode/Button_1", "the skin in use: applying it again changes nothing"},
+    {StateSoundUpdateScene, "/updateBtn",
+     "the voice library is sent only with the controller in update mode: without a robot a press asks for nothing"},
 };
 
 const Placeholder* placeholderFor(eGameState state, const std::string& path) {
