@@ -118,7 +118,8 @@ TEST_F(UpdatesTest, AFirmwareFileOverTheCapIsGivenUpAndNeverOffered) {
     handshake();
     show();
     EXPECT_EQ(menu_->getDownloaderCount(), 1u);
-    ASSERT_TRUE(waitFor([&] { return menu_->getDownloaderCount() == 0; }));
+    // 16 MiB cross the loopback before the cap is passed: a busy machine needs more frames.
+    ASSERT_TRUE(waitFor([&] { return menu_->getDownloaderCount() == 0; }, 30000));
     advance(1.0f);
     EXPECT_EQ(prompt(), nullptr);
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(firmwareFile("cc.bin")));
