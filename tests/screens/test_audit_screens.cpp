@@ -17,6 +17,8 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
@@ -201,6 +203,50 @@ TEST_P(EveryScreen, FirstRunHintsCanBeRead) {
     for (const std::string& line : screenaudit::auditTexts(root)) findings["sensor hint"].push_back(line);
     if (findings["sensor hint"].empty()) findings.erase("sensor hint");
     EXPECT_TRUE(findings.empty()) << report(findings);
+}
+
+// The audit itself: a screen built with one fault of each kind shows each in its findings.
+TEST_F(ScreenAuditTest, TheAuditReportsEachKindOfFault) {
+    engine::Scene* scene = engine::Scene::create();
+    auto button = [scene](const char* name, const engine::Vec2& at, const engine::Size& size) {
+        auto* b = engine::ui::Button::create();
+        b->setName(name);
+        b->ignoreContentAdaptWithSize(false);
+        b->setContentSize(size);
+        b->setPosition(at);
+        b->setTouchEnabled(true);
+        scene->addChild(b);
+        return b;
+    };
+    button("sizeless", engine::Vec2(100, 100), engine::Size(0, 0));
+    button("halfOff", engine::Vec2(950, 300), engine::Size(80, 40));
+    button("below", engine::Vec2(480, 270), engine::Size(200, 60));
+    button("above", engine::Vec2(480, 270), engine::Size(200, 60));
+    engine::ui::Button* narrow = button("narrow", engine::Vec2(300, 450), engine::Size(60, 30));
+    narrow->setTitleText("A title far too long for it");
+    engine::Label* boxed = engine::Label::createWithTTF("one two three four five six seven eight", "", 20.0f,
+                                                        engine::Size(80, 24));
+    boxed->setName("boxed");
+    boxed->setPosition(engine::Vec2(700, 100));
+    scene->addChild(boxed);
+    engine::Label* first = engine::Label::createWithTTF("Overlapping", "", 20.0f);
+    first->setPosition(engine::Vec2(200, 200));
+    scene->addChild(first);
+    engine::Label* second = engine::Label::createWithTTF("Texts", "", 20.0f);
+    second->setPosition(engine::Vec2(210, 205));
+    scene->addChild(second);
+    director()->replaceScene(scene);
+    step(2);
+
+    std::string all;
+    for (const std::string& line : screenaudit::auditTouchables(scene)) all += line + "\n";
+    for (const std::string& line : screenaudit::auditTexts(scene)) all += line + "\n";
+    for (const char* expected :
+         {"sizeless: touchable without size", "halfOff: not wholly on the screen", "below: covered by",
+          "narrow: text \"A title far too long for it\"", "boxed: text \"one two", "lies over text"}) {
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
+    }
+    EXPECT_EQ(all.find("above:"), std::string::npos) << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),
