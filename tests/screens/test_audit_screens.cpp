@@ -5,6 +5,7 @@
 // and every button must lead somewhere (or be a placeholder listed below with its reason).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -57,19 +58,24 @@ struct Placeholder {
     eGameState state;
     const char* path;  // the end of the button's path
     const char* reason;
+    std::vector<std::string> titles = {};  // when not empty, only a button with one of these titles
 };
 
 const Placeholder kPlaceholders[] = {
-    {StateProgrammingScene, "/btn_clear", "Clear removes the loose blocks; a fresh editor holds only the start block, which it keeps"},
+    {StateProgrammingScene, "/btn_clear",
+     "Clear removes the loose blocks; a fresh editor holds only the start block, which it keeps"},
     {StateLanguageConfigScene, "/LanguageConfigScene#0/Button#0",
      "English is the language in use here: choosing it again changes nothing"},
-    {StateSkinChooseScene, "/SkinNode/Button_1", "the skin in use: applying it again changes nothing"},
+    {StateSkinChooseScene, "/SkinNode/Button_1", "the skin in use: applying it again changes nothing",
+     {"Applied", "已应用"}},
 };
 
-const Placeholder* placeholderFor(eGameState state, const std::string& path) {
+const Placeholder* placeholderFor(eGameState state, const std::string& path, const std::string& title) {
     for (const Placeholder& p : kPlaceholders) {
         const std::string end = p.path;
-        if (p.state == state && !end.empty() && path.size() >= end.size() &&
+        const bool titled =
+            p.titles.empty() || std::find(p.titles.begin(), p.titles.end(), title) != p.titles.end();
+        if (p.state == state && titled && !end.empty() && path.size() >= end.size() &&
             path.compare(path.size() - end.size(), end.size(), end) == 0)
             return &p;
     }
@@ -270,7 +276,6 @@ TEST_F(ScreenAuditTest, EveryButtonLeadsSomewhere) {
             if (screenaudit::reachedByFinger(root, node)) paths.push_back(screenaudit::pathOf(node));
         }
         for (const std::string& path : paths) {
-            if (placeholderFor(state, path)) continue;
             root = enter(state);
             engine::Node* button = nullptr;
             for (engine::Node* node : screenaudit::touchables(root)) {
@@ -278,6 +283,7 @@ TEST_F(ScreenAuditTest, EveryButtonLeadsSomewhere) {
             }
             if (!button) continue;  // the screen builds differently each time (a timer, a list)
             const std::string title = button->getDebugText();
+            if (placeholderFor(state, path, title)) continue;
             engine::Scene* scene = director()->getRunningScene();
             const std::string before = screenaudit::stateOf(scene);
             const std::size_t requests = server_.requests().size();
