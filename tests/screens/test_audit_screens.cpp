@@ -5,6 +5,7 @@
 // and every button must lead somewhere (or be a placeholder listed below with its reason).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +18,8 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
@@ -55,21 +58,26 @@ struct Placeholder {
     eGameState state;
     const char* path;  // the end of the button's path
     const char* reason;
+    std::vector<std::string> titles = {};  // when not empty, only a button with one of these titles
 };
 
 const Placeholder kPlaceholders[] = {
-    {StateProgrammingScene, "/btn_clear", "Clear removes the loose blocks; a fresh editor holds only the start block, which it keeps"},
+    {StateProgrammingScene, "/btn_clear",
+     "Clear removes the loose blocks; a fresh editor holds only the start block, which it keeps"},
     {StateLanguageConfigScene, "/LanguageConfigScene#0/Button#0",
      "English is the language in use here: choosing it again changes nothing"},
-    {StateSkinChooseScene, "/SkinNode/Button_1", "the skin in use: applying it again changes nothing"},
+    {StateSkinChooseScene, "/SkinNode/Button_1", "the skin in use: applying it again changes nothing",
+     {"Applied", "已应用"}},
     {StateSoundUpdateScene, "/updateBtn",
      "the voice library is sent only with the controller in update mode: without a robot a press asks for nothing"},
 };
 
-const Placeholder* placeholderFor(eGameState state, const std::string& path) {
+const Placeholder* placeholderFor(eGameState state, const std::string& path, const std::string& title) {
     for (const Placeholder& p : kPlaceholders) {
         const std::string end = p.path;
-        if (p.state == state && !end.empty() && path.size() >= end.size() &&
+        const bool titled =
+            p.titles.empty() || std::find(p.titles.begin(), p.titles.end(), title) != p.titles.end();
+        if (p.state == state && titled && !end.empty() && path.size() >= end.size() &&
             path.compare(path.size() - end.size(), end.size(), end) == 0)
             return &p;
     }
@@ -205,6 +213,50 @@ TEST_P(EveryScreen, FirstRunHintsCanBeRead) {
     EXPECT_TRUE(findings.empty()) << report(findings);
 }
 
+// The audit itself: a screen built with one fault of each kind shows each in its findings.
+TEST_F(ScreenAuditTest, TheAuditReportsEachKindOfFault) {
+    engine::Scene* scene = engine::Scene::create();
+    auto button = [scene](const char* name, const engine::Vec2& at, const engine::Size& size) {
+        auto* b = engine::ui::Button::create();
+        b->setName(name);
+        b->ignoreContentAdaptWithSize(false);
+        b->setContentSize(size);
+        b->setPosition(at);
+        b->setTouchEnabled(true);
+        scene->addChild(b);
+        return b;
+    };
+    button("sizeless", engine::Vec2(100, 100), engine::Size(0, 0));
+    button("halfOff", engine::Vec2(950, 300), engine::Size(80, 40));
+    button("below", engine::Vec2(480, 270), engine::Size(200, 60));
+    button("above", engine::Vec2(480, 270), engine::Size(200, 60));
+    engine::ui::Button* narrow = button("narrow", engine::Vec2(300, 450), engine::Size(60, 30));
+    narrow->setTitleText("A title far too long for it");
+    engine::Label* boxed = engine::Label::createWithTTF("one two three four five six seven eight", "", 20.0f,
+                                                        engine::Size(80, 24));
+    boxed->setName("boxed");
+    boxed->setPosition(engine::Vec2(700, 100));
+    scene->addChild(boxed);
+    engine::Label* first = engine::Label::createWithTTF("Overlapping", "", 20.0f);
+    first->setPosition(engine::Vec2(200, 200));
+    scene->addChild(first);
+    engine::Label* second = engine::Label::createWithTTF("Texts", "", 20.0f);
+    second->setPosition(engine::Vec2(210, 205));
+    scene->addChild(second);
+    director()->replaceScene(scene);
+    step(2);
+
+    std::string all;
+    for (const std::string& line : screenaudit::auditTouchables(scene)) all += line + "\n";
+    for (const std::string& line : screenaudit::auditTexts(scene)) all += line + "\n";
+    for (const char* expected :
+         {"sizeless: touchable without size", "halfOff: not wholly on the screen", "below: covered by",
+          "narrow: text \"A title far too long for it\"", "boxed: text \"one two", "lies over text"}) {
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
+    }
+    EXPECT_EQ(all.find("above:"), std::string::npos) << all;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),
                          [](const ::testing::TestParamInfo<Setting>& info) { return info.param.name; });
 
@@ -226,7 +278,6 @@ TEST_F(ScreenAuditTest, EveryButtonLeadsSomewhere) {
             if (screenaudit::reachedByFinger(root, node)) paths.push_back(screenaudit::pathOf(node));
         }
         for (const std::string& path : paths) {
-            if (placeholderFor(state, path)) continue;
             root = enter(state);
             engine::Node* button = nullptr;
             for (engine::Node* node : screenaudit::touchables(root)) {
@@ -234,6 +285,7 @@ TEST_F(ScreenAuditTest, EveryButtonLeadsSomewhere) {
             }
             if (!button) continue;  // the screen builds differently each time (a timer, a list)
             const std::string title = button->getDebugText();
+            if (placeholderFor(state, path, title)) continue;
             engine::Scene* scene = director()->getRunningScene();
             const std::string before = screenaudit::stateOf(scene);
             const std::size_t requests = server_.requests().size();

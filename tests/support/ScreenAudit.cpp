@@ -242,21 +242,46 @@ std::vector<std::string> auditTexts(Node* root) {
     std::vector<std::string> findings;
     const Rect screen = screenRect();
     std::vector<TextBox> texts;
-    walk(root, [&texts](Node* node) {
+    struct Overflow {
+        std::string text;
+        const Node* node;
+        float needed;
+    };
+    std::vector<Overflow> overflowing;
+    walk(root, [&texts, &overflowing](Node* node) {
         if (auto* button = dynamic_cast<ui::Button*>(node)) {
             if (!button->getTitleText().empty() && button->getTitleRenderer()->isVisible())
                 texts.push_back({button->getTitleText(), titleRect(button), button, button,
                                  movingParent(button) != nullptr});
         }
         std::string text;
-        if (auto* t = dynamic_cast<ui::Text*>(node)) text = t->getString();
-        if (auto* l = dynamic_cast<engine::Label*>(node)) text = l->getString();
+        const engine::Label* label = nullptr;
+        if (auto* t = dynamic_cast<ui::Text*>(node)) {
+            text = t->getString();
+            label = t->getLabel();
+        }
+        if (auto* l = dynamic_cast<engine::Label*>(node)) {
+            text = l->getString();
+            label = l;
+        }
         if (text.empty()) return;
+        // A text set in a box of fixed size must fit its lines into it.
+        if (label && label->getDimensions().height > 0.0f) {
+            const float needed = static_cast<float>(label->getStringNumLines()) * label->getLineHeight();
+            if (needed > label->getDimensions().height + kSlack) overflowing.push_back({text, node, needed});
+        }
         const Node* parent = node->getParent();
         const bool boxed = dynamic_cast<const ui::Button*>(parent) || dynamic_cast<const ui::ImageView*>(parent);
         texts.push_back({text, TouchTarget::worldRect(node), node, boxed ? parent : nullptr,
                          movingParent(node) != nullptr});
     });
+    for (const Overflow& o : overflowing) {
+        if (scrolledAway(o.node)) continue;
+        std::ostringstream line;
+        line << pathOf(o.node) << ": text \"" << o.text << "\" needs " << std::lround(o.needed)
+             << " points of height in its box of " << std::lround(o.node->getContentSize().height);
+        findings.push_back(line.str());
+    }
     // Two texts drawn over each other cannot be read.
     for (std::size_t i = 0; i < texts.size(); ++i) {
         for (std::size_t j = i + 1; j < texts.size(); ++j) {
