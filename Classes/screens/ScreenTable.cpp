@@ -12,6 +12,7 @@
 #include "program/editor/ProgrammingArchiveScene.h"
 #include "program/editor/ProgrammingScene.h"
 #include "screens/AboutUsScene.h"
+#include "screens/BalanceCalibrationScene.h"
 #include "screens/ConfigScene.h"
 #include "screens/ConstructionScene.h"
 #include "screens/GamesHelpScene.h"
@@ -22,6 +23,8 @@
 #include "screens/RobotInfoScene.h"
 #include "screens/MainScene.h"
 #include "screens/NoviceInstructionScene.h"
+#include "screens/PIDBalanceAngle.h"
+#include "screens/PIDBalanceParameter.h"
 #include "screens/SelectModeScene.h"
 #include "screens/StartProgrammingScene.h"
 #include "screens/SkinChooseScene.h"
@@ -58,6 +61,9 @@ const std::vector<Row>& rows() {
         {StateStartProgrammingScene, &StartProgrammingScene::createScene},
         {StateSkinChooseScene, &SkinChooseScene::createScene},
         {StateBluetoothConnectScene, &BluetoothConnectScene::createScene},
+        {StateBalanceCalibrationScene, &BalanceCalibrationScene::createScene},
+        {StatePIDBalanceParameter, &PIDBalanceParameter::createScene},
+        {StatePIDBalanceAngle, &PIDBalanceAngle::createScene},
     };
     return table;
 }

@@ -487,7 +487,8 @@ void SimulatedController::handle(const WireFrame& f) {
     } else if (f.is(0x02, 0x06, 0x00)) {
         phoneAnswers_.push_back(PhoneAnswer{f[4], f});
     }
-    // Everything else (motion, settings commands, ...) is only kept in received().
+    // Robot modes answer on their own; everything else is only kept in received().
+    for (const WireFrame& reply : robotModes_.handle(f, mode_, idleSent_)) emit(reply);
 }
 
 void SimulatedController::handleMode(std::uint8_t mode) {
