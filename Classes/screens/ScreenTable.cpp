@@ -27,6 +27,7 @@
 #include "screens/PIDBalanceParameter.h"
 #include "screens/SelectModeScene.h"
 #include "screens/StartProgrammingScene.h"
+#include "screens/TrajectoryGameScene.h"
 #include "screens/SkinChooseScene.h"
 #include "update/SynchronizationScene.h"
 
@@ -64,6 +65,7 @@ const std::vector<Row>& rows() {
         {StateBalanceCalibrationScene, &BalanceCalibrationScene::createScene},
         {StatePIDBalanceParameter, &PIDBalanceParameter::createScene},
         {StatePIDBalanceAngle, &PIDBalanceAngle::createScene},
+        {StateTrajectoryGameScene, &TrajectoryGameScene::createScene},
     };
     return table;
 }
