@@ -290,7 +290,22 @@ void TrajectoryGameScene::finishRoute() {
 
 void TrajectoryGameScene::myupdate(float) {
     BlueService* link = BlueService::getInstance();
-    if (!link->getIsShakeHands()) return;
+    if (!link->getIsShakeHands()) {
+        // A lost link pauses the route: the robot must not drive on by itself when the link
+        // comes back, and path mode is asked for again then.
+        if (m_isendedState) {
+            m_isendedState = false;
+            setToggleState(0);
+        }
+        m_linkLost = true;
+        return;
+    }
+    if (m_linkLost) {
+        m_linkLost = false;
+        link->SwitchState(kPathMode);
+        m_modeResends = 0;
+        return;
+    }
     if (link->getSwitchNum() == kPathMode && link->getDrawLineName() && m_isendedState) {
         link->setDrawLineName(false);
         afterDelay(kSendDelay, [this]() { DelayCustomfun(); });
@@ -308,7 +323,8 @@ float TrajectoryGameScene::markerRotation(int segment) {
 }
 
 void TrajectoryGameScene::DelayCustomfun() {
-    if (!m_marker) return;
+    // A pause between the idle frame and this send keeps the value for the next play.
+    if (!m_marker || !m_isendedState) return;
     BlueService* link = BlueService::getInstance();
     if (m_sendIndex >= static_cast<int>(m_values.size())) {
         link->move(128, 0x8080, false, false);

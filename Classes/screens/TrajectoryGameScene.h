@@ -113,4 +113,5 @@ private:
     std::int64_t m_entryTime = -1;
     float m_lastRotation = 0.0f;
     int m_modeResends = 0;
+    bool m_linkLost = false;
 };

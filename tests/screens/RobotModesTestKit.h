@@ -18,6 +18,8 @@ class RobotModesBase : public settingstest::SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
+        BlueService::getInstance()->setSwitchNum(0);
+        BlueService::getInstance()->setDrawLineName(false);
         ScreenTable::install();
         registerNamedScreen(StateConfigScene, "settings");
         registerNamedScreen(StateMainScene, "mainMenu");

@@ -121,3 +121,162 @@ TEST_F(PathTest, ADraggedRouteReachesTheControllerOneValuePerIdleFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PathTest, PauseSendsOneStopAndPlayResumesAtTheNextValue) {
+    ASSERT_TRUE(connectSim());
+    TrajectoryGameScene* path = openPath();
+    ASSERT_NE(path, nullptr);
+    run(0.3);
+    drag(kLRoute);
+    ASSERT_TRUE(tap(path->getToggle()));
+    run(0.2);
+    const std::size_t stopsBefore = robot([](sim::RobotModes& r) { return r.stops(); });
+    ASSERT_TRUE(tap(path->getToggle()));  // pause
+    const int index = path->getSendIndex();
+    const int marker = path->getMarkerIndex();
+    ASSERT_GT(index, 0);
+    ASSERT_LT(index, 11);
+    run(0.5);
+    // Nothing after the pause, not even a value whose send was already due.
+    EXPECT_EQ(recorded().size(), static_cast<std::size_t>(index));
+    EXPECT_EQ(path->getSendIndex(), index);
+    EXPECT_EQ(path->getMarkerIndex(), marker);
+    EXPECT_EQ(robot([](sim::RobotModes& r) { return r.stops(); }), stopsBefore + 1);
+    ASSERT_TRUE(tap(path->getToggle()));  // play again
+    run(2.0);
+    EXPECT_EQ(recorded().size(), 11u);
+}
+
+TEST_F(PathTest, ALinkLostMidRouteLeavesNothingToSendLater) {
+    ASSERT_TRUE(connectSim());
+    TrajectoryGameScene* path = openPath();
+    ASSERT_NE(path, nullptr);
+    run(0.3);
+    drag(kLRoute);
+    ASSERT_TRUE(tap(path->getToggle()));
+    run(0.15);
+    const std::size_t before = received(0x02, 0x02, 0x00).size();
+    sim_->controller([](sim::SimulatedController& c) { return c.dropLink(); });
+    run(0.3);
+    EXPECT_FALSE(link()->getIsShakeHands());
+    EXPECT_TRUE(link()->getCommandQueueFrames().empty());
+    // The route is kept, paused: the robot does not drive on by itself after reconnecting.
+    EXPECT_FALSE(path->getIsendedState());
+    EXPECT_EQ(path->getToggle()->getSelectedIndex(), 0u);
+    const int index = path->getSendIndex();
+    const std::size_t kept = recorded().size();
+    ASSERT_TRUE(connectSim());
+    run(1.5);
+    const std::vector<std::string> after = received(0x02, 0x02, 0x00);
+    for (std::size_t i = before; i < after.size(); ++i) EXPECT_EQ(after[i], "55 02 02 00 80 80 80") << i;
+    // Path mode is asked for again, and play goes on from where the route stopped.
+    EXPECT_EQ(link()->getSwitchNum(), 8);
+    // (the title bar's disconnection dialog lies over the screen; the user presses play after it)
+    path->getToggle()->activate();
+    run(2.0);
+    EXPECT_EQ(path->getSendIndex(), 0);  // done and reset
+    EXPECT_EQ(recorded().size(), kept + static_cast<std::size_t>(11 - index));
+}
+
+TEST_F(PathTest, ModeRequestedAtMostFourTimesAndLeavingStopsTheRobot) {
+    connect();  // hands shaken, nobody answers
+    TrajectoryGameScene* path = openPath();
+    ASSERT_NE(path, nullptr);
+    EXPECT_GE(path->getEntryTime(), 0);
+    advance(0.5f);
+    std::size_t modeRequests = 0;
+    for (const std::string& frame : queued(5)) modeRequests += frame == "55 01 05 00 08";
+    EXPECT_EQ(modeRequests, 4u);
+    link()->clearCommandVector();
+    testsupport::sendBackKey();
+    testsupport::settleScenes();
+    step(2);
+    EXPECT_EQ(runningName(), "mainMenu");
+    EXPECT_EQ(queued(7), (std::vector<std::string>{"55 02 02 00 80 80 80"}));
+}
+
+TEST_F(PathTest, WithoutTheRobotDrawingWorksAndNothingIsSent) {
+    TrajectoryGameScene* path = openPath();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->getEntryTime(), -1);
+    drag(kLRoute);
+    ASSERT_TRUE(tap(path->getToggle()));
+    advance(0.5f);
+    EXPECT_EQ(path->getSendIndex(), 0);
+    EXPECT_EQ(path->getMarker()->getPosition(), kLRoute.front());
+    // (the not-connected prompt of the title bar covers the screen now)
+    path->refrushCallback(path->getResetButton());
+    EXPECT_EQ(path->getMarker(), nullptr);
+    EXPECT_EQ(path->getToggle()->getSelectedIndex(), 0u);
+    EXPECT_FALSE(path->getItemsVisible());
+}
+
+// ---- Tutorial ----
+
+class PathTutorialTest : public RobotModesTest {
+protected:
+    TrajectPromptLayer* openWithTutorial() {
+        openScreen(StateTrajectoryGameScene);
+        TrajectoryGameScene* path = runningOf<TrajectoryGameScene>();
+        if (!path) return nullptr;
+        for (engine::Node* child : path->getChildren())
+            if (auto* prompt = dynamic_cast<TrajectPromptLayer*>(child)) return prompt;
+        return nullptr;
+    }
+};
+
+TEST_F(PathTutorialTest, ShownOnceAndClosedByTaps) {
+    TrajectPromptLayer* prompt = openWithTutorial();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(TrajectoryGameScene::kPromptShownKey));
+    ASSERT_EQ(prompt->getRoute().size(), 97u);
+    EXPECT_EQ(prompt->getRoute().front().first, prompt->getRoute().front().second);
+    advance(0.5f);
+    EXPECT_GT(prompt->getProgress(), 0);
+    EXPECT_EQ(prompt->getStep(), TrajectPromptLayer::StepDrawing);
+    // A tap in the top band does not advance it.
+    const engine::Rect area = prompt->getTouchArea();
+    testsupport::tapAt(Vec2(200, area.size.height + 20.0f));
+    step(1);
+    EXPECT_EQ(prompt->getStep(), TrajectPromptLayer::StepDrawing);
+    advance(0.25f);
+    testsupport::tapAt(Vec2(200, 200));
+    step(1);
+    EXPECT_EQ(prompt->getStep(), TrajectPromptLayer::StepRobot);
+    // A second tap within 0.2 s is ignored.
+    testsupport::tapAt(Vec2(200, 200));
+    step(1);
+    TrajectoryGameScene* path = runningOf<TrajectoryGameScene>();
+    bool stillThere = false;
+    for (engine::Node* child : path->getChildren()) stillThere |= child == prompt;
+    EXPECT_TRUE(stillThere);
+    // The hand presses play: the path screen's toggle shows state 1, nothing is sent.
+    advance(3.5f);
+    EXPECT_EQ(path->getToggle()->getSelectedIndex(), 1u);
+    EXPECT_TRUE(prompt->isPlaying());
+    advance(7.0f);
+    for (engine::Node* child : path->getChildren()) EXPECT_EQ(dynamic_cast<TrajectPromptLayer*>(child), nullptr);
+    EXPECT_EQ(path->getToggle()->getSelectedIndex(), 0u);
+    // The next visit has no tutorial.
+    GameSceneManager::getInstance()->changeCurScene(StateMainScene, GameSceneManager::kTransitionNone);
+    testsupport::settleScenes();
+    EXPECT_EQ(openWithTutorial(), nullptr);
+}
+
+TEST_F(PathTutorialTest, SkipClosesAfterAThirdOfASecond) {
+    TrajectPromptLayer* prompt = openWithTutorial();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_TRUE(tap(prompt->getSkipButton()));
+    TrajectoryGameScene* path = runningOf<TrajectoryGameScene>();
+    advance(0.2f);
+    bool there = false;
+    for (engine::Node* child : path->getChildren()) there |= dynamic_cast<TrajectPromptLayer*>(child) != nullptr;
+    EXPECT_TRUE(there);
+    advance(0.2f);
+    for (engine::Node* child : path->getChildren()) EXPECT_EQ(dynamic_cast<TrajectPromptLayer*>(child), nullptr);
+    EXPECT_FALSE(path->getItemsVisible());
+}
+
+}  // namespace
