@@ -176,7 +176,7 @@ TEST_F(DesktopScreenTest, APathDrawnByADragReachesTheControllerAsTurnValues) {
                "drag 200,200 440,200\n"
                "wait 0.5s\n"
                "tap playToggle\n"
-               "wait 3s\n"
+               "wait 6s\n"
                "wait 1\n");
     const AppRun run = runApp("", args("--screen 5 --controller --script '" + script + "'"));
     ASSERT_EQ(run.status, 0) << run.output;
