@@ -15,6 +15,7 @@
 #include "screens/BalanceCalibrationScene.h"
 #include "screens/ConfigScene.h"
 #include "screens/ConstructionScene.h"
+#include "screens/CubeScene.h"
 #include "screens/GamesHelpScene.h"
 #include "screens/LanguageConfigScene.h"
 #include "screens/ManualPageLayer.h"
@@ -66,6 +67,7 @@ const std::vector<Row>& rows() {
         {StatePIDBalanceParameter, &PIDBalanceParameter::createScene},
         {StatePIDBalanceAngle, &PIDBalanceAngle::createScene},
         {StateTrajectoryGameScene, &TrajectoryGameScene::createScene},
+        {StateCubeScene, &CubeScene::createScene},
     };
     return table;
 }
