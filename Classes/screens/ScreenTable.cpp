@@ -16,6 +16,7 @@
 #include "screens/ConfigScene.h"
 #include "screens/ConstructionScene.h"
 #include "screens/CubeScene.h"
+#include "screens/DanceScene.h"
 #include "screens/GamesHelpScene.h"
 #include "screens/LanguageConfigScene.h"
 #include "screens/ManualPageLayer.h"
@@ -23,6 +24,7 @@
 #include "screens/NoviceTeachingLayer.h"
 #include "screens/RobotInfoScene.h"
 #include "screens/MainScene.h"
+#include "screens/MiniGameMenuScene.h"
 #include "screens/NoviceInstructionScene.h"
 #include "screens/PIDBalanceAngle.h"
 #include "screens/PIDBalanceParameter.h"
@@ -68,6 +70,8 @@ const std::vector<Row>& rows() {
         {StatePIDBalanceAngle, &PIDBalanceAngle::createScene},
         {StateTrajectoryGameScene, &TrajectoryGameScene::createScene},
         {StateCubeScene, &CubeScene::createScene},
+        {StateDanceScene, &DanceScene::createScene},
+        {StateMiniGameMenuScene, []() -> engine::Scene* { return MiniGameMenuScene::createScene(); }},
     };
     return table;
 }

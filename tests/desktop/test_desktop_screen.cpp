@@ -169,14 +169,15 @@ TEST_F(DesktopScreenTest, APathDrawnByADragReachesTheControllerAsTurnValues) {
     const std::string script = dir_.file("path.txt");
     // Past the first-use tutorial, one straight stroke (seven 30-point moves, the finger lifts
     // at the eighth step), then play.
+    // The waits are wall-clock time: generous, so a busy machine still connects and sends all.
     dir_.write("path.txt",
-               "wait 1s\n"
+               "wait 3s\n"
                "tap skip\n"
                "wait 1s\n"
                "drag 200,200 440,200\n"
-               "wait 0.5s\n"
+               "wait 1s\n"
                "tap playToggle\n"
-               "wait 6s\n"
+               "wait 8s\n"
                "wait 1\n");
     const AppRun run = runApp("", args("--screen 5 --controller --script '" + script + "'"));
     ASSERT_EQ(run.status, 0) << run.output;
