@@ -479,6 +479,18 @@ int main(int argc, char** argv) {
                              options.scriptFile.empty() ? nullptr : &script);
         result = engine::Application::getInstance()->run(options.frames);
     }
+    if (options.controller) {
+        // What path mode drove: the turn values in the order the controller took them.
+        std::vector<int> values;
+        radio->sim().withController([&values](sim::SimulatedController& c) {
+            for (const sim::RobotModes::PathValue& v : c.robotModes().pathValues()) values.push_back(v.value);
+        });
+        if (!values.empty()) {
+            std::cout << "== controller path values:";
+            for (int v : values) std::cout << ' ' << v;
+            std::cout << std::endl;
+        }
+    }
     if (!script.failure().empty()) {
         std::fprintf(stderr, "kit_desktop: --script stopped at %s\n", script.failure().c_str());
         if (result == 0) result = 4;

@@ -31,16 +31,26 @@ void CubeCrossPlatform::takePhoto(int kind) {
     m_plugin->takePhoto(kind, static_cast<int>(ConfigDataManager::getInstance()->getLanguageType()));
 }
 
-// The hand-over to CubeScene::AfterSaveStates and CubeScene::cancelInitBtn
-// comes with the cube screen; until it exists no screen can register, and a
-// result without a registered screen is dropped.
+CubeCrossPlatform::Hooks& CubeCrossPlatform::hooks() {
+    static Hooks hooks;
+    return hooks;
+}
+
+// A result without a registered screen is dropped.
 void CubeCrossPlatform::saveSccess(int code, std::string path) {
-    engine::log("CubeCrossPlatform::saveSccess %d %s: no cube screen, photo result dropped", code,
-                path.c_str());
+    if (!m_cubeScene || !hooks().photoSaved) {
+        engine::log("CubeCrossPlatform::saveSccess %d %s: no cube screen, photo result dropped", code, path.c_str());
+        return;
+    }
+    hooks().photoSaved(m_cubeScene, code, std::move(path));
 }
 
 void CubeCrossPlatform::cancelInitBtn(int code) {
-    engine::log("CubeCrossPlatform::cancelInitBtn %d: no cube screen, photo result dropped", code);
+    if (!m_cubeScene || !hooks().photoCancelled) {
+        engine::log("CubeCrossPlatform::cancelInitBtn %d: no cube screen, photo result dropped", code);
+        return;
+    }
+    hooks().photoCancelled(m_cubeScene, code);
 }
 
 bool CubeCrossPlatform::deleteLocalDir(std::string path) {

@@ -3,6 +3,7 @@
 // the cube solver (take a photo through the Java part, hand the result to the
 // registered cube screen) and a folder remover. One instance for the run.
 // Engine thread only: the photo results are posted here by the natives.
+#include <functional>
 #include <string>
 
 #include "bridge/BluePlugin.h"
@@ -12,6 +13,13 @@ class CubeScene;
 
 class CubeCrossPlatform : public engine::Ref {
 public:
+    // How a photo result reaches the registered cube screen; the cube screen sets these.
+    struct Hooks {
+        std::function<void(CubeScene* scene, int code, std::string path)> photoSaved;
+        std::function<void(CubeScene* scene, int code)> photoCancelled;
+    };
+    static Hooks& hooks();
+
     static CubeCrossPlatform* getInstance();
 
     ~CubeCrossPlatform() override;

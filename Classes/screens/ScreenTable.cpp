@@ -13,8 +13,11 @@
 #include "program/editor/ProgrammingArchiveScene.h"
 #include "program/editor/ProgrammingScene.h"
 #include "screens/AboutUsScene.h"
+#include "screens/BalanceCalibrationScene.h"
 #include "screens/ConfigScene.h"
 #include "screens/ConstructionScene.h"
+#include "screens/CubeScene.h"
+#include "screens/DanceScene.h"
 #include "screens/GamesHelpScene.h"
 #include "screens/LanguageConfigScene.h"
 #include "screens/ManualPageLayer.h"
@@ -22,9 +25,13 @@
 #include "screens/NoviceTeachingLayer.h"
 #include "screens/RobotInfoScene.h"
 #include "screens/MainScene.h"
+#include "screens/MiniGameMenuScene.h"
 #include "screens/NoviceInstructionScene.h"
+#include "screens/PIDBalanceAngle.h"
+#include "screens/PIDBalanceParameter.h"
 #include "screens/SelectModeScene.h"
 #include "screens/StartProgrammingScene.h"
+#include "screens/TrajectoryGameScene.h"
 #include "screens/SkinChooseScene.h"
 #include "update/AllUpdateLayer.h"
 #include "update/FirmwareUpdateScene.h"
@@ -69,6 +76,13 @@ const std::vector<Row>& rows() {
         {StateStartProgrammingScene, &StartProgrammingScene::createScene},
         {StateSkinChooseScene, &SkinChooseScene::createScene},
         {StateBluetoothConnectScene, &BluetoothConnectScene::createScene},
+        {StateBalanceCalibrationScene, &BalanceCalibrationScene::createScene},
+        {StatePIDBalanceParameter, &PIDBalanceParameter::createScene},
+        {StatePIDBalanceAngle, &PIDBalanceAngle::createScene},
+        {StateTrajectoryGameScene, &TrajectoryGameScene::createScene},
+        {StateCubeScene, &CubeScene::createScene},
+        {StateDanceScene, &DanceScene::createScene},
+        {StateMiniGameMenuScene, []() -> engine::Scene* { return MiniGameMenuScene::createScene(); }},
     };
     return table;
 }

@@ -470,7 +470,11 @@ void SimulatedController::handle(const WireFrame& f) {
     } else if (f.is(0x02, 0x06, 0x00)) {
         phoneAnswers_.push_back(PhoneAnswer{f[4], f});
     } else {
-        handleSetting(f);
+        // The robot modes' exchanges answer first; a settings frame they leave unanswered is
+        // taken by the settings store.
+        const std::vector<WireFrame> replies = robotModes_.handle(f, mode_, idleSent_);
+        if (replies.empty()) handleSetting(f);
+        for (const WireFrame& reply : replies) emit(reply);
     }
     // Everything else (motion, ...) is only kept in received().
 }

@@ -2,6 +2,7 @@
 
 #include "controller/ControllerTypes.h"
 #include "controller/OutgoingStream.h"
+#include "controller/RobotModes.h"
 #include "controller/WireFrame.h"
 
 #include <cstddef>
@@ -192,6 +193,10 @@ public:
     // Drops the link from the controller's side and tells the transport.
     bool dropLink();
 
+    // Calibration, the PID store, path driving, the dot matrix and the cube.
+    RobotModes& robotModes() { return robotModes_; }
+    const RobotModes& robotModes() const { return robotModes_; }
+
 private:
     enum class Download { None, ExpectInstructions, Instructions, ExpectRegisters, Registers };
     struct Table {
@@ -239,6 +244,7 @@ private:
     void reject(const std::uint8_t* data, std::size_t length, const char* reason);
 
     ControllerConfig config_;
+    RobotModes robotModes_;
     Sink sink_;
     DropHandler dropHandler_;
     OutgoingStream stream_;

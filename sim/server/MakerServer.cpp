@@ -33,6 +33,7 @@ const std::vector<KnownAction>& knownActions() {
         {"PrivacyPolicyVer", "getVer", {"uuid"}},
         {"PrivacyPolicyVer", "updateDate", {"uuid", "ver", "new_ver"}},
         {"Statistics", "statisticsData", {"uuid", "pattern"}},
+        {"Rubik", "rubikRecover", {"uuid", "picture1", "picture2", "picture3", "picture4", "picture5", "picture6"}},
         {"Sensor", "check_all_update", {"is_publish", "user_group"}},
         {"EducationVersion", "edu_allsensor", {"is_publish", "user_group"}},
         {"Sensor", "check_update", {"type", "is_publish", "user_group", "version"}},
@@ -165,11 +166,31 @@ ReceivedRequest MakerServer::readForm(const std::string& body) {
     return request;
 }
 
+ReceivedRequest MakerServer::readMultipart(const httplib::Request& http) {
+    ReceivedRequest request;
+    request.body = http.body;
+    auto text = [&http](const char* name) { return http.has_file(name) ? http.get_file_value(name).content : ""; };
+    request.con = text("con");
+    request.act = text("act");
+    const std::string time = text("time");
+    bool digits = !time.empty();
+    for (char c : time) digits = digits && c >= '0' && c <= '9';
+    request.isForm = http.has_file("con") && http.has_file("act") && http.has_file("time") && http.has_file("auth_code");
+    request.signatureGood =
+        request.isForm && digits && text("auth_code") == md5Hex(request.con + request.act + time + kServerSigningWord);
+    for (const auto& [name, part] : http.files) {
+        if (name == "con" || name == "act" || name == "time" || name == "auth_code") continue;
+        request.fields.emplace_back(name, part.content);
+        request.partTypes.emplace_back(name, part.content_type);
+    }
+    return request;
+}
+
 MakerServer::MakerServer() : server_(new httplib::Server()) {
     // One request per connection, so stopping never waits on an idle keep-alive.
     server_->set_keep_alive_max_count(1);
     server_->Post("/", [this](const httplib::Request& request, httplib::Response& response) {
-        const ReceivedRequest form = readForm(request.body);
+        const ReceivedRequest form = request.is_multipart_form_data() ? readMultipart(request) : readForm(request.body);
         const std::string key = keyOf(form.con, form.act);
         std::pair<int, std::string> answer;
         Fault fault = Fault::None;
@@ -341,6 +362,15 @@ std::pair<int, std::string> MakerServer::reply(const ReceivedRequest& request) {
 // The server's own answers; they also keep the accounts and the policy answers.
 std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
     const std::string key = keyOf(request.con, request.act);
+    if (key == "Rubik/rubikRecover") {
+        // Six PNG faces give a solution; the solver's notation is the server's own.
+        for (int n = 1; n <= 6; ++n) {
+            const std::string name = "picture" + std::to_string(n);
+            if (request.partType(name) != "image/png" || request.field(name).empty())
+                return {200, "{\"error\":1,\"info\":\"bad picture\"}"};
+        }
+        return {200, "{\"error\":0,\"info\":\"R'U2F\"}"};
+    }
     if (key == "DornilUser/getUserInfo") {
         const std::string member = request.field("memberid");
         std::string& uuid = uuids_[member];

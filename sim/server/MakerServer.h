@@ -21,6 +21,7 @@
 
 namespace httplib {
 class Server;
+struct Request;
 }
 
 namespace sim {
@@ -53,8 +54,16 @@ struct ReceivedRequest {
     // The fields after the four common ones, percent-decoded, in the order sent.
     std::vector<std::pair<std::string, std::string>> fields;
 
+    // Multipart forms: the content type of each part after the four common ones.
+    std::vector<std::pair<std::string, std::string>> partTypes;
+
     // The field's value; empty when absent.
     std::string field(const std::string& name) const;
+    std::string partType(const std::string& name) const {
+        for (const auto& [key, type] : partTypes)
+            if (key == name) return type;
+        return "";
+    }
     bool has(const std::string& name) const;
 };
 
@@ -162,6 +171,8 @@ public:
 
     // The server's reading of one form body (public for the server's own tests).
     static ReceivedRequest readForm(const std::string& body);
+    // The same of a multipart form (the cube photos).
+    static ReceivedRequest readMultipart(const httplib::Request& request);
 
 private:
     struct Action;

@@ -1,0 +1,196 @@
+// The cube solver: photos kept in the app's own folder, the upload to the simulated
+// server in the background, and the solution replayed on the simulated controller.
+#include "RobotModesTestKit.h"
+
+#include "app/CubeCrossPlatform.h"
+#include "engine/FileUtils.h"
+#include "engine/ui/Button.h"
+#include "java/standins/UpdateHelper.h"
+#include "net/uploadFile.h"
+#include "server/MakerServer.h"
+#include "screens/CubeScene.h"
+#include "support/TempDir.h"
+#include "support/TinyPng.h"
+
+namespace {
+
+using robotmodestest::RobotModesTest;
+
+TEST(CubeMoves, SolutionTextCutIntoTwoCharacterMoves) {
+    const std::vector<cubestr> moves = CubeScene::movesOf("R'U2F");
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_EQ(moves[0].face, "R");
+    EXPECT_EQ(moves[0].turn, "'");
+    EXPECT_EQ(moves[1].face, "U");
+    EXPECT_EQ(moves[1].turn, "2");
+    EXPECT_EQ(moves[2].face, "F");
+    EXPECT_EQ(moves[2].turn, "");
+    EXPECT_TRUE(CubeScene::movesOf("").empty());
+    const std::vector<cubestr> pairs = CubeScene::movesOf("RUF");  // cut by position, not by meaning
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0].turn, "U");
+}
+
+TEST(CubeUpload, FormPartsInOrder) {
+    const std::vector<std::string> paths = {"/a/1.png", "/a/2.png", "/a/3.png", "/a/4.png", "/a/5.png", "/a/6.png"};
+    const std::vector<uploadFile::Part> parts = uploadFile::formParts(paths, "u-42", 1700000000);
+    std::vector<std::string> names;
+    for (const auto& part : parts) names.push_back(part.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"con", "act", "time", "auth_code", "uuid", "picture1", "picture2",
+                                               "picture3", "picture4", "picture5", "picture6"}));
+    EXPECT_EQ(parts[0].value, "Rubik");
+    EXPECT_EQ(parts[1].value, "rubikRecover");
+    EXPECT_EQ(parts[2].value, "1700000000");
+    EXPECT_EQ(parts[3].value.size(), 32u);
+    EXPECT_EQ(parts[4].value, "u-42");
+    EXPECT_TRUE(parts[5].file);
+    EXPECT_EQ(parts[10].value, "/a/6.png");
+    EXPECT_FALSE(uploadFile::GetInst()->UpLoadFile({"/a/1.png"}, "u"));  // six are needed
+    std::string solution;
+    EXPECT_TRUE(uploadFile::readReply("{\"error\":0,\"info\":\"R'U2F\"}", &solution));
+    EXPECT_EQ(solution, "R'U2F");
+    EXPECT_FALSE(uploadFile::readReply("{\"error\":1}", &solution));
+    EXPECT_FALSE(uploadFile::readReply("{\"info\":\"R\"}", &solution));
+    EXPECT_FALSE(uploadFile::readReply("<html>", &solution));
+}
+
+class CubeTest : public RobotModesTest {
+protected:
+    void SetUp() override {
+        RobotModesTest::SetUp();
+        ASSERT_TRUE(server_.started());
+        ConfigDataManager::setServerBaseAddresses(server_.base(), server_.base(), server_.base());
+        LoginService::getInstance()->setUser_login_uuid("u-cube");
+    }
+    void TearDown() override {
+        uploadFile::destroyInstance();
+        RobotModesTest::TearDown();
+    }
+    CubeScene* openCube() {
+        openScreen(StateCubeScene);
+        return runningOf<CubeScene>();
+    }
+    // The camera saved face n's photo in the user's camera folder.
+    std::string cameraPhoto(int face) {
+        const std::string relative = "storage/DCIM/Camera/face" + std::to_string(face) + ".png";
+        camera_.write(relative, testsupport::tinyPng());
+        return camera_.file(relative);
+    }
+    void photograph(CubeScene* cube, int first, int last) {
+        for (int face = first; face <= last; ++face) {
+            CubeCrossPlatform::getInstance()->saveSccess(face, cameraPhoto(face));
+            advance(0.15f);
+        }
+        (void)cube;
+    }
+    bool waitForDialogOrSolution(CubeScene* cube) {
+        return waitFor([&] { return !dialogsIn(cube).empty() || !cube->getSolution().empty(); }, 2000);
+    }
+
+    sim::MakerServer server_;
+    testsupport::TempDir camera_;
+};
+
+TEST_F(CubeTest, SixPhotosUploadedAndTheSolutionReplayedMoveByMove) {
+    ASSERT_TRUE(connectSim());
+    CubeScene* cube = openCube();
+    ASSERT_NE(cube, nullptr);
+    run(0.2);
+    EXPECT_EQ(received(0x02, 0x05, 0x01, 5), (std::vector<std::string>{"55 02 05 01 01"}));
+    EXPECT_FALSE(cube->getUploadButton()->isEnabled());
+    photograph(cube, 1, 3);
+    EXPECT_TRUE(cube->faceSaved(3));
+    EXPECT_TRUE(cube->photoOf(3)->isVisible());
+    EXPECT_FALSE(cube->photoButton(3)->isTouchEnabled());
+    EXPECT_TRUE(cube->photoButton(4)->isTouchEnabled());
+    EXPECT_FALSE(cube->faceSaved(4));
+    photograph(cube, 4, 6);
+    EXPECT_TRUE(cube->getUploadButton()->isEnabled());
+    run(0.6);
+    EXPECT_EQ(robot([](sim::RobotModes& r) { return r.cubeTurns(); }), 6u);
+    EXPECT_EQ(received(0x02, 0x02, 0x04, 8).front(), "55 02 02 04 01 FF 01 0E");
+    // The photos went to the app's own folder.
+    for (const std::string& path : cube->getPhotoPaths()) EXPECT_EQ(path.rfind(CubeScene::photoFolder(), 0), 0u) << path;
+
+    ASSERT_TRUE(tap(cube->getUploadButton()));
+    ASSERT_TRUE(waitForDialogOrSolution(cube));
+    ASSERT_EQ(cube->getSolution().size(), 3u) << (dialogsIn(cube).empty() ? "" : dialogsIn(cube)[0]);
+    const auto requests = server_.requestsOf("Rubik", "rubikRecover");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].signatureGood);
+    EXPECT_EQ(requests[0].field("uuid"), "u-cube");
+    EXPECT_EQ(requests[0].field("picture6"), testsupport::tinyPng());
+    EXPECT_EQ(requests[0].partType("picture1"), "image/png");
+    run(1.0);
+    // Three moves, each sent after the robot reported the last one done.
+    EXPECT_EQ(robot([](sim::RobotModes& r) { return r.cubeTurns(); }), 9u);
+    // Faces open again; the app's photo folder is gone, the camera's folder is the user's.
+    EXPECT_FALSE(cube->faceSaved(1));
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isDirectoryExist(CubeScene::photoFolder()));
+    EXPECT_TRUE(camera_.exists("storage/DCIM/Camera/face1.png"));
+    // Upload again before six new photos: "Less than 6".
+    ASSERT_TRUE(tap(cube->getUploadButton()));
+    advance(0.15f);
+    EXPECT_EQ(dialogsIn(cube), (std::vector<std::string>{text("Less than 6")}));
+}
+
+TEST_F(CubeTest, FewerThanSixPhotosAndACancelledCamera) {
+    CubeScene* cube = openCube();
+    ASSERT_NE(cube, nullptr);
+    photograph(cube, 1, 1);
+    CubeCrossPlatform::getInstance()->cancelInitBtn(2);
+    EXPECT_TRUE(cube->photoButton(2)->isTouchEnabled());
+    EXPECT_FALSE(cube->faceSaved(2));
+    EXPECT_FALSE(cube->photoButton(3)->isVisible());
+    cube->uploadCallback(cube->getUploadButton());
+    advance(0.15f);
+    EXPECT_EQ(dialogsIn(cube), (std::vector<std::string>{text("Less than 6")}));
+    EXPECT_TRUE(cube->faceSaved(1));
+    EXPECT_TRUE(server_.requestsOf("Rubik", "rubikRecover").empty());
+}
+
+TEST_F(CubeTest, NoNetworkAsksToCheckIt) {
+    CubeScene* cube = openCube();
+    ASSERT_NE(cube, nullptr);
+    sim_->standIns().updateHelper().setNetworkType(javapart::UpdateHelper::kNoNetwork);
+    photograph(cube, 1, 6);
+    ASSERT_TRUE(tap(cube->getUploadButton()));
+    advance(0.15f);
+    EXPECT_EQ(dialogsIn(cube), (std::vector<std::string>{text("check network states")}));
+    EXPECT_TRUE(server_.requestsOf("Rubik", "rubikRecover").empty());
+}
+
+TEST_F(CubeTest, ARefusalOrNoReplyShowsTheFailureAndKeepsThePhotos) {
+    CubeScene* cube = openCube();
+    ASSERT_NE(cube, nullptr);
+    photograph(cube, 1, 6);
+    server_.answer("Rubik", "rubikRecover", 200, "{\"error\":1}");
+    ASSERT_TRUE(tap(cube->getUploadButton()));
+    ASSERT_TRUE(waitForDialogOrSolution(cube));
+    EXPECT_EQ(dialogsIn(cube), (std::vector<std::string>{text("upload failed")}));
+    EXPECT_TRUE(cube->faceSaved(6));
+    ASSERT_TRUE(confirmDialog(lastDialogIn(cube)));
+    // The server gone: the transfer fails and the user is told too.
+    server_.stop();
+    ASSERT_TRUE(tap(cube->getUploadButton()));
+    ASSERT_TRUE(waitForDialogOrSolution(cube));
+    EXPECT_EQ(dialogsIn(cube), (std::vector<std::string>{text("upload failed")}));
+    EXPECT_TRUE(cube->getSolution().empty());
+}
+
+TEST_F(CubeTest, BackWithoutPhotosRemovesNothingAndSelectsTheMachineAgain) {
+    ASSERT_TRUE(connectSim());
+    config()->setModeType(13);
+    const std::string other = engine::FileUtils::getInstance()->getWritablePath() + "keep/";
+    engine::FileUtils::getInstance()->createDirectory(other);
+    CubeScene* cube = openCube();
+    ASSERT_NE(cube, nullptr);
+    cube->leave();
+    testsupport::settleScenes();
+    run(0.3);
+    EXPECT_EQ(runningName(), "mainMenu");
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isDirectoryExist(other));
+    EXPECT_EQ(received(0x02, 0x05, 0x01, 5), (std::vector<std::string>{"55 02 05 01 01", "55 02 05 01 0D"}));
+}
+
+}  // namespace
