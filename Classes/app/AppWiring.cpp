@@ -7,6 +7,7 @@
 #include "app/CubeCrossPlatform.h"
 #include "app/GameSceneManager.h"
 #include "app/GlobalFunction.h"
+#include "app/UpdateNotesPopup.h"
 #include "cards/ElementOperation.h"
 #include "config/ConfigDataManager.h"
 #include "config/DataBaseManage.h"
@@ -90,6 +91,7 @@ void wireStores() {
                : kind == 2 ? link->getVersionFirmStrVoice()
                            : link->getVersionFirmStrCC();
     };
+    config.showPromptList = [](const std::string& text) { UpdateNotesPopup::show(text); };
     config.sensorList = []() -> std::vector<Sensor>& { return SensorTool::getInstance()->getSensorList(); };
     config.boardTypes = []() -> std::map<int, int>& { return SensorTool::getInstance()->getMapBoardType(); };
     config.serverAddress = [](std::string address) {

@@ -51,6 +51,7 @@ int ManualIsPublish = 0;
 bool ConfigIsForceSensorUpdata = false;
 bool ConfigIsForceUpdataFirm = false;
 bool IsDevelopmentBoard = true;
+const char* const forceUpdateFirmV = "0.0.0";
 
 ConfigDataManager* ConfigDataManager::s_instance = nullptr;
 

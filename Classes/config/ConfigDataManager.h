@@ -67,6 +67,8 @@ extern int ManualIsPublish;             // sent as "is_publish" in manual reques
 extern bool ConfigIsForceSensorUpdata;  // offer sensor updates even for equal versions
 extern bool ConfigIsForceUpdataFirm;    // every controller firmware entry needs installing
 extern bool IsDevelopmentBoard;         // development-board mode
+// The version sent for every part when the firmware update is forced.
+extern const char* const forceUpdateFirmV;
 
 // One get/set pair of the model, getter first. Getters of texts and lists return copies;
 // setters replace the whole value.
@@ -122,6 +124,8 @@ public:
         std::function<std::string(std::string address)> serverAddress;
         // The link's phone readings; asking makes the link when there is none.
         std::function<PhoneReadings*()> phoneReadings;
+        // Shows the update-notes popup over the running scene.
+        std::function<void(const std::string& text)> showPromptList;
     };
     static Hooks& hooks();
 
@@ -360,6 +364,9 @@ public:
     std::vector<std::string> getFirmUpdateZu() const { return firmUpdateZu; }
     std::vector<std::string> getFirmUpdateAll() const { return firmUpdateAll; }
     std::vector<std::string> getSpeech() const { return speech; }
+
+    // The modal popup with an update's change notes; it closes on its OK button.
+    void addPromptList(const std::string& text);
 
     // Texts of the controller's update answers and transfer results.
     QueryUpdateResult getQueryUpdateResult(int code) const;

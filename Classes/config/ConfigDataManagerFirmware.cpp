@@ -308,6 +308,10 @@ void ConfigDataManager::resetSpeech(const std::vector<std::string>& list) {
 
 // ---- Result texts ----
 
+void ConfigDataManager::addPromptList(const std::string& text) {
+    if (hooks().showPromptList) hooks().showPromptList(text);
+}
+
 QueryUpdateResult ConfigDataManager::getQueryUpdateResult(int code) const {
     QueryUpdateResult result;
     result.code = code;

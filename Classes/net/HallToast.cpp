@@ -2,14 +2,8 @@
 
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/LayerColor.h"
-#include "engine/ui/Text.h"
-
-namespace {
-
-constexpr float kPadding = 16.0f;
-
-}  // namespace
+#include "engine/Label.h"
+#include "engine/Scale9Sprite.h"
 
 HallToast* HallToast::create(const std::string& text, float x, float y, float seconds) {
     auto* toast = new HallToast();
@@ -24,16 +18,19 @@ HallToast* HallToast::create(const std::string& text, float x, float y, float se
 bool HallToast::init(const std::string& text, float x, float y, float seconds) {
     if (!engine::Node::init()) return false;
     m_text = text;
-    engine::ui::Text* label = engine::ui::Text::create(text, kFont, kFontSize);
-    const engine::Size size = label->getContentSize();
-    engine::LayerColor* back = engine::LayerColor::create(engine::Color4B(0, 0, 0, 160),
-                                                          size.width + 2 * kPadding, size.height + kPadding);
-    back->setPosition(
-        engine::Vec2(-back->getContentSize().width / 2.0f, -back->getContentSize().height / 2.0f));
-    addChild(back);
-    label->setPosition(engine::Vec2(0.0f, 0.0f));
-    addChild(label, 1);
-    setPosition(engine::Vec2(x, y));
     runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::RemoveSelf::create()));
+
+    m_label = engine::Label::createWithTTF(text, kFont, kFontSize);
+    if (!m_label) return false;
+    const float width = m_label->getContentSize().width;
+
+    m_background = engine::Scale9Sprite::create(kBackground);
+    if (!m_background) m_background = engine::Scale9Sprite::create();
+    if (!m_background) return false;
+    m_background->setContentSize(engine::Size(width * kWidthFactor, kHeight));
+    m_background->setPosition(engine::Vec2(x, y));
+    m_label->setPosition(engine::Vec2(width * 0.5f * kWidthFactor, kHeight / 2.0f));
+    m_background->addChild(m_label);
+    addChild(m_background);
     return true;
 }

@@ -22,6 +22,7 @@
 #include "net/NetSettings.h"
 #include "net/WebPageLayer.h"
 #include "screens/ConfigScene.h"
+#include "update/VersioninformationScene.h"
 
 namespace {
 
@@ -155,11 +156,18 @@ void AboutUsScene::choose(int index) {
 }
 
 void AboutUsScene::openVersionInformation() {
-    // The wireless car lays the version screen over its own scene; that screen is not
-    // part of this build, so only the building-kit robot's switch to state 26 remains.
-    if (ConfigDataManager::getInstance()->getCarMode() == CarModeKitRobot) {
+    const int mode = ConfigDataManager::getInstance()->getCarMode();
+    if (mode == CarModeKitRobot) {
         GameSceneManager::getInstance()->changeCurScene(StateVersioninformationScene,
                                                         GameSceneManager::kTransitionMoveIn);
+    } else if (mode == CarModeWirelessCar) {
+        // The wireless car lays the version layer over its own scene.
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        VersioninformationScene* layer = VersioninformationScene::create();
+        if (running && layer) {
+            layer->setTag(VersioninformationScene::kCarTag);
+            running->addChild(layer, VersioninformationScene::kCarZOrder);
+        }
     }
 }
 

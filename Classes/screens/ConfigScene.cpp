@@ -31,6 +31,7 @@
 #include "screens/ModeSwithScene.h"
 #include "screens/MusicConfigScene.h"
 #include "screens/SettingsPanel.h"
+#include "update/SystemUpdateScene.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ const std::vector<ConfigScene::Category>& ConfigScene::categories() {
          &makePanel<AdvancedOtherSetting>, 90},
         {"Advanced settings", "icon_advanced_graysettings.png", "icon_advanced_yellowsettings.png",
          &makePanel<AdvancedSetScene>, 90},
-        // The controller update panel belongs to the update screens, which this build does not hold.
-        {"System update", "icon_systemupdate_gray.png", "icon_systemudate_yellow.png", nullptr, 0},
+        {"System update", "icon_systemupdate_gray.png", "icon_systemudate_yellow.png",
+         &makePanel<SystemUpdateScene>, 0},
         {"About us", "icon_aboutus_gray.png", "icon_aboutus_yellow.png", &makePanel<AboutUsScene>, 90},
     };
     return table;

@@ -26,7 +26,12 @@
 #include "screens/SelectModeScene.h"
 #include "screens/StartProgrammingScene.h"
 #include "screens/SkinChooseScene.h"
+#include "update/AllUpdateLayer.h"
+#include "update/FirmwareUpdateScene.h"
 #include "update/SynchronizationScene.h"
+#include "update/SystemUpdateScene.h"
+#include "update/VersioninformationScene.h"
+#include "update/soundUpdateScene.h"
 
 namespace {
 
@@ -39,6 +44,11 @@ struct Row {
 const std::vector<Row>& rows() {
     static const std::vector<Row> table = {
         {StateSynchronizationScene, &SynchronizationScene::createScene},
+        {StateSystemUpdateScene, &SystemUpdateScene::createScene},
+        {StateFirmwareUpdateScene, &FirmwareUpdateScene::createScene},
+        {StateAllUpdateLayer, &AllUpdateLayer::createScene},
+        {StateSoundUpdateScene, &soundUpdateScene::createScene},
+        {StateVersioninformationScene, &VersioninformationScene::createScene},
         {StateLoginHomeScene, &LoginHomeScene::createScene},
         {StatePhoneNumberLogin, &PhoneNumberLogin::createScene},
         {StateProgrammingScene, &ProgrammingScene::createScene},

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "net/DownloadCheck.h"
 #include "screens/MainScene.h"
+#include "update/FirmwareUpdateScene.h"
 #include "support/JavaRecorder.h"
 
 namespace {
@@ -209,8 +210,7 @@ TEST_F(UpdatesTest, ASelfTestFailureIsOfferedOncePerMenu) {
     for (engine::Node* child : menu_->getChildren()) popups += dynamic_cast<PopMenu*>(child) != nullptr;
     EXPECT_EQ(popups, 1);
     ASSERT_TRUE(confirm(childOfKind<PopMenu>(menu_)));
-    EXPECT_EQ(screenstest::ScreensTest::layerOf<engine::Layer>(director()->getRunningScene())->getName(),
-              "firmwareUpdate");
+    EXPECT_NE(layerOf<FirmwareUpdateScene>(director()->getRunningScene()), nullptr);
 }
 
 }  // namespace

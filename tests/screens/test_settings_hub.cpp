@@ -53,7 +53,7 @@ TEST_F(HubTest, EntryPanelFollowsPercentscene) {
     const Case cases[] = {
         {0, 0, "UserCenterScene"},
         {1, 7, "AboutUsScene"},
-        {2, 6, ""},
+        {2, 6, "SystemUpdateScene"},
         {3, 4, "AdvancedOtherSetting"},
         {4, 4, "AdvancedOtherSetting"},
         {5, 4, "AdvancedOtherSetting"},
@@ -83,7 +83,7 @@ TEST_F(HubTest, ChoosingACategoryReplacesThePanel) {
     ConfigScene* hub = openHub(0);
     const std::vector<std::pair<int, const char*>> choices = {
         {1, "MusicConfigScene"},     {2, "ModeSwithScene"},   {3, "LanguageConfigScene"},
-        {4, "AdvancedOtherSetting"}, {5, "AdvancedSetScene"}, {7, "AboutUsScene"}};
+        {4, "AdvancedOtherSetting"}, {5, "AdvancedSetScene"}, {6, "SystemUpdateScene"}, {7, "AboutUsScene"}};
     for (const auto& [index, name] : choices) {
         SCOPED_TRACE(name);
         hub->selectCategory(index);
@@ -95,9 +95,6 @@ TEST_F(HubTest, ChoosingACategoryReplacesThePanel) {
                       row == index ? engine::Color4B(220, 38, 38, 255) : engine::Color4B(255, 255, 255, 127));
         }
     }
-    // The system update panel is not part of this build: the area stays empty.
-    hub->selectCategory(6);
-    EXPECT_EQ(hub->getShownPanel(), nullptr);
 }
 
 TEST_F(HubTest, AFingerLiftedOnARowChoosesItsCategory) {

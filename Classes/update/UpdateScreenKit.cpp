@@ -1,0 +1,73 @@
+#include "update/UpdateScreenKit.h"
+
+#include "app/AudioCache.h"
+#include "app/CultrureService.h"
+#include "app/PopMenu.h"
+#include "config/ConfigDataManager.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+
+namespace updatekit {
+
+std::string skin(const std::string& name) { return ConfigDataManager::getInstance()->fullPathForSkin(name); }
+
+engine::Sprite* skinSprite(const std::string& name) {
+    const std::string path = skin(name);
+    if (engine::FileUtils::getInstance()->isFileExist(path)) {
+        if (engine::Sprite* sprite = engine::Sprite::create(path)) return sprite;
+    }
+    return engine::Sprite::create();
+}
+
+std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
+
+void play(const char* sound) { AudioCache::getInstance()->playEffect(sound, false, false); }
+
+engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
+
+engine::Vec2 visibleCentre() {
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    const engine::Size size = visibleSize();
+    return engine::Vec2(origin.x + size.width / 2.0f, origin.y + size.height / 2.0f);
+}
+
+engine::Vec2 visibleLeftTop() {
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    return engine::Vec2(origin.x, origin.y + visibleSize().height);
+}
+
+void afterDelay(engine::Node* owner, float seconds, std::function<void()> fn) {
+    if (!owner) return;
+    owner->runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
+                                              engine::CallFunc::create(std::move(fn))));
+}
+
+PopMenu* showDialog(engine::Node* parent, const std::string& title, const std::string& content,
+                    const std::string& confirm, const std::string& cancel, int kind,
+                    std::function<void()> onConfirm, int zOrder) {
+    if (!parent) parent = engine::Director::getInstance()->getRunningScene();
+    if (!parent) return nullptr;
+    engine::ActionInstant* action = nullptr;
+    if (onConfirm) {
+        action = engine::CallFunc::create(std::move(onConfirm));
+        action->retain();
+    }
+    PopMenu* dialog = PopMenu::create(title, content, confirm, cancel, kind, action, nullptr);
+    if (dialog) parent->addChild(dialog, zOrder);
+    return dialog;
+}
+
+engine::ui::Button* backButton() {
+    engine::ui::Button* back = engine::ui::Button::create(skin("button_common_back.png"), skin("button_back_002.png"));
+    back->setScale9Enabled(true);
+    const engine::Vec2 corner = visibleLeftTop();
+    back->setPosition(engine::Vec2(corner.x + 55.0f, corner.y - 55.0f));
+    return back;
+}
+
+}  // namespace updatekit

@@ -1,0 +1,209 @@
+// From the update hub to the controller, by touches: the simulated maker's server offers
+// newer controller firmware and a voice library, the user updates both from the hub, the
+// simulated controller keeps both byte for byte and the version screen shows the new
+// versions. A link dropped halfway fails clearly, records nothing, and a second try works.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/ui/Text.h"
+#include "link/SimulatedLinkKit.h"
+#include "screens/ScreensTestKit.h"
+#include "support/ZipBuilder.h"
+#include "update/FirmwareUpdateScene.h"
+#include "update/ProgressLayer.h"
+#include "update/SystemUpdateScene.h"
+#include "update/VersioninformationScene.h"
+#include "update/soundUpdateScene.h"
+
+namespace {
+
+std::string pattern(std::size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    unsigned x = seed;
+    for (char& b : bytes) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<char>((x >> 16) & 0xFF);
+    }
+    return bytes;
+}
+
+class UpdateEndToEnd : public screenstest::ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        ConfigDataManager::getInstance()->setTavoType(0);
+        server_.setFirmware({});
+    }
+    void TearDown() override {
+        sim_.reset();
+        BlueService::getInstance()->resetVariable();
+        ScreensTest::TearDown();
+    }
+    void connect(const sim::TransferBehaviour& behaviour = {}) {
+        sim::ControllerConfig config;
+        config.allowLongFrames = true;
+        config.transfer = behaviour;
+        sim_ = std::make_unique<simlink::SimulatedLink>(config);
+        ASSERT_TRUE(sim_->connect());
+        // The link's own firmware check at the handshake finds nothing newer.
+        run(1.0);
+    }
+    // Simulated time and engine frames, giving the server's threads a moment between steps.
+    void run(double seconds) {
+        for (double t = 0.0; t < seconds; t += 0.05) {
+            sim_->run(0.05);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    }
+    bool runUntil(const std::function<bool()>& done, double seconds) {
+        for (double t = 0.0; t < seconds; t += 0.05) {
+            if (done()) return true;
+            run(0.05);
+        }
+        return done();
+    }
+    template <typename T>
+    T* shown() {
+        return layerOf<T>(director()->getRunningScene());
+    }
+    bool touch(engine::Node* node) {
+        const bool ok = tap(node);
+        run(0.3);
+        return ok;
+    }
+    PopMenu* dialog() const {
+        for (engine::Node* child : director()->getRunningScene()->getChildren())
+            if (auto* d = dynamic_cast<PopMenu*>(child)) return d;
+        return nullptr;
+    }
+    static std::string message(PopMenu* d) {
+        auto* text = d ? findTagged<engine::ui::Text>(d, PopMenu::kMessageTag) : nullptr;
+        return text ? text->getString() : std::string("<no dialog>");
+    }
+    engine::Node* okOf(PopMenu* d) const {
+        engine::Node* b = findTagged<engine::ui::Button>(d, PopMenu::kConfirmButtonTag);
+        return b ? b : findTagged<engine::ui::Button>(d, PopMenu::kFirstButtonTag);
+    }
+    void offerFirmware() {
+        server_.setFirmware({{"3", "cc.bin", "主控", "Controller", "2.4.0", "更快", "Faster", firmware_}});
+    }
+    void offerVoiceLibrary() {
+        const std::string description =
+            "{\"firmNum\":\"2\",\"firm\":{\"firm0\":{\"id\":\"1\",\"filename\":\"v1.bin\",\"firmName\":\"Words\","
+            "\"firmVersion\":\"1.2.0\",\"updataContent\":\"new words\"},\"firm1\":{\"id\":\"2\",\"filename\":"
+            "\"v2.bin\",\"firmName\":\"Songs\",\"firmVersion\":\"1.2.0\",\"updataContent\":\"new songs\"}}}";
+        server_.answer("Firmware", "check_update", 200,
+                       "{\"error\":0,\"info\":{\"down_address\":\"/upload/voice/2026/voice.zip\",\"version\":\"1.2.0\"}}");
+        server_.serveFile("/upload/voice/2026/voice.zip",
+                          testsupport::archiveBytes({{"desc_sound_en.json", description},
+                                                     {"desc_sound.json", description},
+                                                     {"v1.bin", voiceOne_},
+                                                     {"v2.bin", voiceTwo_}}));
+    }
+    // The hub, opened as the settings hub's update pane would be: state 11.
+    SystemUpdateScene* openHub() {
+        manager()->changeCurScene(StateSystemUpdateScene, GameSceneManager::kTransitionNone);
+        run(0.3);
+        return shown<SystemUpdateScene>();
+    }
+    // Hub button, then the list's update button, until the progress screen shows.
+    ProgressLayer* startFromHub(const char* hubButton, eGameState list) {
+        SystemUpdateScene* hub = openHub();
+        if (!hub) return nullptr;
+        EXPECT_TRUE(touch(hub->getChildByName(hubButton)));
+        if (!runUntil([&] { return manager()->getGameState() == list; }, 30.0)) return nullptr;
+        run(1.0);
+        auto* screen = shown<UpdateListScene>();
+        if (!screen) return nullptr;
+        EXPECT_TRUE(touch(screen->getUpdateBtn()));
+        if (!runUntil([&] { return shown<ProgressLayer>() != nullptr; }, 10.0)) return nullptr;
+        return shown<ProgressLayer>();
+    }
+    std::optional<sim::ReceivedFile> kept(std::uint8_t group, std::uint8_t device, std::uint8_t file = 0) {
+        return sim_->controller([&](sim::SimulatedController& c) {
+            for (const sim::ReceivedFile& f : c.files())
+                if (f.group == group && f.device == device && f.file == file) return std::optional<sim::ReceivedFile>(f);
+            return std::optional<sim::ReceivedFile>();
+        });
+    }
+    static bool same(const std::optional<sim::ReceivedFile>& f, const std::string& bytes) {
+        return f && std::string(f->bytes.begin(), f->bytes.end()) == bytes;
+    }
+
+    std::unique_ptr<simlink::SimulatedLink> sim_;
+    const std::string firmware_ = pattern(6000, 1);
+    const std::string voiceOne_ = pattern(1500, 2);
+    const std::string voiceTwo_ = pattern(900, 3);
+};
+
+TEST_F(UpdateEndToEnd, FirmwareAndVoiceLibraryReachTheControllerAndTheVersionScreenShowsThem) {
+    connect();
+    offerFirmware();
+    ProgressLayer* progress = startFromHub("btn", StateFirmwareUpdateScene);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->getKind(), ProgressLayer::kKindFirmware);
+    ASSERT_TRUE(runUntil([&] { return !progress->getProgressFlag(); }, 300.0));
+    EXPECT_EQ(progress->getPercentage(), "100.00%");
+    EXPECT_TRUE(same(kept(1, 0xC8), firmware_)) << "the controller holds the firmware byte for byte";
+    EXPECT_EQ(BlueService::getInstance()->getVersionFirmStrCC(), "2.4.0");
+    run(0.2);
+    PopMenu* done = dialog();
+    ASSERT_NE(done, nullptr);
+    ASSERT_TRUE(touch(okOf(done)));
+    EXPECT_EQ(manager()->getGameState(), StateAllUpdateLayer);
+
+    offerVoiceLibrary();
+    progress = startFromHub("btn1", StateSoundUpdateScene);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->getKind(), ProgressLayer::kKindVoiceLibrary);
+    ASSERT_TRUE(runUntil([&] { return !progress->getProgressFlag(); }, 300.0));
+    EXPECT_TRUE(same(kept(2, 0xCB, 1), voiceOne_));
+    EXPECT_TRUE(same(kept(2, 0xCB, 2), voiceTwo_));
+    run(0.2);
+    ASSERT_TRUE(touch(okOf(dialog())));
+    EXPECT_EQ(manager()->getGameState(), StateAllUpdateLayer);
+
+    manager()->changeCurScene(StateVersioninformationScene, GameSceneManager::kTransitionNone);
+    run(0.3);
+    auto* versions = shown<VersioninformationScene>();
+    ASSERT_NE(versions, nullptr);
+    EXPECT_EQ(versions->getControllerLabel()->getString(), text("CCVersion") + "2.4.0");
+    EXPECT_EQ(versions->getLibraryLabel()->getString(), text("LibraryVersion") + "1.2.0");
+}
+
+TEST_F(UpdateEndToEnd, ALinkDroppedHalfwayFailsClearlyRecordsNothingAndASecondTryWorks) {
+    sim::TransferBehaviour dropping;
+    dropping.dropAfterDataWrites = 100;
+    connect(dropping);
+    const std::string before = BlueService::getInstance()->getVersionFirmStrCC();
+    offerFirmware();
+    ProgressLayer* progress = startFromHub("btn", StateFirmwareUpdateScene);
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(runUntil([&] { return dialog() != nullptr; }, 120.0));
+    EXPECT_EQ(message(dialog()), text("Bluetooth disconnected"));
+    EXPECT_TRUE(progress->getProgressFlag()) << "the run did not complete";
+    EXPECT_EQ(BlueService::getInstance()->getVersionFirmStrCC(), before == "2.4.0" ? "" : before);
+    EXPECT_FALSE(kept(1, 0xC8).has_value());
+    EXPECT_EQ(ConfigDataManager::getInstance()->getFirmVector().size(), 1u);
+
+    // A second try on a controller that keeps the link.
+    sim_->controller([](sim::SimulatedController& c) {
+        c.setTransferBehaviour({});
+        return 0;
+    });
+    ASSERT_TRUE(sim_->connect());
+    run(1.0);
+    progress = startFromHub("btn", StateFirmwareUpdateScene);
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(runUntil([&] { return !progress->getProgressFlag(); }, 300.0));
+    EXPECT_TRUE(same(kept(1, 0xC8), firmware_));
+    EXPECT_EQ(BlueService::getInstance()->getVersionFirmStrCC(), "2.4.0");
+}
+
+}  // namespace

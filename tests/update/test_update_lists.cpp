@@ -1,0 +1,262 @@
+// The controller firmware list and the voice-library list: their rows, the controller's
+// answers to the update query (accepted, same version, refused), the firmware-mode check
+// with its two recovery dialogs, the notes and the way back.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "UpdateTestKit.h"
+#include "app/LayerMask.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
+#include "engine/ui/ListView.h"
+#include "update/FirmwareUpdateScene.h"
+#include "update/ProgressLayer.h"
+#include "update/soundUpdateScene.h"
+
+namespace {
+
+using updatetest::entry;
+using updatetest::UpdateTest;
+
+class ListTest : public UpdateTest {
+protected:
+    void SetUp() override {
+        UpdateTest::SetUp();
+        manager()->registerScreen(StateAllUpdateLayer, shelltest::screen("upToDate"));
+        handshake();
+        link()->setSwitchNum(2);
+    }
+    template <typename T>
+    T* openList(eGameState state) {
+        T* list = layerOf<T>(open(state));
+        EXPECT_NE(list, nullptr);
+        return list;
+    }
+    // The controller's answer frame to the update query; bytes 5 to 7 do not count.
+    void answer(int code) {
+        std::array<unsigned char, 20> frame{};
+        frame[4] = static_cast<unsigned char>(code);
+        frame[5] = frame[6] = frame[7] = 0x5A;
+        raise("queryResult", &frame[4]);
+    }
+    void pressUpdate(UpdateListScene* list) {
+        ASSERT_TRUE(tap(list->getUpdateBtn()));
+        step(1);
+    }
+    ProgressLayer* progressShown() {
+        advance(0.15f);
+        testsupport::settleScenes();
+        return layerOf<ProgressLayer>(director()->getRunningScene());
+    }
+    std::vector<firmWare> threeFiles() const {
+        return {entry("1", "bal.bin", "1.1.0", "平衡板", "Balance board"),
+                entry("2", "voice.bin", "1.2.0", "语音", "Voice module"),
+                entry("3", "cc.bin", "1.6.0", "主控", "Controller")};
+    }
+};
+
+TEST_F(ListTest, RowsShowTheNameOfTheLanguageAndTheVersion) {
+    setFirmware(threeFiles());
+    FirmwareUpdateScene* list = openList<FirmwareUpdateScene>(StateFirmwareUpdateScene);
+    ASSERT_EQ(list->getListView()->getItems().size(), 3u);
+    engine::Node* row = list->getListView()->getItems()[2];
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(row->getChildByName("name"))->getString(), "Controller");
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(row->getChildByName("version"))->getString(), "1.6.0");
+    EXPECT_EQ(row->getChildByName("version")->getPositionX(), 200.0f);
+
+    config()->setLanguageType(LanguageChinese);
+    list = openList<FirmwareUpdateScene>(StateFirmwareUpdateScene);
+    row = list->getListView()->getItems()[2];
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(row->getChildByName("name"))->getString(), "主控");
+}
+
+TEST_F(ListTest, SameVersionDropsTheFileAndTheLastOneLeadsToTheUpToDateNotice) {
+    setFirmware({entry("1", "bal.bin", "1.1.0"), entry("3", "cc.bin", "1.6.0")});
+    FirmwareUpdateScene* list = openList<FirmwareUpdateScene>(StateFirmwareUpdateScene);
+    pressUpdate(list);
+    EXPECT_FALSE(list->getUpdateBtn()->isTouchEnabled());
+    answer(3);
+    EXPECT_TRUE(list->getUpdateBtn()->isTouchEnabled());
+    ASSERT_EQ(config()->getFirmVector().size(), 1u);
+    EXPECT_EQ(config()->getFirmVector()[0].id, "3");
+    advance(0.15f);
+    EXPECT_EQ(dialogCount(list), 0);
+    EXPECT_TRUE(exists("sensor/cc.bin"));
+
+    answer(3);
+    EXPECT_TRUE(config()->getFirmVector().empty());
+    EXPECT_FALSE(exists("sensor/"));
+    advance(0.15f);
+    PopMenu* dialog = dialogOn(list);
+    EXPECT_EQ(message(dialog), text("Version matching"));
+    confirm(dialog);
+    EXPECT_EQ(manager()->getGameState(), StateAllUpdateLayer);
+}
+
+TEST_F(ListTest, ARefusalShowsOneDialogPerPressAndKeepsTheList) {
+    setFirmware(threeFiles());
+    FirmwareUpdateScene* list = openList<FirmwareUpdateScene>(StateFirmwareUpdateScene);
+    pressUpdate(list);
+    answer(2);
+    answer(4);
+    advance(0.15f);
+    EXPECT_EQ(dialogCount(list), 1);
+    EXPECT_EQ(message(dialogOn(list)), text("low battery"));
+    confirm(dialogOn(list));
+    EXPECT_EQ(config()->getFirmVector().size(), 3u);
+    pressUpdate(list);
+    answer(4);
+    advance(0.15f);
+    EXPECT_EQ(message(dialogOn(list)), text("Update explore failed"));
+}
+
+TEST_F(ListTest, AnAcceptedFileOpensTheProgressScreenOfItsKind) {
+    setFirmware(threeFiles());
+    FirmwareUpdateScene* list = openList<FirmwareUpdateScene>(StateFirmwareUpdateScene);
+    pressUpdate(list);
+    answer(1);
+    ProgressLayer* progress = progressShown();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->getKind(), ProgressLayer::kKindFirmware);
+    EXPECT_EQ(progress->getKindCode(), 1);
+    EXPECT_EQ(progress->getFileTotal(), 3);
+    EXPECT_EQ(manager()->getGameState(), StateNone);
+    EXPECT_EQ(link()->getProLayer(), progress);
+    EXPECT_EQ(progress->getTipLabel()->getString(), text("Updating") + "\n" + text("UpdatingTip2") + "\n" +
+                                                        text("UpdatingTip3") + "\n" + text("UpdatingTip4"));
+}
+
+TEST_F(ListTest, TheForceFlagAcceptsEveryAnswerOnTheFirmwareListOnly) {
+    ConfigIsForceUpdataFirm = true;
+    setVoiceLibrary({entry("1", "v1.bin", "2.0.0"), entry("2", "v2.bin", "2.0.0")});
+    soundUpdateScene* voice = openList<soundUpdateScene>(StateSoundUpdateScene);
+    pressUpdate(voice);
+    answer(3);
+    EXPECT_EQ(config()->getSoundVector().size(), 1u);
+    advance(0.2f);
+    EXPECT_EQ(layerOf<ProgressLayer>(director()->getRunningScene()), nullptr);
+
+    setFirmware(threeFiles());
+    FirmwareUpdateScene* list = openList<FirmwareUpdateScene>(StateFirmwareUpdateScene);
+    pressUpdate(list);
+    answer(2);
+    EXPECT_NE(progressShown(), nullptr);
+}
+
+TEST_F(ListTest, TwoPressesLeaveOneSubscription) {
+    setFirmware(threeFiles());
+    link()->setSwitchNum(1);
+    FirmwareUpdateScene* list = openList<FirmwareUpdateScene>(StateFirmwareUpdateScene);
+    link()->setSwitchNum(2);
+    advance(0.5f);
+    pressUpdate(list);
+    pressUpdate(list);
+    answer(3);
+    EXPECT_EQ(config()->getFirmVector().size(), 2u);
+}
+
+TEST_F(ListTest, AFailedModeSwitchLeadsThroughTwoDialogsToANewRequest) {
+    setFirmware(threeFiles());
+    link()->setSwitchNum(1);
+    FirmwareUpdateScene* list = openList<FirmwareUpdateScene>(StateFirmwareUpdateScene);
+    EXPECT_TRUE(list->isModeCheckPending());
+    // Mode 1 at the check changes nothing.
+    advance(0.45f);
+    EXPECT_EQ(dialogCount(), 0);
+
+    list = openList<FirmwareUpdateScene>(StateFirmwareUpdateScene);
+    link()->setSwitchNum(7);
+    advance(0.45f);
+    EXPECT_EQ(link()->getSwitchNum(), 1);
+    EXPECT_FALSE(list->getUpdateBtn()->isTouchEnabled());
+    advance(0.15f);
+    PopMenu* first = dialogOn();
+    EXPECT_EQ(message(first), text("mode switch unsuccessful"));
+    confirm(first);
+    advance(0.15f);
+    PopMenu* second = dialogOn();
+    EXPECT_EQ(message(second), text("continue switch download mode"));
+    confirm(second);
+    EXPECT_TRUE(list->isModeCheckPending());
+    link()->setSwitchNum(2);
+    advance(0.45f);
+    EXPECT_TRUE(list->getUpdateBtn()->isTouchEnabled());
+}
+
+TEST_F(ListTest, FirmwareNotesOpenTheUpdateNotesPopup) {
+    setFirmware(threeFiles());
+    FirmwareUpdateScene* list = openList<FirmwareUpdateScene>(StateFirmwareUpdateScene);
+    engine::Node* row = list->getListView()->getItems()[1];
+    ASSERT_TRUE(tap(row->getChildByName("notes")));
+    advance(0.15f);
+    engine::Node* popup = director()->getRunningScene()->getChildByName("updateNotes");
+    ASSERT_NE(popup, nullptr);
+    auto* notes = dynamic_cast<engine::Label*>(testsupport::findNode(popup, "notes"));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->getString(), "English notes of voice.bin");
+}
+
+TEST_F(ListTest, TheVoiceListAsksAboutItsFilesAndKeepsTheFollowUpList) {
+    setVoiceLibrary({entry("4", "v4.bin", "3.1.0", "Words"), entry("9", "v9.bin", "3.2.0", "Songs")});
+    soundUpdateScene* voice = openList<soundUpdateScene>(StateSoundUpdateScene);
+    engine::Node* row = voice->getListView()->getItems()[0];
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(row->getChildByName("name"))->getString(), "Words");
+    EXPECT_EQ(row->getChildByName("version")->getPositionX(), 250.0f);
+    pressUpdate(voice);
+    const std::vector<firmWare> followUp = link()->getFirmwareStructVersion();
+    ASSERT_EQ(followUp.size(), 10u) << "ids 1 to 12 without the two queried files";
+    for (const firmWare& f : followUp) {
+        EXPECT_NE(f.id, "4");
+        EXPECT_NE(f.id, "9");
+        EXPECT_EQ(f.firmVersion, "3.2.0");
+    }
+    const std::vector<firmWare> all = soundUpdateScene::followUpList(config()->getSoundVector());
+    ASSERT_EQ(all.size(), 12u);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(all[i].id, std::to_string(i + 1));
+}
+
+TEST_F(ListTest, TheVoiceListShowsOneRefusalInItsLifetimeAndEndsOnTheLastSkippedFile) {
+    setVoiceLibrary({entry("1", "v1.bin", "2.0.0"), entry("2", "v2.bin", "2.0.0")});
+    soundUpdateScene* voice = openList<soundUpdateScene>(StateSoundUpdateScene);
+    pressUpdate(voice);
+    answer(2);
+    advance(0.15f);
+    EXPECT_EQ(dialogCount(voice), 1);
+    confirm(dialogOn(voice));
+    pressUpdate(voice);
+    answer(4);
+    advance(0.15f);
+    EXPECT_EQ(dialogCount(voice), 0);
+    EXPECT_TRUE(voice->getUpdateBtn()->isTouchEnabled());
+    answer(3);
+    answer(3);
+    EXPECT_FALSE(exists("sound/"));
+    advance(0.15f);
+    confirm(dialogOn(voice));
+    EXPECT_EQ(manager()->getGameState(), StateAllUpdateLayer);
+}
+
+TEST_F(ListTest, AVoicePressOutsideTheFirmwareModeSendsNothing) {
+    setVoiceLibrary({entry("1", "v1.bin", "2.0.0")});
+    link()->setSwitchNum(1);
+    soundUpdateScene* voice = openList<soundUpdateScene>(StateSoundUpdateScene);
+    link()->setSwitchNum(3);
+    voice->getUpdateBtn()->setTouchEnabled(true);
+    pressUpdate(voice);
+    EXPECT_FALSE(voice->getUpdateBtn()->isTouchEnabled());
+    EXPECT_TRUE(link()->getFirmwareStructVersion().empty());
+}
+
+TEST_F(ListTest, BackLeavesForTheSettingsHub) {
+    setFirmware(threeFiles());
+    FirmwareUpdateScene* list = openList<FirmwareUpdateScene>(StateFirmwareUpdateScene);
+    link()->setIsNewVersion(1);
+    ASSERT_TRUE(tap(list->getChildByName("btn_back")));
+    step(2);
+    EXPECT_EQ(manager()->getGameState(), StateConfigScene);
+    EXPECT_EQ(link()->getIsNewVersion(), 0);
+}
+
+}  // namespace
