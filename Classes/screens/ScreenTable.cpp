@@ -4,6 +4,7 @@
 
 #include "app/GameSceneManager.h"
 #include "cards/CardArchives.h"
+#include "control/JoystickLayer.h"
 #include "link/BlueAutoConnectLayer.h"
 #include "link/BluetoothlistScene.h"
 #include "link/panels/BluetoothConnectScene.h"
@@ -44,6 +45,7 @@ struct Row {
 const std::vector<Row>& rows() {
     static const std::vector<Row> table = {
         {StateSynchronizationScene, &SynchronizationScene::createScene},
+        {StateJoystickLayer, &JoystickLayer::createScene},
         {StateSystemUpdateScene, &SystemUpdateScene::createScene},
         {StateFirmwareUpdateScene, &FirmwareUpdateScene::createScene},
         {StateAllUpdateLayer, &AllUpdateLayer::createScene},
