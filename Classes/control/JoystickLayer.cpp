@@ -138,6 +138,7 @@ void JoystickLayer::buildTopButtons() {
 
     m_gyroscopeBtn = skinButton("icon_gyroscope_unselect.png", "icon_gyroscope_selected.png", "icon_gyroscope_unselect.png");
     m_gyroscopeBtn->setScale9Enabled(true);
+    m_gyroscopeBtn->addTouchEventListener([this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { gyroscopeCallBack2(s, t); });
     placed(m_gyroscopeBtn);
 }
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Widget.h"
 
 namespace engine {
-class Acceleration;
+struct Acceleration;
 class Event;
 class EventCustom;
 class EventListenerCustom;
@@ -75,6 +75,28 @@ public:
         float dialB = 0.0f;
     };
     static SpeedReading readSpeedReport(const unsigned char* frame, int modeType);
+    // Tilt steering: the two values of a ball offset (dx, dy) in a ring of radius R.
+    struct TiltBytes {
+        int first = 128;
+        int second = 128;
+    };
+    // Self-balancing: forward and turn value, each with its dead band of 16 around 128.
+    static TiltBytes tiltBalanceValues(float dx, float dy, float radius);
+    // Free control: the two motors' mix u, v (clamped to 1..255) before the speed ratio.
+    struct TiltMix {
+        double u = 128.0;
+        double v = 128.0;
+    };
+    static TiltMix tiltFreeMix(float dx, float dy, float radius);
+    void accfun(engine::Acceleration* acceleration, engine::Event* event);
+    void gyroscopeCallBack(engine::Ref* sender);
+    void gyroscopeCallBack2(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    float tiltRadius() const;
+    engine::Vec2 getTiltCentre() const { return m_tiltCentre; }
+    engine::Sprite* getTiltBall() const { return m_tiltBall; }
+    engine::Sprite* getTiltGlow() const { return m_tiltGlow; }
+    engine::Sprite* getTiltRing() const { return m_tiltRing; }
+
     // Full scale of a motor by its code; 0 for a code without one.
     static int fullScaleOf(int motorCode);
 

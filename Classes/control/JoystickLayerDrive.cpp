@@ -15,6 +15,8 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Clock.h"
+#include "engine/Device.h"
+#include "engine/EventListenerAcceleration.h"
 #include "engine/Director.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
@@ -72,6 +74,9 @@ void JoystickLayer::onEnter() {
         [this](engine::EventCustom* event) { Application_UpdateResultCallFunc(event); });
     m_speedListener->retain();
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_speedListener, this);
+    engine::Device::setAccelerometerEnabled(false);
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        engine::EventListenerAcceleration::create([this](engine::Acceleration* a, engine::Event* e) { accfun(a, e); }), this);
     auto* touches = engine::EventListenerTouchAllAtOnce::create();
     touches->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { routeBegan(t, e); };
     touches->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
@@ -112,6 +117,7 @@ void JoystickLayer::onExit() {
 // ---- rocker mode ----
 
 void JoystickLayer::rockerCallBack(engine::Ref* /*sender*/) {
+    engine::Device::setAccelerometerEnabled(false);
     AudioCache::getInstance()->playEffect(kClickSound);
     link()->moveAllStop(kStopValue, kStopPair);
     // Twice: a rocker frame may take the place of the first copy at the head of the queue.
