@@ -123,21 +123,25 @@ bool JoystickLayer::init() {
 void JoystickLayer::buildTopButtons() {
     m_backBtn = skinButton("button_common_back.png", "button_back_002.png", "button_common_back.png");
     m_backBtn->setScale9Enabled(true);
+    m_backBtn->setName("btn_back");
     m_backBtn->addTouchEventListener([this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { BackhomeCallback(s, t); });
     placed(m_backBtn, -1);
 
     m_editBtn = skinButton("joystickedit/btn_jedit.png", "joystickedit/btn_jedit_p.png", "joystickedit/btn_jedit_p.png");
     m_editBtn->setScale9Enabled(true);
+    m_editBtn->setName("btn_edit");
     m_editBtn->addClickEventListener([this](engine::Ref*) { editCallback(); });
     placed(m_editBtn);
 
     m_rockerBtn = skinButton("icon_rocker_selected.png", "icon_rocker_selected.png", "icon_rocker_selected.png");
     m_rockerBtn->setScale9Enabled(true);
+    m_rockerBtn->setName("btn_rocker");
     m_rockerBtn->addTouchEventListener([this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { rockerCallBack2(s, t); });
     placed(m_rockerBtn);
 
     m_gyroscopeBtn = skinButton("icon_gyroscope_unselect.png", "icon_gyroscope_selected.png", "icon_gyroscope_unselect.png");
     m_gyroscopeBtn->setScale9Enabled(true);
+    m_gyroscopeBtn->setName("btn_gyroscope");
     m_gyroscopeBtn->addTouchEventListener([this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { gyroscopeCallBack2(s, t); });
     placed(m_gyroscopeBtn);
 }
@@ -267,6 +271,7 @@ void JoystickLayer::buildFire() {
     const float bottomX = origin.x + visible.width / 2.0f;
     m_fireBtn = skinButton("ui_rocker_fire.png", "ui_rocker_fire.png", "ui_rocker_fire_selected.png");
     m_fireBtn->setScale9Enabled(true);
+    m_fireBtn->setName("btn_fire");
     m_fireBtn->setPosition(engine::Vec2(bottomX, origin.y + 107.0f));
     m_fireBtn->addTouchEventListener([this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { FireCallback(s, t); });
     placed(m_fireBtn);
@@ -346,6 +351,7 @@ void JoystickLayer::judgeModeInitUI() {
     const bool full = freeModeOtherSpeedRadio == 1.0f;
     m_freeSpeedBtn = skinButton(full ? "btn_maxFreeSpeed.png" : "btn_FreeSpeed.png",
                                 full ? "btn_FreeSpeed.png" : "btn_maxFreeSpeed.png", "");
+    m_freeSpeedBtn->setName("btn_freeSpeed");
     m_freeSpeedBtn->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_freeSpeedBtn->setPosition(AdaptUIManager::getInstance()->getNodeScreenCentor(m_freeSpeedBtn));
     m_freeSpeedBtn->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {

@@ -213,7 +213,7 @@ void JoystickLayer::FireCallback(engine::Ref* /*sender*/, TouchType type) {
     if (type != TouchType::ENDED) return;
     if (!link()->getIsShakeHands()) {
         m_fireBtn->setTouchEnabled(false);
-        runAction(after(0.1f, [this] {
+        runAction(after(RemoteLinkPrompt::kDelay, [this] {
             m_fireBtn->setTouchEnabled(true);
             RemoteLinkPrompt::show(this);
         }));

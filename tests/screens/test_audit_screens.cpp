@@ -59,6 +59,10 @@ const Placeholder kPlaceholders[] = {
     {StateLanguageConfigScene, "/LanguageConfigScene#0/Button#0",
      "English is the language in use here: choosing it again changes nothing"},
     {StateSkinChooseScene, "/SkinNode/Button_1", "the skin in use: applying it again changes nothing"},
+    {StateJoystickLayer, "/btn_rocker",
+     "rocker mode is the mode in use on entry: choosing it again only sends the mode switch to a linked controller"},
+    {StateRockerChooseScene, "/RockerChooseScene#0/ListView#1/Layout#0/Layout#2/Button#0",
+     "the custom joystick of the main controller opens state 46, whose screen is not in the screen table yet"},
 };
 
 const Placeholder* placeholderFor(eGameState state, const std::string& path) {
