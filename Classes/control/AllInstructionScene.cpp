@@ -16,6 +16,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+engine::Rect AllInstructionScene::s_editBtnRect;
+
 namespace {
 
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }

@@ -22,6 +22,9 @@ public:
     using Step = void (AllInstructionScene::*)();
 
     static constexpr std::uint8_t kDimOpacity = 216;
+    // Screen rectangle of the binding button the key-binding guides point at; the editor
+    // fills it when it lays out its buttons.
+    static engine::Rect s_editBtnRect;
 
     ~AllInstructionScene() override;
     bool init() override;

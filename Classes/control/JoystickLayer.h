@@ -100,10 +100,6 @@ public:
     // Full scale of a motor by its code; 0 for a code without one.
     static int fullScaleOf(int motorCode);
 
-    // Makes the key-binding editor for a control type; the edit button adds it to the scene.
-    using EditorFactory = std::function<engine::Node*(int)>;
-    static void setEditorFactory(EditorFactory factory);
-
     QVJoystick* getFirstRocker() const { return m_rockerOne; }
     QVJoystick* getSecondRocker() const { return m_rockerTwo; }
     engine::ui::Button* getFireButton() const { return m_fireBtn; }
@@ -143,8 +139,6 @@ private:
     engine::Sprite* skinSprite(const std::string& name);
     engine::ui::Button* skinButton(const std::string& normal, const std::string& pressed,
                                    const std::string& disabled);
-
-    static EditorFactory s_editorFactory;
 
     int m_touchOne = -1;
     int m_touchTwo = -1;

@@ -9,6 +9,7 @@
 #include "app/QVBaseLayer.h"
 #include "app/StatisDataManager.h"
 #include "config/ConfigDataManager.h"
+#include "control/JoystickEditLayer.h"
 #include "control/JoystickLayer.h"
 #include "control/QVJoystick.h"
 #include "control/RemoteLinkPrompt.h"
@@ -60,10 +61,6 @@ engine::FiniteTimeAction* after(float seconds, std::function<void()> f) {
 QVBaseLayer* currentTitleBar() { return GameSceneManager::getInstance()->getCurBaseLayer(); }
 
 }  // namespace
-
-JoystickLayer::EditorFactory JoystickLayer::s_editorFactory;
-
-void JoystickLayer::setEditorFactory(EditorFactory factory) { s_editorFactory = std::move(factory); }
 
 // ---- entering and leaving ----
 
@@ -346,10 +343,8 @@ void JoystickLayer::switchFreeSpeed() {
 void JoystickLayer::editCallback() {
     QVBaseLayer* bar = currentTitleBar();
     if (bar == nullptr || !bar->toConnect()) return;
-    if (s_editorFactory) {
-        if (engine::Node* editor = s_editorFactory(ConfigDataManager::getInstance()->getModeType()))
-            engine::Director::getInstance()->getRunningScene()->addChild(editor, 2);
-    }
+    if (JoystickEditLayer* editor = JoystickEditLayer::create(ConfigDataManager::getInstance()->getModeType()))
+        engine::Director::getInstance()->getRunningScene()->addChild(editor, 2);
 }
 
 void JoystickLayer::BackhomeCallback(engine::Ref* /*sender*/, TouchType type) {
