@@ -155,6 +155,16 @@ bool JoystickEditLayer::init(int controlType) {
     }
     applyOrientation();
 
+    // The guide reads the rectangle filled above.
+    const std::string key = guideKey(controlType);
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (!key.empty() && !settings->getBoolForKey(key, false)) {
+        settings->setBoolForKey(key, true);
+        if (AllInstructionScene* guide = engine::createAndInit<AllInstructionScene>()) {
+            controlType == 1 ? guide->startInstructionRockerEdit() : guide->startInsRockerBalanceEdit();
+            if (engine::Scene* running = director->getRunningScene()) running->addChild(guide, 3);
+        }
+    }
     return true;
 }
 

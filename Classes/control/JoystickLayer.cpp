@@ -10,6 +10,7 @@
 #include "app/QVBaseLayer.h"
 #include "app/StatisDataManager.h"
 #include "config/ConfigDataManager.h"
+#include "control/AllInstructionScene.h"
 #include "control/QVJoystick.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -53,6 +54,27 @@ engine::Scene* JoystickLayer::createScene() {
         bar->setName("qvbaselayer");
         scene->addChild(bar, 2);
     }
+    // First-use guides; each key is set before its guide opens, so a guide left early stays seen.
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    const int mode = ConfigDataManager::getInstance()->getModeType();
+    AllInstructionScene* guide = nullptr;
+    if (mode == ModeFreeControl && !settings->getBoolForKey("InsRockerFreeSpeed", false)) {
+        settings->setBoolForKey("InsRockerFreeSpeed", true);
+        guide = engine::createAndInit<AllInstructionScene>();
+        if (guide != nullptr) {
+            if (settings->getBoolForKey("InsRockerOperator", false)) {
+                guide->startInsRockerFreeSpeed();
+            } else {
+                settings->setBoolForKey("InsRockerOperator", true);
+                guide->startInstructionRocker();
+            }
+        }
+    } else if (mode == ModeSelfBalancing && !settings->getBoolForKey("InsRockerOperator", false)) {
+        settings->setBoolForKey("InsRockerOperator", true);
+        guide = engine::createAndInit<AllInstructionScene>();
+        if (guide != nullptr) guide->startInstructionRocker();
+    }
+    if (guide != nullptr) scene->addChild(guide, 3);
     return scene;
 }
 

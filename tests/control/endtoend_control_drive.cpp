@@ -10,6 +10,7 @@
 #include "control/VoiceControlScene.h"
 #include "engine/FileUtils.h"
 #include "link/SimulatedLinkKit.h"
+#include "GuidesSeen.h"
 #include "screens/ScreensTestKit.h"
 #include "support/Hex.h"
 
@@ -21,6 +22,7 @@ class RemoteEndToEnd : public screenstest::ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
+        controltest::markGuidesSeen();
         freeModeOtherSpeedRadio = 0.5f;
         sim_ = std::make_unique<simlink::SimulatedLink>();
         ASSERT_TRUE(sim_->connect());

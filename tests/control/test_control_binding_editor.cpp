@@ -8,12 +8,17 @@
 #include "control/JoystickLayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "GuidesSeen.h"
 #include "screens/ScreensTestKit.h"
 
 namespace {
 
 class BindingEditorTest : public screenstest::ScreensTest {
 protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        controltest::markGuidesSeen();
+    }
     JoystickEditLayer* openEditor(int modeType) {
         ConfigDataManager::getInstance()->setModeType(modeType);
         BlueService::getInstance()->setIsConnected(true);

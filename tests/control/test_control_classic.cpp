@@ -12,6 +12,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/ui/ControlPotentiometer.h"
 #include "net/HallToast.h"
+#include "GuidesSeen.h"
 #include "screens/ScreensTestKit.h"
 #include "support/Hex.h"
 
@@ -30,6 +31,7 @@ class ClassicRemoteTest : public screenstest::ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
+        controltest::markGuidesSeen();
         freeModeOtherSpeedRadio = 0.5f;
     }
     void TearDown() override {

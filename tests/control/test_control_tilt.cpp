@@ -8,6 +8,7 @@
 #include "control/QVJoystick.h"
 #include "engine/Device.h"
 #include "engine/Sprite.h"
+#include "GuidesSeen.h"
 #include "screens/ScreensTestKit.h"
 #include "support/Hex.h"
 
@@ -65,6 +66,7 @@ class TiltTest : public screenstest::ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
+        controltest::markGuidesSeen();
         engine::Device::reset();
         freeModeOtherSpeedRadio = 0.5f;
     }
