@@ -16,6 +16,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+engine::Rect AllInstructionScene::s_editBtnRect;
+
 namespace {
 
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
@@ -142,7 +144,7 @@ void AllInstructionScene::leftPointerStep(const std::string& image, int point, c
                                           const char* descriptionKey) {
     m_holder->removeAllChildrenWithCleanup(true);
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
-    engine::Sprite* highlight = skinSprite(image);
+    engine::Sprite* highlight = guideSprite(image);
     highlight->setName("highlight");
     highlight->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_holder->addChild(highlight);
@@ -152,8 +154,22 @@ void AllInstructionScene::leftPointerStep(const std::string& image, int point, c
     } else {
         highlight->setPosition(adapt->getToRTInByDis(highlight, 55, 55, 1));
     }
+    coachMark(highlight, true, text(titleKey), text(descriptionKey));
+}
+
+engine::Sprite* AllInstructionScene::guideSprite(const std::string& name) { return skinSprite(name); }
+
+std::string AllInstructionScene::withFirstBreak(std::string textValue) {
+    const std::size_t hash = textValue.find('#');
+    if (hash != std::string::npos) textValue[hash] = '\n';
+    return textValue;
+}
+
+void AllInstructionScene::coachMark(engine::Sprite* highlight, bool leftward, const std::string& title,
+                                    const std::string& description) {
     const engine::Size content = highlight->getContentSize();
     const engine::Vec2 r(content.width / 2.0f, content.height / 2.0f);
+    const float side = leftward ? -1.0f : 1.0f;
 
     engine::Sprite* ring = skinSprite("ui_instruction_circleEnd.png");
     ring->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -166,38 +182,36 @@ void AllInstructionScene::leftPointerStep(const std::string& image, int point, c
     line->setName("line");
     line->setType(engine::ProgressTimer::Type::BAR);
     line->setPercentage(0);
-    line->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+    line->setAnchorPoint(engine::Vec2(leftward ? 1.0f : 0.0f, 0.5f));
     line->setPosition(r);
-    line->setMidpoint(engine::Vec2(1, 0));
+    line->setMidpoint(engine::Vec2(leftward ? 1.0f : 0.0f, 0));
     line->setBarChangeRate(engine::Vec2(1, 0));
     highlight->addChild(line);
 
-    const std::string title = text(titleKey);
-    const std::string description = text(descriptionKey);
     line->runAction(engine::Sequence::create(
-        {engine::ProgressTo::create(0.5f, 100), engine::CallFunc::create([highlight, r, w] {
+        {engine::ProgressTo::create(0.5f, 100), engine::CallFunc::create([highlight, r, w, side] {
              for (const char* mark : {"ui_instruction_circle.png", "ui_instruction_circle1.png"}) {
                  engine::Sprite* end = skinSprite(mark);
                  end->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-                 end->setPosition(r - engine::Vec2(w, 0.0f));
+                 end->setPosition(r + engine::Vec2(side * w, 0.0f));
                  highlight->addChild(end);
              }
          }),
-         engine::DelayTime::create(0.2f), engine::CallFunc::create([highlight, r, w, title, description] {
+         engine::DelayTime::create(0.2f), engine::CallFunc::create([highlight, r, w, side, title, description] {
              engine::Label* head = engine::Label::createWithTTF(title, "fonts/LanTing_Regular.ttf", 20);
              head->setName("title");
              head->setColor(engine::Color3B(255, 0, 0));
-             head->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
-             head->setPosition(r - engine::Vec2(w + 22.0f, 0.0f));
+             head->setAnchorPoint(engine::Vec2(side < 0.0f ? 1.0f : 0.0f, 0.5f));
+             head->setPosition(r + engine::Vec2(side * (w + 22.0f), 0.0f));
              head->setOpacity(0);
              highlight->addChild(head);
              head->runAction(engine::Sequence::create(
-                 engine::FadeIn::create(0.5f), engine::CallFunc::create([highlight, head, description] {
+                 engine::FadeIn::create(0.5f), engine::CallFunc::create([highlight, head, description, side] {
                      engine::Label* body =
                          engine::Label::createWithTTF(description, "fonts/LanTing_Regular.ttf", 20);
                      body->setName("description");
                      body->setColor(engine::Color3B(255, 255, 255));
-                     body->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
+                     body->setAnchorPoint(engine::Vec2(side < 0.0f ? 1.0f : 0.0f, 1.0f));
                      body->setPosition(head->getPosition() + engine::Vec2(0.0f, -20.0f));
                      body->setOpacity(0);
                      highlight->addChild(body);

@@ -14,6 +14,7 @@ namespace engine {
 class Action;
 class Event;
 class LayerColor;
+class Sprite;
 class Touch;
 }  // namespace engine
 
@@ -22,6 +23,9 @@ public:
     using Step = void (AllInstructionScene::*)();
 
     static constexpr std::uint8_t kDimOpacity = 216;
+    // Screen rectangle of the binding button the key-binding guides point at; the editor
+    // fills it when it lays out its buttons.
+    static engine::Rect s_editBtnRect;
 
     ~AllInstructionScene() override;
     bool init() override;
@@ -32,8 +36,23 @@ public:
 
     // ---- Guides ----
     void selectModeBookGuide(std::vector<engine::Vec2> points);
+    void startInstructionRocker();
+    void startInsRockerFreeSpeed();
+    void startInstructionRockerEdit();
+    void startInsRockerBalanceEdit();
     // ---- Steps ----
     void selectModeBookGuideAni1();
+    void instructionRockerAni1();
+    void instructionRockerAni2();
+    void instructionRockerAni3();
+    void instructionRockerEditAni1();
+    void instructionRockerEditAni2();
+    void insRockerEditBalanceAni2();
+
+    // The first "#" of a text becomes a line break.
+    static std::string withFirstBreak(std::string text);
+    int getStepCount() const { return static_cast<int>(m_steps.size()); }
+    bool getRotationToggle() const { return m_rotationToggle; }
 
     void SkipBtnClick(engine::Ref* sender, engine::ui::Widget::TouchEventType eventType);
 
@@ -46,6 +65,12 @@ public:
 private:
     void startGuide(std::vector<Step> steps);
     void endGuide();
+    // The standard coach mark on a placed highlight: ring, pointer line, end mark, title and
+    // description, the pointer to the right of the highlight or (leftward) to its left.
+    void coachMark(engine::Sprite* highlight, bool leftward, const std::string& title, const std::string& description);
+    static engine::Sprite* guideSprite(const std::string& name);
+    // The dialog demonstration of the editor guides: the free-motor form or the balance form.
+    void editDialogDemo(bool freeForm);
     // The standard coach mark with the pointer to the left of the highlight.
     void leftPointerStep(const std::string& image, int point, const char* titleKey,
                          const char* descriptionKey);

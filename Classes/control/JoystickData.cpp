@@ -88,12 +88,39 @@ void JoystickData::initData() {
     rapidjson::Document doc;
     if (!jsonread::readJson(doc, infos) || !doc.IsObject()) {
         engine::log("joystickInfo does not parse, keeping the defaults");
+        m_storedTextUnparsable = true;
         return;
     }
     auto v = doc.FindMember("version");
     if (v != doc.MemberEnd() && v->value.IsDouble()) version = static_cast<float>(v->value.GetDouble());
     readList(doc, "controlA", 1, &controlA);
     readList(doc, "controlB", 2, &controlB);
+}
+
+JoystickData::ControlList JoystickData::getControl(int flag) const { return flag == 0 ? controlA : controlB; }
+
+bool JoystickData::hasShape(const ControlList& lists, size_t codesPerSlot) {
+    if (lists.size() != static_cast<size_t>(kSlotCount)) return false;
+    for (const auto& slot : lists) {
+        if (slot.size() != codesPerSlot) return false;
+    }
+    return true;
+}
+
+bool JoystickData::setControl(const ControlList& lists, int flag) {
+    if (!hasShape(lists, flag == 0 ? 1 : 2)) {
+        engine::log("joystickInfo: refusing bindings of another shape for flag %d", flag);
+        return false;
+    }
+    (flag == 0 ? controlA : controlB) = lists;
+    if (m_storedTextUnparsable) {
+        auto* settings = engine::UserDefault::getInstance();
+        settings->setStringForKey(kBadSettingKey, settings->getStringForKey(kSettingKey));
+        engine::log("joystickInfo did not parse; the old text is kept under %s", kBadSettingKey);
+        m_storedTextUnparsable = false;
+    }
+    saveData();
+    return true;
 }
 
 void JoystickData::saveData() {

@@ -29,6 +29,19 @@ public:
     // Writes both lists and the version as the stored text.
     void saveData();
 
+    // A copy of `controlA` for flag 0 (self-balancing), of `controlB` for any other flag.
+    ControlList getControl(int flag) const;
+    // Replaces `controlA` (flag 0) or `controlB` (any other flag) and stores both lists. Lists
+    // that break the shape rule (four slots of one code for A, two codes for B) are refused, so
+    // the rocker and the editor can read every slot unchecked; returns whether they were taken.
+    // A stored text that did not parse is first kept aside under kBadSettingKey.
+    bool setControl(const ControlList& lists, int flag);
+
+    // Whether `lists` has four slots of `codesPerSlot` codes each.
+    static bool hasShape(const ControlList& lists, size_t codesPerSlot);
+
+    static constexpr const char* kBadSettingKey = "joystickInfo.bad";
+
     // The default lists.
     static ControlList defaultControlA();
     static ControlList defaultControlB();
@@ -39,4 +52,6 @@ protected:
     ControlList controlA;
     ControlList controlB;
     float version = 1.0f;
+    // The stored text did not parse; it is kept aside before it is first replaced.
+    bool m_storedTextUnparsable = false;
 };

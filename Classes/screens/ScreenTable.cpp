@@ -4,6 +4,8 @@
 
 #include "app/GameSceneManager.h"
 #include "cards/CardArchives.h"
+#include "control/JoystickLayer.h"
+#include "control/RockerChooseScene.h"
 #include "link/BlueAutoConnectLayer.h"
 #include "link/BluetoothlistScene.h"
 #include "link/panels/BluetoothConnectScene.h"
@@ -51,6 +53,8 @@ struct Row {
 const std::vector<Row>& rows() {
     static const std::vector<Row> table = {
         {StateSynchronizationScene, &SynchronizationScene::createScene},
+        {StateJoystickLayer, &JoystickLayer::createScene},
+        {StateRockerChooseScene, &RockerChooseScene::createScene},
         {StateSystemUpdateScene, &SystemUpdateScene::createScene},
         {StateFirmwareUpdateScene, &FirmwareUpdateScene::createScene},
         {StateAllUpdateLayer, &AllUpdateLayer::createScene},

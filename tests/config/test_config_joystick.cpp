@@ -68,4 +68,57 @@ TEST_F(ConfigTest, ListsOfAnotherShapeKeepTheirDefaults) {
     }
 }
 
+TEST_F(ConfigTest, GetControlGivesListAForModeZeroAndListBForEveryOtherMode) {
+    JoystickData* data = model()->getJoystickData();
+    ASSERT_NE(data, nullptr);
+    const JoystickData::ControlList a = {{1}, {2}, {3}, {4}};
+    const JoystickData::ControlList b = {{2, 4}, {1, 3}, {1, 4}, {2, 3}};
+    EXPECT_EQ(data->getControl(0), a);
+    EXPECT_EQ(data->getControl(1), b);
+    EXPECT_EQ(data->getControl(13), b);
+    EXPECT_EQ(data->getControl(-1), b);
+}
+
+TEST_F(ConfigTest, SetControlReplacesOneListAndStoresBoth) {
+    JoystickData* data = model()->getJoystickData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->setControl({{0, 0}, {4, 2}, {3, 1}, {2, 2}}, 1));
+    EXPECT_EQ(storedBindings(),
+              "{\"version\":1.0,\"controlA\":[[1],[2],[3],[4]],\"controlB\":[[0,0],[4,2],[3,1],[2,2]]}");
+    ASSERT_TRUE(data->setControl({{2}, {1}, {4}, {3}}, 0));
+    EXPECT_EQ(storedBindings(),
+              "{\"version\":1.0,\"controlA\":[[2],[1],[4],[3]],\"controlB\":[[0,0],[4,2],[3,1],[2,2]]}");
+    // The next run loads what was stored.
+    EXPECT_EQ(restart()->getJoystickData()->getControl(13), (JoystickData::ControlList{{0, 0}, {4, 2}, {3, 1}, {2, 2}}));
+}
+
+TEST_F(ConfigTest, SetControlRefusesListsOfAnotherShape) {
+    JoystickData* data = model()->getJoystickData();
+    ASSERT_NE(data, nullptr);
+    const JoystickData::ControlList wrong[] = {{{1}, {2}, {3}}, {{1, 2}, {2}, {3}, {4}}, {}, {{1}, {2}, {3}, {4}, {1}}};
+    for (const auto& lists : wrong) {
+        EXPECT_FALSE(data->setControl(lists, 0));
+    }
+    EXPECT_FALSE(data->setControl({{1}, {2}, {3}, {4}}, 1));
+    EXPECT_EQ(storedBindings(), kDefaults);
+    EXPECT_EQ(data->getControl(0), JoystickData::defaultControlA());
+    EXPECT_EQ(data->getControl(1), JoystickData::defaultControlB());
+}
+
+TEST_F(ConfigTest, AnUnparsableTextIsKeptAsideWhenBindingsAreFirstSaved) {
+    auto* settings = engine::UserDefault::getInstance();
+    settings->setStringForKey(JoystickData::kSettingKey, "{\"controlA\":[[4]");
+    JoystickData* data = model()->getJoystickData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->getControl(0), JoystickData::defaultControlA());
+    EXPECT_EQ(settings->getStringForKey(JoystickData::kBadSettingKey), "");
+    ASSERT_TRUE(data->setControl({{2}, {1}, {3}, {4}}, 0));
+    EXPECT_EQ(settings->getStringForKey(JoystickData::kBadSettingKey), "{\"controlA\":[[4]");
+    EXPECT_EQ(storedBindings(),
+              "{\"version\":1.0,\"controlA\":[[2],[1],[3],[4]],\"controlB\":[[2,4],[1,3],[1,4],[2,3]]}");
+    // A second save does not overwrite the kept text with the good one.
+    ASSERT_TRUE(data->setControl({{1}, {1}, {1}, {1}}, 0));
+    EXPECT_EQ(settings->getStringForKey(JoystickData::kBadSettingKey), "{\"controlA\":[[4]");
+}
+
 }  // namespace

@@ -70,6 +70,10 @@ const Placeholder kPlaceholders[] = {
      {"Applied", "已应用"}},
     {StateSoundUpdateScene, "/updateBtn",
      "the voice library is sent only with the controller in update mode: without a robot a press asks for nothing"},
+    {StateJoystickLayer, "/btn_rocker",
+     "rocker mode is the mode in use on entry: choosing it again only sends the mode switch to a linked controller"},
+    {StateRockerChooseScene, "/RockerChooseScene#0/ListView#1/Layout#0/Layout#2/Button#0",
+     "the custom joystick of the main controller opens state 46, whose screen is not in the screen table yet"},
 };
 
 const Placeholder* placeholderFor(eGameState state, const std::string& path, const std::string& title) {

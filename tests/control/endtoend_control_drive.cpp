@@ -1,0 +1,108 @@
+// Driving the simulated controller with the remote controls under driven time: what the
+// controller takes from the wire is exactly what the screens send, at their pace.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/JoystickLayer.h"
+#include "control/VoiceControlScene.h"
+#include "engine/FileUtils.h"
+#include "link/SimulatedLinkKit.h"
+#include "GuidesSeen.h"
+#include "screens/ScreensTestKit.h"
+#include "support/Hex.h"
+
+namespace {
+
+using Touches = engine::EventTouch::EventCode;
+
+class RemoteEndToEnd : public screenstest::ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        controltest::markGuidesSeen();
+        freeModeOtherSpeedRadio = 0.5f;
+        sim_ = std::make_unique<simlink::SimulatedLink>();
+        ASSERT_TRUE(sim_->connect());
+        sim_->run(0.5);
+    }
+    void TearDown() override {
+        sim_.reset();
+        BlueService::getInstance()->resetVariable();
+        ScreensTest::TearDown();
+    }
+    // Bytes 0-6 of every frame of group `g`, command `c` the controller took since `from`.
+    std::vector<std::string> took(int g, int c, size_t from = 0) {
+        auto frames = sim_->controller([&](sim::SimulatedController& ctl) {
+            std::vector<std::string> out;
+            const auto& received = ctl.received();
+            for (size_t i = from; i < received.size(); ++i) {
+                const auto& f = received[i].frame;
+                if (f.group() == g && f.command() == c) out.push_back(testhex::text(f.bytes().data(), 7));
+            }
+            return out;
+        });
+        return frames;
+    }
+    size_t receivedCount() {
+        return sim_->controller([](sim::SimulatedController& ctl) { return ctl.received().size(); });
+    }
+    std::unique_ptr<simlink::SimulatedLink> sim_;
+};
+
+TEST_F(RemoteEndToEnd, ARockerDragReachesTheControllerAsRockerFrames) {
+    ConfigDataManager::getInstance()->setModeType(ModeSelfBalancing);
+    ASSERT_NE(layerOf<JoystickLayer>(open(StateJoystickLayer)), nullptr);
+    sim_->run(0.5);
+    EXPECT_EQ(took(1, 5), (std::vector<std::string>{"55 01 05 00 07 00 00", "55 01 05 00 07 00 00"}));
+    EXPECT_EQ(sim_->controller([](sim::SimulatedController& c) { return static_cast<int>(c.mode()); }), 7);
+
+    const size_t before = receivedCount();
+    testsupport::sendTouches(Touches::BEGAN, {1}, {{211.0f, 200.0f}});
+    // Ten moves within one frame: only the latest values wait for the controller.
+    for (int i = 1; i <= 10; ++i) testsupport::sendTouches(Touches::MOVED, {1}, {{211.0f, 200.0f + 4.0f * i}});
+    sim_->run(0.3);
+    std::vector<std::string> rockers = took(2, 2, before);
+    ASSERT_FALSE(rockers.empty());
+    EXPECT_EQ(rockers.back(), "55 02 02 00 C6 00 80");  // A = -70
+    EXPECT_LE(rockers.size(), 2u);
+    testsupport::sendTouches(Touches::ENDED, {1}, {{211.0f, 240.0f}});
+    sim_->run(0.3);
+    EXPECT_EQ(took(2, 2, before).back(), "55 02 02 00 80 00 80");
+}
+
+TEST_F(RemoteEndToEnd, TheStandingSalvoArrivesAtItsPace) {
+    ConfigDataManager::getInstance()->setModeType(ModeSelfBalancing);
+    JoystickLayer* layer = layerOf<JoystickLayer>(open(StateJoystickLayer));
+    ASSERT_NE(layer, nullptr);
+    sim_->run(0.5);
+    const size_t before = receivedCount();
+    ASSERT_TRUE(tap(layer->getFireButton(), 9));
+    sim_->run(1.0);
+    EXPECT_EQ(took(2, 2, before), (std::vector<std::string>{"55 02 02 02 15 00 00", "55 02 02 00 80 00 B4"}));
+    sim_->run(6.0);
+    EXPECT_EQ(took(2, 2, before),
+              (std::vector<std::string>{"55 02 02 02 15 00 00", "55 02 02 00 80 00 B4", "55 02 02 02 15 00 00",
+                                        "55 02 02 00 80 00 46", "55 02 02 02 15 00 00", "55 02 02 00 80 00 B4",
+                                        "55 02 02 00 80 00 80"}));
+}
+
+TEST_F(RemoteEndToEnd, AChatPhraseMovesTheRobot) {
+    ConfigDataManager::getInstance()->setModeType(ModeFreeControl);
+    ASSERT_TRUE(tempDir_.write(VoiceControlScene::kChatFile,
+                               R"({"chat":[{"myChat":"spin","robotChat":"spinning",)"
+                               R"("FCommand":{"Command":[{"left":50,"right":-50,"time":0.5},{"left":0,"right":0,"time":-1}]}}]})"));
+    engine::FileUtils::getInstance()->addSearchPath(tempDir_.path(), true);
+    VoiceControlScene* voice = VoiceControlScene::create();
+    ASSERT_NE(voice, nullptr);
+    director()->getRunningScene()->addChild(voice);
+    const size_t before = receivedCount();
+    EXPECT_EQ(voice->getYourChatCommand("please spin now"), "spinning");
+    sim_->run(1.0);
+    // 256 - 178 = 78, 256 - 78 = B2; then the stop.
+    EXPECT_EQ(took(2, 2, before), (std::vector<std::string>{"55 02 02 00 4E 00 B2", "55 02 02 00 80 00 80"}));
+}
+
+}  // namespace
