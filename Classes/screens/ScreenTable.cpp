@@ -26,6 +26,7 @@
 #include "screens/SelectModeScene.h"
 #include "screens/StartProgrammingScene.h"
 #include "screens/SkinChooseScene.h"
+#include "sensors/NewSensorConfigScene.h"
 #include "update/SynchronizationScene.h"
 
 namespace {
@@ -59,6 +60,7 @@ const std::vector<Row>& rows() {
         {StateStartProgrammingScene, &StartProgrammingScene::createScene},
         {StateSkinChooseScene, &SkinChooseScene::createScene},
         {StateBluetoothConnectScene, &BluetoothConnectScene::createScene},
+        {StateNewSensorConfigScene, &NewSensorConfigScene::createScene},
     };
     return table;
 }

@@ -156,6 +156,16 @@ public:
     // Registration.
     std::uint8_t confirmedEntries() const { return confirmed_; }
     const std::vector<SensorReport>& sensors() const { return sensors_; }
+    // Sensors plugged, moved and unplugged while the controller runs (SimulatedControllerSensors.cpp).
+    // A plugged sensor is reported at the next mount or register; one on the same register
+    // is replaced. Unplugging reports the removal (05 03 00) at once when connected; moving
+    // gives the sensor a new register, reported like a plug. False for an unknown register.
+    void plugSensor(const SensorReport& report);
+    bool unplugSensor(std::uint8_t reg);
+    bool moveSensor(std::uint8_t from, std::uint8_t to);
+    // The live reading streamed for a register with every report (reportInterval);
+    // replaces the one for the same register.
+    void setLiveValue(const LiveValue& value);
 
     // What the phone sent.
     const std::vector<ReceivedFrame>& received() const { return received_; }
