@@ -90,9 +90,9 @@ private:
     int m_currentSensorIndex = 0;
     int m_currentViewIndex = 0;
     bool m_isSearching = false;
-    // Clear before the first touch: a wired row only slides out after a touch, as the
-    // registry's removal of a sensor the user did not touch comes with a list rebuild.
-    bool m_tap = false;
+    // Set before the first touch, so a wired sensor that is unplugged before anyone touched
+    // its row still slides out of the list.
+    bool m_tap = true;
     engine::Vec2 m_touchStart;
     bool m_active = false;
     int m_batteryLevel = 0;

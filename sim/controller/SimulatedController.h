@@ -166,6 +166,9 @@ public:
     // The live reading streamed for a register with every report (reportInterval);
     // replaces the one for the same register.
     void setLiveValue(const LiveValue& value);
+    // Off: register and add-new-sensors requests go unanswered (a controller whose sensors
+    // do not answer).
+    void setAnswersRegistration(bool answers) { answersRegistration_ = answers; }
 
     // What the phone sent.
     const std::vector<ReceivedFrame>& received() const { return received_; }
@@ -256,6 +259,7 @@ private:
     Table table_;
     std::uint8_t confirmed_ = 0;
     std::vector<SensorReport> sensors_;
+    bool answersRegistration_ = true;
     std::map<std::uint8_t, std::uint8_t> phoneRegisters_;  // type -> register
     std::vector<PhoneAnswer> phoneAnswers_;
 
