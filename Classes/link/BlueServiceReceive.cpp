@@ -476,6 +476,9 @@ void BlueService::handleSensorAdded(const unsigned char* frame) {
         config->setSteeringFGearNum(frame[4]);
         engine::log("ConfigDataManager::getInstance()->setSteeringFGearNum->%d", frame[4]);
     }
+    // The sensors reported inside an add or register exchange are its register table,
+    // which the sensor setup screen reads when the exchange ends.
+    if (m_VirSumFunc == 1 || m_VirSumFunc == 2) m_RegisterTable.push_back(sensor);
     SensorTool::getInstance()->addNewSensor(sensor);
 }
 

@@ -37,6 +37,7 @@
 #include "screens/SkinChooseScene.h"
 #include "update/AllUpdateLayer.h"
 #include "update/FirmwareUpdateScene.h"
+#include "sensors/NewSensorConfigScene.h"
 #include "update/SynchronizationScene.h"
 #include "update/SystemUpdateScene.h"
 #include "update/VersioninformationScene.h"
@@ -87,6 +88,7 @@ const std::vector<Row>& rows() {
         {StateCubeScene, &CubeScene::createScene},
         {StateDanceScene, &DanceScene::createScene},
         {StateMiniGameMenuScene, []() -> engine::Scene* { return MiniGameMenuScene::createScene(); }},
+        {StateNewSensorConfigScene, &NewSensorConfigScene::createScene},
     };
     return table;
 }

@@ -606,6 +606,7 @@ void SimulatedController::handleTableEntry(const WireFrame& f) {
 }
 
 void SimulatedController::handleRegistration(bool registerAll) {
+    if (!answersRegistration_) return;
     if (registerAll) phoneRegisters_.clear();
     emit(WireFrame::make(0x01, 0x03, 0x00));
     for (const SensorReport& s : sensors_) emit(s.frame());

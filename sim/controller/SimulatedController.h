@@ -174,6 +174,19 @@ public:
     // Registration.
     std::uint8_t confirmedEntries() const { return confirmed_; }
     const std::vector<SensorReport>& sensors() const { return sensors_; }
+    // Sensors plugged, moved and unplugged while the controller runs (SimulatedControllerSensors.cpp).
+    // A plugged sensor is reported at the next mount or register; one on the same register
+    // is replaced. Unplugging reports the removal (05 03 00) at once when connected; moving
+    // gives the sensor a new register, reported like a plug. False for an unknown register.
+    void plugSensor(const SensorReport& report);
+    bool unplugSensor(std::uint8_t reg);
+    bool moveSensor(std::uint8_t from, std::uint8_t to);
+    // The live reading streamed for a register with every report (reportInterval);
+    // replaces the one for the same register.
+    void setLiveValue(const LiveValue& value);
+    // Off: register and add-new-sensors requests go unanswered (a controller whose sensors
+    // do not answer).
+    void setAnswersRegistration(bool answers) { answersRegistration_ = answers; }
 
     // What the phone sent.
     const std::vector<ReceivedFrame>& received() const { return received_; }
@@ -272,6 +285,7 @@ private:
     Table table_;
     std::uint8_t confirmed_ = 0;
     std::vector<SensorReport> sensors_;
+    bool answersRegistration_ = true;
     std::map<std::uint8_t, std::uint8_t> phoneRegisters_;  // type -> register
     std::vector<PhoneAnswer> phoneAnswers_;
 

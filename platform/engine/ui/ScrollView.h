@@ -94,6 +94,11 @@ public:
     // Distance of the vertical bar from the view's bottom-right corner.
     void setScrollBarPositionFromCornerForVertical(const Vec2& offset) { scrollBarVerticalCorner_ = offset; }
     const Vec2& getScrollBarPositionFromCornerForVertical() const { return scrollBarVerticalCorner_; }
+    // Distance of the horizontal bar from the view's bottom-left corner.
+    void setScrollBarPositionFromCornerForHorizontal(const Vec2& offset) { scrollBarHorizontalCorner_ = offset; }
+    const Vec2& getScrollBarPositionFromCornerForHorizontal() const { return scrollBarHorizontalCorner_; }
+    void setScrollBarAutoHideEnabled(bool enabled) { scrollBarAutoHide_ = enabled; }
+    bool isScrollBarAutoHideEnabled() const { return scrollBarAutoHide_; }
 
     void addEventListener(const ScrollCallback& callback) { scrollCallback_ = callback; }
 
@@ -146,6 +151,8 @@ protected:
     Color3B scrollBarColor_{52, 65, 87};
     std::uint8_t scrollBarOpacity_ = 100;
     Vec2 scrollBarVerticalCorner_{20.0f, 20.0f};
+    Vec2 scrollBarHorizontalCorner_;
+    bool scrollBarAutoHide_ = true;
     bool dragging_ = false;
     bool scrollingStarted_ = false;
     bool interceptingTouch_ = false;

@@ -1,0 +1,210 @@
+// The mount, register and save exchanges of the sensor setup screen: mode 4, wait for the
+// controller's confirmation, send the request, watch the link's result flags every frame for
+// at most 60 s, report the outcome and go back to mode 1.
+#include "app/AudioCache.h"
+#include "app/GameSceneManager.h"
+#include "app/PopMenu.h"
+#include "config/ConfigDataManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "link/BlueService.h"
+#include "program/SensorTool.h"
+#include "sensors/NewSensorConfigScene.h"
+#include "sensors/SensorDialogs.h"
+
+namespace {
+
+constexpr const char* kSwitchKey = "stateSwitchUpdate";
+constexpr const char* kWatchKey = "myupdate";
+
+}  // namespace
+
+void NewSensorConfigScene::showNotice(const std::string& contentKey) {
+    sensordialogs::show(this, kProgressZOrder, 1, "", contentKey, "OK", "");
+}
+
+void NewSensorConfigScene::removeDialog(PopMenu*& dialog) {
+    if (!dialog) return;
+    dialog->removeFromParentAndCleanup(true);
+    dialog->release();
+    dialog = nullptr;
+}
+
+bool NewSensorConfigScene::checkLink() {
+    if (BlueService::getInstance()->getIsShakeHands()) return true;
+    scheduleOnce(
+        [this](float) {
+            AudioCache::getInstance()->playEffect(kWarnSound);
+            sensordialogs::show(this, kNotConnectedZOrder, 2, "", "Bluetooth not connected", "Connect", "Cancel", []() {
+                GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer,
+                                                                GameSceneManager::kTransitionMoveIn);
+            });
+        },
+        kSwitchPollSeconds, "notConnected");
+    return false;
+}
+
+void NewSensorConfigScene::startExchange(int operation) {
+    m_currentOperation = operation;
+    BlueService::getInstance()->SwitchState(4);
+    schedule([this](float dt) { stateSwitchUpdate(dt); }, kSwitchPollSeconds, kSwitchKey);
+    const char* key = operation == kOperationMount      ? "Please tune on the sensor"
+                      : operation == kOperationRegister ? "Sensor connecting"
+                                                        : "Saving";
+    PopMenu*& slot = operation == kOperationMount      ? m_mountDialog
+                     : operation == kOperationRegister ? m_registerDialog
+                                                       : m_saveDialog;
+    removeDialog(slot);
+    slot = sensordialogs::show(this, kProgressZOrder, 0, "", key, "", "");
+    if (slot) slot->retain();
+}
+
+void NewSensorConfigScene::mountCall(engine::Ref*) {
+    if (!checkLink()) return;
+    ConfigDataManager::getInstance()->saveWirelessSensor();
+    startExchange(kOperationMount);
+}
+
+void NewSensorConfigScene::registerCall(engine::Ref*) {
+    if (!checkLink()) return;
+    SensorTool::getInstance()->swapVecSensorList();
+    if (m_currentTab && m_currentTab->getTag() == kRealTab && m_realList) m_realList->removeAllItems();
+    startExchange(kOperationRegister);
+}
+
+void NewSensorConfigScene::saveCall(engine::Ref*) {
+    if (!checkLink()) return;
+    if (ConfigDataManager::getInstance()->getDeletedSensorVector().empty()) {
+        showNotice("NoNeedToSave");
+        return;
+    }
+    startExchange(kOperationSave);
+}
+
+void NewSensorConfigScene::stateSwitchUpdate(float) {
+    BlueService* link = BlueService::getInstance();
+    if (link->getSwitchNum() != 4) return;
+    switch (m_currentOperation) {
+        case kOperationRegister:
+            link->virtualSensorRegister("register");
+            break;
+        case kOperationSave:
+            link->saveRegistInformationRemain(ConfigDataManager::getInstance()->getRemainSensorVector(), "");
+            break;
+        case kOperationMount:
+            link->virtualSensorAddtional("add");
+            break;
+        default:
+            break;
+    }
+    m_currentOperation = kOperationNone;
+    unschedule(kSwitchKey);
+    m_elapsed = 0.0f;
+    schedule([this](float dt) { myupdate(dt); }, kWatchSeconds, kWatchKey);
+}
+
+void NewSensorConfigScene::endWatch() {
+    unschedule(kWatchKey);
+    m_elapsed = 0.0f;
+    BlueService::getInstance()->SwitchState(1);
+}
+
+void NewSensorConfigScene::myupdate(float dt) {
+    BlueService* link = BlueService::getInstance();
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    if (m_elapsed >= kExchangeLimitSeconds) {
+        removeDialog(m_registerDialog);
+        removeDialog(m_mountDialog);
+        removeDialog(m_saveDialog);
+        rebuildRealList();
+        endWatch();
+        showNotice("SensorConnectionOvertime");
+        return;
+    }
+    m_elapsed += dt;
+
+    if (!link->getIsShakeHands()) {
+        removeDialog(m_registerDialog);
+        removeDialog(m_mountDialog);
+        removeDialog(m_saveDialog);
+        rebuildRealList();
+        endWatch();
+        return;
+    }
+
+    const int remain = link->getRemainIntSaveSecusss();
+    if (remain == 0) {
+        AudioCache::getInstance()->playEffect(kWarnSound);
+        removeDialog(m_saveDialog);
+        link->setRemainIntSaveSecusss(-1);
+        showNotice("unable to save");
+        endWatch();
+        return;
+    }
+    if (remain == 1) {
+        link->setRemainIntSaveSecusss(-1);
+        removeDialog(m_saveDialog);
+        link->saveRegistInformationRemove(config->getDeletedSensorVector(), "");
+        m_saveDialog = sensordialogs::show(this, kProgressZOrder, 0, "", "Saving", "", "");
+        if (m_saveDialog) m_saveDialog->retain();
+    }
+
+    const int removal = link->getRemoveIntSaveSecusss();
+    if (removal == 0) {
+        AudioCache::getInstance()->playEffect(kWarnSound);
+        removeDialog(m_saveDialog);
+        link->setRemoveIntSaveSecusss(-1);
+        showNotice("unable to save");
+        endWatch();
+        return;
+    }
+    if (removal == 1) {
+        removeDialog(m_saveDialog);
+        showNotice("Save success");
+        link->setRemoveIntSaveSecusss(-1);
+        config->deleteSensorByNum({});
+        rebuildRealList();
+        endWatch();
+        return;
+    }
+
+    if (!link->getRegisterSecuss()) {
+        AudioCache::getInstance()->playEffect(kWarnSound);
+        link->setRegisterSecuss(true);
+        removeDialog(m_registerDialog);
+        showNotice("unable to register,re-try");
+        endWatch();
+        return;
+    }
+
+    if (!link->getIsEndData()) return;
+    switch (link->getSensorAddNum()) {
+        case 1: {
+            unschedule(kWatchKey);
+            removeDialog(m_mountDialog);
+            if (link->getRegisterTable().size() == config->getSensorVector().size()) {
+                showNotice("No sensor found");
+            } else {
+                AudioCache::getInstance()->playEffect(kWarnSound);
+                showNotice(config->isNewWirelessSensor() ? "New sensor found" : "No sensor found");
+            }
+            rebuildRealList();
+            endWatch();
+            break;
+        }
+        case 2: {
+            unschedule(kWatchKey);
+            AudioCache::getInstance()->playEffect(kWarnSound);
+            removeDialog(m_registerDialog);
+            showNotice("Re-registration successfully");
+            config->registerSensor(link->getRegisterTable());
+            rebuildRealList();
+            endWatch();
+            break;
+        }
+        default:
+            break;
+    }
+    link->setIsEndData(false);
+    link->clearSensorVec();
+}

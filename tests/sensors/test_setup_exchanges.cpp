@@ -1,0 +1,266 @@
+// The sensor setup screen against the simulated controller: tabs, the register, mount and
+// save exchanges with their outcomes, and the guards around them.
+#include "SensorScreensTestKit.h"
+
+#include "app/GameSceneManager.h"
+#include "engine/ui/Button.h"
+
+#include <functional>
+
+namespace {
+
+using namespace sensortest;
+
+std::vector<Sensor> wiredOf(const std::vector<Sensor>& list) {
+    std::vector<Sensor> out;
+    for (const Sensor& sensor : list)
+        if (sensor.kind == "00") out.push_back(sensor);
+    return out;
+}
+
+class SetupScreen : public SensorScreenTest {};
+
+TEST_F(SetupScreen, OpensOnTheRealTabWithItsMenuAndOneRowPerWiredSensor) {
+    connect({wired(1, 0x52), wired(2, 0x51), wired(3, 0x50)});
+    BlueService::getInstance()->virtualSensorRegister("register");
+    run(1.0);
+    ASSERT_EQ(wiredOf(ConfigDataManager::getInstance()->getSensorVector()).size(), 3u);
+    NewSensorConfigScene* screen = openSetup();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->getCurrentTab(), nullptr);
+    EXPECT_EQ(screen->getCurrentTab()->getTag(), NewSensorConfigScene::kRealTab);
+    EXPECT_FALSE(screen->getCurrentTab()->isEnabled());
+    EXPECT_TRUE(screen->getRootNode()->getChildByName("leftMenuBg")->isVisible());
+    EXPECT_EQ(rows(screen, NewSensorConfigScene::kRealTab).size(), 3u);
+    EXPECT_EQ(screen->getCurListViewIndex(), 2);
+    // Row tags follow the tab table: n + 200 on the real tab.
+    EXPECT_EQ(rows(screen, NewSensorConfigScene::kRealTab)[2]->getTag(), 202);
+
+    // The special tab shows none of the wired sensors, and hides the menu.
+    ASSERT_TRUE(tap(screen->getRootNode()->getChildByName("sensorSpecialBt")));
+    step(2);
+    EXPECT_EQ(screen->getCurrentTab()->getTag(), NewSensorConfigScene::kSpecialTab);
+    EXPECT_FALSE(screen->getRootNode()->getChildByName("leftMenuBg")->isVisible());
+    EXPECT_TRUE(rows(screen, NewSensorConfigScene::kSpecialTab).empty());
+    EXPECT_FALSE(screen->listOf(NewSensorConfigScene::kRealTab)->isVisible());
+}
+
+TEST_F(SetupScreen, TheTabTableNamesKindsListsAndRowTags) {
+    struct Case {
+        int tag;
+        const char* button;
+        const char* kind;
+        const char* list;
+        int offset;
+    };
+    const Case cases[] = {{600, "sensorMobileBt", "01", "ListView_1", 0},
+                          {601, "sensorSpecialBt", "02", "ListView_2", 100},
+                          {602, "sensorRealBt", "00", "ListView_3", 200},
+                          {603, "sensorLineBt", "03", "ListView_0", 0}};
+    for (const Case& c : cases) {
+        const NewSensorConfigScene::Tab* tab = NewSensorConfigScene::tabOf(c.tag);
+        ASSERT_NE(tab, nullptr) << c.tag;
+        EXPECT_STREQ(tab->button, c.button);
+        EXPECT_STREQ(tab->kind, c.kind);
+        EXPECT_STREQ(tab->list, c.list);
+        EXPECT_EQ(tab->rowTagOffset, c.offset);
+    }
+    EXPECT_EQ(NewSensorConfigScene::tabOf(604), nullptr);
+}
+
+TEST_F(SetupScreen, RegisterStoresWhatTheControllerReportsAndSaysSo) {
+    connect({wired(1, 0x52), wired(2, 0x51), wired(3, 0x50)});
+    NewSensorConfigScene* screen = openSetup();
+    ASSERT_TRUE(tap(menuButton(screen, "sensorRegisterBt")));
+    step(1);
+    EXPECT_NE(screen->getRegisterDialog(), nullptr);
+    run(2.0);
+    EXPECT_EQ(screen->getRegisterDialog(), nullptr);
+    EXPECT_TRUE(showsDialog(screen, "Re-registration successfully"));
+    EXPECT_EQ(BlueService::getInstance()->getSwitchNum(), 1);
+    EXPECT_EQ(rows(screen, NewSensorConfigScene::kRealTab).size(), 3u);
+    // What the controller registered is stored in config.json.
+    const std::vector<Sensor> stored = wiredOf(ConfigDataManager::getInstance()->getConfigSensors());
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].typeText, "0x52");
+    EXPECT_EQ(stored[2].registerId, "3");
+    EXPECT_EQ(screen->getCurrentOperation(), NewSensorConfigScene::kOperationNone);
+}
+
+TEST_F(SetupScreen, MountFindsANewlyPluggedSensorAndGivesItARow) {
+    connect({wired(1, 0x52)});
+    NewSensorConfigScene* screen = openSetup();
+    ASSERT_TRUE(tap(menuButton(screen, "sensorRegisterBt")));
+    run(2.0);
+    closeDialogs(screen);
+    ASSERT_EQ(rows(screen, NewSensorConfigScene::kRealTab).size(), 1u);
+
+    onController([](sim::SimulatedController& c) { c.plugSensor(wired(9, 0x58)); });
+    ASSERT_TRUE(tap(menuButton(screen, "sensorMountBt")));
+    step(1);
+    EXPECT_NE(screen->getMountDialog(), nullptr);
+    run(2.0);
+    EXPECT_EQ(screen->getMountDialog(), nullptr);
+    EXPECT_TRUE(showsDialog(screen, "New sensor found"));
+    EXPECT_EQ(rows(screen, NewSensorConfigScene::kRealTab).size(), 2u);
+    EXPECT_EQ(BlueService::getInstance()->getSwitchNum(), 1);
+}
+
+TEST_F(SetupScreen, MountWithNothingNewSaysNoSensorFound) {
+    connect({wired(1, 0x52)});
+    NewSensorConfigScene* screen = openSetup();
+    ASSERT_TRUE(tap(menuButton(screen, "sensorRegisterBt")));
+    run(2.0);
+    closeDialogs(screen);
+    ASSERT_TRUE(tap(menuButton(screen, "sensorMountBt")));
+    run(2.0);
+    EXPECT_TRUE(showsDialog(screen, "No sensor found"));
+    EXPECT_FALSE(showsDialog(screen, "New sensor found"));
+}
+
+TEST_F(SetupScreen, SaveWithNothingDeletedSaysSoAndSendsNothing) {
+    connect({wired(1, 0x52)});
+    NewSensorConfigScene* screen = openSetup();
+    const std::size_t before = sim_->controller([](sim::SimulatedController& c) { return c.received().size(); });
+    BlueService::getInstance()->setSwitchNum(1);
+    ASSERT_TRUE(tap(menuButton(screen, "sensorSaveBt")));
+    run(1.0);
+    EXPECT_TRUE(showsDialog(screen, "NoNeedToSave"));
+    EXPECT_EQ(screen->getSaveDialog(), nullptr);
+    const auto modes = sim_->controller([](sim::SimulatedController& c) { return c.receivedOf(1, 5, 0).size(); });
+    EXPECT_EQ(modes, 0u);
+    (void)before;
+}
+
+TEST_F(SetupScreen, SaveSendsTheRemainingThenTheRemovedSensorsAndStoresTheRest) {
+    connect({wired(1, 0x52), wired(2, 0x51)});
+    NewSensorConfigScene* screen = openSetup();
+    ASSERT_TRUE(tap(menuButton(screen, "sensorRegisterBt")));
+    run(2.0);
+    closeDialogs(screen);
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    const std::size_t stored = config->getConfigSensors().size();
+    ASSERT_EQ(wiredOf(config->getConfigSensors()).size(), 2u);
+    ASSERT_EQ(config->getConfigSensors()[1].registerId, "2");
+    config->deleteSensor(1);
+    ASSERT_TRUE(tap(menuButton(screen, "sensorSaveBt")));
+    step(1);
+    EXPECT_NE(screen->getSaveDialog(), nullptr);
+    run(3.0);
+    EXPECT_TRUE(showsDialog(screen, "Save success"));
+    EXPECT_EQ(screen->getSaveDialog(), nullptr);
+    EXPECT_EQ(config->getConfigSensors().size(), stored - 1);
+    ASSERT_EQ(wiredOf(config->getConfigSensors()).size(), 1u);
+    EXPECT_EQ(wiredOf(config->getConfigSensors())[0].registerId, "1");
+    EXPECT_EQ(BlueService::getInstance()->getSwitchNum(), 1);
+}
+
+TEST_F(SetupScreen, WithoutALinkEveryExchangeOffersTheConnectionPanel) {
+    NewSensorConfigScene* screen = openSetup();
+    for (const char* button : {"sensorMountBt", "sensorRegisterBt", "sensorSaveBt"}) {
+        ASSERT_TRUE(tap(menuButton(screen, button))) << button;
+        advance(0.2f);
+        EXPECT_TRUE(showsDialog(screen, "Bluetooth not connected")) << button;
+        EXPECT_EQ(screen->getCurrentOperation(), NewSensorConfigScene::kOperationNone);
+        closeDialogs(screen);
+    }
+    ASSERT_TRUE(tap(menuButton(screen, "sensorMountBt")));
+    advance(0.2f);
+    ASSERT_EQ(dialogs(screen).size(), 1u);
+    confirm(dialogs(screen)[0]);
+    EXPECT_TRUE(panelShown());
+}
+
+// The watch, driven by the link's flags as the controller's replies set them.
+class SetupWatch : public SensorScreenTest {
+protected:
+    NewSensorConfigScene* startWatching(void (NewSensorConfigScene::*start)(engine::Ref*),
+                                        const std::function<void()>& prepare = nullptr) {
+        BlueService* link = BlueService::getInstance();
+        link->setIsShakeHands(true);
+        NewSensorConfigScene* screen = openSetup();
+        if (prepare) prepare();
+        (screen->*start)(nullptr);
+        advance(0.3f);
+        EXPECT_NE(screen->getCurrentOperation(), NewSensorConfigScene::kOperationNone);
+        link->setSwitchNum(4);
+        advance(0.15f);
+        EXPECT_EQ(screen->getCurrentOperation(), NewSensorConfigScene::kOperationNone);
+        return screen;
+    }
+};
+
+TEST_F(SetupWatch, NoEndWithinSixtySecondsOfTheConfirmationIsATimeOut) {
+    NewSensorConfigScene* screen = startWatching(&NewSensorConfigScene::mountCall);
+    advance(59.0f);
+    EXPECT_NE(screen->getMountDialog(), nullptr);
+    EXPECT_FALSE(showsDialog(screen, "SensorConnectionOvertime"));
+    advance(1.5f);
+    EXPECT_EQ(screen->getMountDialog(), nullptr);
+    EXPECT_TRUE(showsDialog(screen, "SensorConnectionOvertime"));
+    EXPECT_FLOAT_EQ(screen->getElapsedTime(), 0.0f);
+}
+
+TEST_F(SetupWatch, TheControllerNeverConfirmingModeFourKeepsTheScreenWaiting) {
+    BlueService::getInstance()->setIsShakeHands(true);
+    NewSensorConfigScene* screen = openSetup();
+    screen->registerCall(nullptr);
+    advance(90.0f);
+    EXPECT_EQ(screen->getCurrentOperation(), NewSensorConfigScene::kOperationRegister);
+    EXPECT_NE(screen->getRegisterDialog(), nullptr);
+    EXPECT_FALSE(showsDialog(screen, "SensorConnectionOvertime"));
+}
+
+TEST_F(SetupWatch, AFailedRegistrationSaysSoAndPutsTheFlagBack) {
+    NewSensorConfigScene* screen = startWatching(&NewSensorConfigScene::registerCall);
+    BlueService::getInstance()->setRegisterSecuss(false);
+    step(2);
+    EXPECT_TRUE(showsDialog(screen, "unable to register,re-try"));
+    EXPECT_TRUE(BlueService::getInstance()->getRegisterSecuss());
+    EXPECT_EQ(screen->getRegisterDialog(), nullptr);
+}
+
+TEST_F(SetupWatch, ARefusedRemainingListEndsTheSaveBeforeTheRemovedListIsSent) {
+    BlueService* link = BlueService::getInstance();
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    Sensor a;
+    a.registerId = "1";
+    a.typeText = "0x52";
+    Sensor b = a;
+    b.registerId = "2";
+    config->registerSensor({a, b});
+    NewSensorConfigScene* screen = startWatching(&NewSensorConfigScene::saveCall, [config]() {
+        config->deleteSensor(0);
+        ASSERT_FALSE(config->getDeletedSensorVector().empty());
+    });
+    link->setSensorAddNum(3);
+    link->setRemainIntSaveSecusss(0);
+    step(2);
+    EXPECT_TRUE(showsDialog(screen, "unable to save"));
+    EXPECT_EQ(link->getRemainIntSaveSecusss(), -1);
+    EXPECT_NE(link->getSensorAddNum(), 4);
+    EXPECT_EQ(screen->getSaveDialog(), nullptr);
+}
+
+TEST_F(SetupWatch, LosingTheLinkEndsTheExchangeWithoutADialog) {
+    NewSensorConfigScene* screen = startWatching(&NewSensorConfigScene::mountCall);
+    BlueService::getInstance()->setIsShakeHands(false);
+    step(2);
+    EXPECT_EQ(screen->getMountDialog(), nullptr);
+    EXPECT_TRUE(dialogs(screen).empty());
+}
+
+TEST_F(SetupScreen, LeavingGoesToTheMainMenuOnlyFromTheSensorGuide) {
+    GameSceneManager* scenes = GameSceneManager::getInstance();
+    for (const char* mode : {"sensorGuide", "other"}) {
+        scenes->setCurChildModeName(mode);
+        NewSensorConfigScene* screen = openSetup();
+        ASSERT_TRUE(tap(screen->getRootNode()->getChildByName("Button_back")));
+        step(3);
+        EXPECT_EQ(scenes->getGameState(),
+                  std::string(mode) == "sensorGuide" ? StateMainScene : StateStartProgrammingScene)
+            << mode;
+    }
+}
+
+}  // namespace
