@@ -17,6 +17,9 @@
 #include "engine/UserDefault.h"
 #include "java/standins/StandIns.h"
 #include "net/UploadData.h"
+#include "program/editor/ProgrammingArchiveScene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
 
 namespace {
 
@@ -327,6 +330,31 @@ TEST_F(ArchiveSyncTest, AnAcknowledgedUploadEndsAWaitingRefresh) {
     EXPECT_EQ(note(), nullptr);
     advance(21);
     EXPECT_EQ(failures_, 0);
+}
+
+TEST_F(ArchiveSyncTest, TheSavedProgramListsSynchroniseButtonMergesAndShowsTheServersPrograms) {
+    saveLocally({archive("A", "mine", 1700000001)});
+    server_.setArchives(kUser, UploadData::documentText({archive("S", "from the web", 1700000004)}));
+    ProgrammingArchiveScene* list = ProgrammingArchiveScene::create(true);
+    ASSERT_NE(list, nullptr);
+    scene()->addChild(list);
+    ASSERT_EQ(list->getListView()->getItems().size(), 1u);
+    auto* button = dynamic_cast<engine::ui::Button*>(list->getChildByTag(ProgrammingArchiveScene::kSyncTag));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getTitleText(), text("Synchronous"));
+    ASSERT_TRUE(tap(button));
+    ASSERT_TRUE(waitFor([&] { return list->getListView()->getItems().size() == 2u; }));
+    settleUploads(1);
+    EXPECT_NE(server_.archivesOf(kUser).find("\"mine\""), std::string::npos);
+
+    // The list may go before a reply comes: nothing is left pointing at it.
+    server_.hold();
+    ASSERT_TRUE(tap(button));
+    ASSERT_TRUE(waitFor([&] { return fetches() == 2; }));
+    list->removeFromParent();
+    server_.release();
+    step(60);
+    advance(21);
 }
 
 // ---- No saved program is lost to a server fault ----
