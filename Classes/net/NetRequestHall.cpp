@@ -114,9 +114,9 @@ void NetRequest::programHallListCallBack(engine::HttpClient* /*client*/, engine:
             for (const rapidjson::Value& element : categories->value.GetArray()) {
                 if (!element.IsObject()) continue;
                 pallList category;
-                category.type_id = textMember(element, "type_id");
-                category.type_enName = textMember(element, "type_enName");
-                category.type_name = textMember(element, "type_name");
+                category.typeID = textMember(element, "type_id");
+                category.enName = textMember(element, "type_enName");
+                category.chName = textMember(element, "type_name");
                 hall->pushListElement(category);
             }
         }
@@ -149,12 +149,12 @@ void NetRequest::programHallDetailCallBack(engine::HttpClient* /*client*/, engin
             for (const rapidjson::Value& element : programs->value.GetArray()) {
                 if (!element.IsObject()) continue;
                 pallDetail program;
-                program.service_id = textMember(element, "service_id");
-                program.type_id = textMember(element, "type_id");
-                program.program_id = textMember(element, "program_id");
-                program.name = textMember(element, "name");
+                program.serviceID = textMember(element, "service_id");
+                program.typeID = textMember(element, "type_id");
+                program.programID = textMember(element, "program_id");
+                program.programName = textMember(element, "name");
                 const std::string thumbnail = textMember(element, "thumbnail_address");
-                if (!thumbnail.empty()) program.thumbnail_address = replaceString(thumbnail);
+                if (!thumbnail.empty()) program.thumbailImage = replaceString(thumbnail);
                 hall->pushDetailElement(program);
             }
         }

@@ -1,36 +1,447 @@
 #include "net/UploadData.h"
 
 #include <cstdlib>
+#include <memory>
+#include <set>
+#include <utility>
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "app/AudioCache.h"
 #include "app/Base64.h"
+#include "app/CultrureService.h"
+#include "app/GlobalFunction.h"
+#include "app/JsonRead.h"
+#include "app/LayerMask.h"
+#include "app/Md5.h"
+#include "app/PopMenu.h"
+#include "config/ArchiveDataBase.h"
 #include "config/DataBaseManage.h"
 #include "config/UpDataType.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/HttpClient.h"
+#include "engine/HttpRequest.h"
+#include "engine/HttpResponse.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/UserDefault.h"
+#include "net/LoginService.h"
+#include "net/NetRequest.h"
+#include "net/NetSettings.h"
+
+UploadData* UploadData::mUploadData = nullptr;
 
 namespace {
 
-UploadData* s_uploadData = nullptr;
+constexpr long kNotFound = 404;
+constexpr const char* kCon = "Archived";
+constexpr const char* kUploadAct = "archivedProgram";
+constexpr const char* kFetchAct = "archive_information";
+constexpr const char* kRefreshKey = "getAllProgram";
+constexpr std::size_t kUploadReplyCap = NetRequest::kSmallReplyCap;
+// The whole account's programs come back in one reply.
+constexpr std::size_t kFetchReplyCap = 16u << 20;
+
+bool failedResponse(engine::HttpResponse* response) {
+    if (response && response->isSucceed() && response->getResponseCode() != kNotFound) return false;
+    engine::log("error buffer: %s", response ? response->getErrorBuffer().c_str() : "no response");
+    return true;
+}
+
+std::string textOf(const rapidjson::Value& object, const char* name) {
+    const auto member = object.FindMember(name);
+    if (member == object.MemberEnd() || !member->value.IsString()) return std::string();
+    return std::string(member->value.GetString(), member->value.GetStringLength());
+}
+
+std::int32_t intOf(const rapidjson::Value& object, const char* name) {
+    const auto member = object.FindMember(name);
+    if (member == object.MemberEnd() || !member->value.IsInt()) return 0;
+    return member->value.GetInt();
+}
+
+bool uniqueIdIs(const rapidjson::Value& element, const std::string& id) {
+    if (!element.IsObject()) return false;
+    const auto member = element.FindMember("UniqueID");
+    return member != element.MemberEnd() && member->value.IsString() &&
+           std::string(member->value.GetString(), member->value.GetStringLength()) == id;
+}
+
+std::string written(const rapidjson::Value& document) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+// The user's decimal seconds; the request form sends them as they are.
+std::string lastUpdateTime() {
+    return engine::UserDefault::getInstance()->getStringForKey(UploadData::kLastUpdateKey, "1");
+}
+
+// Parses a document text, logging why it cannot be used.
+bool readObject(rapidjson::Document& document, const std::string& text) {
+    if (!jsonread::readJson(document, text)) {
+        engine::log("Json parse error");
+        return false;
+    }
+    if (!document.IsObject()) {
+        engine::log("Not Found Object");
+        return false;
+    }
+    return true;
+}
+
+// The note is held while a refresh waits for it, so a parent that goes first leaves
+// nothing dangling.
+std::shared_ptr<LayerMask> holdNote(LayerMask* note) {
+    note->retain();
+    return std::shared_ptr<LayerMask>(note, [](LayerMask* held) { held->release(); });
+}
 
 }  // namespace
 
 UploadData* UploadData::getInstance() {
-    if (!s_uploadData) s_uploadData = new UploadData();
-    return s_uploadData;
+    if (!mUploadData) mUploadData = new UploadData();
+    return mUploadData;
 }
+
+void UploadData::destroyInstance() {
+    if (mUploadData) mUploadData->release();
+    mUploadData = nullptr;
+}
+
+UploadData::UploadData() { resetPending(); }
 
 UploadData::~UploadData() = default;
 
+void UploadData::resetPending() {
+    mUploadArchivesFunc = [] {};
+}
+
+void UploadData::runUploadArchivesFunc() {
+    // The callback may arm a new one; run a copy.
+    std::function<void()> pending = std::move(mUploadArchivesFunc);
+    resetPending();
+    if (pending) pending();
+}
+
+void UploadData::uploadArchivesFunc(std::function<void()> callback) {
+    mUploadArchivesFunc = callback ? std::move(callback) : [] {};
+}
+
+std::map<std::string, std::string> UploadData::loadHeaderParams(const std::string& con,
+                                                                const std::string& act) {
+    const std::string time = std::to_string(engine::Clock::wallClockMillis() / 1000);
+    const std::string signed_ = con + act + time + kServerSigningWord;
+    char digest[33] = {};
+    lutil_md5_data(reinterpret_cast<const unsigned char*>(signed_.data()),
+                   static_cast<unsigned int>(signed_.size()), digest);
+    return {{"con", con}, {"act", act}, {"time", time}, {"auth_code", digest}};
+}
+
+std::string UploadData::uploadBody(const std::string& documentText) {
+    std::string content = documentText;
+    GlobalFunction::changeNetStr(content);
+    // The account id and the time are the server's and our own; encoded all the same so that
+    // neither can add a field.
+    return NetRequest::requestPrefix(kCon, kUploadAct) +
+           "&uuid=" + NetRequest::formEncode(LoginService::getInstance()->getUser_login_uuid()) +
+           "&&update_time=" + NetRequest::formEncode(lastUpdateTime()) + "&content=" + content;
+}
+
+std::string UploadData::fetchBody() {
+    return NetRequest::requestPrefix(kCon, kFetchAct) +
+           "&uuid=" + NetRequest::formEncode(LoginService::getInstance()->getUser_login_uuid()) +
+           "&update_time=" + NetRequest::formEncode(lastUpdateTime());
+}
+
+void UploadData::AddMemberRapidjson(const ArchiveDataBase& record, rapidjson::Value& rootArray,
+                                    rapidjson::Document::AllocatorType& allocator) {
+    rapidjson::Value object(rapidjson::kObjectType);
+    auto text = [&](const std::string& value) {
+        return rapidjson::Value(value.data(), static_cast<rapidjson::SizeType>(value.size()), allocator);
+    };
+    object.AddMember("ArchiveID", record.ArchiveID, allocator);
+    object.AddMember("ArchiveName", text(record.ArchiveName), allocator);
+    object.AddMember("ArchiveJSON", text(record.ArchiveJSON), allocator);
+    object.AddMember("sourceStatement", text(record.sourceStatement), allocator);
+    object.AddMember("CreateTime", record.CreateTime, allocator);
+    object.AddMember("UniqueID", text(record.UniqueID), allocator);
+    rootArray.PushBack(object, allocator);
+}
+
+std::string UploadData::documentText(const std::vector<ArchiveDataBase>& records) {
+    rapidjson::Document document(rapidjson::kObjectType);
+    rapidjson::Value root(rapidjson::kArrayType);
+    for (const ArchiveDataBase& record : records) AddMemberRapidjson(record, root, document.GetAllocator());
+    document.AddMember("RootArray", root, document.GetAllocator());
+    return written(document);
+}
+
+void UploadData::sendUpload(const std::string& text, bool whole) {
+    NetRequest::getInstance();
+    NetRequest::post(
+        uploadBody(text), kUploadTag,
+        [whole](engine::HttpClient* client, engine::HttpResponse* response) {
+            if (!mUploadData) return;
+            if (whole) {
+                mUploadData->upArchiveFunc(client, response);
+            } else {
+                mUploadData->upArchiveFunc2(client, response);
+            }
+        },
+        nullptr, kUploadReplyCap);
+}
+
 void UploadData::upArchives() {
-    DataBaseManage::getInstance()->queryArchive();
-    engine::log("UploadData::upArchives: no server client in this build, nothing uploaded");
+    DataBaseManage* table = DataBaseManage::getInstance();
+    table->queryArchive();
+    sendUpload(documentText(table->getArchiveData()), true);
+}
+
+void UploadData::upArchives2(rapidjson::Document& document) { sendUpload(written(document), false); }
+
+void UploadData::upArchiveFunc(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    if (failedResponse(response)) return;
+    rapidjson::Document reply;
+    if (!readObject(reply, response->getResponseDataString())) return;
+    const auto error = reply.FindMember("error");
+    if (error != reply.MemberEnd() && error->value.IsInt() && error->value.GetInt() == 0) {
+        runUploadArchivesFunc();
+    }
+}
+
+void UploadData::upArchiveFunc2(engine::HttpClient* /*client*/, engine::HttpResponse* /*response*/) {
+    engine::log("upArchiveFunc2");
 }
 
 void UploadData::askArchives2(UpDataType* task) {
-    if (task) {
-        engine::log("UploadData::askArchives2: no server client in this build, task of kind %d released",
-                    static_cast<int>(task->type));
+    // The task travels as the request's user data; the holder ends it even when the reply
+    // never reaches a handler (the server client replaced meanwhile).
+    std::shared_ptr<UpDataType> owner(task);
+    NetRequest::getInstance();
+    NetRequest::post(
+        fetchBody(), kFetchTag,
+        [owner](engine::HttpClient* client, engine::HttpResponse* response) {
+            if (mUploadData) mUploadData->askArchiveFunc2(client, response);
+        },
+        task, kFetchReplyCap);
+}
+
+void UploadData::askArchives() {
+    NetRequest::getInstance();
+    NetRequest::post(
+        fetchBody(), kFetchTag,
+        [](engine::HttpClient* client, engine::HttpResponse* response) {
+            if (mUploadData) mUploadData->askArchiveFunc(client, response);
+        },
+        nullptr, kFetchReplyCap);
+}
+
+bool UploadData::applyFetchReply(engine::HttpResponse* response, UpDataType* task) {
+    if (failedResponse(response)) return false;
+    const std::string decoded =
+        NetRequest::getInstance()->getBase64ForKey(response->getResponseDataString(), "result");
+    rapidjson::Document reply;
+    if (!readObject(reply, decoded)) return false;
+    const auto error = reply.FindMember("error");
+    if (error == reply.MemberEnd() || !error->value.IsInt() || error->value.GetInt() != 0) return false;
+    const auto tag = reply.FindMember("tag");
+    if (tag == reply.MemberEnd() || !tag->value.IsInt() || tag->value.GetInt() != 2) return false;
+    const auto info = reply.FindMember("info");
+    if (info == reply.MemberEnd() || !info->value.IsObject()) return false;
+    const auto content = info->value.FindMember("content");
+    if (content == info->value.MemberEnd() || !content->value.IsString()) return false;
+    writtenArchives(std::string(content->value.GetString(), content->value.GetStringLength()), task);
+    return true;
+}
+
+void UploadData::askArchiveFunc2(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    engine::HttpRequest* request = response ? response->getHttpRequest() : nullptr;
+    auto* task = request ? static_cast<UpDataType*>(request->getUserData()) : nullptr;
+    if (applyFetchReply(response, task) && (!task || task->type == UpDataTypeFetch)) runUploadArchivesFunc();
+    // The request's holder deletes the task once the request is gone.
+    if (request) request->setUserData(nullptr);
+}
+
+void UploadData::askArchiveFunc(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    if (applyFetchReply(response, nullptr)) runUploadArchivesFunc();
+}
+
+void UploadData::writtenArchives(const std::string& content, UpDataType* task) {
+    rapidjson::Document document;
+    if (!readObject(document, content)) return;
+    const auto rootMember = document.FindMember("RootArray");
+    if (rootMember == document.MemberEnd() || !rootMember->value.IsArray()) return;
+    rapidjson::Value& root = rootMember->value;
+    auto& allocator = document.GetAllocator();
+    const int kind = task ? static_cast<int>(task->type) : static_cast<int>(UpDataTypeFetch);
+
+    if (kind == UpDataTypeFetch) {
+        std::vector<ArchiveDataBase> list;
+        for (const rapidjson::Value& element : root.GetArray()) {
+            if (!element.IsObject()) continue;
+            ArchiveDataBase record;
+            record.ArchiveID = intOf(element, "ArchiveID");
+            record.ArchiveName = textOf(element, "ArchiveName");
+            record.ArchiveJSON = textOf(element, "ArchiveJSON");
+            record.sourceStatement = textOf(element, "sourceStatement");
+            record.CreateTime = intOf(element, "CreateTime");
+            record.UniqueID = textOf(element, "UniqueID");
+            record.ServiceArchiveID = 0;
+            list.push_back(std::move(record));
+        }
+        mergeFiles(list);
+        return;
     }
-    delete task;
+
+    if (kind >= UpDataTypeInsert && kind <= UpDataTypeChange) {
+        std::map<std::string, ArchiveDataBase> found;
+        DataBaseManage::getInstance()->queryArchiveByUniqueIDs(task->uniqueIDs, found);
+        if (found.empty()) return;
+        bool changed = false;
+        if (!root.Empty()) {
+            for (rapidjson::Value& element : root.GetArray()) {
+                if (found.empty()) break;
+                if (!element.IsObject()) continue;
+                const auto id = element.FindMember("UniqueID");
+                if (id == element.MemberEnd() || !id->value.IsString()) continue;
+                const auto local = found.find(std::string(id->value.GetString(), id->value.GetStringLength()));
+                if (local == found.end()) continue;
+                const ArchiveDataBase& record = local->second;
+                auto setText = [&](const char* name, const std::string& value) {
+                    const auto member = element.FindMember(name);
+                    if (member == element.MemberEnd() || !member->value.IsString()) return;
+                    member->value.SetString(value.data(), static_cast<rapidjson::SizeType>(value.size()),
+                                            allocator);
+                };
+                setText("ArchiveName", record.ArchiveName);
+                setText("ArchiveJSON", record.ArchiveJSON);
+                const auto time = element.FindMember("CreateTime");
+                if (time != element.MemberEnd() && time->value.IsInt()) time->value.SetInt(record.CreateTime);
+                found.erase(local);
+                changed = true;
+            }
+        }
+        for (const auto& entry : found) {
+            AddMemberRapidjson(entry.second, root, allocator);
+            changed = true;
+        }
+        if (changed) upArchives2(document);
+        return;
+    }
+
+    if (kind == UpDataTypeDelete) {
+        bool removed = false;
+        for (const std::string& id : task->uniqueIDs) {
+            for (auto it = root.Begin(); it != root.End(); ++it) {
+                if (!uniqueIdIs(*it, id)) continue;
+                root.Erase(it);
+                removed = true;
+                break;
+            }
+        }
+        if (removed) upArchives2(document);
+    }
+}
+
+void UploadData::mergeFiles(std::vector<ArchiveDataBase>& serverList) {
+    DataBaseManage* table = DataBaseManage::getInstance();
+    table->queryArchive();
+    const std::size_t serverCount = serverList.size();
+    std::map<std::string, ArchiveDataBase> local;
+    for (const ArchiveDataBase& record : table->getArchiveData()) local.emplace(record.UniqueID, record);
+
+    std::vector<ArchiveDataBase> merged;
+    merged.reserve(serverCount + local.size());
+    bool rewriteLocal = false;
+    bool updateServer = false;
+    for (const ArchiveDataBase& server : serverList) {
+        const auto mine = server.UniqueID.empty() ? local.end() : local.find(server.UniqueID);
+        if (mine == local.end()) {
+            merged.push_back(server);
+            rewriteLocal = true;
+            continue;
+        }
+        if (mine->second.CreateTime >= server.CreateTime) {
+            merged.push_back(mine->second);
+            updateServer = true;
+        } else {
+            merged.push_back(server);
+            rewriteLocal = true;
+        }
+        local.erase(mine);
+    }
+    for (const auto& entry : local) merged.push_back(entry.second);
+
+    if (rewriteLocal) {
+        table->freshArchive(merged, false);
+        if (!table->freshSqLite(merged)) {
+            // The old rows stay; uploading them now would drop the server's records from its copy.
+            engine::log("UploadData::mergeFiles: the table could not take the merged list, nothing uploaded");
+            table->queryArchive();
+            return;
+        }
+    }
+    if (merged.size() > serverCount || updateServer) table->updateServerArchive();
+}
+
+LayerMask* UploadData::addNote(const std::string& text, engine::Node* parent) {
+    LayerMask* note = LayerMask::createWithTitle(text, true);
+    engine::Node* host = parent ? parent : engine::Director::getInstance()->getRunningScene();
+    if (note && host) host->addChild(note, kNoteZOrder);
+    return note;
+}
+
+void UploadData::getAllProgram(std::function<void()> onSuccess, std::function<void()> onFailure,
+                               engine::Node* parent) {
+    if (NetRequest::getInstance()->isNetAndNote(parent)) return;
+    CultrureService* texts = CultrureService::getInstance();
+    LayerMask* note = addNote(texts->getString("DataTransmission"), parent);
+    if (!note || !note->getParent()) {
+        engine::log("UploadData::getAllProgram: no node to show the waiting note on");
+        return;
+    }
+    // The timer belongs to the note, so it never outlives it.
+    note->scheduleOnce(
+        [note, onFailure](float) {
+            const std::function<void()> failed = onFailure;
+            AudioCache::getInstance()->playEffect("warn.wav");
+            CultrureService* strings = CultrureService::getInstance();
+            PopMenu* dialog = PopMenu::create(strings->getString("prompt"), strings->getString("DataTransferFailed"),
+                                              strings->getString("OK"), "", 1, nullptr, nullptr);
+            if (dialog && note->getParent()) note->getParent()->addChild(dialog, kFailureDialogZOrder);
+            if (mUploadData) mUploadData->resetPending();
+            // Ends this timer and, with it, what it captured.
+            note->removeFromParentAndCleanup(true);
+            if (failed) failed();
+        },
+        kRefreshTimeout, kRefreshKey);
+    std::shared_ptr<LayerMask> held = holdNote(note);
+    mUploadArchivesFunc = [held, onSuccess] {
+        held->removeFromParentAndCleanup(true);
+        if (onSuccess) onSuccess();
+    };
+    askArchives2(new UpDataType(UpDataTypeFetch));
+}
+
+std::string UploadData::str_replace(const std::string& text, const std::string& pattern,
+                                    const std::string& replacement) {
+    if (pattern.empty()) return text;
+    std::string out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(pattern, start);
+        if (at == std::string::npos) break;
+        out.append(text, start, at - start);
+        out += replacement;
+        start = at + pattern.size();
+    }
+    out.append(text, start, std::string::npos);
+    return out;
 }
 
 std::string UploadData::orl_decode(const std::string& text, const std::string& /*key*/) {

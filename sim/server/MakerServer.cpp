@@ -54,6 +54,8 @@ const std::vector<KnownAction>& knownActions() {
         {"ProgramHall", "get_category_list", {"is_publish"}},
         {"ProgramHall", "get_category_info", {"is_publish", "type_id", "page", "sort"}},
         {"ProgramHall", "downLoadProgram", {"service_id"}},
+        {"Archived", "archivedProgram", {"uuid", "update_time", "content"}},
+        {"Archived", "archive_information", {"uuid", "update_time"}},
     };
     return table;
 }
@@ -433,6 +435,20 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
                          "\",\"info\":{\"firmNum\":" + std::to_string(firmware_.size()) + ",\"firm\":[" +
                          firm + "]}}"};
     }
+    // The account's archive document: an upload replaces it whole, a fetch returns it
+    // encoded (an account without one gets an empty document).
+    if (key == "Archived/archivedProgram") {
+        if (request.field("uuid").empty()) return {200, refusal(kErrorMissingField, "empty uuid")};
+        archives_[request.field("uuid")] = request.field("content");
+        return {200, "{\"error\":0}"};
+    }
+    if (key == "Archived/archive_information") {
+        if (request.field("uuid").empty()) return {200, refusal(kErrorMissingField, "empty uuid")};
+        const auto stored = archives_.find(request.field("uuid"));
+        const std::string content = stored == archives_.end() ? "{\"RootArray\":[]}" : stored->second;
+        const std::string plain = "{\"error\":0,\"tag\":2,\"info\":{\"content\":" + jsonText(content) + "}}";
+        return {200, "{\"result\":" + jsonText(encodeMember(plain)) + "}"};
+    }
     if (key == "PrivacyPolicyVer/getVer") {
         const auto agreed = agreedVer_.find(request.field("uuid"));
         const bool current = agreed != agreedVer_.end() && agreed->second == policyVersion_;
@@ -473,6 +489,17 @@ std::string MakerServer::encodeMember(const std::string& plain) {
     std::string out = digits ? digits : "";
     std::free(digits);
     return out;
+}
+
+void MakerServer::setArchives(const std::string& uuid, const std::string& document) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    archives_[uuid] = document;
+}
+
+std::string MakerServer::archivesOf(const std::string& uuid) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = archives_.find(uuid);
+    return found == archives_.end() ? std::string() : found->second;
 }
 
 void MakerServer::clearAnswer(const std::string& con, const std::string& act) {

@@ -147,6 +147,9 @@ public:
     void setSensorFirmware(std::vector<SimSensorFirmware> firmware);
     // The privacy policy's current version and what a user answered.
     void setPolicyVersion(const std::string& version);
+    // The archive document the server keeps for an account (empty text: none yet).
+    void setArchives(const std::string& uuid, const std::string& document);
+    std::string archivesOf(const std::string& uuid) const;
     // Holds every reply back until release() (bounded, so a forgotten release never hangs).
     void hold();
     void release();
@@ -204,6 +207,7 @@ private:
     std::string policyVersion_ = "2";
     std::map<std::string, std::string> uuids_;      // member id -> uuid
     std::map<std::string, std::string> agreedVer_;  // uuid -> policy version agreed
+    std::map<std::string, std::string> archives_;   // uuid -> archive document
 };
 
 }  // namespace sim

@@ -15,6 +15,7 @@
 #include "net/HallDataManager.h"
 #include "net/NetSettings.h"
 #include "net/UploadData.h"
+#include "engine/FileUtils.h"
 
 namespace {
 
@@ -84,10 +85,10 @@ TEST_F(HallTest, CategoriesFillTheStoreAndRefreshTheScreen) {
                           R"({"error":0,"info":{"categoryLeft_result":[{"type_id":"1","type_enName":"Cars",)"
                           R"("type_name":"车"},"skip",{"type_id":"2"}]}})");
     exchange([&] { net()->programHallList(); }, "get_category_list");
-    ASSERT_EQ(hall()->getListOfHallSize(), 2u);
-    EXPECT_EQ(hall()->getListOfHall()[0].type_enName, "Cars");
-    EXPECT_EQ(hall()->getListOfHall()[0].type_name, "车");
-    EXPECT_EQ(hall()->getListOfHall()[1].type_id, "2");
+    ASSERT_EQ(hall()->getListOfHallSize(), 2);
+    EXPECT_EQ(hall()->getListOfHallIndex(0).enName, "Cars");
+    EXPECT_EQ(hall()->getListOfHallIndex(0).chName, "车");
+    EXPECT_EQ(hall()->getListOfHallIndex(1).typeID, "2");
     EXPECT_EQ(screen_.lists, (std::vector<int>{2}));
     EXPECT_EQ(server_.requestsOf("ProgramHall", "get_category_list")[0].field("is_publish"), "1");
 
@@ -95,14 +96,14 @@ TEST_F(HallTest, CategoriesFillTheStoreAndRefreshTheScreen) {
     server_.answerEncoded("ProgramHall", "get_category_list", 200,
                           R"({"error":1,"info":{"categoryLeft_result":[]}})");
     exchange([&] { net()->programHallList(); }, "get_category_list");
-    EXPECT_EQ(hall()->getListOfHallSize(), 2u);
+    EXPECT_EQ(hall()->getListOfHallSize(), 2);
     EXPECT_EQ(screen_.lists.size(), 1u);
 
     // Not encoded JSON, or not JSON at all: the same.
     for (const char* body : {R"({"result":"bm90IGpzb24="})", "<html/>", R"({"result":"WzEsMl0="})"}) {
         server_.answer("ProgramHall", "get_category_list", 200, body);
         exchange([&] { net()->programHallList(); }, "get_category_list");
-        EXPECT_EQ(hall()->getListOfHallSize(), 2u) << body;
+        EXPECT_EQ(hall()->getListOfHallSize(), 2) << body;
         EXPECT_EQ(screen_.lists.size(), 1u) << body;
     }
 }
@@ -130,8 +131,8 @@ TEST_P(HallPage, TheTotalIsAtLeastThePagesEntries) {
                               R"(,"category_result":[)" + entries + "]}}");
     exchange([&] { net()->programHallDetail("1", "2"); }, "get_category_info");
     EXPECT_EQ(hall()->getProgramTotalOfId(), c.expected);
-    ASSERT_EQ(hall()->getDetailHallSize(), static_cast<std::size_t>(c.entries));
-    EXPECT_EQ(hall()->getDetailHall()[0].thumbnail_address, server_.url("/t/p.png"));
+    ASSERT_EQ(hall()->getDetailHallSize(), c.entries);
+    EXPECT_EQ(hall()->getDetailOfHallIndex(0).thumbailImage, server_.url("/t/p.png"));
     EXPECT_EQ(screen_.pages, (std::vector<int>{c.expected}));
     const auto sent = server_.requestsOf("ProgramHall", "get_category_info")[0];
     EXPECT_EQ(sent.field("type_id"), "1");
@@ -154,7 +155,7 @@ TEST_F(HallTest, APageWithoutProgramsKeepsTheRecordsAndStillRefreshes) {
     server_.answerEncoded("ProgramHall", "get_category_info", 200,
                           R"({"error":0,"info":{"category_total":"9"}})");
     exchange([&] { net()->programHallDetail("1", "2"); }, "get_category_info");
-    EXPECT_EQ(hall()->getDetailHallSize(), 1u);
+    EXPECT_EQ(hall()->getDetailHallSize(), 1);
     EXPECT_EQ(screen_.pages, (std::vector<int>{3, 9}));
 }
 
@@ -209,6 +210,80 @@ TEST_F(HallTest, TheWebPageTokenSignsTheLastTime) {
                    digest);
     EXPECT_EQ(net()->getWebViewOfUrl(), digest);
     EXPECT_EQ(net()->getWebViewOfUrl(), digest);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HallTest, ThePictureFolderExistsFromTheFirstUseAndCanBeEmptied) {
+    HallDataManager::destroyInstance();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string folder = files->getWritablePath() + "proghall/";
+    HallDataManager::removeHallDirector();
+    ASSERT_FALSE(files->isDirectoryExist(folder));
+    hall();
+    ASSERT_TRUE(files->isDirectoryExist(folder));
+    ASSERT_TRUE(files->writeStringToFile("x", folder + "a.png"));
+    HallDataManager::removeHallPathAllFile();
+    EXPECT_TRUE(files->isDirectoryExist(folder));
+    EXPECT_FALSE(files->isFileExist(folder + "a.png"));
+    hall()->setProgramHallLayer(&screen_);
+}
+
+TEST_F(HallTest, TheCategoryAndPageListsAreReadByIndexAsCopies) {
+    pallList category{"3", "Cars", "车"};
+    hall()->pushListElement(category);
+    category.enName = "changed";
+    EXPECT_EQ(hall()->getListOfHallIndex(0).enName, "Cars");
+    pallDetail program{"12", "3", "7", "Dancer", "http://x/p.png"};
+    hall()->pushDetailElement(program);
+    EXPECT_EQ(hall()->getDetailOfHallIndex(0).programName, "Dancer");
+    hall()->removeAllListElements();
+    hall()->removeAllDetailElements();
+    EXPECT_EQ(hall()->getListOfHallSize(), 0);
+    EXPECT_EQ(hall()->getDetailHallSize(), 0);
+
+    // A reply without categories leaves the list empty and the screen uncalled.
+    server_.answerEncoded("ProgramHall", "get_category_list", 200, R"({"error":0,"info":{"categoryLeft_result":[]}})");
+    exchange([&] { net()->programHallList(); }, "get_category_list");
+    EXPECT_EQ(hall()->getListOfHallSize(), 0);
+    EXPECT_TRUE(screen_.lists.empty());
+}
+
+TEST_F(HallTest, TheWiderModelKeepsItsTotalsTextsAndLoadCount) {
+    hall()->setProgramTotal(2);
+    hall()->addProgramChName("车");
+    EXPECT_FALSE(hall()->isSecurityRange());
+    hall()->addProgramChName("人");
+    EXPECT_TRUE(hall()->isSecurityRange());
+    hall()->addProgramEnName("Car");
+    hall()->addProgramNumber(1);
+    hallData element;
+    HallDataManager::initElement(element);
+    EXPECT_EQ(element.thumbailImage, "0");
+    hall()->addProgramElement({element});
+    EXPECT_TRUE(hall()->isSecurityRange(0, 0));
+    EXPECT_FALSE(hall()->isSecurityRange(0, 1));
+    EXPECT_FALSE(hall()->isSecurityRange(1, 0));
+    EXPECT_FALSE(hall()->isSecurityRange(-1, 0));
+    hall()->clearHallAllData();
+    EXPECT_EQ(hall()->getProKingTotal(), 0u);
+    EXPECT_TRUE(hall()->getProChName().empty());
+    EXPECT_EQ(hall()->getProBlockNum().size(), 1u);
+
+    hall()->setUserData("k", "one");
+    hall()->setUserData("k", "two");
+    EXPECT_EQ(hall()->getUserData("k"), "two");
+    hall()->removeListenerforKey("k");
+    EXPECT_EQ(hall()->getUserData("k"), "");
+    EXPECT_TRUE(engine::Log::recentContains("test: 0"));
+
+    EXPECT_TRUE(hall()->isCompleted());
+    hall()->addLoadingtime();
+    EXPECT_FALSE(hall()->isCompleted());
+    hall()->subLoadingtime();
+    EXPECT_TRUE(hall()->isCompleted());
 }
 
 }  // namespace

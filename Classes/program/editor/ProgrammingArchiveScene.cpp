@@ -1,5 +1,6 @@
 #include "program/editor/ProgrammingArchiveScene.h"
 
+#include <memory>
 #include <vector>
 
 #include "app/AdaptUIManager.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/Scale9Sprite.h"
 #include "link/BlueService.h"
+#include "net/UploadData.h"
 #include "program/editor/ProgrammingScene.h"
 
 namespace {
@@ -144,6 +146,26 @@ void ProgrammingArchiveScene::createUIScene() {
     const float d = kCorner - 0.5f * back->getContentSize().width * back->getScaleX();
     m_selectAll->setPosition(adapt->getToRTInByDis(m_selectAll, d, kCorner, 7));
     m_selectAll->addClickEventListener(std::bind(&ProgrammingArchiveScene::menuButtonCallback, this, _1));
+
+    m_sync = button("button_robotshow.png", "button_robotshow_click.png");
+    m_sync->setTag(kSyncTag);
+    m_sync->setTitleFontName("fonts/LanTing_Bold.ttf");
+    m_sync->setTitleText(text("Synchronous"));
+    m_sync->setTitleFontSize(chinese() ? 20.0f : 10.0f);
+    m_sync->setTitleColor(engine::Color3B(255, 255, 255));
+    addChild(m_sync, 10);
+    adapt->setScaleScreenMin(m_sync, true);
+    m_sync->setPosition(adapt->getToRTInByDis(
+        m_sync, 2.0f * d + m_selectAll->getContentSize().width * m_selectAll->getScaleX(), kCorner, 7));
+    m_sync->addClickEventListener(std::bind(&ProgrammingArchiveScene::onfreshData, this, _1));
+}
+
+void ProgrammingArchiveScene::onfreshData(engine::Ref* /*sender*/) {
+    AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
+    // The reply may come after the list has gone: the callback keeps it alive till then.
+    retain();
+    std::shared_ptr<ProgrammingArchiveScene> self(this, [](ProgrammingArchiveScene* list) { list->release(); });
+    UploadData::getInstance()->getAllProgram([self] { self->refrushListview(); }, [] {}, this);
 }
 
 void ProgrammingArchiveScene::createListview() {

@@ -27,6 +27,7 @@ public:
     static constexpr int kReadTag = 1006;
     static constexpr int kRowBackgroundTag = 1007;
     static constexpr int kNoArchiveTag = 1008;
+    static constexpr int kSyncTag = 1005;
     static constexpr int kTickTag = 2000;
     static constexpr int kAlertZ = 300;
     static constexpr int kMaxNameLength = 10;
@@ -42,6 +43,8 @@ public:
     void createListview();
     void refrushListview();
     void menuButtonCallback(engine::Ref* sender);
+    // Fetches the account's programs from the server, merges them and rebuilds the rows.
+    void onfreshData(engine::Ref* sender);
     void onReadFile(engine::Ref* sender, const std::string& uniqueId);
     void checkBoxCallfun(engine::Ref* sender, engine::ui::CheckBox::EventType event, int row);
     void hiddenDeleteButton();
@@ -75,6 +78,7 @@ private:
     engine::ui::ListView* m_listView = nullptr;
     engine::ui::Button* m_selectAll = nullptr;
     engine::ui::Button* m_delete = nullptr;
+    engine::ui::Button* m_sync = nullptr;
     engine::Label* m_noArchive = nullptr;
     int m_selectedNum = 0;
     bool m_isSelectedListview = false;

@@ -1,0 +1,408 @@
+// The archive sync against the simulated maker's server: the exact request bodies, the
+// document it writes, the merge rules, the fetch-apply-upload tasks, the refresh with its
+// waiting note and time-out, and that no server fault ever costs a saved program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "NetTestKit.h"
+#include "app/LayerMask.h"
+#include "app/PopMenu.h"
+#include "config/ArchiveDataBase.h"
+#include "config/DataBaseManage.h"
+#include "config/UpDataType.h"
+#include "engine/UserDefault.h"
+#include "java/standins/StandIns.h"
+#include "net/UploadData.h"
+#include "program/editor/ProgrammingArchiveScene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+
+namespace {
+
+constexpr const char* kUser = "u-sync";
+
+ArchiveDataBase archive(const std::string& id, const std::string& name, int created,
+                        const std::string& json = "{\"blocks\":[]}") {
+    ArchiveDataBase record;
+    record.UniqueID = id;
+    record.ArchiveName = name;
+    record.ArchiveJSON = json;
+    record.CreateTime = created;
+    return record;
+}
+
+// What the user would miss of a saved program.
+using Kept = std::tuple<std::string, std::string, std::string, int>;
+
+class ArchiveSyncTest : public nettest::NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        java_ = &javapart::installStandIns();
+        java_->updateHelper().setNetworkType(1);
+        DataBaseManage::hooks() = {};
+        DataBaseManage::getInstance()->createArchiveTable();
+        DataBaseManage::hooks().uploadArchives = [] { UploadData::getInstance()->upArchives(); };
+        DataBaseManage::hooks().askArchives = [](UpDataType* task) { UploadData::getInstance()->askArchives2(task); };
+        account()->setUser_login_uuid(kUser);
+        engine::UserDefault::getInstance()->setStringForKey(UploadData::kLastUpdateKey, "1700000000");
+    }
+    void TearDown() override {
+        DataBaseManage::hooks() = {};
+        UploadData::destroyInstance();
+        NetTest::TearDown();
+        java_->settle();
+        javapart::uninstallStandIns();
+    }
+
+    DataBaseManage* table() const { return DataBaseManage::getInstance(); }
+    UploadData* sync() const { return UploadData::getInstance(); }
+
+    // Puts programs in the table without telling the server.
+    void saveLocally(const std::vector<ArchiveDataBase>& records) {
+        auto hooks = DataBaseManage::hooks();
+        DataBaseManage::hooks() = {};
+        std::vector<ArchiveDataBase> list = records;
+        ASSERT_TRUE(table()->freshSqLite(list));
+        DataBaseManage::hooks() = hooks;
+    }
+    std::vector<Kept> kept() const {
+        table()->queryArchive();
+        std::vector<Kept> out;
+        for (const ArchiveDataBase& r : table()->getArchiveData())
+            out.emplace_back(r.UniqueID, r.ArchiveName, r.ArchiveJSON, r.CreateTime);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::size_t uploads() const { return server_.requestsOf("Archived", "archivedProgram").size(); }
+    std::size_t fetches() const { return server_.requestsOf("Archived", "archive_information").size(); }
+    // Waits for the count of uploads, then lets a few more frames pass for anything that would follow.
+    void settleUploads(std::size_t count) {
+        ASSERT_TRUE(waitFor([&] { return uploads() >= count; }));
+        for (int i = 0; i < 50; ++i) {
+            waitFor([] { return false; }, 2);
+        }
+    }
+    // The refresh's outcome, counted.
+    void refresh() {
+        sync()->getAllProgram([this] { ++successes_; }, [this] { ++failures_; }, scene());
+    }
+    LayerMask* note() const {
+        for (engine::Node* child : scene()->getChildren())
+            if (auto* mask = dynamic_cast<LayerMask*>(child)) return mask;
+        return nullptr;
+    }
+    PopMenu* dialog() const {
+        for (engine::Node* child : scene()->getChildren())
+            if (auto* menu = dynamic_cast<PopMenu*>(child)) return menu;
+        return nullptr;
+    }
+
+    javapart::StandIns* java_ = nullptr;
+    int successes_ = 0;
+    int failures_ = 0;
+};
+
+TEST_F(ArchiveSyncTest, TheDocumentKeepsTheMemberOrderWithoutWhitespace) {
+    ArchiveDataBase record = archive("A1", "Car", 1700000001, "{\"k\":1}");
+    record.ArchiveID = 3;
+    record.ServiceArchiveID = 9;
+    record.sourceStatement = "go";
+    EXPECT_EQ(UploadData::documentText({record}),
+              "{\"RootArray\":[{\"ArchiveID\":3,\"ArchiveName\":\"Car\",\"ArchiveJSON\":\"{\\\"k\\\":1}\","
+              "\"sourceStatement\":\"go\",\"CreateTime\":1700000001,\"UniqueID\":\"A1\"}]}");
+    EXPECT_EQ(UploadData::documentText({}), "{\"RootArray\":[]}");
+}
+
+TEST_F(ArchiveSyncTest, StrReplaceResumesAfterEachReplacement) {
+    EXPECT_EQ(UploadData::str_replace("aaa", "a", "aa"), "aaaaaa");
+    EXPECT_EQ(UploadData::str_replace("a+b+", "+", "%2B"), "a%2Bb%2B");
+    EXPECT_EQ(UploadData::str_replace("abc", "", "x"), "abc");
+    EXPECT_EQ(UploadData::str_replace("", "a", "x"), "");
+}
+
+TEST_F(ArchiveSyncTest, AnEmptyTableUploadsAnEmptyDocumentInTheExactBody) {
+    sync()->upArchives();
+    settleUploads(1);
+    const sim::ReceivedRequest sent = server_.requestsOf("Archived", "archivedProgram")[0];
+    EXPECT_TRUE(sent.signatureGood);
+    const std::string tail = "&uuid=u-sync&&update_time=1700000000&content={\"RootArray\":[]}";
+    ASSERT_GE(sent.body.size(), tail.size());
+    EXPECT_EQ(sent.body.substr(sent.body.size() - tail.size()), tail);
+    EXPECT_EQ(sent.body.rfind("con=Archived&act=archivedProgram&time=", 0), 0u);
+    EXPECT_EQ(server_.archivesOf(kUser), "{\"RootArray\":[]}");
+}
+
+TEST_F(ArchiveSyncTest, OnlyPlusAndAmpersandAreEscapedInTheContent) {
+    saveLocally({archive("A1", "a+b&c%d=e", 1700000001)});
+    engine::UserDefault::getInstance()->deleteValueForKey(UploadData::kLastUpdateKey);
+    sync()->upArchives();
+    settleUploads(1);
+    const std::string body = server_.requestsOf("Archived", "archivedProgram")[0].body;
+    EXPECT_NE(body.find("\"ArchiveName\":\"a%2Bb%26c%d=e\""), std::string::npos) << body;
+    EXPECT_NE(body.find("&&update_time=1&content="), std::string::npos) << body;
+}
+
+TEST_F(ArchiveSyncTest, TheFetchBodyAndAnAccountWithoutADocument) {
+    sync()->askArchives2(new UpDataType(UpDataTypeFetch));
+    ASSERT_TRUE(waitFor([&] { return fetches() == 1; }));
+    const std::string body = server_.requestsOf("Archived", "archive_information")[0].body;
+    const std::string tail = "&uuid=u-sync&update_time=1700000000";
+    EXPECT_EQ(body.substr(body.size() - tail.size()), tail);
+    EXPECT_EQ(body.rfind("con=Archived&act=archive_information&time=", 0), 0u);
+    // Nothing on either side: nothing to rewrite, nothing to upload.
+    settleUploads(0);
+    EXPECT_EQ(uploads(), 0u);
+}
+
+// ---- Merge ----
+
+TEST_F(ArchiveSyncTest, OnEqualTimesTheLocalRecordWinsAndTheMergedTableIsUploaded) {
+    saveLocally({archive("A", "mine", 1700000005), archive("L", "only here", 1700000003)});
+    server_.setArchives(kUser, UploadData::documentText({archive("A", "theirs", 1700000005),
+                                                         archive("S", "only there", 1700000004)}));
+    refresh();
+    settleUploads(1);
+    EXPECT_EQ(successes_, 1);
+    EXPECT_EQ(note(), nullptr);
+    EXPECT_EQ(kept(), (std::vector<Kept>{{"A", "mine", "{\"blocks\":[]}", 1700000005},
+                                         {"L", "only here", "{\"blocks\":[]}", 1700000003},
+                                         {"S", "only there", "{\"blocks\":[]}", 1700000004}}));
+    const std::string stored = server_.archivesOf(kUser);
+    for (const char* name : {"\"mine\"", "\"only here\"", "\"only there\""})
+        EXPECT_NE(stored.find(name), std::string::npos) << name;
+    EXPECT_EQ(stored.find("theirs"), std::string::npos);
+}
+
+TEST_F(ArchiveSyncTest, NewerServerRecordsRewriteTheTableWithoutAnUpload) {
+    saveLocally({archive("A", "old", 1700000001)});
+    server_.setArchives(kUser, UploadData::documentText({archive("A", "new", 1700000009)}));
+    refresh();
+    settleUploads(0);
+    EXPECT_EQ(successes_, 1);
+    EXPECT_EQ(uploads(), 0u);
+    EXPECT_EQ(kept(), (std::vector<Kept>{{"A", "new", "{\"blocks\":[]}", 1700000009}}));
+}
+
+TEST_F(ArchiveSyncTest, RecordsWithoutIdOrTimeAreKeptWithNewOnes) {
+    saveLocally({archive("A", "mine", 1700000001)});
+    server_.setArchives(kUser, R"({"RootArray":[{"ArchiveName":"no id","ArchiveJSON":"{}","CreateTime":1700000002},)"
+                               R"({"UniqueID":"A","ArchiveName":"no time","ArchiveJSON":"{}"},)"
+                               R"({"UniqueID":"B","ArchiveName":"fresh","ArchiveJSON":"{}","CreateTime":"x"},7]})");
+    refresh();
+    settleUploads(1);
+    const std::vector<Kept> now = kept();
+    ASSERT_EQ(now.size(), 3u);
+    int mine = 0, noId = 0, fresh = 0;
+    for (const Kept& k : now) {
+        mine += std::get<1>(k) == "mine" && std::get<0>(k) == "A";
+        noId += std::get<1>(k) == "no id" && std::get<3>(k) == 1700000002;
+        // Stored with a creation time and a unique id of its own.
+        fresh += std::get<1>(k) == "fresh" && std::get<3>(k) > 0 && std::get<0>(k) != "B" && !std::get<0>(k).empty();
+    }
+    EXPECT_EQ(mine, 1);
+    EXPECT_EQ(noId, 1);
+    EXPECT_EQ(fresh, 1);
+}
+
+TEST_F(ArchiveSyncTest, AMergeTheTableCannotTakeKeepsTheOldRowsAndUploadsNothing) {
+    saveLocally({archive("A", "mine", 1700000001), archive("B", "other", 1700000002)});
+    const std::string before = R"({"RootArray":[{"UniqueID":"S","ArchiveName":"bad\u0000name","ArchiveJSON":"{}",)"
+                               R"("CreateTime":1700000003}]})";
+    server_.setArchives(kUser, before);
+    const std::vector<Kept> whole = kept();
+    refresh();
+    ASSERT_TRUE(waitFor([] { return engine::Log::recentContains("could not take the merged list"); }));
+    settleUploads(0);
+    EXPECT_EQ(kept(), whole);
+    EXPECT_EQ(uploads(), 0u);
+    EXPECT_EQ(server_.archivesOf(kUser), before);
+}
+
+// ---- Tasks ----
+
+TEST_F(ArchiveSyncTest, ChangedProgramsAreCopiedIntoTheServersDocument) {
+    saveLocally({archive("A", "renamed", 1700000007, "{\"v\":2}"), archive("N", "new", 1700000008)});
+    server_.setArchives(kUser, R"({"RootArray":[{"ArchiveID":5,"ArchiveName":"old","ArchiveJSON":"{}",)"
+                               R"("sourceStatement":"s","CreateTime":1,"UniqueID":"A"},{"UniqueID":"Z"}]})");
+    sync()->askArchives2(new UpDataType(UpDataTypeRename, {"N", "A", "gone"}));
+    settleUploads(1);
+    EXPECT_EQ(server_.archivesOf(kUser),
+              R"({"RootArray":[{"ArchiveID":5,"ArchiveName":"renamed","ArchiveJSON":"{\"v\":2}",)"
+              R"("sourceStatement":"s","CreateTime":1700000007,"UniqueID":"A"},{"UniqueID":"Z"},)"
+              R"({"ArchiveID":2,"ArchiveName":"new","ArchiveJSON":"{\"blocks\":[]}","sourceStatement":"",)"
+              R"("CreateTime":1700000008,"UniqueID":"N"}]})");
+    EXPECT_TRUE(engine::Log::recentContains("upArchiveFunc2"));
+}
+
+TEST_F(ArchiveSyncTest, ATaskForProgramsNoLongerSavedUploadsNothing) {
+    server_.setArchives(kUser, R"({"RootArray":[{"UniqueID":"A"}]})");
+    sync()->askArchives2(new UpDataType(UpDataTypeChange, {"A"}));
+    ASSERT_TRUE(waitFor([&] { return fetches() == 1; }));
+    settleUploads(0);
+    EXPECT_EQ(uploads(), 0u);
+}
+
+TEST_F(ArchiveSyncTest, ADeletionRemovesOnlyTheFirstMatchAndIsNotRestoredByALaterMerge) {
+    saveLocally({archive("K", "kept", 1700000001)});
+    server_.setArchives(kUser, R"({"RootArray":[{"UniqueID":"D","ArchiveName":"one"},{"UniqueID":"K","ArchiveName":"kept","ArchiveJSON":"{\"blocks\":[]}","CreateTime":1700000001},{"UniqueID":"D","ArchiveName":"two"}]})");
+    sync()->askArchives2(new UpDataType(UpDataTypeDelete, {"D", "absent"}));
+    settleUploads(1);
+    const std::string stored = server_.archivesOf(kUser);
+    EXPECT_EQ(stored.find("\"one\""), std::string::npos);
+    EXPECT_NE(stored.find("\"two\""), std::string::npos);
+
+    // Nothing to remove: nothing uploaded.
+    sync()->askArchives2(new UpDataType(UpDataTypeDelete, {"absent"}));
+    ASSERT_TRUE(waitFor([&] { return fetches() == 2; }));
+    settleUploads(1);
+    EXPECT_EQ(uploads(), 1u);
+}
+
+TEST_F(ArchiveSyncTest, TheTableTellsTheSyncOfEachChange) {
+    const std::string id = table()->insertArchiveUn("fresh", "{\"blocks\":[]}");
+    ASSERT_FALSE(id.empty());
+    settleUploads(1);
+    EXPECT_NE(server_.archivesOf(kUser).find("\"UniqueID\":\"" + id + "\""), std::string::npos);
+    table()->delArchive(std::vector<std::string>{id});
+    settleUploads(2);
+    EXPECT_EQ(server_.archivesOf(kUser).find(id), std::string::npos);
+}
+
+// ---- Refresh ----
+
+TEST_F(ArchiveSyncTest, WithoutANetworkTheRefreshOnlyShowsTheDialog) {
+    java_->updateHelper().setNetworkType(-1);
+    refresh();
+    step(5);
+    EXPECT_EQ(fetches(), 0u);
+    EXPECT_EQ(note(), nullptr);
+    EXPECT_NE(dialog(), nullptr);
+    advance(21);
+    EXPECT_EQ(successes_ + failures_, 0);
+}
+
+TEST_F(ArchiveSyncTest, AFetchWithAnotherTagEndsTheRefreshByItsTimeOut) {
+    saveLocally({archive("A", "mine", 1700000001)});
+    const std::vector<Kept> whole = kept();
+    server_.answerEncoded("Archived", "archive_information", 200,
+                          R"({"error":0,"tag":1,"info":{"content":"{\"RootArray\":[]}"}})");
+    refresh();
+    ASSERT_NE(note(), nullptr);
+    EXPECT_EQ(note()->getLocalZOrder(), UploadData::kNoteZOrder);
+    ASSERT_TRUE(waitFor([&] { return fetches() == 1; }));
+    step(30);
+    EXPECT_EQ(failures_, 0);
+    advance(20);
+    EXPECT_EQ(failures_, 1);
+    EXPECT_EQ(successes_, 0);
+    EXPECT_EQ(note(), nullptr);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->getLocalZOrder(), UploadData::kFailureDialogZOrder);
+    EXPECT_EQ(kept(), whole);
+}
+
+TEST_F(ArchiveSyncTest, ALateReplyIsStillMergedButOnlyTheFailureIsReported) {
+    server_.setArchives(kUser, UploadData::documentText({archive("S", "late", 1700000004)}));
+    server_.hold();
+    refresh();
+    ASSERT_TRUE(waitFor([&] { return fetches() == 1; }));
+    advance(20.5f);
+    EXPECT_EQ(failures_, 1);
+    server_.release();
+    ASSERT_TRUE(waitFor([&] { return kept().size() == 1; }));
+    settleUploads(0);
+    EXPECT_EQ(successes_, 0);
+    EXPECT_EQ(failures_, 1);
+}
+
+TEST_F(ArchiveSyncTest, AnAcknowledgedUploadEndsAWaitingRefresh) {
+    server_.answerEncoded("Archived", "archive_information", 200, R"({"error":1})");
+    refresh();
+    ASSERT_TRUE(waitFor([&] { return fetches() == 1; }));
+    sync()->upArchives();
+    settleUploads(1);
+    EXPECT_EQ(successes_, 1);
+    EXPECT_EQ(note(), nullptr);
+    advance(21);
+    EXPECT_EQ(failures_, 0);
+}
+
+TEST_F(ArchiveSyncTest, TheSavedProgramListsSynchroniseButtonMergesAndShowsTheServersPrograms) {
+    saveLocally({archive("A", "mine", 1700000001)});
+    server_.setArchives(kUser, UploadData::documentText({archive("S", "from the web", 1700000004)}));
+    ProgrammingArchiveScene* list = ProgrammingArchiveScene::create(true);
+    ASSERT_NE(list, nullptr);
+    scene()->addChild(list);
+    ASSERT_EQ(list->getListView()->getItems().size(), 1u);
+    auto* button = dynamic_cast<engine::ui::Button*>(list->getChildByTag(ProgrammingArchiveScene::kSyncTag));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getTitleText(), text("Synchronous"));
+    ASSERT_TRUE(tap(button));
+    ASSERT_TRUE(waitFor([&] { return list->getListView()->getItems().size() == 2u; }));
+    settleUploads(1);
+    EXPECT_NE(server_.archivesOf(kUser).find("\"mine\""), std::string::npos);
+
+    // The list may go before a reply comes: nothing is left pointing at it.
+    server_.hold();
+    ASSERT_TRUE(tap(button));
+    ASSERT_TRUE(waitFor([&] { return fetches() == 2; }));
+    list->removeFromParent();
+    server_.release();
+    step(60);
+    advance(21);
+}
+
+// ---- No saved program is lost to a server fault ----
+
+class ArchiveSyncFault : public ArchiveSyncTest, public ::testing::WithParamInterface<sim::Fault> {};
+
+TEST_P(ArchiveSyncFault, AFailedFetchLeavesEveryProgramAndTheServerCopyAlone) {
+    saveLocally({archive("A", "mine", 1700000001), archive("B", "two", 1700000002)});
+    server_.setArchives(kUser, UploadData::documentText({archive("A", "theirs", 1700000009)}));
+    const std::vector<Kept> whole = kept();
+    server_.fault("Archived", "archive_information", GetParam());
+    refresh();
+    ASSERT_TRUE(waitFor([&] { return fetches() == 1; }));
+    step(60);
+    advance(20.5f);
+    EXPECT_EQ(failures_, 1);
+    EXPECT_EQ(successes_, 0);
+    EXPECT_EQ(kept(), whole);
+    EXPECT_EQ(uploads(), 0u);
+    // A task whose fetch fails uploads nothing over the server's copy either.
+    sync()->askArchives2(new UpDataType(UpDataTypeDelete, {"A"}));
+    ASSERT_TRUE(waitFor([&] { return fetches() == 2; }));
+    step(60);
+    EXPECT_EQ(uploads(), 0u);
+    EXPECT_EQ(kept(), whole);
+}
+
+TEST_P(ArchiveSyncFault, AFailedUploadKeepsTheTableAndIsNotResent) {
+    saveLocally({archive("A", "mine", 1700000005)});
+    server_.setArchives(kUser, UploadData::documentText({archive("A", "theirs", 1700000001)}));
+    server_.fault("Archived", "archivedProgram", GetParam());
+    const std::vector<Kept> whole = kept();
+    refresh();
+    ASSERT_TRUE(waitFor([&] { return uploads() == 1; }));
+    step(120);
+    EXPECT_EQ(successes_, 1);
+    EXPECT_EQ(uploads(), 1u);
+    EXPECT_EQ(kept(), whole);
+}
+
+std::string faultName(const ::testing::TestParamInfo<sim::Fault>& info) {
+    static const char* const kNames[] = {"None", "Slow", "Silent", "Cut", "NotJson", "WrongTypes", "HugeBody"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ArchiveSyncFault,
+                         ::testing::Values(sim::Fault::Silent, sim::Fault::CloseMidReply, sim::Fault::NotJson,
+                                           sim::Fault::WrongTypes, sim::Fault::HugeBody),
+                         faultName);
+
+}  // namespace
