@@ -14,6 +14,9 @@
 #include "engine/ui/ControlSwitch.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "program/ProgrammingData.h"
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -189,8 +192,54 @@ std::string firstText(First first) {
     return std::string();
 }
 
+// The entries a chooser offers, and what choosing one does.
+std::vector<std::string> entriesOf(First first) {
+    const CardTexts& texts = CardTexts::current();
+    switch (first) {
+        case First::Var:
+            return {texts.varNames.begin(),
+                    texts.varNames.begin() + std::min<std::size_t>(5, texts.varNames.size())};
+        case First::Model:
+            return texts.modelNames;
+        case First::Port:
+            return texts.motorNames;
+        case First::MotorType:
+            return texts.motorTypeNames;
+        case First::Timer:
+            return texts.timerNames;
+        case First::Unit:
+            return {"us", "ms", "s"};
+        case First::ColourSensorType:
+            return texts.colorSensorTypeNames;
+        case First::Colour:
+            return texts.colorNames;
+        case First::Sound:
+            return {cardtext::at(texts.musicNames, 3), cardtext::at(texts.musicNames, 11),
+                    cardtext::at(texts.musicNames, 2), cardtext::at(texts.musicNames, 12)};
+        case First::SoundType:
+            return texts.musicTypeNames;
+        case First::Operator:
+            return {"+", "-", "*", "/"};
+        case First::Relation:
+            return {">", "<", ">=", "<=", "==", "!="};
+        case First::LedMode:
+            return {"点亮", "闪烁", "过渡", "关闭"};
+        case First::Blank:
+        case First::Sensor:
+            return {};
+    }
+    return {};
+}
+
+ElementDropList::EntryKind entryKindOf(First first) {
+    if (first == First::Model) return ElementDropList::EntryKind::SwitchModle;
+    if (first == First::SoundType) return ElementDropList::EntryKind::MusicType;
+    return ElementDropList::EntryKind::Item;
+}
+
 engine::ui::Button* namedButton(const char* name, const std::string& title, bool shown) {
     engine::ui::Button* button = engine::ui::Button::create();
+    button->ignoreContentAdaptWithSize(false);
     button->setName(name);
     button->setTitleText(title);
     button->setContentSize(engine::Size(40, 30));
@@ -317,6 +366,8 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     ElementDropList* list = ElementDropList::create(widget.name);
                     root->addChild(list);
                     list->getButton()->setTitleText(firstText(widget.first));
+                    const std::vector<std::string> entries = entriesOf(widget.first);
+                    if (!entries.empty()) list->setEntries(entries, entryKindOf(widget.first));
                     break;
                 }
                 case Kind::Field: {
@@ -351,6 +402,14 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     group->addChild(dial);
                     engine::ui::Button* title = namedButton("Button_1", "", true);
                     group->addChild(title);
+                    // The title opens and closes the dial.
+                    dial->setVisible(false);
+                    dial->setPosition(engine::Vec2(0, 50));
+                    title->addClickEventListener([dial](engine::Ref*) {
+                        if (ProgrammingData::getInstance()->getIsMove()) return;
+                        dial->setVisible(!dial->isVisible());
+                        dial->setEnabled(dial->isVisible());
+                    });
                     const bool isSpeed = widget.kind == Kind::SpeedDial;
                     const bool second = std::string(widget.name) == "FileNodeSpeed_0";
                     // The card's change handler: the binder and the button follow the dial.

@@ -171,6 +171,16 @@ void ElementUnit::initElementByIndex(int index) {
     if (m_type == ElementTypeMenu && (index == 8 || index == 15)) {
         disableButton(m_elementNode, index == 8 ? "Button_1" : "Button_3");
     }
+    if (m_type != ElementTypeNormal) {
+        // Palette cards and drop previews show their controls but take no edits.
+        std::vector<engine::Node*> pending{m_elementNode};
+        while (!pending.empty()) {
+            engine::Node* node = pending.back();
+            pending.pop_back();
+            if (auto* button = dynamic_cast<engine::ui::Button*>(node)) button->setEnabled(false);
+            for (engine::Node* child : node->getChildren()) pending.push_back(child);
+        }
+    }
     if (m_isLoadCentr) {
         setLocalZOrder(1);
     }

@@ -4,6 +4,7 @@
 
 #include "app/GameSceneManager.h"
 #include "cards/CardArchives.h"
+#include "cards/editor/ProgrammingGameScene.h"
 #include "link/BlueAutoConnectLayer.h"
 #include "link/BluetoothlistScene.h"
 #include "link/panels/BluetoothConnectScene.h"
@@ -39,6 +40,7 @@ struct Row {
 const std::vector<Row>& rows() {
     static const std::vector<Row> table = {
         {StateSynchronizationScene, &SynchronizationScene::createScene},
+        {StateProgrammingGameScene, &ProgrammingGameScene::createScene},
         {StateLoginHomeScene, &LoginHomeScene::createScene},
         {StatePhoneNumberLogin, &PhoneNumberLogin::createScene},
         {StateProgrammingScene, &ProgrammingScene::createScene},
