@@ -81,3 +81,8 @@ int ColorEdit::getMaxZOrder(engine::Node* node) {
     engine::log("children's max zorder is %d", highest);
     return highest;
 }
+
+void ColorEdit::setEnabled(bool enabled) {
+    m_enabled = enabled;
+    if (m_button != nullptr) m_button->setTouchEnabled(enabled);
+}

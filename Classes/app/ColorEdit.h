@@ -45,7 +45,8 @@ public:
     void setLabelPosition(const engine::Vec2& position);
 
     virtual bool getEnabled() const { return m_enabled; }
-    virtual void setEnabled(bool enabled) { m_enabled = enabled; }
+    // A disabled field's button takes no touches either.
+    virtual void setEnabled(bool enabled);
     // In bytes of the UTF-8 text.
     virtual int getMaxLength() const { return m_maxLength; }
     virtual void setMaxLength(int length) { m_maxLength = length; }

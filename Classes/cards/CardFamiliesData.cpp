@@ -19,13 +19,16 @@ std::string arithmeticKeyword(const std::string& symbol) {
     return "algorithm_logic_or";
 }
 
-std::string v(const ElementUnit& card, const char* picker) { return CardProgramCompiler::variable(card, picker); }
+std::string v(const ElementUnit& card, const char* picker) {
+    return CardProgramCompiler::variable(card, picker);
+}
 
 void loadTitle(ElementUnit& card, const char* picker, const rapidjson::Value& object) {
     if (const char* title = textOf(object, picker)) card.setPickerTitle(picker, title);
 }
 
-void loadField(ElementUnit& card, const char* member, const rapidjson::Value& object, const char* group = "") {
+void loadField(ElementUnit& card, const char* member, const rapidjson::Value& object,
+               const char* group = "") {
     if (const char* text = textOf(object, member)) card.setFieldText(text, group);
 }
 
@@ -38,10 +41,14 @@ struct RandomForm {
 
 std::string randomOperand(const ElementUnit& card, int index, bool firstOperand) {
     switch (index) {
-        case 32: return variableReference(card, firstOperand ? "FileNode_4" : "FileNode_2");
-        case 33: return firstOperand ? variableReference(card, "FileNode_4") : card.getFieldText();
-        case 34: return firstOperand ? card.getFieldText() : variableReference(card, "FileNode_4");
-        default: return card.getFieldText(firstOperand ? "Node_2" : "Node_1");
+        case 32:
+            return variableReference(card, firstOperand ? "FileNode_4" : "FileNode_2");
+        case 33:
+            return firstOperand ? variableReference(card, "FileNode_4") : card.getFieldText();
+        case 34:
+            return firstOperand ? card.getFieldText() : variableReference(card, "FileNode_4");
+        default:
+            return card.getFieldText(firstOperand ? "Node_2" : "Node_1");
     }
 }
 
@@ -49,9 +56,9 @@ void emitRandom(CardProgramCompiler& c, ElementUnit& card) {
     static const RandomForm forms[] = {{32, "04,"}, {33, "05,"}, {34, "09,"}, {35, "07,"}};
     for (const RandomForm& form : forms) {
         if (form.index == card.getIndex()) {
-            c.ordinary("algorithm_arithmetic_round(" + std::string(form.code) + randomOperand(card, form.index, true) +
-                       "," + randomOperand(card, form.index, false) + "," + variableReference(card, "FileNode_1") +
-                       ")");
+            c.ordinary("algorithm_arithmetic_round(" + std::string(form.code) +
+                       randomOperand(card, form.index, true) + "," + randomOperand(card, form.index, false) +
+                       "," + variableReference(card, "FileNode_1") + ")");
         }
     }
 }
@@ -102,8 +109,9 @@ std::vector<CardFamilyRow> variableCardRows() {
     std::vector<CardFamilyRow> rows = {
         {13,
          [](CardProgramCompiler& c, ElementUnit& card) {
-             c.ordinary(arithmeticKeyword(card.getPickerTitle("FileNode_3")) + "(04," + v(card, "FileNode_4") + "," +
-                        v(card, "FileNode_2") + "," + v(card, "FileNode_1") + ")");
+             c.ordinary(arithmeticKeyword(card.getPickerTitle("FileNode_3")) + "(04," +
+                        v(card, "FileNode_4") + "," + v(card, "FileNode_2") + "," + v(card, "FileNode_1") +
+                        ")");
          },
          nullptr,
          [](ElementUnit& card, rapidjson::Value& object, Allocator& allocator) {
@@ -120,8 +128,9 @@ std::vector<CardFamilyRow> variableCardRows() {
          }},
         {14,
          [](CardProgramCompiler& c, ElementUnit& card) {
-             c.ordinary(arithmeticKeyword(card.getPickerTitle("FileNode_2")) + "(05," + v(card, "FileNode_1") + "," +
-                        card.getFieldText() + "," + v(card, "FileNode_4") + ")");
+             c.ordinary(arithmeticKeyword(card.getPickerTitle("FileNode_2")) + "(05," +
+                        v(card, "FileNode_1") + "," + card.getFieldText() + "," + v(card, "FileNode_4") +
+                        ")");
          },
          nullptr,
          [](ElementUnit& card, rapidjson::Value& object, Allocator& allocator) {
@@ -138,11 +147,13 @@ std::vector<CardFamilyRow> variableCardRows() {
          }},
         {15,
          [](CardProgramCompiler& c, ElementUnit& card) {
-             engine::Node* shown = card.getChildByName(card.isShown("Button_3") ? "Button_3" : "Button_2");
+             engine::Node* shown =
+                 card.getElementNode()->getChildByName(card.isShown("Button_3") ? "Button_3" : "Button_2");
              auto* button = dynamic_cast<engine::ui::Button*>(shown);
              const bool up = button != nullptr && button->getTitleText() == "++";
-             c.ordinary(std::string(up ? "algorithm_arithmetic_increment(" : "algorithm_arithmetic_decrement(") +
-                        v(card, "FileNode_1") + ")");
+             c.ordinary(
+                 std::string(up ? "algorithm_arithmetic_increment(" : "algorithm_arithmetic_decrement(") +
+                 v(card, "FileNode_1") + ")");
          },
          nullptr,
          [](ElementUnit& card, rapidjson::Value& object, Allocator& allocator) {
@@ -152,7 +163,8 @@ std::vector<CardFamilyRow> variableCardRows() {
          [](ElementUnit& card, const rapidjson::Value& object) {
              // Without a stored state the card counts down.
              const auto found = object.FindMember("isVisible");
-             card.setSwitchState(found != object.MemberEnd() && found->value.IsBool() && found->value.GetBool());
+             card.setSwitchState(found != object.MemberEnd() && found->value.IsBool() &&
+                                 found->value.GetBool());
              loadVariable(card, "FileNode_1", object);
          }},
         {17,

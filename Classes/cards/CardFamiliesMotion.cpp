@@ -22,7 +22,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // The wait of each stored sound 18-38, in tenths of a second.
-constexpr int kSoundWaits[21] = {24, 55, 64, 8, 18, 13, 60, 32, 34, 15, 28, 25, 49, 28, 32, 28, 30, 27, 25, 28, 25};
+constexpr int kSoundWaits[21] = {24, 55, 64, 8,  18, 13, 60, 32, 34, 15, 28,
+                                 25, 49, 28, 32, 28, 30, 27, 25, 28, 25};
 constexpr int kFirstStoredSound = 18;
 
 std::string wait(const ElementUnit& card) { return card.isShown("Button_3") ? "1" : "0"; }
@@ -63,15 +64,16 @@ void emitMotor(CardProgramCompiler& c, ElementUnit& card) {
     const std::string speed = std::to_string(actor->getSpeed());
     switch (card.getIndex()) {
         case 2:
-            c.ordinary("equip_motor_control(00," + pairSpeed(c, *actor) + ",128," + tenths(card.getFieldText()) + "," +
-                       w + ",1)");
+            c.ordinary("equip_motor_control(00," + pairSpeed(c, *actor) + ",128," +
+                       tenths(card.getFieldText()) + "," + w + ",1)");
             break;
         case 20:
             c.ordinary("equip_motor_alone_control(" + portOf(card, "1", "2") + "," + speed + "," +
                        std::to_string(actor->getAngle()) + "," + w + ",0)");
             break;
         case 27: {
-            const int degrees = static_cast<int>(cardtext::leadingNumber(card.getFieldText()) * actor->getAngle());
+            const int degrees =
+                static_cast<int>(cardtext::leadingNumber(card.getFieldText()) * actor->getAngle());
             c.ordinary("equip_motor_alone_control(" + portOf(card, "1", "2") + "," + speed + "," +
                        std::to_string(degrees) + "," + w + ",0)");
             break;
@@ -81,8 +83,8 @@ void emitMotor(CardProgramCompiler& c, ElementUnit& card) {
                        tenths(card.getFieldText()) + "," + w + ",1)");
             break;
         case 30:
-            c.ordinary("equip_motor_control(00,128," + pairSpeed(c, *actor) + "," + std::to_string(actor->getAngle()) +
-                       "," + w + ",0)");
+            c.ordinary("equip_motor_control(00,128," + pairSpeed(c, *actor) + "," +
+                       std::to_string(actor->getAngle()) + "," + w + ",0)");
             break;
         case 31: {
             int x = actor->getSpeedValue();
@@ -98,7 +100,7 @@ void emitMotor(CardProgramCompiler& c, ElementUnit& card) {
 }
 
 engine::ui::Button* groupButton(const ElementUnit& card, const char* group) {
-    engine::Node* node = card.getChildByName(group);
+    engine::Node* node = card.getElementNode()->getChildByName(group);
     return node != nullptr ? node->getChildByName<engine::ui::Button*>("Button_1") : nullptr;
 }
 
@@ -120,7 +122,8 @@ void saveMotor(ElementUnit& card, rapidjson::Value& object, Allocator& allocator
     if (actor != nullptr && speedButton != nullptr && (index != 20 || angleButton != nullptr)) {
         object.AddMember("Speed", actor->getSpeed(), allocator);
         object.AddMember("Angle", actor->getAngle(), allocator);
-        object.AddMember("ControlValue", static_cast<double>(dial != nullptr ? dial->getValue() : 0.0f), allocator);
+        object.AddMember("ControlValue", static_cast<double>(dial != nullptr ? dial->getValue() : 0.0f),
+                         allocator);
         if (index == 20) {
             addText(object, "AngleTitleText", angleButton->getTitleText(), allocator);
         } else if (index != 2) {
@@ -231,7 +234,8 @@ void saveTwoMotors(ElementUnit& card, rapidjson::Value& object, Allocator& alloc
         engine::ui::ControlPotentiometer* second = card.getDial("FileNodeSpeed_0");
         object.AddMember("Speed", actor->getSpeed(), allocator);
         object.AddMember("Angle", actor->getAngle(), allocator);
-        object.AddMember("ControlValue", static_cast<double>(first != nullptr ? first->getValue() : 0.0f), allocator);
+        object.AddMember("ControlValue", static_cast<double>(first != nullptr ? first->getValue() : 0.0f),
+                         allocator);
         object.AddMember("Speed2", actor->getSpeed2(), allocator);
         object.AddMember("Angle2", actor->getAngle2(), allocator);
         object.AddMember("ControlValue2", static_cast<double>(second != nullptr ? second->getValue() : 0.0f),
@@ -244,7 +248,8 @@ void saveTwoMotors(ElementUnit& card, rapidjson::Value& object, Allocator& alloc
 void loadTwoMotors(ElementUnit& card, const rapidjson::Value& object) {
     bool present = false;
     const double first = numberOf(object, "ControlValue", &present);
-    if (present && card.getDial("FileNodeSpeed") != nullptr) card.getDial("FileNodeSpeed")->setValue(static_cast<float>(first));
+    if (present && card.getDial("FileNodeSpeed") != nullptr)
+        card.getDial("FileNodeSpeed")->setValue(static_cast<float>(first));
     const double second = numberOf(object, "ControlValue2", &present);
     if (present && card.getDial("FileNodeSpeed_0") != nullptr) {
         card.getDial("FileNodeSpeed_0")->setValue(static_cast<float>(second));
@@ -298,9 +303,12 @@ void saveColour(const ElementUnit& card, const char* group, const char* prefix, 
     engine::ui::ControlColourPicker* picker = card.getColourPicker(group);
     const engine::Color3B c = picker != nullptr ? picker->getColor() : engine::Color3B(255, 255, 255);
     const std::string p = prefix;
-    object.AddMember(rapidjson::Value((p + "R").c_str(), allocator), rapidjson::Value(static_cast<int>(c.r)), allocator);
-    object.AddMember(rapidjson::Value((p + "G").c_str(), allocator), rapidjson::Value(static_cast<int>(c.g)), allocator);
-    object.AddMember(rapidjson::Value((p + "B").c_str(), allocator), rapidjson::Value(static_cast<int>(c.b)), allocator);
+    object.AddMember(rapidjson::Value((p + "R").c_str(), allocator), rapidjson::Value(static_cast<int>(c.r)),
+                     allocator);
+    object.AddMember(rapidjson::Value((p + "G").c_str(), allocator), rapidjson::Value(static_cast<int>(c.g)),
+                     allocator);
+    object.AddMember(rapidjson::Value((p + "B").c_str(), allocator), rapidjson::Value(static_cast<int>(c.b)),
+                     allocator);
 }
 
 // Restores a colour when the picker, its button and all three members are there.
@@ -328,7 +336,7 @@ bool loadColour(ElementUnit& card, const char* group, const char* prefix, const 
 
 void setWidth(ElementUnit& card, float width) {
     card.setImageSize(engine::Size(width, card.getImageSize().height));
-    if (engine::Node* image = card.getChildByName("Image_1")) {
+    if (engine::Node* image = card.getElementNode()->getChildByName("Image_1")) {
         image->setContentSize(engine::Size(width, image->getContentSize().height));
     }
 }
@@ -374,10 +382,11 @@ void emitSound(CardProgramCompiler& c, ElementUnit& card) {
 void saveSound(ElementUnit& card, rapidjson::Value& object, Allocator& allocator) {
     const CardTexts& texts = CardTexts::current();
     object.AddMember("FileNode_1",
-                     std::max(0, cardtext::lastIndex(texts.musicNames, card.getPickerTitle("FileNode_1"))), allocator);
-    object.AddMember("FileNode_2",
-                     std::max(0, cardtext::lastIndex(texts.musicTypeNames, card.getPickerTitle("FileNode_2"))),
+                     std::max(0, cardtext::lastIndex(texts.musicNames, card.getPickerTitle("FileNode_1"))),
                      allocator);
+    object.AddMember(
+        "FileNode_2",
+        std::max(0, cardtext::lastIndex(texts.musicTypeNames, card.getPickerTitle("FileNode_2"))), allocator);
     switchStateSave(card, object, allocator);
 }
 
@@ -386,7 +395,8 @@ void loadPosition(ElementUnit& card, const char* picker, const std::vector<std::
     const auto found = object.FindMember(picker);
     if (found == object.MemberEnd() || !found->value.IsInt()) return;
     const int position = found->value.GetInt();
-    if (position >= 0 && static_cast<std::size_t>(position) < list.size()) card.setPickerTitle(picker, list[position]);
+    if (position >= 0 && static_cast<std::size_t>(position) < list.size())
+        card.setPickerTitle(picker, list[position]);
 }
 
 void loadSound(ElementUnit& card, const rapidjson::Value& object) {
@@ -433,7 +443,8 @@ void emitMelody(CardProgramCompiler& c, ElementUnit& card) {
         }
         const std::string note = position == -1 ? "0" : std::to_string(36 + position);
         c.ordinary("equip_voice_mid_control(0," + fields[3] + "," + note + "," + volume + ",255,65535)");
-        c.delay("delay_100ms(" + std::to_string(static_cast<int>(cardtext::leadingNumber(fields[5]) * 10)) + ")");
+        c.delay("delay_100ms(" + std::to_string(static_cast<int>(cardtext::leadingNumber(fields[5]) * 10)) +
+                ")");
     }
     c.delay("equip_voice_mid_switch_control(2)");
     if (card.isShown("Button_3")) c.delay("delay_100ms(1)");
@@ -452,12 +463,14 @@ std::vector<CardFamilyRow> motionCardRows() {
     rows.push_back({47, emitMelody, nullptr,
                     [](ElementUnit& card, rapidjson::Value& object, Allocator& allocator) {
                         const BaseProgrammingActor* actor = card.getActor();
-                        addText(object, "FileNode_2", actor != nullptr ? actor->getVectorStringData() : "", allocator);
+                        addText(object, "FileNode_2", actor != nullptr ? actor->getVectorStringData() : "",
+                                allocator);
                         switchStateSave(card, object, allocator);
                     },
                     [](ElementUnit& card, const rapidjson::Value& object) {
                         if (const char* melody = textOf(object, "FileNode_2")) {
-                            if (BaseProgrammingActor* actor = card.getActor()) actor->setVectorStringData(melody);
+                            if (BaseProgrammingActor* actor = card.getActor())
+                                actor->setVectorStringData(melody);
                         }
                         loadingSwitchState(card, object);
                     }});

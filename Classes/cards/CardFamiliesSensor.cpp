@@ -14,7 +14,9 @@ using cardsensors::MAIN_ENGINE_TAG;
 
 namespace {
 
-std::string v(const ElementUnit& card, const char* picker) { return CardProgramCompiler::variable(card, picker); }
+std::string v(const ElementUnit& card, const char* picker) {
+    return CardProgramCompiler::variable(card, picker);
+}
 
 int sensorTag(const ElementUnit& card) { return card.getPickerTag(cardsensors::pickerOf(card.getIndex())); }
 
@@ -66,13 +68,15 @@ void emitSensorCard(CardProgramCompiler& c, ElementUnit& card) {
     const int index = card.getIndex();
     switch (index) {
         case 37:
-            emitRead(c, card, true, "assignment_sensor(" + v(card, "FileNode_2") + ",", "," + colourMode(card) + ")");
+            emitRead(c, card, true, "assignment_sensor(" + v(card, "FileNode_2") + ",",
+                     "," + colourMode(card) + ")");
             break;
         case 36: {
             engine::ui::ControlSwitch* onOff = card.getOnOffSwitch();
             const std::string timer = timerOf(card, "1", "2");
             if (onOff == nullptr || onOff->isOn()) {
-                c.ordinary("equip_count_control(" + timer + ",0," + v(card, "FileNode_2") + "," + unitOf(card) + ")");
+                c.ordinary("equip_count_control(" + timer + ",0," + v(card, "FileNode_2") + "," +
+                           unitOf(card) + ")");
             } else {
                 c.ordinary("equip_count_control(" + timer + ",01,0," + unitOf(card) + ")");
             }
@@ -86,8 +90,10 @@ void emitSensorCard(CardProgramCompiler& c, ElementUnit& card) {
                 c.ordinary("assignment_slave_value(" + v(card, "FileNode_1") + "," + form + ")");
             } else if (tag >= 0) {
                 c.usedSensors().push_back(tag);
-                c.ordinary(index == 48 ? "equip_sensor_control(" + std::to_string(tag) + "," + v(card, "FileNode_1") + ")"
-                                       : "assignment_sensor(" + v(card, "FileNode_1") + "," + std::to_string(tag) + ",1)");
+                c.ordinary(
+                    index == 48
+                        ? "equip_sensor_control(" + std::to_string(tag) + "," + v(card, "FileNode_1") + ")"
+                        : "assignment_sensor(" + v(card, "FileNode_1") + "," + std::to_string(tag) + ",1)");
             }
             break;
         }
@@ -148,7 +154,8 @@ void saveSensorCard(ElementUnit& card, rapidjson::Value& object, Allocator& allo
             break;
         case 54:
             for (const char* node : {"Node_1", "Node_2", "Node_3"}) {
-                addText(object, ("TextField_" + std::string(node)).c_str(), card.getFieldText(node), allocator);
+                addText(object, ("TextField_" + std::string(node)).c_str(), card.getFieldText(node),
+                        allocator);
             }
             saveSensor(card, object, allocator);
             break;
@@ -178,9 +185,10 @@ void loadSensorCard(ElementUnit& card, const rapidjson::Value& object) {
             if (const char* mode = textOf(object, "FileNode_3")) {
                 const long position = cardtext::leadingInt(mode);
                 loadListEntry(card, "FileNode_3", CardTexts::current().colorSensorTypeNames, mode);
-                if (auto* label = card.getChildByName<engine::ui::Text*>("Text_2")) {
-                    label->setString(position == 0 ? CultrureService::getInstance()->getString("SensorColorName")
-                                                   : std::string("（0~128）"));
+                if (auto* label = card.getElementNode()->getChildByName<engine::ui::Text*>("Text_2")) {
+                    label->setString(position == 0
+                                         ? CultrureService::getInstance()->getString("SensorColorName")
+                                         : std::string("（0~128）"));
                 }
             }
             loadVariable(card, "FileNode_2", object);

@@ -36,6 +36,10 @@ public:
     virtual void setIsGroupImage(bool group) { m_isGroupImage = group; }
     virtual engine::Vec2 getPointTargetBottom() const { return m_pointTargetBottom; }
     virtual void setPointTargetBottom(const engine::Vec2& point) { m_pointTargetBottom = point; }
+    virtual engine::Size getInitialContentSize() const { return m_initialContentSize; }
+    virtual void setInitialContentSize(const engine::Size& size) { m_initialContentSize = size; }
+    virtual engine::Size getInitialImageSize() const { return m_initialImageSize; }
+    virtual void setInitialImageSize(const engine::Size& size) { m_initialImageSize = size; }
     virtual engine::Size getImageSize() const { return m_imageSize; }
     virtual void setImageSize(const engine::Size& size) { m_imageSize = size; }
     virtual ElementImage* getChildrenBottom() const { return m_childrenBottom; }
@@ -46,6 +50,15 @@ public:
     // The card that owns the piece.
     virtual ElementUnit* getCruElement() const { return m_cruElement; }
     virtual void setCruElement(ElementUnit* card) { m_cruElement = card; }
+
+    // A mouth stretches its side piece to the cards inside (14 high when empty), moves
+    // the pieces below and places its first card at the attach point; the pieces of a
+    // card with a condition slot widen with the condition inside.
+    void orderChildren();
+    // Moves the picture, the mouth's cards and the pieces below.
+    void setElementMove(const engine::Vec2& delta);
+    // Moves the attach point of this piece and of the pieces below.
+    void setPointTargetMove(const engine::Vec2& delta);
 
     // True when the piece's picture is the else mouth of the if-else card.
     bool isElseMouth() const;
@@ -58,6 +71,8 @@ private:
     bool m_isLoadCentr = false;
     bool m_isGroupImage = false;
     engine::Vec2 m_pointTargetBottom;
+    engine::Size m_initialContentSize;
+    engine::Size m_initialImageSize;
     engine::Size m_imageSize;
     ElementImage* m_childrenBottom = nullptr;
     ElementUnit* m_childrenElement = nullptr;

@@ -2,18 +2,48 @@
 
 #include "cards/ElementUnit.h"
 
-// A card placed on the card canvas. `initElementByIndex` builds the card of an index:
-// its widgets with their first values, its binder and its pictures.
+namespace engine {
+class Event;
+class Touch;
+}  // namespace engine
+
+// A card placed on the card canvas. A hold of 0.3 s on one of its pictures picks it up;
+// grabbed in the left third of its "Image_1" it brings the cards below it along, else it
+// leaves its chain alone. A shorter touch belongs to the card's own controls.
 class ElementNormal : public ElementUnit {
 public:
     ENGINE_CREATE_FUNC(ElementNormal)
 
-    // Builds the card once; an index is never rebuilt for another.
-    void initElementByIndex(int index);
+    bool init() override;
+    // Builds the card and listens for touches on each of its pictures.
+    void initElementByIndex(int index) override;
+
+    virtual bool getIsTouchLeft() const { return m_isTouchLeft; }
+    virtual void setIsTouchLeft(bool left) { m_isTouchLeft = left; }
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    // The hold timer's end.
+    void updateTime(float dt);
 
     // Shared with every card: the speed a dial position stands for (0-255, 128 still),
     // and the lesson form of it (1000 + percent back, 2000 still, 3000 + percent forward).
     // `wholePercent` truncates the percent first, as the pair-drive cards do.
     static int speedOfDial(float position, bool wholePercent);
     static int speedValueOfDial(float position);
+
+    // How long a finger rests on a card before it is picked up.
+    static constexpr float kHoldSeconds = 0.3f;
+
+private:
+    void setFieldEnabled(bool enabled);
+
+    bool m_isTouchLeft = false;
+    bool m_isHoldFired = false;
+    bool m_isLeftThird = false;
+    engine::Vec2 m_beganPoint;
+    engine::Vec2 m_curPoint;
+    engine::Node* m_touchedNode = nullptr;
 };

@@ -20,10 +20,18 @@ class ControlSwitch;
 }  // namespace ui
 }  // namespace engine
 
-// One card of the card editor: a layer that holds the widgets of its card kind (found
-// by node name), its binder and the links of the card tree: the card below, the card
-// in its centre slot and, for bracket cards, the first card in each mouth of its
-// pictures. Links are plain pointers; the card editor's controller keeps the cards.
+// The kind of a card widget.
+enum eElementType : int {
+    ElementTypeNormal = 0,  // placed on the canvas
+    ElementTypeMenu = 1,    // in a palette
+    ElementTypeSign = 2,    // the translucent preview of a drop
+};
+
+// One card of the card editor: a layer that holds the layout of its card kind (its
+// widgets found by node name in `getElementNode()`), its binder and the links of the
+// card tree: the card below, the card in its centre slot and, for bracket cards, the
+// first card in each mouth of its pictures. Links are plain pointers; the card
+// editor's controller keeps the cards.
 class ElementUnit : public engine::Layer {
 public:
     ENGINE_CREATE_FUNC(ElementUnit)
@@ -32,6 +40,31 @@ public:
 
     // Children fade with the card.
     bool init() override;
+
+    // Builds the card once: its layout (drawn at 1.5 times its size except in a
+    // palette), widgets, binder, pictures and connectors. An index is never rebuilt.
+    virtual void initElementByIndex(int index);
+    // The layout file of an index, "element_node_%03d".
+    static std::string layoutName(int index);
+    // The layout root; the widgets of the card live in it.
+    engine::Node* getElementNode() const { return m_elementNode; }
+
+    virtual int getType() const { return m_type; }
+    virtual void setType(int type) { m_type = type; }
+    virtual bool getIsOpenTop() const { return m_isOpenTop; }
+    virtual void setIsOpenTop(bool open) { m_isOpenTop = open; }
+    virtual bool getIsOpenBottom() const { return m_isOpenBottom; }
+    virtual void setIsOpenBottom(bool open) { m_isOpenBottom = open; }
+    virtual bool getIsOpenCentr() const { return m_isOpenCentr; }
+    virtual void setIsOpenCentr(bool open) { m_isOpenCentr = open; }
+    virtual void setIsLoadCentr(bool load) { m_isLoadCentr = load; }
+    virtual void setIsGroup(bool group) { m_isGroup = group; }
+    virtual bool getIsTouch() const { return m_isTouch; }
+    virtual void setIsTouch(bool touch) { m_isTouch = touch; }
+    virtual bool getIsStartMove() const { return m_isStartMove; }
+    virtual void setIsStartMove(bool moving) { m_isStartMove = moving; }
+    virtual engine::Vec2 getInitialPointText() const { return m_initialPointText; }
+    virtual void setInitialPointText(const engine::Vec2& point) { m_initialPointText = point; }
 
     // The card index (`eElementIndex`): 1-55, 1000 custom variables, 1001 custom colours;
     // 0 before the card was built.
@@ -52,6 +85,18 @@ public:
     void addChildrenElement(ElementUnit* card);
     virtual ElementUnit* getElementParent() const { return m_elementParent; }
     virtual void setElementParent(ElementUnit* card) { m_elementParent = card; }
+    // The parent forgets this card as its centre or bottom card, and the mouth it
+    // heads forgets it; the card keeps its own parent and mouth links.
+    void removeFromParentElement();
+    // Takes the card out of its chain; the card below takes its place.
+    void disconnectLink();
+    // The top card of the tree (this card without a parent).
+    ElementUnit* getMostElementParent();
+    // The last card down the chain below this one.
+    ElementUnit* getMostChildElement();
+    // Deletes the card with everything below and inside it. The start card stays,
+    // only losing the cards below it.
+    void deleteSelf();
     // The mouth the card sits in, or null.
     virtual ElementImage* getAnnexImage() const { return m_annexImage; }
     virtual void setAnnexImage(ElementImage* image) { m_annexImage = image; }
@@ -63,8 +108,24 @@ public:
     virtual engine::Size getImageSize() const { return m_imageSize; }
     virtual void setImageSize(const engine::Size& size) { m_imageSize = size; }
 
-    // Places the cards linked to this one below it and in its mouths.
+    // Lays out the mouths (group cards take their size from their stretched pictures,
+    // 1.5 times the layout), then places the linked cards.
     void orderChildren();
+    // Places the card below and the centre card, each laid out in turn.
+    void orderChildrenMove();
+    // Moves the card and every card linked to it.
+    void setElementMove(const engine::Vec2& delta);
+    // Widest width and summed height of this card and the cards below it.
+    engine::Size getElementSizeAndChildren() const;
+    // The picked-up look (a bounce, translucent, raised) or the resting one, down the tree.
+    void changeStateImplement(bool picked);
+    void changeSelectState(bool picked);
+    // Greys the card's pictures; the start card and palette cards never turn grey.
+    void setGreyScaleSingle(bool grey);
+    void setGreyScale(bool grey);
+    bool getIsGrey() const { return m_isGrey; }
+    void setTitleText(const std::string& text);
+    std::string getTitleText() const;
 
     // ---- Widgets by node name ----
     // A picker's "Button_1" (the chooser named `picker` among the card's widgets, or
@@ -93,6 +154,11 @@ public:
     engine::ui::ControlSwitch* getOnOffSwitch() const;
 
 protected:
+    // The card's widgets and binder, by index; a subclass adds its touch handling.
+    virtual void initWidgets();
+
+    engine::Node* m_elementNode = nullptr;
+    int m_type = ElementTypeNormal;
     int m_index = 0;
     bool m_isGroup = false;
     bool m_isLoadCentr = false;
@@ -100,6 +166,19 @@ protected:
     std::unique_ptr<BaseProgrammingActor> m_actor;
 
 private:
+    void buildInnerCondition();
+    void collectTree(std::vector<ElementUnit*>& out);
+
+    bool m_isOpenTop = false;
+    bool m_isOpenBottom = false;
+    bool m_isOpenCentr = false;
+    bool m_isTouch = true;
+    bool m_isStartMove = false;
+    bool m_isGrey = false;
+    engine::Vec2 m_initialPointText;
+    // The true/false card an if card is built with, held so it outlives a card that
+    // has no parent node yet.
+    ElementUnit* m_innerCondition = nullptr;
     ElementUnit* m_childrenBottom = nullptr;
     ElementUnit* m_childrenCentr = nullptr;
     ElementUnit* m_elementParent = nullptr;

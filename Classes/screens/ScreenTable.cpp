@@ -6,6 +6,7 @@
 #include "cards/CardArchives.h"
 #include "control/JoystickLayer.h"
 #include "control/RockerChooseScene.h"
+#include "cards/editor/ProgrammingGameScene.h"
 #include "link/BlueAutoConnectLayer.h"
 #include "link/BluetoothlistScene.h"
 #include "link/panels/BluetoothConnectScene.h"
@@ -61,6 +62,7 @@ const std::vector<Row>& rows() {
         {StateAllUpdateLayer, &AllUpdateLayer::createScene},
         {StateSoundUpdateScene, &soundUpdateScene::createScene},
         {StateVersioninformationScene, &VersioninformationScene::createScene},
+        {StateProgrammingGameScene, &ProgrammingGameScene::createScene},
         {StateLoginHomeScene, &LoginHomeScene::createScene},
         {StatePhoneNumberLogin, &PhoneNumberLogin::createScene},
         {StateProgrammingScene, &ProgrammingScene::createScene},

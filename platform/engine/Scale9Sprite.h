@@ -49,6 +49,10 @@ public:
     const Rect& getCapInsets() const { return capInsets_; }
     // Off: the picture is stretched as a whole.
     void setScale9Enabled(bool enabled) { scale9Enabled_ = enabled; }
+    // The grey look of a disabled or inactive picture; the renderer draws it desaturated.
+    enum class State { NORMAL, GRAY };
+    void setState(State state) { state_ = state; }
+    State getState() const { return state_; }
     bool isScale9Enabled() const { return scale9Enabled_; }
 
     std::string getDescription() const override;
@@ -65,6 +69,7 @@ private:
     Size originalSize_;
     Rect capInsets_;
     bool scale9Enabled_ = true;
+    State state_ = State::NORMAL;
     bool preferredSizeSet_ = false;
 };
 

@@ -38,17 +38,20 @@ protected:
         RegistryTest::SetUp();
         engine::UserDefault::destroyInstance();
         std::vector<std::pair<std::string, std::string>> texts = {
-            {"variable", "Var"},          {"The motor", "Motor "},   {"getitimer", "Timer"},
-            {"balance engine", "Balance"}, {"free algorithm", "Free"}, {"sensorless", "None"},
+            {"variable", "Var"},           {"The motor", "Motor "},       {"getitimer", "Timer"},
+            {"balance engine", "Balance"}, {"free algorithm", "Free"},    {"sensorless", "None"},
             {"main engine", "Main"},       {"SensorColorName", "Colour"},
         };
-        for (int i = 1; i <= 21; ++i) texts.push_back({"valueMusic" + std::to_string(i), "Song" + std::to_string(i)});
-        for (int i = 1; i <= 4; ++i) texts.push_back({"valueMusicType" + std::to_string(i), "Cat" + std::to_string(i)});
+        for (int i = 1; i <= 21; ++i)
+            texts.push_back({"valueMusic" + std::to_string(i), "Song" + std::to_string(i)});
+        for (int i = 1; i <= 4; ++i)
+            texts.push_back({"valueMusicType" + std::to_string(i), "Cat" + std::to_string(i)});
         for (int i = 1; i <= 3; ++i) {
             texts.push_back({"valueMotorType" + std::to_string(i), "Unit" + std::to_string(i)});
             texts.push_back({"ColorSensorType" + std::to_string(i), "Mode" + std::to_string(i)});
         }
-        for (int i = 0; i <= 12; ++i) texts.push_back({"valueColorSensor" + std::to_string(i), "Colour" + std::to_string(i)});
+        for (int i = 0; i <= 12; ++i)
+            texts.push_back({"valueColorSensor" + std::to_string(i), "Colour" + std::to_string(i)});
         loadTexts(texts);
         ProgrammingData::getInstance()->refreshTextData();
     }

@@ -52,15 +52,41 @@ protected:
 
 TEST_F(ConversionTest, EveryConvertibleCardHasItsBlock) {
     const std::map<int, const char*> types = {
-        {1, "BeginE"},          {2, "EMPTimeE"},         {4, "ConditionE2"},   {5, "ConditionE1"},
-        {6, "LoopE"},           {7, "LoopE"},            {11, "LoopE"},        {12, "DeltaTimeE"},
-        {13, "AssignmentE"},    {14, "AssignmentE"},     {15, "VarSelfAssignmentE"},
-        {17, "VarAssignmentE"}, {18, "ConContainE"},     {19, "ConContainE"},  {20, "EMAngleE"},
-        {21, "MusicE"},         {27, "EMCircleE"},       {28, "EMTimeE"},      {30, "EMPAngleE"},
-        {31, "EMTAE"},          {32, "RanAssignmentE"},  {33, "RanAssignmentE"}, {34, "RanAssignmentE"},
-        {35, "RanAssignmentE"}, {36, "TimerSensorE"},    {37, "WLColorSensorE"}, {38, "ConContainCE"},
-        {40, "MasterSensorE"},  {41, "MasterSensorE"},   {42, "MasterSensorE"}, {43, "VirtualSensorE"},
-        {44, "VirtualSensorE"}, {48, "SlaveSensorE"},    {49, "SlaveSensorE"}, {52, "ColorSensorRGBE"},
+        {1, "BeginE"},
+        {2, "EMPTimeE"},
+        {4, "ConditionE2"},
+        {5, "ConditionE1"},
+        {6, "LoopE"},
+        {7, "LoopE"},
+        {11, "LoopE"},
+        {12, "DeltaTimeE"},
+        {13, "AssignmentE"},
+        {14, "AssignmentE"},
+        {15, "VarSelfAssignmentE"},
+        {17, "VarAssignmentE"},
+        {18, "ConContainE"},
+        {19, "ConContainE"},
+        {20, "EMAngleE"},
+        {21, "MusicE"},
+        {27, "EMCircleE"},
+        {28, "EMTimeE"},
+        {30, "EMPAngleE"},
+        {31, "EMTAE"},
+        {32, "RanAssignmentE"},
+        {33, "RanAssignmentE"},
+        {34, "RanAssignmentE"},
+        {35, "RanAssignmentE"},
+        {36, "TimerSensorE"},
+        {37, "WLColorSensorE"},
+        {38, "ConContainCE"},
+        {40, "MasterSensorE"},
+        {41, "MasterSensorE"},
+        {42, "MasterSensorE"},
+        {43, "VirtualSensorE"},
+        {44, "VirtualSensorE"},
+        {48, "SlaveSensorE"},
+        {49, "SlaveSensorE"},
+        {52, "ColorSensorRGBE"},
     };
     EXPECT_EQ(conversion_.getMapFuction().size(), types.size());
     for (const auto& [index, type] : types) {
@@ -80,11 +106,14 @@ TEST_F(ConversionTest, CardValuesBecomeBlockParameters) {
         {"{\"Index\":7,\"Text\":\"5\"}", {{"looptype", "LoopCount_5"}}},
         {"{\"Index\":11,\"Text\":\"5\"}", {{"looptype", "LoopTime_5"}}},
         {"{\"Index\":12,\"Text\":\"2.5\"}", {{"time", "2.5"}}},
-        {"{\"Index\":15,\"FileNode_1\":\"3\",\"isVisible\":false}", {{"VarSelfAssVar", "D"}, {"VarSelfAssValue", "--"}}},
-        {"{\"Index\":17,\"FileNode_1\":\"1\",\"TextField_1\":\"9\"}", {{"VarAssVar", "B"}, {"VarAssValue", "9"}}},
+        {"{\"Index\":15,\"FileNode_1\":\"3\",\"isVisible\":false}",
+         {{"VarSelfAssVar", "D"}, {"VarSelfAssValue", "--"}}},
+        {"{\"Index\":17,\"FileNode_1\":\"1\",\"TextField_1\":\"9\"}",
+         {{"VarAssVar", "B"}, {"VarAssValue", "9"}}},
         {"{\"Index\":19,\"FileNode_1\":\"2\",\"FileNode_2\":\">=\",\"TextField_1\":\"4\"}",
          {{"variable1", "C"}, {"equal", ">="}, {"variable2", "4"}}},
-        {"{\"Index\":38,\"FileNode_1\":\"3\",\"FileNode_2\":\"1\"}", {{"variable1", "B"}, {"variable2", "3"}}},
+        {"{\"Index\":38,\"FileNode_1\":\"3\",\"FileNode_2\":\"1\"}",
+         {{"variable1", "B"}, {"variable2", "3"}}},
         {"{\"Index\":2,\"Speed\":128,\"Text\":\"1.5\",\"isVisible\":true}",
          {{"speed", "0"}, {"time", "1.5"}, {"isDelayed", "1"}}},
         {"{\"Index\":20,\"FileNode_1\":\"1\",\"Speed\":200,\"Angle\":90,\"isVisible\":false}",
@@ -92,9 +121,12 @@ TEST_F(ConversionTest, CardValuesBecomeBlockParameters) {
         {"{\"Index\":20,\"FileNode_1\":\"x\"}", {{"EMType", "A"}}},
         {"{\"Index\":27,\"Speed\":28,\"Text\":\"3\",\"isVisible\":false}",
          {{"speed", "-100"}, {"Circle", "3.0"}, {"isDelayed", "0"}}},
-        {"{\"Index\":28,\"FileNode_1\":\"0\",\"Speed\":100,\"Text\":\"2\"}", {{"EMType", "A"}, {"speed", "-28"}, {"time", "2.0"}}},
-        {"{\"Index\":31,\"Speed\":138,\"Angle\":45,\"Text\":\"1\"}", {{"speed", "10"}, {"angle", "45"}, {"time", "1.0"}}},
-        {"{\"Index\":21,\"FileNode_1\":0,\"isVisible\":true}", {{"musicTypeType", "1"}, {"musicType", "18"}, {"isDelayed", "1"}}},
+        {"{\"Index\":28,\"FileNode_1\":\"0\",\"Speed\":100,\"Text\":\"2\"}",
+         {{"EMType", "A"}, {"speed", "-28"}, {"time", "2.0"}}},
+        {"{\"Index\":31,\"Speed\":138,\"Angle\":45,\"Text\":\"1\"}",
+         {{"speed", "10"}, {"angle", "45"}, {"time", "1.0"}}},
+        {"{\"Index\":21,\"FileNode_1\":0,\"isVisible\":true}",
+         {{"musicTypeType", "1"}, {"musicType", "18"}, {"isDelayed", "1"}}},
         {"{\"Index\":21,\"FileNode_1\":11}", {{"musicTypeType", "0"}, {"musicType", "29"}}},
         {"{\"Index\":21,\"FileNode_1\":13}", {{"musicTypeType", "3"}, {"musicType", "31"}}},
         {"{\"Index\":21,\"FileNode_1\":20}", {{"musicTypeType", "3"}, {"musicType", "38"}}},
@@ -102,18 +134,23 @@ TEST_F(ConversionTest, CardValuesBecomeBlockParameters) {
         {"{\"Index\":36,\"FileNode_1\":\"1\",\"FileNode_2\":\"2\",\"isOn\":false,\"FileNode_3\":\"ms\"}",
          {{"TimerSensorVar", "C"}, {"TimerSensorType", "1"}, {"TimerSensorTypeUnit", "1"}}},
         {"{\"Index\":12,\"Text\":\"2\"}", {{"time", "2.0"}}},
-        {"{\"Index\":36,\"isOn\":true,\"FileNode_3\":\"MS\"}", {{"TimerSensorType", "0"}, {"TimerSensorTypeUnit", "0"}}},
+        {"{\"Index\":36,\"isOn\":true,\"FileNode_3\":\"MS\"}",
+         {{"TimerSensorType", "0"}, {"TimerSensorTypeUnit", "0"}}},
         {"{\"Index\":37,\"FileNodeSensor\":\"18\",\"FileNode_3\":\"2\",\"FileNode_2\":\"1\"}",
          {{"ColorS", "12"}, {"ColorSType", "0"}, {"ColorSVar", "B"}}},
         // Without a chosen sensor the block's refresh takes the first registered one.
-        {"{\"Index\":37,\"FileNodeSensor\":\"-1\",\"FileNode_3\":\"1\"}", {{"ColorS", "12"}, {"ColorSType", "1"}}},
-        {"{\"Index\":40,\"FileNode_1\":\"4\",\"FileNodeSensor\":\"1\"}", {{"MasterSVar", "E"}, {"MasterS", "51"}}},
+        {"{\"Index\":37,\"FileNodeSensor\":\"-1\",\"FileNode_3\":\"1\"}",
+         {{"ColorS", "12"}, {"ColorSType", "1"}}},
+        {"{\"Index\":40,\"FileNode_1\":\"4\",\"FileNodeSensor\":\"1\"}",
+         {{"MasterSVar", "E"}, {"MasterS", "51"}}},
         {"{\"Index\":43}", {{"VirtualS", "146"}}},
         {"{\"Index\":44}", {{"VirtualS", "147"}}},
-        {"{\"Index\":48,\"FileNodeSensor\":\"666666\"}", {{"SlaveSensorType", "0"}, {"SlaveSensorSlave", "hostComputer"}}},
+        {"{\"Index\":48,\"FileNodeSensor\":\"666666\"}",
+         {{"SlaveSensorType", "0"}, {"SlaveSensorSlave", "hostComputer"}}},
         {"{\"Index\":49,\"FileNodeSensor\":\"3\",\"FileNode_1\":\"1\"}",
          {{"SlaveSensorType", "1"}, {"SlaveSensorSlave", "3"}, {"SlaveSensorVar", "B"}}},
-        {"{\"Index\":52,\"FileNodeSensor\":\"2\",\"FileNode_2\":\"0\",\"FileNode_3\":\"1\",\"FileNode_4\":\"2\"}",
+        {"{\"Index\":52,\"FileNodeSensor\":\"2\",\"FileNode_2\":\"0\",\"FileNode_3\":\"1\",\"FileNode_4\":"
+         "\"2\"}",
          {{"ColorSRGB", "2"}, {"ColorSRGBVarR", "A"}, {"ColorSRGBVarG", "B"}, {"ColorSRGBVarB", "C"}}},
     };
     // Sensor blocks keep only sensors the app has registered.
@@ -139,24 +176,28 @@ TEST_F(ConversionTest, SpeedsAreHeldToWhatTheBlockCanHold) {
 }
 
 TEST_F(ConversionTest, VariablesArePluggedInAsVariableBlocks) {
-    ElementBase* sum = convert("{\"Index\":13,\"FileNode_1\":\"2\",\"FileNode_4\":\"0\",\"FileNode_3\":\"+\",\"FileNode_2\":\"1\"}");
+    ElementBase* sum = convert(
+        "{\"Index\":13,\"FileNode_1\":\"2\",\"FileNode_4\":\"0\",\"FileNode_3\":\"+\",\"FileNode_2\":\"1\"}");
     EXPECT_EQ(sum->value("AssVar3"), "C");
     EXPECT_EQ(sum->value("AssS"), "+");
     EXPECT_EQ(plugged(sum, "AssVar1"), "A");
     EXPECT_EQ(plugged(sum, "AssVar2"), "B");
     EXPECT_FALSE(sum->parameterNode("AssVar1")->isVisible());
 
-    ElementBase* withNumber = convert("{\"Index\":14,\"FileNode_4\":\"1\",\"FileNode_1\":\"3\",\"TextField_1\":\"7\"}");
+    ElementBase* withNumber =
+        convert("{\"Index\":14,\"FileNode_4\":\"1\",\"FileNode_1\":\"3\",\"TextField_1\":\"7\"}");
     EXPECT_EQ(withNumber->value("AssVar2"), "7");
     EXPECT_EQ(plugged(withNumber, "AssVar2"), "<none>");
     EXPECT_EQ(plugged(withNumber, "AssVar1"), "D");
 
-    ElementBase* compare = convert("{\"Index\":18,\"FileNode_1\":\"1\",\"FileNode_2\":\"0\",\"FileNode_3\":\"<\"}");
+    ElementBase* compare =
+        convert("{\"Index\":18,\"FileNode_1\":\"1\",\"FileNode_2\":\"0\",\"FileNode_3\":\"<\"}");
     EXPECT_EQ(compare->value("variable1"), "A");
     EXPECT_EQ(compare->value("equal"), "<");
     EXPECT_EQ(plugged(compare, "variable2"), "B");
 
-    ElementBase* random = convert("{\"Index\":34,\"FileNode_1\":\"2\",\"TextField_1\":\"5\",\"FileNode_4\":\"1\"}");
+    ElementBase* random =
+        convert("{\"Index\":34,\"FileNode_1\":\"2\",\"TextField_1\":\"5\",\"FileNode_4\":\"1\"}");
     EXPECT_EQ(random->value("AssignmentVar3"), "C");
     EXPECT_EQ(random->value("AssignmentVar1"), "5");
     EXPECT_EQ(plugged(random, "AssignmentVar2"), "B");
@@ -169,10 +210,12 @@ TEST_F(ConversionTest, TheWalkLinksBlocksAsTheCardsWereLinked) {
     EXPECT_EQ(alone->getNextElement(), nullptr);
 
     ElementBase* first = program(
-        "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":5,\"CentrArray\":[{\"Index\":18,\"FileNode_3\":\">\"}],"
+        "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":5,\"CentrArray\":[{\"Index\":18,\"FileNode_3\":"
+        "\">\"}],"
         "\"GroupArray\":[[{\"Index\":12,\"Text\":\"1\",\"BottomArray\":[{\"Index\":12,\"Text\":\"2\"}]}],"
         "[{\"Index\":17,\"TextField_1\":\"3\"}],{},{},{}],"
-        "\"BottomArray\":[{\"Index\":6,\"GroupArray\":[[{\"Index\":16,\"BottomArray\":[{\"Index\":12}]}],{},{}]}]}]}]}");
+        "\"BottomArray\":[{\"Index\":6,\"GroupArray\":[[{\"Index\":16,\"BottomArray\":[{\"Index\":12}]}],{},{"
+        "}]}]}]}]}");
     ASSERT_NE(first, nullptr);
     ElementBase* choice = first->getNextElement();
     ASSERT_NE(choice, nullptr);
@@ -195,13 +238,15 @@ TEST_F(ConversionTest, TheWalkLinksBlocksAsTheCardsWereLinked) {
     ASSERT_NE(loop, nullptr);
     EXPECT_EQ(loop->getElementType(), "LoopE");
     EXPECT_EQ(loop->getCenterElement1(), nullptr);
-    EXPECT_EQ(conversion_.getNotConverted(), (std::vector<std::string>{"card 16 and the card that hangs from it"}));
+    EXPECT_EQ(conversion_.getNotConverted(),
+              (std::vector<std::string>{"card 16 and the card that hangs from it"}));
     for (ElementBase* block : {first, choice, then, loop}) EXPECT_EQ(block->getCurState(), 2);
 }
 
 TEST_F(ConversionTest, TheTrueFalseCardSetsTheDefaultCondition) {
     ElementBase* first = program(
-        "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":4,\"CentrArray\":[{\"Index\":8,\"isVisible\":false}],"
+        "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":4,\"CentrArray\":[{\"Index\":8,\"isVisible\":"
+        "false}],"
         "\"GroupArray\":[{},{},{}]}]}]}");
     ASSERT_NE(first, nullptr);
     ElementBase* test = first->getNextElement();

@@ -73,7 +73,8 @@ protected:
         std::vector<std::string> out;
         ProgramCompiler::Result result = ProgramCompiler::compile(first);
         EXPECT_TRUE(result.ok) << result.error;
-        for (const unsigned char* i : ProgrammingStatement::getInstance()->getVecBYTE()) out.push_back(testhex::text(i, 14));
+        for (const unsigned char* i : ProgrammingStatement::getInstance()->getVecBYTE())
+            out.push_back(testhex::text(i, 14));
         return out;
     }
 };
@@ -85,7 +86,8 @@ TEST_F(CardProgramEditorTest, SavingACardProgramStoresItsTreeAndVariables) {
     pd()->archiveSave("first");
     ASSERT_EQ(rows().size(), 1u);
     const std::string tree =
-        "[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":17,\"FileNode_1\":\"0\",\"TextField_1\":\"10\"}]}]";
+        "[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":17,\"FileNode_1\":\"0\",\"TextField_"
+        "1\":\"10\"}]}]";
     EXPECT_EQ(rows()[0].ArchiveJSON, "{\"array\":" + tree + "}");
     EXPECT_EQ(rows()[0].ServiceArchiveID, 0);
 
@@ -114,7 +116,8 @@ TEST_F(CardProgramEditorTest, SavingACardProgramStoresItsTreeAndVariables) {
 TEST_F(CardProgramEditorTest, OpeningACardProgramAsksAndConvertsOnlyOnConfirm) {
     const std::string json =
         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"1\",\"BottomArray\":[{\"Index\":17,\"FileNode_1\":\"1\","
-        "\"TextField_1\":\"8\",\"BottomArray\":[{\"Index\":16}]}]}],\"CustomVarDataArray\":[{\"name\":\"ab\"}]}";
+        "\"TextField_1\":\"8\",\"BottomArray\":[{\"Index\":16}]}]}],\"CustomVarDataArray\":[{\"name\":\"ab\"}"
+        "]}";
     const std::string uniqueId = DataBaseManage::getInstance()->insertArchiveUn("cards", json);
     DataBaseManage::getInstance()->queryArchive();
     const int id = rows()[0].ArchiveID;
@@ -153,8 +156,7 @@ TEST_F(CardProgramEditorTest, OpeningACardProgramAsksAndConvertsOnlyOnConfirm) {
 }
 
 TEST_F(CardProgramEditorTest, TheSavedProgramListOpensACardProgramThroughThePrompt) {
-    const std::string json =
-        "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":12,\"Text\":\"2\"}]}]}";
+    const std::string json = "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":12,\"Text\":\"2\"}]}]}";
     const std::string uniqueId = DataBaseManage::getInstance()->insertArchiveUn("cards", json);
     ASSERT_TRUE(ProgrammingScene::openArchive(uniqueId));
     ASSERT_NE(prompt(), nullptr);
@@ -223,7 +225,8 @@ TEST_F(CardProgramEditorTest, AConvertedProgramDownloadsWhatTheCardProgramDid) {
         program.build();
         const std::vector<std::string> cards = parsed(pd()->logicReturn());
         rapidjson::Document document;
-        ASSERT_TRUE(carddocument::read(document, carddocument::write(ElementOperation::getInstance()->getStartElement())));
+        ASSERT_TRUE(carddocument::read(
+            document, carddocument::write(ElementOperation::getInstance()->getStartElement())));
         ChangeNewElement conversion;
         ElementBase* first = conversion.getFirstElement(document);
         ASSERT_NE(first, nullptr);
@@ -239,7 +242,8 @@ TEST_F(CardProgramEditorTest, AConvertedLoopKeepsItsEndBeforeTheNextCard) {
     below({start(), loop, card(17)});
     const std::vector<std::string> cards = parsed(pd()->logicReturn());
     rapidjson::Document document;
-    ASSERT_TRUE(carddocument::read(document, carddocument::write(ElementOperation::getInstance()->getStartElement())));
+    ASSERT_TRUE(carddocument::read(document,
+                                   carddocument::write(ElementOperation::getInstance()->getStartElement())));
     ChangeNewElement conversion;
     ElementBase* first = conversion.getFirstElement(document);
     ASSERT_NE(first, nullptr);

@@ -42,11 +42,14 @@ TEST_F(FamilyDocumentTest, MembersAreWrittenInTheirOrder) {
     };
     const Case cases[] = {
         {1, nullptr, "{\"Index\":1,\"FileNode_1\":\"0\"}"},
-        {8, [](CardTest&, ElementNormal* c) { c->setShown("Button_1", false); }, "{\"Index\":8,\"isVisible\":false}"},
+        {8, [](CardTest&, ElementNormal* c) { c->setShown("Button_1", false); },
+         "{\"Index\":8,\"isVisible\":false}"},
         {13, [](CardTest& t, ElementNormal* c) { t.var(c, "FileNode_2", 2); },
-         "{\"Index\":13,\"FileNode_1\":\"0\",\"FileNode_2\":\"2\",\"FileNode_3\":\"+\",\"FileNode_4\":\"0\"}"},
+         "{\"Index\":13,\"FileNode_1\":\"0\",\"FileNode_2\":\"2\",\"FileNode_3\":\"+\",\"FileNode_4\":"
+         "\"0\"}"},
         {14, nullptr,
-         "{\"Index\":14,\"FileNode_2\":\"+\",\"FileNode_1\":\"0\",\"TextField_1\":\"1\",\"FileNode_4\":\"0\"}"},
+         "{\"Index\":14,\"FileNode_2\":\"+\",\"FileNode_1\":\"0\",\"TextField_1\":\"1\",\"FileNode_4\":"
+         "\"0\"}"},
         {15, nullptr, "{\"Index\":15,\"isVisible\":true,\"FileNode_1\":\"0\"}"},
         {19, nullptr, "{\"Index\":19,\"FileNode_2\":\">\",\"FileNode_1\":\"0\",\"TextField_1\":\"1\"}"},
         {38, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_1", "Colour3"); },
@@ -54,17 +57,20 @@ TEST_F(FamilyDocumentTest, MembersAreWrittenInTheirOrder) {
         {2, nullptr,
          "{\"Index\":2,\"Speed\":128,\"Angle\":0,\"ControlValue\":0.5,\"Text\":\"1\",\"isVisible\":true}"},
         {20, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_1", "Motor B"); },
-         "{\"Index\":20,\"FileNode_1\":\"1\",\"Speed\":128,\"Angle\":180,\"ControlValue\":0.5,\"AngleTitleText\":\"180\","
+         "{\"Index\":20,\"FileNode_1\":\"1\",\"Speed\":128,\"Angle\":180,\"ControlValue\":0.5,"
+         "\"AngleTitleText\":\"180\","
          "\"isVisible\":true}"},
         {29, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_1", "Unit2"); },
-         "{\"Index\":29,\"FileNode_1\":\"1\",\"Speed\":128,\"Angle\":0,\"ControlValue\":0.5,\"Speed2\":128,\"Angle2\":0,"
+         "{\"Index\":29,\"FileNode_1\":\"1\",\"Speed\":128,\"Angle\":0,\"ControlValue\":0.5,\"Speed2\":128,"
+         "\"Angle2\":0,"
          "\"ControlValue2\":0.5,\"Text\":\"1\",\"Text2\":\"1\"}"},
         {22,
          [](CardTest&, ElementNormal* c) {
              c->setPickerTitle("FileNode_1", "过渡");
              c->getColourPicker("FileNode_3")->setColor(engine::Color3B(1, 2, 3));
          },
-         "{\"Index\":22,\"StateStr\":\"过渡\",\"ColorR\":255,\"ColorG\":255,\"ColorB\":255,\"Color1R\":1,\"Color1G\":2,"
+         "{\"Index\":22,\"StateStr\":\"过渡\",\"ColorR\":255,\"ColorG\":255,\"ColorB\":255,\"Color1R\":1,"
+         "\"Color1G\":2,"
          "\"Color1B\":3}"},
         {21, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_1", "Song3"); },
          "{\"Index\":21,\"FileNode_1\":2,\"FileNode_2\":0,\"isVisible\":true}"},
@@ -72,7 +78,8 @@ TEST_F(FamilyDocumentTest, MembersAreWrittenInTheirOrder) {
          "{\"Index\":47,\"FileNode_2\":\"a;\",\"isVisible\":true}"},
         {32, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_2", "gone"); },
          "{\"Index\":32,\"FileNode_2\":\"gone\",\"FileNode_1\":\"0\",\"FileNode_4\":\"0\"}"},
-        {35, nullptr, "{\"Index\":35,\"FileNode_1\":\"0\",\"TextField_Node_2\":\"1\",\"TextField_Node_1\":\"1\"}"},
+        {35, nullptr,
+         "{\"Index\":35,\"FileNode_1\":\"0\",\"TextField_Node_2\":\"1\",\"TextField_Node_1\":\"1\"}"},
         {36, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_1", "Timer2"); },
          "{\"Index\":36,\"isOn\":true,\"FileNode_1\":\"1\",\"FileNode_2\":\"0\",\"FileNode_3\":\"s\"}"},
         {37, nullptr, "{\"Index\":37,\"FileNode_3\":\"0\",\"FileNode_2\":\"0\",\"FileNodeSensor\":\"-1\"}"},
@@ -92,7 +99,8 @@ TEST_F(FamilyDocumentTest, MembersAreWrittenInTheirOrder) {
 }
 
 TEST_F(FamilyDocumentTest, LoadingRestoresWidgetsAndBinders) {
-    ElementNormal* light = loaded("{\"Index\":22,\"StateStr\":\"关闭\",\"ColorR\":255,\"ColorG\":128,\"ColorB\":0}");
+    ElementNormal* light =
+        loaded("{\"Index\":22,\"StateStr\":\"关闭\",\"ColorR\":255,\"ColorG\":128,\"ColorB\":0}");
     EXPECT_EQ(light->getPickerTitle("FileNode_2"), "#FF8000");
     EXPECT_EQ(light->getImageSize().width, 180);
     EXPECT_FALSE(light->isShown("FileNode_2"));
@@ -114,7 +122,8 @@ TEST_F(FamilyDocumentTest, LoadingRestoresWidgetsAndBinders) {
 
     ElementNormal* colour = loaded("{\"Index\":37,\"FileNode_3\":\"1\"}");
     EXPECT_EQ(colour->getPickerTitle("FileNode_3"), "Mode2");
-    EXPECT_EQ(colour->getChildByName<engine::ui::Text*>("Text_2")->getString(), "（0~128）");
+    EXPECT_EQ(colour->getElementNode()->getChildByName<engine::ui::Text*>("Text_2")->getString(),
+              "（0~128）");
 
     ElementNormal* drive = loaded(
         "{\"Index\":31,\"Speed\":255,\"Angle\":30,\"ControlValue\":1.0,\"Text\":\"2\",\"isVisible\":false}");

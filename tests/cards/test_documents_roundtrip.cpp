@@ -81,10 +81,12 @@ TEST_F(DocumentTest, SavingWritesMembersInOrderAndNestsChains) {
     ElementNormal* always = card(8);
     test->setChildrenCentr(always);
     chain({start(), set, test});
-    EXPECT_EQ(save(),
-              "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":17,\"FileNode_1\":\"0\","
-              "\"TextField_1\":\"10\",\"BottomArray\":[{\"Index\":4,\"CentrArray\":[{\"Index\":8,\"isVisible\":true}],"
-              "\"GroupArray\":[{},{},{}]}]}]}]}");
+    EXPECT_EQ(
+        save(),
+        "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":17,\"FileNode_1\":\"0\","
+        "\"TextField_1\":\"10\",\"BottomArray\":[{\"Index\":4,\"CentrArray\":[{\"Index\":8,\"isVisible\":"
+        "true}],"
+        "\"GroupArray\":[{},{},{}]}]}]}]}");
 }
 
 TEST_F(DocumentTest, SaveLoadSaveGivesTheSameDocumentAndProgram) {
@@ -123,10 +125,11 @@ TEST_F(DocumentTest, LoadedCardsSitInTheirOwnSlots) {
     EXPECT_EQ(then->getAnnexImage(), choice->getElementImages()[0]);
     EXPECT_EQ(then->getChildrenBottom()->getIndex(), 22);
     EXPECT_EQ(otherwise->getIndex(), 7);
-    for (std::size_t i = 2; i < 5; ++i) EXPECT_EQ(choice->getElementImages()[i]->getChildrenElement(), nullptr);
+    for (std::size_t i = 2; i < 5; ++i)
+        EXPECT_EQ(choice->getElementImages()[i]->getChildrenElement(), nullptr);
     // Widget values came back: the light card is widened for its fade.
     EXPECT_EQ(then->getChildrenBottom()->getImageSize().width, 310);
-    EXPECT_EQ(then->getChildrenBottom()->getChildByName("FileNode_3")->isVisible(), true);
+    EXPECT_EQ(then->getChildrenBottom()->getElementNode()->getChildByName("FileNode_3")->isVisible(), true);
     EXPECT_EQ(then->getActor()->getAngle(), 90);
 }
 
@@ -139,7 +142,8 @@ TEST_F(DocumentTest, UnknownVariablesAndPositionsOutsideTheLists) {
     testsupport::resetAppSingletons();
     pd()->refreshTextData();
     ElementNormal* begin = load(
-        "{\"array\":[{\"Index\":1,\"FileNode_1\":\"7\",\"BottomArray\":[{\"Index\":17,\"FileNode_1\":\"99\"}]}]}");
+        "{\"array\":[{\"Index\":1,\"FileNode_1\":\"7\",\"BottomArray\":[{\"Index\":17,\"FileNode_1\":\"99\"}]"
+        "}]}");
     ASSERT_NE(begin, nullptr);
     // Positions past the lists leave the pickers as they were built.
     EXPECT_EQ(begin->getPickerTitle("FileNode_1"), "Balance");
@@ -150,8 +154,9 @@ TEST_F(DocumentTest, UnknownVariablesAndPositionsOutsideTheLists) {
 TEST_F(DocumentTest, ASavedSensorComesBackOnlyWhenItIsRegisteredWithItsKind) {
     registerSensor(3, 0x33);
     registerSensor(4, 0x36);
-    ElementNormal* begin = load("{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":40,\"FileNodeSensor\":\"4\","
-                                "\"BottomArray\":[{\"Index\":41,\"FileNodeSensor\":\"4\"}]}]}]}");
+    ElementNormal* begin = load(
+        "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":40,\"FileNodeSensor\":\"4\","
+        "\"BottomArray\":[{\"Index\":41,\"FileNodeSensor\":\"4\"}]}]}]}");
     ASSERT_NE(begin, nullptr);
     EXPECT_EQ(begin->getChildrenBottom()->getPickerTag("FileNodeSensor"), 3);
     EXPECT_EQ(begin->getChildrenBottom()->getChildrenBottom()->getPickerTag("FileNodeSensor"), 4);
@@ -175,7 +180,8 @@ TEST_F(DocumentTest, BrokenDocumentsLoadWhatCanBeLoaded) {
          "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"BottomArray\":[{\"Index\":12,\"Text\":\"3\"}]}]}]}",
          "begin(0)|0|1;delay_100ms(30)|1|2;end()|0|2;", 0},
         {"a second start card is left out",
-         "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":1}]},{\"Index\":1}]}", "begin(0)|0|1;end()|0|1;", 2},
+         "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":1}]},{\"Index\":1}]}",
+         "begin(0)|0|1;end()|0|1;", 2},
         {"members of the wrong type keep the widgets' values",
          "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":12,\"Text\":5,\"BottomArray\":[{\"Index\":20,"
          "\"Speed\":\"x\",\"isVisible\":1}]}]}]}",
@@ -241,8 +247,9 @@ TEST_F(DocumentTest, AStartCardLinkedIntoItselfIsWrittenOnce) {
     ElementNormal* loop = card(6);
     chain({begin, loop});
     slot(loop, 0, begin);
-    EXPECT_EQ(save(), "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":6,"
-                      "\"GroupArray\":[{},{},{}]}]}]}");
+    EXPECT_EQ(save(),
+              "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":6,"
+              "\"GroupArray\":[{},{},{}]}]}]}");
 }
 
 }  // namespace
@@ -254,7 +261,8 @@ using cardtest::CardTest;
 class GuideProgramTest : public CardTest {};
 
 TEST_F(GuideProgramTest, AGuideFileBecomesTheStartCardOnlyWhenItHoldsACardProgram) {
-    ASSERT_TRUE(dir().write("guide1.json", "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":12,\"Text\":\"3\"}]}]}"));
+    ASSERT_TRUE(dir().write("guide1.json",
+                            "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":12,\"Text\":\"3\"}]}]}"));
     ASSERT_TRUE(dir().write("guide2.json", "{\"array\":{}}"));
     ASSERT_TRUE(dir().write("guide3.json", "{broken"));
     for (const char* name : {"guide2.json", "guide3.json", "guide4.json"}) {

@@ -13,8 +13,14 @@ protected:
         d->setFieldText(seconds);
         return d;
     }
-    // An if-else card whose centre card always holds.
-    ElementNormal* ifElse() { return card(5); }
+    // An if card whose condition slot was emptied (it is built holding a true card).
+    ElementNormal* emptyIf(int index = 4) {
+        ElementNormal* test = card(index);
+        test->setChildrenCentr(nullptr);
+        return test;
+    }
+    // An if-else card with an empty condition slot.
+    ElementNormal* ifElse() { return emptyIf(5); }
 };
 
 TEST_F(StatementBlockTest, TheStartCardAloneGivesBeginAndEnd) {
@@ -63,10 +69,11 @@ TEST_F(StatementBlockTest, LoopsCloseInnermostFirstAndEachEndNamesItsBegin) {
     slot(forever, 0, counted);
     slot(counted, 0, timed);
     slot(timed, 0, delay("1"));
-    EXPECT_EQ(compile(),
-              "begin(0)|0|1;loop_forever_begin()|0|2;loop_for_limited_begin(4)|0|3;loop_for_time_begin(30)|0|4;"
-              "delay_100ms(10)|4|5;loop_for_time_end()|3|6;loop_for_limited_end()|2|7;loop_forever_end()|0|1;"
-              "end()|0|8;");
+    EXPECT_EQ(
+        compile(),
+        "begin(0)|0|1;loop_forever_begin()|0|2;loop_for_limited_begin(4)|0|3;loop_for_time_begin(30)|0|4;"
+        "delay_100ms(10)|4|5;loop_for_time_end()|3|6;loop_for_limited_end()|2|7;loop_forever_end()|0|1;"
+        "end()|0|8;");
 }
 
 TEST_F(StatementBlockTest, NumbersPassToTwoDigitsWithoutChangingForm) {
@@ -89,7 +96,7 @@ TEST_F(StatementBlockTest, ConditionTargetsFollowTheirSlots) {
         const char* text;
     };
     const Case cases[] = {
-        {"if without a centre card, empty slot", [&] { return card(4); },
+        {"if without a centre card, empty slot", [&] { return emptyIf(); },
          "begin(0)|0|1;algorithm_relation_equal(7,1,0)|2|2;end()|0|2;"},
         {"if holding the always-true card",
          [&] {
@@ -126,7 +133,7 @@ TEST_F(StatementBlockTest, ConditionTargetsFollowTheirSlots) {
         {"an inner if ending the then-branch never falls into the else branch",
          [&] {
              ElementNormal* choice = ifElse();
-             ElementNormal* inner = card(4);
+             ElementNormal* inner = emptyIf();
              slot(inner, 0, delay("1"));
              slot(choice, 0, inner);
              slot(choice, 1, delay("2"));
@@ -172,7 +179,7 @@ TEST_F(StatementBlockTest, ConditionTargetsFollowTheirSlots) {
              ElementNormal* test = card(4);
              test->setChildrenCentr(card(9));
              slot(test, 0, delay("1"));
-             ElementNormal* outer = card(4);
+             ElementNormal* outer = emptyIf();
              ElementNormal* counted = card(7);
              slot(counted, 0, test);
              slot(outer, 0, counted);
@@ -212,7 +219,9 @@ TEST_F(StatementBlockTest, AProgramsTextCompilesToItsInstructions) {
     var(product, "FileNode_1", 2);
     chain({start(), set, product});
     const std::string text = compile();
-    EXPECT_EQ(text, "begin(0)|0|1;assignment_value(0,10)|0|2;algorithm_arithmetic_mutiply(04,0,1,2)|0|3;end()|0|3;");
+    EXPECT_EQ(
+        text,
+        "begin(0)|0|1;assignment_value(0,10)|0|2;algorithm_arithmetic_mutiply(04,0,1,2)|0|3;end()|0|3;");
     const std::vector<std::string> expected = {
         "A1 00 00 00 00 00 00 00 00 00 00 00 00 01",
         "A5 01 00 00 0A 00 00 00 00 00 00 00 00 02",

@@ -36,13 +36,15 @@ protected:
 
 TEST_F(StatementFamilyTest, FlowAndVariableCards) {
     run({
-        {"delay 6.4 s", 12, [](CardTest&, ElementNormal* c) { c->setFieldText("6.4"); }, "delay_100ms(64)|1|2;"},
+        {"delay 6.4 s", 12, [](CardTest&, ElementNormal* c) { c->setFieldText("6.4"); },
+         "delay_100ms(64)|1|2;"},
         {"delay cut toward zero", 12, [](CardTest&, ElementNormal* c) { c->setFieldText("0.55"); },
          "delay_100ms(5)|1|2;"},
         {"delay of no number", 12, [](CardTest&, ElementNormal* c) { c->setFieldText("abc"); },
          "delay_100ms(0)|1|2;"},
         {"display card", 23, nullptr, ""},
-        {"assignment", 17, [](CardTest&, ElementNormal* c) { c->setFieldText("10"); }, "assignment_value(0,10)|0|2;"},
+        {"assignment", 17, [](CardTest&, ElementNormal* c) { c->setFieldText("10"); },
+         "assignment_value(0,10)|0|2;"},
         {"assignment of an empty field", 17, [](CardTest&, ElementNormal* c) { c->setFieldText(""); },
          "assignment_value(0,)|0|2;"},
         {"product of two variables", 13,
@@ -59,7 +61,8 @@ TEST_F(StatementFamilyTest, FlowAndVariableCards) {
          "algorithm_arithmetic_division(05,0,1,0)|0|2;"},
         {"an empty operator", 14, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_2", ""); },
          "algorithm_logic_or(05,0,1,0)|0|2;"},
-        {"an operator of two characters", 13, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_3", "**"); },
+        {"an operator of two characters", 13,
+         [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_3", "**"); },
          "algorithm_logic_or(04,0,0,0)|0|2;"},
         {"a custom variable not in the list keeps its name", 13,
          [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_1", "ab"); },
@@ -80,7 +83,7 @@ TEST_F(StatementFamilyTest, FlowAndVariableCards) {
         {"the shown button's title decides", 15,
          [](CardTest&, ElementNormal* c) {
              c->setSwitchState(false);
-             c->getChildByName<engine::ui::Button*>("Button_2")->setTitleText("++");
+             c->getElementNode()->getChildByName<engine::ui::Button*>("Button_2")->setTitleText("++");
          },
          "algorithm_arithmetic_increment(0)|0|2;"},
         {"random between two numbers", 35,
@@ -127,7 +130,8 @@ TEST_F(StatementFamilyTest, ConditionCardsInTheCentreSlot) {
          "algorithm_relation_greater(05,0,10)"},
         {"less or equal", 19, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_2", "<="); },
          "algorithm_relation_less_equal(05,0,1)"},
-        {"another symbol compares unequal", 18, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_3", "!"); },
+        {"another symbol compares unequal", 18,
+         [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_3", "!"); },
          "algorithm_relation_unequal(04,0,0)"},
         {"two variables, second first", 18,
          [](CardTest& t, ElementNormal* c) {
@@ -174,7 +178,8 @@ TEST_F(StatementFamilyTest, MotorCards) {
          "equip_motor_alone_control(1,128,25,1,1)|0|2;"},
         {"negative time", 28, [](CardTest&, ElementNormal* c) { c->setFieldText("-1"); },
          "equip_motor_alone_control(1,128,-10,1,1)|0|2;"},
-        {"an unknown port title goes in unchanged", 28, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_1", "X"); },
+        {"an unknown port title goes in unchanged", 28,
+         [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_1", "X"); },
          "equip_motor_alone_control(X,128,10,1,1)|0|2;"},
         {"pair timed drive at full speed", 2,
          [](CardTest&, ElementNormal* c) {
@@ -182,7 +187,8 @@ TEST_F(StatementFamilyTest, MotorCards) {
              c->setFieldText("2");
          },
          "equip_motor_control(00,255,128,20,1,1)|0|2;"},
-        {"pair angle turn", 30, [](CardTest&, ElementNormal* c) { c->getDial("FileNodeAngle")->setValue(0.25f); },
+        {"pair angle turn", 30,
+         [](CardTest&, ElementNormal* c) { c->getDial("FileNodeAngle")->setValue(0.25f); },
          "equip_motor_control(00,128,128,90,1,0)|0|2;"},
         {"pair steering", 31,
          [](CardTest&, ElementNormal* c) {
@@ -251,16 +257,20 @@ TEST_F(StatementFamilyTest, TwoMotorCard) {
     };
     run({
         {"degrees", 29, amounts("Unit1", "90", "180", 200),
-         "equip_motor_alone_control(1,200,90,255)|0|2;equip_motor_alone_control(2,200,180,255)|0|3;delay_100ms(7)|3|4;"
+         "equip_motor_alone_control(1,200,90,255)|0|2;equip_motor_alone_control(2,200,180,255)|0|3;delay_"
+         "100ms(7)|3|4;"
          "equip_motor_alone_control(1,128,0,255)|0|5;equip_motor_alone_control(2,128,0,255)|0|6;"},
         {"seconds wait for the longer", 29, amounts("Unit3", "2", "3", 200),
-         "equip_motor_alone_control(1,200,0,255)|0|2;equip_motor_alone_control(2,200,0,255)|0|3;delay_100ms(30)|3|4;"
+         "equip_motor_alone_control(1,200,0,255)|0|2;equip_motor_alone_control(2,200,0,255)|0|3;delay_100ms("
+         "30)|3|4;"
          "equip_motor_alone_control(1,128,0,255)|0|5;equip_motor_alone_control(2,128,0,255)|0|6;"},
         {"turns while standing still", 29, amounts("Unit2", "0.5", "", 128),
-         "equip_motor_alone_control(1,128,180,255)|0|2;equip_motor_alone_control(2,128,0,255)|0|3;delay_100ms(60)|3|4;"
+         "equip_motor_alone_control(1,128,180,255)|0|2;equip_motor_alone_control(2,128,0,255)|0|3;delay_"
+         "100ms(60)|3|4;"
          "equip_motor_alone_control(1,128,0,255)|0|5;equip_motor_alone_control(2,128,0,255)|0|6;"},
         {"an unknown unit counts degrees", 29, amounts("?", "90", "0", 128),
-         "equip_motor_alone_control(1,128,90,255)|0|2;equip_motor_alone_control(2,128,0,255)|0|3;delay_100ms(30)|3|4;"
+         "equip_motor_alone_control(1,128,90,255)|0|2;equip_motor_alone_control(2,128,0,255)|0|3;delay_100ms("
+         "30)|3|4;"
          "equip_motor_alone_control(1,128,0,255)|0|5;equip_motor_alone_control(2,128,0,255)|0|6;"},
     });
 }
@@ -291,7 +301,8 @@ TEST_F(StatementFamilyTest, LightSoundAndMelodyCards) {
          },
          "equip_led_control(4,1,2,3,255)|0|2;"},
         {"no module", 22, nullptr, ""},
-        {"sound 20 with its wait", 21, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_1", "Song3"); },
+        {"sound 20 with its wait", 21,
+         [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_1", "Song3"); },
          "equip_voice_control(1,15,20)|0|2;delay_100ms(64)|2|3;"},
         {"sound without the wait", 21,
          [](CardTest&, ElementNormal* c) {
@@ -299,15 +310,18 @@ TEST_F(StatementFamilyTest, LightSoundAndMelodyCards) {
              c->setSwitchState(false);
          },
          "equip_voice_control(1,15,20)|0|2;"},
-        {"an unknown sound title", 21, [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_1", "Bell"); },
+        {"an unknown sound title", 21,
+         [](CardTest&, ElementNormal* c) { c->setPickerTitle("FileNode_1", "Bell"); },
          "equip_voice_control(1,15,Bell)|0|2;delay_100ms(1)|2|3;"},
         {"a melody of a note and a rest", 47,
          [](CardTest&, ElementNormal* c) {
              ConfigDataManager::getInstance()->setRobotVolume(15);
              c->getActor()->setVectorStringData("0,2,120,0,12,0.500000;0,2,120,3,-1,0.500000;");
          },
-         "equip_voice_mid_switch_control(1)|0|2;equip_voice_mid_control(0,0,48,127,255,65535)|0|3;delay_100ms(5)|3|4;"
-         "equip_voice_mid_control(0,3,0,127,255,65535)|0|5;delay_100ms(5)|5|6;equip_voice_mid_switch_control(2)|6|7;"
+         "equip_voice_mid_switch_control(1)|0|2;equip_voice_mid_control(0,0,48,127,255,65535)|0|3;delay_"
+         "100ms(5)|3|4;"
+         "equip_voice_mid_control(0,3,0,127,255,65535)|0|5;delay_100ms(5)|5|6;equip_voice_mid_switch_control("
+         "2)|6|7;"
          "delay_100ms(1)|7|8;"},
         {"volume 8 and no final wait", 47,
          [](CardTest&, ElementNormal* c) {
@@ -315,14 +329,16 @@ TEST_F(StatementFamilyTest, LightSoundAndMelodyCards) {
              c->getActor()->setVectorStringData("0,1,60,9,35,2.000000;");
              c->setSwitchState(false);
          },
-         "equip_voice_mid_switch_control(1)|0|2;equip_voice_mid_control(0,9,71,67,255,65535)|0|3;delay_100ms(20)|3|4;"
+         "equip_voice_mid_switch_control(1)|0|2;equip_voice_mid_control(0,9,71,67,255,65535)|0|3;delay_100ms("
+         "20)|3|4;"
          "equip_voice_mid_switch_control(2)|4|5;"},
         {"notes the tables do not hold are left out", 47,
          [](CardTest&, ElementNormal* c) {
              ConfigDataManager::getInstance()->setRobotVolume(0);
              c->getActor()->setVectorStringData("0,2,120,10,1,0.5;0,2,120,0,36,0.5;1,2;0,2,120,0,0,0.5;");
          },
-         "equip_voice_mid_switch_control(1)|0|2;equip_voice_mid_control(0,0,36,0,255,65535)|0|3;delay_100ms(5)|3|4;"
+         "equip_voice_mid_switch_control(1)|0|2;equip_voice_mid_control(0,0,36,0,255,65535)|0|3;delay_100ms("
+         "5)|3|4;"
          "equip_voice_mid_switch_control(2)|4|5;delay_100ms(1)|5|6;"},
         {"a volume above the setting's range is held to the note's range", 47,
          [](CardTest&, ElementNormal* c) {
@@ -330,9 +346,11 @@ TEST_F(StatementFamilyTest, LightSoundAndMelodyCards) {
              c->getActor()->setVectorStringData("0,2,120,0,0,0.5;");
              c->setSwitchState(false);
          },
-         "equip_voice_mid_switch_control(1)|0|2;equip_voice_mid_control(0,0,36,127,255,65535)|0|3;delay_100ms(5)|3|4;"
+         "equip_voice_mid_switch_control(1)|0|2;equip_voice_mid_control(0,0,36,127,255,65535)|0|3;delay_"
+         "100ms(5)|3|4;"
          "equip_voice_mid_switch_control(2)|4|5;"},
-        {"a melody without a note", 47, [](CardTest&, ElementNormal* c) { c->getActor()->setVectorStringData("x"); },
+        {"a melody without a note", 47,
+         [](CardTest&, ElementNormal* c) { c->getActor()->setVectorStringData("x"); },
          "equip_voice_mid_switch_control(2)|1|2;delay_100ms(1)|2|3;"},
         {"an empty melody", 47, nullptr, ""},
     });
@@ -410,8 +428,9 @@ TEST_F(StatementFamilyTest, SensorListsAndTheGate) {
     ElementNormal* light = card(22);
     light->setPickerTag("FileNodeSensor", 7);
     chain({start(), first, second, light});
-    EXPECT_EQ(compile(), "begin(0)|0|1;assignment_sensor(0,3,0)|0|2;assignment_sensor(0,3,0)|0|3;"
-                         "equip_led_control(7,255,255,255,255)|0|4;end()|0|4;");
+    EXPECT_EQ(compile(),
+              "begin(0)|0|1;assignment_sensor(0,3,0)|0|2;assignment_sensor(0,3,0)|0|3;"
+              "equip_led_control(7,255,255,255,255)|0|4;end()|0|4;");
     EXPECT_EQ(pd()->getVecSensor(), (std::vector<int>{3, 3, 7}));
 
     // With no sensor registered in the app the sensor cards write nothing.

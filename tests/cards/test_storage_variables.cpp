@@ -22,7 +22,8 @@ protected:
 TEST_F(CustomVariableTest, AddingWritesTheFileInMemberOrder) {
     EXPECT_TRUE(pd()->saveCusVariData("0", "ab"));
     EXPECT_TRUE(pd()->saveCusVariData("0", "cd"));
-    EXPECT_EQ(file(), "{\"ab\":\"0\",\"CustomVaribaleArray\":[{\"name\":\"ab\"},{\"name\":\"cd\"}],\"cd\":\"0\"}");
+    EXPECT_EQ(file(),
+              "{\"ab\":\"0\",\"CustomVaribaleArray\":[{\"name\":\"ab\"},{\"name\":\"cd\"}],\"cd\":\"0\"}");
     ASSERT_EQ(names().size(), 16u);
     EXPECT_EQ(names()[14], "ab");
     EXPECT_EQ(names()[15], "cd");
@@ -93,7 +94,8 @@ TEST_F(CustomVariableTest, ABrokenFileIsKeptAsideAndNeverOverwritten) {
     EXPECT_EQ(file(), "{broken");
 
     pd()->saveCusVariData("0", "ab");
-    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(cardvariables::filePath() + ".bad"), "{broken");
+    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(cardvariables::filePath() + ".bad"),
+              "{broken");
     EXPECT_EQ(file(), "{\"ab\":\"0\",\"CustomVaribaleArray\":[{\"name\":\"ab\"}]}");
     EXPECT_EQ(names().back(), "ab");
 
@@ -112,15 +114,18 @@ TEST_F(CustomVariableTest, ResettingAndRestoringFromASavedProgram) {
 
     ArchiveDataBase row;
     row.ArchiveID = 7;
-    row.ArchiveJSON = "{\"array\":[],\"CustomVarDataArray\":[{\"name\":\"ab\"},{\"name\":\"\"},{\"x\":1},{\"name\":\"cd\"}]}";
+    row.ArchiveJSON =
+        "{\"array\":[],\"CustomVarDataArray\":[{\"name\":\"ab\"},{\"name\":\"\"},{\"x\":1},{\"name\":\"cd\"}]"
+        "}";
     DataBaseManage::getInstance()->getArchiveData().push_back(row);
     pd()->updateVarJsonByID(8);
     EXPECT_FALSE(fileExists());
     pd()->updateVarJsonByID(7);
-    EXPECT_EQ(file(), "{\"ab\":\"0\",\"CustomVaribaleArray\":[{\"name\":\"ab\"},{\"name\":\"cd\"}],\"cd\":\"0\"}");
-    EXPECT_EQ(names(), (std::vector<std::string>{"Var A", "Var B", "Var C", "Var D", "Var E", "Var F", "Var G",
-                                                 "Var H", "Var I", "Var J", "Var K", "Var L", "Var M", "Var N",
-                                                 "ab", "cd"}));
+    EXPECT_EQ(file(),
+              "{\"ab\":\"0\",\"CustomVaribaleArray\":[{\"name\":\"ab\"},{\"name\":\"cd\"}],\"cd\":\"0\"}");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Var A", "Var B", "Var C", "Var D", "Var E", "Var F",
+                                                 "Var G", "Var H", "Var I", "Var J", "Var K", "Var L",
+                                                 "Var M", "Var N", "ab", "cd"}));
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ namespace testsupport {
 inline void resetAppSingletons() {
     ElementOperation* cards = ElementOperation::getInstance();
     cards->removeAllElementUnits();
+    cards->resetData();
     cards->setIsTeaching(false);
+    cards->setIsHelp(false);
     cards->setCardCanvas(nullptr);
     BlueService::destroyInstance();
     BlueService::storeHandleState(HandleJoystickOff);

@@ -12,5 +12,12 @@ public:
     // A random integer from 0 to n inclusive.
     static int getRandomValue(int n);
 
+    // The first of the two signals that end the overlay of the card editor was seen.
+    bool getIsDone() const { return m_isDone; }
+    void setIsDone(bool done) { m_isDone = done; }
+
     static constexpr float kSoundInterval = 1.0f;
+
+private:
+    bool m_isDone = false;
 };

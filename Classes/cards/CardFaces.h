@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+class BaseProgrammingActor;
+class ElementUnit;
+
+// The faces of the cards: the widgets each card index carries beyond its layout's
+// pictures and texts (choosers, number fields, dials, toggles), their first values, the
+// texts of the card's labels and its binder. Widgets the layout already holds are kept.
+namespace cardfaces {
+
+// Builds the widgets of `card` (whose index is set) in its layout root and makes its
+// binder in `actor` (none for cards without one).
+void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor);
+
+// The text key of a card's title "Text_1", or null.
+const char* titleKey(int index);
+
+}  // namespace cardfaces

@@ -1,0 +1,391 @@
+#include "cards/editor/ProgrammingGameScene.h"
+
+#include "app/AdaptUIManager.h"
+#include "app/AudioCache.h"
+#include "app/ClipLayer.h"
+#include "app/CultrureService.h"
+#include "app/GameSceneManager.h"
+#include "app/LayerMask.h"
+#include "app/PopMenu.h"
+#include "app/QVBaseLayer.h"
+#include "app/StatisDataManager.h"
+#include "cards/ElementNormal.h"
+#include "cards/ElementOperation.h"
+#include "config/ConfigDataManager.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/LayerColor.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemImage.h"
+#include "engine/MenuItemToggle.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
+#include "link/BlueService.h"
+#include "net/NetRequest.h"
+#include "program/ProgrammingData.h"
+#include "program/editor/DownloadCodeLayer.h"
+#include "program/editor/InstructModelLayer.h"
+#include "program/editor/ProgrammingArchiveScene.h"
+#include "screens/GuideBuildLayer.h"
+
+namespace {
+
+const char kLayout[] = "Scene/ProgrammingGameScene/ProgrammingGameLayer";
+const char kHelpLayout[] = "Scene/ProgrammingScene/ProgrammingHelpLayer";
+const char kTitleBarName[] = "qvbaselayer";
+const char kDialogName[] = "popscene";
+constexpr int kTitleBarZ = 104;
+constexpr int kDeleteZoneZ = 5;
+constexpr int kMenuBoxZ = 101;
+constexpr int kDialogZ = 104;
+constexpr int kSaveZ = 103;
+constexpr int kDownloadZ = 200;
+constexpr int kModelTipZ = 100;
+constexpr int kLinkTimeout = 30;
+constexpr int kLinkTimeoutOutside = 3;
+
+std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
+std::string skin(const std::string& name) { return ConfigDataManager::getInstance()->fullPathForSkin(name); }
+
+QVBaseLayer* titleBar() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    return running != nullptr ? dynamic_cast<QVBaseLayer*>(running->getChildByName(kTitleBarName)) : nullptr;
+}
+
+void setTitle(const char* key) {
+    if (QVBaseLayer* bar = titleBar()) bar->initTitle(text(key));
+}
+
+// The palettes of the two models, tab by tab: motion, sensors, conditions, loops,
+// numbers and variables, custom variables.
+const std::vector<int> kFirstModel[6] = {
+    {2, 30, 31, 12, 21}, {36, 40, 41, 42, 48, 49, 43, 44, 37, 52}, {4, 5, 18, 19, 8, 38},
+    {6, 7, 11},          {32, 33, 34, 35, 13, 14, 15, 17},         {1000},
+};
+const std::vector<int> kSecondModel[6] = {
+    {12, 20, 27, 28, 21},
+    {36, 40, 41, 42, 48, 49, 43, 44, 37, 52, 53, 54, 55},
+    {4, 5, 18, 19, 8, 38},
+    {6, 7, 11},
+    {32, 33, 34, 35, 13, 14, 15, 17},
+    {1000},
+};
+
+const char* const kPanelTitles[6] = {"Cycle class",       "Delay class",       "Operation class",
+                                     "Conditional class", "Peripherals class", "CustomVarClass"};
+
+}  // namespace
+
+engine::Scene* ProgrammingGameScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (ProgrammingGameScene* layer = ProgrammingGameScene::create()) scene->addChild(layer);
+    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+        bar->setName(kTitleBarName);
+        bar->initTitle(text("programmodel"));
+        scene->addChild(bar, kTitleBarZ);
+    }
+    return scene;
+}
+
+ProgrammingGameScene::~ProgrammingGameScene() {
+    if (StatisDataManager::getInstance()->getprogrammingLayer() == this) {
+        StatisDataManager::getInstance()->setprogrammingLayer(nullptr);
+    }
+    ElementOperation* operation = ElementOperation::getInstance();
+    if (operation->getCruProgrammingGameScene() == this) operation->setCruProgrammingGameScene(nullptr);
+}
+
+bool ProgrammingGameScene::init() {
+    if (!engine::Layer::init()) return false;
+    addEventCustom();
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
+        onKeyPressed(code, e);
+    };
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
+        onKeyReleased(code, e);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    m_lastSentence.clear();
+
+    ElementOperation* operation = ElementOperation::getInstance();
+    operation->resetData();
+    operation->setCruProgrammingGameScene(this);
+    operation->setIsTeaching(false);
+    operation->setIsHelp(false);
+    BlueService::getInstance()->setTimeoutHanglling(kLinkTimeout);
+    m_isExistsArchive = false;
+    m_cruArchiveId = 0;
+
+    m_rootNode = engine::LayoutLoader::createNode(skin(kLayout));
+    if (m_rootNode == nullptr) return false;
+    addChild(m_rootNode);
+    auto* scroll = dynamic_cast<engine::ui::ScrollView*>(m_rootNode->getChildByName("ScrollView_1"));
+    m_canvas = engine::Node::create();
+    if (scroll != nullptr) {
+        scroll->getInnerContainer()->addChild(m_canvas);
+        scroll->setScrollBarColor(engine::Color3B(255, 255, 255));
+        scroll->setScrollBarOpacity(25);
+        scroll->setSwallowTouches(false);
+        scroll->jumpToPercentHorizontal(50);
+    } else {
+        m_rootNode->addChild(m_canvas);
+    }
+
+    m_isGuide = false;
+    m_guideType = 0;
+    m_isMenuShown = true;
+    engine::Node* menu = m_rootNode->getChildByName("Node_1");
+    m_categoryList =
+        menu != nullptr ? dynamic_cast<engine::ui::ListView*>(menu->getChildByName("ListView_1")) : nullptr;
+    if (m_categoryList != nullptr) m_categoryList->setScrollBarOpacity(0);
+    initTextLang();
+
+    if (menu != nullptr) {
+        if (auto* slide = dynamic_cast<engine::ui::Button*>(menu->getChildByName("Button_1"))) {
+            slide->addClickEventListener([this](engine::Ref* sender) { showMenuList(sender); });
+        }
+    }
+    if (auto* back = dynamic_cast<engine::ui::Button*>(m_rootNode->getChildByName("Button_1"))) {
+        back->addClickEventListener([this](engine::Ref* sender) { backBtnClick(sender); });
+    }
+    buildDeleteZone();
+    buildPlayToggle();
+    getGuideBox();
+    if (engine::Node* background = m_rootNode->getChildByName("Image_1")) {
+        AdaptUIManager::getInstance()->setFillScreen(background);
+    }
+    if (ClipLayer* clip = ClipLayer::create()) addChild(clip, 1024);
+    // A new program: the start card and the first palette.
+    initByArchive(0);
+    return true;
+}
+
+void ProgrammingGameScene::buildDeleteZone() {
+    const engine::Size list =
+        m_categoryList != nullptr ? m_categoryList->getContentSize() : engine::Size(334, 460);
+    m_deleteZone = engine::LayerColor::create(engine::Color4B(85, 85, 85, 144), list.width / 2, list.height);
+    m_deleteZone->setAnchorPoint(engine::Vec2());
+    m_deleteZone->setPosition(engine::Vec2());
+    m_deleteZone->setOpacity(0);
+    if (engine::Sprite* recycle =
+            engine::Sprite::create(skin("Scene/ProgrammingGameScene/icon_recycle_001.png"))) {
+        recycle->setPosition(engine::Vec2(list.width / 4, list.height / 2));
+        recycle->setOpacity(0);
+        recycle->setTag(kRecycleTag);
+        m_deleteZone->addChild(recycle);
+    }
+    addChild(m_deleteZone, kDeleteZoneZ);
+    m_isDeleteZoneShown = false;
+}
+
+void ProgrammingGameScene::buildPlayToggle() {
+    auto item = [](const char* normal, const char* selected) {
+        return engine::MenuItemImage::create(skin(std::string("Scene/ProgrammingGameScene/") + normal),
+                                             skin(std::string("Scene/ProgrammingGameScene/") + selected),
+                                             skin(std::string("Scene/ProgrammingGameScene/") + selected),
+                                             engine::MenuItem::Callback());
+    };
+    engine::MenuItem* run = item("button_pausesong.png", "button_pausesong_selected.png");
+    engine::MenuItem* stop = item("button_stop_drawline.png", "button_stop_selected_drawline.png");
+    m_playToggle = engine::MenuItemToggle::createWithCallback(
+        [this](engine::Ref* sender) { playClick(sender); }, {run, stop});
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 rightTop =
+        director->getVisibleOrigin() +
+        engine::Vec2(director->getVisibleSize().width, director->getVisibleSize().height);
+    m_playToggle->setPosition(rightTop + engine::Vec2(-146, -55));
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (settings->getBoolForKey("offline", false)) {
+        m_playToggle->setSelectedIndex(
+            config->getOffline() ? static_cast<unsigned int>(config->getItemToggle()) : 0);
+    } else {
+        settings->setBoolForKey("offline", true);
+        m_playToggle->setSelectedIndex(static_cast<unsigned int>(config->getItemToggle()));
+    }
+    engine::Menu* holder = engine::Menu::create({m_playToggle});
+    holder->setPosition(engine::Vec2());
+    m_rootNode->addChild(holder);
+    if (engine::Node* placeholder = m_rootNode->getChildByName("Button_2")) placeholder->removeFromParent();
+}
+
+void ProgrammingGameScene::initTextLang() {
+    if (engine::Node* hidden = m_rootNode->getChildByName("Text")) hidden->setVisible(false);
+    if (m_categoryList != nullptr) {
+        for (int i = 0; i < 6; ++i) {
+            engine::Node* panel = m_categoryList->getChildByName("Panel_" + std::to_string(i + 1));
+            if (panel == nullptr) continue;
+            if (auto* title = dynamic_cast<engine::ui::Button*>(panel->getChildByName("Button_1"))) {
+                title->setTitleText(text(kPanelTitles[i]));
+            }
+        }
+    }
+    ProgrammingData::getInstance()->refreshTextData();
+}
+
+void ProgrammingGameScene::getGuideBox() {
+    std::vector<guideStruct> entries;
+    entries.emplace_back(
+        skin("Scene/ProgrammingGameScene/button_help_guide.png"), text("Instruction"),
+        engine::CallFunc::create([this]() {
+            setTitle("Instruction");
+            engine::Node* help = engine::LayoutLoader::createNode(skin(kHelpLayout));
+            if (help == nullptr) return;
+            if (LayerMask* mask = LayerMask::create()) help->addChild(mask, -1);
+            addChild(help, 102, kHelpTag);
+            InstructModelLayer* list = InstructModelLayer::create(false);
+            if (list != nullptr) addChild(list, 103);
+            if (auto* close = dynamic_cast<engine::ui::Button*>(help->getChildByName("Button_1"))) {
+                close->addClickEventListener([help, list](engine::Ref*) {
+                    AudioCache::getInstance()->playEffect("backbtn.wav");
+                    if (list != nullptr) list->removeFromParent();
+                    help->removeFromParent();
+                    setTitle("programmodel");
+                });
+            }
+        }));
+    entries.emplace_back(skin("Scene/ProgrammingGameScene/button_save_guide.png"), text("save"),
+                         engine::CallFunc::create([this]() {
+                             if (!m_isExistsArchive) {
+                                 showAddArchiveLayer(false);
+                                 return;
+                             }
+                             ProgrammingData::getInstance()->archiveUpdate(m_cruArchiveId);
+                             confirmDialog("Save success", kDialogZ);
+                         }));
+    entries.emplace_back(skin("Scene/ProgrammingGameScene/button_read_guide.png"), text("read"),
+                         engine::CallFunc::create([this]() { showArchiveLayer(); }));
+    for (const guideStruct& entry : entries) entry.action->retain();  // the panel's references
+    GuideBuildLayer* box = GuideBuildLayer::create(entries, text("Menu"));
+    if (box == nullptr) {
+        for (const guideStruct& entry : entries) entry.action->release();
+        return;
+    }
+    box->setPosition(engine::Vec2());
+    addChild(box, kMenuBoxZ);
+}
+
+void ProgrammingGameScene::confirmDialog(const std::string& contentKey, int z) {
+    PopMenu* dialog =
+        PopMenu::create(text("prompt"), text(contentKey.c_str()), text("OK"), "", 1, nullptr, nullptr);
+    if (dialog == nullptr) return;
+    dialog->setName(kDialogName);
+    addChild(dialog, z);
+}
+
+engine::Rect ProgrammingGameScene::getDeleteZoneBox() const {
+    return m_deleteZone != nullptr ? m_deleteZone->getBoundingBox() : engine::Rect();
+}
+
+void ProgrammingGameScene::showLayerColor(bool show) {
+    if (engine::Node* menu = m_rootNode->getChildByName("Node_1")) menu->setVisible(!show);
+    m_isDeleteZoneShown = show;
+    if (m_deleteZone == nullptr) return;
+    m_deleteZone->runAction(engine::FadeTo::create(0.2f, show ? 80 : 0));
+    if (engine::Node* recycle = m_deleteZone->getChildByTag(kRecycleTag)) {
+        recycle->runAction(show ? static_cast<engine::Action*>(engine::FadeIn::create(0.2f))
+                                : static_cast<engine::Action*>(engine::FadeOut::create(0.2f)));
+    }
+}
+
+void ProgrammingGameScene::showMenuList(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    engine::Node* menu = m_rootNode->getChildByName("Node_1");
+    if (node == nullptr || node->getName() != "Button_1" || menu == nullptr ||
+        menu->getNumberOfRunningActions() > 0) {
+        return;
+    }
+    AudioCache::getInstance()->playEffect("Switch-interface.wav");
+    const float width = m_categoryList != nullptr ? m_categoryList->getContentSize().width : 0;
+    menu->runAction(engine::MoveBy::create(0.3f, engine::Vec2(m_isMenuShown ? -width : width, 0)));
+    m_isMenuShown = !m_isMenuShown;
+    if (engine::Node* arrow = menu->getChildByName("icon_arrow_1"))
+        arrow->runAction(engine::RotateBy::create(0.3f, -180));
+}
+
+void ProgrammingGameScene::initByArchive(int archiveId) {
+    ElementOperation* operation = ElementOperation::getInstance();
+    if (m_isExistsArchive) {
+        m_backSceneType = 1;
+        m_cruArchiveId = archiveId;
+        operation->changeScrollViewSize();
+    } else {
+        m_backSceneType = 0;
+        ElementNormal* start = ElementNormal::create();
+        m_canvas->addChild(start);
+        operation->setStartElement(start);
+        auto* scroll = dynamic_cast<engine::ui::ScrollView*>(m_rootNode->getChildByName("ScrollView_1"));
+        const engine::Size inner =
+            scroll != nullptr ? scroll->getInnerContainerSize() : engine::Size(960, 540);
+        const float centreY = engine::Director::getInstance()->getVisibleOrigin().y +
+                              engine::Director::getInstance()->getVisibleSize().height / 2;
+        start->setPosition(engine::Vec2(inner.width / 2, inner.height - centreY / 2));
+        start->initElementByIndex(1);
+        operation->addElementUnit(start);
+        if (ConfigDataManager::getInstance()->getModeType() == 1) {
+            const std::vector<std::string>& models =
+                ProgrammingData::getInstance()->getCardTexts().modelNames;
+            if (models.size() > 1) start->setPickerTitle("FileNode_1", models[1]);
+        }
+        start->orderChildren();
+    }
+    listInit();
+}
+
+void ProgrammingGameScene::onEnter() {
+    engine::Layer::onEnter();
+    StatisDataManager::getInstance()->setprogrammingLayer(this);
+    BlueService* link = BlueService::getInstance();
+    link->setByteReceivedState(1);
+    m_enterTime = link->getIsShakeHands() ? engine::Clock::wallClockMillis() / 1000 : -1;
+}
+
+void ProgrammingGameScene::onExit() {
+    NetRequest::getInstance()->isUpdatePlayTime(3, static_cast<long>(m_enterTime));
+    engine::Layer::onExit();
+}
+
+void ProgrammingGameScene::onKeyPressed(engine::EventKeyboard::KeyCode, engine::Event*) {}
+
+void ProgrammingGameScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (running != nullptr && running->getChildByName("showDialHelp") != nullptr) return;
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    if (config->getIsCanelExit()) {
+        config->setIsCanelExit(false);
+        return;
+    }
+    backBtnClick(nullptr);
+}
+
+void ProgrammingGameScene::backBtnClick(engine::Ref*) {
+    AudioCache::getInstance()->playEffect("backbtn.wav");
+    if (m_isExistsArchive) {
+        showSaveTipLayer();
+    } else {
+        showAddArchiveLayer(true);
+    }
+}
+
+void ProgrammingGameScene::exit() {
+    BlueService* link = BlueService::getInstance();
+    link->setByteReceivedState(2);
+    if (!ConfigDataManager::getInstance()->getOffline()) link->SwitchState(11);
+    ElementOperation::getInstance()->resetData();
+    link->setTimeoutHanglling(kLinkTimeoutOutside);
+    GameSceneManager::getInstance()->changeCurScene(
+        m_backSceneType != 0 ? StateProgrammingArchiveScene : StateStartProgrammingScene, 1);
+}

@@ -1,0 +1,349 @@
+// The card editor's palettes, run and stop, and saving.
+#include "app/AdaptUIManager.h"
+#include "app/AudioCache.h"
+#include "app/CultrureService.h"
+#include "app/GameSceneManager.h"
+#include "app/GlobalConstants.h"
+#include "app/LayerMask.h"
+#include "app/PopMenu.h"
+#include "app/QVBaseLayer.h"
+#include "cards/ElementMenu.h"
+#include "cards/ElementOperation.h"
+#include "cards/editor/ProgrammingGameScene.h"
+#include "config/ConfigDataManager.h"
+#include "config/DataBaseManage.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerCustom.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Log.h"
+#include "engine/MenuItemToggle.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "link/BlueService.h"
+#include "program/ProgramParser.h"
+#include "program/ProgrammingData.h"
+#include "program/editor/DownloadCodeLayer.h"
+#include "program/editor/ProgrammingArchiveScene.h"
+
+#include <cmath>
+
+namespace {
+
+const char kPalette[] = "tempwidget";
+const char kArchiveLayout[] = "Scene/ProgrammingGameScene/addArchiveLayer";
+constexpr int kRunLockTag = 4711;
+
+std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
+std::string skin(const std::string& name) { return ConfigDataManager::getInstance()->fullPathForSkin(name); }
+
+void setTitle(const char* key) {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (running == nullptr) return;
+    if (auto* bar = dynamic_cast<QVBaseLayer*>(running->getChildByName("qvbaselayer")))
+        bar->initTitle(text(key));
+}
+
+}  // namespace
+
+std::vector<int> ProgrammingGameScene::paletteOf(int tab, bool second) {
+    static const std::vector<int> first[6] = {
+        {2, 30, 31, 12, 21}, {36, 40, 41, 42, 48, 49, 43, 44, 37, 52}, {4, 5, 18, 19, 8, 38},
+        {6, 7, 11},          {32, 33, 34, 35, 13, 14, 15, 17},         {1000},
+    };
+    static const std::vector<int> other[6] = {
+        {12, 20, 27, 28, 21},
+        {36, 40, 41, 42, 48, 49, 43, 44, 37, 52, 53, 54, 55},
+        {4, 5, 18, 19, 8, 38},
+        {6, 7, 11},
+        {32, 33, 34, 35, 13, 14, 15, 17},
+        {1000},
+    };
+    if (tab < 0 || tab > 5) return {};
+    return second ? other[tab] : first[tab];
+}
+
+void ProgrammingGameScene::listInit() {
+    m_curTab = -1;
+    if (m_categoryList == nullptr) return;
+    std::vector<engine::ui::Widget*> items;
+    for (engine::ui::Widget* item : m_categoryList->getItems()) {
+        item->retain();
+        items.push_back(item);
+    }
+    engine::ui::Button* first = nullptr;
+    int k = 0;
+    for (engine::ui::Widget* item : items) {
+        auto* tab = dynamic_cast<engine::ui::Button*>(item->getChildByName("Button_1_1"));
+        if (tab == nullptr) continue;
+        tab->setTag(k++);
+        tab->addClickEventListener([this](engine::Ref* sender) { onClickRadioButton(sender); });
+        if (first == nullptr) first = tab;
+    }
+    if (first != nullptr) onClickRadioButton(first);
+    for (engine::ui::Widget* item : items) item->release();
+}
+
+void ProgrammingGameScene::onClickRadioButton(engine::Ref* sender) {
+    auto* button = dynamic_cast<engine::ui::Button*>(sender);
+    if (button == nullptr || m_categoryList == nullptr) return;
+    AudioCache::getInstance()->playEffect("configscene_list.wav");
+    bool closed = false;
+    const std::vector<engine::ui::Widget*> items = m_categoryList->getItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->getName() != kPalette) continue;
+        if (i > 0) {
+            if (engine::Node* arrow = items[i - 1]->getChildByName("icon_arrow_1")) {
+                arrow->runAction(engine::RotateTo::create(0.25f, -90));
+            }
+            if (engine::Node* tab = items[i - 1]->getChildByName("Button_1_1")) {
+                tab->runAction(engine::FadeOut::create(0.15f));
+            }
+        }
+        m_categoryList->removeItem(i);
+        m_categoryList->requestDoLayout();
+        closed = true;
+        break;
+    }
+    if (button->getTag() == m_curTab) {
+        if (closed) return;
+    } else {
+        m_curTab = button->getTag();
+    }
+    engine::Node* panel = button->getParent();
+    if (panel != nullptr) {
+        if (engine::Node* arrow = panel->getChildByName("icon_arrow_1")) {
+            arrow->runAction(engine::RotateTo::create(0.25f, 0));
+        }
+    }
+    button->runAction(engine::FadeIn::create(0.15f));
+    engine::ui::Layout* palette = engine::ui::Layout::create();
+    palette->setName(kPalette);
+    if (panel != nullptr) {
+        if (auto* background = dynamic_cast<engine::ui::ImageView*>(panel->getChildByName("Image_2_0"))) {
+            engine::ui::ImageView* copy = engine::ui::ImageView::create(background->getRenderFile());
+            copy->ignoreContentAdaptWithSize(false);
+            copy->setScale9Enabled(true);
+            copy->setAnchorPoint(engine::Vec2());
+            palette->addChild(copy, -1);
+        }
+    }
+    const bool second = ProgrammingData::getInstance()->getCruModel();
+    int y = 0;
+    for (int index : paletteOf(m_curTab, second)) {
+        ElementMenu* card = ElementMenu::create();
+        if (card == nullptr) continue;
+        palette->addChild(card);
+        card->initElementByIndex(index);
+        const double height = card->getImageSize().height;
+        y = card->getIsLoadCentr() ? static_cast<int>(y + height + 25)
+                                   : static_cast<int>(y + height / 1.5 + 25);
+        card->setPosition(engine::Vec2(20, static_cast<float>(y)));
+        card->orderChildrenMove();
+    }
+    const engine::Size size(334, static_cast<float>(y + 25));
+    palette->setContentSize(size);
+    // Cards stand on their top-left corner: the column is turned so the first is on top.
+    for (engine::Node* child : palette->getChildren()) {
+        if (auto* card = dynamic_cast<ElementUnit*>(child)) {
+            card->setPositionY(size.height - card->getPositionY() + 25);
+            card->orderChildrenMove();
+        } else {
+            child->setContentSize(size);
+        }
+    }
+    m_categoryList->insertCustomItem(palette, button->getTag() + 1);
+    m_categoryList->requestDoLayout();
+    if (m_curTab == 4) {
+        m_categoryList->getInnerContainer()->runAction(engine::MoveBy::create(0.25f, engine::Vec2(0, y / 2)));
+    } else if (m_curTab == 5) {
+        m_categoryList->getInnerContainer()->runAction(
+            engine::MoveBy::create(0.25f, engine::Vec2(0, (y - 25) * 1.5f)));
+    }
+}
+
+bool ProgrammingGameScene::checkModel(const std::string& statements) {
+    const bool second = ProgrammingData::getInstance()->getCruModel();
+    const char* refused = second ? "equip_motor_control" : "equip_motor_alone_control";
+    if (statements.find(refused) == std::string::npos) return true;
+    PopMenu* tip =
+        PopMenu::create("", text(second ? "Model Tip2" : "Model Tip1"), text("OK"), "", 1, nullptr, nullptr);
+    if (tip != nullptr) addChild(tip, 100);
+    return false;
+}
+
+void ProgrammingGameScene::playClick(engine::Ref*) {
+    AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
+    BlueService* link = BlueService::getInstance();
+    if (!link->getIsShakeHands()) {
+        if (QVBaseLayer* bar = GameSceneManager::getInstance()->getCurBaseLayer()) bar->toConnect();
+        m_playToggle->setSelectedIndex(0);
+        return;
+    }
+    m_playToggle->setEnabled(false);
+    engine::Action* lock = engine::Sequence::create(engine::DelayTime::create(kRunLockSeconds),
+                                                    engine::CallFunc::create([this]() { releaseRunLock(); }));
+    lock->setTag(kRunLockTag);
+    runAction(lock);
+    const int index = static_cast<int>(m_playToggle->getSelectedIndex());
+    ConfigDataManager::getInstance()->setItemToggle(index);
+    if (index == 0) {
+        link->SwitchState(11);
+        return;
+    }
+    const std::string statements = ProgrammingData::getInstance()->logicReturn();
+    engine::log("fl-------%s", statements.c_str());
+    if (!checkModel(statements)) {
+        m_playToggle->setSelectedIndex(0);
+        return;
+    }
+    if (statements == m_lastSentence) {
+        link->SwitchState(10);
+        return;
+    }
+    m_lastSentence = statements;
+    std::vector<unsigned char*> instructions;
+    {
+        ProgramParser parser;
+        instructions = parser.parseResults(statements);
+    }
+    link->runProgram(instructions);
+    for (unsigned char* bytes : instructions) delete[] bytes;
+    showDownloadCodeLayer();
+}
+
+void ProgrammingGameScene::showDownloadCodeLayer() {
+    if (m_downloadCodeLayer != nullptr) m_downloadCodeLayer->removeFromParent();
+    m_downloadCodeLayer = DownloadCodeLayer::create();
+    if (m_downloadCodeLayer != nullptr) addChild(m_downloadCodeLayer, 200);
+}
+
+void ProgrammingGameScene::releaseRunLock() {
+    m_playToggle->setEnabled(true);
+    removeDownloadCodeLayer();
+}
+
+void ProgrammingGameScene::removeDownloadCodeLayer() {
+    BlueService::getInstance()->setSendType(SendTypeProgramDownload);
+    if (m_downloadCodeLayer == nullptr) return;
+    if (!m_downloadCodeLayer->getIsDone()) {
+        m_downloadCodeLayer->setIsDone(true);
+        return;
+    }
+    stopAllActions();
+    m_downloadCodeLayer->removeFromParent();
+    m_downloadCodeLayer = nullptr;
+}
+
+void ProgrammingGameScene::unlockPlayToggle() {
+    if (m_playToggle == nullptr) return;
+    m_playToggle->stopAllActions();
+    m_playToggle->setEnabled(true);
+    removeDownloadCodeLayer();
+}
+
+void ProgrammingGameScene::addEventCustom() {
+    auto* listener = engine::EventListenerCustom::create(
+        kFinishCardByteCommandEvent, [this](engine::EventCustom*) { removeDownloadCodeLayer(); });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void ProgrammingGameScene::showAddArchiveLayer(bool exitAfter) {
+    if (getChildByTag(kSaveTag) != nullptr) return;
+    engine::Node* dialog = engine::LayoutLoader::createNode(skin(kArchiveLayout));
+    if (dialog == nullptr) return;
+    LayerMask* mask = LayerMask::create();
+    if (mask != nullptr) addChild(mask, 102);
+    addChild(dialog, 103, kSaveTag);
+    auto* ok = dynamic_cast<engine::ui::Button*>(dialog->getChildByName("Button_1"));
+    auto* cancel = dynamic_cast<engine::ui::Button*>(dialog->getChildByName("Button_2"));
+    if (ok != nullptr) ok->setTitleText(text("OK"));
+    if (cancel != nullptr) cancel->setTitleText(text("Cancel"));
+    if (auto* prompt = dynamic_cast<engine::ui::Text*>(dialog->getChildByName("Text_1"))) {
+        prompt->setString(text("enter file name"));
+    }
+    engine::ui::EditBox* name = engine::ui::EditBox::create(engine::Size(340, 60), nullptr);
+    if (engine::Node* field = dialog->getChildByName("TextField_1")) {
+        name->setPosition(field->getPosition());
+        name->setAnchorPoint(field->getAnchorPoint());
+        field->removeFromParent();
+    }
+    name->setName("TextField_1");
+    name->setFontColor(engine::Color3B(88, 88, 88));
+    name->setPlaceholder(text("My archive"));
+    name->setText(text("My archive"));
+    name->setPlaceholderFontSize(20);
+    name->setMaxLength(kArchiveNameLength);
+    name->setFont("fonts/LanTing_Regular.ttf", 20);
+    name->setReturnType(engine::ui::EditBox::KeyboardReturnType::DONE);
+    name->setInputMode(engine::ui::EditBox::InputMode::SINGLE_LINE);
+    dialog->addChild(name, 10);
+    dialog->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    AdaptUIManager::getInstance()->setToScreenCentor(dialog);
+    auto close = [this, dialog, mask, exitAfter]() {
+        if (mask != nullptr) mask->removeFromParent();
+        dialog->removeFromParent();
+        if (exitAfter) exit();
+    };
+    if (ok != nullptr) {
+        ok->addClickEventListener([this, name, close](engine::Ref*) {
+            AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
+            ProgrammingData::getInstance()->archiveSave(name->getText());
+            m_cruArchiveId = DataBaseManage::getInstance()->getNewId();
+            m_isExistsArchive = true;
+            close();
+        });
+    }
+    if (cancel != nullptr) {
+        cancel->addClickEventListener([close](engine::Ref*) {
+            AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
+            close();
+        });
+    }
+}
+
+void ProgrammingGameScene::showSaveTipLayer() {
+    PopMenu* dialog = PopMenu::create(text("prompt"), text("textSaveTip"), text("save"), text("NotSave"), 2,
+                                      engine::CallFunc::create([this]() {
+                                          AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
+                                          ProgrammingData::getInstance()->archiveUpdate(m_cruArchiveId);
+                                          exit();
+                                      }),
+                                      engine::CallFunc::create([this]() {
+                                          AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
+                                          exit();
+                                      }));
+    if (dialog == nullptr) return;
+    dialog->setName("popscene");
+    addChild(dialog, 104);
+}
+
+void ProgrammingGameScene::showArchiveLayer() {
+    setTitle("Save Game");
+    AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
+    ProgrammingArchiveScene* list = ProgrammingArchiveScene::create(true);
+    if (list == nullptr) return;
+    if (LayerMask* mask = LayerMask::create()) list->addChild(mask, -1);
+    engine::ui::Button* close =
+        engine::ui::Button::create(skin("Scene/ProgrammingGameScene/button_close_guide.png"),
+                                   skin("Scene/ProgrammingGameScene/button_close_selected_guide.png"));
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 rightTop =
+        director->getVisibleOrigin() +
+        engine::Vec2(director->getVisibleSize().width, director->getVisibleSize().height);
+    close->setPosition(rightTop - engine::Vec2(55, 55));
+    close->addClickEventListener([list](engine::Ref*) {
+        AudioCache::getInstance()->playEffect("backbtn.wav");
+        setTitle("programmodel");
+        list->removeFromParent();
+    });
+    list->addChild(close, 10);
+    addChild(list, 103, kArchiveListTag);
+}

@@ -1,0 +1,219 @@
+// Where a dragged card snaps, the marker shown there, the drop, duplicate links and the
+// growing canvas. Cards are drawn at 1.5 times their layout: a plain card at (100, 500)
+// has its 180 x 40 body picture between world x 100..370 and y 440..500, so a point p of
+// the picture's own space lies at (100, 440) + 1.5 p.
+#include "EditorTestKit.h"
+#include "cards/ElementSign.h"
+#include "engine/Director.h"
+
+using cardtest::EditorTest;
+
+namespace {
+
+class SnapTest : public EditorTest {
+protected:
+    // Drags `card` so that its reference point is at p of `target`'s first picture.
+    void dragTo(ElementUnit* card, const engine::Vec2& p, const engine::Vec2& pictureOrigin = {100, 440}) {
+        card->setPosition(pictureOrigin + engine::Vec2(1.5f * p.x, 1.5f * p.y));
+        op()->setSelectElementUnit(card);
+        op()->detectUpdate(0);
+    }
+};
+
+TEST_F(SnapTest, BelowAndAboveBandsOfAPlainCard) {
+    struct Row {
+        const char* what;
+        engine::Vec2 p;
+        bool found;
+        eMoveType type;
+    };
+    const Row rows[] = {
+        {"inside the body", {10, 20}, true, MoveTypeBelow},
+        {"just inside the lower edge of the band", {-50, -9}, true, MoveTypeBelow},
+        {"below the band", {-50, -11}, false, MoveTypeBelow},
+        {"left of the band", {-56, 0}, false, MoveTypeBelow},
+        {"inside the right edge of the band", {179, 0}, true, MoveTypeBelow},
+        {"right of the band", {181, 0}, false, MoveTypeBelow},
+        {"above the body, chain head", {10, 45}, true, MoveTypeAbove},
+        {"above the band above", {10, 81}, false, MoveTypeBelow},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testsupport::resetAppSingletons();
+        op()->setCruProgrammingGameScene(&fake);
+        ElementNormal* target = placed(12, {100, 500});
+        ElementNormal* dragged = placed(21, {600, 100});
+        dragTo(dragged, row.p);
+        EXPECT_EQ(op()->getIsShowSign(), row.found);
+        if (!row.found) continue;
+        EXPECT_EQ(op()->getMoveType(), row.type);
+        EXPECT_EQ(op()->getDetectElementUnit(), target);
+        ASSERT_NE(op()->getElementSign(), nullptr);
+        EXPECT_EQ(op()->getElementSign()->getIndex(), 21);
+        EXPECT_EQ(op()->getElementSign()->getOpacity(), 50);
+    }
+}
+
+TEST_F(SnapTest, TheBandAboveOnlyHeadsAChain) {
+    ElementNormal* head = placed(2, {100, 700});
+    ElementNormal* target = placed(12, {100, 500});
+    head->addChildrenElement(target);  // the target has a parent now
+    ElementNormal* dragged = placed(21, {600, 100});
+    dragTo(dragged, {10, 45});
+    EXPECT_FALSE(op()->getIsShowSign());
+}
+
+TEST_F(SnapTest, AConditionGoesOnlyIntoTheCentre) {
+    ElementNormal* test = placed(4, {100, 500});
+    ElementNormal* compare = placed(19, {600, 100});
+    dragTo(compare, {100, 20});
+    EXPECT_TRUE(op()->getIsShowSign());
+    EXPECT_EQ(op()->getMoveType(), MoveTypeCentre);
+    EXPECT_EQ(op()->getDetectElementUnit(), test);
+    // The marker stands in the slot; the true card is hidden meanwhile.
+    ElementUnit* builtIn = nullptr;
+    EXPECT_EQ(test->getChildrenCentr(), op()->getElementSign());
+    // Away from the slot there is no link at all, and the true card comes back.
+    dragTo(compare, {100, 50});
+    EXPECT_FALSE(op()->getIsShowSign());
+    builtIn = test->getChildrenCentr();
+    ASSERT_NE(builtIn, nullptr);
+    EXPECT_EQ(builtIn->getIndex(), 8);
+    EXPECT_TRUE(builtIn->isVisible());
+}
+
+TEST_F(SnapTest, ADropLinksTheCardWhereTheMarkerStood) {
+    ElementNormal* target = placed(12, {100, 500});
+    ElementNormal* after = placed(2);
+    target->addChildrenElement(after);
+    target->orderChildren();
+    ElementNormal* dragged = placed(21, {600, 100});
+    dragTo(dragged, {10, 20});
+    // The marker opens the gap: the card after the target moves down one card.
+    EXPECT_EQ(after->getPosition(), engine::Vec2(100, 380));
+    ASSERT_TRUE(op()->moveToTarget());
+    EXPECT_EQ(target->getChildrenBottom(), dragged);
+    EXPECT_EQ(dragged->getChildrenBottom(), after);
+    EXPECT_EQ(after->getElementParent(), dragged);
+    EXPECT_EQ(dragged->getPosition(), engine::Vec2(100, 440));
+    EXPECT_EQ(after->getPosition(), engine::Vec2(100, 380));
+    EXPECT_FALSE(op()->getIsShowSign());
+    EXPECT_EQ(op()->getElementSign(), nullptr);
+    // Nothing to drop on without a marker.
+    EXPECT_FALSE(op()->moveToTarget());
+}
+
+TEST_F(SnapTest, ADropIntoALoopMouth) {
+    ElementNormal* loop = placed(7, {100, 500});
+    ElementNormal* dragged = placed(12, {600, 100});
+    // The loop's top bar: 180 x 40 from world (100, 440).
+    dragTo(dragged, {20, 10});
+    EXPECT_TRUE(op()->getIsGroupDetect());
+    EXPECT_EQ(op()->getDetectElementImage(), loop->getElementImages()[0]);
+    ASSERT_TRUE(op()->moveToTarget());
+    EXPECT_EQ(loop->getElementImages()[0]->getChildrenElement(), dragged);
+    EXPECT_EQ(dragged->getElementParent(), loop);
+    EXPECT_EQ(dragged->getAnnexImage(), loop->getElementImages()[0]);
+    loop->orderChildren();
+    EXPECT_EQ(dragged->getPosition(), engine::Vec2(121, 440));
+    EXPECT_FLOAT_EQ(loop->getImageSize().height, 1.5f * (40 + 16 + 40));
+}
+
+TEST_F(SnapTest, TheEarlierCardKeepsADuplicateLink) {
+    ElementNormal* a = placed(12);
+    ElementNormal* b = placed(2);
+    ElementNormal* x = placed(21);
+    a->setChildrenBottom(x);
+    b->setChildrenBottom(x);
+    op()->resetElementCollapse();
+    EXPECT_EQ(a->getChildrenBottom(), x);
+    EXPECT_EQ(b->getChildrenBottom(), nullptr);
+    EXPECT_EQ(x->getElementParent(), a);
+}
+
+TEST_F(SnapTest, TheCanvasGrowsUnderALongProgramAndNeverShrinks) {
+    ElementNormal* begin = placed(1, {100, 480});
+    op()->setStartElement(begin);
+    std::vector<ElementUnit*> cards{begin};
+    for (int i = 0; i < 6; ++i) cards.push_back(placed(12));
+    chain(cards);
+    begin->orderChildren();
+    // Seven cards of 60: 420 > 500 - 0.45 x 540 = 257, so 420 + 243 = 663 high.
+    op()->changeScrollViewSize();
+    EXPECT_FLOAT_EQ(fake.scroll->getInnerContainerSize().height, 663);
+    EXPECT_FLOAT_EQ(fake.scroll->getInnerContainerPosition().y, -163);
+    EXPECT_EQ(begin->getPosition(), engine::Vec2(100, 643));
+    EXPECT_EQ(cards.back()->getPosition(), engine::Vec2(100, 283));
+    // 420 is not above 663 - 243: no change; a shorter program does not shrink it.
+    op()->changeScrollViewSize();
+    EXPECT_FLOAT_EQ(fake.scroll->getInnerContainerSize().height, 663);
+    cards[1]->removeFromParentElement();
+    op()->changeScrollViewSize();
+    EXPECT_FLOAT_EQ(fake.scroll->getInnerContainerSize().height, 663);
+}
+
+TEST_F(SnapTest, ALoopDraggedWithItsCardsShowsCopiesOfThem) {
+    ElementNormal* target = placed(12, {100, 500});
+    ElementNormal* loop = placed(7, {600, 400});
+    ElementNormal* one = placed(12);
+    ElementNormal* two = placed(21);
+    ElementNormal* after = placed(2);
+    slot(loop, 0, one);
+    one->addChildrenElement(two);
+    loop->addChildrenElement(after);
+    loop->orderChildren();
+    dragTo(loop, {10, 20});
+    ElementSign* sign = op()->getElementSign();
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->getChildrenCount(), 1u + 3u);  // its layout root and three copies
+    EXPECT_EQ(sign->getImageSize().height, loop->getElementSizeAndChildren().height);
+    EXPECT_EQ(target->getChildrenBottom(), sign);
+}
+
+TEST_F(SnapTest, AHeldCardIsDraggedByTouchesAndSnapsBelowTheStartCard) {
+    ElementNormal* begin = placed(1, {100, 500});
+    op()->setStartElement(begin);
+    ElementNormal* loose = placed(12, {300, 200});
+    testsupport::touchBegan({400, 170});
+    advance(ElementNormal::kHoldSeconds + 0.05f);
+    testsupport::touchMoved({300, 290});
+    testsupport::touchMoved({210, 400});
+    EXPECT_TRUE(fake.zoneShown);
+    EXPECT_TRUE(op()->getIsShowSign());
+    testsupport::touchEnded({210, 400});
+    EXPECT_EQ(begin->getChildrenBottom(), loose);
+    EXPECT_EQ(loose->getPosition(), engine::Vec2(100, 440));
+    EXPECT_FALSE(fake.zoneShown);
+    EXPECT_FALSE(loose->getIsGrey());
+}
+
+TEST_F(SnapTest, AQuickTouchNeverMovesACard) {
+    ElementNormal* loose = placed(12, {300, 200});
+    testsupport::touchBegan({400, 170});
+    advance(0.1f);
+    testsupport::touchMoved({300, 300});
+    testsupport::touchEnded({300, 300});
+    EXPECT_EQ(loose->getPosition(), engine::Vec2(300, 200));
+}
+
+TEST_F(SnapTest, ADropOnTheShownDeleteZoneDeletesTheCardButNeverTheStartCard) {
+    ElementNormal* begin = placed(1, {100, 500});
+    op()->setStartElement(begin);
+    ElementNormal* loose = placed(12, {300, 200});
+    ElementNormal* below = placed(21);
+    loose->addChildrenElement(below);
+    loose->orderChildren();
+    // Grabbed in the left third: the card below travels along.
+    testsupport::touchBegan({320, 170});
+    advance(ElementNormal::kHoldSeconds + 0.05f);
+    testsupport::touchMoved({500, 100});
+    testsupport::touchMoved({850, 100});
+    testsupport::touchEnded({850, 100});
+    const std::vector<ElementUnit*>& listed = op()->getElementUnits();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0], begin);
+    begin->deleteSelf();
+    EXPECT_EQ(begin->getParent(), fake.canvas);
+}
+
+}  // namespace
