@@ -43,6 +43,7 @@
 #include "update/SystemUpdateScene.h"
 #include "update/VersioninformationScene.h"
 #include "update/soundUpdateScene.h"
+#include "wireless/WirelessCarControlLayer.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ const std::vector<Row>& rows() {
         {StateDanceScene, &DanceScene::createScene},
         {StateMiniGameMenuScene, []() -> engine::Scene* { return MiniGameMenuScene::createScene(); }},
         {StateNewSensorConfigScene, &NewSensorConfigScene::createScene},
+        {StateWirelessCarControlLayer, &WirelessCarControlLayer::createScene},
     };
     return table;
 }
