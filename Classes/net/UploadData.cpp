@@ -1,6 +1,8 @@
 #include "net/UploadData.h"
 
 #include <cstdlib>
+
+#include <curl/curl.h>
 #include <memory>
 #include <set>
 #include <utility>
@@ -30,6 +32,7 @@
 #include "net/LoginService.h"
 #include "net/NetRequest.h"
 #include "net/NetSettings.h"
+#include "config/ConfigDataManager.h"
 
 UploadData* UploadData::mUploadData = nullptr;
 
@@ -366,7 +369,10 @@ void UploadData::mergeFiles(std::vector<ArchiveDataBase>& serverList) {
             rewriteLocal = true;
             continue;
         }
-        if (mine->second.CreateTime >= server.CreateTime) {
+        // A newer server record without a program document (a member of the wrong type) would
+        // empty the user's program: the local one stays.
+        const bool serverEmpty = server.ArchiveJSON.empty() && !mine->second.ArchiveJSON.empty();
+        if (mine->second.CreateTime >= server.CreateTime || serverEmpty) {
             merged.push_back(mine->second);
             updateServer = true;
         } else {
@@ -426,6 +432,85 @@ void UploadData::getAllProgram(std::function<void()> onSuccess, std::function<vo
         if (onSuccess) onSuccess();
     };
     askArchives2(new UpDataType(UpDataTypeFetch));
+}
+
+bool UploadData::loadArchives(const std::string& con, const std::string& act,
+                              const std::vector<std::string>& values, bool upload) {
+    static const char* const kUploadFields[] = {"uuid", "program_id", "program_name", "content"};
+    static const char* const kListFields[] = {"uuid"};
+    const bool isUpload = act == kUploadAct;
+    const char* const* names = isUpload ? kUploadFields : kListFields;
+    const std::size_t count = isUpload ? 4 : 1;
+    CURL* curl = curl_easy_init();
+    if (!curl) return false;
+    curl_mime* form = curl_mime_init(curl);
+    auto add = [&](const std::string& name, const std::string& value) {
+        curl_mimepart* part = curl_mime_addpart(form);
+        curl_mime_name(part, name.c_str());
+        curl_mime_data(part, value.data(), value.size());
+    };
+    for (const auto& entry : loadHeaderParams(con, act)) add(entry.first, entry.second);
+    for (std::size_t i = 0; i < count; ++i) add(names[i], i < values.size() ? values[i] : std::string());
+    std::string reply;
+    curl_easy_setopt(curl, CURLOPT_URL, QVbotFormalUrl ? QVbotFormalUrl : "");
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, upload ? &UploadData::uploadArchivesCallback
+                                                           : &UploadData::downloadArchivesCallback);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    const CURLcode result = curl_easy_perform(curl);
+    curl_mime_free(form);
+    curl_easy_cleanup(curl);
+    if (result != CURLE_OK) {
+        engine::log("error buffer: %s", curl_easy_strerror(result));
+        return false;
+    }
+    parseCallbackData(reply);
+    return true;
+}
+
+bool UploadData::uploadArchives(const std::string& programId, const std::string& programName,
+                                const std::string& content) {
+    return loadArchives(kCon, kUploadAct,
+                        {LoginService::getInstance()->getUser_login_uuid(), programId, programName, content}, true);
+}
+
+bool UploadData::downloadArchives() {
+    return loadArchives(kCon, "get_program_list", {LoginService::getInstance()->getUser_login_uuid()}, false);
+}
+
+namespace {
+
+constexpr std::size_t kLegacyReplyCap = 1u << 20;
+
+std::size_t appendReply(char* data, std::size_t size, std::size_t count, void* reply) {
+    auto* text = static_cast<std::string*>(reply);
+    const std::size_t bytes = size * count;
+    // Past the cap the transfer is given up.
+    if (text->size() + bytes > kLegacyReplyCap) return 0;
+    text->append(data, bytes);
+    return bytes;
+}
+
+}  // namespace
+
+std::size_t UploadData::uploadArchivesCallback(char* data, std::size_t size, std::size_t count, void* reply) {
+    return appendReply(data, size, count, reply);
+}
+
+std::size_t UploadData::downloadArchivesCallback(char* data, std::size_t size, std::size_t count, void* reply) {
+    return appendReply(data, size, count, reply);
+}
+
+void UploadData::parseCallbackData(const std::string& reply) {
+    rapidjson::Document document;
+    if (!jsonread::readJson(document, reply) || !document.IsObject()) {
+        engine::log("parseCallbackData: %s", reply.c_str());
+        return;
+    }
+    const std::string result = textOf(document, "result");
+    engine::log("parseCallbackData: %s", result.empty() ? reply.c_str() : orl_decode(result, kServerSigningWord).c_str());
 }
 
 std::string UploadData::str_replace(const std::string& text, const std::string& pattern,

@@ -73,6 +73,16 @@ public:
     void loadArchives() {}
     std::map<std::string, std::string> loadHeaderParams(const std::string& con, const std::string& act);
 
+    // The older synchronous transport: a multipart form posted with a 10 s time-out, its reply
+    // decoded and logged. `upload` picks the receive callback.
+    bool loadArchives(const std::string& con, const std::string& act, const std::vector<std::string>& values,
+                      bool upload);
+    bool uploadArchives(const std::string& programId, const std::string& programName, const std::string& content);
+    bool downloadArchives();
+    static std::size_t uploadArchivesCallback(char* data, std::size_t size, std::size_t count, void* reply);
+    static std::size_t downloadArchivesCallback(char* data, std::size_t size, std::size_t count, void* reply);
+    static void parseCallbackData(const std::string& reply);
+
     // Every occurrence of the pattern replaced, left to right, resuming after each replacement.
     static std::string str_replace(const std::string& text, const std::string& pattern,
                                    const std::string& replacement);

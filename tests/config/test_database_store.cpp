@@ -13,6 +13,7 @@
 
 #include "bridge/LocalStorage.h"
 #include "config/DataBaseManage.h"
+#include "config/UpDataType.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -549,13 +550,22 @@ TEST_F(DataBaseStoreTest, DeletingByRowIdsAndTheSingleRowQuery) {
 
 TEST_F(DataBaseStoreTest, AnEmptyDeleteListSendsNothingAndMakesNoTask) {
     DataBaseManage* store = open();
+    const DataBaseManage::Hooks wired = DataBaseManage::hooks();
+    std::vector<std::pair<int, std::vector<std::string>>> tasks;
+    DataBaseManage::hooks().askArchives = [&](UpDataType* task) {
+        tasks.emplace_back(static_cast<int>(task->type), task->uniqueIDs);
+        delete task;
+    };
     engine::Log::clearRecent();
     store->delArchive(std::vector<std::string>{});
     EXPECT_FALSE(engine::Log::recentContains("localStorageRemoveItem"));
-    EXPECT_FALSE(engine::Log::recentContains("askArchives2"));
+    EXPECT_TRUE(tasks.empty());
     store->delArchive(std::vector<std::string>{"u"});
     EXPECT_TRUE(engine::Log::recentContains("UniqueID = u"));
-    EXPECT_TRUE(engine::Log::recentContains("task of kind 4"));
+    DataBaseManage::hooks() = wired;
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].first, 4);
+    EXPECT_EQ(tasks[0].second, std::vector<std::string>{"u"});
 }
 
 }  // namespace

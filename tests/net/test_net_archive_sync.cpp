@@ -188,6 +188,16 @@ TEST_F(ArchiveSyncTest, NewerServerRecordsRewriteTheTableWithoutAnUpload) {
     EXPECT_EQ(kept(), (std::vector<Kept>{{"A", "new", "{\"blocks\":[]}", 1700000009}}));
 }
 
+TEST_F(ArchiveSyncTest, ANewerServerRecordWithoutAProgramDocumentDoesNotEmptyTheLocalOne) {
+    saveLocally({archive("A", "mine", 1700000001, "{\"v\":1}")});
+    server_.setArchives(kUser, R"({"RootArray":[{"UniqueID":"A","ArchiveName":"theirs","ArchiveJSON":5,"CreateTime":1700000009}]})");
+    refresh();
+    settleUploads(1);
+    EXPECT_EQ(successes_, 1);
+    EXPECT_EQ(kept(), (std::vector<Kept>{{"A", "mine", "{\"v\":1}", 1700000001}}));
+    EXPECT_NE(server_.archivesOf(kUser).find("\"mine\""), std::string::npos);
+}
+
 TEST_F(ArchiveSyncTest, RecordsWithoutIdOrTimeAreKeptWithNewOnes) {
     saveLocally({archive("A", "mine", 1700000001)});
     server_.setArchives(kUser, R"({"RootArray":[{"ArchiveName":"no id","ArchiveJSON":"{}","CreateTime":1700000002},)"
@@ -355,6 +365,22 @@ TEST_F(ArchiveSyncTest, TheSavedProgramListsSynchroniseButtonMergesAndShowsTheSe
     server_.release();
     step(60);
     advance(21);
+}
+
+TEST_F(ArchiveSyncTest, TheOlderTransportPostsAndOnlyLogsTheReply) {
+    // The server reads only signed url-encoded forms: it refuses the multipart post, and
+    // the refusal is logged and nothing stored.
+    const std::size_t before = server_.requests().size();
+    ASSERT_TRUE(sync()->uploadArchives("7", "a&b", "{\"k\":1}"));
+    EXPECT_EQ(server_.requests().size(), before + 1);
+    EXPECT_TRUE(engine::Log::recentContains("parseCallbackData: {\"error\":104"));
+    EXPECT_EQ(server_.archivesOf(kUser), "");
+    ASSERT_TRUE(sync()->downloadArchives());
+    EXPECT_EQ(server_.requests().size(), before + 2);
+
+    server_.stop();
+    EXPECT_FALSE(sync()->downloadArchives());
+    EXPECT_TRUE(engine::Log::recentContains("error buffer"));
 }
 
 // ---- No saved program is lost to a server fault ----
