@@ -27,6 +27,7 @@
 #include "screens/StartProgrammingScene.h"
 #include "screens/SkinChooseScene.h"
 #include "update/SynchronizationScene.h"
+#include "wireless/WirelessCarControlLayer.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ const std::vector<Row>& rows() {
         {StateStartProgrammingScene, &StartProgrammingScene::createScene},
         {StateSkinChooseScene, &SkinChooseScene::createScene},
         {StateBluetoothConnectScene, &BluetoothConnectScene::createScene},
+        {StateWirelessCarControlLayer, &WirelessCarControlLayer::createScene},
     };
     return table;
 }

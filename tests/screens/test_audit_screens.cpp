@@ -62,6 +62,9 @@ const Placeholder kPlaceholders[] = {
     {StateLanguageConfigScene, "/LanguageConfigScene#0/Button#0",
      "English is the language in use here: choosing it again changes nothing"},
     {StateSkinChooseScene, "/SkinNode/Button_1", "the skin in use: applying it again changes nothing"},
+    {StateWirelessCarControlLayer, "/Image_speed/btn_up", "the speed lever's knob drives only when dragged"},
+    {StateWirelessCarControlLayer, "/Image_dir/btn_up", "the steering lever's knob steers only when dragged"},
+    {StateWirelessCarControlLayer, "/Button_horn", "the horn only sounds"},
 };
 
 const Placeholder* placeholderFor(eGameState state, const std::string& path) {
