@@ -86,13 +86,14 @@ bool WirelessCarControlLayer::init() {
         engine::log("WirelessCarControlLayer: layout %s could not be loaded", kControlLayout);
         return false;
     }
-    addChild(m_root);
+    addChild(m_root, 100);
     s_pWirelessCarControlLayer = this;
     buildControls();
     if (!m_speedLever || !m_steerLever || !m_speedKnob || !m_steerKnob) {
         engine::log("WirelessCarControlLayer: layout %s lacks a lever", kControlLayout);
         return false;
     }
+    buildEntry();
     buildSpeedDisplay();
     buildWheelDial();
     measureLevers();
@@ -175,6 +176,7 @@ void WirelessCarControlLayer::buildControls() {
 void WirelessCarControlLayer::buildSpeedDisplay() {
     engine::Node* panel = m_root->getChildByName("Panel_speed");
     if (!panel) return;
+
     ConfigDataManager* config = ConfigDataManager::getInstance();
     auto* title = named<engine::ui::Text>(panel, "Text_speed");
     if (title) title->setString(CultrureService::getInstance()->getString("motor speed"));
@@ -320,16 +322,6 @@ void WirelessCarControlLayer::listenToSettings() {
         settings->setIntegerForKey(kMirrorKey, value);
         updateMirror();
     });
-    auto* groups = engine::EventListenerCustom::create("CUSTOM_EVENT_CHECK_GROUP", [this](engine::EventCustom*) {
-        // The automatic connection pop-up runs its own group check.
-        if (getChildByTag(kAutoConnectTag)) return;
-        unschedule("check_group_control");
-        isGroupListReceived = true;
-    });
-    dispatcher->addEventListenerWithSceneGraphPriority(groups, this);
-    auto* lost = engine::EventListenerCustom::create("device_disconnect",
-                                                     [this](engine::EventCustom*) { armGroupCheck(); });
-    dispatcher->addEventListenerWithSceneGraphPriority(lost, this);
 }
 
 void WirelessCarControlLayer::speedPotentiometerValueChanged(engine::Ref*, int) {

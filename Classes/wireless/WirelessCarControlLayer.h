@@ -7,10 +7,14 @@
 #include <string>
 
 #include "engine/Geometry.h"
+#include "engine/EventKeyboard.h"
 #include "engine/Layer.h"
 #include "engine/ui/Widget.h"
 
+class BlueConnectTipLayer;
+
 namespace engine {
+class Event;
 class Scene;
 class Touch;
 namespace ui {
@@ -43,8 +47,24 @@ public:
     static constexpr int kDeviceErrorTag = 1000;
     static constexpr int kAutoConnectTag = 20000;
     static constexpr int kDialogZ = 900;
+    static constexpr int kPopupZ = 500;
+    static constexpr int kAutoConfigTag = 10000;
+    static constexpr int kAddDeviceTag = 30000;
+    static constexpr int kServoListTag = 40000;
+    static constexpr int kClearConfigTag = 50000;
+    static constexpr int kSettingsTag = 60000;
+    static constexpr int kUpdateTag = 70000;
+    static constexpr int kUpdateZ = 99999;
+    static constexpr int kTipZ = 999999;
+    static constexpr const char* kButtonLayout = "Scene/WirelessCar/WirelessBtnLayer";
+    static constexpr const char* kBlueOffName = "blueOff";
+    // Module versions above this answer the serial check before an update.
+    static constexpr int kSerialCheckVersion = 200;
+    enum ButtonTag { kBack = 0, kOtherApp, kBlueTooth, kViewSwitch, kSettings, kAdvanced, kHorn, kButtonCount };
 
     static WirelessCarControlLayer* s_pWirelessCarControlLayer;
+    // The automatic connection pop-up on screen was opened by the Bluetooth button.
+    static bool s_AutoConnectBtnIn;
 
     static engine::Scene* createScene();
     ENGINE_CREATE_FUNC(WirelessCarControlLayer)
@@ -63,9 +83,31 @@ public:
     void potentiometerValueChanged(engine::Ref* sender, int event);
     void speedPotentiometerValueChanged(engine::Ref* sender, int event);
 
-    // Opens the automatic connection pop-up (tag 20000, scanning at once) from the
-    // wrong-group dialog; set by whoever provides that pop-up.
-    std::function<void(WirelessCarControlLayer*)> openAutoConnect;
+    // Opens the pop-up of a tag (automatic configuration 10000, automatic connection 20000
+    // with `flag` as scan-at-once, settings 60000, update 70000) on this screen; set by
+    // whoever provides those pop-ups. Unset, nothing opens.
+    std::function<void(WirelessCarControlLayer*, int tag, bool flag)> openPopup;
+
+    // ----- entering, buttons, back key and the link's events
+    void onEnterTransitionDidFinish() override;
+    void btnCallback(engine::Ref* sender);
+    void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event);
+    void addCustomEventListener();
+    void showAutoConfigLayer(bool fromButton);
+    void checkIsShowUpdateLayer();
+    void ShowUpdateLayer();
+    void setButtonVisible(bool visible);
+    void showStartLayer();
+    void checkCreateGuide();
+    void showWaitLayer();
+    void updateDeviceSuccess();
+    void updateDeviceFail();
+    engine::ui::Button* getButton(int tag) const {
+        return tag >= 0 && tag < kButtonCount ? m_buttons[tag] : nullptr;
+    }
+    engine::Node* getStartOverlay() const { return m_startOverlay; }
+    engine::Node* getCoverOverlay() const { return m_coverOverlay; }
+    BlueConnectTipLayer* getTipLayer() const { return m_tipLayer; }
 
     // Arms the group check again; the link-loss handling calls it.
     void armGroupCheck() { isGroupCheckPending = true; }
@@ -96,6 +138,11 @@ public:
     float getSteerKnobBottom() const { return steerKnobBottom; }
 
 private:
+    void buildEntry();
+    void onDeviceDisconnect();
+    void twoButtonDialog(const char* title, const char* text, const std::function<void()>& onOk);
+    void oneButtonDialog(const char* title, const std::string& text, const std::function<void()>& onOk,
+                         const char* name = nullptr);
     void buildControls();
     void buildSpeedDisplay();
     void buildWheelDial();
@@ -154,4 +201,14 @@ private:
     engine::ui::Widget* m_throttle = nullptr;
     engine::ui::LoadingBar* m_barUp = nullptr;
     engine::ui::LoadingBar* m_barDown = nullptr;
+
+    engine::Node* m_buttonRoot = nullptr;
+    engine::ui::Button* m_buttons[kButtonCount] = {};
+    engine::Node* m_startOverlay = nullptr;
+    engine::Node* m_coverOverlay = nullptr;
+    BlueConnectTipLayer* m_tipLayer = nullptr;
+    bool isUpdateFinished = false;
+    bool isUpdateSucceeded = false;
+    bool isWaitingRestart = false;
+    bool m_eventsAttached = false;
 };

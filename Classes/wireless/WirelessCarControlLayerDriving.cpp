@@ -268,7 +268,7 @@ void WirelessCarControlLayer::showDeviceError() {
     if (getChildByTag(kDeviceErrorTag)) return;
     CultrureService* texts = CultrureService::getInstance();
     engine::CallFunc* repair = engine::CallFunc::create([this]() {
-        if (openAutoConnect) openAutoConnect(this);
+        if (openPopup) openPopup(this, kAutoConnectTag, true);
     });
     repair->retain();
     PopMenu* dialog = PopMenu::create(texts->getString("prompt"), texts->getString("tip_device_error"),

@@ -47,7 +47,7 @@ TEST_F(DrivingTest, AModuleOutsideTheCarGroupStopsSendingWithTheErrorDialog) {
 
     // OK hands over to whoever repairs the group.
     int opened = 0;
-    layer_->openAutoConnect = [&opened](WirelessCarControlLayer*) { ++opened; };
+    layer_->openPopup = [&opened](WirelessCarControlLayer*, int tag, bool flag) { opened += tag == WirelessCarControlLayer::kAutoConnectTag && flag ? 1 : 0; };
     auto* dialog = dynamic_cast<PopMenu*>(layer_->getChildByTag(WirelessCarControlLayer::kDeviceErrorTag));
     ASSERT_NE(dialog, nullptr);
     engine::Node* ok = nullptr;
@@ -58,7 +58,7 @@ TEST_F(DrivingTest, AModuleOutsideTheCarGroupStopsSendingWithTheErrorDialog) {
     run(0.2);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kDeviceErrorTag), nullptr);
-    layer_->openAutoConnect = nullptr;
+    layer_->openPopup = nullptr;
 }
 
 TEST_F(DrivingTest, AnUnansweredGroupListSendsToEveryNodeAfterThreeSeconds) {
