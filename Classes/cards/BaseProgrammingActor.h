@@ -2,16 +2,28 @@
 
 #include <string>
 
+#include "app/ColorEditDelegate.h"
+
 // The values a card keeps besides its widgets: the speeds and angles of the motor
 // cards (with the lesson form of the speed) and the melody text of the melody card.
 // One binder per card, made with the card; `ProgrammingActor<N>` names the binder of
 // card index N.
-class BaseProgrammingActor {
+class BaseProgrammingActor : public ColorEditDelegate {
 public:
     explicit BaseProgrammingActor(int index) : m_index(index) {}
-    virtual ~BaseProgrammingActor() = default;
+    ~BaseProgrammingActor() override = default;
 
     int getIndex() const { return m_index; }
+
+    // The card's number field: entries out of the card's range or badly formed never
+    // become the accepted text, and closing the keypad falls back to it with an alert.
+    void colorEditEditingDidBegin(ColorEdit* field) override;
+    void colorEditTextChanged(ColorEdit* field) override;
+    void colorEditReturn(ColorEdit* field) override;
+    void ColorEditEditingDidEnd(ColorEdit* field) override;
+    const std::string& getLastValidText() const { return m_lastValidText; }
+    // A one-button dialog over the current scene.
+    static void addAlertLayer(const std::string& message);
 
     // The value of a lower-case hexadecimal text; -1 for a missing text or one with any
     // other character, 0 for an empty one.
@@ -34,6 +46,7 @@ public:
 
 private:
     int m_index;
+    std::string m_lastValidText;
     int m_speed = 128;
     int m_speedValue = 2000;
     int m_angle = 0;

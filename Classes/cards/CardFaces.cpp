@@ -376,6 +376,8 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                                           ColorEdit::LocationWithBackground, ColorEdit::EditNumber);
                     edit->setName(widget.name);
                     edit->setText("1");
+                    edit->setMaxLength(8);
+                    edit->setDelegate(actor.get());
                     root->addChild(edit);
                     break;
                 }
@@ -388,6 +390,8 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                                           ColorEdit::LocationWithBackground, ColorEdit::EditNumber);
                     edit->setName("TextField_1");
                     edit->setText("1");
+                    edit->setMaxLength(8);
+                    edit->setDelegate(actor.get());
                     node->addChild(edit);
                     break;
                 }

@@ -3,6 +3,9 @@
 #include "CardTestKit.h"
 #include "cards/ElementImage.h"
 #include "app/ColorEdit.h"
+#include "app/PopMenu.h"
+
+#include <functional>
 #include "cards/ElementSign.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
@@ -290,6 +293,70 @@ TEST(CardHexTest, LowerCaseHexadecimalOnly) {
     const std::pair<const char*, int> rows[] = {{"33", 51}, {"ff", 255}, {"FF", -1}, {"0x33", -1}, {"", 0}};
     for (const auto& [text, value] : rows) EXPECT_EQ(BaseProgrammingActor::StrToNum16(text), value) << text;
     EXPECT_EQ(BaseProgrammingActor::StrToNum16(nullptr), -1);
+}
+
+}  // namespace
+
+namespace {
+
+class NumberFieldTest : public CardWidgetTest {
+protected:
+    // Types the keys one by one into the card's field and closes the keypad; answers
+    // the field's text and the alerts shown.
+    std::pair<std::string, std::vector<std::string>> type(int index, const std::vector<std::string>& keys) {
+        ElementNormal* c = placed(index);
+        ColorEdit* field = c->getField();
+        BaseProgrammingActor* actor = c->getActor();
+        actor->colorEditEditingDidBegin(field);
+        for (const std::string& text : keys) field->setText(text);
+        actor->colorEditReturn(field);
+        actor->ColorEditEditingDidEnd(field);
+        std::vector<std::string> alerts;
+        for (engine::Node* child : scene()->getChildren()) {
+            if (dynamic_cast<PopMenu*>(child) == nullptr) continue;
+            std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+                if (node->getTag() == PopMenu::kMessageTag) {
+                    if (auto* label = dynamic_cast<engine::ui::Text*>(node))
+                        alerts.push_back(label->getString());
+                }
+                for (engine::Node* inner : node->getChildren()) walk(inner);
+            };
+            walk(child);
+            child->removeFromParent();
+        }
+        return {field->getText(), alerts};
+    }
+};
+
+TEST_F(NumberFieldTest, EntriesAreCheckedPerCard) {
+    loadTexts({{"Empty", "empty"}, {"EditBoxNumberFormat", "format"}, {"EditBoxBigger", "bigger"}});
+    struct Row {
+        int index;
+        std::vector<std::string> keys;
+        std::string left;
+        std::vector<std::string> alerts;
+    };
+    const Row rows[] = {
+        {7, {"2", "2.", "2.5"}, "2", {"format"}},
+        {7, {"0"}, "1", {}},
+        {11, {"0"}, "1", {"bigger"}},
+        {11, {"-", "-3"}, "1", {"bigger"}},
+        {12, {"1", "1.", "1.2", "1.26"}, "1.3", {}},
+        {28, {"1", "1.", "1.2", "1.26"}, "1.26", {}},
+        {12, {"3"}, "3", {}},
+        {14, {"-", "-5", "-50", "-500"}, "-500", {}},
+        {12, {"-", "-5", "-50", "-500"}, "0", {"bigger"}},
+        {27, {"2", "20", "200"}, "20", {"bigger"}},
+        {27, {"1", "18", "180"}, "180", {}},
+        {12, {"4", "40", "400", "4000", "40000"}, "4000", {"bigger"}},
+        {12, {""}, "1", {"empty"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.index) + " " + row.keys.back());
+        const auto [left, alerts] = type(row.index, row.keys);
+        EXPECT_EQ(left, row.left);
+        EXPECT_EQ(alerts, row.alerts);
+    }
 }
 
 }  // namespace
