@@ -27,6 +27,7 @@
 #include "screens/StartProgrammingScene.h"
 #include "screens/SkinChooseScene.h"
 #include "sensors/NewSensorConfigScene.h"
+#include "sensors/SensorConfigScene.h"
 #include "update/SynchronizationScene.h"
 
 namespace {
@@ -61,6 +62,7 @@ const std::vector<Row>& rows() {
         {StateSkinChooseScene, &SkinChooseScene::createScene},
         {StateBluetoothConnectScene, &BluetoothConnectScene::createScene},
         {StateNewSensorConfigScene, &NewSensorConfigScene::createScene},
+        {StateSensorConfigScene, &SensorConfigScene::createScene},
     };
     return table;
 }
