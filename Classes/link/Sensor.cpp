@@ -1,6 +1,7 @@
 #include "link/Sensor.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -19,6 +20,38 @@ const std::array<TextField, 13> kConfigFields = {
     &Sensor::uiWorkStates, &Sensor::typeText, nullptr};
 
 }  // namespace
+
+namespace {
+
+void take(std::string& target, std::string& source) {
+    target = std::move(source);
+    source.clear();
+}
+
+}  // namespace
+
+Sensor& Sensor::operator=(Sensor&& other) noexcept {
+    if (this == &other) return *this;
+    take(serialText, other.serialText);
+    take(registerId, other.registerId);
+    number = other.number;
+    for (auto [mine, theirs] : {std::pair{&channelId, &other.channelId}, {&versionId, &other.versionId},
+                                {&nameNum, &other.nameNum},         {&name, &other.name},
+                                {&name1, &other.name1},             {&states, &other.states},
+                                {&workStates, &other.workStates},   {&uiWorkStates, &other.uiWorkStates},
+                                {&kind, &other.kind},               {&typeText, &other.typeText},
+                                {&batteryText, &other.batteryText}, {&stateText, &other.stateText},
+                                {&valueText, &other.valueText},     {&valueText2, &other.valueText2},
+                                {&value1Text, &other.value1Text},   {&value2Text, &other.value2Text},
+                                {&value3Text, &other.value3Text},   {&channelText, &other.channelText},
+                                {&typeIndexText, &other.typeIndexText}}) {
+        take(*mine, *theirs);
+    }
+    reportBytes = other.reportBytes;
+    statusList = std::move(other.statusList);
+    other.statusList.clear();
+    return *this;
+}
 
 const std::array<const char*, 13>& Sensor::configKeys() {
     static const std::array<const char*, 13> keys = {

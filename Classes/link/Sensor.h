@@ -48,6 +48,15 @@ struct Sensor {
     std::optional<ReportBytes> reportBytes;
     std::vector<SensorStatus> statusList;  // live readings kept by the sensor registry
 
+    Sensor() = default;
+    Sensor(const Sensor&) = default;
+    Sensor(Sensor&&) = default;
+    Sensor& operator=(const Sensor&) = default;
+    // Member by member: texts moved (the source's left empty), numbers and the report copied,
+    // the readings moved last (the source's list left empty). Erasing from a list of
+    // sensors moves each later record one place forward with it.
+    Sensor& operator=(Sensor&& other) noexcept;
+
     // Builds the record of a sensor-add report (20 bytes). `nameOf` supplies `name`; without
     // it the name stays empty. A null frame gives an empty record.
     static Sensor fromReport(const unsigned char* frame, const NameLookup& nameOf = nullptr);

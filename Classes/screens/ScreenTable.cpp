@@ -39,6 +39,7 @@
 #include "update/AllUpdateLayer.h"
 #include "update/FirmwareUpdateScene.h"
 #include "sensors/NewSensorConfigScene.h"
+#include "sensors/SensorConfigScene.h"
 #include "update/SynchronizationScene.h"
 #include "update/SystemUpdateScene.h"
 #include "update/VersioninformationScene.h"
@@ -93,6 +94,7 @@ const std::vector<Row>& rows() {
         {StateMiniGameMenuScene, []() -> engine::Scene* { return MiniGameMenuScene::createScene(); }},
         {StateNewSensorConfigScene, &NewSensorConfigScene::createScene},
         {StateWirelessCarControlLayer, &WirelessCarControlLayer::createScene},
+        {StateSensorConfigScene, &SensorConfigScene::createScene},
     };
     return table;
 }

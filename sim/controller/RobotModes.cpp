@@ -90,8 +90,8 @@ std::vector<WireFrame> RobotModes::handle(const WireFrame& f, std::uint8_t mode,
             path_.push_back(PathValue{f[5] * 256 + f[6], idleFrames});
         }
     } else if (f.is(0x02, 0x02, 0x04)) {
+        // The move-done report follows after the move's time (the settings store sends it).
         ++cubeTurns_;
-        if (!cubeSilent_) out.push_back(WireFrame::make(0x02, 0x02, 0x05));
     } else if (f.is(0x01, 0x03, 0x00) && isPictureMark(f)) {
         current_ = Picture{};
         current_.rows = f.be32(8);

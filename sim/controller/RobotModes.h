@@ -76,7 +76,6 @@ public:
 
     // Cube.
     std::size_t cubeTurns() const { return cubeTurns_; }
-    void setCubeSilent(bool silent) { cubeSilent_ = silent; }
 
 private:
     WireFrame pidReport() const;
@@ -93,7 +92,6 @@ private:
     Picture current_;
     bool pictureOpen_ = false;
     std::size_t cubeTurns_ = 0;
-    bool cubeSilent_ = false;
 };
 
 }  // namespace sim

@@ -470,12 +470,10 @@ void SimulatedController::handle(const WireFrame& f) {
     } else if (f.is(0x02, 0x06, 0x00)) {
         phoneAnswers_.push_back(PhoneAnswer{f[4], f});
     } else {
-        // The robot modes' exchanges answer first; a settings frame they leave unanswered is
-        // taken by the settings store.
-        const std::vector<WireFrame> replies = robotModes_.handle(f, mode_, idleSent_);
-        if (replies.empty()) handleSetting(f);
-        for (const WireFrame& reply : replies) emit(reply);
+        handleSetting(f);
     }
+    // The robot modes see every frame: a picture's marks travel as file starts and ends.
+    for (const WireFrame& reply : robotModes_.handle(f, mode_, idleSent_)) emit(reply);
     // Everything else (motion, ...) is only kept in received().
 }
 

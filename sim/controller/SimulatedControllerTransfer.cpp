@@ -169,24 +169,7 @@ void SimulatedController::handleSetting(const WireFrame& f) {
     const auto two = std::uint16_t((f[5] << 8) | f[6]);
     if (f.group() == 0x03 && f.command() == 0x00) {
         switch (f.sub()) {
-            case 0x01: {
-                WireFrame reply = WireFrame::make(0x03, 0x00, 0x02);
-                reply[4] = std::uint8_t(p.angleP >> 16);
-                reply[5] = std::uint8_t(p.angleP >> 8);
-                reply[6] = std::uint8_t(p.angleP);
-                reply[7] = std::uint8_t(p.speedP >> 16);
-                reply[8] = std::uint8_t(p.speedP >> 8);
-                reply[9] = std::uint8_t(p.speedP);
-                reply[10] = std::uint8_t(p.angleD >> 8);
-                reply[11] = std::uint8_t(p.angleD);
-                reply[12] = std::uint8_t(p.speedI >> 8);
-                reply[13] = std::uint8_t(p.speedI);
-                reply[14] = std::uint8_t(p.angle >> 8);
-                reply[15] = std::uint8_t(p.angle);
-                reply[16] = p.speed;
-                emit(reply.seal());
-                return;
-            }
+            case 0x01: return;  // the robot modes report the balance parameters
             case 0x03: p.angleP = three; return;
             case 0x04: p.angleD = two; return;
             case 0x05: p.speedP = three; return;
@@ -198,7 +181,8 @@ void SimulatedController::handleSetting(const WireFrame& f) {
         }
     }
     if (f.is(0x06, 0x00, 0x00)) {
-        emit(WireFrame::make(0x06, 0x00, 0x01, {f[4]}));
+        // A calibration step (0xCA) is answered by the robot modes with its result.
+        if (f[4] != 0xCA) emit(WireFrame::make(0x06, 0x00, 0x01, {f[4]}));
     } else if (f.is(0x02, 0x02, 0x04)) {
         ++cubeMoves_;
         sendLater(nowUs_ + std::max<std::int64_t>(toMicros(config_.cubeMoveSeconds), 1),

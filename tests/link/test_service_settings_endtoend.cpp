@@ -44,10 +44,11 @@ TEST_F(SettingsEndToEnd, BalanceParametersSetAreReportedBackByThePidRequest) {
     link()->SetSpeedSICallfunc(0x00, 0x09, 0x0A);
     link()->SetHeartAngleCallfunc(0x00, 0x12, 0x34);
     link()->SetSpeedCallfunc(0x00, 0x00, 0x2A);
-    link()->SetPIDCallfunc(2);
+    link()->SetPIDCallfunc(1);
     link()->GetPIDCallfunc();
     sim_->run(1.0);
-    ASSERT_EQ(pid.count(), 1u);
+    // The controller answers the save with a report, and the request with another.
+    ASSERT_EQ(pid.count(), 2u);
     auto* config = ConfigDataManager::getInstance();
     EXPECT_EQ(config->getPidAP(), 0x010203);
     EXPECT_EQ(config->getPidAD(), 0x0405);
@@ -55,7 +56,7 @@ TEST_F(SettingsEndToEnd, BalanceParametersSetAreReportedBackByThePidRequest) {
     EXPECT_EQ(config->getPidSI(), 0x090A);
     EXPECT_EQ(config->getPidAngle(), 0x1234);
     EXPECT_EQ(config->getPidSpeed(), 0x2A);
-    EXPECT_EQ(sim_->controller([](sim::SimulatedController& c) { return c.balance().saved; }), 2);
+    EXPECT_EQ(sim_->controller([](sim::SimulatedController& c) { return c.balance().saved; }), 1);
 }
 
 TEST_F(SettingsEndToEnd, ACalibrationStepIsConfirmed) {

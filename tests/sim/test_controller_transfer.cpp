@@ -214,7 +214,8 @@ TEST_F(ControllerTransfer, ConfigurationFramesChangeWhatTheControllerReports) {
     send(WireFrame::make(0x03, 0x00, 0x01));
     const auto reply = answerOf(take(), 0x03, 0x00, 0x02);
     ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->hex().substr(0, 50), "55 03 00 02 01 02 03 00 00 00 04 05 00 00 00 00 2A");
+    // The balance angle not set here stays at the factory's 180.00 degrees (46 50).
+    EXPECT_EQ(reply->hex().substr(0, 50), "55 03 00 02 01 02 03 00 00 00 04 05 00 00 46 50 2A");
     send(WireFrame::make(0x06, 0x00, 0x00, {7, 1}));
     EXPECT_EQ((*answerOf(take(), 0x06, 0x00, 0x01))[4], 7);
     send(WireFrame::make(0x02, 0x02, 0x04, {1, 0xFF, 1, 0x0E}));

@@ -1,0 +1,82 @@
+// The help page and the guided tour of the sensor setup screen, and the colour-mode page.
+#include "SensorScreensTestKit.h"
+
+#include "app/LayerMask.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+using namespace sensortest;
+
+class SetupGuide : public SensorScreenTest {
+protected:
+    // The overlay's layout root, under the mask on the screen.
+    static engine::Node* overlay(NewSensorConfigScene* screen) {
+        for (engine::Node* child : screen->getChildren()) {
+            if (dynamic_cast<LayerMask*>(child)) {
+                for (engine::Node* inner : child->getChildren())
+                    if (inner->getChildByName("Node_1")) return inner;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(SetupGuide, TheTourOpensOnItsFirstStepAndATouchOnTheSecondMounts) {
+    BlueService::getInstance()->setIsShakeHands(true);
+    NewSensorConfigScene* screen = openSetup();
+    screen->showHelpLayer(false);
+    step(1);
+    engine::Node* root = overlay(screen);
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(root->getChildByName("Node_1")->isVisible());
+    EXPECT_TRUE(root->getChildByName("Node_2")->isVisible());
+    ASSERT_TRUE(tap(root->getChildByName("Node_2")->getChildByName("Button_3")));
+    step(1);
+    EXPECT_TRUE(root->getChildByName("Node_3")->isVisible());
+    EXPECT_FALSE(screen->getGuideMount());
+    testsupport::tapAt(engine::Vec2(100.0f, 100.0f));
+    step(1);
+    EXPECT_TRUE(screen->getGuideMount());
+    EXPECT_EQ(screen->getCurrentOperation(), NewSensorConfigScene::kOperationMount);
+    EXPECT_EQ(overlay(screen), nullptr);
+}
+
+TEST_F(SetupGuide, TheHelpPageShowsTheManualAndCancelClosesIt) {
+    NewSensorConfigScene* screen = openSetup();
+    screen->showHelpLayer(true);
+    step(1);
+    engine::Node* root = overlay(screen);
+    ASSERT_NE(root, nullptr);
+    auto* title = dynamic_cast<engine::ui::Text*>(root->getChildByName("Node_1")->getChildByName("Text_1"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), text("Sensor manual"));
+    ASSERT_TRUE(tap(root->getChildByName("Node_1")->getChildByName("Button_2")));
+    step(1);
+    EXPECT_EQ(overlay(screen), nullptr);
+}
+
+TEST_F(SetupGuide, TheModePageKeepsTheChosenColourMode) {
+    NewSensorConfigScene* screen = openSetup();
+    screen->showGuide2();
+    step(1);
+    ASSERT_EQ(dialogs(screen).size(), 1u);
+    confirm(dialogs(screen)[0]);
+    engine::Node* page = nullptr;
+    for (engine::Node* child : screen->getChildren())
+        if (child->getChildByName("Node_4")) page = child;
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(screen->getGuideColorMode(), 0);
+    engine::Node* choices = page->getChildByName("Node_4");
+    ASSERT_TRUE(tap(choices->getChildByName("Button_5")));
+    step(1);
+    EXPECT_EQ(screen->getGuideColorMode(), 1);
+    ASSERT_TRUE(tap(choices->getChildByName("Button_4")));
+    step(1);
+    EXPECT_EQ(screen->getGuideColorMode(), 1);
+    ASSERT_TRUE(tap(choices->getChildByName("Button_3")));
+    step(1);
+    EXPECT_EQ(screen->getGuideColorMode(), 0);
+}
+
+}  // namespace
