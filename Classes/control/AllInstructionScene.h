@@ -40,6 +40,8 @@ public:
     void startInsRockerFreeSpeed();
     void startInstructionRockerEdit();
     void startInsRockerBalanceEdit();
+    void startCustomJoystickLayer();
+    void startCustomJoystickLayerTwo();
     // ---- Steps ----
     void selectModeBookGuideAni1();
     void instructionRockerAni1();
@@ -48,6 +50,8 @@ public:
     void instructionRockerEditAni1();
     void instructionRockerEditAni2();
     void insRockerEditBalanceAni2();
+    void insCustomJoystickLayerAni1();
+    void insCustomJoystickLayerAni2();
 
     // The first "#" of a text becomes a line break.
     static std::string withFirstBreak(std::string text);
@@ -69,6 +73,8 @@ private:
     // description, the pointer to the right of the highlight or (leftward) to its left.
     void coachMark(engine::Sprite* highlight, bool leftward, const std::string& title, const std::string& description);
     static engine::Sprite* guideSprite(const std::string& name);
+    // A one-step coach mark 55 in from the top-right corner, pointer to the left.
+    void cornerStep(const std::string& image, const char* titleKey, const char* descriptionKey);
     // The dialog demonstration of the editor guides: the free-motor form or the balance form.
     void editDialogDemo(bool freeForm);
     // The standard coach mark with the pointer to the left of the highlight.
