@@ -1,5 +1,6 @@
 #include "screens/TrajectPromptLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/AdaptUIManager.h"
@@ -91,7 +92,9 @@ bool TrajectPromptLayer::init() {
     if (engine::Label* title = skip->getTitleRenderer()) title->setOpacity(153);
     skip->setScale9Enabled(true);
     const engine::Size imageSize = skip->getContentSize();
-    skip->setContentSize(engine::Size(imageSize.width * 2.0f, imageSize.height * 2.0f));
+    // Twice the picture, but no wider than the corner it sits in: the picture is a list row's width.
+    const float corner = 2.0f * 60.0f;
+    skip->setContentSize(engine::Size(std::min(imageSize.width * 2.0f, corner), imageSize.height * 2.0f));
     skip->setPressedActionEnabled(false);
     skip->setName("skip");
     skip->setPosition(engine::Vec2(origin.x + visible.width - 60.0f, origin.y + 40.0f));

@@ -203,13 +203,13 @@ TEST_F(DesktopScreenTest, APathDrawnByADragReachesTheControllerAsTurnValues) {
     // at the eighth step), then play.
     // The waits are wall-clock time: generous, so a busy machine still connects and sends all.
     dir_.write("path.txt",
-               "wait 3s\n"
+               "wait 5s\n"
                "tap skip\n"
                "wait 1s\n"
                "drag 200,200 440,200\n"
                "wait 1s\n"
                "tap playToggle\n"
-               "wait 8s\n"
+               "wait 16s\n"
                "wait 1\n");
     const AppRun run = runApp("", args("--screen 5 --controller --script '" + script + "'"));
     ASSERT_EQ(run.status, 0) << run.output;

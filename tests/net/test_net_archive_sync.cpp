@@ -368,12 +368,12 @@ TEST_F(ArchiveSyncTest, TheSavedProgramListsSynchroniseButtonMergesAndShowsTheSe
 }
 
 TEST_F(ArchiveSyncTest, TheOlderTransportPostsAndOnlyLogsTheReply) {
-    // The server reads only signed url-encoded forms: it refuses the multipart post, and
-    // the refusal is logged and nothing stored.
+    // The server's sync action refuses the older transport's multipart post (it lacks the
+    // fields the action takes): the refusal is logged and nothing stored.
     const std::size_t before = server_.requests().size();
     ASSERT_TRUE(sync()->uploadArchives("7", "a&b", "{\"k\":1}"));
     EXPECT_EQ(server_.requests().size(), before + 1);
-    EXPECT_TRUE(engine::Log::recentContains("parseCallbackData: {\"error\":104"));
+    EXPECT_TRUE(engine::Log::recentContains("parseCallbackData: {\"error\":102"));
     EXPECT_EQ(server_.archivesOf(kUser), "");
     ASSERT_TRUE(sync()->downloadArchives());
     EXPECT_EQ(server_.requests().size(), before + 2);

@@ -77,7 +77,35 @@ const Placeholder kPlaceholders[] = {
     {StateWirelessCarControlLayer, "/Image_speed/btn_up", "the speed lever's knob drives only when dragged"},
     {StateWirelessCarControlLayer, "/Image_dir/btn_up", "the steering lever's knob steers only when dragged"},
     {StateWirelessCarControlLayer, "/Button_horn", "the horn only sounds"},
+    {StateFirmwareUpdateScene, "/updateBtn",
+     "without a robot a press asks the controller for update mode again; nothing shows until it answers"},
+    {StateBalanceCalibrationScene, "/balance_1/Button_1",
+     "calibration starts once the controller answers the calibration mode; without a robot nothing answers"},
+    {StateMiniGameMenuScene, "/btn_kuang", "the menu opens the bomb game only; the other entries only log their tag"},
 };
+
+// Texts that lie over each other by design, with the reason.
+struct Overlap {
+    eGameState state;
+    const char* first;   // the end of the path of the text reported
+    const char* second;  // a piece of the text it lies over
+    const char* reason;
+};
+
+const Overlap kOverlaps[] = {
+    {StateJoystickLayer, "/JoystickLayer#0/Label#13", "",
+     "the guide's hint lies over the fire button's caption, dimmed under the guide's shade"},
+};
+
+bool overlapByDesign(eGameState state, const std::string& line) {
+    if (line.find(" lies over text ") == std::string::npos) return false;
+    for (const Overlap& o : kOverlaps) {
+        if (o.state != state) continue;
+        const std::string first = std::string(o.first) + ": text ";
+        if (line.find(first) != std::string::npos && line.find(o.second) != std::string::npos) return true;
+    }
+    return false;
+}
 
 const Placeholder* placeholderFor(eGameState state, const std::string& path, const std::string& title) {
     for (const Placeholder& p : kPlaceholders) {
@@ -189,7 +217,9 @@ TEST_P(EveryScreen, CanBeSeenReadAndPressed) {
                                   std::to_string(manager()->getGameState()) + ")";
         std::vector<std::string>& lines = findings[where];
         for (const std::string& line : screenaudit::auditTouchables(root)) lines.push_back(line);
-        for (const std::string& line : screenaudit::auditTexts(root)) lines.push_back(line);
+        for (const std::string& line : screenaudit::auditTexts(root)) {
+            if (!overlapByDesign(state, line)) lines.push_back(line);
+        }
         for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
         if (lines.empty()) findings.erase(where);
     }
