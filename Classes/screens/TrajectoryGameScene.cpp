@@ -331,6 +331,9 @@ void TrajectoryGameScene::DelayCustomfun() {
         refrushCallback(nullptr);
         return;
     }
+    // A value still waiting in the link would be replaced by this one and never reach the robot
+    // (idle frames can come in bursts when frames are slow): the next idle frame sends it.
+    if (link->getCommandQueueSize() > 0) return;
     link->move(kDriveByte, m_values[m_sendIndex], false, false);
     if (m_markerSteps[m_sendIndex] && m_markerIndex < static_cast<int>(m_segments.size())) {
         m_marker->setPosition(m_segments[m_markerIndex].second);
