@@ -209,7 +209,7 @@ TEST_F(DesktopScreenTest, APathDrawnByADragReachesTheControllerAsTurnValues) {
                "drag 200,200 440,200\n"
                "wait 1s\n"
                "tap playToggle\n"
-               "wait 30s\n"
+               "wait 22s\n"
                "wait 1\n");
     const AppRun run = runApp("", args("--screen 5 --controller --script '" + script + "'"));
     ASSERT_EQ(run.status, 0) << run.output;
