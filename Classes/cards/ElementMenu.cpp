@@ -11,7 +11,6 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
@@ -48,12 +47,7 @@ void ElementMenu::initElementByIndex(int index) {
     listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (ElementImage* image : m_elementImages) {
-        if (image->getImage() != nullptr) {
-            dispatcher->addEventListenerWithSceneGraphPriority(listener->clone(), image->getImage());
-        }
-    }
+    listenOnImages(listener);
 }
 
 bool ElementMenu::onTouchBegan(engine::Touch* touch, engine::Event* event) {

@@ -7,7 +7,6 @@
 #include "cards/ElementOperation.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
-#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Touch.h"
@@ -62,12 +61,7 @@ void ElementNormal::initElementByIndex(int index) {
     listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (ElementImage* image : m_elementImages) {
-        if (image->getImage() != nullptr) {
-            dispatcher->addEventListenerWithSceneGraphPriority(listener->clone(), image->getImage());
-        }
-    }
+    listenOnImages(listener);
 }
 
 void ElementNormal::setFieldEnabled(bool enabled) {

@@ -8,6 +8,9 @@
 #include "config/ConfigDataManager.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/ui/Button.h"
@@ -104,6 +107,15 @@ std::string ElementUnit::layoutName(int index) {
 }
 
 void ElementUnit::initWidgets() { cardfaces::build(*this, m_actor); }
+
+void ElementUnit::listenOnImages(engine::EventListenerTouchOneByOne* listener) {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (ElementImage* image : m_elementImages) {
+        if (image->getImage() != nullptr) {
+            dispatcher->addEventListenerWithSceneGraphPriority(listener->clone(), image->getImage());
+        }
+    }
+}
 
 void ElementUnit::initElementByIndex(int index) {
     if (m_index != 0) {

@@ -12,6 +12,7 @@ class ColorEdit;
 class ElementImage;
 
 namespace engine {
+class EventListenerTouchOneByOne;
 namespace ui {
 class Button;
 class ControlColourPicker;
@@ -103,6 +104,9 @@ public:
 
     // The card's pictures in layout order; the card holds a reference on each.
     const std::vector<ElementImage*>& getElementImages() const { return m_elementImages; }
+    // Gives each picture of the card a copy of the listener, so a touch anywhere on the card's
+    // face reaches it.
+    void listenOnImages(engine::EventListenerTouchOneByOne* listener);
     BaseProgrammingActor* getActor() const { return m_actor.get(); }
 
     virtual engine::Size getImageSize() const { return m_imageSize; }
