@@ -187,7 +187,8 @@ std::string executableFolder() {
 }
 
 // What the simulated server offers the desktop app beyond its empty defaults: a newer
-// voice library for the update screens and a sensor firmware for the sensor rows.
+// voice library for the update screens, a sensor firmware for the sensor rows and a
+// program hall of two categories.
 void offerDesktopCatalogue(sim::MakerServer& server) {
     auto description = [](const std::string& name) {
         return "{\"firmNum\":\"1\",\"firm\":{\"firm0\":{\"id\":\"1\",\"filename\":\"voice1.bin\","
@@ -199,6 +200,17 @@ void offerDesktopCatalogue(sim::MakerServer& server) {
     server.setPackages({{2, "1.0.9", "/upload/voice/desktop/voice.zip", voice}});
     server.setSensorFirmware({{"33", "1.0.9", "sensor33.bin", "颜色传感器", "Colour sensor", "更稳定的读数",
                                "Steadier readings", std::string(512, '\x21')}});
+    // start -> endless loop { wait one second }, placed a little into the canvas
+    const std::string loop =
+        R"({"ver":"","pos":{"x":0.0,"y":0.0},"scale":{"x":1.5,"y":1.5},"elementGroup":[{"pos":{"x":200.0,"y":300.0},)"
+        R"("element":[{"typeName":"BeginE","nextE":1,"selfMap":{"mode":"1"}},)"
+        R"({"typeName":"LoopE","nextE":3,"proE":0,"selfMap":{"looptype":"LoopInfinite_"},"centerE1":2},)"
+        R"({"typeName":"DeltaTimeE","proCE1":1,"defaultMap":{"time":"1.0"}},{"typeName":"LoopEndE","proE":1}]}]})";
+    std::vector<sim::SimHallProgram> starters;
+    const char* names[] = {"Blink", "Patrol", "Dance", "Wave", "Spin", "Guard", "Chase", "Sleep", "Wake", "Follow"};
+    for (int n = 0; n < 10; ++n) starters.push_back({std::to_string(101 + n), names[n], "", loop, ""});
+    server.setHall({{"1", "入门", "Starters", starters},
+                    {"2", "比赛", "Contests", {{"201", "Sumo", "", loop, ""}, {"202", "Race", "", loop, ""}}}});
 }
 
 // The repository's resources, or a "resources" folder beside the program.

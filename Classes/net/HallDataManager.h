@@ -52,18 +52,18 @@ struct hallVector {
 
 // What the hall's replies tell the hall screen; the screen implements it and registers
 // itself with HallDataManager::setProgramHallLayer while it shows.
-class ProgramHallScene {
+class HallListView {
 public:
-    virtual ~ProgramHallScene() = default;
+    virtual ~HallListView() = default;
     virtual void loadListOfHall(int count) = 0;
     virtual void loadDetailOfHall(int total) = 0;
 };
 
 // The program page screen: stores a downloaded program unless one with its server id is
 // saved, and tells the user.
-class ProgramDownloadScene {
+class HallProgramView {
 public:
-    virtual ~ProgramDownloadScene() = default;
+    virtual ~HallProgramView() = default;
     virtual void insertDatabase(ArchiveDataBase record) = 0;
 };
 
@@ -76,10 +76,10 @@ public:
     static void destroyInstance();
     ~HallDataManager() override;
 
-    virtual ProgramHallScene* getProgramHallLayer() const { return m_ProgramHallLayer; }
-    virtual void setProgramHallLayer(ProgramHallScene* layer) { m_ProgramHallLayer = layer; }
-    virtual ProgramDownloadScene* getProgramloadLayer() const { return m_ProgramloadLayer; }
-    virtual void setProgramloadLayer(ProgramDownloadScene* layer) { m_ProgramloadLayer = layer; }
+    virtual HallListView* getProgramHallLayer() const { return m_ProgramHallLayer; }
+    virtual void setProgramHallLayer(HallListView* layer) { m_ProgramHallLayer = layer; }
+    virtual HallProgramView* getProgramloadLayer() const { return m_ProgramloadLayer; }
+    virtual void setProgramloadLayer(HallProgramView* layer) { m_ProgramloadLayer = layer; }
     virtual std::vector<hallData> getElementDataVector() const { return m_ElementDataVector; }
     virtual void setElementDataVector(std::vector<hallData> list) { m_ElementDataVector = std::move(list); }
     virtual std::uint64_t getleftElementNum() const { return m_leftElementNum; }
@@ -169,8 +169,8 @@ private:
 
     static HallDataManager* s_hallDataManager;
 
-    ProgramHallScene* m_ProgramHallLayer = nullptr;
-    ProgramDownloadScene* m_ProgramloadLayer = nullptr;
+    HallListView* m_ProgramHallLayer = nullptr;
+    HallProgramView* m_ProgramloadLayer = nullptr;
     std::vector<hallData> m_ElementDataVector;
     std::uint64_t m_leftElementNum = 0;
     hallVector* m_proHallAlldatas = nullptr;

@@ -20,7 +20,7 @@ class HttpResponse;
 
 class NoticeLayer;
 class PopMenu;
-class SetupManualLayer;
+class ManualListView;
 class SkinChooseScene;
 
 // A virtual getter and setter pair over one field; text getters return copies.
@@ -99,7 +99,7 @@ public:
     KIT_NET_FIELD(int, INoticeCurCount, 0)
     KIT_NET_FIELD(std::string, CurbdType)
     KIT_NET_FIELD(bool, IsSystemupdate, false)
-    KIT_NET_FIELD(SetupManualLayer*, SetupManualLayer, nullptr)
+    KIT_NET_FIELD(ManualListView*, SetupManualLayer, nullptr)
     KIT_NET_FIELD(std::string, Manualtype)
     KIT_NET_FIELD(std::string, ManualversionTag)
     KIT_NET_FIELD(std::string, ManualUrl)

@@ -20,7 +20,7 @@
 #include "net/LoginService.h"
 #include "net/DownloadCheck.h"
 #include "net/NetRequest.h"
-#include "net/SetupManualLayer.h"
+#include "net/ManualListView.h"
 
 namespace {
 
@@ -482,13 +482,13 @@ namespace {
 
 // The tile of a manual download: a child, tagged with the manual's type number, of the
 // registered screen's scroll view of the kind; null without a screen or such a tile.
-DownloaderBuild* manualTile(SetupManualLayer* screen, int type, const std::string& identifier) {
+ManualTileView* manualTile(ManualListView* screen, int type, const std::string& identifier) {
     if (!screen) return nullptr;
     engine::Node* view = type == 2   ? screen->getSlvwMaster()
                          : type == 1 ? screen->getCurScrollView()
                                      : nullptr;
     if (!view) return nullptr;
-    return dynamic_cast<DownloaderBuild*>(view->getChildByTag(NetRequest::leadingNumber(identifier)));
+    return dynamic_cast<ManualTileView*>(view->getChildByTag(NetRequest::leadingNumber(identifier)));
 }
 
 }  // namespace
@@ -498,19 +498,19 @@ void NetRequest::downManual(std::string url, std::string tag, std::string path,
     if (!downloader) return;
     auto progress = [this, type](const engine::DownloadTask& task, std::int64_t received,
                                  std::int64_t expected) {
-        DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier);
+        ManualTileView* tile = manualTile(m_SetupManualLayer, type, task.identifier);
         if (!tile || expected <= 0) return;
         tile->onTaskProgress(
             static_cast<float>(static_cast<double>(received) * 100.0 / static_cast<double>(expected)));
     };
     auto failed = [this, type](const engine::DownloadTask& task, int, int, const std::string& text) {
-        if (DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier))
+        if (ManualTileView* tile = manualTile(m_SetupManualLayer, type, task.identifier))
             tile->onTaskError(text);
     };
     auto installed = [this, type](const engine::DownloadTask& task) {
         engine::log("%s", task.storagePath.c_str());
         if (m_SetupManualLayer) {
-            if (DownloaderBuild* tile = manualTile(m_SetupManualLayer, type, task.identifier))
+            if (ManualTileView* tile = manualTile(m_SetupManualLayer, type, task.identifier))
                 tile->onFileTaskSuccess();
         } else {
             const std::string folder =

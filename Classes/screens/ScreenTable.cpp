@@ -32,7 +32,10 @@
 #include "screens/NoviceInstructionScene.h"
 #include "screens/PIDBalanceAngle.h"
 #include "screens/PIDBalanceParameter.h"
+#include "screens/ProgramDownloadScene.h"
+#include "screens/ProgramHallScene.h"
 #include "screens/SelectModeScene.h"
+#include "screens/SetupManualLayer.h"
 #include "screens/StartProgrammingScene.h"
 #include "screens/TrajectoryGameScene.h"
 #include "screens/SkinChooseScene.h"
@@ -95,6 +98,9 @@ const std::vector<Row>& rows() {
         {StateNewSensorConfigScene, &NewSensorConfigScene::createScene},
         {StateWirelessCarControlLayer, &WirelessCarControlLayer::createScene},
         {StateSensorConfigScene, &SensorConfigScene::createScene},
+        {StateProgramHallScene, &ProgramHallScene::createScene},
+        {StateProgramDownloadScene, &ProgramDownloadScene::createScene},
+        {StateSetupManualLayer, &SetupManualLayer::createScene},
     };
     return table;
 }

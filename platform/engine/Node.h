@@ -127,8 +127,9 @@ public:
 
     const std::vector<Node*>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
-    Node* getChildByTag(int tag) const;
-    Node* getChildByName(const std::string& name) const;
+    // Virtual so containers (a scroll view) can answer for their inner children.
+    virtual Node* getChildByTag(int tag) const;
+    virtual Node* getChildByName(const std::string& name) const;
     template <typename T>
     T getChildByName(const std::string& name) const {
         return dynamic_cast<T>(getChildByName(name));

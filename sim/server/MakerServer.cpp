@@ -412,6 +412,51 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
         }
         return {200, "{\"error\":1}"};
     }
+    if (key == "ProgramHall/get_category_list") {
+        std::string list;
+        for (const SimHallCategory& c : hall_) {
+            if (!list.empty()) list += ",";
+            list += "{\"type_id\":" + jsonText(c.typeId) + ",\"type_name\":" + jsonText(c.name) +
+                    ",\"type_enName\":" + jsonText(c.enName) + "}";
+        }
+        return {200, "{\"result\":" + jsonText(encodeMember("{\"error\":0,\"info\":{\"categoryLeft_result\":[" +
+                                                             list + "]}}")) + "}"};
+    }
+    if (key == "ProgramHall/get_category_info") {
+        constexpr std::size_t kPage = 8;
+        const SimHallCategory* category = nullptr;
+        for (const SimHallCategory& c : hall_)
+            if (c.typeId == request.field("type_id")) category = &c;
+        std::string list;
+        std::size_t total = 0;
+        if (category) {
+            total = category->programs.size();
+            const long page = std::strtol(request.field("page").c_str(), nullptr, 10);
+            const std::size_t first = page > 0 ? static_cast<std::size_t>(page - 1) * kPage : total;
+            for (std::size_t n = first; n < total && n < first + kPage; ++n) {
+                const SimHallProgram& p = category->programs[n];
+                if (!list.empty()) list += ",";
+                list += "{\"service_id\":" + jsonText(p.serviceId) + ",\"type_id\":" + jsonText(category->typeId) +
+                        ",\"program_id\":" + jsonText(p.serviceId) + ",\"name\":" + jsonText(p.name) +
+                        ",\"thumbnail_address\":" + jsonText(p.thumbnail) + "}";
+            }
+        }
+        return {200, "{\"result\":" +
+                         jsonText(encodeMember("{\"error\":0,\"info\":{\"category_total\":\"" +
+                                               std::to_string(total) + "\",\"category_result\":[" + list + "]}}")) +
+                         "}"};
+    }
+    if (key == "ProgramHall/downLoadProgram") {
+        for (const SimHallCategory& c : hall_) {
+            for (const SimHallProgram& p : c.programs) {
+                if (p.serviceId != request.field("service_id")) continue;
+                const std::string info = "{\"service_id\":" + jsonText(p.serviceId) + ",\"name\":" + jsonText(p.name) +
+                                         ",\"json_str\":" + jsonText(p.json) + ",\"content\":" + jsonText(p.content) + "}";
+                return {200, "{\"result\":" + jsonText(encodeMember("{\"error\":0,\"info\":" + info + "}")) + "}"};
+            }
+        }
+        return {200, "{\"result\":" + jsonText(encodeMember("{\"error\":1}")) + "}"};
+    }
     if (key == "Sensor/check_all_update") {
         std::string info;
         for (const SimSensorFirmware& f : sensorFirmware_) {
@@ -481,6 +526,11 @@ void MakerServer::answer(const std::string& con, const std::string& act, int sta
 void MakerServer::answerEncoded(const std::string& con, const std::string& act, int status,
                                 const std::string& plain) {
     answer(con, act, status, "{\"result\":" + jsonText(encodeMember(plain)) + "}");
+}
+
+void MakerServer::setHall(std::vector<SimHallCategory> categories) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hall_ = std::move(categories);
 }
 
 std::string MakerServer::encodeMember(const std::string& plain) {

@@ -106,6 +106,23 @@ struct SimSensorFirmware {
     std::string bytes;  // served at /sensor/<filename>
 };
 
+// One program the program hall offers.
+struct SimHallProgram {
+    std::string serviceId;  // decimal text
+    std::string name;
+    std::string thumbnail;  // picture address, may be empty
+    std::string json;       // the program document
+    std::string content;    // its statement text
+};
+
+// One category of the program hall with its programs, eight to a page.
+struct SimHallCategory {
+    std::string typeId;
+    std::string name;  // Chinese and English names
+    std::string enName;
+    std::vector<SimHallProgram> programs;
+};
+
 class MakerServer {
 public:
     // Starts at once; started() says whether the port could be bound.
@@ -145,6 +162,9 @@ public:
     // The sensor firmware of the next sensor checks ("Sensor" / "check_all_update" lists
     // them, "check_update" answers for one type).
     void setSensorFirmware(std::vector<SimSensorFirmware> firmware);
+    // The program hall's categories; none gives an empty hall. Replies are encoded as the
+    // server encodes them ({"result": ...}).
+    void setHall(std::vector<SimHallCategory> categories);
     // The privacy policy's current version and what a user answered.
     void setPolicyVersion(const std::string& version);
     // The archive document the server keeps for an account (empty text: none yet).
@@ -204,6 +224,7 @@ private:
     std::vector<SimFirmware> firmware_;
     std::vector<SimPackage> packages_;
     std::vector<SimSensorFirmware> sensorFirmware_;
+    std::vector<SimHallCategory> hall_;
     std::string policyVersion_ = "2";
     std::map<std::string, std::string> uuids_;      // member id -> uuid
     std::map<std::string, std::string> agreedVer_;  // uuid -> policy version agreed

@@ -17,7 +17,7 @@
 #include "mesh/WirelessBlueService.h"
 #include "engine/Downloader.h"
 #include "java/standins/StandIns.h"
-#include "net/SetupManualLayer.h"
+#include "net/ManualListView.h"
 #include "support/JavaRecorder.h"
 #include "support/ZipBuilder.h"
 #include "support/TinyPng.h"
@@ -366,7 +366,7 @@ TEST_F(CataloguesTest, AManualTypeThatWouldLeaveItsFolderIsNotListed) {
 
 // ---- Manual packages ----
 
-class RecordingTile : public DownloaderBuild {
+class RecordingTile : public engine::Node, public ManualTileView {
 public:
     static RecordingTile* create(int tag) {
         auto* tile = new RecordingTile();
@@ -383,7 +383,7 @@ public:
     std::vector<std::string> errors;
 };
 
-class RecordingManualScreen : public SetupManualLayer {
+class RecordingManualScreen : public ManualListView {
 public:
     RecordingManualScreen() : official(engine::Node::create()), expert(engine::Node::create()) {}
     engine::Node* getSlvwMaster() override { return expert.get(); }

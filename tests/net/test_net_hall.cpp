@@ -19,7 +19,7 @@
 
 namespace {
 
-class RecordingHall : public ProgramHallScene {
+class RecordingHall : public HallListView {
 public:
     void loadListOfHall(int count) override { lists.push_back(count); }
     void loadDetailOfHall(int total) override { pages.push_back(total); }
@@ -27,7 +27,7 @@ public:
     std::vector<int> pages;
 };
 
-class RecordingProgramPage : public ProgramDownloadScene {
+class RecordingProgramPage : public HallProgramView {
 public:
     void insertDatabase(ArchiveDataBase record) override { records.push_back(record); }
     std::vector<ArchiveDataBase> records;

@@ -335,11 +335,13 @@ TEST_F(ScreenAuditTest, EveryButtonLeadsSomewhere) {
             testsupport::tapAt(point);
             advance(1.0f);
             testsupport::settleScenes();
-            const bool changed = director()->getRunningScene() != scene || manager()->getGameState() != shown ||
-                                 server_.requests().size() != requests ||
-                                 javapart::CallLog::instance().size() != javaCalls ||
-                                 engine::Application::getLastOpenedURL() != kBlankPage ||
-                                 screenaudit::stateOf(director()->getRunningScene()) != before;
+            bool changed = director()->getRunningScene() != scene || manager()->getGameState() != shown ||
+                           server_.requests().size() != requests ||
+                           javapart::CallLog::instance().size() != javaCalls ||
+                           engine::Application::getLastOpenedURL() != kBlankPage ||
+                           screenaudit::stateOf(director()->getRunningScene()) != before;
+            // A request travels on a thread of its own: give it real time to arrive.
+            if (!changed) changed = waitFor([&] { return server_.requests().size() != requests; }, 600);
             if (!changed)
                 findings.push_back("state " + std::to_string(state) + ": " + path + " [" + title + "] does nothing");
         }

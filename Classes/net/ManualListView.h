@@ -7,17 +7,19 @@
 
 #include "engine/Node.h"
 
-class DownloaderBuild : public engine::Node {
+// The tile's side; the tile itself is a node of the view, reached by a cross cast.
+class ManualTileView {
 public:
+    virtual ~ManualTileView() = default;
     virtual void onTaskProgress(float percent) = 0;
     // The tile unpacks its package and shows the manual as downloaded.
     virtual void onFileTaskSuccess() = 0;
     virtual void onTaskError(std::string description) = 0;
 };
 
-class SetupManualLayer {
+class ManualListView {
 public:
-    virtual ~SetupManualLayer() = default;
+    virtual ~ManualListView() = default;
     virtual engine::Node* getSlvwMaster() = 0;
     virtual engine::Node* getCurScrollView() = 0;
 };

@@ -1,0 +1,533 @@
+// The program hall, its program page, the build-manual list and its tiles, driven by
+// touches against the simulated maker's server.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "NetTestKit.h"
+#include "app/ColorEdit.h"
+#include "app/PopMenu.h"
+#include "config/ConfigDataManager.h"
+#include "config/DataBaseManage.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/ScrollView.h"
+#include "java/standins/StandIns.h"
+#include "java/standins/UpdateHelper.h"
+#include "net/HallDataManager.h"
+#include "net/HallToast.h"
+#include "program/ProgrammingData.h"
+#include "screens/DownloaderBuild.h"
+#include "screens/HallNode.h"
+#include "screens/ProgramDownloadScene.h"
+#include "screens/ProgramHallScene.h"
+#include "screens/ScreenTable.h"
+#include "screens/SetupManualLayer.h"
+#include "server/StoredZip.h"
+#include "support/TinyPng.h"
+
+namespace {
+
+constexpr const char* kProgram =
+    R"({"ver":"","pos":{"x":0.0,"y":0.0},"scale":{"x":1.5,"y":1.5},"elementGroup":[]})";
+
+std::vector<sim::SimHallProgram> programs(int count, int firstId) {
+    std::vector<sim::SimHallProgram> list;
+    for (int n = 0; n < count; ++n) {
+        const std::string id = std::to_string(firstId + n);
+        list.push_back({id, "P" + id, "", kProgram, "statement " + id});
+    }
+    return list;
+}
+
+class HallScreensTest : public nettest::NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        java_ = &javapart::installStandIns();
+        DataBaseManage::getInstance()->createArchiveTable();
+        ScreenTable::install();
+        engine::FileUtils::getInstance()->setSearchPaths({"", "skin001", "skin001/helpInterface", "res"});
+        ProgramHallScene::s_curKindNum = 0;
+    }
+    void TearDown() override {
+        director()->replaceScene(engine::Scene::create());
+        testsupport::settleScenes();
+        HallDataManager::destroyInstance();
+        NetTest::TearDown();
+        java_->settle();
+        javapart::uninstallStandIns();
+    }
+    void offline() { java_->updateHelper().setNetworkType(javapart::UpdateHelper::kNoNetwork); }
+
+    // Enters the hall as the app does and waits for the first page to be drawn.
+    ProgramHallScene* openHall(std::size_t pages = 1) {
+        engine::Log::clearRecent();
+        manager()->changeCurScene(StateProgramHallScene, GameSceneManager::kTransitionMoveIn);
+        testsupport::settleScenes();
+        ProgramHallScene* hall = shown<ProgramHallScene>();
+        if (!hall) return nullptr;
+        EXPECT_TRUE(waitFor([&] { return server_.requestsOf("ProgramHall", "get_category_info").size() >= pages; }));
+        EXPECT_TRUE(waitFor([&] { return engine::Log::recentContains("programHallDetailCallBack"); }));
+        engine::Log::clearRecent();
+        step(2);
+        return hall;
+    }
+    template <typename T>
+    T* shown() const {
+        engine::Scene* scene = director()->getRunningScene();
+        if (!scene) return nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        return nullptr;
+    }
+    static std::vector<HallNode*> tilesOf(ProgramHallScene* hall) {
+        std::vector<HallNode*> out;
+        for (engine::Node* child : hall->getProgramArea()->getChildren())
+            if (auto* tile = dynamic_cast<HallNode*>(child)) out.push_back(tile);
+        return out;
+    }
+    std::vector<HallNode*> tiles(ProgramHallScene* hall) const { return tilesOf(hall); }
+    // A finger on the tile's picture.
+    bool tapTile(HallNode* tile) {
+        return tap(testsupport::findNode(tile, "Button_1"));
+    }
+    engine::Node* pageControls(ProgramHallScene* hall) const {
+        return hall->getProgramArea()->getChildByName(ProgramHallScene::kDirectorName);
+    }
+    // Waits for the n-th page request and its drawing.
+    void awaitPage(std::size_t n) {
+        ASSERT_TRUE(waitFor([&] { return server_.requestsOf("ProgramHall", "get_category_info").size() >= n; }));
+        ASSERT_TRUE(waitFor([&] { return engine::Log::recentContains("programHallDetailCallBack"); }));
+        engine::Log::clearRecent();
+        step(2);
+    }
+    std::string lastPageRequest(const char* field) const {
+        const auto sent = server_.requestsOf("ProgramHall", "get_category_info");
+        return sent.empty() ? std::string() : sent.back().field(field);
+    }
+
+    javapart::StandIns* java_ = nullptr;
+};
+
+using engine::ui::Widget;
+
+TEST(HallRules, PagesAndTypedPageNumbers) {
+    struct Count {
+        int total, pages;
+    };
+    for (const Count& c : {Count{1, 1}, Count{8, 1}, Count{9, 2}, Count{16, 2}, Count{17, 3}})
+        EXPECT_EQ(ProgramHallScene::pageCountOf(c.total), c.pages) << c.total;
+    struct Typed {
+        const char* text;
+        int current, count, page;
+    };
+    for (const Typed& t : {Typed{"0", 2, 3, 1}, Typed{"999999", 1, 3, 3}, Typed{"", 2, 3, 2}, Typed{"x", 2, 3, 1},
+                           Typed{"2", 1, 3, 2}, Typed{"-4", 2, 3, 1}})
+        EXPECT_EQ(ProgramHallScene::pageOfInput(t.text, t.current, t.count), t.page) << t.text;
+}
+
+TEST_F(HallScreensTest, TheHallListsCategoriesAndPlacesAPageOfTiles) {
+    server_.setHall({{"7", "入门", "Starters", programs(10, 100)}, {"9", "比赛", "Contests", programs(3, 200)}});
+    ProgramHallScene* hall = openHall();
+    ASSERT_NE(hall, nullptr);
+    ASSERT_EQ(hall->getCategoryList()->getItems().size(), 2u);
+    EXPECT_EQ(hall->getCategoryList()->getItem(0)->getContentSize().height, 105.0f);
+    EXPECT_EQ(hall->getCategoryList()->getItem(1)->getContentSize().height, 70.0f);
+    ASSERT_NE(hall->getHighlighted(), nullptr);
+    EXPECT_EQ(hall->getHighlighted()->getString(), "Starters");
+    EXPECT_EQ(hall->getHighlighted()->getTextColor(), engine::Color4B(255, 0, 0, 255));
+    EXPECT_EQ(lastPageRequest("type_id"), "7");
+    EXPECT_EQ(lastPageRequest("page"), "1");
+    EXPECT_EQ(hall->getPageCount(), 2);
+
+    // Two rows and the page controls: content H x 0.5 x 2 + 142.
+    const engine::Size area = hall->getProgramArea()->getContentSize();
+    const float content = area.height + 142.0f;
+    EXPECT_FLOAT_EQ(hall->getContentHeight(), content);
+    const std::vector<HallNode*> placed = tiles(hall);
+    ASSERT_EQ(placed.size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_FLOAT_EQ(placed[i]->getPositionX(), 121.0f + static_cast<float>(i % 4) * 197.0f) << i;
+        EXPECT_FLOAT_EQ(placed[i]->getPositionY(), content - 117.0f - (area.height * 0.5f - 10.0f) * (i / 4)) << i;
+        EXPECT_EQ(placed[i]->getServiceId(), 100 + i);
+    }
+    // Page 1 of 2: only the way back is dimmed.
+    engine::Node* controls = pageControls(hall);
+    ASSERT_NE(controls, nullptr);
+    EXPECT_FALSE(dynamic_cast<engine::ui::Button*>(controls->getChildByName("Button_left"))->isEnabled());
+    EXPECT_EQ(controls->getChildByName("Text_first")->getOpacity(), 51);
+    auto* next = dynamic_cast<engine::ui::Button*>(controls->getChildByName("Button_right"));
+    ASSERT_TRUE(next->isEnabled());
+
+    engine::Log::clearRecent();
+    hall->getProgramArea()->jumpToBottom();  // the controls sit below the second row
+    ASSERT_TRUE(tap(next));
+    awaitPage(2);
+    EXPECT_EQ(lastPageRequest("page"), "2");
+    EXPECT_EQ(tiles(hall).size(), 2u);
+    EXPECT_EQ(hall->getCurPage(), 2);
+    controls = pageControls(hall);
+    EXPECT_FALSE(dynamic_cast<engine::ui::Button*>(controls->getChildByName("Button_right"))->isEnabled());
+    EXPECT_EQ(hall->getContentHeight(), area.height);  // one row and the controls fit the area
+}
+
+TEST_F(HallScreensTest, ChoosingACategoryAsksForItsFirstPageOnce) {
+    server_.setHall({{"7", "入门", "Starters", programs(3, 100)}, {"9", "比赛", "Contests", programs(3, 200)}});
+    ProgramHallScene* hall = openHall();
+    ASSERT_NE(hall, nullptr);
+    engine::Log::clearRecent();
+    ASSERT_TRUE(tap(hall->getCategoryList()->getItem(1)));
+    awaitPage(2);
+    EXPECT_EQ(lastPageRequest("type_id"), "9");
+    EXPECT_EQ(ProgramHallScene::s_curKindNum, 1);
+    EXPECT_EQ(hall->getHighlighted()->getString(), "Contests");
+    EXPECT_EQ(hall->getCategoryList()->getItem(0)->getChildByTag(0) != nullptr, true);
+    EXPECT_EQ(dynamic_cast<engine::Label*>(hall->getCategoryList()->getItem(0)->getChildByTag(0))->getTextColor(),
+              engine::Color4B(255, 255, 255, 255));
+    // The highlighted category again asks for nothing.
+    ASSERT_TRUE(tap(hall->getCategoryList()->getItem(1)));
+    step(30);
+    EXPECT_EQ(server_.requestsOf("ProgramHall", "get_category_info").size(), 2u);
+
+    // The chosen category is remembered for the next visit...
+    manager()->home();
+    testsupport::settleScenes();
+    hall = openHall();
+    ASSERT_NE(hall, nullptr);
+    EXPECT_EQ(lastPageRequest("type_id"), "9");
+    // ...unless the server now lists fewer categories.
+    server_.setHall({{"7", "入门", "Starters", programs(3, 100)}});
+    manager()->home();
+    testsupport::settleScenes();
+    hall = openHall(4);
+    ASSERT_NE(hall, nullptr);
+    EXPECT_EQ(ProgramHallScene::s_curKindNum, 0);
+    EXPECT_EQ(lastPageRequest("type_id"), "7");
+}
+
+TEST_F(HallScreensTest, TheTypedPageIsClampedAndRequested) {
+    server_.setHall({{"7", "入门", "Starters", programs(20, 100)}});
+    ProgramHallScene* hall = openHall();
+    ASSERT_NE(hall, nullptr);
+    auto* field = dynamic_cast<ColorEdit*>(pageControls(hall)->getChildByName("Text_1"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getMaxLength(), 6);
+    EXPECT_EQ(pageControls(hall)->getChildByName("Image_box"), nullptr);
+    field->setText("999999");
+    engine::Log::clearRecent();
+    hall->colorEditReturn(field);
+    EXPECT_EQ(hall->getCurPage(), 3);
+    awaitPage(2);
+    EXPECT_EQ(lastPageRequest("page"), "3");
+    EXPECT_EQ(tiles(hall).size(), 4u);
+}
+
+TEST_F(HallScreensTest, AnUnusableReplyKeepsThePageOnShow) {
+    server_.setHall({{"7", "入门", "Starters", programs(10, 100)}});
+    ProgramHallScene* hall = openHall();
+    ASSERT_NE(hall, nullptr);
+    server_.answer("ProgramHall", "get_category_info", 200, "<html>busy</html>");
+    engine::Log::clearRecent();
+    hall->getProgramArea()->jumpToBottom();
+    ASSERT_TRUE(tap(pageControls(hall)->getChildByName("Button_right")));
+    awaitPage(2);
+    EXPECT_EQ(tiles(hall).size(), 8u);
+    EXPECT_EQ(tiles(hall)[0]->getServiceId(), 100);
+}
+
+TEST_F(HallScreensTest, WithoutANetworkTheHallAsksNothingAndATileShowsTheToast) {
+    server_.setHall({{"7", "入门", "Starters", programs(2, 100)}});
+    ProgramHallScene* hall = openHall();
+    ASSERT_NE(hall, nullptr);
+    offline();
+    HallNode* tile = tiles(hall).at(0);
+    ASSERT_TRUE(tapTile(tile));
+    step(2);
+    EXPECT_EQ(manager()->getGameState(), StateProgramHallScene);
+    bool toast = false;
+    for (engine::Node* child : tile->getChildren()) toast = toast || dynamic_cast<HallToast*>(child) != nullptr;
+    EXPECT_TRUE(toast);
+
+    manager()->home();
+    testsupport::settleScenes();
+    const std::size_t asked = server_.requestsOf("ProgramHall", "get_category_list").size();
+    manager()->changeCurScene(StateProgramHallScene, GameSceneManager::kTransitionMoveIn);
+    testsupport::settleScenes();
+    step(30);
+    EXPECT_EQ(server_.requestsOf("ProgramHall", "get_category_list").size(), asked);
+}
+
+TEST_F(HallScreensTest, ADragOfMoreThanTenPointsDoesNotOpenTheProgram) {
+    server_.setHall({{"7", "入门", "Starters", programs(2, 100)}});
+    ProgramHallScene* hall = openHall();
+    ASSERT_NE(hall, nullptr);
+    HallNode* tile = tiles(hall).at(0);
+    engine::Vec2 at;
+    ASSERT_TRUE(testsupport::fingerPointOf(testsupport::findNode(tile, "Button_1"), &at));
+    testsupport::touchBegan(at);
+    testsupport::touchMoved(at + engine::Vec2(0.0f, 11.0f));
+    testsupport::touchEnded(at + engine::Vec2(0.0f, 11.0f));
+    testsupport::settleScenes();
+    EXPECT_EQ(manager()->getGameState(), StateProgramHallScene);
+    testsupport::touchBegan(at);
+    testsupport::touchMoved(at + engine::Vec2(0.0f, 10.0f));
+    testsupport::touchEnded(at + engine::Vec2(0.0f, 10.0f));
+    testsupport::settleScenes();
+    EXPECT_EQ(manager()->getGameState(), StateProgramDownloadScene);
+}
+
+TEST_F(HallScreensTest, AProgramIsDownloadedOnceAndThenOpensTheSavedList) {
+    server_.setHall({{"7", "入门", "Starters", programs(2, 100)}});
+    ProgramHallScene* hall = openHall();
+    ASSERT_NE(hall, nullptr);
+    ASSERT_TRUE(tapTile(tiles(hall).at(1)));
+    testsupport::settleScenes();
+    ProgramDownloadScene* page = shown<ProgramDownloadScene>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getTag(), ProgramDownloadScene::kLayerTag);
+    EXPECT_EQ(page->getArchive().ServiceArchiveID, 101);
+    ASSERT_NE(page->getDownButton(), nullptr);
+    EXPECT_EQ(page->getDownButton()->getName(), "DOWNDATA");
+
+    // Two presses before the reply: two requests, one stored program.
+    ASSERT_TRUE(tap(page->getDownButton()));
+    ASSERT_TRUE(tap(page->getDownButton()));
+    ASSERT_TRUE(waitFor([&] { return server_.requestsOf("ProgramHall", "downLoadProgram").size() >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return page->getDownButton()->getName() == "READDATA"; }));
+    step(30);
+    int stored = 0;
+    for (const ArchiveDataBase& saved : DataBaseManage::getInstance()->getArchiveData()) {
+        if (saved.ServiceArchiveID != 101) continue;
+        ++stored;
+        EXPECT_EQ(saved.ArchiveName, "P101");
+        EXPECT_EQ(saved.ArchiveJSON, kProgram);
+    }
+    EXPECT_EQ(stored, 1);
+    bool toast = false;
+    for (engine::Node* child : page->getChildren()) toast = toast || dynamic_cast<HallToast*>(child) != nullptr;
+    EXPECT_TRUE(toast);
+
+    ASSERT_TRUE(tap(page->getDownButton()));
+    testsupport::settleScenes();
+    EXPECT_EQ(manager()->getGameState(), StateProgrammingArchiveScene);
+    EXPECT_EQ(server_.requestsOf("ProgramHall", "downLoadProgram").size(), 2u);
+}
+
+TEST_F(HallScreensTest, AStoredProgramOpensReadyToReadAndBackGoesToTheHall) {
+    server_.setHall({{"7", "入门", "Starters", programs(2, 100)}});
+    ArchiveDataBase saved;
+    saved.ArchiveName = "P100";
+    saved.ArchiveJSON = kProgram;
+    saved.ServiceArchiveID = 100;
+    DataBaseManage::getInstance()->insertArchive(saved);
+    ProgramHallScene* hall = openHall();
+    ASSERT_NE(hall, nullptr);
+    ASSERT_TRUE(tapTile(tiles(hall).at(0)));
+    testsupport::settleScenes();
+    ProgramDownloadScene* page = shown<ProgramDownloadScene>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getDownButton()->getName(), "READDATA");
+    ASSERT_TRUE(tap(page->getBackButton()));
+    testsupport::settleScenes();
+    EXPECT_EQ(manager()->getGameState(), StateProgramHallScene);
+}
+
+// ---- Build manuals ----
+
+class ManualScreensTest : public HallScreensTest {
+protected:
+    void SetUp() override {
+        HallScreensTest::SetUp();
+        ConfigDataManager::getInstance()->clearManualVector();
+        ConfigDataManager::getInstance()->getBuildMasterManualData().clear();
+        ConfigDataManager::getInstance()->setManualPageIndex(0);
+    }
+    void TearDown() override {
+        ConfigDataManager::getInstance()->clearManualVector();
+        ConfigDataManager::getInstance()->getBuildMasterManualData().clear();
+        HallScreensTest::TearDown();
+    }
+    static manual record(int number, const std::string& address) {
+        manual m;
+        m.name = "手册" + std::to_string(number);
+        m.enName = "Manual " + std::to_string(number);
+        m.type = std::to_string(number);
+        m.downAddress = address;
+        return m;
+    }
+    SetupManualLayer* openList() {
+        manager()->changeCurScene(StateSetupManualLayer, GameSceneManager::kTransitionMoveIn);
+        testsupport::settleScenes();
+        return shown<SetupManualLayer>();
+    }
+    static engine::Node* byTag(engine::Node* node, int tag) {
+        if (node->getTag() == tag) return node;
+        for (engine::Node* child : node->getChildren())
+            if (engine::Node* found = byTag(child, tag)) return found;
+        return nullptr;
+    }
+    static DownloaderBuild* tile(engine::Node* list, int number) {
+        return dynamic_cast<DownloaderBuild*>(list->getChildByTag(number));
+    }
+    std::string writable() const { return engine::FileUtils::getInstance()->getWritablePath(); }
+    std::string folderOf(int number) const {
+        return writable() + "BuildManual_Pelfin/manual_" + std::to_string(number) + "/";
+    }
+    void unpacked(int number) const {
+        engine::FileUtils::getInstance()->createDirectory(folderOf(number));
+        engine::FileUtils::getInstance()->writeStringToFile(testsupport::tinyPng(), folderOf(number) + "thumbnail.png");
+    }
+};
+
+TEST(ManualRules, TilesSitThreeToARowFromTheTop) {
+    struct Case {
+        int i, m;
+        float x, y;
+    };
+    for (const Case& c : {Case{0, 4, 147.5f, 645.0f}, Case{1, 4, 437.5f, 645.0f}, Case{2, 4, 727.5f, 645.0f},
+                          Case{3, 4, 147.5f, 215.0f}, Case{0, 1, 147.5f, 215.0f}, Case{5, 6, 727.5f, 215.0f}}) {
+        const engine::Vec2 at = SetupManualLayer::tilePosition(c.i, c.m);
+        EXPECT_FLOAT_EQ(at.x, c.x) << c.i << "/" << c.m;
+        EXPECT_FLOAT_EQ(at.y, c.y) << c.i << "/" << c.m;
+    }
+}
+
+TEST_F(ManualScreensTest, EachTileWorksOutItsStateFromDiskAndItsKey) {
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    for (int n : {1, 2, 3, 4}) config->addManualElement(record(n, server_.url("/m/" + std::to_string(n) + ".zip")));
+    unpacked(2);
+    unpacked(3);
+    engine::FileUtils::getInstance()->writeStringToFile("part", writable() + "manual_3.zip.tmp");
+    engine::UserDefault::getInstance()->setIntegerForKey("manual_4_netWork", 1);
+    SetupManualLayer* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getOfficialList()->getInnerContainerSize().height, 860.0f);
+    struct Expect {
+        int number;
+        enumDownStatues state;
+    };
+    for (const Expect& e : {Expect{1, DownStatuesNone}, Expect{2, DownStatuesDone}, Expect{3, DownStatuesNone},
+                            Expect{4, DownStatuesLoading}}) {
+        DownloaderBuild* t = tile(list->getOfficialList(), e.number);
+        ASSERT_NE(t, nullptr) << e.number;
+        EXPECT_EQ(t->getdownloadStautes(), e.state) << e.number;
+    }
+    EXPECT_TRUE(tile(list->getOfficialList(), 2)->getLayoutRoot()->getChildByName("Button_open")->isVisible());
+    EXPECT_FALSE(tile(list->getOfficialList(), 1)->getLayoutRoot()->getChildByName("Button_open")->isVisible());
+    EXPECT_TRUE(tile(list->getOfficialList(), 4)->getLoadingBar()->isVisible());
+    EXPECT_TRUE(server_.fetched().empty());  // a tile left downloading starts nothing by itself
+}
+
+TEST_F(ManualScreensTest, AManualDownloadsUnpacksAndOpensInTheViewer) {
+    const std::string package = sim::StoredZip::build({{"thumbnail.png", testsupport::tinyPng()},
+                                                        {"cover_1.png", testsupport::tinyPng()}});
+    server_.serveFile("/m/5.zip", package);
+    ConfigDataManager::getInstance()->addManualElement(record(5, server_.url("/m/5.zip")));
+    SetupManualLayer* list = openList();
+    ASSERT_NE(list, nullptr);
+    DownloaderBuild* t = tile(list->getOfficialList(), 5);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(tap(t->getLayoutRoot()->getChildByName("Button_down")));
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("manual_5_netWork", 0), 1);
+    ASSERT_TRUE(waitFor([&] { return t->getdownloadStautes() == DownStatuesDone; }));
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(folderOf(5) + "cover_1.png"));
+    step(2);
+    ASSERT_TRUE(tap(t->getLayoutRoot()->getChildByName("Button_open")));
+    testsupport::settleScenes();
+    EXPECT_EQ(manager()->getGameState(), StateManualPageLayer);
+    EXPECT_EQ(NetRequest::getInstance()->getManualUrl(), folderOf(5));
+    EXPECT_EQ(NetRequest::getInstance()->getManualtype(), "manual_5");
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(writable() + "manual_5.zip"));
+}
+
+TEST_F(ManualScreensTest, APackageWithAnEntryOutsideItsFolderIsNotInstalled) {
+    server_.serveFile("/m/6.zip", sim::StoredZip::build({{"thumbnail.png", testsupport::tinyPng()},
+                                                          {"../../escape.txt", "x"}}));
+    ConfigDataManager::getInstance()->addManualElement(record(6, server_.url("/m/6.zip")));
+    SetupManualLayer* list = openList();
+    ASSERT_NE(list, nullptr);
+    DownloaderBuild* t = tile(list->getOfficialList(), 6);
+    ASSERT_TRUE(tap(t->getLayoutRoot()->getChildByName("Button_down")));
+    ASSERT_TRUE(waitFor([&] { return engine::Log::recentContains("manual package not unpacked"); }));
+    step(2);
+    EXPECT_EQ(t->getdownloadStautes(), DownStatuesNone);
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(writable() + "escape.txt"));
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(folderOf(6) + "thumbnail.png"));
+}
+
+TEST_F(ManualScreensTest, RemovingAsksFirstAndCancelKeepsTheManual) {
+    ConfigDataManager::getInstance()->addManualElement(record(2, server_.url("/m/2.zip")));
+    unpacked(2);
+    engine::FileUtils::getInstance()->writeStringToFile("zip", writable() + "manual_2.zip");
+    SetupManualLayer* list = openList();
+    DownloaderBuild* t = tile(list->getOfficialList(), 2);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(tap(t->getLayoutRoot()->getChildByName("Button_remove")));
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(writable() + "manual_2.zip"));
+    advance(0.2f);
+    PopMenu* dialog = shown<PopMenu>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(tap(byTag(dialog, PopMenu::kFirstButtonTag)));
+    step(30);
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isDirectoryExist(folderOf(2)));
+    ASSERT_TRUE(tap(t->getLayoutRoot()->getChildByName("Button_remove")));
+    advance(0.2f);
+    dialog = shown<PopMenu>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(tap(byTag(dialog, PopMenu::kConfirmButtonTag)));
+    step(30);
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isDirectoryExist(folderOf(2)));
+    EXPECT_EQ(t->getdownloadStautes(), DownStatuesNone);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("manual_2_netWork", 7), 0);
+}
+
+TEST_F(ManualScreensTest, ATapOpensADownloadedManualOnlyWhenItStaysWithinFivePoints) {
+    ConfigDataManager::getInstance()->addManualElement(record(2, server_.url("/m/2.zip")));
+    unpacked(2);
+    SetupManualLayer* list = openList();
+    DownloaderBuild* t = tile(list->getOfficialList(), 2);
+    ASSERT_NE(t, nullptr);
+    const engine::Vec2 at = t->convertToWorldSpace(engine::Vec2(0.0f, 120.0f));
+    testsupport::touchBegan(at);
+    testsupport::touchMoved(at + engine::Vec2(6.0f, 0.0f));
+    testsupport::touchEnded(at + engine::Vec2(6.0f, 0.0f));
+    testsupport::settleScenes();
+    EXPECT_EQ(manager()->getGameState(), StateSetupManualLayer);
+    testsupport::touchBegan(at);
+    testsupport::touchMoved(at + engine::Vec2(5.0f, 5.0f));
+    testsupport::touchEnded(at + engine::Vec2(5.0f, 5.0f));
+    testsupport::settleScenes();
+    EXPECT_EQ(manager()->getGameState(), StateManualPageLayer);
+}
+
+TEST_F(ManualScreensTest, TheTabsSwapTheListsAndTheTabIsRemembered) {
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    config->addManualElement(record(1, server_.url("/m/1.zip")));
+    config->getBuildMasterManualData().push_back(record(8, server_.url("/m/8.zip")));
+    SetupManualLayer* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->getOfficialList()->isVisible());
+    EXPECT_FALSE(list->getMasterList()->isVisible());
+    engine::Node* master = testsupport::findNode(list, "btn_Master");
+    ASSERT_TRUE(tap(master));
+    EXPECT_TRUE(list->getMasterList()->isVisible());
+    EXPECT_FALSE(list->getOfficialList()->isVisible());
+    EXPECT_EQ(config->getManualPageIndex(), 1);
+    EXPECT_NE(tile(list->getMasterList(), 8), nullptr);
+
+    manager()->home();
+    testsupport::settleScenes();
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->getMasterList()->isVisible());
+    EXPECT_FALSE(dynamic_cast<engine::ui::Button*>(testsupport::findNode(list, "btn_Master"))->isEnabled());
+}
+
+}  // namespace
