@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/GameSceneManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventKeyboard.h"
@@ -33,7 +34,7 @@ bool parseFloat(const std::string& text, float* out) {
 }
 
 bool arity(const std::string& verb, std::size_t n) {
-    if (verb == "tap" || verb == "wait") return n == 1;
+    if (verb == "tap" || verb == "wait" || verb == "open") return n == 1;
     if (verb == "touch" || verb == "drag") return n == 2;
     if (verb == "back") return n == 0;
     if (verb == "snapshot") return n <= 1;
@@ -162,6 +163,15 @@ void Script::run(const Command& command, const SnapshotFn& snapshot) {
             waitFrames_ = static_cast<int>(value);
         } else {
             std::cout << "== script " << command.line << ": not a number of frames or seconds" << std::endl;
+        }
+    } else if (verb == "open") {
+        // As the app's own screens switch: through the scene manager, here without a transition.
+        float value = 0.0f;
+        if (!parseFloat(command.args[0], &value) ||
+            !GameSceneManager::getInstance()->changeCurScene(static_cast<eGameState>(static_cast<int>(value)),
+                                                             GameSceneManager::kTransitionNone)) {
+            fail(command, "no screen " + command.args[0]);
+            return;
         }
     } else if (verb == "snapshot") {
         snapshot(command.args.empty() ? std::string() : command.args[0]);

@@ -211,6 +211,22 @@ void offerDesktopCatalogue(sim::MakerServer& server) {
     for (int n = 0; n < 10; ++n) starters.push_back({std::to_string(101 + n), names[n], "", loop, ""});
     server.setHall({{"1", "入门", "Starters", starters},
                     {"2", "比赛", "Contests", {{"201", "Sumo", "", loop, ""}, {"202", "Race", "", loop, ""}}}});
+    // Build manuals whose pages are pictures of the app's own skin.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    auto picture = [files](const std::string& name) {
+        return files->getStringFromFile(files->fullPathForFilename("skin001/" + name));
+    };
+    auto manual = [&](const std::string& type, const std::string& name, const std::string& enName, int look) {
+        const std::string cover = picture("hallbox_normal_00" + std::to_string(look) + ".png");
+        const std::string page = picture("hallbox_selected_00" + std::to_string(look) + ".png");
+        return sim::SimManual{type, name, enName,
+                              sim::StoredZip::build({{"thumbnail.png", picture("hall_NotConnect.png")}, {"Cover_000.png", cover},
+                                                     {"001.png", page}, {"002.png", cover}, {"Bottom_000.png", page}}),
+                              picture("hall_NotConnect.png")};
+    };
+    server.setManuals({manual("1", "小车", "Car", 1), manual("2", "机械臂", "Arm", 2), manual("3", "平衡车", "Balancer", 3),
+                       manual("4", "机器狗", "Dog", 4)},
+                      {manual("21", "坦克", "Tank", 1)});
 }
 
 // The repository's resources, or a "resources" folder beside the program.

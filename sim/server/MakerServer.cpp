@@ -287,6 +287,24 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
             response.set_content(found->second, "application/octet-stream");
             return;
         }
+        if (request.path == "/ProgramHall/category") {
+            // A hall program's page; its token signs the time as the server's requests do.
+            const std::string time = request.get_param_value("time");
+            if (request.get_param_value("token") != md5Hex("ProgramHall" + std::string("category") + time +
+                                                            kServerSigningWord)) {
+                response.status = 403;
+                return;
+            }
+            for (const SimHallCategory& c : hall_) {
+                for (const SimHallProgram& p : c.programs) {
+                    if (p.serviceId != request.get_param_value("id")) continue;
+                    response.set_content(SitePages::hallProgram(p.name, c.enName, c.name), "text/html; charset=utf-8");
+                    return;
+                }
+            }
+            response.status = 404;
+            return;
+        }
         const std::string page = SitePages::page(request.path, request.get_param_value("language"));
         if (page.empty()) {
             response.status = 404;
@@ -412,6 +430,19 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
         }
         return {200, "{\"error\":1}"};
     }
+    if (key == "Buildmanual/check_manual") {
+        const std::vector<SimManual>& list = manuals_[request.field("classify") == "2" ? 1 : 0];
+        std::string result;
+        for (const SimManual& m : list) {
+            if (!result.empty()) result += ",";
+            result += "{\"name\":" + jsonText(m.name) + ",\"enName\":" + jsonText(m.enName) +
+                      ",\"type\":" + jsonText(m.type) + ",\"down_address\":" + jsonText(url("/manual/" + m.type + ".zip")) +
+                      ",\"thumbnail_address\":" + jsonText("./manual/thumb_" + m.type + ".png") +
+                      ",\"version\":\"1.2.0\"}";
+        }
+        return {200, "{\"error\":0,\"info\":{\"total\":\"" + std::to_string(list.size()) + "\",\"result\":[" + result +
+                         "]}}"};
+    }
     if (key == "ProgramHall/get_category_list") {
         std::string list;
         for (const SimHallCategory& c : hall_) {
@@ -526,6 +557,18 @@ void MakerServer::answer(const std::string& con, const std::string& act, int sta
 void MakerServer::answerEncoded(const std::string& con, const std::string& act, int status,
                                 const std::string& plain) {
     answer(con, act, status, "{\"result\":" + jsonText(encodeMember(plain)) + "}");
+}
+
+void MakerServer::setManuals(std::vector<SimManual> official, std::vector<SimManual> expert) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::vector<SimManual>* list : {&official, &expert}) {
+        for (const SimManual& m : *list) {
+            files_["/manual/" + m.type + ".zip"] = m.package;
+            files_["/manual/thumb_" + m.type + ".png"] = m.thumbnail;
+        }
+    }
+    manuals_[0] = std::move(official);
+    manuals_[1] = std::move(expert);
 }
 
 void MakerServer::setHall(std::vector<SimHallCategory> categories) {

@@ -123,6 +123,15 @@ struct SimHallCategory {
     std::vector<SimHallProgram> programs;
 };
 
+// One build manual of the manual lists; its package and thumbnail are served as files.
+struct SimManual {
+    std::string type;  // the manual's number, decimal text
+    std::string name;  // Chinese and English names
+    std::string enName;
+    std::string package;    // the zip's bytes, served at /manual/<type>.zip
+    std::string thumbnail;  // PNG bytes, served at /manual/thumb_<type>.png
+};
+
 class MakerServer {
 public:
     // Starts at once; started() says whether the port could be bound.
@@ -165,6 +174,8 @@ public:
     // The program hall's categories; none gives an empty hall. Replies are encoded as the
     // server encodes them ({"result": ...}).
     void setHall(std::vector<SimHallCategory> categories);
+    // The official (classify 1) and expert (classify 2) build manuals of the next checks.
+    void setManuals(std::vector<SimManual> official, std::vector<SimManual> expert);
     // The privacy policy's current version and what a user answered.
     void setPolicyVersion(const std::string& version);
     // The archive document the server keeps for an account (empty text: none yet).
@@ -225,6 +236,7 @@ private:
     std::vector<SimPackage> packages_;
     std::vector<SimSensorFirmware> sensorFirmware_;
     std::vector<SimHallCategory> hall_;
+    std::vector<SimManual> manuals_[2];
     std::string policyVersion_ = "2";
     std::map<std::string, std::string> uuids_;      // member id -> uuid
     std::map<std::string, std::string> agreedVer_;  // uuid -> policy version agreed

@@ -11,6 +11,9 @@ public:
     // The page at `path` (e.g. "/HelpCenter/privacyStatement") in the language
     // ("ch" or anything else for English); empty when the site has no such page.
     static std::string page(const std::string& path, const std::string& language);
+    // The page of one program of the program hall, in both languages.
+    static std::string hallProgram(const std::string& name, const std::string& category,
+                                   const std::string& categoryChinese);
 };
 
 }  // namespace sim
