@@ -2,6 +2,7 @@
 // solved by dragging cards out of the palette (which unlocks the next level and runs the
 // program on the simulated controller) and a wrong program that unlocks nothing.
 #include "../program/EditorTestKit.h"
+#include "LessonAnswerKit.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
 #include "app/QVBaseLayer.h"
@@ -119,7 +120,15 @@ protected:
         ElementUnit* sound = wait->getChildrenBottom();
         ASSERT_NE(sound, nullptr);
         ASSERT_EQ(sound->getIndex(), 21);
-        sound->setPickerTitle("FileNode_1", ProgrammingData::getInstance()->getCardTexts().musicNames.at(2));
+        // The third sound from the card's chooser, whose entries are sounds 4, 12, 3 and 13.
+        ASSERT_TRUE(tap(sound->getPickerButton("FileNode_1")));
+        step();
+        engine::Node* third = testsupport::findNode(sound, "Button_1_2");
+        ASSERT_NE(third, nullptr);
+        ASSERT_TRUE(tap(third));
+        step();
+        ASSERT_EQ(sound->getPickerTitle("FileNode_1"),
+                  ProgrammingData::getInstance()->getCardTexts().musicNames.at(2));
     }
     static engine::Node* results(ProgrammingTeachingScene* scene) {
         return scene->getChildByTag(ProgrammingTeachingScene::kPanelTag);
@@ -295,6 +304,28 @@ TEST_F(Lessons, TheLessonPaletteFollowsTheModelAndLeavesOutTheEditorOnlyCards) {
     scene->onClickRadioButton(tabButton(3));
     EXPECT_EQ(list->getItems().at(4)->getName(), "tempwidget");
     EXPECT_NE(paletteCard(scene, 11), nullptr);
+}
+
+TEST_F(Lessons, TheLastLevelSolvedOffersItselfAgain) {
+    engine::UserDefault::getInstance()->setIntegerForKey("lockLevel", 8);
+    ProgrammingTeachingScene* scene = openLevel(8);
+    ASSERT_NE(scene, nullptr);
+    std::vector<ElementUnit*> cards = lessonanswers::answer(8);
+    cards.insert(cards.begin(), ElementOperation::getInstance()->getStartElement());
+    lessonanswers::chain(cards);
+    ElementOperation::getInstance()->getStartElement()->orderChildren();
+    ASSERT_TRUE(tap(scene->getPlayToggle()));
+    engine::Node* panel = results(scene);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->getChildByName("Node_1")->isVisible());
+    EXPECT_EQ(lockLevel(), 9);
+    auto* next =
+        dynamic_cast<engine::ui::Button*>(panel->getChildByName("Node_1")->getChildByName("Button_1"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getTitleText(), text("Play again"));
+    ASSERT_TRUE(tap(next));
+    step();
+    EXPECT_EQ(scene->getLevel(), 8);
 }
 
 TEST_F(Lessons, BackLeavesForTheLevelSelection) {
