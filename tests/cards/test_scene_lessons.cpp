@@ -237,6 +237,22 @@ TEST_F(Lessons, ALessonSolvedByTouchesUnlocksTheNextLevelAndRunsOnTheRobot) {
     EXPECT_NE(testsupport::findNode(levels, "lock3"), nullptr);
 }
 
+TEST_F(Lessons, AfterFiveSecondsOfWatchingTheNextLevelStopsTheRobotWithoutAsking) {
+    connect();
+    ProgrammingTeachingScene* scene = openLevel(1);
+    ASSERT_NE(scene, nullptr);
+    buildLevelOne(scene, "2");
+    ASSERT_TRUE(tap(scene->getPlayToggle()));
+    advance(ProgrammingTeachingScene::kWatchSeconds + 0.1f);
+    EXPECT_FALSE(scene->getIsRunWatch());
+    engine::Node* panel = results(scene);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(tap(panel->getChildByName("Node_1")->getChildByName("Button_1")));
+    step();
+    EXPECT_EQ(scene->getChildByName("popWatchTipLayer"), nullptr);
+    EXPECT_EQ(scene->getLevel(), 2);
+}
+
 TEST_F(Lessons, AWrongProgramFailsAndUnlocksNothing) {
     ProgrammingTeachingScene* scene = openLevel(1);
     ASSERT_NE(scene, nullptr);

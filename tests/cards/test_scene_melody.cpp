@@ -239,6 +239,19 @@ TEST_F(MelodyEditor, TooShortNotesAndTheTwentyFirstNoteAreRefusedWithTheirTexts)
     EXPECT_EQ(dialogOf(editor), text("BEYONDSUMLIMIT"));
 }
 
+TEST_F(MelodyEditor, ABrokenStoredMelodyLoadsWhatItCanAndConfirmsCleanRecords) {
+    // A record without six fields, a key and a length outside their tables, then one good note.
+    ElementNormal* card =
+        melodyCard("garbage;1,2;77,2,60,0,0,1.000000;0,9,60,0,0,1.000000;4,3,80,1,7,0.375000;");
+    ProgrammingMusicLayer* editor = open(card);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->getNotes().size(), 1u);
+    EXPECT_EQ(editor->getNotes()[0].key, 4);
+    EXPECT_EQ(widget(editor, "rhythmBtn")->getTitleText(), "80");
+    ASSERT_TRUE(tap(widget(editor, "sureBtn")));
+    EXPECT_EQ(card->getActor()->getVectorStringData(), "4,3,80,1,7,0.375000;");
+}
+
 TEST_F(MelodyEditor, DeleteTakesTheNoteAtTheCursorAndNothingBeforeTheFirst) {
     ElementNormal* card = melodyCard("0,2,60,0,0,1.000000;");
     ProgrammingMusicLayer* editor = open(card);

@@ -41,6 +41,7 @@ const engine::Color3B kChosen(239, 67, 75);
 const engine::Color3B kWhite(255, 255, 255);
 constexpr int kTextTagOffset = 333;
 constexpr int kKeys = 36;
+constexpr float kTitleBarRoom = 40.0f;
 
 const char* const kToolNames[10] = {"PIANO", "BAYSE",     "GUITAR",  "SAX",   "HARP",
                                     "FLUTE", "XYLOPHONE", "PANPIPE", "BANJO", "VIOLIN"};
@@ -159,9 +160,10 @@ void ProgrammingMusicLayer::initLayerUI() {
     {
         engine::Director* director = engine::Director::getInstance();
         m_layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        m_layout->setPosition(
-            director->getVisibleOrigin() +
-            engine::Vec2(director->getVisibleSize().width / 2, director->getVisibleSize().height / 2));
+        // Below the screen's title bar, which stays over the editor.
+        m_layout->setPosition(director->getVisibleOrigin() +
+                              engine::Vec2(director->getVisibleSize().width / 2,
+                                           director->getVisibleSize().height / 2 - kTitleBarRoom));
     }
     if (LayerMask* opening = LayerMask::create()) {
         opening->setColorBg(engine::Color4B(0, 0, 0, 0));

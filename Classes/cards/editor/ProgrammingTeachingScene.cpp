@@ -190,8 +190,12 @@ bool ProgrammingTeachingScene::init() {
     if (engine::Node* background = m_rootNode->getChildByName("Image_1")) adapt->setFillScreen(background);
     if (engine::Node* strip = m_rootNode->getChildByName("Image_2")) adapt->setToHorizontalCentor(strip);
     if (scroll != nullptr) {
-        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        scroll->setContentSize(visible);
+        // The canvas reaches the screen's right edge from where the layout puts it.
+        engine::Director* director = engine::Director::getInstance();
+        const engine::Size visible = director->getVisibleSize();
+        const float right =
+            m_rootNode->convertToNodeSpace(director->getVisibleOrigin() + engine::Vec2(visible.width, 0)).x;
+        scroll->setContentSize(engine::Size(std::max(0.0f, right - scroll->getPositionX()), visible.height));
         scroll->setInnerContainerSize(engine::Size(visible.width * 2, visible.height * 2));
         scroll->jumpToPercentHorizontal(50);
     }
