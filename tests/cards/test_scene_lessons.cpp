@@ -344,6 +344,24 @@ TEST_F(Lessons, TheLastLevelSolvedOffersItselfAgain) {
     EXPECT_EQ(scene->getLevel(), 8);
 }
 
+TEST_F(Lessons, TheStartCardsModelChoiceRebuildsThePaletteWithTheOtherFirstRow) {
+    ProgrammingTeachingScene* scene = openLevel(1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(paletteCard(scene, 2), nullptr);
+    ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+    ASSERT_TRUE(tap(start->getPickerButton("FileNode_1")));
+    step();
+    engine::Node* second = testsupport::findNode(start, "Button_1_1");
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(tap(second));
+    step();
+    EXPECT_TRUE(ProgrammingData::getInstance()->getCruModel());
+    EXPECT_EQ(scene->getCurTab(), 0);
+    EXPECT_EQ(paletteCard(scene, 2), nullptr);
+    EXPECT_NE(paletteCard(scene, 20), nullptr);
+    EXPECT_NE(paletteCard(scene, 27), nullptr);
+}
+
 TEST_F(Lessons, BackLeavesForTheLevelSelection) {
     ProgrammingTeachingScene* scene = openLevel(1);
     ASSERT_NE(scene, nullptr);
