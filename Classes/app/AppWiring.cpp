@@ -9,7 +9,12 @@
 #include "app/GlobalFunction.h"
 #include "app/UpdateNotesPopup.h"
 #include "cards/ElementOperation.h"
+#include "cards/ElementUnit.h"
+#include "cards/ProgrammingActor47.h"
+#include "cards/editor/ProgrammingGameScene.h"
+#include "cards/editor/ProgrammingMusicLayer.h"
 #include "config/ConfigDataManager.h"
+#include "engine/Scene.h"
 #include "config/DataBaseManage.h"
 #include "link/BlueAutoConnectLayer.h"
 #include "link/BlueService.h"
@@ -23,6 +28,7 @@
 #include "program/blocks/ElementBase.h"
 #include "program/editor/InputValueLayer.h"
 #include "program/editor/ProgrammingScene.h"
+#include "sensors/NewSensorConfigScene.h"
 #include "screens/MainScene.h"
 #include "screens/NoticeLayer.h"
 #include "screens/SkinChooseScene.h"
@@ -141,6 +147,27 @@ void wireProgram() {
     });
 }
 
+void wireCards() {
+    // The melody card opens its editor over the scene built last.
+    ProgrammingActor47::openEditorHook() = [](ElementUnit* card) {
+        engine::Scene* scene = GameSceneManager::getInstance()->curScene;
+        if (scene == nullptr || card == nullptr) return;
+        if (ProgrammingMusicLayer* editor = ProgrammingMusicLayer::create(card)) scene->addChild(editor, 100);
+    };
+    // The sensor setup's guide ends in the card editor it has just opened, which plays
+    // its sensor guide.
+    NewSensorConfigScene::guideAnimationHook() = [](int n) {
+        engine::Scene* scene = GameSceneManager::getInstance()->curScene;
+        if (scene == nullptr) return;
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* editor = dynamic_cast<ProgrammingGameScene*>(child)) {
+                editor->guideAnimation(n);
+                return;
+            }
+        }
+    };
+}
+
 void wireNet() {
     LoginService::Hooks& login = LoginService::hooks();
     login.setLoginMenuEnabled = [](LoginHomeScene* screen, bool enable) { screen->setMenuIsEnable(enable); };
@@ -170,5 +197,6 @@ void AppWiring::install() {
     wireStores();
     wireLinks();
     wireProgram();
+    wireCards();
     wireNet();
 }

@@ -68,4 +68,3 @@ using ProgrammingActor28 = ProgrammingActor<28>;
 using ProgrammingActor29 = ProgrammingActor<29>;
 using ProgrammingActor30 = ProgrammingActor<30>;
 using ProgrammingActor31 = ProgrammingActor<31>;
-using ProgrammingActor47 = ProgrammingActor<47>;

@@ -8,6 +8,7 @@
 #include "cards/ElementDropList.h"
 #include "cards/ElementNormal.h"
 #include "cards/ElementUnit.h"
+#include "cards/ProgrammingActor47.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlColourPicker.h"
 #include "engine/ui/ControlPotentiometer.h"
@@ -327,7 +328,11 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
     const int index = card.getIndex();
     engine::Node* root = card.getElementNode();
     if (hasBinder(index)) {
-        actor = std::make_unique<BaseProgrammingActor>(index);
+        if (index == 47) {
+            actor = std::make_unique<ProgrammingActor47>();
+        } else {
+            actor = std::make_unique<BaseProgrammingActor>(index);
+        }
         switch (index) {
             case 20:
                 actor->setSpeed(255);
@@ -539,6 +544,7 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
         default:
             break;
     }
+    if (index == 47) static_cast<ProgrammingActor47*>(actor.get())->initWithNode(card);
     if (index == 21) {
         if (engine::Node* sounds = root->getChildByName("FileNode_1")) {
             card.setPickerTitle("FileNode_1", cardtext::at(CardTexts::current().musicNames, 3));

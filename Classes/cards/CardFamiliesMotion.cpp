@@ -24,7 +24,6 @@ constexpr double kPi = 3.14159265358979323846;
 // The wait of each stored sound 18-38, in tenths of a second.
 constexpr int kSoundWaits[21] = {24, 55, 64, 8,  18, 13, 60, 32, 34, 15, 28,
                                  25, 49, 28, 32, 28, 30, 27, 25, 28, 25};
-constexpr int kFirstStoredSound = 18;
 
 std::string wait(const ElementUnit& card) { return card.isShown("Button_3") ? "1" : "0"; }
 
@@ -372,7 +371,7 @@ void emitSound(CardProgramCompiler& c, ElementUnit& card) {
     int pause = 1;
     const int position = cardtext::firstIndex(CardTexts::current().musicNames, title);
     if (position >= 0 && position < 21) {
-        sound = std::to_string(position + kFirstStoredSound);
+        sound = std::to_string(cardtext::storedSound(position));
         pause = kSoundWaits[position];
     }
     c.ordinary("equip_voice_control(1,15," + sound + ")");

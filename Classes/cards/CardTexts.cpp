@@ -48,6 +48,12 @@ std::string at(const std::vector<std::string>& list, long position) {
     return list[static_cast<std::size_t>(position)];
 }
 
+int storedSound(long position) {
+    constexpr int kFirstStoredSound = 18;
+    return position >= 0 && position <= 20 ? static_cast<int>(position) + kFirstStoredSound
+                                           : kFirstStoredSound;
+}
+
 long leadingInt(const std::string& text) {
     errno = 0;
     return std::strtol(text.c_str(), nullptr, 10);

@@ -32,6 +32,9 @@ int firstIndex(const std::vector<std::string>& list, const std::string& text);
 int lastIndex(const std::vector<std::string>& list, const std::string& text);
 // The entry at `position`, or "" outside the list.
 std::string at(const std::vector<std::string>& list, long position);
+// The controller's stored sound of position `position` in the 21-sound list of card 21:
+// sounds 18-38 in order; a position outside the list falls back to the first, 18.
+int storedSound(long position);
 // Leading decimal integer (blanks, a sign, digits), 0 without digits; saturates.
 long leadingInt(const std::string& text);
 // Leading decimal number as the standard text-to-double conversion reads it, 0 without.

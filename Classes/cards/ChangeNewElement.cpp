@@ -1,5 +1,6 @@
 #include "cards/ChangeNewElement.h"
 
+#include "cards/CardTexts.h"
 #include "program/DataKeyName.h"
 #include "program/ProgrammingData.h"
 #include "program/blocks/ElementBase.h"
@@ -478,8 +479,7 @@ ElementBase* ChangeNewElement::convert(int index, const rapidjson::Value& card) 
                                block);
                 break;
             case Way::Sound: {
-                const int n = value->GetInt();
-                const int sound = n >= 0 && n <= 20 ? n + 18 : 18;
+                const int sound = cardtext::storedSound(value->GetInt());
                 setElementData("musicTypeType", std::to_string(soundCategory(sound)), block);
                 setElementData("musicType", std::to_string(sound), block);
                 break;

@@ -6,7 +6,9 @@
 #include "cards/CardArchives.h"
 #include "control/JoystickLayer.h"
 #include "control/RockerChooseScene.h"
+#include "cards/editor/ProgrammingChooseScene.h"
 #include "cards/editor/ProgrammingGameScene.h"
+#include "cards/editor/ProgrammingTeachingScene.h"
 #include "link/BlueAutoConnectLayer.h"
 #include "link/BluetoothlistScene.h"
 #include "link/panels/BluetoothConnectScene.h"
@@ -68,6 +70,8 @@ const std::vector<Row>& rows() {
         {StateSoundUpdateScene, &soundUpdateScene::createScene},
         {StateVersioninformationScene, &VersioninformationScene::createScene},
         {StateProgrammingGameScene, &ProgrammingGameScene::createScene},
+        {StateProgrammingChooseScene, &ProgrammingChooseScene::createScene},
+        {StateProgrammingTeachingScene, &ProgrammingTeachingScene::createScene},
         {StateLoginHomeScene, &LoginHomeScene::createScene},
         {StatePhoneNumberLogin, &PhoneNumberLogin::createScene},
         {StateProgrammingScene, &ProgrammingScene::createScene},

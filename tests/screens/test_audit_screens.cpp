@@ -13,6 +13,10 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "cards/ElementNormal.h"
+#include "cards/ElementOperation.h"
+#include "cards/ProgrammingActor47.h"
+#include "cards/editor/ProgrammingTeachingScene.h"
 #include "config/DataBaseManage.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -27,6 +31,8 @@
 #include "java/standins/StandIns.h"
 #include "link/BlueService.h"
 #include "net/NetTestKit.h"
+#include "program/ProgrammingData.h"
+#include "sensors/NewSensorConfigScene.h"
 #include "screens/ScreenTable.h"
 #include "support/ScreenAudit.h"
 
@@ -247,6 +253,63 @@ TEST_P(EveryScreen, FirstRunHintsCanBeRead) {
     ASSERT_NE(root, nullptr);
     for (const std::string& line : screenaudit::auditTexts(root)) findings["sensor hint"].push_back(line);
     if (findings["sensor hint"].empty()) findings.erase("sensor hint");
+    EXPECT_TRUE(findings.empty()) << report(findings);
+}
+
+// The panels of the lessons and the card editor's melody editor, tempo picker and sensor
+// guide, each as it first shows over its screen (what lies under a panel is the screen's).
+TEST_P(EveryScreen, CardPanelsCanBeSeenReadAndPressed) {
+    prepare(GetParam());
+    std::map<std::string, std::vector<std::string>> findings;
+    auto audit = [&findings](const std::string& where, engine::Node* panel) {
+        std::vector<std::string>& lines = findings[where];
+        if (panel == nullptr) {
+            lines.push_back("not shown");
+            return;
+        }
+        for (const std::string& line : screenaudit::auditTouchables(panel)) lines.push_back(line);
+        for (const std::string& line : screenaudit::auditTexts(panel)) lines.push_back(line);
+        for (const std::string& name : screenaudit::missingPictures())
+            lines.push_back("picture not shipped: " + name);
+        if (lines.empty()) findings.erase(where);
+    };
+    auto named = [this](const char* name) {
+        return testsupport::findNode(director()->getRunningScene(), name);
+    };
+    enter(StateProgrammingTeachingScene);
+    auto* lesson = dynamic_cast<ProgrammingTeachingScene*>(
+        director()->getRunningScene()->getChildByTag(ProgrammingTeachingScene::kLayerTag));
+    ASSERT_NE(lesson, nullptr);
+    lesson->initByLevel(6);
+    advance(1.0f);
+    audit("lesson task tip", lesson->getChildByTag(ProgrammingTeachingScene::kPanelTag));
+    lesson->removeChildByTag(ProgrammingTeachingScene::kPanelTag);
+    lesson->playClick(nullptr);
+    advance(1.0f);
+    audit("lesson results", lesson->getChildByTag(ProgrammingTeachingScene::kPanelTag));
+
+    enter(StateProgrammingGameScene);
+    ElementNormal* melody = ProgrammingData::getInstance()->createElement();
+    melody->initElementByIndex(47);
+    ElementOperation::getInstance()->getStartElement()->addChildrenElement(melody);
+    ElementOperation::getInstance()->getStartElement()->orderChildren();
+    melody->getActor()->setVectorStringData(
+        "0,2,60,0,0,1.000000;-1,3,60,0,-1,0.500000;21,2,60,0,1,1.000000;");
+    ProgrammingActor47::openEditorHook()(melody);
+    advance(2.5f);
+    engine::Node* editor = named("ProgrammingMusicNewLayer");
+    audit("melody editor", editor != nullptr ? editor->getParent() : nullptr);
+    engine::Node* rhythm = named("rhythmBtn");
+    ASSERT_NE(rhythm, nullptr);
+    ASSERT_TRUE(testsupport::tapNode(rhythm));
+    advance(0.5f);
+    engine::Node* picker = named("toolPopupLayer");
+    audit("tempo picker", picker);
+
+    enter(StateProgrammingGameScene);
+    NewSensorConfigScene::guideAnimationHook()(0);
+    advance(8.0f);
+    audit("sensor guide", named("sensorEditHelpLayer"));
     EXPECT_TRUE(findings.empty()) << report(findings);
 }
 

@@ -58,6 +58,15 @@ public:
     void showArchiveLayer();
     void backBtnClick(engine::Ref* sender);
     void exit();
+    // The sensor guide: the animated help over the editor that loads the guide's card
+    // program "guide%d.json" (skip) or loads and runs it (run), then explains the running
+    // program once the download overlay is gone.
+    void guideAnimation(int n);
+    // Loads guide program n onto the canvas; false when it cannot be loaded.
+    bool initByGuide(int n);
+    void guideAnimation2();
+    static constexpr int kGuideZ = 200;
+
     // Prepares the canvas: a saved program already loaded, or a new start card.
     void initByArchive(int archiveId);
 

@@ -7,8 +7,8 @@
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
 #include "app/QVBaseLayer.h"
-#include "cards/ElementMenu.h"
 #include "cards/ElementOperation.h"
+#include "cards/editor/CardPaletteList.h"
 #include "cards/editor/ProgrammingGameScene.h"
 #include "config/ConfigDataManager.h"
 #include "config/DataBaseManage.h"
@@ -23,8 +23,6 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "link/BlueService.h"
@@ -37,7 +35,6 @@
 
 namespace {
 
-const char kPalette[] = "tempwidget";
 const char kArchiveLayout[] = "Scene/ProgrammingGameScene/addArchiveLayer";
 constexpr int kRunLockTag = 4711;
 
@@ -72,101 +69,15 @@ std::vector<int> ProgrammingGameScene::paletteOf(int tab, bool second) {
 
 void ProgrammingGameScene::listInit() {
     m_curTab = -1;
-    if (m_categoryList == nullptr) return;
-    std::vector<engine::ui::Widget*> items;
-    for (engine::ui::Widget* item : m_categoryList->getItems()) {
-        item->retain();
-        items.push_back(item);
-    }
-    engine::ui::Button* first = nullptr;
-    int k = 0;
-    for (engine::ui::Widget* item : items) {
-        auto* tab = dynamic_cast<engine::ui::Button*>(item->getChildByName("Button_1_1"));
-        if (tab == nullptr) continue;
-        tab->setTag(k++);
-        tab->addClickEventListener([this](engine::Ref* sender) { onClickRadioButton(sender); });
-        if (first == nullptr) first = tab;
-    }
+    engine::ui::Button* first =
+        cardpalette::numberTabs(m_categoryList, [this](engine::Ref* sender) { onClickRadioButton(sender); });
     if (first != nullptr) onClickRadioButton(first);
-    for (engine::ui::Widget* item : items) item->release();
 }
 
 void ProgrammingGameScene::onClickRadioButton(engine::Ref* sender) {
-    auto* button = dynamic_cast<engine::ui::Button*>(sender);
-    if (button == nullptr || m_categoryList == nullptr) return;
-    AudioCache::getInstance()->playEffect("configscene_list.wav");
-    bool closed = false;
-    const std::vector<engine::ui::Widget*> items = m_categoryList->getItems();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i]->getName() != kPalette) continue;
-        if (i > 0) {
-            if (engine::Node* arrow = items[i - 1]->getChildByName("icon_arrow_1")) {
-                arrow->runAction(engine::RotateTo::create(0.25f, -90));
-            }
-            if (engine::Node* tab = items[i - 1]->getChildByName("Button_1_1")) {
-                tab->runAction(engine::FadeOut::create(0.15f));
-            }
-        }
-        m_categoryList->removeItem(i);
-        m_categoryList->requestDoLayout();
-        closed = true;
-        break;
-    }
-    if (button->getTag() == m_curTab) {
-        if (closed) return;
-    } else {
-        m_curTab = button->getTag();
-    }
-    engine::Node* panel = button->getParent();
-    if (panel != nullptr) {
-        if (engine::Node* arrow = panel->getChildByName("icon_arrow_1")) {
-            arrow->runAction(engine::RotateTo::create(0.25f, 0));
-        }
-    }
-    button->runAction(engine::FadeIn::create(0.15f));
-    engine::ui::Layout* palette = engine::ui::Layout::create();
-    palette->setName(kPalette);
-    if (panel != nullptr) {
-        if (auto* background = dynamic_cast<engine::ui::ImageView*>(panel->getChildByName("Image_2_0"))) {
-            engine::ui::ImageView* copy = engine::ui::ImageView::create(background->getRenderFile());
-            copy->ignoreContentAdaptWithSize(false);
-            copy->setScale9Enabled(true);
-            copy->setAnchorPoint(engine::Vec2());
-            palette->addChild(copy, -1);
-        }
-    }
     const bool second = ProgrammingData::getInstance()->getCruModel();
-    int y = 0;
-    for (int index : paletteOf(m_curTab, second)) {
-        ElementMenu* card = ElementMenu::create();
-        if (card == nullptr) continue;
-        palette->addChild(card);
-        card->initElementByIndex(index);
-        const double height = card->getImageSize().height;
-        y = card->getIsLoadCentr() ? static_cast<int>(y + height + 25)
-                                   : static_cast<int>(y + height / 1.5 + 25);
-        card->setPosition(engine::Vec2(20, static_cast<float>(y)));
-        card->orderChildrenMove();
-    }
-    const engine::Size size(334, static_cast<float>(y + 25));
-    palette->setContentSize(size);
-    // Cards stand on their top-left corner: the column is turned so the first is on top.
-    for (engine::Node* child : palette->getChildren()) {
-        if (auto* card = dynamic_cast<ElementUnit*>(child)) {
-            card->setPositionY(size.height - card->getPositionY() + 25);
-            card->orderChildrenMove();
-        } else {
-            child->setContentSize(size);
-        }
-    }
-    m_categoryList->insertCustomItem(palette, button->getTag() + 1);
-    m_categoryList->requestDoLayout();
-    if (m_curTab == 4) {
-        m_categoryList->getInnerContainer()->runAction(engine::MoveBy::create(0.25f, engine::Vec2(0, y / 2)));
-    } else if (m_curTab == 5) {
-        m_categoryList->getInnerContainer()->runAction(
-            engine::MoveBy::create(0.25f, engine::Vec2(0, (y - 25) * 1.5f)));
-    }
+    cardpalette::clickTab(m_categoryList, dynamic_cast<engine::ui::Button*>(sender), m_curTab,
+                          [second](int tab) { return paletteOf(tab, second); });
 }
 
 bool ProgrammingGameScene::checkModel(const std::string& statements) {
@@ -240,6 +151,7 @@ void ProgrammingGameScene::removeDownloadCodeLayer() {
     stopAllActions();
     m_downloadCodeLayer->removeFromParent();
     m_downloadCodeLayer = nullptr;
+    if (m_isGuide) guideAnimation2();
 }
 
 void ProgrammingGameScene::unlockPlayToggle() {

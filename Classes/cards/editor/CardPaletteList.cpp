@@ -1,0 +1,111 @@
+#include "cards/editor/CardPaletteList.h"
+
+#include "app/AudioCache.h"
+#include "cards/ElementMenu.h"
+#include "engine/ActionInterval.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+
+namespace {
+
+const char kPalette[] = "tempwidget";
+
+}  // namespace
+
+namespace cardpalette {
+
+engine::ui::Button* numberTabs(engine::ui::ListView* list, const std::function<void(engine::Ref*)>& onTab) {
+    if (list == nullptr) return nullptr;
+    engine::ui::Button* first = nullptr;
+    int k = 0;
+    for (engine::ui::Widget* item : list->getItems()) {
+        auto* tab = dynamic_cast<engine::ui::Button*>(item->getChildByName("Button_1_1"));
+        if (tab == nullptr) continue;
+        tab->setTag(k++);
+        tab->addClickEventListener(onTab);
+        if (first == nullptr) first = tab;
+    }
+    return first;
+}
+
+bool clickTab(engine::ui::ListView* list, engine::ui::Button* button, int& curTab,
+              const PaletteOf& paletteOf) {
+    if (button == nullptr || list == nullptr) return false;
+    AudioCache::getInstance()->playEffect("configscene_list.wav");
+    bool closed = false;
+    const std::vector<engine::ui::Widget*> items = list->getItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->getName() != kPalette) continue;
+        if (i > 0) {
+            if (engine::Node* arrow = items[i - 1]->getChildByName("icon_arrow_1")) {
+                arrow->runAction(engine::RotateTo::create(0.25f, -90));
+            }
+            if (engine::Node* tab = items[i - 1]->getChildByName("Button_1_1")) {
+                tab->runAction(engine::FadeOut::create(0.15f));
+            }
+        }
+        list->removeItem(i);
+        list->requestDoLayout();
+        closed = true;
+        break;
+    }
+    if (button->getTag() == curTab) {
+        if (closed) return false;
+    } else {
+        curTab = button->getTag();
+    }
+    engine::Node* panel = button->getParent();
+    if (panel != nullptr) {
+        if (engine::Node* arrow = panel->getChildByName("icon_arrow_1")) {
+            arrow->runAction(engine::RotateTo::create(0.25f, 0));
+        }
+    }
+    button->runAction(engine::FadeIn::create(0.15f));
+    engine::ui::Layout* palette = engine::ui::Layout::create();
+    palette->setName(kPalette);
+    if (panel != nullptr) {
+        if (auto* background = dynamic_cast<engine::ui::ImageView*>(panel->getChildByName("Image_2_0"))) {
+            engine::ui::ImageView* copy = engine::ui::ImageView::create(background->getRenderFile());
+            copy->ignoreContentAdaptWithSize(false);
+            copy->setScale9Enabled(true);
+            copy->setAnchorPoint(engine::Vec2());
+            palette->addChild(copy, -1);
+        }
+    }
+    int y = 0;
+    int tag = 0;
+    for (int index : paletteOf(curTab)) {
+        ElementMenu* card = ElementMenu::create();
+        if (card == nullptr) continue;
+        palette->addChild(card, 1, tag++);
+        card->initElementByIndex(index);
+        const double height = card->getImageSize().height;
+        y = card->getIsLoadCentr() ? static_cast<int>(y + height + 25)
+                                   : static_cast<int>(y + height / 1.5 + 25);
+        card->setPosition(engine::Vec2(20, static_cast<float>(y)));
+        card->orderChildrenMove();
+    }
+    const engine::Size size(334, static_cast<float>(y + 25));
+    palette->setContentSize(size);
+    // Cards stand on their top-left corner: the column is turned so the first is on top.
+    for (engine::Node* child : palette->getChildren()) {
+        if (auto* card = dynamic_cast<ElementUnit*>(child)) {
+            card->setPositionY(size.height - card->getPositionY() + 25);
+            card->orderChildrenMove();
+        } else {
+            child->setContentSize(size);
+        }
+    }
+    list->insertCustomItem(palette, button->getTag() + 1);
+    list->requestDoLayout();
+    if (curTab == 4) {
+        list->getInnerContainer()->runAction(engine::MoveBy::create(0.25f, engine::Vec2(0, y / 2)));
+    } else if (curTab == 5) {
+        list->getInnerContainer()->runAction(engine::MoveBy::create(0.25f, engine::Vec2(0, (y - 25) * 1.5f)));
+    }
+    return true;
+}
+
+}  // namespace cardpalette

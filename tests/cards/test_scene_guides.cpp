@@ -1,0 +1,291 @@
+// The two guides of the cards: the sensor guide that the sensor setup opens in the card
+// editor, and the lessons' beginner guide that walks a child through three cards.
+#include "../program/EditorTestKit.h"
+#include "app/GameSceneManager.h"
+#include "app/PopMenu.h"
+#include "cards/ElementImage.h"
+#include "cards/ElementMenu.h"
+#include "cards/ElementNormal.h"
+#include "cards/ElementOperation.h"
+#include "cards/editor/BeginnerGuide.h"
+#include "cards/editor/ProgrammingGameScene.h"
+#include "cards/editor/ProgrammingTeachingScene.h"
+#include "engine/ClippingNode.h"
+#include "engine/MenuItemToggle.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "program/editor/DownloadCodeLayer.h"
+#include "sensors/NewSensorConfigScene.h"
+
+namespace {
+
+std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
+
+engine::Node* at(engine::Node* root, const std::string& path) {
+    engine::Node* node = root;
+    std::string rest = path;
+    while (node != nullptr && !rest.empty()) {
+        const std::string::size_type slash = rest.find('/');
+        node = node->getChildByName(rest.substr(0, slash));
+        rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+    }
+    return node;
+}
+
+class SensorGuide : public editortest::EditorTest {
+protected:
+    void TearDown() override {
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementOperation::getInstance()->resetData();
+        EditorTest::TearDown();
+    }
+    // The sensor setup's guide ends as it does: the card editor opens and plays guide n.
+    ProgrammingGameScene* openGuide(int n) {
+        EXPECT_TRUE(GameSceneManager::getInstance()->changeCurScene(StateProgrammingGameScene,
+                                                                    GameSceneManager::kTransitionNone));
+        EXPECT_TRUE(static_cast<bool>(NewSensorConfigScene::guideAnimationHook()));
+        NewSensorConfigScene::guideAnimationHook()(n);
+        testsupport::settleScenes();
+        step();
+        for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+            if (auto* scene = dynamic_cast<ProgrammingGameScene*>(child)) return scene;
+        }
+        return nullptr;
+    }
+    static engine::Node* overlay(ProgrammingGameScene* scene) {
+        return scene->getChildByName("sensorEditHelpLayer");
+    }
+    static std::string pictureIn(engine::Node* holder) {
+        for (engine::Node* child : holder->getChildren()) {
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) return sprite->getTextureName();
+        }
+        return std::string();
+    }
+    static int programCards() {
+        int count = 0;
+        for (ElementUnit* card = ElementOperation::getInstance()->getStartElement(); card != nullptr;
+             card = card->getChildrenBottom()) {
+            ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(SensorGuide, SkipLoadsTheGuideProgramAndEndsTheGuideAtOnce) {
+    ProgrammingGameScene* scene = openGuide(0);
+    ASSERT_NE(scene, nullptr);
+    engine::Node* help = overlay(scene);
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(scene->getIsGuide());
+    EXPECT_EQ(scene->getGuideType(), 0);
+    EXPECT_EQ(programCards(), 1);
+    advance(2.0f);
+    auto* skip = dynamic_cast<engine::ui::Button*>(help->getChildByName("Button_1"));
+    ASSERT_NE(skip, nullptr);
+    EXPECT_EQ(skip->getTitleText(), text("skip"));
+    ASSERT_TRUE(tap(skip));
+    EXPECT_EQ(overlay(scene), nullptr);
+    EXPECT_FALSE(scene->getIsGuide());
+    EXPECT_EQ(scene->getBackSceneType(), 1);
+    // guide0: the start card, a forever loop holding the brightness reading and a drive.
+    ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->getIndex(), 1);
+    ASSERT_NE(start->getChildrenBottom(), nullptr);
+    EXPECT_EQ(start->getChildrenBottom()->getIndex(), 6);
+    EXPECT_NE(ProgrammingData::getInstance()->logicReturn().find("loop_forever_begin()"), std::string::npos);
+}
+
+TEST_F(SensorGuide, ThePicturesFollowTheGuideNumber) {
+    struct Case {
+        int n;
+        const char* second;
+        const char* third;
+    } cases[] = {{0, "sensor_edit_help_007_03.png", "sensor_edit_help_007_04.png"},
+                 {1, "sensor_edit_help_007_06.png", "sensor_edit_help_007_07.png"}};
+    for (const Case& c : cases) {
+        ProgrammingGameScene* scene = openGuide(c.n);
+        ASSERT_NE(scene, nullptr);
+        engine::Node* page = at(overlay(scene), "Node_5");
+        ASSERT_NE(page, nullptr);
+        EXPECT_NE(pictureIn(page->getChildByName("Node_2_2")).find(c.second), std::string::npos) << c.n;
+        EXPECT_NE(pictureIn(page->getChildByName("Node_2_3")).find(c.third), std::string::npos) << c.n;
+        // The pictures carry words: they come from the language folder.
+        EXPECT_NE(pictureIn(page->getChildByName("Node_2_0")).find("/en/"), std::string::npos);
+        ElementOperation::getInstance()->removeAllElementUnits();
+    }
+}
+
+TEST_F(SensorGuide, RunComesAfterSevenSecondsAndThePageAfterTheDownloadExplainsTheSensor) {
+    connect();
+    ProgrammingGameScene* scene = openGuide(0);
+    ASSERT_NE(scene, nullptr);
+    engine::Node* page = at(overlay(scene), "Node_5");
+    auto* runButton = dynamic_cast<engine::ui::Button*>(page->getChildByName("Button_1"));
+    ASSERT_NE(runButton, nullptr);
+    advance(6.8f);
+    EXPECT_FALSE(runButton->isVisible());
+    advance(0.4f);
+    ASSERT_TRUE(tap(runButton));
+    EXPECT_FALSE(page->isVisible());
+    ASSERT_NE(overlay(scene), nullptr);
+    EXPECT_TRUE(scene->getIsGuide());
+    EXPECT_GT(programCards(), 1);
+    EXPECT_NE(scene->getDownloadCodeLayer(), nullptr);
+    // The download ends: the controller takes the program and reports the run.
+    run(4.0);
+    advance(ProgrammingGameScene::kRunLockSeconds);
+    run(0.5);
+    EXPECT_EQ(scene->getDownloadCodeLayer(), nullptr);
+    engine::Node* second = at(overlay(scene), "Node_6");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(second->getChildByName("Text_1_0"))->getString(),
+              text("Sensor used tip2"));
+    EXPECT_TRUE(at(second, "Node_2")->isVisible());
+    EXPECT_FALSE(at(second, "Node_1")->isVisible());
+    EXPECT_GT(at(second, "Image_3")->getNumberOfRunningActions(), 0u);
+    auto* ok = dynamic_cast<engine::ui::Button*>(second->getChildByName("Button_3"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->getTitleText(), text("OK"));
+    ASSERT_TRUE(tap(ok));
+    EXPECT_EQ(overlay(scene), nullptr);
+    EXPECT_FALSE(scene->getIsGuide());
+}
+
+TEST_F(SensorGuide, GuideOneExplainsWithOneSentenceAndNoRobotMeansNoSecondPage) {
+    ProgrammingGameScene* scene = openGuide(1);
+    ASSERT_NE(scene, nullptr);
+    advance(7.5f);
+    engine::Node* runButton = at(overlay(scene), "Node_5/Button_1");
+    ASSERT_TRUE(tap(runButton));
+    // No controller: the run is refused and the overlay waits for skip.
+    advance(1.0f);
+    EXPECT_FALSE(at(overlay(scene), "Node_6")->isVisible());
+    scene->guideAnimation2();
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(at(overlay(scene), "Node_6/Text_1_0"))->getString(),
+              text("Sensor used tip"));
+    EXPECT_FALSE(at(overlay(scene), "Node_6/Node_2")->isVisible());
+    ASSERT_NE(overlay(scene), nullptr);
+    EXPECT_TRUE(scene->getIsGuide());
+}
+
+class BeginnerGuideTour : public editortest::EditorTest {
+protected:
+    void TearDown() override {
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementOperation::getInstance()->resetData();
+        EditorTest::TearDown();
+        engine::UserDefault::destroyInstance();
+    }
+    ProgrammingTeachingScene* guideLevel() {
+        EXPECT_TRUE(GameSceneManager::getInstance()->changeCurScene(StateProgrammingTeachingScene,
+                                                                    GameSceneManager::kTransitionNone));
+        testsupport::settleScenes();
+        step();
+        auto* scene = dynamic_cast<ProgrammingTeachingScene*>(
+            engine::Director::getInstance()->getRunningScene()->getChildByTag(
+                ProgrammingTeachingScene::kLayerTag));
+        if (scene == nullptr) return nullptr;
+        scene->initByLevel(ProgrammingTeachingScene::kGuideLevel);
+        engine::Node* tip = scene->getChildByTag(ProgrammingTeachingScene::kPanelTag);
+        EXPECT_NE(tip, nullptr);
+        if (tip == nullptr || !tap(tip->getChildByName("Button_11"))) return nullptr;
+        auto* offer = dynamic_cast<PopMenu*>(scene->getChildByName("popscene"));
+        EXPECT_NE(offer, nullptr);
+        if (offer == nullptr) return nullptr;
+        tap(offer->getChildByTag(PopMenu::kBackgroundTag)->getChildByTag(PopMenu::kConfirmButtonTag));
+        step();
+        return scene;
+    }
+    static engine::Node* tab0(ProgrammingTeachingScene* scene) {
+        return scene->getCategoryList()->getItems().front()->getChildByName("Button_1_1");
+    }
+    static ElementMenu* paletteCard(ProgrammingTeachingScene* scene, int tag) {
+        for (engine::ui::Widget* item : scene->getCategoryList()->getItems()) {
+            if (item->getName() == "tempwidget") return dynamic_cast<ElementMenu*>(item->getChildByTag(tag));
+        }
+        return nullptr;
+    }
+    static engine::Vec2 worldOf(const engine::Node* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+    void dragBelow(ElementMenu* sample, ElementUnit* target) {
+        ASSERT_NE(sample, nullptr);
+        engine::Vec2 finger;
+        ASSERT_TRUE(testsupport::fingerPointOf(sample->getElementImages()[0]->getImage(), &finger));
+        const engine::Vec2 end = finger + (worldOf(target) + engine::Vec2(10, -50) - worldOf(sample));
+        testsupport::touchBegan(finger);
+        testsupport::touchMoved(finger + engine::Vec2(40, 0));
+        for (int i = 1; i <= 4; ++i) {
+            testsupport::touchMoved(finger + engine::Vec2(40, 0) +
+                                    (end - finger - engine::Vec2(40, 0)) * (i / 4.0f));
+        }
+        testsupport::touchEnded(end);
+        step();
+    }
+};
+
+TEST_F(BeginnerGuideTour, TheGuideWalksThroughThreeCardsAndOnlyTheSpotlightTakesTouches) {
+    ProgrammingTeachingScene* scene = guideLevel();
+    ASSERT_NE(scene, nullptr);
+    BeginnerGuide* guide = scene->getGuide();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(ElementOperation::getInstance()->getIsHelp());
+    EXPECT_EQ(guide->getCurrentStep(), STEP_TAB);
+    // The dark area swallows a tap: the menu does not slide.
+    engine::Node* menu = scene->getRootLayout()->getChildByName("Node_1");
+    const engine::Vec2 menuAt = menu->getPosition();
+    ASSERT_TRUE(tap(menu->getChildByName("Button_1")));
+    advance(0.5f);
+    EXPECT_EQ(menu->getPosition(), menuAt);
+    // The spotlighted tab opens the first palette.
+    ASSERT_TRUE(tap(tab0(scene)));
+    EXPECT_EQ(guide->getCurrentStep(), STEP_FIRST_DROP);
+    EXPECT_TRUE(guide->getHintBorder()->isVisible());
+    ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+    dragBelow(paletteCard(scene, 0), start);
+    ASSERT_NE(start->getChildrenBottom(), nullptr);
+    EXPECT_EQ(guide->getCurrentStep(), STEP_SECOND_DROP);
+    dragBelow(paletteCard(scene, 1), start->getChildrenBottom());
+    EXPECT_EQ(guide->getCurrentStep(), STEP_THIRD_DROP);
+    dragBelow(paletteCard(scene, 0), start->getChildrenBottom()->getChildrenBottom());
+    EXPECT_EQ(guide->getCurrentStep(), STEP_SWITCH);
+    EXPECT_FALSE(guide->getHintBorder()->isVisible());
+    EXPECT_EQ(start->getMostChildElement()->getIndex(), 2);
+    // The play button's steps: a press inside the spotlight removes the guide and plays.
+    guide->setStep(STEP_PLAY);
+    EXPECT_EQ(guide->getCurrentStep(), STEP_PLAY_PRESS);
+    ASSERT_TRUE(tap(scene->getPlayToggle()));
+    EXPECT_EQ(guide->getParent(), nullptr);
+    EXPECT_NE(scene->getChildByTag(ProgrammingTeachingScene::kPanelTag), nullptr);
+}
+
+TEST_F(BeginnerGuideTour, ACardDroppedAnywhereElseDoesNotMoveTheGuideOn) {
+    ProgrammingTeachingScene* scene = guideLevel();
+    ASSERT_NE(scene, nullptr);
+    BeginnerGuide* guide = scene->getGuide();
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(tap(tab0(scene)));
+    ElementMenu* sample = paletteCard(scene, 0);
+    ASSERT_NE(sample, nullptr);
+    engine::Vec2 finger;
+    ASSERT_TRUE(testsupport::fingerPointOf(sample->getElementImages()[0]->getImage(), &finger));
+    testsupport::touchBegan(finger);
+    testsupport::touchMoved(finger + engine::Vec2(40, 0));
+    testsupport::touchMoved(finger + engine::Vec2(400, 200));
+    testsupport::touchEnded(finger + engine::Vec2(400, 200));
+    step();
+    EXPECT_EQ(ElementOperation::getInstance()->getStartElement()->getChildrenBottom(), nullptr);
+    EXPECT_EQ(guide->getCurrentStep(), STEP_FIRST_DROP);
+    // The guide's back button leaves for the level selection from any step.
+    ASSERT_TRUE(tap(testsupport::findNode(guide, "guideBack")));
+    testsupport::settleScenes();
+    EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateProgrammingChooseScene);
+}
+
+}  // namespace
