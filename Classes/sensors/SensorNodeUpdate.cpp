@@ -3,6 +3,7 @@
 // the mode-2 confirmation, and the hand-over to the controller link.
 #include "sensors/SensorNode.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -102,7 +103,8 @@ void SensorNode::addUpdateSensorUi(Sensor sensor) {
     button->setName("sensorUpdateBt");
     button->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
     button->setPosition(engine::Vec2(1.0f, 0.0f));
-    button->setSwallowTouches(false);
+    // It lies over the row's picture button: a press on it must not open the live panel too.
+    button->setSwallowTouches(true);
     button->addTouchEventListener(
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { sensorUpdateTouch(sender, type); });
     const engine::Size size = button->getContentSize();
@@ -303,14 +305,20 @@ void SensorNode::sensorQueryAnswered(engine::HttpResponse* response) {
         deleteNote();
         return;
     }
+    // The row owns the downloader: its reports never outlive the row. Finished ones go here,
+    // outside their own reports.
+    m_downloaders.erase(std::remove_if(m_downloaders.begin(), m_downloaders.end(),
+                                       [](const std::unique_ptr<engine::Downloader>& d) {
+                                           return d->runningTaskCount() == 0;
+                                       }),
+                        m_downloaders.end());
     auto downloader = std::make_unique<engine::Downloader>();
-    engine::RefPtr<SensorNode> self(this);
     downloadcheck::start(
         *downloader, DownloadRule::firmware(), record.downAddress, folder + record.fileName, tag,
-        [self](const engine::DownloadTask& task) { self->sensorFileArrived(task.identifier); },
-        [self](const engine::DownloadTask& task, int, int, const std::string& why) {
+        [this](const engine::DownloadTask& task) { sensorFileArrived(task.identifier); },
+        [this](const engine::DownloadTask& task, int, int, const std::string& why) {
             engine::log("sensor update: the download failed: %s", why.c_str());
-            self->sensorFileFailed(task.identifier);
+            sensorFileFailed(task.identifier);
         });
     m_downloaders.push_back(std::move(downloader));
 }
