@@ -10,10 +10,13 @@
 
 #include "SensorScreensTestKit.h"
 #include "engine/Director.h"
+#include "engine/GLView.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "net/NetRequest.h"
+#include "support/ScreenAudit.h"
 #include "update/ProgressLayer.h"
 
 namespace {
@@ -207,5 +210,72 @@ TEST_F(SensorUpdateEndToEnd, ALinkDroppedHalfwayIsReportedAndASecondTryWorks) {
     EXPECT_EQ(std::string(file->bytes.begin(), file->bytes.end()), firmware_);
     EXPECT_EQ(controllerVersion(), "1.2.0");
 }
+
+struct Look {
+    const char* name;
+    const char* texts;
+    float width;
+    float height;
+};
+
+class SensorUpdateLooks : public SensorUpdateEndToEnd, public ::testing::WithParamInterface<Look> {
+protected:
+    // What the audit finds under the node, each line marked with the step.
+    void audit(const char* step, engine::Node* root, std::vector<std::string>* findings) {
+        if (!root) {
+            findings->push_back(std::string(step) + ": nothing to look at");
+            return;
+        }
+        for (const std::string& line : screenaudit::auditTouchables(root)) findings->push_back(std::string(step) + ": " + line);
+        for (const std::string& line : screenaudit::auditTexts(root)) findings->push_back(std::string(step) + ": " + line);
+        for (const std::string& name : screenaudit::missingPictures())
+            findings->push_back(std::string(step) + ": picture not shipped: " + name);
+        engine::TextureCache::getInstance()->clearRequestedNames();
+    }
+};
+
+// The row's button, the waiting dialog, the confirmation, the progress overlay and the
+// outcome can be seen, read and pressed in both languages on two screen sizes.
+TEST_P(SensorUpdateLooks, EveryStepCanBeSeenReadAndPressed) {
+    const Look& look = GetParam();
+    engine::GLView* view = director()->getOpenGLView();
+    view->setFrameSize(look.width, look.height);
+    view->setDesignResolutionSize(960.0f, 540.0f, engine::ResolutionPolicy::FIXED_HEIGHT);
+    CultrureService::getInstance()->init(look.texts);
+    connect({fire()});
+    engine::TextureCache::getInstance()->clearRequestedNames();
+    NewSensorConfigScene* screen = openSetup();
+    ASSERT_TRUE(tap(menuButton(screen, "sensorRegisterBt")));
+    run(2.0);
+    closeDialogs(screen);
+    SensorNode* row = fireRow(screen);
+    ASSERT_NE(row, nullptr);
+    std::vector<std::string> findings;
+    // The list lays its rows out with no height of their own: the row's button is looked at.
+    audit("row", row->getUpdateButton(), &findings);
+    ASSERT_TRUE(press(row->getUpdateButton()));
+    audit("waiting", dialogWith("server updating"), &findings);
+    ASSERT_TRUE(runUntil([&] { return dialogWith("Update sensor") != nullptr; }, 30.0));
+    audit("confirmation", dialogWith("Update sensor"), &findings);
+    runFor(0.5);
+    ASSERT_TRUE(press(okOf(dialogWith("Update sensor"))));
+    runFor(0.5);
+    ProgressLayer* progress = nullptr;
+    for (engine::Node* child : running()->getChildren())
+        if (auto* layer = dynamic_cast<ProgressLayer*>(child)) progress = layer;
+    audit("progress", progress, &findings);
+    ASSERT_TRUE(runUntil([&] { return dialogWith("Sensor update completed") != nullptr; }, 60.0));
+    audit("outcome", dialogWith("Sensor update completed"), &findings);
+    std::string all;
+    for (const std::string& line : findings) all += line + "\n";
+    EXPECT_TRUE(findings.empty()) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, SensorUpdateLooks,
+                         ::testing::Values(Look{"EnglishDesign", "skin001/en/data.xml", 1920, 1080},
+                                           Look{"ChineseDesign", "skin001/ch/data.xml", 1920, 1080},
+                                           Look{"EnglishWidePhone", "skin001/en/data.xml", 2160, 1080},
+                                           Look{"ChineseWidePhone", "skin001/ch/data.xml", 2160, 1080}),
+                         [](const ::testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
 
 }  // namespace
