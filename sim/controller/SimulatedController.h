@@ -83,6 +83,8 @@ namespace sim {
 //   answered 1 (3 when the sensor has that version), with the sensor's own
 //   version in b8 b9 (lo, hi) and its battery in millivolts in b10 b11; a
 //   file taken whole becomes the sensor's version, as its next report says.
+//   Unplugging the sensor while its file comes ends the transfer with the
+//   error frame code 9 (sensor disconnected).
 // - Configuration frames: the balance setters (03 00 03 angle P, 04 angle D,
 //   05 speed P, 06 speed I, 09 balance angle, 0A speed; b4-b6 high first,
 //   the 16-bit values from b5-b6, the speed from b6) change what the PID
@@ -97,6 +99,7 @@ namespace sim {
 //   kept program, the wired sensors and the phone registers stay.
 class SimulatedController {
 public:
+    static constexpr std::uint8_t kSensorGoneCode = 9;
     using Sink = std::function<void(std::vector<std::uint8_t>)>;
     using DropHandler = std::function<void()>;
 

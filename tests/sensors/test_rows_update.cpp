@@ -372,4 +372,26 @@ TEST_F(RowUpdate, PhoneAndBuiltInSensorsOpenTheWaitingDialogButAskNothing) {
     EXPECT_TRUE(server_.requestsOf("Sensor", "check_update").empty());
 }
 
+TEST_F(RowUpdate, TheStartEventHandsTheRowToTheLinkOnTheNextFrame) {
+    ConfigDataManager::getInstance()->getSensorUpdateData().fileName = "fire_new.bin";
+    ConfigDataManager::getInstance()->getSensorUpdateData().registerId = "a";
+    writeFile("sensor/fire_new.bin", kFirmware);
+    SensorNode* row = makeRow(fireSensor());
+    auto* dispatcher = director()->getEventDispatcher();
+    int listeners = 0;
+    for (int i = 0; i < 2; ++i)
+        dispatcher->addCustomEventListener("startSensorUpdate", [row, &listeners](engine::EventCustom* event) {
+            ++listeners;
+            row->Application_StartSensorUpdateCallFunc(event);
+        });
+    dispatcher->dispatchCustomEvent("startSensorUpdate");
+    EXPECT_EQ(BlueService::getInstance()->getCurUpdateSensorNode(), nullptr);
+    step(2);
+    EXPECT_EQ(BlueService::getInstance()->getCurUpdateSensorNode(), row);
+    EXPECT_EQ(BlueService::getInstance()->getUpdateAllStateType(), UpdateStateSensorFirmware);
+    // Every listener of the event went with the first call.
+    dispatcher->dispatchCustomEvent("startSensorUpdate");
+    EXPECT_EQ(listeners, 1);
+}
+
 }  // namespace

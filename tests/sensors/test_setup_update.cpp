@@ -211,6 +211,50 @@ TEST_F(SensorUpdateEndToEnd, ALinkDroppedHalfwayIsReportedAndASecondTryWorks) {
     EXPECT_EQ(controllerVersion(), "1.2.0");
 }
 
+TEST_F(SensorUpdateEndToEnd, ASensorUnpluggedWhileItsUpdateIsOpenEndsIt) {
+    connect({fire(), wired(11, 0x51)});
+    NewSensorConfigScene* screen = openSetup();
+    ASSERT_TRUE(tap(menuButton(screen, "sensorRegisterBt")));
+    run(2.0);
+    closeDialogs(screen);
+
+    // While the server is asked: the row goes, and so does its question.
+    server_.hold();
+    SensorNode* row = fireRow(screen);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(press(row->getUpdateButton()));
+    ASSERT_NE(dialogWith("server updating"), nullptr);
+    onController([](sim::SimulatedController& c) { c.unplugSensor(kFireRegister); });
+    runFor(1.5);
+    EXPECT_EQ(fireRow(screen), nullptr);
+    EXPECT_EQ(dialogWith("server updating"), nullptr);
+    server_.release();
+    runFor(1.0);
+    EXPECT_EQ(dialogWith("Update sensor"), nullptr);
+
+    // While its file goes: the controller says the sensor is gone, the update ends.
+    onController([&](sim::SimulatedController& c) { c.plugSensor(fire()); });
+    ASSERT_TRUE(tap(menuButton(screen, "sensorMountBt")));
+    run(2.0);
+    closeDialogs(screen);
+    row = fireRow(screen);
+    ASSERT_NE(row, nullptr);
+    updateFrom(row);
+    bool sending = false;
+    ASSERT_TRUE(runUntil([&] {
+        onController([&](sim::SimulatedController& c) { sending = c.transferOpen() && c.dataWrites() > 3; });
+        return sending;
+    }, 10.0));
+    onController([](sim::SimulatedController& c) { c.unplugSensor(kFireRegister); });
+    runFor(1.5);
+    EXPECT_NE(dialogWith("Sensor disconnected"), nullptr);
+    for (engine::Node* child : running()->getChildren()) EXPECT_EQ(dynamic_cast<ProgressLayer*>(child), nullptr);
+    EXPECT_EQ(BlueService::getInstance()->getUpdateAllStateType(), UpdateStateNormal);
+    EXPECT_FALSE(received().has_value());
+    EXPECT_EQ(fireRow(screen), nullptr);
+    ASSERT_EQ(rows(screen, NewSensorConfigScene::kRealTab).size(), 1u);
+}
+
 struct Look {
     const char* name;
     const char* texts;
