@@ -9,6 +9,9 @@
 
 #include "TransferTestKit.h"
 #include "app/CultrureService.h"
+#include "app/LayerMask.h"
+#include "engine/Label.h"
+#include "engine/Scheduler.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Scene.h"
@@ -258,6 +261,33 @@ TEST_F(SensorTransfer, ADroppedLinkEndsTheUpdate) {
     EXPECT_EQ(link()->getUpdateAllStateType(), UpdateStateNormal);
     pass(1.5f);
     EXPECT_EQ(link()->getFileQueueSize(), 0u);
+}
+
+TEST_F(SensorTransfer, TheMaskTitleChangesAndWithAutoRemoveTheMaskGoesAndModeOneIsAsked) {
+    // Without a mask nothing happens.
+    link()->setSensorLayerMaskTitle("nothing", true);
+    EXPECT_TRUE(link()->getCommandQueueFrames().empty());
+
+    engine::RefPtr<LayerMask> kept(LayerMask::createWithTitle("first", true));
+    LayerMask* mask = kept.get();
+    ASSERT_NE(mask, nullptr);
+    scene()->addChild(mask);
+    link()->setSensorMaskLayer(mask);
+    link()->setSensorLayerMaskTitle("second", false);
+    ASSERT_NE(mask->getTitleLabel(), nullptr);
+    EXPECT_EQ(mask->getTitleLabel()->getString(), "second");
+    EXPECT_TRUE(link()->getCommandQueueFrames().empty());
+
+    link()->setUpdateAllStateType(UpdateStateSensorFirmware);
+    link()->setSensorLayerMaskTitle("third", true);
+    EXPECT_EQ(mask->getTitleLabel()->getString(), "third");
+    EXPECT_EQ(link()->getCommandQueueFrames(), (std::vector<Frame>{make(1, 5, 0, {{4, 1}})}));
+    EXPECT_EQ(link()->getUpdateAllStateType(), UpdateStateNormal);
+    pass(1.9f);
+    EXPECT_EQ(mask->getParent(), scene());
+    pass(0.2f);
+    EXPECT_EQ(mask->getParent(), nullptr);
+    EXPECT_FALSE(engine::Director::getInstance()->getScheduler()->isScheduled(BlueService::kSensorMaskKey, link()));
 }
 
 }  // namespace
