@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AudioCache.h"
 #include "app/CultrureService.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"

@@ -47,7 +47,6 @@ public:
     static constexpr int kUpdateDialogZOrder = 101;
     static constexpr int kReaskZOrder = 201;
     static constexpr int kUpdateButtonZOrder = 10;
-    static constexpr int kAutoConnectState = 49;
 
     // Null when init fails.
     static SensorNode* create(const Sensor& sensor, engine::ui::ListView* list, int index);

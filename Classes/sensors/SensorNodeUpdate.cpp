@@ -27,13 +27,11 @@
 #include "engine/HttpResponse.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
-#include "engine/RunQueue.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "link/BlueService.h"
 #include "net/DownloadCheck.h"
 #include "net/NetRequest.h"
-#include "program/SensorTool.h"
 
 namespace {
 
@@ -213,7 +211,7 @@ void SensorNode::sensorUpdate(engine::Ref* sender) {
     if (!link->getIsShakeHands()) {
         prompt(button, [] {
             return dialog("", text("Bluetooth not connected"), text("Connect"), text("Cancel"), 2, [] {
-                GameSceneManager::getInstance()->changeCurScene(static_cast<eGameState>(kAutoConnectState), 0);
+                GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer, 0);
             });
         });
         return;
