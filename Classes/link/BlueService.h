@@ -708,6 +708,11 @@ public:
     engine::Node* getSensorProgressLayer() const { return sensorProgress_.get(); }
     // The query frame for a register and a dotted version (fewer than three parts: 0 and 0).
     static Frame sensorUpdateQuery(int reg, const std::string& version);
+    // A sensor update that hears nothing from the controller for this long ends with
+    // "connection overtime": a silent controller never leaves the overlay up for good.
+    static constexpr float kSensorQuietSeconds = 10.0f;
+    // The link's tick: counts the silence of a running sensor update.
+    void checkSensorUpdateWait(float dt);
 
 private:
     std::string sensorFilePath() const;
@@ -717,6 +722,7 @@ private:
     engine::RefPtr<engine::Node> sensorUpdateRow_;
     engine::RefPtr<engine::Node> sensorProgress_;
     engine::RefPtr<engine::Node> sensorMask_;
+    float sensorQuietSeconds_ = 0.0f;
     // ==== end of the sensor firmware update ====
 
 public:

@@ -499,6 +499,7 @@ void BlueService::handlePidReply(const unsigned char* frame) {
 
 void BlueService::bytesReceivedSensorCallfun(const unsigned char* received) {
     if (!received) return;
+    sensorQuietSeconds_ = 0.0f;
     Frame frame;
     std::copy(received, received + kFrameSize, frame.begin());
     const QVCommandType type = QVCommand::toCommandtype(frame.data());

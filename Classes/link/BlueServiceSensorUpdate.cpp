@@ -97,7 +97,24 @@ void BlueService::sersonUpdateStart() {
     }
     engine::log("%s", printed.c_str());
     m_UpdateAllStateType = UpdateStateSensorFirmware;
+    sensorQuietSeconds_ = 0.0f;
     sendBytes(query.data());
+}
+
+void BlueService::checkSensorUpdateWait(float dt) {
+    if (!sensorProgress_ || m_UpdateAllStateType != UpdateStateSensorFirmware) {
+        sensorQuietSeconds_ = 0.0f;
+        return;
+    }
+    sensorQuietSeconds_ += dt;
+    if (sensorQuietSeconds_ < kSensorQuietSeconds) return;
+    engine::log("sensor update: the controller has said nothing for too long");
+    sensorQuietSeconds_ = 0.0f;
+    scheduler()->unschedule(kSensorFileKey, this);
+    fileQueue_.clear();
+    chunkQueue_.clear();
+    deleteSonserProgressLayer();
+    updateSonserNote(text("connection overtime"));
 }
 
 bool BlueService::sensorUpdateBatteryCheck(const unsigned char* frame, std::string* message) {

@@ -263,6 +263,25 @@ TEST_F(SensorTransfer, ADroppedLinkEndsTheUpdate) {
     EXPECT_EQ(link()->getFileQueueSize(), 0u);
 }
 
+TEST_F(SensorTransfer, AControllerThatFallsSilentEndsTheUpdateWithConnectionOvertime) {
+    writeFile("sensor/sensor_fire.bin", counting(30));
+    link()->sersonUpdateStart();
+    deliver(reply(1, 4000));
+    // Each frame from the controller starts the count again.
+    pass(6.0f);
+    deliver(linktest::idle());
+    pass(6.0f);
+    EXPECT_NE(overlay(), nullptr);
+    EXPECT_EQ(dialogs(), 0);
+    pass(5.0f);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(link()->getFileQueueSize(), 0u);
+    EXPECT_EQ(link()->getUpdateAllStateType(), UpdateStateNormal);
+    step();
+    ASSERT_EQ(dialogs(), 1);
+    EXPECT_EQ(link()->getCommandQueueFrames().back(), make(1, 5, 0, {{4, 1}}));
+}
+
 TEST_F(SensorTransfer, TheMaskTitleChangesAndWithAutoRemoveTheMaskGoesAndModeOneIsAsked) {
     // Without a mask nothing happens.
     link()->setSensorLayerMaskTitle("nothing", true);
