@@ -32,6 +32,7 @@
 #include "screens/MainScene.h"
 #include "screens/NoticeLayer.h"
 #include "screens/SkinChooseScene.h"
+#include "update/ProgressLayer.h"
 
 namespace {
 
@@ -131,6 +132,9 @@ void wireLinks() {
     };
     link.showInAutoConnect = [](BlueAutoConnectLayer* panel, std::string address) {
         panel->addBluetoothList(std::move(address));
+    };
+    link.sensorProgress = [](std::string tipText, int lineCount) -> engine::Node* {
+        return ProgressLayer::create(std::move(tipText), ProgressLayer::kKindSensor, lineCount);
     };
 
     SensorTool::hooks().boards = []() -> std::map<std::string, int>& {

@@ -186,6 +186,7 @@ void BlueService::resetVariable() {
 void BlueService::blueUpdate(float dt) {
     checkDownloadModeWait(dt);
     checkTransferWait(dt);
+    checkSensorUpdateWait(dt);
     if (m_IsShakeHands) {
         silenceSeconds_ += dt;
         if (silenceSeconds_ >= m_TimeoutHanglling) silenceSeconds_ = 0.0f;

@@ -20,6 +20,7 @@
 
 class BlueAutoConnectLayer;
 class BluePlugin;
+class LayerMask;
 class BluetoothlistScene;
 class ProgressLayer;
 class QVRockerCommand;
@@ -144,6 +145,8 @@ public:
         // A found device goes to the open device list or automatic connection panel.
         std::function<void(BluetoothlistScene* list, std::string address)> showInDeviceList;
         std::function<void(BlueAutoConnectLayer* panel, std::string address)> showInAutoConnect;
+        // The progress overlay of a sensor firmware update, showing these tip lines.
+        std::function<engine::Node*(std::string tipText, int lineCount)> sensorProgress;
     };
     static Hooks& hooks();
 
@@ -666,6 +669,61 @@ private:
     bool awaitingTransferReply_ = false;
     float transferQuietSeconds_ = 0.0f;
     // ==== end of transfers ====
+
+    // ==== Sensor firmware update (BlueServiceSensorUpdate.cpp) ====
+public:
+    static constexpr const char* kSensorFileKey = "updateSensorFile";
+    static constexpr const char* kSensorMaskKey = "deleteSonserMaskLayer";
+    static constexpr float kSensorFileDelay = 1.0f;
+    static constexpr float kSensorMaskSeconds = 2.0f;
+    // At or under this battery percentage a sensor is not updated.
+    static constexpr int kSensorLowBattery = 14;
+    static constexpr int kSensorProgressZOrder = 100;
+
+    // Keeps the row (a node that is a SensorUpdateTarget) whose sensor is updated, with one
+    // reference; the row kept before is let go.
+    void setCurUpdateSensorNode(engine::Node* row);
+    engine::Node* getCurUpdateSensorNode() const { return sensorUpdateRow_.get(); }
+    // With the controller in mode 2: the progress overlay and, written at once, the update
+    // query for the sensor of the update record. A firmware file that is missing, empty or
+    // named outside "sensor/" is never offered: the update ends with "file error".
+    void sersonUpdateStart();
+    // The battery check on the controller's query reply (b10 b11 the sensor's millivolts):
+    // true when the update goes on (the start frame queued, the file 1.0 s later); false with
+    // the note in *message.
+    bool sensorUpdateBatteryCheck(const unsigned char* frame, std::string* message);
+    void addSensorStartCallfuc();
+    void updateSensorFile(float dt);
+    void addSensorFileCallfuc();
+    void addSensorEndCallfuc(bool clear);
+    // 2, 1, the sensor's register number, 0, the file's size (-1 when it cannot be read).
+    std::array<int, 5> getSensorStartEndPara();
+    // The controller took the file: the row drops its button, the sensor's registry entry
+    // gets the new version, the row is let go.
+    void updateSensorSuccess();
+    void setSensorMaskLayer(LayerMask* mask);
+    void setSensorLayerMaskTitle(std::string text, bool autoRemove);
+    void deleteSonserMaskLayer(float dt);
+    bool isForceSensorUpdata() const;
+    engine::Node* getSensorProgressLayer() const { return sensorProgress_.get(); }
+    // The query frame for a register and a dotted version (fewer than three parts: 0 and 0).
+    static Frame sensorUpdateQuery(int reg, const std::string& version);
+    // A sensor update that hears nothing from the controller for this long ends with
+    // "connection overtime": a silent controller never leaves the overlay up for good.
+    static constexpr float kSensorQuietSeconds = 10.0f;
+    // The link's tick: counts the silence of a running sensor update.
+    void checkSensorUpdateWait(float dt);
+
+private:
+    std::string sensorFilePath() const;
+    // The link went while a sensor update ran: its overlay and frames go, normal dispatch.
+    void endSensorUpdate();
+
+    engine::RefPtr<engine::Node> sensorUpdateRow_;
+    engine::RefPtr<engine::Node> sensorProgress_;
+    engine::RefPtr<engine::Node> sensorMask_;
+    float sensorQuietSeconds_ = 0.0f;
+    // ==== end of the sensor firmware update ====
 
 public:
     // The firmware list the versions frame asks the server for: at most one request is out at a

@@ -113,6 +113,8 @@ void BlueService::deviceDisconnected() {
         m_DisconnectState = DisconnectAnnounced;
     }
     raise(LinkEvent::DeviceAllDisconnected);
+    // The overlay has told the user; a sensor update cut off here is over.
+    endSensorUpdate();
 }
 
 void BlueService::deviceVoltageChanged(double value) { raise(LinkEvent::DeviceVoltage, &value); }

@@ -499,6 +499,7 @@ void BlueService::handlePidReply(const unsigned char* frame) {
 
 void BlueService::bytesReceivedSensorCallfun(const unsigned char* received) {
     if (!received) return;
+    sensorQuietSeconds_ = 0.0f;
     Frame frame;
     std::copy(received, received + kFrameSize, frame.begin());
     const QVCommandType type = QVCommand::toCommandtype(frame.data());
@@ -578,19 +579,20 @@ void BlueService::sensorUpdateNote(const unsigned char* frame, QVCommandType typ
         "Sensor disconnected"};
     const unsigned char code = frame[4];
     std::string key;
+    std::string note;
     if (type == eStateResponceQueryCommand) {
-        // Results that start the transfer belong to the sensor firmware update.
-        if (code == 1 || (code == 3 && ConfigIsForceSensorUpdata)) return;
-        if (code < sizeof(kQueryNotes) / sizeof(kQueryNotes[0])) key = kQueryNotes[code];
+        if (code == 1 || (code == 3 && ConfigIsForceSensorUpdata)) {
+            if (sensorUpdateBatteryCheck(frame, &note)) return;
+        } else if (code < sizeof(kQueryNotes) / sizeof(kQueryNotes[0])) {
+            key = kQueryNotes[code];
+        }
     } else {
+        if (code == 5) updateSensorSuccess();
         if (code < sizeof(kErrorNotes) / sizeof(kErrorNotes[0])) key = kErrorNotes[code];
     }
+    if (!key.empty()) note = CultrureService::getInstance()->getString(key);
     deleteSonserProgressLayer();
-    updateSonserNote(key.empty() ? std::string() : CultrureService::getInstance()->getString(key));
-}
-
-void BlueService::deleteSonserProgressLayer() {
-    engine::Director::getInstance()->getScheduler()->unschedule(kPercentKey, this);
+    updateSonserNote(note);
 }
 
 void BlueService::updateSonserNote(std::string text) {

@@ -12,6 +12,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/Downloader.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
@@ -109,6 +110,8 @@ void SensorNode::placeNameAt(const std::string& marker) {
 
 bool SensorNode::init(const Sensor& sensor, engine::ui::ListView* list, int index) {
     if (!engine::ui::Widget::init()) return false;
+    m_updateButton = nullptr;
+    m_updateShown = false;
     m_list = list;
     m_currentViewIndex = list ? list->getTag() : 0;
     m_currentSensorIndex = index;
@@ -212,6 +215,7 @@ bool SensorNode::init(const Sensor& sensor, engine::ui::ListView* list, int inde
         if (m_activeIcon) m_activeIcon->setVisible(true);
         if (m_inactiveIcon) m_inactiveIcon->setVisible(false);
     }
+    addUpdateSensorUi(m_sensor);
     showImageByIsActive(m_active);
     return true;
 }
@@ -230,6 +234,11 @@ void SensorNode::showImageByIsActive(bool active) {
     if (m_nameText) {
         m_nameText->setString(active ? m_sensor.name : CultrureService::getInstance()->getString("DISABLED"));
         m_nameText->setTextColor(active ? kWhite : kGrey);
+    }
+    if (active) {
+        showUpdateBg();
+    } else {
+        hideUpdateBg();
     }
     const float scale = m_currentViewIndex == 502 ? 0.73f : 1.0f;
     if (activeMark) activeMark->setScale(scale);

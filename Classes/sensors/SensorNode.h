@@ -2,16 +2,25 @@
 // One row of the sensor setup screen's lists: the sensor's picture, name, whether it works
 // and, by kind, its live value, battery level or colour reading. It keeps itself current
 // from the registry's "sensorStatus"/"sensorDelete" events, locates and deletes its sensor
-// and opens its live-value panel.
+// and opens its live-value panel. When the server offers newer firmware for its sensor it
+// shows an update button that fetches the file and hands it to the controller link.
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 #include "link/Sensor.h"
+#include "link/SensorUpdateTarget.h"
 
 class PopMenu;
 
 namespace engine {
+class Downloader;
 class Event;
+class EventCustom;
+class HttpClient;
+class HttpResponse;
 class Node;
 class Ref;
 class Sprite;
@@ -23,7 +32,7 @@ class Text;
 }  // namespace ui
 }  // namespace engine
 
-class SensorNode : public engine::ui::Widget {
+class SensorNode : public engine::ui::Widget, public SensorUpdateTarget {
 public:
     static constexpr const char* kLayout = "helpInterface/sensorNode";
     static constexpr const char* kClickSound = "wirelwss_btn_click.wav";
@@ -32,6 +41,12 @@ public:
     static constexpr float kBarStepSeconds = 0.05f;
     static constexpr float kBarStep = 0.01f;
     static constexpr int kSearchDialogZOrder = 200;
+    static constexpr const char* kWarnSound = "warn.wav";
+    static constexpr float kUpdatePressDelay = 0.1f;
+    static constexpr int kUpdatePromptZOrder = 100;
+    static constexpr int kUpdateDialogZOrder = 101;
+    static constexpr int kReaskZOrder = 201;
+    static constexpr int kUpdateButtonZOrder = 10;
 
     // Null when init fails.
     static SensorNode* create(const Sensor& sensor, engine::ui::ListView* list, int index);
@@ -47,6 +62,7 @@ public:
     virtual void setIsSearching(bool searching) { m_isSearching = searching; }
 
     void onEnter() override;
+    void onExit() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
@@ -63,7 +79,21 @@ public:
     void setValueShow(std::string& text);
     void initBatteryBar();
 
-    const Sensor& getSensor() const { return m_sensor; }
+    // ---- Firmware update (SensorNodeUpdate.cpp) ----
+    void addUpdateSensorUi(Sensor sensor);
+    void sensorUpdateTouch(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void sensorUpdate(engine::Ref* sender);
+    void downSensorFinsh();
+    void deleteUpdateBg() override;
+    void showUpdateBg();
+    void hideUpdateBg();
+    void deleteNote();
+    void Application_StartSensorUpdateCallFunc(engine::EventCustom* event);
+    engine::ui::Button* getUpdateButton() const { return m_updateButton.get(); }
+    bool getUpdateShown() const { return m_updateShown; }
+    PopMenu* getUpdateDialog() const { return m_updateDialog.get(); }
+
+    const Sensor& getSensor() const override { return m_sensor; }
     bool getTapFlag() const { return m_tap; }
     bool getIsActive() const { return m_active; }
     int getBatteryLevel() const { return m_batteryLevel; }
@@ -85,6 +115,15 @@ private:
     void showText(const std::string& name, const std::string& text);
     void placeNameAt(const std::string& marker);
     void stepDials(float target);
+    // The registry's entry of this row's own sensor (same type code and register id).
+    const Sensor* registryEntry() const;
+    void startSensorQuery();
+    void sensorQueryAnswered(engine::HttpResponse* response);
+    void sensorFileArrived(const std::string& identifier);
+    void sensorFileFailed(const std::string& identifier);
+    // Shows `dialog` as the update dialog, on the running scene.
+    void showUpdateDialog(PopMenu* dialog);
+    void startTransfer();
 
     Sensor m_sensor;
     int m_currentSensorIndex = 0;
@@ -104,4 +143,9 @@ private:
     engine::ui::ControlPotentiometer* m_activeDial = nullptr;
     engine::ui::ControlPotentiometer* m_disabledDial = nullptr;
     PopMenu* m_deleteDialog = nullptr;
+    engine::RefPtr<engine::ui::Button> m_updateButton;
+    bool m_updateShown = false;
+    engine::RefPtr<PopMenu> m_updateDialog;
+    // One per query; a cancelled query's download finishes on its own and changes nothing.
+    std::vector<std::unique_ptr<engine::Downloader>> m_downloaders;
 };

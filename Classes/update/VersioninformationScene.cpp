@@ -17,6 +17,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "link/BlueService.h"
+#include "mesh/ConnectDeviceInfo.h"
 #include "mesh/WirelessBlueService.h"
 #include "net/LoginService.h"
 #include "update/UpdateScreenKit.h"
@@ -77,6 +78,10 @@ std::string VersioninformationScene::moduleVersionText(int v) {
         std::snprintf(buffer, sizeof buffer, "%d.%d.%d.%d", v / 1000, v % 1000 / 100, v % 100 / 10, v % 10);
     }
     return buffer;
+}
+
+std::string VersioninformationScene::moduleLine(const std::string& version) {
+    return text("gujian_version") + "    V" + version;
 }
 
 engine::Label* VersioninformationScene::label(const std::string& content) {
@@ -172,7 +177,10 @@ bool VersioninformationScene::init() {
         title->setPosition(top + engine::Vec2(0.0f, -55.0f));
         addChild(title, 10);
         // The module record carries the version the link read; without one nothing is known.
-        if (!WirelessBlueService::getInstance()->getCurConnectDevice()) {
+        if (const ConnectDeviceInfo* module = WirelessBlueService::getInstance()->getCurConnectDevice()) {
+            const std::string version = moduleVersionText(module->version);
+            if (!version.empty()) m_controller->setString(moduleLine(version));
+        } else {
             m_controller->setString(didNotGet("gujian_version"));
         }
         m_controller->setPositionX(m_app->getPositionX());

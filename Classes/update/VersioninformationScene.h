@@ -52,6 +52,8 @@ public:
                                const std::string& library);
     // A wireless module's version number as shown; empty when the line keeps its text (below 1).
     static std::string moduleVersionText(int version);
+    // The wireless car's module line for a version text.
+    static std::string moduleLine(const std::string& version);
 
     engine::Label* getAppLabel() const { return m_app; }
     engine::Label* getBalanceLabel() const { return m_balance; }

@@ -63,6 +63,8 @@ struct SensorReport {
     VersionBytes version;                  // b14 (lo), b15 (hi)
     std::uint8_t workState = 0;            // b16
     std::uint8_t kind = 0;                 // b17: 0 wired, 1 phone, 2 special, 3 line
+    // Not in the report: what the sensor's update query reply says of its battery.
+    std::uint16_t batteryMillivolts = 4000;
 
     WireFrame frame() const;
     static SensorReport fromFrame(const WireFrame& frame);

@@ -78,6 +78,13 @@ namespace sim {
 //   version becomes the installed one and the versions report follows it.
 //   Pieces and long frames are exempt from the one-frame-per-idle pacing
 //   count after their first piece.
+// - A sensor's firmware goes the same way with group 1 and the sensor's
+//   register as the device: its query (b9 minor, b10 2 x major + patch) is
+//   answered 1 (3 when the sensor has that version), with the sensor's own
+//   version in b8 b9 (lo, hi) and its battery in millivolts in b10 b11; a
+//   file taken whole becomes the sensor's version, as its next report says.
+//   Unplugging the sensor while its file comes ends the transfer with the
+//   error frame code 9 (sensor disconnected).
 // - Configuration frames: the balance setters (03 00 03 angle P, 04 angle D,
 //   05 speed P, 06 speed I, 09 balance angle, 0A speed; b4-b6 high first,
 //   the 16-bit values from b5-b6, the speed from b6) change what the PID
@@ -92,6 +99,7 @@ namespace sim {
 //   kept program, the wired sensors and the phone registers stay.
 class SimulatedController {
 public:
+    static constexpr std::uint8_t kSensorGoneCode = 9;
     using Sink = std::function<void(std::vector<std::uint8_t>)>;
     using DropHandler = std::function<void()>;
 
@@ -251,6 +259,8 @@ private:
     void takeLongPiece(const std::uint8_t* data, std::size_t length);
     void countDataWrite();
     void setInstalled(std::uint8_t group, std::uint8_t device, std::uint8_t fileNo, VersionBytes version);
+    // The plugged sensor a group-1 target names, when the device is not one of the controller's parts.
+    SensorReport* sensorTarget(std::uint8_t group, std::uint8_t device);
     bool longFramesOn() const { return config_.allowLongFrames && mode_ == 2; }
     void endLinkState();
     std::uint8_t assignPhoneRegister(std::uint8_t type);

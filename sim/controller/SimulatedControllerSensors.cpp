@@ -28,6 +28,12 @@ bool SimulatedController::unplugSensor(std::uint8_t reg) {
     sensors_.erase(it);
     auto live = onRegister(config_.liveValues, reg);
     if (live != config_.liveValues.end()) config_.liveValues.erase(live);
+    // A firmware file on its way to the sensor has nowhere to go; that is said first.
+    if (transfer_.open && transfer_.group == 1 && transfer_.device == reg) {
+        transfer_ = FileTransfer{};
+        longFrame_.clear();
+        if (connected_) emitError(kSensorGoneCode, reg, 0, 0);
+    }
     sendSensorRemoved(reg);
     return true;
 }

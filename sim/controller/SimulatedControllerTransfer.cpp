@@ -34,11 +34,19 @@ void SimulatedController::setInstalled(std::uint8_t group, std::uint8_t device, 
                                     }),
                      installed_.end());
     installed_.push_back({group, device, fileNo, version});
+    if (SensorReport* sensor = sensorTarget(group, device)) sensor->version = version;
     ControllerVersions& v = config_.versions;
     if (group == kFirmwareGroup && device == kMainDevice) v.firmware = version;
     if (group == kFirmwareGroup && device == kVoiceDevice) v.voiceModule = version;
     if (group == kFirmwareGroup && device == kBalanceDevice) v.balance = version;
     if (group == kVoiceLibraryGroup) v.voiceLibrary = version;
+}
+
+SensorReport* SimulatedController::sensorTarget(std::uint8_t group, std::uint8_t device) {
+    if (group != kFirmwareGroup || device == kMainDevice || device == kBalanceDevice || device == kVoiceDevice)
+        return nullptr;
+    auto it = std::find_if(sensors_.begin(), sensors_.end(), [device](const SensorReport& s) { return s.reg == device; });
+    return it == sensors_.end() ? nullptr : &*it;
 }
 
 void SimulatedController::handleQuery(const WireFrame& f) {
@@ -50,9 +58,10 @@ void SimulatedController::handleQuery(const WireFrame& f) {
     VersionBytes asked;
     asked.lo = f[9];
     asked.hi = f[10];
+    const SensorReport* sensor = sensorTarget(group, device);
     const bool knownTarget =
         (group == kFirmwareGroup && (device == kMainDevice || device == kBalanceDevice || device == kVoiceDevice)) ||
-        (group == kVoiceLibraryGroup && device == kVoiceDevice);
+        (group == kVoiceLibraryGroup && device == kVoiceDevice) || sensor != nullptr;
     // The battery reading in millivolts (its form below 71 x 256).
     const bool batteryLow = config_.batteryRaw < (71u << 8) && config_.batteryRaw < behaviour.lowBatteryMillivolts;
     std::uint8_t result = 1;
@@ -62,6 +71,8 @@ void SimulatedController::handleQuery(const WireFrame& f) {
         result = 4;
     } else if (batteryLow) {
         result = 2;
+    } else if (sensor) {
+        if (sensor->version.lo == asked.lo && sensor->version.hi == asked.hi) result = 3;
     } else if (const auto have = installedVersion(group, device, fileNo)) {
         if (have->lo == asked.lo && have->hi == asked.hi) result = 3;
     }
@@ -73,7 +84,15 @@ void SimulatedController::handleQuery(const WireFrame& f) {
                         accepted_.end());
         accepted_.push_back({group, device, fileNo, asked});
     }
-    const WireFrame answer = WireFrame::make(0x01, 0x03, 0x05, {result});
+    WireFrame::Payload payload{};
+    payload[0] = result;
+    if (sensor) {
+        payload[4] = sensor->version.lo;
+        payload[5] = sensor->version.hi;
+        payload[6] = std::uint8_t(sensor->batteryMillivolts >> 8);
+        payload[7] = std::uint8_t(sensor->batteryMillivolts & 0xFF);
+    }
+    const WireFrame answer = WireFrame::make(0x01, 0x03, 0x05, payload);
     const std::int64_t delay = toMicros(behaviour.queryReplyDelay);
     if (delay > 0) {
         sendLater(nowUs_ + delay, answer);

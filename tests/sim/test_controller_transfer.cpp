@@ -109,6 +109,43 @@ TEST_F(ControllerTransfer, ShortFramesMakeTheFileAndTheNewVersionIsInstalled) {
     EXPECT_EQ((*answerOf(take(), 1, 3, 5))[4], 3);
 }
 
+TEST_F(ControllerTransfer, ASensorIsUpdatedThroughItsRegister) {
+    sim::SensorReport fire;
+    fire.reg = 0x1A;
+    fire.type = 0x55;
+    fire.version = sim::VersionBytes::of(1, 0, 0);  // lo 0, hi 2
+    fire.batteryMillivolts = 3900;
+    controller->plugSensor(fire);
+    // The sensor's own version and battery come with the answer: 3900 = 0x0F3C.
+    send(query(1, 0x1A, 0, 2, 5));
+    auto answer = answerOf(take(), 1, 3, 5);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ((*answer)[4], 1);
+    EXPECT_EQ((*answer)[8], 0x00);
+    EXPECT_EQ((*answer)[9], 0x02);
+    EXPECT_EQ((*answer)[10], 0x0F);
+    EXPECT_EQ((*answer)[11], 0x3C);
+    // A register without a sensor is no target.
+    send(query(1, 0x1B, 0, 2, 5));
+    EXPECT_EQ((*answerOf(take(), 1, 3, 5))[4], 4);
+
+    Bytes file;
+    for (int i = 0; i < 20; ++i) file.push_back(std::uint8_t(0x30 + i));
+    send(fileStart(1, 0x1A, 0, 20));
+    for (const WireFrame& f : shortData(file)) send(f);
+    send(fileEnd(1, 0x1A, 0, 20));
+    const auto result = answerOf(take(), 1, 4, 0);
+    ASSERT_TRUE(result);
+    EXPECT_EQ((*result)[4], 5);
+    ASSERT_TRUE(controller->file(1, 0x1A));
+    EXPECT_EQ(controller->file(1, 0x1A)->bytes, file);
+    ASSERT_EQ(controller->sensors().size(), 1u);
+    EXPECT_EQ(controller->sensors()[0].version.text(), "2.2.1");
+    // The same version again is refused as already there.
+    send(query(1, 0x1A, 0, 2, 5));
+    EXPECT_EQ((*answerOf(take(), 1, 3, 5))[4], 3);
+}
+
 TEST_F(ControllerTransfer, LongFramesComeAsTenPiecesAndEachIsAskedForWithAnIdleFrame) {
     sim::ControllerConfig cfg = quietConfig();
     cfg.allowLongFrames = true;
