@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/AudioCache.h"
+#include "control/ComponentSetLayer.h"
+#include "control/WirelessCarComponentSetLayer.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
@@ -66,6 +68,10 @@ bool ComponentPad::init() {
 }
 
 void ComponentPad::openSettings() {
+    if (mRow->car)
+        addToRunningScene(WirelessCarComponentSetLayer::create(this));
+    else
+        addToRunningScene(ComponentSetLayer::create(this));
 }
 
 ElectricMachineData* ComponentPad::getElectricMachineData(ComponentType dir, int id) {
@@ -225,8 +231,12 @@ bool ComponentSlider::init() {
 }
 
 void ComponentSlider::openSettings() {
-    if (mRow->car) return;
+    if (mRow->car) {
+        addToRunningScene(WirelessCarComponentSetLayer::create(this));
+        return;
+    }
     if (mComponentType == HorRudder) refreshDuojiVec();
+    addToRunningScene(ComponentSetLayer::create(this));
 }
 
 void ComponentSlider::setGroupIndex(int group) {
