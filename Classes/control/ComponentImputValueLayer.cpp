@@ -166,12 +166,14 @@ bool ComponentImputValueLayer::buildList() {
         mList->setVisible(!modules.empty());
         tip->setVisible(modules.empty());
     }
+    // Copies are made of the template before any row gets its handler: a node holding a
+    // callback cannot be copied.
+    while (mList->getItems().size() < names.size()) {
+        auto* copy = dynamic_cast<engine::ui::Widget*>(mList->getItem(0)->clone());
+        if (!copy) return false;
+        mList->pushBackCustomItem(copy);
+    }
     for (std::size_t n = 0; n < names.size(); ++n) {
-        if (mList->getItems().size() <= n) {
-            auto* copy = dynamic_cast<engine::ui::Widget*>(mList->getItem(0)->clone());
-            if (!copy) return false;
-            mList->pushBackCustomItem(copy);
-        }
         engine::ui::Widget* item = mList->getItem(n);
         auto* label = item->getChildByName<engine::ui::Text*>("Text_1");
         if (!label) return false;

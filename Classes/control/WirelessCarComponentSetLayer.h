@@ -50,7 +50,6 @@ private:
     void openKeypad(ElementData* data, int min, int max);
 
     engine::Node* mRootNode = nullptr;
-    engine::Node* mDirNode = nullptr;
     std::vector<engine::Node*> mPanels;
     engine::Node* mGroupNode = nullptr;
     std::vector<engine::Node*> mMotorRows;
