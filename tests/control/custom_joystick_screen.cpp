@@ -2,8 +2,11 @@
 // by touches, and driving the simulated controller with a saved layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "control/CustomComponentKinds.h"
 #include "control/CustomJoystickLayer.h"
@@ -177,6 +180,111 @@ TEST_F(CustomScreenTest, ACarSliderSendsTheCentreMinusItsAngle) {
     EXPECT_FLOAT_EQ(slider->getRudderData()->curAngle, 123.0f);
     EXPECT_EQ(gf::CustomComponentBase::sAutoBackDuoJiMeshAddMap, (std::map<int, int>{{1, 173}}));
     EXPECT_EQ(gf::CustomComponentBase::sCurRudderData, nullptr);
+}
+
+// Two left/right pads on the left grid's rows and an up/down pad on the right grid.
+const std::string kThreePads =
+    "{\"componentArry\":[{\"componentType\":1,\"mapIndex\":1,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":0,\"y\":1}]},"
+    "{\"componentType\":1,\"mapIndex\":1,\"mapcells\":[{\"x\":1,\"y\":0},{\"x\":1,\"y\":1}]},"
+    "{\"componentType\":2,\"mapIndex\":2,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":1,\"y\":0}]}]}";
+
+class PlacementTest : public CustomScreenTest {
+protected:
+    CustomJoystickLayer* editing(const std::string& layout) {
+        writeLayout(layout);
+        CustomJoystickLayer* layer = openScreen();
+        EXPECT_NE(layer, nullptr);
+        if (!layer) return nullptr;
+        EXPECT_TRUE(testsupport::tapNode(layer->getEditButton()));
+        step(1);
+        return layer;
+    }
+    // The world point of the middle of a cell, or of a point `dx`, `dy` cells from its top-left.
+    engine::Vec2 cellPoint(CustomJoystickLayer* layer, int index, float dx = 0.5f, float dy = 0.5f) const {
+        MapCell* cell = layer->getAllMapCellVec()[static_cast<std::size_t>(index)];
+        const float c = RECT_SIZE.width;
+        return layer->convertToWorldSpace(cell->getPosition() + engine::Vec2(dx * c, -dy * c));
+    }
+    // Where a finger holds a placed control: inside its first cell.
+    engine::Vec2 grip(CustomJoystickLayer* layer, gf::CustomComponentBase* component) const {
+        const auto& cells = layer->getAllMapCellVec();
+        const auto first = std::find(cells.begin(), cells.end(), component->getMapCellVec().front()) - cells.begin();
+        return cellPoint(layer, static_cast<int>(first), 0.3f, 0.3f);
+    }
+    static std::vector<MapCell*> cellsOf(const std::vector<MapCell*>& all, std::initializer_list<int> indexes) {
+        std::vector<MapCell*> out;
+        for (int i : indexes) out.push_back(all[static_cast<std::size_t>(i)]);
+        return out;
+    }
+};
+
+TEST_F(PlacementTest, ANewControlReplacesWhatItCoversAndAMisfitIsDiscarded) {
+    CustomJoystickLayer* layer = editing(kThreePads);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getComponentVec().size(), 3u);
+    // A vertical slider dropped on the left grid's right column covers both pads.
+    gf::CustomComponentBase* vertical = layer->getListComponentVec()[4];
+    drag(worldOf(vertical), cellPoint(layer, 1, 0.5f, 1.0f));
+    ASSERT_EQ(layer->getComponentVec().size(), 2u);
+    gf::CustomComponentBase* slider = layer->getComponentVec().back();
+    EXPECT_EQ(slider->getType(), gf::VerRudder);
+    const auto& cells = layer->getAllMapCellVec();
+    EXPECT_EQ(slider->getMapCellVec(), cellsOf(cells, {1, 3}));
+    EXPECT_FALSE(cells[0]->getIsUsed());
+    EXPECT_FALSE(cells[2]->getIsUsed());
+    // A four-direction pad whose top-left cell would be a right column has no room: discarded.
+    drag(worldOf(layer->getListComponentVec()[2]), cellPoint(layer, 5, 1.3f, 1.2f));
+    EXPECT_EQ(layer->getComponentVec().size(), 2u);
+    EXPECT_TRUE(layer->getPlaceMapCellVec().empty());
+}
+
+TEST_F(PlacementTest, AMovedControlSwapsOnlyWithOneOfItsSizeAndOtherwiseReturns) {
+    CustomJoystickLayer* layer = editing(kThreePads);
+    ASSERT_NE(layer, nullptr);
+    gf::CustomComponentBase* upper = layer->getComponentVec()[0];
+    gf::CustomComponentBase* lower = layer->getComponentVec()[1];
+    gf::CustomComponentBase* tall = layer->getComponentVec()[2];
+    const auto& cells = layer->getAllMapCellVec();
+    // Onto the other left/right pad's first cell: they change places.
+    drag(grip(layer, upper), cellPoint(layer, 2, 0.3f, 0.3f));
+    EXPECT_EQ(upper->getMapCellVec(), cellsOf(cells, {2, 3}));
+    EXPECT_EQ(lower->getMapCellVec(), cellsOf(cells, {0, 1}));
+    EXPECT_EQ(lower->getPosition(), cells[0]->getPosition());
+    EXPECT_FLOAT_EQ(upper->getScaleX(), 1.0f);
+    // Onto the up/down pad (another size): back to its own cells.
+    drag(grip(layer, upper), cellPoint(layer, 4, 0.3f, 0.3f));
+    EXPECT_EQ(upper->getMapCellVec(), cellsOf(cells, {2, 3}));
+    EXPECT_EQ(upper->getPosition(), cells[2]->getPosition());
+    EXPECT_EQ(tall->getMapCellVec(), cellsOf(cells, {4, 6}));
+    // Into free cells: it moves.
+    drag(grip(layer, tall), cellPoint(layer, 5, 0.3f, 0.3f));
+    EXPECT_EQ(tall->getMapCellVec(), cellsOf(cells, {5, 7}));
+    EXPECT_FALSE(cells[4]->getIsUsed());
+    EXPECT_TRUE(cells[7]->getIsUsed());
+}
+
+TEST_F(PlacementTest, OnlyADropWellInsideTheBinDeletes) {
+    CustomJoystickLayer* layer = editing(kThreePads);
+    ASSERT_NE(layer, nullptr);
+    engine::Node* bin = layer->getDeleteIcon();
+    const engine::Rect box = bin->getBoundingBox();
+    auto binPoint = [&](float widths) {
+        return bin->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX() + widths * box.size.width, box.getMidY()));
+    };
+    gf::CustomComponentBase* tall = layer->getComponentVec()[2];
+    // 1.5 widths from the centre: inside the 4x feedback zone, outside the 2.5x drop zone.
+    testsupport::touchBegan(grip(layer, tall));
+    testsupport::touchMoved(binPoint(1.0f));
+    testsupport::touchMoved(binPoint(1.5f));
+    EXPECT_EQ(tall->getComponentState(), gf::ToDelete);
+    EXPECT_EQ(bin->getOpacity(), CustomJoystickEditor::kDeleteFaded);
+    testsupport::touchEnded(binPoint(1.5f));
+    ASSERT_EQ(layer->getComponentVec().size(), 3u);
+    EXPECT_EQ(tall->getComponentState(), gf::Normal);
+    EXPECT_EQ(bin->getOpacity(), 255);
+    drag(grip(layer, tall), binPoint(0.5f));
+    ASSERT_EQ(layer->getComponentVec().size(), 2u);
+    EXPECT_FALSE(layer->getAllMapCellVec()[4]->getIsUsed());
 }
 
 // The sector of a four-direction pad: exactly 180 degrees falls to Right; other boundaries
