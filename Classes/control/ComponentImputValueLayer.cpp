@@ -63,6 +63,7 @@ ComponentImputValueLayer* ComponentImputValueLayer::create(InputLayerType kind, 
 bool ComponentImputValueLayer::init(InputLayerType kind, engine::Node* opener) {
     if (kind < InputMarchineTurn || kind > InputRudderDevice || !opener) return false;
     if (!engine::Layer::init()) return false;
+    popuphelp::swallowTouchesBelow(this);
     mKind = kind;
     mOpener = opener;
     mRoot = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kKinds[kind].layout));

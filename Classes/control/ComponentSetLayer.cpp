@@ -52,6 +52,7 @@ ComponentSetLayer* ComponentSetLayer::create(gf::CustomComponentBase* component)
 
 bool ComponentSetLayer::init() {
     if (!engine::Layer::init()) return false;
+    popuphelp::swallowTouchesBelow(this);
     const gf::CustomCompType type = mComponent->getType();
     if (type == gf::FourDir || type == gf::HorDir || type == gf::VerDir) return initPad();
     if (type == gf::HorRudder || type == gf::VerRudder) return initServo();

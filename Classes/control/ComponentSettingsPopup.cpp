@@ -11,6 +11,8 @@
 #include "control/ComponentImputValueLayer.h"
 #include "control/CustomComponentBase.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -41,6 +43,13 @@ void play(const char* sound) { AudioCache::getInstance()->playEffect(sound, fals
 void addToRunningScene(engine::Node* node, int z) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (node && scene) scene->addChild(node, z);
+}
+
+void swallowTouchesBelow(engine::Node* owner) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    owner->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
 }
 
 }  // namespace popuphelp

@@ -46,4 +46,7 @@ void setText(engine::Node* parent, const char* name, const std::string& value);
 std::string text(const std::string& key);
 void play(const char* sound);
 void addToRunningScene(engine::Node* node, int z);
+// The owner takes every touch that none of its controls takes, so nothing below a pop-up
+// reacts while it is open.
+void swallowTouchesBelow(engine::Node* owner);
 }  // namespace popuphelp

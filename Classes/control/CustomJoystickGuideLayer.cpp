@@ -7,6 +7,7 @@
 #include "app/AudioCache.h"
 #include "app/CultrureService.h"
 #include "config/ConfigDataManager.h"
+#include "control/ComponentSettingsPopup.h"
 #include "control/CustomJoystickLayer.h"
 #include "engine/Director.h"
 #include "engine/LayoutLoader.h"
@@ -27,6 +28,7 @@ CustomJoystickGuideLayer* CustomJoystickGuideLayer::create() { return engine::cr
 
 bool CustomJoystickGuideLayer::init() {
     if (!engine::Layer::init()) return false;
+    popuphelp::swallowTouchesBelow(this);
     mRoot = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
     if (!mRoot) return false;
     addChild(mRoot);

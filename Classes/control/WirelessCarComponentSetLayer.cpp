@@ -59,6 +59,7 @@ WirelessCarComponentSetLayer* WirelessCarComponentSetLayer::create(gf::CustomCom
 
 bool WirelessCarComponentSetLayer::init() {
     if (!engine::Layer::init()) return false;
+    popuphelp::swallowTouchesBelow(this);
     const gf::CustomCompType type = mComponent->getType();
     if (type < gf::WirelessCarFourDir || type > gf::WirelessCarVerRudder) return false;
     engine::Sprite* background = engine::Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin(kBackground));
