@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "control/CustomComponentKinds.h"
 #include "control/CustomJoystickLayer.h"
 #include "control/MapCell.h"
 #include "engine/FileUtils.h"
+#include "engine/Ref.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "screens/ScreensTestKit.h"
@@ -285,6 +289,52 @@ TEST_F(PlacementTest, OnlyADropWellInsideTheBinDeletes) {
     drag(grip(layer, tall), binPoint(0.5f));
     ASSERT_EQ(layer->getComponentVec().size(), 2u);
     EXPECT_FALSE(layer->getAllMapCellVec()[4]->getIsUsed());
+}
+
+TEST_F(CustomScreenTest, ACarLayoutWithEveryDirectionGroupedIsWrittenBackAsItWasRead) {
+    ConfigDataManager::getInstance()->setCarMode(CarModeWirelessCar);
+    auto* pad = static_cast<gf::ComponentPad*>(gf::CustomComponentBase::createCustomComponentByType(gf::WirelessCarHorDir));
+    ASSERT_NE(pad, nullptr);
+    auto text = [](const gf::CustomComponentBase* component) {
+        rapidjson::Document entry(rapidjson::kObjectType);
+        component->dataToJson(entry, entry.GetAllocator());
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        entry.Accept(writer);
+        return std::string(buffer.GetString());
+    };
+    // A two-button pad has groups for its own directions only: the others are written 0.
+    const std::string fresh = text(pad);
+    EXPECT_NE(fresh.find("\"group_0\":1"), std::string::npos);
+    EXPECT_NE(fresh.find("\"group_2\":0"), std::string::npos);
+    EXPECT_NE(fresh.find("{\"ID\":6,\"turnType\":2,\"dirType\":0,\"turnSpeed\":100,\"motorName\":\"\",\"meshID\":999}"),
+              std::string::npos);
+    for (int dir = gf::Left; dir <= gf::Bottom; ++dir) pad->setGroupIndex(static_cast<gf::ComponentType>(dir), dir + 2);
+    pad->getElectricMachineDataByGroupIndex(gf::Top, 4)->meshID = 12;
+    const std::string written = text(pad);
+    rapidjson::Document entry;
+    entry.Parse(("{\"componentType\":6," + written.substr(1)).c_str());
+    ASSERT_FALSE(entry.HasParseError());
+    auto* copy = static_cast<gf::ComponentPad*>(gf::CustomComponentBase::createCustomComponentByType(gf::WirelessCarHorDir));
+    copy->readJsonData(entry);
+    EXPECT_EQ(text(copy), written);
+    EXPECT_EQ(copy->getGroupIndex(gf::Bottom), 5);
+}
+
+TEST_F(CustomScreenTest, AControlThatGoesWhileHeldLeavesNothingBehindForTheNextSend) {
+    BlueService::getInstance()->setIsShakeHands(true);
+    engine::RefPtr<gf::CustomComponentBase> pad(gf::CustomComponentBase::createCustomComponentByType(gf::HorDir));
+    ASSERT_NE(pad.get(), nullptr);
+    engine::RefPtr<gf::CustomComponentBase> slider(gf::CustomComponentBase::createCustomComponentByType(gf::VerRudder));
+    gf::CustomComponentBase::allTouchElectricVecAddData(pad->electricList(gf::Left));
+    gf::CustomComponentBase::setCurRudderData(slider->getRudderData());
+    ASSERT_EQ(gf::CustomComponentBase::mAllTouchElectricVec.size(), 1u);
+    pad.reset();
+    slider.reset();
+    step(1);  // the autorelease pool lets them go
+    EXPECT_TRUE(gf::CustomComponentBase::mAllTouchElectricVec.empty());
+    EXPECT_EQ(gf::CustomComponentBase::sCurRudderData, nullptr);
+    gf::CustomComponentBase::sendBaoWen();  // reads no freed binding
 }
 
 // The sector of a four-direction pad: exactly 180 degrees falls to Right; other boundaries

@@ -155,4 +155,81 @@ TEST_F(CarJoystickTest, APadAndASliderBoundToGroupsDriveThoseGroupsAfterTheScree
     EXPECT_EQ(actions(servoAddress_, 0x3D).back(), 173);
 }
 
+// The car batch as the modules' air carries it, one message a pump tick.
+class CarBatchTest : public CarJoystickTest {
+protected:
+    void SetUp() override {
+        CarJoystickTest::SetUp();
+        // Motor modules in groups 1 to 3, servo modules in 4 to 6.
+        std::string json = R"({"Devices":[)";
+        for (int group = 1; group <= 6; ++group) {
+            const sim::ModuleConfig c = group <= 3 ? meshtest::motor(group, true, 10 + group)
+                                                   : meshtest::servo(group, true, 10 + group);
+            json += (group > 1 ? "," : "") + meshtest::storedJson(c, group);
+        }
+        dir().write(WirelessBlueService::kStoreFile, json + "]}");
+        service()->loadInMeshDeviceFromJson();
+        service()->updateGroupMap();
+        addCar();
+        linkCar();
+    }
+    void TearDown() override {
+        for (ElectricMachineData* data : made_) data->release();
+        if (servo_) servo_->release();
+        CarJoystickTest::TearDown();
+    }
+    ElectricMachineData* motorOf(int group, int speed) {
+        auto* data = new ElectricMachineData(group);
+        data->turnType = 1;
+        data->turnSpeed = speed;
+        made_.push_back(data);
+        return data;
+    }
+    // "destination bytes" of the next `count` messages on the air.
+    std::vector<std::string> next(int count) {
+        const std::size_t from = sent().size();
+        std::vector<std::string> out;
+        for (int i = 0; i < 200 && static_cast<int>(sent().size() - from) < count; ++i) frame();
+        const std::vector<std::string> calls = sent();
+        for (std::size_t i = from; i < calls.size() && out.size() < static_cast<std::size_t>(count); ++i)
+            out.push_back(calls[i].substr(9));
+        return out;
+    }
+    static std::string to(int destination, const std::string& hex) {
+        return std::to_string(static_cast<std::int16_t>(destination)) + " " + hex;
+    }
+    std::vector<ElectricMachineData*> made_;
+    RudderData* servo_ = nullptr;
+};
+
+TEST_F(CarBatchTest, HeldGroupsGoFirstThenIdleMotorGroupsStopThenTheServo) {
+    service()->setCommandsIndex(0);
+    servo_ = new RudderData();
+    servo_->rudder_id = 5;
+    servo_->curAngle = 200.7f;
+    gf::CustomComponentBase::sCurRudderData = servo_;
+    gf::CustomComponentBase::allTouchElectricVecAddSingleData(motorOf(2, 50));
+    EXPECT_EQ(next(4), (std::vector<std::string>{to(0xC002, "010197"), to(0xC001, "010100"), to(0xC003, "010100"),
+                                                 to(0xC005, "023D00C8")}));
+}
+
+TEST_F(CarBatchTest, AnAutoReturnEntryAloneCentresItsGroupAndStopsTheCarsMotors) {
+    service()->setCommandsIndex(0);
+    gf::CustomComponentBase::sAutoBackDuojiAddNumVecAddData(4, 173);
+    gf::CustomComponentBase::sendBaoWen();
+    EXPECT_EQ(next(2), (std::vector<std::string>{to(0xC004, "023D00AD"),
+                                                 to(service()->getMotorGroupAddress(), "010100")}));
+}
+
+TEST_F(CarBatchTest, NothingHeldEmptiesTheBatchAndStopsEveryModule) {
+    gf::CustomComponentBase::allTouchElectricVecAddSingleData(motorOf(1, 20));
+    ElectricMachineData* held = made_.back();
+    gf::CustomComponentBase::allTouchElectricVecRemoveSingleData(held);
+    EXPECT_EQ(service()->getCommandsSlotCount(), 0u);
+    ASSERT_EQ(service()->getOneShotQueueSize(), 1u);
+    const std::vector<std::string> stop = next(1);
+    ASSERT_EQ(stop.size(), 1u);
+    EXPECT_EQ(stop[0].rfind(std::to_string(static_cast<std::int16_t>(0xFFFF)) + " ", 0), 0u) << stop[0];
+}
+
 }  // namespace
