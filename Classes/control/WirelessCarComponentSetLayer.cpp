@@ -387,7 +387,7 @@ void WirelessCarComponentSetLayer::updateComponentRudder(int group) {
         std::string name = text("CustomJoystick_no_steering");
         if (servo->meshID != 999)
             name = text("CustomJoystick_Steering") + std::to_string(servo->meshID);
-        else if (servo->rudder_id != -1)
+        else if (servo->rudder_id != -1 && !servo->rudderName.empty())
             name = servo->rudderName;
         setText(row->getChildByName("Image_rudder"), "Text_rudder", name);
         setText(row->getChildByName("Image_speed"), "Text_speed", std::to_string(servo->rudder_speed));
