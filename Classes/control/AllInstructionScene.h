@@ -95,4 +95,6 @@ private:
     int m_stepCounter = 0;
     std::vector<Step> m_steps;
     std::vector<engine::Vec2> m_points;
+    // The description's anchor moves right by this share of its own width (one step needs it).
+    float m_descriptionShift = 0.0f;
 };

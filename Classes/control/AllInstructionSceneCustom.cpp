@@ -44,8 +44,10 @@ void AllInstructionScene::WirelessCarsCustomJoystickLayerAni3() {
 }
 
 void AllInstructionScene::WirelessCarsCustomJoystickLayerAni4() {
+    m_descriptionShift = 0.4f;
     leftPointerStep("Texture/CustomPonentScene/new_ui_btn_edit_small.png", m_stepCounter, "component_edit_title",
                     "component_edit_intro_small");
+    m_descriptionShift = 0.0f;
 }
 
 void AllInstructionScene::insCustomJoystickLayerAni1() {

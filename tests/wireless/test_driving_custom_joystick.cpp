@@ -8,6 +8,7 @@
 
 #include "DrivingTestKit.h"
 #include "config/ConfigDataManager.h"
+#include "control/AllInstructionScene.h"
 #include "control/CustomComponentKinds.h"
 #include "control/MapCell.h"
 #include "control/WirelessCarComponentSetLayer.h"
@@ -132,6 +133,9 @@ TEST_F(CarJoystickTest, APadAndASliderBoundToGroupsDriveThoseGroupsAfterTheScree
     testsupport::touchBegan(left);
     run(0.5);
     EXPECT_TRUE(joystick->isControl());
+    // A second finger on the edit button does nothing meanwhile.
+    ASSERT_TRUE(testsupport::tapNode(joystick->getEditButton(), 1));
+    EXPECT_EQ(joystick->getState(), CustomJoystickEditor::PlayMode);
     ASSERT_FALSE(messagesTo(0xC002, before).empty());
     EXPECT_EQ(messagesTo(0xC002, before).back(), "010197");  // 50 forward: 151
     EXPECT_EQ(actions(motorAddress_, 0x01).back(), 151);
@@ -230,6 +234,46 @@ TEST_F(CarBatchTest, NothingHeldEmptiesTheBatchAndStopsEveryModule) {
     const std::vector<std::string> stop = next(1);
     ASSERT_EQ(stop.size(), 1u);
     EXPECT_EQ(stop[0].rfind(std::to_string(static_cast<std::int16_t>(0xFFFF)) + " ", 0), 0u) << stop[0];
+}
+
+// The three steps of the layer's guide, each shown once over several uses.
+TEST_F(CarJoystickTest, TheGuideWalksFromTheEditButtonToTheFirstPlacedControlOnce) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setIntegerForKey(WirelessCarCustomJoytickLayer::kGuideKey, 1);
+    addCar();
+    linkCar();
+    openScreen();
+    run(0.5);
+    WirelessCarCustomJoytickLayer* joystick = layer_->getJoystickLayer();
+    auto takeGuide = [this]() -> int {
+        for (engine::Node* child : director()->getRunningScene()->getChildren()) {
+            if (auto* guide = dynamic_cast<AllInstructionScene*>(child)) {
+                EXPECT_EQ(guide->getLocalZOrder(), WirelessCarCustomJoytickLayer::kGuideZ);
+                const int steps = guide->getStepCount();
+                guide->removeFromParent();
+                return steps;
+            }
+        }
+        return 0;
+    };
+    auto key = [settings] { return settings->getIntegerForKey(WirelessCarCustomJoytickLayer::kGuideKey, 1); };
+    tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
+    EXPECT_EQ(takeGuide(), 1);
+    EXPECT_EQ(key(), 2);
+    tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
+    tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
+    EXPECT_EQ(takeGuide(), 0);
+    ASSERT_TRUE(testsupport::tapNode(joystick->getEditButton()));
+    EXPECT_EQ(takeGuide(), 2);
+    EXPECT_EQ(key(), 3);
+    drag(world(joystick->getListComponentVec()[1], 0.45f, 0.55f), gridPoint(joystick, 1, 0.5f, 1.0f));
+    ASSERT_EQ(joystick->getComponentVec().size(), 1u);
+    EXPECT_EQ(takeGuide(), 1);
+    EXPECT_EQ(key(), 4);
+    gf::CustomComponentBase* placed = joystick->getComponentVec()[0];
+    drag(world(placed, 0.3f, 0.7f), gridPoint(joystick, 1, 1.5f, 1.0f));
+    EXPECT_EQ(placed->getMapCellVec().front(), joystick->getAllMapCellVec()[1]);
+    EXPECT_EQ(takeGuide(), 0);
 }
 
 }  // namespace
