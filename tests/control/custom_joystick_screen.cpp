@@ -12,6 +12,7 @@
 #include <rapidjson/writer.h>
 
 #include "control/CustomComponentKinds.h"
+#include "control/CustomJoystickGuideLayer.h"
 #include "control/CustomJoystickLayer.h"
 #include "control/MapCell.h"
 #include "engine/FileUtils.h"
@@ -335,6 +336,54 @@ TEST_F(CustomScreenTest, AControlThatGoesWhileHeldLeavesNothingBehindForTheNextS
     EXPECT_TRUE(gf::CustomComponentBase::mAllTouchElectricVec.empty());
     EXPECT_EQ(gf::CustomComponentBase::sCurRudderData, nullptr);
     gf::CustomComponentBase::sendBaoWen();  // reads no freed binding
+}
+
+TEST_F(CustomScreenTest, WhileAControlIsHeldTheScreensButtonsWait) {
+    BlueService::getInstance()->setIsShakeHands(true);
+    const std::string saved = "{\"componentArry\":[{\"componentType\":1,\"mapIndex\":1,\"mapcells\":[{\"x\":0,"
+                              "\"y\":0},{\"x\":0,\"y\":1}],\"data\":{\"0\":" +
+                              kBindings + ",\"1\":" + kBindings + "}}]}";
+    writeLayout(saved);
+    CustomJoystickLayer* layer = openScreen();
+    ASSERT_NE(layer, nullptr);
+    auto* pad = static_cast<gf::ComponentPad*>(layer->getComponentVec()[0]);
+    const engine::Vec2 left = worldOf(pad->getRootNode()->getChildByName("Button_left"));
+    testsupport::touchBegan(left);
+    step(1);
+    EXPECT_EQ(pad->getCurTouchBtn(), pad->getRootNode()->getChildByName("Button_left"));
+    EXPECT_FALSE(layer->getEditButton()->isTouchEnabled());
+    EXPECT_FALSE(layer->getReturnButton()->isTouchEnabled());
+    testsupport::touchEnded(left);
+    step(1);
+    EXPECT_TRUE(layer->getEditButton()->isTouchEnabled());
+    EXPECT_TRUE(layer->getReturnButton()->isTouchEnabled());
+    EXPECT_FALSE(layer->getHelpButton()->isVisible());
+    // Return leaves for the chooser without saving what was edited.
+    ASSERT_TRUE(testsupport::tapNode(layer->getEditButton()));
+    ASSERT_TRUE(testsupport::tapNode(layer->getReturnButton()));
+    step(2);
+    EXPECT_EQ(manager()->getGameState(), StateRockerChooseScene);
+    EXPECT_EQ(readLayout(), saved);
+}
+
+TEST_F(CustomScreenTest, AFirstReadingOfThePictureGuideMustReachTheLastPage) {
+    engine::UserDefault::getInstance()->setBoolForKey(CustomJoystickLayer::kGuideKey, false);
+    CustomJoystickGuideLayer* guide = CustomJoystickGuideLayer::create();
+    ASSERT_NE(guide, nullptr);
+    engine::Node* close = guide->getRoot()->getChildByName("Button_close");
+    for (int page = 1; page <= 4; ++page) {
+        EXPECT_EQ(guide->getPage(), page);
+        EXPECT_FALSE(close->isVisible()) << page;
+        guide->nextPage();
+    }
+    EXPECT_EQ(guide->getPage(), 5);
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_FALSE(guide->getRoot()->getChildByName("Button_next")->isVisible());
+    guide->nextPage();
+    EXPECT_EQ(guide->getPage(), 5);
+    guide->frontPage();
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(CustomJoystickLayer::kGuideKey, false));
 }
 
 // The sector of a four-direction pad: exactly 180 degrees falls to Right; other boundaries
