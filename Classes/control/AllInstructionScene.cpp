@@ -197,7 +197,7 @@ void AllInstructionScene::coachMark(engine::Sprite* highlight, bool leftward, co
                  highlight->addChild(end);
              }
          }),
-         engine::DelayTime::create(0.2f), engine::CallFunc::create([highlight, r, w, side, title, description] {
+         engine::DelayTime::create(0.2f), engine::CallFunc::create([highlight, r, w, side, title, description, shift = m_descriptionShift] {
              engine::Label* head = engine::Label::createWithTTF(title, "fonts/LanTing_Regular.ttf", 20);
              head->setName("title");
              head->setColor(engine::Color3B(255, 0, 0));
@@ -206,13 +206,14 @@ void AllInstructionScene::coachMark(engine::Sprite* highlight, bool leftward, co
              head->setOpacity(0);
              highlight->addChild(head);
              head->runAction(engine::Sequence::create(
-                 engine::FadeIn::create(0.5f), engine::CallFunc::create([highlight, head, description, side] {
+                 engine::FadeIn::create(0.5f), engine::CallFunc::create([highlight, head, description, side, shift] {
                      engine::Label* body =
                          engine::Label::createWithTTF(description, "fonts/LanTing_Regular.ttf", 20);
                      body->setName("description");
                      body->setColor(engine::Color3B(255, 255, 255));
                      body->setAnchorPoint(engine::Vec2(side < 0.0f ? 1.0f : 0.0f, 1.0f));
-                     body->setPosition(head->getPosition() + engine::Vec2(0.0f, -20.0f));
+                     body->setPosition(head->getPosition() +
+                                       engine::Vec2(shift * body->getContentSize().width, -20.0f));
                      body->setOpacity(0);
                      highlight->addChild(body);
                      body->runAction(engine::FadeIn::create(0.5f));

@@ -42,6 +42,10 @@ public:
     void startInsRockerBalanceEdit();
     void startCustomJoystickLayer();
     void startCustomJoystickLayerTwo();
+    // The wireless car's custom joystick; each step points at the given point of its number.
+    void startWirelessCarCustomJoystickLayer(std::vector<engine::Vec2> points);
+    void startWirelessCarCustomJoystickLayerWTwo(std::vector<engine::Vec2> points);
+    void startWirelessCarCustomJoystickLayerWThree(std::vector<engine::Vec2> points);
     // ---- Steps ----
     void selectModeBookGuideAni1();
     void instructionRockerAni1();
@@ -52,6 +56,10 @@ public:
     void insRockerEditBalanceAni2();
     void insCustomJoystickLayerAni1();
     void insCustomJoystickLayerAni2();
+    void WirelessCarsCustomJoystickLayerAni1();
+    void WirelessCarsCustomJoystickLayerAni2();
+    void WirelessCarsCustomJoystickLayerAni3();
+    void WirelessCarsCustomJoystickLayerAni4();
 
     // The first "#" of a text becomes a line break.
     static std::string withFirstBreak(std::string text);
@@ -87,4 +95,6 @@ private:
     int m_stepCounter = 0;
     std::vector<Step> m_steps;
     std::vector<engine::Vec2> m_points;
+    // The description's anchor moves right by this share of its own width (one step needs it).
+    float m_descriptionShift = 0.0f;
 };

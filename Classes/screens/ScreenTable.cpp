@@ -4,6 +4,7 @@
 
 #include "app/GameSceneManager.h"
 #include "cards/CardArchives.h"
+#include "control/CustomJoystickLayer.h"
 #include "control/JoystickLayer.h"
 #include "control/RockerChooseScene.h"
 #include "cards/editor/ProgrammingChooseScene.h"
@@ -64,6 +65,7 @@ const std::vector<Row>& rows() {
         {StateSynchronizationScene, &SynchronizationScene::createScene},
         {StateJoystickLayer, &JoystickLayer::createScene},
         {StateRockerChooseScene, &RockerChooseScene::createScene},
+        {StateCustomJoystickLayer, &CustomJoystickLayer::createScene},
         {StateSystemUpdateScene, &SystemUpdateScene::createScene},
         {StateFirmwareUpdateScene, &FirmwareUpdateScene::createScene},
         {StateAllUpdateLayer, &AllUpdateLayer::createScene},

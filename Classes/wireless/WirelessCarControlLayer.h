@@ -12,6 +12,7 @@
 #include "engine/ui/Widget.h"
 
 class BlueConnectTipLayer;
+class WirelessCarCustomJoytickLayer;
 
 namespace engine {
 class Event;
@@ -108,6 +109,9 @@ public:
     engine::Node* getStartOverlay() const { return m_startOverlay; }
     engine::Node* getCoverOverlay() const { return m_coverOverlay; }
     BlueConnectTipLayer* getTipLayer() const { return m_tipLayer; }
+    WirelessCarCustomJoytickLayer* getJoystickLayer() const { return m_joystickLayer; }
+    // The view switch: the driving controls or the custom joystick, the other at y 9999.
+    void switchView();
 
     // Arms the group check again; the link-loss handling calls it.
     void armGroupCheck() { isGroupCheckPending = true; }
@@ -207,6 +211,9 @@ private:
     engine::Node* m_startOverlay = nullptr;
     engine::Node* m_coverOverlay = nullptr;
     BlueConnectTipLayer* m_tipLayer = nullptr;
+    WirelessCarCustomJoytickLayer* m_joystickLayer = nullptr;
+    float controlRootHomeY = 0.0f;
+    float joystickLayerHomeY = 0.0f;
     bool isUpdateFinished = false;
     bool isUpdateSucceeded = false;
     bool isWaitingRestart = false;

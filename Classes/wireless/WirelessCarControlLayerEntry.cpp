@@ -11,6 +11,7 @@
 #include "app/PlatformInterface.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
+#include "control/WirelessCarCustomJoytickLayer.h"
 #include "engine/ActionInstant.h"
 #include "engine/Director.h"
 #include "engine/EventCustom.h"
@@ -46,7 +47,7 @@ struct ButtonRow {
 };
 const ButtonRow kButtons[WirelessCarControlLayer::kButtonCount] = {
     {"Button_back", true, true},        {"Button_zembrafald", true, true}, {"Button_blueTooth", true, true},
-    {"Button_joytickerswitch", true, false}, {"Button_set", true, false}, {"Button_advancedset", true, false},
+    {"Button_joytickerswitch", true, true}, {"Button_set", true, false}, {"Button_advancedset", true, false},
     {"Button_horn", false, true},
 };
 
@@ -84,6 +85,11 @@ void WirelessCarControlLayer::buildEntry() {
             box->setSelected(false);
             box->setVisible(false);
         }
+    }
+    m_joystickLayer = WirelessCarCustomJoytickLayer::create();
+    if (m_joystickLayer) {
+        m_joystickLayer->setHostButtonsVisible = [this](bool visible) { setButtonVisible(visible); };
+        addChild(m_joystickLayer, 100);
     }
     for (int tag = 0; tag < kButtonCount; ++tag) {
         const ButtonRow& row = kButtons[tag];
@@ -123,6 +129,14 @@ void WirelessCarControlLayer::buildEntry() {
             for (int tag : {kSettings, kAdvanced})
                 if (m_buttons[tag]) m_buttons[tag]->setPosition(engine::Vec2(x -= step, back->getPositionY()));
         }
+    }
+    if (m_joystickLayer) {
+        auto worldOf = [](engine::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); };
+        if (m_buttons[kViewSwitch]) m_joystickLayer->setCompleteBtnPso(worldOf(m_buttons[kViewSwitch]));
+        if (m_buttons[kAdvanced]) m_joystickLayer->setEditBtnPos(worldOf(m_buttons[kAdvanced]));
+        controlRootHomeY = m_root->getPositionY();
+        joystickLayerHomeY = m_joystickLayer->getPositionY();
+        m_joystickLayer->setPositionY(9999.0f);
     }
     if (engine::ui::Button* horn = m_buttons[kHorn]) {
         horn->setPosition(engine::Vec2(left + margin + horn->getContentSize().width / 2.0f,
@@ -240,6 +254,7 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
         return;
     }
     if (isSpeedLeverTouched || isSteerLeverTouched) return;
+    if (m_joystickLayer && m_joystickLayer->isControl()) return;
     AudioCache::getInstance()->playEffect(kClickSound);
     WirelessBlueService* link = WirelessBlueService::getInstance();
     switch (tag) {
@@ -272,6 +287,9 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
             return;
         case kSettings:
             if (openPopup) openPopup(this, kSettingsTag, false);
+            return;
+        case kViewSwitch:
+            switchView();
             return;
         default:
             return;
@@ -350,6 +368,15 @@ void WirelessCarControlLayer::ShowUpdateLayer() {
     if (!dialog) return;
     dialog->setName(kBlueOffName);
     addChild(dialog, kDialogZ);
+}
+
+void WirelessCarControlLayer::switchView() {
+    if (!m_joystickLayer) return;
+    m_root->setPositionY(m_root->getPositionY() == controlRootHomeY ? 9999.0f : controlRootHomeY);
+    const bool joystickShown = m_joystickLayer->getPositionY() != joystickLayerHomeY;
+    m_joystickLayer->setPositionY(joystickShown ? joystickLayerHomeY : 9999.0f);
+    if (joystickShown) m_joystickLayer->checkCreateGuide();
+    if (m_buttons[kAdvanced]) m_buttons[kAdvanced]->setVisible(!joystickShown && kButtons[kAdvanced].built);
 }
 
 void WirelessCarControlLayer::setButtonVisible(bool visible) {

@@ -78,8 +78,6 @@ const Placeholder kPlaceholders[] = {
      "the voice library is sent only with the controller in update mode: without a robot a press asks for nothing"},
     {StateJoystickLayer, "/btn_rocker",
      "rocker mode is the mode in use on entry: choosing it again only sends the mode switch to a linked controller"},
-    {StateRockerChooseScene, "/RockerChooseScene#0/ListView#1/Layout#0/Layout#2/Button#0",
-     "the custom joystick of the main controller opens state 46, whose screen is not in the screen table yet"},
     {StateWirelessCarControlLayer, "/Image_speed/btn_up", "the speed lever's knob drives only when dragged"},
     {StateWirelessCarControlLayer, "/Image_dir/btn_up", "the steering lever's knob steers only when dragged"},
     {StateWirelessCarControlLayer, "/Button_horn", "the horn only sounds"},

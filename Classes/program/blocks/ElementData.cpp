@@ -1,7 +1,5 @@
 #include "program/blocks/ElementData.h"
 
-#include <typeinfo>
-
 ElementData* ElementData::create() {
     auto* data = new (std::nothrow) ElementData();
     if (!data) return nullptr;
@@ -14,8 +12,7 @@ ElementData* ElementData::create() {
 }
 
 ElementData* asElementData(engine::Ref* object) {
-    // The class is final: its exact type decides, without a full cast.
-    return object && typeid(*object) == typeid(ElementData) ? static_cast<ElementData*>(object) : nullptr;
+    return dynamic_cast<ElementData*>(object);
 }
 
 ElementData* elementDataOf(const engine::Node* node) { return node ? asElementData(node->getUserObject()) : nullptr; }

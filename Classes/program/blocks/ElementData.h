@@ -1,6 +1,7 @@
 #pragma once
 // The record of one block parameter: it sits on the parameter's button as its
 // user object (and child, which keeps it alive), and on a data block itself.
+// The custom-joystick bindings derive from it to carry a number to and from the keypad.
 #include <map>
 #include <string>
 
@@ -8,7 +9,7 @@
 
 class ElementBase;
 
-class ElementData final : public engine::Node {
+class ElementData : public engine::Node {
 public:
     static ElementData* create();
 

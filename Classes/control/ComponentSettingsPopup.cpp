@@ -1,0 +1,155 @@
+#include "control/ComponentSettingsPopup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+
+#include "app/AdaptUIManager.h"
+#include "app/AudioCache.h"
+#include "app/CultrureService.h"
+#include "config/ConfigDataManager.h"
+#include "control/ComponentImputValueLayer.h"
+#include "control/CustomComponentBase.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/Text.h"
+#include "link/BlueService.h"
+
+namespace popuphelp {
+
+void onEnded(engine::Node* node, const std::function<void()>& action) {
+    auto* widget = dynamic_cast<engine::ui::Widget*>(node);
+    if (!widget) return;
+    widget->setTouchEnabled(true);
+    widget->addTouchEventListener([action](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (type == engine::ui::Widget::TouchEventType::ENDED) action();
+    });
+}
+
+void setText(engine::Node* parent, const char* name, const std::string& value) {
+    if (!parent) return;
+    if (auto* label = parent->getChildByName<engine::ui::Text*>(name)) label->setString(value);
+}
+
+std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
+
+void play(const char* sound) { AudioCache::getInstance()->playEffect(sound, false, false); }
+
+void addToRunningScene(engine::Node* node, int z) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (node && scene) scene->addChild(node, z);
+}
+
+void swallowTouchesBelow(engine::Node* owner) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    owner->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
+}
+
+}  // namespace popuphelp
+
+namespace {
+
+constexpr const char* kArrowPicture = "Texture/CustomPonentScene/new_ui_btn_dir_up.png";
+
+// The four direction boxes and the direction each stands for.
+const std::pair<const char*, int> kDirBoxes[] = {
+    {"CheckBox_left", gf::Left}, {"CheckBox_right", gf::Right}, {"CheckBox_up", gf::Top}, {"CheckBox_down", gf::Bottom}};
+
+}  // namespace
+
+int ComponentSettingsPopup::typedValue(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        value = std::min<long long>(value * 10 + (text[i] - '0'), static_cast<long long>(INT_MAX) + 1);
+    value = negative ? -value : value;
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+}
+
+bool ComponentSettingsPopup::buildDirectionNode(engine::Node* titleLine, const std::function<void()>& changed) {
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    AdaptUIManager* adapt = AdaptUIManager::getInstance();
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    mDirNode = engine::LayoutLoader::createNode(config->fullPathForSkin(kDirLayout));
+    if (!mDirNode) return false;
+    if (mDirNode->getContentSize().height > 0.0f)
+        mDirNode->setScale((visible.height - 110.0f) / mDirNode->getContentSize().height);
+    addChild(mDirNode);
+    const float notch = static_cast<float>(BlueService::getInstance()->getLiuHaiPixel());
+    engine::Vec2 at = adapt->getToLBInByDis(mDirNode, notch, 0.0f, AnchorPointLeftBottom);
+    at.y -= 2.0f * (titleLine ? titleLine->getScaleY() : 1.0f);
+    mDirNode->setPosition(at);
+    auto box = [this](const char* name) { return mDirNode->getChildByName<engine::ui::CheckBox*>(name); };
+    for (const auto& row : kDirBoxes) {
+        engine::ui::CheckBox* check = box(row.first);
+        if (!check) return false;
+        const int dir = row.second;
+        check->addEventListener([this, dir, changed](engine::Ref*, engine::ui::CheckBox::EventType type) {
+            if (type != engine::ui::CheckBox::EventType::SELECTED) return;
+            popuphelp::play(kClick);
+            mSelectDir = dir;
+            updateFourDirUIDirButton();
+            changed();
+        });
+    }
+    auto arrowOf = [&box](const char* name) -> engine::Sprite* {
+        engine::ui::CheckBox* check = box(name);
+        return check ? check->getChildByName<engine::Sprite*>("arrow_select_1") : nullptr;
+    };
+    const std::string arrow = config->fullPathForSkin(kArrowPicture);
+    const gf::CustomCompType type = mComponent->getType();
+    if (type == gf::FourDir || type == gf::WirelessCarFourDir) {
+        for (const auto& row : kDirBoxes)
+            if (engine::Sprite* sprite = arrowOf(row.first)) sprite->setScale(sprite->getScaleX() * 1.35f);
+    } else if (type == gf::HorDir || type == gf::WirelessCarHorDir) {
+        box("CheckBox_up")->setVisible(false);
+        box("CheckBox_down")->setVisible(false);
+        for (const auto& [name, rotation] : {std::make_pair("CheckBox_left", -90.0f), {"CheckBox_right", 90.0f}}) {
+            if (engine::Sprite* sprite = arrowOf(name)) {
+                sprite->setTexture(arrow);
+                sprite->setRotation(rotation);
+                sprite->setScale(0.5f);
+            }
+        }
+    } else {
+        box("CheckBox_up")->setPositionY(box("CheckBox_left")->getPositionY());
+        box("CheckBox_down")->setPositionY(box("CheckBox_right")->getPositionY());
+        box("CheckBox_left")->setVisible(false);
+        box("CheckBox_right")->setVisible(false);
+        if (engine::Sprite* sprite = arrowOf("CheckBox_up")) {
+            sprite->setTexture(arrow);
+            sprite->setRotation(0.0f);
+            sprite->setScale(0.5f);
+        }
+        if (engine::Sprite* sprite = arrowOf("CheckBox_down")) {
+            sprite->setTexture(arrow);
+            sprite->setScale(-0.5f);
+        }
+    }
+    return true;
+}
+
+void ComponentSettingsPopup::updateFourDirUIDirButton() {
+    if (!mDirNode) return;
+    for (const auto& row : kDirBoxes) {
+        auto* check = mDirNode->getChildByName<engine::ui::CheckBox*>(row.first);
+        if (!check) continue;
+        check->setSelected(mSelectDir == row.second);
+        check->setTouchEnabled(mSelectDir != row.second);
+    }
+}
+
+void ComponentSettingsPopup::openPicker(int kind, engine::Ref* data) {
+    setUserObject(data);
+    popuphelp::addToRunningScene(ComponentImputValueLayer::create(static_cast<InputLayerType>(kind), this), 10);
+}

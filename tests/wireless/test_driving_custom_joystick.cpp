@@ -1,0 +1,279 @@
+// The wireless car's custom joystick by touches on the car's control screen, against
+// simulated modules: controls placed and bound to groups, saved, and after the screen is
+// built again the modules of those groups carry out what the controls send.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DrivingTestKit.h"
+#include "config/ConfigDataManager.h"
+#include "control/AllInstructionScene.h"
+#include "control/CustomComponentKinds.h"
+#include "control/MapCell.h"
+#include "control/WirelessCarComponentSetLayer.h"
+#include "control/WirelessCarCustomJoytickLayer.h"
+#include "engine/FileUtils.h"
+#include "engine/ui/Slider.h"
+
+namespace {
+
+class CarJoystickTest : public drivingtest::DrivingTest {
+protected:
+    void SetUp() override {
+        DrivingTest::SetUp();
+        ConfigDataManager::getInstance()->setCarMode(CarModeWirelessCar);
+        engine::UserDefault* settings = engine::UserDefault::getInstance();
+        settings->setIntegerForKey(WirelessCarCustomJoytickLayer::kGuideKey, 4);
+        settings->setIntegerForKey("CONTROL_KEY_GUIDE", 2);
+    }
+    void TearDown() override {
+        gf::CustomComponentBase::resetData();
+        DrivingTest::TearDown();
+    }
+    static engine::Vec2 world(engine::Node* node, float fx = 0.5f, float fy = 0.5f) {
+        const engine::Size size = node->getContentSize();
+        return node->convertToWorldSpace(engine::Vec2(size.width * fx, size.height * fy));
+    }
+    void tapDown(engine::Node* node) {
+        engine::Vec2 at;
+        ASSERT_TRUE(testsupport::fingerPointOf(node, &at));
+        testsupport::tapAt(at);
+        frame();
+    }
+    void drag(engine::Vec2 from, engine::Vec2 to) {
+        testsupport::touchBegan(from);
+        for (int i = 1; i <= 10; ++i) testsupport::touchMoved(from + (to - from) * (static_cast<float>(i) / 10.0f));
+        testsupport::touchEnded(to);
+        frame();
+    }
+    engine::Vec2 gridPoint(WirelessCarCustomJoytickLayer* joystick, int grid, float columns, float rows) const {
+        MapCell* first = joystick->getAllMapCellVec()[static_cast<std::size_t>((grid - 1) * 4)];
+        const float c = RECT_SIZE.width;
+        return joystick->convertToWorldSpace(first->getPosition() + engine::Vec2(columns * c, -rows * c));
+    }
+    WirelessCarComponentSetLayer* settingsPopup() const {
+        WirelessCarComponentSetLayer* found = nullptr;
+        for (engine::Node* child : director()->getRunningScene()->getChildren())
+            if (auto* popup = dynamic_cast<WirelessCarComponentSetLayer*>(child)) found = popup;
+        return found;
+    }
+    engine::Node* groupBox(WirelessCarComponentSetLayer* popup, int group) const {
+        return popup->getGroupNode()->getChildByName("Panel_group_" + std::to_string(group))->getChildByName("CheckBox");
+    }
+    // The messages sent to a destination since `from`, as hex.
+    std::vector<std::string> messagesTo(int destination, std::size_t from) const {
+        std::vector<std::string> out;
+        const std::vector<std::string> calls = sent();
+        const std::string prefix = "sendData " + std::to_string(static_cast<std::int16_t>(destination)) + " ";
+        for (std::size_t i = from; i < calls.size(); ++i)
+            if (calls[i].rfind(prefix, 0) == 0) out.push_back(calls[i].substr(prefix.size()));
+        return out;
+    }
+    std::vector<int> actions(const std::string& address, std::uint8_t opcode) {
+        std::vector<int> out;
+        for (const sim::ModuleAction& a : net().actionsOf(address))
+            if (a.opcode == opcode && !a.values.empty()) out.push_back(a.values[0]);
+        return out;
+    }
+};
+
+TEST_F(CarJoystickTest, APadAndASliderBoundToGroupsDriveThoseGroupsAfterTheScreenIsBuiltAgain) {
+    addCar();
+    net().withModule(motorAddress_, [](sim::SimulatedModule& m) { m.subscribe(0xC002); });
+    net().withModule(servoAddress_, [](sim::SimulatedModule& m) { m.subscribe(0xC004); });
+    linkCar();
+    openScreen();
+    run(1.0);
+    WirelessCarCustomJoytickLayer* joystick = layer_->getJoystickLayer();
+    ASSERT_NE(joystick, nullptr);
+    tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
+    ASSERT_TRUE(testsupport::tapNode(joystick->getEditButton()));
+    frame();
+    EXPECT_FALSE(layer_->getButton(WirelessCarControlLayer::kBack)->isVisible());
+    drag(world(joystick->getListComponentVec()[0], 0.45f, 0.55f), gridPoint(joystick, 2, 1.0f, 0.5f));
+    drag(world(joystick->getListComponentVec()[3], 0.45f, 0.55f), gridPoint(joystick, 1, 1.0f, 1.5f));
+    ASSERT_EQ(joystick->getComponentVec().size(), 2u);
+    auto* pad = static_cast<gf::ComponentPad*>(joystick->getComponentVec()[0]);
+    auto* slider = static_cast<gf::ComponentSlider*>(joystick->getComponentVec()[1]);
+
+    // The pad's left direction drives group 2 at a constant 50.
+    ASSERT_TRUE(testsupport::tapNode(pad->getRootNode()->getChildByName("Button_edit")));
+    WirelessCarComponentSetLayer* popup = settingsPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(testsupport::tapNode(groupBox(popup, 2)));
+    EXPECT_EQ(pad->getGroupIndex(gf::Left), 2);
+    ASSERT_TRUE(testsupport::tapNode(popup->getMotorRows()[1]->getChildByName("CheckBox_guding")));
+    pad->getElectricMachineDataByGroupIndex(gf::Left, 2)->turnSpeed = 50;
+    ASSERT_TRUE(testsupport::tapNode(popup->getRootNode()->getChildByName("Button_sure")));
+    // The slider steers group 4.
+    ASSERT_TRUE(testsupport::tapNode(slider->getRootNode()->getChildByName("Button_edit")));
+    popup = settingsPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(testsupport::tapNode(groupBox(popup, 4)));
+    EXPECT_EQ(slider->getRudderGroupIndex(), 4);
+    ASSERT_TRUE(testsupport::tapNode(popup->getRootNode()->getChildByName("Button_back")));
+    ASSERT_TRUE(testsupport::tapNode(joystick->getCompleteButton()));
+    EXPECT_TRUE(layer_->getButton(WirelessCarControlLayer::kBack)->isVisible());
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(joystick->layoutPath()));
+
+    // Built again from the file.
+    openScreen();
+    run(0.5);
+    joystick = layer_->getJoystickLayer();
+    ASSERT_EQ(joystick->getComponentVec().size(), 2u);
+    tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
+    pad = static_cast<gf::ComponentPad*>(joystick->getComponentVec()[0]);
+    slider = static_cast<gf::ComponentSlider*>(joystick->getComponentVec()[1]);
+    EXPECT_EQ(pad->getGroupIndex(gf::Left), 2);
+    EXPECT_EQ(slider->getRudderGroupIndex(), 4);
+
+    std::size_t before = sent().size();
+    const engine::Vec2 left = world(pad->getRootNode()->getChildByName("Button_left"), 0.4f, 0.5f);
+    testsupport::touchBegan(left);
+    run(0.5);
+    EXPECT_TRUE(joystick->isControl());
+    // A second finger on the edit button does nothing meanwhile.
+    ASSERT_TRUE(testsupport::tapNode(joystick->getEditButton(), 1));
+    EXPECT_EQ(joystick->getState(), CustomJoystickEditor::PlayMode);
+    ASSERT_FALSE(messagesTo(0xC002, before).empty());
+    EXPECT_EQ(messagesTo(0xC002, before).back(), "010197");  // 50 forward: 151
+    EXPECT_EQ(actions(motorAddress_, 0x01).back(), 151);
+    testsupport::touchEnded(left);
+    run(0.5);
+    EXPECT_FALSE(joystick->isControl());
+    EXPECT_EQ(actions(motorAddress_, 0x01).back(), 0);  // nothing held: every motor stops
+
+    before = sent().size();
+    engine::ui::Slider* bar = slider->getSlider();
+    testsupport::touchBegan(world(bar, 0.5f, 0.5f));
+    testsupport::touchMoved(world(bar, 0.755f, 0.5f));
+    EXPECT_EQ(bar->getPercent(), 75);
+    run(0.5);
+    // 173 - (75 % of -100..100) = 123.
+    ASSERT_FALSE(messagesTo(0xC004, before).empty());
+    EXPECT_EQ(messagesTo(0xC004, before).back(), "023D007B");
+    EXPECT_EQ(actions(servoAddress_, 0x3D).back(), 123);
+    testsupport::touchEnded(world(bar, 0.755f, 0.5f));
+    run(0.5);
+    EXPECT_EQ(actions(servoAddress_, 0x3D).back(), 173);
+}
+
+// The car batch as the modules' air carries it, one message a pump tick.
+class CarBatchTest : public CarJoystickTest {
+protected:
+    void SetUp() override {
+        CarJoystickTest::SetUp();
+        // Motor modules in groups 1 to 3, servo modules in 4 to 6.
+        std::string json = R"({"Devices":[)";
+        for (int group = 1; group <= 6; ++group) {
+            const sim::ModuleConfig c = group <= 3 ? meshtest::motor(group, true, 10 + group)
+                                                   : meshtest::servo(group, true, 10 + group);
+            json += (group > 1 ? "," : "") + meshtest::storedJson(c, group);
+        }
+        dir().write(WirelessBlueService::kStoreFile, json + "]}");
+        service()->loadInMeshDeviceFromJson();
+        service()->updateGroupMap();
+        addCar();
+        linkCar();
+    }
+    void TearDown() override {
+        for (ElectricMachineData* data : made_) data->release();
+        if (servo_) servo_->release();
+        CarJoystickTest::TearDown();
+    }
+    ElectricMachineData* motorOf(int group, int speed) {
+        auto* data = new ElectricMachineData(group);
+        data->turnType = 1;
+        data->turnSpeed = speed;
+        made_.push_back(data);
+        return data;
+    }
+    // "destination bytes" of the next `count` messages on the air.
+    std::vector<std::string> next(int count) {
+        const std::size_t from = sent().size();
+        std::vector<std::string> out;
+        for (int i = 0; i < 200 && static_cast<int>(sent().size() - from) < count; ++i) frame();
+        const std::vector<std::string> calls = sent();
+        for (std::size_t i = from; i < calls.size() && out.size() < static_cast<std::size_t>(count); ++i)
+            out.push_back(calls[i].substr(9));
+        return out;
+    }
+    static std::string to(int destination, const std::string& hex) {
+        return std::to_string(static_cast<std::int16_t>(destination)) + " " + hex;
+    }
+    std::vector<ElectricMachineData*> made_;
+    RudderData* servo_ = nullptr;
+};
+
+TEST_F(CarBatchTest, HeldGroupsGoFirstThenIdleMotorGroupsStopThenTheServo) {
+    service()->setCommandsIndex(0);
+    servo_ = new RudderData();
+    servo_->rudder_id = 5;
+    servo_->curAngle = 200.7f;
+    gf::CustomComponentBase::sCurRudderData = servo_;
+    gf::CustomComponentBase::allTouchElectricVecAddSingleData(motorOf(2, 50));
+    EXPECT_EQ(next(4), (std::vector<std::string>{to(0xC002, "010197"), to(0xC001, "010100"), to(0xC003, "010100"),
+                                                 to(0xC005, "023D00C8")}));
+}
+
+TEST_F(CarBatchTest, AnAutoReturnEntryAloneCentresItsGroupAndStopsTheCarsMotors) {
+    service()->setCommandsIndex(0);
+    gf::CustomComponentBase::sAutoBackDuojiAddNumVecAddData(4, 173);
+    gf::CustomComponentBase::sendBaoWen();
+    EXPECT_EQ(next(2), (std::vector<std::string>{to(0xC004, "023D00AD"),
+                                                 to(service()->getMotorGroupAddress(), "010100")}));
+}
+
+TEST_F(CarBatchTest, NothingHeldEmptiesTheBatchAndStopsEveryModule) {
+    gf::CustomComponentBase::allTouchElectricVecAddSingleData(motorOf(1, 20));
+    ElectricMachineData* held = made_.back();
+    gf::CustomComponentBase::allTouchElectricVecRemoveSingleData(held);
+    EXPECT_EQ(service()->getCommandsSlotCount(), 0u);
+    ASSERT_EQ(service()->getOneShotQueueSize(), 1u);
+    const std::vector<std::string> stop = next(1);
+    ASSERT_EQ(stop.size(), 1u);
+    EXPECT_EQ(stop[0].rfind(std::to_string(static_cast<std::int16_t>(0xFFFF)) + " ", 0), 0u) << stop[0];
+}
+
+// The three steps of the layer's guide, each shown once over several uses.
+TEST_F(CarJoystickTest, TheGuideWalksFromTheEditButtonToTheFirstPlacedControlOnce) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setIntegerForKey(WirelessCarCustomJoytickLayer::kGuideKey, 1);
+    addCar();
+    linkCar();
+    openScreen();
+    run(0.5);
+    WirelessCarCustomJoytickLayer* joystick = layer_->getJoystickLayer();
+    auto takeGuide = [this]() -> int {
+        for (engine::Node* child : director()->getRunningScene()->getChildren()) {
+            if (auto* guide = dynamic_cast<AllInstructionScene*>(child)) {
+                EXPECT_EQ(guide->getLocalZOrder(), WirelessCarCustomJoytickLayer::kGuideZ);
+                const int steps = guide->getStepCount();
+                guide->removeFromParent();
+                return steps;
+            }
+        }
+        return 0;
+    };
+    auto key = [settings] { return settings->getIntegerForKey(WirelessCarCustomJoytickLayer::kGuideKey, 1); };
+    tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
+    EXPECT_EQ(takeGuide(), 1);
+    EXPECT_EQ(key(), 2);
+    tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
+    tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
+    EXPECT_EQ(takeGuide(), 0);
+    ASSERT_TRUE(testsupport::tapNode(joystick->getEditButton()));
+    EXPECT_EQ(takeGuide(), 2);
+    EXPECT_EQ(key(), 3);
+    drag(world(joystick->getListComponentVec()[1], 0.45f, 0.55f), gridPoint(joystick, 1, 0.5f, 1.0f));
+    ASSERT_EQ(joystick->getComponentVec().size(), 1u);
+    EXPECT_EQ(takeGuide(), 1);
+    EXPECT_EQ(key(), 4);
+    gf::CustomComponentBase* placed = joystick->getComponentVec()[0];
+    drag(world(placed, 0.3f, 0.7f), gridPoint(joystick, 1, 1.5f, 1.0f));
+    EXPECT_EQ(placed->getMapCellVec().front(), joystick->getAllMapCellVec()[1]);
+    EXPECT_EQ(takeGuide(), 0);
+}
+
+}  // namespace
