@@ -21,10 +21,16 @@
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "mesh/WirelessBlueService.h"
 #include "net/NetRequest.h"
+#include "wireless/AdvanceSetLayer.h"
+#include "wireless/WirelessBackKeyTarget.h"
+#include "wireless/WirelessCarSetLayer.h"
+#include "wireless/WirelessDeviceUpdateLayer.h"
+#include "wireless/WirelessLinkLossTarget.h"
 #include "wireless/WirelessCarControlLayer.h"
 
 namespace {
@@ -38,6 +44,8 @@ constexpr float kEventDelay = 0.5f;
 constexpr float kBluePoll = 0.1f;
 constexpr float kButtonMargin = 55.0f;
 constexpr float kButtonGap = 30.0f;
+constexpr float kHiddenY = 9999.0f;
+constexpr const char* kGuideKey = "CONTROL_KEY_GUIDE";
 
 struct ButtonRow {
     const char* name;
@@ -46,7 +54,7 @@ struct ButtonRow {
 };
 const ButtonRow kButtons[WirelessCarControlLayer::kButtonCount] = {
     {"Button_back", true, true},        {"Button_zembrafald", true, true}, {"Button_blueTooth", true, true},
-    {"Button_joytickerswitch", true, false}, {"Button_set", true, false}, {"Button_advancedset", true, false},
+    {"Button_joytickerswitch", true, false}, {"Button_set", true, true}, {"Button_advancedset", true, true},
     {"Button_horn", false, true},
 };
 
@@ -59,6 +67,13 @@ engine::ActionInstant* retained(const std::function<void()>& fn) {
 }  // namespace
 
 bool WirelessCarControlLayer::s_AutoConnectBtnIn = false;
+std::function<bool(const std::vector<engine::Vec2>&)> WirelessCarControlLayer::showControlGuide;
+
+const std::vector<int>& WirelessCarControlLayer::backKeyOrder() {
+    static const std::vector<int> order = {kClearConfigTag, kServoListTag, kAddDeviceTag,
+                                           kAutoConnectTag, kAutoConfigTag, kSettingsTag};
+    return order;
+}
 
 void WirelessCarControlLayer::buildEntry() {
     ConfigDataManager* config = ConfigDataManager::getInstance();
@@ -93,8 +108,7 @@ void WirelessCarControlLayer::buildEntry() {
         if (!button) continue;
         button->setTag(tag);
         button->addClickEventListener([this](engine::Ref* sender) { btnCallback(sender); });
-        // The settings hub, the advanced settings and the custom joystick are not part of
-        // this build: their buttons stay hidden rather than doing nothing.
+        // The view switch shows once there is a custom joystick to switch to.
         if (!row.built) button->setVisible(false);
     }
 
@@ -131,6 +145,8 @@ void WirelessCarControlLayer::buildEntry() {
             m_cruiseBox->setPosition(engine::Vec2(
                 horn->getPositionX(), horn->getPositionY() + 1.1f * horn->getBoundingBox().size.height));
     }
+
+    controlRootHomeY = m_root->getPositionY();
 
     WirelessBlueService* link = WirelessBlueService::getInstance();
     if (!link->getCurConnectDevice()) {
@@ -239,7 +255,7 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
         AudioCache::getInstance()->playEffect("wireless_car_blow.wav", false, true);
         return;
     }
-    if (isSpeedLeverTouched || isSteerLeverTouched) return;
+    if ((m_joystickIsControl && m_joystickIsControl()) || isSpeedLeverTouched || isSteerLeverTouched) return;
     AudioCache::getInstance()->playEffect(kClickSound);
     WirelessBlueService* link = WirelessBlueService::getInstance();
     switch (tag) {
@@ -270,8 +286,14 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
             twoButtonDialog("", "tip_disconnect_self",
                             []() { WirelessBlueService::getInstance()->disconnect(false); });
             return;
+        case kViewSwitch:
+            switchView();
+            return;
         case kSettings:
-            if (openPopup) openPopup(this, kSettingsTag, false);
+            openSettings();
+            return;
+        case kAdvanced:
+            openAdvancedSettings();
             return;
         default:
             return;
@@ -281,8 +303,13 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
 void WirelessCarControlLayer::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event*) {
     if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
     if (GlobalFunction::isHavePopLayer(this)) return;
-    // The pop-ups open on this screen keep the key for themselves; only the back button
-    // stands in when none is open.
+    for (int tag : backKeyOrder()) {
+        if (auto* target = dynamic_cast<WirelessBackKeyTarget*>(getChildByTag(tag))) {
+            engine::log("WirelessCarControlLayer: back key to the pop-up of tag %d", tag);
+            target->keyBackPressed();
+            return;
+        }
+    }
     if (m_buttons[kBack]) btnCallback(m_buttons[kBack]);
 }
 
@@ -290,7 +317,9 @@ void WirelessCarControlLayer::onDeviceDisconnect() {
     armGroupCheck();
     removeChildByName(kBlueOffName);
     if (m_tipLayer) m_tipLayer->setVisible(false);
-    if (getChildByTag(kClearConfigTag) || getChildByTag(kUpdateTag)) return;
+    if (getChildByTag(kClearConfigTag)) return;
+    if (auto* update = dynamic_cast<WirelessDeviceUpdateLayer*>(getChildByTag(kUpdateTag)))
+        if (update->disConnect()) return;
     if (isUpdateFinished) {
         const std::string message =
             CultrureService::getInstance()->getString(isUpdateSucceeded ? "tip_update_success" : "tip_update_fail");
@@ -303,7 +332,13 @@ void WirelessCarControlLayer::onDeviceDisconnect() {
         }, kEventDelay, kUpdateEndTimer);
         return;
     }
-    if (getChildByTag(kAutoConfigTag) || getChildByTag(kAddDeviceTag) || getChildByTag(kAutoConnectTag)) return;
+    for (int tag : {kAutoConfigTag, kAddDeviceTag, kAutoConnectTag}) {
+        engine::Node* popup = getChildByTag(tag);
+        if (!popup) continue;
+        // A pop-up that is not a link-loss target watches the link itself.
+        if (auto* target = dynamic_cast<WirelessLinkLossTarget*>(popup)) target->deviceDisConnect();
+        return;
+    }
     if (isWaitingRestart) {
         isWaitingRestart = false;
         s_AutoConnectBtnIn = false;
@@ -344,7 +379,7 @@ void WirelessCarControlLayer::ShowUpdateLayer() {
     removeChildByName(kBlueOffName);
     PopMenu* dialog = PopMenu::create(texts->getString("Firmware Update"), entry->getUpdateContent(),
                                       texts->getString("OK"), "", 1, retained([this]() {
-                                          if (openPopup) openPopup(this, kUpdateTag, false);
+                                          openUpdateLayer();
                                       }),
                                       nullptr);
     if (!dialog) return;
@@ -354,7 +389,8 @@ void WirelessCarControlLayer::ShowUpdateLayer() {
 
 void WirelessCarControlLayer::setButtonVisible(bool visible) {
     for (int tag : {kBack, kOtherApp, kBlueTooth, kSettings, kViewSwitch})
-        if (m_buttons[tag]) m_buttons[tag]->setVisible(visible && kButtons[tag].built);
+        if (m_buttons[tag])
+            m_buttons[tag]->setVisible(visible && (kButtons[tag].built || (tag == kViewSwitch && m_joystickLayer)));
 }
 
 void WirelessCarControlLayer::showStartLayer() {
@@ -365,6 +401,66 @@ void WirelessCarControlLayer::showStartLayer() {
 void WirelessCarControlLayer::checkCreateGuide() {
     if (m_coverOverlay) m_coverOverlay->setVisible(false);
     WirelessBlueService::getInstance()->scheCheckVersion();
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (settings->getIntegerForKey(kGuideKey, 1) != 1 || !showControlGuide) return;
+    std::vector<engine::Vec2> points;
+    auto place = [&points](engine::Node* node) {
+        points.push_back(node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                                                   : engine::Vec2::ZERO);
+    };
+    for (int tag : {kOtherApp, kBlueTooth, kAdvanced, kSettings, kViewSwitch, kHorn}) place(m_buttons[tag]);
+    place(m_cruiseBox);
+    if (showControlGuide(points)) settings->setIntegerForKey(kGuideKey, 2);
+}
+
+void WirelessCarControlLayer::setJoystickLayer(engine::Node* layer, std::function<bool()> isControl,
+                                               std::function<void()> checkGuide) {
+    m_joystickLayer = layer;
+    m_joystickIsControl = std::move(isControl);
+    m_joystickGuide = std::move(checkGuide);
+    if (!layer) return;
+    joystickLayerHomeY = layer->getPositionY();
+    layer->setPositionY(kHiddenY);
+    if (m_buttons[kViewSwitch]) m_buttons[kViewSwitch]->setVisible(true);
+}
+
+void WirelessCarControlLayer::switchView() {
+    if (!m_joystickLayer) return;
+    m_root->setPositionY(m_root->getPositionY() == controlRootHomeY ? kHiddenY : controlRootHomeY);
+    m_joystickLayer->setPositionY(m_joystickLayer->getPositionY() == joystickLayerHomeY ? kHiddenY
+                                                                                        : joystickLayerHomeY);
+    const bool joystickShown = m_joystickLayer->getPositionY() == joystickLayerHomeY;
+    if (joystickShown && m_joystickGuide) m_joystickGuide();
+    if (m_buttons[kAdvanced]) m_buttons[kAdvanced]->setVisible(!joystickShown);
+}
+
+void WirelessCarControlLayer::openUpdateLayer() {
+    WirelessBlueService* link = WirelessBlueService::getInstance();
+    ConnectDeviceInfo* module = link->getCurConnectDevice();
+    WirelessCarFirmwareData* entry = module ? link->getWirelessCarFirmwareDataByType(module->getDeviceType()) : nullptr;
+    WirelessDeviceUpdateLayer* update = WirelessDeviceUpdateLayer::create();
+    if (!update) return;
+    update->setInterfaceUpDateDevice(this);
+    update->setTag(kUpdateTag);
+    update->setFirmwareData(entry);
+    addChild(update, kUpdateZ);
+}
+
+void WirelessCarControlLayer::openSettings() {
+    if (WirelessCarSetLayer* hub = WirelessCarSetLayer::create()) {
+        hub->setTag(kSettingsTag);
+        addChild(hub, kPopupZ);
+    }
+}
+
+void WirelessCarControlLayer::openAdvancedSettings() {
+    AdvanceSetLayer* advanced = AdvanceSetLayer::create();
+    if (!advanced) return;
+    addChild(advanced, kPopupZ);
+    engine::ui::Button* button = m_buttons[kAdvanced];
+    if (!button || !button->getParent()) return;
+    const engine::Vec2 point(0.0f, button->getPositionY() + 0.4f * button->getBoundingBox().size.height);
+    advanced->setRootNodePostitonY(button->getParent()->convertToWorldSpace(point).y);
 }
 
 void WirelessCarControlLayer::showWaitLayer() {
