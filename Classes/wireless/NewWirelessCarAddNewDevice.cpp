@@ -27,6 +27,7 @@
 #include "wireless/WirelessCarControlLayer.h"
 #include "wireless/WirelessDeviceUpdateLayer.h"
 #include "wireless/WirelessDialog.h"
+#include "wireless/ButtonTitleFit.h"
 
 namespace {
 
@@ -75,12 +76,7 @@ WirelessBlueService* link() { return WirelessBlueService::getInstance(); }
 std::string textOf(const char* key) { return CultrureService::getInstance()->getString(key); }
 
 void fitTitle(engine::ui::Button* button, const char* key) {
-    if (!button) return;
-    button->setTitleText(textOf(key));
-    engine::Label* title = button->getTitleRenderer();
-    if (!title) return;
-    const float width = title->getContentSize().width;
-    title->setScale(width > kTitleWidth ? 0.9f * button->getContentSize().width / width : 1.0f);
+    if (button) ButtonTitleFit::fit(button, textOf(key), kTitleWidth);
 }
 
 }  // namespace

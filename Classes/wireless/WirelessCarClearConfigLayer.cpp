@@ -24,6 +24,7 @@
 #include "wireless/WirelessCarClearConfigHelpLayer.h"
 #include "wireless/WirelessCarControlLayer.h"
 #include "wireless/WirelessDialog.h"
+#include "wireless/ButtonTitleFit.h"
 
 namespace {
 
@@ -338,13 +339,7 @@ void WirelessCarClearConfigLayer::updateItem(engine::ui::Widget* row) {
                                  button->getContentSize().width / 2.0f);
         }
     }
-    if (button) {
-        button->setTitleText(textOf("title_clear_config"));
-        if (engine::Label* title = button->getTitleRenderer()) {
-            const float width = title->getContentSize().width;
-            if (width > kTitleWidth) title->setScale(0.9f * button->getContentSize().width / width);
-        }
-    }
+    if (button) ButtonTitleFit::fit(button, textOf("title_clear_config"), kTitleWidth);
     ConnectDeviceInfo* current = link()->getCurConnectDevice();
     bool marked = false;
     if (current) {

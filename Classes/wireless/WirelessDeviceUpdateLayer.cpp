@@ -12,6 +12,7 @@
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
+#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/FileUtils.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
@@ -109,6 +110,12 @@ bool WirelessDeviceUpdateLayer::init() {
                                             }),
         this);
 
+    // Nothing below the pop-up takes a touch while it is open.
+    auto* swallow = engine::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    dispatcher->addEventListenerWithSceneGraphPriority(swallow, this);
+
     m_progress = WirelessCarProgressLayer::create("", "", 1);
     if (!m_progress) return false;
     m_progress->setVisible(false);
@@ -178,6 +185,7 @@ void WirelessDeviceUpdateLayer::updateTipUI() {
     m_notesView->setInnerContainerSize(engine::Size(view.width, height));
     m_notes->ignoreContentAdaptWithSize(false);
     m_notes->setTextAreaSize(engine::Size(view.width, height));
+    m_notes->setContentSize(engine::Size(view.width, height));
     m_notes->setPositionY(height);
     m_notes->setString(notes);
 }
