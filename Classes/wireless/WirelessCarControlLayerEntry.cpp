@@ -342,7 +342,8 @@ void WirelessCarControlLayer::onDeviceDisconnect() {
     if (isWaitingRestart) {
         isWaitingRestart = false;
         s_AutoConnectBtnIn = false;
-        if (openPopup) openPopup(this, kAutoConnectTag, false);
+        // The restarted module is looked for at once.
+        if (openPopup) openPopup(this, kAutoConnectTag, true);
         return;
     }
     scheduleOnce([this](float) {
