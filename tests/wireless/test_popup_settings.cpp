@@ -10,6 +10,9 @@
 #include "wireless/AdvanceSetLayer.h"
 #include "wireless/WirelessBackKeyTarget.h"
 #include "wireless/WirelessCarSetLayer.h"
+#include "net/WebPageLayer.h"
+#include "update/VersioninformationScene.h"
+#include "engine/Scene.h"
 
 namespace {
 
@@ -165,6 +168,55 @@ TEST_F(SettingsPopups, TheHubShowsItsRowsPanelsAndLeavesByBackKey) {
     EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kSettingsTag), nullptr);
     EXPECT_EQ(ConfigDataManager::getInstance()->getPercentscene(), 0);
     EXPECT_TRUE(dialogsOf(layer_).empty());  // the key went to the hub, not to the back button
+}
+
+TEST_F(SettingsPopups, TheHubsBackKeyClosesWhatItOpenedFirst) {
+    open();
+    ASSERT_TRUE(tap(layer_->getButton(WirelessCarControlLayer::kSettings)));
+    frame();
+    auto* hub = dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(WirelessCarControlLayer::kSettingsTag));
+    ASSERT_NE(hub, nullptr);
+    // The pages keep their own back-key listeners; the hub's order is what is checked here.
+    engine::Scene* scene = director()->getRunningScene();
+    UserWebView* page = UserWebView::create("title", "about:blank", nullptr);
+    ASSERT_NE(page, nullptr);
+    scene->addChild(page, 10, WirelessCarSetLayer::kWebViewTag);
+    VersioninformationScene* version = VersioninformationScene::create();
+    ASSERT_NE(version, nullptr);
+    scene->addChild(version, 10, WirelessCarSetLayer::kVersionTag);
+    engine::Node* group = engine::Node::create();  // the group selection pop-up
+    scene->addChild(group, 10, WirelessCarSetLayer::kSelectGroupTag);
+    hub->keyBackReleased();
+    frame();
+    EXPECT_EQ(scene->getChildByTag(WirelessCarSetLayer::kVersionTag), version);
+    ASSERT_NE(layer_->getChildByTag(WirelessCarControlLayer::kSettingsTag), nullptr);
+    EXPECT_EQ(dynamic_cast<UserWebView*>(scene->getChildByTag(WirelessCarSetLayer::kWebViewTag)), nullptr);
+    hub->keyBackReleased();
+    frame();
+    EXPECT_EQ(scene->getChildByTag(WirelessCarSetLayer::kVersionTag), nullptr);
+    ASSERT_NE(layer_->getChildByTag(WirelessCarControlLayer::kSettingsTag), nullptr);
+    hub->keyBackReleased();
+    frame();
+    EXPECT_EQ(scene->getChildByTag(WirelessCarSetLayer::kSelectGroupTag), nullptr);
+    EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kSettingsTag), nullptr);
+}
+
+TEST_F(SettingsPopups, InEnglishTheAdvancedSettingsLabelsAreDrawnSmaller) {
+    open();
+    const eLanguageType before = ConfigDataManager::getInstance()->getLanguageType();
+    ConfigDataManager::getInstance()->setLanguageType(LanguageEnglish);
+    AdvanceSetLayer* english = AdvanceSetLayer::create();
+    ConfigDataManager::getInstance()->setLanguageType(LanguageChinese);
+    AdvanceSetLayer* chinese = AdvanceSetLayer::create();
+    ConfigDataManager::getInstance()->setLanguageType(before);
+    ASSERT_TRUE(english && chinese);
+    for (const char* name : {"text_turn", "text_speed", "text_speed_mode"}) {
+        EXPECT_FLOAT_EQ(english->getRoot()->getChildByName(name)->getScaleX(),
+                        0.7f * chinese->getRoot()->getChildByName(name)->getScaleX())
+            << name;
+    }
+    engine::Node* modes = english->getRoot()->getChildByName("Panel_speed_mode");
+    EXPECT_FLOAT_EQ(modes->getChildByName("Text_high")->getScaleX(), 0.7f);
 }
 
 // A first-generation pop-up stands in for the ones that take the key.

@@ -159,6 +159,23 @@ TEST_F(UpdatePopup, WithoutAModuleThePopupOnlyExplainsAndCloses) {
     EXPECT_EQ(callCount("setBinFilePath"), 0);
 }
 
+TEST_F(UpdatePopup, ALossWhileThePopupIsOpenIsLeftToIt) {
+    linkCar();
+    open();
+    WirelessDeviceUpdateLayer* update = WirelessDeviceUpdateLayer::create();
+    ASSERT_NE(update, nullptr);
+    update->setTag(WirelessCarControlLayer::kUpdateTag);
+    update->setInterfaceUpDateDevice(layer_);
+    layer_->addChild(update, WirelessCarControlLayer::kUpdateZ);
+    layer_->getTipLayer()->setVisible(true);
+    raise("device_disconnect");
+    run(0.6);
+    EXPECT_TRUE(dialogsOf(layer_).empty());
+    EXPECT_FALSE(layer_->getTipLayer()->isVisible());
+    EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kUpdateTag), update);
+    EXPECT_TRUE(update->disConnect());
+}
+
 TEST_F(UpdatePopup, TheNotesAreSizedToTheirLines) {
     // One line per piece, plus one for each whole view width a piece needs beyond the first.
     auto width = [](const std::string& piece) { return piece == "wide" ? 1500.0f : 300.0f; };
