@@ -111,26 +111,17 @@ bool NewWirelessCarAddNewDevice::init() {
     });
 
     if (auto* back = named<engine::ui::Button>(m_root, "Button_back"))
-        back->addClickEventListener([this](engine::Ref*) {
-            click();
-            keyBackPressed();
-        });
+        back->addClickEventListener([this](engine::Ref* sender) { btnBackCallback(sender); });
     if (auto* fix = named<engine::ui::Button>(m_root, "Button_fix"))
-        fix->addClickEventListener([](engine::Ref*) { click(); });
+        fix->addClickEventListener([this](engine::Ref* sender) { btnFixCallback(sender); });
     m_refresh = named<engine::ui::Button>(m_root, "Button_refresh");
     if (m_refresh) {
         m_refresh->setTitleText(textOf("refresh"));
-        m_refresh->addClickEventListener([this](engine::Ref*) {
-            click();
-            scheduleCheckBlueTooth();
-        });
+        m_refresh->addClickEventListener([this](engine::Ref* sender) { btnRefreshCallback(sender); });
     }
     if (auto* next = named<engine::ui::Button>(m_root, "Button_next")) {
         next->setTitleText(textOf("add_steer_btn_complete"));
-        next->addClickEventListener([this](engine::Ref*) {
-            click();
-            keyBackPressed();
-        });
+        next->addClickEventListener([this](engine::Ref* sender) { btnNextCallback(sender); });
         next->setVisible(false);
     }
     if (auto* fixText = named<engine::ui::Text>(m_root, "Text_fix")) {
@@ -231,6 +222,23 @@ void NewWirelessCarAddNewDevice::addListeners() {
     listen(meshevent::kModifyAddressSuccess, [this](void*) {
         if (isScheduled(kModifyTimer)) unschedule(kModifyTimer);
     });
+}
+
+void NewWirelessCarAddNewDevice::btnBackCallback(engine::Ref*) {
+    click();
+    keyBackPressed();
+}
+
+void NewWirelessCarAddNewDevice::btnFixCallback(engine::Ref*) { click(); }
+
+void NewWirelessCarAddNewDevice::btnRefreshCallback(engine::Ref*) {
+    click();
+    scheduleCheckBlueTooth();
+}
+
+void NewWirelessCarAddNewDevice::btnNextCallback(engine::Ref*) {
+    click();
+    keyBackPressed();
 }
 
 void NewWirelessCarAddNewDevice::onEnterTransitionDidFinish() {

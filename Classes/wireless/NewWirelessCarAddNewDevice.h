@@ -84,6 +84,10 @@ public:
     void setSubFail();
     void showConfigAddressFail();
     void keyBackPressed();
+    void btnBackCallback(engine::Ref* sender);
+    void btnFixCallback(engine::Ref* sender);
+    void btnRefreshCallback(engine::Ref* sender);
+    void btnNextCallback(engine::Ref* sender);
 
     engine::ui::ListView* getDeviceList() const { return m_list; }
     BlueConnectTipLayer* getTipLayer() const { return m_tipLayer; }

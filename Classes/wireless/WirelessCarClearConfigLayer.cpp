@@ -69,10 +69,7 @@ bool WirelessCarClearConfigLayer::init() {
     if (back) {
         // Copied before it carries a handler: a copy cannot share one.
         m_secondBack = dynamic_cast<engine::ui::Button*>(back->clone());
-        auto leave = [this](engine::Ref*) {
-            click();
-            keyBackPressed();
-        };
+        auto leave = [this](engine::Ref* sender) { btnBackCallback(sender); };
         back->addClickEventListener(leave);
         if (m_secondBack) {
             m_secondBack->addClickEventListener(leave);
@@ -81,13 +78,7 @@ bool WirelessCarClearConfigLayer::init() {
         }
     }
     if (auto* fix = named<engine::ui::Button>(m_root, "Button_fix"))
-        fix->addClickEventListener([this](engine::Ref*) {
-            click();
-            if (WirelessCarClearConfigHelpLayer* help = WirelessCarClearConfigHelpLayer::create()) {
-                help->setTag(kHelpTag);
-                addChild(help);
-            }
-        });
+        fix->addClickEventListener([this](engine::Ref* sender) { btnHelpCallback(sender); });
     if (auto* title = named<engine::ui::Text>(m_root, "Text_title")) title->setString(textOf("title_clear_config"));
     engine::Node* motor = m_root->getChildByName("Panel_frame");
     motor = motor ? motor->getChildByName("Panel_motor") : nullptr;
@@ -113,6 +104,19 @@ bool WirelessCarClearConfigLayer::init() {
     addCustomEvent();
     adaptUI();
     return true;
+}
+
+void WirelessCarClearConfigLayer::btnBackCallback(engine::Ref*) {
+    click();
+    keyBackPressed();
+}
+
+void WirelessCarClearConfigLayer::btnHelpCallback(engine::Ref*) {
+    click();
+    if (WirelessCarClearConfigHelpLayer* help = WirelessCarClearConfigHelpLayer::create()) {
+        help->setTag(kHelpTag);
+        addChild(help);
+    }
 }
 
 void WirelessCarClearConfigLayer::adaptUI() {

@@ -60,6 +60,8 @@ public:
     bool init() override;
     void onEnterTransitionDidFinish() override;
     void keyBackPressed() override;
+    void btnBackCallback(engine::Ref* sender);
+    void btnHelpCallback(engine::Ref* sender);
 
     void setFromAutoConnect(bool flag) { m_fromAutoConnect = flag; }
     void setFromAutoConfig(bool flag) { m_fromAutoConfig = flag; }
