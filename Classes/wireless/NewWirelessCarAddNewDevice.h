@@ -5,9 +5,12 @@
 // a free unicast address, the car's group and saving. Each step is a request to the link
 // answered by an event and guarded by a keyed one-shot timer; an answer that finds its timer
 // no longer pending is ignored. The module worked on is always the link's current module.
+// NewWirelessCarAddNewDevice.cpp builds it and keeps the scan, the list, the link loss and
+// leaving; NewWirelessCarAddNewDeviceSteps.cpp holds the steps with the picked module.
 #include <string>
 
 #include "app/PopupBaseLayer.h"
+#include "engine/ui/Widget.h"
 #include "mesh/AddSubState.h"
 #include "wireless/InterfaceUpDateDevice.h"
 #include "wireless/WirelessLinkLossTarget.h"
@@ -20,7 +23,6 @@ namespace engine {
 namespace ui {
 class Button;
 class ListView;
-class Widget;
 }  // namespace ui
 }  // namespace engine
 
