@@ -8,6 +8,7 @@
 #include "engine/ui/ListView.h"
 #include "mesh/AddSubState.h"
 #include "wireless/NewWirelessCarAddNewDevice.h"
+#include "wireless/WirelessDeviceUpdateLayer.h"
 
 namespace {
 
@@ -191,6 +192,39 @@ TEST_F(AddModule, TheVersionDecidesBetweenOfferSerialCheckAndMeshData) {
             add->getTipLayer()->setVisible(false);
         }
     }
+}
+
+TEST_F(AddModule, AnOldModuleIsUpdatedFromThePopupAndItsRestartReported) {
+    popuptest::FirmwareServer fw;
+    const std::string image("\x01\x00\x00\x05\x42\x42", 6);
+    const std::string motorEntry = fw.entry(1, "1.0.0.3", "", "m");
+    const std::string servoEntry = fw.entry(2, "1.0.0.5", image, "servo notes");
+    fw.publish({motorEntry, servoEntry});
+    catalogue("[" + motorEntry + "," + servoEntry + "]");
+    sim::SimulatedModule& servo = newServo(7, {0, 1, 5, 0});  // 150: offered at once
+    NewWirelessCarAddNewDevice* add = openAdd();
+    ASSERT_NE(add, nullptr);
+    pick(add, servo.config().address);
+    ASSERT_TRUE(runUntil([&] { return add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName) != nullptr; }));
+    ASSERT_TRUE(confirm(dynamic_cast<PopMenu*>(add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName))));
+    auto* update = dynamic_cast<WirelessDeviceUpdateLayer*>(add->getChildByName(WirelessDeviceUpdateLayer::kSmallName));
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->getInterfaceUpDateDevice(), add);
+    ASSERT_TRUE(press(update->getRoot(), "Button_update"));
+    ASSERT_TRUE(confirm(dialogSaying(update, "tip_update_content")));
+    ASSERT_TRUE(runUntil([&] { return dialogSaying(update, "update_success") != nullptr; }));
+    ASSERT_TRUE(confirm(dialogSaying(update, "update_success")));
+    EXPECT_EQ(add->getChildByName(WirelessDeviceUpdateLayer::kSmallName), nullptr);
+    EXPECT_EQ(tipText(add), text("tip_update_success_1"));
+    // The module restarts on the new image; the control screen hands the loss to the pop-up.
+    ASSERT_TRUE(runUntil([&] { return dialogSaying(add, "tip_update_success") != nullptr; }));
+    EXPECT_EQ(servo.config().version[3], 5);
+    EXPECT_TRUE(dialogsOf(layer_).empty());
+    EXPECT_FALSE(isSaved(servo.config().address));  // picked again, it goes on from its new version
+    ASSERT_TRUE(confirm(dialogSaying(add, "tip_update_success")));
+    pick(add, servo.config().address);
+    ASSERT_TRUE(runUntil([&] { return isSaved(servo.config().address); }));
+    EXPECT_EQ(savedRecord(servo.config().address)->version, 1005);
 }
 
 TEST_F(AddModule, AnOfferNeedsCatalogueEntriesOfBothKinds) {
