@@ -307,16 +307,17 @@ void NewWirelessCarAddNewDevice::updateDianjiListView() {
         if (!row) continue;
         row->setUserObject(module);
         const int unicast = module->dstAddr;
-        const int kind = module->getDeviceType();
         auto* test = named<engine::ui::Button>(row, "Button_sure");
         auto* other = named<engine::ui::Button>(row, "Button_sure_0");
         if (test) {
             if (other) test->setPositionX(other->getPositionX());
             test->setTag(unicast);
-            test->addClickEventListener([unicast, kind](engine::Ref*) {
+            // The address is read at the press: the mesh data may have arrived since the listing.
+            engine::RefPtr<ConnectDeviceInfo> kept(module);
+            test->addClickEventListener([kept](engine::Ref*) {
                 click();
-                if (kind == 1) link()->dianjiTest(unicast);
-                if (kind == 2) link()->duojiTest(unicast);
+                if (kept->getDeviceType() == 1) link()->dianjiTest(kept->dstAddr);
+                if (kept->getDeviceType() == 2) link()->duojiTest(kept->dstAddr);
             });
         }
         if (other) {

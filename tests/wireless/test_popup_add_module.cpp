@@ -128,6 +128,12 @@ TEST_F(AddModule, APickedModuleIsConnectedGroupedAndSaved) {
     ASSERT_NE(rowOf(add, address), nullptr);
     EXPECT_TRUE(rowOf(add, address)->getChildByName("Image_icon_select")->isVisible());
     EXPECT_TRUE(rowOf(add, address)->getChildByName("Button_sure")->isVisible());
+    // Its test button swings the servo at its own address.
+    servo.clearActions();
+    ASSERT_TRUE(press(rowOf(add, address), "Button_sure"));
+    run(1.5);
+    EXPECT_FALSE(servo.actions().empty());
+    for (const sim::ModuleAction& a : servo.actions()) EXPECT_EQ(a.destination, 7);
 
     // Leaving with a current module shows the control screen's start overlay.
     ASSERT_TRUE(press(add->getRoot(), "Button_back"));
