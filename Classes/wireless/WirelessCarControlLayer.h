@@ -5,14 +5,15 @@
 // arrive as custom events.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/EventKeyboard.h"
 #include "engine/Layer.h"
 #include "engine/ui/Widget.h"
+#include "wireless/InterfaceUpDateDevice.h"
 
 class BlueConnectTipLayer;
-class WirelessCarCustomJoytickLayer;
 
 namespace engine {
 class Event;
@@ -29,7 +30,7 @@ class Widget;
 }  // namespace ui
 }  // namespace engine
 
-class WirelessCarControlLayer : public engine::Layer {
+class WirelessCarControlLayer : public engine::Layer, public InterfaceUpDateDevice {
 public:
     static constexpr const char* kControlLayout = "Scene/WirelessCar/WirelessCarControlLayer";
     static constexpr const char* kClickSound = "wirelwss_btn_click.wav";
@@ -84,10 +85,23 @@ public:
     void potentiometerValueChanged(engine::Ref* sender, int event);
     void speedPotentiometerValueChanged(engine::Ref* sender, int event);
 
-    // Opens the pop-up of a tag (automatic configuration 10000, automatic connection 20000
-    // with `flag` as scan-at-once, settings 60000, update 70000) on this screen; set by
-    // whoever provides those pop-ups. Unset, nothing opens.
+    // Opens the start-up pop-up of a tag on this screen: automatic configuration 10000, or
+    // automatic connection 20000 with `flag` as connect-at-once; set by whoever provides those
+    // pop-ups. Unset, nothing opens.
     std::function<void(WirelessCarControlLayer*, int tag, bool flag)> openPopup;
+    // Shows the one-time guide over the buttons at these screen points (other app, Bluetooth,
+    // advanced settings, settings, view switch, horn, constant speed); true when it showed.
+    // Unset, no guide shows and it stays due.
+    static std::function<bool(const std::vector<engine::Vec2>& points)> showControlGuide;
+
+    // The children that take the back key, first match wins.
+    static const std::vector<int>& backKeyOrder();
+
+    // The custom joystick view that the view switch flips to, with its held-control test and
+    // its one-time guide. Without one the view switch stays hidden.
+    void setJoystickLayer(engine::Node* layer, std::function<bool()> isControl, std::function<void()> checkGuide);
+    engine::Node* getJoystickLayer() const { return m_joystickLayer; }
+    engine::Node* getControlRoot() const { return m_root; }
 
     // ----- entering, buttons, back key and the link's events
     void onEnterTransitionDidFinish() override;
@@ -101,17 +115,14 @@ public:
     void showStartLayer();
     void checkCreateGuide();
     void showWaitLayer();
-    void updateDeviceSuccess();
-    void updateDeviceFail();
+    void updateDeviceSuccess() override;
+    void updateDeviceFail() override;
     engine::ui::Button* getButton(int tag) const {
         return tag >= 0 && tag < kButtonCount ? m_buttons[tag] : nullptr;
     }
     engine::Node* getStartOverlay() const { return m_startOverlay; }
     engine::Node* getCoverOverlay() const { return m_coverOverlay; }
     BlueConnectTipLayer* getTipLayer() const { return m_tipLayer; }
-    WirelessCarCustomJoytickLayer* getJoystickLayer() const { return m_joystickLayer; }
-    // The view switch: the driving controls or the custom joystick, the other at y 9999.
-    void switchView();
 
     // Arms the group check again; the link-loss handling calls it.
     void armGroupCheck() { isGroupCheckPending = true; }
@@ -143,6 +154,10 @@ public:
 
 private:
     void buildEntry();
+    void switchView();
+    void openUpdateLayer();
+    void openAdvancedSettings();
+    void openSettings();
     void onDeviceDisconnect();
     void twoButtonDialog(const char* title, const char* text, const std::function<void()>& onOk);
     void oneButtonDialog(const char* title, const std::string& text, const std::function<void()>& onOk,
@@ -211,11 +226,13 @@ private:
     engine::Node* m_startOverlay = nullptr;
     engine::Node* m_coverOverlay = nullptr;
     BlueConnectTipLayer* m_tipLayer = nullptr;
-    WirelessCarCustomJoytickLayer* m_joystickLayer = nullptr;
-    float controlRootHomeY = 0.0f;
-    float joystickLayerHomeY = 0.0f;
     bool isUpdateFinished = false;
     bool isUpdateSucceeded = false;
     bool isWaitingRestart = false;
     bool m_eventsAttached = false;
+    engine::Node* m_joystickLayer = nullptr;
+    std::function<bool()> m_joystickIsControl;
+    std::function<void()> m_joystickGuide;
+    float controlRootHomeY = 0.0f;
+    float joystickLayerHomeY = 0.0f;
 };

@@ -22,10 +22,16 @@
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "mesh/WirelessBlueService.h"
 #include "net/NetRequest.h"
+#include "wireless/AdvanceSetLayer.h"
+#include "wireless/WirelessBackKeyTarget.h"
+#include "wireless/WirelessCarSetLayer.h"
+#include "wireless/WirelessDeviceUpdateLayer.h"
+#include "wireless/WirelessLinkLossTarget.h"
 #include "wireless/WirelessCarControlLayer.h"
 
 namespace {
@@ -39,6 +45,8 @@ constexpr float kEventDelay = 0.5f;
 constexpr float kBluePoll = 0.1f;
 constexpr float kButtonMargin = 55.0f;
 constexpr float kButtonGap = 30.0f;
+constexpr float kHiddenY = 9999.0f;
+constexpr const char* kGuideKey = "CONTROL_KEY_GUIDE";
 
 struct ButtonRow {
     const char* name;
@@ -47,7 +55,7 @@ struct ButtonRow {
 };
 const ButtonRow kButtons[WirelessCarControlLayer::kButtonCount] = {
     {"Button_back", true, true},        {"Button_zembrafald", true, true}, {"Button_blueTooth", true, true},
-    {"Button_joytickerswitch", true, true}, {"Button_set", true, false}, {"Button_advancedset", true, false},
+    {"Button_joytickerswitch", true, false}, {"Button_set", true, true}, {"Button_advancedset", true, true},
     {"Button_horn", false, true},
 };
 
@@ -60,6 +68,13 @@ engine::ActionInstant* retained(const std::function<void()>& fn) {
 }  // namespace
 
 bool WirelessCarControlLayer::s_AutoConnectBtnIn = false;
+std::function<bool(const std::vector<engine::Vec2>&)> WirelessCarControlLayer::showControlGuide;
+
+const std::vector<int>& WirelessCarControlLayer::backKeyOrder() {
+    static const std::vector<int> order = {kClearConfigTag, kServoListTag, kAddDeviceTag,
+                                           kAutoConnectTag, kAutoConfigTag, kSettingsTag};
+    return order;
+}
 
 void WirelessCarControlLayer::buildEntry() {
     ConfigDataManager* config = ConfigDataManager::getInstance();
@@ -86,11 +101,6 @@ void WirelessCarControlLayer::buildEntry() {
             box->setVisible(false);
         }
     }
-    m_joystickLayer = WirelessCarCustomJoytickLayer::create();
-    if (m_joystickLayer) {
-        m_joystickLayer->setHostButtonsVisible = [this](bool visible) { setButtonVisible(visible); };
-        addChild(m_joystickLayer, 100);
-    }
     for (int tag = 0; tag < kButtonCount; ++tag) {
         const ButtonRow& row = kButtons[tag];
         engine::Node* parent = row.inButtonLayout ? m_buttonRoot : m_root;
@@ -99,8 +109,7 @@ void WirelessCarControlLayer::buildEntry() {
         if (!button) continue;
         button->setTag(tag);
         button->addClickEventListener([this](engine::Ref* sender) { btnCallback(sender); });
-        // The settings hub, the advanced settings and the custom joystick are not part of
-        // this build: their buttons stay hidden rather than doing nothing.
+        // The view switch shows once there is a custom joystick to switch to.
         if (!row.built) button->setVisible(false);
     }
 
@@ -130,20 +139,25 @@ void WirelessCarControlLayer::buildEntry() {
                 if (m_buttons[tag]) m_buttons[tag]->setPosition(engine::Vec2(x -= step, back->getPositionY()));
         }
     }
-    if (m_joystickLayer) {
-        auto worldOf = [](engine::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); };
-        if (m_buttons[kViewSwitch]) m_joystickLayer->setCompleteBtnPso(worldOf(m_buttons[kViewSwitch]));
-        if (m_buttons[kAdvanced]) m_joystickLayer->setEditBtnPos(worldOf(m_buttons[kAdvanced]));
-        controlRootHomeY = m_root->getPositionY();
-        joystickLayerHomeY = m_joystickLayer->getPositionY();
-        m_joystickLayer->setPositionY(9999.0f);
-    }
     if (engine::ui::Button* horn = m_buttons[kHorn]) {
         horn->setPosition(engine::Vec2(left + margin + horn->getContentSize().width / 2.0f,
                                        bottom + margin + horn->getContentSize().height / 2.0f));
         if (m_cruiseBox)
             m_cruiseBox->setPosition(engine::Vec2(
                 horn->getPositionX(), horn->getPositionY() + 1.1f * horn->getBoundingBox().size.height));
+    }
+
+    controlRootHomeY = m_root->getPositionY();
+
+    // The car's custom joystick, the other side of the view switch.
+    if (WirelessCarCustomJoytickLayer* joystick = WirelessCarCustomJoytickLayer::create()) {
+        joystick->setHostButtonsVisible = [this](bool visible) { setButtonVisible(visible); };
+        addChild(joystick, 100);
+        auto worldOf = [](engine::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); };
+        if (m_buttons[kViewSwitch]) joystick->setCompleteBtnPso(worldOf(m_buttons[kViewSwitch]));
+        if (m_buttons[kAdvanced]) joystick->setEditBtnPos(worldOf(m_buttons[kAdvanced]));
+        setJoystickLayer(
+            joystick, [joystick]() { return joystick->isControl(); }, [joystick]() { joystick->checkCreateGuide(); });
     }
 
     WirelessBlueService* link = WirelessBlueService::getInstance();
@@ -253,8 +267,7 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
         AudioCache::getInstance()->playEffect("wireless_car_blow.wav", false, true);
         return;
     }
-    if (isSpeedLeverTouched || isSteerLeverTouched) return;
-    if (m_joystickLayer && m_joystickLayer->isControl()) return;
+    if ((m_joystickIsControl && m_joystickIsControl()) || isSpeedLeverTouched || isSteerLeverTouched) return;
     AudioCache::getInstance()->playEffect(kClickSound);
     WirelessBlueService* link = WirelessBlueService::getInstance();
     switch (tag) {
@@ -285,11 +298,14 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
             twoButtonDialog("", "tip_disconnect_self",
                             []() { WirelessBlueService::getInstance()->disconnect(false); });
             return;
-        case kSettings:
-            if (openPopup) openPopup(this, kSettingsTag, false);
-            return;
         case kViewSwitch:
             switchView();
+            return;
+        case kSettings:
+            openSettings();
+            return;
+        case kAdvanced:
+            openAdvancedSettings();
             return;
         default:
             return;
@@ -299,8 +315,13 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
 void WirelessCarControlLayer::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event*) {
     if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
     if (GlobalFunction::isHavePopLayer(this)) return;
-    // The pop-ups open on this screen keep the key for themselves; only the back button
-    // stands in when none is open.
+    for (int tag : backKeyOrder()) {
+        if (auto* target = dynamic_cast<WirelessBackKeyTarget*>(getChildByTag(tag))) {
+            engine::log("WirelessCarControlLayer: back key to the pop-up of tag %d", tag);
+            target->keyBackPressed();
+            return;
+        }
+    }
     if (m_buttons[kBack]) btnCallback(m_buttons[kBack]);
 }
 
@@ -308,7 +329,9 @@ void WirelessCarControlLayer::onDeviceDisconnect() {
     armGroupCheck();
     removeChildByName(kBlueOffName);
     if (m_tipLayer) m_tipLayer->setVisible(false);
-    if (getChildByTag(kClearConfigTag) || getChildByTag(kUpdateTag)) return;
+    if (getChildByTag(kClearConfigTag)) return;
+    if (auto* update = dynamic_cast<WirelessDeviceUpdateLayer*>(getChildByTag(kUpdateTag)))
+        if (update->disConnect()) return;
     if (isUpdateFinished) {
         const std::string message =
             CultrureService::getInstance()->getString(isUpdateSucceeded ? "tip_update_success" : "tip_update_fail");
@@ -321,11 +344,18 @@ void WirelessCarControlLayer::onDeviceDisconnect() {
         }, kEventDelay, kUpdateEndTimer);
         return;
     }
-    if (getChildByTag(kAutoConfigTag) || getChildByTag(kAddDeviceTag) || getChildByTag(kAutoConnectTag)) return;
+    for (int tag : {kAutoConfigTag, kAddDeviceTag, kAutoConnectTag}) {
+        engine::Node* popup = getChildByTag(tag);
+        if (!popup) continue;
+        // A pop-up that is not a link-loss target watches the link itself.
+        if (auto* target = dynamic_cast<WirelessLinkLossTarget*>(popup)) target->deviceDisConnect();
+        return;
+    }
     if (isWaitingRestart) {
         isWaitingRestart = false;
         s_AutoConnectBtnIn = false;
-        if (openPopup) openPopup(this, kAutoConnectTag, false);
+        // The restarted module is looked for at once.
+        if (openPopup) openPopup(this, kAutoConnectTag, true);
         return;
     }
     scheduleOnce([this](float) {
@@ -362,7 +392,7 @@ void WirelessCarControlLayer::ShowUpdateLayer() {
     removeChildByName(kBlueOffName);
     PopMenu* dialog = PopMenu::create(texts->getString("Firmware Update"), entry->getUpdateContent(),
                                       texts->getString("OK"), "", 1, retained([this]() {
-                                          if (openPopup) openPopup(this, kUpdateTag, false);
+                                          openUpdateLayer();
                                       }),
                                       nullptr);
     if (!dialog) return;
@@ -370,18 +400,10 @@ void WirelessCarControlLayer::ShowUpdateLayer() {
     addChild(dialog, kDialogZ);
 }
 
-void WirelessCarControlLayer::switchView() {
-    if (!m_joystickLayer) return;
-    m_root->setPositionY(m_root->getPositionY() == controlRootHomeY ? 9999.0f : controlRootHomeY);
-    const bool joystickShown = m_joystickLayer->getPositionY() != joystickLayerHomeY;
-    m_joystickLayer->setPositionY(joystickShown ? joystickLayerHomeY : 9999.0f);
-    if (joystickShown) m_joystickLayer->checkCreateGuide();
-    if (m_buttons[kAdvanced]) m_buttons[kAdvanced]->setVisible(!joystickShown && kButtons[kAdvanced].built);
-}
-
 void WirelessCarControlLayer::setButtonVisible(bool visible) {
     for (int tag : {kBack, kOtherApp, kBlueTooth, kSettings, kViewSwitch})
-        if (m_buttons[tag]) m_buttons[tag]->setVisible(visible && kButtons[tag].built);
+        if (m_buttons[tag])
+            m_buttons[tag]->setVisible(visible && (kButtons[tag].built || (tag == kViewSwitch && m_joystickLayer)));
 }
 
 void WirelessCarControlLayer::showStartLayer() {
@@ -392,6 +414,66 @@ void WirelessCarControlLayer::showStartLayer() {
 void WirelessCarControlLayer::checkCreateGuide() {
     if (m_coverOverlay) m_coverOverlay->setVisible(false);
     WirelessBlueService::getInstance()->scheCheckVersion();
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (settings->getIntegerForKey(kGuideKey, 1) != 1 || !showControlGuide) return;
+    std::vector<engine::Vec2> points;
+    auto place = [&points](engine::Node* node) {
+        points.push_back(node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                                                   : engine::Vec2::ZERO);
+    };
+    for (int tag : {kOtherApp, kBlueTooth, kAdvanced, kSettings, kViewSwitch, kHorn}) place(m_buttons[tag]);
+    place(m_cruiseBox);
+    if (showControlGuide(points)) settings->setIntegerForKey(kGuideKey, 2);
+}
+
+void WirelessCarControlLayer::setJoystickLayer(engine::Node* layer, std::function<bool()> isControl,
+                                               std::function<void()> checkGuide) {
+    m_joystickLayer = layer;
+    m_joystickIsControl = std::move(isControl);
+    m_joystickGuide = std::move(checkGuide);
+    if (!layer) return;
+    joystickLayerHomeY = layer->getPositionY();
+    layer->setPositionY(kHiddenY);
+    if (m_buttons[kViewSwitch]) m_buttons[kViewSwitch]->setVisible(true);
+}
+
+void WirelessCarControlLayer::switchView() {
+    if (!m_joystickLayer) return;
+    m_root->setPositionY(m_root->getPositionY() == controlRootHomeY ? kHiddenY : controlRootHomeY);
+    m_joystickLayer->setPositionY(m_joystickLayer->getPositionY() == joystickLayerHomeY ? kHiddenY
+                                                                                        : joystickLayerHomeY);
+    const bool joystickShown = m_joystickLayer->getPositionY() == joystickLayerHomeY;
+    if (joystickShown && m_joystickGuide) m_joystickGuide();
+    if (m_buttons[kAdvanced]) m_buttons[kAdvanced]->setVisible(!joystickShown);
+}
+
+void WirelessCarControlLayer::openUpdateLayer() {
+    WirelessBlueService* link = WirelessBlueService::getInstance();
+    ConnectDeviceInfo* module = link->getCurConnectDevice();
+    WirelessCarFirmwareData* entry = module ? link->getWirelessCarFirmwareDataByType(module->getDeviceType()) : nullptr;
+    WirelessDeviceUpdateLayer* update = WirelessDeviceUpdateLayer::create();
+    if (!update) return;
+    update->setInterfaceUpDateDevice(this);
+    update->setTag(kUpdateTag);
+    update->setFirmwareData(entry);
+    addChild(update, kUpdateZ);
+}
+
+void WirelessCarControlLayer::openSettings() {
+    if (WirelessCarSetLayer* hub = WirelessCarSetLayer::create()) {
+        hub->setTag(kSettingsTag);
+        addChild(hub, kPopupZ);
+    }
+}
+
+void WirelessCarControlLayer::openAdvancedSettings() {
+    AdvanceSetLayer* advanced = AdvanceSetLayer::create();
+    if (!advanced) return;
+    addChild(advanced, kPopupZ);
+    engine::ui::Button* button = m_buttons[kAdvanced];
+    if (!button || !button->getParent()) return;
+    const engine::Vec2 point(0.0f, button->getPositionY() + 0.4f * button->getBoundingBox().size.height);
+    advanced->setRootNodePostitonY(button->getParent()->convertToWorldSpace(point).y);
 }
 
 void WirelessCarControlLayer::showWaitLayer() {

@@ -402,7 +402,8 @@ void MeshNetwork::updatePart(long epoch, int part) {
         return;
     }
     MeshReport progress = reportOf(MeshReport::Kind::Progress);
-    progress.progress = 100.0f * static_cast<float>(part) / static_cast<float>(timing_.updateParts);
+    // The stack reports the share of the image sent, 0 to 1.
+    progress.progress = static_cast<float>(part) / static_cast<float>(timing_.updateParts);
     report(0.0, progress);
     if (part < timing_.updateParts) {
         later(timing_.updateStep,

@@ -84,6 +84,8 @@ std::optional<std::vector<std::uint8_t>> SimulatedModule::answer(const std::vect
             if (request[0] != 2) return std::nullopt;
             config_.unicast = (p[0] << 8) | p[1];
             reply = item(0x50, {p[0], p[1]});
+            // It restarts on its new address, which drops the link.
+            leaves = true;
             break;
         case 0x63:
             if (request[0] != 2) return std::nullopt;

@@ -79,7 +79,7 @@ TEST_F(MeshFirmware, ASimulatedModuleIsUpdatedEndToEnd) {
     ASSERT_EQ(trail.count(meshevent::kSendUpdateState), 1);
     EXPECT_EQ(trail.last(meshevent::kSendUpdateState)->values, std::vector<int>{1});
     EXPECT_EQ(trail.count(meshevent::kUpdateProgress), 10);
-    EXPECT_FLOAT_EQ(trail.last(meshevent::kUpdateProgress)->real, 100.0f);
+    EXPECT_FLOAT_EQ(trail.last(meshevent::kUpdateProgress)->real, 1.0f);
 
     service()->doApply();
     run(0.3);

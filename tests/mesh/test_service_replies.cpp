@@ -57,11 +57,6 @@ TEST_F(MeshReplies, TheAddModuleFlowConfiguresAModuleMadeElsewhere) {
     EXPECT_EQ(net().deviceKeys().at(0x21), std::vector<std::uint8_t>(16, 0xA1));
     const int address = service()->getAvaliableAddress(current->dstAddr);
     EXPECT_EQ(address, 0x21);
-    service()->modifyaAddress(0x0102);
-    run(0.4);
-    EXPECT_EQ(trail.count(meshevent::kModifyAddressSuccess), 1);
-    EXPECT_EQ(module().config().unicast, 0x0102);
-
     service()->setGroup(service()->getMotorGroupAddress());
     run(0.4);
     ASSERT_NE(trail.last(meshevent::kAddSubStateSelf), nullptr);
@@ -83,6 +78,13 @@ TEST_F(MeshReplies, TheAddModuleFlowConfiguresAModuleMadeElsewhere) {
     service()->UpdateCommandsVec(batch);
     run(0.4);
     EXPECT_EQ(module().actions().back().values, std::vector<int>{77});
+
+    // Taking a new address restarts the module, which drops the link.
+    service()->modifyaAddress(0x0102);
+    run(0.4);
+    EXPECT_EQ(trail.count(meshevent::kModifyAddressSuccess), 1);
+    EXPECT_EQ(module().config().unicast, 0x0102);
+    EXPECT_FALSE(net().linkUp());
 }
 
 TEST_F(MeshReplies, TheReplyTableMatchesCountAndOpcodeOnly) {

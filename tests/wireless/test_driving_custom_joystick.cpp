@@ -85,7 +85,7 @@ TEST_F(CarJoystickTest, APadAndASliderBoundToGroupsDriveThoseGroupsAfterTheScree
     linkCar();
     openScreen();
     run(1.0);
-    WirelessCarCustomJoytickLayer* joystick = layer_->getJoystickLayer();
+    WirelessCarCustomJoytickLayer* joystick = dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
     ASSERT_NE(joystick, nullptr);
     tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
     ASSERT_TRUE(testsupport::tapNode(joystick->getEditButton()));
@@ -120,7 +120,7 @@ TEST_F(CarJoystickTest, APadAndASliderBoundToGroupsDriveThoseGroupsAfterTheScree
     // Built again from the file.
     openScreen();
     run(0.5);
-    joystick = layer_->getJoystickLayer();
+    joystick = dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
     ASSERT_EQ(joystick->getComponentVec().size(), 2u);
     tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
     pad = static_cast<gf::ComponentPad*>(joystick->getComponentVec()[0]);
@@ -244,7 +244,7 @@ TEST_F(CarJoystickTest, TheGuideWalksFromTheEditButtonToTheFirstPlacedControlOnc
     linkCar();
     openScreen();
     run(0.5);
-    WirelessCarCustomJoytickLayer* joystick = layer_->getJoystickLayer();
+    WirelessCarCustomJoytickLayer* joystick = dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
     auto takeGuide = [this]() -> int {
         for (engine::Node* child : director()->getRunningScene()->getChildren()) {
             if (auto* guide = dynamic_cast<AllInstructionScene*>(child)) {
