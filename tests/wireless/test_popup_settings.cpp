@@ -256,7 +256,9 @@ TEST_F(SettingsPopups, TheViewSwitchFlipsToTheCustomJoystickAndBack) {
     linkCar();
     open();
     engine::ui::Button* view = layer_->getButton(WirelessCarControlLayer::kViewSwitch);
-    EXPECT_FALSE(view->isVisible());  // nothing to switch to yet
+    // The screen comes with the car's own custom joystick to switch to; a stand-in takes its place here.
+    EXPECT_TRUE(view->isVisible());
+    ASSERT_NE(layer_->getJoystickLayer(), nullptr);
     engine::Node* joystick = engine::Node::create();
     joystick->setPosition(engine::Vec2(0.0f, 40.0f));
     layer_->addChild(joystick, 100);
