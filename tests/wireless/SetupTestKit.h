@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "DrivingTestKit.h"
+#include "app/AdaptUIManager.h"
+#include "config/ConfigDataManager.h"
+#include "engine/TextureCache.h"
+#include "support/ScreenAudit.h"
 #include "app/BlueConnectTipLayer.h"
 #include "app/CultrureService.h"
 #include "app/PopMenu.h"
@@ -23,13 +27,20 @@ class SetupTest : public drivingtest::DrivingTest {
 protected:
     void SetUp() override {
         DrivingTest::SetUp();
+        ConfigDataManager::destroyInstance();
+        AdaptUIManager::deleteAdaptUIManager();
         WirelessCarControlLayer::s_AutoConnectBtnIn = false;
         // The English texts, so that a prompt is told by what it says.
         CultrureService::getInstance()->init("skin001/en/data.xml");
     }
     void TearDown() override {
+        // What a test left on the screen goes before the link does.
+        if (engine::Scene* running = director()->getRunningScene()) running->removeAllChildren();
+        frame();
         WirelessCarControlLayer::s_AutoConnectBtnIn = false;
         DrivingTest::TearDown();
+        ConfigDataManager::destroyInstance();
+        AdaptUIManager::deleteAdaptUIManager();
     }
 
     // The control screen as the screen table builds it: its setup pop-ups open for real; the
@@ -115,6 +126,26 @@ protected:
         for (const std::string& call : net().calls())
             if (call.rfind(prefix, 0) == 0) out.push_back(call);
         return out;
+    }
+
+    // What a person would find wrong with what lies on the running scene: touchables, texts and
+    // pictures asked for since `clearRequestedNames`.
+    std::vector<std::string> auditFindings() const {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        std::vector<std::string> lines = screenaudit::auditTouchables(scene);
+        for (const std::string& line : screenaudit::auditTexts(scene)) lines.push_back(line);
+        for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+        return lines;
+    }
+    // Puts a settings panel where the settings screen does: into a panel area on the running scene.
+    template <typename T>
+    T* showPanel() {
+        T* panel = T::create();
+        EXPECT_NE(panel, nullptr);
+        if (!panel) return nullptr;
+        director()->getRunningScene()->addChild(panel);
+        frame();
+        return panel;
     }
 
     struct Asked {
