@@ -12,6 +12,8 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -39,6 +41,11 @@ bool WirelessCarSelectGroup::init() {
     rootNode = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
     if (!rootNode) return false;
     addChild(rootNode);
+    // Nothing below the pop-up takes a touch while it is open.
+    auto* swallow = engine::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [this](engine::Touch*, engine::Event*) { return isVisible(); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
 
     if (auto* close = dynamic_cast<engine::ui::Button*>(rootNode->getChildByName("Button_remove_0"))) {
         close->setTitleText(text("Cancel"));
