@@ -67,6 +67,24 @@ TEST_F(AutoConfig, AFreshCarIsConfiguredGroupedAndHandedToTheControlScreen) {
     // The servo stays linked: the car drives at once.
     ASSERT_NE(service()->getCurConnectDevice(), nullptr);
     EXPECT_EQ(service()->getCurConnectDevice()->deviceBDAddr, servo_->config().address);
+
+    // Both modules obey the car's group: the speed lever drives the motor, the steering
+    // lever turns the servo.
+    motor_->clearActions();
+    servo_->clearActions();
+    press(true, 1.0f);
+    press(false, 1.0f, 1);
+    run(0.5);
+    auto carried = [group](const sim::SimulatedModule* module, std::uint8_t opcode) {
+        int n = 0;
+        for (const sim::ModuleAction& a : module->actions())
+            n += a.opcode == opcode && a.destination == (group & 0xFFFF) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(carried(motor_, 0x01), 0);
+    EXPECT_GT(carried(servo_, 0x3D), 0);
+    release(true, 1.0f);
+    release(false, 1.0f, 1);
 }
 
 TEST_F(AutoConfig, ASearchThatTimesOutTellsWhatWasFoundAndSearchesAgain) {

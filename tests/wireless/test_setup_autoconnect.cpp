@@ -212,3 +212,61 @@ TEST_F(AutoConnect, BackClosesThePanelOrLeavesTheCarByHowItWasOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AutoConnect, ACarExpectedBackAfterARestartIsSearchedForAtOnce) {
+    savedCar();
+    ConnectDeviceInfo* current = linkTo(meshtest::motor(1, true, 5));
+    ASSERT_NE(current, nullptr);
+    openCar();
+    EXPECT_EQ(connect(), nullptr);  // linked: no pop-up
+    // The screen waits for the module to come back by itself (after it restarted).
+    layer_->showWaitLayer();
+    net().setVanished(motor_->config().address, true);
+    ASSERT_TRUE(runUntil([this]() { return connect() != nullptr; }, 2));
+    EXPECT_TRUE(connect()->isScheduled(Connect::kFirstScanKey));
+    net().setVanished(motor_->config().address, false);
+    ASSERT_TRUE(runUntil([this]() { return service()->getCurConnectDevice() != nullptr; }, 15));
+}
+
+TEST_F(AutoConnect, AConnectionThatTimesOutOutsideTheRepairPromptsAndHidesTheTip) {
+    savedCar();
+    Connect* panel = open();
+    ASSERT_NE(panel, nullptr);
+    net().setVanished(motor_->config().address, true);
+    net().setVanished(servo_->config().address, true);
+    panel->connectDevice(service()->getInMeshDeviceVec()[0]);
+    run(14.9);
+    EXPECT_TRUE(prompts(panel).empty());
+    run(0.2);
+    ASSERT_NE(promptSaying(panel, "tip_connect_fail"), nullptr);
+    EXPECT_EQ(panel->getTipLayer()->getTipText()->getString(), t("tip_connect_fail"));
+    run(2.1);
+    EXPECT_FALSE(panel->getTipLayer()->isVisible());
+}
+
+TEST_F(AutoConnect, ARepairWhoseSubscriptionsFailSkipsTheModuleAfterFourAttempts) {
+    savedCar(true, false);
+    servo_->faults().subscriptionStatus = 1;  // refuses every subscription, and answers its list with it
+    servo_->faults().silent = true;           // and its own set-group request
+    Connect* panel = open();
+    ASSERT_NE(panel, nullptr);
+    panel->setFixOnEnter(true);
+    panel->onEnterTransitionDidFinish();
+    run(8.1);
+    ASSERT_EQ(panel->getFixQueue().size(), 2u);
+    // The servo: its list unanswered in 3 s counts as lacking the car group.
+    ASSERT_TRUE(runUntil([&]() { return callsStarting("deleteAllSubscription").size() == 1; }, 5));
+    EXPECT_EQ(stored(servo_)->groupIndex, -1);
+    ASSERT_TRUE(runUntil([&]() { return !callsStarting("addSubscription").empty(); }, 2.5));
+    // Two stack attempts refused at once, then two own requests of 4 s each.
+    ASSERT_TRUE(runUntil([&]() { return panel->getFixQueue().size() == 1; }, 9));
+    EXPECT_EQ(callsStarting("addSubscription").size(), 2u);
+    EXPECT_FALSE(servo_->subscribed(service()->getMotorGroupAddress()));
+    // The motor comes next and is left alone.
+    ASSERT_TRUE(runUntil([&]() { return !panel->getIsFixing(); }, 15));
+    EXPECT_EQ(callsStarting("deleteAllSubscription").size(), 1u);
+}
+
+}  // namespace
