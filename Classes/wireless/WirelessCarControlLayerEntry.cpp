@@ -283,6 +283,15 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
 void WirelessCarControlLayer::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event*) {
     if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
     if (GlobalFunction::isHavePopLayer(this)) return;
+    // The setup pop-ups decide for themselves what the key does: the connection first.
+    if (auto* connect = dynamic_cast<NewWirelessCarAutoConnectLayer*>(getChildByTag(kAutoConnectTag))) {
+        connect->keyBackPressed();
+        return;
+    }
+    if (auto* config = dynamic_cast<NewWirelessCarAutoConfig*>(getChildByTag(kAutoConfigTag))) {
+        config->keyBackPressed();
+        return;
+    }
     // The pop-ups open on this screen keep the key for themselves; only the back button
     // stands in when none is open.
     if (m_buttons[kBack]) btnCallback(m_buttons[kBack]);

@@ -138,7 +138,7 @@ TEST_F(AutoConfig, BackLeavesOnlyWhileSearchingWithNothingOpen) {
     ASSERT_NE(screen, nullptr);
     confirmFound();
     ASSERT_TRUE(screen->getTipLayer()->isVisible());
-    screen->keyBackPressed();  // configuring: ignored
+    testsupport::sendBackKey();  // configuring: the phone's back key is ignored too
     run(0.5);
     EXPECT_EQ(leftTo, StateNone);
     EXPECT_EQ(callCount("meshDestroy"), 0);
@@ -274,6 +274,68 @@ TEST_F(AutoConfig, AModuleLostHalfwayGivesTheDropPromptAndStartsOver) {
     EXPECT_EQ(screen->getTipLayer()->getPercentage(), 0.0f);
     // The motor saved before stays saved.
     EXPECT_EQ(service()->getInMeshDeviceVec().size(), 1u);
+}
+
+TEST_F(AutoConfig, TheProgressClimbsToItsCeilingAndNoFurther) {
+    freshCar();
+    motor_->faults().silent = true;  // the version query waits 15 s: time for the bar to climb
+    Config* screen = open();
+    ASSERT_NE(screen, nullptr);
+    confirmFound();
+    run(2.1);
+    EXPECT_TRUE(screen->isScheduled(Config::kProgressKey));
+    EXPECT_EQ(screen->getProgressCeiling(), Config::kMotorCeiling);
+    float last = screen->getTipLayer()->getPercentage();
+    for (int second = 0; second < 12; ++second) {
+        run(1.0);
+        const float now = screen->getTipLayer()->getPercentage();
+        EXPECT_GE(now, last);
+        EXPECT_LE(now, Config::kMotorCeiling);
+        last = now;
+    }
+    EXPECT_EQ(last, Config::kMotorCeiling);  // 5 to 10 a second reaches 45 within 9 s
+}
+
+TEST_F(AutoConfig, AModuleOutOfThisMeshIsPromptedAndStartsOver) {
+    freshCar();
+    motor_->config().meshState = 0;
+    Config* screen = open();
+    ASSERT_NE(screen, nullptr);
+    confirmFound();
+    ASSERT_TRUE(runUntil([screen]() { return screen->isScheduled(Config::kMeshStateKey); }, 4));
+    // The link raises only 1; any other value is the mesh-state error.
+    int other = 0;
+    raise(meshevent::kSendMeshState, &other);
+    PopMenu* prompt = promptSaying(screen, "tip_device_meshstate_error");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->getKind(), 1);
+    confirm(prompt);
+    EXPECT_TRUE(screen->isScheduled(Config::kSearchKey));
+    EXPECT_FALSE(screen->isScheduled(Config::kProgressKey));
+    EXPECT_EQ(service()->getCurConnectDevice(), nullptr);
+}
+
+TEST_F(AutoConfig, AVersionOf299OrLessAlwaysTakesTheUpdateOffer) {
+    struct Case {
+        std::uint8_t b, c, d;
+        bool offered;
+    };
+    const Case cases[] = {{2, 9, 9, true}, {3, 0, 0, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.offered);
+        if (!motor_) freshCar();
+        motor_->config().version = {0, k.b, k.c, k.d};
+        Config* screen = config() ? config() : open();
+        ASSERT_NE(screen, nullptr);
+        screen->removeTipLayer();
+        confirmFound();
+        // No catalogue: an old module gets the catalogue prompt; a current one goes on.
+        const bool prompted =
+            runUntil([screen]() { return promptSaying(screen, "tip_not_find_update_data") != nullptr; }, 6);
+        EXPECT_EQ(prompted, k.offered);
+        if (prompted) confirm(promptSaying(screen, "tip_not_find_update_data"));
+    }
+    EXPECT_TRUE(runUntil([this]() { return service()->getInMeshDeviceVec().size() >= 1; }, 10));
 }
 
 }  // namespace
