@@ -287,6 +287,23 @@ TEST_F(ModuleLists, LeavingTheGroupSendsNoGroupAndAPopupRemovedEarlySendsWhatIsL
     EXPECT_EQ(sentOf("addSubscription").size(), 3u);
 }
 
+TEST_F(ModuleLists, ASecondChoiceWhileTheFirstIsUnderWayIsIgnored) {
+    savedCar(-1, 3);
+    linkMotor();
+    auto* groups = showPanel<WirelessDeviceGroup>();
+    ASSERT_NE(groups, nullptr);
+    groups->selectGroup(groups->getMotors()[0]);
+    auto* popup = dynamic_cast<WirelessCarSelectGroup*>(
+        director()->getRunningScene()->getChildByTag(WirelessDeviceGroup::kPopupTag));
+    ASSERT_NE(popup, nullptr);
+    popup->setGroupIndex(5);
+    popup->setGroupIndex(6);
+    EXPECT_EQ(sentOf("deleteAllSubscription").size(), 1u);
+    EXPECT_EQ(service()->checkGroupIndex(service()->getCurConnectDevice()), 5);
+    run(1.0);
+    EXPECT_EQ(sentOf("addSubscription").back(), "addSubscription 5 5 " + std::to_string(0xC005));
+}
+
 TEST_F(ModuleLists, ATestTapWithNothingLinkedConnectsFirstAndRunsTheTestASecondLater) {
     savedCar();
     auto* groups = showPanel<WirelessDeviceGroup>();
