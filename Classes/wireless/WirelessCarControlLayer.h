@@ -85,9 +85,10 @@ public:
     void potentiometerValueChanged(engine::Ref* sender, int event);
     void speedPotentiometerValueChanged(engine::Ref* sender, int event);
 
-    // Opens the start-up pop-up of a tag on this screen: automatic configuration 10000, or
-    // automatic connection 20000 with `flag` as connect-at-once; set by whoever provides those
-    // pop-ups. Unset, nothing opens.
+    // Opens the pop-up of a tag (automatic configuration 10000, automatic connection 20000
+    // with `flag` as repair-on-entry, clear configuration 50000 with `flag` as opened from a
+    // setup pop-up, settings 60000, update 70000) on this screen; set by whoever provides
+    // those pop-ups. Unset, nothing opens.
     std::function<void(WirelessCarControlLayer*, int tag, bool flag)> openPopup;
     // Shows the one-time guide over the buttons at these screen points (other app, Bluetooth,
     // advanced settings, settings, view switch, horn, constant speed); true when it showed.

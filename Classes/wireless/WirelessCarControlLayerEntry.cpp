@@ -32,6 +32,8 @@
 #include "wireless/WirelessCarSetLayer.h"
 #include "wireless/WirelessDeviceUpdateLayer.h"
 #include "wireless/WirelessLinkLossTarget.h"
+#include "wireless/NewWirelessCarAutoConfig.h"
+#include "wireless/NewWirelessCarAutoConnectLayer.h"
 #include "wireless/WirelessCarControlLayer.h"
 
 namespace {
@@ -327,6 +329,10 @@ void WirelessCarControlLayer::onKeyReleased(engine::EventKeyboard::KeyCode key, 
 
 void WirelessCarControlLayer::onDeviceDisconnect() {
     armGroupCheck();
+    // The setup pop-ups follow their module's drop themselves.
+    if (auto* config = dynamic_cast<NewWirelessCarAutoConfig*>(getChildByTag(kAutoConfigTag))) config->deviceDisConnect();
+    if (auto* connect = dynamic_cast<NewWirelessCarAutoConnectLayer*>(getChildByTag(kAutoConnectTag)))
+        connect->deviceDisConnect();
     removeChildByName(kBlueOffName);
     if (m_tipLayer) m_tipLayer->setVisible(false);
     if (getChildByTag(kClearConfigTag)) return;
@@ -354,8 +360,10 @@ void WirelessCarControlLayer::onDeviceDisconnect() {
     if (isWaitingRestart) {
         isWaitingRestart = false;
         s_AutoConnectBtnIn = false;
-        // The restarted module is looked for at once.
-        if (openPopup) openPopup(this, kAutoConnectTag, true);
+        if (openPopup) openPopup(this, kAutoConnectTag, false);
+        // The car is expected back by itself: the pop-up searches at once.
+        if (auto* connect = dynamic_cast<NewWirelessCarAutoConnectLayer*>(getChildByTag(kAutoConnectTag)))
+            connect->autoCOnnect();
         return;
     }
     scheduleOnce([this](float) {
