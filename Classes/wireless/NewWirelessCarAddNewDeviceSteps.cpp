@@ -196,9 +196,9 @@ void NewWirelessCarAddNewDevice::nextOperation(const AddSubState& state) {
         return;
     }
     const int group = link()->getMotorGroupAddress();
-    if (state.status == 0 && state.group == group && state.unicast == module->dstAddr) {
+    if (state.status == 0 && state.subaddress == group && state.address == module->dstAddr) {
         setSubSuccess();
-    } else if (state.status != 0 && state.group == group) {
+    } else if (state.status != 0 && state.subaddress == group) {
         setSubFail();
     }
 }

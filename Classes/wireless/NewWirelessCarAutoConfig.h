@@ -12,6 +12,7 @@
 #include "app/PopupBaseLayer.h"
 #include "engine/Ref.h"
 #include "mesh/AddSubState.h"
+#include "wireless/WirelessBackKeyTarget.h"
 #include "wireless/GroupSubscriptionStep.h"
 
 class BlueConnectTipLayer;
@@ -27,7 +28,7 @@ class ImageView;
 
 enum AutoConfigType { AutoConfigNothingFound = 1, AutoConfigOneKindFound = 2, AutoConfigBothFound = 3 };
 
-class NewWirelessCarAutoConfig : public PopupBaseLayer {
+class NewWirelessCarAutoConfig : public PopupBaseLayer, public WirelessBackKeyTarget {
 public:
     static constexpr const char* kLayout = "Scene/WirelessCar/WirelessCarAutoConfig";
     static constexpr const char* kClickSound = "wirelwss_btn_click.wav";
@@ -113,7 +114,7 @@ public:
     // ----- prompts and recovery
     void removeTipLayer();
     void showUpdateLayer();
-    void keyBackPressed();
+    void keyBackPressed() override;
     void btnBackCallback(engine::Ref* sender);
     void btnFixCallback(engine::Ref* sender);
 

@@ -9,6 +9,7 @@
 #include "app/PopupBaseLayer.h"
 #include "engine/Ref.h"
 #include "mesh/AddSubState.h"
+#include "wireless/WirelessBackKeyTarget.h"
 #include "wireless/GroupSubscriptionStep.h"
 
 class BlueConnectTipLayer;
@@ -22,7 +23,7 @@ class Button;
 
 enum AutoConnectErrorCode { DeviceNotFound = 1, ConnectFailed = 2, MeshInfoFailed = 3, MeshStateFailed = 4 };
 
-class NewWirelessCarAutoConnectLayer : public PopupBaseLayer {
+class NewWirelessCarAutoConnectLayer : public PopupBaseLayer, public WirelessBackKeyTarget {
 public:
     static constexpr const char* kLayout = "Scene/WirelessCar/WirelessCarConnect";
     static constexpr const char* kClickSound = "wirelwss_btn_click.wav";
@@ -73,7 +74,7 @@ public:
     void btnFixCallback(engine::Ref* sender);
     void addCustomEvent();
     void adaptUI();
-    void keyBackPressed();
+    void keyBackPressed() override;
     bool scheduleCheckBlueTooth();
     void scheduleScanNotInMeshDevice();
     void scheduleScanDevice();

@@ -1,7 +1,8 @@
 #pragma once
 // A pop-up of the car's control screen that takes the phone's back key for itself while it is
 // open under its tag. The screen asks its children in a fixed order of tags; a child that is
-// not one of these leaves the key to the screen's back button.
+// not one of these leaves the key to the screen's back button. The automatic configuration and
+// connection take it too, so the key cannot shut the mesh down while they write a module.
 class WirelessBackKeyTarget {
 public:
     virtual ~WirelessBackKeyTarget() = default;

@@ -218,7 +218,7 @@ TEST_F(CarScreen, AfterAnUpdateTheRestartShowsTheResult) {
     run(0.6);
     EXPECT_TRUE(dialogs().empty());
     ASSERT_EQ(popups_.size(), 1u);
-    EXPECT_EQ(popups_[0], std::make_pair(WirelessCarControlLayer::kAutoConnectTag, true));  // connecting at once
+    EXPECT_EQ(popups_[0], std::make_pair(WirelessCarControlLayer::kAutoConnectTag, false));  // connects through autoCOnnect
 }
 
 }  // namespace
