@@ -18,12 +18,19 @@ Texture2D* TextureCache::load(const std::string& filename, bool logFailure) {
     requested_.push_back(filename);
     if (filename.empty()) return nullptr;
     // Resolved every time: a name can mean another file after the search
-    // paths change (a new skin).
+    // paths change (a new skin). While the file lookups remember their
+    // answers, the one found last time is still the answer.
     FileUtils* files = FileUtils::getInstance();
+    const std::uint64_t generation = files->getLookupGeneration();
+    auto alias = aliases_.find(filename);
+    if (alias != aliases_.end() && alias->second.lookupGeneration == generation) {
+        auto found = textures_.find(alias->second.fullPath);
+        if (found != textures_.end()) return found->second.get();
+    }
     std::string fullPath = files->fullPathForFilename(filename);
     auto found = fullPath.empty() ? textures_.end() : textures_.find(fullPath);
     if (found != textures_.end()) {
-        aliases_[filename] = fullPath;
+        aliases_[filename] = Alias{fullPath, generation};
         return found->second.get();
     }
     if (fullPath.empty() || !files->isFileExist(fullPath)) {
@@ -37,7 +44,7 @@ Texture2D* TextureCache::load(const std::string& filename, bool logFailure) {
         return nullptr;
     }
     textures_[fullPath] = texture;
-    aliases_[filename] = fullPath;
+    aliases_[filename] = Alias{fullPath, generation};
     return texture;
 }
 
@@ -46,17 +53,17 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     if (direct != textures_.end()) return direct->second.get();
     auto alias = aliases_.find(key);
     if (alias == aliases_.end()) return nullptr;
-    auto found = textures_.find(alias->second);
+    auto found = textures_.find(alias->second.fullPath);
     return found != textures_.end() ? found->second.get() : nullptr;
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
     std::string fullPath = key;
     auto alias = aliases_.find(key);
-    if (alias != aliases_.end()) fullPath = alias->second;
+    if (alias != aliases_.end()) fullPath = alias->second.fullPath;
     textures_.erase(fullPath);
     for (auto it = aliases_.begin(); it != aliases_.end();) {
-        if (it->second == fullPath) {
+        if (it->second.fullPath == fullPath) {
             it = aliases_.erase(it);
         } else {
             ++it;

@@ -2,6 +2,7 @@
 // The pictures loaded so far, by full path. The stand-in reads only the
 // picture's size and records every name that was asked for, so tests can see
 // what a screen showed.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,7 +43,11 @@ private:
     TextureCache& operator=(const TextureCache&) = delete;
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;  // by full path
-    std::unordered_map<std::string, std::string> aliases_;         // name as given -> full path
+    struct Alias {
+        std::string fullPath;
+        std::uint64_t lookupGeneration = 0;  // the file lookups' generation it was resolved in
+    };
+    std::unordered_map<std::string, Alias> aliases_;  // name as given -> full path
     std::vector<std::string> requested_;
 };
 
