@@ -87,7 +87,7 @@ TEST_F(SpritesTest, TextureCacheLoadsOncePerFileAndRecordsEveryRequest) {
     EXPECT_EQ(a->getTexture(), b->getTexture());
     EXPECT_TRUE(cache->hasTexture("ball.png"));
     Sprite::create("nothing.png");
-    const std::vector<std::string>& names = cache->getRequestedNames();
+    const std::vector<std::string> names = cache->getRequestedNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "ball.png"), 2);
     EXPECT_EQ(std::count(names.begin(), names.end(), "nothing.png"), 1);
     EXPECT_FALSE(cache->hasTexture("nothing.png"));
