@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -202,6 +203,7 @@ std::string FileUtils::getDefaultResourceRootPath() const {
 void FileUtils::setDefaultResourceRootPath(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     resourceRoot_ = withSlash(path);
+    clearCacheLocked();
 }
 
 std::string FileUtils::getPictureRootPath() const {
@@ -212,6 +214,7 @@ std::string FileUtils::getPictureRootPath() const {
 void FileUtils::setPictureRootPath(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     pictureRoot_ = path.empty() ? std::string() : withSlash(path);
+    clearCacheLocked();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -219,6 +222,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
     for (const std::string& path : paths) searchPaths_.push_back(withSlash(path));
     if (searchPaths_.empty()) searchPaths_.push_back("");
+    clearCacheLocked();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -228,6 +232,22 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         searchPaths_.insert(searchPaths_.begin(), entry);
     else
         searchPaths_.push_back(entry);
+    clearCacheLocked();
+}
+
+void FileUtils::purgeCachedEntries() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    clearCacheLocked();
+}
+
+std::uint64_t FileUtils::getLookupGeneration() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cacheGeneration_;
+}
+
+void FileUtils::clearCacheLocked() {
+    fullPathCache_.clear();
+    ++cacheGeneration_;
 }
 
 std::vector<std::string> FileUtils::composedSearchPaths() const {
@@ -247,8 +267,12 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return std::string();
     if (isAbsolutePath(filename)) return filename;
     std::vector<std::string> paths;
+    std::uint64_t generation = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        generation = cacheGeneration_;
+        auto cached = fullPathCache_.find(filename);
+        if (cached != fullPathCache_.end()) return cached->second;
         for (const std::string& entry : searchPaths_) {
             if (isAbsolutePath(entry)) {
                 paths.push_back(entry);
@@ -261,8 +285,12 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     for (const std::string& folder : paths) {
         std::string candidate = folder + filename;
         struct stat st {};
-        if (statPath(withoutSlash(candidate), &st) && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+        if (statPath(withoutSlash(candidate), &st) && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            // Paths changed while we looked: the answer may be another one now.
+            if (generation == cacheGeneration_) fullPathCache_.emplace(filename, candidate);
             return candidate;
+        }
     }
     return std::string();
 }

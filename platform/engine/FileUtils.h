@@ -4,8 +4,10 @@
 // lists. Relative names are resolved through the search paths; absolute
 // paths are used as given. Every write replaces its file atomically.
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Value.h"
@@ -43,8 +45,17 @@ public:
 
     // The first search path (in order) that holds `filename` as a file or
     // folder gives the full path; an absolute path comes back unchanged; ""
-    // when nothing matches.
+    // when nothing matches. A name found once is remembered until the search
+    // paths or roots change or the cache is purged, so a file removed or
+    // shadowed later keeps its old answer; a name not found is looked up
+    // again next time.
     std::string fullPathForFilename(const std::string& filename) const;
+    // Forgets every remembered lookup (after files under the search paths
+    // were replaced, e.g. a package was installed).
+    void purgeCachedEntries();
+    // Changes whenever remembered lookups are forgotten: a full path found
+    // under the same value is still the answer for its name.
+    std::uint64_t getLookupGeneration() const;
 
     bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
     bool isFileExist(const std::string& filename) const;
@@ -84,6 +95,7 @@ public:
 private:
     FileUtils();
     std::vector<std::string> composedSearchPaths() const;  // caller holds mutex_
+    void clearCacheLocked();                                // caller holds mutex_
 
     mutable std::mutex mutex_;
     std::string writablePath_;
@@ -91,6 +103,8 @@ private:
     std::string pictureRoot_;  // "" or ending with "/"
     mutable bool writableEnsured_ = false;
     std::vector<std::string> searchPaths_;  // as given, each ending with "/"; "" is the root
+    mutable std::unordered_map<std::string, std::string> fullPathCache_;  // name -> found full path
+    std::uint64_t cacheGeneration_ = 0;  // counts purges, so a lookup racing one is not kept
 };
 
 }  // namespace engine

@@ -29,7 +29,7 @@ Node* LayoutPrototype::create() {
 Node* LayoutPrototype::copyPrototype() {
     if (FontMetrics::fontGeneration() != fontGeneration_) return nullptr;
     TextureCache* textures = TextureCache::getInstance();
-    const std::size_t asked = textures->getRequestedNames().size();
+    const std::size_t asked = textures->getRequestedCount();
     Node* copy = prototype_->clone();
     // The build that follows asks for the pictures itself.
     if (!copy) textures->forgetRequestedNamesAfter(asked);
@@ -38,7 +38,7 @@ Node* LayoutPrototype::copyPrototype() {
 
 void LayoutPrototype::keepCopyOf(Node* fresh) {
     TextureCache* textures = TextureCache::getInstance();
-    const std::size_t asked = textures->getRequestedNames().size();
+    const std::size_t asked = textures->getRequestedCount();
     Node* copy = fresh->clone();
     // Never shown: the pictures it asked for were not on screen, and it takes no touches.
     textures->forgetRequestedNamesAfter(asked);

@@ -421,6 +421,8 @@ Node* Node::clone() const {
         byArrival = children_;
         std::sort(byArrival.begin(), byArrival.end(), arrivedBefore);
     }
+    // One allocation for the copied children (at least the slots a first child gets).
+    if (!children_.empty()) copy->children_.reserve(std::max<std::size_t>(3, children_.size()));
     for (const Node* child : byArrival.empty() ? children_ : byArrival) {
         Node* childCopy = child->clone();
         // The partial copy is autoreleased: the pool frees it.

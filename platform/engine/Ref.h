@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ObjectCache.h"
+
 namespace engine {
 
 class Ref {
@@ -21,6 +23,16 @@ public:
     // after the frame. Returns this for chaining.
     Ref* autorelease();
     unsigned int getReferenceCount() const { return referenceCount_; }
+
+    // Engine objects come and go by the thousand: their memory is recycled.
+    static void* operator new(std::size_t size) { return ObjectCache::allocate(size); }
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+        return ObjectCache::allocateNoThrow(size);
+    }
+    static void operator delete(void* memory, std::size_t size) noexcept { ObjectCache::release(memory, size); }
+    static void operator delete(void* memory, const std::nothrow_t&) noexcept {
+        ObjectCache::releaseUnsized(memory);
+    }
 
 protected:
     // A new object starts with one reference, owned by its creator.

@@ -15,15 +15,23 @@ Texture2D* TextureCache::addImage(const std::string& filename) { return load(fil
 Texture2D* TextureCache::addImageQuietly(const std::string& filename) { return load(filename, false); }
 
 Texture2D* TextureCache::load(const std::string& filename, bool logFailure) {
-    requested_.push_back(filename);
+    Name& name = nameEntry(filename);
+    requested_.push_back(name.number);
     if (filename.empty()) return nullptr;
     // Resolved every time: a name can mean another file after the search
-    // paths change (a new skin).
+    // paths change (a new skin). While the file lookups remember their
+    // answers, the one found last time is still the answer.
     FileUtils* files = FileUtils::getInstance();
+    const std::uint64_t generation = files->getLookupGeneration();
+    if (!name.fullPath.empty() && name.lookupGeneration == generation) {
+        auto found = textures_.find(name.fullPath);
+        if (found != textures_.end()) return found->second.get();
+    }
     std::string fullPath = files->fullPathForFilename(filename);
     auto found = fullPath.empty() ? textures_.end() : textures_.find(fullPath);
     if (found != textures_.end()) {
-        aliases_[filename] = fullPath;
+        name.fullPath = fullPath;
+        name.lookupGeneration = generation;
         return found->second.get();
     }
     if (fullPath.empty() || !files->isFileExist(fullPath)) {
@@ -37,36 +45,49 @@ Texture2D* TextureCache::load(const std::string& filename, bool logFailure) {
         return nullptr;
     }
     textures_[fullPath] = texture;
-    aliases_[filename] = fullPath;
+    name.fullPath = fullPath;
+    name.lookupGeneration = generation;
     return texture;
+}
+
+TextureCache::Name& TextureCache::nameEntry(const std::string& name) {
+    auto found = names_.find(name);
+    if (found != names_.end()) return found->second;
+    auto added = names_.emplace(name, Name{}).first;
+    added->second.number = static_cast<std::uint32_t>(namesByNumber_.size());
+    namesByNumber_.push_back(&added->first);
+    return added->second;
+}
+
+std::vector<std::string> TextureCache::getRequestedNames() const {
+    std::vector<std::string> names;
+    names.reserve(requested_.size());
+    for (std::uint32_t number : requested_) names.push_back(*namesByNumber_[number]);
+    return names;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     auto direct = textures_.find(key);
     if (direct != textures_.end()) return direct->second.get();
-    auto alias = aliases_.find(key);
-    if (alias == aliases_.end()) return nullptr;
-    auto found = textures_.find(alias->second);
+    auto name = names_.find(key);
+    if (name == names_.end() || name->second.fullPath.empty()) return nullptr;
+    auto found = textures_.find(name->second.fullPath);
     return found != textures_.end() ? found->second.get() : nullptr;
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
     std::string fullPath = key;
-    auto alias = aliases_.find(key);
-    if (alias != aliases_.end()) fullPath = alias->second;
+    auto name = names_.find(key);
+    if (name != names_.end() && !name->second.fullPath.empty()) fullPath = name->second.fullPath;
     textures_.erase(fullPath);
-    for (auto it = aliases_.begin(); it != aliases_.end();) {
-        if (it->second == fullPath) {
-            it = aliases_.erase(it);
-        } else {
-            ++it;
-        }
+    for (auto& entry : names_) {
+        if (entry.second.fullPath == fullPath) entry.second.fullPath.clear();
     }
 }
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
-    aliases_.clear();
+    for (auto& entry : names_) entry.second.fullPath.clear();
 }
 
 }  // namespace engine

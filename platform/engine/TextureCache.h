@@ -2,6 +2,7 @@
 // The pictures loaded so far, by full path. The stand-in reads only the
 // picture's size and records every name that was asked for, so tests can see
 // what a screen showed.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,7 +28,8 @@ public:
     void removeAllTextures();
 
     // Every name given to addImage, in order, loaded or not.
-    const std::vector<std::string>& getRequestedNames() const { return requested_; }
+    std::vector<std::string> getRequestedNames() const;
+    std::size_t getRequestedCount() const { return requested_.size(); }
     void clearRequestedNames() { requested_.clear(); }
     // Drops the names asked for after the first `count`.
     void forgetRequestedNamesAfter(std::size_t count) {
@@ -42,8 +44,18 @@ private:
     TextureCache& operator=(const TextureCache&) = delete;
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;  // by full path
-    std::unordered_map<std::string, std::string> aliases_;         // name as given -> full path
-    std::vector<std::string> requested_;
+    // Every name asked for: its number in the record and, once it was loaded,
+    // the full path it meant. The record keeps a number per request: block
+    // faces ask for their pictures by the thousand, always the same few names.
+    struct Name {
+        std::uint32_t number = 0;
+        std::string fullPath;                // "" when it names no loaded texture
+        std::uint64_t lookupGeneration = 0;  // the file lookups' generation it was resolved in
+    };
+    Name& nameEntry(const std::string& name);
+    std::unordered_map<std::string, Name> names_;
+    std::vector<const std::string*> namesByNumber_;  // keys of names_
+    std::vector<std::uint32_t> requested_;
 };
 
 }  // namespace engine

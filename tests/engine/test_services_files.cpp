@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,58 @@ TEST_F(FileUtilsSearchPathTest, FoldersAreFoundThroughTheSearchPathsToo) {
     EXPECT_TRUE(files_->isDirectoryExist("first/"));
     EXPECT_FALSE(files_->isFileExist("first"));
     EXPECT_FALSE(files_->isDirectoryExist("same.txt"));
+}
+
+// Found names are remembered; names not found are looked up again.
+TEST_F(FileUtilsSearchPathTest, AFileAddedAfterAFailedLookupIsFound) {
+    files_->setSearchPaths({"first"});
+    EXPECT_EQ(files_->fullPathForFilename("late.txt"), "");
+    tempDir_.write("res/first/late.txt", "late");
+    EXPECT_EQ(files_->fullPathForFilename("late.txt"), tempDir_.file("res/first/late.txt"));
+    EXPECT_EQ(files_->getStringFromFile("late.txt"), "late");
+}
+
+TEST_F(FileUtilsSearchPathTest, AFoundNameKeepsItsAnswerUntilThePurge) {
+    files_->setSearchPaths({"first", "second"});
+    ASSERT_EQ(files_->fullPathForFilename("only-second.txt"), tempDir_.file("res/second/only-second.txt"));
+    // A file that now comes earlier in the order is not seen until the purge.
+    tempDir_.write("res/first/only-second.txt", "1");
+    EXPECT_EQ(files_->getStringFromFile("only-second.txt"), "2");
+    const std::uint64_t before = files_->getLookupGeneration();
+    files_->purgeCachedEntries();
+    EXPECT_NE(files_->getLookupGeneration(), before);
+    EXPECT_EQ(files_->getStringFromFile("only-second.txt"), "1");
+    // A removed file: the remembered path no longer reads, and after the
+    // purge the name is not found at all.
+    ASSERT_TRUE(files_->removeFile(tempDir_.file("res/first/only-second.txt")));
+    ASSERT_TRUE(files_->removeFile(tempDir_.file("res/second/only-second.txt")));
+    EXPECT_FALSE(files_->isFileExist("only-second.txt"));
+    files_->purgeCachedEntries();
+    EXPECT_EQ(files_->fullPathForFilename("only-second.txt"), "");
+}
+
+TEST_F(FileUtilsSearchPathTest, ChangingTheFoldersForgetsTheLookups) {
+    files_->setSearchPaths({"second"});
+    ASSERT_EQ(files_->getStringFromFile("same.txt"), "second");
+    std::uint64_t generation = files_->getLookupGeneration();
+    files_->addSearchPath("first", true);
+    EXPECT_EQ(files_->getStringFromFile("same.txt"), "first");
+    EXPECT_NE(files_->getLookupGeneration(), generation);
+
+    generation = files_->getLookupGeneration();
+    tempDir_.write("other/same.txt", "other root");
+    files_->setSearchPaths({""});
+    files_->setDefaultResourceRootPath(tempDir_.file("other"));
+    EXPECT_EQ(files_->getStringFromFile("same.txt"), "other root");
+    EXPECT_NE(files_->getLookupGeneration(), generation);
+
+    tempDir_.write("drawn/drawn.txt", "drawn");
+    EXPECT_EQ(files_->fullPathForFilename("drawn.txt"), "");
+    const std::string pictures = files_->getPictureRootPath();
+    files_->setPictureRootPath(tempDir_.file("drawn"));
+    EXPECT_EQ(files_->getStringFromFile("drawn.txt"), "drawn");
+    files_->setPictureRootPath(pictures);
+    EXPECT_EQ(files_->fullPathForFilename("drawn.txt"), "");
 }
 
 class FileUtilsOpsTest : public TempDirTest {

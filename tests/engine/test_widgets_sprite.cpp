@@ -87,10 +87,37 @@ TEST_F(SpritesTest, TextureCacheLoadsOncePerFileAndRecordsEveryRequest) {
     EXPECT_EQ(a->getTexture(), b->getTexture());
     EXPECT_TRUE(cache->hasTexture("ball.png"));
     Sprite::create("nothing.png");
-    const std::vector<std::string>& names = cache->getRequestedNames();
+    const std::vector<std::string> names = cache->getRequestedNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "ball.png"), 2);
     EXPECT_EQ(std::count(names.begin(), names.end(), "nothing.png"), 1);
     EXPECT_FALSE(cache->hasTexture("nothing.png"));
+}
+
+// A name keeps the picture it was resolved to until the file lookups forget
+// it (a purge or new search paths); then it means the file found now.
+TEST_F(SpritesTest, APictureNameFollowsThePurgeOfTheFileLookups) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    writePicture("skinB/face.png", 64, 32);
+    files->setSearchPaths({dir_.file("skinA"), dir_.file("skinB")});
+    Sprite* first = Sprite::create("face.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->getContentSize().equals(Size(32, 16)));
+
+    writePicture("skinA/face.png", 20, 10);
+    Sprite* same = Sprite::create("face.png");
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->getTexture(), first->getTexture());
+
+    files->purgeCachedEntries();
+    Sprite* fresh = Sprite::create("face.png");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->getContentSize().equals(Size(10, 5)));
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey("face.png"), fresh->getTexture());
+
+    files->setSearchPaths({dir_.file("skinB")});
+    Sprite* back = Sprite::create("face.png");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getTexture(), first->getTexture());
 }
 
 TEST_F(SpritesTest, SheetFramesAreFoundByName) {

@@ -132,18 +132,23 @@ engine::Node* ElementBase::loadLayout(const std::string& path, int tag) {
     // block: a program of hundreds of blocks must not read, parse and build a
     // file per block. Never destroyed: no node may die after the engine at exit.
     static auto* layouts = new std::unordered_map<std::string, std::unique_ptr<engine::LayoutPrototype>>();
-    // Blocks come in runs of one kind: the last face found is asked first,
-    // before the skin's path is spelt out and looked up.
-    struct LastFace {
-        std::string path;
+    // Faces already found for the current skin, by the path asked for: a
+    // program mixes a few kinds of block, and spelling out the skin's path
+    // for each block cost an allocation every time.
+    struct FoundFaces {
         int skin = -1;
-        engine::LayoutPrototype* face = nullptr;
+        std::unordered_map<std::string, engine::LayoutPrototype*> byPath;
     };
-    thread_local LastFace last;
+    thread_local FoundFaces found;
     ConfigDataManager* config = ConfigDataManager::getInstance();
+    if (found.skin != config->getSkinIndex()) {
+        found.byPath.clear();
+        found.skin = config->getSkinIndex();
+    }
     engine::LayoutPrototype* face = nullptr;
-    if (last.face && last.skin == config->getSkinIndex() && last.path == path) {
-        face = last.face;
+    auto known = found.byPath.find(path);
+    if (known != found.byPath.end()) {
+        face = known->second;
     } else {
         const std::string file = config->fullPathForSkin(path);
         auto cached = layouts->find(file);
@@ -160,9 +165,7 @@ engine::Node* ElementBase::loadLayout(const std::string& path, int tag) {
                 layouts->emplace(file, std::make_unique<engine::LayoutPrototype>(std::move(document), file)).first;
         }
         face = cached->second.get();
-        last.path = path;
-        last.skin = config->getSkinIndex();
-        last.face = face;
+        found.byPath.emplace(path, face);
     }
     engine::Node* root = face->create();
     if (!root) {
