@@ -6,6 +6,7 @@
 #include "cards/CardArchives.h"
 #include "control/JoystickLayer.h"
 #include "control/RockerChooseScene.h"
+#include "control/VoiceControlScene.h"
 #include "cards/editor/ProgrammingGameScene.h"
 #include "link/BlueAutoConnectLayer.h"
 #include "link/BluetoothlistScene.h"
@@ -59,6 +60,7 @@ const std::vector<Row>& rows() {
         {StateSynchronizationScene, &SynchronizationScene::createScene},
         {StateJoystickLayer, &JoystickLayer::createScene},
         {StateRockerChooseScene, &RockerChooseScene::createScene},
+        {StateVoiceControlScene, &VoiceControlScene::createScene},
         {StateSystemUpdateScene, &SystemUpdateScene::createScene},
         {StateFirmwareUpdateScene, &FirmwareUpdateScene::createScene},
         {StateAllUpdateLayer, &AllUpdateLayer::createScene},

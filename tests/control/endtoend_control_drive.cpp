@@ -105,4 +105,25 @@ TEST_F(RemoteEndToEnd, AChatPhraseMovesTheRobot) {
     EXPECT_EQ(took(2, 2, before), (std::vector<std::string>{"55 02 02 00 4E 00 B2", "55 02 02 00 80 00 80"}));
 }
 
+TEST_F(RemoteEndToEnd, ASpokenCommandFromTheSpeechStandInMovesTheRobot) {
+    ConfigDataManager::getInstance()->setModeType(ModeFreeControl);
+    ConfigDataManager::getInstance()->setLanguageType(LanguageEnglish);
+    VoiceControlScene* voice = layerOf<VoiceControlScene>(open(StateVoiceControlScene));
+    ASSERT_NE(voice, nullptr);
+    sim_->run(0.2);
+    sim_->standIns().voiceUitty().queueRecognition("go forward please");
+    engine::Vec2 at;
+    ASSERT_TRUE(testsupport::fingerPointOf(voice->getTalkButton(), &at));
+    const size_t before = receivedCount();
+    testsupport::touchBegan(at, 5);
+    sim_->run(1.0);
+    testsupport::touchEnded(at, 5);
+    sim_->run(1.5);
+    // "forward" drives both sides at 158, sent negated: 256 - 158 = 98.
+    const std::vector<std::string> rockers = took(2, 2, before);
+    ASSERT_FALSE(rockers.empty());
+    EXPECT_EQ(rockers.front(), "55 02 02 00 62 00 62");
+    EXPECT_EQ(sim_->standIns().xunFeiUtils().spoken().size(), 1u);
+}
+
 }  // namespace
