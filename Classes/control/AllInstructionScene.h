@@ -42,6 +42,7 @@ public:
     void startInsRockerBalanceEdit();
     void startCustomJoystickLayer();
     void startCustomJoystickLayerTwo();
+    void startInsSuvsCarEdit(std::vector<engine::Vec2> points);
     // ---- Steps ----
     void selectModeBookGuideAni1();
     void instructionRockerAni1();
@@ -52,6 +53,10 @@ public:
     void insRockerEditBalanceAni2();
     void insCustomJoystickLayerAni1();
     void insCustomJoystickLayerAni2();
+    void instructionSuvsCarEditAni1();
+    void instructionSuvsCarEditAni2();
+    void instructionSuvsCarEditAni3();
+    void instructionSuvsCarEditAni4();
 
     // The first "#" of a text becomes a line break.
     static std::string withFirstBreak(std::string text);
@@ -67,6 +72,22 @@ public:
     int getStepCounter() const { return m_stepCounter; }
 
 private:
+    // Where a coach mark's pointer line runs from the ring and where its texts stand.
+    struct Pointer {
+        engine::Vec2 lineAnchor;
+        engine::Vec2 midpoint;
+        float rotation = 0.0f;
+        engine::Vec2 direction;  // unit step from the ring to the end mark
+        engine::Vec2 titleShift;
+        engine::Vec2 titleAnchor;
+        engine::Vec2 descriptionAnchor;
+        engine::Vec2 descriptionShift;
+    };
+    void pointerMark(engine::Sprite* highlight, const Pointer& pointer, const std::string& title,
+                     const std::string& description);
+    // One step of the steering-wheel car guide.
+    void suvsCarStep(const char* image, int point, const engine::Vec2& fallback, bool scaled, const Pointer& pointer,
+                     const char* titleKey, const char* descriptionKey, bool breakDescription);
     void startGuide(std::vector<Step> steps);
     void endGuide();
     // The standard coach mark on a placed highlight: ring, pointer line, end mark, title and

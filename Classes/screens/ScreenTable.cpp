@@ -6,6 +6,7 @@
 #include "cards/CardArchives.h"
 #include "control/JoystickLayer.h"
 #include "control/RockerChooseScene.h"
+#include "control/SuvsCarLayer.h"
 #include "control/VoiceControlScene.h"
 #include "cards/editor/ProgrammingGameScene.h"
 #include "link/BlueAutoConnectLayer.h"
@@ -61,6 +62,7 @@ const std::vector<Row>& rows() {
         {StateJoystickLayer, &JoystickLayer::createScene},
         {StateRockerChooseScene, &RockerChooseScene::createScene},
         {StateVoiceControlScene, &VoiceControlScene::createScene},
+        {StateSuvsCarLayer, &SuvsCarLayer::createScene},
         {StateSystemUpdateScene, &SystemUpdateScene::createScene},
         {StateFirmwareUpdateScene, &FirmwareUpdateScene::createScene},
         {StateAllUpdateLayer, &AllUpdateLayer::createScene},
