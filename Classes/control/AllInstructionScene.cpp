@@ -228,7 +228,8 @@ void AllInstructionScene::pointerMark(engine::Sprite* highlight, const Pointer& 
                      body->setName("description");
                      body->setColor(engine::Color3B(255, 255, 255));
                      body->setAnchorPoint(pointer.descriptionAnchor);
-                     body->setPosition(head->getPosition() + pointer.descriptionShift);
+                     body->setPosition(head->getPosition() + pointer.descriptionShift +
+                                       engine::Vec2(pointer.descriptionWidthShare * body->getContentSize().width, 0.0f));
                      body->setOpacity(0);
                      highlight->addChild(body);
                      body->runAction(engine::FadeIn::create(0.5f));

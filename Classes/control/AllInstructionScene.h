@@ -12,6 +12,7 @@
 
 namespace engine {
 class Action;
+class ActionInstant;
 class Event;
 class LayerColor;
 class Sprite;
@@ -43,6 +44,20 @@ public:
     void startCustomJoystickLayer();
     void startCustomJoystickLayerTwo();
     void startInsSuvsCarEdit(std::vector<engine::Vec2> points);
+    void startWirelessCarCustomJoystickLayer(std::vector<engine::Vec2> points);
+    void startWirelessCarCustomJoystickLayerWTwo(std::vector<engine::Vec2> points);
+    void startWirelessCarCustomJoystickLayerWThree(std::vector<engine::Vec2> points);
+    void startWirelessCarControlGuide(std::vector<engine::Vec2> points);
+    void startWirelessAutoCOnfigGuide(std::vector<engine::Vec2> points);
+
+    using Start = void (AllInstructionScene::*)(std::vector<engine::Vec2>);
+    // Shows a guide of the wireless car's screens once: when the integer setting `key` (1 when
+    // absent) is 1, a new overlay runs `start` with the points, gets `closing` (may be null;
+    // one reference is taken) and goes onto `parent` at `z`, and the setting becomes `next`.
+    // Returns the overlay, or null when the guide was shown before; `closing` is then run
+    // at once on `parent`, as the guide would have run it at its end.
+    static AllInstructionScene* openOnce(const char* key, int next, Start start, std::vector<engine::Vec2> points,
+                                         engine::Node* parent, int z, engine::ActionInstant* closing = nullptr);
     // ---- Steps ----
     void selectModeBookGuideAni1();
     void instructionRockerAni1();
@@ -57,6 +72,18 @@ public:
     void instructionSuvsCarEditAni2();
     void instructionSuvsCarEditAni3();
     void instructionSuvsCarEditAni4();
+    void WirelessCarsCustomJoystickLayerAni1();
+    void WirelessCarsCustomJoystickLayerAni2();
+    void WirelessCarsCustomJoystickLayerAni3();
+    void WirelessCarsCustomJoystickLayerAni4();
+    void startWirelessCarControlGuideAni1();
+    void startWirelessCarControlGuideAni2();
+    void startWirelessCarControlGuideAni3();
+    void startWirelessCarControlGuideAni4();
+    void startWirelessCarControlGuideAni5();
+    void startWirelessCarControlGuideAni6();
+    void startWirelessCarControlGuideAni7();
+    void startWirelessAutoCOnfigGuideAni1();
 
     // The first "#" of a text becomes a line break.
     static std::string withFirstBreak(std::string text);
@@ -82,7 +109,13 @@ private:
         engine::Vec2 titleAnchor;
         engine::Vec2 descriptionAnchor;
         engine::Vec2 descriptionShift;
+        // A further shift by this share of the description's own width.
+        float descriptionWidthShare = 0.0f;
     };
+    // A wireless car step: the given point of the step counter, else 55 in from the
+    // right-top corner; the texts left or right of the pointer.
+    void wirelessStep(const char* image, bool rightward, const char* titleKey, const char* descriptionKey,
+                      float descriptionWidthShare = 0.0f);
     void pointerMark(engine::Sprite* highlight, const Pointer& pointer, const std::string& title,
                      const std::string& description);
     // One step of the steering-wheel car guide.
