@@ -95,6 +95,7 @@ TEST_F(SuvsCarTest, TheLeverDrivesAndCruiseKeepsItWhereItWasLetGo) {
     SuvsCarLayer* car = openCar();
     ASSERT_NE(car, nullptr);
     ASSERT_FLOAT_EQ(car->getTravel(), 200.0f);
+    EXPECT_EQ(screenaudit::auditTouchables(director()->getRunningScene()), std::vector<std::string>{});
     engine::Vec2 at;
     ASSERT_TRUE(testsupport::fingerPointOf(car->getLever(), &at));
     const engine::Vec2 start = car->getLever()->getParent()->convertToWorldSpace(car->getLeverStart());
