@@ -126,9 +126,10 @@ void SuvsCarLayer::potentiometerValueChanged(engine::Ref*, engine::ui::Control::
         schedule(
             [this](float) {
                 if (m_wheel->isSelected()) return;
-                unschedule(kWheelReturnKey);
+                // Centring calls back while this schedule still exists, so none is started anew.
                 m_wheel->setValue(50.0f);
                 if (m_wheel->getThumbSprite()) m_wheel->getThumbSprite()->setTexture(skin(kWheelDot));
+                unschedule(kWheelReturnKey);
             },
             kWheelReturnKey);
     }

@@ -149,6 +149,7 @@ TEST_F(SuvsCarTest, TheWheelClampsAtAQuarterTurnAndAddsTheStoredOffset) {
     step(3);
     EXPECT_FLOAT_EQ(wheel->getValue(), 50.0f);
     EXPECT_EQ(steering(), "55 02 06 03 01 00 01 00 1E 00");
+    EXPECT_FALSE(car->isScheduled(SuvsCarLayer::kWheelReturnKey));  // the return check ends with the return
 }
 
 TEST_F(SuvsCarTest, AFreshInstallSteersWithoutOffsetAndTiltTurnsStepByStep) {
