@@ -167,9 +167,22 @@ std::string AllInstructionScene::withFirstBreak(std::string textValue) {
 
 void AllInstructionScene::coachMark(engine::Sprite* highlight, bool leftward, const std::string& title,
                                     const std::string& description) {
+    const float side = leftward ? -1.0f : 1.0f;
+    Pointer pointer;
+    pointer.lineAnchor = engine::Vec2(leftward ? 1.0f : 0.0f, 0.5f);
+    pointer.midpoint = engine::Vec2(leftward ? 1.0f : 0.0f, 0.0f);
+    pointer.direction = engine::Vec2(side, 0.0f);
+    pointer.titleShift = engine::Vec2(side * 22.0f, 0.0f);
+    pointer.titleAnchor = engine::Vec2(leftward ? 1.0f : 0.0f, 0.5f);
+    pointer.descriptionAnchor = engine::Vec2(leftward ? 1.0f : 0.0f, 1.0f);
+    pointer.descriptionShift = engine::Vec2(0.0f, -20.0f);
+    pointerMark(highlight, pointer, title, description);
+}
+
+void AllInstructionScene::pointerMark(engine::Sprite* highlight, const Pointer& pointer, const std::string& title,
+                                      const std::string& description) {
     const engine::Size content = highlight->getContentSize();
     const engine::Vec2 r(content.width / 2.0f, content.height / 2.0f);
-    const float side = leftward ? -1.0f : 1.0f;
 
     engine::Sprite* ring = skinSprite("ui_instruction_circleEnd.png");
     ring->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -182,38 +195,41 @@ void AllInstructionScene::coachMark(engine::Sprite* highlight, bool leftward, co
     line->setName("line");
     line->setType(engine::ProgressTimer::Type::BAR);
     line->setPercentage(0);
-    line->setAnchorPoint(engine::Vec2(leftward ? 1.0f : 0.0f, 0.5f));
+    line->setAnchorPoint(pointer.lineAnchor);
     line->setPosition(r);
-    line->setMidpoint(engine::Vec2(leftward ? 1.0f : 0.0f, 0));
+    line->setMidpoint(pointer.midpoint);
     line->setBarChangeRate(engine::Vec2(1, 0));
+    line->setRotation(pointer.rotation);
     highlight->addChild(line);
 
+    const engine::Vec2 endAt = r + engine::Vec2(pointer.direction.x * w, pointer.direction.y * w);
     line->runAction(engine::Sequence::create(
-        {engine::ProgressTo::create(0.5f, 100), engine::CallFunc::create([highlight, r, w, side] {
+        {engine::ProgressTo::create(0.5f, 100), engine::CallFunc::create([highlight, endAt] {
              for (const char* mark : {"ui_instruction_circle.png", "ui_instruction_circle1.png"}) {
                  engine::Sprite* end = skinSprite(mark);
+                 end->setName("endMark");
                  end->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-                 end->setPosition(r + engine::Vec2(side * w, 0.0f));
+                 end->setPosition(endAt);
                  highlight->addChild(end);
              }
          }),
-         engine::DelayTime::create(0.2f), engine::CallFunc::create([highlight, r, w, side, title, description, shift = m_descriptionShift] {
+         engine::DelayTime::create(0.2f), engine::CallFunc::create([highlight, endAt, pointer, title, description] {
              engine::Label* head = engine::Label::createWithTTF(title, "fonts/LanTing_Regular.ttf", 20);
              head->setName("title");
              head->setColor(engine::Color3B(255, 0, 0));
-             head->setAnchorPoint(engine::Vec2(side < 0.0f ? 1.0f : 0.0f, 0.5f));
-             head->setPosition(r + engine::Vec2(side * (w + 22.0f), 0.0f));
+             head->setAnchorPoint(pointer.titleAnchor);
+             head->setPosition(endAt + pointer.titleShift);
              head->setOpacity(0);
              highlight->addChild(head);
              head->runAction(engine::Sequence::create(
-                 engine::FadeIn::create(0.5f), engine::CallFunc::create([highlight, head, description, side, shift] {
+                 engine::FadeIn::create(0.5f), engine::CallFunc::create([highlight, head, description, pointer] {
                      engine::Label* body =
                          engine::Label::createWithTTF(description, "fonts/LanTing_Regular.ttf", 20);
                      body->setName("description");
                      body->setColor(engine::Color3B(255, 255, 255));
-                     body->setAnchorPoint(engine::Vec2(side < 0.0f ? 1.0f : 0.0f, 1.0f));
-                     body->setPosition(head->getPosition() +
-                                       engine::Vec2(shift * body->getContentSize().width, -20.0f));
+                     body->setAnchorPoint(pointer.descriptionAnchor);
+                     body->setPosition(head->getPosition() + pointer.descriptionShift +
+                                       engine::Vec2(pointer.descriptionWidthShare * body->getContentSize().width, 0.0f));
                      body->setOpacity(0);
                      highlight->addChild(body);
                      body->runAction(engine::FadeIn::create(0.5f));

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Action;
+class ActionInstant;
 class Event;
 class LayerColor;
 class Sprite;
@@ -42,10 +43,21 @@ public:
     void startInsRockerBalanceEdit();
     void startCustomJoystickLayer();
     void startCustomJoystickLayerTwo();
-    // The wireless car's custom joystick; each step points at the given point of its number.
+    void startInsSuvsCarEdit(std::vector<engine::Vec2> points);
     void startWirelessCarCustomJoystickLayer(std::vector<engine::Vec2> points);
     void startWirelessCarCustomJoystickLayerWTwo(std::vector<engine::Vec2> points);
     void startWirelessCarCustomJoystickLayerWThree(std::vector<engine::Vec2> points);
+    void startWirelessCarControlGuide(std::vector<engine::Vec2> points);
+    void startWirelessAutoCOnfigGuide(std::vector<engine::Vec2> points);
+
+    using Start = void (AllInstructionScene::*)(std::vector<engine::Vec2>);
+    // Shows a guide of the wireless car's screens once: when the integer setting `key` (1 when
+    // absent) is 1, a new overlay runs `start` with the points, gets `closing` (may be null;
+    // one reference is taken) and goes onto `parent` at `z`, and the setting becomes `next`.
+    // Returns the overlay, or null when the guide was shown before; `closing` is then run
+    // at once on `parent`, as the guide would have run it at its end.
+    static AllInstructionScene* openOnce(const char* key, int next, Start start, std::vector<engine::Vec2> points,
+                                         engine::Node* parent, int z, engine::ActionInstant* closing = nullptr);
     // ---- Steps ----
     void selectModeBookGuideAni1();
     void instructionRockerAni1();
@@ -56,10 +68,22 @@ public:
     void insRockerEditBalanceAni2();
     void insCustomJoystickLayerAni1();
     void insCustomJoystickLayerAni2();
+    void instructionSuvsCarEditAni1();
+    void instructionSuvsCarEditAni2();
+    void instructionSuvsCarEditAni3();
+    void instructionSuvsCarEditAni4();
     void WirelessCarsCustomJoystickLayerAni1();
     void WirelessCarsCustomJoystickLayerAni2();
     void WirelessCarsCustomJoystickLayerAni3();
     void WirelessCarsCustomJoystickLayerAni4();
+    void startWirelessCarControlGuideAni1();
+    void startWirelessCarControlGuideAni2();
+    void startWirelessCarControlGuideAni3();
+    void startWirelessCarControlGuideAni4();
+    void startWirelessCarControlGuideAni5();
+    void startWirelessCarControlGuideAni6();
+    void startWirelessCarControlGuideAni7();
+    void startWirelessAutoCOnfigGuideAni1();
 
     // The first "#" of a text becomes a line break.
     static std::string withFirstBreak(std::string text);
@@ -75,6 +99,28 @@ public:
     int getStepCounter() const { return m_stepCounter; }
 
 private:
+    // Where a coach mark's pointer line runs from the ring and where its texts stand.
+    struct Pointer {
+        engine::Vec2 lineAnchor;
+        engine::Vec2 midpoint;
+        float rotation = 0.0f;
+        engine::Vec2 direction;  // unit step from the ring to the end mark
+        engine::Vec2 titleShift;
+        engine::Vec2 titleAnchor;
+        engine::Vec2 descriptionAnchor;
+        engine::Vec2 descriptionShift;
+        // A further shift by this share of the description's own width.
+        float descriptionWidthShare = 0.0f;
+    };
+    // A wireless car step: the given point of the step counter, else 55 in from the
+    // right-top corner; the texts left or right of the pointer.
+    void wirelessStep(const char* image, bool rightward, const char* titleKey, const char* descriptionKey,
+                      float descriptionWidthShare = 0.0f);
+    void pointerMark(engine::Sprite* highlight, const Pointer& pointer, const std::string& title,
+                     const std::string& description);
+    // One step of the steering-wheel car guide.
+    void suvsCarStep(const char* image, int point, const engine::Vec2& fallback, bool scaled, const Pointer& pointer,
+                     const char* titleKey, const char* descriptionKey, bool breakDescription);
     void startGuide(std::vector<Step> steps);
     void endGuide();
     // The standard coach mark on a placed highlight: ring, pointer line, end mark, title and
@@ -95,6 +141,4 @@ private:
     int m_stepCounter = 0;
     std::vector<Step> m_steps;
     std::vector<engine::Vec2> m_points;
-    // The description's anchor moves right by this share of its own width (one step needs it).
-    float m_descriptionShift = 0.0f;
 };

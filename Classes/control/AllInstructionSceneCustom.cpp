@@ -1,4 +1,4 @@
-// The guides of the custom joysticks of the main controller and of the wireless car.
+// The guides of the custom joystick of the main controller.
 #include "app/AdaptUIManager.h"
 #include "app/CultrureService.h"
 #include "control/AllInstructionScene.h"
@@ -14,41 +14,12 @@ void AllInstructionScene::startCustomJoystickLayer() { startGuide({&AllInstructi
 
 void AllInstructionScene::startCustomJoystickLayerTwo() { startGuide({&AllInstructionScene::insCustomJoystickLayerAni2}); }
 
-void AllInstructionScene::startWirelessCarCustomJoystickLayer(std::vector<engine::Vec2> points) {
-    m_points = std::move(points);
-    startGuide({&AllInstructionScene::WirelessCarsCustomJoystickLayerAni1});
-}
 
-void AllInstructionScene::startWirelessCarCustomJoystickLayerWTwo(std::vector<engine::Vec2> points) {
-    m_points = std::move(points);
-    startGuide({&AllInstructionScene::WirelessCarsCustomJoystickLayerAni2, &AllInstructionScene::WirelessCarsCustomJoystickLayerAni3});
-}
 
-void AllInstructionScene::startWirelessCarCustomJoystickLayerWThree(std::vector<engine::Vec2> points) {
-    m_points = std::move(points);
-    startGuide({&AllInstructionScene::WirelessCarsCustomJoystickLayerAni4});
-}
 
-void AllInstructionScene::WirelessCarsCustomJoystickLayerAni1() {
-    leftPointerStep("Texture/CustomPonentScene/new_ui_btn_edit.png", m_stepCounter, "component_edit", "component_edit_intro");
-}
 
-void AllInstructionScene::WirelessCarsCustomJoystickLayerAni2() {
-    leftPointerStep("Texture/CustomPonentScene/new_ui_complete.png", m_stepCounter, "component_edit_complete",
-                    "component_edit_complete_intro");
-}
 
-void AllInstructionScene::WirelessCarsCustomJoystickLayerAni3() {
-    leftPointerStep("Texture/CustomPonentScene/new_ui_delete.png", m_stepCounter, "component_delete_title",
-                    "component_delete_intro");
-}
 
-void AllInstructionScene::WirelessCarsCustomJoystickLayerAni4() {
-    m_descriptionShift = 0.4f;
-    leftPointerStep("Texture/CustomPonentScene/new_ui_btn_edit_small.png", m_stepCounter, "component_edit_title",
-                    "component_edit_intro_small");
-    m_descriptionShift = 0.0f;
-}
 
 void AllInstructionScene::insCustomJoystickLayerAni1() {
     cornerStep("Texture/CustomPonentScene/new_ui_btn_edit.png", "component_edit", "component_edit_intro");

@@ -24,7 +24,7 @@ class LoginHomeScene;
 class MainScene;
 class TrajectoryGameScene;
 class ManualPageLayer;
-class VoiceControlScene;
+class VoiceResultListener;
 
 // The sign-in kinds passed to the kits.
 enum loginType : int {
@@ -65,7 +65,7 @@ public:
     KIT_LOGIN_PROPERTY(MainScene*, CurmainScene)
     KIT_LOGIN_PROPERTY(TrajectoryGameScene*, curtrajectoryScene)
     KIT_LOGIN_PROPERTY(ManualPageLayer*, CurmanualPageLayer)
-    KIT_LOGIN_PROPERTY(VoiceControlScene*, CurVoConScene)
+    KIT_LOGIN_PROPERTY(VoiceResultListener*, CurVoConScene)
     KIT_LOGIN_PROPERTY(int, dornilCount)
     KIT_LOGIN_PROPERTY(loginType, loginType)
     KIT_LOGIN_PROPERTY(std::string, User_login_uuid)

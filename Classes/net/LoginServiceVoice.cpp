@@ -13,7 +13,7 @@
 #include "engine/Log.h"
 #include "link/BlueService.h"
 #include "net/LoginService.h"
-#include "net/VoiceControlScene.h"
+#include "net/VoiceResultListener.h"
 #include "program/SensorTool.h"
 
 namespace {
@@ -153,7 +153,7 @@ bool LoginService::isInvalidCharacter(const std::string& text) {
 
 void LoginService::encodeCharacters(std::string text) {
     engine::log("vocieCallback :%s", text.c_str());
-    VoiceControlScene* screen = m_CurVoConScene;
+    VoiceResultListener* screen = m_CurVoConScene;
     if (!screen) return;
     if (networkMissing()) {
         screen->noNetworkCallback(CultrureService::getInstance()->getString("Connect network"));
@@ -175,7 +175,7 @@ void LoginService::encodeCharacters(std::string text) {
 }
 
 void LoginService::voiceIdentiFailure() {
-    VoiceControlScene* screen = m_CurVoConScene;
+    VoiceResultListener* screen = m_CurVoConScene;
     if (!screen) return;
     if (networkMissing()) {
         screen->noNetworkCallback(CultrureService::getInstance()->getString("Connect network"));

@@ -8,6 +8,8 @@
 #include "control/JoystickLayer.h"
 #include "control/RockerChooseScene.h"
 #include "cards/editor/ProgrammingChooseScene.h"
+#include "control/SuvsCarLayer.h"
+#include "control/VoiceControlScene.h"
 #include "cards/editor/ProgrammingGameScene.h"
 #include "cards/editor/ProgrammingTeachingScene.h"
 #include "link/BlueAutoConnectLayer.h"
@@ -67,6 +69,8 @@ const std::vector<Row>& rows() {
         {StateJoystickLayer, &JoystickLayer::createScene},
         {StateRockerChooseScene, &RockerChooseScene::createScene},
         {StateCustomJoystickLayer, &CustomJoystickLayer::createScene},
+        {StateVoiceControlScene, &VoiceControlScene::createScene},
+        {StateSuvsCarLayer, &SuvsCarLayer::createScene},
         {StateSystemUpdateScene, &SystemUpdateScene::createScene},
         {StateFirmwareUpdateScene, &FirmwareUpdateScene::createScene},
         {StateAllUpdateLayer, &AllUpdateLayer::createScene},

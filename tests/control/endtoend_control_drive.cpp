@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "control/JoystickLayer.h"
+#include "control/SuvsCarLayer.h"
 #include "control/VoiceControlScene.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ControlPotentiometer.h"
 #include "engine/FileUtils.h"
 #include "link/SimulatedLinkKit.h"
 #include "GuidesSeen.h"
@@ -33,14 +37,14 @@ protected:
         BlueService::getInstance()->resetVariable();
         ScreensTest::TearDown();
     }
-    // Bytes 0-6 of every frame of group `g`, command `c` the controller took since `from`.
-    std::vector<std::string> took(int g, int c, size_t from = 0) {
+    // The first `count` bytes of every frame of group `g`, command `c` the controller took since `from`.
+    std::vector<std::string> took(int g, int c, size_t from = 0, int count = 7) {
         auto frames = sim_->controller([&](sim::SimulatedController& ctl) {
             std::vector<std::string> out;
             const auto& received = ctl.received();
             for (size_t i = from; i < received.size(); ++i) {
                 const auto& f = received[i].frame;
-                if (f.group() == g && f.command() == c) out.push_back(testhex::text(f.bytes().data(), 7));
+                if (f.group() == g && f.command() == c) out.push_back(testhex::text(f.bytes().data(), count));
             }
             return out;
         });
@@ -103,6 +107,58 @@ TEST_F(RemoteEndToEnd, AChatPhraseMovesTheRobot) {
     sim_->run(1.0);
     // 256 - 178 = 78, 256 - 78 = B2; then the stop.
     EXPECT_EQ(took(2, 2, before), (std::vector<std::string>{"55 02 02 00 4E 00 B2", "55 02 02 00 80 00 80"}));
+}
+
+TEST_F(RemoteEndToEnd, TheCarsLeverAndWheelReachTheControllerOnePendingFrameEach) {
+    engine::UserDefault::getInstance()->setBoolForKey(SuvsCarLayer::kSliderBoolKey, false);
+    engine::UserDefault::getInstance()->setBoolForKey(SuvsCarLayer::kGuideSeenKey, true);
+    SuvsCarLayer* car = layerOf<SuvsCarLayer>(open(StateSuvsCarLayer));
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(tap(car->getStartButton()));
+    sim_->run(1.0);
+    const size_t before = receivedCount();
+    engine::Vec2 at;
+    ASSERT_TRUE(testsupport::fingerPointOf(car->getLever(), &at));
+    const float y0 = car->getLever()->getParent()->convertToWorldSpace(car->getLeverStart()).y;
+    testsupport::touchBegan(at, 2);
+    // A burst of moves within one frame: only the latest value waits for the controller.
+    for (float d : {20.0f, 50.0f, 80.0f, 100.0f}) testsupport::touchMoved(engine::Vec2(at.x, y0 + d), 2);
+    sim_->run(0.3);
+    EXPECT_EQ(took(2, 2, before), (std::vector<std::string>{"55 02 02 00 40 00 BF"}));
+    testsupport::touchEnded(engine::Vec2(at.x, y0 + 100.0f), 2);
+    sim_->run(0.3);
+    EXPECT_EQ(took(2, 2, before).back(), "55 02 02 00 80 00 80");
+
+    const size_t turned = receivedCount();
+    car->getWheel()->setSelected(true);
+    car->getWheel()->setValue(30.0f);  // 20 below the centre: -72 degrees
+    sim_->run(0.3);
+    const std::vector<std::string> steer = took(2, 6, turned, 10);
+    ASSERT_EQ(steer.size(), 1u);
+    EXPECT_EQ(steer.front(), "55 02 06 03 01 00 01 FF B8 00");
+    sim_->run(0.1);
+    EXPECT_EQ(took(2, 2, turned).size(), 0u);
+}
+
+TEST_F(RemoteEndToEnd, ASpokenCommandFromTheSpeechStandInMovesTheRobot) {
+    ConfigDataManager::getInstance()->setModeType(ModeFreeControl);
+    ConfigDataManager::getInstance()->setLanguageType(LanguageEnglish);
+    VoiceControlScene* voice = layerOf<VoiceControlScene>(open(StateVoiceControlScene));
+    ASSERT_NE(voice, nullptr);
+    sim_->run(0.2);
+    sim_->standIns().voiceUitty().queueRecognition("go forward please");
+    engine::Vec2 at;
+    ASSERT_TRUE(testsupport::fingerPointOf(voice->getTalkButton(), &at));
+    const size_t before = receivedCount();
+    testsupport::touchBegan(at, 5);
+    sim_->run(1.0);
+    testsupport::touchEnded(at, 5);
+    sim_->run(1.5);
+    // "forward" drives both sides at 158, sent negated: 256 - 158 = 98.
+    const std::vector<std::string> rockers = took(2, 2, before);
+    ASSERT_FALSE(rockers.empty());
+    EXPECT_EQ(rockers.front(), "55 02 02 00 62 00 62");
+    EXPECT_EQ(sim_->standIns().xunFeiUtils().spoken().size(), 1u);
 }
 
 }  // namespace

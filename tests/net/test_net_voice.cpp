@@ -10,12 +10,12 @@
 #include "engine/FileUtils.h"
 #include "java/standins/StandIns.h"
 #include "link/BlueService.h"
-#include "net/VoiceControlScene.h"
+#include "net/VoiceResultListener.h"
 #include "program/SensorTool.h"
 
 namespace {
 
-class RecordingVoiceScreen : public VoiceControlScene {
+class RecordingVoiceScreen : public VoiceResultListener {
 public:
     void noNetworkCallback(std::string text) override { lines.push_back("noNetwork:" + text); }
     void invalidCallback(std::string text) override { lines.push_back("invalid:" + text); }

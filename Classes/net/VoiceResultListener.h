@@ -4,9 +4,9 @@
 // callback gets the text to show as the user's line.
 #include <string>
 
-class VoiceControlScene {
+class VoiceResultListener {
 public:
-    virtual ~VoiceControlScene() = default;
+    virtual ~VoiceResultListener() = default;
     virtual void noNetworkCallback(std::string text) = 0;
     virtual void invalidCallback(std::string text) = 0;
     virtual void notPerformCallback(std::string text) = 0;
