@@ -14,6 +14,7 @@
 #include "engine/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "rapidjson/document.h"
 #include "support/NodeCompare.h"
@@ -268,6 +269,36 @@ TEST_F(CopyTest, ButtonPartsMadeLateAreThoseMadeEarly) {
     testsupport::expectSameTree(late.get(), early.get());
     EXPECT_FLOAT_EQ(late->getTitleRenderer()->getScale(), 1.1f);
     EXPECT_FALSE(late->getRendererPressed()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// A list row as a layout file gives it: a panel with its background, holding widgets.
+const char* const kRow = R"({
+  "type": "Layout", "name": "row", "size": [300, 60], "backgroundColor": [30, 32, 38],
+  "backgroundOpacity": 200, "image": "ui/frame.png", "touchEnabled": true, "children": [
+    {"type": "Text", "name": "Text_name", "text": "Servo 1", "font": "fonts/LanTing_Regular.ttf", "fontSize": 20},
+    {"type": "Button", "name": "Button_sure", "image": "ui/btn.png", "size": [80, 40], "position": [250, 30]}
+  ]
+})";
+
+TEST_F(CopyTest, APanelCopiesWithItsBackgroundAndChildren) {
+    RefPtr<Node> built = fresh(kRow);
+    ASSERT_NE(built.get(), nullptr);
+    RefPtr<Node> copy = built->clone();
+    ASSERT_NE(copy.get(), nullptr);
+    testsupport::expectSameTree(copy.get(), built.get());
+    auto* panel = dynamic_cast<ui::Layout*>(copy.get());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getBackgroundColor(), engine::Color3B(30, 32, 38));
+    EXPECT_EQ(panel->getBackgroundColorOpacity(), 200);
+    EXPECT_EQ(panel->getBackgroundImageFile(), "ui/frame.png");
+    EXPECT_TRUE(panel->isTouchEnabled());
+    // A panel with a handler holds what a copy cannot share.
+    static_cast<ui::Widget*>(built.get())->addClickEventListener([](engine::Ref*) {});
+    EXPECT_EQ(built->clone(), nullptr);
 }
 
 }  // namespace

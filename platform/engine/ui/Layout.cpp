@@ -15,6 +15,23 @@ bool Layout::init() {
     return true;
 }
 
+Node* Layout::cloneSelf() const { return copyExact(*this); }
+
+bool Layout::copyFrom(const Layout& from) {
+    if (!Widget::copyFrom(from)) return false;
+    colorType_ = from.colorType_;
+    backgroundColor_ = from.backgroundColor_;
+    gradientStart_ = from.gradientStart_;
+    gradientEnd_ = from.gradientEnd_;
+    backgroundOpacity_ = from.backgroundOpacity_;
+    backgroundScale9_ = from.backgroundScale9_;
+    if (!from.backgroundImageFile_.empty()) setBackgroundImage(from.backgroundImageFile_);
+    clippingEnabled_ = from.clippingEnabled_;
+    clippingType_ = from.clippingType_;
+    layoutType_ = from.layoutType_;
+    return true;
+}
+
 void Layout::setBackgroundColor(const Color3B& color) {
     backgroundColor_ = color;
     if (colorType_ == BackgroundColorType::NONE) colorType_ = BackgroundColorType::SOLID;

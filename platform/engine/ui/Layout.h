@@ -61,6 +61,9 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
 
     std::string getDescription() const override;
+    // A panel copies with its background and arrangement (a list's row template does).
+    Node* cloneSelf() const override;
+    bool copyFrom(const Layout& from);
 
 protected:
     void addChildInternal(Node* child, int localZOrder) override;
