@@ -13,6 +13,8 @@
 #include "engine/GLView.h"
 #include "engine/TextureCache.h"
 #include "support/ScreenAudit.h"
+#include "wireless/WirelessBlueConnectLayer.h"
+#include "wireless/WirelessCarBluetoothHelpLayer.h"
 #include "wireless/WirelessConfigMortorLayer.h"
 #include "wireless/WirelessConfigSteerLayer.h"
 
@@ -98,6 +100,39 @@ TEST_P(FirstGenAudit, BothListsTheirRowsAndPromptsCanBeSeenReadAndPressed) {
     for (const auto& [where, lines] : findings)
         for (const std::string& line : lines) report += where + ": " + line + "\n";
     EXPECT_TRUE(findings.empty()) << report;
+}
+
+TEST_P(FirstGenAudit, TheConnectionScreenItsDialogsAndItsHelpCanBeSeenReadAndPressed) {
+    addCar();
+    net().addModule(meshtest::servo(2));
+    linkCar();
+    openControl();
+    engine::TextureCache::getInstance()->clearRequestedNames();
+    WirelessBlueConnectLayer* screen = WirelessBlueConnectLayer::create();
+    ASSERT_NE(screen, nullptr);
+    layer_->addChild(screen, WirelessCarControlLayer::kPopupZ);
+    run(16.0);  // both scan phases have listed the modules
+    EXPECT_FALSE(screen->getServoList()->getItems().empty());
+    std::vector<std::string> lines = audit(screen);
+    for (const char* name : {"Button_clear", "Button_unlock_all"}) {
+        if (!tap(screen->getRootNode()->getChildByName(name))) continue;
+        frame();
+        if (engine::Node* dialog = screen->getChildByTag(WirelessBlueConnectLayer::kDialogTag)) {
+            for (const std::string& line : audit(dialog)) lines.push_back(std::string(name) + " dialog: " + line);
+            dialog->removeFromParent();
+        }
+    }
+    if (tap(screen->getRootNode()->getChildByName("Button_help"))) {
+        frame();
+        for (engine::Node* child : screen->getChildren())
+            if (dynamic_cast<WirelessCarBluetoothHelpLayer*>(child))
+                for (const std::string& line : audit(child)) lines.push_back("help: " + line);
+    } else {
+        lines.push_back("help button cannot be pressed");
+    }
+    std::string report;
+    for (const std::string& line : lines) report += line + "\n";
+    EXPECT_TRUE(lines.empty()) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, FirstGenAudit, ::testing::ValuesIn(kSettings),
