@@ -237,4 +237,57 @@ TEST_F(ConnectScreen, TheHelpPopUpExplainsAndClosesWithOk) {
     EXPECT_EQ(help->getParent(), nullptr);
 }
 
+TEST_F(ConnectScreen, AConnectionWithoutAnswerFailsAtSixteenSecondsAndDropsTheLinkAtEighteen) {
+    const auto stored = meshtest::motor(1, true, 5);
+    writeStore({meshtest::storedJson(stored, 2)});
+    net().addModule(stored);
+    open();
+    run(16.0);
+    ASSERT_EQ(screen_->getMotorList()->getItems().size(), 1u);
+    net().setVanished(stored.address, true);
+    ASSERT_TRUE(tap(screen_->getMotorList()->getItems()[0]));
+    run(15.9);
+    EXPECT_EQ(tip(), text("tip_is_connect"));
+    run(0.7);
+    EXPECT_EQ(tip(), text("tip_connect_fail"));
+    run(2.0);
+    EXPECT_FALSE(screen_->isScheduled("connect_time_down"));
+    EXPECT_FALSE(screen_->getTipPanel()->isVisible());
+    EXPECT_GE(callCount("disconnect"), 1);
+}
+
+TEST_F(ConnectScreen, TheAutomaticFlowFindingNothingOpensItsDialogAndShowsThePanelsButtons) {
+    open();
+    run(16.0);
+    screen_->getAutoConnectPanel()->setVisible(true);  // shown by the connection-mode choice
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("no_device_find");
+    run(0.9);
+    EXPECT_EQ(dialog(), nullptr);
+    run(0.2);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(messageOf(dialog()), text("tip_no_device_find"));
+    auto* autoTip = dynamic_cast<engine::ui::Text*>(screen_->getAutoConnectPanel()->getChildByName("Text_tip"));
+    EXPECT_EQ(autoTip->getString(), text("tip_no_device_find"));
+    EXPECT_TRUE(screen_->getAutoConnectPanel()->getChildByName("Button_scan")->isVisible());
+    EXPECT_TRUE(screen_->getAutoConnectPanel()->getChildByName("Button_add_new_device")->isVisible());
+}
+
+TEST_F(ConnectScreen, TheLeaveRequestsTenSecondStepRunsEvenAfterTheDrop) {
+    addCar();
+    linkCar();
+    open();
+    run(16.0);
+    net().withModule(motorAddress_, [](sim::SimulatedModule& m) { m.faults().silent = true; });
+    screen_->deviceOutOfMesh();
+    run(9.9);
+    EXPECT_TRUE(net().linkUp());
+    EXPECT_EQ(tip(), text("tip_device_out_mesh_tip"));
+    run(0.3);
+    EXPECT_FALSE(net().linkUp());
+    run(0.5);
+    // The drop ended the request and started a new scan cycle once its tip had shown.
+    EXPECT_FALSE(screen_->getIsLeavingMesh());
+    EXPECT_EQ(tip(), text("tip_device_out_mesh_complete"));
+}
+
 }  // namespace
