@@ -94,8 +94,7 @@ std::optional<std::vector<std::uint8_t>> SimulatedModule::answer(const std::vect
             break;
         case 0x5C:
             if (request[0] != 2) return std::nullopt;
-            // A module that answers nothing ignores the request to leave as well.
-            if (faults_.silent) return std::nullopt;
+            if (faults_.ignoresLeave) return std::nullopt;
             config_.provisioned = false;
             config_.unicast = 0;
             ownGroup_ = 0;

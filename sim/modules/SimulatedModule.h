@@ -50,6 +50,7 @@ struct ModuleFaults {
     bool vanished = false;          // neither advertises nor links; a link that was up drops
     bool refuseJoin = false;        // provisioning fails
     bool silent = false;            // answers no query
+    bool ignoresLeave = false;      // does not act on the request to leave its mesh
     double replyDelay = 0.02;       // seconds from a query to its answer
     bool malformedReplies = false;  // answers cut short after two bytes of parameters
     bool failUpdate = false;        // breaks off an over-the-air update halfway

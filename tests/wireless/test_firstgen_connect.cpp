@@ -277,7 +277,10 @@ TEST_F(ConnectScreen, TheLeaveRequestsTenSecondStepRunsEvenAfterTheDrop) {
     linkCar();
     open();
     run(16.0);
-    net().withModule(motorAddress_, [](sim::SimulatedModule& m) { m.faults().silent = true; });
+    net().withModule(motorAddress_, [](sim::SimulatedModule& m) {
+        m.faults().silent = true;
+        m.faults().ignoresLeave = true;
+    });
     screen_->deviceOutOfMesh();
     run(9.9);
     EXPECT_TRUE(net().linkUp());

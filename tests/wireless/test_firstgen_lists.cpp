@@ -193,7 +193,10 @@ TEST_F(ManualLists, AnUnansweredUnbindingEndsAfterTwentySecondsAndDropsTheLink) 
     ConnectDeviceInfo* joined = joinMotor();
     ASSERT_NE(joined, nullptr);
     run(3.0);
-    net().withModule(joined->deviceBDAddr, [](sim::SimulatedModule& m) { m.faults().silent = true; });
+    net().withModule(joined->deviceBDAddr, [](sim::SimulatedModule& m) {
+        m.faults().silent = true;
+        m.faults().ignoresLeave = true;
+    });
     ASSERT_TRUE(tap(buttonOf(row(motors_, 0), "Button_sure_0")));
     run(19.9);
     EXPECT_EQ(tipOf(motors_->getTipLayer()), text("tip_device_out_mesh_tip"));
