@@ -249,8 +249,8 @@ void ElementDropList::onClickSensor(engine::Ref* sender) {
         const float width = m_list->getContentSize().width;
         const float half = visibleCentreY() / 2;
         m_list->setContentSize(engine::Size(width, total > half ? half : total));
-        m_list->setInnerContainerSize(engine::Size(width, total));
         m_list->doLayout();
+        m_list->setInnerContainerSize(engine::Size(width, total));
     }
     placeList();
 }

@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "program/ProgrammingData.h"
@@ -138,8 +139,20 @@ bool ElementUnit::buildCustomList() {
 void ElementUnit::addCustomRow(const std::string& name) {
     engine::ui::ListView* list = getCustomList();
     if (list == nullptr || m_listItemTemplate == nullptr) return;
-    auto* row = dynamic_cast<engine::ui::Widget*>(m_listItemTemplate->clone());
-    if (row == nullptr) return;
+    // A row is a copy of the template: a panel of its size with copies of its children.
+    engine::ui::Layout* row = engine::ui::Layout::create();
+    row->setName(m_listItemTemplate->getName());
+    row->setContentSize(m_listItemTemplate->getContentSize());
+    row->setAnchorPoint(m_listItemTemplate->getAnchorPoint());
+    if (auto* panel = dynamic_cast<engine::ui::Layout*>(m_listItemTemplate)) {
+        if (panel->getBackgroundColorType() != engine::ui::Layout::BackgroundColorType::NONE) {
+            row->setBackgroundColor(panel->getBackgroundColor());
+            row->setBackgroundColorOpacity(panel->getBackgroundColorOpacity());
+        }
+    }
+    for (engine::Node* part : m_listItemTemplate->getChildren()) {
+        if (engine::Node* copy = part->clone()) row->addChild(copy, part->getLocalZOrder());
+    }
     row->setVisible(true);
     if (auto* label = row->getChildByName<engine::ui::Text*>("Text_1")) label->setString(name);
     if (auto* remove = row->getChildByName<engine::ui::Button*>("Button_1")) {
