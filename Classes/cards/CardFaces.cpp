@@ -290,6 +290,8 @@ std::string trackOf(int index, bool speed) {
     return config->fullPathForSkin(config->fullPathForLanguage(track));
 }
 
+constexpr float kSensorButtonWidth = 120.0f;
+
 // Colour values the eight-colour setting leaves out: 0, 7, 10, 11 and 12.
 constexpr unsigned kNotEightColours = 0x1C81;
 
@@ -447,7 +449,11 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     list->getButton()->setTitleText(firstText(widget.first));
                     const std::vector<std::string> entries = entriesOf(widget.first);
                     if (!entries.empty()) list->setEntries(entries, entryKindOf(widget.first));
-                    if (widget.first == First::Sensor) list->ensureList();
+                    if (widget.first == First::Sensor) {
+                        // Sensor names and the main controller's are longer than a variable's.
+                        list->getButton()->setContentSize(engine::Size(kSensorButtonWidth, 30));
+                        list->ensureList();
+                    }
                     if (widget.first == First::Colour &&
                         ConfigDataManager::getInstance()->getEightColorState()) {
                         for (int i = 12; i >= 0; --i) {

@@ -380,7 +380,6 @@ void ElementDropList::showDialHelp() {
     scene->addChild(help, 10);
 
     engine::Label* label = engine::Label::createWithTTF(text("textDialHelp"), "fonts/LanTing_Bold.ttf", 16);
-    label->setAnchorPoint(engine::Vec2(0, 1));
     label->setMaxLineWidth(0.4f * visible.width);
     label->setPosition(engine::Vec2(centre.x, origin.y + visible.height - 160.5f));
     help->addChild(label);

@@ -2,6 +2,7 @@
 // user's named values with an add button and a naming dialog.
 #include "cards/ElementUnit.h"
 
+#include "app/AdaptUIManager.h"
 #include "app/CultrureService.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
@@ -177,7 +178,12 @@ void ElementUnit::openNameDialog(bool colours) {
         engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kNameDialog));
     if (dialog == nullptr) return;
     host->addChild(dialog, 0, kNameDialogTag);
-    dialog->addChild(LayerMask::create(), -1);
+    dialog->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    AdaptUIManager::getInstance()->setToScreenCentor(dialog);
+    // The mask covers the whole screen behind the dialog.
+    LayerMask* mask = LayerMask::create();
+    mask->setPosition(dialog->convertToNodeSpace(engine::Director::getInstance()->getVisibleOrigin()));
+    dialog->addChild(mask, -1);
     auto* confirm = dialog->getChildByName<engine::ui::Button*>("Button_1");
     auto* cancel = dialog->getChildByName<engine::ui::Button*>("Button_2");
     if (confirm != nullptr) confirm->setTitleText(text("OK"));
