@@ -350,6 +350,11 @@ TEST_F(NumberFieldTest, EntriesAreCheckedPerCard) {
         {27, {"1", "18", "180"}, "180", {}},
         {12, {"4", "40", "400", "4000", "40000"}, "4000", {"bigger"}},
         {12, {""}, "1", {"empty"}},
+        // Only cards 14, 17 and 19 take negative numbers.
+        {17, {"-", "-1", "-12", "-12.", "-12.5"}, "-12.50", {}},
+        {19, {"-", "-7"}, "-7", {}},
+        {33, {"-", "-7"}, "0", {"bigger"}},
+        {12, {"-", "-1", "-12", "-12.", "-12.5"}, "0", {"bigger"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.index) + " " + row.keys.back());
