@@ -232,7 +232,7 @@ std::vector<std::string> entriesOf(First first) {
         case First::SoundType:
             return texts.musicTypeNames;
         case First::Operator:
-            return {"+", "-", "*", "/"};
+            return {"+", "-", "*", "/", "%", "&", "|"};
         case First::Relation:
             return {">", "<", ">=", "<=", "==", "!="};
         case First::LedMode:
