@@ -92,7 +92,7 @@ Widget label(const char* name, const char* key) { return {Kind::Label, name, Fir
 const std::vector<CardLayout>& cardLayouts() {
     static const std::vector<CardLayout> layouts = {
         {1, {picker("FileNode_1", First::Model)}},
-        {2, {label("Text_1_0", "speed"), speed(), field(), label("Text_2", "valueMotorType3"), wait()}},
+        {2, {label("Text_1_0", "speed"), speed(), label("Text_2", "valueMotorType3"), field(), wait()}},
         {7, {field()}},
         {8, {{Kind::TrueFalse, "Button_1"}}},
         {11, {field()}},
@@ -116,16 +116,16 @@ const std::vector<CardLayout>& cardLayouts() {
           {Kind::Label, "Text_3"},
           {Kind::Image, "Image_1"}}},
         {23, {picker("FileNode_1", First::Blank)}},
-        {27, {picker("FileNode_1", First::Port), speed(), field(), label("Text_2", "valueMotorType2"), wait()}},
-        {28, {picker("FileNode_1", First::Port), speed(), field(), label("Text_2", "valueMotorType3"), wait()}},
+        {27, {picker("FileNode_1", First::Port), speed(), label("Text_2", "valueMotorType2"), field(), wait()}},
+        {28, {picker("FileNode_1", First::Port), speed(), label("Text_2", "valueMotorType3"), field(), wait()}},
         {29,
          {picker("FileNode_1", First::MotorType), label("nameA", nullptr), speed(), nodeField("Node_1"),
           label("nameB", nullptr), speed("FileNodeSpeed_0"), nodeField("Node_2")}},
         {30,
          {label("Text_1_0", "speed"), speed(), label("Text_1_0_0", "valueMotorType1"), angle(), wait()}},
         {31,
-         {label("Text_1_0", "speed"), speed(), label("Text_1_0_0", "The Angle"), angle(), field(),
-          label("Text_2", "valueMotorType3"), wait()}},
+         {label("Text_1_0", "speed"), speed(), label("Text_1_0_0", "The Angle"), angle(),
+          label("Text_2", "valueMotorType3"), field(), wait()}},
         {32, {label("Text_0", "random"), var("FileNode_1"), label("Text_2", "To"), var("FileNode_2"), var("FileNode_4")}},
         {33, {label("Text_0", "random"), var("FileNode_1"), var("FileNode_4"), label("Text_2", "To"), field()}},
         {34, {label("Text_0", "random"), var("FileNode_1"), var("FileNode_4"), label("Text_2", "To"), field()}},
@@ -313,8 +313,32 @@ engine::ui::Button* namedButton(const char* name, const std::string& title, bool
 
 // Where code-built widgets go on a card body laid out from its top-left corner.
 constexpr float kFirstWidgetX = 80.0f;
-constexpr float kWidgetStep = 52.0f;
+constexpr float kWidgetGap = 6.0f;
 constexpr float kWidgetY = -20.0f;
+// Number fields leave room for a caption under them on a 40-high card.
+const engine::Size kFieldSize(60, 24);
+constexpr float kFieldY = -17.0f;
+// A dial's button shows a short reading ("Back 86%", "180").
+constexpr float kDialButtonWidth = 64.0f;
+
+// How wide a code-built widget is drawn.
+float widthOf(Kind kind, engine::Node* node) {
+    switch (kind) {
+        case Kind::Picker:
+        case Kind::SpeedDial:
+        case Kind::AngleDial:
+        case Kind::Colour:
+            if (auto* chooser = dynamic_cast<ElementDropList*>(node)) return chooser->getButton()->getContentSize().width;
+            return 90;
+        case Kind::Field:
+        case Kind::NodeField:
+            return kFieldSize.width;
+        case Kind::Switch:
+            return node != nullptr && node->getContentSize().width > 0 ? node->getContentSize().width : 80;
+        default:
+            return 40;
+    }
+}
 
 struct Title {
     int index;
@@ -435,7 +459,13 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
         if (layout.index != index) {
             continue;
         }
+        // Widgets go side by side after the title, each as wide as it is drawn.
+        if (const char* key = titleKey(index)) setLabel(root, "Text_1", key);
         float x = kFirstWidgetX;
+        if (auto* title = root->getChildByName<engine::ui::Text*>("Text_1")) {
+            x = title->getPositionX() + title->getContentSize().width + kWidgetGap;
+        }
+        engine::Node* caption = nullptr;
         for (const Widget& widget : layout.widgets) {
             if (root->getChildByName(widget.name) != nullptr) {
                 continue;  // the layout holds it already
@@ -465,7 +495,7 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                 }
                 case Kind::Field: {
                     ColorEdit* edit =
-                        ColorEdit::create(engine::Size(70, 30), kFieldPicture, &card,
+                        ColorEdit::create(kFieldSize, kFieldPicture, &card,
                                           ColorEdit::LocationWithBackground, ColorEdit::EditNumber);
                     edit->setName(widget.name);
                     edit->setText("1");
@@ -479,7 +509,7 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     node->setName(widget.name);
                     root->addChild(node);
                     ColorEdit* edit =
-                        ColorEdit::create(engine::Size(70, 30), kFieldPicture, &card,
+                        ColorEdit::create(kFieldSize, kFieldPicture, &card,
                                           ColorEdit::LocationWithBackground, ColorEdit::EditNumber);
                     edit->setName("TextField_1");
                     edit->setText("1");
@@ -493,6 +523,7 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     ElementDropList* holder = ElementDropList::create(widget.name);
                     root->addChild(holder);
                     holder->setButtonCallback("onClickPotentiometer");
+                    holder->getButton()->setContentSize(engine::Size(kDialButtonWidth, 30));
                     const bool isSpeed = widget.kind == Kind::SpeedDial;
                     engine::ui::ControlPotentiometer* dial = engine::ui::ControlPotentiometer::create(
                         trackOf(index, isSpeed), ConfigDataManager::getInstance()->fullPathForSkin(kDialProgress),
@@ -586,8 +617,10 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                         [&card, onOff](engine::Ref*, engine::ui::Control::EventType) { switchChange1(card, onOff->isOn()); },
                         engine::ui::Control::EventType::VALUE_CHANGED);
                     onOff->setAnchorPoint(engine::Vec2(0, 0.5f));
-                    if (engine::Node* beside = root->getChildByName("FileNode_3")) {
-                        onOff->setPosition(beside->getPosition() + engine::Vec2(24, 0));
+                    // 24 points beside the unit chooser's button.
+                    if (auto* beside = dynamic_cast<ElementDropList*>(root->getChildByName("FileNode_3"))) {
+                        onOff->setPosition(beside->getPosition() +
+                                           engine::Vec2(beside->getButton()->getContentSize().width / 2 + 24, 0));
                     }
                     onOff->setName(widget.name);
                     root->addChild(onOff);
@@ -596,11 +629,12 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     break;
                 }
                 case Kind::Label: {
-                    engine::ui::Text* caption = engine::ui::Text::create();
-                    caption->setName(widget.name);
-                    caption->setFontSize(kCaptionFont);
-                    caption->setPosition(engine::Vec2(x, kCaptionY));
-                    root->addChild(caption);
+                    engine::ui::Text* text = engine::ui::Text::create();
+                    text->setName(widget.name);
+                    text->setFontSize(kCaptionFont);
+                    text->setPosition(engine::Vec2(x, kCaptionY));
+                    root->addChild(text);
+                    caption = text;
                     break;
                 }
                 case Kind::Image: {
@@ -612,13 +646,26 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     break;
                 }
             }
+            if (widget.kind == Kind::Label || widget.kind == Kind::Image) continue;
             // Widgets the layout does not place go side by side along the card body;
-            // captions go under the widget that follows them.
+            // a caption goes under the widget that follows it.
+            const float width = widthOf(widget.kind, root->getChildByName(widget.name));
+            const float centre = x + width / 2;
             for (std::size_t i = before; i < root->getChildren().size(); ++i) {
                 engine::Node* added = root->getChildren()[i];
-                if (added->getPosition() == engine::Vec2()) added->setPosition(engine::Vec2(x, kWidgetY));
+                if (added->getPosition() != engine::Vec2()) continue;
+                const bool field = widget.kind == Kind::Field || widget.kind == Kind::NodeField;
+                added->setPosition(engine::Vec2(centre, field ? kFieldY : kWidgetY));
             }
-            if (widget.kind != Kind::Label) x += kWidgetStep;
+            if (caption != nullptr) caption->setPositionX(centre);
+            caption = nullptr;
+            x += width + kWidgetGap;
+        }
+        // A card body too short for its widgets grows; the light and timer cards keep
+        // the widths their modes give them.
+        auto* body = root->getChildByName<engine::ui::ImageView*>("Image_1");
+        if (body != nullptr && index != 22 && index != 36 && body->getContentSize().width < x) {
+            body->setContentSize(engine::Size(x, body->getContentSize().height));
         }
         break;
     }
