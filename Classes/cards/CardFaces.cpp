@@ -290,7 +290,7 @@ std::string trackOf(int index, bool speed) {
     return config->fullPathForSkin(config->fullPathForLanguage(track));
 }
 
-constexpr float kSensorButtonWidth = 120.0f;
+constexpr float kSensorButtonWidth = 106.0f;
 
 // Colour values the eight-colour setting leaves out: 0, 7, 10, 11 and 12.
 constexpr unsigned kNotEightColours = 0x1C81;

@@ -87,7 +87,7 @@ bool ElementDropList::init() {
     m_button->setName("Button_1");
     m_button->setTag(-1);
     m_button->ignoreContentAdaptWithSize(false);
-    m_button->setContentSize(engine::Size(90, 30));
+    m_button->setContentSize(engine::Size(kButtonWidth, 30));
     m_button->setTitleFontSize(14);
     m_button->setSwallowTouches(false);
     addChild(m_button);
@@ -139,7 +139,7 @@ engine::ui::ListView* ElementDropList::ensureList() {
         m_list->setAnchorPoint(engine::Vec2(0.5f, 0));
         m_list->setScrollBarColor(engine::Color3B(255, 255, 255));
         m_list->setScrollBarOpacity(25);
-        m_list->setContentSize(engine::Size(90, 0));
+        m_list->setContentSize(engine::Size(kButtonWidth, 0));
         addChild(m_list, 5);
     }
     return m_list;
@@ -149,7 +149,7 @@ engine::ui::Button* ElementDropList::addEntry(const std::string& title, int tag,
     engine::ui::Button* entry = engine::ui::Button::create();
     entry->setName("Button_1_" + std::to_string(m_list->getItems().size()));
     entry->ignoreContentAdaptWithSize(false);
-    entry->setContentSize(engine::Size(90, kEntryHeight));
+    entry->setContentSize(engine::Size(kButtonWidth, kEntryHeight));
     entry->setTitleText(title);
     entry->setTitleFontSize(14);
     entry->setTag(tag);
@@ -162,7 +162,7 @@ engine::ui::Button* ElementDropList::addEntry(const std::string& title, int tag,
 
 void ElementDropList::fitList() {
     const float total = static_cast<float>(m_list->getItems().size()) * kEntryHeight;
-    const float width = m_list->getContentSize().width > 0 ? m_list->getContentSize().width : 90.0f;
+    const float width = m_list->getContentSize().width > 0 ? m_list->getContentSize().width : kButtonWidth;
     m_list->setContentSize(engine::Size(width, std::min(total, kSoundListHeight)));
     m_list->setInnerContainerSize(engine::Size(width, total));
     m_list->doLayout();

@@ -68,6 +68,7 @@ public:
     void setActorStr(const std::string& text) { m_actorStr = text; }
 
     static constexpr float kEntryHeight = 30.0f;
+    static constexpr float kButtonWidth = 84.0f;
     // The height of a sound list.
     static constexpr float kSoundListHeight = 132.0f;
     // The setting that says the dial help was shown.

@@ -228,13 +228,13 @@ TEST_F(CardWidgetTest, AConditionWidensTheIfCardButTheTrueCardDoesNot) {
     ElementImage* side = test->getElementImages()[2];
     engine::Node* then = test->getElementNode()->getChildByName("Text_2");
     EXPECT_FLOAT_EQ(top->getImageSize().width, 240);
-    // Its empty title at 8, then two choosers of 90 and a field of 60, each followed by
-    // a gap of 6: the card grows from its layout's 246 to 272.
+    // Its empty title at 8, then two choosers of 84 and a field of 60, each followed by
+    // a gap of 6: the card grows from its layout's 246 to 260.
     ElementNormal* compare = placed(19);
-    EXPECT_FLOAT_EQ(compare->getImageSize().width, 8 + 6 + 90 + 6 + 90 + 6 + 60 + 6);
+    EXPECT_FLOAT_EQ(compare->getImageSize().width, 8 + 6 + 84 + 6 + 84 + 6 + 60 + 6);
     test->addChildrenElement(compare);
     test->orderChildren();
-    const float e = 0.65f * 272;
+    const float e = 0.65f * 260;
     EXPECT_FLOAT_EQ(top->getImageSize().width, 240 + e);
     EXPECT_FLOAT_EQ(top->getImage()->getContentSize().width, 240 + e);
     EXPECT_FLOAT_EQ(then->getPositionX(), 180 + e);
