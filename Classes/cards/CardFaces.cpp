@@ -291,6 +291,8 @@ std::string trackOf(int index, bool speed) {
 }
 
 constexpr float kSensorButtonWidth = 106.0f;
+constexpr float kTimerButtonWidth = 70.0f;
+constexpr float kUnitButtonWidth = 50.0f;
 
 // Colour values the eight-colour setting leaves out: 0, 7, 10, 11 and 12.
 constexpr unsigned kNotEightColours = 0x1C81;
@@ -479,6 +481,12 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     list->getButton()->setTitleText(firstText(widget.first));
                     const std::vector<std::string> entries = entriesOf(widget.first);
                     if (!entries.empty()) list->setEntries(entries, entryKindOf(widget.first));
+                    // The timer card holds a switch too within its 375: short choices, short buttons.
+                    if (index == 36 && widget.first == First::Timer) {
+                        list->getButton()->setContentSize(engine::Size(kTimerButtonWidth, 30));
+                    } else if (index == 36 && widget.first == First::Unit) {
+                        list->getButton()->setContentSize(engine::Size(kUnitButtonWidth, 30));
+                    }
                     if (widget.first == First::Sensor) {
                         // Sensor names and the main controller's are longer than a variable's.
                         list->getButton()->setContentSize(engine::Size(kSensorButtonWidth, 30));
