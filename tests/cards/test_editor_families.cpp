@@ -478,6 +478,35 @@ TEST_F(CardFamilyScreenTest, LightModesShowTheirColourChoosersAndSizeTheCard) {
     EXPECT_EQ(c->getPickerTitle("FileNode_2"), "#FF0010");
 }
 
+TEST_F(CardFamilyScreenTest, AColourChooserWithoutAPickerMakesOneOnItsFirstPress) {
+    ElementNormal* c = placed(22);
+    auto* chooser = ElementDropList::create("FileNode_4");
+    c->getElementNode()->addChild(chooser);
+    ASSERT_EQ(chooser->getChildByName("ControlColourPicker"), nullptr);
+    chooser->onClickColor(chooser->getButton());
+    auto* picker = chooser->getChildByName<engine::ui::ControlColourPicker*>("ControlColourPicker");
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_FLOAT_EQ(picker->getRotation(), 90);
+    EXPECT_EQ(picker->getColor(), engine::Color3B(255, 255, 255));
+    picker->setColor(engine::Color3B(0, 171, 205));
+    picker->sendEvents(engine::ui::Control::EventType::VALUE_CHANGED);
+    EXPECT_EQ(chooser->getButton()->getTitleText(), "#00ABCD");
+    // The next press shows and hides the same picker.
+    chooser->onClickColor(chooser->getButton());
+    EXPECT_EQ(chooser->getChildByName("ControlColourPicker"), picker);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_FALSE(picker->isEnabled());
+}
+
+TEST_F(CardFamilyScreenTest, LongSensorNamesWrapOnTheTwoBoardCards) {
+    for (int index : {45, 46}) {
+        ElementNormal* c = placed(index);
+        EXPECT_FLOAT_EQ(c->getPickerButton("FileNodeSensor")->getTitleRenderer()->getMaxLineWidth(), 76) << index;
+    }
+    EXPECT_FLOAT_EQ(placed(40)->getPickerButton("FileNodeSensor")->getTitleRenderer()->getMaxLineWidth(), 0);
+}
+
 TEST_F(CardFamilyScreenTest, TheColourSensorModeSetsItsHint) {
     ElementNormal* c = placed(37);
     ElementDropList* modes = chooser(c, "FileNode_3");
