@@ -2,6 +2,7 @@
 // the successor search.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "BlockTestKit.h"
@@ -416,6 +417,24 @@ TEST_F(BlockTest, EveryRowBuildsItsFace) {
                     EXPECT_NE(block->getLayoutRoot()->findChildByName(slot.node), nullptr) << slot.node;
                 }
                 EXPECT_EQ(block->getVecElementNode().size(), row.row.size());
+            }
+        }
+    }
+}
+
+TEST_F(BlockTest, EveryRowNamesItsSocketsByTheOneConstantOfEach) {
+    EXPECT_EQ(std::string(kNumberSocket), elementTypes().NumberE);
+    EXPECT_EQ(std::string(kVariableSocket), elementTypes().VariableE);
+    // A socket text typed again in a row is a copy that can drift: the constants themselves.
+    auto isCopy = [](const char* text) {
+        return text && ((std::strcmp(text, kNumberSocket) == 0 && text != kNumberSocket) ||
+                        (std::strcmp(text, kVariableSocket) == 0 && text != kVariableSocket));
+    };
+    for (const BlockRows* family : blockFamilies()) {
+        for (const BlockRow& row : *family) {
+            for (const ParamRow& param : row.params) {
+                EXPECT_FALSE(isCopy(param.dataType)) << row.typeName << " " << param.key;
+                EXPECT_FALSE(isCopy(param.accepts)) << row.typeName << " " << param.key;
             }
         }
     }
