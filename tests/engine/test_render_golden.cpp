@@ -147,6 +147,28 @@ protected:
     std::string quarters_, frame_, digits_, ramp_;
 };
 
+TEST_F(RenderGoldenTest, AChainOfAHundredThousandNestedNodesIsDrawnToItsFarEnd) {
+    // Each a child of the one before and a little further right (20 points in all), as the
+    // blocks of a long program hang; only the far end has a colour.
+    engine::Node* top = root();
+    engine::Node* last = top;
+    for (int i = 0; i < 100000; ++i) {
+        engine::Node* next = engine::Node::create();
+        next->setPosition(engine::Vec2(i == 0 ? 0.0f : 0.0002f, 0.0f));
+        last->addChild(next);
+        last = next;
+    }
+    auto* end = engine::LayerColor::create(Color4B(255, 0, 0, 255), 20, 20);
+    end->setPosition(engine::Vec2(40, 40));
+    last->addChild(end);
+    engine::render::SceneRenderer renderer(1.0f);
+    const Image image = renderer.renderNode(top, kArea);
+    ASSERT_FALSE(image.empty());
+    const auto pixel = image.pixel(50 + 20, static_cast<int>(kArea.height) - 50);
+    EXPECT_EQ(pixel.r, 255);
+    EXPECT_EQ(pixel.g, 0);
+}
+
 TEST_F(RenderGoldenTest, SpritesWithRectFlipAndScale) {
     engine::Node* top = root();
     engine::Sprite* whole = engine::Sprite::create(quarters_);
