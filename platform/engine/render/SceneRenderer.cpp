@@ -200,9 +200,25 @@ cairo_surface_t* pictureOf(cairo_t* cr, const Sprite* sprite, const Look& look, 
     return picture;
 }
 
+// The picture a sprite asked for and did not get; empty when it shows one or asked for none.
+std::string missingPictureOf(const Node* node) {
+    if (auto* sprite = dynamic_cast<const Sprite*>(node))
+        return sprite->getTexture() ? std::string() : sprite->getTextureName();
+    if (auto* nine = dynamic_cast<const Scale9Sprite*>(node))
+        return nine->hasPicture() ? std::string() : nine->getMissingPicture();
+    return std::string();
+}
+
 void paintSprite(cairo_t* cr, const Sprite* sprite, const Paint& paint) {
     const Texture2D* texture = sprite->getTexture();
-    if (!texture) return;
+    if (!texture) {
+        const std::string missing = missingPictureOf(sprite);
+        if (!missing.empty() && !paint.shapeOnly) {
+            const Size size = sprite->getContentSize();
+            paintPlaceholder(cr, Rect(0, 0, size.width, size.height), missing, lookOf(sprite, paint).alpha);
+        }
+        return;
+    }
     const Look look = lookOf(sprite, paint);
     const Size size = sprite->getContentSize();
     const Rect box(0, 0, size.width, size.height);
@@ -224,7 +240,16 @@ void paintSprite(cairo_t* cr, const Sprite* sprite, const Paint& paint) {
 // Nine slices: corners kept, edges stretched one way, the centre both ways.
 void paintScale9(cairo_t* cr, const Scale9Sprite* node, const Paint& paint) {
     const Sprite* sprite = node->getSprite();
-    if (!sprite || !sprite->getTexture()) return;
+    if (!sprite) {
+        const std::string missing = missingPictureOf(node);
+        if (!missing.empty() && !paint.shapeOnly) {
+            const Size size = node->getContentSize();
+            paintPlaceholder(cr, Rect(0, 0, size.width, size.height), missing,
+                             paint.opacity * node->getDisplayedOpacity() / 255.0f);
+        }
+        return;
+    }
+    if (!sprite->getTexture()) return;
     const Size size = node->getContentSize();
     // The nine-slice's own look, applied to its picture.
     Paint inner = paint;
@@ -523,6 +548,8 @@ private:
     // A widget's picture that was asked for and could not be loaded.
     void missing(const Node* owner, const std::string& file, const Node* renderer, const Paint& paint) {
         if (file.empty() || paint.shapeOnly || (renderer && !renderer->isVisible())) return;
+        // A renderer that knows its missing picture draws the box itself.
+        if (renderer && !missingPictureOf(renderer).empty()) return;
         const Size size = owner->getContentSize();
         paintPlaceholder(cr_, Rect(0, 0, size.width, size.height), file,
                          owner->getDisplayedOpacity() / 255.0f * paint.opacity);
