@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <set>
 
 #include "BlockTestKit.h"
+#include "KitPaths.h"
 #include "engine/FileUtils.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
@@ -438,6 +441,41 @@ TEST_F(BlockTest, EveryRowNamesItsSocketsByTheOneConstantOfEach) {
             }
         }
     }
+}
+
+// The editor's golden picture is made by desktop/block-families.txt: its blocks are named
+// by row, and one of every family is among them.
+TEST_F(BlockTest, TheEditorPictureScriptAddsAStatementBlockOfEveryFamily) {
+    std::ifstream script(std::string(KIT_SOURCE_DIR) + "/desktop/block-families.txt");
+    ASSERT_TRUE(script) << "no desktop/block-families.txt";
+    std::vector<std::string> added;
+    for (std::string line; std::getline(script, line);) {
+        std::istringstream words(line);
+        std::string verb, type;
+        if (words >> verb >> type && verb == "add") added.push_back(type);
+    }
+    const std::vector<const BlockRows*>& families = blockFamilies();
+    std::vector<bool> shown(families.size(), false);
+    for (const std::string& type : added) {
+        SCOPED_TRACE(type);
+        bool isRow = false;
+        for (std::size_t f = 0; f < families.size(); ++f) {
+            for (const BlockRow& row : *families[f]) {
+                // The row that serves every board is named by a board.
+                const bool named = row.anyBoard ? ProgrammingData::getInstance()->getMapBoardS().count(type) > 0
+                                                : type == row.typeName;
+                if (!named) continue;
+                isRow = true;
+                shown[f] = true;
+            }
+        }
+        EXPECT_TRUE(isRow) << "names no row";
+        ElementBase* block = make(type);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->getElementPosType(), eElementPosStatement);
+    }
+    for (std::size_t f = 0; f < families.size(); ++f)
+        EXPECT_TRUE(shown[f]) << "no block of the family of " << families[f]->front().typeName;
 }
 
 TEST_F(BlockTest, EveryBlockIsAShapeInItsFamilysColour) {
