@@ -50,6 +50,7 @@
 #include "update/VersioninformationScene.h"
 #include "update/soundUpdateScene.h"
 #include "wireless/WirelessCarControlLayer.h"
+#include "wireless/WirelessCarSetupPopups.h"
 
 namespace {
 
@@ -100,7 +101,14 @@ const std::vector<Row>& rows() {
         {StateDanceScene, &DanceScene::createScene},
         {StateMiniGameMenuScene, []() -> engine::Scene* { return MiniGameMenuScene::createScene(); }},
         {StateNewSensorConfigScene, &NewSensorConfigScene::createScene},
-        {StateWirelessCarControlLayer, &WirelessCarControlLayer::createScene},
+        {StateWirelessCarControlLayer, []() -> engine::Scene* {
+             engine::Scene* scene = WirelessCarControlLayer::createScene();
+             if (WirelessCarControlLayer* control = WirelessCarControlLayer::s_pWirelessCarControlLayer)
+                 control->openPopup = [](WirelessCarControlLayer* host, int tag, bool flag) {
+                     wirelesssetup::openSetupPopup(host, tag, flag);
+                 };
+             return scene;
+         }},
         {StateSensorConfigScene, &SensorConfigScene::createScene},
         {StateProgramHallScene, &ProgramHallScene::createScene},
         {StateProgramDownloadScene, &ProgramDownloadScene::createScene},

@@ -84,8 +84,9 @@ public:
     void speedPotentiometerValueChanged(engine::Ref* sender, int event);
 
     // Opens the pop-up of a tag (automatic configuration 10000, automatic connection 20000
-    // with `flag` as scan-at-once, settings 60000, update 70000) on this screen; set by
-    // whoever provides those pop-ups. Unset, nothing opens.
+    // with `flag` as repair-on-entry, clear configuration 50000 with `flag` as opened from a
+    // setup pop-up, settings 60000, update 70000) on this screen; set by whoever provides
+    // those pop-ups. Unset, nothing opens.
     std::function<void(WirelessCarControlLayer*, int tag, bool flag)> openPopup;
 
     // ----- entering, buttons, back key and the link's events

@@ -25,6 +25,8 @@
 #include "engine/ui/CheckBox.h"
 #include "mesh/WirelessBlueService.h"
 #include "net/NetRequest.h"
+#include "wireless/NewWirelessCarAutoConfig.h"
+#include "wireless/NewWirelessCarAutoConnectLayer.h"
 #include "wireless/WirelessCarControlLayer.h"
 
 namespace {
@@ -281,6 +283,15 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
 void WirelessCarControlLayer::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event*) {
     if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
     if (GlobalFunction::isHavePopLayer(this)) return;
+    // The setup pop-ups decide for themselves what the key does: the connection first.
+    if (auto* connect = dynamic_cast<NewWirelessCarAutoConnectLayer*>(getChildByTag(kAutoConnectTag))) {
+        connect->keyBackPressed();
+        return;
+    }
+    if (auto* config = dynamic_cast<NewWirelessCarAutoConfig*>(getChildByTag(kAutoConfigTag))) {
+        config->keyBackPressed();
+        return;
+    }
     // The pop-ups open on this screen keep the key for themselves; only the back button
     // stands in when none is open.
     if (m_buttons[kBack]) btnCallback(m_buttons[kBack]);
@@ -288,6 +299,10 @@ void WirelessCarControlLayer::onKeyReleased(engine::EventKeyboard::KeyCode key, 
 
 void WirelessCarControlLayer::onDeviceDisconnect() {
     armGroupCheck();
+    // The setup pop-ups follow their module's drop themselves.
+    if (auto* config = dynamic_cast<NewWirelessCarAutoConfig*>(getChildByTag(kAutoConfigTag))) config->deviceDisConnect();
+    if (auto* connect = dynamic_cast<NewWirelessCarAutoConnectLayer*>(getChildByTag(kAutoConnectTag)))
+        connect->deviceDisConnect();
     removeChildByName(kBlueOffName);
     if (m_tipLayer) m_tipLayer->setVisible(false);
     if (getChildByTag(kClearConfigTag) || getChildByTag(kUpdateTag)) return;
@@ -308,6 +323,9 @@ void WirelessCarControlLayer::onDeviceDisconnect() {
         isWaitingRestart = false;
         s_AutoConnectBtnIn = false;
         if (openPopup) openPopup(this, kAutoConnectTag, false);
+        // The car is expected back by itself: the pop-up searches at once.
+        if (auto* connect = dynamic_cast<NewWirelessCarAutoConnectLayer*>(getChildByTag(kAutoConnectTag)))
+            connect->autoCOnnect();
         return;
     }
     scheduleOnce([this](float) {

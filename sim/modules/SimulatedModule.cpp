@@ -84,6 +84,7 @@ std::optional<std::vector<std::uint8_t>> SimulatedModule::answer(const std::vect
             if (request[0] != 2) return std::nullopt;
             config_.unicast = (p[0] << 8) | p[1];
             reply = item(0x50, {p[0], p[1]});
+            leaves = config_.restartAfterAddressChange;
             break;
         case 0x63:
             if (request[0] != 2) return std::nullopt;

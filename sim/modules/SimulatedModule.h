@@ -32,6 +32,9 @@ struct ModuleConfig {
     std::array<std::uint8_t, 7> serial{0x53, 0x4E, 0x30, 0x30, 0x30, 0x31, 0x07};
     // The byte of the mesh-state reply; by default 1 in a mesh and 0 out of one.
     std::optional<std::uint8_t> meshState;
+    // Restarts (drops the link) once it has answered a change of its unicast address, as the
+    // second-generation modules do.
+    bool restartAfterAddressChange = false;
 };
 
 // What a module did with one item it received over the mesh.

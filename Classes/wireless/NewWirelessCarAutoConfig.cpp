@@ -1,0 +1,420 @@
+#include "wireless/NewWirelessCarAutoConfig.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "app/AdaptUIManager.h"
+#include "app/AudioCache.h"
+#include "app/BlueConnectTipLayer.h"
+#include "app/CultrureService.h"
+#include "config/ConfigDataManager.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInterval.h"
+#include "engine/EventCustom.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerCustom.h"
+#include "engine/LayoutLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "mesh/WirelessBlueService.h"
+#include "wireless/WirelessCarControlLayer.h"
+
+namespace {
+
+constexpr float kCornerMargin = 55.0f;
+constexpr float kPopScale = 1.25f;
+constexpr float kPopGrow = 0.6f;
+constexpr float kPopSettle = 0.15f;
+constexpr float kPopRate = 0.8f;
+constexpr float kScanTurnSeconds = 4.0f;
+constexpr float kProgressStep = 5.0f;
+// rand() / 2^31: a value in [0, 1) on a C library whose RAND_MAX is 2^31 - 1.
+constexpr double kRandScale = 2147483648.0;
+
+std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
+
+// The link lists the modules a scan found as nodes of a mesh apart from those that advertise
+// as fresh from the factory; a module of this kind is the first of either.
+ConnectDeviceInfo* firstFound(const std::vector<ConnectDeviceInfo*>& nodes, const std::vector<ConnectDeviceInfo*>& fresh) {
+    if (!nodes.empty()) return nodes.front();
+    return fresh.empty() ? nullptr : fresh.front();
+}
+
+}  // namespace
+
+NewWirelessCarAutoConfig::NewWirelessCarAutoConfig()
+    : m_subscription(this, [this]() { nextConfig(); }, [this]() { showConfigAddressFail(); }) {}
+
+NewWirelessCarAutoConfig::~NewWirelessCarAutoConfig() = default;
+
+bool NewWirelessCarAutoConfig::init() {
+    if (!PopupBaseLayer::init()) return false;
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    m_root = engine::LayoutLoader::createNode(config->fullPathForSkin(kLayout));
+    if (!m_root) return false;
+    m_root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    addChild(m_root);
+
+    if (auto* back = dynamic_cast<engine::ui::Button*>(m_root->getChildByName("Button_back")))
+        back->addClickEventListener([this](engine::Ref* sender) { btnBackCallback(sender); });
+    m_fixButton = dynamic_cast<engine::ui::Button*>(m_root->getChildByName("Button_fix"));
+    if (m_fixButton) {
+        m_fixButton->addClickEventListener([this](engine::Ref* sender) { btnFixCallback(sender); });
+        m_fixButton->setVisible(false);
+    }
+
+    m_tipLayer = BlueConnectTipLayer::create();
+    if (m_tipLayer) {
+        m_tipLayer->setVisible(false);
+        addChild(m_tipLayer, 1);
+    }
+
+    m_scanImage = dynamic_cast<engine::ui::ImageView*>(m_root->getChildByName("Image_saomiao"));
+    m_motorImage = dynamic_cast<engine::ui::ImageView*>(m_root->getChildByName("Image_motor"));
+    m_steerImage = dynamic_cast<engine::ui::ImageView*>(m_root->getChildByName("image_steer"));
+    const std::pair<engine::ui::ImageView*, const char*> names[] = {{m_motorImage, "test_motor"},
+                                                                     {m_steerImage, "test_rudder"}};
+    for (const auto& [image, key] : names) {
+        if (!image) continue;
+        if (auto* label = dynamic_cast<engine::ui::Text*>(image->getChildByName("Text_name"))) label->setString(text(key));
+        image->setVisible(false);
+    }
+
+    adaptUI();
+    addCustomEvent();
+    return true;
+}
+
+void NewWirelessCarAutoConfig::adaptUI() {
+    AdaptUIManager* adapt = AdaptUIManager::getInstance();
+    adapt->setMinScale(m_root, true);
+    m_root->setScaleX(m_root->getScaleX() * 0.5f);
+    m_root->setScaleY(m_root->getScaleY() * 0.5f);
+    adapt->setToScreenCentor(m_root);
+    for (const char* name : {"panel_bg", "Image_7"})
+        if (engine::Node* node = m_root->getChildByName(name)) adapt->setFillScreen(node);
+    const engine::Vec2 centre(0.5f, 0.5f);
+    if (engine::Node* back = m_root->getChildByName("Button_back"))
+        back->setPosition(adapt->getToLTInByDis(back, kCornerMargin, kCornerMargin, centre));
+    if (m_fixButton) m_fixButton->setPosition(adapt->getToRTInByDis(m_fixButton, kCornerMargin, kCornerMargin, centre));
+}
+
+void NewWirelessCarAutoConfig::listen(const char* event, void (NewWirelessCarAutoConfig::*handler)(void*)) {
+    auto* listener = engine::EventListenerCustom::create(
+        event, [this, handler](engine::EventCustom* e) { (this->*handler)(e->getUserData()); });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void NewWirelessCarAutoConfig::addCustomEvent() {
+    auto* motor = engine::EventListenerCustom::create(meshevent::kFindDianJi,
+                                                      [this](engine::EventCustom*) { onFindEvent(kFindMotorKey); });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(motor, this);
+    auto* servo = engine::EventListenerCustom::create(meshevent::kFindDuoJi,
+                                                      [this](engine::EventCustom*) { onFindEvent(kFindServoKey); });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(servo, this);
+    listen(meshevent::kNormalConnectSuccess, &NewWirelessCarAutoConfig::onConnected);
+    listen(meshevent::kGetDeviceVersion, &NewWirelessCarAutoConfig::onVersion);
+    listen(meshevent::kSendMeshState, &NewWirelessCarAutoConfig::onMeshState);
+    listen(kUpdateListClosed, &NewWirelessCarAutoConfig::onUpdateListClosed);
+    m_subscription.listen();
+    listen(meshevent::kModifyAddressSuccess, &NewWirelessCarAutoConfig::onAddressChanged);
+}
+
+void NewWirelessCarAutoConfig::onEnter() {
+    PopupBaseLayer::onEnter();
+    if (auto* control = dynamic_cast<WirelessCarControlLayer*>(getParent())) control->setButtonVisible(false);
+}
+
+void NewWirelessCarAutoConfig::onExit() {
+    if (auto* control = dynamic_cast<WirelessCarControlLayer*>(getParent())) control->setButtonVisible(true);
+    PopupBaseLayer::onExit();
+}
+
+void NewWirelessCarAutoConfig::onEnterTransitionDidFinish() {
+    PopupBaseLayer::onEnterTransitionDidFinish();
+    scheduleScanNotInMeshDevice();
+}
+
+// ----- searching
+
+void NewWirelessCarAutoConfig::resetImages() {
+    m_motorDevice = nullptr;
+    m_steerDevice = nullptr;
+    for (engine::ui::ImageView* image : {m_motorImage, m_steerImage})
+        if (image) image->setVisible(false);
+    for (engine::ui::ImageView* image : {m_scanImage, m_motorImage, m_steerImage})
+        if (image) image->stopAllActions();
+    if (m_scanImage)
+        m_scanImage->runAction(engine::RepeatForever::create(engine::RotateBy::create(kScanTurnSeconds, 360.0f)));
+}
+
+void NewWirelessCarAutoConfig::scheduleScanNotInMeshDevice() {
+    unschedule(kSearchKey);
+    resetImages();
+    if (m_tipLayer) m_tipLayer->setVisible(false);
+    WirelessBlueService::getInstance()->startScan("", false);
+    recheckListedModules();
+    scheduleOnce([this](float) {
+        WirelessBlueService::getInstance()->stopScan();
+        showTipPanel(m_motorDevice.get() || m_steerDevice.get() ? AutoConfigOneKindFound : AutoConfigNothingFound);
+    }, kSearchSeconds, kSearchKey);
+}
+
+void NewWirelessCarAutoConfig::recheckListedModules() {
+    // The link keeps modules fresh from the factory listed across a scan that does not clear
+    // its lists, and reports each only once: without this check a second search would never
+    // find the car it found before.
+    WirelessBlueService* link = WirelessBlueService::getInstance();
+    if (!link->getDeviceDianJiVec().empty()) onFindEvent(kFindMotorKey);
+    if (!link->getDeviceDuoJiVec().empty()) onFindEvent(kFindServoKey);
+}
+
+void NewWirelessCarAutoConfig::onFindEvent(const char* key) {
+    // A burst of reports within the debounce runs one check.
+    scheduleOnce([this](float) { checkFindState(); }, kFindDebounce, key);
+}
+
+void NewWirelessCarAutoConfig::popImage(engine::ui::ImageView* image) {
+    if (!image) return;
+    image->setScale(0.0f);
+    image->setVisible(true);
+    image->runAction(engine::Sequence::create(
+        {engine::EaseOut::create(engine::ScaleTo::create(kPopGrow, kPopScale), kPopRate),
+         engine::EaseOut::create(engine::ScaleTo::create(kPopSettle, 1.0f), kPopRate)}));
+}
+
+void NewWirelessCarAutoConfig::checkFindState() {
+    WirelessBlueService* link = WirelessBlueService::getInstance();
+    const bool hadMotor = m_motorDevice.get() != nullptr;
+    const bool hadServo = m_steerDevice.get() != nullptr;
+    m_motorDevice = firstFound(link->getInMeshDeviceDianJiVec(), link->getDeviceDianJiVec());
+    m_steerDevice = firstFound(link->getInMeshDeviceDuoJiVec(), link->getDeviceDuoJiVec());
+    if (!hadMotor && m_motorDevice) popImage(m_motorImage);
+    if (!hadServo && m_steerDevice) popImage(m_steerImage);
+
+    if (isScheduled(kScanServoKey)) {
+        if (!m_steerDevice.get()) return;
+        unschedule(kScanServoKey);
+        link->stopScan();
+        m_configDevice = m_steerDevice;
+        scheduleConfigDevice();
+        return;
+    }
+    if (m_motorDevice.get() && m_steerDevice.get() && isScheduled(kSearchKey)) {
+        unschedule(kSearchKey);
+        scheduleOnce([this](float) {
+            WirelessBlueService::getInstance()->stopScan();
+            showTipPanel(AutoConfigBothFound);
+        }, kFoundTipSeconds, kFoundTipKey);
+    }
+}
+
+void NewWirelessCarAutoConfig::showTipPanel(AutoConfigType type) {
+    switch (type) {
+        case AutoConfigBothFound: {
+            unschedule(kSearchKey);
+            if (getChildByName(kFoundPanelName)) return;
+            prompt("auto_config_findsuccess_title", "auto_config_findsuccess_content", 1, "OK", [this]() {
+                if (m_tipLayer) {
+                    m_tipLayer->setVisible(true);
+                    m_tipLayer->addConfigEffect();
+                    m_tipLayer->setTipString(text("auto_config_tip_1"));
+                }
+                // The panel closes itself once this action has run.
+                scheduleOnce([this](float) {
+                    if (m_tipLayer) {
+                        m_tipLayer->setVisible(true);
+                        m_tipLayer->setTipString(text("auto_config_tip_2"));
+                        m_tipLayer->setPercentage(0.0f);
+                    }
+                    scheduleAddPercentage();
+                    m_configDevice = m_motorDevice;
+                    scheduleConfigDevice();
+                }, kDelayConfigSeconds, kDelayConfigKey);
+            }, nullptr, nullptr, kFoundPanelName);
+            return;
+        }
+        case AutoConfigOneKindFound:
+            prompt("auto_config_onlyfindone_title", "new_auto_config_notfindDevice_content", 1, "search again",
+                   [this]() { scheduleScanNotInMeshDevice(); });
+            return;
+        case AutoConfigNothingFound:
+            prompt("auto_config_notfindDevice_title", "new_auto_config_notfindDevice_content", 1, "search again",
+                   [this]() { scheduleScanNotInMeshDevice(); });
+            return;
+    }
+}
+
+// ----- configuring a module
+
+void NewWirelessCarAutoConfig::scheduleAddPercentage() {
+    unschedule(kProgressKey);
+    m_progressCeiling = kMotorCeiling;
+    schedule([this](float) {
+        if (!m_tipLayer) return;
+        const double r = std::rand() / kRandScale;
+        const float next = static_cast<float>(m_tipLayer->getPercentage() + kProgressStep + kProgressStep * r);
+        m_tipLayer->setPercentage(std::min(next, m_progressCeiling));
+    }, kProgressInterval, kProgressKey);
+}
+
+void NewWirelessCarAutoConfig::dropCurrentModule() {
+    WirelessBlueService* link = WirelessBlueService::getInstance();
+    if (!link->getCurConnectDevice()) return;
+    // Forgetting first: the link then reports no loss for a drop of our own.
+    link->disconnect(true);
+}
+
+void NewWirelessCarAutoConfig::scheduleConfigDevice() {
+    if (isScheduled(kConnectKey)) return;
+    WirelessBlueService* link = WirelessBlueService::getInstance();
+    const float wait = link->getCurConnectDevice() ? kReconnectWait : 0.0f;
+    dropCurrentModule();
+    scheduleOnce([this](float) {
+        WirelessBlueService::getInstance()->connectNormal(m_configDevice.get());
+        scheduleOnce([this](float) {
+            prompt("auto_config_onlyfindone_title", "tip_connect_fail", 2, "Re-connect", [this]() { reconnect(); },
+                   "search again", [this]() { searchAgainAfterDrop(); });
+        }, kConnectSeconds, kConnectKey);
+    }, wait, kConnectWaitKey);
+}
+
+void NewWirelessCarAutoConfig::onConnected(void*) {
+    if (hasUpdateList()) return;
+    unschedule(kConnectKey);
+    m_stepAttempts = 0;
+    scheduleCheckVersion();
+}
+
+void NewWirelessCarAutoConfig::scheduleCheckVersion() {
+    unschedule(kVersionKey);
+    WirelessBlueService::getInstance()->checkVersion();
+    scheduleOnce([this](float) { versionTimedOut(); }, kVersionSeconds, kVersionKey);
+}
+
+void NewWirelessCarAutoConfig::onVersion(void* data) {
+    if (!isScheduled(kVersionKey)) return;
+    unschedule(kVersionKey);
+    // The link's own periodic check raises it without data: version 0.
+    const int version = data ? *static_cast<const int*>(data) : 0;
+    WirelessBlueService* link = WirelessBlueService::getInstance();
+    ConnectDeviceInfo* current = link->getCurConnectDevice();
+    if (!current) return;
+    if (!link->checkIsWirelessNeedUpdate(current) && version > kOldestUsableVersion) {
+        m_stepAttempts = 0;
+        scheduleCheckMeshState();
+        return;
+    }
+    showUpdateLayer();
+}
+
+void NewWirelessCarAutoConfig::scheduleCheckMeshState() {
+    unschedule(kMeshStateKey);
+    WirelessBlueService::getInstance()->commandsgGetMeshInfo();
+    scheduleOnce([this](float) { meshStateTimedOut(); }, kMeshStateSeconds, kMeshStateKey);
+}
+
+void NewWirelessCarAutoConfig::onMeshState(void* data) {
+    if (!isScheduled(kMeshStateKey)) return;
+    unschedule(kMeshStateKey);
+    checkMeshState(data ? *static_cast<const int*>(data) : 0);
+}
+
+void NewWirelessCarAutoConfig::checkMeshState(int state) {
+    if (state != 1) {
+        prompt("prompt", "tip_device_meshstate_error", 1, "OK", [this]() { removeTipLayer(); });
+        return;
+    }
+    WirelessBlueService* link = WirelessBlueService::getInstance();
+    ConnectDeviceInfo* current = link->getCurConnectDevice();
+    if (!current) return;
+    if (m_configDevice.get() == m_motorDevice.get()) {
+        startSubscription();
+    } else if (m_configDevice.get() == m_steerDevice.get()) {
+        // Only the servo is compared: the motor is already saved by now.
+        const int own = current->dstAddr;
+        const int free = link->getAvaliableAddress(own);
+        if (free != own)
+            scheduleModifyAddress(free);
+        else
+            startSubscription();
+    }
+}
+
+void NewWirelessCarAutoConfig::startSubscription() {
+    WirelessBlueService* link = WirelessBlueService::getInstance();
+    ConnectDeviceInfo* current = link->getCurConnectDevice();
+    if (!current) return;
+    const int unicast = static_cast<std::uint16_t>(current->dstAddr);
+    const auto key = current->getDeviceKey();
+    link->addDevKey(key.data(), unicast);
+    link->deleteAllSubscription(unicast, unicast);
+    m_subscription.startAfter(kSubscribePause);
+}
+
+void NewWirelessCarAutoConfig::showConfigAddressFail() {
+    m_subscription.cancelAttempt();
+    nextConfig();
+}
+
+void NewWirelessCarAutoConfig::scheduleModifyAddress(int address) {
+    unschedule(kModifyAddressKey);
+    m_isModifyAddress = true;
+    m_newAddress = address;
+    WirelessBlueService::getInstance()->modifyaAddress(address);
+    scheduleOnce([this](float) {
+        m_isModifyAddress = false;
+        prompt("prompt", "modify_address_fail", 2, "re_modify", [this]() { retryModifyAddress(); }, "tip_re_config",
+               [this]() { removeTipLayer(); });
+    }, kModifyAddressSeconds, kModifyAddressKey);
+}
+
+void NewWirelessCarAutoConfig::onAddressChanged(void*) {
+    // The servo restarts under its new address; its drop moves the sequence on.
+    if (isScheduled(kModifyAddressKey)) unschedule(kModifyAddressKey);
+}
+
+void NewWirelessCarAutoConfig::scheduleScanSteerDevice() {
+    unschedule(kScanServoKey);
+    resetImages();
+    scheduleOnce([this](float) { servoSearchTimedOut(); }, kScanServoSeconds, kScanServoKey);
+    WirelessBlueService::getInstance()->startScan("", false);
+    recheckListedModules();
+}
+
+void NewWirelessCarAutoConfig::nextConfig() {
+    WirelessBlueService* link = WirelessBlueService::getInstance();
+    ConnectDeviceInfo* current = link->getCurConnectDevice();
+    const bool motor = m_configDevice.get() && m_configDevice.get() == m_motorDevice.get();
+    const bool servo = m_configDevice.get() && m_configDevice.get() == m_steerDevice.get();
+    if (!motor && !servo) return;
+    if (current) {
+        auto* saved = new ConnectDeviceInfo();
+        saved->autorelease();
+        saved->copy(current);
+        saved->version = current->version;
+        link->addNewInMeshDevice(saved);
+    }
+    if (motor) {
+        scheduleOnce([](float) { dropCurrentModule(); }, kDropMotorSeconds, kDropMotorKey);
+        scheduleOnce([this](float) {
+            if (m_tipLayer) {
+                m_tipLayer->setVisible(true);
+                m_tipLayer->setTipString(text("auto_config_tip_4"));
+                m_tipLayer->setPercentage(kServoStart);
+            }
+            m_configDevice = m_steerDevice;
+            m_progressCeiling = kServoCeiling;
+            scheduleConfigDevice();
+        }, kConfigServoSeconds, kConfigServoKey);
+        return;
+    }
+    scheduleOnce([this](float) {
+        if (auto* control = dynamic_cast<WirelessCarControlLayer*>(getParent())) control->checkCreateGuide();
+        retain();
+        removeFromParent();
+        autorelease();
+    }, kCloseSeconds, kCloseKey);
+}
