@@ -80,6 +80,8 @@ const char kDialProgress[] = "extensions/potentiometerProgress.png";
 const char kDialThumb[] = "extensions/potentiometerButton.png";
 const char kFieldPicture[] = "Scene/Element/field_number.png";
 
+std::string skinFile(const char* name) { return ConfigDataManager::getInstance()->fullPathForSkin(name); }
+
 Widget picker(const char* name, First first) { return {Kind::Picker, name, first}; }
 Widget var(const char* name) { return {Kind::Picker, name, First::Var}; }
 Widget field() { return {Kind::Field, "TextField_1"}; }
@@ -508,7 +510,7 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                 }
                 case Kind::Field: {
                     ColorEdit* edit =
-                        ColorEdit::create(kFieldSize, kFieldPicture, &card,
+                        ColorEdit::create(kFieldSize, skinFile(kFieldPicture), &card,
                                           ColorEdit::LocationWithBackground, ColorEdit::EditNumber);
                     edit->setName(widget.name);
                     edit->setText("1");
@@ -522,7 +524,7 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     node->setName(widget.name);
                     root->addChild(node);
                     ColorEdit* edit =
-                        ColorEdit::create(kFieldSize, kFieldPicture, &card,
+                        ColorEdit::create(kFieldSize, skinFile(kFieldPicture), &card,
                                           ColorEdit::LocationWithBackground, ColorEdit::EditNumber);
                     edit->setName("TextField_1");
                     edit->setText("1");
@@ -652,7 +654,7 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                 }
                 case Kind::Image: {
                     engine::ui::ImageView* view =
-                        engine::ui::ImageView::create("Scene/Element/icon_Element_001.png");
+                        engine::ui::ImageView::create(skinFile("Scene/Element/icon_Element_001.png"));
                     view->setName(widget.name);
                     view->setContentSize(card.getImageSize());
                     root->addChild(view);
