@@ -255,7 +255,8 @@ void paintScale9(cairo_t* cr, const Scale9Sprite* node, const Paint& paint) {
     Paint inner = paint;
     inner.opacity *= node->getDisplayedOpacity() / 255.0f;
     inner.tint = multiply(node->getDisplayedColor(), paint.tint);
-    const Look look = lookOf(sprite, inner);
+    Look look = lookOf(sprite, inner);
+    if (node->getState() == Scale9Sprite::State::GRAY) look.shader = ShaderKind::GREY;
     const Rect box(0, 0, size.width, size.height);
     cairo_surface_t* picture = paint.shapeOnly ? nullptr : pictureOf(cr, sprite, look, box);
     if (!picture && !paint.shapeOnly) return;
