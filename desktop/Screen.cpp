@@ -79,6 +79,12 @@ bool Window::open(float scale, std::string* error) {
     return true;
 }
 
+void Window::postClose() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 bool Window::onFrame() {
     engine::Director* director = engine::Director::getInstance();
     engine::EventDispatcher* events = director->getEventDispatcher();
@@ -88,6 +94,9 @@ bool Window::onFrame() {
         switch (event.type) {
             case SDL_QUIT:
                 return false;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button != SDL_BUTTON_LEFT) break;
                 pressed_ = true;

@@ -31,6 +31,9 @@ public:
     // Shows the running scene and turns the window's events into the engine's.
     // False when the window is being closed.
     bool onFrame();
+    // Puts the window system's quit request on the window's queue, as its close button
+    // does; the next frame sees it.
+    void postClose();
 
 private:
     float scale_ = 1.0f;

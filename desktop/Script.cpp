@@ -14,6 +14,9 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/TouchTarget.h"
+#include "app/GameSceneManager.h"
+#include "program/blocks/ElementBase.h"
+#include "program/editor/ProgrammingScene.h"
 
 namespace {
 
@@ -34,9 +37,9 @@ bool parseFloat(const std::string& text, float* out) {
 }
 
 bool arity(const std::string& verb, std::size_t n) {
-    if (verb == "tap" || verb == "wait" || verb == "open") return n == 1;
+    if (verb == "tap" || verb == "wait" || verb == "open" || verb == "add") return n == 1;
     if (verb == "touch" || verb == "drag") return n == 2;
-    if (verb == "back") return n == 0;
+    if (verb == "back" || verb == "close") return n == 0;
     if (verb == "snapshot") return n <= 1;
     return false;
 }
@@ -84,11 +87,31 @@ bool Script::pointOf(const std::string& where, engine::Vec2* point, std::string*
     return engine::TouchTarget::fingerPoint(node, point, why);
 }
 
+bool Script::addBlock(const std::string& type, std::string* why) {
+    ProgrammingScene* editor = GameSceneManager::getInstance()->getCurProgrammingScene();
+    ElementBase* start = editor ? editor->getNodeBeginElement() : nullptr;
+    if (!start) {
+        *why = "no block editor open";
+        return false;
+    }
+    ElementBase* block = ElementBase::createWithType(type);
+    if (!block) {
+        *why = "no block of type " + type;
+        return false;
+    }
+    if (block->getElementPosType() != eElementPosStatement) {
+        *why = type + " is no statement block";
+        return false;
+    }
+    start->getLastElement()->insertAfter(block);
+    return true;
+}
+
 void Script::fail(const Command& command, const std::string& why) {
     failed_ = true;
     dragStep_ = 0;
     failure_ = "line " + std::to_string(command.line) + ": " + why;
-    std::cout << "== script " << command.line << ": cannot touch: " << why << std::endl;
+    std::cout << "== script " << command.line << ": stopped: " << why << std::endl;
 }
 
 bool Script::onFrame(float dt, const SnapshotFn& snapshot) {
@@ -175,5 +198,14 @@ void Script::run(const Command& command, const SnapshotFn& snapshot) {
         }
     } else if (verb == "snapshot") {
         snapshot(command.args.empty() ? std::string() : command.args[0]);
+    } else if (verb == "add") {
+        std::string why;
+        if (!addBlock(command.args[0], &why)) fail(command, why);
+    } else if (verb == "close") {
+        if (closeRequest_) {
+            closeRequest_();
+        } else {
+            std::cout << "== script " << command.line << ": nothing to close" << std::endl;
+        }
     }
 }

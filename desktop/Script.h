@@ -12,6 +12,12 @@
 //   back                 the back key
 //   wait N | wait Ns     N frames, or N seconds
 //   snapshot [LABEL]     a screenshot now
+//   add TYPE             in the block editor, a block of that type name (a row of the
+//                        block tables) hung under the last block of the start's chain,
+//                        as a drop there hangs it
+//   close                the window system's request to close the window (its close
+//                        button): the app saves what going to the background saves
+//                        and ends; without a window the app takes the same way out
 //   # ...                a comment; blank lines are skipped
 #include <functional>
 #include <string>
@@ -22,6 +28,9 @@
 class Script {
 public:
     using SnapshotFn = std::function<void(const std::string& label)>;
+
+    // What `close` does; without it the command only says so.
+    void setCloseRequest(std::function<void()> request) { closeRequest_ = std::move(request); }
 
     // False, with the line and reason in `error`, when a line is not a command.
     bool load(const std::string& path, std::string* error);
@@ -40,6 +49,8 @@ private:
     // False, with the reason in `why`, when `where` names no touchable node and is no point.
     bool pointOf(const std::string& where, engine::Vec2* point, std::string* why) const;
     void fail(const Command& command, const std::string& why);
+    // False, with the reason, when the editor is not open or the type makes no statement block.
+    bool addBlock(const std::string& type, std::string* why);
     void run(const Command& command, const SnapshotFn& snapshot);
 
     std::vector<Command> commands_;
@@ -53,4 +64,5 @@ private:
     float dragHold_ = 0.0f;
     bool failed_ = false;
     std::string failure_;
+    std::function<void()> closeRequest_;
 };

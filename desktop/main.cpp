@@ -300,6 +300,15 @@ public:
         engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
         scheduler->scheduleUpdate([this](float) { onFrame(); }, this, 0, false);
         scheduler->setTargetNeverPaused(this, true);
+        if (script_) {
+            script_->setCloseRequest([this] {
+                if (window_) {
+                    window_->postClose();
+                } else {
+                    close();
+                }
+            });
+        }
         g_beforeEnd = [this] {
             if (exitShot_) return;
             snapshot("exit");
@@ -324,6 +333,13 @@ public:
     }
 
 private:
+    // Closing the window saves what going to the background saves, then ends.
+    static void close() {
+        std::cout << "== window closed: saving as going to the background, then ending" << std::endl;
+        engine::Application::getInstance()->enterBackground();
+        endApp();
+    }
+
     void snapshot(const std::string& label) {
         if (!shots_) return;
         shots_->write(engine::Director::getInstance()->getTotalFrames(),
@@ -333,10 +349,8 @@ private:
     void onFrame() {
         engine::Director* director = engine::Director::getInstance();
         if (window_ && !window_->onFrame()) {
-            // Closing the window saves what going to the background saves, then ends.
             window_ = nullptr;
-            engine::Application::getInstance()->enterBackground();
-            endApp();
+            close();
             return;
         }
         if (shots_ && options_.snapshotEvery > 0 &&

@@ -17,8 +17,11 @@
 namespace {
 
 engine::Sprite* pictureOrEmpty(const std::string& path) {
-    engine::Sprite* sprite = engine::Sprite::create(path);
-    return sprite ? sprite : engine::Sprite::create();
+    if (engine::Sprite* sprite = engine::Sprite::create(path)) return sprite;
+    // Empty, but it asked for the picture: a missing one shows where it belongs.
+    engine::Sprite* empty = engine::Sprite::create();
+    empty->setTexture(path);
+    return empty;
 }
 
 }  // namespace

@@ -37,9 +37,13 @@ engine::Vec2 StarAniLayer::getVByVecAndDis(const engine::Vec2& vector, float dis
 }
 
 engine::Sprite* StarAniLayer::newStar() {
-    engine::Sprite* star =
-        engine::Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin(kStarPicture));
-    if (!star) star = engine::Sprite::create();
+    const std::string picture = ConfigDataManager::getInstance()->fullPathForSkin(kStarPicture);
+    engine::Sprite* star = engine::Sprite::create(picture);
+    if (!star) {
+        // Empty, but it asked for the picture: a missing one shows where it belongs.
+        star = engine::Sprite::create();
+        star->setTexture(picture);
+    }
     star->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     star->retain();
     m_stars.push_back(star);

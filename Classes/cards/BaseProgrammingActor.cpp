@@ -3,8 +3,11 @@
 #include "app/ColorEdit.h"
 #include "app/CultrureService.h"
 #include "app/PopMenu.h"
+#include "cards/CardDials.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ControlPotentiometer.h"
 
 #include <cmath>
 #include <cstdio>
@@ -161,4 +164,34 @@ int BaseProgrammingActor::StrToNum16(const char* text) {
         }
     }
     return static_cast<int>(value);
+}
+
+void BaseProgrammingActor::potentiometerValueChanged(engine::Ref* sender, engine::ui::Control::EventType) {
+    auto* dial = dynamic_cast<engine::ui::ControlPotentiometer*>(sender);
+    if (dial == nullptr || dial->getParent() == nullptr) return;
+    engine::Node* holder = dial->getParent();
+    auto* title = holder->getChildByName<engine::ui::Button*>("Button_1");
+    const std::string& name = holder->getName();
+    const float value = dial->getValue();
+
+    if (name == "FileNodeAngle") {
+        if (m_index != 20 && m_index != 30 && m_index != 31) return;
+        const int degrees = carddials::angleOf(m_index, value);
+        if (title != nullptr) title->setTitleText(std::to_string(degrees));
+        setAngle(degrees);
+        return;
+    }
+    const bool second = m_index == 29 && name != "FileNodeSpeed";
+    if (name != "FileNodeSpeed" && !second) return;
+    const carddials::SpeedReading reading = carddials::speedOf(m_index, value);
+    if (title != nullptr) {
+        title->setTitleText(carddials::formatTitle(CultrureService::getInstance()->getString(reading.key),
+                                                   reading.percent));
+    }
+    if (second) {
+        setSpeed2(reading.speed);
+        return;
+    }
+    setSpeed(reading.speed);
+    if (m_index == 2 || m_index == 30 || m_index == 31) setSpeedValue(reading.speedValue);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/ColorEditDelegate.h"
+#include "engine/ui/Control.h"
 
 // The values a card keeps besides its widgets: the speeds and angles of the motor
 // cards (with the lesson form of the speed) and the melody text of the melody card.
@@ -41,6 +42,11 @@ public:
     virtual void setSpeed2(int speed) { m_speed2 = speed; }
     virtual int getAngle2() const { return m_angle2; }
     virtual void setAngle2(int angle) { m_angle2 = angle; }
+    // The handler of the card's dials. The dial's holder (its parent) says what it sets:
+    // "FileNodeSpeed" the speed (and its lesson form), "FileNodeSpeed_0" the second
+    // speed of card 29, "FileNodeAngle" the angle; the holder's "Button_1" shows it.
+    void potentiometerValueChanged(engine::Ref* sender, engine::ui::Control::EventType event);
+
     virtual const std::string& getVectorStringData() const { return m_melody; }
     virtual void setVectorStringData(const std::string& melody) { m_melody = melody; }
 
@@ -61,10 +67,41 @@ public:
     ProgrammingActor() : BaseProgrammingActor(N) {}
 };
 
+// Every card's binder is the base driven by the card's index: the widgets each card
+// carries are one table (CardFaces), the values above are shared.
 using ProgrammingActor2 = ProgrammingActor<2>;
+using ProgrammingActor13 = ProgrammingActor<13>;
+using ProgrammingActor14 = ProgrammingActor<14>;
+using ProgrammingActor15 = ProgrammingActor<15>;
+using ProgrammingActor16 = ProgrammingActor<16>;
+using ProgrammingActor17 = ProgrammingActor<17>;
+using ProgrammingActor18 = ProgrammingActor<18>;
+using ProgrammingActor19 = ProgrammingActor<19>;
 using ProgrammingActor20 = ProgrammingActor<20>;
 using ProgrammingActor27 = ProgrammingActor<27>;
 using ProgrammingActor28 = ProgrammingActor<28>;
 using ProgrammingActor29 = ProgrammingActor<29>;
 using ProgrammingActor30 = ProgrammingActor<30>;
 using ProgrammingActor31 = ProgrammingActor<31>;
+using ProgrammingActor32 = ProgrammingActor<32>;
+using ProgrammingActor33 = ProgrammingActor<33>;
+using ProgrammingActor34 = ProgrammingActor<34>;
+using ProgrammingActor35 = ProgrammingActor<35>;
+using ProgrammingActor36 = ProgrammingActor<36>;
+using ProgrammingActor37 = ProgrammingActor<37>;
+using ProgrammingActor38 = ProgrammingActor<38>;
+using ProgrammingActor40 = ProgrammingActor<40>;
+using ProgrammingActor41 = ProgrammingActor<41>;
+using ProgrammingActor42 = ProgrammingActor<42>;
+using ProgrammingActor43 = ProgrammingActor<43>;
+using ProgrammingActor44 = ProgrammingActor<44>;
+using ProgrammingActor45 = ProgrammingActor<45>;
+using ProgrammingActor46 = ProgrammingActor<46>;
+using ProgrammingActor48 = ProgrammingActor<48>;
+using ProgrammingActor49 = ProgrammingActor<49>;
+using ProgrammingActor50 = ProgrammingActor<50>;
+using ProgrammingActor51 = ProgrammingActor<51>;
+using ProgrammingActor52 = ProgrammingActor<52>;
+using ProgrammingActor53 = ProgrammingActor<53>;
+using ProgrammingActor54 = ProgrammingActor<54>;
+using ProgrammingActor55 = ProgrammingActor<55>;

@@ -9,11 +9,16 @@
 #include "cards/ElementNormal.h"
 #include "cards/ElementUnit.h"
 #include "cards/ProgrammingActor47.h"
+#include "config/ConfigDataManager.h"
+#include "engine/Label.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlColourPicker.h"
 #include "engine/ui/ControlPotentiometer.h"
 #include "engine/ui/ControlSwitch.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "program/ProgrammingData.h"
 
@@ -62,6 +67,8 @@ struct Widget {
     Kind kind;
     const char* name;
     First first = First::Blank;
+    // Labels: the text key they show.
+    const char* key = nullptr;
 };
 
 struct CardLayout {
@@ -69,10 +76,11 @@ struct CardLayout {
     std::vector<Widget> widgets;
 };
 
-const char kDialTrack[] = "Scene/Element/dial_track.png";
-const char kDialProgress[] = "Scene/Element/dial_progress.png";
-const char kDialThumb[] = "Scene/Element/dial_thumb.png";
+const char kDialProgress[] = "extensions/potentiometerProgress.png";
+const char kDialThumb[] = "extensions/potentiometerButton.png";
 const char kFieldPicture[] = "Scene/Element/field_number.png";
+
+std::string skinFile(const char* name) { return ConfigDataManager::getInstance()->fullPathForSkin(name); }
 
 Widget picker(const char* name, First first) { return {Kind::Picker, name, first}; }
 Widget var(const char* name) { return {Kind::Picker, name, First::Var}; }
@@ -81,12 +89,13 @@ Widget nodeField(const char* node) { return {Kind::NodeField, node}; }
 Widget speed(const char* group = "FileNodeSpeed") { return {Kind::SpeedDial, group}; }
 Widget angle() { return {Kind::AngleDial, "FileNodeAngle"}; }
 Widget wait() { return {Kind::Wait, "Button_3"}; }
+Widget label(const char* name, const char* key) { return {Kind::Label, name, First::Blank, key}; }
 
 // The widgets of each card, by the node names the card programs read.
 const std::vector<CardLayout>& cardLayouts() {
     static const std::vector<CardLayout> layouts = {
         {1, {picker("FileNode_1", First::Model)}},
-        {2, {speed(), field(), wait()}},
+        {2, {label("Text_1_0", "speed"), speed(), label("Text_2", "valueMotorType3"), field(), wait()}},
         {7, {field()}},
         {8, {{Kind::TrueFalse, "Button_1"}}},
         {11, {field()}},
@@ -99,7 +108,8 @@ const std::vector<CardLayout>& cardLayouts() {
         {17, {var("FileNode_1"), field()}},
         {18, {var("FileNode_1"), var("FileNode_2"), picker("FileNode_3", First::Relation)}},
         {19, {var("FileNode_1"), picker("FileNode_2", First::Relation), field()}},
-        {20, {picker("FileNode_1", First::Port), speed(), angle(), wait()}},
+        {20,
+         {picker("FileNode_1", First::Port), speed(), label("Text_1_0", "valueMotorType1"), angle(), wait()}},
         {21, {picker("FileNode_1", First::Sound), picker("FileNode_2", First::SoundType), wait()}},
         {22,
          {picker("FileNodeSensor", First::Blank),
@@ -109,17 +119,22 @@ const std::vector<CardLayout>& cardLayouts() {
           {Kind::Label, "Text_3"},
           {Kind::Image, "Image_1"}}},
         {23, {picker("FileNode_1", First::Blank)}},
-        {27, {picker("FileNode_1", First::Port), speed(), field(), wait()}},
-        {28, {picker("FileNode_1", First::Port), speed(), field(), wait()}},
+        {27, {picker("FileNode_1", First::Port), speed(), label("Text_2", "valueMotorType2"), field(), wait()}},
+        {28, {picker("FileNode_1", First::Port), speed(), label("Text_2", "valueMotorType3"), field(), wait()}},
         {29,
-         {picker("FileNode_1", First::MotorType), speed(), speed("FileNodeSpeed_0"), nodeField("Node_1"),
+         {picker("FileNode_1", First::MotorType), label("nameA", nullptr), speed(), nodeField("Node_1"),
+          label("nameB", nullptr), speed("FileNodeSpeed_0"), nodeField("Node_2")}},
+        {30,
+         {label("Text_1_0", "speed"), speed(), label("Text_1_0_0", "valueMotorType1"), angle(), wait()}},
+        {31,
+         {label("Text_1_0", "speed"), speed(), label("Text_1_0_0", "The Angle"), angle(),
+          label("Text_2", "valueMotorType3"), field(), wait()}},
+        {32, {label("Text_0", "random"), var("FileNode_1"), label("Text_2", "To"), var("FileNode_2"), var("FileNode_4")}},
+        {33, {label("Text_0", "random"), var("FileNode_1"), var("FileNode_4"), label("Text_2", "To"), field()}},
+        {34, {label("Text_0", "random"), var("FileNode_1"), var("FileNode_4"), label("Text_2", "To"), field()}},
+        {35,
+         {label("Text_0", "random"), var("FileNode_1"), nodeField("Node_1"), label("Text_2", "To"),
           nodeField("Node_2")}},
-        {30, {speed(), angle(), wait()}},
-        {31, {speed(), angle(), field(), wait()}},
-        {32, {var("FileNode_1"), var("FileNode_2"), var("FileNode_4")}},
-        {33, {var("FileNode_1"), var("FileNode_4"), field()}},
-        {34, {var("FileNode_1"), var("FileNode_4"), field()}},
-        {35, {var("FileNode_1"), nodeField("Node_1"), nodeField("Node_2")}},
         {36,
          {picker("FileNode_1", First::Timer),
           var("FileNode_2"),
@@ -129,7 +144,7 @@ const std::vector<CardLayout>& cardLayouts() {
          {picker("FileNode_1", First::Sensor),
           var("FileNode_2"),
           picker("FileNode_3", First::ColourSensorType),
-          {Kind::Label, "Text_2"}}},
+          label("Text_2", "SensorColorName")}},
         {38, {picker("FileNode_1", First::Colour), var("FileNode_2")}},
         {40, {picker("FileNodeSensor", First::Sensor), var("FileNode_1")}},
         {41, {picker("FileNodeSensor", First::Sensor), var("FileNode_1")}},
@@ -139,8 +154,8 @@ const std::vector<CardLayout>& cardLayouts() {
         {45, {picker("FileNodeSensor", First::Sensor), var("FileNode_1")}},
         {46, {picker("FileNodeSensor", First::Sensor), var("FileNode_1")}},
         {47, {wait()}},
-        {48, {picker("FileNodeSensor", First::Sensor), var("FileNode_1")}},
-        {49, {picker("FileNodeSensor", First::Sensor), var("FileNode_1")}},
+        {48, {label("Text_2", "Sends Slave"), var("FileNode_1"), picker("FileNodeSensor", First::Sensor)}},
+        {49, {label("Text_2", "Obtain Slave"), var("FileNode_1"), picker("FileNodeSensor", First::Sensor)}},
         {50, {var("FileNode_1")}},
         {51, {var("FileNode_1")}},
         {52, {picker("FileNode_1", First::Sensor), var("FileNode_2"), var("FileNode_3"), var("FileNode_4")}},
@@ -175,7 +190,7 @@ std::string firstText(First first) {
         case First::ColourSensorType:
             return cardtext::at(texts.colorSensorTypeNames, 0);
         case First::Colour:
-            return cardtext::at(texts.colorNames, 0);
+            return cardtext::at(texts.colorNames, 1);
         case First::Sound:
             return cardtext::at(texts.musicNames, 0);
         case First::SoundType:
@@ -220,7 +235,7 @@ std::vector<std::string> entriesOf(First first) {
         case First::SoundType:
             return texts.musicTypeNames;
         case First::Operator:
-            return {"+", "-", "*", "/"};
+            return {"+", "-", "*", "/", "%", "&", "|"};
         case First::Relation:
             return {">", "<", ">=", "<=", "==", "!="};
         case First::LedMode:
@@ -233,10 +248,63 @@ std::vector<std::string> entriesOf(First first) {
 }
 
 ElementDropList::EntryKind entryKindOf(First first) {
-    if (first == First::Model) return ElementDropList::EntryKind::SwitchModle;
-    if (first == First::SoundType) return ElementDropList::EntryKind::MusicType;
-    return ElementDropList::EntryKind::Item;
+    switch (first) {
+        case First::Model:
+            return ElementDropList::EntryKind::SwitchModle;
+        case First::SoundType:
+            return ElementDropList::EntryKind::MusicType;
+        case First::LedMode:
+            return ElementDropList::EntryKind::LED;
+        case First::ColourSensorType:
+            return ElementDropList::EntryKind::ColorType;
+        default:
+            return ElementDropList::EntryKind::Item;
+    }
 }
+
+// The callback name of a chooser's button, as the card layouts name it.
+const char* openerOf(First first) {
+    switch (first) {
+        case First::Sensor:
+            return "onClickSensor";
+        case First::Var:
+            return "onClickVariable";
+        case First::Sound:
+            return "onClickMusic";
+        case First::Operator:
+            return "onClickOperators";
+        case First::Relation:
+            return "onClickRelator";
+        case First::LedMode:
+            return "onClickLED";
+        default:
+            return "onClickMotor";
+    }
+}
+
+// The dial tracks: speed tracks carry words and come from the language folder.
+std::string trackOf(int index, bool speed) {
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    if (!speed) return config->fullPathForSkin(index == 31 ? "extensions/potentiometerTrack_003.png"
+                                                           : "extensions/potentiometerTrack_001.png");
+    const char* track = index == 2    ? "extensions/potentiometerTrack_004.png"
+                        : index == 30 || index == 31 ? "extensions/potentiometerTrack_002.png"
+                                                     : "extensions/potentiometerTrack_000.png";
+    return config->fullPathForSkin(config->fullPathForLanguage(track));
+}
+
+constexpr float kSensorButtonWidth = 106.0f;
+constexpr float kTimerButtonWidth = 70.0f;
+constexpr float kUnitButtonWidth = 50.0f;
+
+// Colour values the eight-colour setting leaves out: 0, 7, 10, 11 and 12.
+constexpr unsigned kNotEightColours = 0x1C81;
+
+// The title font of the sensor and timer cards outside Chinese.
+constexpr float kForeignTitleFont = 16.0f;
+// Where a caption the layout does not hold goes: under the widget row.
+constexpr float kCaptionY = -34.0f;
+constexpr float kCaptionFont = 10.0f;
 
 engine::ui::Button* namedButton(const char* name, const std::string& title, bool shown) {
     engine::ui::Button* button = engine::ui::Button::create();
@@ -250,8 +318,32 @@ engine::ui::Button* namedButton(const char* name, const std::string& title, bool
 
 // Where code-built widgets go on a card body laid out from its top-left corner.
 constexpr float kFirstWidgetX = 80.0f;
-constexpr float kWidgetStep = 52.0f;
+constexpr float kWidgetGap = 6.0f;
 constexpr float kWidgetY = -20.0f;
+// Number fields leave room for a caption under them on a 40-high card.
+const engine::Size kFieldSize(60, 24);
+constexpr float kFieldY = -17.0f;
+// A dial's button shows a short reading ("Back 86%", "180").
+constexpr float kDialButtonWidth = 64.0f;
+
+// How wide a code-built widget is drawn.
+float widthOf(Kind kind, engine::Node* node) {
+    switch (kind) {
+        case Kind::Picker:
+        case Kind::SpeedDial:
+        case Kind::AngleDial:
+        case Kind::Colour:
+            if (auto* chooser = dynamic_cast<ElementDropList*>(node)) return chooser->getButton()->getContentSize().width;
+            return 90;
+        case Kind::Field:
+        case Kind::NodeField:
+            return kFieldSize.width;
+        case Kind::Switch:
+            return node != nullptr && node->getContentSize().width > 0 ? node->getContentSize().width : 80;
+        default:
+            return 40;
+    }
+}
 
 struct Title {
     int index;
@@ -273,11 +365,11 @@ const Title kTitles[] = {
     {27, "speed"},
     {28, "speed"},
     {30, "rotate"},
-    {31, "turn"},
-    {32, "random"},
-    {33, "random"},
-    {34, "random"},
-    {35, "random"},
+    {31, "turn To"},
+    {32, "from"},
+    {33, "from"},
+    {34, "from"},
+    {35, "from"},
     {36, "SensorTimingName"},
     {37, "SensorColorName"},
     {40, "SensorSpeedName"},
@@ -285,6 +377,7 @@ const Title kTitles[] = {
     {42, "SensorAngleName"},
     {43, "SensorBrightName"},
     {44, "SensorSoundName"},
+    {46, "valueMotorType3"},
     {47, "FiveLineMusic"},
     {48, "To Slave"},
     {49, "from"},
@@ -311,6 +404,21 @@ void bindToggle(engine::Node* root, const char* first, const char* second) {
     };
     a->addClickEventListener([a, b, swap](engine::Ref*) { swap(a, b); });
     b->addClickEventListener([a, b, swap](engine::Ref*) { swap(b, a); });
+}
+
+// The timer card's switch: on, the card reads the timer into its variable and is wide;
+// off, it resets the timer and is narrow.
+void switchChange1(ElementUnit& card, bool on) {
+    card.setShown("FileNode_2", on);
+    const float width = on ? 375.0f : 300.0f;
+    card.setImageSize(engine::Size(width, card.getImageSize().height));
+    if (engine::Node* image = card.getElementNode()->getChildByName("Image_1")) {
+        image->setContentSize(engine::Size(width, image->getContentSize().height));
+    }
+}
+
+bool foreignTitle(int index) {
+    return index == 36 || index == 37 || (index >= 40 && index <= 46) || index == 52;
 }
 
 }  // namespace
@@ -360,7 +468,13 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
         if (layout.index != index) {
             continue;
         }
+        // Widgets go side by side after the title, each as wide as it is drawn.
+        if (const char* key = titleKey(index)) setLabel(root, "Text_1", key);
         float x = kFirstWidgetX;
+        if (auto* title = root->getChildByName<engine::ui::Text*>("Text_1")) {
+            x = title->getPositionX() + title->getContentSize().width + kWidgetGap;
+        }
+        engine::Node* caption = nullptr;
         for (const Widget& widget : layout.widgets) {
             if (root->getChildByName(widget.name) != nullptr) {
                 continue;  // the layout holds it already
@@ -370,14 +484,33 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                 case Kind::Picker: {
                     ElementDropList* list = ElementDropList::create(widget.name);
                     root->addChild(list);
+                    list->setButtonCallback(openerOf(widget.first));
                     list->getButton()->setTitleText(firstText(widget.first));
                     const std::vector<std::string> entries = entriesOf(widget.first);
                     if (!entries.empty()) list->setEntries(entries, entryKindOf(widget.first));
+                    // The timer card holds a switch too within its 375: short choices, short buttons.
+                    if (index == 36 && widget.first == First::Timer) {
+                        list->getButton()->setContentSize(engine::Size(kTimerButtonWidth, 30));
+                    } else if (index == 36 && widget.first == First::Unit) {
+                        list->getButton()->setContentSize(engine::Size(kUnitButtonWidth, 30));
+                    }
+                    if (widget.first == First::Sensor) {
+                        // Sensor names and the main controller's are longer than a variable's.
+                        list->getButton()->setContentSize(engine::Size(kSensorButtonWidth, 30));
+                        list->ensureList();
+                    }
+                    if (widget.first == First::Colour &&
+                        ConfigDataManager::getInstance()->getEightColorState()) {
+                        for (int i = 12; i >= 0; --i) {
+                            if ((kNotEightColours >> i & 1u) != 0) list->getList()->removeItem(i);
+                        }
+                        list->getList()->doLayout();
+                    }
                     break;
                 }
                 case Kind::Field: {
                     ColorEdit* edit =
-                        ColorEdit::create(engine::Size(70, 30), kFieldPicture, &card,
+                        ColorEdit::create(kFieldSize, skinFile(kFieldPicture), &card,
                                           ColorEdit::LocationWithBackground, ColorEdit::EditNumber);
                     edit->setName(widget.name);
                     edit->setText("1");
@@ -391,7 +524,7 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     node->setName(widget.name);
                     root->addChild(node);
                     ColorEdit* edit =
-                        ColorEdit::create(engine::Size(70, 30), kFieldPicture, &card,
+                        ColorEdit::create(kFieldSize, skinFile(kFieldPicture), &card,
                                           ColorEdit::LocationWithBackground, ColorEdit::EditNumber);
                     edit->setName("TextField_1");
                     edit->setText("1");
@@ -402,63 +535,60 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                 }
                 case Kind::SpeedDial:
                 case Kind::AngleDial: {
-                    engine::Node* group = engine::Node::create();
-                    group->setName(widget.name);
-                    root->addChild(group);
-                    engine::ui::ControlPotentiometer* dial =
-                        engine::ui::ControlPotentiometer::create(kDialTrack, kDialProgress, kDialThumb);
-                    dial->setName("ControlPotentiometer");
-                    group->addChild(dial);
-                    engine::ui::Button* title = namedButton("Button_1", "", true);
-                    group->addChild(title);
-                    // The title opens and closes the dial.
-                    dial->setVisible(false);
-                    dial->setPosition(engine::Vec2(0, 50));
-                    title->addClickEventListener([dial](engine::Ref*) {
-                        if (ProgrammingData::getInstance()->getIsMove()) return;
-                        dial->setVisible(!dial->isVisible());
-                        dial->setEnabled(dial->isVisible());
-                    });
+                    ElementDropList* holder = ElementDropList::create(widget.name);
+                    root->addChild(holder);
+                    holder->setButtonCallback("onClickPotentiometer");
+                    holder->getButton()->setContentSize(engine::Size(kDialButtonWidth, 30));
                     const bool isSpeed = widget.kind == Kind::SpeedDial;
-                    const bool second = std::string(widget.name) == "FileNodeSpeed_0";
-                    // The card's change handler: the binder and the button follow the dial.
-                    dial->addHandler(
-                        &card,
-                        [&card, index, dial, title, isSpeed, second](engine::Ref*,
-                                                                     engine::ui::Control::EventType) {
-                            BaseProgrammingActor* binder = card.getActor();
-                            const float p = dial->getValue();
-                            if (isSpeed) {
-                                const bool whole = index == 2 || index == 30 || index == 31;
-                                const int value = ElementNormal::speedOfDial(p, whole);
-                                if (binder != nullptr) {
-                                    if (second) {
-                                        binder->setSpeed2(value);
-                                    } else {
-                                        binder->setSpeed(value);
-                                        binder->setSpeedValue(ElementNormal::speedValueOfDial(p));
-                                    }
-                                }
-                                title->setTitleText(std::to_string(value - 128));
-                            } else {
-                                const int degrees = static_cast<int>(p * (index == 31 ? 90 : 360));
-                                if (binder != nullptr) binder->setAngle(degrees);
-                                title->setTitleText(std::to_string(degrees));
-                            }
-                        },
-                        engine::ui::Control::EventType::VALUE_CHANGED);
+                    engine::ui::ControlPotentiometer* dial = engine::ui::ControlPotentiometer::create(
+                        trackOf(index, isSpeed), ConfigDataManager::getInstance()->fullPathForSkin(kDialProgress),
+                        ConfigDataManager::getInstance()->fullPathForSkin(kDialThumb));
+                    dial->setName("ControlPotentiometer");
+                    if (dial->getProgressTimer() != nullptr) dial->getProgressTimer()->setVisible(false);
+                    dial->setVisible(false);
+                    dial->setEnabled(false);
+                    // The dial opens beside its button; the single-motor cards place it
+                    // half the motor chooser's button up.
+                    const bool raised = index == 20 || index == 27 || index == 28;
+                    dial->setPosition(engine::Vec2(0, raised ? holder->getButton()->getContentSize().height / 2 : 0));
+                    BaseProgrammingActor* binder = actor.get();
+                    if (binder != nullptr) {
+                        dial->addHandler(
+                            &card,
+                            [binder](engine::Ref* sender, engine::ui::Control::EventType event) {
+                                binder->potentiometerValueChanged(sender, event);
+                            },
+                            engine::ui::Control::EventType::VALUE_CHANGED);
+                    }
+                    holder->addChild(dial, 6);
                     dial->setValue(0.5f);
+                    dial->setAnchorPoint(engine::Vec2(0, 0));
+                    engine::Sprite* background = engine::Sprite::create(
+                        ConfigDataManager::getInstance()->fullPathForSkin(kDialProgress));
+                    background->setName("potentiometerBg");
+                    dial->addChild(background, -1);
                     break;
                 }
                 case Kind::Colour: {
-                    engine::Node* group = engine::Node::create();
-                    group->setName(widget.name);
+                    // The picker is made with the card (hidden), so a loaded program can
+                    // give it its colour before the first press.
+                    ElementDropList* group = ElementDropList::create(widget.name);
                     root->addChild(group);
+                    group->setButtonCallback("onClickColor");
+                    group->getButton()->setTitleText("#FFFFFF");
                     engine::ui::ControlColourPicker* colours = engine::ui::ControlColourPicker::create();
                     colours->setName("ControlColourPicker");
+                    colours->setAnchorPoint(engine::Vec2(0, 0));
                     colours->setColor(engine::Color3B(255, 255, 255));
-                    group->addChild(colours);
-                    group->addChild(namedButton("Button_1", "#FFFFFF", true));
+                    colours->setVisible(false);
+                    colours->setEnabled(false);
+                    colours->addHandler(
+                        group,
+                        [group](engine::Ref* sender, engine::ui::Control::EventType event) {
+                            group->colourValueChanged(sender, event);
+                        },
+                        engine::ui::Control::EventType::VALUE_CHANGED);
+                    group->addChild(colours, 5);
                     group->setVisible(std::string(widget.name) == "FileNode_2");
                     break;
                 }
@@ -477,53 +607,108 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     root->addChild(namedButton("Button_2", "--", false));
                     break;
                 case Kind::Switch: {
+                    ConfigDataManager* config = ConfigDataManager::getInstance();
+                    engine::Sprite* thumb = engine::Sprite::create(config->fullPathForSkin("ui_switch_move_thumb.png"));
+                    thumb->setAnchorPoint(engine::Vec2(0.4f, 0.5f));
+                    engine::Sprite* mask = engine::Sprite::create(config->fullPathForSkin("ui_switch_move_mask.png"));
+                    const engine::Size maskSize = mask->getContentSize();
+                    const float thumbWidth = thumb->getContentSize().width;
+                    engine::Sprite* on = engine::Sprite::create(config->fullPathForSkin("ui_switch_move_mask.png"));
+                    on->setContentSize(engine::Size(maskSize.width - (thumbWidth * 0.5f + 5.5f), maskSize.height));
+                    on->setVisible(false);
+                    engine::Sprite* off = engine::Sprite::create(config->fullPathForSkin("ui_switch_move_mask.png"));
+                    off->setContentSize(engine::Size(maskSize.width - thumbWidth * 0.5f, maskSize.height));
+                    off->setVisible(false);
+                    engine::Label* onLabel = engine::Label::createWithSystemFont(
+                        CultrureService::getInstance()->getString("GetValue"), "fonts/LanTing_Regular.ttf", 15);
+                    onLabel->setColor(engine::Color3B(255, 255, 255));
+                    engine::Label* offLabel = engine::Label::createWithSystemFont(
+                        CultrureService::getInstance()->getString("Reset"), "fonts/LanTing_Regular.ttf", 15);
+                    offLabel->setColor(engine::Color3B(255, 255, 255));
                     engine::ui::ControlSwitch* onOff =
-                        engine::ui::ControlSwitch::create(nullptr, nullptr, nullptr, nullptr);
-                    onOff->setName(widget.name);
-                    root->addChild(onOff);
+                        engine::ui::ControlSwitch::create(mask, on, off, thumb, onLabel, offLabel);
                     onOff->addHandler(
                         &card,
-                        [&card, onOff](engine::Ref*, engine::ui::Control::EventType) {
-                            card.setShown("FileNode_2", onOff->isOn());
-                        },
+                        [&card, onOff](engine::Ref*, engine::ui::Control::EventType) { switchChange1(card, onOff->isOn()); },
                         engine::ui::Control::EventType::VALUE_CHANGED);
+                    onOff->setAnchorPoint(engine::Vec2(0, 0.5f));
+                    // 24 points beside the unit chooser's button.
+                    if (auto* beside = dynamic_cast<ElementDropList*>(root->getChildByName("FileNode_3"))) {
+                        onOff->setPosition(beside->getPosition() +
+                                           engine::Vec2(beside->getButton()->getContentSize().width / 2 + 24, 0));
+                    }
+                    onOff->setName(widget.name);
+                    root->addChild(onOff);
                     onOff->setOn(true);
+                    if (card.getType() == ElementTypeMenu) onOff->setEnabled(false);
                     break;
                 }
                 case Kind::Label: {
-                    engine::ui::Text* label = engine::ui::Text::create();
-                    label->setName(widget.name);
-                    root->addChild(label);
+                    engine::ui::Text* text = engine::ui::Text::create();
+                    text->setName(widget.name);
+                    text->setFontSize(kCaptionFont);
+                    text->setPosition(engine::Vec2(x, kCaptionY));
+                    root->addChild(text);
+                    caption = text;
                     break;
                 }
                 case Kind::Image: {
                     engine::ui::ImageView* view =
-                        engine::ui::ImageView::create("Scene/Element/icon_Element_001.png");
+                        engine::ui::ImageView::create(skinFile("Scene/Element/icon_Element_001.png"));
                     view->setName(widget.name);
                     view->setContentSize(card.getImageSize());
                     root->addChild(view);
                     break;
                 }
             }
-            // Widgets the layout does not place go side by side along the card body.
+            if (widget.kind == Kind::Label || widget.kind == Kind::Image) continue;
+            // Widgets the layout does not place go side by side along the card body;
+            // a caption goes under the widget that follows it.
+            const float width = widthOf(widget.kind, root->getChildByName(widget.name));
+            const float centre = x + width / 2;
             for (std::size_t i = before; i < root->getChildren().size(); ++i) {
                 engine::Node* added = root->getChildren()[i];
-                if (added->getPosition() == engine::Vec2()) added->setPosition(engine::Vec2(x, kWidgetY));
+                if (added->getPosition() != engine::Vec2()) continue;
+                const bool field = widget.kind == Kind::Field || widget.kind == Kind::NodeField;
+                added->setPosition(engine::Vec2(centre, field ? kFieldY : kWidgetY));
             }
-            x += kWidgetStep;
+            if (caption != nullptr) caption->setPositionX(centre);
+            caption = nullptr;
+            x += width + kWidgetGap;
+        }
+        // A card body too short for its widgets grows; the light and timer cards keep
+        // the widths their modes give them.
+        auto* body = root->getChildByName<engine::ui::ImageView*>("Image_1");
+        if (body != nullptr && index != 22 && index != 36 && body->getContentSize().width < x) {
+            body->setContentSize(engine::Size(x, body->getContentSize().height));
         }
         break;
     }
     if (!std::string(cardsensors::pickerOf(index)).empty()) {
         cardsensors::chooseFirst(&card);
     }
-    if (index == 37) {
-        if (auto* label = root->getChildByName<engine::ui::Text*>("Text_2")) {
-            label->setString(CultrureService::getInstance()->getString("SensorColorName"));
+    if (const char* key = titleKey(index)) setLabel(root, "Text_1", key);
+    for (const CardLayout& layout : cardLayouts()) {
+        if (layout.index != index) continue;
+        for (const Widget& widget : layout.widgets) {
+            if (widget.kind == Kind::Label && widget.key != nullptr) setLabel(root, widget.name, widget.key);
         }
     }
-
-    if (const char* key = titleKey(index)) setLabel(root, "Text_1", key);
+    if (index == 29) {
+        const CardTexts& texts = CardTexts::current();
+        for (const auto& [name, port] : {std::pair<const char*, int>{"nameA", 0}, {"nameB", 1}}) {
+            if (auto* caption = root->getChildByName<engine::ui::Text*>(name))
+                caption->setString(cardtext::at(texts.motorNames, port));
+        }
+    }
+    if (foreignTitle(index) && ConfigDataManager::getInstance()->getLanguageType() != LanguageChinese) {
+        if (auto* title = root->getChildByName<engine::ui::Text*>("Text_1")) title->setFontSize(kForeignTitleFont);
+    }
+    if (index == 45 || index == 46) {
+        if (engine::ui::Button* sensor = card.getPickerButton("FileNodeSensor")) {
+            if (engine::Label* label = sensor->getTitleRenderer()) label->setMaxLineWidth(76);
+        }
+    }
     if (index == 4 || index == 5) setLabel(root, "Text_2", "Then");
     if (index == 5) setLabel(root->getChildByName("Image_3"), "Text_3", "Else");
     switch (index) {

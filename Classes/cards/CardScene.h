@@ -25,6 +25,9 @@ public:
     virtual void unlockPlayToggle() = 0;
     // Rebuilds the palette (the start mode changed).
     virtual void listInit() = 0;
+    // The screen's own node, which holds the dialogs of its cards; null for the
+    // running scene.
+    virtual engine::Node* getSceneNode() const { return nullptr; }
     // The beginner guide's step after a drop (lesson only).
     virtual void setGuideStep(int /*step*/) {}
 };

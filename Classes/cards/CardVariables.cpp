@@ -88,6 +88,27 @@ const std::vector<const char*>& pickersOf(int index) {
 
 std::string filePath() { return engine::FileUtils::getInstance()->getWritablePath() + kFileName; }
 
+NameFile readNames(const std::string& path, const char* arrayMember, std::vector<std::string>& names) {
+    names.clear();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->isFileExist(path)) return NameFile::Missing;
+    rapidjson::Document document;
+    if (!jsonread::readJson(document, files->getStringFromFile(path)) || !document.IsObject()) {
+        engine::log("Data analytical failure");
+        return NameFile::Broken;
+    }
+    const auto array = document.FindMember(arrayMember);
+    if (array == document.MemberEnd() || !array->value.IsArray()) return NameFile::Read;
+    for (const rapidjson::Value& entry : array->value.GetArray()) {
+        if (!entry.IsObject()) continue;
+        const auto name = entry.FindMember("name");
+        if (name == entry.MemberEnd() || !name->value.IsString()) continue;
+        const std::string text(name->value.GetString(), name->value.GetStringLength());
+        if (!text.empty()) names.push_back(text);
+    }
+    return NameFile::Read;
+}
+
 bool saveCusVariData(const std::string& value, const std::string& name) {
     if (engine::FileUtils::getInstance()->isFileExist(filePath())) {
         addCusVariData(value, name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class ElementUnit;
 
@@ -14,6 +15,12 @@ namespace cardvariables {
 constexpr const char* kFileName = "customVaribale.json";
 
 std::string filePath();
+
+// How a file of named entries ({"<array>": [{"name": ...}, ...]}) was found.
+enum class NameFile { Missing, Broken, Read };
+// The non-empty string names of the file's array, in order. Entries that are not
+// objects with a string "name", or an array member that is not an array, give nothing.
+NameFile readNames(const std::string& path, const char* arrayMember, std::vector<std::string>& names);
 // Adds a custom variable with its value text (always true).
 bool saveCusVariData(const std::string& value, const std::string& name);
 // The half of an addition for an existing file.

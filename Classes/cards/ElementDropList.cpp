@@ -1,15 +1,34 @@
 #include "cards/ElementDropList.h"
 
+#include "app/CultrureService.h"
+#include "app/LayerMask.h"
+#include "cards/BaseProgrammingActor.h"
 #include "cards/CardScene.h"
+#include "cards/CardSensors.h"
 #include "cards/CardTexts.h"
+#include "cards/CardVariables.h"
 #include "cards/ElementOperation.h"
 #include "cards/ElementUnit.h"
+#include "config/ConfigDataManager.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ControlColourPicker.h"
+#include "engine/ui/ControlPotentiometer.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "link/BlueService.h"
+#include "link/Sensor.h"
 #include "program/ProgrammingData.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -17,11 +36,38 @@ namespace {
 const std::vector<int> kSoundGroups[4] = {
     {4, 12, 3, 13}, {1, 2, 5, 6, 7}, {8, 9, 10, 11}, {14, 15, 16, 17, 18, 19, 20, 21}};
 
+// A register card must reach its kind byte.
+constexpr std::size_t kRecordBytesRead = 6;
+// How far a dial stands off its button.
+constexpr float kDialGap = 70.0f;
+
+const char kLight[] = "点亮";
+const char kBlink[] = "闪烁";
+const char kFade[] = "过渡";
+const char kOff[] = "关闭";
+
 ElementUnit* cardOf(const engine::Node* node) {
     // The chooser lies in the card's layout root, which lies in the card.
     const engine::Node* root = node->getParent();
     return root != nullptr ? dynamic_cast<ElementUnit*>(root->getParent()) : nullptr;
 }
+
+bool dragging() { return ProgrammingData::getInstance()->getIsMove(); }
+
+std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
+
+float visibleCentreY() {
+    engine::Director* director = engine::Director::getInstance();
+    return director->getVisibleOrigin().y + director->getVisibleSize().height / 2;
+}
+
+int groupOf(const std::string& title) {
+    const std::vector<std::string>& groups = CardTexts::current().musicTypeNames;
+    const auto found = std::find(groups.begin(), groups.end(), title);
+    return found == groups.end() ? 0 : static_cast<int>(found - groups.begin());
+}
+
+engine::ui::Button* entryButton(engine::Ref* sender) { return dynamic_cast<engine::ui::Button*>(sender); }
 
 }  // namespace
 
@@ -41,11 +87,11 @@ bool ElementDropList::init() {
     m_button->setName("Button_1");
     m_button->setTag(-1);
     m_button->ignoreContentAdaptWithSize(false);
-    m_button->setContentSize(engine::Size(90, 30));
+    m_button->setContentSize(engine::Size(kButtonWidth, 30));
     m_button->setTitleFontSize(14);
     m_button->setSwallowTouches(false);
-    m_button->addClickEventListener([this](engine::Ref* sender) { onClickList(sender); });
     addChild(m_button);
+    setButtonCallback("onClickMotor");
     return true;
 }
 
@@ -55,7 +101,37 @@ void ElementDropList::onEnter() {
     m_button->setEnabled(card != nullptr && card->getType() == ElementTypeNormal);
 }
 
-void ElementDropList::setEntries(const std::vector<std::string>& titles, EntryKind kind) {
+ElementDropList::Handler ElementDropList::clickHandler(const std::string& name) {
+    using Member = void (ElementDropList::*)(engine::Ref*);
+    static const std::vector<std::pair<const char*, Member>> handlers = {
+        {"onClickSensor", &ElementDropList::onClickSensor},
+        {"onClickMotor", &ElementDropList::onClickList},
+        {"onClickOperators", &ElementDropList::onClickList},
+        {"onClickRelator", &ElementDropList::onClickList},
+        {"onClickLED", &ElementDropList::onClickList},
+        {"onClickFace", &ElementDropList::onClickList},
+        {"onClickVariable", &ElementDropList::onClickVariable},
+        {"onClickMusic", &ElementDropList::onClickMusic},
+        {"onClickColor", &ElementDropList::onClickColor},
+        {"onClickPotentiometer", &ElementDropList::onClickPotentiometer},
+        {"onClickItem", &ElementDropList::onClickItem},
+        {"onClickSwitchModleItem", &ElementDropList::onClickSwitchModleItem},
+        {"onClickItemMusicType", &ElementDropList::onClickItemMusicType},
+        {"onClickItemLED", &ElementDropList::onClickItemLED},
+        {"onClickItemColorType", &ElementDropList::onClickItemColorType},
+    };
+    for (const auto& [callback, member] : handlers) {
+        if (name == callback) return [this, member](engine::Ref* sender) { (this->*member)(sender); };
+    }
+    return Handler();
+}
+
+void ElementDropList::setButtonCallback(const std::string& callbackName) {
+    Handler handler = clickHandler(callbackName);
+    if (handler) m_button->addClickEventListener(handler);
+}
+
+engine::ui::ListView* ElementDropList::ensureList() {
     if (m_list == nullptr) {
         m_list = engine::ui::ListView::create();
         m_list->setName("ListView_1");
@@ -63,36 +139,39 @@ void ElementDropList::setEntries(const std::vector<std::string>& titles, EntryKi
         m_list->setAnchorPoint(engine::Vec2(0.5f, 0));
         m_list->setScrollBarColor(engine::Color3B(255, 255, 255));
         m_list->setScrollBarOpacity(25);
+        m_list->setContentSize(engine::Size(kButtonWidth, 0));
         addChild(m_list, 5);
     }
-    m_list->removeAllItems();
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        engine::ui::Button* entry = engine::ui::Button::create();
-        entry->setName("Button_1_" + std::to_string(i));
-        entry->ignoreContentAdaptWithSize(false);
-        entry->setContentSize(engine::Size(90, kEntryHeight));
-        entry->setTitleText(titles[i]);
-        entry->setTitleFontSize(14);
-        entry->setTag(static_cast<int>(i));
-        entry->addClickEventListener([this, kind](engine::Ref* sender) {
-            switch (kind) {
-                case EntryKind::Item:
-                    onClickItem(sender);
-                    break;
-                case EntryKind::SwitchModle:
-                    onClickSwitchModleItem(sender);
-                    break;
-                case EntryKind::MusicType:
-                    onClickItemMusicType(sender);
-                    break;
-            }
-        });
-        m_list->pushBackCustomItem(entry);
-    }
-    const float height = std::min(static_cast<float>(titles.size()) * kEntryHeight, 132.0f);
-    m_list->setContentSize(engine::Size(90, height));
-    m_list->setInnerContainerSize(engine::Size(90, static_cast<float>(titles.size()) * kEntryHeight));
+    return m_list;
+}
+
+engine::ui::Button* ElementDropList::addEntry(const std::string& title, int tag, EntryKind kind) {
+    engine::ui::Button* entry = engine::ui::Button::create();
+    entry->setName("Button_1_" + std::to_string(m_list->getItems().size()));
+    entry->ignoreContentAdaptWithSize(false);
+    entry->setContentSize(engine::Size(kButtonWidth, kEntryHeight));
+    entry->setTitleText(title);
+    entry->setTitleFontSize(14);
+    entry->setTag(tag);
+    static const char* const callbacks[] = {"onClickItem", "onClickSwitchModleItem", "onClickItemMusicType",
+                                            "onClickItemLED", "onClickItemColorType"};
+    entry->addClickEventListener(clickHandler(callbacks[static_cast<int>(kind)]));
+    m_list->pushBackCustomItem(entry);
+    return entry;
+}
+
+void ElementDropList::fitList() {
+    const float total = static_cast<float>(m_list->getItems().size()) * kEntryHeight;
+    const float width = m_list->getContentSize().width > 0 ? m_list->getContentSize().width : kButtonWidth;
+    m_list->setContentSize(engine::Size(width, std::min(total, kSoundListHeight)));
+    m_list->setInnerContainerSize(engine::Size(width, total));
     m_list->doLayout();
+}
+
+void ElementDropList::setEntries(const std::vector<std::string>& titles, EntryKind kind) {
+    ensureList()->removeAllItems();
+    for (std::size_t i = 0; i < titles.size(); ++i) addEntry(titles[i], static_cast<int>(i), kind);
+    fitList();
 }
 
 void ElementDropList::showListView(engine::Node* node) {
@@ -119,21 +198,224 @@ void ElementDropList::showListView(engine::Node* node) {
 }
 
 void ElementDropList::placeList() {
-    engine::Director* director = engine::Director::getInstance();
-    const float centreY = director->getVisibleOrigin().y + director->getVisibleSize().height / 2;
     const float y = convertToWorldSpace(m_button->getPosition()).y;
     const float h = m_button->getContentSize().height;
-    m_list->setPositionY(y > centreY ? -(h * 0.5f) - m_list->getContentSize().height : h * 0.5f);
+    m_list->setPositionY(y > visibleCentreY() ? -(h * 0.5f) - m_list->getContentSize().height : h * 0.5f);
 }
 
 void ElementDropList::onClickList(engine::Ref*) {
-    if (m_list == nullptr || ProgrammingData::getInstance()->getIsMove()) return;
+    if (m_list == nullptr || dragging()) return;
     showListView(m_list);
     placeList();
 }
 
+void ElementDropList::onClickSensor(engine::Ref* sender) {
+    auto* pressed = entryButton(sender);
+    if (pressed == nullptr) pressed = m_button;
+    ensureList();
+    showListView(m_list);
+    m_list->removeAllItems();
+    if (m_list->isVisible()) {
+        ElementUnit* card = cardOf(this);
+        const int index = card != nullptr ? card->getIndex() : 0;
+        std::vector<std::pair<std::string, int>> offered;
+        if (index == 48 || index == 49) offered.emplace_back(text("main engine"), cardsensors::MAIN_ENGINE_TAG);
+        const std::vector<std::string>& kinds = cardsensors::kindsOf(index);
+        for (const BlueService::ByteArray& record : BlueService::getInstance()->getRegisterCard()) {
+            if (record.size() < kRecordBytesRead) continue;
+            const Sensor sensor = ConfigDataManager::getInstance()->registerSensorName(record.data());
+            if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), sensor.typeText) == kinds.end()) continue;
+            offered.emplace_back(sensor.name, BaseProgrammingActor::StrToNum16(sensor.registerId.c_str()));
+        }
+        const engine::Size size = pressed->getContentSize();
+        float total = 0;
+        for (const auto& [title, tag] : offered) {
+            // A copy of the pressed button, centred in a holder of its size.
+            engine::ui::Widget* holder = engine::ui::Widget::create();
+            holder->setContentSize(size);
+            engine::ui::Button* entry = engine::ui::Button::create();
+            entry->ignoreContentAdaptWithSize(false);
+            entry->setContentSize(size);
+            entry->setTitleFontSize(pressed->getTitleFontSize());
+            entry->setTitleText(title);
+            entry->setTag(tag);
+            entry->setName("Button_1_" + std::to_string(m_list->getItems().size()));
+            entry->setPosition(engine::Vec2(size.width / 2, size.height / 2));
+            entry->addClickEventListener([this](engine::Ref* chosen) { onClickItem(chosen); });
+            holder->addChild(entry);
+            m_list->pushBackCustomItem(holder);
+            total = static_cast<float>(static_cast<int>(total + size.height * 1.2f));
+        }
+        const float width = m_list->getContentSize().width;
+        const float half = visibleCentreY() / 2;
+        m_list->setContentSize(engine::Size(width, total > half ? half : total));
+        m_list->doLayout();
+        m_list->setInnerContainerSize(engine::Size(width, total));
+    }
+    placeList();
+}
+
+void ElementDropList::onClickVariable(engine::Ref* sender) {
+    if (m_list == nullptr || dragging()) return;
+    const std::string path = cardvariables::filePath();
+    std::vector<std::string> names;
+    const cardvariables::NameFile found = cardvariables::readNames(path, "CustomVaribaleArray", names);
+    if (found != cardvariables::NameFile::Missing) {
+        while (m_list->getItems().size() > 5) m_list->removeItem(m_list->getItems().size() - 1);
+        if (found == cardvariables::NameFile::Broken) return;
+        auto* first = m_list->getItems().empty() ? nullptr : entryButton(m_list->getItems().front());
+        if (first != nullptr) {
+            for (const std::string& name : names) addEntry(name, first->getTag(), EntryKind::Item);
+            fitList();
+        }
+        auto* pressed = entryButton(sender);
+        if (pressed == nullptr) pressed = m_button;
+        bool listed = false;
+        for (engine::ui::Widget* item : m_list->getItems()) {
+            auto* entry = entryButton(item);
+            if (entry != nullptr && entry->getTitleText() == pressed->getTitleText()) listed = true;
+        }
+        if (!listed && first != nullptr) {
+            pressed->setTitleText(first->getTitleText());
+            pressed->setTag(first->getTag());
+        }
+    }
+    showListView(m_list);
+    placeList();
+}
+
+void ElementDropList::onClickMusic(engine::Ref*) {
+    if (m_list == nullptr || dragging()) return;
+    showListView(m_list);
+    engine::Node* root = getParent();
+    auto* groups = root != nullptr ? dynamic_cast<ElementDropList*>(root->getChildByName("FileNode_2")) : nullptr;
+    if (m_list->isVisible() && groups != nullptr) {
+        const int group = groupOf(groups->getButton()->getTitleText());
+        if (group != m_list->getTag()) {
+            const std::vector<std::string>& names = CardTexts::current().musicNames;
+            m_list->removeAllItems();
+            for (int sound : kSoundGroups[group]) {
+                addEntry(cardtext::at(names, sound - 1), static_cast<int>(m_list->getItems().size()),
+                         EntryKind::Item);
+            }
+            m_list->setTag(group);
+            const float width = m_list->getContentSize().width;
+            m_list->setContentSize(engine::Size(width, kSoundListHeight));
+            m_list->setInnerContainerSize(
+                engine::Size(width, static_cast<float>(m_list->getItems().size()) * kEntryHeight));
+            m_list->doLayout();
+        }
+    }
+    placeList();
+}
+
+void ElementDropList::onClickColor(engine::Ref*) {
+    if (dragging()) return;
+    const float h = m_button->getContentSize().height;
+    if (auto* picker = getChildByName<engine::ui::ControlColourPicker*>("ControlColourPicker")) {
+        showListView(picker);
+        picker->setEnabled(picker->isVisible());
+        picker->setPositionY(h * 0.5f + picker->getContentSize().height * 0.5f);
+        picker->setRotation(90);
+        return;
+    }
+    engine::ui::ControlColourPicker* picker = engine::ui::ControlColourPicker::create();
+    picker->setAnchorPoint(engine::Vec2(0, 0));
+    picker->setColor(engine::Color3B(255, 255, 255));
+    picker->setName("ControlColourPicker");
+    addChild(picker, 5);
+    picker->addHandler(
+        this, [this](engine::Ref* sender, engine::ui::Control::EventType event) { colourValueChanged(sender, event); },
+        engine::ui::Control::EventType::VALUE_CHANGED);
+    picker->setPosition(engine::Vec2(0, h * 0.5f + picker->getContentSize().height * 0.5f));
+    picker->setRotation(90);
+}
+
+void ElementDropList::colourValueChanged(engine::Ref* sender, engine::ui::Control::EventType) {
+    auto* picker = dynamic_cast<engine::ui::ControlColourPicker*>(sender);
+    if (picker == nullptr) return;
+    const engine::Color3B colour = picker->getColor();
+    char title[8];
+    std::snprintf(title, sizeof title, "#%02X%02X%02X", colour.r, colour.g, colour.b);
+    m_button->setTitleText(title);
+    m_button->setColor(colour);
+}
+
+void ElementDropList::onClickPotentiometer(engine::Ref*) {
+    if (auto* dial = getChildByName<engine::ui::ControlPotentiometer*>("ControlPotentiometer")) {
+        if (dragging()) return;
+        showListView(dial);
+        dial->setEnabled(dial->isVisible());
+        const float h = m_button->getContentSize().height;
+        engine::Node* background = dial->getChildByName("potentiometerBg");
+        if (convertToWorldSpace(m_button->getPosition()).y > visibleCentreY()) {
+            dial->setPositionY(-(h * 0.5f) - kDialGap);
+            if (background != nullptr) background->setRotation(180);
+        } else {
+            dial->setPositionY(h * 0.5f + kDialGap);
+            if (background != nullptr) background->setRotation(0);
+        }
+    }
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (!settings->getBoolForKey(kDialHelpSetting, false)) {
+        settings->setBoolForKey(kDialHelpSetting, true);
+        showDialHelp();
+    }
+}
+
+void ElementDropList::showDialHelp() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
+    if (scene == nullptr) return;
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Vec2 centre = origin + engine::Vec2(visible.width / 2, visible.height / 2);
+
+    engine::Node* help = engine::Node::create();
+    help->setName("showDialHelp");
+    help->setScale(1.5f);
+    help->setPosition(engine::Vec2(-0.25f * visible.width, -0.25f * visible.height));
+    help->addChild(LayerMask::create(), -1);
+    scene->addChild(help, 10);
+
+    engine::Label* label = engine::Label::createWithTTF(text("textDialHelp"), "fonts/LanTing_Bold.ttf", 16);
+    label->setMaxLineWidth(0.4f * visible.width);
+    label->setPosition(engine::Vec2(centre.x, origin.y + visible.height - 160.5f));
+    help->addChild(label);
+
+    for (const std::string& picture :
+         {config->fullPathForSkin("extensions/potentiometerProgress.png"),
+          config->fullPathForSkin(config->fullPathForLanguage("extensions/potentiometerTrack_000.png"))}) {
+        engine::Sprite* image = engine::Sprite::create(picture);
+        image->setPosition(centre);
+        help->addChild(image);
+    }
+    engine::Node* holder = engine::Node::create();
+    holder->setPosition(centre);
+    help->addChild(holder);
+    engine::Sprite* knob = engine::Sprite::create(config->fullPathForSkin("extensions/potentiometerButton.png"));
+    knob->setRotation(180);
+    holder->addChild(knob);
+    engine::Sprite* hand = engine::Sprite::create(config->fullPathForSkin("ui_instruction_hand.png"));
+    hand->setAnchorPoint(engine::Vec2(0.125f, 1));
+    hand->setPosition(engine::Vec2(0, -0.15f * knob->getContentSize().height));
+    holder->addChild(hand);
+
+    hand->runAction(engine::Sequence::create({engine::ScaleTo::create(0.25f, 0.8f),
+                                              engine::ScaleTo::create(0.25f, 0.7f),
+                                              engine::MoveBy::create(0.8f, engine::Vec2(0, -80))}));
+    engine::FiniteTimeAction* swing = engine::Sequence::create(
+        {engine::EaseSineInOut::create(engine::RotateBy::create(1.6f, 120)),
+         engine::EaseSineInOut::create(engine::RotateBy::create(1.6f, -120))});
+    holder->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.6f), engine::RotateBy::create(0.8f, -60), engine::Repeat::create(swing, 2),
+         engine::CallFunc::create([help] { help->removeFromParent(); })}));
+}
+
 void ElementDropList::onClickItem(engine::Ref* entry) {
-    auto* chosen = dynamic_cast<engine::ui::Button*>(entry);
+    if (dragging()) return;
+    auto* chosen = entryButton(entry);
     if (chosen == nullptr) return;
     m_button->setTitleText(chosen->getTitleText());
     m_button->setTag(chosen->getTag());
@@ -142,6 +424,7 @@ void ElementDropList::onClickItem(engine::Ref* entry) {
 }
 
 void ElementDropList::onClickSwitchModleItem(engine::Ref* entry) {
+    if (dragging()) return;
     const std::string before = m_button->getTitleText();
     onClickItem(entry);
     if (m_button->getTitleText() == before) return;
@@ -150,23 +433,70 @@ void ElementDropList::onClickSwitchModleItem(engine::Ref* entry) {
 }
 
 void ElementDropList::onClickItemMusicType(engine::Ref* entry) {
-    auto* chosen = dynamic_cast<engine::ui::Button*>(entry);
+    auto* chosen = entryButton(entry);
     if (chosen == nullptr) return;
     const int previousTag = m_button->getTag();
     m_button->setTitleText(chosen->getTitleText());
     if (m_list != nullptr) m_list->setVisible(false);
     m_actorStr = chosen->getTitleText();
-    const std::vector<std::string>& groups = CardTexts::current().musicTypeNames;
-    const auto found = std::find(groups.begin(), groups.end(), chosen->getTitleText());
-    const int group = found == groups.end() ? 0 : static_cast<int>(found - groups.begin());
+    const int group = groupOf(chosen->getTitleText());
     if (chosen->getTag() != previousTag && getParent() != nullptr) {
+        // The sound chooser lists the group's sounds the next time it opens.
         if (auto* sounds = dynamic_cast<ElementDropList*>(getParent()->getChildByName("FileNode_1"))) {
-            const std::vector<std::string>& names = CardTexts::current().musicNames;
-            std::vector<std::string> titles;
-            for (int sound : kSoundGroups[group]) titles.push_back(cardtext::at(names, sound - 1));
-            sounds->getButton()->setTitleText(titles.front());
-            sounds->setEntries(titles, EntryKind::Item);
+            sounds->getButton()->setTitleText(cardtext::at(CardTexts::current().musicNames, kSoundGroups[group][0] - 1));
         }
     }
     m_button->setTag(chosen->getTag());
+}
+
+void ElementDropList::onClickItemLED(engine::Ref* entry) {
+    auto* chosen = entryButton(entry);
+    if (chosen == nullptr) return;
+    const std::string title = chosen->getTitleText();
+    m_button->setTitleText(title);
+    if (m_list != nullptr) m_list->setVisible(false);
+    m_actorStr = title;
+    bool first;
+    bool label;
+    bool second;
+    float width;
+    if (title == kLight || title == kBlink) {
+        first = true, label = false, second = false, width = 220;
+    } else if (title == kFade) {
+        first = true, label = true, second = true, width = 310;
+    } else if (title == kOff) {
+        first = false, label = false, second = false, width = 180;
+    } else {
+        return;
+    }
+    engine::Node* root = getParent();
+    if (root == nullptr) return;
+    const std::pair<const char*, bool> shown[] = {{"FileNode_2", first}, {"Text_3", label}, {"FileNode_3", second}};
+    for (const auto& [name, visible] : shown) {
+        if (engine::Node* node = root->getChildByName(name)) node->setVisible(visible);
+    }
+    if (ElementUnit* card = cardOf(this)) card->setImageSize(engine::Size(width, card->getImageSize().height));
+    if (engine::Node* image = root->getChildByName("Image_1")) {
+        image->setContentSize(engine::Size(width, image->getContentSize().height));
+    }
+}
+
+void ElementDropList::onClickItemColorType(engine::Ref* entry) {
+    auto* chosen = entryButton(entry);
+    if (chosen == nullptr) return;
+    const std::string title = chosen->getTitleText();
+    m_button->setTitleText(title);
+    if (m_list != nullptr) m_list->setVisible(false);
+    const std::vector<std::string>& modes = CardTexts::current().colorSensorTypeNames;
+    std::string shown;
+    if (!modes.empty() && title == modes[0]) {
+        shown = text("SensorColorName");
+    } else if (modes.size() > 1 && title == modes[1]) {
+        shown = "（0~128）";
+    } else {
+        shown = text("ColorSensorType3");
+    }
+    engine::Node* root = getParent();
+    if (root == nullptr) return;
+    if (auto* label = root->getChildByName<engine::ui::Text*>("Text_2")) label->setString(shown);
 }

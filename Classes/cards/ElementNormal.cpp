@@ -21,32 +21,6 @@ const char kHoldKey[] = "ElementNormal.hold";
 
 #include <cmath>
 
-int ElementNormal::speedOfDial(float position, bool wholePercent) {
-    const double p = position;
-    if (p < 0.38) {
-        double percent = (0.38 - p) * 100 / 0.38;
-        if (wholePercent) percent = static_cast<int>(percent);
-        return static_cast<int>((1 - percent / 100) * 128);
-    }
-    if (p <= 0.62) {
-        return 128;
-    }
-    double percent = (p - 0.62) * 100 / 0.38;
-    if (wholePercent) percent = static_cast<int>(percent);
-    return static_cast<int>(percent * 127 / 100 + 128);
-}
-
-int ElementNormal::speedValueOfDial(float position) {
-    const double p = position;
-    if (p < 0.38) {
-        return 1000 + static_cast<int>((0.38 - p) * 100 / 0.38);
-    }
-    if (p <= 0.62) {
-        return 2000;
-    }
-    return 3000 + static_cast<int>((p - 0.62) * 100 / 0.38);
-}
-
 bool ElementNormal::init() {
     if (!ElementUnit::init()) return false;
     setType(ElementTypeNormal);

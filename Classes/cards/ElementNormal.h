@@ -28,12 +28,6 @@ public:
     // The hold timer's end.
     void updateTime(float dt);
 
-    // Shared with every card: the speed a dial position stands for (0-255, 128 still),
-    // and the lesson form of it (1000 + percent back, 2000 still, 3000 + percent forward).
-    // `wholePercent` truncates the percent first, as the pair-drive cards do.
-    static int speedOfDial(float position, bool wholePercent);
-    static int speedValueOfDial(float position);
-
     // How long a finger rests on a card before it is picked up.
     static constexpr float kHoldSeconds = 0.3f;
 

@@ -84,6 +84,7 @@ ElementUnit::~ElementUnit() {
         image->release();
     }
     if (m_innerCondition != nullptr) m_innerCondition->release();
+    if (m_listItemTemplate != nullptr) m_listItemTemplate->release();
 }
 
 bool ElementUnit::init() {
@@ -183,7 +184,8 @@ void ElementUnit::initElementByIndex(int index) {
     if (m_type == ElementTypeMenu && (index == 8 || index == 15)) {
         disableButton(m_elementNode, index == 8 ? "Button_1" : "Button_3");
     }
-    if (m_type != ElementTypeNormal) {
+    const bool customList = index == 1000 || index == 1001;
+    if (m_type != ElementTypeNormal && !customList) {
         // Palette cards and drop previews show their controls but take no edits.
         std::vector<engine::Node*> pending{m_elementNode};
         while (!pending.empty()) {
@@ -198,6 +200,11 @@ void ElementUnit::initElementByIndex(int index) {
     }
     if (index == 4 || index == 5) {
         buildInnerCondition();
+    }
+    if (customList) {
+        const bool read = buildCustomList();
+        if (index == 1000) m_imageSize.height += kCustomListHeight;
+        if (!read) return;
     }
     orderChildren();
 }

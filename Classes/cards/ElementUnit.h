@@ -13,8 +13,11 @@ class ElementImage;
 
 namespace engine {
 class EventListenerTouchOneByOne;
+class Ref;
 namespace ui {
 class Button;
+class ListView;
+class Widget;
 class ControlColourPicker;
 class ControlPotentiometer;
 class ControlSwitch;
@@ -157,6 +160,25 @@ public:
     engine::ui::ControlColourPicker* getColourPicker(const std::string& group) const;
     engine::ui::ControlSwitch* getOnOffSwitch() const;
 
+    // ---- The custom-variable card (1000) and the custom-colour card (1001) ----
+    // They list the user's named values, each row with a delete button, under an add
+    // button that opens a naming dialog over the current card screen.
+    void onAddVariableClick(engine::Ref* sender);
+    void onAddColorClick(engine::Ref* sender);
+    // Checks a name from the naming dialog in order (empty, letters digits and Chinese
+    // characters only, fewer than 5 characters, not listed yet) and adds it; a refused
+    // name leaves the dialog open under an alert.
+    void addCustomVar(std::string name);
+    void onDeleteVariableClick(engine::Ref* sender);
+    // `message` in a one-button dialog over the current card screen, 0.1 s later.
+    void addAlertLayer(std::string message);
+    engine::ui::ListView* getCustomList() const;
+    static constexpr int kNameDialogTag = 1006;
+    static constexpr std::size_t kMostCustomRows = 36;
+    static constexpr float kCustomListHeight = 350.0f;
+    // The refusal text key of a name, or null for a name that may be added to `rows`.
+    static const char* refusalOf(const std::string& name, const std::vector<std::string>& rows);
+
 protected:
     // The card's widgets and binder, by index; a subclass adds its touch handling.
     virtual void initWidgets();
@@ -171,6 +193,11 @@ protected:
 
 private:
     void buildInnerCondition();
+    // Fills the custom list from its file; false when the file does not parse.
+    bool buildCustomList();
+    void addCustomRow(const std::string& name);
+    void openNameDialog(bool colours);
+    engine::ui::Widget* m_listItemTemplate = nullptr;
     void collectTree(std::vector<ElementUnit*>& out);
 
     bool m_isOpenTop = false;

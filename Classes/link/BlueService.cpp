@@ -322,7 +322,11 @@ std::vector<std::string> BlueService::split_s(const std::string& text, const std
 }
 
 std::vector<unsigned char> BlueService::getReceiveBuffer() const {
-    return std::vector<unsigned char>(rxBuffer_.begin(),
+    // Bytes of a taken frame are held only as possible starts; the waiting frame, if any,
+    // begins at the first 0x55 after them.
+    std::size_t from = rxTakenBytes_;
+    while (from < rxSize_ && rxBuffer_[from] != QVCommand::kStartByte) ++from;
+    return std::vector<unsigned char>(rxBuffer_.begin() + static_cast<std::ptrdiff_t>(from),
                                       rxBuffer_.begin() + static_cast<std::ptrdiff_t>(rxSize_));
 }
 

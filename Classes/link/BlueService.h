@@ -511,6 +511,10 @@ private:
     std::vector<std::string> foundDevices_;
     std::array<unsigned char, kFrameSize> rxBuffer_{};
     std::size_t rxSize_ = 0;
+    // How many of the held bytes belong to a frame already taken: a frame may still start
+    // among them (the taken one may have been random bytes that passed the checks), but
+    // they are not reported as waiting.
+    std::size_t rxTakenBytes_ = 0;
     float silenceSeconds_ = 0.0f;
 
     std::deque<QVCommand*> commandQueue_;

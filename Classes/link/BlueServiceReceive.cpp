@@ -69,14 +69,14 @@ void BlueService::bytesReceived(const unsigned char* bytes, int length) {
     // another taken frame, so no valid frame is lost to bytes that only look like one.
     Frame pending = rxBuffer_;
     const std::size_t held = rxSize_;
+    // End of the bytes that belong to a taken frame, in stream positions.
+    std::size_t takenEnd = rxTakenBytes_;
     rxSize_ = 0;
+    rxTakenBytes_ = 0;
     const std::size_t total = held + static_cast<std::size_t>(length);
     auto byteAt = [&](std::size_t i) { return i < held ? pending[i] : bytes[i - held]; };
 
     std::size_t p = 0;
-    // End of the last frame taken: a window that starts inside it is tried too (random bytes
-    // before a frame can pass the checks and overlap it), but an unfinished one is not kept.
-    std::size_t takenEnd = 0;
     Frame joined;
     while (p < total) {
         if (p >= held) {
@@ -90,11 +90,8 @@ void BlueService::bytesReceived(const unsigned char* bytes, int length) {
             ++p;
             continue;
         }
-        if (total - p < static_cast<std::size_t>(kFrameSize)) {
-            if (p >= takenEnd) break;
-            ++p;
-            continue;
-        }
+        // A start too near the end waits for the next delivery, also one inside a taken frame.
+        if (total - p < static_cast<std::size_t>(kFrameSize)) break;
         const unsigned char* candidate;
         if (p >= held) {
             candidate = bytes + (p - held);
@@ -119,6 +116,7 @@ void BlueService::bytesReceived(const unsigned char* bytes, int length) {
     const std::size_t left = total - p;
     for (std::size_t i = 0; i < left; ++i) rxBuffer_[i] = byteAt(p + i);
     rxSize_ = left;
+    rxTakenBytes_ = takenEnd > p ? std::min(takenEnd - p, left) : 0;
 }
 
 bool BlueService::checkOXR(const unsigned char* frame) {

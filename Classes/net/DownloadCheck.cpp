@@ -29,6 +29,41 @@ bool endsWith(const unsigned char* data, std::size_t size, const unsigned char* 
     return size >= n && std::memcmp(data + size - n, what, n) == 0;
 }
 
+// How much of the start a firmware file is looked at for signs of a text page.
+constexpr std::size_t kTextSearch = 64;
+
+bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool startsWithText(const unsigned char* data, std::size_t size, const char* what) {
+    const std::size_t n = std::strlen(what);
+    if (size < n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = data[i];
+        const unsigned char lower = c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+        if (lower != static_cast<unsigned char>(what[i])) return false;
+    }
+    return true;
+}
+
+// An error page served in place of a firmware image: "<!DOCTYPE", "<html", or a "<" after
+// leading white space (a UTF-8 byte order mark counts as such). A firmware image is binary;
+// the catalogues give no size that would tell the two apart.
+bool looksLikeTextPage(const unsigned char* head, std::size_t size) {
+    std::size_t i = 0;
+    bool spaced = false;
+    if (size >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) {
+        i = 3;
+        spaced = true;
+    }
+    while (i < size && isSpace(head[i])) {
+        ++i;
+        spaced = true;
+    }
+    if (i >= size) return spaced;
+    if (spaced && head[i] == '<') return true;
+    return startsWithText(head + i, size - i, "<!doctype") || startsWithText(head + i, size - i, "<html");
+}
+
 // Head and tail are what the kind checks read; `total` is the whole size.
 bool acceptParts(const DownloadRule& rule, const unsigned char* head, std::size_t headSize,
                  const unsigned char* tail, std::size_t tailSize, std::int64_t total, std::string* why) {
@@ -66,6 +101,8 @@ bool acceptParts(const DownloadRule& rule, const unsigned char* head, std::size_
             return refuse("zip archive cut short");
         }
         case DownloadKind::Firmware:
+            if (looksLikeTextPage(head, std::min(headSize, kTextSearch)))
+                return refuse("a text page, not a firmware image");
             return true;
     }
     return true;
@@ -88,7 +125,8 @@ bool acceptFile(const DownloadRule& rule, const std::string& path, std::string* 
     const std::int64_t total = static_cast<std::int64_t>(in.tellg());
     if (total <= 0 || (rule.maxBytes > 0 && total > rule.maxBytes))
         return acceptParts(rule, nullptr, 0, nullptr, 0, total, why);
-    const std::size_t headSize = static_cast<std::size_t>(std::min<std::int64_t>(total, 16));
+    const std::size_t headSize =
+        static_cast<std::size_t>(std::min<std::int64_t>(total, static_cast<std::int64_t>(kTextSearch)));
     const std::size_t tailSize =
         static_cast<std::size_t>(std::min<std::int64_t>(total, static_cast<std::int64_t>(kZipTailSearch)));
     std::vector<unsigned char> head(headSize), tail(tailSize);

@@ -1,6 +1,7 @@
 #pragma once
 // What a download must be before the app keeps it. Each kind has a size cap; a picture must
-// be a whole PNG or JPEG, a package a whole zip archive, a firmware file not empty. A file
+// be a whole PNG or JPEG, a package a whole zip archive, a firmware file not empty and no
+// text page. A file
 // download goes to "<folder>/.<name>.tmp-verify" and is renamed to its path only when it
 // passed, so a refused download leaves no file and an older file of the same name stays.
 // Engine thread.

@@ -97,9 +97,12 @@ bool UserCenterScene::init() {
         if (photo && photo->getContentSize().width > 0.0f) {
             photo->setScale(kHeadWidth / photo->getContentSize().width);
             photo->setPosition(head);
-            engine::Sprite* stencil =
-                engine::Sprite::create(config->fullPathForSkin("ui_userScenter_Point.png"));
-            if (!stencil) stencil = engine::Sprite::create();
+            const std::string point = config->fullPathForSkin("ui_userScenter_Point.png");
+            engine::Sprite* stencil = engine::Sprite::create(point);
+            if (!stencil) {
+                stencil = engine::Sprite::create();
+                stencil->setTexture(point);
+            }
             stencil->setPosition(head);
             engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
             clip->setInverted(false);

@@ -143,8 +143,13 @@ bool WebPageLayer::init(std::string title, std::string url, engine::ActionInstan
 
     const Visible area = visible();
     addChild(engine::LayerColor::create(engine::Color4B(25, 25, 25, 255), area.size.width, area.size.height));
-    engine::Sprite* line = engine::Sprite::create(config->fullPathForSkin("ui_line_setscene.png"));
-    if (!line) line = engine::Sprite::create();
+    const std::string linePicture = config->fullPathForSkin("ui_line_setscene.png");
+    engine::Sprite* line = engine::Sprite::create(linePicture);
+    if (!line) {
+        // Empty, but it asked for the picture: a missing one shows where it belongs.
+        line = engine::Sprite::create();
+        line->setTexture(linePicture);
+    }
     line->setPosition(engine::Vec2(area.midX(), area.top() - 107.0f));
     addChild(line, 1);
 
@@ -198,8 +203,12 @@ void WebPageLayer::showLoadingIndicator() {
     if (m_isLoaded) return;
     const Visible area = visible();
     ConfigDataManager* config = ConfigDataManager::getInstance();
-    engine::Sprite* spinner = engine::Sprite::create(config->fullPathForSkin("ui_lang_white.png"));
-    if (!spinner) spinner = engine::Sprite::create();
+    const std::string spinnerPicture = config->fullPathForSkin("ui_lang_white.png");
+    engine::Sprite* spinner = engine::Sprite::create(spinnerPicture);
+    if (!spinner) {
+        spinner = engine::Sprite::create();
+        spinner->setTexture(spinnerPicture);
+    }
     spinner->setScale(0.5f);
     spinner->setName(kIndicatorName);
     spinner->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

@@ -21,7 +21,10 @@ engine::Sprite* skinSprite(const std::string& name) {
     if (engine::FileUtils::getInstance()->isFileExist(path)) {
         if (engine::Sprite* sprite = engine::Sprite::create(path)) return sprite;
     }
-    return engine::Sprite::create();
+    // Empty, but it asked for the picture: a missing one shows where it belongs.
+    engine::Sprite* empty = engine::Sprite::create();
+    empty->setTexture(path);
+    return empty;
 }
 
 std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }

@@ -27,15 +27,38 @@ bool usable(const EventListener* l) {
     return !node || node->isRunning();
 }
 
-// Draw order: children below zero, the node, then the other children.
-void visitInDrawOrder(const Node* node, std::unordered_map<const Node*, long>& order, long& counter) {
-    const auto& children = node->getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        visitInDrawOrder(children[i], order, counter);
+// Draw order: children below zero, the node, then the other children. Walked with a
+// list of open nodes (a block chain nests one node per block).
+void visitInDrawOrder(const Node* top, std::unordered_map<const Node*, long>& order, long& counter) {
+    struct Open {
+        const Node* node;
+        std::size_t next;
+        bool counted;
+    };
+    std::vector<Open> open{{top, 0, false}};
+    while (!open.empty()) {
+        Open& at = open.back();
+        const auto& children = at.node->getChildren();
+        if (!at.counted && (at.next >= children.size() || children[at.next]->getLocalZOrder() >= 0)) {
+            order[at.node] = counter++;
+            at.counted = true;
+        }
+        if (at.next < children.size()) {
+            const Node* child = children[at.next++];
+            open.push_back({child, 0, false});
+            continue;
+        }
+        open.pop_back();
     }
-    order[node] = counter++;
-    for (; i < children.size(); ++i) visitInDrawOrder(children[i], order, counter);
+}
+
+// The node and everything under it, for the recursive forms below.
+std::vector<Node*> subtreeOf(Node* target) {
+    std::vector<Node*> nodes{target};
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        for (Node* child : nodes[i]->getChildren()) nodes.push_back(child);
+    }
+    return nodes;
 }
 
 }  // namespace
@@ -145,10 +168,11 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
     // Each unregister unlinks the head.
-    while (EventListener* l = target->boundListeners_) unregister(l);
     if (recursive) {
-        for (Node* child : target->getChildren()) removeEventListenersForTarget(child, true);
+        for (Node* node : subtreeOf(target)) removeEventListenersForTarget(node, false);
+        return;
     }
+    while (EventListener* l = target->boundListeners_) unregister(l);
 }
 
 void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
@@ -183,18 +207,20 @@ void EventDispatcher::removeAllEventListeners() {
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
-    for (EventListener* l = target->boundListeners_; l; l = l->nextOnNode_) l->paused_ = true;
     if (recursive) {
-        for (Node* child : target->getChildren()) pauseEventListenersForTarget(child, true);
+        for (Node* node : subtreeOf(target)) pauseEventListenersForTarget(node, false);
+        return;
     }
+    for (EventListener* l = target->boundListeners_; l; l = l->nextOnNode_) l->paused_ = true;
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
-    for (EventListener* l = target->boundListeners_; l; l = l->nextOnNode_) l->paused_ = false;
     if (recursive) {
-        for (Node* child : target->getChildren()) resumeEventListenersForTarget(child, true);
+        for (Node* node : subtreeOf(target)) resumeEventListenersForTarget(node, false);
+        return;
     }
+    for (EventListener* l = target->boundListeners_; l; l = l->nextOnNode_) l->paused_ = false;
 }
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {

@@ -26,24 +26,6 @@ unsigned long nextArrival() {
     return ++counter;
 }
 
-// Children of a node taken before calling out, so callbacks may add or
-// remove children safely.
-class ChildSnapshot {
-public:
-    explicit ChildSnapshot(const std::vector<Node*>& children) : nodes_(children) {
-        for (Node* n : nodes_) n->retain();
-    }
-    ~ChildSnapshot() {
-        for (Node* n : nodes_) n->release();
-    }
-    ChildSnapshot(const ChildSnapshot&) = delete;
-    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
-    const std::vector<Node*>& nodes() const { return nodes_; }
-
-private:
-    std::vector<Node*> nodes_;
-};
-
 }  // namespace
 
 Node* Node::create() { return createAndInit<Node>(); }
@@ -54,11 +36,24 @@ Node::~Node() {
     Director* director = Director::getInstance();
     director->getScheduler()->unscheduleAllForTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
+    // Children are released by the outermost destruction in a loop: a chain of nested
+    // nodes is freed without one nested destructor per level.
+    thread_local std::vector<Node*> doomed;
+    thread_local bool freeing = false;
     for (Node* child : children_) {
         child->parent_ = nullptr;
-        child->release();
+        doomed.push_back(child);
     }
     children_.clear();
+    if (!freeing) {
+        freeing = true;
+        while (!doomed.empty()) {
+            Node* child = doomed.back();
+            doomed.pop_back();
+            child->release();
+        }
+        freeing = false;
+    }
     removeAllComponents();
     if (userObject_) userObject_->release();
     if (glProgram_) glProgram_->release();
@@ -86,15 +81,21 @@ std::string Node::dumpTree() const {
 }
 
 void Node::dumpInto(std::string& out, int depth) const {
-    out.append(static_cast<std::size_t>(depth) * 2, ' ');
-    out += getDescription();
-    if (!name_.empty()) out += " name=\"" + name_.str() + "\"";
-    if (tag_ != INVALID_TAG) out += " tag=" + std::to_string(tag_);
-    std::string text = getDebugText();
-    if (!text.empty()) out += " text=\"" + text + "\"";
-    if (!visible_) out += " (hidden)";
-    out += '\n';
-    for (const Node* child : children_) child->dumpInto(out, depth + 1);
+    std::vector<std::pair<const Node*, int>> pending{{this, depth}};
+    while (!pending.empty()) {
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        out.append(static_cast<std::size_t>(level) * 2, ' ');
+        out += node->getDescription();
+        if (!node->name_.empty()) out += " name=\"" + node->name_.str() + "\"";
+        if (node->tag_ != INVALID_TAG) out += " tag=" + std::to_string(node->tag_);
+        std::string text = node->getDebugText();
+        if (!text.empty()) out += " text=\"" + text + "\"";
+        if (!node->visible_) out += " (hidden)";
+        out += '\n';
+        for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it)
+            pending.emplace_back(*it, level + 1);
+    }
 }
 
 // ----- geometry
@@ -164,19 +165,28 @@ void Node::updateCascadeColor() {
     updateDisplayedColor(parentColor);
 }
 
+// Cascades run down a whole block chain: walked with a list, not by recursion.
 void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
-    displayedOpacity_ = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
-    if (cascadeOpacity_) {
-        for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+    std::vector<std::pair<Node*, std::uint8_t>> pending{{this, parentOpacity}};
+    while (!pending.empty()) {
+        const auto [node, above] = pending.back();
+        pending.pop_back();
+        node->displayedOpacity_ = static_cast<std::uint8_t>(node->opacity_ * above / 255);
+        if (!node->cascadeOpacity_) continue;
+        for (Node* child : node->children_) pending.emplace_back(child, node->displayedOpacity_);
     }
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
-    displayedColor_.r = static_cast<std::uint8_t>(color_.r * parentColor.r / 255);
-    displayedColor_.g = static_cast<std::uint8_t>(color_.g * parentColor.g / 255);
-    displayedColor_.b = static_cast<std::uint8_t>(color_.b * parentColor.b / 255);
-    if (cascadeColor_) {
-        for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
+    std::vector<std::pair<Node*, Color3B>> pending{{this, parentColor}};
+    while (!pending.empty()) {
+        const auto [node, above] = pending.back();
+        pending.pop_back();
+        node->displayedColor_.r = static_cast<std::uint8_t>(node->color_.r * above.r / 255);
+        node->displayedColor_.g = static_cast<std::uint8_t>(node->color_.g * above.g / 255);
+        node->displayedColor_.b = static_cast<std::uint8_t>(node->color_.b * above.b / 255);
+        if (!node->cascadeColor_) continue;
+        for (Node* child : node->children_) pending.emplace_back(child, node->displayedColor_);
     }
 }
 
@@ -253,9 +263,13 @@ Node* Node::getChildByName(const std::string& name) const {
 
 Node* Node::findChildByName(const std::string& name) const {
     if (name.empty()) return nullptr;
-    for (Node* child : children_) {
-        if (child->name_ == name) return child;
-        if (Node* found = child->findChildByName(name)) return found;
+    // Depth first, children in order, with a list of the nodes still to look into.
+    std::vector<const Node*> pending{this};
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        if (node != this && node->name_ == name) return const_cast<Node*>(node);
+        for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) pending.push_back(*it);
     }
     return nullptr;
 }
@@ -524,51 +538,6 @@ Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(Rect(0.0f, 0.0f, contentSize_.width, contentSize_.height));
-}
-
-// ----- life cycle
-
-void Node::onEnter() {
-    running_ = true;
-    transitionFinished_ = false;
-    resume();
-    ChildSnapshot snapshot(children_);
-    for (Node* child : snapshot.nodes()) {
-        if (child->parent_ == this && !child->running_) child->onEnter();
-    }
-}
-
-void Node::onEnterTransitionDidFinish() {
-    transitionFinished_ = true;
-    ChildSnapshot snapshot(children_);
-    for (Node* child : snapshot.nodes()) {
-        if (child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
-    }
-}
-
-void Node::onExitTransitionDidStart() {
-    ChildSnapshot snapshot(children_);
-    for (Node* child : snapshot.nodes()) {
-        if (child->parent_ == this && child->running_) child->onExitTransitionDidStart();
-    }
-}
-
-void Node::onExit() {
-    running_ = false;
-    pause();
-    ChildSnapshot snapshot(children_);
-    // A child taken out by a sibling's onExit still has to stop running.
-    for (Node* child : snapshot.nodes()) {
-        if (child->running_ && (child->parent_ == this || child->parent_ == nullptr)) child->onExit();
-    }
-}
-
-void Node::cleanup() {
-    stopAllActions();
-    unscheduleAllCallbacks();
-    getEventDispatcher()->removeEventListenersForTarget(this);
-    ChildSnapshot snapshot(children_);
-    for (Node* child : snapshot.nodes()) child->cleanup();
 }
 
 // ----- actions

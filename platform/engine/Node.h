@@ -310,6 +310,13 @@ private:
     EventListener* boundListeners_ = nullptr;
 
     void dumpInto(std::string& out, int depth) const;
+    // The life-cycle calls a node passes down to its children.
+    enum class ChildCall { Enter, EnterFinished, ExitStarted, Exit, Cleanup };
+    // Makes `call` on every child. The calls recurse through the overrides, one level per
+    // node; past a depth they are queued for the outermost call of their kind instead, so
+    // a chain of thousands of nested nodes never nests as many stack frames.
+    void callChildren(ChildCall call);
+    static void callChild(ChildCall call, Node* parent, Node* child);
     // The position the anchor point sits at, and the anchor in points.
     Vec2 anchoredOrigin(Vec2& anchor) const;
 };

@@ -49,7 +49,10 @@ bool Scale9Sprite::initWithFile(const std::string& filename, const Rect& rect, c
     capInsets_ = capInsets;
     Sprite* sprite = rect.size.width > 0.0f && rect.size.height > 0.0f ? Sprite::create(filename, rect)
                                                                        : Sprite::create(filename);
-    if (!sprite) return false;
+    if (!sprite) {
+        missed(filename);
+        return false;
+    }
     takeSprite(sprite);
     return true;
 }
@@ -67,7 +70,10 @@ bool Scale9Sprite::initWithSpriteFrameName(const std::string& name, const Rect& 
     init();
     capInsets_ = capInsets;
     Sprite* sprite = Sprite::createWithSpriteFrameName(name);
-    if (!sprite) return false;
+    if (!sprite) {
+        missed(name);
+        return false;
+    }
     takeSprite(sprite);
     return true;
 }
@@ -76,6 +82,7 @@ bool Scale9Sprite::setTexture(const std::string& filename) {
     Sprite* sprite = filename.empty() ? nullptr : Sprite::create(filename);
     if (!sprite) {
         resetRender();
+        missed(filename);
         return false;
     }
     takeSprite(sprite);
@@ -86,6 +93,7 @@ bool Scale9Sprite::setSpriteFrame(const std::string& frameName) {
     Sprite* sprite = Sprite::createWithSpriteFrameName(frameName);
     if (!sprite) {
         resetRender();
+        missed(frameName);
         return false;
     }
     takeSprite(sprite);
@@ -103,11 +111,17 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 void Scale9Sprite::resetRender() {
     sprite_ = nullptr;
+    missingPicture_.clear();
     originalSize_ = Size::ZERO;
+}
+
+void Scale9Sprite::missed(const std::string& name) {
+    if (!sprite_) missingPicture_ = name;
 }
 
 void Scale9Sprite::takeSprite(Sprite* sprite) {
     sprite_ = sprite;
+    missingPicture_.clear();
     originalSize_ = sprite->getContentSize();
     if (!preferredSizeSet_) Node::setContentSize(originalSize_);
 }

@@ -38,6 +38,9 @@ public:
     bool hasPicture() const { return sprite_ != nullptr; }
     // Picture name as given; empty without a picture.
     std::string getTextureName() const { return sprite_ ? sprite_->getTextureName() : std::string(); }
+    // The picture last asked for that could not be loaded, while no other is shown;
+    // the renderer draws a box with its name there.
+    const std::string& getMissingPicture() const { return missingPicture_; }
     // The picture's own size.
     Size getOriginalSize() const { return originalSize_; }
 
@@ -65,7 +68,11 @@ protected:
 private:
     void takeSprite(Sprite* sprite);
 
+    // A named picture that could not be made into the sprite; empty once one is shown.
+    void missed(const std::string& name);
+
     RefPtr<Sprite> sprite_;
+    std::string missingPicture_;
     Size originalSize_;
     Rect capInsets_;
     bool scale9Enabled_ = true;

@@ -52,9 +52,12 @@ protected:
         }
         for (int i = 0; i <= 12; ++i)
             texts.push_back({"valueColorSensor" + std::to_string(i), "Colour" + std::to_string(i)});
+        for (auto& extra : moreTexts()) texts.push_back(extra);
         loadTexts(texts);
         ProgrammingData::getInstance()->refreshTextData();
     }
+    // Texts a test adds to the table.
+    virtual std::vector<std::pair<std::string, std::string>> moreTexts() const { return {}; }
     void TearDown() override {
         testsupport::resetAppSingletons();
         engine::UserDefault::destroyInstance();

@@ -228,10 +228,13 @@ TEST_F(CardWidgetTest, AConditionWidensTheIfCardButTheTrueCardDoesNot) {
     ElementImage* side = test->getElementImages()[2];
     engine::Node* then = test->getElementNode()->getChildByName("Text_2");
     EXPECT_FLOAT_EQ(top->getImageSize().width, 240);
-    ElementNormal* compare = placed(19);  // 80 + 3 x 52 + 10 = 246 wide, 1.5 x 36 high
+    // Its empty title at 8, then two choosers of 84 and a field of 60, each followed by
+    // a gap of 6: the card grows from its layout's 246 to 260.
+    ElementNormal* compare = placed(19);
+    EXPECT_FLOAT_EQ(compare->getImageSize().width, 8 + 6 + 84 + 6 + 84 + 6 + 60 + 6);
     test->addChildrenElement(compare);
     test->orderChildren();
-    const float e = 0.65f * 246;
+    const float e = 0.65f * 260;
     EXPECT_FLOAT_EQ(top->getImageSize().width, 240 + e);
     EXPECT_FLOAT_EQ(top->getImage()->getContentSize().width, 240 + e);
     EXPECT_FLOAT_EQ(then->getPositionX(), 180 + e);
@@ -350,6 +353,11 @@ TEST_F(NumberFieldTest, EntriesAreCheckedPerCard) {
         {27, {"1", "18", "180"}, "180", {}},
         {12, {"4", "40", "400", "4000", "40000"}, "4000", {"bigger"}},
         {12, {""}, "1", {"empty"}},
+        // Only cards 14, 17 and 19 take negative numbers.
+        {17, {"-", "-1", "-12", "-12.", "-12.5"}, "-12.50", {}},
+        {19, {"-", "-7"}, "-7", {}},
+        {33, {"-", "-7"}, "0", {"bigger"}},
+        {12, {"-", "-1", "-12", "-12.", "-12.5"}, "0", {"bigger"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.index) + " " + row.keys.back());

@@ -20,6 +20,23 @@
 
 namespace {
 
+// What a card's face draws (its visible parts), in the space of `space`.
+engine::Rect faceIn(engine::Node* face, engine::Node* space) {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (engine::Node* part : face->getChildren()) {
+        if (!part->isVisible()) continue;
+        const engine::Rect r = part->getBoundingBox();
+        for (const engine::Vec2& corner : {engine::Vec2(r.getMinX(), r.getMinY()), engine::Vec2(r.getMaxX(), r.getMaxY())}) {
+            const engine::Vec2 at = space->convertToNodeSpace(face->convertToWorldSpace(corner));
+            minX = std::min(minX, at.x);
+            minY = std::min(minY, at.y);
+            maxX = std::max(maxX, at.x);
+            maxY = std::max(maxY, at.y);
+        }
+    }
+    return engine::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 class CardEditorScene : public editortest::EditorTest {
 protected:
     void TearDown() override {
@@ -107,6 +124,35 @@ TEST_F(CardEditorScene, TabsOpenAndCloseAndFollowTheModel) {
         for (bool second : {false, true}) {
             const std::vector<int> cards = ProgrammingGameScene::paletteOf(tab, second);
             EXPECT_EQ(std::count(cards.begin(), cards.end(), 1001), 0);
+        }
+    }
+}
+
+// Each tab's title names the cards it opens, and no palette card (the variable card's
+// list included) hangs below its palette.
+TEST_F(CardEditorScene, EveryTabIsTitledByItsCardsAndItsPaletteHoldsThem) {
+    ProgrammingGameScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    const char* const titles[6] = {"Delay class", "Peripherals class", "Conditional class",
+                                   "Cycle class", "Operation class",   "CustomVarClass"};
+    for (int tab = 0; tab < 6; ++tab) {
+        SCOPED_TRACE(tab);
+        engine::Node* button = tabButton(scene, tab);
+        ASSERT_NE(button, nullptr);
+        auto* title = dynamic_cast<engine::ui::Button*>(button->getParent()->getChildByName("Button_1"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getTitleText(), CultrureService::getInstance()->getString(titles[tab]));
+        if (scene->getCurTab() != tab || paletteCards(scene).empty()) scene->onClickRadioButton(button);
+        ASSERT_FALSE(paletteCards(scene).empty());
+        for (engine::ui::Widget* item : scene->getCategoryList()->getItems()) {
+            if (item->getName() != "tempwidget") continue;
+            const engine::Rect inside(0, 0, item->getContentSize().width, item->getContentSize().height);
+            for (engine::Node* child : item->getChildren()) {
+                auto* card = dynamic_cast<ElementMenu*>(child);
+                if (card == nullptr) continue;
+                const engine::Rect drawn = faceIn(card->getElementNode(), item);
+                EXPECT_GE(drawn.getMinY(), inside.getMinY()) << "card " << card->getIndex();
+            }
         }
     }
 }

@@ -11,6 +11,8 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "program/ProgramParser.h"
+#include "program/editor/ProgrammingArchiveScene.h"
+#include "program/editor/ProgrammingScene.h"
 
 namespace {
 
@@ -64,6 +66,68 @@ protected:
         testsupport::touchEnded(end);
         step();
     }
+    // Drops a palette card so that its top-left corner lands at a world point.
+    void dragTo(ElementMenu* sample, engine::Vec2 wanted) {
+        ASSERT_NE(sample, nullptr);
+        engine::Vec2 finger;
+        ASSERT_TRUE(testsupport::fingerPointOf(sample->getElementImages()[0]->getImage(), &finger));
+        const engine::Vec2 end = finger + (wanted - worldOf(sample));
+        testsupport::touchBegan(finger);
+        testsupport::touchMoved(finger + engine::Vec2(40, 0));
+        for (int i = 1; i <= 4; ++i) {
+            testsupport::touchMoved(finger + engine::Vec2(40, 0) +
+                                    (end - finger - engine::Vec2(40, 0)) * (i / 4.0f));
+        }
+        testsupport::touchEnded(end);
+        step();
+    }
+    // The world point just under one of a card's pictures, a little in from its left.
+    static engine::Vec2 under(ElementUnit* card, std::size_t picture) {
+        engine::ui::ImageView* view = card->getElementImages().at(picture)->getImage();
+        const engine::Rect box = view->getBoundingBox();
+        return view->getParent()->convertToWorldSpace(engine::Vec2(box.getMinX(), box.getMinY())) +
+               engine::Vec2(10, 10);
+    }
+    void openTab(ProgrammingGameScene* scene, int tab) {
+        for (engine::ui::Widget* item : scene->getCategoryList()->getItems()) {
+            engine::Node* button = item->getChildByName("Button_1_1");
+            if (button != nullptr && button->getTag() == tab) {
+                scene->onClickRadioButton(button);
+                step();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no tab " << tab;
+    }
+    std::vector<std::string> sentBytes() {
+        std::vector<std::string> sent;
+        for (const auto& payload : kept().instructions) sent.push_back(testhex::text(payload.data(), 14));
+        return sent;
+    }
+    static std::vector<std::string> parsed(const std::string& statements) {
+        std::vector<std::string> out;
+        ProgramParser parser;
+        for (unsigned char* bytes : parser.parseResults(statements)) {
+            out.push_back(testhex::text(bytes, 14));
+            delete[] bytes;
+        }
+        return out;
+    }
+    template <class T>
+    static T* childOf(engine::Node* root) {
+        for (engine::Node* child : root->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+            if (T* deeper = childOf<T>(child)) return deeper;
+        }
+        return nullptr;
+    }
+    static engine::Node* buttonByTag(engine::Node* root, int tag) {
+        for (engine::Node* child : root->getChildren()) {
+            if (child->getTag() == tag && dynamic_cast<engine::ui::Button*>(child) != nullptr) return child;
+            if (engine::Node* found = buttonByTag(child, tag)) return found;
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(CardEditorTouches, AProgramBuiltByTouchesRunsOnTheControllerAndIsSaved) {
@@ -115,6 +179,106 @@ TEST_F(CardEditorTouches, AProgramBuiltByTouchesRunsOnTheControllerAndIsSaved) {
     ASSERT_FALSE(DataBaseManage::getInstance()->getArchiveData().empty());
     EXPECT_NE(DataBaseManage::getInstance()->getArchiveData().back().ArchiveJSON.find("\"array\""),
               std::string::npos);
+}
+
+TEST_F(CardEditorTouches, EightCardsBuiltByTouchesRunSaveReopenFromTheListAndRunAgain) {
+    connect();
+    ProgrammingGameScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+    ASSERT_NE(start, nullptr);
+
+    // Start, a wait and a sound; an if card holding a wait and a sound; a wait and a
+    // sound after it.
+    dragBelow(paletteCard(scene, 12), start);
+    ElementUnit* wait = start->getChildrenBottom();
+    ASSERT_NE(wait, nullptr);
+    dragBelow(paletteCard(scene, 21), wait);
+    ElementUnit* sound = wait->getChildrenBottom();
+    ASSERT_NE(sound, nullptr);
+    openTab(scene, 2);
+    dragBelow(paletteCard(scene, 4), sound);
+    ElementUnit* test = sound->getChildrenBottom();
+    ASSERT_NE(test, nullptr);
+    ASSERT_EQ(test->getIndex(), 4);
+    openTab(scene, 0);
+    dragTo(paletteCard(scene, 12), under(test, 0));
+    ElementUnit* innerWait = test->getElementImages()[0]->getChildrenElement();
+    ASSERT_NE(innerWait, nullptr);
+    ASSERT_EQ(innerWait->getIndex(), 12);
+    dragBelow(paletteCard(scene, 21), innerWait);
+    ElementUnit* innerSound = innerWait->getChildrenBottom();
+    ASSERT_NE(innerSound, nullptr);
+    ASSERT_EQ(innerSound->getIndex(), 21);
+    // Under the if card's foot, its lowest picture.
+    std::size_t foot = 0;
+    for (std::size_t i = 1; i < test->getElementImages().size(); ++i) {
+        if (under(test, i).y < under(test, foot).y) foot = i;
+    }
+    dragTo(paletteCard(scene, 12), under(test, foot));
+    ElementUnit* after = test->getChildrenBottom();
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ(after->getIndex(), 12);
+    dragBelow(paletteCard(scene, 21), after);
+    ASSERT_NE(after->getChildrenBottom(), nullptr);
+    EXPECT_EQ(after->getChildrenBottom()->getIndex(), 21);
+    EXPECT_EQ(innerSound->getChildrenBottom(), nullptr);
+
+    // Statements numbered 1 on: a wait carries the number before it, the if card's
+    // condition (its built-in true card) the number of the last statement inside it.
+    const std::string statements =
+        "begin(0)|0|1;"
+        "delay_100ms(10)|1|2;equip_voice_control(1,15,21)|0|3;delay_100ms(8)|3|4;"
+        "algorithm_relation_equal(7,1,1)|8|5;"
+        "delay_100ms(10)|5|6;equip_voice_control(1,15,21)|0|7;delay_100ms(8)|7|8;"
+        "delay_100ms(10)|8|9;equip_voice_control(1,15,21)|0|10;delay_100ms(8)|10|11;"
+        "end()|0|11;";
+    EXPECT_EQ(ProgrammingData::getInstance()->logicReturn(), statements);
+    const std::vector<std::string> expected = parsed(statements);
+    ASSERT_EQ(expected.size(), 12u);
+
+    ASSERT_TRUE(tap(scene->getPlayToggle()));
+    run(3.0);
+    EXPECT_EQ(sentBytes(), expected);
+    advance(ProgrammingGameScene::kRunLockSeconds);
+
+    // Saved under a name, then opened again from the saved-program list.
+    scene->showAddArchiveLayer(false);
+    engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(tap(save->getChildByName("Button_1")));
+    run(0.5);
+    DataBaseManage::getInstance()->queryArchive();
+    ASSERT_EQ(DataBaseManage::getInstance()->getArchiveData().size(), 1u);
+
+    scene->showArchiveLayer();
+    step();
+    auto* list = childOf<ProgrammingArchiveScene>(scene);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getListView()->getItems().size(), 1u);
+    engine::Node* read = buttonByTag(list->getListView()->getItems()[0], ProgrammingArchiveScene::kReadTag);
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(tap(read));
+    step();
+    // A card program opens in the block editor once the user agrees to convert it.
+    PopMenu* prompt = childOf<PopMenu>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_TRUE(tap(buttonByTag(prompt, PopMenu::kConfirmButtonTag)));
+    testsupport::settleScenes();
+    step(2);
+    ProgrammingScene* blocks = GameSceneManager::getInstance()->getCurProgrammingScene();
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_EQ(dialogText(), "");
+    ASSERT_TRUE(tap(blocks->getRunButton()));
+    run(4.0);
+    // The same instructions, but that a sound block waits its sound's length rounded
+    // up to a tenth (0.9 s) where the sound card waits its own 0.8 s.
+    std::vector<std::string> converted = expected;
+    for (std::size_t i : {3u, 7u, 10u}) {
+        ASSERT_EQ(converted[i].substr(0, 12), "A4 01 00 08 ");
+        converted[i].replace(9, 2, "09");
+    }
+    EXPECT_EQ(sentBytes(), converted);
 }
 
 }  // namespace

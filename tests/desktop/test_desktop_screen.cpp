@@ -158,6 +158,37 @@ TEST_F(DesktopScreenTest, AScriptTapOnANodeThatCannotBeTouchedStopsTheWalkWithAn
     }
 }
 
+// The robot volume in the data folder's config.json, or -1.
+int storedRobotVolume(const std::string& configPath) {
+    std::string text;
+    if (!engine::FileUtils::getInstance()->getContents(configPath, &text)) return -1;
+    std::smatch found;
+    if (!std::regex_search(text, found, std::regex("\"robotVolume\":([0-9]+)"))) return -1;
+    return std::stoi(found[1]);
+}
+
+// The controller reports its volume (8) once connected; the app keeps it in memory and
+// writes config.json (100 at launch) when it goes to the background, and so when its
+// window is closed. ASan's leak check ends a leaking run with a failure status.
+TEST_F(DesktopScreenTest, ClosingTheWindowSavesAsGoingToTheBackgroundThenEndsWithoutALeak) {
+    // A script ends the app after its last command: the close comes well before that.
+    dir_.write("close.txt", "wait 2s\nclose\nwait 600\nsnapshot never\n");
+    const AppRun closed = runApp("", args("--controller --script '" + dir_.file("close.txt") + "'"));
+    ASSERT_EQ(closed.status, 0) << closed.output;
+    EXPECT_NE(closed.output.find("== window closed: saving as going to the background"), std::string::npos)
+        << closed.output;
+    EXPECT_EQ(closed.output.find("== script 4"), std::string::npos) << closed.output;
+    EXPECT_EQ(storedRobotVolume(dir_.file("data/config.json")), 8);
+
+    // Ended otherwise, nothing writes the volume.
+    testsupport::TempDir other;
+    other.write("end.txt", "wait 2s\n");
+    const AppRun ended = runApp("", "--data '" + other.file("data") + "' --controller --script '" +
+                                        other.file("end.txt") + "'");
+    ASSERT_EQ(ended.status, 0) << ended.output;
+    EXPECT_EQ(storedRobotVolume(other.file("data/config.json")), 100);
+}
+
 TEST_F(DesktopScreenTest, APlainRunWithoutADisplaySaysHowToGetPicturesInstead) {
     const AppRun run = runApp("env -u DISPLAY -u WAYLAND_DISPLAY", args(""));
     EXPECT_EQ(run.status, 3);
@@ -191,6 +222,14 @@ TEST_F(DesktopScreenTest, WindowShowsFramesAndEndsCleanlyUnderADisplay) {
         runApp(environment, args("--window --frames 20 --screen 42 --snapshot '" + shots + "'"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_FALSE(pngsIn(shots).empty());
+
+    // The close button's request comes through the window's own events.
+    dir_.write("close.txt", "wait 10\nclose\nwait 600\nsnapshot never\n");
+    const AppRun closed = runApp(environment, args("--window --script '" + dir_.file("close.txt") + "'"));
+    ASSERT_EQ(closed.status, 0) << closed.output;
+    EXPECT_NE(closed.output.find("== window closed: saving as going to the background"), std::string::npos)
+        << closed.output;
+    EXPECT_EQ(closed.output.find("== script 4"), std::string::npos) << closed.output;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // transforms, components and the debug dump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,90 @@ TEST_F(NodeTest, AChildRemovedDuringASiblingsExitStillExits) {
     parent->removeFromParent();
     EXPECT_FALSE(victim->isRunning());
     victim->release();
+}
+
+TEST_F(NodeTest, AChainOfAHundredThousandNestedNodesLivesAndDiesWithoutDeepRecursion) {
+    // Each a child of the one before, as the blocks of a long program are; every tenth
+    // counts its life-cycle calls through an override.
+    constexpr int kNodes = 100000;
+    std::vector<std::string> log;
+    Node* top = Node::create();
+    Node* last = top;
+    for (int i = 1; i < kNodes; ++i) {
+        Node* next = i % 10 == 0 ? Recorder::create(&log, "r") : Node::create();
+        if (i == kNodes - 1) next->setName("far end");
+        next->setContentSize(engine::Size(10, 10));
+        last->addChild(next);
+        last = next;
+    }
+    Node* farEnd = last;
+    int touched = 0;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&touched](engine::Touch*, engine::Event*) {
+        ++touched;
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                farEnd);
+    scene()->addChild(top);
+    EXPECT_TRUE(farEnd->isRunning());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r:enter"), kNodes / 10 - 1);
+    EXPECT_EQ(top->findChildByName("far end"), farEnd);
+    top->setCascadeOpacityEnabled(true);
+    for (Node* n = top->getChildren().front(); n; n = n->getChildren().empty() ? nullptr : n->getChildren()[0])
+        n->setCascadeOpacityEnabled(true);
+    top->setOpacity(128);
+    EXPECT_EQ(farEnd->getDisplayedOpacity(), 128);
+
+    // The touch goes through the dispatcher's draw order of the whole scene.
+    EXPECT_TRUE(tap(farEnd));
+    EXPECT_EQ(touched, 1);
+
+    log.clear();
+    top->removeFromParentAndCleanup(true);
+    EXPECT_FALSE(farEnd->isRunning());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r:exit"), kNodes / 10 - 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r:cleanup"), kNodes / 10 - 1);
+    // The last reference goes with the autorelease pool: the chain is freed in a loop.
+    step();
+}
+
+TEST_F(NodeTest, DeepLifeCycleCallsReachEveryNodeOnceParentsFirst) {
+    // Deep enough that the calls far down are queued rather than nested.
+    constexpr int kNodes = 1000;
+    std::vector<std::string> log;
+    Node* top = Node::create();
+    Node* last = top;
+    for (int i = 0; i < kNodes; ++i) {
+        Node* next = Recorder::create(&log, std::to_string(i));
+        // A side child at every level: siblings are entered too.
+        next->addChild(Recorder::create(&log, "side" + std::to_string(i)));
+        last->addChild(next);
+        last = next;
+    }
+    scene()->addChild(top);
+    const auto entered = [&log] {
+        return std::count_if(log.begin(), log.end(),
+                             [](const std::string& line) { return line.size() > 6 && line.compare(line.size() - 6, 6, ":enter") == 0; });
+    };
+    ASSERT_EQ(entered(), 2 * kNodes);
+    std::vector<std::size_t> at(kNodes);
+    for (int i = 0; i < kNodes; ++i) {
+        const auto it = std::find(log.begin(), log.end(), std::to_string(i) + ":enter");
+        ASSERT_NE(it, log.end()) << i;
+        at[static_cast<std::size_t>(i)] = static_cast<std::size_t>(it - log.begin());
+        EXPECT_EQ(std::count(log.begin(), log.end(), "side" + std::to_string(i) + ":enter"), 1) << i;
+    }
+    for (int i = 1; i < kNodes; ++i) EXPECT_LT(at[static_cast<std::size_t>(i - 1)], at[static_cast<std::size_t>(i)]);
+    // The dump lists the deepest node, indented by its depth.
+    const std::string dump = top->dumpTree();
+    EXPECT_NE(dump.find("\n" + std::string(2 * (kNodes + 1), ' ') + "Node name=\"side" + std::to_string(kNodes - 1)),
+              std::string::npos);
+    log.clear();
+    top->removeFromParentAndCleanup(true);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.find(":exit") != std::string::npos; }),
+              2 * kNodes);
 }
 
 }  // namespace

@@ -147,6 +147,28 @@ protected:
     std::string quarters_, frame_, digits_, ramp_;
 };
 
+TEST_F(RenderGoldenTest, AChainOfAHundredThousandNestedNodesIsDrawnToItsFarEnd) {
+    // Each a child of the one before and a little further right (20 points in all), as the
+    // blocks of a long program hang; only the far end has a colour.
+    engine::Node* top = root();
+    engine::Node* last = top;
+    for (int i = 0; i < 100000; ++i) {
+        engine::Node* next = engine::Node::create();
+        next->setPosition(engine::Vec2(i == 0 ? 0.0f : 0.0002f, 0.0f));
+        last->addChild(next);
+        last = next;
+    }
+    auto* end = engine::LayerColor::create(Color4B(255, 0, 0, 255), 20, 20);
+    end->setPosition(engine::Vec2(40, 40));
+    last->addChild(end);
+    engine::render::SceneRenderer renderer(1.0f);
+    const Image image = renderer.renderNode(top, kArea);
+    ASSERT_FALSE(image.empty());
+    const auto pixel = image.pixel(50 + 20, static_cast<int>(kArea.height) - 50);
+    EXPECT_EQ(pixel.r, 255);
+    EXPECT_EQ(pixel.g, 0);
+}
+
 TEST_F(RenderGoldenTest, SpritesWithRectFlipAndScale) {
     engine::Node* top = root();
     engine::Sprite* whole = engine::Sprite::create(quarters_);
@@ -633,6 +655,57 @@ TEST_F(RenderGoldenTest, ANodeScaledToNothingHidesOnlyItself) {
     const engine::render::Pixel right = image.pixel(15, 5);
     EXPECT_EQ(left.r, 0);
     EXPECT_EQ(right.b, 255);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture that is not there is drawn as a box with its file name, whatever asks for it.
+class MissingPictures : public RenderGoldenTest {
+protected:
+    // The box's colour is there and the name was reported.
+    void expectPlaceholder(engine::Node* node, const std::string& file) {
+        engine::render::PictureStore::getInstance()->clear();
+        node->setPosition(engine::Vec2(48, 32));
+        engine::Node* top = root();
+        top->addChild(node);
+        engine::render::SceneRenderer renderer(1.0f);
+        renderer.setClearColor(Color4B(0, 0, 0, 255));
+        const Image image = renderer.renderNode(top, kArea);
+        ASSERT_FALSE(image.empty());
+        EXPECT_EQ(engine::render::PictureStore::getInstance()->missingNames().count(file), 1u) << file;
+        bool boxed = false;
+        for (int y = 0; y < image.height() && !boxed; ++y) {
+            for (int x = 0; x < image.width() && !boxed; ++x) {
+                const auto p = image.pixel(x, y);
+                boxed = p.r > 100 && p.b > 100 && p.g < 100;
+            }
+        }
+        EXPECT_TRUE(boxed) << file << ": no box drawn";
+    }
+};
+
+TEST_F(MissingPictures, AreDrawnAsLabelledBoxesByEveryKindOfNode) {
+    const std::string gone = "gone/";
+    expectPlaceholder(engine::ui::ImageView::create(gone + "image.png"), gone + "image.png");
+    expectPlaceholder(engine::ui::Button::create(gone + "button.png"), gone + "button.png");
+    expectPlaceholder(engine::ui::CheckBox::create(gone + "box.png", gone + "tick.png"), gone + "box.png");
+    expectPlaceholder(engine::ui::LoadingBar::create(gone + "bar.png", 50.0f), gone + "bar.png");
+    auto* slider = engine::ui::Slider::create();
+    slider->loadBarTexture(gone + "track.png");
+    expectPlaceholder(slider, gone + "track.png");
+    auto* layout = engine::ui::Layout::create();
+    layout->setContentSize(engine::Size(30, 20));
+    layout->setBackgroundImage(gone + "back.png");
+    expectPlaceholder(layout, gone + "back.png");
+    engine::Sprite* sprite = engine::Sprite::create();
+    EXPECT_FALSE(sprite->setTexture(gone + "sprite.png"));
+    expectPlaceholder(sprite, gone + "sprite.png");
+    engine::Scale9Sprite* nine = engine::Scale9Sprite::create();
+    EXPECT_FALSE(nine->setTexture(gone + "nine.png"));
+    nine->setContentSize(engine::Size(30, 20));
+    expectPlaceholder(nine, gone + "nine.png");
 }
 
 }  // namespace

@@ -130,6 +130,26 @@ TEST_F(ButtonTouchTest, DisabledButtonShowsItsDisabledState) {
     EXPECT_TRUE(button_->getRendererNormal()->isVisible());
 }
 
+// Without a disabled picture, a dimmed button shows its normal picture in grey.
+TEST_F(ButtonTouchTest, DimmedButtonWithoutADisabledPictureShowsItsNormalOneInGrey) {
+    using State = engine::Scale9Sprite::State;
+    EXPECT_EQ(button_->getRendererNormal()->getState(), State::NORMAL);
+    button_->setBright(false);
+    EXPECT_TRUE(button_->getRendererNormal()->isVisible());
+    EXPECT_EQ(button_->getRendererNormal()->getState(), State::GRAY);
+    button_->setBright(true);
+    EXPECT_EQ(button_->getRendererNormal()->getState(), State::NORMAL);
+    button_->setEnabled(false);
+    EXPECT_EQ(button_->getRendererNormal()->getState(), State::GRAY);
+    // With one, the disabled picture shows as drawn.
+    writePicture("btn_off.png", 200, 100);
+    button_->loadTextureDisabled("btn_off.png");
+    button_->setEnabled(true);
+    button_->setEnabled(false);
+    EXPECT_TRUE(button_->getRendererDisabled()->isVisible());
+    EXPECT_EQ(button_->getRendererNormal()->getState(), State::NORMAL);
+}
+
 TEST_F(ButtonTouchTest, SwallowingButtonOnTopHidesTheTouchFromTheOneBelow) {
     ui::Button* below = ui::Button::create("btn.png");
     below->setPosition(Vec2(300, 200));

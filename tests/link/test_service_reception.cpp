@@ -292,17 +292,39 @@ TEST_F(Reception, EveryFramePlacedInRandomBytesIsAccepted) {
         Bytes stream;
         stream.reserve(kStreamBytes / 4 + 64);
         std::vector<int> placed;
+        // Offsets where a delivery must end (the decoys below).
+        std::vector<std::size_t> cuts;
         while (stream.size() < kStreamBytes / 4) {
             const std::size_t gap = random() % 48;
             for (std::size_t i = 0; i < gap; ++i) stream.push_back(static_cast<unsigned char>(random()));
             const int id = static_cast<int>(placed.size() % 250) + 1;
             const Frame f = marker(id);
+            if (random() % 8 == 0) {
+                // A decoy: six random bytes before the frame that, with its first fourteen, pass
+                // every check (the marker's 0xAA at 13 ends it, its 0 at 12 is the checksum),
+                // and a delivery that ends with it. The real frame runs on into the next one.
+                Frame decoy{};
+                decoy[0] = 0x55;
+                decoy[1] = decoy[2] = decoy[3] = 0xEE;
+                decoy[4] = static_cast<unsigned char>(random());
+                std::copy(f.begin(), f.begin() + 14, decoy.begin() + 6);
+                unsigned char sum = 0;
+                for (int i = 0; i < 18; ++i) sum ^= i == 5 ? 0 : decoy[static_cast<std::size_t>(i)];
+                decoy[5] = static_cast<unsigned char>(sum ^ decoy[18]);
+                ASSERT_EQ(QVCommand::checksumOf(decoy.data()), decoy[18]);
+                ASSERT_EQ(decoy[19], 0xAA);
+                stream.insert(stream.end(), decoy.begin(), decoy.begin() + 6);
+                cuts.push_back(stream.size() + 14);
+            }
             stream.insert(stream.end(), f.begin(), f.end());
             placed.push_back(id);
         }
         markers_->seen.clear();
+        std::size_t nextCut = 0;
         for (std::size_t at = 0; at < stream.size();) {
-            const std::size_t piece = std::min<std::size_t>(stream.size() - at, 1 + random() % 300);
+            while (nextCut < cuts.size() && cuts[nextCut] <= at) ++nextCut;
+            std::size_t piece = std::min<std::size_t>(stream.size() - at, 1 + random() % 300);
+            if (nextCut < cuts.size()) piece = std::min(piece, cuts[nextCut] - at);
             link()->bytesReceived(stream.data() + at, static_cast<int>(piece));
             at += piece;
         }

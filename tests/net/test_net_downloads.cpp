@@ -70,6 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"zipCutShort", DownloadRule::package(), kZip.substr(0, kZip.size() - 10), false},
         BytesCase{"errorPageAsZip", DownloadRule::package(), "<html>404</html>", false},
         BytesCase{"firmwareOfAnyBytes", DownloadRule::firmware(), "\x01\x02", true},
+        BytesCase{"firmwareStartingWithALessThan", DownloadRule::firmware(), std::string("<\x00\x20\x91\x02", 5),
+                  true},
+        BytesCase{"firmwareStartingWithNewlineBytes", DownloadRule::firmware(), std::string("\n\r\x00\x3c", 4),
+                  true},
+        BytesCase{"doctypePageAsFirmware", DownloadRule::firmware(),
+                  "<!DOCTYPE html><html><body>404 Not Found</body></html>", false},
+        BytesCase{"lowerCaseDoctypeAsFirmware", DownloadRule::firmware(), "<!doctype html>", false},
+        BytesCase{"htmlPageAsFirmware", DownloadRule::firmware(), "<HTML><body>502</body></HTML>", false},
+        BytesCase{"spacedMarkupAsFirmware", DownloadRule::firmware(), "\r\n  \t<?xml version=\"1.0\"?><Error/>",
+                  false},
+        BytesCase{"markedTextAsFirmware", DownloadRule::firmware(), "\xEF\xBB\xBF<html></html>", false},
+        BytesCase{"blankPageAsFirmware", DownloadRule::firmware(), "\n\n   \n", false},
         BytesCase{"emptyFirmware", DownloadRule::firmware(), "", false},
         BytesCase{"firmwareOverItsCap", small(DownloadKind::Firmware, 3), "1234", false},
         BytesCase{"catalogueSizeMet", small(DownloadKind::Firmware, 100, 4), "1234", true},
@@ -197,6 +209,17 @@ TEST_F(DownloadsTest, AnErrorPageWithStatus200IsRefusedAndTheOlderFileStays) {
     EXPECT_EQ(outcome.failures, 1);
     EXPECT_EQ(outcome.code, downloadcheck::kRefused);
     EXPECT_EQ(tempDir_.read("a.png"), pngNamed("old"));
+    expectNoLeftovers();
+}
+
+TEST_F(DownloadsTest, AnErrorPageServedAsFirmwareIsRefusedAndTheOlderImageStays) {
+    tempDir_.write("a.bin", "\x02\x01OLD");
+    server_.serveFile("/f/a.bin", "\n<!DOCTYPE html>\n<html><body>Service Unavailable</body></html>\n");
+    const Outcome outcome = fetch(DownloadRule::firmware(), server_.url("/f/a.bin"), tempDir_.file("a.bin"));
+    EXPECT_EQ(outcome.successes, 0);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.code, downloadcheck::kRefused);
+    EXPECT_EQ(tempDir_.read("a.bin"), "\x02\x01OLD");
     expectNoLeftovers();
 }
 

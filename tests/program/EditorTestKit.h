@@ -220,12 +220,19 @@ protected:
     // The message of the pop-up added last, or "".
     static std::string dialogText() {
         std::string found;
-        std::function<void(engine::Node*, bool)> walk = [&](engine::Node* node, bool inDialog) {
-            inDialog = inDialog || dynamic_cast<PopMenu*>(node) != nullptr;
-            if (inDialog && node->getTag() == PopMenu::kMessageTag) {
-                if (auto* label = dynamic_cast<engine::ui::Text*>(node)) found = label->getString();
+        // In tree order, with a list of open nodes: block chains nest one node per block.
+        auto walk = [&found](engine::Node* top, bool) {
+            std::vector<std::pair<engine::Node*, bool>> pending{{top, false}};
+            while (!pending.empty()) {
+                auto [node, inDialog] = pending.back();
+                pending.pop_back();
+                inDialog = inDialog || dynamic_cast<PopMenu*>(node) != nullptr;
+                if (inDialog && node->getTag() == PopMenu::kMessageTag) {
+                    if (auto* label = dynamic_cast<engine::ui::Text*>(node)) found = label->getString();
+                }
+                const auto& children = node->getChildren();
+                for (auto it = children.rbegin(); it != children.rend(); ++it) pending.emplace_back(*it, inDialog);
             }
-            for (engine::Node* c : node->getChildren()) walk(c, inDialog);
         };
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         walk(running, false);

@@ -2,9 +2,13 @@
 // the successor search.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <set>
 
 #include "BlockTestKit.h"
+#include "KitPaths.h"
 #include "engine/FileUtils.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
@@ -419,6 +423,59 @@ TEST_F(BlockTest, EveryRowBuildsItsFace) {
             }
         }
     }
+}
+
+TEST_F(BlockTest, EveryRowNamesItsSocketsByTheOneConstantOfEach) {
+    EXPECT_EQ(std::string(kNumberSocket), elementTypes().NumberE);
+    EXPECT_EQ(std::string(kVariableSocket), elementTypes().VariableE);
+    // A socket text typed again in a row is a copy that can drift: the constants themselves.
+    auto isCopy = [](const char* text) {
+        return text && ((std::strcmp(text, kNumberSocket) == 0 && text != kNumberSocket) ||
+                        (std::strcmp(text, kVariableSocket) == 0 && text != kVariableSocket));
+    };
+    for (const BlockRows* family : blockFamilies()) {
+        for (const BlockRow& row : *family) {
+            for (const ParamRow& param : row.params) {
+                EXPECT_FALSE(isCopy(param.dataType)) << row.typeName << " " << param.key;
+                EXPECT_FALSE(isCopy(param.accepts)) << row.typeName << " " << param.key;
+            }
+        }
+    }
+}
+
+// The editor's golden picture is made by desktop/block-families.txt: its blocks are named
+// by row, and one of every family is among them.
+TEST_F(BlockTest, TheEditorPictureScriptAddsAStatementBlockOfEveryFamily) {
+    std::ifstream script(std::string(KIT_SOURCE_DIR) + "/desktop/block-families.txt");
+    ASSERT_TRUE(script) << "no desktop/block-families.txt";
+    std::vector<std::string> added;
+    for (std::string line; std::getline(script, line);) {
+        std::istringstream words(line);
+        std::string verb, type;
+        if (words >> verb >> type && verb == "add") added.push_back(type);
+    }
+    const std::vector<const BlockRows*>& families = blockFamilies();
+    std::vector<bool> shown(families.size(), false);
+    for (const std::string& type : added) {
+        SCOPED_TRACE(type);
+        bool isRow = false;
+        for (std::size_t f = 0; f < families.size(); ++f) {
+            for (const BlockRow& row : *families[f]) {
+                // The row that serves every board is named by a board.
+                const bool named = row.anyBoard ? ProgrammingData::getInstance()->getMapBoardS().count(type) > 0
+                                                : type == row.typeName;
+                if (!named) continue;
+                isRow = true;
+                shown[f] = true;
+            }
+        }
+        EXPECT_TRUE(isRow) << "names no row";
+        ElementBase* block = make(type);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->getElementPosType(), eElementPosStatement);
+    }
+    for (std::size_t f = 0; f < families.size(); ++f)
+        EXPECT_TRUE(shown[f]) << "no block of the family of " << families[f]->front().typeName;
 }
 
 TEST_F(BlockTest, EveryBlockIsAShapeInItsFamilysColour) {

@@ -29,4 +29,19 @@ TEST_F(EditorLooks, EveryButtonOfTheScreenShowsAPicture) {
     }
 }
 
+// The palette's tab names come from the text table, so Chinese shows Chinese names.
+TEST_F(EditorLooks, PaletteTabNamesAreInTheLanguageInUse) {
+    CultrureService::getInstance()->init(
+        engine::FileUtils::getInstance()->fullPathForFilename("skin001/ch/data.xml"));
+    ASSERT_NE(openEditor(), nullptr);
+    const std::vector<std::string> expected = {"\u52a8\u4f5c\u7c7b", "\u5916\u8bbe\u7c7b", "\u6761\u4ef6\u7c7b",
+                                               "\u5faa\u73af\u7c7b", "\u53d8\u91cf\u63a7\u5236"};
+    std::vector<std::string> shown;
+    for (engine::ui::Widget* tab : editor()->getLvMenu()->getItems()) {
+        if (auto* label = dynamic_cast<engine::ui::Text*>(tab->getChildByName("Text_0")))
+            shown.push_back(label->getString());
+    }
+    EXPECT_EQ(shown, expected);
+}
+
 }  // namespace

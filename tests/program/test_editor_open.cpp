@@ -2,6 +2,7 @@
 // what cannot be opened whole opens as far as it can, and says so.
 #include "EditorTestKit.h"
 
+#include "engine/render/SceneRenderer.h"
 #include "program/blocks/BlockGroupJson.h"
 #include "program/blocks/LoopElement.h"
 
@@ -94,7 +95,7 @@ TEST_F(EditorOpen, AChainNestedPastTheLimitOpensAsFarAsTheLimit) {
 }
 
 TEST_F(EditorOpen, LoopsNestedPastTheLimitOpenDownToTheLimit) {
-    ProgrammingScene* scene = openText(program(nestedLoops(50000)));
+    ProgrammingScene* scene = openText(program(nestedLoops(BlockGroupJson::kMaxNesting + 10)));
     ElementBase* loop = scene->getNodeBeginElement()->getNextElement();
     int depth = 0;
     for (ElementBase* b = loop; b; b = b->getCenterElement1()) ++depth;
@@ -111,6 +112,48 @@ TEST_F(EditorOpen, AChainUpToTheLimitOpensWhole) {
     EXPECT_EQ(chainLength(scene->getNodeBeginElement()), BlockGroupJson::kMaxNesting + 1);
     EXPECT_TRUE(scene->getOpenProblems().empty());
     dismantle(scene->getNodeBeginElement());
+}
+
+TEST_F(EditorOpen, AChainOfTwentyThousandBlocksOpensRunsSavesAndReopensWhole) {
+    constexpr int kWaits = 20000;
+    connect();
+    ProgrammingScene* scene = openText(program(chainOf(kWaits)));
+    ElementBase* start = scene->getNodeBeginElement();
+    ASSERT_NE(start, nullptr);
+    ASSERT_EQ(chainLength(start), kWaits + 1);
+    EXPECT_TRUE(scene->getOpenProblems().empty());
+    // Drawn and touched as on the phone: the chain nests one node per block.
+    const engine::render::Image picture = engine::render::SceneRenderer(0.25f).renderRunningScene();
+    EXPECT_GT(picture.width(), 0);
+
+    start->setValue("mode", "1");
+    ASSERT_TRUE(tap(scene->getRunButton()));
+    EXPECT_TRUE(scene->getIsRunning());
+    // The controller paces the download at about twenty instructions a second.
+    for (int second = 0; second < 3000 && !kept().complete; ++second) run(1.0);
+    const sim::DownloadedProgram sent = kept();
+    EXPECT_TRUE(sent.complete);
+    EXPECT_EQ(sent.instructions.size(), static_cast<std::size_t>(kWaits + 2));
+    EXPECT_EQ(chainLength(start), kWaits + 1);
+
+    scene->saveAsFile(false, false);
+    EXPECT_EQ(dialogText(), text("Save success"));
+    DataBaseManage::getInstance()->queryArchive();
+    const std::vector<ArchiveDataBase> rows = DataBaseManage::getInstance()->getArchiveData();
+    ASSERT_EQ(rows.size(), 1u);
+    std::string saved;
+    scene->getSaveData(saved, "");
+    EXPECT_EQ(rows[0].ArchiveJSON, saved);
+
+    ASSERT_TRUE(ProgrammingScene::openArchive(rows[0].UniqueID));
+    testsupport::settleScenes();
+    ProgrammingScene* reopened = editor();
+    ASSERT_NE(reopened, scene);
+    EXPECT_EQ(chainLength(reopened->getNodeBeginElement()), kWaits + 1);
+    EXPECT_TRUE(reopened->getOpenProblems().empty());
+    std::string again;
+    reopened->getSaveData(again, "");
+    EXPECT_EQ(again, saved);
 }
 
 TEST_F(EditorOpen, AnEntryNoBlockHoldsIsReported) {

@@ -13,9 +13,12 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "cards/ElementDropList.h"
+#include "cards/ElementMenu.h"
 #include "cards/ElementNormal.h"
 #include "cards/ElementOperation.h"
 #include "cards/ProgrammingActor47.h"
+#include "cards/editor/ProgrammingGameScene.h"
 #include "cards/editor/ProgrammingTeachingScene.h"
 #include "config/DataBaseManage.h"
 #include "engine/AudioEngine.h"
@@ -27,6 +30,7 @@
 #include "engine/TextureCache.h"
 #include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
 #include "java/CallLog.h"
 #include "java/standins/StandIns.h"
 #include "link/BlueService.h"
@@ -353,6 +357,87 @@ TEST_F(ScreenAuditTest, TheAuditReportsEachKindOfFault) {
         EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
     }
     EXPECT_EQ(all.find("above:"), std::string::npos) << all;
+}
+
+// The card editor's palettes one tab after another, the custom-variable card's naming
+// dialog, and a placed card's dial with its one-time help.
+TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
+    prepare(GetParam());
+    std::map<std::string, std::vector<std::string>> findings;
+    engine::Node* root = enter(StateProgrammingGameScene);
+    ASSERT_NE(root, nullptr);
+    ProgrammingGameScene* editor = nullptr;
+    for (engine::Node* child : root->getChildren()) {
+        if (auto* found = dynamic_cast<ProgrammingGameScene*>(child)) editor = found;
+    }
+    ASSERT_NE(editor, nullptr);
+    // By design: the naming dialog is modal over its mask, so what it covers is covered;
+    // the dial help's text lies over the title bar it dims.
+    auto byDesign = [](const std::string& line) {
+        return line.find("covered by Scene#0/Layer#0/addArchiveLayer/") != std::string::npos ||
+               (line.find("showDialHelp/") != std::string::npos && line.find("lies over text") != std::string::npos);
+    };
+    auto audit = [&](const std::string& where) {
+        std::vector<std::string>& lines = findings[where];
+        for (const std::string& line : screenaudit::auditTouchables(root)) {
+            if (!byDesign(line)) lines.push_back(line);
+        }
+        for (const std::string& line : screenaudit::auditTexts(root)) {
+            if (!byDesign(line)) lines.push_back(line);
+        }
+        for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+        if (lines.empty()) findings.erase(where);
+    };
+    auto tabButton = [editor](int tab) -> engine::Node* {
+        for (engine::ui::Widget* item : editor->getCategoryList()->getItems()) {
+            engine::Node* button = item->getChildByName("Button_1_1");
+            if (button != nullptr && button->getTag() == tab) return button;
+        }
+        return nullptr;
+    };
+    ElementMenu* variables = nullptr;
+    for (int tab = 1; tab < 6; ++tab) {
+        ASSERT_NE(tabButton(tab), nullptr) << tab;
+        // The list starts from its top for each tab; opening the last one scrolls it down.
+        editor->getCategoryList()->jumpToTop();
+        step();
+        editor->onClickRadioButton(tabButton(tab));
+        advance(0.5f);
+        audit("card palette " + std::to_string(tab));
+    }
+    for (engine::ui::Widget* item : editor->getCategoryList()->getItems()) {
+        for (engine::Node* child : item->getChildren()) {
+            if (auto* card = dynamic_cast<ElementMenu*>(child); card != nullptr && card->getIndex() == 1000)
+                variables = card;
+        }
+    }
+    ASSERT_NE(variables, nullptr);
+    ASSERT_TRUE(tap(variables->getElementNode()->getChildByName("Button_1")));
+    step();
+    ASSERT_NE(editor->getChildByTag(ElementUnit::kNameDialogTag), nullptr);
+    audit("naming dialog of the custom variables");
+    ASSERT_TRUE(tap(editor->getChildByTag(ElementUnit::kNameDialogTag)->getChildByName("Button_2")));
+    step();
+
+    // A motor card under the start card, its speed dial opened.
+    ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+    ASSERT_NE(start, nullptr);
+    ElementNormal* motor = ElementNormal::create();
+    ElementOperation::getInstance()->getCardCanvas()->addChild(motor);
+    motor->initElementByIndex(30);
+    ElementOperation::getInstance()->addElementUnitSingle(motor);
+    start->addChildrenElement(motor);
+    start->orderChildren();
+    step();
+    auto* holder = dynamic_cast<ElementDropList*>(motor->getElementNode()->getChildByName("FileNodeSpeed"));
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(tap(holder->getButton()));
+    step();
+    audit("dial help");
+    advance(9.0f);
+    audit("open speed dial");
+    EXPECT_TRUE(findings.empty()) << report(findings);
+    ElementOperation::getInstance()->resetData();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),

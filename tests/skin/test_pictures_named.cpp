@@ -142,6 +142,11 @@ TEST(SkinPicturesTest, TitlesStayReadableOnTheButtonsThatCarryThem) {
         {"skin001/ui_remove_normal.png", 255, 255, 255},  // delete
         {"skin001/ui_userCenter_btn.png", 203, 51, 51},   // the account panel's sign-in and rights
         {"skin001/ui_userCenter_btnSelect.png", 203, 51, 51},
+        {"skin001/ui_popup_big.png", 0, 0, 0},       // the shared dialog's title and message
+        {"skin001/ui_popup_big_1.png", 0, 0, 0},
+        {"skin001/ui_popup_dark.png", 255, 255, 255},  // the prompt box's texts
+        {"skin001/Scene/Element/field_number.png", 255, 255, 255},  // a card's number
+        {"skin001/Scene/ProgrammingGameScene/bg_canvas.png", 255, 255, 255},  // the card editor's title
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);

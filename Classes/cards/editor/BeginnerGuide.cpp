@@ -203,7 +203,8 @@ void BeginnerGuide::setStep(STEP step) {
         case STEP_TAB: {
             engine::Sprite* image = engine::Sprite::create(skin("ui_programming_menuBg.png"));
             image->setScaleY(1.2f);
-            engine::Node* tab = child(m_targetNode, "Node_1/ListView_1/Panel_1/Button_1_1");
+            // The motion panel holds the first tab, whose cards the next steps use.
+            engine::Node* tab = child(m_targetNode, "Node_1/ListView_1/Panel_2/Button_1_1");
             const engine::Size size = image->getContentSize();
             // Measured from the tab's lower-left corner, wherever the layout anchors it.
             const engine::Vec2 at =

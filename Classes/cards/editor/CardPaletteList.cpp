@@ -1,5 +1,8 @@
 #include "cards/editor/CardPaletteList.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/AudioCache.h"
 #include "cards/ElementMenu.h"
 #include "engine/ActionInterval.h"
@@ -11,6 +14,20 @@
 namespace {
 
 const char kPalette[] = "tempwidget";
+constexpr float kBottomMargin = 10.0f;
+
+// The lowest point a card draws, in its parent's space: the card node stands on its
+// top-left corner and its face (with any list) hangs below.
+float lowestPoint(ElementUnit* card) {
+    float minY = 0;
+    if (engine::Node* face = card->getElementNode()) {
+        for (engine::Node* part : face->getChildren()) {
+            if (!part->isVisible()) continue;
+            minY = std::min(minY, face->getPositionY() + part->getBoundingBox().getMinY() * face->getScaleY());
+        }
+    }
+    return card->getPositionY() + minY * card->getScaleY();
+}
 
 }  // namespace
 
@@ -74,25 +91,28 @@ bool clickTab(engine::ui::ListView* list, engine::ui::Button* button, int& curTa
             palette->addChild(copy, -1);
         }
     }
+    // Cards stand on their top-left corner: the column runs down from the palette's top,
+    // each card starting a step below the one above it.
     int y = 0;
     int tag = 0;
+    float lowest = 0;  // how far below the top the lowest card ends
     for (int index : paletteOf(curTab)) {
         ElementMenu* card = ElementMenu::create();
         if (card == nullptr) continue;
         palette->addChild(card, 1, tag++);
         card->initElementByIndex(index);
+        card->setPosition(engine::Vec2(20, -static_cast<float>(y + 25)));
+        lowest = std::max(lowest, -lowestPoint(card));
         const double height = card->getImageSize().height;
         y = card->getIsLoadCentr() ? static_cast<int>(y + height + 25)
                                    : static_cast<int>(y + height / 1.5 + 25);
-        card->setPosition(engine::Vec2(20, static_cast<float>(y)));
-        card->orderChildrenMove();
     }
-    const engine::Size size(334, static_cast<float>(y + 25));
+    // A card taller than its step (the variable card with its list) still ends inside.
+    const engine::Size size(334, std::max(static_cast<float>(y + 25), lowest + kBottomMargin));
     palette->setContentSize(size);
-    // Cards stand on their top-left corner: the column is turned so the first is on top.
     for (engine::Node* child : palette->getChildren()) {
         if (auto* card = dynamic_cast<ElementUnit*>(child)) {
-            card->setPositionY(size.height - card->getPositionY() + 25);
+            card->setPositionY(card->getPositionY() + size.height);
             card->orderChildrenMove();
         } else {
             child->setContentSize(size);

@@ -86,6 +86,7 @@ public:
     // What the card controller asks of the current card screen.
     engine::Node* getCardCanvas() const override { return m_canvas; }
     engine::Node* getRootLayout() const override { return m_rootNode; }
+    engine::Node* getSceneNode() const override { return const_cast<ProgrammingGameScene*>(this); }
     engine::Rect getDeleteZoneBox() const override;
     bool isDeleteZoneShown() const override { return m_isDeleteZoneShown; }
     void showLayerColor(bool show) override;

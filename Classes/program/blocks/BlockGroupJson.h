@@ -14,6 +14,7 @@
 
 #include <rapidjson/document.h>
 
+#include "program/InstructionFormat.h"
 #include "program/blocks/BlockLoadProblem.h"
 
 class ElementBase;
@@ -23,10 +24,10 @@ public:
     using Allocator = rapidjson::Document::AllocatorType;
 
     // Every link makes a block the child node of another, so a group is as deep in the
-    // scene as its longest path of links, and the engine walks the scene by recursion.
-    // A block deeper than this below the group's first block is not built (nor what hangs
-    // under it): far beyond any program built by hand.
-    static constexpr int kMaxNesting = 4000;
+    // scene as its longest path of links. A block deeper than this below the group's first
+    // block is not built (nor what hangs under it): a chain that long has more statements
+    // than a program can address, so it could never run.
+    static constexpr int kMaxNesting = InstructionFormat::kMaxStatementCount;
 
     // Numbers the chain from `first` by list position and writes its list.
     static rapidjson::Value writeElements(ElementBase* first, Allocator& allocator);

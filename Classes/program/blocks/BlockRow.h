@@ -12,7 +12,7 @@
 //           {"VarShowE", &createBlock<VarShowElement>,
 //           "Scene/ProgrammingScene/ElementNode/VarShowElementNode",
 //            {{"Screen", "1", "", "btn_screen", ImputShowScreen, ParamMap::Self},
-//             {"ShowVar", "A", "VariableE", "btn_variable", ImputShowVariable, ParamMap::Self}},
+//             {"ShowVar", "A", kVariableSocket, "btn_variable", ImputShowVariable, ParamMap::Self}},
 //            &emitVarShow,
 //            {{"txt_show"}, {"btn_screen"}, {"btn_variable"}}},
 //       };
@@ -31,6 +31,11 @@ class ElementBase;
 class ElementData;
 class ProgrammingStatement;
 struct BlockRow;
+
+// The socket texts of parameter rows: the data type a parameter holds and the data block
+// type a socket takes (the type names of the number and variable blocks).
+inline constexpr const char kNumberSocket[] = "NumberE";
+inline constexpr const char kVariableSocket[] = "VariableE";
 
 // A parameter button opens the popup of its kind (ImputShowType); kNoPopup: the
 // button opens nothing.
@@ -60,7 +65,7 @@ using CreateFn = ElementBase* (*)(const BlockRow& row, const std::string& typeNa
 struct ParamRow {
     const char* key;
     const char* defaultValue;
-    const char* dataType;      // "NumberE", "VariableE", ... or ""
+    const char* dataType;      // kNumberSocket, kVariableSocket, ... or ""
     const char* button;        // node name in the block's layout
     int popupKind = kNoPopup;  // opened when the button is tapped in a program
     ParamMap map = ParamMap::Socket;

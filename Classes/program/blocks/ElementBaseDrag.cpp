@@ -3,6 +3,7 @@
 // or on the delete area.
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "app/AdaptUIManager.h"
 #include "app/GlobalFunction.h"
@@ -31,9 +32,23 @@ std::unordered_map<const engine::Node*, engine::AffineTransform>* g_transforms =
 const engine::AffineTransform& cachedToWorld(const engine::Node* node) {
     auto found = g_transforms->find(node);
     if (found != g_transforms->end()) return found->second;
-    engine::AffineTransform t = node->getNodeToParentTransform();
-    if (const engine::Node* parent = node->getParent()) t = cachedToWorld(parent).concat(t);
-    return g_transforms->emplace(node, t).first->second;
+    // Up to the first node already known (a chain nests one node per block), then down.
+    std::vector<const engine::Node*> climb;
+    const engine::AffineTransform* above = nullptr;
+    for (const engine::Node* n = node; n; n = n->getParent()) {
+        auto known = g_transforms->find(n);
+        if (known != g_transforms->end()) {
+            above = &known->second;
+            break;
+        }
+        climb.push_back(n);
+    }
+    for (auto it = climb.rbegin(); it != climb.rend(); ++it) {
+        engine::AffineTransform t = (*it)->getNodeToParentTransform();
+        if (above) t = above->concat(t);
+        above = &g_transforms->emplace(*it, t).first->second;
+    }
+    return *above;
 }
 
 }  // namespace

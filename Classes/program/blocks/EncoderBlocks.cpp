@@ -68,7 +68,7 @@ const BlockRows& encoderBlockRows() {
          {{"EMSensor", "A", "", "btn_laser", ImputShowMotor, S::Self, "",
            &DeviceElement::showKeyAndValue<kElectricMachinery>},
           {"EMSensorType", "0", "44", "btn_type", ImputShowSensorReading, S::Self, "", &showReading},
-          {"EMSensorVar", "A", "VariableE", "btn_var", ImputShowVariable, S::Self, "",
+          {"EMSensorVar", "A", kVariableSocket, "btn_var", ImputShowVariable, S::Self, "",
            &DeviceElement::showKeyAndValue<kVariable>}},
          &emitRead,
          {{"img_icon"}, {"btn_laser"}, {"btn_type"}, {"txt_instruction"}, {"btn_var"}}},

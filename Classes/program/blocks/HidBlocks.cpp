@@ -146,7 +146,7 @@ std::vector<ParamRow> pointerParams(const char* module, const char* type,
     };
     for (std::size_t i = 0; i < keys.size(); ++i) {
         params.push_back(
-            {keys[i], "0", "NumberE", buttons[i], ImputShowNumber, S::Socket, "VariableE", shows[i]});
+            {keys[i], "0", kNumberSocket, buttons[i], ImputShowNumber, S::Socket, kVariableSocket, shows[i]});
     }
     return params;
 }
@@ -166,10 +166,10 @@ const BlockRows& hidBlockRows() {
            &DeviceElement::showSensor<kHidType, kSettleLineOrWired>, &DeviceElement::presetSensor<kHidType>},
           {"HIDKeyBdSType", "0", "126", "btn_type", kPopupToggle, S::Socket, "",
            &DeviceElement::showPressType},
-          {"HIDKeyBdKey2", "0", "", "btn_leftBtn", ImputShowKeyValue, S::Socket, "VariableE", &showKey},
-          {"HIDKeyBdKey3", "0", "", "btn_X", ImputShowKeyValue, S::Socket, "VariableE", &showKey},
-          {"HIDKeyBdKey4", "0", "", "btn_Y", ImputShowKeyValue, S::Socket, "VariableE", &showKey},
-          {"HIDKeyBdKey5", "0", "", "btn_wheel", ImputShowKeyValue, S::Socket, "VariableE", &showKey}},
+          {"HIDKeyBdKey2", "0", "", "btn_leftBtn", ImputShowKeyValue, S::Socket, kVariableSocket, &showKey},
+          {"HIDKeyBdKey3", "0", "", "btn_X", ImputShowKeyValue, S::Socket, kVariableSocket, &showKey},
+          {"HIDKeyBdKey4", "0", "", "btn_Y", ImputShowKeyValue, S::Socket, kVariableSocket, &showKey},
+          {"HIDKeyBdKey5", "0", "", "btn_wheel", ImputShowKeyValue, S::Socket, kVariableSocket, &showKey}},
          &emitKeyboard,
          hidRow(false)},
         {elementTypes().HIDMouseSensorE.c_str(), &createDevice<HIDMouseSensorElement, &kMouseFace>,

@@ -186,7 +186,7 @@ BlockRow readingRow(const ReadingBlock& family, const char* sensorKind, const ch
         {{family.sensorKey, "", sensorKind, "btn_laser", popup, S::Self, "", &showReadingSensor,
           &DeviceElement::presetSensor<Type>},
          {family.readingKey, "0", readingKind, "btn_type", ImputShowSensorReading, S::Self, "", &showReading},
-         {family.variableKey, "A", "VariableE", "btn_var", ImputShowVariable, S::Self, "",
+         {family.variableKey, "A", kVariableSocket, "btn_var", ImputShowVariable, S::Self, "",
           &DeviceElement::showKeyAndValue<kVariable>}},
         &emitReading,
         {{"img_icon"}, {"btn_laser"}, {"btn_type"}, {"txt_instruction"}, {"btn_var"}}};
@@ -248,7 +248,7 @@ unsigned char* emitColourNumbers(ElementBase& block, ProgrammingStatement& out) 
 BlockRow colourRow(const char* typeName, CreateFn create, const std::string& layout, bool numbers,
                    EmitFn emit, std::vector<RowSlot> colours) {
     using S = ParamMap;
-    const char* kind = numbers ? "NumberE" : "VariableE";
+    const char* kind = numbers ? kNumberSocket : kVariableSocket;
     const int popup = numbers ? ImputShowNumber : ImputShowVariable;
     const ShowFn show = numbers ? &showColourNumber : &DeviceElement::showKeyAndValue<kVariable>;
     std::vector<RowSlot> row = {{"img_icon"}, {"btn_sensor"}};
@@ -452,7 +452,7 @@ const BlockRows& timerSlaveBlockRows() {
            &firstTimerAction},
           {"TimerSensorTypeUnit", "0", "", "btn_typeUnit", ImputShowTimerUnit, S::Self, "", &showTimerUnit,
            &firstTimerUnit},
-          {"TimerSensorVar", "A", "VariableE", "btn_var", ImputShowVariable, S::Self, "",
+          {"TimerSensorVar", "A", kVariableSocket, "btn_var", ImputShowVariable, S::Self, "",
            &DeviceElement::showKeyAndValue<kVariable>}},
          &emitTimer,
          {{"img_icon"}, {"btn_timer"}, {"btn_type"}, {"btn_typeUnit"}, {"btn_var"}}},
@@ -462,7 +462,7 @@ const BlockRows& timerSlaveBlockRows() {
          {{"SlaveSensorSlave", kHost, "0x72", "btn_slave", ImputShowSlave, S::Self, "", &showPartner},
           {"SlaveSensorType", "0", "", "btn_type", ImputShowSlaveType, S::Self, "", &showSlaveAction,
            &firstSlaveAction},
-          {"SlaveSensorVar", "A", "VariableE", "btn_var", ImputShowVariable, S::Self, "",
+          {"SlaveSensorVar", "A", kVariableSocket, "btn_var", ImputShowVariable, S::Self, "",
            &DeviceElement::showKeyAndValue<kVariable>}},
          &emitSlave,
          {{"img_icon"}, {"txt_instruction"}, {"btn_slave"}, {"btn_type"}, {"btn_var"}}},

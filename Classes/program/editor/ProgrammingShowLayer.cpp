@@ -51,8 +51,12 @@ engine::Node* takeHolder(engine::Node* root, std::initializer_list<const char*> 
 }
 
 engine::Sprite* picture(const char* name) {
-    engine::Sprite* sprite = engine::Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin(name));
-    return sprite ? sprite : engine::Sprite::create();
+    const std::string path = ConfigDataManager::getInstance()->fullPathForSkin(name);
+    if (engine::Sprite* sprite = engine::Sprite::create(path)) return sprite;
+    // Empty, but it asked for the picture: a missing one shows where it belongs.
+    engine::Sprite* empty = engine::Sprite::create();
+    empty->setTexture(path);
+    return empty;
 }
 
 }  // namespace

@@ -200,9 +200,25 @@ cairo_surface_t* pictureOf(cairo_t* cr, const Sprite* sprite, const Look& look, 
     return picture;
 }
 
+// The picture a sprite asked for and did not get; empty when it shows one or asked for none.
+std::string missingPictureOf(const Node* node) {
+    if (auto* sprite = dynamic_cast<const Sprite*>(node))
+        return sprite->getTexture() ? std::string() : sprite->getTextureName();
+    if (auto* nine = dynamic_cast<const Scale9Sprite*>(node))
+        return nine->hasPicture() ? std::string() : nine->getMissingPicture();
+    return std::string();
+}
+
 void paintSprite(cairo_t* cr, const Sprite* sprite, const Paint& paint) {
     const Texture2D* texture = sprite->getTexture();
-    if (!texture) return;
+    if (!texture) {
+        const std::string missing = missingPictureOf(sprite);
+        if (!missing.empty() && !paint.shapeOnly) {
+            const Size size = sprite->getContentSize();
+            paintPlaceholder(cr, Rect(0, 0, size.width, size.height), missing, lookOf(sprite, paint).alpha);
+        }
+        return;
+    }
     const Look look = lookOf(sprite, paint);
     const Size size = sprite->getContentSize();
     const Rect box(0, 0, size.width, size.height);
@@ -224,13 +240,23 @@ void paintSprite(cairo_t* cr, const Sprite* sprite, const Paint& paint) {
 // Nine slices: corners kept, edges stretched one way, the centre both ways.
 void paintScale9(cairo_t* cr, const Scale9Sprite* node, const Paint& paint) {
     const Sprite* sprite = node->getSprite();
-    if (!sprite || !sprite->getTexture()) return;
+    if (!sprite) {
+        const std::string missing = missingPictureOf(node);
+        if (!missing.empty() && !paint.shapeOnly) {
+            const Size size = node->getContentSize();
+            paintPlaceholder(cr, Rect(0, 0, size.width, size.height), missing,
+                             paint.opacity * node->getDisplayedOpacity() / 255.0f);
+        }
+        return;
+    }
+    if (!sprite->getTexture()) return;
     const Size size = node->getContentSize();
     // The nine-slice's own look, applied to its picture.
     Paint inner = paint;
     inner.opacity *= node->getDisplayedOpacity() / 255.0f;
     inner.tint = multiply(node->getDisplayedColor(), paint.tint);
-    const Look look = lookOf(sprite, inner);
+    Look look = lookOf(sprite, inner);
+    if (node->getState() == Scale9Sprite::State::GRAY) look.shader = ShaderKind::GREY;
     const Rect box(0, 0, size.width, size.height);
     cairo_surface_t* picture = paint.shapeOnly ? nullptr : pictureOf(cr, sprite, look, box);
     if (!picture && !paint.shapeOnly) return;
@@ -447,49 +473,63 @@ public:
     // `width` x `height`: the image's pixels, the size of stencil masks.
     Walker(cairo_t* cr, int width, int height) : cr_(cr), width_(width), height_(height) {}
 
-    void visit(Node* node, const Paint& paint) {
-        if (!node || !node->isVisible()) return;
-        // A node scaled to nothing shows nothing, nor do its children; Cairo would take its
-        // singular matrix as an error and draw nothing more of the frame.
-        const AffineTransform t = node->getNodeToParentTransform();
-        const double det = static_cast<double>(t.a) * t.d - static_cast<double>(t.b) * t.c;
-        if (!std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(t.tx) || !std::isfinite(t.ty))
-            return;
-        cairo_save(cr_);
-        transformTo(cr_, node);
-        if (auto* clip = dynamic_cast<ClippingNode*>(node)) {
-            visitClipped(clip, paint);
-        } else {
-            visitPlain(node, paint);
+    // Children below zero, the node, then the rest. A block chain nests one node per block:
+    // the open nodes are kept in a list, not on the stack.
+    void visit(Node* top, const Paint& paint) {
+        struct Open {
+            Node* node;
+            std::size_t next;
+            bool painted;
+            bool clipped;
+        };
+        std::vector<Open> open;
+        auto enter = [&](Node* node) {
+            if (!node || !node->isVisible()) return;
+            // A node scaled to nothing shows nothing, nor do its children; Cairo would take its
+            // singular matrix as an error and draw nothing more of the frame.
+            const AffineTransform t = node->getNodeToParentTransform();
+            const double det = static_cast<double>(t.a) * t.d - static_cast<double>(t.b) * t.c;
+            if (!std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(t.tx) || !std::isfinite(t.ty))
+                return;
+            cairo_save(cr_);
+            transformTo(cr_, node);
+            if (auto* clip = dynamic_cast<ClippingNode*>(node)) {
+                visitClipped(clip, paint);
+                cairo_restore(cr_);
+                return;
+            }
+            // A clipping widget cuts itself and everything in it to its frame.
+            const bool clipped = clipsChildren(node);
+            if (clipped) {
+                cairo_save(cr_);
+                const Size size = node->getContentSize();
+                cairo_rectangle(cr_, 0, 0, size.width, size.height);
+                cairo_clip(cr_);
+            }
+            open.push_back({node, 0, false, clipped});
+        };
+        enter(top);
+        while (!open.empty()) {
+            Open& at = open.back();
+            const std::vector<Node*>& children = at.node->getChildren();
+            if (!at.painted && (at.next >= children.size() || children[at.next]->getLocalZOrder() >= 0)) {
+                paintSelf(at.node, paint);
+                at.painted = true;
+            }
+            if (at.next < children.size()) {
+                Node* child = children[at.next++];
+                // A switch's mask is its outline, not a picture of its own.
+                auto* toggle = at.painted ? dynamic_cast<ui::ControlSwitch*>(at.node) : nullptr;
+                if (!toggle || child != toggle->getMaskSprite()) enter(child);
+                continue;
+            }
+            if (at.clipped) cairo_restore(cr_);
+            cairo_restore(cr_);
+            open.pop_back();
         }
-        cairo_restore(cr_);
     }
 
 private:
-    // Children below zero, the node, then the rest.
-    void visitPlain(Node* node, const Paint& paint) {
-        // A clipping widget cuts itself and everything in it to its frame.
-        const bool clipped = clipsChildren(node);
-        if (clipped) {
-            cairo_save(cr_);
-            const Size size = node->getContentSize();
-            cairo_rectangle(cr_, 0, 0, size.width, size.height);
-            cairo_clip(cr_);
-        }
-        const std::vector<Node*>& children = node->getChildren();
-        std::size_t i = 0;
-        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], paint);
-        paintSelf(node, paint);
-        if (auto* toggle = dynamic_cast<ui::ControlSwitch*>(node)) {
-            // The mask is the switch's outline, not a picture of its own.
-            for (; i < children.size(); ++i) {
-                if (children[i] != toggle->getMaskSprite()) visit(children[i], paint);
-            }
-        }
-        for (; i < children.size(); ++i) visit(children[i], paint);
-        if (clipped) cairo_restore(cr_);
-    }
-
     static bool clipsChildren(const Node* node) {
         if (auto* layout = dynamic_cast<const ui::Layout*>(node)) return layout->isClippingEnabled();
         if (auto* scroll = dynamic_cast<const ui::OffsetScrollView*>(node))
@@ -509,6 +549,8 @@ private:
     // A widget's picture that was asked for and could not be loaded.
     void missing(const Node* owner, const std::string& file, const Node* renderer, const Paint& paint) {
         if (file.empty() || paint.shapeOnly || (renderer && !renderer->isVisible())) return;
+        // A renderer that knows its missing picture draws the box itself.
+        if (renderer && !missingPictureOf(renderer).empty()) return;
         const Size size = owner->getContentSize();
         paintPlaceholder(cr_, Rect(0, 0, size.width, size.height), file,
                          owner->getDisplayedOpacity() / 255.0f * paint.opacity);

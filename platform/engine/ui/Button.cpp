@@ -188,11 +188,13 @@ void Button::setTitleScale(float scale) {
 
 void Button::onPressStateChangedToNormal() {
     showOnly(normalRenderer_.get());
+    normalRenderer_->setState(Scale9Sprite::State::NORMAL);
     normalRenderer_->setScale(1.0f);
     setTitleScale(1.0f);
 }
 
 void Button::onPressStateChangedToPressed() {
+    normalRenderer_->setState(Scale9Sprite::State::NORMAL);
     if (pressedLoaded_) {
         showOnly(pressedRenderer_.get());
         normalRenderer_->setScale(1.0f);
@@ -206,6 +208,8 @@ void Button::onPressStateChangedToPressed() {
 
 void Button::onPressStateChangedToDisabled() {
     showOnly(disabledLoaded_ ? disabledRenderer_.get() : normalRenderer_.get());
+    // Without a picture of its own, a disabled button shows its normal one in grey.
+    normalRenderer_->setState(disabledLoaded_ ? Scale9Sprite::State::NORMAL : Scale9Sprite::State::GRAY);
     normalRenderer_->setScale(1.0f);
     setTitleScale(1.0f);
 }
