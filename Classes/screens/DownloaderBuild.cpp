@@ -111,6 +111,9 @@ bool DownloaderBuild::init(const std::string& name, const std::string& enName, c
     m_packagePath = writable() + "manual_" + numberText + ".zip";
     std::snprintf(buffer, sizeof buffer, "%s%s/", kFolder, m_manualName.c_str());
     m_folderPath = writable() + buffer;
+    m_markerPath.resize(m_folderPath.size() + 32);
+    m_markerPath.resize(static_cast<std::size_t>(
+        std::snprintf(&m_markerPath[0], m_markerPath.size(), kMarker, m_folderPath.c_str())));
     m_index = index;
     m_type = type;
 
@@ -129,8 +132,8 @@ bool DownloaderBuild::init(const std::string& name, const std::string& enName, c
     m_icon = child<engine::ui::ImageView>(m_root, "icon_image");
     if (m_icon && engine::FileUtils::getInstance()->isFileExist(iconPath)) m_icon->loadTexture(iconPath);
     m_iconDone = child<engine::ui::ImageView>(m_root, "icon_image_1");
-    if (m_iconDone && engine::FileUtils::getInstance()->isFileExist(m_folderPath + kMarker))
-        m_iconDone->loadTexture(m_folderPath + kMarker);
+    if (m_iconDone && engine::FileUtils::getInstance()->isFileExist(m_markerPath))
+        m_iconDone->loadTexture(m_markerPath);
     m_down = child<engine::ui::Button>(m_root, "Button_down");
     if (m_down) {
         m_down->addClickEventListener([this](engine::Ref* sender) { downCallback(sender); });
@@ -170,7 +173,7 @@ void DownloaderBuild::onExit() { engine::Layer::onExit(); }
 enumDownStatues DownloaderBuild::initDownStaues() const {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (files->isFileExist(m_packagePath + ".tmp")) return DownStatuesNone;
-    if (files->isFileExist(m_folderPath + kMarker)) return DownStatuesDone;
+    if (files->isFileExist(m_markerPath)) return DownStatuesDone;
     if (engine::UserDefault::getInstance()->getIntegerForKey(m_networkKey.c_str(), 0) == 1) return DownStatuesLoading;
     return DownStatuesNone;
 }
@@ -202,7 +205,7 @@ void DownloaderBuild::showIcon(bool downloaded) {
 }
 
 void DownloaderBuild::showThumbnail() {
-    const std::string marker = m_folderPath + kMarker;
+    const std::string marker = m_markerPath;
     // The picture is loaded off the touch's frame, as the engine's background load would.
     scheduleOnce(
         [this, marker](float) {
@@ -273,7 +276,7 @@ void DownloaderBuild::onFileTaskSuccess() {
         BlueService::getInstance()->showToast(text(kNoNetwork));
         return;
     }
-    if (engine::FileUtils::getInstance()->isFileExist(m_folderPath + kMarker)) {
+    if (engine::FileUtils::getInstance()->isFileExist(m_markerPath)) {
         changeCurStaues(DownStatuesDone);
         return;
     }
@@ -281,7 +284,7 @@ void DownloaderBuild::onFileTaskSuccess() {
 }
 
 void DownloaderBuild::update(float) {
-    if (!engine::FileUtils::getInstance()->isFileExist(m_folderPath + kMarker)) return;
+    if (!engine::FileUtils::getInstance()->isFileExist(m_markerPath)) return;
     unschedule("poll");
     changeCurStaues(DownStatuesDone);
 }

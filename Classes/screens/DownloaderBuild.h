@@ -31,7 +31,8 @@ class DownloaderBuild : public engine::Layer, public ManualTileView {
 public:
     static constexpr const char* kLayout = "helpInterface/help_setup_Node";
     static constexpr const char* kFolder = "BuildManual_Pelfin/";
-    static constexpr const char* kMarker = "thumbnail.png";
+    // The picture a package unpacks into its manual folder (the folder fills the %s).
+    static constexpr const char* kMarker = "%sthumbnail.png";
     static constexpr const char* kClickSound = "wirelwss_btn_click.wav";
     static constexpr float kPollSeconds = 0.1f;
     static constexpr float kTapSlop = 5.0f;
@@ -78,6 +79,7 @@ public:
 
     const std::string& getPackagePath() const { return m_packagePath; }
     const std::string& getFolderPath() const { return m_folderPath; }
+    const std::string& getMarkerPath() const { return m_markerPath; }
     const std::string& getNetworkKey() const { return m_networkKey; }
     engine::ui::LoadingBar* getLoadingBar() const { return m_bar; }
     engine::Node* getLayoutRoot() const { return m_root; }
@@ -99,6 +101,7 @@ private:
     std::string m_manualName;
     std::string m_packagePath;
     std::string m_folderPath;
+    std::string m_markerPath;
     std::string m_enName;
     std::string m_name;
     std::string m_numberText;

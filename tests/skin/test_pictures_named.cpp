@@ -78,11 +78,9 @@ TEST(SkinPicturesTest, EveryNamedPictureIsShippedOrDrawn) {
     have.insert(drawn.begin(), drawn.end());
     const std::map<std::string, std::string> named = namedPictures();
     ASSERT_GT(named.size(), 100u) << "the scan found the layouts and the code";
-    // Pictures that arrive inside downloaded packages, never with the app.
-    const std::set<std::string> downloaded = {"thumbnail.png"};  // a build manual's cover
     std::string missing;
     for (const auto& entry : named) {
-        if (!have.count(entry.first) && !downloaded.count(entry.first)) missing += "\n  " + entry.first + "  (" + entry.second + ")";
+        if (!have.count(entry.first)) missing += "\n  " + entry.first + "  (" + entry.second + ")";
     }
     EXPECT_TRUE(missing.empty()) << "pictures named but neither shipped nor in resources/picture-table:" << missing;
 }
