@@ -4,6 +4,7 @@
 #include "app/CultrureService.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
+#include "engine/ui/ControlSlider.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -15,6 +16,25 @@
 namespace updatekit {
 
 std::string skin(const std::string& name) { return ConfigDataManager::getInstance()->fullPathForSkin(name); }
+
+engine::ui::ControlSlider* progressBar(const engine::Vec2& centre) {
+    engine::Sprite* thumb = skinSprite("ui_firmeware_progress_02.png");
+    engine::Sprite* thumbChild = skinSprite("ui_firmeware_progress_03.png");
+    thumbChild->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
+    thumbChild->setPosition(engine::Vec2(5.0f, 0.0f));
+    thumb->addChild(thumbChild);
+    engine::ui::ControlSlider* bar =
+        engine::ui::ControlSlider::create(skinSprite("bg_firmware.png"), skinSprite("ui_firmware_progrss_01.png"), thumb);
+    bar->setMinimumValue(0.0f);
+    bar->setMaximumValue(100.0f);
+    bar->setMinimumAllowedValue(0.0f);
+    bar->setEnabled(false);
+    bar->setValue(0.0f);
+    // The bar lays out its pictures itself, again at every value.
+    bar->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    bar->setPosition(centre);
+    return bar;
+}
 
 engine::Sprite* skinSprite(const std::string& name) {
     const std::string path = skin(name);

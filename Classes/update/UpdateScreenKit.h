@@ -11,6 +11,7 @@ class Node;
 class Sprite;
 namespace ui {
 class Button;
+class ControlSlider;
 }  // namespace ui
 }  // namespace engine
 
@@ -32,6 +33,9 @@ constexpr unsigned char kPressedRed = 220, kPressedGreen = 38, kPressedBlue = 38
 std::string skin(const std::string& name);
 // A skin picture; an empty sprite when the picture is missing, so a screen still builds.
 engine::Sprite* skinSprite(const std::string& name);
+// The transfer's progress bar (0 to 100, not touchable), centred at the point; the caller
+// adds and scales it.
+engine::ui::ControlSlider* progressBar(const engine::Vec2& centre);
 std::string text(const std::string& key);
 void play(const char* sound);
 

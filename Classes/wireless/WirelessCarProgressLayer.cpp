@@ -82,20 +82,7 @@ bool WirelessCarProgressLayer::init(std::string text, std::string extra, int lin
     addChild(window, 10);
     adapt->setScaleScreenMin(window, false);
 
-    engine::Sprite* thumb = updatekit::skinSprite("ui_firmeware_progress_02.png");
-    engine::Sprite* thumbChild = updatekit::skinSprite("ui_firmeware_progress_03.png");
-    thumbChild->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
-    thumbChild->setPosition(engine::Vec2(5.0f, 0.0f));
-    thumb->addChild(thumbChild);
-    m_slider = engine::ui::ControlSlider::create(updatekit::skinSprite("bg_firmware.png"),
-                                                 updatekit::skinSprite("ui_firmware_progrss_01.png"), thumb);
-    m_slider->setMinimumValue(0.0f);
-    m_slider->setMaximumValue(100.0f);
-    m_slider->setMinimumAllowedValue(0.0f);
-    m_slider->setEnabled(false);
-    m_slider->setValue(0.0f);
-    m_slider->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    m_slider->setPosition(centre);
+    m_slider = updatekit::progressBar(centre);
     addChild(m_slider, 10);
     adapt->setScaleByScreenWidth(m_slider, false);
     return true;
