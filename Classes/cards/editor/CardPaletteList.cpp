@@ -5,7 +5,10 @@
 
 #include "app/AudioCache.h"
 #include "cards/ElementMenu.h"
+#include "config/ConfigDataManager.h"
 #include "engine/ActionInterval.h"
+#include "engine/LayerColor.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -32,6 +35,21 @@ float lowestPoint(ElementUnit* card) {
 }  // namespace
 
 namespace cardpalette {
+
+engine::LayerColor* deleteZone(const engine::Size& list, int recycleTag) {
+    engine::LayerColor* zone = engine::LayerColor::create(engine::Color4B(85, 85, 85, 144), list.width / 2, list.height);
+    zone->setAnchorPoint(engine::Vec2());
+    zone->setPosition(engine::Vec2());
+    zone->setOpacity(0);
+    if (engine::Sprite* recycle = engine::Sprite::create(
+            ConfigDataManager::getInstance()->fullPathForSkin("Scene/ProgrammingGameScene/icon_recycle_001.png"))) {
+        recycle->setPosition(engine::Vec2(list.width / 4, list.height / 2));
+        recycle->setOpacity(0);
+        recycle->setTag(recycleTag);
+        zone->addChild(recycle);
+    }
+    return zone;
+}
 
 engine::ui::Button* numberTabs(engine::ui::ListView* list, const std::function<void(engine::Ref*)>& onTab) {
     if (list == nullptr) return nullptr;

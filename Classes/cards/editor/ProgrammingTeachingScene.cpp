@@ -217,17 +217,7 @@ void ProgrammingTeachingScene::initTextLang() {
 void ProgrammingTeachingScene::buildDeleteZone() {
     const engine::Size list =
         m_categoryList != nullptr ? m_categoryList->getContentSize() : engine::Size(334, 460);
-    m_deleteZone = engine::LayerColor::create(engine::Color4B(85, 85, 85, 144), list.width / 2, list.height);
-    m_deleteZone->setAnchorPoint(engine::Vec2());
-    m_deleteZone->setPosition(engine::Vec2());
-    m_deleteZone->setOpacity(0);
-    if (engine::Sprite* recycle =
-            engine::Sprite::create(skin("Scene/ProgrammingGameScene/icon_recycle_001.png"))) {
-        recycle->setPosition(engine::Vec2(list.width / 4, list.height / 2));
-        recycle->setOpacity(0);
-        recycle->setTag(kRecycleTag);
-        m_deleteZone->addChild(recycle);
-    }
+    m_deleteZone = cardpalette::deleteZone(list, kRecycleTag);
     addChild(m_deleteZone, kDeleteZoneZ);
     m_isDeleteZoneShown = false;
 }
