@@ -8,6 +8,7 @@
 #include "app/GameSceneManager.h"
 #include "app/GlobalFunction.h"
 #include "app/UpdateNotesPopup.h"
+#include "app/WirelessCarWiring.h"
 #include "cards/ElementOperation.h"
 #include "cards/ElementUnit.h"
 #include "cards/ProgrammingActor47.h"
@@ -203,4 +204,5 @@ void AppWiring::install() {
     wireProgram();
     wireCards();
     wireNet();
+    WirelessCarWiring::install();
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/GameSceneManager.h"
+#include "app/WirelessCarWiring.h"
 #include "cards/CardArchives.h"
 #include "control/CustomJoystickLayer.h"
 #include "control/JoystickLayer.h"
@@ -53,7 +54,6 @@
 #include "update/VersioninformationScene.h"
 #include "update/soundUpdateScene.h"
 #include "wireless/WirelessCarControlLayer.h"
-#include "wireless/WirelessCarSetupPopups.h"
 
 namespace {
 
@@ -109,10 +109,7 @@ const std::vector<Row>& rows() {
         {StateNewSensorConfigScene, &NewSensorConfigScene::createScene},
         {StateWirelessCarControlLayer, []() -> engine::Scene* {
              engine::Scene* scene = WirelessCarControlLayer::createScene();
-             if (WirelessCarControlLayer* control = WirelessCarControlLayer::s_pWirelessCarControlLayer)
-                 control->openPopup = [](WirelessCarControlLayer* host, int tag, bool flag) {
-                     wirelesssetup::openSetupPopup(host, tag, flag);
-                 };
+             WirelessCarWiring::attach(WirelessCarControlLayer::s_pWirelessCarControlLayer);
              return scene;
          }},
         {StateSensorConfigScene, &SensorConfigScene::createScene},

@@ -9,6 +9,7 @@
 
 #include "app/PopupBaseLayer.h"
 #include "engine/Ref.h"
+#include "wireless/InterfaceUpDateDevice.h"
 
 class BlueConnectTipLayer;
 class ConnectDeviceInfo;
@@ -22,7 +23,7 @@ class Widget;
 }  // namespace ui
 }  // namespace engine
 
-class NewWirelessCarDeviceUpdateLayer : public PopupBaseLayer {
+class NewWirelessCarDeviceUpdateLayer : public PopupBaseLayer, public InterfaceUpDateDevice {
 public:
     static constexpr const char* kName = "LAYER_UPDATE_DEVICE";
     static constexpr const char* kClosedEvent = "LAYER_CLOSE_UPDATE_DEVICE";
@@ -84,8 +85,8 @@ public:
     void checkCreateUpdateLayer();
     void showUpdateLayer(WirelessCarFirmwareData* entry);
     void deviceDisConnect();
-    void updateDeviceSuccess();
-    void updateDeviceFail();
+    void updateDeviceSuccess() override;
+    void updateDeviceFail() override;
     void keyBackPressed();
     void btnBackCallback(engine::Ref* sender);
     void btnFixCallback(engine::Ref* sender);
