@@ -297,8 +297,11 @@ TEST_P(SensorUpdateLooks, EveryStepCanBeSeenReadAndPressed) {
     std::vector<std::string> findings;
     // The list lays its rows out with no height of their own: the row's button is looked at.
     audit("row", row->getUpdateButton(), &findings);
+    // The server's answer waits until the waiting dialog has been looked at.
+    server_.hold();
     ASSERT_TRUE(press(row->getUpdateButton()));
     audit("waiting", dialogWith("server updating"), &findings);
+    server_.release();
     ASSERT_TRUE(runUntil([&] { return dialogWith("Update sensor") != nullptr; }, 30.0));
     audit("confirmation", dialogWith("Update sensor"), &findings);
     runFor(0.5);
