@@ -22,6 +22,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "mesh/WirelessBlueService.h"
+#include "wireless/PopupRootFit.h"
 #include "wireless/WirelessCarControlLayer.h"
 #include "wireless/WirelessDeviceUpdateLayer.h"
 #include "wireless/WirelessDialog.h"
@@ -125,11 +126,7 @@ bool NewWirelessCarAddNewDevice::init() {
 
 void NewWirelessCarAddNewDevice::adaptUI() {
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
-    adapt->setMinScale(m_root, true);
-    m_root->setScale(m_root->getScaleX() * 0.5f, m_root->getScaleY() * 0.5f);
-    adapt->setToScreenCentor(m_root);
-    adapt->setFillScreen(m_root->getChildByName("Panel_bg"));
-    adapt->setFillScreen(m_root->getChildByName("Image_bg"));
+    wirelessui::fitPopupRoot(m_root, {"Panel_bg", "Image_bg"});
     engine::Node* back = m_root->getChildByName("Button_back");
     if (back) {
         back->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

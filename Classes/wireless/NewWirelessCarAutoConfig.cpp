@@ -19,6 +19,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "mesh/WirelessBlueService.h"
+#include "wireless/PopupRootFit.h"
 #include "wireless/WirelessCarControlLayer.h"
 
 namespace {
@@ -89,12 +90,7 @@ bool NewWirelessCarAutoConfig::init() {
 
 void NewWirelessCarAutoConfig::adaptUI() {
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
-    adapt->setMinScale(m_root, true);
-    m_root->setScaleX(m_root->getScaleX() * 0.5f);
-    m_root->setScaleY(m_root->getScaleY() * 0.5f);
-    adapt->setToScreenCentor(m_root);
-    for (const char* name : {"panel_bg", "Image_7"})
-        if (engine::Node* node = m_root->getChildByName(name)) adapt->setFillScreen(node);
+    wirelessui::fitPopupRoot(m_root, {"panel_bg", "Image_7"});
     const engine::Vec2 centre(0.5f, 0.5f);
     if (engine::Node* back = m_root->getChildByName("Button_back"))
         back->setPosition(adapt->getToLTInByDis(back, kCornerMargin, kCornerMargin, centre));

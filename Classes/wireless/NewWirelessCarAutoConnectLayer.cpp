@@ -20,6 +20,7 @@
 #include "engine/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "mesh/WirelessBlueService.h"
+#include "wireless/PopupRootFit.h"
 #include "wireless/WirelessCarControlLayer.h"
 
 namespace {
@@ -90,12 +91,7 @@ bool NewWirelessCarAutoConnectLayer::init() {
 
 void NewWirelessCarAutoConnectLayer::adaptUI() {
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
-    adapt->setMinScale(m_root, true);
-    m_root->setScaleX(m_root->getScaleX() * 0.5f);
-    m_root->setScaleY(m_root->getScaleY() * 0.5f);
-    adapt->setToScreenCentor(m_root);
-    for (const char* name : {"panel_bg", "Image_bg"})
-        if (engine::Node* node = m_root->getChildByName(name)) adapt->setFillScreen(node);
+    wirelessui::fitPopupRoot(m_root, {"panel_bg", "Image_bg"});
     const engine::Vec2 centre(0.5f, 0.5f);
     engine::Node* back = m_root->getChildByName("Button_back");
     if (back) back->setPosition(adapt->getToLTInByDis(back, kCornerMargin, kCornerMargin, centre));

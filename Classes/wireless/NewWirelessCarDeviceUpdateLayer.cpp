@@ -26,6 +26,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "mesh/WirelessBlueService.h"
+#include "wireless/PopupRootFit.h"
 #include "wireless/WirelessCarControlLayer.h"
 
 namespace {
@@ -141,12 +142,7 @@ bool NewWirelessCarDeviceUpdateLayer::init() {
 
 void NewWirelessCarDeviceUpdateLayer::adaptUI() {
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
-    adapt->setMinScale(rootNode, true);
-    rootNode->setScaleX(rootNode->getScaleX() * 0.5f);
-    rootNode->setScaleY(rootNode->getScaleY() * 0.5f);
-    adapt->setToScreenCentor(rootNode);
-    for (const char* name : {"Panel_bg", "Image_bg"})
-        if (engine::Node* node = rootNode->getChildByName(name)) adapt->setFillScreen(node);
+    wirelessui::fitPopupRoot(rootNode, {"Panel_bg", "Image_bg"});
     const engine::Vec2 centre(0.5f, 0.5f);
     engine::Node* back = rootNode->getChildByName("Button_back");
     if (back) back->setPosition(adapt->getToLTInByDis(back, kCornerMargin, kCornerMargin, centre));

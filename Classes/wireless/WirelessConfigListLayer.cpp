@@ -24,6 +24,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "mesh/WirelessBlueService.h"
+#include "wireless/PopupRootFit.h"
 #include "wireless/WirelessCarControlLayer.h"
 
 namespace {
@@ -144,11 +145,7 @@ bool WirelessConfigListLayer::init() {
 
 void WirelessConfigListLayer::adaptUI() {
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
-    adapt->setMinScale(m_root, true);
-    m_root->setScale(m_root->getScaleX() * 0.5f, m_root->getScaleY() * 0.5f);
-    adapt->setToScreenCentor(m_root);
-    if (engine::Node* bg = m_root->getChildByName("Panel_bg")) adapt->setFillScreen(bg);
-    if (engine::Node* bg = m_root->getChildByName("Image_bg")) adapt->setFillScreen(bg);
+    wirelessui::fitPopupRoot(m_root, {"Panel_bg", "Image_bg"});
     engine::Node* back = m_root->getChildByName("Button_back");
     if (back) {
         back->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
