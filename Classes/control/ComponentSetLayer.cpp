@@ -39,15 +39,7 @@ engine::ui::CheckBox* checkBox(engine::Node* parent, const char* name) {
 }  // namespace
 
 ComponentSetLayer* ComponentSetLayer::create(gf::CustomComponentBase* component) {
-    auto* layer = new (std::nothrow) ComponentSetLayer();
-    if (!layer) return nullptr;
-    layer->mComponent = component;
-    if (!component || !layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createFor<ComponentSetLayer>(component);
 }
 
 bool ComponentSetLayer::init() {

@@ -4,6 +4,7 @@
 // number keypad need of them (the direction shown, the redraw after a value was written into
 // the edited binding).
 #include <functional>
+#include <new>
 #include <string>
 
 #include "engine/Layer.h"
@@ -29,6 +30,21 @@ public:
     static int typedValue(const std::string& text);
 
 protected:
+    // The pop-up of a component, built and autoreleased; null without a component or when
+    // its init fails.
+    template <typename Popup>
+    static Popup* createFor(gf::CustomComponentBase* component) {
+        auto* layer = new (std::nothrow) Popup();
+        if (!layer) return nullptr;
+        layer->mComponent = component;
+        if (!component || !layer->init()) {
+            delete layer;
+            return nullptr;
+        }
+        layer->autorelease();
+        return layer;
+    }
+
     // Loads the direction selector beside the root, lowered under the title line, with the
     // boxes and arrows of the component's kind; `changed` runs after the user picks a box.
     bool buildDirectionNode(engine::Node* titleLine, const std::function<void()>& changed);

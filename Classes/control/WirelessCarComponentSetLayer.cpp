@@ -46,15 +46,7 @@ bool isPad(gf::CustomCompType type) {
 }  // namespace
 
 WirelessCarComponentSetLayer* WirelessCarComponentSetLayer::create(gf::CustomComponentBase* component) {
-    auto* layer = new (std::nothrow) WirelessCarComponentSetLayer();
-    if (!layer) return nullptr;
-    layer->mComponent = component;
-    if (!component || !layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createFor<WirelessCarComponentSetLayer>(component);
 }
 
 bool WirelessCarComponentSetLayer::init() {
