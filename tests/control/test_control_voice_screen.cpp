@@ -93,7 +93,9 @@ TEST_F(VoiceScreenTest, TheScreenOpensWithItsHintTitleAndHelpList) {
     ASSERT_EQ(rows.size(), n + 1);
     EXPECT_FLOAT_EQ(rows.front()->getContentSize().height, 48.0f);
     EXPECT_FLOAT_EQ(rows.back()->getContentSize().height, 48.0f);
-    if (n >= 2) EXPECT_FLOAT_EQ(rows[1]->getContentSize().height, 66.0f);
+    if (n >= 2) {
+        EXPECT_FLOAT_EQ(rows[1]->getContentSize().height, 66.0f);
+    }
     EXPECT_TRUE(rows.back()->getChildren().empty());
 }
 

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/Director.h"
+#include "engine/GLView.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventTouch.h"
 #include "engine/FileUtils.h"
@@ -25,6 +26,22 @@
 #include "engine/ui/Widget.h"
 
 namespace screenaudit {
+
+const std::vector<Look>& looks() {
+    static const std::vector<Look> table = {
+        {"EnglishDesign", engine::Application::LanguageType::ENGLISH, "skin001/en/data.xml", 1920, 1080},
+        {"ChineseDesign", engine::Application::LanguageType::CHINESE, "skin001/ch/data.xml", 1920, 1080},
+        {"EnglishWidePhone", engine::Application::LanguageType::ENGLISH, "skin001/en/data.xml", 2160, 1080},
+        {"ChineseWidePhone", engine::Application::LanguageType::CHINESE, "skin001/ch/data.xml", 2160, 1080},
+    };
+    return table;
+}
+
+void applyFrame(const Look& look) {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    view->setFrameSize(look.frameWidth, look.frameHeight);
+    view->setDesignResolutionSize(960.0f, 540.0f, engine::ResolutionPolicy::FIXED_HEIGHT);
+}
 
 namespace {
 

@@ -7,11 +7,27 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
+
 namespace engine {
 class Node;
 }  // namespace engine
 
 namespace screenaudit {
+
+// The two languages on the two screens a pop-up is audited on: the 960x540 design and a wide
+// 2160x1080 phone.
+struct Look {
+    const char* name;
+    engine::Application::LanguageType language;
+    const char* texts;  // the text table of the language
+    float frameWidth;
+    float frameHeight;
+};
+const std::vector<Look>& looks();
+// The frame of the look, with the app's design size (the caller sets the language before the
+// engine starts and loads the texts).
+void applyFrame(const Look& look);
 
 // "Scene/Layer/btn_back": names, or the kind and index where a node has no name.
 std::string pathOf(const engine::Node* node);

@@ -20,29 +20,12 @@
 
 namespace {
 
-struct Setting {
-    const char* name;
-    engine::Application::LanguageType language;
-    const char* texts;
-    float frameWidth;
-    float frameHeight;
-};
-
-const Setting kSettings[] = {
-    {"EnglishDesign", engine::Application::LanguageType::ENGLISH, "skin001/en/data.xml", 1920, 1080},
-    {"ChineseDesign", engine::Application::LanguageType::CHINESE, "skin001/ch/data.xml", 1920, 1080},
-    {"EnglishWidePhone", engine::Application::LanguageType::ENGLISH, "skin001/en/data.xml", 2160, 1080},
-    {"ChineseWidePhone", engine::Application::LanguageType::CHINESE, "skin001/ch/data.xml", 2160, 1080},
-};
-
-class FirstGenAudit : public firstgentest::FirstGenTest, public ::testing::WithParamInterface<Setting> {
+class FirstGenAudit : public firstgentest::FirstGenTest, public ::testing::WithParamInterface<screenaudit::Look> {
 protected:
     void SetUp() override {
         engine::Application::setCurrentLanguage(GetParam().language);
         FirstGenTest::SetUp();
-        engine::GLView* view = director()->getOpenGLView();
-        view->setFrameSize(GetParam().frameWidth, GetParam().frameHeight);
-        view->setDesignResolutionSize(960.0f, 540.0f, engine::ResolutionPolicy::FIXED_HEIGHT);
+        screenaudit::applyFrame(GetParam());
         CultrureService::getInstance()->init(GetParam().texts);
         searchPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->setSearchPaths({"", "skin001", "skin001/helpInterface", "res"});
@@ -135,7 +118,7 @@ TEST_P(FirstGenAudit, TheConnectionScreenItsDialogsAndItsHelpCanBeSeenReadAndPre
     EXPECT_TRUE(lines.empty()) << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, FirstGenAudit, ::testing::ValuesIn(kSettings),
-                         [](const ::testing::TestParamInfo<Setting>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, FirstGenAudit, ::testing::ValuesIn(screenaudit::looks()),
+                         [](const ::testing::TestParamInfo<screenaudit::Look>& info) { return info.param.name; });
 
 }  // namespace

@@ -22,29 +22,12 @@
 
 namespace {
 
-struct Setting {
-    const char* name;
-    engine::Application::LanguageType language;
-    const char* texts;
-    float frameWidth;
-    float frameHeight;
-};
-
-const Setting kSettings[] = {
-    {"EnglishDesign", engine::Application::LanguageType::ENGLISH, "skin001/en/data.xml", 1920, 1080},
-    {"ChineseDesign", engine::Application::LanguageType::CHINESE, "skin001/ch/data.xml", 1920, 1080},
-    {"EnglishWidePhone", engine::Application::LanguageType::ENGLISH, "skin001/en/data.xml", 2160, 1080},
-    {"ChineseWidePhone", engine::Application::LanguageType::CHINESE, "skin001/ch/data.xml", 2160, 1080},
-};
-
-class PopupAudit : public popuptest::PopupTest, public ::testing::WithParamInterface<Setting> {
+class PopupAudit : public popuptest::PopupTest, public ::testing::WithParamInterface<screenaudit::Look> {
 protected:
     void SetUp() override {
         engine::Application::setCurrentLanguage(GetParam().language);
         PopupTest::SetUp();
-        engine::GLView* view = director()->getOpenGLView();
-        view->setFrameSize(GetParam().frameWidth, GetParam().frameHeight);
-        view->setDesignResolutionSize(960.0f, 540.0f, engine::ResolutionPolicy::FIXED_HEIGHT);
+        screenaudit::applyFrame(GetParam());
         CultrureService::getInstance()->init(GetParam().texts);
         // The folders the app's launch searches for pictures named without one.
         searchPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
@@ -112,7 +95,7 @@ TEST_P(PopupAudit, EveryPopupCanBeSeenReadAndPressed) {
     EXPECT_TRUE(findings.empty()) << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, PopupAudit, ::testing::ValuesIn(kSettings),
-                         [](const ::testing::TestParamInfo<Setting>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, PopupAudit, ::testing::ValuesIn(screenaudit::looks()),
+                         [](const ::testing::TestParamInfo<screenaudit::Look>& info) { return info.param.name; });
 
 }  // namespace
