@@ -48,7 +48,6 @@ const char kHelpLayout[] = "Scene/ProgrammingScene/ProgrammingHelpLayer";
 const char kTitleBarName[] = "qvbaselayer";
 const char kDialogName[] = "popscene";
 constexpr int kTitleBarZ = 104;
-constexpr int kDeleteZoneZ = 5;
 constexpr int kMenuBoxZ = 101;
 constexpr int kDialogZ = 104;
 constexpr int kSaveZ = 103;
@@ -68,24 +67,6 @@ QVBaseLayer* titleBar() {
 void setTitle(const char* key) {
     if (QVBaseLayer* bar = titleBar()) bar->initTitle(text(key));
 }
-
-// The palettes of the two models, tab by tab: motion, sensors, conditions, loops,
-// numbers and variables, custom variables.
-const std::vector<int> kFirstModel[6] = {
-    {2, 30, 31, 12, 21}, {36, 40, 41, 42, 48, 49, 43, 44, 37, 52}, {4, 5, 18, 19, 8, 38},
-    {6, 7, 11},          {32, 33, 34, 35, 13, 14, 15, 17},         {1000},
-};
-const std::vector<int> kSecondModel[6] = {
-    {12, 20, 27, 28, 21},
-    {36, 40, 41, 42, 48, 49, 43, 44, 37, 52, 53, 54, 55},
-    {4, 5, 18, 19, 8, 38},
-    {6, 7, 11},
-    {32, 33, 34, 35, 13, 14, 15, 17},
-    {1000},
-};
-
-const char* const kPanelTitles[6] = {"Cycle class",       "Delay class",       "Operation class",
-                                     "Conditional class", "Peripherals class", "CustomVarClass"};
 
 }  // namespace
 
@@ -111,14 +92,7 @@ ProgrammingGameScene::~ProgrammingGameScene() {
 bool ProgrammingGameScene::init() {
     if (!engine::Layer::init()) return false;
     addEventCustom();
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
-        onKeyPressed(code, e);
-    };
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
-        onKeyReleased(code, e);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    listenToKeys();
     m_lastSentence.clear();
 
     ElementOperation* operation = ElementOperation::getInstance();
@@ -130,38 +104,10 @@ bool ProgrammingGameScene::init() {
     m_isExistsArchive = false;
     m_cruArchiveId = 0;
 
-    m_rootNode = engine::LayoutLoader::createNode(skin(kLayout));
-    if (m_rootNode == nullptr) return false;
-    addChild(m_rootNode);
-    auto* scroll = dynamic_cast<engine::ui::ScrollView*>(m_rootNode->getChildByName("ScrollView_1"));
-    m_canvas = engine::Node::create();
-    if (scroll != nullptr) {
-        scroll->getInnerContainer()->addChild(m_canvas);
-        scroll->setScrollBarColor(engine::Color3B(255, 255, 255));
-        scroll->setScrollBarOpacity(25);
-        scroll->setSwallowTouches(false);
-        scroll->jumpToPercentHorizontal(50);
-    } else {
-        m_rootNode->addChild(m_canvas);
-    }
-
+    if (!loadLayout(skin(kLayout), nullptr)) return false;
     m_isGuide = false;
     m_guideType = 0;
-    m_isMenuShown = true;
-    engine::Node* menu = m_rootNode->getChildByName("Node_1");
-    m_categoryList =
-        menu != nullptr ? dynamic_cast<engine::ui::ListView*>(menu->getChildByName("ListView_1")) : nullptr;
-    if (m_categoryList != nullptr) m_categoryList->setScrollBarOpacity(0);
     initTextLang();
-
-    if (menu != nullptr) {
-        if (auto* slide = dynamic_cast<engine::ui::Button*>(menu->getChildByName("Button_1"))) {
-            slide->addClickEventListener([this](engine::Ref* sender) { showMenuList(sender); });
-        }
-    }
-    if (auto* back = dynamic_cast<engine::ui::Button*>(m_rootNode->getChildByName("Button_1"))) {
-        back->addClickEventListener([this](engine::Ref* sender) { backBtnClick(sender); });
-    }
     buildDeleteZone();
     buildPlayToggle();
     getGuideBox();
@@ -172,14 +118,6 @@ bool ProgrammingGameScene::init() {
     // A new program: the start card and the first palette.
     initByArchive(0);
     return true;
-}
-
-void ProgrammingGameScene::buildDeleteZone() {
-    const engine::Size list =
-        m_categoryList != nullptr ? m_categoryList->getContentSize() : engine::Size(334, 460);
-    m_deleteZone = cardpalette::deleteZone(list, kRecycleTag);
-    addChild(m_deleteZone, kDeleteZoneZ);
-    m_isDeleteZoneShown = false;
 }
 
 void ProgrammingGameScene::buildPlayToggle() {
@@ -215,16 +153,7 @@ void ProgrammingGameScene::buildPlayToggle() {
 
 void ProgrammingGameScene::initTextLang() {
     if (engine::Node* hidden = m_rootNode->getChildByName("Text")) hidden->setVisible(false);
-    if (m_categoryList != nullptr) {
-        for (int i = 0; i < 6; ++i) {
-            engine::Node* panel = m_categoryList->getChildByName("Panel_" + std::to_string(i + 1));
-            if (panel == nullptr) continue;
-            if (auto* title = dynamic_cast<engine::ui::Button*>(panel->getChildByName("Button_1"))) {
-                title->setTitleText(text(kPanelTitles[i]));
-            }
-        }
-    }
-    ProgrammingData::getInstance()->refreshTextData();
+    setPanelTitles();
 }
 
 void ProgrammingGameScene::getGuideBox() {
@@ -277,36 +206,6 @@ void ProgrammingGameScene::confirmDialog(const std::string& contentKey, int z) {
     addChild(dialog, z);
 }
 
-engine::Rect ProgrammingGameScene::getDeleteZoneBox() const {
-    return m_deleteZone != nullptr ? m_deleteZone->getBoundingBox() : engine::Rect();
-}
-
-void ProgrammingGameScene::showLayerColor(bool show) {
-    if (engine::Node* menu = m_rootNode->getChildByName("Node_1")) menu->setVisible(!show);
-    m_isDeleteZoneShown = show;
-    if (m_deleteZone == nullptr) return;
-    m_deleteZone->runAction(engine::FadeTo::create(0.2f, show ? 80 : 0));
-    if (engine::Node* recycle = m_deleteZone->getChildByTag(kRecycleTag)) {
-        recycle->runAction(show ? static_cast<engine::Action*>(engine::FadeIn::create(0.2f))
-                                : static_cast<engine::Action*>(engine::FadeOut::create(0.2f)));
-    }
-}
-
-void ProgrammingGameScene::showMenuList(engine::Ref* sender) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    engine::Node* menu = m_rootNode->getChildByName("Node_1");
-    if (node == nullptr || node->getName() != "Button_1" || menu == nullptr ||
-        menu->getNumberOfRunningActions() > 0) {
-        return;
-    }
-    AudioCache::getInstance()->playEffect("Switch-interface.wav");
-    const float width = m_categoryList != nullptr ? m_categoryList->getContentSize().width : 0;
-    menu->runAction(engine::MoveBy::create(0.3f, engine::Vec2(m_isMenuShown ? -width : width, 0)));
-    m_isMenuShown = !m_isMenuShown;
-    if (engine::Node* arrow = menu->getChildByName("icon_arrow_1"))
-        arrow->runAction(engine::RotateBy::create(0.3f, -180));
-}
-
 void ProgrammingGameScene::initByArchive(int archiveId) {
     ElementOperation* operation = ElementOperation::getInstance();
     if (m_isExistsArchive) {
@@ -347,19 +246,6 @@ void ProgrammingGameScene::onEnter() {
 void ProgrammingGameScene::onExit() {
     NetRequest::getInstance()->isUpdatePlayTime(3, static_cast<long>(m_enterTime));
     engine::Layer::onExit();
-}
-
-void ProgrammingGameScene::onKeyPressed(engine::EventKeyboard::KeyCode, engine::Event*) {}
-
-void ProgrammingGameScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (running != nullptr && running->getChildByName("showDialHelp") != nullptr) return;
-    ConfigDataManager* config = ConfigDataManager::getInstance();
-    if (config->getIsCanelExit()) {
-        config->setIsCanelExit(false);
-        return;
-    }
-    backBtnClick(nullptr);
 }
 
 void ProgrammingGameScene::backBtnClick(engine::Ref*) {

@@ -67,17 +67,8 @@ std::vector<int> ProgrammingGameScene::paletteOf(int tab, bool second) {
     return second ? other[tab] : first[tab];
 }
 
-void ProgrammingGameScene::listInit() {
-    m_curTab = -1;
-    engine::ui::Button* first =
-        cardpalette::numberTabs(m_categoryList, [this](engine::Ref* sender) { onClickRadioButton(sender); });
-    if (first != nullptr) onClickRadioButton(first);
-}
-
-void ProgrammingGameScene::onClickRadioButton(engine::Ref* sender) {
-    const bool second = ProgrammingData::getInstance()->getCruModel();
-    cardpalette::clickTab(m_categoryList, dynamic_cast<engine::ui::Button*>(sender), m_curTab,
-                          [second](int tab) { return paletteOf(tab, second); });
+std::vector<int> ProgrammingGameScene::paletteOfTab(int tab) const {
+    return paletteOf(tab, ProgrammingData::getInstance()->getCruModel());
 }
 
 bool ProgrammingGameScene::checkModel(const std::string& statements) {
@@ -155,9 +146,7 @@ void ProgrammingGameScene::removeDownloadCodeLayer() {
 }
 
 void ProgrammingGameScene::unlockPlayToggle() {
-    if (m_playToggle == nullptr) return;
-    m_playToggle->stopAllActions();
-    m_playToggle->setEnabled(true);
+    CardEditorLayer::unlockPlayToggle();
     removeDownloadCodeLayer();
 }
 

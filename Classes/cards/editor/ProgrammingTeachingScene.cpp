@@ -71,7 +71,6 @@ namespace {
 const char kLayout[] = "Scene/ProgrammingGameScene/ProgrammingGameLayer";
 const char kTipLayout[] = "Scene/ProgrammingTeaching/programmingTaskTipLayer";
 const char kTitleBarName[] = "qvbaselayer";
-constexpr int kDeleteZoneZ = 5;
 constexpr int kLinkTimeout = 30;
 constexpr int kLinkTimeoutOutside = 3;
 // The width the scroll views draw their bars with.
@@ -93,9 +92,6 @@ engine::Vec2 visibleRightTop() {
     return director->getVisibleOrigin() +
            engine::Vec2(director->getVisibleSize().width, director->getVisibleSize().height);
 }
-
-const char* const kPanelTitles[6] = {"Cycle class",       "Delay class",       "Operation class",
-                                     "Conditional class", "Peripherals class", "CustomVarClass"};
 
 }  // namespace
 
@@ -137,14 +133,7 @@ bool ProgrammingTeachingScene::solves(int level, const std::string& statements) 
 bool ProgrammingTeachingScene::init() {
     if (!engine::Layer::init()) return false;
     if (ClipLayer* clip = ClipLayer::create()) addChild(clip, 1024);
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
-        onKeyPressed(code, e);
-    };
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
-        onKeyReleased(code, e);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    listenToKeys();
 
     ElementOperation* operation = ElementOperation::getInstance();
     operation->resetData();
@@ -153,37 +142,13 @@ bool ProgrammingTeachingScene::init() {
     operation->setIsHelp(false);
     BlueService::getInstance()->setTimeoutHanglling(kLinkTimeout);
 
-    m_rootNode = engine::LayoutLoader::createNode(skin(kLayout));
-    if (m_rootNode == nullptr) return false;
-    addChild(m_rootNode);
-    auto* scroll = dynamic_cast<engine::ui::ScrollView*>(m_rootNode->getChildByName("ScrollView_1"));
-    m_canvas = engine::Node::create();
+    engine::ui::ScrollView* scroll = nullptr;
+    if (!loadLayout(skin(kLayout), &scroll)) return false;
     if (scroll != nullptr) {
-        scroll->getInnerContainer()->addChild(m_canvas);
-        scroll->setScrollBarColor(engine::Color3B(255, 255, 255));
-        scroll->setScrollBarOpacity(25);
         scroll->setScrollBarPositionFromCornerForVertical(engine::Vec2(6, 113));
         scroll->setScrollBarPositionFromCornerForHorizontal(engine::Vec2(107, 6));
-        scroll->setSwallowTouches(false);
-        scroll->jumpToPercentHorizontal(50);
-    } else {
-        m_rootNode->addChild(m_canvas);
     }
-    m_isMenuShown = true;
-    engine::Node* menu = m_rootNode->getChildByName("Node_1");
-    m_categoryList =
-        menu != nullptr ? dynamic_cast<engine::ui::ListView*>(menu->getChildByName("ListView_1")) : nullptr;
-    if (m_categoryList != nullptr) m_categoryList->setScrollBarOpacity(0);
     initTextLang();
-
-    if (menu != nullptr) {
-        if (auto* slide = dynamic_cast<engine::ui::Button*>(menu->getChildByName("Button_1"))) {
-            slide->addClickEventListener([this](engine::Ref* sender) { showMenuList(sender); });
-        }
-    }
-    if (auto* back = dynamic_cast<engine::ui::Button*>(m_rootNode->getChildByName("Button_1"))) {
-        back->addClickEventListener([this](engine::Ref* sender) { backBtnClick(sender); });
-    }
     buildDeleteZone();
     buildButtons();
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
@@ -202,25 +167,7 @@ bool ProgrammingTeachingScene::init() {
     return true;
 }
 
-void ProgrammingTeachingScene::initTextLang() {
-    if (m_categoryList != nullptr) {
-        for (int i = 0; i < 6; ++i) {
-            engine::Node* panel = m_categoryList->getChildByName("Panel_" + std::to_string(i + 1));
-            if (panel == nullptr) continue;
-            if (auto* title = dynamic_cast<engine::ui::Button*>(panel->getChildByName("Button_1")))
-                title->setTitleText(text(kPanelTitles[i]));
-        }
-    }
-    ProgrammingData::getInstance()->refreshTextData();
-}
-
-void ProgrammingTeachingScene::buildDeleteZone() {
-    const engine::Size list =
-        m_categoryList != nullptr ? m_categoryList->getContentSize() : engine::Size(334, 460);
-    m_deleteZone = cardpalette::deleteZone(list, kRecycleTag);
-    addChild(m_deleteZone, kDeleteZoneZ);
-    m_isDeleteZoneShown = false;
-}
+void ProgrammingTeachingScene::initTextLang() { setPanelTitles(); }
 
 void ProgrammingTeachingScene::buildButtons() {
     auto item = [] {
@@ -276,17 +223,12 @@ void ProgrammingTeachingScene::onExit() {
     engine::Layer::onExit();
 }
 
-void ProgrammingTeachingScene::listInit() {
-    m_curTab = -1;
-    engine::ui::Button* first =
-        cardpalette::numberTabs(m_categoryList, [this](engine::Ref* sender) { onClickRadioButton(sender); });
-    if (first != nullptr) onClickRadioButton(first);
+std::vector<int> ProgrammingTeachingScene::paletteOfTab(int tab) const {
+    return paletteOf(tab, ProgrammingData::getInstance()->getCruModel());
 }
 
 void ProgrammingTeachingScene::onClickRadioButton(engine::Ref* sender) {
-    const bool second = ProgrammingData::getInstance()->getCruModel();
-    cardpalette::clickTab(m_categoryList, dynamic_cast<engine::ui::Button*>(sender), m_curTab,
-                          [second](int tab) { return paletteOf(tab, second); });
+    CardEditorLayer::onClickRadioButton(sender);
     if (ElementOperation::getInstance()->getIsHelp() && m_guide != nullptr &&
         m_guide->getParent() != nullptr && m_guide->getCurrentStep() == STEP_TAB) {
         m_guide->setStep(STEP_FIRST_CARD);
@@ -308,42 +250,6 @@ void ProgrammingTeachingScene::closePalette() {
             return;
         }
     }
-}
-
-void ProgrammingTeachingScene::showMenuList(engine::Ref* sender) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    engine::Node* menu = m_rootNode->getChildByName("Node_1");
-    if (node == nullptr || node->getName() != "Button_1" || menu == nullptr ||
-        menu->getNumberOfRunningActions() > 0) {
-        return;
-    }
-    click();
-    const float width = m_categoryList != nullptr ? m_categoryList->getContentSize().width : 0;
-    menu->runAction(engine::MoveBy::create(0.3f, engine::Vec2(m_isMenuShown ? -width : width, 0)));
-    m_isMenuShown = !m_isMenuShown;
-    if (engine::Node* arrow = menu->getChildByName("icon_arrow_1"))
-        arrow->runAction(engine::RotateBy::create(0.3f, -180));
-}
-
-engine::Rect ProgrammingTeachingScene::getDeleteZoneBox() const {
-    return m_deleteZone != nullptr ? m_deleteZone->getBoundingBox() : engine::Rect();
-}
-
-void ProgrammingTeachingScene::showLayerColor(bool show) {
-    if (engine::Node* menu = m_rootNode->getChildByName("Node_1")) menu->setVisible(!show);
-    m_isDeleteZoneShown = show;
-    if (m_deleteZone == nullptr) return;
-    m_deleteZone->runAction(engine::FadeTo::create(0.2f, show ? 80 : 0));
-    if (engine::Node* recycle = m_deleteZone->getChildByTag(kRecycleTag)) {
-        recycle->runAction(show ? static_cast<engine::Action*>(engine::FadeIn::create(0.2f))
-                                : static_cast<engine::Action*>(engine::FadeOut::create(0.2f)));
-    }
-}
-
-void ProgrammingTeachingScene::unlockPlayToggle() {
-    if (m_playToggle == nullptr) return;
-    m_playToggle->stopAllActions();
-    m_playToggle->setEnabled(true);
 }
 
 void ProgrammingTeachingScene::setGuideStep(int step) {
@@ -450,20 +356,7 @@ void ProgrammingTeachingScene::startGuide() {
     addChild(offer, 100);
 }
 
-void ProgrammingTeachingScene::onKeyPressed(engine::EventKeyboard::KeyCode, engine::Event*) {}
-
 bool ProgrammingTeachingScene::onTouchBegan(engine::Touch*, engine::Event*) { return false; }
-
-void ProgrammingTeachingScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (running != nullptr && running->getChildByName("showDialHelp") != nullptr) return;
-    ConfigDataManager* config = ConfigDataManager::getInstance();
-    if (config->getIsCanelExit()) {
-        config->setIsCanelExit(false);
-        return;
-    }
-    backBtnClick(nullptr);
-}
 
 void ProgrammingTeachingScene::backBtnClick(engine::Ref*) {
     AudioCache::getInstance()->playEffect("backbtn.wav");

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "cards/CardScene.h"
-#include "engine/EventKeyboard.h"
-#include "engine/Layer.h"
+#include "cards/editor/CardEditorLayer.h"
 
 class BeginnerGuide;
 
@@ -27,7 +25,7 @@ extern const char* const valueSentence[8];
 // program under the start card; the play button compares its lesson-mode statement text
 // with the level's expected text byte for byte. A match unlocks the next level, runs the
 // program on the robot and offers the next level; anything else shows the failure panel.
-class ProgrammingTeachingScene : public engine::Layer, public CardScene {
+class ProgrammingTeachingScene : public CardEditorLayer {
 public:
     ENGINE_CREATE_FUNC(ProgrammingTeachingScene)
     // The lesson layer (tag 100) under its title bar "qvbaselayer".
@@ -35,7 +33,6 @@ public:
 
     static constexpr int kLayerTag = 100;
     static constexpr int kPanelTag = 10001;
-    static constexpr int kRecycleTag = 1001;
     static constexpr int kWatchActionTag = 1001;
     static constexpr int kGuideLevel = -1000;
     static constexpr int kLastLevel = 8;
@@ -49,15 +46,11 @@ public:
     // Starts level n (1-8, or the guide level).
     void initByLevel(int level);
     void initTextLang();
-    void listInit() override;
-    void onClickRadioButton(engine::Ref* tabButton);
-    void showMenuList(engine::Ref* sender);
+    void onClickRadioButton(engine::Ref* tabButton) override;
     void playClick(engine::Ref* sender);
     void showWatchTipLayer();
     void showHelp(bool first);
-    void backBtnClick(engine::Ref* sender);
-    void onKeyPressed(engine::EventKeyboard::KeyCode key, engine::Event* event);
-    void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event);
+    void backBtnClick(engine::Ref* sender) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
 
     // The card indices of a tab for a model (the second when `second`).
@@ -68,24 +61,15 @@ public:
     // Whether a statement text solves a level.
     static bool solves(int level, const std::string& statements);
 
-    // What the card controller asks of the current card screen.
-    engine::Node* getCardCanvas() const override { return m_canvas; }
-    engine::Node* getRootLayout() const override { return m_rootNode; }
-    engine::Rect getDeleteZoneBox() const override;
-    bool isDeleteZoneShown() const override { return m_isDeleteZoneShown; }
-    void showLayerColor(bool show) override;
-    void unlockPlayToggle() override;
     void setGuideStep(int step) override;
 
     int getLevel() const { return m_level; }
     BeginnerGuide* getGuide() const { return m_guide; }
-    engine::MenuItemToggle* getPlayToggle() const { return m_playToggle; }
-    engine::ui::ListView* getCategoryList() const { return m_categoryList; }
-    int getCurTab() const { return m_curTab; }
     bool getIsRunWatch() const { return m_isRunWatch; }
 
 private:
-    void buildDeleteZone();
+    std::vector<int> paletteOfTab(int tab) const override;
+    const char* menuSound() const override { return "wirelwss_btn_click.wav"; }
     void buildButtons();
     void startGuide();
     void closePalette();
@@ -93,14 +77,6 @@ private:
     void nextLevel();
 
     int m_level = 1;
-    engine::Node* m_canvas = nullptr;
-    engine::Node* m_rootNode = nullptr;
     BeginnerGuide* m_guide = nullptr;
-    engine::ui::ListView* m_categoryList = nullptr;
-    bool m_isMenuShown = true;
-    engine::LayerColor* m_deleteZone = nullptr;
-    bool m_isDeleteZoneShown = false;
-    engine::MenuItemToggle* m_playToggle = nullptr;
-    int m_curTab = -1;
     bool m_isRunWatch = false;
 };
