@@ -276,7 +276,7 @@ TEST_F(CardEditorScene, AMotorCardOfTheOtherModelIsRefused) {
     start()->setPickerTitle("FileNode_1", ProgrammingData::getInstance()->getCardTexts().modelNames.at(1));
     const bool refusedInSecond = text1.find("equip_motor_control") != std::string::npos;
     press(scene);
-    if (refusedInSecond) EXPECT_EQ(shownDialog(), text("Model Tip2"));
+    if (refusedInSecond) { EXPECT_EQ(shownDialog(), text("Model Tip2")); }
     EXPECT_EQ(scene->getPlayToggle()->getSelectedIndex(), 0u);
     EXPECT_EQ(scene->getDownloadCodeLayer(), nullptr);
     EXPECT_FALSE(scene->checkModel("equip_motor_control(1)"));

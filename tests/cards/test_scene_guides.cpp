@@ -23,7 +23,6 @@
 
 namespace {
 
-std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
 
 engine::Node* at(engine::Node* root, const std::string& path) {
     engine::Node* node = root;

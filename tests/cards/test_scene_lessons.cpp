@@ -25,8 +25,6 @@
 
 namespace {
 
-std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
-
 class Lessons : public editortest::EditorTest {
 protected:
     void SetUp() override {
@@ -68,7 +66,7 @@ protected:
         if (opened == nullptr) return nullptr;
         engine::Node* tip = opened->getChildByTag(ProgrammingTeachingScene::kPanelTag);
         EXPECT_NE(tip, nullptr);
-        if (tip != nullptr) EXPECT_TRUE(tap(tip->getChildByName("Button_11")));
+        if (tip != nullptr) { EXPECT_TRUE(tap(tip->getChildByName("Button_11"))); }
         return opened;
     }
     static ElementMenu* paletteCard(ProgrammingTeachingScene* scene, int index) {

@@ -18,7 +18,6 @@
 
 namespace {
 
-std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
 
 engine::Node* byTag(engine::Node* root, int tag) {
     for (engine::Node* child : root->getChildren()) {

@@ -162,7 +162,7 @@ TEST_F(StatementFamilyTest, ConditionCardsInTheCentreSlot) {
 TEST_F(StatementFamilyTest, MotorCards) {
     run({
         {"single motor by an angle", 20,
-         [](CardTest& t, ElementNormal* c) {
+         [](CardTest&, ElementNormal* c) {
              c->setPickerTitle("FileNode_1", "Motor B");
              c->getActor()->setSpeed(200);
              c->getActor()->setAngle(90);

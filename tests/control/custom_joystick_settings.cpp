@@ -134,8 +134,8 @@ TEST_F(SettingsTest, TypedNumbersAreReadLikeAtoiAndBoundedPerField) {
                            : c.field == 6 ? servo->rudder_auto_minspeed
                                           : servo->rudder_auto_manspeed;
         EXPECT_EQ(edited, c.expectedField) << c.typed;
-        if (c.field == 6) EXPECT_EQ(servo->rudder_auto_manspeed, c.otherAfter) << c.typed;
-        if (c.field == 7) EXPECT_EQ(servo->rudder_auto_minspeed, c.otherAfter) << c.typed;
+        if (c.field == 6) { EXPECT_EQ(servo->rudder_auto_manspeed, c.otherAfter) << c.typed; }
+        if (c.field == 7) { EXPECT_EQ(servo->rudder_auto_minspeed, c.otherAfter) << c.typed; }
     }
     EXPECT_EQ(shown(popup->getRootNode()->getChildByName("Panel_text")->getChildByName("Image_speed"), "Text_speed"),
               std::to_string(servo->rudder_speed));

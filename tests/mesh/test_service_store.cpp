@@ -118,7 +118,7 @@ TEST_F(MeshStore, TheCarGroupAddressIsKeptWhenInRangeAndDrawnOtherwise) {
         EXPECT_EQ(service()->getSteerGroupAddress(), group);
         EXPECT_GE(group, WirelessBlueService::kCarGroupFirst);
         EXPECT_LE(group, WirelessBlueService::kCarGroupLast);
-        if (kept) EXPECT_EQ(group, value);
+        if (kept) { EXPECT_EQ(group, value); }
         EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("SAVE_KEY_MOTOR_GROUP_INDEX"), group);
     }
     const int avoid = service()->getMotorGroupAddress();

@@ -45,7 +45,7 @@ TEST_P(DownloadBytes, AreKeptOnlyWhenTheyAreWhatTheKindSays) {
                                          c.bytes.size(), &why),
               c.kept)
         << why;
-    if (!c.kept) EXPECT_FALSE(why.empty());
+    if (!c.kept) { EXPECT_FALSE(why.empty()); }
 }
 
 DownloadRule small(DownloadKind kind, std::int64_t cap, std::int64_t expected = -1) {

@@ -510,7 +510,7 @@ TEST_F(BlockTest, EveryBlockIsAShapeInItsFamilysColour) {
     for (std::size_t a = 0; a < 3; ++a) {
         for (std::size_t b = a + 1; b < 3; ++b) {
             for (const std::string& picture : frames[a]) {
-                if (picture != "button") EXPECT_EQ(frames[b].count(picture), 0u) << picture;
+                if (picture != "button") { EXPECT_EQ(frames[b].count(picture), 0u) << picture; }
             }
         }
     }

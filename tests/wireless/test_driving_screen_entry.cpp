@@ -165,7 +165,7 @@ TEST_F(CarScreen, TheUpdateOfferFollowsTheVersionRules) {
         layer_->checkIsShowUpdateLayer();
         engine::Node* offer = layer_->getChildByName(WirelessCarControlLayer::kBlueOffName);
         EXPECT_EQ(offer != nullptr, c.offerAtOnce) << c.version;
-        if (offer) EXPECT_EQ(messageOf(static_cast<PopMenu*>(offer)), "faster start");
+        if (offer) { EXPECT_EQ(messageOf(static_cast<PopMenu*>(offer)), "faster start"); }
         run(0.5);
         const bool asked = static_cast<int>(sent().size()) > serialBefore;
         EXPECT_EQ(asked, c.serialCheck) << c.version;
