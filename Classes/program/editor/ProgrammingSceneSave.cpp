@@ -400,7 +400,7 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
             const int number = index++;
             const rapidjson::Value* elements = member(group, "element");
             if (!elements || !elements->IsArray() || elements->Empty()) {
-                m_openProblems.push_back({BlockLoadProblem::Kind::NoElementList, number});
+                m_openProblems.push_back({BlockLoadProblem::Kind::NoElementList, number, -1, {}});
                 continue;
             }
             const rapidjson::Value* type = member((*elements)[0], "typeName");
@@ -408,7 +408,7 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
                 type && type->IsString() && std::string(type->GetString()) == elementTypes().BeginE;
             // One start block per program: a second start group is dropped.
             if (isProgram && m_nodeBeginElement) {
-                m_openProblems.push_back({BlockLoadProblem::Kind::SecondStartBlock, number});
+                m_openProblems.push_back({BlockLoadProblem::Kind::SecondStartBlock, number, -1, {}});
                 continue;
             }
             const std::size_t before = m_openProblems.size();
@@ -429,7 +429,7 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
         }
         if (!m_nodeBeginElement) {
             // The screen always keeps a start block.
-            m_openProblems.push_back({BlockLoadProblem::Kind::NoStartBlock});
+            m_openProblems.push_back({BlockLoadProblem::Kind::NoStartBlock, -1, -1, {}});
             m_nodeBeginElement = ElementBase::createWithType(elementTypes().BeginE);
             if (m_nodeBeginElement) {
                 m_nodeProgrammingBg->addChild(m_nodeBeginElement);
