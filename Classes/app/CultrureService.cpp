@@ -88,3 +88,25 @@ std::string CultrureService::getString(std::string key) const {
     if (found == m_table.end() || !found->second) return std::string();
     return found->second->getValue();
 }
+
+std::string CultrureService::fillNumber(const std::string& format, int number) {
+    std::string out;
+    bool filled = false;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            if (format[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == 'd' && !filled) {
+                out += std::to_string(number);
+                filled = true;
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}

@@ -28,6 +28,11 @@ public:
     // A copy of the text stored under the key; empty when there is none.
     std::string getString(std::string key) const;
 
+    // A text of the table with its first "%d" replaced by the number and "%%" giving "%".
+    // Language files can be downloaded with a skin, so their texts never reach printf; any
+    // other '%' stays as written.
+    static std::string fillNumber(const std::string& format, int number);
+
     // Called after every successful load; the sensor registry hooks its name refresh here
     // so sensor names follow the language. Null removes it.
     static void setSensorNameRefresher(std::function<void()> refresher);

@@ -284,29 +284,6 @@ int QVBaseLayer::smoothPercent(int percent, std::array<int, 6>& history, int& el
     return shown;
 }
 
-std::string QVBaseLayer::formatPercent(const std::string& format, int value) {
-    // The text comes from a language file (skins can be downloaded), so it is never
-    // handed to printf: its first "%d" takes the value and "%%" is a percent sign.
-    std::string out;
-    bool filled = false;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            if (format[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == 'd' && !filled) {
-                out += std::to_string(value);
-                filled = true;
-                ++i;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
-}
 
 void QVBaseLayer::getVoltagefun() {
     BlueService* link = BlueService::getInstance();
@@ -324,11 +301,11 @@ void QVBaseLayer::getVoltagefun() {
     switch (link->getvoltageType()) {
         case 0:
             link->setPrevoltage(shown);
-            batteryText = formatPercent(texts()->getString("Charging"), shown);
+            batteryText = CultrureService::fillNumber(texts()->getString("Charging"), shown);
             break;
         case 1:
             if (shown < link->getPrevoltage()) link->setPrevoltage(shown);
-            batteryText = formatPercent(texts()->getString("Electricity"), link->getPrevoltage());
+            batteryText = CultrureService::fillNumber(texts()->getString("Electricity"), link->getPrevoltage());
             break;
         default:
             break;

@@ -90,9 +90,6 @@ public:
     static int percentForVoltage(double volts);
     // Takes a percentage into the six-entry history; returns the level to show.
     static int smoothPercent(int percent, std::array<int, 6>& history, int& electricityTag);
-    // The format's first "%d" replaced by the value and "%%" by "%"; nothing else in
-    // it is interpreted.
-    static std::string formatPercent(const std::string& format, int value);
 
 private:
     engine::Vec2 topCentre() const;

@@ -185,7 +185,7 @@ void BaseProgrammingActor::potentiometerValueChanged(engine::Ref* sender, engine
     if (name != "FileNodeSpeed" && !second) return;
     const carddials::SpeedReading reading = carddials::speedOf(m_index, value);
     if (title != nullptr) {
-        title->setTitleText(carddials::formatTitle(CultrureService::getInstance()->getString(reading.key),
+        title->setTitleText(CultrureService::fillNumber(CultrureService::getInstance()->getString(reading.key),
                                                    reading.percent));
     }
     if (second) {

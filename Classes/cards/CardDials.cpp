@@ -48,26 +48,5 @@ SpeedReading speedOf(int index, float value) {
 
 int angleOf(int index, float value) { return static_cast<int>(value * (index == 31 ? 90.0f : 360.0f)); }
 
-std::string formatTitle(const std::string& format, int number) {
-    std::string out;
-    bool placed = false;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            if (format[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == 'd' && !placed) {
-                out += std::to_string(number);
-                placed = true;
-                ++i;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
-}
 
 }  // namespace carddials

@@ -20,8 +20,5 @@ struct SpeedReading {
 SpeedReading speedOf(int index, float value);
 // Degrees of an angle dial: card 31 spans 90, the others 360.
 int angleOf(int index, float value);
-// A translated title with its one "%d" replaced by the number ("%%" giving "%"); any
-// other '%' stays as written.
-std::string formatTitle(const std::string& format, int number);
 
 }  // namespace carddials

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ShellTestKit.h"
+#include "app/CultrureService.h"
 #include "app/PopMenu.h"
 #include "app/QVBaseLayer.h"
 #include "engine/EventDispatcher.h"
@@ -78,12 +79,12 @@ TEST(BatterySmoothingTest, LaterReadingsShowTheMeanOfTheFiveLargestOfSix) {
 }
 
 TEST(BatteryTextFormatTest, OnlyThePercentPlaceholderIsFilledIn) {
-    EXPECT_EQ(QVBaseLayer::formatPercent("Battery %d%%", 78), "Battery 78%");
-    EXPECT_EQ(QVBaseLayer::formatPercent("%d", -5), "-5");
-    EXPECT_EQ(QVBaseLayer::formatPercent("no placeholder", 7), "no placeholder");
-    EXPECT_EQ(QVBaseLayer::formatPercent("%s %n %d %d", 7), "%s %n 7 %d");
-    EXPECT_EQ(QVBaseLayer::formatPercent("trailing %", 7), "trailing %");
-    EXPECT_EQ(QVBaseLayer::formatPercent("", 7), "");
+    EXPECT_EQ(CultrureService::fillNumber("Battery %d%%", 78), "Battery 78%");
+    EXPECT_EQ(CultrureService::fillNumber("%d", -5), "-5");
+    EXPECT_EQ(CultrureService::fillNumber("no placeholder", 7), "no placeholder");
+    EXPECT_EQ(CultrureService::fillNumber("%s %n %d %d", 7), "%s %n 7 %d");
+    EXPECT_EQ(CultrureService::fillNumber("trailing %", 7), "trailing %");
+    EXPECT_EQ(CultrureService::fillNumber("", 7), "");
 }
 
 // ---- A bar on screen ----
@@ -176,7 +177,7 @@ TEST_F(TitleBarTest, FirstReadingOfTwelveVoltsShowsSeventyEightPercentAndLiftsTh
     QVBaseLayer* bar = showBar();                     // entering refreshes the battery text
     engine::Label* battery = bar->getLblPower();
     ASSERT_NE(battery, nullptr);
-    EXPECT_EQ(battery->getString(), QVBaseLayer::formatPercent(text("Electricity"), 78));
+    EXPECT_EQ(battery->getString(), CultrureService::fillNumber(text("Electricity"), 78));
     EXPECT_NE(battery->getString().find("78"), std::string::npos);
     EXPECT_TRUE(battery->isVisible());
     EXPECT_EQ(battery->getOpacity(), 128);
@@ -197,13 +198,13 @@ TEST_F(TitleBarTest, NeverRisingTypeKeepsTheLowestLevelShown) {
     // History 65 x 6 and a new 78: the smoothed level is (78 + 5*65 - 65) / 5 = 67.
     bar->getVoltagefun();
     EXPECT_EQ(link()->getPrevoltage(), 60);
-    EXPECT_EQ(bar->getLblPower()->getString(), QVBaseLayer::formatPercent(text("Electricity"), 60));
+    EXPECT_EQ(bar->getLblPower()->getString(), CultrureService::fillNumber(text("Electricity"), 60));
 
     ConfigDataManager::getInstance()->getBatteryHistory().fill(55);
     reading(3700, 1000.0, VoltageDisplayNeverRises);  // 11.1 V -> 11 %; smoothed (11 + 5*55 - 11) / 5 = 55
     bar->getVoltagefun();
     EXPECT_EQ(link()->getPrevoltage(), 55);
-    EXPECT_EQ(bar->getLblPower()->getString(), QVBaseLayer::formatPercent(text("Electricity"), 55));
+    EXPECT_EQ(bar->getLblPower()->getString(), CultrureService::fillNumber(text("Electricity"), 55));
 }
 
 TEST_F(TitleBarTest, ChargingTypeFollowsTheSmoothedLevelBothWays) {
@@ -214,7 +215,7 @@ TEST_F(TitleBarTest, ChargingTypeFollowsTheSmoothedLevelBothWays) {
     reading(4000, 1000.0, VoltageDisplayFollows);
     bar->getVoltagefun();  // (78 + 5*40 - 40) / 5 = 47
     EXPECT_EQ(link()->getPrevoltage(), 47);
-    EXPECT_EQ(bar->getLblPower()->getString(), QVBaseLayer::formatPercent(text("Charging"), 47));
+    EXPECT_EQ(bar->getLblPower()->getString(), CultrureService::fillNumber(text("Charging"), 47));
     ConfigDataManager::getInstance()->getBatteryHistory().fill(90);
     bar->getVoltagefun();  // (78 + 5*90 - 78) / 5 = 90
     EXPECT_EQ(link()->getPrevoltage(), 90);

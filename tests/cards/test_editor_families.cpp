@@ -2,6 +2,7 @@
 // the choosers' lists, and the custom-variable and custom-colour cards.
 #include "EditorTestKit.h"
 #include "app/ColorEdit.h"
+#include "app/CultrureService.h"
 #include "app/PopMenu.h"
 #include "cards/CardColours.h"
 #include "cards/CardDials.h"
@@ -140,10 +141,10 @@ TEST(CardDialTest, PositionsGiveTheSpeedsOfTheirCards) {
     EXPECT_EQ(carddials::angleOf(30, 1.0f), 360);
     EXPECT_EQ(carddials::angleOf(31, 1.0f), 90);
     EXPECT_EQ(carddials::angleOf(31, 0.5f), 45);
-    EXPECT_EQ(carddials::formatTitle("Back %d%%", 86), "Back 86%");
-    EXPECT_EQ(carddials::formatTitle("Stop", 0), "Stop");
+    EXPECT_EQ(CultrureService::fillNumber("Back %d%%", 86), "Back 86%");
+    EXPECT_EQ(CultrureService::fillNumber("Stop", 0), "Stop");
     // A translated text can never make the formatting read what is not there.
-    EXPECT_EQ(carddials::formatTitle("%s %d %d %n", 3), "%s 3 %d %n");
+    EXPECT_EQ(CultrureService::fillNumber("%s %d %d %n", 3), "%s 3 %d %n");
 }
 
 TEST_F(CardFamilyScreenTest, FreshDialCardsStandStillAtTheMiddleOfTheirDials) {
