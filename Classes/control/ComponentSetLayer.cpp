@@ -52,22 +52,11 @@ bool ComponentSetLayer::init() {
 }
 
 bool ComponentSetLayer::initPad() {
-    ConfigDataManager* config = ConfigDataManager::getInstance();
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
-    mRootNode = engine::LayoutLoader::createNode(config->fullPathForSkin(kPadLayout));
+    engine::Node* line = nullptr;
+    mRootNode = loadPadRoot(kPadLayout, 0, &line);
     if (!mRootNode) return false;
-    addChild(mRootNode);
-    adapt->setScaleScreenMin(mRootNode, true);
-    if (mRootNode->getContentSize().height > 0.0f)
-        mRootNode->setScale(mRootNode->getScaleX() * 540.0f / mRootNode->getContentSize().height);
-    adapt->setToScreenCentor(mRootNode);
     mSelectDir = mComponent->getType() == gf::VerDir ? gf::Top : gf::Left;
-    engine::Node* line = mRootNode->getChildByName("new_line_4");
-    if (line) {
-        adapt->setScaleByScreenWidth(line, false);
-        line->setPosition(adapt->getToLTInByDis(line, -1.0f, 110.0f, AnchorPointCenter));
-        line->setLocalZOrder(10);
-    }
     if (!buildDirectionNode(line, [this] {
             for (engine::Node* panel : mPanels) updateErectricMachineUI(panel);
         }))
@@ -87,10 +76,7 @@ bool ComponentSetLayer::initPad() {
         play("backbtn.wav");
         removeFromParent();
     });
-    if (engine::Node* sure = mRootNode->getChildByName("Button_sure"))
-        sure->setPosition(adapt->getToRTInByDis(sure, 55.0f, 55.0f, AnchorPointCenter));
-    if (engine::Node* back = mRootNode->getChildByName("Button_back"))
-        back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, AnchorPointCenter));
+    placeCornerButtons(mRootNode);
     updateComponentFourDirUI();
     updateFourDirUIDirButton();
     if (engine::Node* background = mRootNode->getChildByName("new_bg_3")) adapt->setFillScreen(background);

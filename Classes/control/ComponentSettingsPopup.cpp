@@ -153,3 +153,29 @@ void ComponentSettingsPopup::openPicker(int kind, engine::Ref* data) {
     setUserObject(data);
     popuphelp::addToRunningScene(ComponentImputValueLayer::create(static_cast<InputLayerType>(kind), this), 10);
 }
+
+engine::Node* ComponentSettingsPopup::loadPadRoot(const char* layout, int z, engine::Node** titleLine) {
+    AdaptUIManager* adapt = AdaptUIManager::getInstance();
+    engine::Node* root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(layout));
+    if (!root) return nullptr;
+    addChild(root, z);
+    adapt->setScaleScreenMin(root, true);
+    if (root->getContentSize().height > 0.0f) root->setScale(root->getScaleX() * 540.0f / root->getContentSize().height);
+    adapt->setToScreenCentor(root);
+    engine::Node* line = root->getChildByName("new_line_4");
+    if (line) {
+        adapt->setScaleByScreenWidth(line, false);
+        line->setPosition(adapt->getToLTInByDis(line, -1.0f, 110.0f, AnchorPointCenter));
+        line->setLocalZOrder(10);
+    }
+    if (titleLine) *titleLine = line;
+    return root;
+}
+
+void ComponentSettingsPopup::placeCornerButtons(engine::Node* root) {
+    AdaptUIManager* adapt = AdaptUIManager::getInstance();
+    if (engine::Node* sure = root->getChildByName("Button_sure"))
+        sure->setPosition(adapt->getToRTInByDis(sure, 55.0f, 55.0f, AnchorPointCenter));
+    if (engine::Node* back = root->getChildByName("Button_back"))
+        back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, AnchorPointCenter));
+}

@@ -48,6 +48,12 @@ protected:
     // Loads the direction selector beside the root, lowered under the title line, with the
     // boxes and arrows of the component's kind; `changed` runs after the user picks a box.
     bool buildDirectionNode(engine::Node* titleLine, const std::function<void()>& changed);
+    // The pads' layout: its root added at `z`, fitted to the screen as a 540-point-high page,
+    // its title line "new_line_4" (returned through `titleLine`, may be null) stretched to the
+    // screen's width and lowered 110 points. Null when the layout cannot be loaded.
+    engine::Node* loadPadRoot(const char* layout, int z, engine::Node** titleLine);
+    // "Button_sure" and "Button_back" of the root, 55 points in from the top corners.
+    static void placeCornerButtons(engine::Node* root);
     void openPicker(int kind, engine::Ref* data);
 
     gf::CustomComponentBase* mComponent = nullptr;  // not retained: the screen owns it

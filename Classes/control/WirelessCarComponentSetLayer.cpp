@@ -102,12 +102,11 @@ bool WirelessCarComponentSetLayer::buildGroupBoxes(float rootScale) {
 }
 
 bool WirelessCarComponentSetLayer::initPad() {
-    ConfigDataManager* config = ConfigDataManager::getInstance();
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    mRootNode = engine::LayoutLoader::createNode(config->fullPathForSkin(kPadLayout));
+    engine::Node* line = nullptr;
+    mRootNode = loadPadRoot(kPadLayout, 10, &line);
     if (!mRootNode) return false;
-    addChild(mRootNode, 10);
     if (auto* list = mRootNode->getChildByName<engine::ui::ListView*>("listview_dianji")) {
         list->setVisible(false);
         list->removeAllItems();
@@ -116,17 +115,7 @@ bool WirelessCarComponentSetLayer::initPad() {
         cover->setVisible(false);
         cover->setContentSize(visible);
     }
-    adapt->setScaleScreenMin(mRootNode, true);
-    if (mRootNode->getContentSize().height > 0.0f)
-        mRootNode->setScale(mRootNode->getScaleX() * 540.0f / mRootNode->getContentSize().height);
-    adapt->setToScreenCentor(mRootNode);
     mSelectDir = mComponent->getType() == gf::WirelessCarVerDir ? gf::Top : gf::Left;
-    engine::Node* line = mRootNode->getChildByName("new_line_4");
-    if (line) {
-        adapt->setScaleByScreenWidth(line, false);
-        line->setPosition(adapt->getToLTInByDis(line, -1.0f, 110.0f, AnchorPointCenter));
-        line->setLocalZOrder(10);
-    }
     if (!buildDirectionNode(line, [this] {
             updateGroupLayout(getSelectGroupIndex());
             for (int g = 1; g <= 6; ++g) updateMortorDataLayoutUI(g);
@@ -148,10 +137,7 @@ bool WirelessCarComponentSetLayer::initPad() {
             removeFromParent();
         });
     }
-    mRootNode->getChildByName("Button_sure")->setPosition(
-        adapt->getToRTInByDis(mRootNode->getChildByName("Button_sure"), 55.0f, 55.0f, AnchorPointCenter));
-    mRootNode->getChildByName("Button_back")->setPosition(
-        adapt->getToLTInByDis(mRootNode->getChildByName("Button_back"), 55.0f, 55.0f, AnchorPointCenter));
+    placeCornerButtons(mRootNode);
     mGroupNode = mRootNode->getChildByName("Panel_Group");
     if (!mGroupNode) return false;
     const float dirWidth = mDirNode->getContentSize().width * mDirNode->getScaleX();
@@ -197,8 +183,7 @@ bool WirelessCarComponentSetLayer::initServo() {
         play("backbtn.wav");
         removeFromParent();
     });
-    sure->setPosition(adapt->getToRTInByDis(sure, 55.0f, 55.0f, AnchorPointCenter));
-    back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, AnchorPointCenter));
+    placeCornerButtons(mRootNode);
     if (engine::Node* line = mRootNode->getChildByName("new_line_4")) {
         adapt->setScaleByScreenWidth(line, false);
         line->setPosition(adapt->getToLTInByDis(line, -1.0f, 110.0f, AnchorPointCenter));
