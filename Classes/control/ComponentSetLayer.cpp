@@ -131,21 +131,8 @@ ElectricMachineData* ComponentSetLayer::getEletricMachineData(engine::Node* cont
 void ComponentSetLayer::updateErectricMachineUI(engine::Node* panel) {
     ElectricMachineData* data = getEletricMachineData(panel);
     if (!data) return;
-    if (data->dirType == 0) setText(panel, "Text_type", text("Forward1"));
-    if (data->dirType == 1) setText(panel, "Text_type", text("Reverse1"));
-    if (data->dirType == -1) setText(panel, "Text_type", text("Undefined"));
-    if (engine::ui::CheckBox* box = checkBox(panel, "CheckBox_yunsu")) {
-        box->setSelected(data->turnType == 2);
-        box->setTouchEnabled(data->turnType != 2);
-    }
-    if (engine::ui::CheckBox* box = checkBox(panel, "CheckBox_guding")) {
-        box->setSelected(data->turnType == 1);
-        box->setTouchEnabled(data->turnType != 1);
-    }
-    setText(panel, "Text_sudu", std::to_string(data->turnSpeed));
+    showMotorRow(panel, data);
     setText(panel, "Text_dianji", text("CustomJoystick_mortor" + std::to_string(panel->getTag())));
-    setText(panel, "Text_yunsu", text("CustomJoystick_cobstanct_speed"));
-    setText(panel, "Text_fuding", text("CustomJoystick_fixed_speed"));
 }
 
 bool ComponentSetLayer::initServo() {

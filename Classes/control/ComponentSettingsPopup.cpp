@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <utility>
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
@@ -10,6 +11,7 @@
 #include "config/ConfigDataManager.h"
 #include "control/ComponentImputValueLayer.h"
 #include "control/CustomComponentBase.h"
+#include "control/ElectricMachineData.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
@@ -178,4 +180,23 @@ void ComponentSettingsPopup::placeCornerButtons(engine::Node* root) {
         sure->setPosition(adapt->getToRTInByDis(sure, 55.0f, 55.0f, AnchorPointCenter));
     if (engine::Node* back = root->getChildByName("Button_back"))
         back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, AnchorPointCenter));
+}
+
+void ComponentSettingsPopup::showMotorRow(engine::Node* row, const ElectricMachineData* data) {
+    using popuphelp::setText;
+    using popuphelp::text;
+    if (data) {
+        if (data->dirType == 0) setText(row, "Text_type", text("Forward1"));
+        if (data->dirType == 1) setText(row, "Text_type", text("Reverse1"));
+        if (data->dirType == -1) setText(row, "Text_type", text("Undefined"));
+        for (const auto& [name, kind] : {std::pair<const char*, int>{"CheckBox_yunsu", 2}, {"CheckBox_guding", 1}}) {
+            if (auto* box = row->getChildByName<engine::ui::CheckBox*>(name)) {
+                box->setSelected(data->turnType == kind);
+                box->setTouchEnabled(data->turnType != kind);
+            }
+        }
+        setText(row, "Text_sudu", std::to_string(data->turnSpeed));
+    }
+    setText(row, "Text_yunsu", text("CustomJoystick_cobstanct_speed"));
+    setText(row, "Text_fuding", text("CustomJoystick_fixed_speed"));
 }

@@ -13,6 +13,7 @@
 namespace gf {
 class CustomComponentBase;
 }
+class ElectricMachineData;
 
 class ComponentSettingsPopup : public engine::Layer, public NumberPadOwner {
 public:
@@ -52,6 +53,9 @@ protected:
     // its title line "new_line_4" (returned through `titleLine`, may be null) stretched to the
     // screen's width and lowered 110 points. Null when the layout cannot be loaded.
     engine::Node* loadPadRoot(const char* layout, int z, engine::Node** titleLine);
+    // A motor's row or panel: its direction text, its two speed-kind boxes (the chosen one
+    // selected and untouchable), its speed and the boxes' labels. Null data shows only the labels.
+    static void showMotorRow(engine::Node* row, const ElectricMachineData* data);
     // "Button_sure" and "Button_back" of the root, 55 points in from the top corners.
     static void placeCornerButtons(engine::Node* root);
     void openPicker(int kind, engine::Ref* data);

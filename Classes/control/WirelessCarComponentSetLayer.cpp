@@ -246,22 +246,7 @@ void WirelessCarComponentSetLayer::updateMortorDataLayoutUI(int group) {
     if (!pad || group < 1 || group > static_cast<int>(mMotorRows.size())) return;
     engine::Node* row = mMotorRows[static_cast<std::size_t>(group - 1)];
     ElectricMachineData* data = pad->getElectricMachineDataByGroupIndex(static_cast<gf::ComponentType>(mSelectDir), group);
-    if (data) {
-        if (data->dirType == 0) setText(row, "Text_type", text("Forward1"));
-        if (data->dirType == 1) setText(row, "Text_type", text("Reverse1"));
-        if (data->dirType == -1) setText(row, "Text_type", text("Undefined"));
-        if (engine::ui::CheckBox* box = checkBox(row, "CheckBox_yunsu")) {
-            box->setSelected(data->turnType == 2);
-            box->setTouchEnabled(data->turnType != 2);
-        }
-        if (engine::ui::CheckBox* box = checkBox(row, "CheckBox_guding")) {
-            box->setSelected(data->turnType == 1);
-            box->setTouchEnabled(data->turnType != 1);
-        }
-        setText(row, "Text_sudu", std::to_string(data->turnSpeed));
-    }
-    setText(row, "Text_yunsu", text("CustomJoystick_cobstanct_speed"));
-    setText(row, "Text_fuding", text("CustomJoystick_fixed_speed"));
+    showMotorRow(row, data);
     row->setOpacity(255);
     const bool selected = group == getSelectGroupIndex();
     for (const char* name : {"CheckBox_yunsu", "CheckBox_guding", "Text_sudu", "Text_yunsu", "Text_fuding", "Text_type",
