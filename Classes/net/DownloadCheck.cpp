@@ -176,16 +176,18 @@ void start(engine::Downloader& downloader, const DownloadRule& rule, const std::
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string staging = folder + "." + path.substr(folder.size()) + ".tmp-verify";
 
-    downloader.onTaskProgress = [state](const engine::DownloadTask& task, std::int64_t received,
-                                        std::int64_t expected) {
+    downloader.onTaskProgress = [state, staging](const engine::DownloadTask& task, std::int64_t received,
+                                                 std::int64_t expected) {
         if (state->ended) return;
         const std::int64_t cap = state->rule.maxBytes;
         if (cap > 0 && (received > cap || expected > cap)) {
             state->ended = true;
             const Failure failure = state->failure;
             const engine::DownloadTask reported = finalTask(task, state->path);
-            // Ending the downloader drops its temporary file.
+            // Ending the downloader drops its temporary file; a transfer that had already
+            // finished when this report came has left its staging file, which goes too.
             if (state->abandon) state->abandon();
+            engine::FileUtils::getInstance()->removeFile(staging);
             engine::log("download refused: larger than %lld bytes", static_cast<long long>(cap));
             if (failure)
                 failure(reported, kRefused, 0, "download larger than " + std::to_string(cap) + " bytes");

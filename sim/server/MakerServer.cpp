@@ -233,7 +233,8 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
     // Notice pictures, by number.
     server_->Get(R"(/notice/(\d+)\.png)",
                  [this](const httplib::Request& request, httplib::Response& response) {
-                     std::lock_guard<std::mutex> lock(mutex_);
+                     std::unique_lock<std::mutex> lock(mutex_);
+                     if (!waitWhileHeld(lock)) return;
                      const std::size_t index = std::stoul(request.matches[1]);
                      if (index >= notices_.size()) {
                          response.status = 404;
@@ -244,7 +245,8 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
     // Firmware files, by the name the list gives.
     server_->Get(R"(/firmware/([\w.\-]+))",
                  [this](const httplib::Request& request, httplib::Response& response) {
-                     std::lock_guard<std::mutex> lock(mutex_);
+                     std::unique_lock<std::mutex> lock(mutex_);
+                     if (!waitWhileHeld(lock)) return;
                      for (const SimFirmware& f : firmware_) {
                          if (f.filename == request.matches[1]) {
                              response.set_content(f.bytes, "application/octet-stream");
@@ -256,7 +258,8 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
     // Sensor firmware files, by the name the sensor check gives.
     server_->Get(R"(/sensor/([\w.\-]+))",
                  [this](const httplib::Request& request, httplib::Response& response) {
-                     std::lock_guard<std::mutex> lock(mutex_);
+                     std::unique_lock<std::mutex> lock(mutex_);
+                     if (!waitWhileHeld(lock)) return;
                      for (const SimSensorFirmware& f : sensorFirmware_) {
                          if (f.filename == request.matches[1]) {
                              response.set_content(f.bytes, "application/octet-stream");
@@ -280,8 +283,9 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
     // Files a test serves (packages, firmware, thumbnails), by path; counted as fetched.
     // Otherwise the pages of the maker's web site.
     server_->Get(R"(/.+)", [this](const httplib::Request& request, httplib::Response& response) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         fetched_.push_back(request.path);
+        if (!waitWhileHeld(lock)) return;
         const auto found = files_.find(request.path);
         if (found != files_.end()) {
             response.set_content(found->second, "application/octet-stream");

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <string>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -228,6 +229,32 @@ TEST_F(DownloadsTest, ADownloadOverItsCapIsGivenUpAndLeavesNoFile) {
     const Outcome outcome =
         fetch(DownloadRule::picture(), server_.url("/p/big.png"), tempDir_.file("big.png"));
     EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.code, downloadcheck::kRefused);
+    EXPECT_FALSE(tempDir_.exists("big.png"));
+    expectNoLeftovers();
+}
+
+// The whole file can be down before the engine thread sees the first report of its size.
+TEST_F(DownloadsTest, AnOversizedFileThatArrivedWholeBeforeItsSizeWasSeenLeavesNoFile) {
+    server_.serveFile("/p/big.png", std::string(DownloadRule::kPictureCap + 4096, 'x'));
+    Outcome outcome;
+    auto downloader = std::make_unique<engine::Downloader>();
+    downloadcheck::start(
+        *downloader, DownloadRule::picture(), server_.url("/p/big.png"), tempDir_.file("big.png"), "id",
+        [&](const engine::DownloadTask&) { ++outcome.successes; },
+        [&](const engine::DownloadTask&, int code, int, const std::string&) {
+            ++outcome.failures;
+            outcome.code = code;
+        },
+        nullptr, [&] { downloader.reset(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!tempDir_.exists(".big.png.tmp-verify") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(tempDir_.exists(".big.png.tmp-verify"));
+    EXPECT_TRUE(waitFor([&] { return outcome.successes + outcome.failures > 0; }));
+    step(5);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.successes, 0);
     EXPECT_EQ(outcome.code, downloadcheck::kRefused);
     EXPECT_FALSE(tempDir_.exists("big.png"));
     expectNoLeftovers();

@@ -116,8 +116,12 @@ TEST_F(UpdatesTest, AFirmwareFileOverTheCapIsGivenUpAndNeverOffered) {
                           std::string(DownloadRule::kFirmwareCap + 1, 'c')}});
     fetchList(1);
     handshake();
+    // The file waits until its download has been seen running: a fast loopback could
+    // otherwise pass the cap within the showing.
+    server_.hold();
     show();
     EXPECT_EQ(menu_->getDownloaderCount(), 1u);
+    server_.release();
     // 16 MiB cross the loopback before the cap is passed: a busy machine needs more frames.
     ASSERT_TRUE(waitFor([&] { return menu_->getDownloaderCount() == 0; }, 30000));
     advance(1.0f);

@@ -116,8 +116,14 @@ protected:
     void updateFrom(SensorNode* row) {
         ASSERT_NE(row->getUpdateButton(), nullptr);
         ASSERT_TRUE(row->getUpdateShown());
-        ASSERT_TRUE(press(row->getUpdateButton()));
-        ASSERT_NE(dialogWith("server updating"), nullptr);
+        // The server's answer waits until the waiting dialog has been seen: on a busy machine
+        // it could otherwise come within the press.
+        server_.hold();
+        const bool pressed = press(row->getUpdateButton());
+        const bool waited = dialogWith("server updating") != nullptr;
+        server_.release();
+        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(waited);
         ASSERT_TRUE(runUntil([&] { return dialogWith("Update sensor") != nullptr; }, 30.0));
         EXPECT_EQ(dialogWith("server updating"), nullptr);
         // The controller confirms mode 2 before the user has read the question.
