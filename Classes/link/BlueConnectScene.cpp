@@ -121,8 +121,8 @@ void BlueConnectScene::initUI() {
     background->setPosition(centre);
     addChild(background, kBackgroundZOrder);
 
-    engine::Label* title = engine::Label::createWithTTF(CultrureService::getInstance()->getString("Bluetooth devices"),
-                                                        kBoldFont, kTitleFontSize);
+    engine::Label* title = engine::Label::createWithTTF(
+        CultrureService::getInstance()->getString("Bluetooth devices"), kBoldFont, kTitleFontSize);
     title->setTextColor(kGreyText);
     title->setPosition(topLeft + kTitleOffset);
     addChild(title, kTitleZOrder);
@@ -176,8 +176,8 @@ void BlueConnectScene::onKeyReleased(engine::EventKeyboard::KeyCode /*keyCode*/,
 
 void BlueConnectScene::onEnter() { engine::Layer::onEnter(); }
 
-engine::EventListenerCustom* BlueConnectScene::subscribe(LinkEvent event,
-                                                         void (BlueConnectScene::*handler)(engine::EventCustom*)) {
+engine::EventListenerCustom* BlueConnectScene::subscribe(
+    LinkEvent event, void (BlueConnectScene::*handler)(engine::EventCustom*)) {
     auto* listener = engine::EventListenerCustom::create(
         BlueService::eventName(event), [this, handler](engine::EventCustom* e) { (this->*handler)(e); });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
@@ -189,7 +189,8 @@ void BlueConnectScene::onEnterTransitionDidFinish() {
     BlueService* link = BlueService::getInstance();
     link->enableBluetooth();
     link->resetVariable();
-    m_foundListener = subscribe(LinkEvent::BlueNameEvent, &BlueConnectScene::Application_UpdateResultCallFunc1);
+    m_foundListener =
+        subscribe(LinkEvent::BlueNameEvent, &BlueConnectScene::Application_UpdateResultCallFunc1);
     subscribe(LinkEvent::DeviceConnected, &BlueConnectScene::Application_ConnectedCallFunc);
     subscribe(LinkEvent::DeviceConnectedFailed, &BlueConnectScene::Application_FaildConnectedCallFunc);
     subscribe(LinkEvent::DeviceShakeHandle, &BlueConnectScene::Application_eventDeviceShakeHandleCallfunc);
@@ -226,7 +227,9 @@ void BlueConnectScene::Application_eventDeviceShakeHandleCallfunc(engine::EventC
         engine::CallFunc::create([] { GameSceneManager::getInstance()->home(); })));
 }
 
-bool BlueConnectScene::contains(std::string& text, std::string& part) { return BluePanelBase::contains(text, part); }
+bool BlueConnectScene::contains(std::string& text, std::string& part) {
+    return BluePanelBase::contains(text, part);
+}
 
 void BlueConnectScene::addBluetoothList(std::string text) {
     std::string name;
@@ -295,7 +298,8 @@ void BlueConnectScene::addFind(std::string address, std::string name) {
     const float angle = static_cast<float>(r1 % 100) / 100.0f + 0.1f + static_cast<float>(k);
     const int spread = static_cast<int>(width * 0.5f * 0.4f);
     // A ring without a picture has no width: the entries then sit at the centre.
-    const int radius = static_cast<int>(width * 0.5f * 0.2f + static_cast<float>(spread > 0 ? r2 % spread : 0));
+    const int radius =
+        static_cast<int>(width * 0.5f * 0.2f + static_cast<float>(spread > 0 ? r2 % spread : 0));
     holder->setPosition(ring.x + std::cos(angle) * static_cast<float>(radius),
                         ring.y + std::sin(angle) * static_cast<float>(radius));
     m_entries->addChild(holder, kEntryZOrder);
@@ -312,7 +316,8 @@ void BlueConnectScene::QvMenuCallback(engine::Ref* sender) {
         getEventDispatcher()->pauseEventListenersForTarget(menu);
     }
     playEffect("wirelwss_btn_click.wav");
-    if (!holder || holder->getTag() < 0 || static_cast<std::size_t>(holder->getTag()) >= m_names.size()) return;
+    if (!holder || holder->getTag() < 0 || static_cast<std::size_t>(holder->getTag()) >= m_names.size())
+        return;
     const std::size_t index = static_cast<std::size_t>(holder->getTag());
 
     link->connect(m_addresses[index]);
@@ -323,7 +328,8 @@ void BlueConnectScene::QvMenuCallback(engine::Ref* sender) {
 
     holder->runAction(engine::MoveTo::create(kEntryMoveSeconds, visibleCentre()));
     // Copied: removing changes the children.
-    const std::vector<engine::Node*> entries(m_entries->getChildren().begin(), m_entries->getChildren().end());
+    const std::vector<engine::Node*> entries(m_entries->getChildren().begin(),
+                                             m_entries->getChildren().end());
     for (engine::Node* other : entries) {
         if (other != holder) other->removeFromParentAndCleanup(true);
     }
@@ -350,9 +356,10 @@ void BlueConnectScene::addAction() {
                 ripple->runAction(engine::RepeatForever::create(engine::Sequence::create(
                     engine::ScaleTo::create(kRippleGrowSeconds, kRippleLarge),
                     engine::CallFunc::create([ripple] { ripple->setScale(kRippleSmall); }))));
-                ripple->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                    engine::CallFunc::create([ripple] { ripple->setOpacity(255); }),
-                    engine::DelayTime::create(kRippleShownSeconds), engine::FadeOut::create(kRippleFadeSeconds))));
+                ripple->runAction(engine::RepeatForever::create(
+                    engine::Sequence::create(engine::CallFunc::create([ripple] { ripple->setOpacity(255); }),
+                                             engine::DelayTime::create(kRippleShownSeconds),
+                                             engine::FadeOut::create(kRippleFadeSeconds))));
             })));
     }
 

@@ -122,7 +122,8 @@ public:
     float getRetryCount() const { return m_retryCount; }
 
 private:
-    engine::EventListenerCustom* subscribe(LinkEvent event, void (BlueConnectScene::*handler)(engine::EventCustom*));
+    engine::EventListenerCustom* subscribe(LinkEvent event,
+                                           void (BlueConnectScene::*handler)(engine::EventCustom*));
     // The "Re-connect" answer of the failure dialog: the same robot, a fresh watchdog.
     void reconnect();
     void removeChildrenWithTag(int tag);

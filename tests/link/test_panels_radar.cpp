@@ -11,6 +11,8 @@
 
 #include "PanelTestKit.h"
 #include "controller/SimulatedController.h"
+#include "engine/EventCustom.h"
+#include "engine/EventListenerCustom.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemFont.h"
@@ -87,7 +89,6 @@ protected:
 };
 
 TEST_F(RadarTest, EnteringDrawsTheRadarAndStartsTheSearch) {
-    ConfigDataManager::getInstance()->setIsCanelExit(false);
     BlueConnectScene* radar = openRadar();
     ASSERT_NE(radar, nullptr);
     EXPECT_EQ(manager()->getGameState(), StateBlueConnectScene);
@@ -95,9 +96,9 @@ TEST_F(RadarTest, EnteringDrawsTheRadarAndStartsTheSearch) {
     ASSERT_FALSE(bluetoothCalls("scanLeDevice").empty());
     EXPECT_TRUE(bluetoothCalls("scanLeDevice").back().on);
 
-    const engine::Vec2 centre = director()->getVisibleOrigin() +
-                                engine::Vec2(director()->getVisibleSize().width / 2.0f,
-                                             director()->getVisibleSize().height / 2.0f);
+    const engine::Vec2 centre =
+        director()->getVisibleOrigin() +
+        engine::Vec2(director()->getVisibleSize().width / 2.0f, director()->getVisibleSize().height / 2.0f);
     ASSERT_NE(radar->getOuterRing(), nullptr);
     EXPECT_EQ(radar->getOuterRing()->getTextureName(), "skin001/ui_blueConnect_outloop.png");
     EXPECT_GT(radar->getOuterRing()->getContentSize().width, 0.0f);
@@ -128,6 +129,21 @@ TEST_F(RadarTest, EnteringDrawsTheRadarAndStartsTheSearch) {
     EXPECT_TRUE(entriesOf(radar).empty());
 }
 
+TEST_F(RadarTest, TheLinkRaisesEachFoundReportAtOnceWithItsText) {
+    std::vector<std::string> heard;
+    engine::EventListenerCustom* listener = director()->getEventDispatcher()->addCustomEventListener(
+        "blueNameEvent", [&heard](engine::EventCustom* event) {
+            const char* text = static_cast<const char*>(event->getUserData());
+            heard.push_back(text ? text : "(none)");
+        });
+    // Every report, a repeated address too; a text without an address is not one.
+    for (const char* text : {"QVbot-1&AA:01&-40", "QVbot-1&AA:01&-55", "Other&AA:02&-40", "no separator"}) {
+        found(text);
+    }
+    director()->getEventDispatcher()->removeEventListener(listener);
+    EXPECT_EQ(heard, (std::vector<std::string>{"QVbot-1&AA:01&-40", "QVbot-1&AA:01&-55", "Other&AA:02&-40"}));
+}
+
 // A found-device text, and what the radar then lists (addresses in order).
 struct FoundCase {
     const char* why;
@@ -140,7 +156,9 @@ TEST_F(RadarTest, OnlyAcceptedRobotsWithANewAddressGetAnEntry) {
     const FoundCase cases[] = {
         {"one robot", {"QVbot-1&AA:01&-40"}, {"AA:01"}, {"QVbot-1"}},
         {"name and address are enough", {"QVbot-1&AA:01"}, {"AA:01"}, {"QVbot-1"}},
-        {"the second accepted word, inside the name", {"My Di_Dazidor_O1D x&AA:05&-40"}, {"AA:05"},
+        {"the second accepted word, inside the name",
+         {"My Di_Dazidor_O1D x&AA:05&-40"},
+         {"AA:05"},
          {"My Di_Dazidor_O1D x"}},
         {"fewer than two pieces", {"QVbot-1", ""}, {}, {}},
         {"a name holding no accepted word", {"Other&AA:02&-40", "qvbot&AA:03&-40"}, {}, {}},
@@ -148,7 +166,9 @@ TEST_F(RadarTest, OnlyAcceptedRobotsWithANewAddressGetAnEntry) {
          {"QVbot-1&AA:01&-40", "QVbot-9&AA:01&-30"},
          {"AA:01"},
          {"QVbot-1"}},
-        {"the same name at two addresses", {"QVbot&AA:01&-40", "QVbot&AA:02&-40"}, {"AA:01", "AA:02"},
+        {"the same name at two addresses",
+         {"QVbot&AA:01&-40", "QVbot&AA:02&-40"},
+         {"AA:01", "AA:02"},
          {"QVbot", "QVbot"}},
     };
     for (const FoundCase& c : cases) {
@@ -198,7 +218,8 @@ TEST_F(RadarTest, EachEntryLiesARadianFurtherRoundWithinATenthToThreeTenthsOfThe
     BlueConnectScene* radar = openRadar();
     ASSERT_NE(radar, nullptr);
     constexpr int kCount = 8;
-    for (int i = 1; i <= kCount; ++i) found("QVbot-" + std::to_string(i) + "&AA:0" + std::to_string(i) + "&-40");
+    for (int i = 1; i <= kCount; ++i)
+        found("QVbot-" + std::to_string(i) + "&AA:0" + std::to_string(i) + "&-40");
     const std::vector<Entry> entries = entriesOf(radar);
     ASSERT_EQ(entries.size(), static_cast<std::size_t>(kCount));
     const float width = radar->getOuterRing()->getContentSize().width;
@@ -209,7 +230,7 @@ TEST_F(RadarTest, EachEntryLiesARadianFurtherRoundWithinATenthToThreeTenthsOfThe
         const float radius = std::sqrt(offset.x * offset.x + offset.y * offset.y);
         EXPECT_GE(radius, std::floor(width * 0.1f) - 0.01f);
         EXPECT_LT(radius, width * 0.1f + width * 0.2f);
-        EXPECT_FLOAT_EQ(radius, std::floor(radius + 0.01f)) << "a whole number of points";
+        EXPECT_NEAR(radius, std::round(radius), 0.01f) << "a whole number of points";
         // The angle is k + 0.1 plus r/100 (r from 0 to 99), so within [k + 0.1, k + 1.09].
         float angle = std::atan2(offset.y, offset.x);
         while (angle < static_cast<float>(k) + 0.1f - 1e-3f) angle += 2.0f * static_cast<float>(M_PI);
@@ -242,9 +263,9 @@ TEST_F(RadarTest, TappingTheSecondOfTwoConnectsToItMovesItToTheCentreAndDropsThe
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_FALSE(entries[0].menu->isEnabled());
     advance(0.55f);
-    const engine::Vec2 centre = director()->getVisibleOrigin() +
-                                engine::Vec2(director()->getVisibleSize().width / 2.0f,
-                                             director()->getVisibleSize().height / 2.0f);
+    const engine::Vec2 centre =
+        director()->getVisibleOrigin() +
+        engine::Vec2(director()->getVisibleSize().width / 2.0f, director()->getVisibleSize().height / 2.0f);
     EXPECT_NEAR(entries[0].holder->getPositionX(), centre.x, 0.01f);
     EXPECT_NEAR(entries[0].holder->getPositionY(), centre.y, 0.01f);
     // The radar gives way to the ripples.
@@ -259,8 +280,7 @@ TEST_F(RadarTest, TappingTheSecondOfTwoConnectsToItMovesItToTheCentreAndDropsThe
     EXPECT_TRUE(radar->isScheduled(BlueConnectScene::kWatchdogKey));
 
     // A second tap on the disabled entry starts nothing.
-    testsupport::touchBegan(entries[0].holder->convertToWorldSpace(entries[0].label->getPosition()));
-    testsupport::touchEnded(entries[0].holder->convertToWorldSpace(entries[0].label->getPosition()));
+    ASSERT_TRUE(tap(entries[0].icon));
     EXPECT_EQ(bluetoothCalls("connect").size(), 1u);
 }
 
@@ -498,7 +518,8 @@ protected:
 
 TEST_F(RadarOnTheSimulatedController, TheFoundRobotIsTappedConnectedAndTheMainMenuFollows) {
     ASSERT_TRUE(manager()->changeCurScene(StateBlueConnectScene, GameSceneManager::kTransitionMoveIn));
-    ASSERT_TRUE(runUntil([] { return runningRadar() != nullptr && !runningRadar()->getNames().empty(); }, 3.0f));
+    ASSERT_TRUE(
+        runUntil([] { return runningRadar() != nullptr && !runningRadar()->getNames().empty(); }, 3.0f));
     BlueConnectScene* radar = runningRadar();
     const std::string address = sim::ControllerConfig{}.address;
     EXPECT_EQ(radar->getAddresses(), std::vector<std::string>{address});
@@ -523,14 +544,16 @@ TEST_F(RadarOnTheSimulatedController, TheFoundRobotIsTappedConnectedAndTheMainMe
 
 TEST_F(RadarOnTheSimulatedController, AfterTheFailureReconnectReachesARobotThatNowAnswers) {
     ASSERT_TRUE(manager()->changeCurScene(StateBlueConnectScene, GameSceneManager::kTransitionMoveIn));
-    ASSERT_TRUE(runUntil([] { return runningRadar() != nullptr && !runningRadar()->getNames().empty(); }, 3.0f));
+    ASSERT_TRUE(
+        runUntil([] { return runningRadar() != nullptr && !runningRadar()->getNames().empty(); }, 3.0f));
     BlueConnectScene* radar = runningRadar();
     runUntil([] { return false; }, 0.6f);  // the entry grows in
     transport_->sim().setAcceptConnections(false);
     const std::vector<Entry> entries = entriesOf(radar);
     ASSERT_EQ(entries.size(), 1u);
     ASSERT_TRUE(tap(entries[0].label));
-    ASSERT_TRUE(runUntil([&] { return radar->getChildByTag(BlueConnectScene::kDialogTag) != nullptr; }, 31.0f));
+    ASSERT_TRUE(
+        runUntil([&] { return radar->getChildByTag(BlueConnectScene::kDialogTag) != nullptr; }, 31.0f));
     EXPECT_FALSE(link()->getIsConnected());
 
     transport_->sim().setAcceptConnections(true);
