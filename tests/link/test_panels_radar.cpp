@@ -160,7 +160,7 @@ TEST_F(RadarTest, OnlyAcceptedRobotsWithANewAddressGetAnEntry) {
          {"My Di_Dazidor_O1D x&AA:05&-40"},
          {"AA:05"},
          {"My Di_Dazidor_O1D x"}},
-        {"fewer than two pieces", {"QVbot-1", ""}, {}, {}},
+        {"no address after the name", {"QVbot-1", ""}, {}, {}},
         {"a name holding no accepted word", {"Other&AA:02&-40", "qvbot&AA:03&-40"}, {}, {}},
         {"the same address twice keeps the first",
          {"QVbot-1&AA:01&-40", "QVbot-9&AA:01&-30"},
