@@ -14,6 +14,8 @@
 // Given none of --window, --script, --snapshot and --frames, the app opens its window
 // when there is a display, and otherwise says how to get pictures instead.
 // --modules puts simulated wireless motor and servo modules on the air of the mesh stack.
+// --controller connects the simulated controller at start, except on the radar search
+// (--screen 31), where it shows up as a robot to tap.
 //
 // SIGTSTP or SIGUSR1 sends the app to the background, SIGCONT or SIGUSR2 brings it
 // back; SIGINT and SIGTERM end it. Whenever another scene runs, its node tree is
@@ -371,7 +373,8 @@ private:
         engine::Scene* running = director->getRunningScene();
         if (!started_ && running) {
             started_ = true;
-            if (options_.controller) {
+            // On the radar search the robot is found and tapped, so nothing connects ahead of it.
+            if (options_.controller && options_.screen != StateBlueConnectScene) {
                 std::cout << "== connecting to the simulated controller " << controllerAddress_ << std::endl;
                 BlueService::getInstance()->connect(controllerAddress_);
             }

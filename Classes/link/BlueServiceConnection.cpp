@@ -10,6 +10,7 @@
 #include "bridge/BluePlugin.h"
 #include "engine/ActionInstant.h"
 #include "engine/Director.h"
+#include "engine/EventCustom.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "link/commands/QVConnectCommand.h"
@@ -86,6 +87,12 @@ bool BlueService::isBlueConnectAndNotice() {
 void BlueService::foundedDeviceChanged(std::string device) {
     std::string address;
     if (!addressOf(device, &address)) return;
+    // The radar screen takes every report at once, as the text the lists get; the
+    // text lives only while the event is dispatched.
+    raise(LinkEvent::BlueNameEvent, const_cast<char*>(device.c_str()));
+    if (engine::EventCustom* found = events_[static_cast<std::size_t>(LinkEvent::BlueNameEvent)]) {
+        found->setUserData(nullptr);
+    }
     for (std::string& waiting : foundDevices_) {
         std::string waitingAddress;
         if (addressOf(waiting, &waitingAddress) && waitingAddress == address) {

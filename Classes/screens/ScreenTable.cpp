@@ -14,6 +14,7 @@
 #include "cards/editor/ProgrammingGameScene.h"
 #include "cards/editor/ProgrammingTeachingScene.h"
 #include "link/BlueAutoConnectLayer.h"
+#include "link/BlueConnectScene.h"
 #include "link/BluetoothlistScene.h"
 #include "link/panels/BluetoothConnectScene.h"
 #include "net/LoginHomeScene.h"
@@ -99,6 +100,7 @@ const std::vector<Row>& rows() {
         {StateStartProgrammingScene, &StartProgrammingScene::createScene},
         {StateSkinChooseScene, &SkinChooseScene::createScene},
         {StateBluetoothConnectScene, &BluetoothConnectScene::createScene},
+        {StateBlueConnectScene, &BlueConnectScene::createScene},
         {StateBalanceCalibrationScene, &BalanceCalibrationScene::createScene},
         {StatePIDBalanceParameter, &PIDBalanceParameter::createScene},
         {StatePIDBalanceAngle, &PIDBalanceAngle::createScene},
