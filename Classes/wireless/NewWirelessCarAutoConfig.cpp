@@ -1,16 +1,12 @@
 #include "wireless/NewWirelessCarAutoConfig.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
 #include "app/BlueConnectTipLayer.h"
 #include "app/CultrureService.h"
 #include "config/ConfigDataManager.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"

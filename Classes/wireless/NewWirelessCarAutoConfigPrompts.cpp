@@ -6,8 +6,6 @@
 #include "app/AudioCache.h"
 #include "app/BlueConnectTipLayer.h"
 #include "app/CultrureService.h"
-#include "app/GameSceneManager.h"
-#include "app/GlobalFunction.h"
 #include "app/PopMenu.h"
 #include "engine/ActionInstant.h"
 #include "engine/EventDispatcher.h"

@@ -8,8 +8,6 @@
 #include "app/AudioCache.h"
 #include "app/BlueConnectTipLayer.h"
 #include "app/CultrureService.h"
-#include "app/GameSceneManager.h"
-#include "app/GlobalFunction.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
