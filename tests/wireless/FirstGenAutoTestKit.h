@@ -19,6 +19,7 @@
 #include "wireless/WirelessCarClearConfigLayer.h"
 #include "wireless/WirelessCarSetLayer.h"
 #include "wireless/WirelessConfigMortorLayer.h"
+#include "wireless/WirelessDeviceGroup.h"
 
 namespace firstgenautotest {
 
@@ -42,6 +43,7 @@ protected:
         WirelessCarSetLayer::carPanels() = {};
         WirelessCarClearConfigLayer::makeFirstGenerationPopup = nullptr;
         NewWirelessCarDeviceUpdateLayer::hooks() = {};
+        WirelessDeviceGroup::helpHook() = nullptr;
         Control::showControlGuide = nullptr;
         GameSceneManager::getInstance()->registerScreen(StateSelectModeScene, []() { return engine::Scene::create(); });
     }
