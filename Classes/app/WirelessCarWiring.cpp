@@ -9,9 +9,9 @@
 #include "mesh/ConnectDeviceInfo.h"
 #include "mesh/WirelessBlueService.h"
 #include "wireless/NewWirelessCarAddNewDevice.h"
-#include "wireless/NewWirelessCarAutoConfig.h"
-#include "wireless/NewWirelessCarAutoConnectLayer.h"
 #include "wireless/NewWirelessCarDeviceUpdateLayer.h"
+#include "wireless/WirelessCarAutoConfig.h"
+#include "wireless/WirelessCarAutoConnectLayer.h"
 #include "wireless/WirelessCarClearConfigLayer.h"
 #include "wireless/WirelessCarControlLayer.h"
 #include "wireless/WirelessCarSetLayer.h"
@@ -131,12 +131,12 @@ void WirelessCarWiring::install() {
         return priority && priority->isConnecting();
     };
 
-    // The first-generation automatic configuration and connection are not among our pop-ups;
-    // the second-generation ones take their tags.
+    // The control screen's start-up opens the second-generation pop-ups through `openPopup`;
+    // the first-generation ones are opened through this hook alone.
     WirelessCarClearConfigLayer::makeFirstGenerationPopup = [](int tag) -> engine::Node* {
         switch (tag) {
-            case WirelessCarControlLayer::kAutoConfigTag: return NewWirelessCarAutoConfig::create();
-            case WirelessCarControlLayer::kAutoConnectTag: return NewWirelessCarAutoConnectLayer::create();
+            case WirelessCarControlLayer::kAutoConfigTag: return WirelessCarAutoConfig::create();
+            case WirelessCarControlLayer::kAutoConnectTag: return WirelessCarAutoConnectLayer::create();
             case WirelessCarControlLayer::kAddDeviceTag: return WirelessConfigMortorLayer::create();
             case WirelessCarControlLayer::kServoListTag: return WirelessConfigSteerLayer::create();
             default: return nullptr;

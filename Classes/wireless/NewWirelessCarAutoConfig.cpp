@@ -1,16 +1,12 @@
 #include "wireless/NewWirelessCarAutoConfig.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
 #include "app/BlueConnectTipLayer.h"
 #include "app/CultrureService.h"
 #include "config/ConfigDataManager.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
@@ -25,14 +21,6 @@
 namespace {
 
 constexpr float kCornerMargin = 55.0f;
-constexpr float kPopScale = 1.25f;
-constexpr float kPopGrow = 0.6f;
-constexpr float kPopSettle = 0.15f;
-constexpr float kPopRate = 0.8f;
-constexpr float kScanTurnSeconds = 4.0f;
-constexpr float kProgressStep = 5.0f;
-// rand() / 2^31: a value in [0, 1) on a C library whose RAND_MAX is 2^31 - 1.
-constexpr double kRandScale = 2147483648.0;
 
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
 
@@ -138,12 +126,7 @@ void NewWirelessCarAutoConfig::onEnterTransitionDidFinish() {
 void NewWirelessCarAutoConfig::resetImages() {
     m_motorDevice = nullptr;
     m_steerDevice = nullptr;
-    for (engine::ui::ImageView* image : {m_motorImage, m_steerImage})
-        if (image) image->setVisible(false);
-    for (engine::ui::ImageView* image : {m_scanImage, m_motorImage, m_steerImage})
-        if (image) image->stopAllActions();
-    if (m_scanImage)
-        m_scanImage->runAction(engine::RepeatForever::create(engine::RotateBy::create(kScanTurnSeconds, 360.0f)));
+    autosetup::restartScanPictures(m_scanImage, m_motorImage, m_steerImage);
 }
 
 void NewWirelessCarAutoConfig::scheduleScanNotInMeshDevice() {
@@ -172,23 +155,14 @@ void NewWirelessCarAutoConfig::onFindEvent(const char* key) {
     scheduleOnce([this](float) { checkFindState(); }, kFindDebounce, key);
 }
 
-void NewWirelessCarAutoConfig::popImage(engine::ui::ImageView* image) {
-    if (!image) return;
-    image->setScale(0.0f);
-    image->setVisible(true);
-    image->runAction(engine::Sequence::create(
-        {engine::EaseOut::create(engine::ScaleTo::create(kPopGrow, kPopScale), kPopRate),
-         engine::EaseOut::create(engine::ScaleTo::create(kPopSettle, 1.0f), kPopRate)}));
-}
-
 void NewWirelessCarAutoConfig::checkFindState() {
     WirelessBlueService* link = WirelessBlueService::getInstance();
     const bool hadMotor = m_motorDevice.get() != nullptr;
     const bool hadServo = m_steerDevice.get() != nullptr;
     m_motorDevice = firstFound(link->getInMeshDeviceDianJiVec(), link->getDeviceDianJiVec());
     m_steerDevice = firstFound(link->getInMeshDeviceDuoJiVec(), link->getDeviceDuoJiVec());
-    if (!hadMotor && m_motorDevice) popImage(m_motorImage);
-    if (!hadServo && m_steerDevice) popImage(m_steerImage);
+    if (!hadMotor && m_motorDevice) autosetup::popInPicture(m_motorImage);
+    if (!hadServo && m_steerDevice) autosetup::popInPicture(m_steerImage);
 
     if (isScheduled(kScanServoKey)) {
         if (!m_steerDevice.get()) return;
@@ -246,14 +220,7 @@ void NewWirelessCarAutoConfig::showTipPanel(AutoConfigType type) {
 // ----- configuring a module
 
 void NewWirelessCarAutoConfig::scheduleAddPercentage() {
-    unschedule(kProgressKey);
-    m_progressCeiling = kMotorCeiling;
-    schedule([this](float) {
-        if (!m_tipLayer) return;
-        const double r = std::rand() / kRandScale;
-        const float next = static_cast<float>(m_tipLayer->getPercentage() + kProgressStep + kProgressStep * r);
-        m_tipLayer->setPercentage(std::min(next, m_progressCeiling));
-    }, kProgressInterval, kProgressKey);
+    autosetup::startProgressTicker(this, m_tipLayer, &m_progressCeiling);
 }
 
 void NewWirelessCarAutoConfig::dropCurrentModule() {

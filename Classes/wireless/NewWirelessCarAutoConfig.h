@@ -12,6 +12,7 @@
 #include "app/PopupBaseLayer.h"
 #include "engine/Ref.h"
 #include "mesh/AddSubState.h"
+#include "wireless/AutoSetupSteps.h"
 #include "wireless/WirelessBackKeyTarget.h"
 #include "wireless/GroupSubscriptionStep.h"
 
@@ -26,12 +27,10 @@ class ImageView;
 }  // namespace ui
 }  // namespace engine
 
-enum AutoConfigType { AutoConfigNothingFound = 1, AutoConfigOneKindFound = 2, AutoConfigBothFound = 3 };
-
 class NewWirelessCarAutoConfig : public PopupBaseLayer, public WirelessBackKeyTarget {
 public:
     static constexpr const char* kLayout = "Scene/WirelessCar/WirelessCarAutoConfig";
-    static constexpr const char* kClickSound = "wirelwss_btn_click.wav";
+    static constexpr const char* kClickSound = autosetup::kClickSound;
     static constexpr const char* kFoundPanelName = "getAllDevice";
     static constexpr const char* kUpdateListName = "LAYER_UPDATE_DEVICE";
     static constexpr const char* kUpdateListClosed = "LAYER_CLOSE_UPDATE_DEVICE";
@@ -47,8 +46,8 @@ public:
     static constexpr float kFoundTipSeconds = 1.5f;
     static constexpr const char* kDelayConfigKey = "dealyConfig";
     static constexpr float kDelayConfigSeconds = 2.0f;
-    static constexpr const char* kProgressKey = "AddPercentage";
-    static constexpr float kProgressInterval = 1.0f;
+    static constexpr const char* kProgressKey = autosetup::kProgressKey;
+    static constexpr float kProgressInterval = autosetup::kProgressInterval;
     static constexpr const char* kConnectWaitKey = "dura_connect";
     static constexpr float kReconnectWait = 4.0f;
     static constexpr const char* kConnectKey = "SCHEDULE_CONNECT_DEVICE";
@@ -69,7 +68,7 @@ public:
     static constexpr const char* kCloseKey = "close";
     static constexpr float kCloseSeconds = 3.0f;
 
-    static constexpr float kMotorCeiling = 45.0f;
+    static constexpr float kMotorCeiling = autosetup::kMotorCeiling;
     static constexpr float kServoStart = 50.0f;
     static constexpr float kServoCeiling = 90.0f;
     // Versions at or below this always take the update offer.
@@ -146,7 +145,6 @@ private:
     void servoSearchTimedOut();
     // Step attempts after a time-out: true when the step is asked again.
     bool retryAfterTimeout(int limit);
-    void popImage(engine::ui::ImageView* image);
     void resetImages();
     void startSubscription();
     // Clears the link's current module before it disconnects, so no "device_disconnect" follows.

@@ -6,8 +6,6 @@
 #include "app/AudioCache.h"
 #include "app/BlueConnectTipLayer.h"
 #include "app/CultrureService.h"
-#include "app/GameSceneManager.h"
-#include "app/GlobalFunction.h"
 #include "app/PopMenu.h"
 #include "engine/ActionInstant.h"
 #include "engine/EventDispatcher.h"
@@ -156,26 +154,11 @@ void NewWirelessCarAutoConfig::btnBackCallback(engine::Ref*) {
 }
 
 void NewWirelessCarAutoConfig::keyBackPressed() {
-    if (m_tipLayer && m_tipLayer->isVisible()) return;
-    if (GlobalFunction::isHavePopLayer(this)) return;
-    getEventDispatcher()->removeEventListenersForTarget(this);
-    unscheduleAllCallbacks();
-    WirelessBlueService* link = WirelessBlueService::getInstance();
-    link->stopScan();
-    link->meshDestroy();
-    GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene, GameSceneManager::kTransitionMoveIn);
+    if (autosetup::backKeyHeld(this, m_tipLayer)) return;
+    autosetup::leaveCar(this);
 }
 
 void NewWirelessCarAutoConfig::btnFixCallback(engine::Ref*) {
     AudioCache::getInstance()->playEffect(kClickSound);
-    WirelessBlueService::getInstance()->stopScan();
-    getEventDispatcher()->removeEventListenersForTarget(this);
-    unscheduleAllCallbacks();
-    // The clear-configuration pop-up belongs to the control screen; it opens it, marked as
-    // opened from here.
-    WirelessCarControlLayer* control = WirelessCarControlLayer::s_pWirelessCarControlLayer;
-    if (control && control->openPopup) control->openPopup(control, WirelessCarControlLayer::kClearConfigTag, true);
-    retain();
-    removeFromParent();
-    autorelease();
+    autosetup::openClearConfig(this);
 }

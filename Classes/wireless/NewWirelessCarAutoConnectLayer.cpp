@@ -8,8 +8,6 @@
 #include "app/AudioCache.h"
 #include "app/BlueConnectTipLayer.h"
 #include "app/CultrureService.h"
-#include "app/GameSceneManager.h"
-#include "app/GlobalFunction.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
@@ -179,25 +177,13 @@ std::vector<ConnectDeviceInfo*> NewWirelessCarAutoConnectLayer::getFixQueue() co
 
 // ----- Bluetooth and the discovery
 
-bool NewWirelessCarAutoConnectLayer::scheduleCheckBlueTooth() {
-    if (WirelessBlueService::getInstance()->isBlueOn()) {
-        removeChildByName(kBlueOffName);
-        return true;
-    }
-    if (getChildByName(kBlueOffName)) return false;
-    PopMenu* dialog = PopMenu::create("", text("bluetooth_off"), text("OK"), "", 1,
-                                      retained([this]() { removeChildByName(kBlueOffName); }), nullptr);
-    if (dialog) {
-        dialog->setName(kBlueOffName);
-        addChild(dialog, kBlueOffZ);
-    }
-    return false;
-}
+bool NewWirelessCarAutoConnectLayer::scheduleCheckBlueTooth() { return autosetup::checkBluetooth(this); }
 
 void NewWirelessCarAutoConnectLayer::scheduleScanNotInMeshDevice() {
     unschedule(kFirstScanKey);
     m_found.clear();
     if (m_tipLayer) {
+        autosetup::cancelOverlayStep(m_tipLayer);
         m_tipLayer->setVisible(true);
         m_tipLayer->addConfigEffect();
         m_tipLayer->hidePercntage();
@@ -242,16 +228,13 @@ void NewWirelessCarAutoConnectLayer::stopscheduleScanDevice() {
 
 void NewWirelessCarAutoConnectLayer::onFoundSaved(int kind) {
     if (m_isFixing) return;
-    WirelessBlueService* link = WirelessBlueService::getInstance();
-    const std::vector<ConnectDeviceInfo*> list =
-        kind == 1 ? link->getNativeDianJiVec() : link->getNativeDuoJiVec();
-    if (list.empty()) return;
-    ConnectDeviceInfo* module = list.back();
-    WirelessCarFirmwareData* entry = link->getWirelessCarFirmwareDataByType(kind);
-    if (!entry || module->version < entry->getVersion()) {
+    ConnectDeviceInfo* module = autosetup::lastSeenSaved(kind);
+    if (!module) return;
+    if (autosetup::connectsAtOnce(module, kind)) {
         connectDevice(module);
         return;
     }
+    WirelessBlueService* link = WirelessBlueService::getInstance();
     // A module reported by both scans counts twice toward the saved count.
     m_found.emplace_back(module);
     if (m_found.size() == link->getInMeshDeviceVec().size()) connectDevice(module);
@@ -283,8 +266,9 @@ void NewWirelessCarAutoConnectLayer::connectTimedOut() {
     }
     showTipPanel(ConnectFailed);
     tipText("tip_connect_fail");
-    if (m_tipLayer)
-        m_tipLayer->runAction(engine::Sequence::create({engine::DelayTime::create(kEndDelay), engine::Hide::create()}));
+    autosetup::afterOverlayDelay(m_tipLayer, [this]() {
+        if (m_tipLayer) m_tipLayer->setVisible(false);
+    });
 }
 
 void NewWirelessCarAutoConnectLayer::connectSuccess() {
@@ -316,19 +300,7 @@ void NewWirelessCarAutoConnectLayer::onMeshState(int value) {
 void NewWirelessCarAutoConnectLayer::removeSelf() {
     unschedule(kMeshInfoKey);
     tipText("check_mesh_state_end");
-    if (!m_tipLayer) {
-        removeFromControlScreen();
-        return;
-    }
-    m_tipLayer->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kEndDelay), engine::CallFunc::create([this]() { removeFromControlScreen(); })}));
-}
-
-void NewWirelessCarAutoConnectLayer::removeFromControlScreen() {
-    if (auto* control = dynamic_cast<WirelessCarControlLayer*>(getParent())) control->showStartLayer();
-    retain();
-    removeFromParent();
-    autorelease();
+    autosetup::afterOverlayDelay(m_tipLayer, [this]() { autosetup::finishConnection(this); });
 }
 
 // ----- the group repair
@@ -480,27 +452,8 @@ void NewWirelessCarAutoConnectLayer::btnFixCallback(engine::Ref*) {
 }
 
 void NewWirelessCarAutoConnectLayer::keyBackPressed() {
-    if (m_tipLayer && m_tipLayer->isVisible()) return;
-    if (GlobalFunction::isHavePopLayer(this)) return;
-    WirelessBlueService* link = WirelessBlueService::getInstance();
-    link->stopScan();
-    if (WirelessCarControlLayer::s_AutoConnectBtnIn) {
-        retain();
-        removeFromParent();
-        autorelease();
-        return;
-    }
-    link->meshDestroy();
-    GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene, GameSceneManager::kTransitionMoveIn);
+    if (autosetup::backKeyHeld(this, m_tipLayer)) return;
+    autosetup::closeAutoConnect(this);
 }
 
-void NewWirelessCarAutoConnectLayer::toClearConfigLayer() {
-    WirelessBlueService::getInstance()->stopScan();
-    getEventDispatcher()->removeEventListenersForTarget(this);
-    unscheduleAllCallbacks();
-    WirelessCarControlLayer* control = WirelessCarControlLayer::s_pWirelessCarControlLayer;
-    if (control && control->openPopup) control->openPopup(control, WirelessCarControlLayer::kClearConfigTag, true);
-    retain();
-    removeFromParent();
-    autorelease();
-}
+void NewWirelessCarAutoConnectLayer::toClearConfigLayer() { autosetup::openClearConfig(this); }

@@ -9,6 +9,7 @@
 #include "app/PopupBaseLayer.h"
 #include "engine/Ref.h"
 #include "mesh/AddSubState.h"
+#include "wireless/AutoSetupSteps.h"
 #include "wireless/WirelessBackKeyTarget.h"
 #include "wireless/GroupSubscriptionStep.h"
 
@@ -21,18 +22,16 @@ class Button;
 }
 }  // namespace engine
 
-enum AutoConnectErrorCode { DeviceNotFound = 1, ConnectFailed = 2, MeshInfoFailed = 3, MeshStateFailed = 4 };
-
 class NewWirelessCarAutoConnectLayer : public PopupBaseLayer, public WirelessBackKeyTarget {
 public:
     static constexpr const char* kLayout = "Scene/WirelessCar/WirelessCarConnect";
-    static constexpr const char* kClickSound = "wirelwss_btn_click.wav";
+    static constexpr const char* kClickSound = autosetup::kClickSound;
     // Always from the first skin's folder.
     static constexpr const char* kFixPicture = "skin001/Texture/WirelessCar/new_ui/btn_xiu.png";
     static constexpr const char* kFixPressedPicture = "skin001/Texture/WirelessCar/new_ui/btn_xiu_click.png";
     static constexpr const char* kFixName = "button_fix";
-    static constexpr const char* kBlueOffName = "blueOff";
-    static constexpr int kBlueOffZ = 9999;
+    static constexpr const char* kBlueOffName = autosetup::kBlueOffName;
+    static constexpr int kBlueOffZ = autosetup::kBlueOffZ;
     static constexpr int kPromptZ = 900;
 
     static constexpr const char* kFirstScanKey = "SCHEDULE_SCAN_NOT_IN_MESH_DEVICE";
@@ -110,7 +109,6 @@ private:
     void onMeshState(int value);
     void connectTimedOut();
     void skipModuleInWork();
-    void removeFromControlScreen();
     void tipText(const char* key);
     void prompt(const char* content, const char* confirm, std::function<void()> onConfirm, const char* cancel,
                 std::function<void()> onCancel);

@@ -498,20 +498,23 @@ int WirelessCarClearConfigLayer::leavingTag() const {
     return WirelessCarControlLayer::kServoListTag;
 }
 
+engine::Node* WirelessCarClearConfigLayer::openFirstGenerationPopup(int tag) {
+    WirelessCarControlLayer* screen = WirelessCarControlLayer::s_pWirelessCarControlLayer;
+    if (!screen || !makeFirstGenerationPopup) return nullptr;
+    engine::Node* popup = makeFirstGenerationPopup(tag);
+    if (!popup) return nullptr;
+    popup->setTag(tag);
+    screen->addChild(popup, WirelessCarControlLayer::kPopupZ);
+    return popup;
+}
+
 void WirelessCarClearConfigLayer::keyBackPressed() {
     if (dynamic_cast<WirelessCarClearConfigHelpLayer*>(getChildByTag(kHelpTag))) return;
     if (m_tipLayer->isVisible() && !(m_secondBack && m_secondBack->isVisible())) return;
     if (GlobalFunction::isHavePopLayer(this)) return;
     getEventDispatcher()->removeEventListenersForTarget(this);
     cancelAllTimers();
-    WirelessCarControlLayer* screen = WirelessCarControlLayer::s_pWirelessCarControlLayer;
-    const int tag = leavingTag();
-    if (screen && makeFirstGenerationPopup) {
-        if (engine::Node* popup = makeFirstGenerationPopup(tag)) {
-            popup->setTag(tag);
-            screen->addChild(popup, WirelessCarControlLayer::kPopupZ);
-        }
-    }
+    openFirstGenerationPopup(leavingTag());
     retain();
     removeFromParent();
     autorelease();

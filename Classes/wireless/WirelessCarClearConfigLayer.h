@@ -55,6 +55,10 @@ public:
     // automatic connection, 30000 motor list, 40000 servo list) that replaces this one when
     // it is left; set by the part that builds them. Unset, nothing replaces it.
     static std::function<engine::Node*(int tag)> makeFirstGenerationPopup;
+    // Makes the first-generation pop-up of the tag and adds it, tagged, to the control screen
+    // at z-order 500; null when there is no screen or nothing is made. Every first-generation
+    // opener goes through here.
+    static engine::Node* openFirstGenerationPopup(int tag);
 
     ENGINE_CREATE_FUNC(WirelessCarClearConfigLayer)
     bool init() override;

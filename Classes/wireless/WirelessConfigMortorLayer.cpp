@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "mesh/WirelessBlueService.h"
+#include "wireless/WirelessCarClearConfigLayer.h"
 #include "wireless/WirelessCarControlLayer.h"
 #include "wireless/WirelessConfigSteerLayer.h"
 
@@ -48,5 +49,8 @@ void WirelessConfigMortorLayer::nextBtn() {
 }
 
 void WirelessConfigMortorLayer::openPrevious() {
-    handOverByTag(WirelessCarControlLayer::kAutoConnectTag, false);
+    // The first-generation automatic connection, not the control screen's start-up one.
+    engine::RefPtr<WirelessConfigMortorLayer> self(this);
+    WirelessCarClearConfigLayer::openFirstGenerationPopup(WirelessCarControlLayer::kAutoConnectTag);
+    removeFromParent();
 }

@@ -1,6 +1,7 @@
 // The first-generation set-up lists as a person meets them, in both languages on two screens:
 // each touchable node has a size, lies on the screen and takes a finger's press, each text is
-// readable, each picture is shipped. Their rows and forward prompts included.
+// readable, each picture is shipped. Their rows and forward prompts included, and the automatic
+// configuration and connection pop-ups with every box they show.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,7 +14,10 @@
 #include "engine/GLView.h"
 #include "engine/TextureCache.h"
 #include "support/ScreenAudit.h"
+#include "engine/UserDefault.h"
 #include "wireless/WirelessBlueConnectLayer.h"
+#include "wireless/WirelessCarAutoConfig.h"
+#include "wireless/WirelessCarAutoConnectLayer.h"
 #include "wireless/WirelessCarBluetoothHelpLayer.h"
 #include "wireless/WirelessConfigMortorLayer.h"
 #include "wireless/WirelessConfigSteerLayer.h"
@@ -113,6 +117,70 @@ TEST_P(FirstGenAudit, TheConnectionScreenItsDialogsAndItsHelpCanBeSeenReadAndPre
     } else {
         lines.push_back("help button cannot be pressed");
     }
+    std::string report;
+    for (const std::string& line : lines) report += line + "\n";
+    EXPECT_TRUE(lines.empty()) << report;
+}
+
+TEST_P(FirstGenAudit, TheAutomaticPopupsAndEveryBoxTheyShowCanBeSeenReadAndPressed) {
+    engine::UserDefault::getInstance()->setIntegerForKey(WirelessCarAutoConfig::kGuideKey, 2);
+    sim::SimulatedModule& motor = net().addModule(meshtest::motor(1));
+    net().addModule(meshtest::servo(1));
+    motor.faults().refuseJoin = true;  // the configuration fails at 30 s: its box is audited too
+    openControl();
+    std::vector<std::string> lines;
+    auto note = [&lines, this](const std::string& where, engine::Node* node) {
+        for (const std::string& line : audit(node)) lines.push_back(where + ": " + line);
+    };
+    // Each box of the owner is audited, then closed.
+    auto noteBoxes = [&](const std::string& where, engine::Node* owner) {
+        for (PopMenu* dialog : dialogsOf(owner)) {
+            note(where + " box", dialog);
+            dialog->removeFromParent();
+        }
+        frame();
+    };
+
+    engine::TextureCache::getInstance()->clearRequestedNames();
+    WirelessCarAutoConfig* config = add<WirelessCarAutoConfig>(WirelessCarControlLayer::kAutoConfigTag);
+    ASSERT_NE(config, nullptr);
+    note("configuration searching", config);
+    for (AutoConfigType type : {AutoConfigNothingFound, AutoConfigOneKindFound}) {
+        config->showTipPanel(type);
+        noteBoxes("configuration result " + std::to_string(type), config);
+    }
+    run(3.0);  // both modules found, their pictures shown and the found box open
+    EXPECT_TRUE(config->getMotorImage()->isVisible());
+    note("configuration found", config);
+    PopMenu* found = dynamic_cast<PopMenu*>(config->getChildByName(WirelessCarAutoConfig::kFoundPanelName));
+    ASSERT_NE(found, nullptr);
+    note("configuration found box", found);
+    ASSERT_TRUE(tap(find<engine::ui::Button>(found, PopMenu::kFirstButtonTag)));
+    run(2.5);
+    note("configuring", config);
+    run(30.0);
+    ASSERT_EQ(dialogsOf(config).size(), 1u);
+    noteBoxes("configuration failure", config);
+    config->removeFromParent();
+    service()->stopScan();
+    frame();
+
+    engine::TextureCache::getInstance()->clearRequestedNames();
+    WirelessCarAutoConnectLayer* connect = add<WirelessCarAutoConnectLayer>(WirelessCarControlLayer::kAutoConnectTag);
+    ASSERT_NE(connect, nullptr);
+    note("connection", connect);
+    for (AutoConnectErrorCode code : {DeviceNotFound, ConnectFailed, MeshInfoFailed, MeshStateFailed}) {
+        connect->showTipPanel(code);
+        noteBoxes("connection error " + std::to_string(code), connect);
+    }
+    net().setBluetoothOn(false);
+    EXPECT_FALSE(connect->scheduleCheckBlueTooth());
+    noteBoxes("connection Bluetooth", connect);
+    net().setBluetoothOn(true);
+    ASSERT_TRUE(tap(connect->getRootNode()->getChildByName("Button_connect")));
+    frame();
+    note("connection searching", connect);
+
     std::string report;
     for (const std::string& line : lines) report += line + "\n";
     EXPECT_TRUE(lines.empty()) << report;

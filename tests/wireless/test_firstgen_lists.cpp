@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "FirstGenTestKit.h"
+#include "wireless/WirelessCarClearConfigLayer.h"
 #include "engine/UserDefault.h"
 #include "wireless/WirelessConfigMortorLayer.h"
 #include "wireless/WirelessConfigSteerLayer.h"
@@ -318,20 +319,30 @@ TEST_F(ManualLists, ANameWiderThanItsPlaceIsScaledToFit) {
 }
 
 TEST_F(ManualLists, TheBackKeyWaitsForTheTipAndForPrompts) {
+    std::vector<int> made;
+    struct HookReset {
+        ~HookReset() { WirelessCarClearConfigLayer::makeFirstGenerationPopup = nullptr; }
+    } reset;
+    WirelessCarClearConfigLayer::makeFirstGenerationPopup = [&made](int tag) {
+        made.push_back(tag);
+        return engine::Node::create();
+    };
     net().addModule(meshtest::motor(1));
     openMotors();
     run(0.5);
     ASSERT_TRUE(tap(row(motors_, 0)));
     motors_->keyBackPressed();
     EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kAddDeviceTag), motors_);
-    EXPECT_TRUE(popups_.empty());
+    EXPECT_TRUE(made.empty());
     run(7.0);  // joined and the success tip gone
     ASSERT_FALSE(motors_->getTipLayer()->isVisible());
     motors_->keyBackPressed();
     frame();
     EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kAddDeviceTag), nullptr);
-    ASSERT_EQ(popups_.size(), 1u);
-    EXPECT_EQ(popups_[0], std::make_pair(WirelessCarControlLayer::kAutoConnectTag, false));
+    // The first-generation automatic connection, not the control screen's start-up one.
+    EXPECT_EQ(made, std::vector<int>{WirelessCarControlLayer::kAutoConnectTag});
+    EXPECT_NE(layer_->getChildByTag(WirelessCarControlLayer::kAutoConnectTag), nullptr);
+    EXPECT_TRUE(popups_.empty());
     EXPECT_FALSE(net().scanning());
 }
 

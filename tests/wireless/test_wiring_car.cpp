@@ -15,6 +15,7 @@
 #include "rapidjson/document.h"
 #include "wireless/NewWirelessCarAddNewDevice.h"
 #include "wireless/NewWirelessCarDeviceUpdateLayer.h"
+#include "wireless/WirelessCarAutoConnectLayer.h"
 #include "wireless/WirelessCarClearConfigHelpLayer.h"
 #include "wireless/WirelessCarClearConfigLayer.h"
 #include "wireless/WirelessCarSetLayer.h"
@@ -206,11 +207,12 @@ TEST_F(CarWiring, AModuleWithoutMeshDataSendsTheConnectionToTheClearingPopupAndL
     WirelessCarClearConfigLayer* clear = clearLayer();
     ASSERT_NE(clear, nullptr);
     EXPECT_EQ(clear->getLocalZOrder(), Control::kPopupZ);
-    // A car is saved and the connection asked: the connection is what leaving reopens.
+    // A car is saved and the connection asked: the first-generation connection is what
+    // leaving reopens.
     EXPECT_EQ(clear->leavingTag(), Control::kAutoConnectTag);
     leaveClear(clear);
     EXPECT_EQ(clearLayer(), nullptr);
-    EXPECT_NE(connect(), nullptr);
+    EXPECT_NE(dynamic_cast<WirelessCarAutoConnectLayer*>(layer_->getChildByTag(Control::kAutoConnectTag)), nullptr);
 }
 
 TEST_F(CarWiring, AFirstGenerationListsRepairButtonClearsAndLeavingReopensThatList) {
