@@ -11,6 +11,7 @@
 #include "cards/ProgrammingActor47.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
@@ -29,24 +30,10 @@
 
 namespace {
 
-// What a chooser shows when the card is built.
-enum class First {
-    Blank,
-    Var,
-    Model,
-    Port,
-    MotorType,
-    Timer,
-    Unit,
-    ColourSensorType,
-    Colour,
-    Sound,
-    SoundType,
-    Operator,
-    Relation,
-    LedMode,
-    Sensor
-};
+// What a chooser of the layout is given when the card is built: the choice texts that
+// are a word and a letter or number in the current language, which no single text key
+// names, and the colours the eight-colour setting leaves out.
+enum class Preset { None, Var, Port, Timer, Colours };
 
 enum class Kind {
     Picker,
@@ -66,7 +53,7 @@ enum class Kind {
 struct Widget {
     Kind kind;
     const char* name;
-    First first = First::Blank;
+    Preset preset = Preset::None;
     // Labels: the text key they show.
     const char* key = nullptr;
 };
@@ -82,88 +69,89 @@ const char kFieldPicture[] = "Scene/Element/field_number.png";
 
 std::string skinFile(const char* name) { return ConfigDataManager::getInstance()->fullPathForSkin(name); }
 
-Widget picker(const char* name, First first) { return {Kind::Picker, name, first}; }
-Widget var(const char* name) { return {Kind::Picker, name, First::Var}; }
+Widget picker(const char* name, Preset preset = Preset::None) { return {Kind::Picker, name, preset}; }
+Widget var(const char* name) { return {Kind::Picker, name, Preset::Var}; }
 Widget field() { return {Kind::Field, "TextField_1"}; }
 Widget nodeField(const char* node) { return {Kind::NodeField, node}; }
 Widget speed(const char* group = "FileNodeSpeed") { return {Kind::SpeedDial, group}; }
 Widget angle() { return {Kind::AngleDial, "FileNodeAngle"}; }
 Widget wait() { return {Kind::Wait, "Button_3"}; }
-Widget label(const char* name, const char* key) { return {Kind::Label, name, First::Blank, key}; }
+Widget label(const char* name, const char* key) { return {Kind::Label, name, Preset::None, key}; }
 
-// The widgets of each card, by the node names the card programs read.
+// The widgets of each card, by the node names the card programs read. The choosers
+// (pickers, dials, colours) are the layout's; the rest is made here.
 const std::vector<CardLayout>& cardLayouts() {
     static const std::vector<CardLayout> layouts = {
-        {1, {picker("FileNode_1", First::Model)}},
+        {1, {picker("FileNode_1")}},
         {2, {label("Text_1_0", "speed"), speed(), label("Text_2", "valueMotorType3"), field(), wait()}},
         {7, {field()}},
         {8, {{Kind::TrueFalse, "Button_1"}}},
         {11, {field()}},
         {12, {field()}},
-        {13,
-         {var("FileNode_1"), var("FileNode_2"), picker("FileNode_3", First::Operator), var("FileNode_4")}},
-        {14, {var("FileNode_1"), picker("FileNode_2", First::Operator), var("FileNode_4"), field()}},
+        {13, {var("FileNode_1"), var("FileNode_2"), picker("FileNode_3"), var("FileNode_4")}},
+        {14, {var("FileNode_1"), picker("FileNode_2"), var("FileNode_4"), field()}},
         {15, {var("FileNode_1"), {Kind::Count, "Button_3"}}},
-        {16, {picker("FileNodeSensor", First::Sensor), var("FileNode_1")}},
+        {16, {picker("FileNodeSensor"), var("FileNode_1")}},
         {17, {var("FileNode_1"), field()}},
-        {18, {var("FileNode_1"), var("FileNode_2"), picker("FileNode_3", First::Relation)}},
-        {19, {var("FileNode_1"), picker("FileNode_2", First::Relation), field()}},
+        {18, {var("FileNode_1"), var("FileNode_2"), picker("FileNode_3")}},
+        {19, {var("FileNode_1"), picker("FileNode_2"), field()}},
         {20,
-         {picker("FileNode_1", First::Port), speed(), label("Text_1_0", "valueMotorType1"), angle(), wait()}},
-        {21, {picker("FileNode_1", First::Sound), picker("FileNode_2", First::SoundType), wait()}},
+         {picker("FileNode_1", Preset::Port), speed(), label("Text_1_0", "valueMotorType1"), angle(),
+          wait()}},
+        {21, {picker("FileNode_1"), picker("FileNode_2"), wait()}},
         {22,
-         {picker("FileNodeSensor", First::Blank),
-          picker("FileNode_1", First::LedMode),
+         {picker("FileNodeSensor"),
+          picker("FileNode_1"),
           {Kind::Colour, "FileNode_2"},
           {Kind::Colour, "FileNode_3"},
           {Kind::Label, "Text_3"},
           {Kind::Image, "Image_1"}}},
-        {23, {picker("FileNode_1", First::Blank)}},
-        {27, {picker("FileNode_1", First::Port), speed(), label("Text_2", "valueMotorType2"), field(), wait()}},
-        {28, {picker("FileNode_1", First::Port), speed(), label("Text_2", "valueMotorType3"), field(), wait()}},
+        {23, {picker("FileNode_1")}},
+        {27,
+         {picker("FileNode_1", Preset::Port), speed(), label("Text_2", "valueMotorType2"), field(), wait()}},
+        {28,
+         {picker("FileNode_1", Preset::Port), speed(), label("Text_2", "valueMotorType3"), field(), wait()}},
         {29,
-         {picker("FileNode_1", First::MotorType), label("nameA", nullptr), speed(), nodeField("Node_1"),
+         {picker("FileNode_1"), label("nameA", nullptr), speed(), nodeField("Node_1"),
           label("nameB", nullptr), speed("FileNodeSpeed_0"), nodeField("Node_2")}},
-        {30,
-         {label("Text_1_0", "speed"), speed(), label("Text_1_0_0", "valueMotorType1"), angle(), wait()}},
+        {30, {label("Text_1_0", "speed"), speed(), label("Text_1_0_0", "valueMotorType1"), angle(), wait()}},
         {31,
          {label("Text_1_0", "speed"), speed(), label("Text_1_0_0", "The Angle"), angle(),
           label("Text_2", "valueMotorType3"), field(), wait()}},
-        {32, {label("Text_0", "random"), var("FileNode_1"), label("Text_2", "To"), var("FileNode_2"), var("FileNode_4")}},
-        {33, {label("Text_0", "random"), var("FileNode_1"), var("FileNode_4"), label("Text_2", "To"), field()}},
-        {34, {label("Text_0", "random"), var("FileNode_1"), var("FileNode_4"), label("Text_2", "To"), field()}},
+        {32,
+         {label("Text_0", "random"), var("FileNode_1"), label("Text_2", "To"), var("FileNode_2"),
+          var("FileNode_4")}},
+        {33,
+         {label("Text_0", "random"), var("FileNode_1"), var("FileNode_4"), label("Text_2", "To"), field()}},
+        {34,
+         {label("Text_0", "random"), var("FileNode_1"), var("FileNode_4"), label("Text_2", "To"), field()}},
         {35,
          {label("Text_0", "random"), var("FileNode_1"), nodeField("Node_1"), label("Text_2", "To"),
           nodeField("Node_2")}},
         {36,
-         {picker("FileNode_1", First::Timer),
+         {picker("FileNode_1", Preset::Timer),
           var("FileNode_2"),
-          picker("FileNode_3", First::Unit),
+          picker("FileNode_3"),
           {Kind::Switch, "switch"}}},
         {37,
-         {picker("FileNode_1", First::Sensor),
-          var("FileNode_2"),
-          picker("FileNode_3", First::ColourSensorType),
-          label("Text_2", "SensorColorName")}},
-        {38, {picker("FileNode_1", First::Colour), var("FileNode_2")}},
-        {40, {picker("FileNodeSensor", First::Sensor), var("FileNode_1")}},
-        {41, {picker("FileNodeSensor", First::Sensor), var("FileNode_1")}},
-        {42, {picker("FileNodeSensor", First::Sensor), var("FileNode_1")}},
-        {43, {picker("FileNodeSensor", First::Sensor), var("FileNode_1")}},
-        {44, {picker("FileNodeSensor", First::Sensor), var("FileNode_1")}},
-        {45, {picker("FileNodeSensor", First::Sensor), var("FileNode_1")}},
-        {46, {picker("FileNodeSensor", First::Sensor), var("FileNode_1")}},
+         {picker("FileNode_1"), var("FileNode_2"), picker("FileNode_3"), label("Text_2", "SensorColorName")}},
+        {38, {picker("FileNode_1", Preset::Colours), var("FileNode_2")}},
+        {40, {picker("FileNodeSensor"), var("FileNode_1")}},
+        {41, {picker("FileNodeSensor"), var("FileNode_1")}},
+        {42, {picker("FileNodeSensor"), var("FileNode_1")}},
+        {43, {picker("FileNodeSensor"), var("FileNode_1")}},
+        {44, {picker("FileNodeSensor"), var("FileNode_1")}},
+        {45, {picker("FileNodeSensor"), var("FileNode_1")}},
+        {46, {picker("FileNodeSensor"), var("FileNode_1")}},
         {47, {wait()}},
-        {48, {label("Text_2", "Sends Slave"), var("FileNode_1"), picker("FileNodeSensor", First::Sensor)}},
-        {49, {label("Text_2", "Obtain Slave"), var("FileNode_1"), picker("FileNodeSensor", First::Sensor)}},
+        {48, {label("Text_2", "Sends Slave"), var("FileNode_1"), picker("FileNodeSensor")}},
+        {49, {label("Text_2", "Obtain Slave"), var("FileNode_1"), picker("FileNodeSensor")}},
         {50, {var("FileNode_1")}},
         {51, {var("FileNode_1")}},
-        {52, {picker("FileNode_1", First::Sensor), var("FileNode_2"), var("FileNode_3"), var("FileNode_4")}},
-        {53, {picker("FileNode_1", First::Sensor), var("FileNode_2"), var("FileNode_3"), var("FileNode_4")}},
-        {54,
-         {picker("FileNode_1", First::Sensor), nodeField("Node_1"), nodeField("Node_2"),
-          nodeField("Node_3")}},
-        {55, {picker("FileNode_1", First::Sensor), var("FileNode_2"), var("FileNode_3"), var("FileNode_4")}},
+        {52, {picker("FileNode_1"), var("FileNode_2"), var("FileNode_3"), var("FileNode_4")}},
+        {53, {picker("FileNode_1"), var("FileNode_2"), var("FileNode_3"), var("FileNode_4")}},
+        {54, {picker("FileNode_1"), nodeField("Node_1"), nodeField("Node_2"), nodeField("Node_3")}},
+        {55, {picker("FileNode_1"), var("FileNode_2"), var("FileNode_3"), var("FileNode_4")}},
     };
     return layouts;
 }
@@ -172,113 +160,55 @@ bool hasBinder(int index) {
     return (index >= 1 && index <= 24) || (index >= 27 && index <= 38) || (index >= 40 && index <= 55);
 }
 
-std::string firstText(First first) {
+// Colour values the eight-colour setting leaves out: 0, 7, 10, 11 and 12.
+constexpr unsigned kNotEightColours = 0x1C81;
+
+// The texts of the choosers the layout cannot name by one text key.
+const std::vector<std::string>* presetTexts(Preset preset) {
     const CardTexts& texts = CardTexts::current();
-    switch (first) {
-        case First::Var:
-            return cardtext::at(texts.varNames, 0);
-        case First::Model:
-            return cardtext::at(texts.modelNames, 0);
-        case First::Port:
-            return cardtext::at(texts.motorNames, 0);
-        case First::MotorType:
-            return cardtext::at(texts.motorTypeNames, 0);
-        case First::Timer:
-            return cardtext::at(texts.timerNames, 0);
-        case First::Unit:
-            return "s";
-        case First::ColourSensorType:
-            return cardtext::at(texts.colorSensorTypeNames, 0);
-        case First::Colour:
-            return cardtext::at(texts.colorNames, 1);
-        case First::Sound:
-            return cardtext::at(texts.musicNames, 0);
-        case First::SoundType:
-            return cardtext::at(texts.musicTypeNames, 0);
-        case First::Operator:
-            return "+";
-        case First::Relation:
-            return ">";
-        case First::LedMode:
-            return "点亮";
-        case First::Blank:
-        case First::Sensor:
-            return std::string();
+    switch (preset) {
+        case Preset::Var:
+            return &texts.varNames;
+        case Preset::Port:
+            return &texts.motorNames;
+        case Preset::Timer:
+            return &texts.timerNames;
+        case Preset::None:
+        case Preset::Colours:
+            return nullptr;
     }
-    return std::string();
+    return nullptr;
 }
 
-// The entries a chooser offers, and what choosing one does.
-std::vector<std::string> entriesOf(First first) {
-    const CardTexts& texts = CardTexts::current();
-    switch (first) {
-        case First::Var:
-            return {texts.varNames.begin(),
-                    texts.varNames.begin() + std::min<std::size_t>(5, texts.varNames.size())};
-        case First::Model:
-            return texts.modelNames;
-        case First::Port:
-            return texts.motorNames;
-        case First::MotorType:
-            return texts.motorTypeNames;
-        case First::Timer:
-            return texts.timerNames;
-        case First::Unit:
-            return {"us", "ms", "s"};
-        case First::ColourSensorType:
-            return texts.colorSensorTypeNames;
-        case First::Colour:
-            return texts.colorNames;
-        case First::Sound:
-            return {cardtext::at(texts.musicNames, 3), cardtext::at(texts.musicNames, 11),
-                    cardtext::at(texts.musicNames, 2), cardtext::at(texts.musicNames, 12)};
-        case First::SoundType:
-            return texts.musicTypeNames;
-        case First::Operator:
-            return {"+", "-", "*", "/", "%", "&", "|"};
-        case First::Relation:
-            return {">", "<", ">=", "<=", "==", "!="};
-        case First::LedMode:
-            return {"点亮", "闪烁", "过渡", "关闭"};
-        case First::Blank:
-        case First::Sensor:
-            return {};
-    }
-    return {};
-}
+// The built-in variables a variable chooser offers before the custom ones.
+constexpr std::size_t kListedVariables = 5;
 
-ElementDropList::EntryKind entryKindOf(First first) {
-    switch (first) {
-        case First::Model:
-            return ElementDropList::EntryKind::SwitchModle;
-        case First::SoundType:
-            return ElementDropList::EntryKind::MusicType;
-        case First::LedMode:
-            return ElementDropList::EntryKind::LED;
-        case First::ColourSensorType:
-            return ElementDropList::EntryKind::ColorType;
-        default:
-            return ElementDropList::EntryKind::Item;
+void presetChooser(ElementDropList& chooser, Preset preset) {
+    engine::ui::Button* button = chooser.getButton();
+    engine::ui::ListView* list = chooser.getList();
+    if (button == nullptr || list == nullptr) return;
+    if (preset == Preset::Colours) {
+        if (ConfigDataManager::getInstance()->getEightColorState()) {
+            for (int i = 12; i >= 0; --i) {
+                if ((kNotEightColours >> i & 1u) != 0) list->removeItem(static_cast<std::size_t>(i));
+            }
+            list->doLayout();
+        }
+        return;
     }
-}
-
-// The callback name of a chooser's button, as the card layouts name it.
-const char* openerOf(First first) {
-    switch (first) {
-        case First::Sensor:
-            return "onClickSensor";
-        case First::Var:
-            return "onClickVariable";
-        case First::Sound:
-            return "onClickMusic";
-        case First::Operator:
-            return "onClickOperators";
-        case First::Relation:
-            return "onClickRelator";
-        case First::LedMode:
-            return "onClickLED";
-        default:
-            return "onClickMotor";
+    const std::vector<std::string>* names = presetTexts(preset);
+    if (names == nullptr) return;
+    button->setTitleText(cardtext::at(*names, 0));
+    if (preset == Preset::Var) {
+        chooser.setEntries({names->begin(), names->begin() + std::min(kListedVariables, names->size())});
+        return;
+    }
+    // The laid-out entries, in list order.
+    long position = 0;
+    for (engine::ui::Widget* item : list->getItems()) {
+        if (auto* entry = dynamic_cast<engine::ui::Button*>(item))
+            entry->setTitleText(cardtext::at(*names, position));
+        ++position;
     }
 }
 
@@ -292,13 +222,6 @@ std::string trackOf(int index, bool speed) {
                                                      : "extensions/potentiometerTrack_000.png";
     return config->fullPathForSkin(config->fullPathForLanguage(track));
 }
-
-constexpr float kSensorButtonWidth = 106.0f;
-constexpr float kTimerButtonWidth = 70.0f;
-constexpr float kUnitButtonWidth = 50.0f;
-
-// Colour values the eight-colour setting leaves out: 0, 7, 10, 11 and 12.
-constexpr unsigned kNotEightColours = 0x1C81;
 
 // The title font of the sensor and timer cards outside Chinese.
 constexpr float kForeignTitleFont = 16.0f;
@@ -323,8 +246,6 @@ constexpr float kWidgetY = -20.0f;
 // Number fields leave room for a caption under them on a 40-high card.
 const engine::Size kFieldSize(60, 24);
 constexpr float kFieldY = -17.0f;
-// A dial's button shows a short reading ("Back 86%", "180").
-constexpr float kDialButtonWidth = 64.0f;
 
 // How wide a code-built widget is drawn.
 float widthOf(Kind kind, engine::Node* node) {
@@ -333,7 +254,9 @@ float widthOf(Kind kind, engine::Node* node) {
         case Kind::SpeedDial:
         case Kind::AngleDial:
         case Kind::Colour:
-            if (auto* chooser = dynamic_cast<ElementDropList*>(node)) return chooser->getButton()->getContentSize().width;
+            if (auto* chooser = dynamic_cast<ElementDropList*>(node)) {
+                if (engine::ui::Button* button = chooser->getButton()) return button->getContentSize().width;
+            }
             return 90;
         case Kind::Field:
         case Kind::NodeField:
@@ -476,38 +399,22 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
         }
         engine::Node* caption = nullptr;
         for (const Widget& widget : layout.widgets) {
-            if (root->getChildByName(widget.name) != nullptr) {
+            engine::Node* held = root->getChildByName(widget.name);
+            const bool chooserKind = widget.kind == Kind::Picker || widget.kind == Kind::SpeedDial ||
+                                     widget.kind == Kind::AngleDial || widget.kind == Kind::Colour;
+            auto* chooser = chooserKind ? dynamic_cast<ElementDropList*>(held) : nullptr;
+            if (chooserKind && chooser == nullptr) {
+                engine::log("Card %d: the layout holds no chooser %s", index, widget.name);
+                continue;
+            }
+            if (!chooserKind && held != nullptr) {
                 continue;  // the layout holds it already
             }
             const std::size_t before = root->getChildren().size();
             switch (widget.kind) {
-                case Kind::Picker: {
-                    ElementDropList* list = ElementDropList::create(widget.name);
-                    root->addChild(list);
-                    list->setButtonCallback(openerOf(widget.first));
-                    list->getButton()->setTitleText(firstText(widget.first));
-                    const std::vector<std::string> entries = entriesOf(widget.first);
-                    if (!entries.empty()) list->setEntries(entries, entryKindOf(widget.first));
-                    // The timer card holds a switch too within its 375: short choices, short buttons.
-                    if (index == 36 && widget.first == First::Timer) {
-                        list->getButton()->setContentSize(engine::Size(kTimerButtonWidth, 30));
-                    } else if (index == 36 && widget.first == First::Unit) {
-                        list->getButton()->setContentSize(engine::Size(kUnitButtonWidth, 30));
-                    }
-                    if (widget.first == First::Sensor) {
-                        // Sensor names and the main controller's are longer than a variable's.
-                        list->getButton()->setContentSize(engine::Size(kSensorButtonWidth, 30));
-                        list->ensureList();
-                    }
-                    if (widget.first == First::Colour &&
-                        ConfigDataManager::getInstance()->getEightColorState()) {
-                        for (int i = 12; i >= 0; --i) {
-                            if ((kNotEightColours >> i & 1u) != 0) list->getList()->removeItem(i);
-                        }
-                        list->getList()->doLayout();
-                    }
+                case Kind::Picker:
+                    presetChooser(*chooser, widget.preset);
                     break;
-                }
                 case Kind::Field: {
                     ColorEdit* edit =
                         ColorEdit::create(kFieldSize, skinFile(kFieldPicture), &card,
@@ -535,10 +442,9 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                 }
                 case Kind::SpeedDial:
                 case Kind::AngleDial: {
-                    ElementDropList* holder = ElementDropList::create(widget.name);
-                    root->addChild(holder);
-                    holder->setButtonCallback("onClickPotentiometer");
-                    holder->getButton()->setContentSize(engine::Size(kDialButtonWidth, 30));
+                    ElementDropList* holder = chooser;
+                    engine::ui::Button* button = holder->getButton();
+                    if (button == nullptr) break;
                     const bool isSpeed = widget.kind == Kind::SpeedDial;
                     engine::ui::ControlPotentiometer* dial = engine::ui::ControlPotentiometer::create(
                         trackOf(index, isSpeed), ConfigDataManager::getInstance()->fullPathForSkin(kDialProgress),
@@ -550,7 +456,7 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     // The dial opens beside its button; the single-motor cards place it
                     // half the motor chooser's button up.
                     const bool raised = index == 20 || index == 27 || index == 28;
-                    dial->setPosition(engine::Vec2(0, raised ? holder->getButton()->getContentSize().height / 2 : 0));
+                    dial->setPosition(engine::Vec2(0, raised ? button->getContentSize().height / 2 : 0));
                     BaseProgrammingActor* binder = actor.get();
                     if (binder != nullptr) {
                         dial->addHandler(
@@ -572,10 +478,7 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                 case Kind::Colour: {
                     // The picker is made with the card (hidden), so a loaded program can
                     // give it its colour before the first press.
-                    ElementDropList* group = ElementDropList::create(widget.name);
-                    root->addChild(group);
-                    group->setButtonCallback("onClickColor");
-                    group->getButton()->setTitleText("#FFFFFF");
+                    ElementDropList* group = chooser;
                     engine::ui::ControlColourPicker* colours = engine::ui::ControlColourPicker::create();
                     colours->setName("ControlColourPicker");
                     colours->setAnchorPoint(engine::Vec2(0, 0));
@@ -589,7 +492,6 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                         },
                         engine::ui::Control::EventType::VALUE_CHANGED);
                     group->addChild(colours, 5);
-                    group->setVisible(std::string(widget.name) == "FileNode_2");
                     break;
                 }
                 case Kind::Wait:
@@ -633,9 +535,10 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                         engine::ui::Control::EventType::VALUE_CHANGED);
                     onOff->setAnchorPoint(engine::Vec2(0, 0.5f));
                     // 24 points beside the unit chooser's button.
-                    if (auto* beside = dynamic_cast<ElementDropList*>(root->getChildByName("FileNode_3"))) {
+                    auto* beside = dynamic_cast<ElementDropList*>(root->getChildByName("FileNode_3"));
+                    if (engine::ui::Button* button = beside != nullptr ? beside->getButton() : nullptr) {
                         onOff->setPosition(beside->getPosition() +
-                                           engine::Vec2(beside->getButton()->getContentSize().width / 2 + 24, 0));
+                                           engine::Vec2(button->getContentSize().width / 2 + 24, 0));
                     }
                     onOff->setName(widget.name);
                     root->addChild(onOff);
@@ -666,6 +569,11 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
             // a caption goes under the widget that follows it.
             const float width = widthOf(widget.kind, root->getChildByName(widget.name));
             const float centre = x + width / 2;
+            // The layout leaves its choosers' places to this row, which follows the
+            // title's width in the current language.
+            if (chooser != nullptr && chooser->getPosition() == engine::Vec2()) {
+                chooser->setPosition(engine::Vec2(centre, kWidgetY));
+            }
             for (std::size_t i = before; i < root->getChildren().size(); ++i) {
                 engine::Node* added = root->getChildren()[i];
                 if (added->getPosition() != engine::Vec2()) continue;
@@ -731,8 +639,8 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
     }
     if (index == 47) static_cast<ProgrammingActor47*>(actor.get())->initWithNode(card);
     if (index == 21) {
+        // The sound list is rebuilt for the group on its first opening.
         if (engine::Node* sounds = root->getChildByName("FileNode_1")) {
-            card.setPickerTitle("FileNode_1", cardtext::at(CardTexts::current().musicNames, 3));
             if (engine::Node* list = sounds->getChildByName("ListView_1")) list->setTag(-1);
         }
     }

@@ -5,9 +5,10 @@
 class BaseProgrammingActor;
 class ElementUnit;
 
-// The faces of the cards: the widgets each card index carries beyond its layout's
-// pictures and texts (choosers, number fields, dials, toggles), their first values, the
-// texts of the card's labels and its binder. Widgets the layout already holds are kept.
+// The faces of the cards: what each card index carries beyond its layout's pictures,
+// texts and choosers (number fields, dials, colour pickers, toggles), the choosers'
+// texts the layout cannot name by key, the row the widgets stand in, the texts of the
+// card's labels and its binder. Widgets the layout already holds are kept.
 namespace cardfaces {
 
 // Builds the widgets of `card` (whose index is set) in its layout root and makes its

@@ -71,34 +71,22 @@ engine::ui::Button* entryButton(engine::Ref* sender) { return dynamic_cast<engin
 
 }  // namespace
 
-ElementDropList* ElementDropList::create(const std::string& name) {
-    ElementDropList* list = engine::createAndInit<ElementDropList>();
-    if (list != nullptr) {
-        list->setName(name);
-    }
-    return list;
-}
-
-bool ElementDropList::init() {
-    if (!engine::Node::init()) {
-        return false;
-    }
-    m_button = engine::ui::Button::create();
-    m_button->setName("Button_1");
-    m_button->setTag(-1);
-    m_button->ignoreContentAdaptWithSize(false);
-    m_button->setContentSize(engine::Size(kButtonWidth, 30));
-    m_button->setTitleFontSize(14);
-    m_button->setSwallowTouches(false);
-    addChild(m_button);
-    setButtonCallback("onClickMotor");
-    return true;
-}
-
 void ElementDropList::onEnter() {
+    engine::ui::Button* button = getButton();
+    // A touch that starts on the button still drags the card.
+    if (button != nullptr) button->setSwallowTouches(false);
     engine::Node::onEnter();
+    if (button == nullptr) return;
     ElementUnit* card = cardOf(this);
-    m_button->setEnabled(card != nullptr && card->getType() == ElementTypeNormal);
+    button->setEnabled(card != nullptr && card->getType() == ElementTypeNormal);
+}
+
+engine::ui::Button* ElementDropList::getButton() const {
+    return getChildByName<engine::ui::Button*>("Button_1");
+}
+
+engine::ui::ListView* ElementDropList::getList() const {
+    return getChildByName<engine::ui::ListView*>("ListView_1");
 }
 
 ElementDropList::Handler ElementDropList::clickHandler(const std::string& name) {
@@ -126,51 +114,38 @@ ElementDropList::Handler ElementDropList::clickHandler(const std::string& name) 
     return Handler();
 }
 
-void ElementDropList::setButtonCallback(const std::string& callbackName) {
-    Handler handler = clickHandler(callbackName);
-    if (handler) m_button->addClickEventListener(handler);
+engine::ui::Widget::ClickCallback ElementDropList::onLocateClickCallback(const std::string& callbackName) {
+    return clickHandler(callbackName);
 }
 
-engine::ui::ListView* ElementDropList::ensureList() {
-    if (m_list == nullptr) {
-        m_list = engine::ui::ListView::create();
-        m_list->setName("ListView_1");
-        m_list->setVisible(false);
-        m_list->setAnchorPoint(engine::Vec2(0.5f, 0));
-        m_list->setScrollBarColor(engine::Color3B(255, 255, 255));
-        m_list->setScrollBarOpacity(25);
-        m_list->setContentSize(engine::Size(kButtonWidth, 0));
-        addChild(m_list, 5);
-    }
-    return m_list;
-}
-
-engine::ui::Button* ElementDropList::addEntry(const std::string& title, int tag, EntryKind kind) {
+engine::ui::Button* ElementDropList::addEntry(const std::string& title, int tag) {
+    engine::ui::ListView* list = getList();
     engine::ui::Button* entry = engine::ui::Button::create();
-    entry->setName("Button_1_" + std::to_string(m_list->getItems().size()));
+    entry->setName("Button_1_" + std::to_string(list->getItems().size()));
     entry->ignoreContentAdaptWithSize(false);
     entry->setContentSize(engine::Size(kButtonWidth, kEntryHeight));
     entry->setTitleText(title);
     entry->setTitleFontSize(14);
     entry->setTag(tag);
-    static const char* const callbacks[] = {"onClickItem", "onClickSwitchModleItem", "onClickItemMusicType",
-                                            "onClickItemLED", "onClickItemColorType"};
-    entry->addClickEventListener(clickHandler(callbacks[static_cast<int>(kind)]));
-    m_list->pushBackCustomItem(entry);
+    entry->addClickEventListener([this](engine::Ref* chosen) { onClickItem(chosen); });
+    list->pushBackCustomItem(entry);
     return entry;
 }
 
 void ElementDropList::fitList() {
-    const float total = static_cast<float>(m_list->getItems().size()) * kEntryHeight;
-    const float width = m_list->getContentSize().width > 0 ? m_list->getContentSize().width : kButtonWidth;
-    m_list->setContentSize(engine::Size(width, std::min(total, kSoundListHeight)));
-    m_list->setInnerContainerSize(engine::Size(width, total));
-    m_list->doLayout();
+    engine::ui::ListView* list = getList();
+    const float total = static_cast<float>(list->getItems().size()) * kEntryHeight;
+    const float width = list->getContentSize().width > 0 ? list->getContentSize().width : kButtonWidth;
+    list->setContentSize(engine::Size(width, std::min(total, kSoundListHeight)));
+    list->setInnerContainerSize(engine::Size(width, total));
+    list->doLayout();
 }
 
-void ElementDropList::setEntries(const std::vector<std::string>& titles, EntryKind kind) {
-    ensureList()->removeAllItems();
-    for (std::size_t i = 0; i < titles.size(); ++i) addEntry(titles[i], static_cast<int>(i), kind);
+void ElementDropList::setEntries(const std::vector<std::string>& titles) {
+    engine::ui::ListView* list = getList();
+    if (list == nullptr) return;
+    list->removeAllItems();
+    for (std::size_t i = 0; i < titles.size(); ++i) addEntry(titles[i], static_cast<int>(i));
     fitList();
 }
 
@@ -198,24 +173,29 @@ void ElementDropList::showListView(engine::Node* node) {
 }
 
 void ElementDropList::placeList() {
-    const float y = convertToWorldSpace(m_button->getPosition()).y;
-    const float h = m_button->getContentSize().height;
-    m_list->setPositionY(y > visibleCentreY() ? -(h * 0.5f) - m_list->getContentSize().height : h * 0.5f);
+    engine::ui::Button* button = getButton();
+    engine::ui::ListView* list = getList();
+    if (button == nullptr || list == nullptr) return;
+    const float y = convertToWorldSpace(button->getPosition()).y;
+    const float h = button->getContentSize().height;
+    list->setPositionY(y > visibleCentreY() ? -(h * 0.5f) - list->getContentSize().height : h * 0.5f);
 }
 
 void ElementDropList::onClickList(engine::Ref*) {
-    if (m_list == nullptr || dragging()) return;
-    showListView(m_list);
+    engine::ui::ListView* list = getList();
+    if (list == nullptr || dragging()) return;
+    showListView(list);
     placeList();
 }
 
 void ElementDropList::onClickSensor(engine::Ref* sender) {
+    engine::ui::ListView* list = getList();
     auto* pressed = entryButton(sender);
-    if (pressed == nullptr) pressed = m_button;
-    ensureList();
-    showListView(m_list);
-    m_list->removeAllItems();
-    if (m_list->isVisible()) {
+    if (pressed == nullptr) pressed = getButton();
+    if (list == nullptr || pressed == nullptr) return;
+    showListView(list);
+    list->removeAllItems();
+    if (list->isVisible()) {
         ElementUnit* card = cardOf(this);
         const int index = card != nullptr ? card->getIndex() : 0;
         std::vector<std::pair<std::string, int>> offered;
@@ -239,79 +219,81 @@ void ElementDropList::onClickSensor(engine::Ref* sender) {
             entry->setTitleFontSize(pressed->getTitleFontSize());
             entry->setTitleText(title);
             entry->setTag(tag);
-            entry->setName("Button_1_" + std::to_string(m_list->getItems().size()));
+            entry->setName("Button_1_" + std::to_string(list->getItems().size()));
             entry->setPosition(engine::Vec2(size.width / 2, size.height / 2));
             entry->addClickEventListener([this](engine::Ref* chosen) { onClickItem(chosen); });
             holder->addChild(entry);
-            m_list->pushBackCustomItem(holder);
+            list->pushBackCustomItem(holder);
             total = static_cast<float>(static_cast<int>(total + size.height * 1.2f));
         }
-        const float width = m_list->getContentSize().width;
+        const float width = list->getContentSize().width;
         const float half = visibleCentreY() / 2;
-        m_list->setContentSize(engine::Size(width, total > half ? half : total));
-        m_list->doLayout();
-        m_list->setInnerContainerSize(engine::Size(width, total));
+        list->setContentSize(engine::Size(width, total > half ? half : total));
+        list->doLayout();
+        list->setInnerContainerSize(engine::Size(width, total));
     }
     placeList();
 }
 
 void ElementDropList::onClickVariable(engine::Ref* sender) {
-    if (m_list == nullptr || dragging()) return;
+    engine::ui::ListView* list = getList();
+    if (list == nullptr || dragging()) return;
     const std::string path = cardvariables::filePath();
     std::vector<std::string> names;
     const cardvariables::NameFile found = cardvariables::readNames(path, "CustomVaribaleArray", names);
     if (found != cardvariables::NameFile::Missing) {
-        while (m_list->getItems().size() > 5) m_list->removeItem(m_list->getItems().size() - 1);
+        while (list->getItems().size() > 5) list->removeItem(list->getItems().size() - 1);
         if (found == cardvariables::NameFile::Broken) return;
-        auto* first = m_list->getItems().empty() ? nullptr : entryButton(m_list->getItems().front());
+        auto* first = list->getItems().empty() ? nullptr : entryButton(list->getItems().front());
         if (first != nullptr) {
-            for (const std::string& name : names) addEntry(name, first->getTag(), EntryKind::Item);
+            for (const std::string& name : names) addEntry(name, first->getTag());
             fitList();
         }
         auto* pressed = entryButton(sender);
-        if (pressed == nullptr) pressed = m_button;
+        if (pressed == nullptr) pressed = getButton();
         bool listed = false;
-        for (engine::ui::Widget* item : m_list->getItems()) {
+        for (engine::ui::Widget* item : list->getItems()) {
             auto* entry = entryButton(item);
             if (entry != nullptr && entry->getTitleText() == pressed->getTitleText()) listed = true;
         }
-        if (!listed && first != nullptr) {
+        if (!listed && first != nullptr && pressed != nullptr) {
             pressed->setTitleText(first->getTitleText());
             pressed->setTag(first->getTag());
         }
     }
-    showListView(m_list);
+    showListView(list);
     placeList();
 }
 
 void ElementDropList::onClickMusic(engine::Ref*) {
-    if (m_list == nullptr || dragging()) return;
-    showListView(m_list);
+    engine::ui::ListView* list = getList();
+    if (list == nullptr || dragging()) return;
+    showListView(list);
     engine::Node* root = getParent();
     auto* groups = root != nullptr ? dynamic_cast<ElementDropList*>(root->getChildByName("FileNode_2")) : nullptr;
-    if (m_list->isVisible() && groups != nullptr) {
+    if (list->isVisible() && groups != nullptr && groups->getButton() != nullptr) {
         const int group = groupOf(groups->getButton()->getTitleText());
-        if (group != m_list->getTag()) {
+        if (group != list->getTag()) {
             const std::vector<std::string>& names = CardTexts::current().musicNames;
-            m_list->removeAllItems();
+            list->removeAllItems();
             for (int sound : kSoundGroups[group]) {
-                addEntry(cardtext::at(names, sound - 1), static_cast<int>(m_list->getItems().size()),
-                         EntryKind::Item);
+                addEntry(cardtext::at(names, sound - 1), static_cast<int>(list->getItems().size()));
             }
-            m_list->setTag(group);
-            const float width = m_list->getContentSize().width;
-            m_list->setContentSize(engine::Size(width, kSoundListHeight));
-            m_list->setInnerContainerSize(
-                engine::Size(width, static_cast<float>(m_list->getItems().size()) * kEntryHeight));
-            m_list->doLayout();
+            list->setTag(group);
+            const float width = list->getContentSize().width;
+            list->setContentSize(engine::Size(width, kSoundListHeight));
+            list->setInnerContainerSize(
+                engine::Size(width, static_cast<float>(list->getItems().size()) * kEntryHeight));
+            list->doLayout();
         }
     }
     placeList();
 }
 
 void ElementDropList::onClickColor(engine::Ref*) {
-    if (dragging()) return;
-    const float h = m_button->getContentSize().height;
+    engine::ui::Button* button = getButton();
+    if (button == nullptr || dragging()) return;
+    const float h = button->getContentSize().height;
     if (auto* picker = getChildByName<engine::ui::ControlColourPicker*>("ControlColourPicker")) {
         showListView(picker);
         picker->setEnabled(picker->isVisible());
@@ -337,18 +319,22 @@ void ElementDropList::colourValueChanged(engine::Ref* sender, engine::ui::Contro
     const engine::Color3B colour = picker->getColor();
     char title[8];
     std::snprintf(title, sizeof title, "#%02X%02X%02X", colour.r, colour.g, colour.b);
-    m_button->setTitleText(title);
-    m_button->setColor(colour);
+    if (engine::ui::Button* button = getButton()) {
+        button->setTitleText(title);
+        button->setColor(colour);
+    }
 }
 
 void ElementDropList::onClickPotentiometer(engine::Ref*) {
-    if (auto* dial = getChildByName<engine::ui::ControlPotentiometer*>("ControlPotentiometer")) {
+    engine::ui::Button* button = getButton();
+    auto* dial = getChildByName<engine::ui::ControlPotentiometer*>("ControlPotentiometer");
+    if (dial != nullptr && button != nullptr) {
         if (dragging()) return;
         showListView(dial);
         dial->setEnabled(dial->isVisible());
-        const float h = m_button->getContentSize().height;
+        const float h = button->getContentSize().height;
         engine::Node* background = dial->getChildByName("potentiometerBg");
-        if (convertToWorldSpace(m_button->getPosition()).y > visibleCentreY()) {
+        if (convertToWorldSpace(button->getPosition()).y > visibleCentreY()) {
             dial->setPositionY(-(h * 0.5f) - kDialGap);
             if (background != nullptr) background->setRotation(180);
         } else {
@@ -413,48 +399,54 @@ void ElementDropList::showDialHelp() {
          engine::CallFunc::create([help] { help->removeFromParent(); })}));
 }
 
+engine::ui::Button* ElementDropList::takeTitle(engine::Ref* entry) {
+    auto* chosen = entryButton(entry);
+    engine::ui::Button* button = getButton();
+    if (chosen == nullptr || button == nullptr) return nullptr;
+    button->setTitleText(chosen->getTitleText());
+    if (engine::ui::ListView* list = getList()) list->setVisible(false);
+    return chosen;
+}
+
 void ElementDropList::onClickItem(engine::Ref* entry) {
     if (dragging()) return;
-    auto* chosen = entryButton(entry);
+    engine::ui::Button* chosen = takeTitle(entry);
     if (chosen == nullptr) return;
-    m_button->setTitleText(chosen->getTitleText());
-    m_button->setTag(chosen->getTag());
-    if (m_list != nullptr) m_list->setVisible(false);
+    getButton()->setTag(chosen->getTag());
     m_actorStr = chosen->getTitleText();
 }
 
 void ElementDropList::onClickSwitchModleItem(engine::Ref* entry) {
-    if (dragging()) return;
-    const std::string before = m_button->getTitleText();
+    engine::ui::Button* button = getButton();
+    if (button == nullptr || dragging()) return;
+    const std::string before = button->getTitleText();
     onClickItem(entry);
-    if (m_button->getTitleText() == before) return;
+    if (button->getTitleText() == before) return;
     ElementOperation* operation = ElementOperation::getInstance();
     if (CardScene* scene = operation->currentScene()) scene->listInit();
 }
 
 void ElementDropList::onClickItemMusicType(engine::Ref* entry) {
-    auto* chosen = entryButton(entry);
+    engine::ui::Button* button = getButton();
+    const int previousTag = button != nullptr ? button->getTag() : 0;
+    engine::ui::Button* chosen = takeTitle(entry);
     if (chosen == nullptr) return;
-    const int previousTag = m_button->getTag();
-    m_button->setTitleText(chosen->getTitleText());
-    if (m_list != nullptr) m_list->setVisible(false);
     m_actorStr = chosen->getTitleText();
     const int group = groupOf(chosen->getTitleText());
     if (chosen->getTag() != previousTag && getParent() != nullptr) {
         // The sound chooser lists the group's sounds the next time it opens.
-        if (auto* sounds = dynamic_cast<ElementDropList*>(getParent()->getChildByName("FileNode_1"))) {
-            sounds->getButton()->setTitleText(cardtext::at(CardTexts::current().musicNames, kSoundGroups[group][0] - 1));
+        auto* sounds = dynamic_cast<ElementDropList*>(getParent()->getChildByName("FileNode_1"));
+        if (engine::ui::Button* sound = sounds != nullptr ? sounds->getButton() : nullptr) {
+            sound->setTitleText(cardtext::at(CardTexts::current().musicNames, kSoundGroups[group][0] - 1));
         }
     }
-    m_button->setTag(chosen->getTag());
+    button->setTag(chosen->getTag());
 }
 
 void ElementDropList::onClickItemLED(engine::Ref* entry) {
-    auto* chosen = entryButton(entry);
+    engine::ui::Button* chosen = takeTitle(entry);
     if (chosen == nullptr) return;
     const std::string title = chosen->getTitleText();
-    m_button->setTitleText(title);
-    if (m_list != nullptr) m_list->setVisible(false);
     m_actorStr = title;
     bool first;
     bool label;
@@ -482,11 +474,9 @@ void ElementDropList::onClickItemLED(engine::Ref* entry) {
 }
 
 void ElementDropList::onClickItemColorType(engine::Ref* entry) {
-    auto* chosen = entryButton(entry);
+    engine::ui::Button* chosen = takeTitle(entry);
     if (chosen == nullptr) return;
     const std::string title = chosen->getTitleText();
-    m_button->setTitleText(title);
-    if (m_list != nullptr) m_list->setVisible(false);
     const std::vector<std::string>& modes = CardTexts::current().colorSensorTypeNames;
     std::string shown;
     if (!modes.empty() && title == modes[0]) {

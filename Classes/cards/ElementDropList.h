@@ -6,6 +6,7 @@
 
 #include "engine/Node.h"
 #include "engine/ui/Control.h"
+#include "engine/ui/WidgetCallBackHandlerProtocol.h"
 
 namespace engine {
 class Ref;
@@ -15,32 +16,28 @@ class ListView;
 }  // namespace ui
 }  // namespace engine
 
-// A chooser inside a card: its button "Button_1" shows the current choice as its title
-// (and its identity as its tag); a press opens its list "ListView_1" of entries
-// "Button_1_%d", its dial "ControlPotentiometer" or its colour picker
-// "ControlColourPicker", one of them open in the whole editor. What the button and the
-// entries do is named by a callback name, as card layouts name them.
-class ElementDropList : public engine::Node {
+// A chooser inside a card, laid out in the card's layout with its button "Button_1",
+// which shows the current choice as its title (and its identity as its tag), and
+// mostly a hidden list "ListView_1" of entry buttons. A press opens the list, the dial
+// "ControlPotentiometer" or the colour picker "ControlColourPicker", one of them open in
+// the whole editor. The layout names what the button and the entries run by callback
+// names, which the layout loader asks this chooser for.
+class ElementDropList : public engine::Node, public engine::ui::WidgetCallBackHandlerProtocol {
 public:
     using Handler = std::function<void(engine::Ref*)>;
-    // What choosing an entry does beyond taking its title and tag.
-    enum class EntryKind { Item, SwitchModle, MusicType, LED, ColorType };
 
-    static ElementDropList* create(const std::string& name);
+    ENGINE_CREATE_FUNC(ElementDropList);
 
-    bool init() override;
     void onEnter() override;
-    engine::ui::Button* getButton() const { return m_button; }
-    engine::ui::ListView* getList() const { return m_list; }
-    // The list, made empty and hidden when the chooser had none.
-    engine::ui::ListView* ensureList();
+    // The layout's "Button_1" and "ListView_1", null when it has none.
+    engine::ui::Button* getButton() const;
+    engine::ui::ListView* getList() const;
 
     // The handler of a callback name; empty for a name the chooser does not know.
     Handler clickHandler(const std::string& callbackName);
-    // What a press on "Button_1" runs (laid-out lists by default).
-    void setButtonCallback(const std::string& callbackName);
-    // Fills the list; each entry's tag is its position.
-    void setEntries(const std::vector<std::string>& titles, EntryKind kind);
+    engine::ui::Widget::ClickCallback onLocateClickCallback(const std::string& callbackName) override;
+    // Fills the list with generic entries; each entry's tag is its position.
+    void setEntries(const std::vector<std::string>& titles);
 
     // Opening handlers. While a card is dragged they do nothing, except the sensor list.
     void onClickList(engine::Ref* sender);
@@ -77,10 +74,11 @@ public:
 private:
     void placeList();
     void fitList();
-    engine::ui::Button* addEntry(const std::string& title, int tag, EntryKind kind);
+    engine::ui::Button* addEntry(const std::string& title, int tag);
+    // The chosen entry after "Button_1" took its title and the list was hidden; null
+    // without an entry or a button.
+    engine::ui::Button* takeTitle(engine::Ref* entry);
 
-    engine::ui::Button* m_button = nullptr;
-    engine::ui::ListView* m_list = nullptr;
     std::string m_actorStr;
     bool m_isTouch = false;
 };

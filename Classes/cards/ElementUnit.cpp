@@ -1,8 +1,11 @@
 #include "cards/ElementUnit.h"
 
 #include "app/ColorEdit.h"
+#include "app/GlobalFunction.h"
+#include "app/JsonRead.h"
 #include "cards/BaseProgrammingActor.h"
 #include "cards/CardFaces.h"
+#include "cards/ElementDropListReader.h"
 #include "cards/ElementImage.h"
 #include "cards/ElementOperation.h"
 #include "config/ConfigDataManager.h"
@@ -11,7 +14,9 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
+#include "engine/FileUtils.h"
 #include "engine/LayoutLoader.h"
+#include "engine/Log.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlColourPicker.h"
@@ -22,6 +27,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -63,6 +70,21 @@ Connectors connectorsOf(int index) {
             if ((index >= 2 && index <= 55) || index == 15) return {true, true, false, false, false};
             return {false, false, false, false, false};
     }
+}
+
+// Card layouts are fixed resources, and palettes and loaded programs build many cards
+// of an index: each file is read and parsed once, by its full path. Never destroyed.
+const rapidjson::Document* cardLayout(const std::string& path) {
+    static auto* documents = new std::unordered_map<std::string, std::unique_ptr<rapidjson::Document>>();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string full = files->fullPathForFilename(engine::LayoutLoader::layoutFileName(path));
+    if (full.empty()) return nullptr;
+    auto cached = documents->find(full);
+    if (cached != documents->end()) return cached->second.get();
+    std::string text;
+    auto document = std::make_unique<rapidjson::Document>();
+    if (!files->getContents(full, &text) || !jsonread::readJson(*document, text)) return nullptr;
+    return documents->emplace(full, std::move(document)).first->second.get();
 }
 
 void disableField(engine::Node* holder) {
@@ -123,13 +145,19 @@ void ElementUnit::initElementByIndex(int index) {
         return;
     }
     m_index = index;
+    engine::LayoutLoader::registerReader("ElementDropListReader", ElementDropListReader::getInstance());
     const std::string path =
         ConfigDataManager::getInstance()->fullPathForSkin("Scene/Element/" + layoutName(index));
-    if (engine::Node* loaded = engine::LayoutLoader::createNode(path)) {
+    const rapidjson::Document* layout = cardLayout(path);
+    if (layout == nullptr) engine::log("ElementUnit: card layout %s could not be read", path.c_str());
+    if (engine::Node* loaded =
+            layout != nullptr ? engine::LayoutLoader::createNodeFromDocument(*layout, path) : nullptr) {
         m_elementNode->removeFromParent();
         m_elementNode = loaded;
         m_elementNode->setCascadeOpacityEnabled(true);
         addChild(m_elementNode);
+        // The choosers' texts in the layout are text keys.
+        GlobalFunction::StudioChangeLanguage(m_elementNode);
     }
     if (m_type != ElementTypeMenu) {
         m_elementNode->setScale(kLayoutScale);

@@ -1,6 +1,8 @@
 // One frame of the card editor with 100 cards on the canvas while one card is dragged:
 // the move, one snap test over the card list (the marker shown, kept or moved) and the
 // engine's frame. Target: at most 0.5 ms of library work per frame.
+// Also building one card of every index from its layout, as the palettes and loaded
+// programs do.
 #include <benchmark/benchmark.h>
 
 #include "app/CultrureService.h"
@@ -9,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "program/ProgrammingData.h"
 #include "support/EngineFixture.h"
@@ -69,6 +72,24 @@ void BM_DragFrameWith100Cards(benchmark::State& state) {
     benchmark::DoNotOptimize(operation->getIsShowSign());
 }
 BENCHMARK(BM_DragFrameWith100Cards)->Unit(benchmark::kMicrosecond);
+
+constexpr int kLastIndex = 55;
+
+void BM_BuildEveryCard(benchmark::State& state) {
+    static Canvas world;
+    engine::RefPtr<engine::Node> holder(engine::Node::create());
+    for (auto _ : state) {
+        for (int index = 1; index <= kLastIndex; ++index) {
+            ElementNormal* card = ElementNormal::create();
+            holder->addChild(card);
+            card->initElementByIndex(index);
+        }
+        holder->removeAllChildren();
+        engine::AutoreleasePool::getInstance().clear();
+    }
+    state.counters["cards"] = kLastIndex;
+}
+BENCHMARK(BM_BuildEveryCard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string_view>
 #include <typeinfo>
 #include <utility>
@@ -28,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextField.h"
+#include "engine/ui/WidgetCallBackHandlerProtocol.h"
 #include "rapidjson/document.h"
 #include "rapidjson/error/en.h"
 
@@ -85,6 +87,11 @@ enum Key {
     ITEM_SIZE,
     START_CHAR,
     CUSTOM,
+    SCROLL_BAR_COLOR,
+    SCROLL_BAR_OPACITY,
+    CUSTOM_CLASS_NAME,
+    CALLBACK_TYPE,
+    CALLBACK_NAME,
     CHILDREN,
     KEY_COUNT
 };
@@ -137,6 +144,11 @@ const KeyRule kRules[KEY_COUNT] = {
     {"itemSize", Kind::PAIR},
     {"startChar", Kind::STRING},
     {"custom", Kind::STRING},
+    {"scrollBarColor", Kind::COLOR},
+    {"scrollBarOpacity", Kind::BYTE},
+    {"customClassName", Kind::STRING},
+    {"callbackType", Kind::STRING},
+    {"callbackName", Kind::STRING},
     {"children", Kind::NODES},
 };
 
@@ -258,6 +270,24 @@ Color3B color3(const Json& v) {
 Color4B color4(const Json& v) {
     std::uint8_t alpha = v.Size() == 4 ? static_cast<std::uint8_t>(v[3].GetInt()) : 255;
     return Color4B(color3(v), alpha);
+}
+
+// Fills `p` from a node object; the key whose value has the wrong kind, or null.
+const KeyRule* collect(const Json& object, Props& p) {
+    for (const auto& entry : object.GetObject()) {
+        int index = keyIndex(std::string_view(entry.name.GetString(), entry.name.GetStringLength()));
+        if (index < 0) continue;
+        const KeyRule& rule = kRules[index];
+        if (!matches(entry.value, rule.kind)) return &rule;
+        p.slots[static_cast<std::size_t>(index)] = &entry.value;
+    }
+    return nullptr;
+}
+
+// Never destroyed: a reader may be deleted during exit.
+std::map<std::string, NodeReader*, std::less<>>& readers() {
+    static auto* registry = new std::map<std::string, NodeReader*, std::less<>>();
+    return *registry;
 }
 
 // ----- the node kinds
@@ -406,17 +436,28 @@ public:
         if (!object.IsObject()) return fail(place.text(), "a node must be an object");
         if (depth > LayoutLoader::kMaxDepth) return fail(place.text(), "nodes nested too deeply");
         Props p;
-        for (const auto& entry : object.GetObject()) {
-            int index = keyIndex(std::string_view(entry.name.GetString(), entry.name.GetStringLength()));
-            if (index < 0) continue;
-            const KeyRule& rule = kRules[index];
-            if (!matches(entry.value, rule.kind)) {
-                std::string where = place.text();
-                return fail(where.empty() ? rule.key : where + "." + rule.key,
-                            std::string("expected ") + describe(rule.kind));
-            }
-            p.slots[static_cast<std::size_t>(index)] = &entry.value;
+        if (const KeyRule* wrong = collect(object, p)) {
+            std::string where = place.text();
+            return fail(where.empty() ? wrong->key : where + "." + wrong->key,
+                        std::string("expected ") + describe(wrong->kind));
         }
+        Node* custom = nullptr;
+        if (p[CUSTOM_CLASS_NAME]) {
+            const std::string className = p.text(CUSTOM_CLASS_NAME);
+            if (NodeReader* reader = LayoutLoader::readerNamed(className + "Reader")) {
+                custom = reader->createNodeWithOptions(object);
+                if (!custom) {
+                    log("LayoutLoader: %s: %s: the reader of \"%s\" made no node; left out", source_.c_str(),
+                        where(place).c_str(), className.c_str());
+                    leftOut_ = true;
+                    return nullptr;
+                }
+            } else {
+                log("LayoutLoader: %s: %s: no reader for custom class \"%s\", loaded as its type",
+                    source_.c_str(), where(place).c_str(), className.c_str());
+            }
+        }
+        if (custom) return finish(custom, p, place, depth, true);
         const std::string_view type = p[TYPE]
                                           ? std::string_view(p[TYPE]->GetString(), p[TYPE]->GetStringLength())
                                           : std::string_view("Node");
@@ -429,30 +470,82 @@ public:
         }
         if (!node) {
             log("LayoutLoader: %s: %s: unknown type \"%s\", loaded as Node", source_.c_str(),
-                place.parent ? place.text().c_str() : "root", std::string(type).c_str());
+                where(place).c_str(), std::string(type).c_str());
             node = Node::create();
         }
-        RefPtr<Node> keep(node);
+        return finish(node, p, place, depth, false);
+    }
+
+    // Whether the last null of build() left out a node its reader did not make,
+    // rather than a malformed file.
+    bool takeLeftOut() { return std::exchange(leftOut_, false); }
+
+    // The common properties of a node a reader makes.
+    static void applyReaderProps(Node* node, const Props& p) {
         const Kinds kinds = kindsOf(node);
-        applyContent(p, kinds);
         applySize(node, p, kinds);
         applyCommon(node, p, kinds);
-        applyKind(p, kinds);
+    }
+
+private:
+    static std::string where(const Place& place) { return place.parent ? place.text() : "root"; }
+
+    // What every node gets after it is made: its own keys (a reader applied them
+    // for a custom node), its callback, its custom text and its children.
+    Node* finish(Node* node, const Props& p, const Place& place, int depth, bool custom) {
+        RefPtr<Node> keep(node);
+        const Kinds kinds = kindsOf(node);
+        if (!custom) {
+            applyContent(p, kinds);
+            applySize(node, p, kinds);
+            applyCommon(node, p, kinds);
+            applyKind(p, kinds);
+        }
         node->addComponent(ComExtensionData::create(p.text(CUSTOM)));
 
+        auto* handler = custom ? dynamic_cast<ui::WidgetCallBackHandlerProtocol*>(node) : nullptr;
+        if (handler) handlers_.push_back(handler);
+        if (p[CALLBACK_NAME]) bindCallback(kinds.widget, p, place);
         if (const Json* children = p[CHILDREN]) {
             rapidjson::SizeType index = 0;
             for (const Json& childObject : children->GetArray()) {
                 Node* child = build(childObject, Place{&place, index}, depth + 1);
-                if (!child) return nullptr;
-                node->addChild(child, child->getLocalZOrder());
                 ++index;
+                if (!child) {
+                    if (takeLeftOut()) continue;
+                    if (handler) handlers_.pop_back();
+                    return nullptr;
+                }
+                node->addChild(child, child->getLocalZOrder());
             }
         }
+        if (handler) handlers_.pop_back();
         return node;
     }
 
-private:
+    void bindCallback(ui::Widget* widget, const Props& p, const Place& place) {
+        const std::string name = p.text(CALLBACK_NAME);
+        const std::string type = p.text(CALLBACK_TYPE);
+        if (!widget || name.empty()) return;
+        ui::WidgetCallBackHandlerProtocol* handler = handlers_.empty() ? nullptr : handlers_.back();
+        bool bound = false;
+        if (handler && type == "Click") {
+            if (ui::Widget::ClickCallback click = handler->onLocateClickCallback(name)) {
+                widget->addClickEventListener(click);
+                bound = true;
+            }
+        } else if (handler && type == "Touch") {
+            if (ui::Widget::TouchCallback touch = handler->onLocateTouchCallback(name)) {
+                widget->addTouchEventListener(touch);
+                bound = true;
+            }
+        }
+        if (!bound) {
+            log("LayoutLoader: %s: %s: no %s handler \"%s\"", source_.c_str(), where(place).c_str(),
+                type.empty() ? "typeless" : type.c_str(), name.c_str());
+        }
+    }
+
     Node* fail(const std::string& where, const std::string& what) {
         log("LayoutLoader: %s is malformed: %s%s%s", source_.c_str(), where.empty() ? "" : where.c_str(),
             where.empty() ? "" : ": ", what.c_str());
@@ -588,12 +681,20 @@ private:
             if (const Json* v = p[INNER_SIZE]) scroll->setInnerContainerSize(sizeOf(*v));
             if (const Json* v = p[BOUNCE]) scroll->setBounceEnabled(v->GetBool());
         }
+        if (auto* scroll = k.scrollView) {
+            if (const Json* v = p[SCROLL_BAR_COLOR]) scroll->setScrollBarColor(color3(*v));
+            if (const Json* v = p[SCROLL_BAR_OPACITY])
+                scroll->setScrollBarOpacity(static_cast<std::uint8_t>(v->GetInt()));
+        }
         if (auto* list = k.listView) {
             if (const Json* v = p[ITEMS_MARGIN]) list->setItemsMargin(toFloat(*v));
         }
     }
 
     std::string source_;
+    // The custom nodes that hand out handlers, from the root down to the node being built.
+    std::vector<ui::WidgetCallBackHandlerProtocol*> handlers_;
+    bool leftOut_ = false;
 };
 
 bool endsWith(const std::string& text, const std::string& suffix) {
@@ -636,6 +737,42 @@ Node* LayoutLoader::createNodeFromText(const std::string& json, const std::strin
 Node* LayoutLoader::createNodeFromDocument(const rapidjson::Value& root, const std::string& source) {
     Builder builder(source);
     return builder.build(root, {nullptr, 0}, 0);
+}
+
+void LayoutLoader::registerReader(const std::string& name, NodeReader* reader) {
+    if (reader) {
+        readers()[name] = reader;
+    } else {
+        readers().erase(name);
+    }
+}
+
+void LayoutLoader::unregisterReader(const std::string& name) { readers().erase(name); }
+
+NodeReader* LayoutLoader::readerNamed(const std::string& name) {
+    auto found = readers().find(name);
+    return found == readers().end() ? nullptr : found->second;
+}
+
+NodeReader::~NodeReader() {
+    // A registry entry must never outlive its reader.
+    auto& registry = readers();
+    for (auto it = registry.begin(); it != registry.end();) {
+        it = it->second == this ? registry.erase(it) : std::next(it);
+    }
+}
+
+void NodeReader::setPropsWithOptions(Node* node, const rapidjson::Value& options) {
+    if (!node || !options.IsObject()) return;
+    Props p;
+    // Keys of the wrong kind are left out, as the loader refuses such files before
+    // any reader sees them.
+    for (const auto& entry : options.GetObject()) {
+        int index = keyIndex(std::string_view(entry.name.GetString(), entry.name.GetStringLength()));
+        if (index >= 0 && matches(entry.value, kRules[index].kind))
+            p.slots[static_cast<std::size_t>(index)] = &entry.value;
+    }
+    Builder::applyReaderProps(node, p);
 }
 
 }  // namespace engine

@@ -43,6 +43,17 @@
 //   hAlign       "left", "center" or "right"; vAlign "top", "center" or "bottom": Text
 //   itemSize     [w, h], startChar string: TextAtlas
 //   custom       the node's custom property text (the screens keep a text key there)
+//   scrollBarColor [r, g, b], scrollBarOpacity 0..255: the scroll views
+//   customClassName  the node is made by the reader registered as this name +
+//                "Reader", which also applies the common properties (name, tag,
+//                position, anchor, size, scale, rotation, visible, opacity,
+//                color, zOrder); the rest of the keys are left to the reader.
+//                A reader that makes no node leaves the node and its children
+//                out (logged); a class without a reader loads as its type (logged)
+//   callbackType "Click" or "Touch", callbackName string: a widget's handler,
+//                asked by name of the nearest custom node, the widget itself
+//                included, that is a ui::WidgetCallBackHandlerProtocol; an
+//                empty answer leaves the widget unbound (logged)
 //   children     array of nodes (a list view's children are its items)
 // Keys not listed are ignored; a listed key whose value has the wrong kind
 // makes the file malformed. Every loaded node carries a ComExtensionData
@@ -55,6 +66,21 @@
 #include "engine/Node.h"
 
 namespace engine {
+
+// Makes the nodes of one custom class of the layouts. Registered with the loader
+// under a name; a reader that is deleted is unregistered from every name.
+class NodeReader {
+public:
+    virtual ~NodeReader();
+
+    // The node of one layout node object (its keys already checked), autoreleased;
+    // null when it cannot be made.
+    virtual Node* createNodeWithOptions(const rapidjson::Value& options) = 0;
+
+protected:
+    // Applies the common node properties of `options` to `node`.
+    static void setPropsWithOptions(Node* node, const rapidjson::Value& options);
+};
 
 class LayoutLoader {
 public:
@@ -69,6 +95,13 @@ public:
     static Node* createNodeFromDocument(const rapidjson::Value& root, const std::string& source = "layout");
     // "a/b" and "a/b.csb" -> "a/b.json".
     static std::string layoutFileName(const std::string& path);
+
+    // Readers of custom classes, by name (not owned; engine thread only). Registering
+    // a name again replaces its reader.
+    static void registerReader(const std::string& name, NodeReader* reader);
+    static void unregisterReader(const std::string& name);
+    // The reader registered under `name`, or null.
+    static NodeReader* readerNamed(const std::string& name);
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "cards/ElementMenu.h"
 #include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"
+#include "engine/LayoutLoader.h"
 #include "engine/ui/ControlColourPicker.h"
 #include "engine/ui/ControlSwitch.h"
 #include "engine/ui/EditBox.h"
@@ -481,7 +482,12 @@ TEST_F(CardFamilyScreenTest, LightModesShowTheirColourChoosersAndSizeTheCard) {
 
 TEST_F(CardFamilyScreenTest, AColourChooserWithoutAPickerMakesOneOnItsFirstPress) {
     ElementNormal* c = placed(22);
-    auto* chooser = ElementDropList::create("FileNode_4");
+    // Laid out like the card's own colour choosers, the reader registered by the card.
+    auto* chooser = dynamic_cast<ElementDropList*>(engine::LayoutLoader::createNodeFromText(
+        R"({"customClassName": "ElementDropList", "name": "FileNode_4", "children": [
+              {"type": "Button", "name": "Button_1", "size": [84, 30],
+               "callbackType": "Click", "callbackName": "onClickColor"}]})"));
+    ASSERT_NE(chooser, nullptr);
     c->getElementNode()->addChild(chooser);
     ASSERT_EQ(chooser->getChildByName("ControlColourPicker"), nullptr);
     chooser->onClickColor(chooser->getButton());
