@@ -5,16 +5,20 @@
 #include <utility>
 #include <vector>
 
+#include "app/AdaptUIManager.h"
 #include "app/BlueConnectTipLayer.h"
 #include "app/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/GlobalFunction.h"
+#include "config/ConfigDataManager.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/EventDispatcher.h"
+#include "engine/LayoutLoader.h"
 #include "engine/Ref.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
 #include "mesh/ConnectDeviceInfo.h"
 #include "mesh/WirelessBlueService.h"
 #include "mesh/WirelessCarFirmwareData.h"
@@ -35,10 +39,53 @@ constexpr float kProgressStep = 5.0f;
 constexpr double kRandScale = 2147483648.0;
 // Tags the overlay's delayed step among its actions.
 constexpr int kOverlayStepTag = 0x5e7;
+constexpr float kCornerMargin = 55.0f;
 
 }  // namespace
 
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
+
+engine::Node* loadRoot(engine::Node* owner, const char* layout) {
+    engine::Node* root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(layout));
+    if (!root) return nullptr;
+    root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    owner->addChild(root);
+    return root;
+}
+
+BlueConnectTipLayer* addHiddenOverlay(engine::Node* owner) {
+    BlueConnectTipLayer* tip = BlueConnectTipLayer::create();
+    if (tip) {
+        tip->setVisible(false);
+        owner->addChild(tip, 1);
+    }
+    return tip;
+}
+
+void showSearchOverlay(BlueConnectTipLayer* tip) {
+    if (!tip) return;
+    cancelOverlayStep(tip);
+    tip->setVisible(true);
+    tip->addConfigEffect();
+    tip->hidePercntage();
+}
+
+void prepareModulePictures(engine::ui::ImageView* motor, engine::ui::ImageView* servo) {
+    const std::pair<engine::ui::ImageView*, const char*> names[] = {{motor, "test_motor"}, {servo, "test_rudder"}};
+    for (const auto& [image, key] : names) {
+        if (!image) continue;
+        if (auto* label = dynamic_cast<engine::ui::Text*>(image->getChildByName("Text_name"))) label->setString(text(key));
+        image->setVisible(false);
+    }
+}
+
+void placeInTopCorner(engine::Node* button, bool right) {
+    if (!button) return;
+    AdaptUIManager* adapt = AdaptUIManager::getInstance();
+    const engine::Vec2 centre(0.5f, 0.5f);
+    button->setPosition(right ? adapt->getToRTInByDis(button, kCornerMargin, kCornerMargin, centre)
+                              : adapt->getToLTInByDis(button, kCornerMargin, kCornerMargin, centre));
+}
 
 void restartScanPictures(engine::ui::ImageView* scan, engine::ui::ImageView* motor, engine::ui::ImageView* servo) {
     for (engine::ui::ImageView* image : {motor, servo})

@@ -32,6 +32,18 @@ constexpr float kOverlayStepSeconds = 2.0f;
 
 std::string text(const char* key);
 
+// The pop-up's layout root, centred on its anchor and added to the owner; null when the layout
+// cannot be loaded.
+engine::Node* loadRoot(engine::Node* owner, const char* layout);
+// The progress overlay, hidden above the layout until a search or a configuration shows it.
+BlueConnectTipLayer* addHiddenOverlay(engine::Node* owner);
+// The overlay of a search: shown with its configuration animation and without its percentage.
+void showSearchOverlay(BlueConnectTipLayer* tip);
+// The module pictures of a configuration: named by their captions and hidden until found.
+void prepareModulePictures(engine::ui::ImageView* motor, engine::ui::ImageView* servo);
+// A corner button 55 points in from the visible top-left (or top-right) corner.
+void placeInTopCorner(engine::Node* button, bool right);
+
 // Hides both module pictures, stops every action of the three pictures and turns the scan
 // picture anew, by 360 degrees every 4 s.
 void restartScanPictures(engine::ui::ImageView* scan, engine::ui::ImageView* motor, engine::ui::ImageView* servo);

@@ -2,25 +2,20 @@
 
 #include <cstdint>
 
-#include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
 #include "app/BlueConnectTipLayer.h"
 #include "app/CultrureService.h"
-#include "config/ConfigDataManager.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
-#include "engine/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
 #include "mesh/WirelessBlueService.h"
 #include "wireless/PopupRootFit.h"
 #include "wireless/WirelessCarControlLayer.h"
 
 namespace {
 
-constexpr float kCornerMargin = 55.0f;
 
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
 
@@ -40,11 +35,8 @@ NewWirelessCarAutoConfig::~NewWirelessCarAutoConfig() = default;
 
 bool NewWirelessCarAutoConfig::init() {
     if (!PopupBaseLayer::init()) return false;
-    ConfigDataManager* config = ConfigDataManager::getInstance();
-    m_root = engine::LayoutLoader::createNode(config->fullPathForSkin(kLayout));
+    m_root = autosetup::loadRoot(this, kLayout);
     if (!m_root) return false;
-    m_root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    addChild(m_root);
 
     if (auto* back = dynamic_cast<engine::ui::Button*>(m_root->getChildByName("Button_back")))
         back->addClickEventListener([this](engine::Ref* sender) { btnBackCallback(sender); });
@@ -54,22 +46,12 @@ bool NewWirelessCarAutoConfig::init() {
         m_fixButton->setVisible(false);
     }
 
-    m_tipLayer = BlueConnectTipLayer::create();
-    if (m_tipLayer) {
-        m_tipLayer->setVisible(false);
-        addChild(m_tipLayer, 1);
-    }
+    m_tipLayer = autosetup::addHiddenOverlay(this);
 
     m_scanImage = dynamic_cast<engine::ui::ImageView*>(m_root->getChildByName("Image_saomiao"));
     m_motorImage = dynamic_cast<engine::ui::ImageView*>(m_root->getChildByName("Image_motor"));
     m_steerImage = dynamic_cast<engine::ui::ImageView*>(m_root->getChildByName("image_steer"));
-    const std::pair<engine::ui::ImageView*, const char*> names[] = {{m_motorImage, "test_motor"},
-                                                                     {m_steerImage, "test_rudder"}};
-    for (const auto& [image, key] : names) {
-        if (!image) continue;
-        if (auto* label = dynamic_cast<engine::ui::Text*>(image->getChildByName("Text_name"))) label->setString(text(key));
-        image->setVisible(false);
-    }
+    autosetup::prepareModulePictures(m_motorImage, m_steerImage);
 
     adaptUI();
     addCustomEvent();
@@ -77,12 +59,9 @@ bool NewWirelessCarAutoConfig::init() {
 }
 
 void NewWirelessCarAutoConfig::adaptUI() {
-    AdaptUIManager* adapt = AdaptUIManager::getInstance();
     wirelessui::fitPopupRoot(m_root, {"panel_bg", "Image_7"});
-    const engine::Vec2 centre(0.5f, 0.5f);
-    if (engine::Node* back = m_root->getChildByName("Button_back"))
-        back->setPosition(adapt->getToLTInByDis(back, kCornerMargin, kCornerMargin, centre));
-    if (m_fixButton) m_fixButton->setPosition(adapt->getToRTInByDis(m_fixButton, kCornerMargin, kCornerMargin, centre));
+    autosetup::placeInTopCorner(m_root->getChildByName("Button_back"), false);
+    autosetup::placeInTopCorner(m_fixButton, true);
 }
 
 void NewWirelessCarAutoConfig::listen(const char* event, void (NewWirelessCarAutoConfig::*handler)(void*)) {

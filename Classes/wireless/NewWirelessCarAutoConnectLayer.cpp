@@ -9,13 +9,11 @@
 #include "app/BlueConnectTipLayer.h"
 #include "app/CultrureService.h"
 #include "app/PopMenu.h"
-#include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
-#include "engine/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "mesh/WirelessBlueService.h"
 #include "wireless/PopupRootFit.h"
@@ -52,10 +50,8 @@ NewWirelessCarAutoConnectLayer::~NewWirelessCarAutoConnectLayer() = default;
 
 bool NewWirelessCarAutoConnectLayer::init() {
     if (!PopupBaseLayer::init()) return false;
-    m_root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
+    m_root = autosetup::loadRoot(this, kLayout);
     if (!m_root) return false;
-    m_root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    addChild(m_root);
 
     auto* back = dynamic_cast<engine::ui::Button*>(m_root->getChildByName("Button_back"));
     // The repair button is the back button's copy, taken before the back button gets its handler.
@@ -77,11 +73,7 @@ bool NewWirelessCarAutoConnectLayer::init() {
         m_root->addChild(fix);
     }
 
-    m_tipLayer = BlueConnectTipLayer::create();
-    if (m_tipLayer) {
-        m_tipLayer->setVisible(false);
-        addChild(m_tipLayer, 1);
-    }
+    m_tipLayer = autosetup::addHiddenOverlay(this);
     addCustomEvent();
     adaptUI();
     return true;
@@ -92,7 +84,7 @@ void NewWirelessCarAutoConnectLayer::adaptUI() {
     wirelessui::fitPopupRoot(m_root, {"panel_bg", "Image_bg"});
     const engine::Vec2 centre(0.5f, 0.5f);
     engine::Node* back = m_root->getChildByName("Button_back");
-    if (back) back->setPosition(adapt->getToLTInByDis(back, kCornerMargin, kCornerMargin, centre));
+    autosetup::placeInTopCorner(back, false);
     // Measured with the back button, whose copy it is.
     if (engine::Node* fix = m_root->getChildByName(kFixName); fix && back)
         fix->setPosition(adapt->getToRTInByDis(back, kCornerMargin, kCornerMargin, centre));
@@ -182,12 +174,7 @@ bool NewWirelessCarAutoConnectLayer::scheduleCheckBlueTooth() { return autosetup
 void NewWirelessCarAutoConnectLayer::scheduleScanNotInMeshDevice() {
     unschedule(kFirstScanKey);
     m_found.clear();
-    if (m_tipLayer) {
-        autosetup::cancelOverlayStep(m_tipLayer);
-        m_tipLayer->setVisible(true);
-        m_tipLayer->addConfigEffect();
-        m_tipLayer->hidePercntage();
-    }
+    autosetup::showSearchOverlay(m_tipLayer);
     tipText("tip_scan_device");
     WirelessBlueService::getInstance()->startScan("", true);
     scheduleOnce([this](float) { scheduleScanDevice(); }, kFirstScanSeconds, kFirstScanKey);

@@ -2,19 +2,15 @@
 
 #include <vector>
 
-#include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
 #include "app/BlueConnectTipLayer.h"
-#include "config/ConfigDataManager.h"
 #include "control/AllInstructionScene.h"
 #include "engine/ActionInstant.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
-#include "engine/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
 #include "mesh/WirelessBlueService.h"
 #include "wireless/PopupRootFit.h"
 #include "wireless/WirelessCarClearConfigLayer.h"
@@ -23,7 +19,6 @@
 
 namespace {
 
-constexpr float kCornerMargin = 55.0f;
 
 // The boxes at the end of a search that did not find both modules: "search again" or clear
 // a module that belongs to another car.
@@ -45,33 +40,20 @@ WirelessCarAutoConfig::~WirelessCarAutoConfig() = default;
 
 bool WirelessCarAutoConfig::init() {
     if (!PopupBaseLayer::init()) return false;
-    m_root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
+    m_root = autosetup::loadRoot(this, kLayout);
     if (!m_root) return false;
-    m_root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    addChild(m_root);
 
     if (auto* back = dynamic_cast<engine::ui::Button*>(m_root->getChildByName("Button_back")))
         back->addClickEventListener([this](engine::Ref* sender) { btnBackCallback(sender); });
     m_fixButton = dynamic_cast<engine::ui::Button*>(m_root->getChildByName("Button_fix"));
     if (m_fixButton) m_fixButton->addClickEventListener([this](engine::Ref* sender) { btnFixCallback(sender); });
 
-    m_tipLayer = BlueConnectTipLayer::create();
-    if (m_tipLayer) {
-        m_tipLayer->setVisible(false);
-        addChild(m_tipLayer, 1);
-    }
+    m_tipLayer = autosetup::addHiddenOverlay(this);
 
     m_scanImage = dynamic_cast<engine::ui::ImageView*>(m_root->getChildByName("Image_saomiao"));
     m_motorImage = dynamic_cast<engine::ui::ImageView*>(m_root->getChildByName("Image_motor"));
     m_steerImage = dynamic_cast<engine::ui::ImageView*>(m_root->getChildByName("image_steer"));
-    const std::pair<engine::ui::ImageView*, const char*> names[] = {{m_motorImage, "test_motor"},
-                                                                     {m_steerImage, "test_rudder"}};
-    for (const auto& [image, key] : names) {
-        if (!image) continue;
-        if (auto* label = dynamic_cast<engine::ui::Text*>(image->getChildByName("Text_name")))
-            label->setString(autosetup::text(key));
-        image->setVisible(false);
-    }
+    autosetup::prepareModulePictures(m_motorImage, m_steerImage);
 
     adaptUI();
     addCustomEvent();
@@ -79,12 +61,9 @@ bool WirelessCarAutoConfig::init() {
 }
 
 void WirelessCarAutoConfig::adaptUI() {
-    AdaptUIManager* adapt = AdaptUIManager::getInstance();
     wirelessui::fitPopupRoot(m_root, {"panel_bg", "Image_7"});
-    const engine::Vec2 centre(0.5f, 0.5f);
-    if (engine::Node* back = m_root->getChildByName("Button_back"))
-        back->setPosition(adapt->getToLTInByDis(back, kCornerMargin, kCornerMargin, centre));
-    if (m_fixButton) m_fixButton->setPosition(adapt->getToRTInByDis(m_fixButton, kCornerMargin, kCornerMargin, centre));
+    autosetup::placeInTopCorner(m_root->getChildByName("Button_back"), false);
+    autosetup::placeInTopCorner(m_fixButton, true);
 }
 
 void WirelessCarAutoConfig::addCustomEvent() {

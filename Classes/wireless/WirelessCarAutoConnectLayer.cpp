@@ -2,14 +2,11 @@
 
 #include <functional>
 
-#include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
 #include "app/BlueConnectTipLayer.h"
-#include "config/ConfigDataManager.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
-#include "engine/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "mesh/ConnectDeviceInfo.h"
 #include "mesh/WirelessBlueService.h"
@@ -20,7 +17,6 @@
 
 namespace {
 
-constexpr float kCornerMargin = 55.0f;
 // The mesh state of a module that answered as one of this car's.
 constexpr int kInThisMesh = 2;
 
@@ -49,10 +45,8 @@ WirelessCarAutoConnectLayer::~WirelessCarAutoConnectLayer() = default;
 
 bool WirelessCarAutoConnectLayer::init() {
     if (!PopupBaseLayer::init()) return false;
-    m_root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
+    m_root = autosetup::loadRoot(this, kLayout);
     if (!m_root) return false;
-    m_root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    addChild(m_root);
 
     if (auto* back = dynamic_cast<engine::ui::Button*>(m_root->getChildByName("Button_back")))
         back->addClickEventListener([this](engine::Ref* sender) { btnBackCallback(sender); });
@@ -65,11 +59,7 @@ bool WirelessCarAutoConnectLayer::init() {
         start->setTitleText(autosetup::text("auto_connect_btn_connect"));
     }
 
-    m_tipLayer = BlueConnectTipLayer::create();
-    if (m_tipLayer) {
-        m_tipLayer->setVisible(false);
-        addChild(m_tipLayer, 1);
-    }
+    m_tipLayer = autosetup::addHiddenOverlay(this);
     addCustomEvent();
     adaptUI();
     return true;
@@ -77,9 +67,7 @@ bool WirelessCarAutoConnectLayer::init() {
 
 void WirelessCarAutoConnectLayer::adaptUI() {
     wirelessui::fitPopupRoot(m_root, {"panel_bg", "Image_bg"});
-    if (engine::Node* back = m_root->getChildByName("Button_back"))
-        back->setPosition(AdaptUIManager::getInstance()->getToLTInByDis(back, kCornerMargin, kCornerMargin,
-                                                                        engine::Vec2(0.5f, 0.5f)));
+    autosetup::placeInTopCorner(m_root->getChildByName("Button_back"), false);
 }
 
 void WirelessCarAutoConnectLayer::addCustomEvent() {
@@ -120,12 +108,7 @@ bool WirelessCarAutoConnectLayer::scheduleCheckBlueTooth() { return autosetup::c
 void WirelessCarAutoConnectLayer::scheduleScanNotInMeshDevice() {
     unschedule(kFirstScanKey);
     m_found.clear();
-    if (m_tipLayer) {
-        autosetup::cancelOverlayStep(m_tipLayer);
-        m_tipLayer->setVisible(true);
-        m_tipLayer->addConfigEffect();
-        m_tipLayer->hidePercntage();
-    }
+    autosetup::showSearchOverlay(m_tipLayer);
     tip("tip_scan_device");
     WirelessBlueService::getInstance()->startScan("", true);
     scheduleOnce([this](float) { scheduleScanDevice(); }, kFirstScanSeconds, kFirstScanKey);
