@@ -441,7 +441,7 @@ void ChangeNewElement::setProElementCentor() {
         if (owner->getCenterElement1() != nullptr) owner->getCenterElement1()->setAllProElement1(owner);
         if (owner->getCenterElement2() != nullptr) owner->getCenterElement2()->setAllProElement2(owner);
     }
-    std::vector<ElementBase*>().swap(m_bodyOwners);
+    m_bodyOwners.clear();
 }
 
 ElementBase* ChangeNewElement::convert(int index, const rapidjson::Value& card) {

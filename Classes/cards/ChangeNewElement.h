@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -94,6 +95,9 @@ private:
     void noteLeftOut(const rapidjson::Value& card);
 
     std::map<int, Converter> m_mapFuction;
-    std::vector<ElementBase*> m_bodyOwners;
+    // Grows in small pieces: one block for hundreds of owners would be a large request,
+    // and a large request makes the allocator first merge every small block freed
+    // since (the last program's blocks), which costs more than the conversion's own work.
+    std::deque<ElementBase*> m_bodyOwners;
     std::vector<std::string> m_notConverted;
 };

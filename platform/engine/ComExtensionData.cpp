@@ -36,7 +36,6 @@ Component* ComExtensionData::clone() const {
         copy->setName(getName());
     }
     copy->customProperty_ = customProperty_;
-    copy->autorelease();
     return copy;
 }
 

@@ -13,7 +13,9 @@ bool Component::init(const std::string& name) {
 
 Component* Component::clone() const {
     if (typeid(*this) != typeid(Component)) return nullptr;
-    return create(name_);
+    auto* copy = new Component();
+    copy->init(name_);
+    return copy;
 }
 
 }  // namespace engine

@@ -30,8 +30,9 @@ public:
     virtual void onAdd() {}
     virtual void onRemove() {}
 
-    // A detached copy, autoreleased, for a copied node; null for a kind of
-    // component that cannot be copied (a subclass that does not override this).
+    // A detached copy for a copied node, held by the caller (one reference, not
+    // autoreleased); null for a kind of component that cannot be copied (a
+    // subclass that does not override this).
     virtual Component* clone() const;
 
 protected:

@@ -1,10 +1,14 @@
 #include "engine/Log.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 namespace engine {
 
@@ -42,8 +46,54 @@ char priorityLetter(int priority) {
     }
 }
 
+// Lines whose only conversions are a bare %s, %d, %f or %% are written here, as
+// printf writes them: printf's %f alone costs more than building a block, and
+// blocks log their sizes. False for any other format, which printf then takes.
+bool formatPlain(const char* fmt, va_list args, std::string& out) {
+    for (const char* p = fmt; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p != 's' && *p != 'd' && *p != 'f' && *p != '%') return false;
+    }
+    out.reserve(2 * static_cast<std::size_t>(std::strlen(fmt)) + 16);
+    va_list copy;
+    va_copy(copy, args);
+    // Room for any finite double in fixed notation with six decimals.
+    char number[384];
+    const char* text = fmt;
+    for (const char* p = fmt; *p; ++p) {
+        if (*p != '%') continue;
+        out.append(text, p);
+        ++p;
+        text = p + 1;
+        if (*p == '%') {
+            out += '%';
+        } else if (*p == 's') {
+            const char* piece = va_arg(copy, const char*);
+            out += piece ? piece : "(null)";
+        } else if (*p == 'd') {
+            out.append(number, std::to_chars(number, number + sizeof number, va_arg(copy, int)).ptr);
+        } else {
+            const double value = va_arg(copy, double);
+            if (std::isfinite(value)) {
+                // Rounded exactly, as printf rounds.
+                out.append(number,
+                           std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, 6).ptr);
+            } else {
+                const int length = std::snprintf(number, sizeof number, "%f", value);
+                if (length > 0) out.append(number, static_cast<std::size_t>(length));
+            }
+        }
+    }
+    out.append(text);
+    va_end(copy);
+    return true;
+}
+
 std::string format(const char* fmt, va_list args) {
     if (!fmt) return std::string();
+    std::string plain;
+    if (formatPlain(fmt, args, plain)) return plain;
     va_list copy;
     va_copy(copy, args);
     char small[512];
@@ -58,6 +108,33 @@ std::string format(const char* fmt, va_list args) {
     return text;
 }
 
+// Both entry points end here, the line built once and moved into the record.
+void record(LogLine line) {
+    Log::Sink sink;
+    {
+        LogState& s = state();
+        s.written.fetch_add(1, std::memory_order_relaxed);
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.echo) {
+            std::FILE* out = s.file ? s.file : stderr;
+            std::fprintf(out, "%c/%s: %s\n", priorityLetter(line.priority), line.tag.c_str(), line.text.c_str());
+            std::fflush(out);
+        }
+        sink = s.sink;
+        if (s.capacity > 0) {
+            while (s.recent.size() >= s.capacity) s.recent.pop_front();
+            // Without a sink the line is needed only in the record.
+            if (sink) {
+                s.recent.push_back(line);
+            } else {
+                s.recent.push_back(std::move(line));
+            }
+        }
+    }
+    // Outside the lock, so a sink may log itself.
+    if (sink) sink(line);
+}
+
 }  // namespace
 
 void log(const char* fmt, ...) {
@@ -65,7 +142,7 @@ void log(const char* fmt, ...) {
     va_start(args, fmt);
     std::string text = format(fmt, args);
     va_end(args);
-    Log::write(ANDROID_LOG_DEBUG, "engine", text);
+    record(LogLine{ANDROID_LOG_DEBUG, "engine", std::move(text)});
 }
 
 void androidLog(int priority, const char* tag, const char* fmt, ...) {
@@ -73,29 +150,11 @@ void androidLog(int priority, const char* tag, const char* fmt, ...) {
     va_start(args, fmt);
     std::string text = format(fmt, args);
     va_end(args);
-    Log::write(priority, tag ? tag : "", text);
+    record(LogLine{priority, tag ? tag : "", std::move(text)});
 }
 
 void Log::write(int priority, const std::string& tag, const std::string& text) {
-    LogLine line{priority, tag, text};
-    Sink sink;
-    {
-        LogState& s = state();
-        s.written.fetch_add(1, std::memory_order_relaxed);
-        std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.echo) {
-            std::FILE* out = s.file ? s.file : stderr;
-            std::fprintf(out, "%c/%s: %s\n", priorityLetter(priority), tag.c_str(), text.c_str());
-            std::fflush(out);
-        }
-        if (s.capacity > 0) {
-            while (s.recent.size() >= s.capacity) s.recent.pop_front();
-            s.recent.push_back(line);
-        }
-        sink = s.sink;
-    }
-    // Outside the lock, so a sink may log itself.
-    if (sink) sink(line);
+    record(LogLine{priority, tag, text});
 }
 
 unsigned long long Log::lineCount() { return state().written.load(std::memory_order_relaxed); }

@@ -264,7 +264,11 @@ Node* Node::getChildByName(const std::string& name) const {
 Node* Node::findChildByName(const std::string& name) const {
     if (name.empty()) return nullptr;
     // Depth first, children in order, with a list of the nodes still to look into.
-    std::vector<const Node*> pending{this};
+    // Every block looks up its parts this way: the list is kept per thread instead
+    // of being allocated per search (the search calls nothing that could search).
+    thread_local std::vector<const Node*> pending;
+    pending.clear();
+    pending.push_back(this);
     while (!pending.empty()) {
         const Node* node = pending.back();
         pending.pop_back();
@@ -425,6 +429,12 @@ void Node::removeAllComponents() {
 // ----- copying
 
 Node* Node::clone() const {
+    Node* copy = cloneOwned();
+    if (copy) copy->autorelease();
+    return copy;
+}
+
+Node* Node::cloneOwned() const {
     Node* copy = cloneSelf();
     if (!copy) return nullptr;
     // Children are copied in the order they arrived, as a build adds them: the
@@ -438,10 +448,13 @@ Node* Node::clone() const {
     // One allocation for the copied children (at least the slots a first child gets).
     if (!children_.empty()) copy->children_.reserve(std::max<std::size_t>(3, children_.size()));
     for (const Node* child : byArrival.empty() ? children_ : byArrival) {
-        Node* childCopy = child->clone();
-        // The partial copy is autoreleased: the pool frees it.
-        if (!childCopy) return nullptr;
+        Node* childCopy = child->cloneOwned();
+        if (!childCopy) {
+            copy->release();
+            return nullptr;
+        }
         copy->Node::addChildInternal(childCopy, child->localZOrder_);
+        childCopy->release();
     }
     return copy;
 }
@@ -454,11 +467,13 @@ bool Node::copyFrom(const Node& from) {
         Component* copy = from.firstComponent_->clone();
         if (!copy) return false;
         addComponent(copy);
+        copy->release();
     }
     for (const Component* component : from.components_) {
         Component* copy = component->clone();
         if (!copy) return false;
         addComponent(copy);
+        copy->release();
     }
     name_ = from.name_;
     tag_ = from.tag_;

@@ -247,14 +247,19 @@ public:
     EventDispatcher* getEventDispatcher() const;
 
 protected:
-    // A copy of this node without its children, autoreleased; null when it
-    // cannot be copied. A class that can be copied overrides it with
-    // copyExact, so a subclass that does not is never cut down to its base.
+    // A copy of this node without its children, held by the caller (one
+    // reference, not autoreleased); null when it cannot be copied. A class
+    // that can be copied overrides it with copyExact, so a subclass that does
+    // not is never cut down to its base.
     virtual Node* cloneSelf() const;
     // The copy of `from` for cloneSelf: null unless `from` is exactly a T.
     // T::copyFrom(const T&) copies T's own state after its base's.
     template <class T>
     static Node* copyExact(const T& from);
+    // Puts a deep copy of `from` (a part a node owns, such as a renderer) into
+    // `into`; false when it cannot be copied.
+    template <class T>
+    static bool copyPart(RefPtr<T>& into, const T& from);
     // Copies the node state above (no children, parent, run state, actions or schedules).
     bool copyFrom(const Node& from);
 
@@ -305,6 +310,9 @@ protected:
 
 private:
     friend class EventDispatcher;
+    // clone() without the autorelease: the copies inside a copy belong to
+    // their parent or owner at once, and only the top one goes to the pool.
+    Node* cloneOwned() const;
     // The dispatcher's listeners bound to this node, in registration order,
     // chained through the listeners themselves (not owned here).
     EventListener* boundListeners_ = nullptr;
@@ -346,8 +354,16 @@ Node* Node::copyExact(const T& from) {
         delete copy;
         return nullptr;
     }
-    copy->autorelease();
     return copy;
+}
+
+template <class T>
+bool Node::copyPart(RefPtr<T>& into, const T& from) {
+    Node* copy = from.cloneOwned();
+    if (!copy) return false;
+    into = static_cast<T*>(copy);
+    copy->release();
+    return true;
 }
 
 }  // namespace engine

@@ -36,6 +36,12 @@ void AutoreleasePool::clear() {
     std::vector<Ref*> batch;
     batch.swap(objects_);
     for (Ref* object : batch) object->release();
+    // A frame autoreleases about as much as the last one: the list keeps its room
+    // instead of growing again from nothing.
+    if (objects_.empty()) {
+        batch.clear();
+        objects_.swap(batch);
+    }
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

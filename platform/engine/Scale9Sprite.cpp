@@ -137,11 +137,7 @@ Node* Scale9Sprite::cloneSelf() const { return copyExact(*this); }
 
 bool Scale9Sprite::copyFrom(const Scale9Sprite& from) {
     if (!Node::copyFrom(from)) return false;
-    if (from.sprite_) {
-        auto* sprite = static_cast<Sprite*>(from.sprite_->clone());
-        if (!sprite) return false;
-        sprite_ = sprite;
-    }
+    if (from.sprite_ && !copyPart(sprite_, *from.sprite_)) return false;
     originalSize_ = from.originalSize_;
     capInsets_ = from.capInsets_;
     scale9Enabled_ = from.scale9Enabled_;

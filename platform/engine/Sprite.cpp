@@ -193,7 +193,7 @@ bool Sprite::copyFrom(const Sprite& from) {
     if (from.fromFile_) {
         // The name may mean another picture by now (a new skin, another
         // content scale); only a whole picture of the same size is copied.
-        Texture2D* texture = TextureCache::getInstance()->addImageQuietly(from.textureName_);
+        Texture2D* texture = TextureCache::getInstance()->addImageQuietly(from.textureName_, from.textureNumber_);
         if (!texture || !(texture->getContentSize() == from.contentSize_) ||
             !(from.rect_ == Rect(Vec2::ZERO, from.contentSize_)) || from.rectRotated_)
             return false;
@@ -202,6 +202,7 @@ bool Sprite::copyFrom(const Sprite& from) {
         texture_ = from.texture_;
     }
     textureName_ = from.textureName_;
+    textureNumber_ = from.textureNumber_;
     rect_ = from.rect_;
     rectRotated_ = from.rectRotated_;
     flippedX_ = from.flippedX_;

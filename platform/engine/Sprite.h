@@ -1,6 +1,7 @@
 #pragma once
 // A picture on screen: a texture rectangle, or a named sprite frame. The
 // stand-in keeps which picture is shown, its rectangle, flips and blending.
+#include <cstdint>
 #include <string>
 
 #include "engine/Node.h"
@@ -75,6 +76,9 @@ private:
     RefPtr<Texture2D> texture_;
     mutable RefPtr<SpriteFrame> frame_;
     SharedString textureName_;
+    // The texture cache's number for textureName_, given when a copy asked for
+    // it: the copies of a face's sprite ask for the same name every time.
+    mutable std::uint32_t textureNumber_ = 0;
     std::string frameName_;
     Rect rect_;
     bool rectRotated_ = false;

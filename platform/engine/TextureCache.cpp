@@ -14,8 +14,12 @@ Texture2D* TextureCache::addImage(const std::string& filename) { return load(fil
 
 Texture2D* TextureCache::addImageQuietly(const std::string& filename) { return load(filename, false); }
 
-Texture2D* TextureCache::load(const std::string& filename, bool logFailure) {
-    Name& name = nameEntry(filename);
+Texture2D* TextureCache::addImageQuietly(const std::string& filename, std::uint32_t& number) {
+    return load(filename, false, &number);
+}
+
+Texture2D* TextureCache::load(const std::string& filename, bool logFailure, std::uint32_t* number) {
+    Name& name = nameEntry(filename, number);
     requested_.push_back(name.number);
     if (filename.empty()) return nullptr;
     // Resolved every time: a name can mean another file after the search
@@ -23,16 +27,14 @@ Texture2D* TextureCache::load(const std::string& filename, bool logFailure) {
     // answers, the one found last time is still the answer.
     FileUtils* files = FileUtils::getInstance();
     const std::uint64_t generation = files->getLookupGeneration();
-    if (!name.fullPath.empty() && name.lookupGeneration == generation) {
-        auto found = textures_.find(name.fullPath);
-        if (found != textures_.end()) return found->second.get();
-    }
+    if (name.texture && name.lookupGeneration == generation) return name.texture;
     std::string fullPath = files->fullPathForFilename(filename);
     auto found = fullPath.empty() ? textures_.end() : textures_.find(fullPath);
     if (found != textures_.end()) {
         name.fullPath = fullPath;
         name.lookupGeneration = generation;
-        return found->second.get();
+        name.texture = found->second.get();
+        return name.texture;
     }
     if (fullPath.empty() || !files->isFileExist(fullPath)) {
         if (logFailure) log("TextureCache: picture not found: %s", filename.c_str());
@@ -47,22 +49,27 @@ Texture2D* TextureCache::load(const std::string& filename, bool logFailure) {
     textures_[fullPath] = texture;
     name.fullPath = fullPath;
     name.lookupGeneration = generation;
+    name.texture = texture;
     return texture;
 }
 
-TextureCache::Name& TextureCache::nameEntry(const std::string& name) {
+TextureCache::Name& TextureCache::nameEntry(const std::string& name, std::uint32_t* number) {
+    if (number && *number < namesByNumber_.size() && namesByNumber_[*number]->first == name)
+        return namesByNumber_[*number]->second;
     auto found = names_.find(name);
-    if (found != names_.end()) return found->second;
-    auto added = names_.emplace(name, Name{}).first;
-    added->second.number = static_cast<std::uint32_t>(namesByNumber_.size());
-    namesByNumber_.push_back(&added->first);
-    return added->second;
+    if (found == names_.end()) {
+        found = names_.emplace(name, Name{}).first;
+        found->second.number = static_cast<std::uint32_t>(namesByNumber_.size());
+        namesByNumber_.push_back(&*found);
+    }
+    if (number) *number = found->second.number;
+    return found->second;
 }
 
 std::vector<std::string> TextureCache::getRequestedNames() const {
     std::vector<std::string> names;
     names.reserve(requested_.size());
-    for (std::uint32_t number : requested_) names.push_back(*namesByNumber_[number]);
+    for (std::uint32_t number : requested_) names.push_back(namesByNumber_[number]->first);
     return names;
 }
 
@@ -81,13 +88,19 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     if (name != names_.end() && !name->second.fullPath.empty()) fullPath = name->second.fullPath;
     textures_.erase(fullPath);
     for (auto& entry : names_) {
-        if (entry.second.fullPath == fullPath) entry.second.fullPath.clear();
+        if (entry.second.fullPath == fullPath) {
+            entry.second.fullPath.clear();
+            entry.second.texture = nullptr;
+        }
     }
 }
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
-    for (auto& entry : names_) entry.second.fullPath.clear();
+    for (auto& entry : names_) {
+        entry.second.fullPath.clear();
+        entry.second.texture = nullptr;
+    }
 }
 
 }  // namespace engine

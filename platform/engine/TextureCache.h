@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -21,6 +22,10 @@ public:
     Texture2D* addImage(const std::string& filename);
     // Same without the log line, for a caller that falls back to a path that logs.
     Texture2D* addImageQuietly(const std::string& filename);
+    // Same, with the number the caller was given for this name last time (any
+    // value at first; set on return): a name asked for again and again, such as
+    // a picture of every copied block face, is then found without a lookup.
+    Texture2D* addImageQuietly(const std::string& filename, std::uint32_t& number);
     // Null when it was never loaded. Takes the name as given or the full path.
     Texture2D* getTextureForKey(const std::string& key) const;
     bool hasTexture(const std::string& key) const { return getTextureForKey(key) != nullptr; }
@@ -39,7 +44,7 @@ public:
 
 private:
     TextureCache() = default;
-    Texture2D* load(const std::string& filename, bool logFailure);
+    Texture2D* load(const std::string& filename, bool logFailure, std::uint32_t* number = nullptr);
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
@@ -51,10 +56,13 @@ private:
         std::uint32_t number = 0;
         std::string fullPath;                // "" when it names no loaded texture
         std::uint64_t lookupGeneration = 0;  // the file lookups' generation it was resolved in
+        // The texture of fullPath (held by textures_), so a name asked for again costs one
+        // lookup instead of two; null whenever fullPath is empty.
+        Texture2D* texture = nullptr;
     };
-    Name& nameEntry(const std::string& name);
+    Name& nameEntry(const std::string& name, std::uint32_t* number);
     std::unordered_map<std::string, Name> names_;
-    std::vector<const std::string*> namesByNumber_;  // keys of names_
+    std::vector<std::pair<const std::string, Name>*> namesByNumber_;  // entries of names_
     std::vector<std::uint32_t> requested_;
 };
 

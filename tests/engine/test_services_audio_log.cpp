@@ -1,6 +1,9 @@
 // The recorded audio engine, the engine's logs and the crash-report agent.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,6 +133,34 @@ TEST(EngineLogTest, LongLinesAreKeptWholeAndTheRecordIsBounded) {
     ASSERT_EQ(recent.size(), 3u);
     EXPECT_EQ(recent[0].text, "line 7");
     EXPECT_EQ(recent[2].text, "line 9");
+}
+
+namespace {
+
+// The engine writes plain formats itself; the lines must be what printf writes.
+template <typename... Args>
+void expectPrintfText(const char* format, Args... args) {
+    char expected[1024];
+    std::snprintf(expected, sizeof expected, format, args...);
+    engine::log(format, args...);
+    ASSERT_FALSE(Log::recent().empty());
+    EXPECT_EQ(Log::recent().back().text, expected) << format;
+}
+
+}  // namespace
+
+TEST(EngineLogTest, NumbersAndTextsReadAsPrintfWritesThem) {
+    Log::setEcho(false);
+    Log::clearRecent();
+    for (double value : {0.0, -0.0, 2.675, 0.0000005, 0.0000015, -40.0, 1e300, -123456.5, 1.0 / 3.0,
+                         std::nan(""), -std::numeric_limits<double>::infinity()})
+        expectPrintfText("%f", value);
+    expectPrintfText("m_touchRect x = %f,y = %f,width = %f,height = %f", 0.0f, -40.0f, 50.5f, 40.25f);
+    expectPrintfText("%d cards, %s, 100%% %d", -7, "loaded", 2147483647);
+    engine::log("no conversions, 100%% plain");
+    EXPECT_EQ(Log::recent().back().text, "no conversions, 100% plain");
+    // Other conversions and flags go to printf as they are.
+    expectPrintfText("%5.2f|%x|%lu|%-4d|%.3s|%e", 3.14159, 255u, 12ul, 9, "abcdef", 0.5);
 }
 
 TEST(EngineLogTest, OutputFileGetsTaggedLines) {

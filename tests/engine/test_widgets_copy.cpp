@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ComExtensionData.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FontMetrics.h"
@@ -239,6 +240,33 @@ TEST_F(CopyTest, ATreeHoldingWhatACopyCannotShareIsNotCopied) {
     class Badge : public ui::ImageView {};
     root->addChild(engine::createAndInit<Badge>());
     EXPECT_EQ(root->clone(), nullptr);
+}
+
+// Only the top of a copy waits in the pool: the copied children, renderers and
+// components belong to what holds them from the start, so the copy's last
+// release frees the whole tree.
+TEST_F(CopyTest, OnlyTheTopOfACopyWaitsForTheEndOfTheFrame) {
+    RefPtr<Node> built = fresh(kFace);
+    ASSERT_NE(built.get(), nullptr);
+    engine::AutoreleasePool& pool = engine::AutoreleasePool::getInstance();
+    Node* copy = built->clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(pool.contains(copy));
+    EXPECT_EQ(copy->getReferenceCount(), 1u);
+
+    auto* button = copy->findChildByName<ui::Button*>("btn_a");
+    auto* frame = copy->findChildByName<ui::ImageView*>("img_frame");
+    auto* text = copy->findChildByName<ui::Text*>("txt_a");
+    ASSERT_TRUE(button && frame && text);
+    const engine::Ref* parts[] = {
+        copy->findChildByName("group"), copy->findChildByName("img_none"), button, frame, text,
+        button->getRendererNormal(), button->getRendererNormal()->getSprite(), button->getRendererPressed(),
+        button->getTitleRenderer(), frame->getComponent(engine::ComExtensionData::COMPONENT_NAME)};
+    for (const engine::Ref* part : parts) {
+        ASSERT_NE(part, nullptr);
+        EXPECT_FALSE(pool.contains(part));
+        EXPECT_EQ(part->getReferenceCount(), 1u);
+    }
 }
 
 TEST_F(CopyTest, ButtonPartsMadeLateAreThoseMadeEarly) {

@@ -1,4 +1,5 @@
 // Sprites, frames, frame animations, nine-slice pictures and menus.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,38 @@ TEST_F(SpritesTest, TextureCacheLoadsOncePerFileAndRecordsEveryRequest) {
     EXPECT_EQ(std::count(names.begin(), names.end(), "ball.png"), 2);
     EXPECT_EQ(std::count(names.begin(), names.end(), "nothing.png"), 1);
     EXPECT_FALSE(cache->hasTexture("nothing.png"));
+}
+
+// A number remembered by the caller only spares the lookup: a wrong or stale one
+// still gives the picture the name means, every request is recorded, and a
+// removed picture is loaded again.
+TEST_F(SpritesTest, ARememberedPictureNumberNeverGivesAnotherPicture) {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    writePicture("other.png", 20, 10);
+    cache->clearRequestedNames();
+    std::uint32_t ballNumber = 123456;
+    engine::Texture2D* ball = cache->addImageQuietly("ball.png", ballNumber);
+    ASSERT_NE(ball, nullptr);
+    std::uint32_t otherNumber = ballNumber;
+    engine::Texture2D* other = cache->addImageQuietly("other.png", otherNumber);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, ball);
+    EXPECT_NE(otherNumber, ballNumber);
+    EXPECT_EQ(cache->addImageQuietly("ball.png", ballNumber), ball);
+    EXPECT_EQ(cache->addImageQuietly("ball.png", otherNumber), ball);
+
+    cache->removeTextureForKey("ball.png");
+    EXPECT_FALSE(cache->hasTexture("ball.png"));
+    engine::Texture2D* again = cache->addImageQuietly("ball.png", ballNumber);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(cache->hasTexture("ball.png"));
+    EXPECT_TRUE(again->getContentSize().equals(Size(32, 16)));
+    cache->removeAllTextures();
+    EXPECT_FALSE(cache->hasTexture("other.png"));
+    ASSERT_NE(cache->addImageQuietly("other.png", otherNumber), nullptr);
+    EXPECT_TRUE(cache->hasTexture("other.png"));
+    EXPECT_EQ(cache->getRequestedNames(),
+              (std::vector<std::string>{"ball.png", "other.png", "ball.png", "ball.png", "ball.png", "other.png"}));
 }
 
 // A name keeps the picture it was resolved to until the file lookups forget

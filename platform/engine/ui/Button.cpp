@@ -234,20 +234,10 @@ Node* Button::cloneSelf() const { return copyExact(*this); }
 bool Button::copyFrom(const Button& from) {
     if (!Widget::copyFrom(from)) return false;
     // In this order, as a new button loads its pictures; parts not made yet stay so.
-    normalRenderer_ = static_cast<Scale9Sprite*>(from.normalRenderer_->clone());
-    if (!normalRenderer_) return false;
-    if (from.pressedRenderer_) {
-        pressedRenderer_ = static_cast<Scale9Sprite*>(from.pressedRenderer_->clone());
-        if (!pressedRenderer_) return false;
-    }
-    if (from.disabledRenderer_) {
-        disabledRenderer_ = static_cast<Scale9Sprite*>(from.disabledRenderer_->clone());
-        if (!disabledRenderer_) return false;
-    }
-    if (from.titleRenderer_) {
-        titleRenderer_ = static_cast<Label*>(from.titleRenderer_->clone());
-        if (!titleRenderer_) return false;
-    }
+    if (!copyPart(normalRenderer_, *from.normalRenderer_)) return false;
+    if (from.pressedRenderer_ && !copyPart(pressedRenderer_, *from.pressedRenderer_)) return false;
+    if (from.disabledRenderer_ && !copyPart(disabledRenderer_, *from.disabledRenderer_)) return false;
+    if (from.titleRenderer_ && !copyPart(titleRenderer_, *from.titleRenderer_)) return false;
     pressedInsets_ = from.pressedInsets_;
     disabledInsets_ = from.disabledInsets_;
     normalFile_ = from.normalFile_;

@@ -47,9 +47,7 @@ Node* ImageView::cloneSelf() const { return copyExact(*this); }
 
 bool ImageView::copyFrom(const ImageView& from) {
     if (!Widget::copyFrom(from)) return false;
-    auto* renderer = static_cast<Scale9Sprite*>(from.renderer_->clone());
-    if (!renderer) return false;
-    renderer_ = renderer;
+    if (!copyPart(renderer_, *from.renderer_)) return false;
     fileName_ = from.fileName_;
     loaded_ = from.loaded_;
     return true;

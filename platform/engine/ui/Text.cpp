@@ -84,9 +84,7 @@ Node* Text::cloneSelf() const { return copyExact(*this); }
 
 bool Text::copyFrom(const Text& from) {
     if (!Widget::copyFrom(from)) return false;
-    auto* label = static_cast<Label*>(from.label_->clone());
-    if (!label) return false;
-    label_ = label;
+    if (!copyPart(label_, *from.label_)) return false;
     textAreaSize_ = from.textAreaSize_;
     type_ = from.type_;
     return true;
