@@ -11,28 +11,13 @@
 
 #include "engine/FileUtils.h"
 #include "engine/render/Image.h"
+#include "DesktopRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct AppRun {
-    int status = -1;
-    std::string output;
-};
-
-// Runs the app with `arguments` (already quoted) and `environment` before it.
-AppRun runApp(const std::string& environment, const std::string& arguments) {
-    const std::string command = environment + " '" KIT_DESKTOP_PROGRAM "' " + arguments + " 2>&1";
-    AppRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using desktoprun::AppRun;
+using desktoprun::runApp;
 
 std::vector<std::string> pngsIn(const std::string& folder) {
     std::vector<std::string> names;
@@ -44,11 +29,7 @@ std::vector<std::string> pngsIn(const std::string& folder) {
 
 std::string baseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-class DesktopScreenTest : public ::testing::Test {
-protected:
-    std::string args(const std::string& rest) const { return "--data '" + dir_.file("data") + "' " + rest; }
-    testsupport::TempDir dir_;
-};
+using DesktopScreenTest = desktoprun::DesktopTest;
 
 TEST_F(DesktopScreenTest, SnapshotsCarryFrameAndStateAndShowTheScreen) {
     const std::string shots = dir_.file("shots");
@@ -235,29 +216,5 @@ TEST_F(DesktopScreenTest, WindowShowsFramesAndEndsCleanlyUnderADisplay) {
 }  // namespace
 
 namespace {
-
-TEST_F(DesktopScreenTest, APathDrawnByADragReachesTheControllerAsTurnValues) {
-    const std::string script = dir_.file("path.txt");
-    // Past the first-use tutorial, one straight stroke (seven 30-point moves, the finger lifts
-    // at the eighth step), then play.
-    // The waits are wall-clock time: generous, so a busy machine still connects and sends all.
-    dir_.write("path.txt",
-               "wait 5s\n"
-               "tap skip\n"
-               "wait 1s\n"
-               "drag 200,200 440,200\n"
-               "wait 1s\n"
-               "tap playToggle\n"
-               "wait 22s\n"
-               "wait 1\n");
-    const AppRun run = runApp("", args("--screen 5 --controller --script '" + script + "'"));
-    ASSERT_EQ(run.status, 0) << run.output;
-    // The first move of 30 gives three points (7.5, 15, 22.5), each of the six later moves,
-    // 37.5 from the last point, four, and the end point one more: 28 points, each straight on
-    // (180) and sent once.
-    std::string expected = "== controller path values:";
-    for (int i = 0; i < 28; ++i) expected += " 180";
-    EXPECT_NE(run.output.find(expected + "\n"), std::string::npos) << run.output;
-}
 
 }  // namespace
