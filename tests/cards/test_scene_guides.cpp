@@ -1,6 +1,7 @@
 // The two guides of the cards: the sensor guide that the sensor setup opens in the card
 // editor, and the lessons' beginner guide that walks a child through three cards.
 #include "../program/EditorTestKit.h"
+#include "PaletteDragKit.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
 #include "cards/ElementImage.h"
@@ -210,21 +211,8 @@ protected:
         }
         return nullptr;
     }
-    static engine::Vec2 worldOf(const engine::Node* node) {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
     void dragBelow(ElementMenu* sample, ElementUnit* target) {
-        ASSERT_NE(sample, nullptr);
-        engine::Vec2 finger;
-        ASSERT_TRUE(testsupport::fingerPointOf(sample->getElementImages()[0]->getImage(), &finger));
-        const engine::Vec2 end = finger + (worldOf(target) + engine::Vec2(10, -50) - worldOf(sample));
-        testsupport::touchBegan(finger);
-        testsupport::touchMoved(finger + engine::Vec2(40, 0));
-        for (int i = 1; i <= 4; ++i) {
-            testsupport::touchMoved(finger + engine::Vec2(40, 0) +
-                                    (end - finger - engine::Vec2(40, 0)) * (i / 4.0f));
-        }
-        testsupport::touchEnded(end);
+        palettedrag::dragBelow(sample, target);
         step();
     }
 };

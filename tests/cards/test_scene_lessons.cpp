@@ -3,6 +3,7 @@
 // program on the simulated controller) and a wrong program that unlocks nothing.
 #include "../program/EditorTestKit.h"
 #include "LessonAnswerKit.h"
+#include "PaletteDragKit.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
 #include "app/QVBaseLayer.h"
@@ -70,33 +71,10 @@ protected:
         return opened;
     }
     static ElementMenu* paletteCard(ProgrammingTeachingScene* scene, int index) {
-        for (engine::ui::Widget* item : scene->getCategoryList()->getItems()) {
-            if (item->getName() != "tempwidget") continue;
-            for (engine::Node* child : item->getChildren()) {
-                if (auto* card = dynamic_cast<ElementMenu*>(child);
-                    card != nullptr && card->getIndex() == index) {
-                    return card;
-                }
-            }
-        }
-        return nullptr;
+        return palettedrag::paletteCard(scene, index);
     }
-    static engine::Vec2 worldOf(const engine::Node* node) {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
-    // Drags a palette card sideways out of the palette and drops it just below `target`.
     void dragBelow(ElementMenu* sample, ElementUnit* target) {
-        ASSERT_NE(sample, nullptr);
-        engine::Vec2 finger;
-        ASSERT_TRUE(testsupport::fingerPointOf(sample->getElementImages()[0]->getImage(), &finger));
-        const engine::Vec2 end = finger + (worldOf(target) + engine::Vec2(10, -50) - worldOf(sample));
-        testsupport::touchBegan(finger);
-        testsupport::touchMoved(finger + engine::Vec2(40, 0));
-        for (int i = 1; i <= 4; ++i) {
-            testsupport::touchMoved(finger + engine::Vec2(40, 0) +
-                                    (end - finger - engine::Vec2(40, 0)) * (i / 4.0f));
-        }
-        testsupport::touchEnded(end);
+        palettedrag::dragBelow(sample, target);
         step();
     }
     // Level 1 built by touches: drive forward 2 s, wait `seconds`, play the third sound.

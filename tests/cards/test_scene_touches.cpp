@@ -1,6 +1,7 @@
 // A card program built by touches in the card editor: cards dragged out of the first
 // palette under the start card, run on the simulated controller, and saved on leaving.
 #include "../program/EditorTestKit.h"
+#include "PaletteDragKit.h"
 #include "app/GameSceneManager.h"
 #include "cards/ElementImage.h"
 #include "cards/ElementMenu.h"
@@ -33,52 +34,16 @@ protected:
         }
         return nullptr;
     }
-    ElementMenu* paletteCard(ProgrammingGameScene* scene, int index) {
-        for (engine::ui::Widget* item : scene->getCategoryList()->getItems()) {
-            if (item->getName() != "tempwidget") continue;
-            for (engine::Node* child : item->getChildren()) {
-                if (auto* card = dynamic_cast<ElementMenu*>(child);
-                    card != nullptr && card->getIndex() == index) {
-                    return card;
-                }
-            }
-        }
-        return nullptr;
+    static ElementMenu* paletteCard(ProgrammingGameScene* scene, int index) {
+        return palettedrag::paletteCard(scene, index);
     }
-    static engine::Vec2 worldOf(const engine::Node* node) {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
-    // Drags a palette card out sideways and drops it so that the new card stands just
-    // below `target` (inside the band below the target's body).
+    static engine::Vec2 worldOf(const engine::Node* node) { return palettedrag::worldOf(node); }
     void dragBelow(ElementMenu* sample, ElementUnit* target) {
-        ASSERT_NE(sample, nullptr);
-        engine::Vec2 finger;
-        ASSERT_TRUE(testsupport::fingerPointOf(sample->getElementImages()[0]->getImage(), &finger));
-        const engine::Vec2 cardAt = worldOf(sample);
-        const engine::Vec2 wanted = worldOf(target) + engine::Vec2(10, -50);
-        const engine::Vec2 end = finger + (wanted - cardAt);
-        testsupport::touchBegan(finger);
-        testsupport::touchMoved(finger + engine::Vec2(40, 0));
-        for (int i = 1; i <= 4; ++i) {
-            testsupport::touchMoved(finger + engine::Vec2(40, 0) +
-                                    (end - finger - engine::Vec2(40, 0)) * (i / 4.0f));
-        }
-        testsupport::touchEnded(end);
+        palettedrag::dragBelow(sample, target);
         step();
     }
-    // Drops a palette card so that its top-left corner lands at a world point.
     void dragTo(ElementMenu* sample, engine::Vec2 wanted) {
-        ASSERT_NE(sample, nullptr);
-        engine::Vec2 finger;
-        ASSERT_TRUE(testsupport::fingerPointOf(sample->getElementImages()[0]->getImage(), &finger));
-        const engine::Vec2 end = finger + (wanted - worldOf(sample));
-        testsupport::touchBegan(finger);
-        testsupport::touchMoved(finger + engine::Vec2(40, 0));
-        for (int i = 1; i <= 4; ++i) {
-            testsupport::touchMoved(finger + engine::Vec2(40, 0) +
-                                    (end - finger - engine::Vec2(40, 0)) * (i / 4.0f));
-        }
-        testsupport::touchEnded(end);
+        palettedrag::dragTo(sample, wanted);
         step();
     }
     // The world point just under one of a card's pictures, a little in from its left.
