@@ -39,7 +39,6 @@ constexpr float kProgressStep = 5.0f;
 constexpr double kRandScale = 2147483648.0;
 // Tags the overlay's delayed step among its actions.
 constexpr int kOverlayStepTag = 0x5e7;
-constexpr float kCornerMargin = 55.0f;
 
 }  // namespace
 
@@ -79,13 +78,6 @@ void prepareModulePictures(engine::ui::ImageView* motor, engine::ui::ImageView* 
     }
 }
 
-void placeInTopCorner(engine::Node* button, bool right) {
-    if (!button) return;
-    AdaptUIManager* adapt = AdaptUIManager::getInstance();
-    const engine::Vec2 centre(0.5f, 0.5f);
-    button->setPosition(right ? adapt->getToRTInByDis(button, kCornerMargin, kCornerMargin, centre)
-                              : adapt->getToLTInByDis(button, kCornerMargin, kCornerMargin, centre));
-}
 
 void restartScanPictures(engine::ui::ImageView* scan, engine::ui::ImageView* motor, engine::ui::ImageView* servo) {
     for (engine::ui::ImageView* image : {motor, servo})

@@ -41,8 +41,6 @@ BlueConnectTipLayer* addHiddenOverlay(engine::Node* owner);
 void showSearchOverlay(BlueConnectTipLayer* tip);
 // The module pictures of a configuration: named by their captions and hidden until found.
 void prepareModulePictures(engine::ui::ImageView* motor, engine::ui::ImageView* servo);
-// A corner button 55 points in from the visible top-left (or top-right) corner.
-void placeInTopCorner(engine::Node* button, bool right);
 
 // Hides both module pictures, stops every action of the three pictures and turns the scan
 // picture anew, by 360 degrees every 4 s.

@@ -125,16 +125,11 @@ bool NewWirelessCarAddNewDevice::init() {
 }
 
 void NewWirelessCarAddNewDevice::adaptUI() {
-    AdaptUIManager* adapt = AdaptUIManager::getInstance();
     wirelessui::fitPopupRoot(m_root, {"Panel_bg", "Image_bg"});
     engine::Node* back = m_root->getChildByName("Button_back");
-    if (back) {
-        back->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, 1));
-    }
+    wirelessui::placeInCorner(back, wirelessui::Corner::TopLeft, true);
     if (auto* fix = named<engine::ui::Button>(m_root, "Button_fix")) {
-        fix->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        fix->setPosition(adapt->getToRTInByDis(fix, 55.0f, 55.0f, 1));
+        wirelessui::placeInCorner(fix, wirelessui::Corner::TopRight, true);
         fix->setVisible(false);
         fix->setTouchEnabled(false);
     }

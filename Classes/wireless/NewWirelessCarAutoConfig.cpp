@@ -60,8 +60,8 @@ bool NewWirelessCarAutoConfig::init() {
 
 void NewWirelessCarAutoConfig::adaptUI() {
     wirelessui::fitPopupRoot(m_root, {"panel_bg", "Image_7"});
-    autosetup::placeInTopCorner(m_root->getChildByName("Button_back"), false);
-    autosetup::placeInTopCorner(m_fixButton, true);
+    wirelessui::placeInCorner(m_root->getChildByName("Button_back"), wirelessui::Corner::TopLeft);
+    wirelessui::placeInCorner(m_fixButton, wirelessui::Corner::TopRight);
 }
 
 void NewWirelessCarAutoConfig::listen(const char* event, void (NewWirelessCarAutoConfig::*handler)(void*)) {

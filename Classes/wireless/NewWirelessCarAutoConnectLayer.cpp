@@ -84,7 +84,7 @@ void NewWirelessCarAutoConnectLayer::adaptUI() {
     wirelessui::fitPopupRoot(m_root, {"panel_bg", "Image_bg"});
     const engine::Vec2 centre(0.5f, 0.5f);
     engine::Node* back = m_root->getChildByName("Button_back");
-    autosetup::placeInTopCorner(back, false);
+    wirelessui::placeInCorner(back, wirelessui::Corner::TopLeft);
     // Measured with the back button, whose copy it is.
     if (engine::Node* fix = m_root->getChildByName(kFixName); fix && back)
         fix->setPosition(adapt->getToRTInByDis(back, kCornerMargin, kCornerMargin, centre));

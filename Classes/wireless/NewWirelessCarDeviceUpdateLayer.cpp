@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr float kCornerMargin = 55.0f;
 constexpr float kWideTitle = 200.0f;
 constexpr float kTitleFit = 0.9f;
 // Shown in place of a key: the connection attempt gave nothing in its time.
@@ -141,13 +140,10 @@ bool NewWirelessCarDeviceUpdateLayer::init() {
 }
 
 void NewWirelessCarDeviceUpdateLayer::adaptUI() {
-    AdaptUIManager* adapt = AdaptUIManager::getInstance();
     wirelessui::fitPopupRoot(rootNode, {"Panel_bg", "Image_bg"});
-    const engine::Vec2 centre(0.5f, 0.5f);
     engine::Node* back = rootNode->getChildByName("Button_back");
-    if (back) back->setPosition(adapt->getToLTInByDis(back, kCornerMargin, kCornerMargin, centre));
-    if (engine::Node* fix = rootNode->getChildByName("Button_fix"))
-        fix->setPosition(adapt->getToRTInByDis(fix, kCornerMargin, kCornerMargin, centre));
+    wirelessui::placeInCorner(back, wirelessui::Corner::TopLeft);
+    wirelessui::placeInCorner(rootNode->getChildByName("Button_fix"), wirelessui::Corner::TopRight);
     auto* title = child<engine::ui::Text>(rootNode, "Text_title");
     if (title) {
         title->setString(text("ner_car_tip_update"));

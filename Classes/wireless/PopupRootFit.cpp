@@ -15,4 +15,14 @@ void fitPopupRoot(engine::Node* root, std::initializer_list<const char*> backgro
         if (engine::Node* node = root->getChildByName(name)) adapt->setFillScreen(node);
 }
 
+void placeInCorner(engine::Node* button, Corner corner, bool centreAnchor) {
+    if (!button) return;
+    constexpr float kMargin = 55.0f;
+    if (centreAnchor) button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    AdaptUIManager* adapt = AdaptUIManager::getInstance();
+    const engine::Vec2 centre(0.5f, 0.5f);
+    button->setPosition(corner == Corner::TopLeft ? adapt->getToLTInByDis(button, kMargin, kMargin, centre)
+                                                  : adapt->getToRTInByDis(button, kMargin, kMargin, centre));
+}
+
 }  // namespace wirelessui

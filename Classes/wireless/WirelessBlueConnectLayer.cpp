@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "mesh/WirelessBlueService.h"
 #include "wireless/WirelessCarBluetoothHelpLayer.h"
+#include "wireless/PopupRootFit.h"
 
 namespace {
 
@@ -207,15 +208,9 @@ void WirelessBlueConnectLayer::adaptUI() {
     adapt->setScaleScreenMin(mRootNode, true);
     mRootNode->setScale(mRootNode->getScaleX() * 0.5f, mRootNode->getScaleY() * 0.5f);
     adapt->setToScreenCentor(mRootNode);
-    if (engine::Node* back = mRootNode->getChildByName("Button_back")) {
-        back->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, 1));
-    }
+    wirelessui::placeInCorner(mRootNode->getChildByName("Button_back"), wirelessui::Corner::TopLeft, true);
     engine::Node* help = mRootNode->getChildByName("Button_help");
-    if (help) {
-        help->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        help->setPosition(adapt->getToRTInByDis(help, 55.0f, 55.0f, 1));
-    }
+    wirelessui::placeInCorner(help, wirelessui::Corner::TopRight, true);
     if (engine::Node* title = mRootNode->getChildByName("Text_title"))
         if (help) title->setPositionY(help->getPositionY());
     for (engine::Node* panel : {static_cast<engine::Node*>(mTipPanel), static_cast<engine::Node*>(mAutoConnectPanel),

@@ -67,7 +67,7 @@ bool WirelessCarAutoConnectLayer::init() {
 
 void WirelessCarAutoConnectLayer::adaptUI() {
     wirelessui::fitPopupRoot(m_root, {"panel_bg", "Image_bg"});
-    autosetup::placeInTopCorner(m_root->getChildByName("Button_back"), false);
+    wirelessui::placeInCorner(m_root->getChildByName("Button_back"), wirelessui::Corner::TopLeft);
 }
 
 void WirelessCarAutoConnectLayer::addCustomEvent() {

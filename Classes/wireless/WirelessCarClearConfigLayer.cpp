@@ -124,10 +124,7 @@ void WirelessCarClearConfigLayer::adaptUI() {
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
     wirelessui::fitPopupRoot(m_root, {"Panel_bg", "Image_bg"});
     engine::Node* back = m_root->getChildByName("Button_back");
-    if (back) {
-        back->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, 1));
-    }
+    wirelessui::placeInCorner(back, wirelessui::Corner::TopLeft, true);
     if (m_secondBack && back) {
         // Over the first back button exactly, above the tip overlay.
         const engine::Vec2 scale = adapt->getTrueScale(back);
@@ -136,8 +133,7 @@ void WirelessCarClearConfigLayer::adaptUI() {
     }
     engine::Node* fix = m_root->getChildByName("Button_fix");
     if (fix) {
-        fix->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        fix->setPosition(adapt->getToRTInByDis(fix, 55.0f, 55.0f, 1));
+        wirelessui::placeInCorner(fix, wirelessui::Corner::TopRight, true);
         if (engine::Node* title = m_root->getChildByName("Text_title")) title->setPositionY(fix->getPositionY());
     }
 }

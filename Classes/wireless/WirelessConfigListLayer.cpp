@@ -144,17 +144,10 @@ bool WirelessConfigListLayer::init() {
 }
 
 void WirelessConfigListLayer::adaptUI() {
-    AdaptUIManager* adapt = AdaptUIManager::getInstance();
     wirelessui::fitPopupRoot(m_root, {"Panel_bg", "Image_bg"});
     engine::Node* back = m_root->getChildByName("Button_back");
-    if (back) {
-        back->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, 1));
-    }
-    if (engine::Node* fix = m_root->getChildByName("Button_fix")) {
-        fix->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        fix->setPosition(adapt->getToRTInByDis(fix, 55.0f, 55.0f, 1));
-    }
+    wirelessui::placeInCorner(back, wirelessui::Corner::TopLeft, true);
+    wirelessui::placeInCorner(m_root->getChildByName("Button_fix"), wirelessui::Corner::TopRight, true);
     if (engine::Node* title = m_root->getChildByName("Text_title"))
         if (back) title->setPositionY(back->getPositionY());
 }

@@ -26,11 +26,11 @@
 #include "wireless/InterfaceUpDateDevice.h"
 #include "wireless/WirelessCarProgressLayer.h"
 #include "wireless/WirelessDialog.h"
+#include "wireless/PopupRootFit.h"
 
 namespace {
 
 constexpr const char* kNoEntryNotes = "测试升级";
-constexpr float kCornerMargin = 55.0f;
 constexpr float kLineDrop = 110.0f;
 
 template <typename T>
@@ -137,8 +137,7 @@ void WirelessDeviceUpdateLayer::adaptUI() {
     }
     engine::Node* back = m_root->getChildByName("Button_back");
     if (back) {
-        back->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        back->setPosition(adapt->getToLTInByDis(back, kCornerMargin, kCornerMargin, 1));
+        wirelessui::placeInCorner(back, wirelessui::Corner::TopLeft, true);
         if (engine::Node* title = m_root->getChildByName("Text_title_top")) title->setPositionY(back->getPositionY());
     }
     if (engine::Node* line = m_root->getChildByName("new_line_4")) {
