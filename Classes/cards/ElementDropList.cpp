@@ -108,8 +108,9 @@ ElementDropList::Handler ElementDropList::clickHandler(const std::string& name) 
         {"onClickItemLED", &ElementDropList::onClickItemLED},
         {"onClickItemColorType", &ElementDropList::onClickItemColorType},
     };
-    for (const auto& [callback, member] : handlers) {
-        if (name == callback) return [this, member](engine::Ref* sender) { (this->*member)(sender); };
+    for (const auto& entry : handlers) {
+        const auto method = entry.second;
+        if (name == entry.first) return [this, method](engine::Ref* sender) { (this->*method)(sender); };
     }
     return Handler();
 }
