@@ -97,7 +97,13 @@ void paintLabel(Canvas& c, double x, double y, double w, double h, const Colour&
     cairo_font_face_t* face = labelFace();
     if (!face) return;
     cairo_set_font_face(cr, face);
-    double size = std::min(h * 0.5, 40.0);
+    // A word is capped so that big pictures keep a readable caption; a lone symbol is the
+    // picture's drawing and grows with it.
+    const std::string& label = c.row.label;
+    std::size_t codePoints = 0;
+    for (unsigned char byte : label) codePoints += (byte & 0xC0) != 0x80;
+    const bool symbol = codePoints == 1 && static_cast<unsigned char>(label[0]) >= 0x80;
+    double size = symbol ? h * 0.5 : std::min(h * 0.5, 40.0);
     cairo_text_extents_t ext;
     for (;;) {
         cairo_set_font_size(cr, size);
