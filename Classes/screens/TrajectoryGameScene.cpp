@@ -326,14 +326,15 @@ void TrajectoryGameScene::DelayCustomfun() {
     // A pause between the idle frame and this send keeps the value for the next play.
     if (!m_marker || !m_isendedState) return;
     BlueService* link = BlueService::getInstance();
+    // A value still waiting in the link would be replaced by the next one, or by the closing
+    // stop, and never reach the robot (idle frames can come in bursts when frames are slow):
+    // the next idle frame sends it first.
+    if (link->getCommandQueueSize() > 0) return;
     if (m_sendIndex >= static_cast<int>(m_values.size())) {
         link->move(128, 0x8080, false, false);
         refrushCallback(nullptr);
         return;
     }
-    // A value still waiting in the link would be replaced by this one and never reach the robot
-    // (idle frames can come in bursts when frames are slow): the next idle frame sends it.
-    if (link->getCommandQueueSize() > 0) return;
     link->move(kDriveByte, m_values[m_sendIndex], false, false);
     if (m_markerSteps[m_sendIndex] && m_markerIndex < static_cast<int>(m_segments.size())) {
         m_marker->setPosition(m_segments[m_markerIndex].second);

@@ -124,6 +124,29 @@ TEST_F(PathTest, ADraggedRouteReachesTheControllerOneValuePerIdleFrame) {
 
 namespace {
 
+// Idle frames can come in a burst when frames are slow: the send after the last value must not
+// put the closing stop in place of that value while it still waits in the link.
+TEST_F(PathTest, TheLastValueStillWaitingInTheLinkIsSentBeforeTheStop) {
+    ASSERT_TRUE(connectSim());
+    TrajectoryGameScene* path = openPath();
+    ASSERT_NE(path, nullptr);
+    run(0.3);
+    drag(kLRoute);
+    ASSERT_EQ(path->getValues().size(), 11u);
+    ASSERT_TRUE(tap(path->getToggle()));
+    for (int i = 0; i < 400 && path->getSendIndex() < 10; ++i) run(0.01);
+    ASSERT_EQ(path->getSendIndex(), 10);
+    // Wait until the link has nothing waiting, then two sends in a row, as a burst gives them.
+    for (int i = 0; i < 100 && link()->getCommandQueueSize() > 0; ++i) run(0.01);
+    path->DelayCustomfun();
+    ASSERT_EQ(link()->getCommandQueueSize(), 1u);
+    path->DelayCustomfun();
+    run(2.0);
+    EXPECT_EQ(recorded().size(), 11u);
+    EXPECT_GE(robot([](sim::RobotModes& r) { return r.stops(); }), 1u);
+    EXPECT_TRUE(path->getValues().empty());
+}
+
 TEST_F(PathTest, PauseSendsOneStopAndPlayResumesAtTheNextValue) {
     ASSERT_TRUE(connectSim());
     TrajectoryGameScene* path = openPath();
