@@ -121,6 +121,26 @@ bool checkBluetooth(engine::Node* owner) {
     return false;
 }
 
+void pollBluetooth(engine::Node* owner, const std::function<void()>& whenOn) {
+    if (!owner) return;
+    if (WirelessBlueService::getInstance()->isBlueOn()) {
+        owner->removeChildByName(kBlueOffName);
+        owner->unschedule(kBluePollKey);
+        if (whenOn) whenOn();
+        return;
+    }
+    if (!owner->isScheduled(kBluePollKey))
+        owner->schedule([owner, whenOn](float) { pollBluetooth(owner, whenOn); }, kBluePollSeconds, kBluePollKey);
+    if (owner->getChildByName(kBlueOffName)) return;
+    WirelessDialog::show(
+        owner, {"", "bluetooth_off", "OK", ""},
+        [owner, whenOn]() {
+            owner->removeChildByName(kBlueOffName);
+            pollBluetooth(owner, whenOn);
+        },
+        nullptr, kBlueOffName, kBlueOffZ);
+}
+
 void afterOverlayDelay(BlueConnectTipLayer* tip, std::function<void()> then) {
     if (!tip) {
         if (then) then();

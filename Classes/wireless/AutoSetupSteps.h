@@ -1,7 +1,8 @@
 #pragma once
-// What the automatic configuration and connection pop-ups of both car generations do alike:
-// the search pictures, the progress ticker, the Bluetooth box, the overlay's delayed steps,
-// the ways out and the choice of a saved module to connect as soon as it is seen.
+// What the car's set-up pop-ups do alike: for the automatic configuration and connection of
+// both generations the search pictures, the progress ticker, the overlay's delayed steps, the
+// ways out and the choice of a saved module to connect as soon as it is seen; for them and the
+// module lists the Bluetooth box.
 #include <functional>
 #include <string>
 
@@ -28,6 +29,8 @@ constexpr float kProgressInterval = 1.0f;
 constexpr float kMotorCeiling = 45.0f;
 constexpr const char* kBlueOffName = "blueOff";
 constexpr int kBlueOffZ = 9999;
+constexpr const char* kBluePollKey = "check_blue_state";
+constexpr float kBluePollSeconds = 1.0f;
 constexpr float kOverlayStepSeconds = 2.0f;
 
 std::string text(const char* key);
@@ -55,6 +58,10 @@ void startProgressTicker(engine::Node* owner, BlueConnectTipLayer* tip, float* c
 // True when Bluetooth is on, after removing a leftover "blueOff" box. Otherwise one
 // one-button "blueOff" box at z-order 9999 on the owner, however often it is asked.
 bool checkBluetooth(engine::Node* owner);
+// The Bluetooth check of the module lists, which keeps asking: with Bluetooth on, a leftover
+// "blueOff" box and the poll go and `whenOn` runs; off, the 1 s poll "check_blue_state" asks
+// again until it is on, and one "blueOff" box shows, whose OK asks again at once.
+void pollBluetooth(engine::Node* owner, const std::function<void()>& whenOn);
 
 // Runs `then` after the overlay's 2 s delay. A newer step replaces a pending one, so that a
 // hide left from a failure cannot hide the overlay of the search that the user started since.

@@ -22,6 +22,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "mesh/WirelessBlueService.h"
+#include "wireless/AutoSetupSteps.h"
 #include "wireless/PopupRootFit.h"
 #include "wireless/WirelessCarControlLayer.h"
 #include "wireless/WirelessDeviceUpdateLayer.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr const char* kClick = "wirelwss_btn_click.wav";
 constexpr int kDialogZ = 900;
-constexpr int kBlueOffZ = 9999;
 constexpr int kTipZ = 100;
 constexpr float kNameWidth = 310.0f;
 constexpr float kTitleWidth = 200.0f;
@@ -241,18 +241,7 @@ void NewWirelessCarAddNewDevice::dropAndRescan() {
 // ----- Bluetooth, scan and list
 
 void NewWirelessCarAddNewDevice::scheduleCheckBlueTooth() {
-    if (link()->isBlueOn()) {
-        removeChildByName(kBlueOffName);
-        unschedule(kBlueTimer);
-        reScan();
-        return;
-    }
-    if (!isScheduled(kBlueTimer)) schedule([this](float) { scheduleCheckBlueTooth(); }, kBluePoll, kBlueTimer);
-    if (getChildByName(kBlueOffName)) return;
-    WirelessDialog::show(this, {"", "bluetooth_off", "OK", ""}, [this]() {
-        removeChildByName(kBlueOffName);
-        scheduleCheckBlueTooth();
-    }, nullptr, kBlueOffName, kBlueOffZ);
+    autosetup::pollBluetooth(this, [this]() { reScan(); });
 }
 
 void NewWirelessCarAddNewDevice::reScan() {

@@ -12,6 +12,7 @@
 #include "app/PopupBaseLayer.h"
 #include "engine/ui/Widget.h"
 #include "mesh/AddSubState.h"
+#include "wireless/AutoSetupSteps.h"
 #include "wireless/InterfaceUpDateDevice.h"
 #include "wireless/WirelessLinkLossTarget.h"
 
@@ -31,7 +32,7 @@ class NewWirelessCarAddNewDevice : public PopupBaseLayer,
                                    public WirelessLinkLossTarget {
 public:
     static constexpr const char* kLayout = "Scene/WirelessCar/WirelessCarConfigMortor";
-    static constexpr const char* kBlueTimer = "check_blue_state";
+    static constexpr const char* kBlueTimer = autosetup::kBluePollKey;
     static constexpr const char* kScanTimer = "SCHEDULE_SCAN_ALLDEVICE";
     static constexpr const char* kWaitConnectTimer = "dura_connect";
     static constexpr const char* kConnectTimer = "SCHEDULE_CONNECT_DEVICE";
@@ -42,7 +43,6 @@ public:
     static constexpr const char* kModifyTimer = "SCHEDULE_MODIFY_ADDRESS";
     static constexpr const char* kSubscriptionTimer = "addSubscription";
     static constexpr const char* kGroupTimer = "schedule_sub_address";
-    static constexpr float kBluePoll = 1.0f;
     static constexpr float kScanTick = 1.0f;
     static constexpr float kScanSeconds = 10.0f;
     static constexpr float kDropWait = 4.0f;
@@ -54,7 +54,7 @@ public:
     static constexpr float kGroupSeconds = 4.0f;
     static constexpr int kQueryAttempts = 3;
     static constexpr int kSavedAnywayAfter = 3;  // failures before the one that saves anyway
-    static constexpr const char* kBlueOffName = "blueOff";
+    static constexpr const char* kBlueOffName = autosetup::kBlueOffName;
     static constexpr const char* kNormalTipName = "normalTip";
     static constexpr const char* kUpdateOfferName = "tip_update";
 

@@ -26,6 +26,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "mesh/WirelessBlueService.h"
+#include "wireless/AutoSetupSteps.h"
 #include "wireless/PopupRootFit.h"
 #include "wireless/WirelessCarControlLayer.h"
 
@@ -201,18 +202,7 @@ void NewWirelessCarDeviceUpdateLayer::showTip(const std::string& tip, bool visib
 // ----- Bluetooth and the scan
 
 void NewWirelessCarDeviceUpdateLayer::scheduleCheckBlueTooth() {
-    if (WirelessBlueService::getInstance()->isBlueOn()) {
-        removeChildByName(kBlueOffName);
-        unschedule(kBlueKey);
-        reScan();
-        return;
-    }
-    if (!isScheduled(kBlueKey)) schedule([this](float) { scheduleCheckBlueTooth(); }, kBluePoll, kBlueKey);
-    if (getChildByName(kBlueOffName)) return;
-    dialog("", text("bluetooth_off"), 1, "OK", [this]() {
-        removeChildByName(kBlueOffName);
-        scheduleCheckBlueTooth();
-    }, nullptr, nullptr, kBlueOffName, kBlueOffZ);
+    autosetup::pollBluetooth(this, [this]() { reScan(); });
 }
 
 void NewWirelessCarDeviceUpdateLayer::reScan() {

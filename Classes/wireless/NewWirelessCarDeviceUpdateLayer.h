@@ -9,6 +9,7 @@
 
 #include "app/PopupBaseLayer.h"
 #include "engine/Ref.h"
+#include "wireless/AutoSetupSteps.h"
 #include "wireless/InterfaceUpDateDevice.h"
 
 class BlueConnectTipLayer;
@@ -29,15 +30,12 @@ public:
     static constexpr const char* kClosedEvent = "LAYER_CLOSE_UPDATE_DEVICE";
     static constexpr const char* kLayout = "Scene/WirelessCar/WirelessCarConfigMortor";
     static constexpr const char* kClickSound = "wirelwss_btn_click.wav";
-    static constexpr const char* kBlueOffName = "blueOff";
+    static constexpr const char* kBlueOffName = autosetup::kBlueOffName;
     static constexpr const char* kPromptName = "tip_update";
     static constexpr const char* kUpdateLayerName = "LAYER_UPDATE_DEVICE_SMALL";
-    static constexpr int kBlueOffZ = 9999;
     static constexpr int kDialogZ = 900;
     static constexpr int kUpdateLayerZ = 99999;
 
-    static constexpr const char* kBlueKey = "check_blue_state";
-    static constexpr float kBluePoll = 1.0f;
     static constexpr const char* kScanKey = "SCHEDULE_SCAN_ALLDEVICE";
     static constexpr float kScanSeconds = 10.0f;
     static constexpr const char* kConnectWaitKey = "dura_connect";

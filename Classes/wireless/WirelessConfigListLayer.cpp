@@ -24,6 +24,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "mesh/WirelessBlueService.h"
+#include "wireless/AutoSetupSteps.h"
 #include "wireless/PopupRootFit.h"
 #include "wireless/WirelessCarControlLayer.h"
 
@@ -170,22 +171,7 @@ void WirelessConfigListLayer::onEnterTransitionDidFinish() {
 }
 
 void WirelessConfigListLayer::scheduleCheckBlueTooth() {
-    if (link()->isBlueOn()) {
-        removeChildByName(kBlueOffName);
-        unschedule(kBlueTimer);
-        reScan();
-        return;
-    }
-    if (!isScheduled(kBlueTimer)) schedule([this](float) { scheduleCheckBlueTooth(); }, kBluePoll, kBlueTimer);
-    if (getChildByName(kBlueOffName)) return;
-    PopMenu* prompt = PopMenu::create("", textOf("bluetooth_off"), textOf("OK"), "", 1, retained([this]() {
-                                          removeChildByName(kBlueOffName);
-                                          scheduleCheckBlueTooth();
-                                      }),
-                                      nullptr);
-    if (!prompt) return;
-    prompt->setName(kBlueOffName);
-    addChild(prompt, kBlueOffZ);
+    autosetup::pollBluetooth(this, [this]() { reScan(); });
 }
 
 void WirelessConfigListLayer::reScan() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/PopupBaseLayer.h"
+#include "wireless/AutoSetupSteps.h"
 #include "wireless/WirelessBackKeyTarget.h"
 
 class BlueConnectTipLayer;
@@ -43,11 +44,10 @@ public:
     };
 
     static constexpr const char* kClickSound = "wirelwss_btn_click.wav";
-    static constexpr const char* kBlueTimer = "check_blue_state";
+    static constexpr const char* kBlueTimer = autosetup::kBluePollKey;
     static constexpr const char* kDelayConfigTimer = "delayConfig";
     static constexpr const char* kDelayShowTimer = "delay_show";
-    static constexpr const char* kBlueOffName = "blueOff";
-    static constexpr float kBluePoll = 1.0f;
+    static constexpr const char* kBlueOffName = autosetup::kBlueOffName;
     static constexpr float kScanSeconds = 10.0f;
     static constexpr float kConnectDelay = 3.0f;
     static constexpr float kAnswerTimeout = 20.0f;
@@ -55,7 +55,6 @@ public:
     static constexpr float kTipHold = 2.0f;
     static constexpr float kNameWidth = 310.0f;
     static constexpr float kButtonTitleWidth = 200.0f;
-    static constexpr int kBlueOffZ = 9999;
     static constexpr int kDialogZ = 900;
     static constexpr int kPopupZ = 500;
 
