@@ -69,12 +69,17 @@ void showSearchOverlay(BlueConnectTipLayer* tip) {
     tip->hidePercntage();
 }
 
-void prepareModulePictures(engine::ui::ImageView* motor, engine::ui::ImageView* servo) {
-    const std::pair<engine::ui::ImageView*, const char*> names[] = {{motor, "test_motor"}, {servo, "test_rudder"}};
-    for (const auto& [image, key] : names) {
-        if (!image) continue;
-        if (auto* label = dynamic_cast<engine::ui::Text*>(image->getChildByName("Text_name"))) label->setString(text(key));
-        image->setVisible(false);
+void findScanPictures(engine::Node* root, engine::ui::ImageView** scan, engine::ui::ImageView** motor,
+                      engine::ui::ImageView** servo) {
+    auto image = [root](const char* name) { return dynamic_cast<engine::ui::ImageView*>(root->getChildByName(name)); };
+    *scan = image("Image_saomiao");
+    *motor = image("Image_motor");
+    *servo = image("image_steer");
+    const std::pair<engine::ui::ImageView*, const char*> names[] = {{*motor, "test_motor"}, {*servo, "test_rudder"}};
+    for (const auto& [picture, key] : names) {
+        if (!picture) continue;
+        if (auto* label = dynamic_cast<engine::ui::Text*>(picture->getChildByName("Text_name"))) label->setString(text(key));
+        picture->setVisible(false);
     }
 }
 

@@ -42,8 +42,10 @@ engine::Node* loadRoot(engine::Node* owner, const char* layout);
 BlueConnectTipLayer* addHiddenOverlay(engine::Node* owner);
 // The overlay of a search: shown with its configuration animation and without its percentage.
 void showSearchOverlay(BlueConnectTipLayer* tip);
-// The module pictures of a configuration: named by their captions and hidden until found.
-void prepareModulePictures(engine::ui::ImageView* motor, engine::ui::ImageView* servo);
+// The pictures of a configuration's layout: the search picture "Image_saomiao" and the module
+// pictures "Image_motor" and "image_steer", captioned and hidden until their module is found.
+void findScanPictures(engine::Node* root, engine::ui::ImageView** scan, engine::ui::ImageView** motor,
+                      engine::ui::ImageView** servo);
 
 // Hides both module pictures, stops every action of the three pictures and turns the scan
 // picture anew, by 360 degrees every 4 s.

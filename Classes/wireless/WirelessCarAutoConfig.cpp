@@ -50,10 +50,7 @@ bool WirelessCarAutoConfig::init() {
 
     m_tipLayer = autosetup::addHiddenOverlay(this);
 
-    m_scanImage = dynamic_cast<engine::ui::ImageView*>(m_root->getChildByName("Image_saomiao"));
-    m_motorImage = dynamic_cast<engine::ui::ImageView*>(m_root->getChildByName("Image_motor"));
-    m_steerImage = dynamic_cast<engine::ui::ImageView*>(m_root->getChildByName("image_steer"));
-    autosetup::prepareModulePictures(m_motorImage, m_steerImage);
+    autosetup::findScanPictures(m_root, &m_scanImage, &m_motorImage, &m_steerImage);
 
     adaptUI();
     addCustomEvent();
