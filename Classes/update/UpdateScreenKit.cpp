@@ -9,6 +9,8 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/LabelAtlas.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
@@ -45,6 +47,21 @@ engine::Sprite* skinSprite(const std::string& name) {
     engine::Sprite* empty = engine::Sprite::create();
     empty->setTexture(path);
     return empty;
+}
+
+engine::Node* percentageLabel(engine::LabelAtlas** atlas, engine::Label** text) {
+    *atlas = nullptr;
+    *text = nullptr;
+    const std::string charMap = skin("ui_progress_NumTable.png");
+    if (engine::FileUtils::getInstance()->isFileExist(charMap))
+        *atlas = engine::LabelAtlas::create("0.00%", charMap, 38, 87, '%');
+    engine::Node* label = *atlas;
+    if (!label) {
+        *text = engine::Label::createWithTTF("0.00%", kBoldFont, 60.0f);
+        label = *text;
+    }
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    return label;
 }
 
 std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }

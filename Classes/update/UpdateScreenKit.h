@@ -7,6 +7,8 @@
 #include "engine/Geometry.h"
 
 namespace engine {
+class Label;
+class LabelAtlas;
 class Node;
 class Sprite;
 namespace ui {
@@ -36,6 +38,9 @@ engine::Sprite* skinSprite(const std::string& name);
 // The transfer's progress bar (0 to 100, not touchable), centred at the point; the caller
 // adds and scales it.
 engine::ui::ControlSlider* progressBar(const engine::Vec2& centre);
+// The big "0.00%" of a transfer: the skin's number atlas, or a plain bold label when the skin
+// lacks the atlas picture. One of the two is set; the node returned is it (anchored at its centre).
+engine::Node* percentageLabel(engine::LabelAtlas** atlas, engine::Label** text);
 std::string text(const std::string& key);
 void play(const char* sound);
 

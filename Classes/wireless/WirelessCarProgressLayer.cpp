@@ -49,15 +49,7 @@ bool WirelessCarProgressLayer::init(std::string text, std::string extra, int lin
     addChild(panel, 2);
     adapt->setScaleByScreenWidth(panel, false);
 
-    const std::string charMap = updatekit::skin("ui_progress_NumTable.png");
-    if (engine::FileUtils::getInstance()->isFileExist(charMap))
-        m_percentage = engine::LabelAtlas::create("0.00%", charMap, 38, 87, '%');
-    engine::Node* percentage = m_percentage;
-    if (!m_percentage) {
-        m_percentageText = engine::Label::createWithTTF("0.00%", updatekit::kBoldFont, 60.0f);
-        percentage = m_percentageText;
-    }
-    percentage->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    engine::Node* percentage = updatekit::percentageLabel(&m_percentage, &m_percentageText);
     percentage->setPosition(centre + engine::Vec2(0.0f, 100.0f));
     addChild(percentage, 10);
     adapt->setScaleScreenMin(percentage, false);
