@@ -103,16 +103,7 @@ bool NewWirelessCarAddNewDevice::init() {
     }
     if (auto* fixText = named<engine::ui::Text>(m_root, "Text_fix")) {
         fixText->setString(textOf("tip_touch_add_new_device"));
-        const float width = fixText->getContentSize().width;
-        if (engine::Node* arrow = fixText->getChildByName("Image_arrow")) {
-            arrow->setPositionX(width + 2.0f + arrow->getContentSize().width / 2.0f);
-            arrow->setVisible(false);
-        }
-        if (engine::Node* line = fixText->getChildByName("Image_18")) {
-            line->setContentSize(engine::Size(0.975f * width, line->getContentSize().height));
-            line->setPositionX(width / 2.0f);
-            line->setVisible(false);
-        }
+        wirelessui::fitTextLink(fixText, true);
     }
 
     m_tipLayer = BlueConnectTipLayer::create();

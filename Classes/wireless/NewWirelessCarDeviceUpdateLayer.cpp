@@ -108,16 +108,7 @@ bool NewWirelessCarDeviceUpdateLayer::init() {
         fixText->setString(text("tip_show_hide_device"));
         fixText->addClickEventListener([this](engine::Ref* sender) { btnFixCallback(sender); });
         fixText->setVisible(false);
-        const float width = fixText->getContentSize().width;
-        if (engine::Node* arrow = fixText->getChildByName("Image_arrow")) {
-            arrow->setPositionX(width + 2.0f + arrow->getContentSize().width / 2.0f);
-            arrow->setVisible(false);
-        }
-        if (engine::Node* line = fixText->getChildByName("Image_18")) {
-            line->setContentSize(engine::Size(0.975f * width, line->getContentSize().height));
-            line->setPositionX(width / 2.0f);
-            line->setVisible(false);
-        }
+        wirelessui::fitTextLink(fixText, true);
     }
     refreshButton = child<engine::ui::Button>(rootNode, "Button_refresh");
     if (refreshButton) {

@@ -25,4 +25,18 @@ void placeInCorner(engine::Node* button, Corner corner, bool centreAnchor) {
                                                   : adapt->getToRTInByDis(button, kMargin, kMargin, centre));
 }
 
+void fitTextLink(engine::Node* link, bool hideMarks) {
+    if (!link) return;
+    const float width = link->getContentSize().width;
+    if (engine::Node* arrow = link->getChildByName("Image_arrow")) {
+        arrow->setPositionX(width + 2.0f + arrow->getContentSize().width / 2.0f);
+        if (hideMarks) arrow->setVisible(false);
+    }
+    if (engine::Node* line = link->getChildByName("Image_18")) {
+        line->setContentSize(engine::Size(0.975f * width, line->getContentSize().height));
+        line->setPositionX(width / 2.0f);
+        if (hideMarks) line->setVisible(false);
+    }
+}
+
 }  // namespace wirelessui

@@ -17,4 +17,8 @@ enum class Corner { TopLeft, TopRight };
 // `centreAnchor` it is first given the anchor (0.5, 0.5). Nothing for a missing button.
 void placeInCorner(engine::Node* button, Corner corner, bool centreAnchor = false);
 
+// A text link of the module pop-ups ("Text_fix"): its arrow "Image_arrow" just after the text
+// and its underline "Image_18" under it, fitted to the text's width; `hideMarks` hides both.
+void fitTextLink(engine::Node* link, bool hideMarks);
+
 }  // namespace wirelessui

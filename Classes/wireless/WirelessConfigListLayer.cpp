@@ -119,13 +119,7 @@ bool WirelessConfigListLayer::init() {
         fixText->setTouchEnabled(true);
         fixText->setString(textOf("tip_show_hide_device"));
         fixText->addClickEventListener([this](engine::Ref* sender) { btnFixCallback(sender); });
-        const float width = fixText->getContentSize().width;
-        if (engine::Node* arrow = fixText->getChildByName("Image_arrow"))
-            arrow->setPositionX(width + 2.0f + arrow->getContentSize().width / 2.0f);
-        if (engine::Node* line = fixText->getChildByName("Image_18")) {
-            line->setContentSize(engine::Size(0.975f * width, line->getContentSize().height));
-            line->setPositionX(width / 2.0f);
-        }
+        wirelessui::fitTextLink(fixText, false);
     }
     m_refresh = named<engine::ui::Button>(m_root, "Button_refresh");
     if (m_refresh) {
