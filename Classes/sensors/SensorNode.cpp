@@ -104,6 +104,14 @@ void SensorNode::showText(const std::string& name, const std::string& text) {
     if (auto* label = dynamic_cast<engine::ui::Text*>(node)) label->setString(text);
 }
 
+bool SensorNode::onOtherButton(const engine::Vec2& worldPoint) const {
+    for (const char* name : {"sensorSearchBt", "sensorDelete", "sensorBigDeleteBt"}) {
+        auto* button = dynamic_cast<engine::ui::Button*>(child(name));
+        if (button && button->isVisible() && button->isTouchEnabled() && button->hitTest(worldPoint)) return true;
+    }
+    return false;
+}
+
 void SensorNode::placeNameAt(const std::string& marker) {
     if (engine::Node* at = child(marker); at && m_nameText) m_nameText->setPosition(at->getPosition());
 }
@@ -160,7 +168,13 @@ bool SensorNode::init(const Sensor& sensor, engine::ui::ListView* list, int inde
             open->setPosition(markerAt);
             open->setOpacity(0);
             open->setTouchEnabled(true);
-            open->addClickEventListener([this](engine::Ref* sender) { sensorValueShow(sender); });
+            // Scaled up at the picture's place it reaches over Find and Delete, and no button
+            // of the row swallows (the list scrolls under them): a tap that one of them takes
+            // is theirs alone.
+            open->addClickEventListener([this, open](engine::Ref* sender) {
+            if (onOtherButton(open->getTouchEndPosition())) return;
+                sensorValueShow(sender);
+            });
         }
     } else {
         m_activeIcon = engine::Sprite::create(skin(config->getSenImageNameByType(m_sensor.typeText, "Active")));
