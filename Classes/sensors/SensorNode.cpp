@@ -1,5 +1,6 @@
 #include "sensors/SensorNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -438,11 +439,29 @@ void SensorNode::sensorDeleteCall(engine::Ref*) {
     if (!m_tap) return;
     AudioCache::getInstance()->playEffect(kClickSound, false, false);
     const int id = hexNumber(m_sensor.registerId);
+    const std::string registerId = m_sensor.registerId;
+    const std::string typeText = m_sensor.typeText;
     m_deleteDialog = sensordialogs::show(GameSceneManager::getInstance()->curScene, 0, 2, "", "isDeleteSensor",
-                                         "OK", "Cancel", [id]() {
+                                         "OK", "Cancel", [id, registerId, typeText]() {
                                              AudioCache::getInstance()->playEffect(kClickSound, false, false);
+                                             markForRemoval(registerId, typeText);
                                              SensorTool::getInstance()->rmNewSensor(id);
                                          });
+}
+
+void SensorNode::markForRemoval(const std::string& registerId, const std::string& typeText) {
+    // The stored sensor goes on the deleted list, so that Save tells the controller and
+    // the next mount does not bring it back.
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    const std::vector<Sensor>& stored = config->getConfigSensors();
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i].registerId != registerId || stored[i].typeText != typeText) continue;
+        const std::vector<Sensor> deleted = config->getDeletedSensorVector();
+        const bool marked = std::any_of(deleted.begin(), deleted.end(),
+                                        [&](const Sensor& gone) { return gone.name == stored[i].name; });
+        if (!marked) config->deleteSensor(i);
+        return;
+    }
 }
 
 void SensorNode::deletedCallback(int) {
