@@ -519,7 +519,7 @@ void BlueService::sensorUpdateIdle() {
             engine::Director::getInstance()->getScheduler()->schedule(
                 [this](float dt) { sensorUpdatePercentTick(dt); }, this, 0.1f, false, kPercentKey);
         } else {
-            std::int64_t count = static_cast<std::int64_t>(fileQueue_.size());
+            LeftNumCount count = static_cast<LeftNumCount>(fileQueue_.size());
             raise(LinkEvent::LeftNumMessage, &count);
             engine::log("ByteCommands size = %ld", static_cast<long>(count));
             m_IsPronMove = count != 1;
