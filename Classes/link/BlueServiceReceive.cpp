@@ -596,7 +596,6 @@ void BlueService::sensorUpdateNote(const unsigned char* frame, QVCommandType typ
 void BlueService::updateSonserNote(std::string text) {
     AudioCache::getInstance()->playEffect("warn.wav", false);
     auto* confirm = engine::CallFunc::create([] {});
-    if (confirm) confirm->retain();
     PopMenu* dialog = PopMenu::create("提示", text, CultrureService::getInstance()->getString("OK"), "", 1,
                                       confirm, nullptr);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
