@@ -134,6 +134,7 @@ void BlueService::checkFinishBytes(const unsigned char* frame) {
     if (!m_IsShakeHands) {
         m_IsConnected = true;
         m_IsShakeHands = true;
+        landedSerial_ = 0;  // a controller met again may hold any program
         raise(LinkEvent::DeviceShakeHandle);
     }
     if (m_UpdateAllStateType != UpdateStateSensorFirmware) {

@@ -1,6 +1,8 @@
 // The card editor scene: opening it, its category palettes, the card limit, run and
 // stop on the simulated controller with the download overlay and its lock, the model
 // check, and leaving through the save question.
+#include <functional>
+
 #include "../program/EditorTestKit.h"
 #include "app/GameSceneManager.h"
 #include "app/GlobalConstants.h"
@@ -500,6 +502,78 @@ TEST_F(CardEditorScene, TheMicrophoneCardsPermissionDialogAnswersBothButtons) {
         ElementOperation::getInstance()->removeAllElementUnits();
         ElementOperation::getInstance()->resetData();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Run on an unchanged program only tells the controller to run what it holds when it is
+// known to hold this program; otherwise the program is downloaded again.
+TEST_F(CardEditorScene, AnUnchangedProgramIsDownloadedAgainWhenTheControllerMayNotHoldIt) {
+    struct Case {
+        const char* what;
+        std::function<void(editortest::EditorTest&)> disturb;
+    };
+    const Case cases[] = {
+        {"nothing happened in between", nullptr},
+        {"the link dropped and came back",
+         [](editortest::EditorTest&) {
+             BlueService::getInstance()->bluetoothClose();
+         }},
+        {"another program was sent",
+         [](editortest::EditorTest&) {
+             unsigned char other[14] = {0xA1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};
+             BlueService::getInstance()->runProgram({other});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connect();
+        ProgrammingGameScene* scene = open();
+        ASSERT_NE(scene, nullptr);
+        waitProgram("2");
+        press(scene);
+        ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
+        run(3.0);
+        ASSERT_TRUE(kept().complete);
+        advance(ProgrammingGameScene::kRunLockSeconds);
+        press(scene);  // stop
+        run(1.0);
+        if (c.disturb) c.disturb(*this);
+        run(3.0);
+        if (!link_->getIsShakeHands()) connect();
+        advance(ProgrammingGameScene::kRunLockSeconds);
+        ASSERT_TRUE(scene->getPlayToggle()->isEnabled());
+        const std::uint64_t sent = link_->getProgramSerial();
+        press(scene);  // run the same program
+        EXPECT_EQ(link_->getProgramSerial() != sent, c.disturb != nullptr);
+        EXPECT_EQ(scene->getDownloadCodeLayer() != nullptr, c.disturb != nullptr);
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementOperation::getInstance()->resetData();
+        link_->bluetoothClose();
+        link_->resetVariable();
+        run(0.1);
+    }
+}
+
+// A download the controller never took (it never confirmed the download mode) leaves it
+// holding something else: the next run downloads again.
+TEST_F(CardEditorScene, AfterAFailedDownloadTheSameProgramIsDownloadedAgain) {
+    connect();
+    ProgrammingGameScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    waitProgram("2");
+    link_->bluetoothClose();
+    link_->setIsShakeHands(true);
+    press(scene);
+    ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
+    advance(ProgrammingGameScene::kRunLockSeconds + 1.0f);  // the requests give up, the lock ends
+    press(scene);  // stop
+    advance(ProgrammingGameScene::kRunLockSeconds + 1.0f);
+    const std::uint64_t sent = link_->getProgramSerial();
+    press(scene);  // run again, unchanged
+    EXPECT_EQ(link_->getProgramSerial(), sent + 1);
 }
 
 }  // namespace

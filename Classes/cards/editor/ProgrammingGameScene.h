@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "cards/editor/CardEditorLayer.h"
@@ -106,5 +107,6 @@ private:
     std::string m_archiveUniqueId;
     int m_backSceneType = 0;
     std::string m_lastSentence;
+    std::uint64_t m_sentProgram = 0;  // the link's number of the download of m_lastSentence
     long long m_enterTime = -1;
 };

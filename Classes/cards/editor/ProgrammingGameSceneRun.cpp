@@ -108,7 +108,9 @@ void ProgrammingGameScene::playClick(engine::Ref*) {
         m_playToggle->setSelectedIndex(0);
         return;
     }
-    if (statements == m_lastSentence) {
+    // Only a controller known to hold this very program just runs it; after a failed or
+    // cut download, a new link or another program it is downloaded again.
+    if (statements == m_lastSentence && link->controllerHoldsProgram(m_sentProgram)) {
         link->SwitchState(10);
         return;
     }
@@ -118,7 +120,7 @@ void ProgrammingGameScene::playClick(engine::Ref*) {
         ProgramParser parser;
         instructions = parser.parseResults(statements);
     }
-    link->runProgram(instructions);
+    m_sentProgram = link->runProgram(instructions) ? link->getProgramSerial() : 0;
     for (unsigned char* bytes : instructions) delete[] bytes;
     showDownloadCodeLayer();
 }
