@@ -582,6 +582,10 @@ public:
     // A download that sends no frame for this long (the controller fell silent) is given up.
     static constexpr float kDownloadStallSeconds = 5.0f;
     std::size_t getProgramQueueSize() const { return programQueue_.size(); }
+    // Each runProgram is numbered; the number stays "held" from the last frame of its
+    // download until another program is sent, a download fails or the link goes.
+    std::uint64_t getProgramSerial() const { return programSerial_; }
+    bool controllerHoldsProgram(std::uint64_t serial) const { return serial != 0 && landedSerial_ == serial; }
 
 private:
     void clearProgramQueue();
@@ -595,6 +599,8 @@ private:
     int modeRequests_ = 0;
     float modeWaitSeconds_ = 0.0f;
     float downloadStallSeconds_ = 0.0f;
+    std::uint64_t programSerial_ = 0;
+    std::uint64_t landedSerial_ = 0;
     void checkDownloadProgress(float dt);
     // ==== end of program download ====
 

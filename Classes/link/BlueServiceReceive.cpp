@@ -134,6 +134,7 @@ void BlueService::checkFinishBytes(const unsigned char* frame) {
     if (!m_IsShakeHands) {
         m_IsConnected = true;
         m_IsShakeHands = true;
+        landedSerial_ = 0;  // a controller met again may hold any program
         raise(LinkEvent::DeviceShakeHandle);
     }
     if (m_UpdateAllStateType != UpdateStateSensorFirmware) {
@@ -596,7 +597,6 @@ void BlueService::sensorUpdateNote(const unsigned char* frame, QVCommandType typ
 void BlueService::updateSonserNote(std::string text) {
     AudioCache::getInstance()->playEffect("warn.wav", false);
     auto* confirm = engine::CallFunc::create([] {});
-    if (confirm) confirm->retain();
     PopMenu* dialog = PopMenu::create("提示", text, CultrureService::getInstance()->getString("OK"), "", 1,
                                       confirm, nullptr);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

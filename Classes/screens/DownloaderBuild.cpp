@@ -325,7 +325,6 @@ void DownloaderBuild::removeImageElement(engine::Ref*) {
                 settings->setIntegerForKey(m_networkKey.c_str(), 0);
                 changeCurStaues(DownStatuesNone);
             });
-            confirm->retain();
             PopMenu* dialog = PopMenu::create("提示", text("sure delete it"), text("OK"), text("Cancel"), 2, confirm,
                                               nullptr);
             engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

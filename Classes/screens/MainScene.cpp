@@ -98,7 +98,6 @@ engine::ui::Button* button(const std::string& normal, const std::string& pressed
 // A callback the dialog owns.
 engine::CallFunc* owned(std::function<void()> f) {
     engine::CallFunc* action = engine::CallFunc::create(std::move(f));
-    action->retain();
     return action;
 }
 

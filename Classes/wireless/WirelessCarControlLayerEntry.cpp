@@ -63,7 +63,6 @@ const ButtonRow kButtons[WirelessCarControlLayer::kButtonCount] = {
 
 engine::ActionInstant* retained(const std::function<void()>& fn) {
     engine::CallFunc* action = engine::CallFunc::create(fn);
-    action->retain();
     return action;
 }
 
