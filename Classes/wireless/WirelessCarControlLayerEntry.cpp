@@ -70,7 +70,10 @@ engine::ActionInstant* retained(const std::function<void()>& fn) {
 }  // namespace
 
 bool WirelessCarControlLayer::s_AutoConnectBtnIn = false;
-std::function<bool(const std::vector<engine::Vec2>&)> WirelessCarControlLayer::showControlGuide;
+std::function<bool(const std::vector<engine::Vec2>&)>& WirelessCarControlLayer::showControlGuide() {
+    static std::function<bool(const std::vector<engine::Vec2>&)> hook;
+    return hook;
+}
 
 const std::vector<int>& WirelessCarControlLayer::backKeyOrder() {
     static const std::vector<int> order = {kClearConfigTag, kServoListTag, kAddDeviceTag,
@@ -423,7 +426,7 @@ void WirelessCarControlLayer::checkCreateGuide() {
     if (m_coverOverlay) m_coverOverlay->setVisible(false);
     WirelessBlueService::getInstance()->scheCheckVersion();
     engine::UserDefault* settings = engine::UserDefault::getInstance();
-    if (settings->getIntegerForKey(kGuideKey, 1) != 1 || !showControlGuide) return;
+    if (settings->getIntegerForKey(kGuideKey, 1) != 1 || !showControlGuide()) return;
     std::vector<engine::Vec2> points;
     auto place = [&points](engine::Node* node) {
         points.push_back(node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
@@ -431,7 +434,7 @@ void WirelessCarControlLayer::checkCreateGuide() {
     };
     for (int tag : {kOtherApp, kBlueTooth, kAdvanced, kSettings, kViewSwitch, kHorn}) place(m_buttons[tag]);
     place(m_cruiseBox);
-    if (showControlGuide(points)) settings->setIntegerForKey(kGuideKey, 2);
+    if (showControlGuide()(points)) settings->setIntegerForKey(kGuideKey, 2);
 }
 
 void WirelessCarControlLayer::setJoystickLayer(engine::Node* layer, std::function<bool()> isControl,

@@ -2,6 +2,7 @@
 // routing to the pop-ups that take it, the view switch and the one-time guide.
 #include <gtest/gtest.h>
 
+#include "support/FakedHook.h"
 #include "PopupTestKit.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/CheckBox.h"
@@ -289,10 +290,12 @@ TEST_F(SettingsPopups, TheGuideShowsOnceOverTheSevenControls) {
     linkCar();
     open();
     std::vector<std::vector<engine::Vec2>> shown;
-    WirelessCarControlLayer::showControlGuide = [&shown](const std::vector<engine::Vec2>& points) {
-        shown.push_back(points);
-        return true;
-    };
+    testsupport::FakedHook<std::function<bool(const std::vector<engine::Vec2>&)>> fake(
+        WirelessCarControlLayer::showControlGuide(), [&shown](const std::vector<engine::Vec2>& points) {
+            shown.push_back(points);
+            return true;
+        });
+    engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE", 1);
     layer_->checkCreateGuide();
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_EQ(shown[0].size(), 7u);

@@ -1,0 +1,116 @@
+// The car's pop-ups as the running app has them: the library started through the engine's
+// load hook and launched, the control screen opened through the scene manager, and nothing
+// set by hand on the way.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SetupTestKit.h"
+#include "app/AppDelegate.h"
+#include "app/GameSceneManager.h"
+#include "control/AllInstructionScene.h"
+#include "engine/Application.h"
+#include "engine/UserDefault.h"
+#include "java/JavaMachine.h"
+#include "mesh/WirelessBlueService.h"
+#include "wireless/WirelessCarAutoConnectLayer.h"
+#include "wireless/WirelessCarClearConfigHelpLayer.h"
+#include "wireless/WirelessCarClearConfigLayer.h"
+#include "wireless/WirelessCarSetLayer.h"
+
+namespace {
+
+using Control = WirelessCarControlLayer;
+
+class CarStartUp : public setuptest::SetupTest {
+protected:
+    void SetUp() override {
+        SetupTest::SetUp();
+        ASSERT_TRUE(engine::runLibraryLoadHook(javapart::attachCurrentThread()));
+        AppDelegate* app = AppDelegate::heldDelegate();
+        ASSERT_NE(app, nullptr);
+        ASSERT_TRUE(app->applicationDidFinishLaunching());
+        frame();
+    }
+    void TearDown() override {
+        SetupTest::TearDown();
+        AppDelegate::releaseHeldDelegate();
+    }
+    // A car saved earlier, on the air: motor unicast 5, servo unicast 6.
+    void savedCar(bool silent) {
+        dir().write(WirelessBlueService::kStoreFile, std::string(R"({"Devices":[)") +
+                                                         meshtest::storedJson(meshtest::motor(1, true, 5), 2) + "," +
+                                                         meshtest::storedJson(meshtest::servo(1, true, 6), 3) + "]}");
+        const int group = service()->getMotorGroupAddress();
+        for (sim::SimulatedModule* module :
+             {&net().addModule(meshtest::motor(1, true, 5)), &net().addModule(meshtest::servo(1, true, 6))}) {
+            module->subscribe(group);
+            module->faults().silent = silent;
+        }
+    }
+    // The control screen as the product choice opens it.
+    Control* openCarScreen() {
+        EXPECT_TRUE(GameSceneManager::getInstance()->changeCurScene(StateWirelessCarControlLayer,
+                                                                    GameSceneManager::kTransitionNone));
+        frame();
+        frame();
+        layer_ = Control::s_pWirelessCarControlLayer;
+        return layer_;
+    }
+    template <typename T>
+    static T* childOf(engine::Node* parent) {
+        for (engine::Node* child : parent->getChildren())
+            if (auto* hit = dynamic_cast<T*>(child)) return hit;
+        return nullptr;
+    }
+    bool press(engine::Node* parent, const char* name) {
+        engine::Node* node = parent ? testsupport::findNode(parent, name) : nullptr;
+        EXPECT_NE(node, nullptr) << name;
+        return node && tap(node);
+    }
+    engine::Node* scene() const { return director()->getRunningScene(); }
+};
+
+TEST_F(CarStartUp, TheStartButtonShowsTheControlGuideOfTheRunningApp) {
+    engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE", 1);
+    savedCar(false);
+    ASSERT_NE(openCarScreen(), nullptr);
+    ASSERT_NE(connect(), nullptr);
+    run(1.0);
+    ASSERT_TRUE(press(connect()->getRootNode(), "Button_connect"));
+    ASSERT_TRUE(runUntil([this]() { return layer_->getStartOverlay()->isVisible(); }, 12));
+    ASSERT_TRUE(press(layer_->getStartOverlay(), "Button_start"));
+    frame();
+    EXPECT_NE(childOf<AllInstructionScene>(scene()), nullptr);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("CONTROL_KEY_GUIDE", 1), 2);
+}
+
+TEST_F(CarStartUp, TheClearingPopupsBackKeyOpensTheFirstGenerationConnection) {
+    savedCar(true);
+    ASSERT_NE(openCarScreen(), nullptr);
+    NewWirelessCarAutoConnectLayer* panel = connect();
+    ASSERT_NE(panel, nullptr);
+    panel->autoCOnnect();
+    ASSERT_TRUE(runUntil([this]() { return service()->getCurConnectDevice() != nullptr; }, 6));
+    frame();
+    // The module holds a mesh but gives none of its data: the pop-up offers to clear it.
+    int answered = NewWirelessCarAutoConnectLayer::kMeshStateAnswer;
+    raise(meshevent::kSendIsMesh, &answered);
+    int other = 0;
+    raise(meshevent::kSendMeshState, &other);
+    run(0.3);
+    confirm(promptSaying(panel, "tip_need_jiebang_2"));
+    auto* clear = dynamic_cast<WirelessCarClearConfigLayer*>(layer_->getChildByTag(Control::kClearConfigTag));
+    ASSERT_NE(clear, nullptr);
+    run(0.2);
+    auto* help = childOf<WirelessCarClearConfigHelpLayer>(clear);
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(press(help->getRoot(), "Button_exit"));
+    frame();
+    testsupport::sendBackKey();
+    frame();
+    EXPECT_EQ(layer_->getChildByTag(Control::kClearConfigTag), nullptr);
+    EXPECT_NE(dynamic_cast<WirelessCarAutoConnectLayer*>(layer_->getChildByTag(Control::kAutoConnectTag)), nullptr);
+}
+
+}  // namespace
