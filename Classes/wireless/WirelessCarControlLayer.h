@@ -108,6 +108,7 @@ public:
 
     // ----- entering, buttons, back key and the link's events
     void onEnterTransitionDidFinish() override;
+    void onExit() override;
     void btnCallback(engine::Ref* sender);
     void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event);
     void addCustomEventListener();

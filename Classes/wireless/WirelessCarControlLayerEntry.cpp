@@ -284,6 +284,7 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
             }
             twoButtonDialog("message", "tip_out_scene", []() {
                 WirelessBlueService* service = WirelessBlueService::getInstance();
+                service->stopAllDeviceNow();
                 service->disconnect(false);
                 service->meshDestroy();
                 GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene, GameSceneManager::kTransitionMoveIn);
@@ -300,8 +301,11 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
                 showAutoConfigLayer(true);
                 return;
             }
-            twoButtonDialog("", "tip_disconnect_self",
-                            []() { WirelessBlueService::getInstance()->disconnect(false); });
+            twoButtonDialog("", "tip_disconnect_self", []() {
+                WirelessBlueService* service = WirelessBlueService::getInstance();
+                service->stopAllDeviceNow();
+                service->disconnect(false);
+            });
             return;
         case kViewSwitch:
             switchView();
@@ -315,6 +319,13 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
         default:
             return;
     }
+}
+
+// However the screen is left, no lever or cruise of it keeps the car going.
+void WirelessCarControlLayer::onExit() {
+    engine::Layer::onExit();
+    // At the end of the process the link may be gone before the screen.
+    if (WirelessBlueService* link = WirelessBlueService::existingInstance()) link->stopAllDeviceNow();
 }
 
 void WirelessCarControlLayer::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event*) {
