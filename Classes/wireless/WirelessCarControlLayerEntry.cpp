@@ -94,6 +94,8 @@ void WirelessCarControlLayer::buildEntry() {
         addChild(background);
         AdaptUIManager::getInstance()->setFillScreen(background);
     }
+    // The car's settings hub opens on its first panel, whatever page set another before.
+    config->setPercentscene(0);
 
     m_buttonRoot = engine::LayoutLoader::createNode(config->fullPathForSkin(kButtonLayout));
     if (m_buttonRoot) {

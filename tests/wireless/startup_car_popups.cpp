@@ -9,10 +9,12 @@
 #include "app/AppDelegate.h"
 #include "app/GameSceneManager.h"
 #include "control/AllInstructionScene.h"
+#include "engine/ActionInstant.h"
 #include "engine/Application.h"
 #include "engine/UserDefault.h"
 #include "java/JavaMachine.h"
 #include "mesh/WirelessBlueService.h"
+#include "net/WebPageLayer.h"
 #include "wireless/WirelessCarAutoConnectLayer.h"
 #include "wireless/WirelessCarClearConfigHelpLayer.h"
 #include "wireless/WirelessCarClearConfigLayer.h"
@@ -111,6 +113,33 @@ TEST_F(CarStartUp, TheClearingPopupsBackKeyOpensTheFirstGenerationConnection) {
     frame();
     EXPECT_EQ(layer_->getChildByTag(Control::kClearConfigTag), nullptr);
     EXPECT_NE(dynamic_cast<WirelessCarAutoConnectLayer*>(layer_->getChildByTag(Control::kAutoConnectTag)), nullptr);
+}
+
+// The product choice's privacy page moves the shared opening panel on; the car's hub still
+// opens on its first panel, the personal centre.
+TEST_F(CarStartUp, AfterThePrivacyPageTheCarsSettingsOpenOnThePersonalCentre) {
+    savedCar(false);
+    ASSERT_TRUE(GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene, GameSceneManager::kTransitionNone));
+    frame();
+    engine::CallFunc* back = engine::CallFunc::create([] {});
+    back->retain();  // the page owns it
+    NewUserWebView* privacy = NewUserWebView::create(t("PrivacyPolicy"), "http://127.0.0.1:9/privacy", back);
+    ASSERT_NE(privacy, nullptr);
+    scene()->addChild(privacy, 100);
+    frame();
+    ASSERT_NE(openCarScreen(), nullptr);
+    if (connect()) {
+        ASSERT_TRUE(press(connect()->getRootNode(), "Button_connect"));
+        ASSERT_TRUE(runUntil([this]() { return layer_->getStartOverlay()->isVisible(); }, 12));
+        ASSERT_TRUE(press(layer_->getStartOverlay(), "Button_start"));
+        frame();
+    }
+    ASSERT_TRUE(tap(layer_->getButton(Control::kSettings)));
+    frame();
+    auto* hub = dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(Control::kSettingsTag));
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->getShownPanel(), nullptr);
+    EXPECT_EQ(hub->getShownPanel()->getTag(), WirelessCarSetLayer::kUserCenter);
 }
 
 }  // namespace

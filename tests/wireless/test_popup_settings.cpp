@@ -24,14 +24,16 @@ protected:
     void SetUp() override {
         PopupTest::SetUp();
         addCar();
-        ConfigDataManager::getInstance()->setPercentscene(0);
         ConfigDataManager::getInstance()->setIsEnterOtherScene(false);
+        // The hub's own rows are under test here; the car's panels are the app's, back after.
+        savedPanels_ = WirelessCarSetLayer::carPanels();
         WirelessCarSetLayer::carPanels() = {};
     }
     void TearDown() override {
-        WirelessCarSetLayer::carPanels() = {};
+        WirelessCarSetLayer::carPanels() = savedPanels_;
         PopupTest::TearDown();
     }
+    WirelessCarSetLayer::CarPanels savedPanels_;
     template <typename T>
     T* childOf(engine::Node* parent) const {
         for (engine::Node* child : parent->getChildren())
@@ -136,7 +138,6 @@ TEST_F(SettingsPopups, TheHubShowsItsRowsPanelsAndLeavesByBackKey) {
     };
     bool busy = true;
     WirelessCarSetLayer::carPanels().isConnecting = [&busy](engine::Node*) { return busy; };
-    ConfigDataManager::getInstance()->setPercentscene(0);
     ASSERT_TRUE(tap(layer_->getButton(WirelessCarControlLayer::kSettings)));
     frame();
     auto* hub = dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(WirelessCarControlLayer::kSettingsTag));
