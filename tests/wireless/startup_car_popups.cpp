@@ -15,6 +15,7 @@
 #include "java/JavaMachine.h"
 #include "mesh/WirelessBlueService.h"
 #include "net/WebPageLayer.h"
+#include "wireless/NewWirelessCarAutoConfig.h"
 #include "wireless/WirelessCarAutoConnectLayer.h"
 #include "wireless/WirelessCarClearConfigHelpLayer.h"
 #include "wireless/WirelessCarClearConfigLayer.h"
@@ -140,6 +141,64 @@ TEST_F(CarStartUp, AfterThePrivacyPageTheCarsSettingsOpenOnThePersonalCentre) {
     ASSERT_NE(hub, nullptr);
     ASSERT_NE(hub->getShownPanel(), nullptr);
     EXPECT_EQ(hub->getShownPanel()->getTag(), WirelessCarSetLayer::kUserCenter);
+}
+
+// The air the desktop app puts up: the automatic configuration takes the new car, whose modules
+// are nodes of a mesh, and never links to the modules fresh from the factory.
+TEST_F(CarStartUp, TheKitsNewCarIsFoundConfiguredAndHandedToTheControlScreen) {
+    net().addCarModules();
+    ASSERT_NE(openCarScreen(), nullptr);
+    NewWirelessCarAutoConfig* screen = config();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(runUntil([screen]() { return screen->getChildByName(NewWirelessCarAutoConfig::kFoundPanelName); }, 6));
+    auto* found = dynamic_cast<PopMenu*>(screen->getChildByName(NewWirelessCarAutoConfig::kFoundPanelName));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->m_titleText->getString(), "Modules found");
+    confirm(found);
+
+    ASSERT_TRUE(runUntil([this]() { return service()->getInMeshDeviceVec().size() == 2; }, 40));
+    EXPECT_EQ(service()->getInMeshDeviceVec()[0]->deviceName, "Pelfin_XL_M");
+    EXPECT_EQ(service()->getInMeshDeviceVec()[0]->deviceBDAddr, "5C:0A:00:00:00:03");
+    EXPECT_EQ(service()->getInMeshDeviceVec()[1]->deviceName, "Pelfin_St_M");
+    EXPECT_EQ(service()->getInMeshDeviceVec()[1]->deviceBDAddr, "5C:0A:00:00:00:04");
+    ASSERT_TRUE(runUntil([this]() { return config() == nullptr; }, 4));
+    EXPECT_EQ(callsStarting("connect 5C:0A:00:00:00:01").size(), 0u);
+    EXPECT_EQ(callsStarting("connect 5C:0A:00:00:00:02").size(), 0u);
+    const int group = service()->getMotorGroupAddress() & 0xFFFF;
+    for (const char* address : {"5C:0A:00:00:00:03", "5C:0A:00:00:00:04"}) {
+        bool subscribed = false;
+        EXPECT_TRUE(net().withModule(address, [&](sim::SimulatedModule& m) { subscribed = m.subscribed(group); }));
+        EXPECT_TRUE(subscribed) << address;
+    }
+}
+
+// Modules fresh from the factory are joined only by the first generation's screens: the search
+// of a new car counts none of them.
+TEST_F(CarStartUp, ModulesFreshFromTheFactoryAreNotTakenForANewCar) {
+    struct Case {
+        sim::ModuleConfig added;
+        const char* title;
+        bool servoShown;
+    };
+    // The fresh pair first; then a servo that is a node of a mesh joins them.
+    const Case cases[] = {{meshtest::motor(1), "No module found", false},
+                          {meshtest::servo(1), "No module found", false},
+                          {meshtest::servo(2, true, 2), "Module missing", true}};
+    ASSERT_NE(openCarScreen(), nullptr);
+    NewWirelessCarAutoConfig* screen = config();
+    ASSERT_NE(screen, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.added.name);
+        net().addModule(c.added);
+        if (PopMenu* again = prompts(screen).empty() ? nullptr : prompts(screen)[0]) confirm(again);
+        ASSERT_TRUE(screen->isScheduled(NewWirelessCarAutoConfig::kSearchKey));
+        run(15.2);
+        ASSERT_EQ(prompts(screen).size(), 1u);
+        EXPECT_EQ(prompts(screen)[0]->m_titleText->getString(), c.title);
+        EXPECT_FALSE(screen->getMotorImage()->isVisible());
+        EXPECT_EQ(screen->getSteerImage()->isVisible(), c.servoShown);
+        EXPECT_EQ(callsStarting("connect ").size(), 0u);
+    }
 }
 
 }  // namespace
