@@ -77,6 +77,26 @@ TEST_F(MeshFirmware, EachPartOfTheCatalogueVersionWeighsAsTheModulesOwn) {
     }
 }
 
+// An empty firmware image is never handed to the mesh stack, however it comes; a real one is.
+TEST_F(MeshFirmware, AnEmptyFirmwareImageNeverReachesTheStack) {
+    linkTo(module_);
+    const unsigned char image[4] = {1, 0, 0, 3};
+    struct Case {
+        const char* what;
+        const unsigned char* bytes;
+        int length;
+    };
+    const Case cases[] = {{"no bytes", nullptr, 0}, {"no bytes but a length", nullptr, 4},
+                          {"zero length", image, 0}, {"negative length", image, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        service()->setOtaBinFileRaw(c.bytes, c.length);
+        EXPECT_EQ(callCount("setOtaBinFileRaw"), 0);
+    }
+    service()->setOtaBinFileRaw(image, 4);
+    EXPECT_EQ(callCount("setOtaBinFileRaw 4"), 1);
+}
+
 TEST_F(MeshFirmware, NoSerialNoCheck) {
     linkTo(module_);
     service()->checkMeshState();
