@@ -448,6 +448,19 @@ TEST_F(PackagesTest, WithoutStatus200TheCachedSkinListStandsIn) {
     ASSERT_TRUE(waitFor([&] { return model()->getSkinVector().empty(); }));
 }
 
+TEST_F(PackagesTest, AStatus200ReplyThatIsNoSkinListShowsTheKeptCopy) {
+    for (const char* reply : {"<html>oops</html>", "{\"error\":0,\"info\":{}}", "{\"error\":0,\"info\":\"x\"}"}) {
+        SCOPED_TRACE(reply);
+        model()->addSkinVector({});
+        files_->writeStringToFile(skinList(skinEntry("7", "8", "")), writable_ + "skin.json");
+        server_.answer("Skin", "check_skin", 200, reply);
+        net()->skinHttpPost();
+        ASSERT_TRUE(waitFor([&] { return model()->getSkinVector().size() == 1; }));
+        EXPECT_EQ(model()->getSkinVector()[0].id, "8");
+        EXPECT_EQ(read("skin.json"), skinList(skinEntry("7", "8", "")));
+    }
+}
+
 TEST_F(PackagesTest, ASkinPackageIsUnpackedIntoItsFolderAndReported) {
     RecordingChooser chooser;
     net()->setSkinChoose(&chooser);
