@@ -538,6 +538,39 @@ TEST_F(PackagesTest, ASkinPackageWithoutAFileIsAFailedPackage) {
     net()->setSkinChoose(nullptr);
 }
 
+TEST_F(PackagesTest, ACutDownloadWithoutALengthIsAFailureThatLeavesNoFile) {
+    // The server stops early and closes without having said how much was due.
+    const std::string zip = archiveBytes({{"ui/", ""}, {"ui/button.png", "BUTTON"}});
+    const std::string png = testsupport::pngNamed("7");
+    RecordingChooser chooser;
+    net()->setSkinChoose(&chooser);
+    server_.serveFileWithoutLength("/skins/6.zip", zip.substr(0, zip.size() - 30));
+    Skin skin;
+    skin.type = 6;
+    skin.id = "6";
+    skin.zipAddress = server_.url("/skins/6.zip");
+    model()->addSkinVector({skin});
+    engine::Log::clearRecent();
+    net()->downSkinZip(skin);
+    ASSERT_TRUE(waitFor([&] { return !chooser.failed.empty(); }));
+    EXPECT_TRUE(engine::Log::recentContains("zip archive cut short"));
+    EXPECT_EQ(chooser.failed, (std::vector<std::string>{"6"}));
+    EXPECT_TRUE(chooser.finished.empty());
+    EXPECT_FALSE(files_->isDirectoryExist(writable_ + "image/skin006/"));
+    net()->setSkinChoose(nullptr);
+
+    server_.serveFileWithoutLength("/thumbs/cut.png", png.substr(0, png.size() - 12));
+    server_.answer("Skin", "check_skin", 200, skinList(skinEntry("4", "9", "./thumbs/cut.png")));
+    net()->skinHttpPost();
+    ASSERT_TRUE(waitFor([&] { return model()->getSkinVector().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] {
+        const auto got = server_.fetched();
+        return std::find(got.begin(), got.end(), "/thumbs/cut.png") != got.end();
+    }));
+    ASSERT_TRUE(waitFor([] { return engine::Log::recentContains("picture cut short"); }));
+    EXPECT_FALSE(exists("icon/Thumbnail4.png"));
+}
+
 TEST_F(PackagesTest, ASecondSkinDownloadDiscardsTheFirstSilently) {
     RecordingChooser chooser;
     net()->setSkinChoose(&chooser);
