@@ -80,6 +80,9 @@ public:
     void WirelessDuoJiMove(int address, int angle);
     void WirelessDuoJiMoveAndStopDevice(int ignored, int angle);
     void stopAllDevice();
+    // Drops what waits to drive and sends the stop to every module at once, ahead of a
+    // disconnect or the end of the screen that drove them.
+    void stopAllDeviceNow();
     // The service takes the messages over and empties the caller's vector; a null is an empty slot.
     void UpdateCommandsVec(std::vector<MeshCommandsBase*>& commands);
     void clearCommandsVec();

@@ -103,7 +103,6 @@ void NetRequest::addFirmWareRequestNote() {
         ++m_FirmRequestIndex;
         clearDownLoader();
     });
-    cancel->retain();
     CultrureService* texts = CultrureService::getInstance();
     PopMenu* note = PopMenu::create("提示", texts->getString("server updating"), texts->getString("Cancel"),
                                     "", 1, cancel, nullptr);

@@ -149,7 +149,6 @@ void UserCenterScene::btnCallback(engine::Ref*, TouchType event) {
         GameSceneManager::getInstance()->changeCurScene(StateLoginHomeScene,
                                                         GameSceneManager::kTransitionSlideIn);
     });
-    signOut->retain();
     PopMenu* dialog = PopMenu::create("", texts->getString("signout_tip"), texts->getString("OK"),
                                       texts->getString("Cancel"), 2, signOut, nullptr);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();

@@ -110,7 +110,6 @@ PopMenu* SensorConfigScene::showDialog(int kind, const std::string& title, const
     engine::ActionInstant* action = nullptr;
     if (confirm) {
         engine::CallFunc* call = engine::CallFunc::create(std::move(confirm));
-        call->retain();
         action = call;
     }
     // The title is shown as it stands: it is no text-table key.

@@ -49,7 +49,6 @@ engine::Scene* runningScene() { return engine::Director::getInstance()->getRunni
 
 engine::ActionInstant* action(std::function<void()> fn) {
     engine::CallFunc* call = engine::CallFunc::create(std::move(fn));
-    if (call) call->retain();
     return call;
 }
 

@@ -76,6 +76,17 @@ int hexValue(char c) {
     return -1;
 }
 
+// Whether the text may stand in an application/x-www-form-urlencoded body as it is.
+bool wellFormedText(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c <= 0x20 || c >= 0x7F) return false;
+        if (c == '%' && (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0))
+            return false;
+    }
+    return true;
+}
+
 // application/x-www-form-urlencoded; a malformed escape is kept as it stands.
 std::string decode(const std::string& text) {
     std::string out;
@@ -134,6 +145,7 @@ bool ReceivedRequest::has(const std::string& name) const {
 ReceivedRequest MakerServer::readForm(const std::string& body) {
     ReceivedRequest request;
     request.body = body;
+    request.wellFormed = wellFormedText(body);
     std::vector<std::pair<std::string, std::string>> pairs;
     std::size_t start = 0;
     while (start <= body.size()) {
@@ -199,7 +211,7 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             received_.push_back(form);
-            answer = reply(form);
+            answer = form.wellFormed ? reply(form) : std::make_pair(400, refusal(400, "malformed form body"));
             const auto found = faults_.find(key);
             if (found != faults_.end()) fault = found->second;
             if (!waitWhileHeld(lock)) return;

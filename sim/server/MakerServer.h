@@ -52,6 +52,10 @@ struct ReceivedRequest {
     // The four common fields came first and in order.
     bool isForm = false;
     bool signatureGood = false;
+    // Every byte of a form body stood as application/x-www-form-urlencoded allows: no
+    // space, control byte or byte past ASCII unescaped, every "%" followed by two hex digits.
+    // The server refuses a body that is not (HTTP 400), as a strict server does.
+    bool wellFormed = true;
     // The fields after the four common ones, percent-decoded, in the order sent.
     std::vector<std::pair<std::string, std::string>> fields;
 

@@ -216,4 +216,46 @@ TEST_F(SnapTest, ADropOnTheShownDeleteZoneDeletesTheCardButNeverTheStartCard) {
     EXPECT_EQ(begin->getParent(), fake.canvas);
 }
 
+// A card that snapped into the program and is then released over the delete zone goes
+// alone: the cards it would have been linked above stay in the program.
+TEST_F(SnapTest, ACardSnappedAndReleasedOnTheDeleteZoneGoesAloneAndTheProgramStays) {
+    ElementNormal* begin = placed(1, {600, 500});
+    op()->setStartElement(begin);
+    ElementNormal* first = placed(12);
+    ElementNormal* second = placed(21);
+    begin->addChildrenElement(first);
+    first->addChildrenElement(second);
+    begin->orderChildren();
+    // Held here, so that a deleted card is still there to be looked at.
+    first->retain();
+    second->retain();
+    ElementNormal* loose = placed(12, {300, 200});
+    // Grabbed right of its left third, 220 right of and 30 below its corner.
+    testsupport::touchBegan({520, 170});
+    advance(ElementNormal::kHoldSeconds + 0.05f);
+    testsupport::touchMoved({600, 250});
+    testsupport::touchMoved({850, 440});  // the corner at (630, 470): on the start card's body
+    ASSERT_TRUE(fake.zoneShown);
+    ASSERT_TRUE(op()->getIsShowSign());
+    ASSERT_EQ(op()->getDetectElementUnit(), begin);
+    testsupport::touchEnded({850, 440});  // inside the delete zone (800..960)
+    step();
+    EXPECT_EQ(begin->getChildrenBottom(), first);
+    EXPECT_EQ(first->getChildrenBottom(), second);
+    EXPECT_EQ(second->getChildrenBottom(), nullptr);
+    const std::vector<ElementUnit*>& listed = op()->getElementUnits();
+    EXPECT_EQ(listed, (std::vector<ElementUnit*>{begin, first, second}));
+    int onCanvas = 0;
+    for (engine::Node* child : fake.canvas->getChildren()) {
+        EXPECT_NE(child, loose);
+        onCanvas += dynamic_cast<ElementUnit*>(child) != nullptr;
+    }
+    EXPECT_EQ(onCanvas, 3);
+    EXPECT_EQ(op()->getElementSign(), nullptr);
+    EXPECT_EQ(first->getParent(), fake.canvas);
+    EXPECT_EQ(second->getParent(), fake.canvas);
+    first->release();
+    second->release();
+}
+
 }  // namespace

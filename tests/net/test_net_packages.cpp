@@ -47,6 +47,8 @@ protected:
         files_ = engine::FileUtils::getInstance();
         writable_ = files_->getWritablePath();
     }
+    // The folder that holds the writable one, which the test owns as well.
+    std::string parent() const { return writable_.substr(0, writable_.find_last_of('/', writable_.size() - 2) + 1); }
     void TearDown() override {
         NetTest::TearDown();
         java_->settle();
@@ -238,7 +240,7 @@ TEST_P(HostilePackage, UnpacksNothingKeepsTheInstalledVersionAndTellsTheUser) {
     files_->createDirectory(writable_ + "sound/");
     files_->writeStringToFile("OLD", writable_ + "sound/v1.bin");
     answerPackage("/a/b/c/evil.zip", "1.0.6");
-    server_.serveFile("/a/b/c/evil.zip", archiveBytes(GetParam().entries));
+    server_.serveFile("/a/b/c/evil.zip", archiveBytes(testsupport::inOwnFolder(GetParam().entries, parent())));
     runCheck("1.0.0", "1.0.5", 2);
     ASSERT_TRUE(waitFor([&] { return !exists("evil.zip") && !server_.fetched().empty(); }));
     ASSERT_TRUE(waitFor([&] { return !java_->updateHelper().toasts().empty(); }));
@@ -247,15 +249,15 @@ TEST_P(HostilePackage, UnpacksNothingKeepsTheInstalledVersionAndTellsTheUser) {
     EXPECT_EQ(read("sound/v1.bin"), "OLD");
     EXPECT_FALSE(exists("sound/good.bin"));
     EXPECT_FALSE(exists("escaped.txt"));
-    EXPECT_FALSE(files_->isFileExist(writable_ + "../escaped.txt"));
-    EXPECT_FALSE(files_->isFileExist("/tmp/kit-absolute-escape.txt"));
+    EXPECT_FALSE(files_->isFileExist(parent() + "escaped.txt"));
+    EXPECT_FALSE(files_->isFileExist(parent() + "absolute-escape.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Archives, HostilePackage,
     ::testing::Values(HostileCase{"parentFolder", {{"good.bin", "G"}, {"../escaped.txt", "E"}}},
                       HostileCase{"deepParent", {{"good.bin", "G"}, {"a/../../../escaped.txt", "E"}}},
-                      HostileCase{"absolute", {{"good.bin", "G"}, {"/tmp/kit-absolute-escape.txt", "E"}}},
+                      HostileCase{"absolute", {{"good.bin", "G"}, {std::string(testsupport::kOwnFolder) + "absolute-escape.txt", "E"}}},
                       HostileCase{"link", {{"good.bin", "G"}, {"v1.bin", "/etc/passwd", true}}},
                       HostileCase{"notAnArchive", {}}, HostileCase{"onlyAFolder", {{"good/", ""}}}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });

@@ -60,6 +60,20 @@ TEST(SimServerForm, ReadsTheCommonFieldsInOrderAndDecodesTheOwnOnes) {
     EXPECT_FALSE(form.has("dimens"));
 }
 
+TEST(SimServerForm, ABodyAStrictServerWouldRefuseIsNotWellFormed) {
+    struct Case {
+        const char* own;
+        bool wellFormed;
+    };
+    for (const Case& c : {Case{"&name=R%2526D%20100%2541&x=a%2Bb", true}, Case{"&name=a+b", true},
+                          Case{"&name=R D", false}, Case{"&name=Gr\xC3\xBC\xC3\x9F", false},
+                          Case{"&name=100%", false}, Case{"&name=%4G", false}, Case{"&name=a\tb", false}}) {
+        EXPECT_EQ(sim::MakerServer::readForm(signedBody("Archived", "archivedProgram", c.own)).wellFormed,
+                  c.wellFormed)
+            << c.own;
+    }
+}
+
 struct FormCase {
     const char* name;
     std::string body;
@@ -136,6 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
                     sim::kErrorUnknownAction},
         RefusalCase{"notAForm", "hello", sim::kErrorNotAForm}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+TEST_F(SimServerTest, ARawSpaceInABodyIsRefusedAndNothingIsStored) {
+    auto refused = post(signedBody("Archived", "archivedProgram", "&uuid=u&&update_time=1&content=a b"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_EQ(server_.archivesOf("u"), "");
+    auto taken = post(signedBody("Archived", "archivedProgram", "&uuid=u&&update_time=1&content=a%20b"));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->status, 200);
+}
 
 TEST_F(SimServerTest, AnAccountKeepsItsUuidAcrossSignInsAndAgreesToThePolicy) {
     const std::string first =

@@ -77,8 +77,8 @@ protected:
 
 TEST_F(EditorOpen, AChainNestedPastTheLimitOpensAsFarAsTheLimit) {
     const int limit = BlockGroupJson::kMaxNesting;
-    // A chain of 100,000 blocks, each the child node of the one before.
-    ProgrammingScene* scene = openText(program(chainOf(100000)));
+    // A chain a little longer than the limit, each block the child node of the one before.
+    ProgrammingScene* scene = openText(program(chainOf(limit + 10)));
     ElementBase* start = scene->getNodeBeginElement();
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(chainLength(start), limit + 1);

@@ -41,8 +41,20 @@ bool LoopElement::initUI() {
     return m_imgConditionFrame1 && m_imgConditionFrame3 && m_imgConditionFrame4 && m_btnInputBg && m_txtInput;
 }
 
+bool LoopElement::s_withoutEnd = false;
+
+ElementBase* LoopElement::createWithoutEnd() {
+    s_withoutEnd = true;
+    ElementBase* loop = createWithType(elementTypes().LoopE);
+    s_withoutEnd = false;
+    return loop;
+}
+
 void LoopElement::resetDefaultData() {
-    if (ElementBase* end = createWithType(elementTypes().LoopEndE)) {
+    // Taken by the loop asked for alone, before anything else is made.
+    const bool withEnd = !s_withoutEnd;
+    s_withoutEnd = false;
+    if (ElementBase* end = withEnd ? createWithType(elementTypes().LoopEndE) : nullptr) {
         end->setPosition(getNextElementPos());
         addChild(end);
         setNextElementWithPro(end);
