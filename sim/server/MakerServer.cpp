@@ -300,6 +300,16 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
         if (!waitWhileHeld(lock)) return;
         const auto found = files_.find(request.path);
         if (found != files_.end()) {
+            if (withoutLength_.count(request.path)) {
+                auto bytes = std::make_shared<std::string>(found->second);
+                response.set_content_provider("application/octet-stream",
+                                              [bytes](std::size_t, httplib::DataSink& sink) {
+                                                  sink.write(bytes->data(), bytes->size());
+                                                  sink.done();
+                                                  return true;
+                                              });
+                return;
+            }
             response.set_content(found->second, "application/octet-stream");
             return;
         }
@@ -724,6 +734,13 @@ bool MakerServer::hasAgreed(const std::string& uuid) const {
 void MakerServer::serveFile(const std::string& path, const std::string& bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
     files_[path] = bytes;
+    withoutLength_.erase(path);
+}
+
+void MakerServer::serveFileWithoutLength(const std::string& path, const std::string& bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    files_[path] = bytes;
+    withoutLength_.insert(path);
 }
 
 std::vector<std::string> MakerServer::fetched() const {

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -190,6 +191,9 @@ public:
     void release();
     // Serves the bytes at the path (GET), e.g. a package "/a/b/c/fw.zip".
     void serveFile(const std::string& path, const std::string& bytes);
+    // Serves the bytes at the path without a length and then closes the connection, as a server
+    // that stops early does: the client cannot tell from the reply that more was due.
+    void serveFileWithoutLength(const std::string& path, const std::string& bytes);
     // Paths of every GET of a served-file address, in arrival order.
     std::vector<std::string> fetched() const;
 
@@ -235,6 +239,7 @@ private:
     std::map<std::string, Fault> faults_;                         // "con/act"
     std::vector<SimNotice> notices_;
     std::map<std::string, std::string> files_;
+    std::set<std::string> withoutLength_;  // paths of files_ served without a length
     std::vector<std::string> fetched_;
     std::vector<SimFirmware> firmware_;
     std::vector<SimPackage> packages_;

@@ -450,6 +450,19 @@ TEST_F(PackagesTest, WithoutStatus200TheCachedSkinListStandsIn) {
     ASSERT_TRUE(waitFor([&] { return model()->getSkinVector().empty(); }));
 }
 
+TEST_F(PackagesTest, AStatus200ReplyThatIsNoSkinListShowsTheKeptCopy) {
+    for (const char* reply : {"<html>oops</html>", "{\"error\":0,\"info\":{}}", "{\"error\":0,\"info\":\"x\"}"}) {
+        SCOPED_TRACE(reply);
+        model()->addSkinVector({});
+        files_->writeStringToFile(skinList(skinEntry("7", "8", "")), writable_ + "skin.json");
+        server_.answer("Skin", "check_skin", 200, reply);
+        net()->skinHttpPost();
+        ASSERT_TRUE(waitFor([&] { return model()->getSkinVector().size() == 1; }));
+        EXPECT_EQ(model()->getSkinVector()[0].id, "8");
+        EXPECT_EQ(read("skin.json"), skinList(skinEntry("7", "8", "")));
+    }
+}
+
 TEST_F(PackagesTest, ASkinPackageIsUnpackedIntoItsFolderAndReported) {
     RecordingChooser chooser;
     net()->setSkinChoose(&chooser);
@@ -525,6 +538,39 @@ TEST_F(PackagesTest, ASkinPackageWithoutAFileIsAFailedPackage) {
     ASSERT_TRUE(waitFor([&] { return !java_->updateHelper().toasts().empty(); }));
     EXPECT_EQ(java_->updateHelper().toasts().back(), text("packageUnpackFailed"));
     net()->setSkinChoose(nullptr);
+}
+
+TEST_F(PackagesTest, ACutDownloadWithoutALengthIsAFailureThatLeavesNoFile) {
+    // The server stops early and closes without having said how much was due.
+    const std::string zip = archiveBytes({{"ui/", ""}, {"ui/button.png", "BUTTON"}});
+    const std::string png = testsupport::pngNamed("7");
+    RecordingChooser chooser;
+    net()->setSkinChoose(&chooser);
+    server_.serveFileWithoutLength("/skins/6.zip", zip.substr(0, zip.size() - 30));
+    Skin skin;
+    skin.type = 6;
+    skin.id = "6";
+    skin.zipAddress = server_.url("/skins/6.zip");
+    model()->addSkinVector({skin});
+    engine::Log::clearRecent();
+    net()->downSkinZip(skin);
+    ASSERT_TRUE(waitFor([&] { return !chooser.failed.empty(); }));
+    EXPECT_TRUE(engine::Log::recentContains("zip archive cut short"));
+    EXPECT_EQ(chooser.failed, (std::vector<std::string>{"6"}));
+    EXPECT_TRUE(chooser.finished.empty());
+    EXPECT_FALSE(files_->isDirectoryExist(writable_ + "image/skin006/"));
+    net()->setSkinChoose(nullptr);
+
+    server_.serveFileWithoutLength("/thumbs/cut.png", png.substr(0, png.size() - 12));
+    server_.answer("Skin", "check_skin", 200, skinList(skinEntry("4", "9", "./thumbs/cut.png")));
+    net()->skinHttpPost();
+    ASSERT_TRUE(waitFor([&] { return model()->getSkinVector().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] {
+        const auto got = server_.fetched();
+        return std::find(got.begin(), got.end(), "/thumbs/cut.png") != got.end();
+    }));
+    ASSERT_TRUE(waitFor([] { return engine::Log::recentContains("picture cut short"); }));
+    EXPECT_FALSE(exists("icon/Thumbnail4.png"));
 }
 
 TEST_F(PackagesTest, ASecondSkinDownloadDiscardsTheFirstSilently) {
