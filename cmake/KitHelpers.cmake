@@ -117,7 +117,8 @@ function(kit_heavy_tests)
   set(_file ${CMAKE_CURRENT_BINARY_DIR}/heavy_${_key}.cmake)
   set(_text "cmake_policy(SET CMP0057 NEW)\n")
   foreach(_t IN LISTS H_TESTS)
-    string(APPEND _text "if(NOT [==[${_t}]==] IN_LIST ${H_PROGRAM}_TESTS)\n"
+    # A program not built yet has no list (ctest shows it as not built).
+    string(APPEND _text "if(DEFINED ${H_PROGRAM}_TESTS AND NOT [==[${_t}]==] IN_LIST ${H_PROGRAM}_TESTS)\n"
                         "  message(FATAL_ERROR [==[heavy test ${_t} is not a test of ${H_PROGRAM}]==])\n"
                         "endif()\n")
     string(APPEND _text "set_tests_properties([==[${_t}]==] PROPERTIES TIMEOUT ${H_TIMEOUT} PROCESSORS ${H_PROCESSORS} LABELS heavy)\n")
