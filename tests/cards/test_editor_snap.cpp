@@ -259,3 +259,45 @@ TEST_F(SnapTest, ACardSnappedAndReleasedOnTheDeleteZoneGoesAloneAndTheProgramSta
 }
 
 }  // namespace
+
+namespace {
+
+// A chain taken by its head travels whole: on its way, in long and short steps, in every
+// direction, none of its own cards is a target, and it lands as it left.
+TEST_F(SnapTest, ADraggedChainNeverSnapsOntoItsOwnCards) {
+    ElementNormal* head = placed(7, {300, 700});
+    ElementNormal* inside = placed(12);
+    ElementNormal* below = placed(21);
+    ElementNormal* last = placed(2);
+    slot(head, 0, inside);
+    head->addChildrenElement(below);
+    below->addChildrenElement(last);
+    head->orderChildren();
+    const std::vector<ElementUnit*> own = {head, inside, below, last};
+    const engine::Vec2 corner = head->getPosition();
+    // Grabbed in the left third of the loop's top bar: the chain travels along.
+    engine::Vec2 finger = corner + engine::Vec2(20, -20);
+    testsupport::touchBegan(finger);
+    advance(ElementNormal::kHoldSeconds + 0.05f);
+    const engine::Vec2 steps[] = {{0, -5}, {0, -30}, {0, -60}, {0, -90}, {0, -150}, {5, -20}, {-40, -45},
+                                  {30, 60}, {0, 90}, {0, 150}, {-20, 10}, {0, -1}};
+    for (const engine::Vec2& by : steps) {
+        finger += by;
+        testsupport::touchMoved(finger);
+        step();
+        SCOPED_TRACE(finger.y);
+        for (ElementUnit* card : own) EXPECT_NE(op()->getDetectElementUnit(), card);
+        EXPECT_FALSE(op()->getIsShowSign());
+    }
+    testsupport::touchEnded(finger);
+    step();
+    EXPECT_EQ(head->getPosition(), corner + engine::Vec2(-25, -91));
+    EXPECT_EQ(head->getElementParent(), nullptr);
+    EXPECT_EQ(head->getElementImages()[0]->getChildrenElement(), inside);
+    EXPECT_EQ(head->getChildrenBottom(), below);
+    EXPECT_EQ(below->getChildrenBottom(), last);
+    EXPECT_EQ(last->getChildrenBottom(), nullptr);
+    EXPECT_EQ(op()->getElementSign(), nullptr);
+}
+
+}  // namespace
