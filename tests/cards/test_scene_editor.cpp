@@ -267,8 +267,9 @@ TEST_F(CardEditorScene, WithoutAControllerTheToggleShowsRunAgain) {
 }
 
 TEST_F(CardEditorScene, TheSameProgramRunsAgainWithoutADownload) {
-    // The controller's report of mode 10 or 11 reaches the card controller.
-    BlueService::hooks().cardModeLeft = [] { ElementOperation::getInstance()->resetItemToggle(); };
+    // The controller's report of mode 10 or 11 reaches the card controller through the
+    // hook the app's start-up set.
+    ASSERT_TRUE(bool(BlueService::hooks().cardModeLeft));
     connect();
     ProgrammingGameScene* scene = open();
     ASSERT_NE(scene, nullptr);
@@ -302,7 +303,6 @@ TEST_F(CardEditorScene, TheSameProgramRunsAgainWithoutADownload) {
     start()->getChildrenBottom()->setFieldText("2");
     press(scene);
     EXPECT_NE(scene->getDownloadCodeLayer(), nullptr);
-    BlueService::hooks().cardModeLeft = nullptr;
 }
 
 TEST_F(CardEditorScene, TheOverlayLeavesAtTheSecondSignalAndTheLockEndsAfterThirtySeconds) {
