@@ -3,6 +3,7 @@
 // has its 180 x 40 body picture between world x 100..370 and y 440..500, so a point p of
 // the picture's own space lies at (100, 440) + 1.5 p.
 #include "EditorTestKit.h"
+#include "cards/ElementMenu.h"
 #include "cards/ElementSign.h"
 #include "engine/Director.h"
 
@@ -298,6 +299,54 @@ TEST_F(SnapTest, ADraggedChainNeverSnapsOntoItsOwnCards) {
     EXPECT_EQ(below->getChildrenBottom(), last);
     EXPECT_EQ(last->getChildrenBottom(), nullptr);
     EXPECT_EQ(op()->getElementSign(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A card pulled out of the palette that snapped into the program and is then released
+// over the delete zone goes alone: the program keeps every card it had.
+TEST_F(SnapTest, APaletteCardSnappedAndReleasedOnTheDeleteZoneGoesAloneAndTheProgramStays) {
+    ElementNormal* begin = placed(1, {600, 500});
+    op()->setStartElement(begin);
+    ElementNormal* first = placed(12);
+    ElementNormal* second = placed(21);
+    begin->addChildrenElement(first);
+    first->addChildrenElement(second);
+    begin->orderChildren();
+    first->retain();
+    second->retain();
+    // The palette's sample: its 180 x 40 picture below its corner at (300, 200).
+    ElementMenu* sample = ElementMenu::create();
+    fake.root->addChild(sample);
+    sample->initElementByIndex(12);
+    sample->setPosition({300, 200});
+    // Pressed 150 right of and 20 below its corner, pulled sideways out of the palette.
+    testsupport::touchBegan({450, 180});
+    testsupport::touchMoved({490, 180});
+    ElementUnit* made = op()->getSelectElementUnit();
+    ASSERT_NE(made, nullptr);
+    made->retain();
+    testsupport::touchMoved({650, 320});
+    testsupport::touchMoved({810, 450});  // its corner at (660, 470): on the start card's body
+    ASSERT_TRUE(fake.zoneShown);
+    ASSERT_TRUE(op()->getIsShowSign());
+    ASSERT_EQ(op()->getDetectElementUnit(), begin);
+    testsupport::touchEnded({810, 450});  // inside the delete zone (800..960)
+    step();
+    EXPECT_EQ(begin->getChildrenBottom(), first);
+    EXPECT_EQ(first->getChildrenBottom(), second);
+    EXPECT_EQ(second->getChildrenBottom(), nullptr);
+    EXPECT_EQ(op()->getElementUnits(), (std::vector<ElementUnit*>{begin, first, second}));
+    EXPECT_EQ(made->getParent(), nullptr);
+    EXPECT_EQ(op()->getElementSign(), nullptr);
+    EXPECT_EQ(first->getParent(), fake.canvas);
+    EXPECT_EQ(second->getParent(), fake.canvas);
+    EXPECT_FALSE(fake.zoneShown);
+    made->release();
+    first->release();
+    second->release();
 }
 
 }  // namespace
