@@ -267,8 +267,9 @@ TEST_F(CardEditorScene, WithoutAControllerTheToggleShowsRunAgain) {
 }
 
 TEST_F(CardEditorScene, TheSameProgramRunsAgainWithoutADownload) {
-    // The controller's report of mode 10 or 11 reaches the card controller.
-    BlueService::hooks().cardModeLeft = [] { ElementOperation::getInstance()->resetItemToggle(); };
+    // The controller's report of mode 10 or 11 reaches the card controller through the
+    // hook the app's start-up set.
+    ASSERT_TRUE(bool(BlueService::hooks().cardModeLeft));
     connect();
     ProgrammingGameScene* scene = open();
     ASSERT_NE(scene, nullptr);
@@ -302,7 +303,6 @@ TEST_F(CardEditorScene, TheSameProgramRunsAgainWithoutADownload) {
     start()->getChildrenBottom()->setFieldText("2");
     press(scene);
     EXPECT_NE(scene->getDownloadCodeLayer(), nullptr);
-    BlueService::hooks().cardModeLeft = nullptr;
 }
 
 TEST_F(CardEditorScene, TheOverlayLeavesAtTheSecondSignalAndTheLockEndsAfterThirtySeconds) {
@@ -426,6 +426,64 @@ TEST_F(CardEditorScene, AfterASaveBothAnswersOfTheSaveQuestionLeaveAndSaveOverwr
         ElementOperation::getInstance()->removeAllElementUnits();
         ElementOperation::getInstance()->resetData();
     }
+}
+
+// The save question raised while a card is held over the program, its marker standing
+// under the wait: a second finger on "Save" is not let through while the first holds, and
+// the save after the drop writes the dropped card once and no marker.
+TEST_F(CardEditorScene, ASaveAskedDuringADragNeverWritesTheMarker) {
+    ProgrammingGameScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    waitProgram("1");
+    scene->showAddArchiveLayer(false);
+    engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(tap(save->getChildByName("Button_1")));
+    run(0.1);
+    ASSERT_EQ(rows().size(), 1u);
+    const std::string before = rows()[0].ArchiveJSON;
+    EXPECT_EQ(before,
+              "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":12,"
+              "\"Text\":\"1\"}]}]}");
+
+    // A sound card out of the palette, held just below the wait.
+    ElementMenu* sample = palettedrag::paletteCard(scene, 21);
+    ASSERT_NE(sample, nullptr);
+    engine::Vec2 finger;
+    ASSERT_TRUE(testsupport::fingerPointOf(sample->getElementImages()[0]->getImage(), &finger));
+    ElementUnit* wait = start()->getChildrenBottom();
+    const engine::Vec2 end = finger + (palettedrag::worldOf(wait) + engine::Vec2(10, -50) - palettedrag::worldOf(sample));
+    const engine::Vec2 out = finger + engine::Vec2(40, 0);
+    testsupport::touchBegan(finger);
+    testsupport::touchMoved(out);
+    for (int i = 1; i <= 4; ++i) testsupport::touchMoved(out + (end - out) * (i / 4.0f));
+    step();
+    ASSERT_TRUE(ElementOperation::getInstance()->getIsShowSign());
+    ASSERT_NE(wait->getChildrenBottom(), nullptr);
+
+    // The back key, then "Save" on the question.
+    testsupport::sendBackKey();
+    step();
+    EXPECT_EQ(shownDialog(), "Save the changes to this program?");
+    engine::ui::Button* answer = dialogButton("Save");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(tap(answer, 1));  // a second finger
+    step();
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].ArchiveJSON, before);
+    EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateProgrammingGameScene);
+    testsupport::touchEnded(end);
+    step();
+    EXPECT_FALSE(ElementOperation::getInstance()->getIsShowSign());
+    ASSERT_TRUE(tap(answer));
+    step();
+    testsupport::settleScenes();
+    EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateStartProgrammingScene);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].ArchiveJSON,
+              "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":12,"
+              "\"Text\":\"1\",\"BottomArray\":[{\"Index\":21,\"FileNode_1\":3,\"FileNode_2\":0,"
+              "\"isVisible\":true}]}]}]}");
 }
 
 // The menu box's save entry after the first save shows "Saved" only when the row took

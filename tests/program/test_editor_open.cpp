@@ -169,6 +169,18 @@ TEST_F(EditorOpen, AnEntryNoBlockHoldsIsReported) {
     EXPECT_TRUE(saysOpenedPartly());
 }
 
+// The last wait is listed but no block's link reaches it: the program opens without it
+// and the alert names it, in the words the user reads.
+TEST_F(EditorOpen, AnEntryNoBlockLinksToIsNamedInTheOpenedPartlyAlert) {
+    ProgrammingScene* scene = openText(program(
+        "{\"typeName\":\"BeginE\",\"nextE\":1},{\"typeName\":\"DeltaTimeE\",\"proE\":0},"
+        "{\"typeName\":\"DeltaTimeE\"}"));
+    EXPECT_EQ(chainLength(scene->getNodeBeginElement()), 2);
+    EXPECT_EQ(dialogText(),
+              "Some parts of this program could not be opened:\n"
+              "group 0, element 2 (DeltaTimeE): hangs under no block");
+}
+
 TEST_F(EditorOpen, ALoopWithoutAModeOpensAsANewLoop) {
     ProgrammingScene* scene = openText(
         program("{\"typeName\":\"BeginE\",\"nextE\":1},"
