@@ -25,6 +25,14 @@ function(kit_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   set_target_properties(${T_NAME} PROPERTIES ENABLE_EXPORTS ON)
+  # A program that links the library fails each test during which a text key without a
+  # text in a shipped language file was asked for.
+  foreach(_lib IN LISTS T_LIBS)
+    if(_lib MATCHES "^kit_" AND NOT _lib STREQUAL "kit_link_commands")
+      target_sources(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/texts/MissingTextCheck.cpp)
+      break()
+    endif()
+  endforeach()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120 LABELS "${T_LABELS}")
 endfunction()
