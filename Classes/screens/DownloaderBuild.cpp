@@ -324,8 +324,8 @@ void DownloaderBuild::removeImageElement(engine::Ref*) {
                 changeCurStaues(DownStatuesNone);
             });
             confirm->retain();
-            PopMenu* dialog = PopMenu::create("提示", text("sure delete it"), text("OK"), text("Cancel"), 2, confirm,
-                                              nullptr);
+            PopMenu* dialog = PopMenu::create(text("prompt"), text("sure delete it"), text("OK"),
+                                              text("Cancel"), 2, confirm, nullptr);
             engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
             if (dialog && scene) scene->addChild(dialog, kDialogZOrder);
         },
