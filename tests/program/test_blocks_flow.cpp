@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "app/CultrureService.h"
 #include "BlockTestKit.h"
 #include "engine/ui/Widget.h"
 #include "program/blocks/LoopElement.h"
@@ -357,7 +356,6 @@ TEST_F(FlowTest, LoopValueIsNormalisedOnRedraw) {
         l->setValue("looptype", typed);
         EXPECT_EQ(l->value("looptype"), kept);
     }
-    CultrureService::takeMissingTexts();  // the unknown mode "Other" has no text, on purpose
     auto* fresh = static_cast<LoopElement*>(make("LoopE"));
     EXPECT_EQ(fresh->value("looptype"), "LoopInfinite_");
     ASSERT_NE(fresh->getNextElement(), nullptr);
