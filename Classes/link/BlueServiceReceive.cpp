@@ -597,8 +597,9 @@ void BlueService::sensorUpdateNote(const unsigned char* frame, QVCommandType typ
 void BlueService::updateSonserNote(std::string text) {
     AudioCache::getInstance()->playEffect("warn.wav", false);
     auto* confirm = engine::CallFunc::create([] {});
-    PopMenu* dialog = PopMenu::create("提示", text, CultrureService::getInstance()->getString("OK"), "", 1,
-                                      confirm, nullptr);
+    PopMenu* dialog =
+        PopMenu::create(CultrureService::getInstance()->getString("prompt"), text,
+                        CultrureService::getInstance()->getString("OK"), "", 1, confirm, nullptr);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (dialog && scene) scene->addChild(dialog, 101);
     SwitchState(1);

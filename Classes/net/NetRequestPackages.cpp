@@ -104,8 +104,8 @@ void NetRequest::addFirmWareRequestNote() {
         clearDownLoader();
     });
     CultrureService* texts = CultrureService::getInstance();
-    PopMenu* note = PopMenu::create("提示", texts->getString("server updating"), texts->getString("Cancel"),
-                                    "", 1, cancel, nullptr);
+    PopMenu* note = PopMenu::create(texts->getString("prompt"), texts->getString("server updating"),
+                                    texts->getString("Cancel"), "", 1, cancel, nullptr);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!note) return;
     if (running) running->addChild(note, kFirmwareNoteZOrder);

@@ -325,8 +325,8 @@ void DownloaderBuild::removeImageElement(engine::Ref*) {
                 settings->setIntegerForKey(m_networkKey.c_str(), 0);
                 changeCurStaues(DownStatuesNone);
             });
-            PopMenu* dialog = PopMenu::create("提示", text("sure delete it"), text("OK"), text("Cancel"), 2, confirm,
-                                              nullptr);
+            PopMenu* dialog = PopMenu::create(text("prompt"), text("sure delete it"), text("OK"),
+                                              text("Cancel"), 2, confirm, nullptr);
             engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
             if (dialog && scene) scene->addChild(dialog, kDialogZOrder);
         },

@@ -141,16 +141,19 @@ void SensorConfigScene::myupdate1(float) {
     unschedule(kModeKey);
     scheduleOnce(
         [this](float) {
-            showDialog(1, "提示", "mode switch unsuccessful", [this]() {
-                scheduleOnce(
-                    [this](float) {
-                        showDialog(1, "提示", "continue switch download mode", [this]() {
-                            BlueService::getInstance()->SwitchState(4);
-                            schedule([this](float dt) { myupdate1(dt); }, kModeCheckSeconds, kModeKey);
-                        });
-                    },
-                    0.1f, "modeRetryDialog");
-            });
+            showDialog(1, CultrureService::getInstance()->getString("prompt"), "mode switch unsuccessful",
+                       [this]() {
+                           scheduleOnce(
+                               [this](float) {
+                                   showDialog(1, CultrureService::getInstance()->getString("prompt"),
+                                              "continue switch download mode", [this]() {
+                                                  BlueService::getInstance()->SwitchState(4);
+                                                  schedule([this](float dt) { myupdate1(dt); },
+                                                           kModeCheckSeconds, kModeKey);
+                                              });
+                               },
+                               0.1f, "modeRetryDialog");
+                       });
         },
         0.1f, "modeFailedDialog");
 }

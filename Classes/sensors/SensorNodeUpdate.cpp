@@ -347,7 +347,7 @@ void SensorNode::downSensorFinsh() {
         }
         play(kWarnSound);
         link->setSwitchNum(1);
-        showOnScene(dialog("提示", text("continue switch download mode"), text("OK"), "", 1,
+        showOnScene(dialog(text("prompt"), text("continue switch download mode"), text("OK"), "", 1,
                            [self] {
                                play(kClickSound);
                                BlueService::getInstance()->SwitchState(2);

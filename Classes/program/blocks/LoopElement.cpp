@@ -88,9 +88,10 @@ std::string LoopElement::showLoopType(ElementBase& block, ElementData& data) {
     const std::size_t cut = data.value.find('_');
     const std::string mode = data.value.substr(0, cut);
     std::string number = cut == std::string::npos ? data.value : data.value.substr(cut + 1);
-    if (loop.m_txtInput) setLabelText(loop.m_txtInput, text(mode));
-    std::string label;
     const Mode kind = modeOf(mode);
+    // A mode of a damaged document has no name: its label stays empty.
+    if (loop.m_txtInput) setLabelText(loop.m_txtInput, kind == Mode::Other ? std::string() : text(mode));
+    std::string label;
     if (kind == Mode::Time) {
         const float seconds = std::min(static_cast<float>(fixedtext::parse(number)), kMaxLoopTime);
         number = GlobalFunction::getMaxIntAndOneFloat(seconds);
