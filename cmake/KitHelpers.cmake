@@ -123,7 +123,7 @@ function(kit_heavy_tests)
   endif()
   string(MD5 _key "${H_TESTS}")
   set(_file ${CMAKE_CURRENT_BINARY_DIR}/heavy_${_key}.cmake)
-  set(_text "cmake_policy(SET CMP0057 NEW)\n")
+  set(_text "cmake_policy(PUSH)\ncmake_policy(SET CMP0057 NEW)\n")
   foreach(_t IN LISTS H_TESTS)
     # A program not built yet has no list (ctest shows it as not built).
     string(APPEND _text "if(DEFINED ${H_PROGRAM}_TESTS AND NOT [==[${_t}]==] IN_LIST ${H_PROGRAM}_TESTS)\n"
@@ -131,6 +131,7 @@ function(kit_heavy_tests)
                         "endif()\n")
     string(APPEND _text "set_tests_properties([==[${_t}]==] PROPERTIES TIMEOUT ${H_TIMEOUT} PROCESSORS ${H_PROCESSORS} LABELS heavy)\n")
   endforeach()
+  string(APPEND _text "cmake_policy(POP)\n")
   file(WRITE ${_file} "${_text}")
   # After the discovered tests' own include files, which gtest_discover_tests added before.
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_file})
