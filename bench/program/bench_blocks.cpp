@@ -31,9 +31,11 @@ constexpr int kDepth = 10;
 
 const char* kModes[] = {"LoopInfinite_", "LoopCount_3", "LoopTime_1.5"};
 
-// Start block plus `blocks` blocks, appended at the end of each chain as a user would.
+// Start block plus `blocks` blocks, appended at the end of each chain as a user would,
+// in one batch: each body is sized once, at the end.
 // Per group of 125 (1,000 blocks): 10 loops + 10 ends + 105 waits.
 ElementBase* buildProgram(int blocks) {
+    const ElementBase::BatchedSizes batch;
     const int waits = blocks / kGroups - 2 * kDepth;
     ElementBase* begin = ElementBase::createWithType("BeginE");
     ElementBase* last = begin;

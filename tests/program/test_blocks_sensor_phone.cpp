@@ -410,6 +410,35 @@ TEST_F(PhoneSensors, ARockerLoadedWithoutItsCompanionStillNumbersItsTwoReads) {
                      "A2 00 00 00 00 00 00 00 00 00 00 00 00 04"}));
 }
 
+TEST_F(PhoneSensors, ACompanionWithoutItsRockerNumbersNothingAndEmitsNothing) {
+    addRecord("0x94", "d", "controls", "01");
+    struct Case {
+        const char* name;
+        std::vector<const char*> blocks;
+        Lines bytes;
+    };
+    const Case cases[] = {
+        {"alone after the start",
+         {"RockerBtnSensor2E"},
+         {"A1 01 00 00 00 00 00 00 00 00 00 00 00 01", "A2 00 00 00 00 00 00 00 00 00 00 00 00 01"}},
+        {"before a timer",
+         {"RockerBtnSensor2E", "TimerSensorE"},
+         {"A1 01 00 00 00 00 00 00 00 00 00 00 00 01", "32 00 00 00 00 00 00 00 00 00 00 00 00 02",
+          "A2 00 00 00 00 00 00 00 00 00 00 00 00 02"}},
+        {"the board without its sensor",
+         {"AdapterPlateSE"},
+         {"A1 01 00 00 00 00 00 00 00 00 00 00 00 01", "A2 00 00 00 00 00 00 00 00 00 00 00 00 01"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ElementBase* begin = start();
+        std::vector<ElementBase*> blocks;
+        for (const char* type : c.blocks) blocks.push_back(ElementBase::createWithType(type));
+        append(begin, blocks);
+        EXPECT_EQ(compile(begin), c.bytes);
+    }
+}
+
 // ---- Slave and host values ----
 
 TEST_F(PhoneSensors, TheSlaveBlockExchangesWithTheHostOrASlave) {

@@ -100,6 +100,7 @@ void ElementBase::attachRow(const BlockRow& row, const std::string& typeName) {
 
 std::size_t ElementBase::s_liveBlocks = 0;
 int ElementBase::s_checkedLinks = 0;
+int ElementBase::s_batchedSizes = 0;
 
 ElementBase::~ElementBase() {
     --s_liveBlocks;

@@ -95,6 +95,17 @@ public:
         CheckedLinks(const CheckedLinks&) = delete;
         CheckedLinks& operator=(const CheckedLinks&) = delete;
     };
+    // While one lives, inserting a block leaves the bodies it changes unsized; the
+    // last one to end sizes each changed body once, innermost first, as sizing
+    // after every insert would have left it. A program built block by block in
+    // one go then costs its length, not its length squared.
+    class BatchedSizes {
+    public:
+        BatchedSizes() { ++s_batchedSizes; }
+        ~BatchedSizes();
+        BatchedSizes(const BatchedSizes&) = delete;
+        BatchedSizes& operator=(const BatchedSizes&) = delete;
+    };
     virtual void resetProNextIndex();
     virtual engine::Vec2 getCenterElementPos1();
     virtual engine::Vec2 getCenterElementPos2();
@@ -355,6 +366,9 @@ private:
     static EditorProvider& editorProvider();
     static std::size_t s_liveBlocks;
     static int s_checkedLinks;
+    static int s_batchedSizes;
+    // Sizes the container's body now, or when the batch ends.
+    static void resizeBodyOf(ElementBase* container, int body);
 };
 
 // Sizes the containers of a chain from the inside out.

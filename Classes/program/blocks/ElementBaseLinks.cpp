@@ -1,4 +1,9 @@
 // Links between blocks and the successor search.
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <utility>
+
 #include "engine/Log.h"
 #include "program/blocks/ElementBase.h"
 
@@ -150,9 +155,9 @@ void ElementBase::insertAfter(ElementBase* head) {
     head->addToParent(this, 0);
     setNextElementWithPro(head);
     if (c1) {
-        c1->freshProElementSize(1);
+        resizeBodyOf(c1, 1);
     } else if (c2) {
-        c2->freshProElementSize(2);
+        resizeBodyOf(c2, 2);
     }
 }
 
@@ -178,5 +183,70 @@ void ElementBase::insertBodyHead(int body, ElementBase* head) {
         head->setPosition(getCenterElementPos2());
     }
     head->addToParent(this, 0);
-    freshProElementSize(body);
+    resizeBodyOf(this, body);
+}
+
+// ---- Batched sizing ----
+
+namespace {
+
+// Bodies changed while a batch lives, each container kept alive until it is sized.
+std::vector<std::pair<ElementBase*, int>>& pendingBodies() {
+    static std::vector<std::pair<ElementBase*, int>> pending;
+    return pending;
+}
+
+// The body that holds the block, as (container, body), or (null, 0).
+std::pair<ElementBase*, int> holderOf(ElementBase* block) {
+    if (ElementBase* c = block->getProCenterElement1()) return {c, 1};
+    if (ElementBase* c = block->getProCenterElement2()) return {c, 2};
+    return {nullptr, 0};
+}
+
+}  // namespace
+
+void ElementBase::resizeBodyOf(ElementBase* container, int body) {
+    if (s_batchedSizes == 0) {
+        container->freshProElementSize(body);
+        return;
+    }
+    container->retain();
+    pendingBodies().emplace_back(container, body);
+}
+
+ElementBase::BatchedSizes::~BatchedSizes() {
+    if (--s_batchedSizes > 0) return;
+    std::vector<std::pair<ElementBase*, int>> pending;
+    pending.swap(pendingBodies());
+    // Sizing a body after an insert sizes every body around it too, from the inside out.
+    std::set<std::pair<ElementBase*, int>> seen;
+    struct Body {
+        std::size_t depth;
+        ElementBase* container;
+        int body;
+    };
+    std::vector<Body> bodies;
+    const std::size_t limit = walkStepLimit();
+    for (const auto& changed : pending) {
+        std::vector<std::pair<ElementBase*, int>> up;
+        std::pair<ElementBase*, int> at = changed;
+        while (at.first && up.size() < limit && seen.insert(at).second) {
+            up.push_back(at);
+            at = holderOf(at.first);
+        }
+        for (const auto& b : up) {
+            std::size_t depth = 0;
+            for (auto h = holderOf(b.first); h.first && depth < limit; h = holderOf(h.first)) ++depth;
+            bodies.push_back({depth, b.first, b.second});
+        }
+    }
+    // Deepest first (bodies at one depth do not hold each other); a container's first
+    // body before its second, as its own sizing goes.
+    std::sort(bodies.begin(), bodies.end(), [](const Body& a, const Body& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.container != b.container) return std::less<ElementBase*>()(a.container, b.container);
+        return a.body < b.body;
+    });
+    for (const Body& b : bodies) b.container->freshSelfElementSize(b.body);
+    for (const auto& changed : pending) changed.first->release();
 }

@@ -8,6 +8,13 @@ ElementBase* RockerBtnSensorElement::companion() const {
     return next && next->getElementType() == elementTypes().RockerBtnSensor2E ? next : nullptr;
 }
 
+int RockerBtnSensorElement2::getSentenceCount() const {
+    const ElementBase* rocker = getProElement();
+    const bool behindItsRocker = rocker && rocker->getNextElement() == this &&
+                                 rocker->getElementType() == elementTypes().RockerBtnSensorE;
+    return behindItsRocker ? ElementBase::getSentenceCount() : 0;
+}
+
 void RockerBtnSensorElement::resetDefaultData() {
     if (engine::Node* root = getLayoutRoot()) {
         m_txtTop = root->findChildByName("txt_1");

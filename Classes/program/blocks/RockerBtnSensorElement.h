@@ -26,4 +26,9 @@ private:
 };
 
 // Holds the rocker's second statement number; emits nothing.
-class RockerBtnSensorElement2 : public ElementBase {};
+class RockerBtnSensorElement2 : public ElementBase {
+public:
+    // The number is the rocker's second read's only right behind the rocker; a
+    // companion anywhere else is only a jump target, like any block that emits nothing.
+    int getSentenceCount() const override;
+};
