@@ -66,6 +66,9 @@ WirelessBlueService::WirelessBlueService() {
 }
 
 WirelessBlueService::~WirelessBlueService() {
+    // Cleared first, so the scheduler forgets this target instead of keeping its state for an
+    // address a later object may get.
+    scheduler()->setTargetNeverPaused(this, false);
     scheduler()->unscheduleAllForTarget(this);
     if (mPlugin) mPlugin->release();
     dropQueue(mDirectQueue);

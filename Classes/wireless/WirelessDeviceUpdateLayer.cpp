@@ -9,6 +9,7 @@
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/Downloader.h"
+#include "net/DownloadCheck.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
@@ -223,19 +224,22 @@ void WirelessDeviceUpdateLayer::downBin() {
         return;
     }
     m_downloader = std::make_unique<engine::Downloader>();
-    m_downloader->onFileTaskSuccess = [this, path](const engine::DownloadTask&) {
-        const std::vector<unsigned char> bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
-        if (bytes.empty()) {
+    // Held to the firmware rule: an empty file, a text page or one past the cap is refused and
+    // leaves no file, so it is never flashed.
+    downloadcheck::start(
+        *m_downloader, DownloadRule::firmware(), m_entry->getDownAdderss(), path, path,
+        [this, path](const engine::DownloadTask&) {
+            const std::vector<unsigned char> bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
+            if (bytes.empty()) {
+                getUpdateState(kDownloadFailed);
+                return;
+            }
+            handOver(bytes, true);
+        },
+        [this](const engine::DownloadTask&, int code, int internal, const std::string& text) {
+            engine::log("DownloaderBuild::code->%d,%d,onTaskError %s", code, internal, text.c_str());
             getUpdateState(kDownloadFailed);
-            return;
-        }
-        handOver(bytes, true);
-    };
-    m_downloader->onTaskError = [this](const engine::DownloadTask&, int code, int internal, const std::string& text) {
-        engine::log("DownloaderBuild::code->%d,%d,onTaskError %s", code, internal, text.c_str());
-        getUpdateState(kDownloadFailed);
-    };
-    m_downloader->createDownloadFileTask(m_entry->getDownAdderss(), path, path);
+        });
 }
 
 void WirelessDeviceUpdateLayer::handOver(const std::vector<unsigned char>& bytes, bool delayed) {

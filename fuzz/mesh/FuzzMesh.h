@@ -20,6 +20,13 @@ inline WirelessBlueService* freshService(const char* folder) {
     return service;
 }
 
+// Ends the service and lets it go, as the frame's end would; a target that starts a service
+// per input ends it within the input, so each input frees what it made.
+inline void endService() {
+    WirelessBlueService::finalize();
+    engine::AutoreleasePool::getInstance().clear();
+}
+
 // The service linked plainly to a motor module, as after the add-module screen's connect.
 inline ConnectDeviceInfo* linkedModule(WirelessBlueService* service) {
     auto* record = new ConnectDeviceInfo();

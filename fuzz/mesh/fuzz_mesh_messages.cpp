@@ -31,7 +31,6 @@ struct Reader {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     WirelessBlueService* service = fuzzmesh::linkedService("fuzz-mesh-messages");
-    if (!service->getCurConnectDevice()) fuzzmesh::linkedModule(service);
     Reader in{data, size};
     while (in.more()) {
         switch (in.byte() % 9) {
@@ -61,5 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             default: service->onMeshInitDone(); break;
         }
     }
+    // A lost link is made again within the input that lost it, and the frame's end lets the
+    // objects of this input go, so that every input leaves what it found.
+    if (!service->getCurConnectDevice()) fuzzmesh::linkedModule(service);
+    engine::AutoreleasePool::getInstance().clear();
     return 0;
 }

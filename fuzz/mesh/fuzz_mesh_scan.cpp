@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FuzzMesh.h"
+#include "engine/UserDefault.h"
 
 namespace {
 
@@ -56,12 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     onePerAddress(service->getDeviceDianJiVec());
     onePerAddress(service->getDeviceDuoJiVec());
     onePerAddress(service->getNormalDeviceVec());
-    // The records of this input leave the pool, so a long run does not pile them up.
+    // The records of this input leave the pool, the lists and the settings (each address seen
+    // is given a display number there), so every input starts from the same state and a long
+    // run piles nothing up.
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
     for (ConnectDeviceInfo* record : service->getScanDevicePool()) {
         engine::RefPtr<ConnectDeviceInfo> gone(new ConnectDeviceInfo());
         gone->release();
         gone->deviceBDAddr = record->deviceBDAddr;
+        settings->deleteValueForKey(gone->deviceBDAddr);
         service->updateNativeInMeshDevice(gone);
     }
+    service->startScan("", true);
     return 0;
 }

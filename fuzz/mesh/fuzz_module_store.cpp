@@ -29,5 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (service->getInMeshDeviceVec().size() != first.size()) std::abort();
     service->saveInMeshDeviceToJson();
     if (files->getStringFromFile(folder + WirelessBlueService::kStoreFile) != written) std::abort();
+    fuzzmesh::endService();
     return 0;
 }

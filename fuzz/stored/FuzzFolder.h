@@ -1,5 +1,5 @@
 #pragma once
-// A writable folder of its own for a fuzz target, without log echo or disk syncs.
+// A writable folder of its own for a fuzz target, without log echo, log record or disk syncs.
 #include <cstdlib>
 #include <string>
 
@@ -13,11 +13,16 @@ namespace fuzzfolder {
 
 inline const std::string& writable(const char* name) {
     static const std::string folder = [name] {
-        std::string pattern = std::string("/tmp/") + name + "-XXXXXX";
+        // In memory where the system has such a folder: a replace-by-rename on disk waits for
+        // the disk, which would be most of an input's time.
+        const char* root = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "/tmp/";
+        std::string pattern = std::string(root) + name + "-XXXXXX";
         if (::mkdtemp(&pattern[0]) == nullptr) std::abort();
         const std::string path = pattern + "/";
         engine::FileUtils::getInstance()->setWritablePath(path);
         engine::Log::setEcho(false);
+        // The record of recent lines would hold lines of earlier inputs.
+        engine::Log::setRecentCapacity(0);
         engine::AtomicFile::setSyncToDisk(false);
         return path;
     }();

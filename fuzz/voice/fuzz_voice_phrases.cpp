@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes as the voice commands' phrase file "voiceCommand/fuzzyMatching.json".
+// Feeds arbitrary bytes as the voice commands' phrase file "voiceCommand/fuzzyMatching.json"
+// (or "_en.json").
 // The tables read stay the same when read again, and matching a text answers a command of the
 // table or none.
 #include <cstddef>
@@ -18,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return made;
     }();
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!files->writeDataToFile(data, size, folder + "voiceCommand/fuzzyMatching.json")) std::abort();
+    // Under both languages' names: the reader takes the one of the app's language.
+    for (const char* name : {"voiceCommand/fuzzyMatching.json", "voiceCommand/fuzzyMatching_en.json"})
+        if (!files->writeDataToFile(data, size, folder + name)) std::abort();
     LoginService* login = LoginService::getInstance();
     login->loadingVoiceCommand();
     const auto commands = login->getMatchCommand();

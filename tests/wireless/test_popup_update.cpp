@@ -111,16 +111,24 @@ TEST_F(UpdatePopup, AFailedOrEmptyDownloadIsNeverFlashed) {
     FirmwareServer fw;
     linkCar();
     open();
+    enum class Served { No, Whole, WithoutLength };
     struct Case {
         const char* name;
-        std::string bytes;  // empty: nothing served at the address
-        bool served;
+        std::string bytes;
+        Served served;
     };
-    const Case cases[] = {{"missing", "", false}, {"empty", "", true}};
+    const Case cases[] = {
+        {"missing", "", Served::No},
+        {"empty", "", Served::Whole},
+        {"cutToNothing", "", Served::WithoutLength},
+        {"errorPage", "<!DOCTYPE html><html><body>502 Bad Gateway</body></html>", Served::Whole},
+        {"errorPageWithoutLength", "\n  <html><body>404</body></html>", Served::WithoutLength},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string entry = fw.entry(1, "1.0.0.3", "", "n");
-        if (c.served) fw.server().serveFile("/fw/1.bin", c.bytes);
+        if (c.served == Served::Whole) fw.server().serveFile("/fw/1.bin", c.bytes);
+        if (c.served == Served::WithoutLength) fw.server().serveFileWithoutLength("/fw/1.bin", c.bytes);
         catalogue("[" + entry + "]");
         WirelessDeviceUpdateLayer* update = WirelessDeviceUpdateLayer::create();
         ASSERT_NE(update, nullptr);
@@ -135,6 +143,9 @@ TEST_F(UpdatePopup, AFailedOrEmptyDownloadIsNeverFlashed) {
         ASSERT_TRUE(confirm(dialogSaying(update, "download_fail")));
         EXPECT_FALSE(update->getProgressLayer()->isVisible());
         EXPECT_FALSE(update->getIsUpdating());
+        // Nothing is left that a later update could flash.
+        const std::string path = WirelessDeviceUpdateLayer::binPathOf(*service()->getWirelessCarFirmwareDataByType(1));
+        EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(path));
         update->removeFromParent();
     }
     EXPECT_EQ(callCount("setOtaBinFileRaw"), 0);
