@@ -4,8 +4,9 @@
 //
 //   kit_desktop [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]
 //               [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]
-//               [--script FILE] [--offer-firmware VERSION]
+//               [--script FILE] [--offer-firmware VERSION] [--memory]
 //
+// --memory prints the process's resident memory (now and at its peak) when the frames end.
 // --offer-firmware has the simulated maker's server list main-controller firmware of that
 // version (a few kilobytes of its own), so the update screens have something to install.
 // --snapshot writes a PNG whenever the running scene or a panel changes and at exit
@@ -95,6 +96,7 @@ struct Options {
     bool signIn = false;
     bool modules = false;
     std::string offerFirmware;
+    bool memory = false;
 };
 
 void usage(const char* program) {
@@ -102,7 +104,7 @@ void usage(const char* program) {
         stderr,
         "usage: %s [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]\n"
         "       [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]\n"
-        "       [--script FILE] [--offer-firmware VERSION]\n",
+        "       [--script FILE] [--offer-firmware VERSION] [--memory]\n",
         program);
 }
 
@@ -152,6 +154,8 @@ bool parseOptions(int argc, char** argv, Options* options) {
             options->signIn = true;
         } else if (arg == "--modules") {
             options->modules = true;
+        } else if (arg == "--memory") {
+            options->memory = true;
         } else if (arg == "--offer-firmware" && value) {
             options->offerFirmware = value;
             ++i;
@@ -160,6 +164,19 @@ bool parseOptions(int argc, char** argv, Options* options) {
         }
     }
     return true;
+}
+
+// The kernel's own figures: resident now and the peak of the whole run.
+void printMemory() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return;
+    char line[256];
+    while (std::fgets(line, sizeof(line), status)) {
+        if (std::strncmp(line, "VmRSS:", 6) == 0 || std::strncmp(line, "VmHWM:", 6) == 0)
+            std::printf("== memory %s", line);
+    }
+    std::fclose(status);
+    std::fflush(stdout);
 }
 
 std::string withSlash(std::string folder) {
@@ -524,6 +541,7 @@ int main(int argc, char** argv) {
                              options.scriptFile.empty() ? nullptr : &script);
         result = engine::Application::getInstance()->run(options.frames);
     }
+    if (options.memory) printMemory();
     if (options.controller) {
         // What path mode drove: the turn values in the order the controller took them.
         std::vector<int> values;
