@@ -149,23 +149,19 @@ struct AnswerColumns {
 // Takes the texts out of the answer; each cell is read once. Without a
 // document column the record's document stays in the table.
 ArchiveDataBase recordFromRow(LocalStorageAnswer& answer, int row, const AnswerColumns& columns) {
-    static std::string s_none;
-    auto take = [&](int col) -> std::string& {
-        if (col < 0) {
-            s_none.clear();
-            return s_none;
-        }
-        return answer.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(answer.cols) +
-                            static_cast<std::size_t>(col)];
+    auto take = [&](int col) -> std::string {
+        if (col < 0) return std::string();
+        return std::move(answer.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(answer.cols) +
+                                      static_cast<std::size_t>(col)]);
     };
     ArchiveDataBase record;
     record.ArchiveID = toInt32(take(columns.id));
     record.ServiceArchiveID = toInt32(take(columns.service));
-    record.ArchiveName = std::move(take(columns.name));
-    record.ArchiveJSON = std::move(take(columns.json));
+    record.ArchiveName = take(columns.name);
+    record.ArchiveJSON = take(columns.json);
     record.ArchiveJSONInTable = columns.json < 0;
     record.CreateTime = toInt32(take(columns.time));
-    record.UniqueID = std::move(take(columns.unique));
+    record.UniqueID = take(columns.unique);
     return record;
 }
 
