@@ -5,7 +5,9 @@
 //   kit_desktop [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]
 //               [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]
 //               [--script FILE] [--offer-firmware VERSION] [--battery MILLIVOLTS] [--no-sensors]
+//               [--memory]
 //
+// --memory prints the process's resident memory (now and at its peak) when the frames end.
 // --offer-firmware has the simulated maker's server list main-controller firmware of that
 // version (a few kilobytes of its own), so the update screens have something to install.
 // --snapshot writes a PNG whenever the running scene or a panel changes and at exit
@@ -99,6 +101,7 @@ struct Options {
     std::string offerFirmware;
     unsigned long batteryMillivolts = 12500;
     bool sensors = true;
+    bool memory = false;
 };
 
 void usage(const char* program) {
@@ -106,7 +109,8 @@ void usage(const char* program) {
         stderr,
         "usage: %s [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]\n"
         "       [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]\n"
-        "       [--script FILE] [--offer-firmware VERSION] [--battery MILLIVOLTS] [--no-sensors]\n",
+        "       [--script FILE] [--offer-firmware VERSION] [--battery MILLIVOLTS] [--no-sensors]\n"
+        "       [--memory]\n",
         program);
 }
 
@@ -156,6 +160,8 @@ bool parseOptions(int argc, char** argv, Options* options) {
             options->signIn = true;
         } else if (arg == "--modules") {
             options->modules = true;
+        } else if (arg == "--memory") {
+            options->memory = true;
         } else if (arg == "--offer-firmware" && value) {
             options->offerFirmware = value;
             ++i;
@@ -170,6 +176,19 @@ bool parseOptions(int argc, char** argv, Options* options) {
         }
     }
     return true;
+}
+
+// The kernel's own figures: resident now and the peak of the whole run.
+void printMemory() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return;
+    char line[256];
+    while (std::fgets(line, sizeof(line), status)) {
+        if (std::strncmp(line, "VmRSS:", 6) == 0 || std::strncmp(line, "VmHWM:", 6) == 0)
+            std::printf("== memory %s", line);
+    }
+    std::fclose(status);
+    std::fflush(stdout);
 }
 
 std::string withSlash(std::string folder) {
@@ -573,6 +592,7 @@ int main(int argc, char** argv) {
                              options.scriptFile.empty() ? nullptr : &script);
         result = engine::Application::getInstance()->run(options.frames);
     }
+    if (options.memory) printMemory();
     if (options.controller) {
         // What path mode drove: the turn values in the order the controller took them.
         std::vector<int> values;

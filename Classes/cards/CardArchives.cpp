@@ -89,7 +89,7 @@ template <typename Match>
 bool findRow(Match matches, std::string* json) {
     for (const ArchiveDataBase& row : DataBaseManage::getInstance()->getArchiveData()) {
         if (matches(row)) {
-            *json = row.ArchiveJSON;
+            *json = DataBaseManage::getInstance()->archiveJSON(row);
             return true;
         }
     }
@@ -140,7 +140,8 @@ bool newArchiveSave(const std::string& name, const std::string& json, std::strin
     store->insertArchive(row);
     store->queryArchive();
     for (const ArchiveDataBase& added : store->getArchiveData()) {
-        if (before.count(added.UniqueID) != 0 || added.ArchiveName != name || added.ArchiveJSON != json) continue;
+        if (before.count(added.UniqueID) != 0 || added.ArchiveName != name || store->archiveJSON(added) != json)
+            continue;
         if (uniqueId != nullptr) *uniqueId = added.UniqueID;
         return true;
     }
@@ -181,13 +182,13 @@ bool newArchiveUpdate(int archiveId, const std::string& json) {
         engine::log("card program: no saved program has the id %d", archiveId);
         return false;
     }
-    if (row->ArchiveJSON == json) return true;
+    if (store->archiveJSON(*row) == json) return true;
     ArchiveDataBase changed = *row;
     changed.ArchiveJSON = json;
     store->updateArchive(changed);
     store->queryArchive();
     row = stored();
-    if (row != nullptr && row->ArchiveJSON == json) return true;
+    if (row != nullptr && store->archiveJSON(*row) == json) return true;
     engine::log("card program: the saved program %d was not overwritten", archiveId);
     return false;
 }

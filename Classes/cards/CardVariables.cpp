@@ -228,7 +228,7 @@ void updateVarJsonByID(int archiveId) {
     bool found = false;
     for (const ArchiveDataBase& row : DataBaseManage::getInstance()->getArchiveData()) {
         if (row.ArchiveID == archiveId) {
-            json = row.ArchiveJSON;
+            json = DataBaseManage::getInstance()->archiveJSON(row);
             found = true;
             break;
         }

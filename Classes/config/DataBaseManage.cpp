@@ -117,20 +117,56 @@ std::int32_t toInt32(const std::string& cell) {
     return static_cast<std::int32_t>(value);
 }
 
-// Takes the texts out of the answer; each cell is read once.
-ArchiveDataBase recordFromRow(LocalStorageAnswer& answer, int row) {
-    auto take = [&](int col) -> std::string& {
-        return answer.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(answer.cols) +
-                            static_cast<std::size_t>(col)];
+// Where each column stands in an answer, found by the names of its first row;
+// -1 for a column the answer lacks. An answer without the names is taken in
+// table order.
+struct AnswerColumns {
+    int id = -1, service = -1, name = -1, json = -1, time = -1, unique = -1;
+
+    explicit AnswerColumns(const LocalStorageAnswer& answer) {
+        const std::pair<const std::string*, int*> columns[] = {
+            {&kArchiveColumnArchiveID, &id},     {&kArchiveColumnServiceArchiveID, &service},
+            {&kArchiveColumnArchiveName, &name}, {&kArchiveColumnArchiveJSON, &json},
+            {&kArchiveColumnCreateTime, &time},  {&kArchiveColumnUniqueID, &unique}};
+        bool named = false;
+        for (int col = 0; col < answer.cols && static_cast<std::size_t>(col) < answer.cells.size(); ++col) {
+            for (const auto& column : columns) {
+                if (answer.cells[static_cast<std::size_t>(col)] == *column.first && *column.second < 0) {
+                    *column.second = col;
+                    named = true;
+                }
+            }
+        }
+        if (named) return;
+        int col = 0;
+        for (const auto& column : columns) *column.second = col < answer.cols ? col++ : -1;
+    }
+
+    // The list's columns: every one but the document.
+    bool listable() const { return id >= 0 && service >= 0 && name >= 0 && time >= 0 && unique >= 0; }
+};
+
+// Takes the texts out of the answer; each cell is read once. Without a
+// document column the record's document stays in the table.
+ArchiveDataBase recordFromRow(LocalStorageAnswer& answer, int row, const AnswerColumns& columns) {
+    auto take = [&](int col) -> std::string {
+        if (col < 0) return std::string();
+        return std::move(answer.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(answer.cols) +
+                                      static_cast<std::size_t>(col)]);
     };
     ArchiveDataBase record;
-    record.ArchiveID = toInt32(take(0));
-    record.ServiceArchiveID = toInt32(take(1));
-    record.ArchiveName = std::move(take(2));
-    record.ArchiveJSON = std::move(take(3));
-    record.CreateTime = toInt32(take(4));
-    record.UniqueID = std::move(take(5));
+    record.ArchiveID = toInt32(take(columns.id));
+    record.ServiceArchiveID = toInt32(take(columns.service));
+    record.ArchiveName = take(columns.name);
+    record.ArchiveJSON = take(columns.json);
+    record.ArchiveJSONInTable = columns.json < 0;
+    record.CreateTime = toInt32(take(columns.time));
+    record.UniqueID = take(columns.unique);
     return record;
+}
+
+ArchiveDataBase recordFromRow(LocalStorageAnswer& answer, int row) {
+    return recordFromRow(answer, row, AnswerColumns(answer));
 }
 
 std::string columnList() {
@@ -161,14 +197,22 @@ std::string inList(const std::vector<std::string>& ids) {
     return list + ")";
 }
 
-void appendSelectTerm(std::string& sql, const ArchiveDataBase& r, bool first) {
+const char kDocumentsTable[] = "temp.kit_archive_documents";
+
+// One record's values; a record whose document stays in the table names
+// instead the row it is in (`source`) in place of the document.
+void appendSelectTerm(std::string& sql, const ArchiveDataBase& r, bool first, std::int32_t source = 0) {
     sql += first ? "SELECT " : " UNION ALL SELECT ";
     sql += std::to_string(r.ArchiveID) + " AS " + kArchiveColumnArchiveID + ",";
     sql += std::to_string(r.ServiceArchiveID) + " AS " + kArchiveColumnServiceArchiveID + ",";
     appendQuoted(sql, r.ArchiveName);
     sql += " AS " + kArchiveColumnArchiveName + ",";
-    appendQuoted(sql, r.ArchiveJSON);
-    sql += " AS " + kArchiveColumnArchiveJSON + ",";
+    if (r.documentInTable()) {
+        sql += std::to_string(source) + " AS source,";
+    } else {
+        appendQuoted(sql, r.ArchiveJSON);
+        sql += " AS " + kArchiveColumnArchiveJSON + ",";
+    }
     sql += std::to_string(r.CreateTime) + " AS " + kArchiveColumnCreateTime + ",";
     appendQuoted(sql, r.UniqueID);
     sql += " AS " + kArchiveColumnUniqueID;
@@ -283,17 +327,22 @@ void DataBaseManage::createArchiveTable() {
 }
 
 void DataBaseManage::queryArchive() {
-    std::string sql = "select * from " + kArchiveTable + " order by " + kArchiveColumnCreateTime + " desc";
+    // The list's columns only: the documents stay in the table until one is
+    // opened, so neither the answer nor the store's sorter carries them.
+    std::string sql = "select " + kArchiveColumnArchiveID + "," + kArchiveColumnServiceArchiveID + "," +
+                      kArchiveColumnArchiveName + "," + kArchiveColumnCreateTime + "," + kArchiveColumnUniqueID +
+                      " from " + kArchiveTable + " order by " + kArchiveColumnCreateTime + " desc";
     LocalStorageAnswer answer = localStorageQuery(sql.c_str());
     m_archives.clear();
-    if (answer.rows < 1 || answer.cols < kColumns) return;
+    const AnswerColumns columns(answer);
+    if (answer.rows < 1 || !columns.listable()) return;
     // An answer whose cells do not match its counts is not the whole table;
     // rewriting the table from it would lose the rows it lacks.
     bool whole = answer.cells.size() ==
                  (static_cast<std::size_t>(answer.rows) + 1) * static_cast<std::size_t>(answer.cols);
     m_archives.reserve(answer.cells.size() / static_cast<std::size_t>(answer.cols));
     for (int row = 1; row <= answer.rows && answer.hasRow(row); ++row) {
-        m_archives.push_back(recordFromRow(answer, row));
+        m_archives.push_back(recordFromRow(answer, row, columns));
     }
     if (!whole) {
         engine::log(
@@ -333,9 +382,17 @@ void DataBaseManage::freshArchive(std::vector<ArchiveDataBase>& list, bool rewri
 }
 
 bool DataBaseManage::freshSqLite(std::vector<ArchiveDataBase>& list) {
+    std::vector<std::int32_t> sources;
     for (const ArchiveDataBase& record : list) {
         if (!storable({&record.ArchiveName, &record.ArchiveJSON, &record.UniqueID}, "freshSqLite"))
             return false;
+        if (!record.documentInTable()) continue;
+        // A row id the load clamped names no row for sure.
+        if (record.ArchiveID == INT32_MAX || record.ArchiveID == INT32_MIN) {
+            engine::log("DataBaseManage::freshSqLite refused: a program's row cannot be named");
+            return false;
+        }
+        sources.push_back(record.ArchiveID);
     }
     TableSummary expected;
     expected.rows = static_cast<long long>(list.size());
@@ -350,20 +407,47 @@ bool DataBaseManage::freshSqLite(std::vector<ArchiveDataBase>& list) {
         list[k].ArchiveID = static_cast<std::int32_t>(k + 1);
     }
 
-    std::size_t size = 64;
+    std::size_t size = 256;
     for (const ArchiveDataBase& record : list) {
-        size += record.ArchiveName.size() + record.ArchiveJSON.size() + record.UniqueID.size() + 160;
+        size += record.ArchiveName.size() + record.ArchiveJSON.size() + record.UniqueID.size() + 200;
     }
     std::string sql;
     sql.reserve(size);
     beginCheckedRewrite(sql);
-    sql += "DELETE FROM " + kArchiveTable + ";";
-    for (std::size_t start = 0; start < list.size(); start += kRowsPerInsert) {
-        std::size_t end = std::min(list.size(), start + kRowsPerInsert);
-        sql += "INSERT INTO " + kArchiveTable + " " + columnList() + " ";
-        for (std::size_t k = start; k < end; ++k) appendSelectTerm(sql, list[k], k == start);
-        sql += ";";
+    if (!sources.empty()) {
+        // Documents the list leaves in the table are set aside first and
+        // joined back to their records; one that is missing drops its row,
+        // which the check sees.
+        sql += "DROP TABLE IF EXISTS " + std::string(kDocumentsTable) + ";CREATE TABLE " + kDocumentsTable +
+               " AS SELECT " + kArchiveColumnArchiveID + " AS source,CAST(ifnull(" + kArchiveColumnArchiveJSON +
+               ",'') AS TEXT) AS document FROM " + kArchiveTable + " WHERE " + kArchiveColumnArchiveID + " IN (";
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            if (i) sql += ",";
+            sql += std::to_string(sources[i]);
+        }
+        sql += ");";
     }
+    sql += "DELETE FROM " + kArchiveTable + ";";
+    for (bool inTable : {false, true}) {
+        std::vector<std::size_t> rows;
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            if (list[k].documentInTable() == inTable) rows.push_back(k);
+        }
+        for (std::size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
+            std::size_t end = std::min(rows.size(), start + kRowsPerInsert);
+            sql += "INSERT INTO " + kArchiveTable + " " + columnList() + " ";
+            if (inTable) {
+                sql += "SELECT r." + kArchiveColumnArchiveID + ",r." + kArchiveColumnServiceArchiveID + ",r." +
+                       kArchiveColumnArchiveName + ",d.document,r." + kArchiveColumnCreateTime + ",r." +
+                       kArchiveColumnUniqueID + " FROM (";
+            }
+            for (std::size_t i = start; i < end; ++i)
+                appendSelectTerm(sql, list[rows[i]], i == start, oldIds[rows[i]]);
+            if (inTable) sql += ") AS r JOIN " + std::string(kDocumentsTable) + " AS d ON d.source=r.source";
+            sql += ";";
+        }
+    }
+    if (!sources.empty()) sql += "DROP TABLE " + std::string(kDocumentsTable) + ";";
     if (!finishCheckedRewrite(sql, expected)) {
         engine::log("DataBaseManage::freshSqLite failed: the saved programs were left as they were");
         for (std::size_t k = 0; k < list.size(); ++k) list[k].ArchiveID = oldIds[k];
@@ -480,7 +564,13 @@ void DataBaseManage::replaceRow(const ArchiveDataBase& record) {
                       std::to_string(record.ServiceArchiveID) + ",";
     appendQuoted(sql, record.ArchiveName);
     sql += ",";
-    appendQuoted(sql, record.ArchiveJSON);
+    if (record.documentInTable()) {
+        // The record was never given its document: the row keeps the one it has.
+        sql += "COALESCE((SELECT " + kArchiveColumnArchiveJSON + " FROM " + kArchiveTable + " WHERE " +
+               kArchiveColumnArchiveID + "=" + id + "),'')";
+    } else {
+        appendQuoted(sql, record.ArchiveJSON);
+    }
     sql += ",COALESCE((SELECT " + kArchiveColumnCreateTime + " FROM " + kArchiveTable + " WHERE " +
            kArchiveColumnArchiveID + "=" + id + ")," + std::to_string(record.CreateTime) +
            "),COALESCE((SELECT " + kArchiveColumnUniqueID + " FROM " + kArchiveTable + " WHERE " +
@@ -593,11 +683,33 @@ void DataBaseManage::queryArchiveByUniqueIDs(std::vector<std::string>& uniqueIds
         "select * from " + kArchiveTable + " where " + kArchiveColumnUniqueID + " IN " + inList(uniqueIds);
     LocalStorageAnswer answer = localStorageQuery(sql.c_str());
     if (answer.rows < 1 || answer.cols < kColumns) return;
+    const AnswerColumns columns(answer);
     for (int row = 1; row <= answer.rows && answer.hasRow(row); ++row) {
-        ArchiveDataBase record = recordFromRow(answer, row);
+        ArchiveDataBase record = recordFromRow(answer, row, columns);
         std::string key = record.UniqueID;
         found.emplace(std::move(key), std::move(record));
     }
+}
+
+std::string DataBaseManage::archiveJSON(const ArchiveDataBase& record, bool* found) {
+    if (found) *found = true;
+    if (!record.documentInTable()) return record.ArchiveJSON;
+    if (found) *found = false;
+    if (!isStorableText(record.UniqueID)) return std::string();
+    const std::string select = "select " + kArchiveColumnArchiveID + "," + kArchiveColumnArchiveJSON + " from " +
+                               kArchiveTable + " where ";
+    const std::string unique = kArchiveColumnUniqueID + "=" + quoted(record.UniqueID);
+    // The row id finds the row at once; the unique id confirms it is this
+    // program's, or finds the program where the list's numbers are stale.
+    for (const std::string& where :
+         {kArchiveColumnArchiveID + "=" + std::to_string(record.ArchiveID) + " and " + unique, unique}) {
+        LocalStorageAnswer answer = localStorageQuery((select + where).c_str());
+        // Several rows sharing the unique id, none of them the record's own: none is taken.
+        if (answer.rows != 1 || answer.cols != 2 || !answer.hasRow(1)) continue;
+        if (found) *found = true;
+        return std::move(answer.cells[3]);
+    }
+    return std::string();
 }
 
 void DataBaseManage::updateServerArchive() {

@@ -1,6 +1,8 @@
 #pragma once
 // The saved-program table "ArchiveTable" in the Java part's SQL store, and
-// its copy in memory for the editors' program lists. Talks to the store only
+// its list in memory for the editors' program lists: every column but the
+// program documents, which stay in the table until one is needed
+// (archiveJSON). Talks to the store only
 // through the local-storage bridge, and tells the archive sync after each
 // change.
 //
@@ -48,7 +50,7 @@ public:
     bool init();
     void createArchiveTable();
     // Reloads the list, newest CreateTime first, and rewrites the table when
-    // it found rows.
+    // it found rows. The records' documents stay in the table.
     void queryArchive();
     std::vector<ArchiveDataBase>& getArchiveData() { return m_archives; }
 
@@ -69,12 +71,17 @@ public:
     void queryArchiveByUniqueID(std::string& uniqueId, ArchiveDataBase& record);
     void queryArchiveByUniqueIDs(std::vector<std::string>& uniqueIds,
                                  std::map<std::string, ArchiveDataBase>& found);
+    // The record's program document: its own, or, for a record of the list,
+    // the stored row's, read now by its unique id (and row id). Empty, and
+    // `found` false, when no single row is the record's.
+    std::string archiveJSON(const ArchiveDataBase& record, bool* found = nullptr);
 
     // Gives records without a creation time one below the oldest and a new
     // unique id; then, with `rewrite`, freshSqLite(list).
     void freshArchive(std::vector<ArchiveDataBase>& list, bool rewrite);
-    // Makes the table hold exactly the list, renumbered 1..n in list order.
-    // False (table and row ids unchanged) when it could not.
+    // Makes the table hold exactly the list, renumbered 1..n in list order;
+    // a record whose document is still in the table keeps it. False (table
+    // and row ids unchanged) when it could not.
     bool freshSqLite(std::vector<ArchiveDataBase>& list);
 
     void updateServerArchive();

@@ -167,7 +167,8 @@ void UploadData::AddMemberRapidjson(const ArchiveDataBase& record, rapidjson::Va
     };
     object.AddMember("ArchiveID", record.ArchiveID, allocator);
     object.AddMember("ArchiveName", text(record.ArchiveName), allocator);
-    object.AddMember("ArchiveJSON", text(record.ArchiveJSON), allocator);
+    // A record of the table's list has its document read now, one at a time.
+    object.AddMember("ArchiveJSON", text(DataBaseManage::getInstance()->archiveJSON(record)), allocator);
     object.AddMember("sourceStatement", text(record.sourceStatement), allocator);
     object.AddMember("CreateTime", record.CreateTime, allocator);
     object.AddMember("UniqueID", text(record.UniqueID), allocator);
@@ -369,7 +370,7 @@ void UploadData::mergeFiles(std::vector<ArchiveDataBase>& serverList) {
         }
         // A newer server record without a program document (a member of the wrong type) would
         // empty the user's program: the local one stays.
-        const bool serverEmpty = server.ArchiveJSON.empty() && !mine->second.ArchiveJSON.empty();
+        const bool serverEmpty = server.ArchiveJSON.empty() && !table->archiveJSON(mine->second).empty();
         if (mine->second.CreateTime >= server.CreateTime || serverEmpty) {
             merged.push_back(mine->second);
             updateServer = true;

@@ -1,8 +1,9 @@
 // The saved-program table through the bridge, the Java part's stand-in and
 // SQLite. Goals: loading 1,000 saved programs of 20 KB each at most 300 ms;
-// saving one program at most 5 ms. A load reads the whole table; it rewrites
-// the table only when the rows need new numbers or dates, which the second
-// load measures.
+// saving one program at most 5 ms. A load reads the list's columns, every
+// document staying in the table; it rewrites the table only when the rows
+// need new numbers or dates, which the second load measures. Opening a
+// program reads its one document.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -78,6 +79,19 @@ void BM_LoadAndRewriteThousandPrograms(benchmark::State& state) {
         state.SkipWithError("rows lost");
 }
 BENCHMARK(BM_LoadAndRewriteThousandPrograms)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ReadOneDocument(benchmark::State& state) {
+    DataBaseManage* store = storeWithPrograms();
+    store->queryArchive();
+    const std::vector<ArchiveDataBase>& list = store->getArchiveData();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        std::string json = store->archiveJSON(list[k++ % list.size()]);
+        if (json.size() < kDocumentBytes / 2) state.SkipWithError("document lost");
+        benchmark::DoNotOptimize(json.data());
+    }
+}
+BENCHMARK(BM_ReadOneDocument)->Unit(benchmark::kMillisecond);
 
 void BM_SaveOneProgram(benchmark::State& state) {
     DataBaseManage* store = storeWithPrograms();

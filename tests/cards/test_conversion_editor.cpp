@@ -40,9 +40,13 @@ protected:
     static void below(std::vector<ElementUnit*> cards) {
         for (std::size_t i = 0; i + 1 < cards.size(); ++i) cards[i]->setChildrenBottom(cards[i + 1]);
     }
+    // The saved programs as loaded, each with its stored document.
     static std::vector<ArchiveDataBase> rows() {
-        DataBaseManage::getInstance()->queryArchive();
-        return DataBaseManage::getInstance()->getArchiveData();
+        DataBaseManage* store = DataBaseManage::getInstance();
+        store->queryArchive();
+        std::vector<ArchiveDataBase> rows = store->getArchiveData();
+        for (ArchiveDataBase& row : rows) row.ArchiveJSON = store->archiveJSON(row);
+        return rows;
     }
     static PopMenu* prompt() {
         PopMenu* found = nullptr;

@@ -114,9 +114,13 @@ protected:
         step(2);
     }
     // The saved programs of the store, as its list shows them.
+    // The saved programs as loaded, each with its stored document.
     static std::vector<ArchiveDataBase> rows() {
-        DataBaseManage::getInstance()->queryArchive();
-        return DataBaseManage::getInstance()->getArchiveData();
+        DataBaseManage* store = DataBaseManage::getInstance();
+        store->queryArchive();
+        std::vector<ArchiveDataBase> rows = store->getArchiveData();
+        for (ArchiveDataBase& row : rows) row.ArchiveJSON = store->archiveJSON(row);
+        return rows;
     }
     static const ArchiveDataBase* rowNamed(const std::vector<ArchiveDataBase>& list, const std::string& name) {
         for (const ArchiveDataBase& row : list) {

@@ -147,7 +147,8 @@ TEST_F(CardEditorTouches, AProgramBuiltByTouchesRunsOnTheControllerAndIsSaved) {
     run(0.5);
     DataBaseManage::getInstance()->queryArchive();
     ASSERT_FALSE(DataBaseManage::getInstance()->getArchiveData().empty());
-    EXPECT_NE(DataBaseManage::getInstance()->getArchiveData().back().ArchiveJSON.find("\"array\""),
+    DataBaseManage* store = DataBaseManage::getInstance();
+    EXPECT_NE(store->archiveJSON(store->getArchiveData().back()).find("\"array\""),
               std::string::npos);
 }
 

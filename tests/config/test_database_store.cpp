@@ -90,9 +90,10 @@ protected:
 
     static std::vector<Row> list() {
         std::vector<Row> rows;
-        for (const ArchiveDataBase& a : DataBaseManage::getInstance()->getArchiveData()) {
-            rows.push_back(
-                Row{a.ArchiveID, a.ServiceArchiveID, a.ArchiveName, a.ArchiveJSON, a.CreateTime, a.UniqueID});
+        DataBaseManage* store = DataBaseManage::getInstance();
+        for (const ArchiveDataBase& a : store->getArchiveData()) {
+            rows.push_back(Row{a.ArchiveID, a.ServiceArchiveID, a.ArchiveName, store->archiveJSON(a), a.CreateTime,
+                               a.UniqueID});
         }
         return rows;
     }
@@ -566,6 +567,86 @@ TEST_F(DataBaseStoreTest, AnEmptyDeleteListSendsNothingAndMakesNoTask) {
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0].first, 4);
     EXPECT_EQ(tasks[0].second, std::vector<std::string>{"u"});
+}
+
+// The list holds every column but the documents; a document is read when it is needed.
+TEST_F(DataBaseStoreTest, ALoadLeavesTheDocumentsInTheTableAndEachIsReadWhenNeeded) {
+    DataBaseManage* store = open();
+    const std::string a = store->insertArchiveUn("a", "{\"say\":\"it's @&%\"}");
+    tick();
+    const std::string b = store->insertArchiveUn("b", "{\"b\":2}");
+    store->queryArchive();
+    const std::vector<ArchiveDataBase> loaded = store->getArchiveData();
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0].UniqueID, b);
+    EXPECT_EQ(loaded[1].UniqueID, a);
+    for (const ArchiveDataBase& record : loaded) {
+        EXPECT_TRUE(record.ArchiveJSON.empty()) << record.ArchiveName;
+        EXPECT_TRUE(record.documentInTable());
+    }
+    bool found = false;
+    EXPECT_EQ(store->archiveJSON(loaded[0], &found), "{\"b\":2}");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(store->archiveJSON(loaded[1]), "{\"say\":\"it's @&%\"}");
+
+    // The table renumbered behind the list: the unique id still finds the program.
+    std::vector<ArchiveDataBase> reversed = {loaded[1], loaded[0]};
+    ASSERT_TRUE(store->freshSqLite(reversed));
+    EXPECT_EQ(store->archiveJSON(loaded[0]), "{\"b\":2}");
+    EXPECT_EQ(store->archiveJSON(loaded[1]), "{\"say\":\"it's @&%\"}");
+
+    // A program that is gone, or a hostile id, reads nothing.
+    ArchiveDataBase gone = loaded[0];
+    gone.UniqueID = "' OR '1'='1";
+    EXPECT_EQ(store->archiveJSON(gone, &found), "");
+    EXPECT_FALSE(found);
+    // A record given a document of its own answers that.
+    ArchiveDataBase given = loaded[0];
+    given.ArchiveJSON = "{\"mine\":1}";
+    EXPECT_EQ(store->archiveJSON(given), "{\"mine\":1}");
+    EXPECT_TRUE(java_->pelfinLocalStorage().failures().empty());
+}
+
+TEST_F(DataBaseStoreTest, RewritingAndReplacingListedProgramsKeepTheirDocuments) {
+    DataBaseManage* store = open();
+    for (const char* name : {"a", "b", "c"}) {
+        store->insertArchiveUn(name, std::string("{'") + name + "'}");
+        tick();
+    }
+    store->queryArchive();
+    std::vector<ArchiveDataBase> list = store->getArchiveData();
+    ASSERT_EQ(list.size(), 3u);
+    // A list that mixes documents of the table with one given anew.
+    std::swap(list[0], list[2]);
+    list[1].ArchiveJSON = "{'new b'}";
+    ASSERT_TRUE(store->freshSqLite(list));
+    EXPECT_EQ(table(), (std::vector<Row>{{1, 0, "a", "{'a'}", kStartSeconds, list[0].UniqueID},
+                                         {2, 0, "b", "{'new b'}", kStartSeconds + 1, list[1].UniqueID},
+                                         {3, 0, "c", "{'c'}", kStartSeconds + 2, list[2].UniqueID}}));
+
+    // Replacing a listed row whose document was never read changes its name only.
+    store->queryArchive();
+    ArchiveDataBase renamed = store->getArchiveData().at(0);
+    renamed.ArchiveName = "c renamed";
+    store->updateArchive(renamed);
+    EXPECT_EQ(table()[0], (Row{1, 0, "c renamed", "{'c'}", kStartSeconds + 2, list[2].UniqueID}));
+    EXPECT_TRUE(java_->pelfinLocalStorage().failures().empty());
+}
+
+TEST_F(DataBaseStoreTest, ARewriteThatCannotFindAListedDocumentKeepsTheOldRows) {
+    DataBaseManage* store = open();
+    store->insertArchiveUn("a", "{a}");
+    tick();
+    store->insertArchiveUn("b", "{b}");
+    store->queryArchive();
+    std::vector<ArchiveDataBase> list = store->getArchiveData();
+    // The row behind the first record goes before the rewrite.
+    localStorageRemoveItem(("delete from ArchiveTable where ArchiveID=" + std::to_string(list[0].ArchiveID)).c_str());
+    const std::vector<Row> before = table();
+    engine::Log::clearRecent();
+    EXPECT_FALSE(store->freshSqLite(list));
+    EXPECT_EQ(table(), before);
+    EXPECT_TRUE(engine::Log::recentContains("freshSqLite failed"));
 }
 
 }  // namespace

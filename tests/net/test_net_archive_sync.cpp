@@ -74,7 +74,7 @@ protected:
         table()->queryArchive();
         std::vector<Kept> out;
         for (const ArchiveDataBase& r : table()->getArchiveData())
-            out.emplace_back(r.UniqueID, r.ArchiveName, r.ArchiveJSON, r.CreateTime);
+            out.emplace_back(r.UniqueID, r.ArchiveName, table()->archiveJSON(r), r.CreateTime);
         std::sort(out.begin(), out.end());
         return out;
     }

@@ -308,7 +308,7 @@ TEST_F(HallScreensTest, AProgramIsDownloadedOnceAndThenOpensTheSavedList) {
         if (saved.ServiceArchiveID != 101) continue;
         ++stored;
         EXPECT_EQ(saved.ArchiveName, "P101");
-        EXPECT_EQ(saved.ArchiveJSON, kProgram);
+        EXPECT_EQ(DataBaseManage::getInstance()->archiveJSON(saved), kProgram);
     }
     EXPECT_EQ(stored, 1);
     bool toast = false;

@@ -143,7 +143,7 @@ TEST_F(EditorOpen, AChainOfTwentyThousandBlocksOpensRunsSavesAndReopensWhole) {
     ASSERT_EQ(rows.size(), 1u);
     std::string saved;
     scene->getSaveData(saved, "");
-    EXPECT_EQ(rows[0].ArchiveJSON, saved);
+    EXPECT_EQ(DataBaseManage::getInstance()->archiveJSON(rows[0]), saved);
 
     ASSERT_TRUE(ProgrammingScene::openArchive(rows[0].UniqueID));
     testsupport::settleScenes();

@@ -34,9 +34,13 @@ protected:
         }
         return nullptr;
     }
+    // The saved programs as loaded, each with its stored document.
     static std::vector<ArchiveDataBase> rows() {
-        DataBaseManage::getInstance()->queryArchive();
-        return DataBaseManage::getInstance()->getArchiveData();
+        DataBaseManage* store = DataBaseManage::getInstance();
+        store->queryArchive();
+        std::vector<ArchiveDataBase> rows = store->getArchiveData();
+        for (ArchiveDataBase& row : rows) row.ArchiveJSON = store->archiveJSON(row);
+        return rows;
     }
     static void closeDialogs() {
         std::vector<engine::Node*> dialogs;

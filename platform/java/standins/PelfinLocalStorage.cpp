@@ -209,11 +209,12 @@ bool PelfinLocalStorage::openLocked() {
     // As the phone's store opens its databases: a write-ahead log, synced at
     // checkpoints, which keeps committed rows across a crash of the app. A
     // new file gets 16 KB pages (a saved program of 20 KB spans two, not
-    // five); a cache of up to 64 MB holds the whole table of programs, so a
-    // load that rewrites it neither spills nor reads it back from the file.
+    // five). The cache stays small (256 KB): the programs' documents are
+    // read one at a time, and a load that walks every row would otherwise
+    // keep the whole table resident.
     sqlite3_exec(db,
                  "PRAGMA page_size=16384; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-                 "PRAGMA cache_size=-65536;",
+                 "PRAGMA cache_size=-256;",
                  nullptr, nullptr, nullptr);
     // Replaces the checkpoint SQLite would make inside the committing call.
     sqlite3_wal_hook(db, &PelfinLocalStorage::afterCommit, this);
