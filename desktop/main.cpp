@@ -41,7 +41,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "app/root/AppDelegate.h"
 #include "app/GameSceneManager.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Application.h"
@@ -61,7 +61,7 @@
 #include "link/BlueService.h"
 #include "Screen.h"
 #include "Script.h"
-#include "net/LoginHomeScene.h"
+#include "net/screens/LoginHomeScene.h"
 #include "net/LoginService.h"
 #include "net/NetSettings.h"
 #include "server/MakerServer.h"

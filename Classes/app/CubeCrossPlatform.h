@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "bridge/BluePlugin.h"
+#include "bridge/plugin/BluePlugin.h"
 #include "engine/Ref.h"
 
 class CubeScene;

@@ -11,10 +11,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "app/ByteXor.h"
-#include "app/CultrureService.h"
-#include "app/ExactCast.h"
-#include "app/FixedText.h"
+#include "app/base/ByteXor.h"
+#include "app/base/CultrureService.h"
+#include "app/base/ExactCast.h"
+#include "app/base/FixedText.h"
 #include "app/PopMenu.h"
 #include "engine/ComExtensionData.h"
 #include "engine/Director.h"

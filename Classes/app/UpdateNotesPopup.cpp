@@ -1,6 +1,6 @@
 #include "app/UpdateNotesPopup.h"
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"

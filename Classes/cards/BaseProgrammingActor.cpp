@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "app/ColorEdit.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
 #include "cards/CardDials.h"
 #include "engine/Director.h"

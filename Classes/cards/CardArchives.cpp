@@ -1,7 +1,7 @@
 #include "cards/CardArchives.h"
 
-#include "app/CultrureService.h"
-#include "app/JsonRead.h"
+#include "app/base/CultrureService.h"
+#include "app/base/JsonRead.h"
 #include "app/PopMenu.h"
 #include "cards/CardDocument.h"
 #include "cards/CardVariables.h"

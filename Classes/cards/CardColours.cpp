@@ -1,7 +1,7 @@
 #include "cards/CardColours.h"
 
-#include "app/JsonRead.h"
-#include "app/StoredFile.h"
+#include "app/base/JsonRead.h"
+#include "app/base/StoredFile.h"
 #include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"

@@ -1,6 +1,6 @@
 #include "cards/CardDocument.h"
 
-#include "app/JsonRead.h"
+#include "app/base/JsonRead.h"
 #include "cards/CardFamilyRow.h"
 #include "cards/ElementImage.h"
 #include "cards/ElementNormal.h"

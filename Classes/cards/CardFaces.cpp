@@ -1,7 +1,7 @@
 #include "cards/CardFaces.h"
 
 #include "app/ColorEdit.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "cards/BaseProgrammingActor.h"
 #include "cards/CardSensors.h"
 #include "cards/CardTexts.h"

@@ -1,6 +1,6 @@
 // The cards that read sensors, the timer, slave units, the colour sensor and boards
 // into variables, or send values to them.
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "cards/CardFamilyRow.h"
 #include "cards/CardProgramCompiler.h"
 #include "cards/CardSensors.h"

@@ -1,11 +1,11 @@
 #include "cards/CardSensors.h"
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "cards/BaseProgrammingActor.h"
 #include "cards/ElementUnit.h"
 #include "config/ConfigDataManager.h"
 #include "link/BlueService.h"
-#include "link/Sensor.h"
+#include "link/records/Sensor.h"
 
 #include <algorithm>
 #include <map>

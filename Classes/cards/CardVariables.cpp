@@ -1,9 +1,9 @@
 #include "cards/CardVariables.h"
 
-#include "app/CultrureService.h"
-#include "app/GlobalConstants.h"
-#include "app/JsonRead.h"
-#include "app/StoredFile.h"
+#include "app/base/CultrureService.h"
+#include "app/base/GlobalConstants.h"
+#include "app/base/JsonRead.h"
+#include "app/base/StoredFile.h"
 #include "cards/CardDocument.h"
 #include "cards/CardTexts.h"
 #include "cards/ElementImage.h"

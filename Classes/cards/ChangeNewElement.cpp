@@ -1,6 +1,6 @@
 #include "cards/ChangeNewElement.h"
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "cards/CardTexts.h"
 #include "program/DataKeyName.h"
 #include "program/ProgrammingData.h"

@@ -1,6 +1,6 @@
 #include "cards/ElementDropList.h"
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "cards/BaseProgrammingActor.h"
 #include "cards/CardScene.h"
@@ -24,7 +24,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "link/BlueService.h"
-#include "link/Sensor.h"
+#include "link/records/Sensor.h"
 #include "program/ProgrammingData.h"
 
 #include <algorithm>

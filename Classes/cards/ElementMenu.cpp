@@ -1,7 +1,7 @@
 #include "cards/ElementMenu.h"
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
 #include "cards/CardScene.h"

@@ -2,7 +2,7 @@
 
 #include "app/ColorEdit.h"
 #include "app/GlobalFunction.h"
-#include "app/JsonRead.h"
+#include "app/base/JsonRead.h"
 #include "cards/BaseProgrammingActor.h"
 #include "cards/CardFaces.h"
 #include "cards/ElementDropListReader.h"

@@ -3,7 +3,7 @@
 #include "cards/ElementUnit.h"
 
 #include "app/AdaptUIManager.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
 #include "cards/CardColours.h"

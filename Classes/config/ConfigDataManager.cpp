@@ -10,11 +10,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "app/BuildSettings.h"
-#include "app/GlobalConstants.h"
-#include "app/JsonRead.h"
-#include "app/StoredFile.h"
-#include "control/JoystickData.h"
+#include "app/base/BuildSettings.h"
+#include "app/base/GlobalConstants.h"
+#include "app/base/JsonRead.h"
+#include "app/base/StoredFile.h"
+#include "control/records/JoystickData.h"
 #include "engine/Application.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"

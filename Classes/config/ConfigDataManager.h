@@ -14,8 +14,8 @@
 #include "config/manual.h"
 #include "config/sensorUpdateStruct.h"
 #include "engine/Node.h"
-#include "link/Sensor.h"
-#include "link/firmWare.h"
+#include "link/records/Sensor.h"
+#include "link/records/firmWare.h"
 
 class JoystickData;
 

@@ -8,8 +8,8 @@
 
 #include <rapidjson/document.h>
 
-#include "app/CultrureService.h"
-#include "app/JsonRead.h"
+#include "app/base/CultrureService.h"
+#include "app/base/JsonRead.h"
 #include "config/ConfigDataManager.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"

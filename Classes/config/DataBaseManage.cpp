@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "app/GlobalConstants.h"
-#include "app/PlatformInterface.h"
+#include "app/base/GlobalConstants.h"
+#include "app/base/PlatformInterface.h"
 #include "bridge/LocalStorage.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"

@@ -1,7 +1,7 @@
 #include "control/AllInstructionScene.h"
 
 #include "app/AdaptUIManager.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Action.h"
 #include "engine/ActionInstant.h"

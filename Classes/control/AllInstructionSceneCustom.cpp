@@ -1,6 +1,6 @@
 // The guides of the custom joystick of the main controller.
 #include "app/AdaptUIManager.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "control/AllInstructionScene.h"
 #include "engine/Sprite.h"
 

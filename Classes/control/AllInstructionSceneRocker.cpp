@@ -1,6 +1,6 @@
 // The guides of the classic remote control and its key-binding editor.
 #include "app/AdaptUIManager.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "control/AllInstructionScene.h"
 #include "control/JoystickEditDialog.h"

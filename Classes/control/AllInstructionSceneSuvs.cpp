@@ -1,6 +1,6 @@
 // The guide of the go-anywhere car's remote control: calibration, tilt, cruise and horn.
 #include "app/AdaptUIManager.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "control/AllInstructionScene.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"

@@ -1,7 +1,7 @@
 // The guides of the wireless car's screens: its custom joystick, its control screen and its
 // automatic-configuration pop-up.
 #include "app/AdaptUIManager.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "control/AllInstructionScene.h"
 #include "engine/ActionInstant.h"
 #include "engine/Sprite.h"

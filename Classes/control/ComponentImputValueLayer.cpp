@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "control/ComponentSettingsPopup.h"
 #include "control/CustomComponentBase.h"

@@ -14,7 +14,7 @@
 #include "control/RudderData.h"
 #include "engine/Geometry.h"
 #include "engine/Node.h"
-#include "link/Sensor.h"
+#include "link/records/Sensor.h"
 
 class MapCell;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "control/CustomComponentBase.h"

@@ -7,8 +7,8 @@
 #include <rapidjson/writer.h>
 
 #include "app/AdaptUIManager.h"
-#include "app/JsonRead.h"
-#include "app/StoredFile.h"
+#include "app/base/JsonRead.h"
+#include "app/base/StoredFile.h"
 #include "config/ConfigDataManager.h"
 #include "control/CustomJoystickLayout.h"
 #include "control/MapCell.h"

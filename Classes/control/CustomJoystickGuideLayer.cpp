@@ -5,7 +5,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "control/ComponentSettingsPopup.h"
 #include "control/CustomJoystickLayer.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/JsonRead.h"
+#include "app/base/JsonRead.h"
 #include "control/CustomComponentBase.h"
 
 namespace joysticklayout {

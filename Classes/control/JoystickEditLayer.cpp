@@ -4,10 +4,10 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/ClipLayer.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
-#include "app/QVBaseLayer.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "control/AllInstructionScene.h"
 #include "control/JoystickEditDialog.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "control/JoystickData.h"
+#include "control/records/JoystickData.h"
 #include "engine/Layer.h"
 
 namespace engine {

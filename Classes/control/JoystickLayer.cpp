@@ -5,10 +5,10 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/QVBaseLayer.h"
-#include "app/StatisDataManager.h"
+#include "app/titlebar/QVBaseLayer.h"
+#include "app/statistics/StatisDataManager.h"
 #include "config/ConfigDataManager.h"
 #include "control/AllInstructionScene.h"
 #include "control/QVJoystick.h"

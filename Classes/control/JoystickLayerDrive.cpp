@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/QVBaseLayer.h"
-#include "app/StatisDataManager.h"
+#include "app/titlebar/QVBaseLayer.h"
+#include "app/statistics/StatisDataManager.h"
 #include "config/ConfigDataManager.h"
 #include "control/JoystickEditLayer.h"
 #include "control/JoystickLayer.h"

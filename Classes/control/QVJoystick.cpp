@@ -5,9 +5,9 @@
 
 #include "app/AudioCache.h"
 #include "app/GameSceneManager.h"
-#include "app/QVBaseLayer.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
-#include "control/JoystickData.h"
+#include "control/records/JoystickData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"

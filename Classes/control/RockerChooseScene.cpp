@@ -5,10 +5,10 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
-#include "app/QVBaseLayer.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "control/RemoteLinkPrompt.h"
 #include "engine/Director.h"

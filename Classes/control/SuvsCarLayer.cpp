@@ -5,9 +5,9 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/QVBaseLayer.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Device.h"
 #include "engine/Director.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
 #include "control/AllInstructionScene.h"

@@ -6,9 +6,9 @@
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
 #include "app/ChatBoxLayer.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/QVBaseLayer.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "control/CustomLayer.h"
 #include "engine/ActionInstant.h"
@@ -26,7 +26,7 @@
 #include "engine/ui/Text.h"
 #include "link/BlueService.h"
 #include "net/LoginService.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The voice chat table, the choice of a reply, and the chains that play a chat entry's steps.
 #include <rapidjson/document.h>
 
-#include "app/JsonRead.h"
+#include "app/base/JsonRead.h"
 #include "config/ConfigDataManager.h"
 #include "control/VoiceControlScene.h"
 #include "engine/ActionInstant.h"

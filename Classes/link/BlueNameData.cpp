@@ -7,8 +7,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "app/JsonRead.h"
-#include "app/StoredFile.h"
+#include "app/base/JsonRead.h"
+#include "app/base/StoredFile.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"

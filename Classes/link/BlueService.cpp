@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "bridge/BluePlugin.h"
+#include "bridge/plugin/BluePlugin.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EventCustom.h"
@@ -14,7 +14,7 @@
 #include "link/BlueNameData.h"
 #include "link/TimeCommands.h"
 #include "link/commands/QVRockerCommand.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 
 namespace {
 

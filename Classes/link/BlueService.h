@@ -12,9 +12,9 @@
 
 #include "app/GameSceneManager.h"
 #include "engine/Node.h"
-#include "link/Sensor.h"
+#include "link/records/Sensor.h"
 #include "link/cubestr.h"
-#include "link/firmWare.h"
+#include "link/records/firmWare.h"
 #include "link/commands/QVCommand.h"
 #include "link/commands/QVCommandType.h"
 

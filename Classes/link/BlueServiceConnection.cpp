@@ -5,9 +5,9 @@
 
 #include "app/AudioCache.h"
 #include "app/GameSceneManager.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
-#include "bridge/BluePlugin.h"
+#include "bridge/plugin/BluePlugin.h"
 #include "engine/ActionInstant.h"
 #include "engine/Director.h"
 #include "engine/EventCustom.h"

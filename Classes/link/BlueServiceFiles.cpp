@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

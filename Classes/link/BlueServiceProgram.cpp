@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <string>
 
-#include "app/GlobalConstants.h"
+#include "app/base/GlobalConstants.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "link/commands/QVEndDataCommand.h"
 #include "link/commands/QVStartDataCommand.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 
 namespace {
 

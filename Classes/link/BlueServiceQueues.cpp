@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bridge/BluePlugin.h"
+#include "bridge/plugin/BluePlugin.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"

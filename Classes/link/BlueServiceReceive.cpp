@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GlobalFunction.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
@@ -18,11 +18,11 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
-#include "app/QVBaseLayer.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "link/BlueNameData.h"
-#include "link/SensorStatus.h"
+#include "link/records/SensorStatus.h"
 #include "engine/Clock.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 
 namespace {
 

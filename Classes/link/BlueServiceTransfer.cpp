@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bridge/BluePlugin.h"
+#include "bridge/plugin/BluePlugin.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -2,7 +2,7 @@
 // What the controller link asks of the sensor row whose firmware it sends: the row's sensor,
 // so the new version lands on that sensor's registry entry, and the end of the row's update
 // button. The row is a node the link keeps one reference to while the transfer runs.
-#include "link/Sensor.h"
+#include "link/records/Sensor.h"
 
 class SensorUpdateTarget {
 public:

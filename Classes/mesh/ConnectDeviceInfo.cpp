@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 
 namespace {
 

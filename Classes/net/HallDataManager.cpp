@@ -1,6 +1,6 @@
 #include "net/HallDataManager.h"
 
-#include "app/CultrureItem.h"
+#include "app/base/CultrureItem.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "net/HttpWrapper.h"

@@ -3,9 +3,9 @@
 #include <rapidjson/document.h>
 
 #include "app/CubeCrossPlatform.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/JsonRead.h"
+#include "app/base/JsonRead.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

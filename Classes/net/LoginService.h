@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/BluePlugin.h"
+#include "bridge/plugin/BluePlugin.h"
 #include "net/voiceMatching.h"
 #include "engine/Ref.h"
 

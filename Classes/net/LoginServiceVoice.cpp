@@ -6,15 +6,15 @@
 #include <cstdlib>
 
 #include "app/CubeCrossPlatform.h"
-#include "app/CultrureService.h"
-#include "app/JsonRead.h"
+#include "app/base/CultrureService.h"
+#include "app/base/JsonRead.h"
 #include "config/ConfigDataManager.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "link/BlueService.h"
 #include "net/LoginService.h"
 #include "net/VoiceResultListener.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 
 namespace {
 

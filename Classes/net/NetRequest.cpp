@@ -8,10 +8,10 @@
 
 #include "app/AudioCache.h"
 #include "app/CubeCrossPlatform.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/JsonRead.h"
-#include "app/Md5.h"
+#include "app/base/JsonRead.h"
+#include "app/base/Md5.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Clock.h"

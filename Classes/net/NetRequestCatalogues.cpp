@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "app/CubeCrossPlatform.h"
-#include "app/CultrureService.h"
-#include "app/JsonRead.h"
+#include "app/base/CultrureService.h"
+#include "app/base/JsonRead.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Downloader.h"
 #include "engine/FileUtils.h"

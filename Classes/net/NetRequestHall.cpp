@@ -2,8 +2,8 @@
 // token of the program's web page. Each reply carries the real one encoded in "result".
 #include <rapidjson/document.h>
 
-#include "app/JsonRead.h"
-#include "app/Md5.h"
+#include "app/base/JsonRead.h"
+#include "app/base/Md5.h"
 #include "config/ArchiveDataBase.h"
 #include "config/DataBaseManage.h"
 #include "engine/Clock.h"

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/JsonRead.h"
+#include "app/base/JsonRead.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"

@@ -11,11 +11,11 @@
 #include <rapidjson/writer.h>
 
 #include "app/AudioCache.h"
-#include "app/Base64.h"
-#include "app/CultrureService.h"
-#include "app/JsonRead.h"
+#include "app/base/Base64.h"
+#include "app/base/CultrureService.h"
+#include "app/base/JsonRead.h"
 #include "app/LayerMask.h"
-#include "app/Md5.h"
+#include "app/base/Md5.h"
 #include "app/PopMenu.h"
 #include "config/ArchiveDataBase.h"
 #include "config/DataBaseManage.h"

@@ -8,8 +8,8 @@
 
 #include <rapidjson/document.h>
 
-#include "app/JsonRead.h"
-#include "app/Md5.h"
+#include "app/base/JsonRead.h"
+#include "app/base/Md5.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Log.h"
 #include "engine/RunQueue.h"

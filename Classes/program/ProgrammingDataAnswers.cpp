@@ -16,8 +16,8 @@
 #include "link/BlueService.h"
 #include "program/CallbackVarValue.h"
 #include "program/ProgrammingStatement.h"
-#include "program/SensorPhoneValueS.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorPhoneValueS.h"
+#include "program/sensors/SensorTool.h"
 
 namespace {
 

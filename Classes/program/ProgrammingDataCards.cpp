@@ -3,8 +3,8 @@
 // one-time tips shown after a download.
 #include "program/ProgrammingData.h"
 
-#include "app/CultrureService.h"
-#include "app/GlobalConstants.h"
+#include "app/base/CultrureService.h"
+#include "app/base/GlobalConstants.h"
 #include "app/PopMenu.h"
 #include "cards/ElementOperation.h"
 #include "cards/ElementUnit.h"

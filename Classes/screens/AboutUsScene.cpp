@@ -2,9 +2,9 @@
 
 #include "app/AudioCache.h"
 #include "app/ClipLayer.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "bridge/BluePlugin.h"
+#include "bridge/plugin/BluePlugin.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -20,7 +20,7 @@
 #include "engine/ui/Text.h"
 #include "net/LoginService.h"
 #include "net/NetSettings.h"
-#include "net/WebPageLayer.h"
+#include "net/screens/WebPageLayer.h"
 #include "screens/ConfigScene.h"
 #include "update/VersioninformationScene.h"
 

@@ -9,7 +9,7 @@
 #include "engine/Ref.h"
 #include "screens/SettingsPanel.h"
 
-#include "bridge/BluePlugin.h"
+#include "bridge/plugin/BluePlugin.h"
 namespace engine {
 class Ref;
 namespace ui {

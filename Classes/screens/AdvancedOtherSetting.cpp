@@ -2,7 +2,7 @@
 
 #include "app/AudioCache.h"
 #include "app/ClipLayer.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "config/ConfigDataManager.h"
 #include "engine/EventCustom.h"

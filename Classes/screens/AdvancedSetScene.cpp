@@ -1,7 +1,7 @@
 #include "screens/AdvancedSetScene.h"
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Label.h"
 #include "engine/Log.h"

@@ -1,7 +1,7 @@
 #include "screens/ChooseModelLayer.h"
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"

@@ -1,8 +1,8 @@
 #include "screens/DotMatrixEditor.h"
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
-#include "app/QVBaseLayer.h"
+#include "app/base/CultrureService.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"

@@ -7,7 +7,7 @@
 
 #include "app/AudioCache.h"
 #include "app/CubeCrossPlatform.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"

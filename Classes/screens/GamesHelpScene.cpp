@@ -2,11 +2,11 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/PlatformInterface.h"
+#include "app/base/PlatformInterface.h"
 #include "app/PopMenu.h"
-#include "app/QVBaseLayer.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/Director.h"
@@ -22,7 +22,7 @@
 #include "engine/ui/ListView.h"
 #include "net/LoginService.h"
 #include "net/NetSettings.h"
-#include "net/WebPageLayer.h"
+#include "net/screens/WebPageLayer.h"
 #include "screens/SettingsPanel.h"
 
 namespace {

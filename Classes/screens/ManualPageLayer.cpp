@@ -6,7 +6,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionEase.h"
@@ -32,7 +32,7 @@
 #include "net/NetRequest.h"
 #include "screens/GuideBuildLayer.h"
 #include "screens/ManualPromptLayer.h"
-#include "app/JsonRead.h"
+#include "app/base/JsonRead.h"
 
 namespace {
 

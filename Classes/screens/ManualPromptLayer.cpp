@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"

@@ -1,7 +1,7 @@
 #include "screens/MinGameBombScene.h"
 
-#include "app/CultrureService.h"
-#include "app/QVBaseLayer.h"
+#include "app/base/CultrureService.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/QVBaseLayer.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

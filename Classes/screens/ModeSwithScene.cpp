@@ -4,7 +4,7 @@
 
 #include "app/AudioCache.h"
 #include "app/ClipLayer.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/QVBaseLayer.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "config/DataBaseManage.h"
 #include "engine/Director.h"
@@ -17,7 +17,7 @@
 #include "net/HallToast.h"
 #include "net/NetRequest.h"
 #include "net/NetSettings.h"
-#include "net/WebPageLayer.h"
+#include "net/screens/WebPageLayer.h"
 #include "program/ProgrammingData.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/BlueConnectTipLayer.h"
-#include "app/PlatformInterface.h"
+#include "app/base/PlatformInterface.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "control/AllInstructionScene.h"
@@ -26,7 +26,7 @@
 #include "net/LoginService.h"
 #include "net/NetRequest.h"
 #include "net/NetSettings.h"
-#include "net/WebPageLayer.h"
+#include "net/screens/WebPageLayer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"

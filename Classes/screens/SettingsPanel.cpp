@@ -1,9 +1,9 @@
 #include "screens/SettingsPanel.h"
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
-#include "app/QVBaseLayer.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

@@ -1,7 +1,7 @@
 #include "screens/StartScene.h"
 
 #include "app/AdaptUIManager.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"

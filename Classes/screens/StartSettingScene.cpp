@@ -1,7 +1,7 @@
 #include "screens/StartSettingScene.h"
 
 #include "app/AdaptUIManager.h"
-#include "app/GlobalConstants.h"
+#include "app/base/GlobalConstants.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/LayoutLoader.h"

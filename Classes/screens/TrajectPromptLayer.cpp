@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/AdaptUIManager.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GlobalFunction.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Log.h"

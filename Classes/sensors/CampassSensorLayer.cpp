@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 
 namespace {
 

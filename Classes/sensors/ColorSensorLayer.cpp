@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "engine/ui/Text.h"
 
 namespace {

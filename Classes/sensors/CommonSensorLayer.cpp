@@ -1,6 +1,6 @@
 #include "sensors/CommonSensorLayer.h"
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "program/DataKeyName.h"
 #include "program/ProgrammingData.h"
 #include "program/SensorChildData.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 
 std::vector<SensorInstruction> InstructionSensorLayer::translate(const Table& table) {
     CultrureService* texts = CultrureService::getInstance();

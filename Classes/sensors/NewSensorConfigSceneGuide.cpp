@@ -2,7 +2,7 @@
 // choice that leads into the card editor's sensor guide.
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"

@@ -8,7 +8,7 @@
 #include "engine/Layer.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Widget.h"
-#include "link/Sensor.h"
+#include "link/records/Sensor.h"
 
 class PopMenu;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
@@ -28,7 +28,7 @@
 #include "engine/ui/Text.h"
 #include "link/BlueService.h"
 #include "program/ProgrammingData.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 #include "sensors/SensorDialogs.h"
 #include "sensors/SensorPanels.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
-#include "link/Sensor.h"
+#include "link/records/Sensor.h"
 #include "link/SensorUpdateTarget.h"
 
 class PopMenu;

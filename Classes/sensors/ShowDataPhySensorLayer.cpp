@@ -5,7 +5,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GlobalFunction.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Layer.h"
-#include "link/Sensor.h"
+#include "link/records/Sensor.h"
 
 namespace engine {
 namespace ui {

@@ -9,7 +9,7 @@
 
 #include "engine/Layer.h"
 #include "engine/ui/Widget.h"
-#include "link/firmWare.h"
+#include "link/records/firmWare.h"
 
 namespace engine {
 class EventCustom;

@@ -1,7 +1,7 @@
 #include "update/UpdateScreenKit.h"
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ui/ControlSlider.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/AdaptUIManager.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"

@@ -7,7 +7,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/BlueConnectTipLayer.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/GlobalFunction.h"
 #include "config/ConfigDataManager.h"

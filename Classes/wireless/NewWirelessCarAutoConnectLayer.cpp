@@ -7,7 +7,7 @@
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
 #include "app/BlueConnectTipLayer.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

@@ -2,7 +2,7 @@
 // countdowns, the link's answers, leaving the mesh and the automatic connection.
 #include <cstdio>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInterval.h"
 #include "engine/EventCustom.h"

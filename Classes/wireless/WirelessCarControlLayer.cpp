@@ -23,7 +23,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "mesh/WirelessBlueService.h"
 
 namespace {

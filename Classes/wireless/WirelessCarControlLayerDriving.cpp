@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"

@@ -6,7 +6,7 @@
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
 #include "app/BlueConnectTipLayer.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GlobalFunction.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"

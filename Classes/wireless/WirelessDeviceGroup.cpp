@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/UIManager.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"

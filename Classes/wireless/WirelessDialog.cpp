@@ -1,6 +1,6 @@
 #include "wireless/WirelessDialog.h"
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
 #include "engine/ActionInstant.h"
 

@@ -1,6 +1,6 @@
 #include "wireless/WirelessMusicConfigLayer.h"
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Label.h"
 #include "engine/UserDefault.h"

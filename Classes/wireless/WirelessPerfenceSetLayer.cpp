@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"

@@ -15,9 +15,9 @@
 #include <cstdio>
 
 #include "KitPaths.h"
-#include "app/AppDelegate.h"
+#include "app/root/AppDelegate.h"
 #include "app/GameSceneManager.h"
-#include "app/JsonRead.h"
+#include "app/base/JsonRead.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"

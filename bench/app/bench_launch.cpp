@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "app/root/AppDelegate.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Application.h"
 #include "engine/Director.h"

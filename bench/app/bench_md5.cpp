@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/Md5.h"
+#include "app/base/Md5.h"
 
 static void BM_Md5Data1MB(benchmark::State& state) {
     std::vector<unsigned char> data(1 << 20);

@@ -5,7 +5,7 @@
 // programs do.
 #include <benchmark/benchmark.h>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "cards/ElementNormal.h"
 #include "cards/ElementOperation.h"
 #include "engine/Director.h"

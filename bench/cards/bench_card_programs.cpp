@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "cards/CardDocument.h"
 #include "cards/ChangeNewElement.h"
 #include "cards/ElementImage.h"

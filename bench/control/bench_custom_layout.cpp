@@ -7,7 +7,7 @@
 #include <string>
 
 #include "KitPaths.h"
-#include "app/AppDelegate.h"
+#include "app/root/AppDelegate.h"
 #include "app/GameSceneManager.h"
 #include "control/CustomJoystickLayer.h"
 #include "engine/Application.h"

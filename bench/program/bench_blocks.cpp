@@ -10,8 +10,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "app/CultrureService.h"
-#include "app/JsonRead.h"
+#include "app/base/CultrureService.h"
+#include "app/base/JsonRead.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"

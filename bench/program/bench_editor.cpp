@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/JsonRead.h"
+#include "app/base/JsonRead.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/Log.h"

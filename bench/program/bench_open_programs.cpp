@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "config/ConfigDataManager.h"
 #include "config/DataBaseManage.h"
@@ -24,7 +24,7 @@
 #include "program/blocks/BlockGroupJson.h"
 #include "program/blocks/ElementBase.h"
 #include "program/editor/ProgrammingScene.h"
-#include "screens/ScreenTable.h"
+#include "screens/root/ScreenTable.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 

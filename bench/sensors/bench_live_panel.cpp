@@ -4,7 +4,7 @@
 // the engine's step. Goal: at most 50 us a frame.
 #include <benchmark/benchmark.h>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "cards/CardDocument.h"
 #include "cards/ChangeNewElement.h"
 #include "cards/ElementNormal.h"

@@ -11,8 +11,8 @@
 
 #include <rapidjson/document.h>
 
-#include "app/CultrureService.h"
-#include "app/JsonRead.h"
+#include "app/base/CultrureService.h"
+#include "app/base/JsonRead.h"
 #include "app/PopMenu.h"
 #include "engine/AtomicFile.h"
 #include "engine/Director.h"

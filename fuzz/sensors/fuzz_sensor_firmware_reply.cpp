@@ -9,7 +9,7 @@
 #include <rapidjson/document.h>
 
 #include "../stored/FuzzFolder.h"
-#include "app/JsonRead.h"
+#include "app/base/JsonRead.h"
 #include "config/ConfigDataManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "engine/Log.h"
 
 namespace {

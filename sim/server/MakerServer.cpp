@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-#include "app/Base64.h"
-#include "app/Md5.h"
+#include "app/base/Base64.h"
+#include "app/base/Md5.h"
 #include "net/NetSettings.h"
 #include "server/SitePages.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Application.h"

@@ -7,7 +7,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"

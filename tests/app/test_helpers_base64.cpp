@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Base64.h"
+#include "app/base/Base64.h"
 
 namespace {
 

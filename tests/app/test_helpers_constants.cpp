@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/GlobalConstants.h"
+#include "app/base/GlobalConstants.h"
 
 namespace {
 

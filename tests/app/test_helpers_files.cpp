@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/StoredFile.h"
+#include "app/base/StoredFile.h"
 #include "engine/AtomicFile.h"
 #include "support/TempDir.h"
 

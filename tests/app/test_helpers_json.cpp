@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/JsonRead.h"
+#include "app/base/JsonRead.h"
 
 namespace {
 

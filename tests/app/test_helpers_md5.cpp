@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/Md5.h"
+#include "app/base/Md5.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FixedText.h"
+#include "app/base/FixedText.h"
 #include "app/GlobalFunction.h"
 
 namespace {

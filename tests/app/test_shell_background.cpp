@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ShellTestKit.h"
-#include "app/AppDelegate.h"
+#include "app/root/AppDelegate.h"
 #include "controller/SimControllerTransport.h"
 #include "java/standins/SimBluetoothTransport.h"
 #include "java/standins/StandIns.h"

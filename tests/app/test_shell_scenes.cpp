@@ -13,7 +13,7 @@
 #include "engine/TransitionMoveInB.h"
 #include "engine/TransitionSlideInT.h"
 #include "net/NetRequest.h"
-#include "screens/ScreenTable.h"
+#include "screens/root/ScreenTable.h"
 #include "update/SynchronizationScene.h"
 
 namespace {

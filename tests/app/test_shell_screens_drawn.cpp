@@ -7,7 +7,7 @@
 #include "ShellTestKit.h"
 #include "engine/Director.h"
 #include "engine/render/SceneRenderer.h"
-#include "screens/ScreenTable.h"
+#include "screens/root/ScreenTable.h"
 
 namespace {
 

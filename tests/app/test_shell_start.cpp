@@ -8,7 +8,7 @@
 
 #include "MakerServerKit.h"
 #include "ShellTestKit.h"
-#include "app/Md5.h"
+#include "app/base/Md5.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/Sprite.h"

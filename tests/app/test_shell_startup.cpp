@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ShellTestKit.h"
-#include "app/AppDelegate.h"
-#include "app/BuildSettings.h"
+#include "app/root/AppDelegate.h"
+#include "app/base/BuildSettings.h"
 #include "engine/Application.h"
 #include "engine/CrashReport.h"
 #include "engine/FileUtils.h"
@@ -20,7 +20,7 @@
 #include "engine/ui/Button.h"
 #include "link/BlueService.h"
 #include "mesh/WirelessBlueService.h"
-#include "net/LoginHomeScene.h"
+#include "net/screens/LoginHomeScene.h"
 #include "net/LoginService.h"
 #include "net/NetRequest.h"
 #include "screens/ManualPageLayer.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ShellTestKit.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
-#include "app/QVBaseLayer.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/TransitionMoveInB.h"

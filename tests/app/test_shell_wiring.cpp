@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ShellTestKit.h"
-#include "app/AppDelegate.h"
+#include "app/root/AppDelegate.h"
 #include "app/GameSceneManager.h"
 #include "app/GlobalFunction.h"
 #include "config/ConfigDataManager.h"
@@ -17,7 +17,7 @@
 #include "link/BlueService.h"
 #include "net/LoginService.h"
 #include "net/NetRequest.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 #include "program/blocks/ElementBase.h"
 
 namespace {

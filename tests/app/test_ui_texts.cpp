@@ -16,7 +16,7 @@
 
 #include <tinyxml2.h>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GlobalFunction.h"
 #include "app/UIManager.h"
 #include "engine/LayoutLoader.h"

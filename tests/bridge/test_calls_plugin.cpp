@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "bridge/BluePlugin.h"
+#include "bridge/plugin/BluePlugin.h"
 #include "bridge/UpdateJNI.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Ref.h"

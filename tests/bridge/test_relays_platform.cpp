@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/BuildSettings.h"
+#include "app/base/BuildSettings.h"
 #include "app/CubeCrossPlatform.h"
-#include "app/DJZipArchive.h"
-#include "app/PlatformInterface.h"
-#include "app/StatisDataManager.h"
+#include "app/base/DJZipArchive.h"
+#include "app/base/PlatformInterface.h"
+#include "app/statistics/StatisDataManager.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Log.h"
 #include "support/JavaRecorder.h"

@@ -2,7 +2,7 @@
 // that links them as the cards were linked, and what is left out.
 #include "CardTestKit.h"
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "cards/CardDocument.h"
 #include "cards/ChangeNewElement.h"
 #include "engine/Scene.h"

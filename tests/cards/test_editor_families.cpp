@@ -2,7 +2,7 @@
 // the choosers' lists, and the custom-variable and custom-colour cards.
 #include "EditorTestKit.h"
 #include "app/ColorEdit.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
 #include "cards/CardColours.h"
 #include "cards/CardDials.h"

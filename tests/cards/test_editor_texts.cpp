@@ -3,7 +3,7 @@
 // card name by key.
 #include "CardTestKit.h"
 #include "KitPaths.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 
 namespace {
 

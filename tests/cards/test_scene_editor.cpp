@@ -5,7 +5,7 @@
 
 #include "../program/EditorTestKit.h"
 #include "app/GameSceneManager.h"
-#include "app/GlobalConstants.h"
+#include "app/base/GlobalConstants.h"
 #include "app/PopMenu.h"
 #include "cards/ElementImage.h"
 #include "cards/ElementMenu.h"

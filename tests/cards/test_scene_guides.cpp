@@ -2,7 +2,7 @@
 // editor, and the lessons' beginner guide that walks a child through three cards.
 #include "../program/EditorTestKit.h"
 #include "PaletteDragKit.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
 #include "cards/ElementImage.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ConfigTestKit.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "link/BlueService.h"
 #include "net/NetRequest.h"
 #include "support/JavaRecorder.h"

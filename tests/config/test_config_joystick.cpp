@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ConfigTestKit.h"
-#include "control/JoystickData.h"
+#include "control/records/JoystickData.h"
 
 namespace {
 

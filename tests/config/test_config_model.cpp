@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ConfigTestKit.h"
-#include "control/JoystickData.h"
+#include "control/records/JoystickData.h"
 #include "engine/Log.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ConfigTestKit.h"
-#include "app/BuildSettings.h"
+#include "app/base/BuildSettings.h"
 
 namespace {
 

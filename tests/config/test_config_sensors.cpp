@@ -8,14 +8,14 @@
 #include <rapidjson/document.h>
 
 #include "ConfigTestKit.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "engine/Director.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "link/BlueService.h"
 #include "program/ProgrammingData.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 #include "support/JavaRecorder.h"
 
 namespace {

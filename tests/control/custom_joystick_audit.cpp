@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "control/ComponentImputValueLayer.h"
 #include "control/ComponentSetLayer.h"
 #include "control/CustomComponentKinds.h"
@@ -17,7 +17,7 @@
 #include "engine/Ref.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 #include "screens/ScreensTestKit.h"
 #include "support/ScreenAudit.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
 #include "control/ComponentImputValueLayer.h"
 #include "control/ComponentSetLayer.h"
@@ -15,7 +15,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 #include "screens/ScreensTestKit.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ServiceTestKit.h"
-#include "link/Sensor.h"
+#include "link/records/Sensor.h"
 #include "program/ProgrammingData.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 
 namespace downloadtest {
 

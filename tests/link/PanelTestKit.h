@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
@@ -22,10 +22,10 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "link/BlueAutoConnectLayer.h"
+#include "link/panels/BlueAutoConnectLayer.h"
 #include "link/BlueNameData.h"
 #include "link/BlueService.h"
-#include "link/BluetoothlistScene.h"
+#include "link/panels/BluetoothlistScene.h"
 #include "support/AppReset.h"
 #include "support/EngineFixture.h"
 #include "support/JavaRecorder.h"

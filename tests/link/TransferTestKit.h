@@ -10,7 +10,7 @@
 #include "ServiceTestKit.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "link/firmWare.h"
+#include "link/records/firmWare.h"
 
 namespace transfertest {
 

@@ -11,13 +11,13 @@
 
 #include "ServiceTestKit.h"
 #include "SimulatedLinkKit.h"
-#include "app/GlobalConstants.h"
+#include "app/base/GlobalConstants.h"
 #include "config/ConfigDataManager.h"
 #include "program/CallbackVarValue.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
-#include "program/SensorPhoneValueS.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorPhoneValueS.h"
+#include "program/sensors/SensorTool.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 

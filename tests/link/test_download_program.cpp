@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "DownloadTestKit.h"
-#include "app/GlobalConstants.h"
+#include "app/base/GlobalConstants.h"
 #include "config/ConfigDataManager.h"
 #include "program/ProgrammingStatement.h"
 

@@ -20,7 +20,7 @@
 #include "engine/Sprite.h"
 #include "java/standins/SimBluetoothTransport.h"
 #include "java/standins/StandIns.h"
-#include "link/BlueConnectScene.h"
+#include "link/panels/BlueConnectScene.h"
 
 namespace {
 

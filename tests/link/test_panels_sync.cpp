@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/AdaptUIManager.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Application.h"
 #include "engine/Director.h"

@@ -7,7 +7,7 @@
 #include <rapidjson/document.h>
 
 #include "link/cubestr.h"
-#include "link/firmWare.h"
+#include "link/records/firmWare.h"
 
 namespace {
 

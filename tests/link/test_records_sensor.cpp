@@ -9,8 +9,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "link/Sensor.h"
-#include "link/SensorStatus.h"
+#include "link/records/Sensor.h"
+#include "link/records/SensorStatus.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "link/BlueNameData.h"
-#include "link/BluetoothlistScene.h"
+#include "link/panels/BluetoothlistScene.h"
 
 using namespace linktest;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TransferTestKit.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
 #include "engine/Director.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TransferTestKit.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "engine/Label.h"
 #include "engine/Scheduler.h"
@@ -16,7 +16,7 @@
 #include "config/ConfigDataManager.h"
 #include "engine/Scene.h"
 #include "link/SensorUpdateTarget.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 
 namespace {
 

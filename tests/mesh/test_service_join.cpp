@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "MeshTestKit.h"
-#include "app/AppDelegate.h"
+#include "app/root/AppDelegate.h"
 
 namespace {
 

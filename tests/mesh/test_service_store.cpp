@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "MeshTestKit.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 
 namespace {
 

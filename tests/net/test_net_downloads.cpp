@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "NetTestKit.h"
-#include "app/StoredFile.h"
+#include "app/base/StoredFile.h"
 #include "engine/Downloader.h"
 #include "engine/FileUtils.h"
 #include "net/DownloadCheck.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "NetTestKit.h"
-#include "app/AppDelegate.h"
+#include "app/root/AppDelegate.h"
 #include "engine/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "java/JavaMachine.h"
 #include "java/standins/StandIns.h"
-#include "net/LoginHomeScene.h"
+#include "net/screens/LoginHomeScene.h"
 #include "support/TinyPng.h"
 
 namespace {

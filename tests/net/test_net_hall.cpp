@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "NetTestKit.h"
-#include "app/Md5.h"
+#include "app/base/Md5.h"
 #include "config/ArchiveDataBase.h"
 #include "config/DataBaseManage.h"
 #include "java/standins/StandIns.h"

@@ -28,7 +28,7 @@
 #include "screens/ManualPageLayer.h"
 #include "screens/ProgramDownloadScene.h"
 #include "screens/ProgramHallScene.h"
-#include "screens/ScreenTable.h"
+#include "screens/root/ScreenTable.h"
 #include "screens/SetupManualLayer.h"
 #include "server/StoredZip.h"
 #include "support/TinyPng.h"

@@ -15,7 +15,7 @@
 #include "engine/HttpResponse.h"
 #include "link/BlueService.h"
 #include "net/HttpWrapper.h"
-#include "net/LoginHomeScene.h"
+#include "net/screens/LoginHomeScene.h"
 #include "support/JavaRecorder.h"
 #include "support/TinyPng.h"
 

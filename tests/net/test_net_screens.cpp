@@ -18,12 +18,12 @@
 #include "engine/ui/WebView.h"
 #include "link/BlueService.h"
 #include "net/HallToast.h"
-#include "net/LoginHomeScene.h"
+#include "net/screens/LoginHomeScene.h"
 #include "support/TinyPng.h"
 #include "net/NetSettings.h"
-#include "net/NewUserWebView.h"
-#include "net/UserCenterScene.h"
-#include "net/UserWebView.h"
+#include "net/screens/NewUserWebView.h"
+#include "net/screens/UserCenterScene.h"
+#include "net/screens/UserWebView.h"
 #include "support/JavaRecorder.h"
 
 namespace {
@@ -395,8 +395,8 @@ TEST_F(UserCentreTest, ConfirmingTheSignOutSignsTheKitOutAndOpensTheLoginScreen)
 
 }  // namespace
 
-#include "net/PhoneNumberLogin.h"
-#include "screens/ScreenTable.h"
+#include "net/screens/PhoneNumberLogin.h"
+#include "screens/root/ScreenTable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/Md5.h"
+#include "app/base/Md5.h"
 #include "net/NetSettings.h"
 #include "engine/ZipReader.h"
 #include "server/MakerServer.h"

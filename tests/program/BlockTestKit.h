@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"

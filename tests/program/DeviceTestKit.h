@@ -11,8 +11,8 @@
 #include "app/GlobalFunction.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "link/Sensor.h"
-#include "program/SensorTool.h"
+#include "link/records/Sensor.h"
+#include "program/sensors/SensorTool.h"
 #include "program/blocks/DeviceElement.h"
 
 namespace devicetest {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "RegistryTestKit.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
@@ -31,7 +31,7 @@
 #include "program/blocks/BeginElement.h"
 #include "program/blocks/ElementBase.h"
 #include "program/editor/ProgrammingScene.h"
-#include "screens/ScreenTable.h"
+#include "screens/root/ScreenTable.h"
 #include "support/EngineFixture.h"
 #include "support/Hex.h"
 #include "support/TempDir.h"

@@ -11,8 +11,8 @@
 
 #include "DeviceTestKit.h"
 #include "RegistryTestKit.h"
-#include "app/GlobalConstants.h"
-#include "app/JsonRead.h"
+#include "app/base/GlobalConstants.h"
+#include "app/base/JsonRead.h"
 #include "link/SimulatedLinkKit.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "BlockTestKit.h"
 #include "RegistryTestKit.h"
-#include "app/GlobalConstants.h"
+#include "app/base/GlobalConstants.h"
 #include "link/SimulatedLinkKit.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "BlockTestKit.h"
 #include "KitPaths.h"
-#include "app/JsonRead.h"
+#include "app/base/JsonRead.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/LayoutLoader.h"

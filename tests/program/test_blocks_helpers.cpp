@@ -5,8 +5,8 @@
 #include "app/GlobalFunction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "link/Sensor.h"
-#include "program/SensorTool.h"
+#include "link/records/Sensor.h"
+#include "program/sensors/SensorTool.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <rapidjson/writer.h>
 
 #include "BlockTestKit.h"
-#include "app/JsonRead.h"
+#include "app/base/JsonRead.h"
 #include "engine/Log.h"
 #include "program/blocks/BlockGroupJson.h"
 #include "program/blocks/ConditionElementBase.h"

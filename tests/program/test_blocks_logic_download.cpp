@@ -11,7 +11,7 @@
 #include "LogicPrograms.h"
 #include "LogicTestKit.h"
 #include "RegistryTestKit.h"
-#include "app/GlobalConstants.h"
+#include "app/base/GlobalConstants.h"
 #include "link/SimulatedLinkKit.h"
 
 namespace {

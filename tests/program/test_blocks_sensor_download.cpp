@@ -12,12 +12,12 @@
 
 #include "RegistryTestKit.h"
 #include "SensorTestKit.h"
-#include "app/GlobalConstants.h"
+#include "app/base/GlobalConstants.h"
 #include "controller/SimulatedController.h"
 #include "java/standins/SimBluetoothTransport.h"
 #include "java/standins/StandIns.h"
 #include "link/BlueService.h"
-#include "program/SensorPhoneValueS.h"
+#include "program/sensors/SensorPhoneValueS.h"
 
 namespace {
 

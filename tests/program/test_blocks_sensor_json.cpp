@@ -7,7 +7,7 @@
 #include <rapidjson/writer.h>
 
 #include "SensorTestKit.h"
-#include "app/JsonRead.h"
+#include "app/base/JsonRead.h"
 #include "program/blocks/RockerBtnSensorElement.h"
 
 namespace {

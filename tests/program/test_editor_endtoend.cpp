@@ -3,7 +3,7 @@
 // the same bytes on the wire.
 #include "EditorTestKit.h"
 
-#include "app/GlobalConstants.h"
+#include "app/base/GlobalConstants.h"
 #include "app/InputBoxLayer.h"
 #include "program/blocks/LoopElement.h"
 #include "program/editor/ProgrammingArchiveScene.h"

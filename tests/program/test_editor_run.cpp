@@ -2,7 +2,7 @@
 // simulated controller, the overlay, the run-time panel and the stop mode.
 #include "EditorTestKit.h"
 
-#include "app/GlobalConstants.h"
+#include "app/base/GlobalConstants.h"
 #include "engine/AudioEngine.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "PopupTestKit.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
-#include "link/Sensor.h"
+#include "link/records/Sensor.h"
 #include "program/DataKeyName.h"
 #include "program/blocks/MusicBlocks.h"
 

@@ -11,9 +11,9 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "link/Sensor.h"
+#include "link/records/Sensor.h"
 #include "program/ProgrammingData.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 
 using registrytest::EventLog;
 

@@ -12,8 +12,8 @@
 #include "app/PopMenu.h"
 #include "engine/Clock.h"
 #include "engine/Scene.h"
-#include "link/Sensor.h"
-#include "program/SensorTool.h"
+#include "link/records/Sensor.h"
+#include "program/sensors/SensorTool.h"
 #include "support/JavaRecorder.h"
 
 namespace {

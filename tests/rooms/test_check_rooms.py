@@ -69,11 +69,11 @@ class CheckRooms(unittest.TestCase):
             ('app/GameSceneManager.cpp', 'net/LoginService.h', 'from room framework to room net'),
             ('link/BlueService.h', 'program/ProgrammingData.h', 'from room links to room program'),
             ('net/NetRequest.cpp', 'screens/NoticeLayer.h', 'from room net to room screens'),
-            ('bridge/JavaText.cpp', 'app/Md5.h', 'from room bridge to room base'),
+            ('bridge/JavaText.cpp', 'app/base/Md5.h', 'from room bridge to room base'),
             ('program/blocks/ElementBase.cpp', 'program/editor/ProgrammingScene.h',
              'from room program to room screens'),
-            ('app/Md5.cpp', 'app/GameSceneManager.h', 'from room base to room framework'),
-            ('screens/MainScene.cpp', 'screens/ScreenTable.h', 'from room screens to room root'),
+            ('app/base/Md5.cpp', 'app/GameSceneManager.h', 'from room base to room framework'),
+            ('screens/MainScene.cpp', 'screens/root/ScreenTable.h', 'from room screens to room root'),
         ]
         for rel, include, rooms in cases:
             with self.subTest(file=rel, include=include):
@@ -98,9 +98,9 @@ class CheckRooms(unittest.TestCase):
 
     def test_an_include_down_or_within_a_room_passes(self):
         for rel, include in [('screens/MainScene.cpp', 'link/BlueService.h'),
-                             ('link/BlueService.cpp', 'app/QVBaseLayer.h'),
+                             ('link/BlueService.cpp', 'app/titlebar/QVBaseLayer.h'),
                              ('link/BlueService.cpp', 'config/ConfigDataManager.h'),
-                             ('app/AppDelegate.cpp', 'screens/ScreenTable.h'),
+                             ('app/root/AppDelegate.cpp', 'screens/root/ScreenTable.h'),
                              ('net/LoginService.cpp', 'net/NetRequest.h')]:
             with self.subTest(file=rel, include=include):
                 self.plant(rel, f'#include "{include}"')
@@ -122,7 +122,7 @@ class CheckRooms(unittest.TestCase):
                       'runs up from room links to room screens', out)
 
     def test_a_file_in_no_room_fails(self):
-        self.plant('gadgets/Gadget.cpp', '#include "app/Md5.h"', append=False)
+        self.plant('gadgets/Gadget.cpp', '#include "app/base/Md5.h"', append=False)
         code, out = self.run_check()
         self.assertEqual(code, 1, out)
         self.assertIn('Classes/gadgets/Gadget.cpp: in no room', out)
@@ -142,13 +142,26 @@ class CheckRooms(unittest.TestCase):
         self.assertEqual(self.run_check()[0], 0)
 
     def test_a_table_that_cannot_be_trusted_is_refused(self):
-        for line in ('app/Md5    attic', 'app/Md5    framework', 'app/Md5'):
+        for line in ('app/base/    attic', 'app/base/    framework', 'app/base/'):
             with self.subTest(line=line):
                 self.reset()
                 with open(os.path.join(self.work, 'scripts', 'rooms.txt'), 'a', encoding='utf-8') as f:
                     f.write(line + '\n')
                 code, _ = self.run_check()
                 self.assertNotEqual(code, 0)
+
+    def test_an_entry_for_a_single_file_or_class_is_refused(self):
+        # Even with the room its folder gives it: a file's path alone tells its room.
+        for line in ('app/base/Md5    base', 'app/base/Md5.h    base', 'link/BlueService.cpp    links'):
+            with self.subTest(line=line):
+                self.reset()
+                table = os.path.join(self.work, 'scripts', 'rooms.txt')
+                with open(table, 'a', encoding='utf-8') as f:
+                    f.write(line + '\n')
+                result = subprocess.run([sys.executable, os.path.join(self.work, 'scripts', 'check-rooms'),
+                                         '--root', self.work], capture_output=True, text=True)
+                self.assertNotEqual(result.returncode, 0, result.stdout)
+                self.assertIn(f'{line.split()[0]} is not a folder', result.stderr)
 
 
 if __name__ == '__main__':

@@ -10,7 +10,7 @@
 #include "SettingsTestKit.h"
 #include "engine/ui/Button.h"
 #include "link/SimulatedLinkKit.h"
-#include "screens/ScreenTable.h"
+#include "screens/root/ScreenTable.h"
 
 namespace robotmodestest {
 

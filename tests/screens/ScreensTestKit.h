@@ -14,7 +14,7 @@
 #include "engine/Scene.h"
 #include "link/BlueService.h"
 #include "net/NetTestKit.h"
-#include "screens/ScreenTable.h"
+#include "screens/root/ScreenTable.h"
 
 namespace screenstest {
 

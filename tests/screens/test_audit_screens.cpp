@@ -37,7 +37,7 @@
 #include "net/NetTestKit.h"
 #include "program/ProgrammingData.h"
 #include "sensors/NewSensorConfigScene.h"
-#include "screens/ScreenTable.h"
+#include "screens/root/ScreenTable.h"
 #include "support/ScreenAudit.h"
 
 namespace {

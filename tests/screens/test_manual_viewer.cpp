@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "KitPaths.h"
-#include "app/AppDelegate.h"
+#include "app/root/AppDelegate.h"
 #include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"

@@ -8,7 +8,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "net/UserCenterScene.h"
+#include "net/screens/UserCenterScene.h"
 #include "screens/AboutUsScene.h"
 #include "screens/AdvancedOtherSetting.h"
 #include "screens/AdvancedSetScene.h"
@@ -16,7 +16,7 @@
 #include "screens/LanguageConfigScene.h"
 #include "screens/ModeSwithScene.h"
 #include "screens/MusicConfigScene.h"
-#include "screens/ScreenTable.h"
+#include "screens/root/ScreenTable.h"
 
 namespace {
 

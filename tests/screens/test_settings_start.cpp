@@ -2,7 +2,7 @@
 // kept in the key-value settings and read back.
 #include "SettingsTestKit.h"
 
-#include "app/GlobalConstants.h"
+#include "app/base/GlobalConstants.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "screens/StartScene.h"

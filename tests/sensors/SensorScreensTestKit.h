@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "controller/SimulatedController.h"
@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "link/BlueService.h"
 #include "link/SimulatedLinkKit.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 #include "screens/ScreensTestKit.h"
 #include "sensors/NewSensorConfigScene.h"
 #include "sensors/SensorNode.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "link/BlueService.h"
-#include "link/firmWare.h"
+#include "link/records/firmWare.h"
 #include "screens/ScreensTestKit.h"
 #include "support/JavaRecorder.h"
 

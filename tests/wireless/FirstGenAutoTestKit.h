@@ -8,7 +8,7 @@
 
 #include "SetupTestKit.h"
 #include "app/GameSceneManager.h"
-#include "app/WirelessCarWiring.h"
+#include "app/root/WirelessCarWiring.h"
 #include "engine/AudioEngine.h"
 #include "engine/UserDefault.h"
 #include "rapidjson/document.h"

@@ -8,7 +8,7 @@
 
 #include "DrivingTestKit.h"
 #include "app/BlueConnectTipLayer.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"

@@ -10,7 +10,7 @@
 
 #include "DrivingTestKit.h"
 #include "app/BlueConnectTipLayer.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "engine/EventDispatcher.h"

@@ -13,7 +13,7 @@
 #include "engine/TextureCache.h"
 #include "support/ScreenAudit.h"
 #include "app/BlueConnectTipLayer.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "SetupTestKit.h"
-#include "app/AppDelegate.h"
+#include "app/root/AppDelegate.h"
 #include "app/GameSceneManager.h"
 #include "control/AllInstructionScene.h"
 #include "engine/ActionInstant.h"
@@ -14,7 +14,7 @@
 #include "engine/UserDefault.h"
 #include "java/JavaMachine.h"
 #include "mesh/WirelessBlueService.h"
-#include "net/WebPageLayer.h"
+#include "net/screens/WebPageLayer.h"
 #include "wireless/NewWirelessCarAutoConfig.h"
 #include "wireless/WirelessCarAutoConnectLayer.h"
 #include "wireless/WirelessCarClearConfigHelpLayer.h"

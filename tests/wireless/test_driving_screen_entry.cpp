@@ -6,7 +6,7 @@
 
 #include "DrivingTestKit.h"
 #include "app/BlueConnectTipLayer.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
 #include "engine/EventDispatcher.h"

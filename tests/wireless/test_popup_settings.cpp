@@ -11,7 +11,7 @@
 #include "wireless/AdvanceSetLayer.h"
 #include "wireless/WirelessBackKeyTarget.h"
 #include "wireless/WirelessCarSetLayer.h"
-#include "net/WebPageLayer.h"
+#include "net/screens/WebPageLayer.h"
 #include "update/VersioninformationScene.h"
 #include "engine/Scene.h"
 

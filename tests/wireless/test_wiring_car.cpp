@@ -7,7 +7,7 @@
 #include <string>
 
 #include "SetupTestKit.h"
-#include "app/WirelessCarWiring.h"
+#include "app/root/WirelessCarWiring.h"
 #include "control/AllInstructionScene.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/ListView.h"

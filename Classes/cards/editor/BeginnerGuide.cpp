@@ -1,7 +1,7 @@
 #include "cards/editor/BeginnerGuide.h"
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "cards/ElementImage.h"
 #include "cards/ElementOperation.h"

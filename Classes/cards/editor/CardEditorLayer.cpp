@@ -1,7 +1,7 @@
 #include "cards/editor/CardEditorLayer.h"
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "cards/editor/CardPaletteList.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInterval.h"

@@ -1,7 +1,7 @@
 // The sensor guide in the card editor: the animated first page over the menu and the run
 // button, the guide's card program, and the second page once the program runs.
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "cards/CardArchives.h"
 #include "cards/ElementOperation.h"

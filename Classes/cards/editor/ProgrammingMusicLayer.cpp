@@ -1,7 +1,7 @@
 #include "cards/editor/ProgrammingMusicLayer.h"
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
 #include "cards/ElementUnit.h"

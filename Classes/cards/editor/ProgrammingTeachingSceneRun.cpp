@@ -2,7 +2,7 @@
 // panel, unlocking the next level and running a solved program on the robot.
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
 #include "cards/ElementOperation.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/ByteXor.h"
+#include "app/base/ByteXor.h"
 
 namespace {
 

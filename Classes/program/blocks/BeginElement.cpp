@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ui/Widget.h"
 #include "program/ProgrammingStatement.h"

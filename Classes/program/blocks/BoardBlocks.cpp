@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/GlobalFunction.h"
-#include "app/FixedText.h"
+#include "app/base/FixedText.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ui/ImageView.h"
 #include "program/DataKeyName.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "program/DataKeyName.h"
 #include "program/ProgrammingData.h"
 

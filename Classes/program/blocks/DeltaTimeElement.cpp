@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/FixedText.h"
+#include "app/base/FixedText.h"
 #include "app/GlobalFunction.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GlobalFunction.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Label.h"
@@ -11,9 +11,9 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "link/Sensor.h"
+#include "link/records/Sensor.h"
 #include "program/ProgrammingData.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 
 bool DeviceElement::initUI() {
     if (!ElementBase::initUI()) return false;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "app/ExactCast.h"
-#include "app/JsonRead.h"
+#include "app/base/ExactCast.h"
+#include "app/base/JsonRead.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

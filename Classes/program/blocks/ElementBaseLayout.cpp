@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/ExactCast.h"
+#include "app/base/ExactCast.h"
 #include "engine/ui/Button.h"
 #include "program/blocks/ElementBase.h"
 

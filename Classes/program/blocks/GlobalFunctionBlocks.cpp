@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "app/CultrureService.h"
-#include "app/FixedText.h"
+#include "app/base/CultrureService.h"
+#include "app/base/FixedText.h"
 #include "app/GlobalFunction.h"
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
-#include "link/Sensor.h"
-#include "program/SensorTool.h"
+#include "link/records/Sensor.h"
+#include "program/sensors/SensorTool.h"
 #include "program/blocks/CopyElement.h"
 #include "program/blocks/ElementBase.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/GlobalFunction.h"
-#include "app/FixedText.h"
+#include "app/base/FixedText.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

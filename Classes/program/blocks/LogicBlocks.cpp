@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/CultrureService.h"
-#include "app/FixedText.h"
+#include "app/base/CultrureService.h"
+#include "app/base/FixedText.h"
 #include "app/GlobalFunction.h"
 #include "program/DataKeyName.h"
 #include "program/InstructionFormat.h"

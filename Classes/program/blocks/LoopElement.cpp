@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/CultrureService.h"
-#include "app/FixedText.h"
+#include "app/base/CultrureService.h"
+#include "app/base/FixedText.h"
 #include "app/GlobalFunction.h"
 #include "engine/Log.h"
 #include "engine/ui/Text.h"

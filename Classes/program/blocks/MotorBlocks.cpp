@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/FixedText.h"
+#include "app/base/FixedText.h"
 #include "app/GlobalFunction.h"
 #include "program/ProgrammingStatement.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/FixedText.h"
+#include "app/base/FixedText.h"
 #include "app/GlobalFunction.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ui/ImageView.h"

@@ -8,10 +8,10 @@
 #include "engine/Log.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
-#include "link/Sensor.h"
+#include "link/records/Sensor.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 #include "program/blocks/RockerBtnSensorElement.h"
 #include "program/blocks/SensorBlocks.h"
 

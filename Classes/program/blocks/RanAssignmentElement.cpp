@@ -1,6 +1,6 @@
 #include "program/blocks/RanAssignmentElement.h"
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 
 bool RanAssignmentElement::initUI() {
     if (!ElementBase::initUI()) return false;

@@ -7,15 +7,15 @@
 #include <map>
 #include <vector>
 
-#include "app/FixedText.h"
+#include "app/base/FixedText.h"
 #include "app/GlobalFunction.h"
 #include "config/ConfigDataManager.h"
-#include "link/Sensor.h"
+#include "link/records/Sensor.h"
 #include "program/DataKeyName.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
 #include "program/SensorChildData.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 
 namespace {
 

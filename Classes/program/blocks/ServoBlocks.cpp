@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "app/GlobalFunction.h"
-#include "app/FixedText.h"
+#include "app/base/FixedText.h"
 #include "program/ProgrammingStatement.h"
 #include "program/blocks/ServoBlocks.h"
 

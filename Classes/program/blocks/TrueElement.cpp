@@ -1,6 +1,6 @@
 #include "program/blocks/TrueElement.h"
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 

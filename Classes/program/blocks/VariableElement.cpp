@@ -1,6 +1,6 @@
 #include "program/blocks/VariableElement.h"
 
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "engine/Log.h"
 #include "engine/ui/Widget.h"
 

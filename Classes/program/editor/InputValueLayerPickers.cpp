@@ -9,11 +9,11 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "link/Sensor.h"
+#include "link/records/Sensor.h"
 #include "program/DataKeyName.h"
 #include "program/ProgrammingData.h"
 #include "program/SensorChildData.h"
-#include "program/SensorTool.h"
+#include "program/sensors/SensorTool.h"
 #include "program/blocks/ElementData.h"
 #include "program/editor/InputValueLayer.h"
 

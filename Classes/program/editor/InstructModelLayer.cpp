@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/AdaptUIManager.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/LayoutLoader.h"

@@ -1,8 +1,8 @@
 // Run and stop: compile the start block's chain, hand it to the link, the
 // download overlay and the run-time panel.
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
-#include "app/GlobalConstants.h"
+#include "app/base/CultrureService.h"
+#include "app/base/GlobalConstants.h"
 #include "app/GlobalFunction.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"

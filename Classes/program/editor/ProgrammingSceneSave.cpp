@@ -8,13 +8,13 @@
 #include <rapidjson/writer.h>
 
 #include "app/AudioCache.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/GlobalFunction.h"
 #include "app/InputBoxLayer.h"
-#include "app/JsonRead.h"
+#include "app/base/JsonRead.h"
 #include "app/PopMenu.h"
-#include "app/QVBaseLayer.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "bridge/UpdateJNI.h"
 #include "cards/CardDocument.h"
 #include "cards/ChangeNewElement.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/AdaptUIManager.h"
-#include "app/CultrureService.h"
-#include "app/GlobalConstants.h"
+#include "app/base/CultrureService.h"
+#include "app/base/GlobalConstants.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
 #include "engine/EventCustom.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "app/root/AppDelegate.h"
 #include "bridge/BluetoothJNI.h"
 #include "bridge/JavaStaticCall.h"
 #include "bridge/JavaText.h"

@@ -8,7 +8,7 @@
 #include <tinyxml2.h>
 
 #include "KitPaths.h"
-#include "app/CultrureService.h"
+#include "app/base/CultrureService.h"
 #include "support/MissingTexts.h"
 
 namespace {

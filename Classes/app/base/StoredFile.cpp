@@ -1,0 +1,87 @@
+#include "app/base/StoredFile.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace storedfile {
+
+namespace {
+
+// More broken copies than this are not worth keeping apart.
+constexpr int kMaxAside = 1000;
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string baseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string keepAside(const std::string& path) {
+    if (path.empty() || !exists(path)) return std::string();
+    std::string aside = path + ".bad";
+    for (int n = 1; exists(aside); ++n) {
+        if (n > kMaxAside) {
+            engine::log("%s cannot be parsed and too many broken copies are kept; it is replaced",
+                        baseName(path).c_str());
+            return std::string();
+        }
+        aside = path + ".bad." + std::to_string(n);
+    }
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        engine::log("%s cannot be parsed and could not be kept aside", baseName(path).c_str());
+        return std::string();
+    }
+    engine::log("%s cannot be parsed; kept aside as %s", baseName(path).c_str(), baseName(aside).c_str());
+    return aside;
+}
+
+bool isTemporaryName(const std::string& name) {
+    // "." + at least one character + ".tmp-" + six characters.
+    static const std::string marker = ".tmp-";
+    if (name.size() < 1 + 1 + marker.size() + 6 || name[0] != '.') return false;
+    const std::size_t at = name.size() - 6 - marker.size();
+    return at >= 2 && name.compare(at, marker.size(), marker) == 0;
+}
+
+int removeStaleTemporaries(const std::string& folder, int depth) {
+    if (folder.empty()) return 0;
+    const std::string base = folder.back() == '/' ? folder : folder + "/";
+    DIR* dir = ::opendir(base.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> stale;
+    std::vector<std::string> folders;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (::lstat((base + name).c_str(), &st) != 0) continue;
+        if (S_ISREG(st.st_mode) && isTemporaryName(name))
+            stale.push_back(base + name);
+        else if (S_ISDIR(st.st_mode))
+            folders.push_back(base + name);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& path : stale) {
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    if (removed > 0) engine::log("removed %d unfinished temporary file(s) in %s", removed, base.c_str());
+    if (depth > 0) {
+        for (const std::string& sub : folders) removed += removeStaleTemporaries(sub, depth - 1);
+    }
+    return removed;
+}
+
+}  // namespace storedfile

@@ -1,3 +1,0 @@
-#pragma once
-// The agreement page lives with its twin, the web-page screen.
-#include "net/WebPageLayer.h"

@@ -1,3 +1,0 @@
-#pragma once
-// The web-page screen lives with its twin, the agreement page.
-#include "net/WebPageLayer.h"

@@ -1,0 +1,3 @@
+#pragma once
+// The web-page screen lives with its twin, the agreement page.
+#include "net/screens/WebPageLayer.h"

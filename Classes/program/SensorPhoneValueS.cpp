@@ -1,6 +1,0 @@
-#include "program/SensorPhoneValueS.h"
-
-SensorPhoneValueS& SensorPhoneValueS::shared() {
-    static SensorPhoneValueS values;
-    return values;
-}

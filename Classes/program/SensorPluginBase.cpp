@@ -1,3 +1,0 @@
-#include "program/SensorPluginBase.h"
-
-SensorPluginBase::~SensorPluginBase() = default;

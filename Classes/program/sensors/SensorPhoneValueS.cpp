@@ -1,0 +1,6 @@
+#include "program/sensors/SensorPhoneValueS.h"
+
+SensorPhoneValueS& SensorPhoneValueS::shared() {
+    static SensorPhoneValueS values;
+    return values;
+}

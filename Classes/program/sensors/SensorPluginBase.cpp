@@ -1,0 +1,3 @@
+#include "program/sensors/SensorPluginBase.h"
+
+SensorPluginBase::~SensorPluginBase() = default;
