@@ -26,11 +26,14 @@
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/Label.h"
+#include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
 #include "java/CallLog.h"
 #include "java/standins/StandIns.h"
 #include "link/BlueService.h"
@@ -357,6 +360,86 @@ TEST_F(ScreenAuditTest, TheAuditReportsEachKindOfFault) {
         EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
     }
     EXPECT_EQ(all.find("above:"), std::string::npos) << all;
+}
+
+// The audit's checks of what a person reads and sees move: a text under a button drawn
+// above it, a keypad opened past the edge, a text the colour of what is under it and a
+// progress bar drawn in its background's picture are each found; their sound twins are not.
+TEST_F(ScreenAuditTest, TheAuditReportsCoveredFaintOffScreenAndStillFaults) {
+    engine::Scene* scene = engine::Scene::create();
+    auto label = [scene](const char* name, const char* text, const engine::Vec2& at, const engine::Color3B& colour) {
+        engine::Label* l = engine::Label::createWithTTF(text, "", 20.0f);
+        l->setName(name);
+        l->setPosition(at);
+        l->setColor(colour);
+        scene->addChild(l);
+        return l;
+    };
+    label("coveredWords", "Covered words", engine::Vec2(150, 480), engine::Color3B::WHITE);
+    auto* cover = engine::ui::Button::create();
+    cover->setName("cover");
+    cover->ignoreContentAdaptWithSize(false);
+    cover->setContentSize(engine::Size(60, 40));
+    cover->setPosition(engine::Vec2(150, 480));
+    scene->addChild(cover);
+    label("clearWords", "Clear words", engine::Vec2(400, 480), engine::Color3B::WHITE);
+
+    auto* ground = engine::LayerColor::create(engine::Color4B(250, 250, 250, 255), 400, 120);
+    ground->setPosition(engine::Vec2(40, 40));
+    scene->addChild(ground);
+    label("faintWords", "White on white", engine::Vec2(140, 130), engine::Color3B(255, 255, 255));
+    label("plainWords", "Black on white", engine::Vec2(140, 70), engine::Color3B(20, 20, 20));
+
+    auto* keypad = engine::Node::create();
+    keypad->setName("keypad");
+    keypad->setPosition(engine::Vec2(900, 300));
+    scene->addChild(keypad);
+    auto* key = engine::ui::ImageView::create("ui_bluelist_bg.png");
+    key->setName("keyPicture");
+    keypad->addChild(key);
+    engine::Label* digit = engine::Label::createWithTTF("9", "", 20.0f);
+    digit->setName("keyDigit");
+    digit->setPosition(engine::Vec2(120, 0));
+    keypad->addChild(digit);
+    auto* fitting = engine::Node::create();
+    fitting->setName("fitting");
+    fitting->setPosition(engine::Vec2(600, 300));
+    scene->addChild(fitting);
+    fitting->addChild(engine::ui::ImageView::create("ui_bluelist_bg.png"));
+
+    auto bar = [scene](const char* name, const char* frame, const char* fill, const engine::Vec2& at) {
+        auto* back = engine::ui::ImageView::create(frame);
+        back->setPosition(at);
+        scene->addChild(back);
+        auto* loading = engine::ui::LoadingBar::create(fill);
+        loading->setName(name);
+        loading->setPosition(at);
+        loading->setPercent(50);
+        scene->addChild(loading);
+    };
+    bar("stillBar", "ui_bluelist_bg.png", "ui_bluelist_bg.png", engine::Vec2(600, 150));
+    bar("movingBar", "ui_bluelist_bg.png", "skin001/Scene/ProgrammingScene/popup_input.png", engine::Vec2(600, 60));
+    director()->replaceScene(scene);
+    step(2);
+
+    auto joined = [](const std::vector<std::string>& lines) {
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        return all;
+    };
+    const std::string covered = joined(screenaudit::auditCoveredTexts(scene));
+    EXPECT_NE(covered.find("cover: covers text \"Covered words\""), std::string::npos) << covered;
+    EXPECT_EQ(covered.find("Clear words"), std::string::npos) << covered;
+    const std::string faint = joined(screenaudit::auditContrast(scene));
+    EXPECT_NE(faint.find("faintWords: text \"White on white\""), std::string::npos) << faint;
+    EXPECT_EQ(faint.find("plainWords"), std::string::npos) << faint;
+    const std::string offScreen = joined(screenaudit::auditPopUp(keypad));
+    EXPECT_NE(offScreen.find("keyPicture: picture"), std::string::npos) << offScreen;
+    EXPECT_NE(offScreen.find("keyDigit: text \"9\""), std::string::npos) << offScreen;
+    EXPECT_TRUE(screenaudit::auditPopUp(fitting).empty()) << joined(screenaudit::auditPopUp(fitting));
+    const std::string still = joined(screenaudit::auditProgressBars(scene));
+    EXPECT_NE(still.find("stillBar: progress bar and its background"), std::string::npos) << still;
+    EXPECT_EQ(still.find("movingBar"), std::string::npos) << still;
 }
 
 // The card editor's palettes one tab after another, the custom-variable card's naming
