@@ -39,7 +39,7 @@ constexpr int kNoApp = 3;
 constexpr int kAccountRefused = 4;
 
 constexpr std::uint8_t kLabelPressed = 153;
-constexpr std::uint8_t kLabelIdle = 76;
+constexpr std::uint8_t kLabelIdle = 255;  // full, so the label reads on its button; a press dims it
 constexpr float kPageSeconds = 0.15f;
 constexpr float kExitDialogDelay = 0.1f;
 

@@ -144,7 +144,7 @@ TEST_F(ScreensTest, WeChatAndQQShowTheMaskAndAReturnWithoutAResultCancelsOnce) {
     EXPECT_EQ(login->getMask()->getLocalZOrder(), LoginHomeScene::kMaskZOrder);
     EXPECT_TRUE(login->isMaskShown());
     EXPECT_EQ(login->getLoginKind(), LoginHomeScene::kLoginKindWeChat);
-    EXPECT_EQ(weChat->findChildByName("txt_loadWX")->getOpacity(), 76);
+    EXPECT_EQ(weChat->findChildByName("txt_loadWX")->getOpacity(), 255);
     account()->loginSDKCallback(10);
     ASSERT_NE(login->getDialog(), nullptr);
     PopMenu* first = login->getDialog();
