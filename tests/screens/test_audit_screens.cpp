@@ -227,6 +227,13 @@ TEST_P(EveryScreen, CanBeSeenReadAndPressed) {
         const std::string where = "state " + std::to_string(state) + " (showing " +
                                   std::to_string(manager()->getGameState()) + ")";
         std::vector<std::string>& lines = findings[where];
+        // Looked at before the touchables' audit presses each of them.
+        for (const std::string& line : screenaudit::auditCoveredTexts(root)) lines.push_back(line);
+        if (isPanel(state)) {
+            for (const std::string& line : screenaudit::auditPopUp(root)) lines.push_back(line);
+        }
+        for (const std::string& line : screenaudit::auditContrast(root)) lines.push_back(line);
+        for (const std::string& line : screenaudit::auditProgressBars(root)) lines.push_back(line);
         for (const std::string& line : screenaudit::auditTouchables(root)) lines.push_back(line);
         for (const std::string& line : screenaudit::auditTexts(root)) {
             if (!overlapByDesign(state, line)) lines.push_back(line);
