@@ -23,6 +23,7 @@
 #include "config/DataBaseManage.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/Label.h"
@@ -40,6 +41,7 @@
 #include "net/NetTestKit.h"
 #include "program/ProgrammingData.h"
 #include "sensors/NewSensorConfigScene.h"
+#include "screens/BalanceCommonScene.h"
 #include "screens/ScreenTable.h"
 #include "support/ScreenAudit.h"
 
@@ -528,6 +530,49 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
     audit("open speed dial");
     EXPECT_TRUE(findings.empty()) << report(findings);
     ElementOperation::getInstance()->resetData();
+}
+
+// What a person sees of a screen reached only through another: covered texts, faint texts,
+// still bars, touchables and texts, and pictures not shipped.
+std::vector<std::string> seenFindings(engine::Node* root) {
+    std::vector<std::string> lines;
+    for (const std::string& line : screenaudit::auditCoveredTexts(root)) lines.push_back(line);
+    for (const std::string& line : screenaudit::auditContrast(root)) lines.push_back(line);
+    for (const std::string& line : screenaudit::auditProgressBars(root)) lines.push_back(line);
+    for (const std::string& line : screenaudit::auditTouchables(root)) lines.push_back(line);
+    for (const std::string& line : screenaudit::auditTexts(root)) lines.push_back(line);
+    for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+    return lines;
+}
+
+// The balance calibration's four steps, each reached as the controller's answers move it on.
+TEST_P(EveryScreen, BalanceCalibrationStepsCanBeSeenReadAndPressed) {
+    prepare(GetParam());
+    std::map<std::string, std::vector<std::string>> findings;
+    enter(StateBalanceCalibrationScene);
+    ASSERT_TRUE(tap(testsupport::findNode(director()->getRunningScene(), "Button_1")));
+    // The controller confirms the calibration mode.
+    BlueService::getInstance()->setSwitchNum(3);
+    advance(0.6f);
+    ASSERT_TRUE(testsupport::settleScenes());
+    advance(1.0f);
+    for (int step = 1; step <= 4; ++step) {
+        BalanceCommonScene* steps = nullptr;
+        for (engine::Node* child : director()->getRunningScene()->getChildren()) {
+            if (auto* found = dynamic_cast<BalanceCommonScene*>(child)) steps = found;
+        }
+        ASSERT_NE(steps, nullptr) << step;
+        ASSERT_EQ(steps->getStep(), step);
+        const std::string where = "calibration step " + std::to_string(step);
+        findings[where] = seenFindings(director()->getRunningScene());
+        if (findings[where].empty()) findings.erase(where);
+        // The measurement's answer: the next step.
+        unsigned char answer[4] = {0, 0, 0, 0};
+        director()->getEventDispatcher()->dispatchCustomEvent(BlueService::eventName(LinkEvent::CorrectionSix),
+                                                              answer);
+        advance(1.0f);
+    }
+    EXPECT_TRUE(findings.empty()) << report(findings);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),
