@@ -33,6 +33,7 @@
 #include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/ControlSlider.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "java/CallLog.h"
@@ -42,6 +43,8 @@
 #include "program/ProgrammingData.h"
 #include "sensors/NewSensorConfigScene.h"
 #include "screens/BalanceCommonScene.h"
+#include "screens/LanguageConfigScene.h"
+#include "update/ProgressLayer.h"
 #include "screens/ScreenTable.h"
 #include "support/ScreenAudit.h"
 
@@ -573,6 +576,51 @@ TEST_P(EveryScreen, BalanceCalibrationStepsCanBeSeenReadAndPressed) {
         advance(1.0f);
     }
     EXPECT_TRUE(findings.empty()) << report(findings);
+}
+
+// The spinner shown while the app changes its language: its word can be read.
+TEST_P(EveryScreen, LanguageSwitchSpinnerCanBeRead) {
+    prepare(GetParam());
+    enter(StateConfigScene);
+    director()->replaceScene(LanguagePopMenu::createScene());
+    step(2);
+    engine::Node* root = director()->getRunningScene();
+    const std::vector<std::string> lines = seenFindings(root);
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    EXPECT_TRUE(lines.empty()) << all;
+    LanguagePopMenu* spin = nullptr;
+    for (engine::Node* child : root->getChildren()) {
+        if (auto* found = dynamic_cast<LanguagePopMenu*>(child)) spin = found;
+    }
+    ASSERT_NE(spin, nullptr);
+    // The white word is not drawn on the white spinner.
+    const engine::Rect word = engine::TouchTarget::worldRect(spin->getChildByName("Switch"));
+    EXPECT_FALSE(word.intersectsRect(engine::TouchTarget::worldRect(spin->getSpinner())));
+}
+
+// The firmware progress screen: the tip scrolls in the panel under the bar, off the bar.
+TEST_P(EveryScreen, FirmwareProgressTipLiesInItsPanelOffTheBar) {
+    prepare(GetParam());
+    // The firmware list's four tip lines, as its update button passes them.
+    std::string lines;
+    for (const char* key : {"Updating", "UpdatingTip2", "UpdatingTip3", "UpdatingTip4"})
+        lines += (lines.empty() ? "" : "\n") + CultrureService::getInstance()->getString(key);
+    director()->replaceScene(ProgressLayer::createScene(lines, ProgressLayer::kKindFirmware, 4));
+    ASSERT_TRUE(testsupport::settleScenes());
+    step(2);
+    ProgressLayer* progress = nullptr;
+    for (engine::Node* child : director()->getRunningScene()->getChildren()) {
+        if (auto* found = dynamic_cast<ProgressLayer*>(child)) progress = found;
+    }
+    ASSERT_NE(progress, nullptr);
+    engine::Node* window = progress->getTipLabel()->getParent();
+    const engine::Rect tip = engine::TouchTarget::worldRect(window);
+    const engine::Rect bar = engine::TouchTarget::worldRect(static_cast<engine::Node*>(progress->getSlider()));
+    EXPECT_FALSE(tip.intersectsRect(bar)) << tip.origin.x << "," << tip.origin.y << " " << tip.size.width << "x"
+                                          << tip.size.height << " over the bar " << bar.origin.x << "," << bar.origin.y
+                                          << " " << bar.size.width << "x" << bar.size.height;
+    EXPECT_TRUE(screenaudit::auditPopUp(window).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),
