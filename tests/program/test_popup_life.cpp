@@ -189,6 +189,16 @@ TEST_F(PopupLifeTest, OkWritesTheValueAndRefreshesTheOwnersParameter) {
     EXPECT_EQ(popup(), nullptr);
 }
 
+TEST_F(PopupLifeTest, TheBackKeyClosesThePopupWithoutWritingTheValue) {
+    engine::ui::Button* target = parameter("equal", "<");
+    ASSERT_NE(open(ImputShowJudgementSy, target), nullptr);
+    tap(button("btn_>="));
+    testsupport::sendBackKey();
+    advance(0.5f);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(dataOf(target)->value, "<");
+}
+
 TEST_F(PopupLifeTest, FailedGuardWritesNothingButStillCloses) {
     // A comparison value that matches no symbol; a port that matches no port button.
     const struct {
