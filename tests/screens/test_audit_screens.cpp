@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/AdaptUIManager.h"
+#include "app/ColorEdit.h"
 #include "app/AudioCache.h"
 #include "cards/ElementDropList.h"
 #include "cards/ElementMenu.h"
@@ -621,6 +622,50 @@ TEST_P(EveryScreen, FirmwareProgressTipLiesInItsPanelOffTheBar) {
                                           << tip.size.height << " over the bar " << bar.origin.x << "," << bar.origin.y
                                           << " " << bar.size.width << "x" << bar.size.height;
     EXPECT_TRUE(screenaudit::auditPopUp(window).empty());
+}
+
+// A placed card's number field: its keypad opens whole on the screen, over the editor.
+TEST_P(EveryScreen, CardNumberKeypadOpensOnTheScreen) {
+    prepare(GetParam());
+    enter(StateProgrammingGameScene);
+    ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+    ASSERT_NE(start, nullptr);
+    ElementNormal* card = ElementNormal::create();
+    ElementOperation::getInstance()->getCardCanvas()->addChild(card);
+    card->initElementByIndex(7);
+    ElementOperation::getInstance()->addElementUnitSingle(card);
+    start->addChildrenElement(card);
+    start->orderChildren();
+    step();
+    engine::Node* field = card->getElementNode()->getChildByName("TextField_1");
+    ASSERT_NE(field, nullptr);
+    engine::Node* press = nullptr;
+    for (engine::Node* child : field->getChildren()) {
+        if (dynamic_cast<engine::ui::Button*>(child)) press = child;
+    }
+    ASSERT_TRUE(tap(press));
+    advance(1.0f);
+    engine::Node* keypad = testsupport::findNode(director()->getRunningScene(), ColorEdit::kKeyboardName);
+    ASSERT_NE(keypad, nullptr);
+    // The strip that shows the typed text slides down from above the top edge and stays
+    // hung over it by design; its text is on the screen.
+    std::vector<std::string> lines;
+    for (const std::string& line : screenaudit::auditPopUp(keypad)) {
+        if (line.find("picture skin001/coloredit/key_bigbg.png") == std::string::npos) lines.push_back(line);
+    }
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    EXPECT_TRUE(lines.empty()) << all;
+    // The keys' panel stands at the screen's middle, at its own size, whatever the canvas's zoom.
+    engine::Node* panel = testsupport::findNode(keypad, "Image_1");
+    ASSERT_NE(panel, nullptr);
+    const engine::Rect keys = engine::TouchTarget::worldRect(panel);
+    const engine::Vec2 middle = director()->getVisibleOrigin() + engine::Vec2(director()->getVisibleSize().width / 2.0f,
+                                                                           director()->getVisibleSize().height / 2.0f);
+    EXPECT_NEAR(keys.getMidX(), middle.x, 2.0f);
+    EXPECT_NEAR(keys.size.width, panel->getContentSize().width * AdaptUIManager::getInstance()->getTrueScale(panel).x,
+                2.0f);
+    ElementOperation::getInstance()->resetData();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),

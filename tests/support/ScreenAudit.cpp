@@ -469,6 +469,8 @@ std::vector<std::string> auditPopUp(Node* popup) {
         if (picture.empty()) return;
         const Rect world = TouchTarget::worldRect(node);
         if (movingParent(node) || world.size.width <= 0.0f || world.size.height <= 0.0f) return;
+        // A picture faded out (a key's flash between presses) is not seen.
+        if (node->getDisplayedOpacity() == 0) return;
         // A shade or backdrop as large as the screen is not a part of the pop-up to see whole.
         if (screenSized(world) || inside(world, screen, kSlack)) return;
         findings.push_back(pathOf(node) + ": picture " + picture + " of a pop-up lies outside the screen " +
