@@ -418,6 +418,22 @@ std::vector<std::string> auditTexts(Node* root) {
                                    describe(box));
             continue;
         }
+        // A text in a view that scrolls one way only is cut for good where it crosses the
+        // view's other sides.
+        if (const Node* view = movingParent(t.node); view && !scrolledAway(t.node)) {
+            const auto* scroll = dynamic_cast<const ui::ScrollView*>(view);
+            const auto direction = scroll ? scroll->getDirection() : ui::ScrollView::Direction::NONE;
+            const Rect window = TouchTarget::worldRect(view);
+            const bool acrossCut = direction == ui::ScrollView::Direction::VERTICAL &&
+                                   (t.world.getMinX() < window.getMinX() - kSlack ||
+                                    t.world.getMaxX() > window.getMaxX() + kSlack);
+            const bool upDownCut = direction == ui::ScrollView::Direction::HORIZONTAL &&
+                                   (t.world.getMinY() < window.getMinY() - kSlack ||
+                                    t.world.getMaxY() > window.getMaxY() + kSlack);
+            if (acrossCut || upDownCut)
+                findings.push_back(pathOf(t.node) + ": " + what + " " + describe(t.world) +
+                                   " is cut at the sides of its view " + describe(window));
+        }
         // A text without a box must be on the screen; one in a list or page view may be
         // scrolled out of its window.
         if (!t.clipped && !inside(t.world, screen, kSlack)) {
