@@ -12,6 +12,7 @@
 #include "engine/LayoutLoader.h"
 #include "engine/ui/Layout.h"
 #include "program/blocks/ProgramCompiler.h"
+#include "support/ScreenAudit.h"
 
 namespace {
 
@@ -187,6 +188,20 @@ TEST_F(PopupLifeTest, OkWritesTheValueAndRefreshesTheOwnersParameter) {
     EXPECT_EQ(dataOf(target)->value, ">=");
     EXPECT_EQ(owner_->refreshed, std::vector<std::string>{"equal"});
     EXPECT_EQ(popup(), nullptr);
+}
+
+TEST_F(PopupLifeTest, TheCurrentValueReadsOnItsField) {
+    for (int kind : {ImputShowJudgementSy, ImputShowNumber}) {
+        SCOPED_TRACE(kind);
+        engine::ui::Button* target = parameter("equal", kind == ImputShowNumber ? "12" : "<");
+        ASSERT_NE(open(kind, target), nullptr);
+        advance(0.5f);
+        std::string all;
+        for (const std::string& line : screenaudit::auditContrast(popup())) all += line + "\n";
+        EXPECT_TRUE(all.empty()) << all;
+        ok();
+        advance(0.5f);
+    }
 }
 
 TEST_F(PopupLifeTest, TheBackKeyClosesThePopupWithoutWritingTheValue) {
