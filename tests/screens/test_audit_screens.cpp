@@ -286,6 +286,10 @@ TEST_P(EveryScreen, CardPanelsCanBeSeenReadAndPressed) {
             lines.push_back("not shown");
             return;
         }
+        for (const std::string& line : screenaudit::auditCoveredTexts(panel)) lines.push_back(line);
+        for (const std::string& line : screenaudit::auditPopUp(panel)) lines.push_back(line);
+        for (const std::string& line : screenaudit::auditContrast(panel)) lines.push_back(line);
+        for (const std::string& line : screenaudit::auditProgressBars(panel)) lines.push_back(line);
         for (const std::string& line : screenaudit::auditTouchables(panel)) lines.push_back(line);
         for (const std::string& line : screenaudit::auditTexts(panel)) lines.push_back(line);
         for (const std::string& name : screenaudit::missingPictures())
@@ -476,6 +480,11 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
     };
     auto audit = [&](const std::string& where) {
         std::vector<std::string>& lines = findings[where];
+        for (const std::string& line : screenaudit::auditCoveredTexts(root)) {
+            if (!byDesign(line)) lines.push_back(line);
+        }
+        for (const std::string& line : screenaudit::auditContrast(root)) lines.push_back(line);
+        for (const std::string& line : screenaudit::auditProgressBars(root)) lines.push_back(line);
         for (const std::string& line : screenaudit::auditTouchables(root)) {
             if (!byDesign(line)) lines.push_back(line);
         }
