@@ -678,6 +678,27 @@ TEST_P(EveryScreen, CardNumberKeypadOpensOnTheScreen) {
     ElementOperation::getInstance()->resetData();
 }
 
+// The cube screen's prompt stands clear of the six face boxes under it.
+TEST_P(EveryScreen, CubePromptIsClearOfTheFaceBoxes) {
+    prepare(GetParam());
+    engine::Node* root = enter(StateCubeScene);
+    ASSERT_NE(root, nullptr);
+    engine::Node* prompt = testsupport::findNode(root, "Text_1");
+    ASSERT_NE(prompt, nullptr);
+    const engine::Rect words = engine::TouchTarget::worldRect(prompt);
+    int faces = 0;
+    std::function<void(engine::Node*)> visit = [&](engine::Node* node) {
+        if (auto* image = dynamic_cast<engine::ui::ImageView*>(node);
+            image && image->getRenderFile().find("ui_cube_face") != std::string::npos) {
+            ++faces;
+            EXPECT_FALSE(engine::TouchTarget::worldRect(image).intersectsRect(words)) << screenaudit::pathOf(image);
+        }
+        for (engine::Node* child : node->getChildren()) visit(child);
+    };
+    visit(root);
+    EXPECT_GT(faces, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),
                          [](const ::testing::TestParamInfo<Setting>& info) { return info.param.name; });
 
