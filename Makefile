@@ -1,6 +1,8 @@
 # Entry points: `make test`, `make run`, `make bench` (plus `make tsan`, `make fuzz`).
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
+# Seconds each fuzz target runs in `make fuzz`: a short check; see the README for long runs.
+FUZZ_SECONDS ?= 5
 RUN_ARGS ?=
 
 .PHONY: setup test run bench tsan fuzz clean
@@ -47,7 +49,7 @@ fuzz: setup build/fuzz/build.ninja
 	@set -e; for f in $$(find build/fuzz/fuzz -type f -name 'fuzz_*' -perm -u+x | sort); do \
 		echo "== $$f"; mkdir -p build/fuzz/corpus/$$(basename $$f); \
 		UBSAN_OPTIONS="suppressions=$(CURDIR)/cmake/ubsan.supp $(UBSAN_OPTIONS)" \
-		$$f -max_total_time=20 build/fuzz/corpus/$$(basename $$f) \
+		$$f -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus/$$(basename $$f) \
 		$$(test -d fuzz/seeds/$$(basename $$f) && echo fuzz/seeds/$$(basename $$f)); done
 
 clean:

@@ -23,6 +23,17 @@ endfunction()
 function(kit_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  # A program that links the library fails each test during which a text key without a
+  # text in a shipped language file was asked for.
+  foreach(_lib IN LISTS T_LIBS)
+    if(_lib MATCHES "^kit_" AND NOT _lib STREQUAL "kit_link_commands")
+      target_sources(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/texts/MissingTextCheck.cpp)
+      break()
+    endif()
+  endforeach()
+  if(COMMAND kit_map_test_libraries)
+    kit_map_test_libraries(T_LIBS ${T_LIBS})
+  endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   set_target_properties(${T_NAME} PROPERTIES ENABLE_EXPORTS ON)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
@@ -97,4 +108,30 @@ function(kit_keep_entry_points)
   endforeach()
   list(REMOVE_DUPLICATES _keep)
   target_link_options(${K_TARGET} INTERFACE ${_keep})
+endfunction()
+
+# kit_heavy_tests(PROGRAM program TIMEOUT seconds [PROCESSORS n] TESTS name ...)
+# Tests of this folder that do much work (long programs, long transfers) get the time
+# they were measured to need under the sanitizers, with room for a machine three times
+# as loaded, and count as n of ctest's parallel slots, so that few run at once. Their
+# names are set here after ctest has discovered the program's tests; a name that the
+# program does not hold stops ctest, so a renamed test is noticed.
+function(kit_heavy_tests)
+  cmake_parse_arguments(H "" "PROGRAM;TIMEOUT;PROCESSORS" "TESTS" ${ARGN})
+  if(NOT H_PROCESSORS)
+    set(H_PROCESSORS 1)
+  endif()
+  string(MD5 _key "${H_TESTS}")
+  set(_file ${CMAKE_CURRENT_BINARY_DIR}/heavy_${_key}.cmake)
+  set(_text "cmake_policy(SET CMP0057 NEW)\n")
+  foreach(_t IN LISTS H_TESTS)
+    # A program not built yet has no list (ctest shows it as not built).
+    string(APPEND _text "if(DEFINED ${H_PROGRAM}_TESTS AND NOT [==[${_t}]==] IN_LIST ${H_PROGRAM}_TESTS)\n"
+                        "  message(FATAL_ERROR [==[heavy test ${_t} is not a test of ${H_PROGRAM}]==])\n"
+                        "endif()\n")
+    string(APPEND _text "set_tests_properties([==[${_t}]==] PROPERTIES TIMEOUT ${H_TIMEOUT} PROCESSORS ${H_PROCESSORS} LABELS heavy)\n")
+  endforeach()
+  file(WRITE ${_file} "${_text}")
+  # After the discovered tests' own include files, which gtest_discover_tests added before.
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_file})
 endfunction()

@@ -4,7 +4,7 @@
 //
 //   kit_desktop [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]
 //               [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]
-//               [--script FILE] [--offer-firmware VERSION]
+//               [--script FILE] [--offer-firmware VERSION] [--battery MILLIVOLTS] [--no-sensors]
 //
 // --offer-firmware has the simulated maker's server list main-controller firmware of that
 // version (a few kilobytes of its own), so the update screens have something to install.
@@ -15,7 +15,9 @@
 // when there is a display, and otherwise says how to get pictures instead.
 // --modules puts simulated wireless motor and servo modules on the air of the mesh stack.
 // --controller connects the simulated controller at start, except on the radar search
-// (--screen 31), where it shows up as a robot to tap.
+// (--screen 31), where it shows up as a robot to tap. The simulated controller is a kit as
+// a person finds it: a charged battery (--battery sets its reading, 4100 an empty one), three
+// wired sensors plugged (--no-sensors: none), a voice library older than the server's.
 //
 // SIGTSTP or SIGUSR1 sends the app to the background, SIGCONT or SIGUSR2 brings it
 // back; SIGINT and SIGTERM end it. Whenever another scene runs, its node tree is
@@ -95,6 +97,8 @@ struct Options {
     bool signIn = false;
     bool modules = false;
     std::string offerFirmware;
+    unsigned long batteryMillivolts = 12500;
+    bool sensors = true;
 };
 
 void usage(const char* program) {
@@ -102,7 +106,7 @@ void usage(const char* program) {
         stderr,
         "usage: %s [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]\n"
         "       [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]\n"
-        "       [--script FILE] [--offer-firmware VERSION]\n",
+        "       [--script FILE] [--offer-firmware VERSION] [--battery MILLIVOLTS] [--no-sensors]\n",
         program);
 }
 
@@ -155,6 +159,12 @@ bool parseOptions(int argc, char** argv, Options* options) {
         } else if (arg == "--offer-firmware" && value) {
             options->offerFirmware = value;
             ++i;
+        } else if (arg == "--battery" && parseNumber(value, &number) && number < (71ul << 8)) {
+            // Below 71 << 8 the battery frame carries millivolts.
+            options->batteryMillivolts = number;
+            ++i;
+        } else if (arg == "--no-sensors") {
+            options->sensors = false;
         } else {
             return false;
         }
@@ -194,13 +204,15 @@ std::string executableFolder() {
 void offerDesktopCatalogue(sim::MakerServer& server) {
     auto description = [](const std::string& name) {
         return "{\"firmNum\":\"1\",\"firm\":{\"firm0\":{\"id\":\"1\",\"filename\":\"voice1.bin\","
-               "\"firmName\":\"" + name + "\",\"firmVersion\":\"1.0.9\",\"updataContent\":\"" + name + "\"}}}";
+               "\"firmName\":\"" +
+               name + "\",\"firmVersion\":\"1.2.0\",\"updataContent\":\"" + name + "\"}}}";
     };
     const std::string voice = sim::StoredZip::build({{"desc_sound.json", description("语音库")},
                                                      {"desc_sound_en.json", description("Voice library")},
                                                      {"voice1.bin", std::string(256, '\x5a')}});
-    server.setPackages({{2, "1.0.9", "/upload/voice/desktop/voice.zip", voice}});
-    server.setSensorFirmware({{"33", "1.0.9", "sensor33.bin", "颜色传感器", "Colour sensor", "更稳定的读数",
+    // Newer than the simulated controller's voice library (1.1.0) and its sensors' firmware.
+    server.setPackages({{2, "1.2.0", "/upload/voice/desktop/voice.zip", voice}});
+    server.setSensorFirmware({{"82", "1.0.9", "sensor82.bin", "颜色传感器", "Colour sensor", "更稳定的读数",
                                "Steadier readings", std::string(512, '\x21')}});
     // start -> endless loop { wait one second }, placed a little into the canvas
     const std::string loop =
@@ -208,16 +220,30 @@ void offerDesktopCatalogue(sim::MakerServer& server) {
         R"("element":[{"typeName":"BeginE","nextE":1,"selfMap":{"mode":"1"}},)"
         R"({"typeName":"LoopE","nextE":3,"proE":0,"selfMap":{"looptype":"LoopInfinite_"},"centerE1":2},)"
         R"({"typeName":"DeltaTimeE","proCE1":1,"defaultMap":{"time":"1.0"}},{"typeName":"LoopEndE","proE":1}]}]})";
-    std::vector<sim::SimHallProgram> starters;
-    const char* names[] = {"Blink", "Patrol", "Dance", "Wave", "Spin", "Guard", "Chase", "Sleep", "Wake", "Follow"};
-    for (int n = 0; n < 10; ++n) starters.push_back({std::to_string(101 + n), names[n], "", loop, ""});
-    server.setHall({{"1", "入门", "Starters", starters},
-                    {"2", "比赛", "Contests", {{"201", "Sumo", "", loop, ""}, {"202", "Race", "", loop, ""}}}});
-    // Build manuals whose pages are pictures of the app's own skin.
     engine::FileUtils* files = engine::FileUtils::getInstance();
     auto picture = [files](const std::string& name) {
         return files->getStringFromFile(files->fullPathForFilename("skin001/" + name));
     };
+    // Each program of the hall has a picture, served by the simulated server.
+    auto thumbnail = [&](const std::string& id, int look) {
+        const std::string path = "/hall/thumb_" + id + ".png";
+        server.serveFile(path, picture("hallbox_normal_00" + std::to_string(1 + look % 4) + ".png"));
+        return server.url(path);
+    };
+    std::vector<sim::SimHallProgram> starters;
+    const char* names[] = {"Blink", "Patrol", "Dance", "Wave", "Spin",
+                           "Guard", "Chase",  "Sleep", "Wake", "Follow"};
+    for (int n = 0; n < 10; ++n) {
+        const std::string id = std::to_string(101 + n);
+        starters.push_back({id, names[n], thumbnail(id, n), loop, ""});
+    }
+    server.setHall(
+        {{"1", "入门", "Starters", starters},
+         {"2",
+          "比赛",
+          "Contests",
+          {{"201", "Sumo", thumbnail("201", 1), loop, ""}, {"202", "Race", thumbnail("202", 2), loop, ""}}}});
+    // Build manuals whose pages are pictures of the app's own skin.
     auto manual = [&](const std::string& type, const std::string& name, const std::string& enName, int look) {
         const std::string cover = picture("hallbox_normal_00" + std::to_string(look) + ".png");
         const std::string page = picture("hallbox_selected_00" + std::to_string(look) + ".png");
@@ -229,6 +255,29 @@ void offerDesktopCatalogue(sim::MakerServer& server) {
     server.setManuals({manual("1", "小车", "Car", 1), manual("2", "机械臂", "Arm", 2), manual("3", "平衡车", "Balancer", 3),
                        manual("4", "机器狗", "Dog", 4)},
                       {manual("21", "坦克", "Tank", 1)});
+}
+
+// The simulated controller as a kit out of its box: charged, with wired sensors (a colour
+// sensor at register b, an infrared one at c, a flame sensor at 1a, firmware 1.0.0, which the
+// server's sensor firmware is newer than) and the factory's voice library.
+sim::ControllerConfig desktopController(const Options& options) {
+    sim::ControllerConfig config;
+    config.batteryRaw = static_cast<std::uint16_t>(options.batteryMillivolts);
+    config.versions.voiceLibrary = sim::VersionBytes::of(1, 1, 0);
+    if (options.sensors) {
+        const std::pair<std::uint8_t, std::uint8_t> wired[] = {{0x0B, 0x52}, {0x0C, 0x50}, {0x1A, 0x55}};
+        std::uint8_t serial = 1;
+        for (const auto& [reg, type] : wired) {
+            sim::SensorReport sensor;
+            sensor.reg = reg;
+            sensor.type = type;
+            sensor.serial = {0x51, 0x56, 0x00, 0x00, serial++};
+            sensor.version = sim::VersionBytes::of(1, 0, 0);
+            sensor.kind = 0;
+            config.sensors.push_back(sensor);
+        }
+    }
+    return config;
 }
 
 // The repository's resources, or a "resources" folder beside the program.
@@ -500,7 +549,7 @@ int main(int argc, char** argv) {
     std::cout << "== maker's server " << serverAddress << (makerServer ? " (simulated)" : "") << std::endl;
 
     // The Java part comes first, as on a phone: it loads the library.
-    auto radio = std::make_shared<javapart::SimBluetoothTransport>();
+    auto radio = std::make_shared<javapart::SimBluetoothTransport>(desktopController(options));
     const std::string controllerAddress = radio->sim().address();
     javapart::StandInOptions javaOptions;
     javaOptions.transport = radio;

@@ -1,6 +1,7 @@
 #include "app/CultrureService.h"
 
 #include <cstring>
+#include <set>
 #include <utility>
 
 #include <tinyxml2.h>
@@ -14,6 +15,24 @@ namespace {
 std::function<void()>& sensorNameRefresher() {
     static std::function<void()> refresher;
     return refresher;
+}
+
+struct MissingRecord {
+    std::vector<CultrureService::MissingText> texts;
+    std::set<std::pair<std::string, std::string>> seen;  // since the last take
+    std::set<std::string> logged;                        // for the whole run
+};
+
+MissingRecord& missingRecord() {
+    static MissingRecord record;
+    return record;
+}
+
+// "/abs/path/Classes/cards/X.cpp" -> "cards/X.cpp".
+std::string sourceName(const char* file) {
+    const std::string path = file != nullptr ? file : "";
+    const std::size_t at = path.rfind("Classes/");
+    return at == std::string::npos ? path : path.substr(at + std::strlen("Classes/"));
 }
 
 }  // namespace
@@ -83,10 +102,45 @@ void CultrureService::init(std::string fileAddress) {
     engine::log("Language success");
 }
 
-std::string CultrureService::getString(std::string key) const {
+std::string CultrureService::getString(std::string key, const char* file, int line) const {
     auto found = m_table.find(key);
-    if (found == m_table.end() || !found->second) return std::string();
-    return found->second->getValue();
+    if (found != m_table.end() && found->second && !found->second->getValue().empty()) {
+        return found->second->getValue();
+    }
+    recordMissing(key, sourceName(file) + ":" + std::to_string(line));
+    return std::string();
+}
+
+bool CultrureService::hasText(const std::string& key) const {
+    auto found = m_table.find(key);
+    return found != m_table.end() && found->second && !found->second->getValue().empty();
+}
+
+std::string CultrureService::getStringFor(const std::string& key,
+                                          const std::function<std::string()>& where) const {
+    auto found = m_table.find(key);
+    if (found != m_table.end() && found->second && !found->second->getValue().empty()) {
+        return found->second->getValue();
+    }
+    recordMissing(key, where ? where() : std::string());
+    return std::string();
+}
+
+void CultrureService::recordMissing(const std::string& key, std::string where) {
+    MissingRecord& record = missingRecord();
+    if (!record.seen.emplace(key, where).second) return;
+    if (record.logged.insert(key).second) {
+        engine::log("no text for key \"%s\" (asked at %s)", key.c_str(), where.c_str());
+    }
+    record.texts.push_back({key, std::move(where)});
+}
+
+std::vector<CultrureService::MissingText> CultrureService::takeMissingTexts() {
+    MissingRecord& record = missingRecord();
+    std::vector<MissingText> taken;
+    taken.swap(record.texts);
+    record.seen.clear();
+    return taken;
 }
 
 std::string CultrureService::fillNumber(const std::string& format, int number) {

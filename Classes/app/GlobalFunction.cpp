@@ -438,18 +438,32 @@ float fitScale(float width, float available) {
     return 1.0f;
 }
 
+// "layout node root/panel/Text_1 (translated at cards/ElementUnit.cpp:160)".
+std::string layoutAsker(engine::Node* root, engine::Node* node, const char* file, int line) {
+    std::string path = node->getName();
+    for (engine::Node* up = node; up != root && up->getParent() != nullptr;) {
+        up = up->getParent();
+        path = up->getName() + "/" + path;
+    }
+    std::string caller = file != nullptr ? file : "";
+    const std::size_t at = caller.rfind("Classes/");
+    if (at != std::string::npos) caller = caller.substr(at + 8);
+    return "layout node " + path + " (translated at " + caller + ":" + std::to_string(line) + ")";
+}
+
 }  // namespace
 
-void GlobalFunction::StudioChangeLanguage(engine::Node* root) {
+void GlobalFunction::StudioChangeLanguage(engine::Node* root, const char* file, int line) {
     CultrureService* texts = CultrureService::getInstance();
     // Every block face passes here: the component name is made once.
     static const std::string extensionName(engine::ComExtensionData::COMPONENT_NAME);
-    ergodicNodeChildern(root, [texts](engine::Node* node) {
+    ergodicNodeChildern(root, [texts, root, file, line](engine::Node* node) {
         auto* extension = exactFirstCast<engine::ComExtensionData>(node->getComponent(extensionName));
         if (!extension || extension->getCustomProperty().empty()) return false;
         const std::string description = node->getDescription();
         if (description != "Label" && description != "Button") return false;
-        const std::string text = texts->getString(extension->getCustomProperty());
+        const std::string text = texts->getStringFor(extension->getCustomProperty(),
+                                                     [&] { return layoutAsker(root, node, file, line); });
         if (text.empty()) return false;
         if (description == "Label") {
             if (auto* widget = exactFirstCast<engine::ui::Text>(node)) {

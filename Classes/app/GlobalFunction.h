@@ -107,8 +107,10 @@ public:
     // --- Layout texts, node walks, colour shaders and fit-to-width ---
 
     // Puts the current language's texts into a tree loaded from a layout file: texts and
-    // button titles whose text key finds a non-empty text.
-    static void StudioChangeLanguage(engine::Node* root);
+    // button titles whose text key finds a non-empty text. A key without a text is recorded
+    // by the table with the node's path and the caller.
+    static void StudioChangeLanguage(engine::Node* root, const char* file = __builtin_FILE(),
+                                     int line = __builtin_LINE());
     // Breadth first, root first, until the visitor answers true. An empty visitor throws
     // std::bad_function_call.
     static void ergodicNodeChildern(engine::Node* root, const std::function<bool(engine::Node*)>& visitor);

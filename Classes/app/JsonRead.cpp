@@ -1,8 +1,50 @@
 #include "app/JsonRead.h"
 
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/error.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 namespace jsonread {
+
+namespace {
+
+// Builds the document as its own parse does, refusing the first object or array
+// past the bound: one pass over the text, the depth checked as it is read.
+class BoundedBuilder {
+public:
+    BoundedBuilder(rapidjson::Document& document, std::size_t maxDepth) : document_(document), maxDepth_(maxDepth) {}
+
+    bool Null() { return document_.Null(); }
+    bool Bool(bool b) { return document_.Bool(b); }
+    bool Int(int i) { return document_.Int(i); }
+    bool Uint(unsigned u) { return document_.Uint(u); }
+    bool Int64(int64_t i) { return document_.Int64(i); }
+    bool Uint64(uint64_t u) { return document_.Uint64(u); }
+    bool Double(double d) { return document_.Double(d); }
+    bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) {
+        return document_.RawNumber(str, length, copy);
+    }
+    bool String(const char* str, rapidjson::SizeType length, bool copy) { return document_.String(str, length, copy); }
+    bool Key(const char* str, rapidjson::SizeType length, bool copy) { return document_.Key(str, length, copy); }
+    bool StartObject() { return ++depth_ <= maxDepth_ && document_.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) {
+        --depth_;
+        return document_.EndObject(members);
+    }
+    bool StartArray() { return ++depth_ <= maxDepth_ && document_.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --depth_;
+        return document_.EndArray(elements);
+    }
+
+private:
+    rapidjson::Document& document_;
+    std::size_t maxDepth_;
+    std::size_t depth_ = 0;
+};
+
+}  // namespace
 
 std::size_t nestingDepth(const char* data, std::size_t size, std::size_t limit) {
     std::size_t depth = 0;
@@ -32,14 +74,27 @@ std::size_t nestingDepth(const char* data, std::size_t size, std::size_t limit) 
 }
 
 bool readJson(rapidjson::Document& document, const char* data, std::size_t size, std::size_t maxDepth) {
-    if (data == nullptr || nestingDepth(data, size, maxDepth) > maxDepth) {
+    bool parsed = false;
+    if (data != nullptr) {
+        // A document that failed before says so until a parse succeeds.
+        if (document.HasParseError()) document.Parse("null");
+        rapidjson::MemoryStream memory(data, size);
+        // Past a byte-order mark, as the document's own parse reads.
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
+        auto generate = [&](rapidjson::Document& target) {
+            BoundedBuilder builder(target, maxDepth);
+            rapidjson::Reader reader;
+            parsed = !reader.Parse<rapidjson::kParseIterativeFlag>(stream, builder).IsError();
+            return parsed;
+        };
+        document.Populate(generate);
+    }
+    if (!parsed) {
         // An error document, as a failed parse leaves it.
         document.SetNull();
         document.Parse("");
-        return false;
     }
-    document.Parse<rapidjson::kParseIterativeFlag>(data, size);
-    return !document.HasParseError();
+    return parsed;
 }
 
 bool readJson(rapidjson::Document& document, const std::string& text, std::size_t maxDepth) {

@@ -3,6 +3,7 @@
 #include "app/AdaptUIManager.h"
 #include "app/ColorEdit.h"
 #include "app/ColorEditDelegate.h"
+#include "app/GlobalFunction.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -50,6 +51,7 @@ void Keyboard::initKeyboard() {
     if (getChildByName(ColorEdit::kKeyboardName)) return;
     m_root = engine::LayoutLoader::createNode(skin(kLayout));
     if (!m_root) return;
+    GlobalFunction::StudioChangeLanguage(m_root);  // the OK and Del keys
     m_root->setName(ColorEdit::kKeyboardName);
     addChild(m_root, kRootZ);
     addCallback();

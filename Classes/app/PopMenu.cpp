@@ -74,6 +74,8 @@ bool PopMenu::init(std::string title, std::string content, std::string confirmTe
                    int kind, engine::ActionInstant* confirmAction, engine::ActionInstant* cancelAction) {
     m_confirmAction = confirmAction;
     m_cancelAction = cancelAction;
+    if (m_confirmAction) m_confirmAction->retain();
+    if (m_cancelAction) m_cancelAction->retain();
     m_kind = kind;
     if (!engine::Layer::init()) return false;
 
@@ -247,7 +249,6 @@ PopMenu* PopMenu::createLeaveApp(engine::Node* owner, const std::string& name) {
         if (engine::Node* dialog = owner->getChildByName(name)) dialog->removeFromParent();
         engine::Director::getInstance()->end();
     });
-    leave->retain();
     PopMenu* dialog = create(texts->getString("message"), texts->getString("leave"), texts->getString("OK"),
                              texts->getString("Cancel"), 2, leave, nullptr);
     if (dialog) dialog->setName(name);

@@ -30,10 +30,10 @@ public:
     static constexpr int kFirstButtonTag = 1003;  // single button (kind 1) or cancel (kind 2)
     static constexpr int kConfirmButtonTag = 1004;
 
-    // Each action carries one reference the caller took (retain); the dialog owns it from
-    // here and gives it up when the action has run or the dialog goes. Never null for any
-    // kind or texts; null only when the layer itself cannot initialise (the actions are
-    // then released).
+    // The dialog takes its own reference on each action it is given (callers hand over
+    // autoreleased actions and keep none) and gives it up once: when the action has run or
+    // the dialog goes. Never null for any kind or texts; null only when the layer itself
+    // cannot initialise (the actions are then released).
     static PopMenu* create(std::string title, std::string content, std::string confirmText,
                            std::string cancelText, int kind, engine::ActionInstant* confirmAction,
                            engine::ActionInstant* cancelAction);

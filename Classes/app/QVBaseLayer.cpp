@@ -58,10 +58,8 @@ std::array<double, QVBaseLayer::kThresholdCount> buildThresholds() {
 
 CultrureService* texts() { return CultrureService::getInstance(); }
 
-// Each action handed to a dialog carries one reference for it.
 engine::ActionInstant* dialogAction(const std::function<void()>& fn) {
     engine::CallFunc* action = engine::CallFunc::create(fn);
-    action->retain();
     return action;
 }
 

@@ -133,7 +133,7 @@ void WirelessCarWiring::install() {
 
     // The control screen's start-up opens the second-generation pop-ups through `openPopup`;
     // the first-generation ones are opened through this hook alone.
-    WirelessCarClearConfigLayer::makeFirstGenerationPopup = [](int tag) -> engine::Node* {
+    WirelessCarClearConfigLayer::makeFirstGenerationPopup() = [](int tag) -> engine::Node* {
         switch (tag) {
             case WirelessCarControlLayer::kAutoConfigTag: return WirelessCarAutoConfig::create();
             case WirelessCarControlLayer::kAutoConnectTag: return WirelessCarAutoConnectLayer::create();
@@ -161,7 +161,7 @@ void WirelessCarWiring::install() {
         if (WirelessGroupHelpLayer* help = scene ? WirelessGroupHelpLayer::create() : nullptr) scene->addChild(help);
     };
 
-    WirelessCarControlLayer::showControlGuide = [](const std::vector<engine::Vec2>& points) {
+    WirelessCarControlLayer::showControlGuide() = [](const std::vector<engine::Vec2>& points) {
         return AllInstructionScene::openOnce(kControlGuideKey, 2, &AllInstructionScene::startWirelessCarControlGuide,
                                              points, runningScene(), kGuideZ) != nullptr;
     };

@@ -1,5 +1,7 @@
 #include "cards/BaseProgrammingActor.h"
 
+#include <cstdint>
+
 #include "app/ColorEdit.h"
 #include "app/CultrureService.h"
 #include "app/PopMenu.h"
@@ -148,22 +150,21 @@ int BaseProgrammingActor::StrToNum16(const char* text) {
     if (text == nullptr) {
         return -1;
     }
-    long value = 0;
+    // Four bits a digit into a 32-bit value: "80000000" is the lowest int, "ffffffff" -1,
+    // and digits before the last eight shift out.
+    std::uint32_t value = 0;
     for (const char* c = text; *c != '\0'; ++c) {
-        int digit;
+        std::uint32_t digit;
         if (*c >= '0' && *c <= '9') {
-            digit = *c - '0';
+            digit = static_cast<std::uint32_t>(*c - '0');
         } else if (*c >= 'a' && *c <= 'f') {
-            digit = *c - 'a' + 10;
+            digit = static_cast<std::uint32_t>(*c - 'a' + 10);
         } else {
             return -1;
         }
-        value = value * 16 + digit;
-        if (value > 0x7FFFFFFF) {
-            return -1;
-        }
+        value = (value << 4) | digit;
     }
-    return static_cast<int>(value);
+    return static_cast<std::int32_t>(value);
 }
 
 void BaseProgrammingActor::potentiometerValueChanged(engine::Ref* sender, engine::ui::Control::EventType) {

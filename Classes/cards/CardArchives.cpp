@@ -18,6 +18,7 @@
 #include <rapidjson/writer.h>
 
 #include <memory>
+#include <unordered_set>
 
 namespace cardarchives {
 
@@ -110,7 +111,6 @@ void open(const std::string& json, int id, const std::string& uniqueId) {
     engine::CallFunc* confirm = engine::CallFunc::create([document, id, uniqueId] {
         if (openers().cardProgram) openers().cardProgram(*document, id, uniqueId);
     });
-    confirm->retain();  // the dialog owns one reference on its actions
     PopMenu* dialog = PopMenu::create(text("prompt"), text("NewVersionTip"), text("SureBtnTitle"),
                                       text("CancelBtnTitle"), 2, confirm, nullptr);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
@@ -121,37 +121,75 @@ void open(const std::string& json, int id, const std::string& uniqueId) {
 
 void setOpeners(Openers hooks) { openers() = std::move(hooks); }
 
-void archiveSave(const std::string& name) {
+bool archiveSave(const std::string& name, std::string* uniqueId) {
     const std::string json = programDocument(false);
-    if (json.empty()) return;
+    if (json.empty()) return false;
     engine::log("%s", json.c_str());
-    newArchiveSave(name, json);
+    return newArchiveSave(name, json, uniqueId);
 }
 
-void newArchiveSave(const std::string& name, const std::string& json) {
+bool newArchiveSave(const std::string& name, const std::string& json, std::string* uniqueId) {
+    DataBaseManage* store = DataBaseManage::getInstance();
+    store->queryArchive();
+    std::unordered_set<std::string> before;
+    for (const ArchiveDataBase& row : store->getArchiveData()) before.insert(row.UniqueID);
     ArchiveDataBase row;
     row.ServiceArchiveID = 0;
     row.ArchiveName = name;
     row.ArchiveJSON = json;
-    DataBaseManage::getInstance()->insertArchive(row);
-    DataBaseManage::getInstance()->queryArchive();
-}
-
-void archiveUpdate(int archiveId) {
-    const std::string json = programDocument(true);
-    if (json.empty()) return;
-    newArchiveUpdate(archiveId, json);
-}
-
-void newArchiveUpdate(int archiveId, const std::string& json) {
-    for (ArchiveDataBase& row : DataBaseManage::getInstance()->getArchiveData()) {
-        if (row.ArchiveID != archiveId) continue;
-        if (row.ArchiveJSON != json) {
-            row.ArchiveJSON = json;
-            DataBaseManage::getInstance()->updateArchive(row);
-        }
-        return;
+    store->insertArchive(row);
+    store->queryArchive();
+    for (const ArchiveDataBase& added : store->getArchiveData()) {
+        if (before.count(added.UniqueID) != 0 || added.ArchiveName != name || added.ArchiveJSON != json) continue;
+        if (uniqueId != nullptr) *uniqueId = added.UniqueID;
+        return true;
     }
+    engine::log("card program: the new row was not stored");
+    return false;
+}
+
+bool archiveUpdateRow(const std::string& uniqueId, int* archiveId) {
+    const std::string json = programDocument(true);
+    if (json.empty()) return false;
+    DataBaseManage* store = DataBaseManage::getInstance();
+    store->queryArchive();
+    for (const ArchiveDataBase& row : store->getArchiveData()) {
+        if (row.UniqueID != uniqueId) continue;
+        if (archiveId != nullptr) *archiveId = row.ArchiveID;
+        return newArchiveUpdate(row.ArchiveID, json);
+    }
+    engine::log("card program: its saved row is gone");
+    return false;
+}
+
+bool archiveUpdate(int archiveId) {
+    const std::string json = programDocument(true);
+    if (json.empty()) return false;
+    return newArchiveUpdate(archiveId, json);
+}
+
+bool newArchiveUpdate(int archiveId, const std::string& json) {
+    DataBaseManage* store = DataBaseManage::getInstance();
+    auto stored = [store, archiveId]() -> ArchiveDataBase* {
+        for (ArchiveDataBase& row : store->getArchiveData()) {
+            if (row.ArchiveID == archiveId) return &row;
+        }
+        return nullptr;
+    };
+    ArchiveDataBase* row = stored();
+    if (row == nullptr) {
+        engine::log("card program: no saved program has the id %d", archiveId);
+        return false;
+    }
+    if (row->ArchiveJSON == json) return true;
+    ArchiveDataBase changed = *row;
+    changed.ArchiveJSON = json;
+    store->updateArchive(changed);
+    store->queryArchive();
+    row = stored();
+    if (row != nullptr && row->ArchiveJSON == json) return true;
+    engine::log("card program: the saved program %d was not overwritten", archiveId);
+    return false;
 }
 
 void archiveLoading(int archiveId) {

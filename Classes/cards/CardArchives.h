@@ -21,10 +21,16 @@ struct Openers {
 };
 void setOpeners(Openers openers);
 
-void archiveSave(const std::string& name);
-void newArchiveSave(const std::string& name, const std::string& json);
-void archiveUpdate(int archiveId);
-void newArchiveUpdate(int archiveId, const std::string& json);
+// Each is true when the table holds the program afterwards; a save that stores nothing
+// (no program, a refused row, no row of that id) is false.
+// A new row also gives its unique id: reading the table renumbers its rows (newest
+// first), so only the unique id names the same row from one save to the next.
+bool archiveSave(const std::string& name, std::string* uniqueId = nullptr);
+bool newArchiveSave(const std::string& name, const std::string& json, std::string* uniqueId = nullptr);
+bool archiveUpdate(int archiveId);
+bool newArchiveUpdate(int archiveId, const std::string& json);
+// Overwrites the row of that unique id; `archiveId` gets its id of now.
+bool archiveUpdateRow(const std::string& uniqueId, int* archiveId);
 // Opens the row: a block program at once, a card program after the conversion prompt.
 // Opening by id first replaces the custom variables by the row's.
 void archiveLoading(int archiveId);

@@ -15,7 +15,6 @@ namespace carddocument {
 
 namespace {
 
-constexpr int kLastCardIndex = 55;
 
 enum class Slot { Bottom, Centre, Group };
 
@@ -29,11 +28,8 @@ struct SaveItem {
 }  // namespace
 
 void saveElement(ElementUnit* card, rapidjson::Value& object, Allocator& allocator) {
-    // A card loaded from an object without an index was never built: it is written
-    // without one again, so that it keeps holding what hangs from it.
-    if (card->getIndex() == 0) {
-        return;
-    }
+    // "Index" always comes first; a card that was never built (its object had no index,
+    // or one that is no integer) writes 0 and still holds what hangs from it.
     object.AddMember("Index", card->getIndex(), allocator);
     if (const CardFamilyRow* row = cardFamilyRow(card->getIndex()); row != nullptr && row->save != nullptr) {
         row->save(*card, object, allocator);
@@ -117,16 +113,14 @@ struct Link {
     std::size_t group;
 };
 
-bool knownIndex(int index) { return (index >= 1 && index <= kLastCardIndex) || index == 1000 || index == 1001; }
-
 const rapidjson::Value* arrayMember(const rapidjson::Value& object, const char* name) {
     const auto found = object.FindMember(name);
     return found != object.MemberEnd() && found->value.IsArray() ? &found->value : nullptr;
 }
 
-// Whether the first object of a child array may be built: an object with a known index
-// other than the start card's. Objects without an index are still read for their
-// subtrees.
+// Whether the objects of a child array may be built: card objects other than a second
+// start card. Any other index builds a card (one this app does not know shows nothing and
+// emits nothing), and every object's subtrees are read, so saving again keeps them all.
 bool buildable(const rapidjson::Value& array, LoadReport* report) {
     for (const rapidjson::Value& object : array.GetArray()) {
         if (!object.IsObject()) {
@@ -134,12 +128,8 @@ bool buildable(const rapidjson::Value& array, LoadReport* report) {
             return false;
         }
         const auto index = object.FindMember("Index");
-        if (index == object.MemberEnd()) {
+        if (index == object.MemberEnd() || !index->value.IsInt()) {
             continue;
-        }
-        if (!index->value.IsInt() || !knownIndex(index->value.GetInt())) {
-            report->dropped.push_back("an unknown card");
-            return false;
         }
         if (index->value.GetInt() == 1) {
             report->dropped.push_back("a second start card");
@@ -179,11 +169,13 @@ void loadItems(LoadItem root, CardFactory create, LoadReport* report) {
                 continue;
             }
             const auto index = object.FindMember("Index");
-            if (index != object.MemberEnd() && index->value.IsInt() && knownIndex(index->value.GetInt())) {
+            if (index != object.MemberEnd() && index->value.IsInt() && index->value.GetInt() != 0) {
                 if (auto* normal = dynamic_cast<ElementNormal*>(item.card)) {
                     normal->initElementByIndex(index->value.GetInt());
                 }
                 loadingElement(item.card, object);
+            } else if (index != object.MemberEnd() && !index->value.IsInt()) {
+                report->dropped.push_back("the kind of a card whose index is no integer");
             }
             auto descend = [&](const rapidjson::Value* child, Slot slot, std::size_t group) {
                 if (child == nullptr || child->Empty() || !buildable(*child, report)) return;

@@ -1,5 +1,6 @@
 #include "cards/ChangeNewElement.h"
 
+#include "app/CultrureService.h"
 #include "cards/CardTexts.h"
 #include "program/DataKeyName.h"
 #include "program/ProgrammingData.h"
@@ -300,7 +301,7 @@ ElementBase* ChangeNewElement::getFirstElement(const rapidjson::Value& document)
     // A card program always starts with its start card; anything else opens nothing.
     if (start != nullptr && indexOf(*start) == 1) {
         for (rapidjson::SizeType i = 1; i < array->Size(); ++i) {
-            m_notConverted.push_back("a second program");
+            m_notConverted.push_back(CultrureService::getInstance()->getString("ConvertedSecondProgram"));
         }
         first = getMapFuction().at(1)(*start);
     }
@@ -323,9 +324,11 @@ ElementBase* ChangeNewElement::getFirstElement(const rapidjson::Value& document)
 void ChangeNewElement::noteLeftOut(const rapidjson::Value& card) {
     const int index = indexOf(card);
     const int below = cardsIn(card) - 1;
-    std::string text = index >= 0 ? "card " + std::to_string(index) : std::string("a card without an index");
-    if (below == 1) text += " and the card that hangs from it";
-    if (below > 1) text += " and the " + std::to_string(below) + " cards that hang from it";
+    CultrureService* texts = CultrureService::getInstance();
+    std::string text = index >= 0 ? CultrureService::fillNumber(texts->getString("ConvertedCard"), index)
+                                  : texts->getString("ConvertedCardNoIndex");
+    if (below == 1) text += texts->getString("ConvertedAndOneBelow");
+    if (below > 1) text += CultrureService::fillNumber(texts->getString("ConvertedAndMoreBelow"), below);
     m_notConverted.push_back(text);
 }
 

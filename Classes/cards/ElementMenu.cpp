@@ -130,9 +130,11 @@ void ElementMenu::onTouchEnded(engine::Touch* touch, engine::Event*) {
         } else {
             card->setOpacity(255);
             card->setLocalZOrder(0);
-            const bool snapped = operation->moveToTarget();
-            if (operation->getRectDelete().containsPoint(touch->getLocation()) ||
-                (operation->getIsHelp() && !snapped)) {
+            // Dropped on the delete zone, the new card is linked nowhere first: only it goes.
+            const bool deleting = operation->getRectDelete().containsPoint(touch->getLocation());
+            if (deleting) operation->withdrawMarker();
+            const bool snapped = !deleting && operation->moveToTarget();
+            if (deleting || (operation->getIsHelp() && !snapped)) {
                 card->removeFromParentElement();
                 card->deleteSelf();
             } else {

@@ -113,11 +113,17 @@ void ElementNormal::onTouchEnded(engine::Touch* touch, engine::Event*) {
         AudioCache::getInstance()->playEffect("drap.wav");
         changeSelectState(false);
         m_isTouchLeft = false;
-        operation->moveToTarget();
-        operation->setSelectElementUnit(nullptr);
         CardScene* scene = operation->currentScene();
         const bool deleting = scene != nullptr && scene->isDeleteZoneShown() &&
                               operation->getRectDelete().containsPoint(touch->getLocation());
+        // A card dropped to be deleted is linked nowhere first, so that only what the user
+        // dragged goes and the cards it would have snapped to stay where they were.
+        if (deleting) {
+            operation->withdrawMarker();
+        } else {
+            operation->moveToTarget();
+        }
+        operation->setSelectElementUnit(nullptr);
         if (scene != nullptr) scene->showLayerColor(false);
         setIsStartMove(false);
         if (deleting) {

@@ -206,6 +206,10 @@ void ElementOperation::detectUpdate(float) {
     if (m_isShowSign && m_elementSign != nullptr) dropMarker(true);
 }
 
+void ElementOperation::withdrawMarker() {
+    if (m_isShowSign && m_elementSign != nullptr) dropMarker(true);
+}
+
 void ElementOperation::dropMarker(bool relayout) {
     ElementSign* sign = m_elementSign;
     sign->removeFromParentElement();

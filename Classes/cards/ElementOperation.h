@@ -100,6 +100,8 @@ public:
     // The drop: links the dragged cards where the marker stands; false when there was
     // no marker.
     bool moveToTarget();
+    // A drop that links nothing: a shown marker leaves the program as it was.
+    void withdrawMarker();
     // Grows the canvas under a long program; it never shrinks.
     void changeScrollViewSize();
     engine::Rect getRectDelete() const;

@@ -186,7 +186,9 @@ void ConfigDataManager::LoadingJson(const std::string& name) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string text;
     if (!files->getContents(path, &text)) {
-        files->writeStringToFile(std::string(), path);
+        // Opened for writing and closed at once. There is nothing to keep whole, so no
+        // atomic replace; an existing file (unreadable, say) is never emptied.
+        if (std::FILE* created = std::fopen(path.c_str(), "wx")) std::fclose(created);
         engine::log("LoadingJson two");
         return;
     }

@@ -161,7 +161,13 @@ void ConfigDataManager::deleteSensorByNum(const std::vector<int>&) {
 
 std::string ConfigDataManager::getSensorNameByType(const std::string& typeText,
                                                    const std::string& suffix) const {
-    return CultrureService::getInstance()->getString("VS" + typeText) + suffix;
+    // A blank between the kind and the register id, as the sensor tool writes names:
+    // "Colour sensor b", never "Colour sensorb".
+    // A kind the app does not list (the controller reports every sensor) may have no name.
+    CultrureService* texts = CultrureService::getInstance();
+    const std::string key = "VS" + typeText;
+    const std::string kind = isAddSensorVec(typeText) || texts->hasText(key) ? texts->getString(key) : std::string();
+    return suffix.empty() || kind.empty() ? kind + suffix : kind + " " + suffix;
 }
 
 Sensor ConfigDataManager::registerSensorName(const unsigned char* bytes) const {

@@ -10,6 +10,7 @@
 #include "app/JsonRead.h"
 #include "app/StoredFile.h"
 #include "config/ConfigDataManager.h"
+#include "control/CustomJoystickLayout.h"
 #include "control/MapCell.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -223,43 +224,28 @@ void CustomJoystickEditor::createComponentByJson() {
     std::string text;
     if (!files->getContents(layoutPath(), &text)) return;
     rapidjson::Document document;
-    if (!jsonread::readJson(document, text)) {
+    std::vector<joysticklayout::Placement> placements;
+    if (joysticklayout::read(text, document, placements) == joysticklayout::Outcome::Unparsable) {
         engine::log("custom joystick: %s cannot be read, the grids stay empty", mFileName);
         return;
     }
-    if (document.IsObject()) {
-        auto list = document.FindMember("componentArry");
-        if (list != document.MemberEnd() && list->value.IsArray()) {
-            for (const auto& entry : list->value.GetArray()) {
-                if (!entry.IsObject()) continue;
-                auto intOf = [](const rapidjson::Value& object, const char* name) {
-                    auto member = object.FindMember(name);
-                    return member != object.MemberEnd() && member->value.IsInt() ? member->value.GetInt() : 0;
-                };
-                const int mapIndex = intOf(entry, "mapIndex");
-                std::vector<MapCell*> cells;
-                auto places = entry.FindMember("mapcells");
-                if (places != entry.MemberEnd() && places->value.IsArray()) {
-                    for (const auto& place : places->value.GetArray()) {
-                        if (!place.IsObject()) continue;
-                        MapCell* cell = getMapCell(mapIndex, engine::Vec2(static_cast<float>(intOf(place, "x")),
-                                                                          static_cast<float>(intOf(place, "y"))));
-                        if (cell) cells.push_back(cell);
-                    }
-                }
-                // An entry naming no cell of these grids, or a kind that is not made, is skipped.
-                if (cells.empty()) continue;
-                auto* component = gf::CustomComponentBase::createCustomComponentByType(
-                    static_cast<gf::CustomCompType>(intOf(entry, "componentType")));
-                if (!component) continue;
-                addChild(component, mComponentZOrder);
-                for (MapCell* cell : cells) cell->setIsUsed(true);
-                component->setMapCellVec(cells);
-                component->setPosition(cells.front()->getPosition());
-                component->readJsonData(entry);
-                mComponentVec.push_back(component);
-            }
+    for (const joysticklayout::Placement& placement : placements) {
+        std::vector<MapCell*> cells;
+        for (const joysticklayout::Cell& place : placement.cells) {
+            MapCell* cell = getMapCell(place.mapIndex, engine::Vec2(static_cast<float>(place.row),
+                                                                    static_cast<float>(place.column)));
+            if (cell) cells.push_back(cell);
         }
+        if (cells.size() != placement.cells.size()) continue;
+        auto* component = gf::CustomComponentBase::createCustomComponentByType(
+            static_cast<gf::CustomCompType>(placement.kind));
+        if (!component) continue;
+        addChild(component, mComponentZOrder);
+        for (MapCell* cell : cells) cell->setIsUsed(true);
+        component->setMapCellVec(cells);
+        component->setPosition(cells.front()->getPosition());
+        component->readJsonData(document["componentArry"][static_cast<rapidjson::SizeType>(placement.entry)]);
+        mComponentVec.push_back(component);
     }
     updateUI();
 }

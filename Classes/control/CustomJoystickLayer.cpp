@@ -133,6 +133,13 @@ void CustomJoystickLayer::completePressed() {
     updateUI();
 }
 
+// A control held while the scene goes (a dialog's road, a lost link) must not leave the
+// robot driving.
+void CustomJoystickLayer::onExit() {
+    engine::Layer::onExit();
+    if (BlueService* link = BlueService::existingInstance()) link->moveAllStop(128, 0x8080);
+}
+
 void CustomJoystickLayer::returnPressed() {
     if (mSelectComponent) return;
     play("backbtn.wav");

@@ -19,6 +19,7 @@ public:
     static CustomJoystickLayer* create();
     CustomJoystickLayer();
     bool init() override;
+    void onExit() override;
 
     void resetUIPos();
     void showGuideLayer();

@@ -229,7 +229,6 @@ void JoystickEditLayer::resetData() {
             if (engine::ui::Button* button = bindingButton(n)) showCode(button, m_controlType == 0 ? n : kMotorDefaults[n - 1]);
         }
     });
-    confirm->retain();  // the box owns this reference
     if (PopMenu* box = PopMenu::create("", text("ResetToast"), text("Reset"), text("Cancel"), 2, confirm, nullptr)) addChild(box, 3);
 }
 

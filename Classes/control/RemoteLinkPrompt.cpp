@@ -15,7 +15,6 @@ engine::Node* RemoteLinkPrompt::show(engine::Node* owner) {
     engine::CallFunc* connect = engine::CallFunc::create([] {
         GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer, GameSceneManager::kTransitionMoveIn);
     });
-    connect->retain();  // the box owns this reference
     PopMenu* box = PopMenu::create("", texts->getString("Bluetooth not connected"), texts->getString("Connect"),
                                    texts->getString("Cancel"), 2, connect, nullptr);
     if (box != nullptr) owner->addChild(box, kZOrder);

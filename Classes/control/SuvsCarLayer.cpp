@@ -99,7 +99,15 @@ void SuvsCarLayer::onEnter() {
 
 void SuvsCarLayer::onEnterTransitionDidFinish() { engine::Layer::onEnterTransitionDidFinish(); }
 
-void SuvsCarLayer::onExit() { engine::Layer::onExit(); }
+// Whichever way the screen is left, a cruising lever must not keep the car going: the rocker
+// stop drops a drive value still waiting, the all-stop follows it.
+void SuvsCarLayer::onExit() {
+    engine::Layer::onExit();
+    if (BlueService* link = BlueService::existingInstance()) {
+        link->move(128, 128, false, false);
+        link->moveAllStop(128, 0x8080);
+    }
+}
 
 void SuvsCarLayer::buildStartOverlay() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();

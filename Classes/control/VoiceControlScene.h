@@ -100,6 +100,9 @@ public:
     bool getIsReplyPending() const { return m_isReplyPending; }
 
     void initHumanRobotChatMap();
+    // Adds the entries of a chat file's text to `table` (the first entry of a phrase stays;
+    // the table owns the entries). False when the text is not JSON.
+    static bool readChatTable(const std::string& text, std::map<std::string, VoiceCommandData*>& table);
     std::string getYourChatCommand(const std::string& text);
     std::string getRobotChatCommand(const std::string& text);
     std::string getRandomString(int kind);

@@ -55,14 +55,15 @@ void VoiceControlScene::initHumanRobotChatMap() {
     clearChatTable();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!files->isFileExist(kChatFile)) return;
+    if (!readChatTable(files->getStringFromFile(kChatFile), m_chatMap)) engine::log("JSON Parse error");
+}
+
+bool VoiceControlScene::readChatTable(const std::string& text, std::map<std::string, VoiceCommandData*>& table) {
     rapidjson::Document doc;
-    if (!jsonread::readJson(doc, files->getStringFromFile(kChatFile))) {
-        engine::log("JSON Parse error");
-        return;
-    }
-    if (!doc.IsObject()) return;
+    if (!jsonread::readJson(doc, text)) return false;
+    if (!doc.IsObject()) return true;
     auto chat = doc.FindMember("chat");
-    if (chat == doc.MemberEnd() || !chat->value.IsArray() || chat->value.Empty()) return;
+    if (chat == doc.MemberEnd() || !chat->value.IsArray() || chat->value.Empty()) return true;
     for (const auto& element : chat->value.GetArray()) {
         if (!element.IsObject()) continue;
         auto phrase = element.FindMember("myChat");
@@ -96,8 +97,9 @@ void VoiceControlScene::initHumanRobotChatMap() {
         }
         const std::string key(phrase->value.GetString(), phrase->value.GetStringLength());
         // The first entry of a phrase stays.
-        if (!m_chatMap.emplace(key, entry).second) delete entry;
+        if (!table.emplace(key, entry).second) delete entry;
     }
+    return true;
 }
 
 std::string VoiceControlScene::getYourChatCommand(const std::string& text) {

@@ -406,11 +406,8 @@ void BlueConnectScene::updateShakeHand(float /*dt*/) {
 void BlueConnectScene::disconnectedFiled() {
     playEffect("warn.wav");
     CultrureService* texts = CultrureService::getInstance();
-    // The dialog takes over one reference of each action.
     engine::CallFunc* leave = engine::CallFunc::create([] { GameSceneManager::getInstance()->home(); });
     engine::CallFunc* again = engine::CallFunc::create([this] { reconnect(); });
-    leave->retain();
-    again->retain();
     PopMenu* dialog = PopMenu::create("", texts->getString("Faild"), texts->getString("Cancel"),
                                       texts->getString("Re-connect"), 2, leave, again);
     if (dialog) addChild(dialog, kDialogZOrder, kDialogTag);

@@ -216,11 +216,8 @@ void BluePanelBase::connectSelectedRow(bool disableRing, bool resetProductType) 
 void BluePanelBase::showDialog(const std::string& content, const std::string& firstText,
                                const std::string& secondText, int kind, int tag,
                                std::function<void()> firstAction, std::function<void()> secondAction) {
-    // The dialog takes over one reference of each action.
     engine::CallFunc* first = firstAction ? engine::CallFunc::create(std::move(firstAction)) : nullptr;
     engine::CallFunc* second = secondAction ? engine::CallFunc::create(std::move(secondAction)) : nullptr;
-    if (first) first->retain();
-    if (second) second->retain();
     PopMenu* dialog = PopMenu::create("", content, firstText, secondText, kind, first, second);
     if (!dialog) return;
     if (tag == engine::Node::INVALID_TAG) {

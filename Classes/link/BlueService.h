@@ -77,6 +77,10 @@ enum UpdateFirmSendType : int {
     UpdateFirmFrames200 = 1,
 };
 
+// What "LeftNumMessage" carries: the count of file frames still to go (a sensor update
+// counts its progress steps down in it), raised and read as this one type.
+using LeftNumCount = std::int32_t;
+
 // The named events of the link, in the order they are created.
 enum class LinkEvent : int {
     DeviceSpeedInfo,
@@ -245,7 +249,7 @@ public:
     KIT_LINK_FIELD(bool, RegisterSecuss, false)
     KIT_LINK_FIELD(bool, IsEndData, false)
     KIT_LINK_FIELD(unsigned char*, szBufFile, nullptr)
-    KIT_LINK_FIELD(int, ICurSersonCount, 0)
+    KIT_LINK_FIELD(LeftNumCount, ICurSersonCount, 0)
 
 protected:
     std::atomic<int> m_ByteReceivedState{0};
@@ -578,6 +582,10 @@ public:
     // A download that sends no frame for this long (the controller fell silent) is given up.
     static constexpr float kDownloadStallSeconds = 5.0f;
     std::size_t getProgramQueueSize() const { return programQueue_.size(); }
+    // Each runProgram is numbered; the number stays "held" from the last frame of its
+    // download until another program is sent, a download fails or the link goes.
+    std::uint64_t getProgramSerial() const { return programSerial_; }
+    bool controllerHoldsProgram(std::uint64_t serial) const { return serial != 0 && landedSerial_ == serial; }
 
 private:
     void clearProgramQueue();
@@ -591,6 +599,8 @@ private:
     int modeRequests_ = 0;
     float modeWaitSeconds_ = 0.0f;
     float downloadStallSeconds_ = 0.0f;
+    std::uint64_t programSerial_ = 0;
+    std::uint64_t landedSerial_ = 0;
     void checkDownloadProgress(float dt);
     // ==== end of program download ====
 
@@ -610,7 +620,8 @@ public:
     // Replaces the files to send with `list` and asks the controller about the first one.
     // Every file of the list must exist in its folder, be non-empty and have a plain name;
     // otherwise nothing is sent and the data-error pop-up shows (an empty list sends nothing).
-    void firmwareStringNameCallfunc(const std::vector<firmWare>& list, int what);
+    // True when the files were taken.
+    bool firmwareStringNameCallfunc(const std::vector<firmWare>& list, int what);
     std::vector<firmWare> getFirmwareData(const std::vector<firmWare>& list);
     // Keeps, as the list that is only queried, the entries whose id no file to send has.
     std::vector<firmWare> getVoliceLibraryData(const std::vector<firmWare>& list);

@@ -75,7 +75,6 @@ bool BlueService::isBlueConnectAndNotice() {
     auto* texts = CultrureService::getInstance();
     auto* connect = engine::CallFunc::create(
         [] { GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer, 0); });
-    if (connect) connect->retain();
     PopMenu* dialog =
         PopMenu::create("", texts->getString("Bluetooth not connected"), texts->getString("Connect"),
                         texts->getString("Cancel"), 2, connect, nullptr);

@@ -212,7 +212,6 @@ void BlueService::firmwarePop(int kind, int target) {
             action = engine::CallFunc::create([state] {
                 GameSceneManager::getInstance()->changeCurScene(static_cast<eGameState>(state), 0);
             });
-            if (action) action->retain();
         }
         PopMenu* dialog =
             PopMenu::create("", texts->getString(content), texts->getString(confirm), cancel, 1, action, nullptr);

@@ -70,6 +70,8 @@ bool BlueService::runProgram(const std::vector<unsigned char*>& instructions) {
     }
     programToDownload_ = std::move(copy);
     programHeld_ = true;
+    ++programSerial_;
+    landedSerial_ = 0;
     ConfigDataManager::getInstance()->setItemToggle(1);
     SwitchState(kDownloadMode);
     awaitingDownloadMode_ = true;
@@ -121,6 +123,7 @@ void BlueService::cardUpdateCallFun(const unsigned char* frame, QVCommandType ty
                 writeFrame(head);
                 if (programQueue_.empty()) {
                     std::deque<Frame>().swap(programQueue_);
+                    if (m_SendType == SendTypeProgramDownload) landedSerial_ = programSerial_;
                     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
                         kFinishCardByteCommandEvent);
                 }
@@ -216,6 +219,7 @@ void BlueService::resetProgramDownload() {
     programToDownload_.clear();
     programHeld_ = false;
     awaitingDownloadMode_ = false;
+    landedSerial_ = 0;  // a controller met again may hold anything
     if (m_SendType == SendTypeProgramDownload) {
         m_SendType = SendTypeCommands;
     }
@@ -237,6 +241,7 @@ void BlueService::checkDownloadProgress(float dt) {
     programHeld_ = false;
     programToDownload_.clear();
     ConfigDataManager::getInstance()->setItemToggle(0);
+    landedSerial_ = 0;
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kProgramDownloadFailedEvent);
 }
 
@@ -264,6 +269,7 @@ void BlueService::checkDownloadModeWait(float dt) {
     programHeld_ = false;
     programToDownload_.clear();
     ConfigDataManager::getInstance()->setItemToggle(0);
+    landedSerial_ = 0;
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kProgramDownloadFailedEvent);
 }
 
@@ -273,6 +279,7 @@ void BlueService::abandonProgramDownload() {
     }
     engine::log("The controller refused the program download; %zu frame(s) not sent", programQueue_.size());
     clearProgramQueue();
+    landedSerial_ = 0;
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kProgramDownloadFailedEvent);
 }
 

@@ -134,6 +134,7 @@ void BlueService::checkFinishBytes(const unsigned char* frame) {
     if (!m_IsShakeHands) {
         m_IsConnected = true;
         m_IsShakeHands = true;
+        landedSerial_ = 0;  // a controller met again may hold any program
         raise(LinkEvent::DeviceShakeHandle);
     }
     if (m_UpdateAllStateType != UpdateStateSensorFirmware) {
@@ -519,7 +520,7 @@ void BlueService::sensorUpdateIdle() {
             engine::Director::getInstance()->getScheduler()->schedule(
                 [this](float dt) { sensorUpdatePercentTick(dt); }, this, 0.1f, false, kPercentKey);
         } else {
-            std::int64_t count = static_cast<std::int64_t>(fileQueue_.size());
+            LeftNumCount count = static_cast<LeftNumCount>(fileQueue_.size());
             raise(LinkEvent::LeftNumMessage, &count);
             engine::log("ByteCommands size = %ld", static_cast<long>(count));
             m_IsPronMove = count != 1;
@@ -596,9 +597,9 @@ void BlueService::sensorUpdateNote(const unsigned char* frame, QVCommandType typ
 void BlueService::updateSonserNote(std::string text) {
     AudioCache::getInstance()->playEffect("warn.wav", false);
     auto* confirm = engine::CallFunc::create([] {});
-    if (confirm) confirm->retain();
-    PopMenu* dialog = PopMenu::create("提示", text, CultrureService::getInstance()->getString("OK"), "", 1,
-                                      confirm, nullptr);
+    PopMenu* dialog =
+        PopMenu::create(CultrureService::getInstance()->getString("prompt"), text,
+                        CultrureService::getInstance()->getString("OK"), "", 1, confirm, nullptr);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (dialog && scene) scene->addChild(dialog, 101);
     SwitchState(1);

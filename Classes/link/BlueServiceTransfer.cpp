@@ -51,10 +51,10 @@ QVCommandType typeOf(const BlueService::ByteArray& frame) {
 
 // ---- Starting and querying ----
 
-void BlueService::firmwareStringNameCallfunc(const std::vector<firmWare>& list, int what) {
+bool BlueService::firmwareStringNameCallfunc(const std::vector<firmWare>& list, int what) {
     if (list.empty()) {
         engine::log("firmwareStringNameCallfunc: no file to send");
-        return;
+        return false;
     }
     // A file that is missing, empty or named outside its folder is never sent: the
     // controller would take a start frame of size FF FF FF FF or an empty file.
@@ -63,7 +63,7 @@ void BlueService::firmwareStringNameCallfunc(const std::vector<firmWare>& list, 
             engine::log("firmwareStringNameCallfunc: file %s cannot be sent; nothing sent", entry.filename.c_str());
             m_VolueFirmware = what;
             firmWarePopCallFun(2, what);
-            return;
+            return false;
         }
     }
     m_SendType = SendTypeFileTransfer;
@@ -72,6 +72,7 @@ void BlueService::firmwareStringNameCallfunc(const std::vector<firmWare>& list, 
     m_FirmwareStruct = list;
     m_VolueFirmware = what;
     updateFirmQueryCallfun(list.front().id, what);
+    return true;
 }
 
 std::vector<firmWare> BlueService::getFirmwareData(const std::vector<firmWare>& list) {
@@ -280,7 +281,7 @@ void BlueService::FileMessageFirmwareCallfun(const unsigned char* frame, QVComma
     }
     if (type != eStateNullCommand || fileQueue_.empty()) return;
 
-    int left = static_cast<int>(fileQueue_.size());
+    LeftNumCount left = static_cast<LeftNumCount>(fileQueue_.size());
     raise(LinkEvent::LeftNumMessage, &left);
     m_IsPronMove = fileQueue_.size() > 1;
     if (m_eUpdateFirmSendType == UpdateFirmFrames20) {
@@ -374,7 +375,7 @@ void BlueService::updateFirmwareCallfun(const firmWare& entry, int what) {
 }
 
 void BlueService::receiveNullSendData() {
-    int left = static_cast<int>(fileQueue_.size());
+    LeftNumCount left = static_cast<LeftNumCount>(fileQueue_.size());
     raise(LinkEvent::LeftNumMessage, &left);
     if (fileQueue_.empty()) return;
     m_IsPronMove = fileQueue_.size() > 1;

@@ -150,6 +150,18 @@ void WirelessBlueService::stopAllDevice() {
     queueOneShot([](MeshCommandsBase& m) { m.stopAllDianji(); });
 }
 
+void WirelessBlueService::stopAllDeviceNow() {
+    dropQueue(mOneShotQueue);
+    dropQueue(mCommandsVec);
+    if (!mCurConnectDevice) return;
+    auto* message = new MeshCommandsBase();
+    message->stopAllDianji();
+    unsigned char* bytes = message->toByteArray();
+    mPlugin->sendData(kAllNodes, bytes, message->getMessageLength());
+    delete[] bytes;
+    message->release();
+}
+
 void WirelessBlueService::UpdateCommandsVec(std::vector<MeshCommandsBase*>& commands) {
     dropQueue(mCommandsVec);
     mCommandsVec = commands;

@@ -53,6 +53,9 @@ public:
     static constexpr int kCarGroupLast = 0xFEFD;
     static constexpr const char* kStoreFile = "inMeshDevice_new.json";
     static constexpr const char* kPriorityFile = "devicePriorty.json";
+    // Each stored module holds a unicast address of its own, and a mesh has no more of them
+    // than 0x0001..0x7FFF; a store file listing more cannot be a real one.
+    static constexpr int kMaxStoredModules = 0x7FFF;
 
     // Created on the first call; the same object until finalize.
     static WirelessBlueService* getInstance();
@@ -77,6 +80,9 @@ public:
     void WirelessDuoJiMove(int address, int angle);
     void WirelessDuoJiMoveAndStopDevice(int ignored, int angle);
     void stopAllDevice();
+    // Drops what waits to drive and sends the stop to every module at once, ahead of a
+    // disconnect or the end of the screen that drove them.
+    void stopAllDeviceNow();
     // The service takes the messages over and empties the caller's vector; a null is an empty slot.
     void UpdateCommandsVec(std::vector<MeshCommandsBase*>& commands);
     void clearCommandsVec();

@@ -88,6 +88,13 @@ void WirelessBlueService::loadInMeshDeviceFromJson() {
     }
     const auto devices = document.FindMember("Devices");
     if (devices == document.MemberEnd() || !devices->value.IsArray()) return;
+    if (devices->value.Size() > static_cast<rapidjson::SizeType>(kMaxStoredModules)) {
+        mStoreUnreadable = true;
+        engine::log("WirelessBlueService: %s lists more modules than a mesh holds; it is kept aside "
+                    "at the next save",
+                    kStoreFile);
+        return;
+    }
     for (const rapidjson::Value& element : devices->value.GetArray()) {
         if (!element.IsObject() || !element.HasMember("deviceName")) continue;
         engine::RefPtr<ConnectDeviceInfo> record(new ConnectDeviceInfo());
@@ -95,9 +102,7 @@ void WirelessBlueService::loadInMeshDeviceFromJson() {
         record->loadDataFromJson(element);
         if (!knownName(record->deviceName) || !record->isDeviceConnect()) continue;
         mInMeshDeviceVec.push_back(record);
-        bool pooled = false;
-        for (const auto& entry : mScanDevicePool) pooled = pooled || entry.get() == record.get();
-        if (!pooled) mScanDevicePool.push_back(record);
+        mScanDevicePool.push_back(record);  // a record made here is in no pool yet
         if (record->groupIndex >= 1 && record->groupIndex <= 6)
             mGroupMap[record->groupIndex] = record->getDeviceType();
     }

@@ -250,7 +250,6 @@ void LoginHomeScene::showResultDialog(const char* key) {
     CultrureService* texts = CultrureService::getInstance();
     // The confirm action only forgets the dialog, which then removes itself.
     engine::CallFunc* forget = engine::CallFunc::create([this] { m_dialog = nullptr; });
-    forget->retain();
     PopMenu* dialog = PopMenu::create("", key ? texts->getString(key) : std::string(), texts->getString("OK"),
                                       "", 1, forget, nullptr);
     if (m_dialog) m_dialog->removeFromParent();

@@ -503,11 +503,18 @@ void NetRequest::downManual(std::string url, std::string tag, std::string path,
         tile->onTaskProgress(
             static_cast<float>(static_cast<double>(received) * 100.0 / static_cast<double>(expected)));
     };
-    auto failed = [this, type](const engine::DownloadTask& task, int, int, const std::string& text) {
+    // A download that ended without a manual is no longer running, with or without a list
+    // on screen: the next list offers the download again instead of showing it running.
+    auto notRunning = [](const std::string& identifier) {
+        engine::UserDefault::getInstance()->setIntegerForKey(
+            "manual_" + std::to_string(leadingNumber(identifier)) + "_netWork", 0);
+    };
+    auto failed = [this, type, notRunning](const engine::DownloadTask& task, int, int, const std::string& text) {
+        notRunning(task.identifier);
         if (ManualTileView* tile = manualTile(m_SetupManualLayer, type, task.identifier))
             tile->onTaskError(text);
     };
-    auto installed = [this, type](const engine::DownloadTask& task) {
+    auto installed = [this, type, notRunning](const engine::DownloadTask& task) {
         engine::log("%s", task.storagePath.c_str());
         if (m_SetupManualLayer) {
             if (ManualTileView* tile = manualTile(m_SetupManualLayer, type, task.identifier))
@@ -518,6 +525,7 @@ void NetRequest::downManual(std::string url, std::string tag, std::string path,
             std::string error;
             if (!unpackPackage(task.storagePath, folder, &error)) {
                 engine::log("manual package not unpacked: %s", error.c_str());
+                notRunning(task.identifier);
                 packageRefusedNote();
                 return;  // not installed: no version to record
             }

@@ -103,10 +103,9 @@ void NetRequest::addFirmWareRequestNote() {
         ++m_FirmRequestIndex;
         clearDownLoader();
     });
-    cancel->retain();
     CultrureService* texts = CultrureService::getInstance();
-    PopMenu* note = PopMenu::create("提示", texts->getString("server updating"), texts->getString("Cancel"),
-                                    "", 1, cancel, nullptr);
+    PopMenu* note = PopMenu::create(texts->getString("prompt"), texts->getString("server updating"),
+                                    texts->getString("Cancel"), "", 1, cancel, nullptr);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!note) return;
     if (running) running->addChild(note, kFirmwareNoteZOrder);
@@ -453,24 +452,22 @@ void NetRequest::SkinResponseFunc(engine::HttpClient* /*client*/, engine::HttpRe
     const std::string cache = writable() + "skin.json";
     std::string text;
     rapidjson::Document document;
+    bool fresh = false;
     if (response->getResponseCode() == 200) {
         text = response->getResponseDataString();
-        // Only a usable skin list replaces the good copy; another reply changes nothing.
+        // Only a usable skin list replaces the good copy; another reply shows the kept one.
         if (!jsonread::readJson(document, text) || !document.IsObject()) {
             engine::log("skin list is not JSON");
-            return;
+        } else {
+            const auto info = document.FindMember("info");
+            fresh = info != document.MemberEnd() && info->value.IsObject() && info->value.HasMember("result") &&
+                    info->value["result"].IsArray();
+            if (!fresh) engine::log("skin list of the wrong shape");
         }
-        const auto info = document.FindMember("info");
-        const bool usable = info != document.MemberEnd() && info->value.IsObject() &&
-                            info->value.HasMember("result") && info->value["result"].IsArray();
-        if (!usable) {
-            engine::log("skin list of the wrong shape");
-            return;
-        }
+    }
+    if (fresh) {
         model->saveSkinFile(text, "skin.json", writable());
-    } else if (files->isFileExist(cache)) {
-        files->getContents(cache, &text);
-    } else {
+    } else if (!files->isFileExist(cache) || !files->getContents(cache, &text)) {
         return;
     }
     if (!jsonread::readJson(document, text) || !document.IsObject()) {

@@ -13,7 +13,6 @@
 #include "app/AudioCache.h"
 #include "app/Base64.h"
 #include "app/CultrureService.h"
-#include "app/GlobalFunction.h"
 #include "app/JsonRead.h"
 #include "app/LayerMask.h"
 #include "app/Md5.h"
@@ -146,13 +145,12 @@ std::map<std::string, std::string> UploadData::loadHeaderParams(const std::strin
 }
 
 std::string UploadData::uploadBody(const std::string& documentText) {
-    std::string content = documentText;
-    GlobalFunction::changeNetStr(content);
-    // The account id and the time are the server's and our own; encoded all the same so that
-    // neither can add a field.
+    // Every value form-encoded, the document too: a program's name reaches the server as the
+    // user typed it, whatever it holds ("%", spaces, letters past ASCII).
     return NetRequest::requestPrefix(kCon, kUploadAct) +
            "&uuid=" + NetRequest::formEncode(LoginService::getInstance()->getUser_login_uuid()) +
-           "&&update_time=" + NetRequest::formEncode(lastUpdateTime()) + "&content=" + content;
+           "&&update_time=" + NetRequest::formEncode(lastUpdateTime()) +
+           "&content=" + NetRequest::formEncode(documentText);
 }
 
 std::string UploadData::fetchBody() {

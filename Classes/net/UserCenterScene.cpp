@@ -120,8 +120,9 @@ bool UserCenterScene::init() {
         }
     } else {
         defaultHead();
-        m_signOutBtn->setTitleText(texts->getString("Sign in"));
     }
+    // A signed-in user without a saved picture can still only sign out.
+    if (!signedIn) m_signOutBtn->setTitleText(texts->getString("Sign in"));
 
     engine::ui::Button* rights = centreButton("User rights login");
     rights->setPosition(engine::Vec2(w / 2.0f, h / 2.0f - 50.0f));
@@ -149,7 +150,6 @@ void UserCenterScene::btnCallback(engine::Ref*, TouchType event) {
         GameSceneManager::getInstance()->changeCurScene(StateLoginHomeScene,
                                                         GameSceneManager::kTransitionSlideIn);
     });
-    signOut->retain();
     PopMenu* dialog = PopMenu::create("", texts->getString("signout_tip"), texts->getString("OK"),
                                       texts->getString("Cancel"), 2, signOut, nullptr);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();

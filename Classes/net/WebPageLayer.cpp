@@ -350,11 +350,9 @@ void NewUserWebView::noAgreeBtnClick(engine::Ref*, TouchType event) {
     if (m_page) m_page->setVisible(false);
     CultrureService* texts = CultrureService::getInstance();
     engine::CallFunc* quit = engine::CallFunc::create([] { engine::Director::getInstance()->end(); });
-    quit->retain();
     engine::CallFunc* stay = engine::CallFunc::create([this] {
         if (m_page) m_page->setVisible(true);
     });
-    stay->retain();
     PopMenu* dialog = PopMenu::create(texts->getString("prompt"), texts->getString("noagree_tip"),
                                       texts->getString("OK"), texts->getString("Cancel"), 2, quit, stay);
     engine::Node* host = getParent() ? getParent() : this;

@@ -8,15 +8,20 @@
 
 #include <rapidjson/document.h>
 
+#include "app/JsonRead.h"
 #include "app/Md5.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Log.h"
 #include "engine/RunQueue.h"
+#include "net/NetRequest.h"
 #include "net/NetSettings.h"
 
 uploadFile* uploadFile::m_inst = nullptr;
 
 namespace {
+
+// The reply is a short solution text.
+constexpr std::size_t kReplyCap = NetRequest::kSmallReplyCap;
 
 std::string md5Hex(const std::string& text) {
     char out[33] = {0};
@@ -86,14 +91,17 @@ bool uploadFile::UpLoadFile(const std::vector<std::string>& paths, const std::st
 
 std::size_t uploadFile::write_data(void* data, std::size_t size, std::size_t count, void* user) {
     const std::size_t bytes = size * count;
-    if (user) static_cast<std::string*>(user)->append(static_cast<const char*>(data), bytes);
+    auto* reply = static_cast<std::string*>(user);
+    if (!reply) return bytes;
+    // Past the cap the transfer is given up (libcurl ends it with a write error).
+    if (bytes > kReplyCap || reply->size() > kReplyCap - bytes) return 0;
+    reply->append(static_cast<const char*>(data), bytes);
     return bytes;
 }
 
 bool uploadFile::readReply(const std::string& body, std::string* solution) {
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    if (!jsonread::readJson(doc, body) || !doc.IsObject()) return false;
     const auto error = doc.FindMember("error");
     if (error == doc.MemberEnd() || !error->value.IsInt() || error->value.GetInt() != 0) return false;
     const auto info = doc.FindMember("info");

@@ -41,11 +41,13 @@ public:
     // Starts the upload; false (nothing sent) with fewer than six paths or while one runs.
     bool UpLoadFile(const std::vector<std::string>& paths, const std::string& userId);
     bool isUploading() const;
-    // libcurl's receive callback: collects the reply.
+    // libcurl's receive callback: collects the reply, up to the server client's
+    // cap for short replies.
     static std::size_t write_data(void* data, std::size_t size, std::size_t count, void* user);
     // The number of regular files directly in a folder.
     static int DirContainsFileNum(const std::string& folder);
-    // What a reply means: true with the solution for "error" 0; false otherwise.
+    // What a reply means: true with the solution for "error" 0; false otherwise (also for
+    // a reply nested too deeply to read).
     static bool readReply(const std::string& body, std::string* solution);
 
     ~uploadFile() override;

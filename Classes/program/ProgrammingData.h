@@ -142,9 +142,9 @@ public:
     void updateVarJsonByID(int archiveId);
 
     // ---- Card programs in the saved-program table ----
-    void archiveSave(std::string name);
+    bool archiveSave(std::string name);
     void newArchiveSave(std::string name, std::string json);
-    void archiveUpdate(int archiveId);
+    bool archiveUpdate(int archiveId);
     void newArchiveUpdate(int archiveId, std::string json);
     void archiveLoading(int archiveId);
     void archiveLoading(std::string uniqueId);

@@ -115,9 +115,9 @@ void ProgrammingData::updateVarJsonByID(int archiveId) { cardvariables::updateVa
 
 // ---- Saved card programs ----
 
-void ProgrammingData::archiveSave(std::string name) { cardarchives::archiveSave(name); }
+bool ProgrammingData::archiveSave(std::string name) { return cardarchives::archiveSave(name); }
 void ProgrammingData::newArchiveSave(std::string name, std::string json) { cardarchives::newArchiveSave(name, json); }
-void ProgrammingData::archiveUpdate(int archiveId) { cardarchives::archiveUpdate(archiveId); }
+bool ProgrammingData::archiveUpdate(int archiveId) { return cardarchives::archiveUpdate(archiveId); }
 void ProgrammingData::newArchiveUpdate(int archiveId, std::string json) {
     cardarchives::newArchiveUpdate(archiveId, json);
 }

@@ -128,7 +128,6 @@ void ProgrammingData::showProNote(engine::Node* node, std::function<void()> call
     // dialog is the node's child, so the node outlives the action.
     engine::CallFunc* next = engine::CallFunc::create(
         [node, callback] { ProgrammingData::getInstance()->showProNote(node, callback); });
-    next->retain();
     PopMenu* dialog = PopMenu::create(text("prompt"), key != nullptr ? text(key) : std::string(), text("OK"),
                                       "", 1, next, nullptr);
     if (dialog == nullptr) {

@@ -380,9 +380,6 @@ void SensorTool::showTip(TipKind kind) {
             sensorPlugin->settingLocationEnable();
         }
     });
-    // The dialog takes over one reference of each action.
-    turnOff->retain();
-    askPermission->retain();
     PopMenu* dialog = PopMenu::create("", text(audio ? "SensorTipContent1" : "SensorTipContent2"),
                                       text("Cancel"), text("OK"), 2, turnOff, askPermission);
     if (dialog == nullptr) {

@@ -62,7 +62,7 @@ void BalanceCalibrationScene::myupdate(float) {
         link->setSwitchNum(-1);
         unschedule(kModeCheckKey);
         afterDelay(kDialogDelay, [this]() {
-            showPop("提示", text("mode switch unsuccessful"), text("OK"), "", 1, nullptr, 200);
+            showPop(text("prompt"), text("mode switch unsuccessful"), text("OK"), "", 1, nullptr, 200);
         });
     }
 }

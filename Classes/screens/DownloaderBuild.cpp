@@ -272,6 +272,7 @@ void DownloaderBuild::onFileTaskSuccess() {
     std::string error;
     if (!NetRequest::unpackPackage(m_packagePath, m_folderPath, &error)) {
         engine::log("manual package not unpacked: %s", error.c_str());
+        engine::UserDefault::getInstance()->setIntegerForKey(m_networkKey.c_str(), 0);
         changeCurStaues(DownStatuesNone);
         BlueService::getInstance()->showToast(text(kNoNetwork));
         return;
@@ -318,14 +319,14 @@ void DownloaderBuild::removeImageElement(engine::Ref*) {
             AudioCache::getInstance()->playEffect(kWarnSound);
             engine::CallFunc* confirm = engine::CallFunc::create([this]() {
                 engine::UserDefault* settings = engine::UserDefault::getInstance();
-                settings->setIntegerForKey(NetRequest::getInstance()->getManualtype().c_str(), 0);
+                // This manual's remembered page, not the one of the manual opened last.
+                settings->setIntegerForKey(m_manualName.c_str(), 0);
                 engine::FileUtils::getInstance()->removeDirectory(m_folderPath);
                 settings->setIntegerForKey(m_networkKey.c_str(), 0);
                 changeCurStaues(DownStatuesNone);
             });
-            confirm->retain();
-            PopMenu* dialog = PopMenu::create("提示", text("sure delete it"), text("OK"), text("Cancel"), 2, confirm,
-                                              nullptr);
+            PopMenu* dialog = PopMenu::create(text("prompt"), text("sure delete it"), text("OK"),
+                                              text("Cancel"), 2, confirm, nullptr);
             engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
             if (dialog && scene) scene->addChild(dialog, kDialogZOrder);
         },
@@ -334,7 +335,7 @@ void DownloaderBuild::removeImageElement(engine::Ref*) {
 
 void DownloaderBuild::manualUpdate() {
     deletePackage();
-    engine::UserDefault::getInstance()->setIntegerForKey(NetRequest::getInstance()->getManualtype().c_str(), 0);
+    engine::UserDefault::getInstance()->setIntegerForKey(m_manualName.c_str(), 0);
     engine::FileUtils::getInstance()->removeDirectory(m_folderPath);
     changeCurStaues(DownStatuesNone);
     downCallback(m_down);

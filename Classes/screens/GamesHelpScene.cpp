@@ -160,7 +160,6 @@ void GamesHelpScene::choose(int index) {
     if (index == kEntryBuildManual) {
         engine::CallFunc* open =
             engine::CallFunc::create([]() { PlatformInterface::OpenBlockApp("data=100"); });
-        open->retain();
         if (PopMenu* dialog =
                 PopMenu::create(texts->getString("prompt"), texts->getString("OpenZembrafoldTip"),
                                 texts->getString("OK"), texts->getString("Cancel"), 2, open, nullptr)) {

@@ -36,6 +36,7 @@
 #include "program/SensorTool.h"
 #include "screens/NoticeLayer.h"
 #include "screens/NoviceInstructionScene.h"
+#include "sensors/NewSensorConfigScene.h"
 
 namespace {
 
@@ -97,7 +98,6 @@ engine::ui::Button* button(const std::string& normal, const std::string& pressed
 // A callback the dialog owns.
 engine::CallFunc* owned(std::function<void()> f) {
     engine::CallFunc* action = engine::CallFunc::create(std::move(f));
-    action->retain();
     return action;
 }
 
@@ -632,8 +632,11 @@ void MainScene::sensorGuide(int index) {
     if (!config->getOffline()) {
         manager->changeCurScene(StateNewSensorConfigScene, GameSceneManager::kTransitionMoveIn);
         manager->setTmpcurScene(index);
-        // The sensor screen opens without its help on this road; it shows it only
-        // when its own layer is present.
+        // The tour opens over the screen just built, at its first step.
+        engine::Node* built = manager->curScene;
+        if (auto* setup = dynamic_cast<NewSensorConfigScene*>(
+                built ? built->getChildByName(NewSensorConfigScene::kLayerName) : nullptr))
+            setup->showHelpLayer(false);
         return;
     }
     if (config->getItemToggle() == 1) {

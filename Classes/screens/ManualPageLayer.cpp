@@ -339,51 +339,66 @@ std::string ManualPageLayer::directoryFile(const std::string& folder) {
     return "";
 }
 
-void ManualPageLayer::addBuildDirectoy() {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string file = directoryFile(m_StoragePath);
-    const bool own = file == m_StoragePath + "manualDirector.json";
-    const std::string text =
-        file.empty() ? std::string() : files->getStringFromFile(files->fullPathForFilename(file));
+bool ManualPageLayer::readDirectory(const std::string& text, bool english, std::string& name,
+                                    std::vector<DirectoryChapter>& chapters) {
+    chapters.clear();
     rapidjson::Document document;
-    if (!jsonread::readJson(document, text) || !document.IsObject()) {
-        engine::log("JSON Parse error");
-        return;
-    }
+    if (!jsonread::readJson(document, text) || !document.IsObject()) return false;
     const auto total = document.FindMember("totalSubDir");
-    const auto chapters = document.FindMember("subDirect");
-    const auto name = document.FindMember("name");
-    if (total == document.MemberEnd() || chapters == document.MemberEnd() || name == document.MemberEnd() ||
-        !total->value.IsInt() || !chapters->value.IsArray() || !name->value.IsString()) {
-        return;
+    const auto list = document.FindMember("subDirect");
+    const auto folder = document.FindMember("name");
+    if (total == document.MemberEnd() || list == document.MemberEnd() || folder == document.MemberEnd() ||
+        !total->value.IsInt() || !list->value.IsArray() || !folder->value.IsString()) {
+        return false;
     }
+    name = folder->value.GetString();
     auto textOf = [](const rapidjson::Value& chapter, const char* key) {
         const auto member = chapter.FindMember(key);
         return member != chapter.MemberEnd() && member->value.IsString()
                    ? std::string(member->value.GetString())
                    : std::string();
     };
-    const bool english = ConfigDataManager::getInstance()->getLanguageType() == LanguageEnglish;
-    std::vector<guideStruct> entries;
     const rapidjson::SizeType count = std::min(
-        static_cast<rapidjson::SizeType>(std::max(0, total->value.GetInt())), chapters->value.Size());
+        static_cast<rapidjson::SizeType>(std::max(0, total->value.GetInt())), list->value.Size());
     for (rapidjson::SizeType i = 0; i < count; ++i) {
-        const rapidjson::Value& chapter = chapters->value[i];
+        const rapidjson::Value& chapter = list->value[i];
         if (!chapter.IsObject()) continue;
+        DirectoryChapter entry;
         const auto pageMember = chapter.FindMember("page");
-        const int page =
-            pageMember != chapter.MemberEnd() && pageMember->value.IsInt() ? pageMember->value.GetInt() : 0;
-        const std::string picture = textOf(chapter, "picture");
+        entry.page = pageMember != chapter.MemberEnd() && pageMember->value.IsInt() ? pageMember->value.GetInt() : 0;
+        entry.picture = textOf(chapter, "picture");
         // The file comes with a download: a picture name that leaves its folder gets no icon.
-        const bool safe = picture.find("..") == std::string::npos && (picture.empty() || picture[0] != '/');
-        const std::string image =
-            !safe ? std::string()
-            : own ? m_StoragePath + picture
-                  : files->fullPathForFilename(std::string(name->value.GetString()) + "/" + picture);
+        entry.safe = entry.picture.find("..") == std::string::npos &&
+                     (entry.picture.empty() || entry.picture[0] != '/');
+        entry.title = textOf(chapter, english ? "groupEnName" : "groupName");
+        chapters.push_back(entry);
+    }
+    return true;
+}
+
+void ManualPageLayer::addBuildDirectoy() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string file = directoryFile(m_StoragePath);
+    const bool own = file == m_StoragePath + "manualDirector.json";
+    const std::string text =
+        file.empty() ? std::string() : files->getStringFromFile(files->fullPathForFilename(file));
+    const bool english = ConfigDataManager::getInstance()->getLanguageType() == LanguageEnglish;
+    std::string name;
+    std::vector<DirectoryChapter> chapters;
+    if (!readDirectory(text, english, name, chapters)) {
+        engine::log("JSON Parse error");
+        return;
+    }
+    std::vector<guideStruct> entries;
+    for (const DirectoryChapter& chapter : chapters) {
+        const std::string image = !chapter.safe ? std::string()
+                                  : own ? m_StoragePath + chapter.picture
+                                        : files->fullPathForFilename(name + "/" + chapter.picture);
+        const int page = chapter.page;
         engine::CallFunc* jump =
             engine::CallFunc::create([this, page]() { updateNodePosition(page, false); });
         jump->retain();  // the panel's reference
-        entries.emplace_back(image, textOf(chapter, english ? "groupEnName" : "groupName"), jump);
+        entries.emplace_back(image, chapter.title, jump);
         m_directoryImages.push_back(image);
     }
     CultrureService* texts = CultrureService::getInstance();

@@ -52,6 +52,17 @@ public:
     // The manual's own "manualDirector.json", else the app's directory of the first or
     // second kit the folder names, else "".
     static std::string directoryFile(const std::string& folder);
+    // One chapter of a manual's directory file.
+    struct DirectoryChapter {
+        int page = 0;
+        std::string picture;  // as the file names it
+        bool safe = true;     // false for a picture name that would leave its folder
+        std::string title;    // in the language asked for
+    };
+    // The manual's folder name and its chapters (at most "totalSubDir"), from a directory
+    // file's text; false when the text is not a usable directory.
+    static bool readDirectory(const std::string& text, bool english, std::string& name,
+                              std::vector<DirectoryChapter>& chapters);
 
     static engine::Scene* createScene();
     ENGINE_CREATE_FUNC(ManualPageLayer)

@@ -58,7 +58,11 @@ void MinGameBombScene::initResources() {
     if (!root) return;
     addChild(root);
     if (auto* back = dynamic_cast<engine::ui::Widget*>(root->getChildByName("btn_return"))) {
-        back->addTouchEventListener([](engine::Ref*, engine::ui::Widget::TouchEventType) {
+        // One tap is a down and an up: only the lift leaves, and only once, or a second
+        // pop would take the menu below too and empty the scene stack.
+        back->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+            if (type != engine::ui::Widget::TouchEventType::ENDED || m_leaving) return;
+            m_leaving = true;
             engine::Director::getInstance()->popScene();
         });
     }
@@ -73,11 +77,14 @@ void MinGameBombScene::initResources() {
     engine::Node* line = bomb ? bomb->getChildByName("Image_line") : nullptr;
     if (!line) return;
     for (engine::Node* point : line->getChildren()) m_points.push_back(point->getPosition());
+    // The fuse picture and its point markers are hidden, each on its own: a cascade from the
+    // picture would fade the drawn fuse with them.
+    line->setCascadeOpacityEnabled(false);
+    line->setOpacity(0);
+    for (engine::Node* point : line->getChildren()) point->setOpacity(0);
     m_draw = engine::DrawNode::create();
     m_draw->setPosition(engine::Vec2::ZERO);
     line->addChild(m_draw);
-    line->setCascadeOpacityEnabled(true);
-    line->setOpacity(0);
     drawFuseFrom(0);
 
     m_listener = engine::EventListenerTouchOneByOne::create();

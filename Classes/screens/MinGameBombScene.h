@@ -52,4 +52,5 @@ private:
     engine::ParticleSystem* m_flame = nullptr;
     engine::EventListenerTouchOneByOne* m_listener = nullptr;
     bool m_burning = false;
+    bool m_leaving = false;
 };

@@ -138,7 +138,7 @@ void ModeSwithScene::ModelChangeClick(engine::Ref* sender) {
         }
         const int modeType = modes()[index].modeType;
         showDialog(
-            "提示", texts->getString(m_confirmKeys[index]), texts->getString("OK"),
+            texts->getString("prompt"), texts->getString(m_confirmKeys[index]), texts->getString("OK"),
             texts->getString("Cancel"), 2,
             [this, index, modeType]() {
                 ConfigDataManager::getInstance()->setModeType(modeType);

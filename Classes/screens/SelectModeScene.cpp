@@ -229,7 +229,6 @@ void SelectModeScene::bookClick() {
         PlatformInterface::OpenBlockApp("data=100");
         GameSceneManager::getInstance()->setCurChildModeName("Build manual");
     });
-    open->retain();
     PopMenu* dialog = PopMenu::create(texts->getString("prompt"), texts->getString("OpenZembrafoldTip"),
                                       texts->getString("OK"), texts->getString("Cancel"), 2, open, nullptr);
     if (dialog) addChild(dialog, kDialogZOrder);

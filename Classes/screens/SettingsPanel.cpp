@@ -20,7 +20,6 @@ namespace {
 engine::ActionInstant* dialogAction(std::function<void()> fn) {
     if (!fn) return nullptr;
     engine::CallFunc* action = engine::CallFunc::create(std::move(fn));
-    action->retain();
     return action;
 }
 

@@ -374,7 +374,7 @@ void SkinChooseScene::askDelete(int type) {
     afterDelay([this, type]() {
         AudioCache::getInstance()->playEffect(SettingsPanel::kWarnSound);
         SettingsPanel::showDialog(
-            "提示", text("sure delete it"), text("OK"), text("Cancel"), 2,
+            text("prompt"), text("sure delete it"), text("OK"), text("Cancel"), 2,
             [this, type]() {
                 Skin skin;
                 if (findSkin(type, &skin)) removeSkinFolder(skin.id);

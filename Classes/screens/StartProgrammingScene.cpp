@@ -45,7 +45,6 @@ void play(const char* sound) { AudioCache::getInstance()->playEffect(sound, fals
 
 engine::CallFunc* owned(std::function<void()> f) {
     engine::CallFunc* action = engine::CallFunc::create(std::move(f));
-    action->retain();
     return action;
 }
 

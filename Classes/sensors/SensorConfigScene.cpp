@@ -110,7 +110,6 @@ PopMenu* SensorConfigScene::showDialog(int kind, const std::string& title, const
     engine::ActionInstant* action = nullptr;
     if (confirm) {
         engine::CallFunc* call = engine::CallFunc::create(std::move(confirm));
-        call->retain();
         action = call;
     }
     // The title is shown as it stands: it is no text-table key.
@@ -142,16 +141,19 @@ void SensorConfigScene::myupdate1(float) {
     unschedule(kModeKey);
     scheduleOnce(
         [this](float) {
-            showDialog(1, "提示", "mode switch unsuccessful", [this]() {
-                scheduleOnce(
-                    [this](float) {
-                        showDialog(1, "提示", "continue switch download mode", [this]() {
-                            BlueService::getInstance()->SwitchState(4);
-                            schedule([this](float dt) { myupdate1(dt); }, kModeCheckSeconds, kModeKey);
-                        });
-                    },
-                    0.1f, "modeRetryDialog");
-            });
+            showDialog(1, CultrureService::getInstance()->getString("prompt"), "mode switch unsuccessful",
+                       [this]() {
+                           scheduleOnce(
+                               [this](float) {
+                                   showDialog(1, CultrureService::getInstance()->getString("prompt"),
+                                              "continue switch download mode", [this]() {
+                                                  BlueService::getInstance()->SwitchState(4);
+                                                  schedule([this](float dt) { myupdate1(dt); },
+                                                           kModeCheckSeconds, kModeKey);
+                                              });
+                               },
+                               0.1f, "modeRetryDialog");
+                       });
         },
         0.1f, "modeFailedDialog");
 }

@@ -15,7 +15,6 @@ std::string text(const std::string& key) {
 engine::ActionInstant* action(std::function<void()> fn) {
     if (!fn) return nullptr;
     engine::CallFunc* call = engine::CallFunc::create(std::move(fn));
-    call->retain();
     return call;
 }
 

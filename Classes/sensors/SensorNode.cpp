@@ -1,5 +1,6 @@
 #include "sensors/SensorNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +105,14 @@ void SensorNode::showText(const std::string& name, const std::string& text) {
     if (auto* label = dynamic_cast<engine::ui::Text*>(node)) label->setString(text);
 }
 
+bool SensorNode::onOtherButton(const engine::Vec2& worldPoint) const {
+    for (const char* name : {"sensorSearchBt", "sensorDelete", "sensorBigDeleteBt"}) {
+        auto* button = dynamic_cast<engine::ui::Button*>(child(name));
+        if (button && button->isVisible() && button->isTouchEnabled() && button->hitTest(worldPoint)) return true;
+    }
+    return false;
+}
+
 void SensorNode::placeNameAt(const std::string& marker) {
     if (engine::Node* at = child(marker); at && m_nameText) m_nameText->setPosition(at->getPosition());
 }
@@ -160,7 +169,13 @@ bool SensorNode::init(const Sensor& sensor, engine::ui::ListView* list, int inde
             open->setPosition(markerAt);
             open->setOpacity(0);
             open->setTouchEnabled(true);
-            open->addClickEventListener([this](engine::Ref* sender) { sensorValueShow(sender); });
+            // Scaled up at the picture's place it reaches over Find and Delete, and no button
+            // of the row swallows (the list scrolls under them): a tap that one of them takes
+            // is theirs alone.
+            open->addClickEventListener([this, open](engine::Ref* sender) {
+            if (onOtherButton(open->getTouchEndPosition())) return;
+                sensorValueShow(sender);
+            });
         }
     } else {
         m_activeIcon = engine::Sprite::create(skin(config->getSenImageNameByType(m_sensor.typeText, "Active")));
@@ -424,11 +439,29 @@ void SensorNode::sensorDeleteCall(engine::Ref*) {
     if (!m_tap) return;
     AudioCache::getInstance()->playEffect(kClickSound, false, false);
     const int id = hexNumber(m_sensor.registerId);
+    const std::string registerId = m_sensor.registerId;
+    const std::string typeText = m_sensor.typeText;
     m_deleteDialog = sensordialogs::show(GameSceneManager::getInstance()->curScene, 0, 2, "", "isDeleteSensor",
-                                         "OK", "Cancel", [id]() {
+                                         "OK", "Cancel", [id, registerId, typeText]() {
                                              AudioCache::getInstance()->playEffect(kClickSound, false, false);
+                                             markForRemoval(registerId, typeText);
                                              SensorTool::getInstance()->rmNewSensor(id);
                                          });
+}
+
+void SensorNode::markForRemoval(const std::string& registerId, const std::string& typeText) {
+    // The stored sensor goes on the deleted list, so that Save tells the controller and
+    // the next mount does not bring it back.
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    const std::vector<Sensor>& stored = config->getConfigSensors();
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i].registerId != registerId || stored[i].typeText != typeText) continue;
+        const std::vector<Sensor> deleted = config->getDeletedSensorVector();
+        const bool marked = std::any_of(deleted.begin(), deleted.end(),
+                                        [&](const Sensor& gone) { return gone.name == stored[i].name; });
+        if (!marked) config->deleteSensor(i);
+        return;
+    }
 }
 
 void SensorNode::deletedCallback(int) {

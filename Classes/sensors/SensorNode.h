@@ -114,6 +114,10 @@ private:
     engine::Node* child(const std::string& name) const;
     void showText(const std::string& name, const std::string& text);
     void placeNameAt(const std::string& marker);
+    // Puts the stored sensor of that register and type on the configuration's deleted list.
+    static void markForRemoval(const std::string& registerId, const std::string& typeText);
+    // Whether a shown Find or Delete button of the row lies under the point.
+    bool onOtherButton(const engine::Vec2& worldPoint) const;
     void stepDials(float target);
     // The registry's entry of this row's own sensor (same type code and register id).
     const Sensor* registryEntry() const;

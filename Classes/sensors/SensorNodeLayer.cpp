@@ -156,7 +156,6 @@ void SensorNodeLayer::sensorDeleteCall(engine::Ref*) {
         engine::DelayTime::create(kDeleteDelay), engine::CallFunc::create([self] {
             auto* texts = CultrureService::getInstance();
             engine::CallFunc* confirm = engine::CallFunc::create([self] { self->reOrderSenAfterDelte(2); });
-            if (confirm) confirm->retain();
             PopMenu* dialog = PopMenu::create("", texts->getString("isDeleteSensor"), texts->getString("OK"),
                                               texts->getString("Cancel"), 2, confirm, nullptr);
             // The dialog covers the whole screen, so it goes on the running scene.

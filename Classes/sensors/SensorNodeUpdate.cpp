@@ -49,7 +49,6 @@ engine::Scene* runningScene() { return engine::Director::getInstance()->getRunni
 
 engine::ActionInstant* action(std::function<void()> fn) {
     engine::CallFunc* call = engine::CallFunc::create(std::move(fn));
-    if (call) call->retain();
     return call;
 }
 
@@ -348,7 +347,7 @@ void SensorNode::downSensorFinsh() {
         }
         play(kWarnSound);
         link->setSwitchNum(1);
-        showOnScene(dialog("提示", text("continue switch download mode"), text("OK"), "", 1,
+        showOnScene(dialog(text("prompt"), text("continue switch download mode"), text("OK"), "", 1,
                            [self] {
                                play(kClickSound);
                                BlueService::getInstance()->SwitchState(2);

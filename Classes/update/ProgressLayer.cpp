@@ -221,7 +221,7 @@ void ProgressLayer::actionCall(int lineCount) {
 }
 
 void ProgressLayer::Application_UpdateResultCallFunc1(engine::EventCustom* event) {
-    const int* left = event ? static_cast<const int*>(event->getUserData()) : nullptr;
+    const auto* left = event ? static_cast<const LeftNumCount*>(event->getUserData()) : nullptr;
     if (!left || !m_slider) return;
     BlueService* link = BlueService::getInstance();
     const int frames = link->getMaxNum();

@@ -8,6 +8,8 @@
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/Downloader.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpResponse.h"
 #include "engine/Log.h"
@@ -36,15 +38,44 @@ void removeFirmwareFolder() {
 
 }  // namespace
 
+namespace {
+
+// The screen of its own has no settings list around it: back leads to the settings hub.
+void leaveToSettings() {
+    GameSceneManager::getInstance()->changeCurScene(StateConfigScene, GameSceneManager::kTransitionSlideIn);
+}
+
+}  // namespace
+
 engine::Scene* SystemUpdateScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) scene->addChild(bar, 2);
+    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+        bar->initTitle(updatekit::text("System update"));
+        scene->addChild(bar, 2);
+    }
     if (SystemUpdateScene* hub = SystemUpdateScene::create()) {
         // On a screen of its own the hub's box stands in the middle of the visible area.
         const engine::Size box = updatekit::skinSprite("ui_box_setscene.png")->getContentSize();
         hub->setPosition(updatekit::visibleCentre() - engine::Vec2(box.width / 2.0f, box.height / 2.0f));
         scene->addChild(hub, 0);
     }
+    engine::ui::Button* back = updatekit::backButton();
+    back->setName("btn_back");
+    back->addTouchEventListener([](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (type == engine::ui::Widget::TouchEventType::ENDED) leaveToSettings();
+    });
+    scene->addChild(back, 3);
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [](engine::EventKeyboard::KeyCode, engine::Event*) {
+        // A back key a dialog of the screen has taken already.
+        ConfigDataManager* config = ConfigDataManager::getInstance();
+        if (config->getIsCanelExit()) {
+            config->setIsCanelExit(false);
+            return;
+        }
+        leaveToSettings();
+    };
+    scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, back);
     return scene;
 }
 
@@ -192,11 +223,11 @@ void SystemUpdateScene::holdForServer(engine::ui::Button* pressed) {
         if (updatingPopShown) return;
         updatingPopShown = true;
         updatekit::play(updatekit::kWarnSound);
-        updatingPop = updatekit::showDialog(nullptr, "提示", updatekit::text("server updating"),
-                                            updatekit::text("Cancel"), "", 1,
-                                            [self = m_self]() {
-                                                if (*self) (*self)->updatingPop = nullptr;
-                                            });
+        updatingPop =
+            updatekit::showDialog(nullptr, updatekit::text("prompt"), updatekit::text("server updating"),
+                                  updatekit::text("Cancel"), "", 1, [self = m_self]() {
+                                      if (*self) (*self)->updatingPop = nullptr;
+                                  });
     });
 }
 

@@ -267,12 +267,13 @@ void UpdateListScene::myupdate(float) {
     unschedule(kModeCheckKey);
     updatekit::afterDelay(this, updatekit::kDialogDelay, [this]() {
         updatekit::showDialog(
-            nullptr, "提示", updatekit::text("mode switch unsuccessful"), updatekit::text("OK"), "", 1,
+            nullptr, updatekit::text("prompt"), updatekit::text("mode switch unsuccessful"),
+            updatekit::text("OK"), "", 1,
             [this]() {
                 updatekit::afterDelay(this, updatekit::kDialogDelay, [this]() {
                     updatekit::showDialog(
-                        nullptr, "提示", updatekit::text("continue switch download mode"), updatekit::text("OK"), "",
-                        1,
+                        nullptr, updatekit::text("prompt"), updatekit::text("continue switch download mode"),
+                        updatekit::text("OK"), "", 1,
                         [this]() {
                             BlueService::getInstance()->SwitchState(kFirmwareMode);
                             scheduleModeCheck();
@@ -319,7 +320,8 @@ void UpdateListScene::Application_QueryResultCallFunc(engine::EventCustom* event
         resultPopShown = true;
         updatekit::play(updatekit::kWarnSound);
         updatekit::afterDelay(this, updatekit::kDialogDelay, [this, message]() {
-            updatekit::showDialog(this, "提示", message, updatekit::text("OK"), "", 1, nullptr);
+            updatekit::showDialog(this, updatekit::text("prompt"), message, updatekit::text("OK"), "", 1,
+                                  nullptr);
         });
     }
     if (!files().empty()) return;
@@ -328,7 +330,7 @@ void UpdateListScene::Application_QueryResultCallFunc(engine::EventCustom* event
     const std::string folder = fileUtils->getWritablePath() + m_kind.folder;
     if (fileUtils->isDirectoryExist(folder)) fileUtils->removeDirectory(folder);
     updatekit::afterDelay(this, updatekit::kDialogDelay, [this, message]() {
-        updatekit::showDialog(this, "提示", message, updatekit::text("OK"), "", 1, []() {
+        updatekit::showDialog(this, updatekit::text("prompt"), message, updatekit::text("OK"), "", 1, []() {
             GameSceneManager::getInstance()->changeCurScene(StateAllUpdateLayer, GameSceneManager::kTransitionMoveIn);
         });
     });

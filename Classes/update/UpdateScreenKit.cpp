@@ -95,7 +95,6 @@ PopMenu* showDialog(engine::Node* parent, const std::string& title, const std::s
     engine::ActionInstant* action = nullptr;
     if (onConfirm) {
         action = engine::CallFunc::create(std::move(onConfirm));
-        action->retain();
     }
     PopMenu* dialog = PopMenu::create(title, content, confirm, cancel, kind, action, nullptr);
     if (dialog) parent->addChild(dialog, zOrder);

@@ -27,7 +27,6 @@ namespace {
 using updatekit::text;
 
 constexpr const char* kDisconnectedEvent = "deviceDisconnected";
-constexpr const char* kFooter = "Copyright © Robot Kit. All rights reserved.";
 const engine::Color3B kGrey(143, 143, 143);
 
 std::string didNotGet(const char* key) { return text(key) + text("Did not get"); }
@@ -147,7 +146,7 @@ bool VersioninformationScene::init() {
     m_library = label(didNotGet("LibraryVersion"));
     m_library->setName("libraryVersion");
     m_library->setVisible(false);
-    m_footer = label(kFooter);
+    m_footer = label(text("VersionFooter"));
     m_footer->setPosition(bottom + engine::Vec2(0.0f, 22.0f));
 
     if (BlueService::getInstance()->getIsShakeHands()) {

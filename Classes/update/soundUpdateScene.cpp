@@ -45,7 +45,9 @@ void soundUpdateScene::eraseFirst() { ConfigDataManager::getInstance()->eraseSou
 
 void soundUpdateScene::queryFiles(const std::vector<firmWare>& list) {
     BlueService* link = BlueService::getInstance();
-    link->firmwareStringNameCallfunc(list, BlueService::kSendVoiceLibrary);
+    // A refused press leaves the link nothing: a later firmware run would take the follow-up
+    // list for its own and ask the balance board with the voice library's version.
+    if (!link->firmwareStringNameCallfunc(list, BlueService::kSendVoiceLibrary)) return;
     link->getFirmwareData(followUpList(list));
 }
 

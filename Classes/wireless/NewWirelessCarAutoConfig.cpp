@@ -16,14 +16,13 @@
 
 namespace {
 
-
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
 
-// The link lists the modules a scan found as nodes of a mesh apart from those that advertise
-// as fresh from the factory; a module of this kind is the first of either.
-ConnectDeviceInfo* firstFound(const std::vector<ConnectDeviceInfo*>& nodes, const std::vector<ConnectDeviceInfo*>& fresh) {
-    if (!nodes.empty()) return nodes.front();
-    return fresh.empty() ? nullptr : fresh.front();
+// A module this screen can configure is one the scan reported as a node of a mesh: it links
+// plainly and answers the mesh-information query. A module fresh from the factory is only
+// ever joined by the first generation's screens, and the link keeps it off these lists.
+ConnectDeviceInfo* firstOf(const std::vector<ConnectDeviceInfo*>& found) {
+    return found.empty() ? nullptr : found.front();
 }
 
 }  // namespace
@@ -110,20 +109,10 @@ void NewWirelessCarAutoConfig::scheduleScanNotInMeshDevice() {
     resetImages();
     if (m_tipLayer) m_tipLayer->setVisible(false);
     WirelessBlueService::getInstance()->startScan("", false);
-    recheckListedModules();
     scheduleOnce([this](float) {
         WirelessBlueService::getInstance()->stopScan();
         showTipPanel(m_motorDevice.get() || m_steerDevice.get() ? AutoConfigOneKindFound : AutoConfigNothingFound);
     }, kSearchSeconds, kSearchKey);
-}
-
-void NewWirelessCarAutoConfig::recheckListedModules() {
-    // The link keeps modules fresh from the factory listed across a scan that does not clear
-    // its lists, and reports each only once: without this check a second search would never
-    // find the car it found before.
-    WirelessBlueService* link = WirelessBlueService::getInstance();
-    if (!link->getDeviceDianJiVec().empty()) onFindEvent(kFindMotorKey);
-    if (!link->getDeviceDuoJiVec().empty()) onFindEvent(kFindServoKey);
 }
 
 void NewWirelessCarAutoConfig::onFindEvent(const char* key) {
@@ -135,8 +124,8 @@ void NewWirelessCarAutoConfig::checkFindState() {
     WirelessBlueService* link = WirelessBlueService::getInstance();
     const bool hadMotor = m_motorDevice.get() != nullptr;
     const bool hadServo = m_steerDevice.get() != nullptr;
-    m_motorDevice = firstFound(link->getInMeshDeviceDianJiVec(), link->getDeviceDianJiVec());
-    m_steerDevice = firstFound(link->getInMeshDeviceDuoJiVec(), link->getDeviceDuoJiVec());
+    m_motorDevice = firstOf(link->getInMeshDeviceDianJiVec());
+    m_steerDevice = firstOf(link->getInMeshDeviceDuoJiVec());
     if (!hadMotor && m_motorDevice) autosetup::popInPicture(m_motorImage);
     if (!hadServo && m_steerDevice) autosetup::popInPicture(m_steerImage);
 
@@ -320,7 +309,6 @@ void NewWirelessCarAutoConfig::scheduleScanSteerDevice() {
     resetImages();
     scheduleOnce([this](float) { servoSearchTimedOut(); }, kScanServoSeconds, kScanServoKey);
     WirelessBlueService::getInstance()->startScan("", false);
-    recheckListedModules();
 }
 
 void NewWirelessCarAutoConfig::nextConfig() {

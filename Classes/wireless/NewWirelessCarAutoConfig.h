@@ -134,7 +134,6 @@ public:
 private:
     void listen(const char* event, void (NewWirelessCarAutoConfig::*handler)(void*));
     void onFindEvent(const char* key);
-    void recheckListedModules();
     void onConnected(void*);
     void onVersion(void* data);
     void onMeshState(void* data);

@@ -23,7 +23,6 @@ constexpr const char* kVersionTimeoutTip = "获取版本号超时";
 engine::ActionInstant* retained(std::function<void()> fn) {
     if (!fn) return nullptr;
     engine::CallFunc* action = engine::CallFunc::create(std::move(fn));
-    action->retain();
     return action;
 }
 

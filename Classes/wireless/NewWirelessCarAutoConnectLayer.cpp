@@ -32,7 +32,6 @@ std::string text(const char* key) { return CultrureService::getInstance()->getSt
 engine::ActionInstant* retained(std::function<void()> fn) {
     if (!fn) return nullptr;
     engine::CallFunc* action = engine::CallFunc::create(std::move(fn));
-    action->retain();
     return action;
 }
 

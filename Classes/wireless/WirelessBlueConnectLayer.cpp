@@ -45,7 +45,6 @@ WirelessBlueService* link() { return WirelessBlueService::getInstance(); }
 
 engine::ActionInstant* retained(const std::function<void()>& fn) {
     engine::CallFunc* action = engine::CallFunc::create(fn);
-    action->retain();
     return action;
 }
 

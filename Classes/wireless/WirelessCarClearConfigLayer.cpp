@@ -53,7 +53,10 @@ void click() { AudioCache::getInstance()->playEffect(kClick); }
 
 }  // namespace
 
-std::function<engine::Node*(int)> WirelessCarClearConfigLayer::makeFirstGenerationPopup;
+std::function<engine::Node*(int)>& WirelessCarClearConfigLayer::makeFirstGenerationPopup() {
+    static std::function<engine::Node*(int)> hook;
+    return hook;
+}
 
 bool WirelessCarClearConfigLayer::init() {
     if (!PopupBaseLayer::init()) return false;
@@ -496,8 +499,8 @@ int WirelessCarClearConfigLayer::leavingTag() const {
 
 engine::Node* WirelessCarClearConfigLayer::openFirstGenerationPopup(int tag) {
     WirelessCarControlLayer* screen = WirelessCarControlLayer::s_pWirelessCarControlLayer;
-    if (!screen || !makeFirstGenerationPopup) return nullptr;
-    engine::Node* popup = makeFirstGenerationPopup(tag);
+    if (!screen || !makeFirstGenerationPopup()) return nullptr;
+    engine::Node* popup = makeFirstGenerationPopup()(tag);
     if (!popup) return nullptr;
     popup->setTag(tag);
     screen->addChild(popup, WirelessCarControlLayer::kPopupZ);

@@ -54,7 +54,9 @@ public:
     // Makes the first-generation setup pop-up of a tag (10000 automatic configuration, 20000
     // automatic connection, 30000 motor list, 40000 servo list) that replaces this one when
     // it is left; set by the part that builds them. Unset, nothing replaces it.
-    static std::function<engine::Node*(int tag)> makeFirstGenerationPopup;
+    // Constructed on first use, so that the composition root may set it at load whatever the
+    // order of static initialisation.
+    static std::function<engine::Node*(int tag)>& makeFirstGenerationPopup();
     // Makes the first-generation pop-up of the tag and adds it, tagged, to the control screen
     // at z-order 500; null when there is no screen or nothing is made. Every first-generation
     // opener goes through here.

@@ -93,7 +93,9 @@ public:
     // Shows the one-time guide over the buttons at these screen points (other app, Bluetooth,
     // advanced settings, settings, view switch, horn, constant speed); true when it showed.
     // Unset, no guide shows and it stays due.
-    static std::function<bool(const std::vector<engine::Vec2>& points)> showControlGuide;
+    // Constructed on first use, so that the composition root may set it at load whatever the
+    // order of static initialisation.
+    static std::function<bool(const std::vector<engine::Vec2>& points)>& showControlGuide();
 
     // The children that take the back key, first match wins.
     static const std::vector<int>& backKeyOrder();
@@ -106,6 +108,7 @@ public:
 
     // ----- entering, buttons, back key and the link's events
     void onEnterTransitionDidFinish() override;
+    void onExit() override;
     void btnCallback(engine::Ref* sender);
     void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event);
     void addCustomEventListener();

@@ -270,7 +270,6 @@ void WirelessCarControlLayer::showDeviceError() {
     engine::CallFunc* repair = engine::CallFunc::create([this]() {
         if (openPopup) openPopup(this, kAutoConnectTag, true);
     });
-    repair->retain();
     PopMenu* dialog = PopMenu::create(texts->getString("prompt"), texts->getString("tip_device_error"),
                                       texts->getString("OK"), texts->getString("Cancel"), 2, repair, nullptr);
     if (!dialog) return;

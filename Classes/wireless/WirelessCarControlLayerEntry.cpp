@@ -63,14 +63,16 @@ const ButtonRow kButtons[WirelessCarControlLayer::kButtonCount] = {
 
 engine::ActionInstant* retained(const std::function<void()>& fn) {
     engine::CallFunc* action = engine::CallFunc::create(fn);
-    action->retain();
     return action;
 }
 
 }  // namespace
 
 bool WirelessCarControlLayer::s_AutoConnectBtnIn = false;
-std::function<bool(const std::vector<engine::Vec2>&)> WirelessCarControlLayer::showControlGuide;
+std::function<bool(const std::vector<engine::Vec2>&)>& WirelessCarControlLayer::showControlGuide() {
+    static std::function<bool(const std::vector<engine::Vec2>&)> hook;
+    return hook;
+}
 
 const std::vector<int>& WirelessCarControlLayer::backKeyOrder() {
     static const std::vector<int> order = {kClearConfigTag, kServoListTag, kAddDeviceTag,
@@ -91,6 +93,8 @@ void WirelessCarControlLayer::buildEntry() {
         addChild(background);
         AdaptUIManager::getInstance()->setFillScreen(background);
     }
+    // The car's settings hub opens on its first panel, whatever page set another before.
+    config->setPercentscene(0);
 
     m_buttonRoot = engine::LayoutLoader::createNode(config->fullPathForSkin(kButtonLayout));
     if (m_buttonRoot) {
@@ -281,6 +285,7 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
             }
             twoButtonDialog("message", "tip_out_scene", []() {
                 WirelessBlueService* service = WirelessBlueService::getInstance();
+                service->stopAllDeviceNow();
                 service->disconnect(false);
                 service->meshDestroy();
                 GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene, GameSceneManager::kTransitionMoveIn);
@@ -297,8 +302,11 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
                 showAutoConfigLayer(true);
                 return;
             }
-            twoButtonDialog("", "tip_disconnect_self",
-                            []() { WirelessBlueService::getInstance()->disconnect(false); });
+            twoButtonDialog("", "tip_disconnect_self", []() {
+                WirelessBlueService* service = WirelessBlueService::getInstance();
+                service->stopAllDeviceNow();
+                service->disconnect(false);
+            });
             return;
         case kViewSwitch:
             switchView();
@@ -312,6 +320,13 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
         default:
             return;
     }
+}
+
+// However the screen is left, no lever or cruise of it keeps the car going.
+void WirelessCarControlLayer::onExit() {
+    engine::Layer::onExit();
+    // At the end of the process the link may be gone before the screen.
+    if (WirelessBlueService* link = WirelessBlueService::existingInstance()) link->stopAllDeviceNow();
 }
 
 void WirelessCarControlLayer::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event*) {
@@ -423,7 +438,7 @@ void WirelessCarControlLayer::checkCreateGuide() {
     if (m_coverOverlay) m_coverOverlay->setVisible(false);
     WirelessBlueService::getInstance()->scheCheckVersion();
     engine::UserDefault* settings = engine::UserDefault::getInstance();
-    if (settings->getIntegerForKey(kGuideKey, 1) != 1 || !showControlGuide) return;
+    if (settings->getIntegerForKey(kGuideKey, 1) != 1 || !showControlGuide()) return;
     std::vector<engine::Vec2> points;
     auto place = [&points](engine::Node* node) {
         points.push_back(node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
@@ -431,7 +446,7 @@ void WirelessCarControlLayer::checkCreateGuide() {
     };
     for (int tag : {kOtherApp, kBlueTooth, kAdvanced, kSettings, kViewSwitch, kHorn}) place(m_buttons[tag]);
     place(m_cruiseBox);
-    if (showControlGuide(points)) settings->setIntegerForKey(kGuideKey, 2);
+    if (showControlGuide()(points)) settings->setIntegerForKey(kGuideKey, 2);
 }
 
 void WirelessCarControlLayer::setJoystickLayer(engine::Node* layer, std::function<bool()> isControl,

@@ -145,7 +145,6 @@ bool WirelessCarSelectGroup::isCanSet(ConnectDeviceInfo* target, int group) {
     if (kind == 0 || kind == target->getDeviceType()) return true;
     engine::RefPtr<WirelessCarSelectGroup> self(this);
     engine::CallFunc* redraw = engine::CallFunc::create([self]() { self->updateUI(); });
-    redraw->retain();
     PopMenu* refusal = PopMenu::create("", text("tip_select_group_error"), text("OK"), "", 1, redraw, nullptr);
     if (refusal)
         if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) scene->addChild(refusal, kRefusalZ);

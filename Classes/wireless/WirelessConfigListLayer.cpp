@@ -46,7 +46,6 @@ std::string textOf(const char* key) { return CultrureService::getInstance()->get
 
 engine::ActionInstant* retained(const std::function<void()>& fn) {
     engine::CallFunc* action = engine::CallFunc::create(fn);
-    action->retain();
     return action;
 }
 

@@ -200,8 +200,8 @@ void WirelessDeviceGroup::updateItem(engine::ui::Widget* row, int index) {
             const std::string picture = UIManager::getGroupImageById(group);
             if (!picture.empty()) icon->loadTexture(ConfigDataManager::getInstance()->fullPathForSkin(picture));
         }
-        if (auto* colour = dynamic_cast<engine::ui::Text*>(panel->getChildByName("Text_1")))
-            colour->setString(text(UIManager::getColorName(group)));
+        auto* colour = dynamic_cast<engine::ui::Text*>(panel->getChildByName("Text_1"));
+        if (colour != nullptr && group != -1) colour->setString(text(UIManager::getColorName(group)));
     }
     if (auto* chooseButton = dynamic_cast<engine::ui::Button*>(row->getChildByName("Button_sure"))) {
         chooseButton->setVisible(group == -1);

@@ -13,7 +13,6 @@ std::string textOf(const std::string& key) {
 engine::ActionInstant* retained(const std::function<void()>& fn) {
     if (!fn) return nullptr;
     engine::CallFunc* action = engine::CallFunc::create(fn);
-    action->retain();
     return action;
 }
 

@@ -1,6 +1,8 @@
 // The block model at program scale: a program of 1,000 blocks (eight groups of
 // loops nested ten deep around a run of waits) built, numbered and compiled,
-// then written to and read from its saved JSON. Target: at most 5 ms each.
+// then written to and read from its saved JSON. Target: at most 3 ms each.
+// The same at 10,000 blocks (longer runs of waits) takes at most twelve times
+// as long: no step may grow faster than the program.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -26,12 +28,13 @@ namespace {
 
 constexpr int kGroups = 8;
 constexpr int kDepth = 10;
-constexpr int kWaits = 105;  // per group: 10 loops + 10 ends + 105 waits = 125 blocks
 
 const char* kModes[] = {"LoopInfinite_", "LoopCount_3", "LoopTime_1.5"};
 
-// Start block plus 1,000 blocks, appended at the end of each chain as a user would.
-ElementBase* buildProgram() {
+// Start block plus `blocks` blocks, appended at the end of each chain as a user would.
+// Per group of 125 (1,000 blocks): 10 loops + 10 ends + 105 waits.
+ElementBase* buildProgram(int blocks) {
+    const int waits = blocks / kGroups - 2 * kDepth;
     ElementBase* begin = ElementBase::createWithType("BeginE");
     ElementBase* last = begin;
     for (int g = 0; g < kGroups; ++g) {
@@ -49,7 +52,7 @@ ElementBase* buildProgram() {
             container = loop;
         }
         ElementBase* tail = nullptr;
-        for (int w = 0; w < kWaits; ++w) {
+        for (int w = 0; w < waits; ++w) {
             ElementBase* wait = ElementBase::createWithType("DeltaTimeE");
             if (tail)
                 tail->insertAfter(wait);
@@ -77,15 +80,17 @@ World& world() {
     return w;
 }
 
-void BM_BuildNumberCompile1000Blocks(benchmark::State& state) {
+int blocksOf(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
+void BM_BuildNumberCompileBlocks(benchmark::State& state) {
     world();
     for (auto _ : state) {
-        ElementBase* begin = buildProgram();
+        ElementBase* begin = buildProgram(blocksOf(state));
         begin->retain();
         const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
         benchmark::DoNotOptimize(result.statementCount);
         state.PauseTiming();
-        if (!result.ok || result.statementCount != 1001) {
+        if (!result.ok || result.statementCount != blocksOf(state) + 1) {
             state.SkipWithError(
                 ("compile failed: " + result.error + " " + std::to_string(result.statementCount)).c_str());
             break;
@@ -95,12 +100,12 @@ void BM_BuildNumberCompile1000Blocks(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BuildNumberCompile1000Blocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildNumberCompileBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 
 // Numbering, linking and emitting alone, on a program already built.
-void BM_NumberCompile1000Blocks(benchmark::State& state) {
+void BM_NumberCompileBlocks(benchmark::State& state) {
     world();
-    ElementBase* begin = buildProgram();
+    ElementBase* begin = buildProgram(blocksOf(state));
     begin->retain();
     engine::AutoreleasePool::getInstance().clear();
     for (auto _ : state) {
@@ -109,7 +114,7 @@ void BM_NumberCompile1000Blocks(benchmark::State& state) {
     }
     begin->release();
 }
-BENCHMARK(BM_NumberCompile1000Blocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NumberCompileBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 
 std::string writeText(ElementBase* begin) {
     rapidjson::Document doc;
@@ -120,9 +125,9 @@ std::string writeText(ElementBase* begin) {
     return buffer.GetString();
 }
 
-void BM_WriteJson1000Blocks(benchmark::State& state) {
+void BM_WriteJsonBlocks(benchmark::State& state) {
     world();
-    ElementBase* begin = buildProgram();
+    ElementBase* begin = buildProgram(blocksOf(state));
     begin->retain();
     engine::AutoreleasePool::getInstance().clear();
     std::size_t size = 0;
@@ -134,11 +139,11 @@ void BM_WriteJson1000Blocks(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(size);
     begin->release();
 }
-BENCHMARK(BM_WriteJson1000Blocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteJsonBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 
-void BM_ReadJson1000Blocks(benchmark::State& state) {
+void BM_ReadJsonBlocks(benchmark::State& state) {
     world();
-    ElementBase* source = buildProgram();
+    ElementBase* source = buildProgram(blocksOf(state));
     source->retain();
     const std::string text = writeText(source);
     source->release();
@@ -157,7 +162,7 @@ void BM_ReadJson1000Blocks(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ReadJson1000Blocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadJsonBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 
 }  // namespace
 

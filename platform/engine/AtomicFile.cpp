@@ -1,8 +1,10 @@
 #include "engine/AtomicFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,7 +107,39 @@ void AtomicFile::discard() {
     temp_.clear();
 }
 
+namespace {
+
+// Whether the file holds exactly these bytes already.
+bool holds(const std::string& path, const void* data, std::size_t size) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) != size)
+        return false;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return false;
+    const auto* want = static_cast<const unsigned char*>(data);
+    unsigned char chunk[16384];
+    std::size_t at = 0;
+    bool same = true;
+    while (same && at < size) {
+        const std::size_t got = std::fread(chunk, 1, std::min(sizeof chunk, size - at), in);
+        if (got == 0) {
+            same = false;
+            break;
+        }
+        same = std::memcmp(chunk, want + at, got) == 0;
+        at += got;
+    }
+    // Nothing may follow what was compared (the file may have grown meanwhile).
+    same = same && std::fgetc(in) == EOF;
+    std::fclose(in);
+    return same;
+}
+
+}  // namespace
+
 bool AtomicFile::writeWhole(const std::string& targetPath, const void* data, std::size_t size) {
+    // A file that already holds these bytes is left alone: no temporary, no syncs.
+    if (holds(targetPath, data, size)) return true;
     AtomicFile file(targetPath);
     return file.open() && file.write(data, size) && file.commit();
 }

@@ -28,7 +28,8 @@ public:
     const std::string& tempPath() const { return temp_; }
     bool isOpen() const { return file_ != nullptr; }
 
-    // One call: the whole content, atomically.
+    // One call: the whole content, atomically. A file that holds exactly these
+    // bytes already is not written again.
     static bool writeWhole(const std::string& targetPath, const void* data, std::size_t size);
 
     // For tests: behave as if the process died after the temporary file was

@@ -1,6 +1,9 @@
 #include "engine/EventDispatcher.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/Director.h"
 #include "engine/EventAcceleration.h"
@@ -79,6 +82,7 @@ void EventDispatcher::addListener(EventListener* listener) {
     listener->slot_ = list.listeners.size();
     list.listeners.push_back(listener);
     ++list.live;
+    list.sortedValid = false;
     if (Node* node = listener->node_) {
         EventListener** tail = &node->boundListeners_;
         while (*tail) tail = &(*tail)->nextOnNode_;
@@ -123,7 +127,9 @@ void EventDispatcher::unregister(EventListener* listener) {
     if (!listener->registered_) return;
     listener->registered_ = false;
     if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE) {
-        static_cast<EventListenerTouchOneByOne*>(listener)->claimedTouches_.clear();
+        auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener);
+        touchListener->claimedTouches_.clear();
+        claimers_.erase(std::remove(claimers_.begin(), claimers_.end(), touchListener), claimers_.end());
     }
     if (Node* node = listener->node_) {
         for (EventListener** link = &node->boundListeners_; *link; link = &(*link)->nextOnNode_) {
@@ -141,6 +147,7 @@ void EventDispatcher::unregister(EventListener* listener) {
         auto& v = entry.listeners;
         if (listener->slot_ < v.size() && v[listener->slot_] == listener) {
             v[listener->slot_] = nullptr;
+            entry.sortedValid = false;
             if (--entry.live == 0) {
                 lists_.erase(list);
             } else if (entry.live * 2 < v.size()) {
@@ -226,6 +233,8 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
     if (!listener || !listener->registered_ || listener->node_ || fixedPriority == 0) return;
     listener->fixedPriority_ = fixedPriority;
+    auto list = lists_.find(listener->getListenerID());
+    if (list != lists_.end()) list->second.sortedValid = false;
 }
 
 bool EventDispatcher::hasEventListener(const EventListener::ListenerID& listenerID) const {
@@ -261,14 +270,32 @@ void EventDispatcher::computeDrawOrder(std::unordered_map<const Node*, long>& or
     visitInDrawOrder(running, order, counter);
 }
 
-std::vector<EventListener*> EventDispatcher::collectInOrder(const EventListener::ListenerID& id) {
-    std::vector<EventListener*> result;
-    auto found = lists_.find(id);
-    if (found == lists_.end()) return result;
+namespace {
 
+// What the graph's part of the order rests on besides the graph itself: the running
+// scene and, during a transition, its two scenes and which one is on top.
+std::vector<const void*> scenesNow() {
+    std::vector<const void*> scenes;
+    Scene* running = Director::getInstance()->getRunningScene();
+    scenes.push_back(running);
+    if (auto* transition = dynamic_cast<TransitionScene*>(running)) {
+        scenes.push_back(transition->getInScene());
+        scenes.push_back(transition->getOutScene());
+        scenes.push_back(transition->isInSceneOnTop() ? transition : nullptr);
+    }
+    return scenes;
+}
+
+}  // namespace
+
+void EventDispatcher::ensureSorted(ListenerList& list) const {
+    if (list.sortedValid &&
+        (!list.sortedByGraph ||
+         (list.sortedGraph == Node::getGraphGeneration() && list.sortedScenes == scenesNow())))
+        return;
     std::vector<EventListener*> below, graph, above;
-    for (EventListener* l : found->second.listeners) {
-        if (!l || !usable(l)) continue;
+    for (EventListener* l : list.listeners) {
+        if (!l) continue;
         if (l->node_) {
             graph.push_back(l);
         } else if (l->fixedPriority_ < 0) {
@@ -283,7 +310,10 @@ std::vector<EventListener*> EventDispatcher::collectInOrder(const EventListener:
     };
     std::sort(below.begin(), below.end(), byPriority);
     std::sort(above.begin(), above.end(), byPriority);
-    if (graph.size() > 1) {
+    list.sortedByGraph = graph.size() > 1;
+    if (list.sortedByGraph) {
+        list.sortedGraph = Node::getGraphGeneration();
+        list.sortedScenes = scenesNow();
         std::unordered_map<const Node*, long> order;
         computeDrawOrder(order);
         auto rank = [&order](const EventListener* l) {
@@ -291,16 +321,52 @@ std::vector<EventListener*> EventDispatcher::collectInOrder(const EventListener:
             return it == order.end() ? -1L : it->second;
         };
         // Top-most first; nodes outside the running scene after, by registration.
-        std::stable_sort(graph.begin(), graph.end(), [&rank](const EventListener* a, const EventListener* b) {
-            long ra = rank(a), rb = rank(b);
-            if (ra != rb) return ra > rb;
-            return a->order_ < b->order_;
+        std::vector<std::pair<long, EventListener*>> ranked;
+        ranked.reserve(graph.size());
+        for (EventListener* l : graph) ranked.emplace_back(rank(l), l);
+        std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+            if (a.first != b.first) return a.first > b.first;
+            return a.second->order_ < b.second->order_;
         });
+        for (std::size_t i = 0; i < ranked.size(); ++i) graph[i] = ranked[i].second;
     }
-    result.reserve(below.size() + graph.size() + above.size());
-    result.insert(result.end(), below.begin(), below.end());
-    result.insert(result.end(), graph.begin(), graph.end());
-    result.insert(result.end(), above.begin(), above.end());
+    list.sorted.clear();
+    list.sorted.reserve(below.size() + graph.size() + above.size());
+    list.sorted.insert(list.sorted.end(), below.begin(), below.end());
+    list.sorted.insert(list.sorted.end(), graph.begin(), graph.end());
+    list.sorted.insert(list.sorted.end(), above.begin(), above.end());
+    for (std::size_t i = 0; i < list.sorted.size(); ++i) list.sorted[i]->rank_ = i;
+    list.sortedValid = true;
+}
+
+std::vector<EventListener*> EventDispatcher::collectInOrder(const EventListener::ListenerID& id) {
+    std::vector<EventListener*> result;
+    auto found = lists_.find(id);
+    if (found == lists_.end()) return result;
+    ensureSorted(found->second);
+    result.reserve(found->second.sorted.size());
+    for (EventListener* l : found->second.sorted) {
+        if (!usable(l)) continue;
+        l->retain();
+        result.push_back(l);
+    }
+    return result;
+}
+
+std::vector<EventListener*> EventDispatcher::claimersInOrder() {
+    claimers_.erase(std::remove_if(claimers_.begin(), claimers_.end(),
+                                   [](const EventListenerTouchOneByOne* l) { return l->claimedTouches_.empty(); }),
+                    claimers_.end());
+    std::vector<EventListener*> result;
+    for (EventListenerTouchOneByOne* l : claimers_) {
+        if (usable(l)) result.push_back(l);
+    }
+    if (result.size() > 1) {
+        auto found = lists_.find(EventListenerTouchOneByOne::LISTENER_ID);
+        if (found != lists_.end()) ensureSorted(found->second);
+        std::sort(result.begin(), result.end(),
+                  [](const EventListener* a, const EventListener* b) { return a->rank_ < b->rank_; });
+    }
     for (EventListener* l : result) l->retain();
     return result;
 }
@@ -432,7 +498,10 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     const std::vector<Touch*> all = event->getTouches();
     std::vector<Touch*> remaining = all;
 
-    std::vector<EventListener*> oneByOne = collectInOrder(EventListenerTouchOneByOne::LISTENER_ID);
+    // A touch that has begun goes only to the listeners that claimed it.
+    std::vector<EventListener*> oneByOne = code == EventTouch::EventCode::BEGAN
+                                               ? collectInOrder(EventListenerTouchOneByOne::LISTENER_ID)
+                                               : claimersInOrder();
     bool stopped = false;
     for (Touch* touch : all) {
         if (stopped || oneByOne.empty()) break;
@@ -444,7 +513,12 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
             if (code == EventTouch::EventCode::BEGAN) {
                 auto began = l->onTouchBegan;
                 const bool claimed = began && began(touch, event);
-                if (claimed && l->isRegistered()) l->claimedTouches_.push_back(touch);
+                if (claimed && l->isRegistered()) {
+                    if (l->claimedTouches_.empty() &&
+                        std::find(claimers_.begin(), claimers_.end(), l) == claimers_.end())
+                        claimers_.push_back(l);
+                    l->claimedTouches_.push_back(touch);
+                }
                 // Read after the handler: it may switch swallowing per touch.
                 if (claimed && l->swallowTouches_) swallowed = true;
             } else {
@@ -475,13 +549,9 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 
     if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
         // A claimer that was paused meanwhile must not keep the finished touch.
-        auto found = lists_.find(EventListenerTouchOneByOne::LISTENER_ID);
-        if (found != lists_.end()) {
-            for (EventListener* base : found->second.listeners) {
-                if (!base) continue;
-                auto& claims = static_cast<EventListenerTouchOneByOne*>(base)->claimedTouches_;
-                for (Touch* t : all) claims.erase(std::remove(claims.begin(), claims.end(), t), claims.end());
-            }
+        for (EventListenerTouchOneByOne* l : claimers_) {
+            auto& claims = l->claimedTouches_;
+            for (Touch* t : all) claims.erase(std::remove(claims.begin(), claims.end(), t), claims.end());
         }
     }
     if (stopped || remaining.empty()) return;

@@ -24,6 +24,7 @@ namespace engine {
 class Event;
 class EventCustom;
 class EventListenerCustom;
+class EventListenerTouchOneByOne;
 class Node;
 class Touch;
 
@@ -88,6 +89,14 @@ private:
         // squeezed out once they are the greater part.
         std::vector<EventListener*> listeners;
         std::size_t live = 0;
+        // Every listener in serving order, paused ones included (they are passed over
+        // when served). Kept until a listener comes, goes or changes priority, or, with
+        // more than one node-bound listener, until the graph or the running scene changes.
+        std::vector<EventListener*> sorted;
+        bool sortedValid = false;
+        bool sortedByGraph = false;
+        unsigned long sortedGraph = 0;
+        std::vector<const void*> sortedScenes;
     };
     static void squeeze(ListenerList& list);
 
@@ -95,6 +104,9 @@ private:
     void unregister(EventListener* listener);
     // Listeners of the id in serving order, each retained; release with releaseAll.
     std::vector<EventListener*> collectInOrder(const EventListener::ListenerID& id);
+    void ensureSorted(ListenerList& list) const;
+    // The listeners that hold a claimed touch, in serving order, each retained.
+    std::vector<EventListener*> claimersInOrder();
     static void releaseAll(std::vector<EventListener*>& listeners);
     void computeDrawOrder(std::unordered_map<const Node*, long>& order) const;
 
@@ -103,6 +115,9 @@ private:
 
     std::map<EventListener::ListenerID, ListenerList> lists_;
     std::map<int, Touch*> activeTouches_;  // retained
+    // One-by-one listeners that may hold claimed touches (every one that does); a
+    // touch after its start goes only to these.
+    std::vector<EventListenerTouchOneByOne*> claimers_;
     unsigned long nextOrder_ = 0;
     int dispatching_ = 0;
     bool enabled_ = true;

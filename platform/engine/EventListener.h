@@ -64,6 +64,7 @@ private:
     int fixedPriority_ = 0;
     unsigned long order_ = 0;  // registration order
     std::size_t slot_ = 0;     // place in the dispatcher's list of its id
+    std::size_t rank_ = 0;     // place in that list's serving order, while it holds
 };
 
 }  // namespace engine

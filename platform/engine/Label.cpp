@@ -123,6 +123,8 @@ float Label::wrapWidth() const { return dimensions_.width > 0.0f ? dimensions_.w
 
 void Label::updateContent() {
     Size measured = FontMetrics::measure(text_, fontName_, fontSize_, wrapWidth());
+    measured_ = measured;
+    measuredFonts_ = FontMetrics::fontGeneration();
     Size size(dimensions_.width > 0.0f ? dimensions_.width : measured.width,
               dimensions_.height > 0.0f ? dimensions_.height : measured.height);
     Node::setContentSize(size);
@@ -141,6 +143,8 @@ bool Label::copyFrom(const Label& from) {
     maxLineWidth_ = from.maxLineWidth_;
     hAlignment_ = from.hAlignment_;
     vAlignment_ = from.vAlignment_;
+    measured_ = from.measured_;
+    measuredFonts_ = from.measuredFonts_;
     return true;
 }
 

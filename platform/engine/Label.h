@@ -52,6 +52,10 @@ public:
     std::size_t getStringNumLines() const;
     // The lines as wrapped now.
     std::vector<FontMetrics::Line> getLines() const;
+    // The widest of those lines by their total height, as last measured, and the
+    // fonts' generation it was measured with (the content size may be set apart).
+    const Size& getTextSize() const { return measured_; }
+    unsigned long getTextSizeFontGeneration() const { return measuredFonts_; }
 
     LabelType getLabelType() const { return type_; }
     void setTTFConfig(const TTFConfig& config);
@@ -114,6 +118,8 @@ private:
     float maxLineWidth_ = 0.0f;
     TextHAlignment hAlignment_ = TextHAlignment::LEFT;
     TextVAlignment vAlignment_ = TextVAlignment::TOP;
+    Size measured_;
+    unsigned long measuredFonts_ = ~0UL;  // not measured yet
 };
 
 }  // namespace engine

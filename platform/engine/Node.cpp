@@ -26,6 +26,8 @@ unsigned long nextArrival() {
     return ++counter;
 }
 
+unsigned long graphGeneration = 0;
+
 }  // namespace
 
 Node* Node::create() { return createAndInit<Node>(); }
@@ -40,6 +42,7 @@ Node::~Node() {
     // nodes is freed without one nested destructor per level.
     thread_local std::vector<Node*> doomed;
     thread_local bool freeing = false;
+    if (!children_.empty()) ++graphGeneration;
     for (Node* child : children_) {
         child->parent_ = nullptr;
         doomed.push_back(child);
@@ -236,7 +239,10 @@ void Node::addChildInternal(Node* child, int localZOrder) {
     }
 }
 
+unsigned long Node::getGraphGeneration() { return graphGeneration; }
+
 void Node::insertChildSorted(Node* child) {
+    ++graphGeneration;
     child->orderOfArrival_ = nextArrival();
     // Faces are built node by node; three slots take no more heap than one
     // and spare the first regrowths.
@@ -306,6 +312,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanup();
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
+        ++graphGeneration;
         children_.erase(it);
         child->parent_ = nullptr;
         child->release();  // the list's reference
@@ -324,6 +331,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> removed;
     removed.swap(children_);
+    if (!removed.empty()) ++graphGeneration;
     for (Node* child : removed) {
         if (child->running_) {
             child->onExitTransitionDidStart();
@@ -346,6 +354,7 @@ void Node::setLocalZOrder(int z) {
 void Node::reorderChild(Node* child, int localZOrder) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
+    ++graphGeneration;
     children_.erase(it);
     child->localZOrder_ = localZOrder;
     insertChildSorted(child);

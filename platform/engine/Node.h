@@ -144,6 +144,9 @@ public:
     Node* getParent() const { return parent_; }
     // The scene this node is in, or null.
     Scene* getScene() const;
+    // Changes whenever a child is added, removed or reordered anywhere: an order
+    // taken from the graph before may differ now. Same thread rule as the graph.
+    static unsigned long getGraphGeneration();
 
     void removeFromParent() { removeFromParentAndCleanup(true); }
     virtual void removeFromParentAndCleanup(bool cleanup);

@@ -43,6 +43,11 @@ MeshNetwork::MeshNetwork(MeshTiming timing) : timing_(timing) {}
 
 std::shared_ptr<MeshNetwork> MeshNetwork::withCarModules() {
     auto network = std::make_shared<MeshNetwork>();
+    network->addCarModules();
+    return network;
+}
+
+void MeshNetwork::addCarModules() {
     struct Kit {
         ModuleKind kind;
         const char* name;
@@ -67,9 +72,8 @@ std::shared_ptr<MeshNetwork> MeshNetwork::withCarModules() {
         for (auto& b : c.uuid) b = seed++;
         for (auto& b : c.deviceKey) b = seed++;
         c.serial[6] = seed++;
-        network->addModule(c);
+        addModule(c);
     }
-    return network;
 }
 
 SimulatedModule& MeshNetwork::addModule(const ModuleConfig& config) {

@@ -30,9 +30,13 @@ struct MeshTiming {
 class MeshNetwork {
 public:
     explicit MeshNetwork(MeshTiming timing = {});
-    // The air of a wireless car kit: a motor and a servo fresh from the factory, and a motor and
-    // a servo already in a mesh of another phone.
+    // The air of a wireless car kit (see addCarModules).
     static std::shared_ptr<MeshNetwork> withCarModules();
+    // Puts a kit on the air: a first-generation motor and servo fresh from the factory, which
+    // only the first generation's screens join, and a new second-generation car, a motor and a
+    // servo that come as nodes of a mesh that is not this phone's, which the car screen's
+    // automatic configuration finds and configures.
+    void addCarModules();
 
     // ----- the modules
     SimulatedModule& addModule(const ModuleConfig& config);

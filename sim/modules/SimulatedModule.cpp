@@ -1,5 +1,7 @@
 #include "modules/SimulatedModule.h"
 
+#include <algorithm>
+
 namespace sim {
 
 namespace {
@@ -106,6 +108,8 @@ std::optional<std::vector<std::uint8_t>> SimulatedModule::answer(const std::vect
     }
     if (faults_.silent) return std::nullopt;
     if (faults_.malformedReplies && reply->size() > 4) reply->resize(4);
+    if (faults_.repliesShortBy > 0)
+        reply->resize(reply->size() - std::min<std::size_t>(reply->size(), faults_.repliesShortBy));
     return reply;
 }
 

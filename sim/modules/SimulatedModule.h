@@ -53,6 +53,7 @@ struct ModuleFaults {
     bool ignoresLeave = false;      // does not act on the request to leave its mesh
     double replyDelay = 0.02;       // seconds from a query to its answer
     bool malformedReplies = false;  // answers cut short after two bytes of parameters
+    int repliesShortBy = 0;         // answers lacking this many of their last bytes
     bool failUpdate = false;        // breaks off an over-the-air update halfway
     int subscriptionStatus = 0;     // status of its subscription reports
     std::string advertisedName;     // advertises under this name when not empty

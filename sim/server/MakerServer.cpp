@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -76,6 +77,17 @@ int hexValue(char c) {
     return -1;
 }
 
+// Whether the text may stand in an application/x-www-form-urlencoded body as it is.
+bool wellFormedText(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c <= 0x20 || c >= 0x7F) return false;
+        if (c == '%' && (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0))
+            return false;
+    }
+    return true;
+}
+
 // application/x-www-form-urlencoded; a malformed escape is kept as it stands.
 std::string decode(const std::string& text) {
     std::string out;
@@ -99,6 +111,28 @@ std::string md5Hex(const std::string& text) {
     lutil_md5_data(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()),
                    digest);
     return digest;
+}
+
+// True when the dotted version `offered` is newer than `installed` ("1.10.0" > "1.9.2"); a
+// missing or unreadable installed version is older than anything.
+bool newerVersion(const std::string& offered, const std::string& installed) {
+    auto parts = [](const std::string& text) {
+        std::vector<long> numbers;
+        std::size_t at = 0;
+        while (at <= text.size()) {
+            const std::size_t dot = std::min(text.find('.', at), text.size());
+            const std::string piece = text.substr(at, dot - at);
+            if (piece.empty() || piece.find_first_not_of("0123456789") != std::string::npos ||
+                piece.size() > 9)
+                return std::vector<long>();
+            numbers.push_back(std::stol(piece));
+            at = dot + 1;
+        }
+        return numbers;
+    };
+    const std::vector<long> a = parts(offered), b = parts(installed);
+    if (b.empty()) return true;
+    return std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end());
 }
 
 std::string jsonText(const std::string& text) {
@@ -134,6 +168,7 @@ bool ReceivedRequest::has(const std::string& name) const {
 ReceivedRequest MakerServer::readForm(const std::string& body) {
     ReceivedRequest request;
     request.body = body;
+    request.wellFormed = wellFormedText(body);
     std::vector<std::pair<std::string, std::string>> pairs;
     std::size_t start = 0;
     while (start <= body.size()) {
@@ -199,7 +234,7 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             received_.push_back(form);
-            answer = reply(form);
+            answer = form.wellFormed ? reply(form) : std::make_pair(400, refusal(400, "malformed form body"));
             const auto found = faults_.find(key);
             if (found != faults_.end()) fault = found->second;
             if (!waitWhileHeld(lock)) return;
@@ -288,6 +323,16 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
         if (!waitWhileHeld(lock)) return;
         const auto found = files_.find(request.path);
         if (found != files_.end()) {
+            if (withoutLength_.count(request.path)) {
+                auto bytes = std::make_shared<std::string>(found->second);
+                response.set_content_provider("application/octet-stream",
+                                              [bytes](std::size_t, httplib::DataSink& sink) {
+                                                  sink.write(bytes->data(), bytes->size());
+                                                  sink.done();
+                                                  return true;
+                                              });
+                return;
+            }
             response.set_content(found->second, "application/octet-stream");
             return;
         }
@@ -417,6 +462,8 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
     if (key == "Firmware/check_update") {
         for (const SimPackage& p : packages_) {
             if (std::to_string(p.kind) != request.field("type")) continue;
+            // What the app holds already, or something newer, is current.
+            if (!newerVersion(p.version, request.field("version"))) break;
             return {200, "{\"error\":0,\"info\":{\"down_address\":" + jsonText(p.address) +
                              ",\"version\":" + jsonText(p.version) + "}}"};
         }
@@ -501,19 +548,25 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
         return {200, "{\"error\":0,\"info\":[" + info + "]}"};
     }
     if (key == "Firmupgrade/check_update" || key == "OffRoadUpdate/check_update") {
+        // Only the files newer than what the app says its controller holds, so a check
+        // after an update finds nothing more to do.
+        const std::map<std::string, std::string> installed = {{"1", request.field("version_bal")},
+                                                              {"2", request.field("version_code")},
+                                                              {"3", request.field("version_cc")}};
         std::string firm;
-        for (std::size_t n = 0; n < firmware_.size(); ++n) {
-            const SimFirmware& f = firmware_[n];
-            if (n > 0) firm += ",";
+        std::size_t listed = 0;
+        for (const SimFirmware& f : firmware_) {
+            const auto sent = installed.find(f.id);
+            if (sent != installed.end() && !newerVersion(f.version, sent->second)) continue;
+            if (listed++ > 0) firm += ",";
             firm += "{\"id\":" + jsonText(f.id) + ",\"filename\":" + jsonText(f.filename) +
                     ",\"firmName\":" + jsonText(f.name) + ",\"firm_en_name\":" + jsonText(f.enName) +
                     ",\"firmVersion\":" + jsonText(f.version) + ",\"updataContent\":" + jsonText(f.notes) +
                     ",\"updataEnContent\":" + jsonText(f.enNotes) +
                     ",\"down_address\":" + jsonText("./firmware/" + f.filename) + "}";
         }
-        return {200, "{\"error\":0,\"status\":\"" + std::string(firmware_.empty() ? "2" : "1") +
-                         "\",\"info\":{\"firmNum\":" + std::to_string(firmware_.size()) + ",\"firm\":[" +
-                         firm + "]}}"};
+        return {200, "{\"error\":0,\"status\":\"" + std::string(listed == 0 ? "2" : "1") +
+                         "\",\"info\":{\"firmNum\":" + std::to_string(listed) + ",\"firm\":[" + firm + "]}}"};
     }
     // The account's archive document: an upload replaces it whole, a fetch returns it
     // encoded (an account without one gets an empty document).
@@ -712,6 +765,13 @@ bool MakerServer::hasAgreed(const std::string& uuid) const {
 void MakerServer::serveFile(const std::string& path, const std::string& bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
     files_[path] = bytes;
+    withoutLength_.erase(path);
+}
+
+void MakerServer::serveFileWithoutLength(const std::string& path, const std::string& bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    files_[path] = bytes;
+    withoutLength_.insert(path);
 }
 
 std::vector<std::string> MakerServer::fetched() const {

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,6 +52,10 @@ struct ReceivedRequest {
     // The four common fields came first and in order.
     bool isForm = false;
     bool signatureGood = false;
+    // Every byte of a form body stood as application/x-www-form-urlencoded allows: no
+    // space, control byte or byte past ASCII unescaped, every "%" followed by two hex digits.
+    // The server refuses a body that is not (HTTP 400), as a strict server does.
+    bool wellFormed = true;
     // The fields after the four common ones, percent-decoded, in the order sent.
     std::vector<std::pair<std::string, std::string>> fields;
 
@@ -186,6 +191,9 @@ public:
     void release();
     // Serves the bytes at the path (GET), e.g. a package "/a/b/c/fw.zip".
     void serveFile(const std::string& path, const std::string& bytes);
+    // Serves the bytes at the path without a length and then closes the connection, as a server
+    // that stops early does: the client cannot tell from the reply that more was due.
+    void serveFileWithoutLength(const std::string& path, const std::string& bytes);
     // Paths of every GET of a served-file address, in arrival order.
     std::vector<std::string> fetched() const;
 
@@ -231,6 +239,7 @@ private:
     std::map<std::string, Fault> faults_;                         // "con/act"
     std::vector<SimNotice> notices_;
     std::map<std::string, std::string> files_;
+    std::set<std::string> withoutLength_;  // paths of files_ served without a length
     std::vector<std::string> fetched_;
     std::vector<SimFirmware> firmware_;
     std::vector<SimPackage> packages_;

@@ -33,6 +33,32 @@ TEST(JsonRead, DepthLimitCountsOnlyStructureOutsideStrings) {
     EXPECT_TRUE(jsonread::readJson(doc, "[\"" + std::string(500, '[') + "\\\"" + "\"]"));
 }
 
+// `depth` levels, objects and arrays in turn, the innermost empty.
+std::string mixed(std::size_t depth) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += i % 2 ? "[" : "{\"k\":";
+    if (depth % 2) text += "null";  // the innermost object holds a value, not a level
+    for (std::size_t i = depth; i-- > 0;) text += i % 2 ? "]" : "}";
+    return text;
+}
+
+// Objects and arrays count alike, a closed one gives its level back, and a document
+// refused once reads again as new.
+TEST(JsonRead, DepthIsTheDeepestOpenNestingOfObjectsAndArrays) {
+    rapidjson::Document doc;
+    EXPECT_FALSE(jsonread::readJson(doc, mixed(jsonread::kMaxDepth + 1)));
+    EXPECT_TRUE(doc.HasParseError());
+    ASSERT_TRUE(jsonread::readJson(doc, mixed(jsonread::kMaxDepth)));
+    EXPECT_FALSE(doc.HasParseError());
+    EXPECT_TRUE(doc.IsObject());
+    const std::string twice = "[" + nested(jsonread::kMaxDepth - 1) + "," + nested(jsonread::kMaxDepth - 1) + "]";
+    ASSERT_TRUE(jsonread::readJson(doc, twice));
+    EXPECT_EQ(doc.Size(), 2u);
+    // A byte-order mark before the text is passed over.
+    ASSERT_TRUE(jsonread::readJson(doc, "\xEF\xBB\xBF{\"a\":1}"));
+    EXPECT_EQ(doc["a"].GetInt(), 1);
+}
+
 TEST(JsonRead, HostileDepthIsRefusedWithoutOverflow) {
     rapidjson::Document doc;
     EXPECT_FALSE(jsonread::readJson(doc, nested(200000)));

@@ -166,7 +166,9 @@ TEST(XorChecksum, XorOfBytesAsUnsigned) {
 
 TEST(HexHelpers, DecimalToHexText) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {255, "FF"}, {16, "10"}, {1, "1"}, {0xABCDEF, "ABCDEF"}, {0x7FFFFFFF, "7FFFFFFF"}};
+        {255, "FF"}, {16, "10"}, {1, "1"}, {0xABCDEF, "ABCDEF"}, {0x7FFFFFFF, "7FFFFFFF"},
+        // A negative value gives its 32-bit two's-complement digits: still a hexadecimal text.
+        {-1, "FFFFFFFF"}, {-2147483647 - 1, "80000000"}};
     for (const auto& [value, text] : cases) {
         std::string out = "old";
         GlobalFunction::Convert_10_to_16(value, out);

@@ -2,6 +2,10 @@
 // launch, going to the background and coming back, and the teardown.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <map>
 #include <string>
 #include <vector>
 
@@ -173,6 +177,46 @@ TEST_F(StartUpTest, AFirstRunWritesAFreshConfigurationAndTheNextRunReadsIt) {
     // The phone speaks English: the first run takes its language, and its texts.
     EXPECT_EQ(ConfigDataManager::getInstance()->getLanguageType(), LanguageEnglish);
     EXPECT_EQ(text("OK"), "OK");
+}
+
+// A file's identity on disk: replacing it, even atomically, gives its name a new inode.
+struct Stamp {
+    ino_t inode;
+    long long modified;
+    bool operator==(const Stamp& o) const { return inode == o.inode && modified == o.modified; }
+};
+
+std::map<std::string, Stamp> stampsOf(const std::string& folder) {
+    std::map<std::string, Stamp> stamps;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return stamps;
+    while (dirent* entry = readdir(dir)) {
+        struct stat st {};
+        const std::string path = folder + "/" + entry->d_name;
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        stamps[entry->d_name] = Stamp{st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+    }
+    closedir(dir);
+    return stamps;
+}
+
+TEST_F(StartUpTest, ASecondLaunchOnUnchangedDataWritesNothing) {
+    launch();
+    const std::map<std::string, Stamp> first = stampsOf(tempDir_.path());
+    ASSERT_EQ(first.count("config.json"), 1u);
+    ASSERT_EQ(first.count("UserDefault.kv"), 1u);
+    // The next run of the app on the same folder: a new delegate and fresh singletons.
+    AppDelegate::releaseHeldDelegate();
+    shelltest::resetShellState();
+    engine::UserDefault::destroyInstance();
+    launch();
+    const std::map<std::string, Stamp> second = stampsOf(tempDir_.path());
+    EXPECT_EQ(second.size(), first.size());
+    for (const auto& [name, stamp] : first) {
+        auto found = second.find(name);
+        ASSERT_NE(found, second.end()) << name;
+        EXPECT_TRUE(found->second == stamp) << name << " was written again";
+    }
 }
 
 TEST_F(StartUpTest, ALaunchOnAChineseConfigurationLoadsTheChineseTexts) {

@@ -26,7 +26,7 @@ using engine::Vec2;
 using engine::ui::Button;
 using engine::ui::Text;
 
-// A call-back action as callers make them: created, retained once and handed over. The
+// A call-back action as callers make them: created (autoreleased) and handed over. The
 // token tells whether the action still exists (its function holds a copy).
 struct TrackedAction {
     std::shared_ptr<int> token = std::make_shared<int>(0);
@@ -38,7 +38,6 @@ struct TrackedAction {
             ++*copy;
             if (body) body();
         });
-        action->retain();
     }
     int runs() const { return *token; }
     bool alive() const { return token.use_count() > 1; }
@@ -284,6 +283,28 @@ TEST_F(DialogTest, CancelClearsTheFlagAndRunsOnlyTheCancelAction) {
     step(2);
     EXPECT_FALSE(confirm.alive());
     EXPECT_FALSE(cancel.alive());
+}
+
+// The actions are handed over autoreleased: frames pass (and the autorelease pool drains)
+// before the user answers, and the dialog keeps what it was given alive until then.
+TEST_F(DialogTest, ActionsHandedOverLiveUntilTheirButtonIsPressed) {
+    for (int tag : {1003, 1004}) {
+        SCOPED_TRACE(tag);
+        TrackedAction confirm(nullptr);
+        TrackedAction cancel(nullptr);
+        PopMenu* dialog = show(2, confirm.action, cancel.action);
+        step(3);
+        ASSERT_TRUE(confirm.alive());
+        ASSERT_TRUE(cancel.alive());
+        ASSERT_TRUE(tap(button(dialog, tag)));
+        step();
+        EXPECT_EQ(confirm.runs(), tag == 1004 ? 1 : 0);
+        EXPECT_EQ(cancel.runs(), tag == 1003 ? 1 : 0);
+        EXPECT_FALSE(dialogShown());
+        step(2);
+        EXPECT_FALSE(confirm.alive());
+        EXPECT_FALSE(cancel.alive());
+    }
 }
 
 TEST_F(DialogTest, CancelWithoutActionClosesAtOnce) {

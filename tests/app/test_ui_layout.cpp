@@ -127,6 +127,13 @@ TEST_F(LayoutHelpersTest, LayoutTextsComeFromTheTextTable) {
     EXPECT_EQ(field->getString(), "typed");
     EXPECT_EQ(label->getString(), "OK");
     EXPECT_EQ(deep->getString(), "OK");
+    // The two keys without a text are recorded with their nodes, for the tests to fail on.
+    const std::vector<CultrureService::MissingText> missed = CultrureService::takeMissingTexts();
+    ASSERT_EQ(missed.size(), 2u);
+    EXPECT_EQ(missed[0].key, "noSuchKey");
+    EXPECT_NE(missed[0].where.find("layout node panel/missing "), std::string::npos) << missed[0].where;
+    EXPECT_EQ(missed[1].key, "absent");
+    EXPECT_NE(missed[1].where.find("layout node panel/missingButton "), std::string::npos) << missed[1].where;
 
     // A language switch followed by another pass shows the other language.
     CultrureService::getInstance()->init(uitest::languageFile("ch"));
@@ -134,6 +141,7 @@ TEST_F(LayoutHelpersTest, LayoutTextsComeFromTheTextTable) {
     EXPECT_EQ(found->getString(), "\xe6\x8f\x90\xe7\xa4\xba");
     EXPECT_EQ(button->getTitleText(), "\xe7\xa1\xae\xe5\xae\x9a");
     GlobalFunction::StudioChangeLanguage(nullptr);
+    CultrureService::takeMissingTexts();  // the same two, on purpose
 }
 
 TEST_F(LayoutHelpersTest, LoadedLayoutTakesItsTextsFromTheTable) {
@@ -158,6 +166,9 @@ TEST_F(LayoutHelpersTest, LoadedLayoutTakesItsTextsFromTheTable) {
     EXPECT_EQ(root->findChildByName<engine::ui::Button*>("ok")->getTitleText(), "OK");
     EXPECT_EQ(root->findChildByName<engine::ui::TextField*>("input")->getString(), "typed");
     EXPECT_EQ(root->findChildByName<engine::ui::Text*>("inner")->getString(), "OK");
+    const std::vector<CultrureService::MissingText> missed = CultrureService::takeMissingTexts();
+    ASSERT_EQ(missed.size(), 1u);
+    EXPECT_EQ(missed[0].key, "noSuchKey");
 }
 
 TEST_F(LayoutHelpersTest, ColourShaderReachesEverySpriteButtonStateAndImage) {

@@ -1,5 +1,6 @@
 // The text table: loading language files, lookups, and the shipped files holding every
 // key the code asks for.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include "KitPaths.h"
 
@@ -16,8 +17,12 @@
 #include <tinyxml2.h>
 
 #include "app/CultrureService.h"
+#include "app/GlobalFunction.h"
 #include "app/UIManager.h"
+#include "engine/LayoutLoader.h"
 #include "engine/Log.h"
+#include "engine/ui/Text.h"
+#include "support/MissingTexts.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -31,6 +36,8 @@ protected:
     }
     void TearDown() override {
         CultrureService::setSensorNameRefresher(nullptr);
+        // These tests ask for keys of their own tables on purpose.
+        CultrureService::takeMissingTexts();
         engine::Log::setEcho(true);
     }
 
@@ -143,6 +150,80 @@ TEST_F(TextTableTest, FlagIsFalseBeforeTheFirstLoadAndSettable) {
     texts()->setLanguareParseResult(true);
     EXPECT_TRUE(texts()->getLanguareParseResult());
     EXPECT_EQ(text("OK"), "");
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST_F(TextTableTest, RecordsEveryKeyWithoutATextOnceForEachAsker) {
+    load(kSample);
+    CultrureService::takeMissingTexts();
+    const int firstLine = __LINE__ + 1;
+    for (int i = 0; i < 3; ++i) texts()->getString("missing");  // one asker, recorded once
+    const int secondLine = __LINE__ + 1;
+    texts()->getString("missing");
+    texts()->getString("asked only here");
+    texts()->getString("OK");  // found: not recorded
+    const std::vector<CultrureService::MissingText> missed = CultrureService::takeMissingTexts();
+    ASSERT_EQ(missed.size(), 3u);
+    EXPECT_EQ(missed[0].key, "missing");
+    EXPECT_TRUE(endsWith(missed[0].where, "test_ui_texts.cpp:" + std::to_string(firstLine)))
+        << missed[0].where;
+    EXPECT_EQ(missed[1].key, "missing");
+    EXPECT_TRUE(endsWith(missed[1].where, "test_ui_texts.cpp:" + std::to_string(secondLine)))
+        << missed[1].where;
+    EXPECT_EQ(missed[2].key, "asked only here");
+    EXPECT_TRUE(CultrureService::takeMissingTexts().empty());  // taking empties the record
+    EXPECT_TRUE(engine::Log::recentContains("no text for key \"asked only here\" (asked at "));
+}
+
+TEST_F(TextTableTest, AnEmptyTextIsRecordedAsMissing) {
+    load("<r><s key=\"blank\" value=\"\"/></r>", "blank.xml");
+    CultrureService::takeMissingTexts();
+    EXPECT_EQ(text("blank"), "");
+    const std::vector<CultrureService::MissingText> missed = CultrureService::takeMissingTexts();
+    ASSERT_EQ(missed.size(), 1u);
+    EXPECT_EQ(missed[0].key, "blank");
+}
+
+TEST_F(TextTableTest, ALayoutNodeWithoutTextIsRecordedWithItsPath) {
+    load(kSample);
+    CultrureService::takeMissingTexts();
+    engine::Node* root = engine::LayoutLoader::createNodeFromText(
+        R"({"name": "planted", "children": [{"name": "panel", "children": [
+              {"type": "Text", "name": "Text_ok", "text": "x", "custom": "OK"},
+              {"type": "Text", "name": "Text_lost", "text": "as laid out", "custom": "no such key"}]}]})");
+    ASSERT_NE(root, nullptr);
+    const int line = __LINE__ + 1;
+    GlobalFunction::StudioChangeLanguage(root);
+    auto* lost = dynamic_cast<engine::ui::Text*>(root->getChildByName("panel")->getChildByName("Text_lost"));
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->getString(), "as laid out");  // the layout's own text stays
+    const std::vector<CultrureService::MissingText> missed = CultrureService::takeMissingTexts();
+    ASSERT_EQ(missed.size(), 1u);
+    EXPECT_EQ(missed[0].key, "no such key");
+    EXPECT_NE(missed[0].where.find("layout node planted/panel/Text_lost"), std::string::npos)
+        << missed[0].where;
+    EXPECT_NE(missed[0].where.find("test_ui_texts.cpp:" + std::to_string(line)), std::string::npos)
+        << missed[0].where;
+}
+
+// What every test program checks after each test: a planted key that no shipped file holds
+// fails, naming the key, the asker and both files; a key both files hold does not, even with
+// no table loaded.
+void askForAPlantedKey() { CultrureService::getInstance()->getString("planted key of no language file"); }
+
+TEST_F(TextTableTest, APlantedKeyThatNoShippedFileHoldsFailsTheTest) {
+    load("<r/>", "empty.xml");
+    CultrureService::takeMissingTexts();
+    askForAPlantedKey();
+    EXPECT_NONFATAL_FAILURE(testsupport::failOnMissingTexts(),
+                            "text key \"planted key of no language file\" asked at");
+    askForAPlantedKey();
+    EXPECT_NONFATAL_FAILURE(testsupport::failOnMissingTexts(), "has no text in ch/data.xml en/data.xml");
+    EXPECT_EQ(text("prompt"), "");
+    testsupport::failOnMissingTexts();  // "prompt" is in both files: no failure
 }
 
 TEST_F(TextTableTest, SwitchingLanguageReloadsFromTheOtherFolderOfTheSkin) {

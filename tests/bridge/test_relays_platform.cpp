@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "support/JavaRecorder.h"
 #include "support/TempDir.h"
+#include "support/ZipBuilder.h"
 
 using javapart::JavaValue;
 
@@ -125,35 +126,10 @@ TEST_F(RelayTest, ThePlayScreenHolderKeepsWhatIsSet) {
     EXPECT_EQ(holder->getprogrammingLayer(), nullptr);
 }
 
-// Zip archives written with libzip for the unpacking tests.
-struct ZipEntry {
-    std::string name;
-    std::string content;
-    bool symlink = false;
-};
-
+// Zip archives for the unpacking tests.
+using testsupport::ZipEntry;
 bool writeZip(const std::string& path, const std::vector<ZipEntry>& entries) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive) return false;
-    for (const ZipEntry& e : entries) {
-        zip_int64_t index;
-        if (!e.name.empty() && e.name.back() == '/') {
-            index = zip_dir_add(archive, e.name.c_str(), ZIP_FL_ENC_UTF_8);
-        } else {
-            zip_source_t* source = zip_source_buffer(archive, e.content.data(), e.content.size(), 0);
-            index = zip_file_add(archive, e.name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        }
-        if (index < 0) {
-            zip_discard(archive);
-            return false;
-        }
-        if (e.symlink) {
-            zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
-        }
-    }
-    return zip_close(archive) == 0;
+    return testsupport::makeArchive(path, entries);
 }
 
 class ZipArchiveTest : public RelayTest {};
@@ -190,19 +166,20 @@ void PrintTo(const BadArchiveCase& c, std::ostream* out) { *out << c.name; }
 class UnsafeZipTest : public ZipArchiveTest, public ::testing::WithParamInterface<BadArchiveCase> {};
 
 TEST_P(UnsafeZipTest, IsRefusedWholeAndNothingIsWritten) {
-    ASSERT_TRUE(writeZip(dir_.file("bad.zip"), GetParam().entries));
+    ASSERT_TRUE(writeZip(dir_.file("bad.zip"), testsupport::inOwnFolder(GetParam().entries, dir_.parent())));
     DJZipArchive archive;
     ASSERT_TRUE(archive.unzipOpenFile(dir_.file("bad.zip").c_str()));
     EXPECT_FALSE(archive.unzipFileToAndOverWrite(dir_.file("out/"), true));
     EXPECT_FALSE(dir_.exists("out/first.txt"));
     EXPECT_FALSE(dir_.exists("escaped.txt"));
+    EXPECT_FALSE(dir_.exists("../escaped.txt"));
     EXPECT_TRUE(engine::Log::recentContains("archive refused"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Archives, UnsafeZipTest,
     ::testing::Values(BadArchiveCase{"parentFolder", {{"first.txt", "1"}, {"../escaped.txt", "x"}}},
-                      BadArchiveCase{"absoluteName", {{"first.txt", "1"}, {"/tmp/escaped.txt", "x"}}},
+                      BadArchiveCase{"absoluteName", {{"first.txt", "1"}, {std::string(testsupport::kOwnFolder) + "escaped.txt", "x"}}},
                       BadArchiveCase{"backslash", {{"first.txt", "1"}, {"..\\escaped.txt", "x"}}},
                       BadArchiveCase{"controlCharacter", {{"first.txt", "1"}, {"bad\nname.txt", "x"}}},
                       BadArchiveCase{"symbolicLink", {{"first.txt", "1"}, {"link", "/etc/passwd", true}}}),

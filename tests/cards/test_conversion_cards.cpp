@@ -2,6 +2,7 @@
 // that links them as the cards were linked, and what is left out.
 #include "CardTestKit.h"
 
+#include "app/CultrureService.h"
 #include "cards/CardDocument.h"
 #include "cards/ChangeNewElement.h"
 #include "engine/Scene.h"
@@ -204,6 +205,8 @@ TEST_F(ConversionTest, VariablesArePluggedInAsVariableBlocks) {
 }
 
 TEST_F(ConversionTest, TheWalkLinksBlocksAsTheCardsWereLinked) {
+    // The notes on what was left out are read by the user: the shipped English texts.
+    CultrureService::getInstance()->init("skin001/en/data.xml");
     ElementBase* alone = program("{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\"}]}");
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(alone->getElementType(), "BeginE");
@@ -243,6 +246,37 @@ TEST_F(ConversionTest, TheWalkLinksBlocksAsTheCardsWereLinked) {
     for (ElementBase* block : {first, choice, then, loop}) EXPECT_EQ(block->getCurState(), 2);
 }
 
+TEST_F(ConversionTest, WhatWasLeftOutIsToldInTheUsersLanguage) {
+    struct Case {
+        const char* language;
+        const char* document;
+        std::vector<std::string> notes;
+    };
+    const char* const oneBelow =
+        "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":16,\"BottomArray\":[{\"Index\":12}]}]}]}";
+    const char* const twoBelow =
+        "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":99,\"BottomArray\":[{\"Index\":12,"
+        "\"BottomArray\":[{\"Index\":12}]}]}]}]}";
+    const char* const alone = "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":16}]}]}";
+    const char* const twoPrograms = "{\"array\":[{\"Index\":1},{\"Index\":1}]}";
+    const Case cases[] = {
+        {"en", oneBelow, {"card 16 and the card that hangs from it"}},
+        {"en", twoBelow, {"card 99 and the 2 cards that hang from it"}},
+        {"en", alone, {"card 16"}},
+        {"en", twoPrograms, {"a second program"}},
+        {"ch", oneBelow, {"\u5361\u7247 16\u548c\u6302\u5728\u5b83\u4e0b\u9762\u7684\u5361\u7247"}},
+        {"ch", twoBelow, {"\u5361\u7247 99\u548c\u6302\u5728\u5b83\u4e0b\u9762\u7684 2 \u5f20\u5361\u7247"}},
+        {"ch", alone, {"\u5361\u7247 16"}},
+        {"ch", twoPrograms, {"\u7b2c\u4e8c\u4e2a\u7a0b\u5e8f"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.document);
+        CultrureService::getInstance()->init("skin001/" + std::string(c.language) + "/data.xml");
+        ASSERT_NE(program(c.document), nullptr);
+        EXPECT_EQ(conversion_.getNotConverted(), c.notes);
+    }
+}
+
 TEST_F(ConversionTest, TheTrueFalseCardSetsTheDefaultCondition) {
     ElementBase* first = program(
         "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":4,\"CentrArray\":[{\"Index\":8,\"isVisible\":"
@@ -258,6 +292,7 @@ TEST_F(ConversionTest, TheTrueFalseCardSetsTheDefaultCondition) {
 }
 
 TEST_F(ConversionTest, DocumentsWithoutAStartCardFirstConvertToNothing) {
+    CultrureService::getInstance()->init("skin001/en/data.xml");
     for (const char* text : {"{}", "{\"array\":[]}", "{\"array\":{}}", "{\"array\":[{\"Index\":12}]}",
                              "{\"array\":[{\"Index\":\"1\"}]}", "{\"ver\":\"1\",\"elementGroup\":[]}"}) {
         EXPECT_EQ(program(text), nullptr) << text;

@@ -173,9 +173,9 @@ TEST_F(DocumentTest, BrokenDocumentsLoadWhatCanBeLoaded) {
         {"children of the wrong type are ignored",
          "{\"array\":[{\"Index\":1,\"BottomArray\":5,\"CentrArray\":\"x\",\"GroupArray\":{}}]}",
          "begin(0)|0|1;end()|0|1;", 0},
-        {"an unknown card is left out with what hangs from it",
-         "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":99,\"BottomArray\":[{\"Index\":12}]}]}]}",
-         "begin(0)|0|1;end()|0|1;", 1},
+        {"an unknown card emits nothing and what hangs from it is read",
+         "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":99,\"BottomArray\":[{\"Index\":12,\"Text\":\"2\"}]}]}]}",
+         "begin(0)|0|1;delay_100ms(20)|1|2;end()|0|2;", 0},
         {"an object without an index still links its subtree",
          "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"BottomArray\":[{\"Index\":12,\"Text\":\"3\"}]}]}]}",
          "begin(0)|0|1;delay_100ms(30)|1|2;end()|0|2;", 0},
@@ -199,6 +199,64 @@ TEST_F(DocumentTest, BrokenDocumentsLoadWhatCanBeLoaded) {
         ASSERT_NE(load(c.document, &report), nullptr);
         EXPECT_EQ(compile(), c.text);
         EXPECT_EQ(report.dropped.size(), c.dropped);
+    }
+}
+
+// Opened and saved again, a document keeps every card it held, "Index" first: a kind this
+// app does not know keeps its index, and a card that could not be built (no index, or one
+// that is no integer) is written with 0 and keeps what hangs from it.
+TEST_F(DocumentTest, OpenedAndSavedAgainEveryCardStays) {
+    struct Case {
+        const char* name;
+        const char* document;
+        const char* saved;
+        std::size_t reported;
+    };
+    const Case cases[] = {
+        {"a kind past the last card",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":56,\"BottomArray\":[{"
+         "\"Index\":12,\"Text\":\"3\"}]}]}]}",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":56,\"BottomArray\":[{"
+         "\"Index\":12,\"Text\":\"3\"}]}]}]}",
+         0},
+        {"a kind far past the last card, then a negative one",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":999,\"BottomArray\":[{"
+         "\"Index\":-3,\"BottomArray\":[{\"Index\":12,\"Text\":\"3\"}]}]}]}]}",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":999,\"BottomArray\":[{"
+         "\"Index\":-3,\"BottomArray\":[{\"Index\":12,\"Text\":\"3\"}]}]}]}]}",
+         0},
+        {"no index",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"BottomArray\":[{\"Index\":12,"
+         "\"Text\":\"3\"}]}]}]}",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":0,\"BottomArray\":[{"
+         "\"Index\":12,\"Text\":\"3\"}]}]}]}",
+         0},
+        {"an index that is a text",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":\"12\",\"BottomArray\":[{"
+         "\"Index\":12,\"Text\":\"4\"}]}]}]}",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":0,\"BottomArray\":[{"
+         "\"Index\":12,\"Text\":\"4\"}]}]}]}",
+         1},
+        {"an index that is a fraction, inside a loop's mouth",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":6,\"GroupArray\":[[{"
+         "\"Index\":12.5,\"BottomArray\":[{\"Index\":12,\"Text\":\"3\"}]}],{},{}]}]}]}",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":6,\"GroupArray\":[[{"
+         "\"Index\":0,\"BottomArray\":[{\"Index\":12,\"Text\":\"3\"}]}],{},{}]}]}]}",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::resetAppSingletons();
+        pd()->refreshTextData();
+        carddocument::LoadReport report;
+        ASSERT_NE(load(c.document, &report), nullptr);
+        EXPECT_EQ(report.dropped.size(), c.reported);
+        EXPECT_EQ(save(), c.saved);
+        // And once more: what was saved opens to the same document.
+        testsupport::resetAppSingletons();
+        pd()->refreshTextData();
+        ASSERT_NE(load(c.saved), nullptr);
+        EXPECT_EQ(save(), c.saved);
     }
 }
 

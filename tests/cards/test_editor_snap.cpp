@@ -3,6 +3,7 @@
 // has its 180 x 40 body picture between world x 100..370 and y 440..500, so a point p of
 // the picture's own space lies at (100, 440) + 1.5 p.
 #include "EditorTestKit.h"
+#include "cards/ElementMenu.h"
 #include "cards/ElementSign.h"
 #include "engine/Director.h"
 
@@ -214,6 +215,138 @@ TEST_F(SnapTest, ADropOnTheShownDeleteZoneDeletesTheCardButNeverTheStartCard) {
     EXPECT_EQ(listed[0], begin);
     begin->deleteSelf();
     EXPECT_EQ(begin->getParent(), fake.canvas);
+}
+
+// A card that snapped into the program and is then released over the delete zone goes
+// alone: the cards it would have been linked above stay in the program.
+TEST_F(SnapTest, ACardSnappedAndReleasedOnTheDeleteZoneGoesAloneAndTheProgramStays) {
+    ElementNormal* begin = placed(1, {600, 500});
+    op()->setStartElement(begin);
+    ElementNormal* first = placed(12);
+    ElementNormal* second = placed(21);
+    begin->addChildrenElement(first);
+    first->addChildrenElement(second);
+    begin->orderChildren();
+    // Held here, so that a deleted card is still there to be looked at.
+    first->retain();
+    second->retain();
+    ElementNormal* loose = placed(12, {300, 200});
+    // Grabbed right of its left third, 220 right of and 30 below its corner.
+    testsupport::touchBegan({520, 170});
+    advance(ElementNormal::kHoldSeconds + 0.05f);
+    testsupport::touchMoved({600, 250});
+    testsupport::touchMoved({850, 440});  // the corner at (630, 470): on the start card's body
+    ASSERT_TRUE(fake.zoneShown);
+    ASSERT_TRUE(op()->getIsShowSign());
+    ASSERT_EQ(op()->getDetectElementUnit(), begin);
+    testsupport::touchEnded({850, 440});  // inside the delete zone (800..960)
+    step();
+    EXPECT_EQ(begin->getChildrenBottom(), first);
+    EXPECT_EQ(first->getChildrenBottom(), second);
+    EXPECT_EQ(second->getChildrenBottom(), nullptr);
+    const std::vector<ElementUnit*>& listed = op()->getElementUnits();
+    EXPECT_EQ(listed, (std::vector<ElementUnit*>{begin, first, second}));
+    int onCanvas = 0;
+    for (engine::Node* child : fake.canvas->getChildren()) {
+        EXPECT_NE(child, loose);
+        onCanvas += dynamic_cast<ElementUnit*>(child) != nullptr;
+    }
+    EXPECT_EQ(onCanvas, 3);
+    EXPECT_EQ(op()->getElementSign(), nullptr);
+    EXPECT_EQ(first->getParent(), fake.canvas);
+    EXPECT_EQ(second->getParent(), fake.canvas);
+    first->release();
+    second->release();
+}
+
+}  // namespace
+
+namespace {
+
+// A chain taken by its head travels whole: on its way, in long and short steps, in every
+// direction, none of its own cards is a target, and it lands as it left.
+TEST_F(SnapTest, ADraggedChainNeverSnapsOntoItsOwnCards) {
+    ElementNormal* head = placed(7, {300, 700});
+    ElementNormal* inside = placed(12);
+    ElementNormal* below = placed(21);
+    ElementNormal* last = placed(2);
+    slot(head, 0, inside);
+    head->addChildrenElement(below);
+    below->addChildrenElement(last);
+    head->orderChildren();
+    const std::vector<ElementUnit*> own = {head, inside, below, last};
+    const engine::Vec2 corner = head->getPosition();
+    // Grabbed in the left third of the loop's top bar: the chain travels along.
+    engine::Vec2 finger = corner + engine::Vec2(20, -20);
+    testsupport::touchBegan(finger);
+    advance(ElementNormal::kHoldSeconds + 0.05f);
+    const engine::Vec2 steps[] = {{0, -5}, {0, -30}, {0, -60}, {0, -90}, {0, -150}, {5, -20}, {-40, -45},
+                                  {30, 60}, {0, 90}, {0, 150}, {-20, 10}, {0, -1}};
+    for (const engine::Vec2& by : steps) {
+        finger += by;
+        testsupport::touchMoved(finger);
+        step();
+        SCOPED_TRACE(finger.y);
+        for (ElementUnit* card : own) EXPECT_NE(op()->getDetectElementUnit(), card);
+        EXPECT_FALSE(op()->getIsShowSign());
+    }
+    testsupport::touchEnded(finger);
+    step();
+    EXPECT_EQ(head->getPosition(), corner + engine::Vec2(-25, -91));
+    EXPECT_EQ(head->getElementParent(), nullptr);
+    EXPECT_EQ(head->getElementImages()[0]->getChildrenElement(), inside);
+    EXPECT_EQ(head->getChildrenBottom(), below);
+    EXPECT_EQ(below->getChildrenBottom(), last);
+    EXPECT_EQ(last->getChildrenBottom(), nullptr);
+    EXPECT_EQ(op()->getElementSign(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A card pulled out of the palette that snapped into the program and is then released
+// over the delete zone goes alone: the program keeps every card it had.
+TEST_F(SnapTest, APaletteCardSnappedAndReleasedOnTheDeleteZoneGoesAloneAndTheProgramStays) {
+    ElementNormal* begin = placed(1, {600, 500});
+    op()->setStartElement(begin);
+    ElementNormal* first = placed(12);
+    ElementNormal* second = placed(21);
+    begin->addChildrenElement(first);
+    first->addChildrenElement(second);
+    begin->orderChildren();
+    first->retain();
+    second->retain();
+    // The palette's sample: its 180 x 40 picture below its corner at (300, 200).
+    ElementMenu* sample = ElementMenu::create();
+    fake.root->addChild(sample);
+    sample->initElementByIndex(12);
+    sample->setPosition({300, 200});
+    // Pressed 150 right of and 20 below its corner, pulled sideways out of the palette.
+    testsupport::touchBegan({450, 180});
+    testsupport::touchMoved({490, 180});
+    ElementUnit* made = op()->getSelectElementUnit();
+    ASSERT_NE(made, nullptr);
+    made->retain();
+    testsupport::touchMoved({650, 320});
+    testsupport::touchMoved({810, 450});  // its corner at (660, 470): on the start card's body
+    ASSERT_TRUE(fake.zoneShown);
+    ASSERT_TRUE(op()->getIsShowSign());
+    ASSERT_EQ(op()->getDetectElementUnit(), begin);
+    testsupport::touchEnded({810, 450});  // inside the delete zone (800..960)
+    step();
+    EXPECT_EQ(begin->getChildrenBottom(), first);
+    EXPECT_EQ(first->getChildrenBottom(), second);
+    EXPECT_EQ(second->getChildrenBottom(), nullptr);
+    EXPECT_EQ(op()->getElementUnits(), (std::vector<ElementUnit*>{begin, first, second}));
+    EXPECT_EQ(made->getParent(), nullptr);
+    EXPECT_EQ(op()->getElementSign(), nullptr);
+    EXPECT_EQ(first->getParent(), fake.canvas);
+    EXPECT_EQ(second->getParent(), fake.canvas);
+    EXPECT_FALSE(fake.zoneShown);
+    made->release();
+    first->release();
+    second->release();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The card editor scene: opening it, its category palettes, the card limit, run and
 // stop on the simulated controller with the download overlay and its lock, the model
 // check, and leaving through the save question.
+#include <functional>
+
 #include "../program/EditorTestKit.h"
 #include "app/GameSceneManager.h"
 #include "app/GlobalConstants.h"
@@ -10,6 +12,8 @@
 #include "cards/ElementNormal.h"
 #include "cards/ElementOperation.h"
 #include "cards/editor/ProgrammingGameScene.h"
+#include "PaletteDragKit.h"
+#include "screens/GuideBuildLayer.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/MenuItemToggle.h"
@@ -89,6 +93,65 @@ protected:
     void press(ProgrammingGameScene* scene) {
         scene->getPlayToggle()->activate();
         step();
+    }
+    // Opens the menu box in the top-right corner and taps its entry `row` (0 help, 1 save,
+    // 2 read).
+    void tapMenuEntry(ProgrammingGameScene* scene, int row) {
+        GuideBuildLayer* box = nullptr;
+        for (engine::Node* child : scene->getChildren()) {
+            if ((box = dynamic_cast<GuideBuildLayer*>(child)) != nullptr) break;
+        }
+        ASSERT_NE(box, nullptr);
+        // The panel stays open after an entry ran; closed, its open button shows.
+        engine::Node* openButton = box->getChildByTag(GuideBuildLayer::kOpenTag);
+        if (openButton->isVisible()) {
+            ASSERT_TRUE(tap(openButton));
+            advance(GuideBuildLayer::kSlideSeconds + 0.1f);
+        }
+        engine::ui::Widget* item = box->getListView()->getItem(row);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(tap(item->getChildren().at(0)));
+        step(2);
+    }
+    // The saved programs of the store, as its list shows them.
+    static std::vector<ArchiveDataBase> rows() {
+        DataBaseManage::getInstance()->queryArchive();
+        return DataBaseManage::getInstance()->getArchiveData();
+    }
+    static const ArchiveDataBase* rowNamed(const std::vector<ArchiveDataBase>& list, const std::string& name) {
+        for (const ArchiveDataBase& row : list) {
+            if (row.ArchiveName == name) return &row;
+        }
+        return nullptr;
+    }
+    // Ten programs the user saved before: each a start card with a wait of its number.
+    void tenSavedPrograms() {
+        for (int i = 1; i <= 10; ++i) {
+            ArchiveDataBase row;
+            row.ArchiveName = "old " + std::to_string(i);
+            row.ArchiveJSON = "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":12,\"Text\":\"" +
+                              std::to_string(i) + "\"}]}]}";
+            DataBaseManage::getInstance()->insertArchive(row);
+            run(0.02);
+        }
+        ASSERT_EQ(rows().size(), 10u);
+    }
+    // The button of the shown dialog titled `title`.
+    static engine::ui::Button* dialogButton(const std::string& title) {
+        engine::Node* found = nullptr;
+        std::vector<engine::Node*> pending{engine::Director::getInstance()->getRunningScene()};
+        while (!pending.empty() && found == nullptr) {
+            engine::Node* node = pending.back();
+            pending.pop_back();
+            if (auto* dialog = dynamic_cast<PopMenu*>(node)) {
+                for (engine::Node* child : dialog->getChildByTag(PopMenu::kBackgroundTag)->getChildren()) {
+                    auto* button = dynamic_cast<engine::ui::Button*>(child);
+                    if (button != nullptr && button->getTitleText() == title) found = button;
+                }
+            }
+            for (engine::Node* child : node->getChildren()) pending.push_back(child);
+        }
+        return dynamic_cast<engine::ui::Button*>(found);
     }
 };
 
@@ -204,8 +267,9 @@ TEST_F(CardEditorScene, WithoutAControllerTheToggleShowsRunAgain) {
 }
 
 TEST_F(CardEditorScene, TheSameProgramRunsAgainWithoutADownload) {
-    // The controller's report of mode 10 or 11 reaches the card controller.
-    BlueService::hooks().cardModeLeft = [] { ElementOperation::getInstance()->resetItemToggle(); };
+    // The controller's report of mode 10 or 11 reaches the card controller through the
+    // hook the app's start-up set.
+    ASSERT_TRUE(bool(BlueService::hooks().cardModeLeft));
     connect();
     ProgrammingGameScene* scene = open();
     ASSERT_NE(scene, nullptr);
@@ -239,7 +303,6 @@ TEST_F(CardEditorScene, TheSameProgramRunsAgainWithoutADownload) {
     start()->getChildrenBottom()->setFieldText("2");
     press(scene);
     EXPECT_NE(scene->getDownloadCodeLayer(), nullptr);
-    BlueService::hooks().cardModeLeft = nullptr;
 }
 
 TEST_F(CardEditorScene, TheOverlayLeavesAtTheSecondSignalAndTheLockEndsAfterThirtySeconds) {
@@ -307,6 +370,268 @@ TEST_F(CardEditorScene, BackAlwaysAsksToSave) {
     EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateStartProgrammingScene);
     EXPECT_EQ(BlueService::getInstance()->getTimeoutHanglling(), 3);
     ASSERT_FALSE(DataBaseManage::getInstance()->getArchiveData().empty());
+}
+
+// Saved once from the menu box, then changed: Back asks "Save the changes to this
+// program?" and both answers leave; "Save" overwrites the program's own row, with ten
+// older programs in the store, "Don't save" keeps the saved copy.
+TEST_F(CardEditorScene, AfterASaveBothAnswersOfTheSaveQuestionLeaveAndSaveOverwritesTheRow) {
+    struct Case {
+        const char* answer;
+        const char* stored;  // the wait card's seconds in the saved row afterwards
+    };
+    for (const Case& c : {Case{"Save", "2"}, Case{"Don't save", "1"}}) {
+        SCOPED_TRACE(c.answer);
+        std::vector<std::string> earlier;
+        for (const ArchiveDataBase& row : rows()) earlier.push_back(row.UniqueID);
+        DataBaseManage::getInstance()->delArchive(earlier);
+        ASSERT_TRUE(rows().empty());
+        tenSavedPrograms();
+        ProgrammingGameScene* scene = open();
+        ASSERT_NE(scene, nullptr);
+        waitProgram("1");
+        tapMenuEntry(scene, 1);
+        engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(tap(save->getChildByName("Button_1")));
+        run(0.1);  // the store's answers arrive
+        EXPECT_EQ(scene->getChildByTag(ProgrammingGameScene::kSaveTag), nullptr);
+        ASSERT_EQ(rows().size(), 11u);
+        ASSERT_NE(rowNamed(rows(), "My program"), nullptr);
+
+        start()->getChildrenBottom()->setFieldText("2");
+        run(0.5);
+        scene->backBtnClick(nullptr);
+        step();
+        EXPECT_EQ(shownDialog(), "Save the changes to this program?");
+        engine::ui::Button* answer = dialogButton(c.answer);
+        ASSERT_NE(answer, nullptr);
+        run(0.5);  // frames pass before the finger comes
+        ASSERT_TRUE(tap(answer));
+        step();
+        testsupport::settleScenes();
+        EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateStartProgrammingScene);
+        const std::vector<ArchiveDataBase> after = rows();
+        EXPECT_EQ(after.size(), 11u);
+        const ArchiveDataBase* mine = rowNamed(after, "My program");
+        ASSERT_NE(mine, nullptr);
+        EXPECT_NE(mine->ArchiveJSON.find(std::string("\"Index\":12,\"Text\":\"") + c.stored + "\""),
+                  std::string::npos)
+            << mine->ArchiveJSON;
+        for (int i = 1; i <= 10; ++i) {
+            const ArchiveDataBase* old = rowNamed(after, "old " + std::to_string(i));
+            ASSERT_NE(old, nullptr);
+            EXPECT_NE(old->ArchiveJSON.find("\"Text\":\"" + std::to_string(i) + "\""), std::string::npos);
+        }
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementOperation::getInstance()->resetData();
+    }
+}
+
+// The save question raised while a card is held over the program, its marker standing
+// under the wait: a second finger on "Save" is not let through while the first holds, and
+// the save after the drop writes the dropped card once and no marker.
+TEST_F(CardEditorScene, ASaveAskedDuringADragNeverWritesTheMarker) {
+    ProgrammingGameScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    waitProgram("1");
+    scene->showAddArchiveLayer(false);
+    engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(tap(save->getChildByName("Button_1")));
+    run(0.1);
+    ASSERT_EQ(rows().size(), 1u);
+    const std::string before = rows()[0].ArchiveJSON;
+    EXPECT_EQ(before,
+              "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":12,"
+              "\"Text\":\"1\"}]}]}");
+
+    // A sound card out of the palette, held just below the wait.
+    ElementMenu* sample = palettedrag::paletteCard(scene, 21);
+    ASSERT_NE(sample, nullptr);
+    engine::Vec2 finger;
+    ASSERT_TRUE(testsupport::fingerPointOf(sample->getElementImages()[0]->getImage(), &finger));
+    ElementUnit* wait = start()->getChildrenBottom();
+    const engine::Vec2 end = finger + (palettedrag::worldOf(wait) + engine::Vec2(10, -50) - palettedrag::worldOf(sample));
+    const engine::Vec2 out = finger + engine::Vec2(40, 0);
+    testsupport::touchBegan(finger);
+    testsupport::touchMoved(out);
+    for (int i = 1; i <= 4; ++i) testsupport::touchMoved(out + (end - out) * (i / 4.0f));
+    step();
+    ASSERT_TRUE(ElementOperation::getInstance()->getIsShowSign());
+    ASSERT_NE(wait->getChildrenBottom(), nullptr);
+
+    // The back key, then "Save" on the question.
+    testsupport::sendBackKey();
+    step();
+    EXPECT_EQ(shownDialog(), "Save the changes to this program?");
+    engine::ui::Button* answer = dialogButton("Save");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(tap(answer, 1));  // a second finger
+    step();
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].ArchiveJSON, before);
+    EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateProgrammingGameScene);
+    testsupport::touchEnded(end);
+    step();
+    EXPECT_FALSE(ElementOperation::getInstance()->getIsShowSign());
+    ASSERT_TRUE(tap(answer));
+    step();
+    testsupport::settleScenes();
+    EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateStartProgrammingScene);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].ArchiveJSON,
+              "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":12,"
+              "\"Text\":\"1\",\"BottomArray\":[{\"Index\":21,\"FileNode_1\":3,\"FileNode_2\":0,"
+              "\"isVisible\":true}]}]}]}");
+}
+
+// The menu box's save entry after the first save shows "Saved" only when the row took
+// the program; a row that is gone (deleted from the saved-program list meanwhile) is a
+// failure the user is told of.
+TEST_F(CardEditorScene, ASaveThatStoresNothingSaysSo) {
+    ProgrammingGameScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    waitProgram("1");
+    tapMenuEntry(scene, 1);
+    ASSERT_TRUE(tap(scene->getChildByTag(ProgrammingGameScene::kSaveTag)->getChildByName("Button_1")));
+    run(0.1);
+    start()->getChildrenBottom()->setFieldText("3");
+    tapMenuEntry(scene, 1);
+    EXPECT_EQ(shownDialog(), "Saved");
+    ASSERT_TRUE(tap(dialogButton("OK")));
+    step();
+    const std::vector<ArchiveDataBase> saved = rows();
+    const ArchiveDataBase* mine = rowNamed(saved, "My program");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_NE(mine->ArchiveJSON.find("\"Text\":\"3\""), std::string::npos);
+
+    DataBaseManage::getInstance()->delArchiveById(mine->ArchiveID);
+    start()->getChildrenBottom()->setFieldText("4");
+    tapMenuEntry(scene, 1);
+    EXPECT_EQ(shownDialog(), "The program could not be saved; the saved copy is unchanged");
+    ASSERT_TRUE(tap(dialogButton("OK")));
+    step();
+    // Back: the question, and "Save" that cannot store keeps the editor open.
+    scene->backBtnClick(nullptr);
+    step();
+    ASSERT_TRUE(tap(dialogButton("Save")));
+    step(2);
+    EXPECT_EQ(shownDialog(), "The program could not be saved; the saved copy is unchanged");
+    EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateProgrammingGameScene);
+}
+
+}  // namespace
+
+namespace {
+
+// Card 44 needs the microphone: without the permission, pressing it opens the dialog that
+// explains why, with "Settings" (the phone's setting) and "Cancel"; each button works when
+// pressed frames after the dialog came up.
+TEST_F(CardEditorScene, TheMicrophoneCardsPermissionDialogAnswersBothButtons) {
+    struct Case {
+        const char* button;
+        bool granted;  // the phone's setting was opened and allowed the microphone
+    };
+    for (const Case& c : {Case{"Settings", true}, Case{"Cancel", false}}) {
+        SCOPED_TRACE(c.button);
+        standIns_->sdkCommonUtils().setAudioPermission(false);
+        ProgrammingGameScene* scene = open();
+        ASSERT_NE(scene, nullptr);
+        scene->onClickRadioButton(tabButton(scene, 1));
+        scene->getCategoryList()->jumpToBottom();
+        step();
+        ElementMenu* sample = palettedrag::paletteCard(scene, 44);
+        ASSERT_NE(sample, nullptr);
+        engine::Vec2 finger;
+        ASSERT_TRUE(testsupport::fingerPointOf(sample->getElementImages()[0]->getImage(), &finger));
+        testsupport::touchBegan(finger);
+        testsupport::touchEnded(finger);
+        advance(0.2f);
+        engine::ui::Button* answer = dialogButton(c.button);
+        ASSERT_NE(answer, nullptr);
+        EXPECT_NE(dialogButton("Settings"), nullptr);
+        EXPECT_NE(dialogButton("Cancel"), nullptr);
+        run(0.5);
+        ASSERT_TRUE(tap(answer));
+        run(0.1);
+        EXPECT_EQ(dialogButton(c.button), nullptr);
+        EXPECT_EQ(BlueService::getInstance()->isAudioEnable(), c.granted);
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementOperation::getInstance()->resetData();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Run on an unchanged program only tells the controller to run what it holds when it is
+// known to hold this program; otherwise the program is downloaded again.
+TEST_F(CardEditorScene, AnUnchangedProgramIsDownloadedAgainWhenTheControllerMayNotHoldIt) {
+    struct Case {
+        const char* what;
+        std::function<void(editortest::EditorTest&)> disturb;
+    };
+    const Case cases[] = {
+        {"nothing happened in between", nullptr},
+        {"the link dropped and came back",
+         [](editortest::EditorTest&) {
+             BlueService::getInstance()->bluetoothClose();
+         }},
+        {"another program was sent",
+         [](editortest::EditorTest&) {
+             unsigned char other[14] = {0xA1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};
+             BlueService::getInstance()->runProgram({other});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connect();
+        ProgrammingGameScene* scene = open();
+        ASSERT_NE(scene, nullptr);
+        waitProgram("2");
+        press(scene);
+        ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
+        run(3.0);
+        ASSERT_TRUE(kept().complete);
+        advance(ProgrammingGameScene::kRunLockSeconds);
+        press(scene);  // stop
+        run(1.0);
+        if (c.disturb) c.disturb(*this);
+        run(3.0);
+        if (!link_->getIsShakeHands()) connect();
+        advance(ProgrammingGameScene::kRunLockSeconds);
+        ASSERT_TRUE(scene->getPlayToggle()->isEnabled());
+        const std::uint64_t sent = link_->getProgramSerial();
+        press(scene);  // run the same program
+        EXPECT_EQ(link_->getProgramSerial() != sent, c.disturb != nullptr);
+        EXPECT_EQ(scene->getDownloadCodeLayer() != nullptr, c.disturb != nullptr);
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementOperation::getInstance()->resetData();
+        link_->bluetoothClose();
+        link_->resetVariable();
+        run(0.1);
+    }
+}
+
+// A download the controller never took (it never confirmed the download mode) leaves it
+// holding something else: the next run downloads again.
+TEST_F(CardEditorScene, AfterAFailedDownloadTheSameProgramIsDownloadedAgain) {
+    connect();
+    ProgrammingGameScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    waitProgram("2");
+    link_->bluetoothClose();
+    link_->setIsShakeHands(true);
+    press(scene);
+    ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
+    advance(ProgrammingGameScene::kRunLockSeconds + 1.0f);  // the requests give up, the lock ends
+    press(scene);  // stop
+    advance(ProgrammingGameScene::kRunLockSeconds + 1.0f);
+    const std::uint64_t sent = link_->getProgramSerial();
+    press(scene);  // run again, unchanged
+    EXPECT_EQ(link_->getProgramSerial(), sent + 1);
 }
 
 }  // namespace

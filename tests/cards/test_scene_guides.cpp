@@ -2,6 +2,7 @@
 // editor, and the lessons' beginner guide that walks a child through three cards.
 #include "../program/EditorTestKit.h"
 #include "PaletteDragKit.h"
+#include "app/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
 #include "cards/ElementImage.h"
@@ -177,6 +178,14 @@ TEST_F(SensorGuide, GuideOneExplainsWithOneSentenceAndNoRobotMeansNoSecondPage) 
 class BeginnerGuideTour : public editortest::EditorTest {
 protected:
     void TearDown() override {
+        // No screen of the app opens the guide level, so it has no lesson texts of its own
+        // ("taskTip-1000"); every other key must still have its text.
+        for (const CultrureService::MissingText& miss : CultrureService::takeMissingTexts()) {
+            const std::string guide = std::to_string(ProgrammingTeachingScene::kGuideLevel);
+            const bool ofTheGuideLevel = miss.key.size() > guide.size() &&
+                                         miss.key.compare(miss.key.size() - guide.size(), guide.size(), guide) == 0;
+            EXPECT_TRUE(ofTheGuideLevel) << "text key \"" << miss.key << "\" asked at " << miss.where;
+        }
         ElementOperation::getInstance()->removeAllElementUnits();
         ElementOperation::getInstance()->resetData();
         EditorTest::TearDown();

@@ -2,6 +2,9 @@
 // palette under the start card, run on the simulated controller, and saved on leaving.
 #include "../program/EditorTestKit.h"
 #include "PaletteDragKit.h"
+
+#include <tuple>
+
 #include "app/GameSceneManager.h"
 #include "cards/ElementImage.h"
 #include "cards/ElementMenu.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "program/ProgramParser.h"
+#include "program/SensorTool.h"
 #include "program/editor/ProgrammingArchiveScene.h"
 #include "program/editor/ProgrammingScene.h"
 
@@ -20,6 +24,7 @@ namespace {
 class CardEditorTouches : public editortest::EditorTest {
 protected:
     void TearDown() override {
+        SensorTool::getInstance()->getSensorList().clear();
         ElementOperation::getInstance()->removeAllElementUnits();
         ElementOperation::getInstance()->resetData();
         EditorTest::TearDown();
@@ -244,6 +249,76 @@ TEST_F(CardEditorTouches, EightCardsBuiltByTouchesRunSaveReopenFromTheListAndRun
         converted[i].replace(9, 2, "09");
     }
     EXPECT_EQ(sentBytes(), converted);
+}
+
+TEST_F(CardEditorTouches, SavedCardProgramsOpenFromTheReadEntryAsBlocks) {
+    struct Case {
+        const char* what;
+        const char* program;
+        std::vector<const char*> chain;                        // block types from the start block on
+        std::vector<std::tuple<int, const char*, const char*>> values;  // block of the chain, key, value
+        const char* alert;                                     // the shown alert, "" for none
+    };
+    const Case cases[] = {
+        // Card 55 has no block: the chain stops before it and the user is told.
+        {"card 55",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":12,\"Text\":\"2\","
+         "\"BottomArray\":[{\"Index\":55,\"FileNodeSensor\":\"26\",\"FileNode_2\":\"0\",\"FileNode_3\":\"1\","
+         "\"FileNode_4\":\"2\",\"BottomArray\":[{\"Index\":12,\"Text\":\"1\"}]}]}]}]}",
+         {"BeginE", "DeltaTimeE"},
+         {{1, "time", "2.0"}},
+         "Some parts of this program could not be opened:\ncard 55 and the card that hangs from it"},
+        // The cards keep a register in decimal, the blocks in lower-case hexadecimal.
+        {"registers",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":37,\"FileNodeSensor\":\"26\","
+         "\"FileNode_3\":\"1\",\"FileNode_2\":\"0\",\"BottomArray\":[{\"Index\":49,\"FileNodeSensor\":\"27\","
+         "\"FileNode_1\":\"1\",\"BottomArray\":[{\"Index\":52,\"FileNodeSensor\":\"26\",\"FileNode_2\":\"0\","
+         "\"FileNode_3\":\"1\",\"FileNode_4\":\"2\"}]}]}]}]}",
+         {"BeginE", "WLColorSensorE", "SlaveSensorE", "ColorSensorRGBE"},
+         {{1, "ColorS", "1a"}, {2, "SlaveSensorSlave", "1b"}, {3, "ColorSRGB", "1a"}},
+         ""},
+    };
+    // What the controller reported: colour sensors on registers 0x26 and 26, slaves on 0x27
+    // and 27; the ones whose hexadecimal text is the card's decimal text come first, so
+    // that neither the decimal text nor a fallback to the first sensor can pass.
+    for (const auto& [type, id] : {std::pair<const char*, const char*>{"0x52", "26"}, {"0x52", "1a"},
+                                   {"0x72", "27"}, {"0x72", "1b"}}) {
+        Sensor sensor;
+        sensor.typeText = type;
+        sensor.registerId = id;
+        sensor.kind = "00";
+        sensor.workStates = "00";
+        SensorTool::getInstance()->getSensorList().push_back(sensor);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const ArchiveDataBase& row : DataBaseManage::getInstance()->getArchiveData()) {
+            DataBaseManage::getInstance()->delArchiveById(row.ArchiveID);
+        }
+        DataBaseManage::getInstance()->insertArchiveUn(c.what, c.program);
+        ProgrammingGameScene* scene = open();
+        ASSERT_NE(scene, nullptr);
+        scene->showArchiveLayer();
+        step();
+        auto* list = childOf<ProgrammingArchiveScene>(scene);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->getListView()->getItems().size(), 1u);
+        ASSERT_TRUE(tap(buttonByTag(list->getListView()->getItems()[0], ProgrammingArchiveScene::kReadTag)));
+        step();
+        PopMenu* prompt = childOf<PopMenu>(engine::Director::getInstance()->getRunningScene());
+        ASSERT_NE(prompt, nullptr);
+        ASSERT_TRUE(tap(buttonByTag(prompt, PopMenu::kConfirmButtonTag)));
+        testsupport::settleScenes();
+        step(2);
+        ProgrammingScene* blocks = GameSceneManager::getInstance()->getCurProgrammingScene();
+        ASSERT_NE(blocks, nullptr);
+        std::vector<ElementBase*> chain;
+        for (ElementBase* b = blocks->getNodeBeginElement(); b != nullptr; b = b->getNextElement()) chain.push_back(b);
+        ASSERT_EQ(chain.size(), c.chain.size());
+        for (std::size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(chain[i]->getElementType(), c.chain[i]) << i;
+        for (const auto& [at, key, value] : c.values) EXPECT_EQ(chain.at(at)->value(key), value) << key;
+        EXPECT_EQ(dialogText(), c.alert);
+    }
 }
 
 }  // namespace

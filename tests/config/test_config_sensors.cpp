@@ -61,9 +61,10 @@ TEST_F(SensorListTest, OnlyTheRegisteredTypeCodesEnterTheList) {
 
 TEST_F(SensorListTest, RegisterTableKeepsRegisteredTypesNamesThemAndSaves) {
     model()->CCResetSensor({sensor("0x33", "1"), sensor("0x99", "2"), sensor("0x52", "a")});
-    EXPECT_EQ(names(model()->getConfigSensors()), (std::vector<std::string>{"Accelerometer1", "Coloura"}));
+    EXPECT_EQ(names(model()->getConfigSensors()), (std::vector<std::string>{"Accelerometer 1", "Colour a"}));
     EXPECT_NE(stored().find("\"sensorNum\":2,"), std::string::npos) << stored();
-    EXPECT_NE(stored().find("\"Name\":\"Coloura\""), std::string::npos);
+    EXPECT_NE(stored().find("\"Name\":\"Colour a\""), std::string::npos);
+    CultrureService::takeMissingTexts();  // the unknown type 0x99 has no name, on purpose
 }
 
 TEST_F(SensorListTest, RegisterTableRecomputesNamesButAResetKeepsUserNames) {
@@ -82,13 +83,14 @@ TEST_F(SensorListTest, RegisterTableRecomputesNamesButAResetKeepsUserNames) {
     EXPECT_FALSE(tempDir_.exists("config.json"));
 
     model()->CCResetSensor({again});
-    EXPECT_EQ(model()->getConfigSensors()[0].name, "Accelerometer4");
+    EXPECT_EQ(model()->getConfigSensors()[0].name, "Accelerometer 4");
     EXPECT_EQ(model()->getConfigSensors()[0].name1, "");
 }
 
 TEST_F(SensorListTest, RegisterSensorNamesFiltersAndSaves) {
     model()->registerSensor({sensor("0x99", "1"), sensor("0x50", "3"), sensor("0x77", "9")});
-    EXPECT_EQ(names(model()->getConfigSensors()), std::vector<std::string>{"Infrared3"});
+    EXPECT_EQ(names(model()->getConfigSensors()), std::vector<std::string>{"Infrared 3"});
+    CultrureService::takeMissingTexts();  // the unknown types have no name, on purpose
     EXPECT_NE(stored().find("\"sensorNum\":1,"), std::string::npos);
 }
 
@@ -140,14 +142,16 @@ TEST_F(SensorListTest, ModifySwapAndDeleteAll) {
 }
 
 TEST_F(SensorListTest, NamesComeFromTheTextTable) {
-    EXPECT_EQ(model()->getSensorNameByType("0x33", "7"), "Accelerometer7");
-    EXPECT_EQ(model()->getSensorNameByType("0x3b", "7"), "7");
+    // The kind's name and the register id, a blank between them.
+    EXPECT_EQ(model()->getSensorNameByType("0x33", "7"), "Accelerometer 7");
+    EXPECT_EQ(model()->getSensorNameByType("0x33", ""), "Accelerometer");
+    EXPECT_EQ(model()->getSensorNameByType("0x3b", "7"), "7");  // no text: the register id alone
 
     unsigned char frame[20] = {0x55, 0x01, 0x03, 0x00, 0x1c, 0x52};
     const Sensor card = model()->registerSensorName(frame);
     EXPECT_EQ(card.registerId, "1c");
     EXPECT_EQ(card.typeText, "0x52");
-    EXPECT_EQ(card.name, "Colour1c");
+    EXPECT_EQ(card.name, "Colour 1c");
     EXPECT_EQ(card.kind, "");
     EXPECT_EQ(model()->registerSensorName(nullptr).typeText, "");
 }

@@ -138,6 +138,49 @@ TEST_F(CustomScreenTest, ReadingTakesDefaultsForAbsentMembersAndSkipsWhatNamesNo
     EXPECT_EQ(servo->rudder_registeNum, "");
 }
 
+TEST_F(CustomScreenTest, ControlsOnTakenMissingOrRepeatedCellsAreSkippedAndTheRestIsSavedAsShown) {
+    const std::string pad = kTwoControls.substr(18, kTwoControls.find(",{\"componentType\":4") - 18);
+    const std::string slider = kTwoControls.substr(19 + pad.size(), kTwoControls.size() - 21 - pad.size());
+    const char* hostile[] = {
+        // a second pad on the cells of the first
+        "{\"componentType\":0,\"mapIndex\":2,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":0,\"y\":1},{\"x\":1,\"y\":0},"
+        "{\"x\":1,\"y\":1}]}",
+        // a slider reaching below its grid
+        "{\"componentType\":4,\"mapIndex\":1,\"mapcells\":[{\"x\":1,\"y\":0},{\"x\":2,\"y\":0}]}",
+        // a slider naming one cell twice
+        "{\"componentType\":4,\"mapIndex\":1,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":0,\"y\":0}]}",
+        // a pad naming only its first cell, and one naming a cell outside its shape
+        "{\"componentType\":0,\"mapIndex\":1,\"mapcells\":[{\"x\":0,\"y\":0}]}",
+        "{\"componentType\":3,\"mapIndex\":1,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":1,\"y\":0}]}",
+        // a slider on a grid that does not exist
+        "{\"componentType\":4,\"mapIndex\":3,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":1,\"y\":0}]}",
+    };
+    std::string text = "{\"componentArry\":[" + pad;
+    for (const char* entry : hostile) text += std::string(",") + entry;
+    text += "," + slider;
+    // Entries past what the grids hold, each on cells already taken.
+    for (int i = 0; i < 1000; ++i) text += "," + (i % 2 ? pad : slider);
+    writeLayout(text + "]}");
+    CustomJoystickLayer* layer = openScreen();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getComponentVec().size(), 2u);
+    EXPECT_EQ(layer->getComponentVec()[0]->getType(), gf::FourDir);
+    EXPECT_EQ(layer->getComponentVec()[1]->getType(), gf::VerRudder);
+    for (MapCell* cell : layer->getAllMapCellVec()) {
+        const auto& placed = layer->getComponentVec();
+        const auto owners = std::count_if(placed.begin(), placed.end(), [cell](gf::CustomComponentBase* c) {
+            const auto cells = c->getMapCellVec();
+            return std::find(cells.begin(), cells.end(), cell) != cells.end();
+        });
+        EXPECT_EQ(owners, cell->getIsUsed() ? 1 : 0);
+    }
+    ASSERT_TRUE(testsupport::tapNode(layer->getEditButton()));
+    step(1);
+    ASSERT_TRUE(testsupport::tapNode(layer->getCompleteButton()));
+    step(1);
+    EXPECT_EQ(readLayout(), kTwoControls);
+}
+
 TEST_F(CustomScreenTest, CarPadGroupsAreClampedAndCarSlidersFollowTheirGroupIndex) {
     ConfigDataManager::getInstance()->setCarMode(CarModeWirelessCar);
     auto* pad = static_cast<gf::ComponentPad*>(gf::CustomComponentBase::createCustomComponentByType(gf::WirelessCarHorDir));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "control/CustomComponentBase.h"
+#include "control/CustomJoystickLayer.h"
 #include "control/JoystickLayer.h"
 #include "control/SuvsCarLayer.h"
 #include "control/VoiceControlScene.h"
@@ -160,5 +162,125 @@ TEST_F(RemoteEndToEnd, ASpokenCommandFromTheSpeechStandInMovesTheRobot) {
     EXPECT_EQ(rockers.front(), "55 02 02 00 62 00 62");
     EXPECT_EQ(sim_->standIns().xunFeiUtils().spoken().size(), 1u);
 }
+
+// However a control screen is left, the last drive frame that reaches the controller is a
+// stop: a cruising lever, a held rocker or a running chat command never outlives the screen.
+enum class Leave { BackKey, BackButton, SceneReplaced };
+
+struct LeaveCase {
+    const char* what;
+    eGameState state;
+    Leave how;
+};
+
+class LeavingStops : public RemoteEndToEnd, public ::testing::WithParamInterface<LeaveCase> {
+protected:
+    void TearDown() override {
+        gf::CustomComponentBase::resetData();
+        RemoteEndToEnd::TearDown();
+    }
+    // Opens the screen, sets the robot going as a person would and gives the way back out.
+    engine::Node* openAndDrive(eGameState state, Leave how) {
+        switch (state) {
+        case StateSuvsCarLayer: {
+            engine::UserDefault::getInstance()->setBoolForKey(SuvsCarLayer::kGuideSeenKey, true);
+            SuvsCarLayer* car = layerOf<SuvsCarLayer>(open(StateSuvsCarLayer));
+            if (!car || !tap(car->getStartButton())) return nullptr;
+            sim_->run(1.0);
+            if (!tap(car->getCruiseButton())) return nullptr;
+            engine::Vec2 at;
+            if (!testsupport::fingerPointOf(car->getLever(), &at)) return nullptr;
+            const float y0 = car->getLever()->getParent()->convertToWorldSpace(car->getLeverStart()).y;
+            testsupport::touchBegan(at, 2);
+            testsupport::touchMoved(engine::Vec2(at.x, y0 + 100.0f), 2);
+            testsupport::touchEnded(engine::Vec2(at.x, y0 + 100.0f), 2);  // cruise keeps it going
+            sim_->run(0.3);
+            return car->getBackButton();
+        }
+        case StateJoystickLayer: {
+            ConfigDataManager::getInstance()->setModeType(ModeSelfBalancing);
+            JoystickLayer* remote = layerOf<JoystickLayer>(open(StateJoystickLayer));
+            if (!remote) return nullptr;
+            sim_->run(0.5);
+            if (how == Leave::BackButton) {
+                // A held rocker locks the back button: the standing salvo turns the robot instead.
+                if (!tap(remote->getFireButton(), 9)) return nullptr;
+                sim_->run(1.0);
+            } else {
+                testsupport::sendTouches(Touches::BEGAN, {1}, {{211.0f, 200.0f}});
+                testsupport::sendTouches(Touches::MOVED, {1}, {{211.0f, 240.0f}});  // held
+                sim_->run(0.3);
+            }
+            return remote->getBackButton();
+        }
+        case StateVoiceControlScene: {
+            ConfigDataManager::getInstance()->setModeType(ModeFreeControl);
+            EXPECT_TRUE(tempDir_.write(VoiceControlScene::kChatFile,
+                                       R"({"chat":[{"myChat":"spin","robotChat":"spinning",)"
+                                       R"("FCommand":{"Command":[{"left":50,"right":-50,"time":30}]}}]})"));
+            engine::FileUtils::getInstance()->addSearchPath(tempDir_.path(), true);
+            VoiceControlScene* voice = layerOf<VoiceControlScene>(open(StateVoiceControlScene));
+            if (!voice) return nullptr;
+            voice->getYourChatCommand("spin");
+            sim_->run(0.5);
+            return testsupport::findNode(director()->getRunningScene(), "backBtn");
+        }
+        case StateCustomJoystickLayer: {
+            engine::UserDefault::getInstance()->setBoolForKey(CustomJoystickLayer::kGuideKey, true);
+            CustomJoystickLayer* custom = layerOf<CustomJoystickLayer>(open(StateCustomJoystickLayer));
+            if (!custom) return nullptr;
+            sim_->run(0.5);
+            return custom->getReturnButton();
+        }
+        default:
+            return nullptr;
+        }
+    }
+};
+
+TEST_P(LeavingStops, TheLastDriveFrameIsAStop) {
+    const LeaveCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    const size_t before = receivedCount();
+    engine::Node* back = openAndDrive(c.state, c.how);
+    ASSERT_NE(back, nullptr);
+    if (c.state != StateCustomJoystickLayer) {
+        const std::vector<std::string> driving = took(2, 2, before);
+        ASSERT_FALSE(driving.empty());
+        ASSERT_NE(driving.back().substr(12, 2) + driving.back().substr(18, 2), "8080");
+    }
+    const size_t driven = receivedCount();
+    switch (c.how) {
+    case Leave::BackKey: testsupport::sendBackKey(); break;
+    case Leave::BackButton: ASSERT_TRUE(tap(back, 7)); break;
+    case Leave::SceneReplaced:
+        ASSERT_TRUE(manager()->changeCurScene(StateRockerChooseScene, GameSceneManager::kTransitionNone));
+        break;
+    }
+    sim_->run(1.5);
+    ASSERT_EQ(layerOf<SuvsCarLayer>(director()->getRunningScene()), nullptr);
+    ASSERT_EQ(layerOf<JoystickLayer>(director()->getRunningScene()), nullptr);
+    ASSERT_EQ(layerOf<VoiceControlScene>(director()->getRunningScene()), nullptr);
+    ASSERT_EQ(layerOf<CustomJoystickLayer>(director()->getRunningScene()), nullptr);
+    const std::vector<std::string> after = took(2, 2, driven);
+    ASSERT_FALSE(after.empty());
+    // b4 and b6: 80 is the rest of both sides.
+    EXPECT_EQ(after.back().substr(12, 2), "80") << after.back();
+    EXPECT_EQ(after.back().substr(18, 2), "80") << after.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryScreenEveryWay, LeavingStops,
+    ::testing::Values(LeaveCase{"car, cruise, back key", StateSuvsCarLayer, Leave::BackKey},
+                      LeaveCase{"car, cruise, back button", StateSuvsCarLayer, Leave::BackButton},
+                      LeaveCase{"car, cruise, scene replaced", StateSuvsCarLayer, Leave::SceneReplaced},
+                      LeaveCase{"remote, held rocker, back key", StateJoystickLayer, Leave::BackKey},
+                      LeaveCase{"remote, salvo, back button", StateJoystickLayer, Leave::BackButton},
+                      LeaveCase{"remote, held rocker, scene replaced", StateJoystickLayer, Leave::SceneReplaced},
+                      LeaveCase{"voice, chat command, back key", StateVoiceControlScene, Leave::BackKey},
+                      LeaveCase{"voice, chat command, back button", StateVoiceControlScene, Leave::BackButton},
+                      LeaveCase{"voice, chat command, scene replaced", StateVoiceControlScene, Leave::SceneReplaced},
+                      LeaveCase{"custom joystick, return button", StateCustomJoystickLayer, Leave::BackButton},
+                      LeaveCase{"custom joystick, scene replaced", StateCustomJoystickLayer, Leave::SceneReplaced}));
 
 }  // namespace

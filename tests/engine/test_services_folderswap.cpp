@@ -2,7 +2,9 @@
 // there, and what the next launch's recovery makes of it.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/FolderSwap.h"
@@ -65,6 +67,38 @@ TEST_F(FolderSwapTest, AKillAfterEachStepIsSettledAtTheNextLaunch) {
         EXPECT_EQ(tempDir_.read("pack/keep.txt"), "KEEP");
         expectOnlyThePackage();
     }
+}
+
+// The old folder leaves the destination's name before the new one takes it: at no step do
+// the two share the name, and the old one is gone only once the new one is in place.
+TEST_F(FolderSwapTest, TheOldFolderIsMovedAsideBeforeTheNewOneIsPutInItsPlace) {
+    struct Seen {
+        std::vector<std::string> names;
+        std::string inPlace;  // a.txt under the destination's name
+        std::string aside;    // a.txt of ".pack.old"
+    };
+    std::vector<Seen> seen;
+    std::string error;
+    ASSERT_TRUE(folderswap::install(prepare(), tempDir_.file("pack/"), &error, [&] {
+        seen.push_back({tempDir_.list(), tempDir_.exists("pack/a.txt") ? tempDir_.read("pack/a.txt") : "",
+                        tempDir_.exists(".pack.old/a.txt") ? tempDir_.read(".pack.old/a.txt") : ""});
+        return true;
+    })) << error;
+    const Seen expected[] = {
+        {{".pack.ready", "pack"}, "OLD", ""},        // the new folder is complete
+        {{".pack.old", ".pack.ready"}, "", "OLD"},   // the old one aside, the name free
+        {{".pack.old", "pack"}, "NEW", "OLD"},       // the new one in place
+    };
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(seen[i].names, expected[i].names);
+        EXPECT_EQ(seen[i].inPlace, expected[i].inPlace);
+        EXPECT_EQ(seen[i].aside, expected[i].aside);
+    }
+    // Then the old one is removed.
+    expectOnlyThePackage();
+    EXPECT_EQ(tempDir_.read("pack/a.txt"), "NEW");
 }
 
 TEST_F(FolderSwapTest, AnOldFolderWithNothingInItsPlaceComesBack) {

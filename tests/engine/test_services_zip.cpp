@@ -114,7 +114,7 @@ TEST_F(ZipReaderTest, RefusesArchivesWithEntriesThatLeaveTheFolder) {
         ZipItem bad;
     };
     const Case cases[] = {
-        {"absolute", {"/tmp/evil.txt", "x"}},
+        {"absolute", {tempDir_.parent() + "evil.txt", "x"}},
         {"parent", {"../evil.txt", "x"}},
         {"parent inside", {"a/../../evil.txt", "x"}},
         {"dots in a name", {"a/..hidden", "x"}},
@@ -133,6 +133,7 @@ TEST_F(ZipReaderTest, RefusesArchivesWithEntriesThatLeaveTheFolder) {
         EXPECT_NE(error.find("refused"), std::string::npos) << error;
         EXPECT_FALSE(tempDir_.exists("dest"));
         EXPECT_FALSE(tempDir_.exists("evil.txt"));
+        EXPECT_FALSE(tempDir_.exists("../evil.txt"));
     }
 }
 

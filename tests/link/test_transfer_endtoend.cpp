@@ -254,6 +254,38 @@ TEST_F(TransferEndToEnd, NoFailureEverEndsInSuccessOrLeavesAnythingRunningAndThe
     }
 }
 
+// The file gone between its start frame and its data: the transfer fails, and the
+// controller never gets an end frame that would call an empty file sent.
+TEST_F(TransferEndToEnd, AFileThatDisappearsAfterItsStartFrameFailsWithoutAnEndFrame) {
+    auto fileFrames = [this](std::uint8_t sub) {
+        return sim_->controller([sub](sim::SimulatedController& c) {
+            std::size_t n = 0;
+            for (const sim::WireFrame& f : c.receivedOf(0x01, 0x03, sub)) n += f[4] == 0x02;
+            return n;
+        });
+    };
+    for (bool longFrames : {true, false}) {
+        SCOPED_TRACE(longFrames ? "long frames" : "short frames");
+        start(longFrames);
+        writeFile("sensor/main.bin", randomFile(3000, 5));
+        EventLog errors(BlueService::eventName(LinkEvent::ErrorMessgae), 20);
+        const int dialogsBefore = dialogs();
+        link()->firmwareStringNameCallfunc({entry("3", "main.bin", "2.6.0")}, 1);
+        for (int i = 0; i < 500 && fileFrames(0x00) == 0; ++i) sim_->run(0.01);
+        ASSERT_EQ(fileFrames(0x00), 1u);
+        ASSERT_TRUE(engine::FileUtils::getInstance()->removeFile(engine::FileUtils::getInstance()->getWritablePath() +
+                                                                 "sensor/main.bin"));
+        sim_->run(30.0);
+        EXPECT_EQ(fileFrames(0x01), 0u);
+        EXPECT_EQ(filesKept(), 0u);
+        for (const auto& e : errors.seen) EXPECT_NE(e[4], 5) << "no success is reported";
+        EXPECT_TRUE(idle());
+        EXPECT_GT(dialogs(), dialogsBefore) << "the user is told";
+        sim_.reset();
+        testsupport::resetAppSingletons();
+    }
+}
+
 TEST_F(TransferEndToEnd, ALateAnswerIsStillTaken) {
     sim::TransferBehaviour late;
     late.queryReplyDelay = 4.0;

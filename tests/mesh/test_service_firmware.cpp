@@ -3,6 +3,8 @@
 
 #include <rapidjson/document.h>
 
+#include <string>
+
 #include "MeshTestKit.h"
 
 namespace {
@@ -47,6 +49,52 @@ TEST_F(MeshFirmware, TheCatalogueKeepsTheLastEntryOfEachKind) {
     engine::RefPtr<ConnectDeviceInfo> servo = recordOf(meshtest::servo(1), 2);
     EXPECT_FALSE(service()->checkIsWirelessNeedUpdate(servo));
     EXPECT_FALSE(service()->checkIsWirelessNeedUpdate(nullptr));
+}
+
+// A catalogue version a.b.c.d weighs its parts 1000, 100, 10 and 1, as the module's own four
+// version bytes do: each part alone decides against a module at 1.2.3.4.
+TEST_F(MeshFirmware, EachPartOfTheCatalogueVersionWeighsAsTheModulesOwn) {
+    struct Case {
+        const char* text;
+        int value;
+        bool needsUpdate;
+    };
+    const Case cases[] = {{"1.2.3.4", 1234, false}, {"1.2.3.5", 1235, true}, {"1.2.4.0", 1240, true},
+                          {"1.2.2.9", 1229, false}, {"1.3.0.0", 1300, true}, {"1.1.9.9", 1199, false},
+                          {"2.0.0.0", 2000, true},  {"0.9.9.9", 999, false}, {"0.0.0.7", 7, false}};
+    net().withModule(module_.address, [](sim::SimulatedModule& m) { m.config().version = {1, 2, 3, 4}; });
+    ConnectDeviceInfo* current = linkTo(module_);
+    ASSERT_NE(current, nullptr);
+    service()->checkVersion();
+    run(0.5);
+    ASSERT_EQ(current->version, 1234);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        catalogue((std::string(R"([{"type":"1","sensorVersion":")") + c.text + R"("}])").c_str());
+        ASSERT_NE(service()->getWirelessCarFirmwareDataByType(1), nullptr);
+        EXPECT_EQ(service()->getWirelessCarFirmwareDataByType(1)->getVersion(), c.value);
+        EXPECT_EQ(service()->checkIsWirelessNeedUpdate(current), c.needsUpdate);
+    }
+}
+
+// An empty firmware image is never handed to the mesh stack, however it comes; a real one is.
+TEST_F(MeshFirmware, AnEmptyFirmwareImageNeverReachesTheStack) {
+    linkTo(module_);
+    const unsigned char image[4] = {1, 0, 0, 3};
+    struct Case {
+        const char* what;
+        const unsigned char* bytes;
+        int length;
+    };
+    const Case cases[] = {{"no bytes", nullptr, 0}, {"no bytes but a length", nullptr, 4},
+                          {"zero length", image, 0}, {"negative length", image, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        service()->setOtaBinFileRaw(c.bytes, c.length);
+        EXPECT_EQ(callCount("setOtaBinFileRaw"), 0);
+    }
+    service()->setOtaBinFileRaw(image, 4);
+    EXPECT_EQ(callCount("setOtaBinFileRaw 4"), 1);
 }
 
 TEST_F(MeshFirmware, NoSerialNoCheck) {

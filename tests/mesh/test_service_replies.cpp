@@ -2,6 +2,9 @@
 // firmware and its update, against simulated modules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "MeshTestKit.h"
 #include "engine/Log.h"
 #include "support/Hex.h"
@@ -135,6 +138,52 @@ TEST_F(MeshReplies, RepliesCutShortOrWithoutACurrentModuleAreIgnored) {
     EXPECT_TRUE(trail.seen.empty());
     EXPECT_EQ(service()->getCurConnectDevice()->devicekey, "");
     EXPECT_FALSE(service()->getCurConnectDevice()->hasSN());
+}
+
+// Each reply the module gives one byte short of its own count: nothing of it is read, so
+// nothing is raised and the module's record keeps what it had.
+TEST_F(MeshReplies, EveryReplyOneByteShortIsLeftUnread) {
+    struct Case {
+        const char* what;
+        void (*ask)(WirelessBlueService*);
+        bool restarts;  // the module drops the link after answering
+    };
+    const Case cases[] = {
+        {"mesh state", [](WirelessBlueService* s) { s->checkMeshState(); }, false},
+        {"mesh information", [](WirelessBlueService* s) { s->commandsgGetMeshInfo(); }, false},
+        {"version", [](WirelessBlueService* s) { s->checkVersion(); }, false},
+        {"serial number", [](WirelessBlueService* s) { s->checkDeviceSN(); }, false},
+        {"own group", [](WirelessBlueService* s) { s->setGroup(0xC003); }, false},
+        {"unicast address", [](WirelessBlueService* s) { s->modifyaAddress(0x22); }, true},
+    };
+    module().faults().repliesShortBy = 1;
+    engine::RefPtr<ConnectDeviceInfo> current = linkTo(module_);
+    ASSERT_NE(current, nullptr);
+    const int address = current->dstAddr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventTrail trail(kReplyEvents);
+        const std::size_t asked = module().requests().size();
+        c.ask(service());
+        run(0.5);
+        ASSERT_GT(module().requests().size(), asked);  // the module was asked and answered short
+        EXPECT_TRUE(trail.seen.empty());
+        ASSERT_EQ(service()->getCurConnectDevice(), c.restarts ? nullptr : current.get());
+        EXPECT_EQ(current->devicekey, "");
+        EXPECT_EQ(current->dstAddr, address);
+        EXPECT_FALSE(current->hasSN());
+    }
+    // The same bytes as a buffer of exactly their length, for every reply kind.
+    for (const char* hex : {"01 58", "12 62 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 00", "04 4C 01 00 00",
+                            "07 4E 53 4E 30 30 30 31", "01 4A", "02 50 00", "01 64"}) {
+        SCOPED_TRACE(hex);
+        EventTrail trail(kReplyEvents);
+        const auto bytes = testhex::bytes(hex);
+        std::unique_ptr<unsigned char[]> exact(new unsigned char[bytes.size()]);
+        std::copy(bytes.begin(), bytes.end(), exact.get());
+        service()->onReadData("test", exact.get(), static_cast<int>(bytes.size()));
+        EXPECT_TRUE(trail.seen.empty());
+    }
 }
 
 TEST_F(MeshReplies, AMeshInfoReplyRewritesTheStoredEntry) {

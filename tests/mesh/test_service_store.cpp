@@ -75,6 +75,31 @@ TEST_F(MeshStore, AFileThatDoesNotParseIsKeptAsideBeforeTheFirstRewrite) {
     EXPECT_NE(dir().read(WirelessBlueService::kStoreFile).find(std::string(32, 'd')), std::string::npos);
 }
 
+TEST_F(MeshStore, AStoreListingMoreModulesThanAMeshHoldsIsKeptAsideAndNotLoaded) {
+    for (const int count : {WirelessBlueService::kMaxStoredModules, WirelessBlueService::kMaxStoredModules + 1}) {
+        SCOPED_TRACE(count);
+        WirelessBlueService::finalize();
+        const std::string one = meshtest::storedJson(meshtest::motor(1, true, 5), 2);
+        std::string json = R"({"Devices":[)";
+        json.reserve(json.size() + (one.size() + 1) * static_cast<std::size_t>(count) + 2);
+        for (int i = 0; i < count; ++i) (json += i ? "," : "") += one;
+        json += "]}";
+        dir().write(WirelessBlueService::kStoreFile, json);
+        const bool fits = count <= WirelessBlueService::kMaxStoredModules;
+        EXPECT_EQ(service()->getInMeshDeviceVec().size(), fits ? static_cast<std::size_t>(count) : 0u);
+        EXPECT_EQ(service()->getScanDevicePool().size(), fits ? static_cast<std::size_t>(count) : 0u);
+        EXPECT_EQ(service()->getGroupMap().at(2), fits ? 1 : 0);
+        if (fits) continue;
+        engine::RefPtr<ConnectDeviceInfo> record = recordOf(meshtest::servo(1), 2);
+        record->devicekey = std::string(32, 'd');
+        service()->addNewInMeshDevice(record);
+        EXPECT_EQ(dir().read(std::string(WirelessBlueService::kStoreFile) + ".bad"), json);
+        const std::string rewritten = dir().read(WirelessBlueService::kStoreFile);
+        EXPECT_NE(rewritten.find(std::string(32, 'd')), std::string::npos);
+        EXPECT_EQ(rewritten.find(meshtest::motor(1).address), std::string::npos);
+    }
+}
+
 TEST_F(MeshStore, TheGroupMapTakesTheLastModuleOfEachGroup) {
     writeStore({meshtest::storedJson(meshtest::motor(1, true, 5), 3),
                 meshtest::storedJson(meshtest::servo(1, true, 6), 3),

@@ -130,21 +130,70 @@ TEST_F(ArchiveSyncTest, AnEmptyTableUploadsAnEmptyDocumentInTheExactBody) {
     settleUploads(1);
     const sim::ReceivedRequest sent = server_.requestsOf("Archived", "archivedProgram")[0];
     EXPECT_TRUE(sent.signatureGood);
-    const std::string tail = "&uuid=u-sync&&update_time=1700000000&content={\"RootArray\":[]}";
+    const std::string tail = "&uuid=u-sync&&update_time=1700000000&content=%7B%22RootArray%22%3A%5B%5D%7D";
     ASSERT_GE(sent.body.size(), tail.size());
     EXPECT_EQ(sent.body.substr(sent.body.size() - tail.size()), tail);
     EXPECT_EQ(sent.body.rfind("con=Archived&act=archivedProgram&time=", 0), 0u);
     EXPECT_EQ(server_.archivesOf(kUser), "{\"RootArray\":[]}");
 }
 
-TEST_F(ArchiveSyncTest, OnlyPlusAndAmpersandAreEscapedInTheContent) {
-    saveLocally({archive("A1", "a+b&c%d=e", 1700000001)});
-    engine::UserDefault::getInstance()->deleteValueForKey(UploadData::kLastUpdateKey);
-    sync()->upArchives();
-    settleUploads(1);
-    const std::string body = server_.requestsOf("Archived", "archivedProgram")[0].body;
-    EXPECT_NE(body.find("\"ArchiveName\":\"a%2Bb%26c%d=e\""), std::string::npos) << body;
-    EXPECT_NE(body.find("&&update_time=1&content="), std::string::npos) << body;
+// Names as a user may type them go to the server and come back whole: saved on this phone,
+// then fetched onto a phone that holds none of them.
+TEST_F(ArchiveSyncTest, ProgramNamesOfAnyTextComeBackFromTheServerAsTyped) {
+    const std::vector<std::string> names = {"R%26D 100%41", "a+b&c%d=e", "Kran mit Greifer", "Grüße 机器人 ✓",
+                                            "50% = half"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ArchiveDataBase record = archive("", names[i], 0);
+        table()->insertArchive(record);
+        settleUploads(i + 1);
+    }
+    const auto sent = server_.requestsOf("Archived", "archivedProgram");
+    ASSERT_EQ(sent.size(), names.size());
+    for (const sim::ReceivedRequest& request : sent) EXPECT_TRUE(request.wellFormed) << request.body;
+
+    saveLocally({});
+    ProgrammingArchiveScene* list = ProgrammingArchiveScene::create(true);
+    ASSERT_NE(list, nullptr);
+    scene()->addChild(list);
+    ASSERT_TRUE(list->getListView()->getItems().empty());
+    ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+    ASSERT_TRUE(waitFor([&] { return list->getListView()->getItems().size() == names.size(); }));
+    std::vector<std::string> back;
+    for (const Kept& k : kept()) back.push_back(std::get<1>(k));
+    std::vector<std::string> typed = names;
+    std::sort(back.begin(), back.end());
+    std::sort(typed.begin(), typed.end());
+    EXPECT_EQ(back, typed);
+}
+
+// The same good document under two statuses: only the 200 is applied; a 404 is a failure.
+TEST_F(ArchiveSyncTest, AFetchAnsweredWith404IsAFailureEvenWithAGoodDocument) {
+    const std::string plain = "{\"error\":0,\"tag\":2,\"info\":{\"content\":\"{\\\"RootArray\\\":[{"
+                              "\\\"ArchiveID\\\":1,\\\"ArchiveName\\\":\\\"from the web\\\",\\\"ArchiveJSON\\\":"
+                              "\\\"{}\\\",\\\"sourceStatement\\\":\\\"\\\",\\\"CreateTime\\\":1700000009,"
+                              "\\\"UniqueID\\\":\\\"S\\\"}]}\"}}";
+    struct Case {
+        int status;
+        bool applied;
+    };
+    for (const Case& c : {Case{404, false}, Case{200, true}}) {
+        SCOPED_TRACE(c.status);
+        saveLocally({archive("A", "mine", 1700000001)});
+        const std::size_t before = fetches();
+        server_.answerEncoded("Archived", "archive_information", c.status, plain);
+        successes_ = failures_ = 0;
+        refresh();
+        ASSERT_TRUE(waitFor([&] { return fetches() == before + 1; }));
+        step(60);
+        advance(20.5f);
+        EXPECT_EQ(failures_, c.applied ? 0 : 1);
+        std::vector<std::string> names;
+        for (const Kept& k : kept()) names.push_back(std::get<1>(k));
+        EXPECT_EQ(names, c.applied ? (std::vector<std::string>{"mine", "from the web"})
+                                   : (std::vector<std::string>{"mine"}));
+        for (engine::Node* child : std::vector<engine::Node*>(scene()->getChildren().begin(), scene()->getChildren().end()))
+            if (dynamic_cast<PopMenu*>(child)) child->removeFromParent();
+    }
 }
 
 TEST_F(ArchiveSyncTest, TheFetchBodyAndAnAccountWithoutADocument) {

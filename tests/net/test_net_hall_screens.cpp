@@ -25,6 +25,7 @@
 #include "program/ProgrammingData.h"
 #include "screens/DownloaderBuild.h"
 #include "screens/HallNode.h"
+#include "screens/ManualPageLayer.h"
 #include "screens/ProgramDownloadScene.h"
 #include "screens/ProgramHallScene.h"
 #include "screens/ScreenTable.h"
@@ -486,6 +487,73 @@ TEST_F(ManualScreensTest, RemovingAsksFirstAndCancelKeepsTheManual) {
     EXPECT_FALSE(engine::FileUtils::getInstance()->isDirectoryExist(folderOf(2)));
     EXPECT_EQ(t->getdownloadStautes(), DownStatuesNone);
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("manual_2_netWork", 7), 0);
+}
+
+// Each manual remembers the page it was read to under its own key; removing or updating one
+// forgets only its own page, whichever manual was opened last.
+TEST_F(ManualScreensTest, RemovingOrUpdatingAManualForgetsOnlyItsOwnPage) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setBoolForKey(ManualPageLayer::kIntroducedKey, true);  // an earlier run saw the gestures
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    for (int n : {2, 3}) {
+        config->addManualElement(record(n, server_.url("/m/" + std::to_string(n) + ".zip")));
+        unpacked(n);
+        for (const char* page : {"001.png", "002.png", "003.png", "004.png", "005.png"})
+            engine::FileUtils::getInstance()->writeStringToFile(testsupport::tinyPng(), folderOf(n) + page);
+    }
+    settings->setIntegerForKey("manual_2", 4);
+    settings->setIntegerForKey("manual_3", 2);
+
+    // Manual 3 read last; manual 2 removed.
+    SetupManualLayer* list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(tap(tile(list->getOfficialList(), 3)->getLayoutRoot()->getChildByName("Button_open")));
+    testsupport::settleScenes();
+    ASSERT_EQ(manager()->getGameState(), StateManualPageLayer);
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(settings->getIntegerForKey("manual_3", -1), 2);
+    DownloaderBuild* two = tile(list->getOfficialList(), 2);
+    ASSERT_TRUE(tap(two->getLayoutRoot()->getChildByName("Button_remove")));
+    advance(0.2f);
+    PopMenu* dialog = shown<PopMenu>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(tap(byTag(dialog, PopMenu::kConfirmButtonTag)));
+    step(30);
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isDirectoryExist(folderOf(2)));
+    EXPECT_EQ(settings->getIntegerForKey("manual_2", -1), 0);
+    EXPECT_EQ(settings->getIntegerForKey("manual_3", -1), 2);
+
+    // Manual 3 still read last; manual 2 back and read to page 4, then updated.
+    unpacked(2);
+    settings->setIntegerForKey("manual_2", 4);
+    NetRequest::getInstance()->setIs_manual_update(2);  // the viewer's update request for manual 2
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(NetRequest::getInstance()->getIs_manual_update(), -1);
+    EXPECT_EQ(settings->getIntegerForKey("manual_2", -1), 0);
+    EXPECT_EQ(settings->getIntegerForKey("manual_3", -1), 2);
+}
+
+// A download that fails while the list is closed leaves nothing that looks like it still runs.
+TEST_F(ManualScreensTest, ADownloadThatFailsWhileTheListIsClosedIsOfferedAgain) {
+    ConfigDataManager::getInstance()->addManualElement(record(7, server_.url("/m/7.zip")));  // not served
+    SetupManualLayer* list = openList();
+    ASSERT_NE(list, nullptr);
+    server_.hold();
+    ASSERT_TRUE(tap(tile(list->getOfficialList(), 7)->getLayoutRoot()->getChildByName("Button_down")));
+    manager()->home();
+    testsupport::settleScenes();
+    server_.release();
+    ASSERT_TRUE(waitFor([&] { return !server_.fetched().empty(); }));
+    ASSERT_TRUE(waitFor([] { return engine::UserDefault::getInstance()->getIntegerForKey("manual_7_netWork", 1) == 0; }));
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    DownloaderBuild* seven = tile(list->getOfficialList(), 7);
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->getdownloadStautes(), DownStatuesNone);
+    EXPECT_TRUE(seven->getLayoutRoot()->getChildByName("Button_down")->isVisible());
+    EXPECT_FALSE(seven->getLoadingBar()->isVisible());
 }
 
 TEST_F(ManualScreensTest, ATapOpensADownloadedManualOnlyWhenItStaysWithinFivePoints) {

@@ -47,6 +47,8 @@ protected:
         files_ = engine::FileUtils::getInstance();
         writable_ = files_->getWritablePath();
     }
+    // The folder that holds the writable one, which the test owns as well.
+    std::string parent() const { return writable_.substr(0, writable_.find_last_of('/', writable_.size() - 2) + 1); }
     void TearDown() override {
         NetTest::TearDown();
         java_->settle();
@@ -238,7 +240,7 @@ TEST_P(HostilePackage, UnpacksNothingKeepsTheInstalledVersionAndTellsTheUser) {
     files_->createDirectory(writable_ + "sound/");
     files_->writeStringToFile("OLD", writable_ + "sound/v1.bin");
     answerPackage("/a/b/c/evil.zip", "1.0.6");
-    server_.serveFile("/a/b/c/evil.zip", archiveBytes(GetParam().entries));
+    server_.serveFile("/a/b/c/evil.zip", archiveBytes(testsupport::inOwnFolder(GetParam().entries, parent())));
     runCheck("1.0.0", "1.0.5", 2);
     ASSERT_TRUE(waitFor([&] { return !exists("evil.zip") && !server_.fetched().empty(); }));
     ASSERT_TRUE(waitFor([&] { return !java_->updateHelper().toasts().empty(); }));
@@ -247,15 +249,15 @@ TEST_P(HostilePackage, UnpacksNothingKeepsTheInstalledVersionAndTellsTheUser) {
     EXPECT_EQ(read("sound/v1.bin"), "OLD");
     EXPECT_FALSE(exists("sound/good.bin"));
     EXPECT_FALSE(exists("escaped.txt"));
-    EXPECT_FALSE(files_->isFileExist(writable_ + "../escaped.txt"));
-    EXPECT_FALSE(files_->isFileExist("/tmp/kit-absolute-escape.txt"));
+    EXPECT_FALSE(files_->isFileExist(parent() + "escaped.txt"));
+    EXPECT_FALSE(files_->isFileExist(parent() + "absolute-escape.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Archives, HostilePackage,
     ::testing::Values(HostileCase{"parentFolder", {{"good.bin", "G"}, {"../escaped.txt", "E"}}},
                       HostileCase{"deepParent", {{"good.bin", "G"}, {"a/../../../escaped.txt", "E"}}},
-                      HostileCase{"absolute", {{"good.bin", "G"}, {"/tmp/kit-absolute-escape.txt", "E"}}},
+                      HostileCase{"absolute", {{"good.bin", "G"}, {std::string(testsupport::kOwnFolder) + "absolute-escape.txt", "E"}}},
                       HostileCase{"link", {{"good.bin", "G"}, {"v1.bin", "/etc/passwd", true}}},
                       HostileCase{"notAnArchive", {}}, HostileCase{"onlyAFolder", {{"good/", ""}}}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
@@ -448,6 +450,19 @@ TEST_F(PackagesTest, WithoutStatus200TheCachedSkinListStandsIn) {
     ASSERT_TRUE(waitFor([&] { return model()->getSkinVector().empty(); }));
 }
 
+TEST_F(PackagesTest, AStatus200ReplyThatIsNoSkinListShowsTheKeptCopy) {
+    for (const char* reply : {"<html>oops</html>", "{\"error\":0,\"info\":{}}", "{\"error\":0,\"info\":\"x\"}"}) {
+        SCOPED_TRACE(reply);
+        model()->addSkinVector({});
+        files_->writeStringToFile(skinList(skinEntry("7", "8", "")), writable_ + "skin.json");
+        server_.answer("Skin", "check_skin", 200, reply);
+        net()->skinHttpPost();
+        ASSERT_TRUE(waitFor([&] { return model()->getSkinVector().size() == 1; }));
+        EXPECT_EQ(model()->getSkinVector()[0].id, "8");
+        EXPECT_EQ(read("skin.json"), skinList(skinEntry("7", "8", "")));
+    }
+}
+
 TEST_F(PackagesTest, ASkinPackageIsUnpackedIntoItsFolderAndReported) {
     RecordingChooser chooser;
     net()->setSkinChoose(&chooser);
@@ -523,6 +538,39 @@ TEST_F(PackagesTest, ASkinPackageWithoutAFileIsAFailedPackage) {
     ASSERT_TRUE(waitFor([&] { return !java_->updateHelper().toasts().empty(); }));
     EXPECT_EQ(java_->updateHelper().toasts().back(), text("packageUnpackFailed"));
     net()->setSkinChoose(nullptr);
+}
+
+TEST_F(PackagesTest, ACutDownloadWithoutALengthIsAFailureThatLeavesNoFile) {
+    // The server stops early and closes without having said how much was due.
+    const std::string zip = archiveBytes({{"ui/", ""}, {"ui/button.png", "BUTTON"}});
+    const std::string png = testsupport::pngNamed("7");
+    RecordingChooser chooser;
+    net()->setSkinChoose(&chooser);
+    server_.serveFileWithoutLength("/skins/6.zip", zip.substr(0, zip.size() - 30));
+    Skin skin;
+    skin.type = 6;
+    skin.id = "6";
+    skin.zipAddress = server_.url("/skins/6.zip");
+    model()->addSkinVector({skin});
+    engine::Log::clearRecent();
+    net()->downSkinZip(skin);
+    ASSERT_TRUE(waitFor([&] { return !chooser.failed.empty(); }));
+    EXPECT_TRUE(engine::Log::recentContains("zip archive cut short"));
+    EXPECT_EQ(chooser.failed, (std::vector<std::string>{"6"}));
+    EXPECT_TRUE(chooser.finished.empty());
+    EXPECT_FALSE(files_->isDirectoryExist(writable_ + "image/skin006/"));
+    net()->setSkinChoose(nullptr);
+
+    server_.serveFileWithoutLength("/thumbs/cut.png", png.substr(0, png.size() - 12));
+    server_.answer("Skin", "check_skin", 200, skinList(skinEntry("4", "9", "./thumbs/cut.png")));
+    net()->skinHttpPost();
+    ASSERT_TRUE(waitFor([&] { return model()->getSkinVector().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] {
+        const auto got = server_.fetched();
+        return std::find(got.begin(), got.end(), "/thumbs/cut.png") != got.end();
+    }));
+    ASSERT_TRUE(waitFor([] { return engine::Log::recentContains("picture cut short"); }));
+    EXPECT_FALSE(exists("icon/Thumbnail4.png"));
 }
 
 TEST_F(PackagesTest, ASecondSkinDownloadDiscardsTheFirstSilently) {

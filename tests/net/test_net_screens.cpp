@@ -326,10 +326,11 @@ protected:
     }
 };
 
-TEST_F(UserCentreTest, SignedInWithoutAPictureShowsTheDefaultHeadAndSignIn) {
+TEST_F(UserCentreTest, SignedInWithoutAPictureShowsTheDefaultHeadAndSignOut) {
     saveUser("id-1", "Ann", true);
     UserCenterScene* centre = openCentre();
-    EXPECT_EQ(centre->getSignOutButton()->getTitleText(), text("Sign in"));
+    // Signed in, so the button signs out, whether or not a picture was saved.
+    EXPECT_EQ(centre->getSignOutButton()->getTitleText(), "Sign out");
     EXPECT_EQ(centre->getNickLabel()->getString(), "Ann");
     auto* head = dynamic_cast<engine::Sprite*>(centre->getHeadImage());
     ASSERT_NE(head, nullptr);
@@ -340,7 +341,7 @@ TEST_F(UserCentreTest, AnOldPictureOfASignedOutUserIsNotShown) {
     saveUser("id-2", "", false);
     tempDir_.write("QvUserIcon_id-2.png", std::string("\x89PNG\r\n", 6));
     UserCenterScene* centre = openCentre();
-    EXPECT_EQ(centre->getSignOutButton()->getTitleText(), text("Sign in"));
+    EXPECT_EQ(centre->getSignOutButton()->getTitleText(), "Sign in");
     EXPECT_EQ(centre->getNickLabel()->getString(), text("username"));
 }
 

@@ -60,6 +60,20 @@ TEST(SimServerForm, ReadsTheCommonFieldsInOrderAndDecodesTheOwnOnes) {
     EXPECT_FALSE(form.has("dimens"));
 }
 
+TEST(SimServerForm, ABodyAStrictServerWouldRefuseIsNotWellFormed) {
+    struct Case {
+        const char* own;
+        bool wellFormed;
+    };
+    for (const Case& c : {Case{"&name=R%2526D%20100%2541&x=a%2Bb", true}, Case{"&name=a+b", true},
+                          Case{"&name=R D", false}, Case{"&name=Gr\xC3\xBC\xC3\x9F", false},
+                          Case{"&name=100%", false}, Case{"&name=%4G", false}, Case{"&name=a\tb", false}}) {
+        EXPECT_EQ(sim::MakerServer::readForm(signedBody("Archived", "archivedProgram", c.own)).wellFormed,
+                  c.wellFormed)
+            << c.own;
+    }
+}
+
 struct FormCase {
     const char* name;
     std::string body;
@@ -136,6 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
                     sim::kErrorUnknownAction},
         RefusalCase{"notAForm", "hello", sim::kErrorNotAForm}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+TEST_F(SimServerTest, ARawSpaceInABodyIsRefusedAndNothingIsStored) {
+    auto refused = post(signedBody("Archived", "archivedProgram", "&uuid=u&&update_time=1&content=a b"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_EQ(server_.archivesOf("u"), "");
+    auto taken = post(signedBody("Archived", "archivedProgram", "&uuid=u&&update_time=1&content=a%20b"));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->status, 200);
+}
 
 TEST_F(SimServerTest, AnAccountKeepsItsUuidAcrossSignInsAndAgreesToThePolicy) {
     const std::string first =
@@ -217,6 +241,35 @@ TEST_F(SimServerTest, EachUpdateCheckAnswersInItsOwnShape) {
     auto gone = client.Get("/upload/voice/2024/voice.zip");
     ASSERT_TRUE(gone);
     EXPECT_EQ(gone->status, 404);
+}
+
+// The firmware check lists what is newer than the versions the app sends, so a check after
+// an update finds nothing; the package check offers only a newer package.
+TEST_F(SimServerTest, UpdateChecksAnswerByTheVersionsTheAppSends) {
+    server_.setFirmware({{"1", "bal.bin", "平衡板", "Balance board", "1.2.0", "", "", "B"},
+                         {"3", "cc.bin", "主控", "Main controller", "2.10.0", "", "", "C"}});
+    const std::string bothOld = "&version_bal=1.1.9&version_code=1.0.0&version_cc=2.9.0&type=1&is_publish=1&myself=0";
+    const std::string ccCurrent = "&version_bal=1.0.0&version_code=1.0.0&version_cc=2.10.0&type=1&is_publish=1&myself=0";
+    const std::string allCurrent = "&version_bal=1.2.0&version_code=1.0.0&version_cc=2.10.1&type=1&is_publish=1&myself=0";
+    const std::string forced = "&version_bal=0.0.0&version_code=0.0.0&version_cc=0.0.0&type=1&is_publish=1&myself=0";
+    auto ids = [&](const std::string& fields) {
+        const std::string reply = answer(signedBody("Firmupgrade", "check_update", fields));
+        std::string found = reply.find("\"status\":\"1\"") != std::string::npos ? "update:" : "current:";
+        for (const char* id : {"\"id\":\"1\"", "\"id\":\"3\""})
+            if (reply.find(id) != std::string::npos) found += std::string(id).substr(6, 1);
+        return found;
+    };
+    EXPECT_EQ(ids(bothOld), "update:13");
+    EXPECT_EQ(ids(ccCurrent), "update:1");
+    EXPECT_EQ(ids(allCurrent), "current:");
+    EXPECT_EQ(ids(forced), "update:13");
+    EXPECT_EQ(answer(signedBody("Firmupgrade", "check_update", allCurrent)),
+              "{\"error\":0,\"status\":\"2\",\"info\":{\"firmNum\":0,\"firm\":[]}}");
+
+    server_.setPackages({{2, "1.2.0", "/upload/voice/v.zip", "ZIP"}});
+    EXPECT_NE(answer(signedBody("Firmware", "check_update", "&version=1.1.0&type=2&is_publish=1")).find("1.2.0"),
+              std::string::npos);
+    EXPECT_EQ(answer(signedBody("Firmware", "check_update", "&version=1.2.0&type=2&is_publish=1")), "{\"error\":0}");
 }
 
 TEST(SimStoredZip, AnArchiveOfStoredEntriesReadsBackWhole) {

@@ -9,6 +9,9 @@
 #include "app/JsonRead.h"
 #include "engine/Log.h"
 #include "program/blocks/BlockGroupJson.h"
+#include "program/blocks/ConditionElementBase.h"
+#include "program/blocks/LoopElement.h"
+#include "program/blocks/ProgramCompiler.h"
 
 namespace {
 
@@ -118,6 +121,73 @@ TEST_F(BlockJsonTest, WriteReadWriteIsIdentical) {
     }
 }
 
+// One block of every row, as the editor makes them: the statement blocks in a chain
+// under the start block (a wait in the body of each container), the data and
+// condition blocks each a loose group. Read from their saved text, each list is
+// saved as the same text again, and the program compiles to the same instructions.
+TEST_F(BlockJsonTest, EveryRowReadsBackAsItWasSaved) {
+    const sElementTpye& types = elementTypes();
+    ElementBase* begin = make(types.BeginE);
+    ASSERT_NE(begin, nullptr);
+    begin->setCurState(2);
+    ElementBase* last = begin;
+    std::vector<ElementBase*> loose;
+    for (const BlockRows* family : blockFamilies()) {
+        for (const BlockRow& row : *family) {
+            const std::string name =
+                row.anyBoard ? ProgrammingData::getInstance()->getMapBoardS().begin()->first : row.typeName;
+            if (name == types.BeginE || name == types.LoopEndE || name == types.CopyE ||
+                name == types.ProgrammingEndE)
+                continue;
+            SCOPED_TRACE(name);
+            ElementBase* block = ElementBase::createWithType(name);
+            ASSERT_NE(block, nullptr);
+            // A statement block that cannot make a program by itself (a sensor without
+            // its configuration) is kept loose, as the editor would show it.
+            bool inProgram = block->getElementPosType() == eElementPosStatement;
+            if (inProgram) {
+                ElementBase* trial = make(types.BeginE);
+                trial->insertAfter(block);
+                inProgram = ProgramCompiler::compile(trial).ok;
+                trial->setNextElementWithPro(nullptr);
+                block->addToParent(nullptr, 0);
+            }
+            if (!inProgram) {
+                block->setAllCurState(eElementStateLoose);
+                engine::Director::getInstance()->getRunningScene()->addChild(block);
+                loose.push_back(block);
+                continue;
+            }
+            last->insertAfter(block);
+            if (dynamic_cast<LoopElement*>(block) || dynamic_cast<ConditionElementBase*>(block))
+                block->insertBodyHead(1, ElementBase::createWithType(types.DeltaTimeE));
+            last = block->getLastElement();
+        }
+    }
+    ASSERT_FALSE(loose.empty());
+    last->insertAfter(ElementBase::createWithType(types.DeltaTimeE));
+    const std::string saved = write(begin);
+    const ProgramCompiler::Result compiled = ProgramCompiler::compile(begin);
+    ASSERT_TRUE(compiled.ok) << compiled.error;
+    const std::vector<std::string> built = blocktest::emitted();
+
+    std::vector<BlockLoadProblem> problems;
+    ElementBase* reopened = read(saved, &problems);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(problems.empty()) << problems.front().text();
+    EXPECT_EQ(write(reopened), saved);
+    ASSERT_TRUE(ProgramCompiler::compile(reopened).ok);
+    EXPECT_EQ(blocktest::emitted(), built);
+    for (ElementBase* block : loose) {
+        SCOPED_TRACE(block->getElementType());
+        const std::string alone = write(block);
+        ElementBase* again = read(alone, &problems);
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(problems.empty()) << problems.front().text();
+        EXPECT_EQ(write(again), alone);
+    }
+}
+
 TEST_F(BlockJsonTest, ReadProgramCompilesLikeTheOneBuiltInCode) {
     ElementBase* first = read(kLoopProgram);
     ASSERT_NE(first, nullptr);
@@ -183,6 +253,18 @@ TEST_F(BlockJsonTest, BrokenDocumentsLoadWhatTheyCan) {
         {"loop whose next is no loop end: it keeps its own end", K::LoopWithoutEnd,
          R"([{"typeName":"LoopE","nextE":1},{"typeName":"BreakE"}])",
          R"([{"typeName":"LoopE","nextE":1,"selfMap":{"looptype":"LoopInfinite_"}},{"typeName":"LoopEndE","proE":0}])"},
+        {"loop whose next points past the list: it keeps its own end", K::LinkOutsideList,
+         R"([{"typeName":"LoopE","nextE":7},{"typeName":"LoopEndE"}])",
+         R"([{"typeName":"LoopE","nextE":1,"selfMap":{"looptype":"LoopInfinite_"}},{"typeName":"LoopEndE","proE":0}])"},
+        {"loop whose next is a text: it keeps its own end", K::LinkOutsideList,
+         R"([{"typeName":"LoopE","nextE":"1"},{"typeName":"LoopEndE"}])",
+         R"([{"typeName":"LoopE","nextE":1,"selfMap":{"looptype":"LoopInfinite_"}},{"typeName":"LoopEndE","proE":0}])"},
+        {"loop whose end another loop took: it keeps its own end", K::LinkBackOrShared,
+         R"([{"typeName":"LoopE","nextE":3,"centerE1":1},{"typeName":"LoopE","nextE":3},{"typeName":"BreakE"},)"
+         R"({"typeName":"LoopEndE"}])",
+         R"([{"typeName":"LoopE","nextE":3,"selfMap":{"looptype":"LoopInfinite_"},"centerE1":1},)"
+         R"({"typeName":"LoopE","nextE":2,"proCE1":0,"selfMap":{"looptype":"LoopInfinite_"}},)"
+         R"({"typeName":"LoopEndE","proE":1,"proCE1":0},{"typeName":"LoopEndE","proE":0}])"},
         {"loop end without its loop", K::NotABlock,
          R"([{"typeName":"BreakE","nextE":1},{"typeName":"LoopEndE"}])", R"([{"typeName":"BreakE"}])"},
         {"placeholder and end block are no program blocks", K::NotABlock,

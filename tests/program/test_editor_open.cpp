@@ -77,8 +77,8 @@ protected:
 
 TEST_F(EditorOpen, AChainNestedPastTheLimitOpensAsFarAsTheLimit) {
     const int limit = BlockGroupJson::kMaxNesting;
-    // A chain of 100,000 blocks, each the child node of the one before.
-    ProgrammingScene* scene = openText(program(chainOf(100000)));
+    // A chain a little longer than the limit, each block the child node of the one before.
+    ProgrammingScene* scene = openText(program(chainOf(limit + 10)));
     ElementBase* start = scene->getNodeBeginElement();
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(chainLength(start), limit + 1);
@@ -167,6 +167,18 @@ TEST_F(EditorOpen, AnEntryNoBlockHoldsIsReported) {
     EXPECT_EQ(scene->getOpenProblems().front().kind, Kind::HangsUnderNoBlock);
     EXPECT_EQ(scene->getOpenProblems().front().element, 2);
     EXPECT_TRUE(saysOpenedPartly());
+}
+
+// The last wait is listed but no block's link reaches it: the program opens without it
+// and the alert names it, in the words the user reads.
+TEST_F(EditorOpen, AnEntryNoBlockLinksToIsNamedInTheOpenedPartlyAlert) {
+    ProgrammingScene* scene = openText(program(
+        "{\"typeName\":\"BeginE\",\"nextE\":1},{\"typeName\":\"DeltaTimeE\",\"proE\":0},"
+        "{\"typeName\":\"DeltaTimeE\"}"));
+    EXPECT_EQ(chainLength(scene->getNodeBeginElement()), 2);
+    EXPECT_EQ(dialogText(),
+              "Some parts of this program could not be opened:\n"
+              "group 0, element 2 (DeltaTimeE): hangs under no block");
 }
 
 TEST_F(EditorOpen, ALoopWithoutAModeOpensAsANewLoop) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "app/CultrureService.h"
 #include "PopupTestKit.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
@@ -396,6 +397,7 @@ TEST_F(PopupBlockTest, LoopValueWithAnUnknownModeChoosesNoTabAndOkKeepsIt) {
     engine::ui::Button* target = parameter("looptype", "Sometimes");
     InputValueLayer* layer = open(ImputShowLoop, target);
     ASSERT_NE(layer, nullptr);
+    CultrureService::takeMissingTexts();  // the unknown mode has no text, on purpose
     EXPECT_EQ(layer->getSelectLoopTab(), nullptr);
     press(layer->getPanelTimeAndCount(), {4});
     tap(layer->getPanelTimeAndCount()->getChildByName("btn_ok"));

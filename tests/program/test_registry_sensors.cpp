@@ -234,8 +234,8 @@ TEST_F(SensorRegistryTest, NamesAreRebuiltFromTheTypeTextAfterALanguageLoad) {
     add(0x1b, 0x33);
     list()[0].name = "old";
     loadTexts({{"VS0x3a", "Laser"}, {"VS0x33", "Accel"}});
-    EXPECT_EQ(list()[0].name, "Laser1");
-    EXPECT_EQ(list()[1].name, "Accel1b");
+    EXPECT_EQ(list()[0].name, "Laser 1");  // kind and register apart
+    EXPECT_EQ(list()[1].name, "Accel 1b");
 }
 
 TEST_F(SensorRegistryTest, NameNumberIsTheSmallestOneFreeForTheType) {

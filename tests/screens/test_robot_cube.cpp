@@ -178,6 +178,25 @@ TEST_F(CubeTest, ARefusalOrNoReplyShowsTheFailureAndKeepsThePhotos) {
     EXPECT_TRUE(cube->getSolution().empty());
 }
 
+TEST_F(CubeTest, AReplyNestedTooDeeplyOrTooLongIsAFailureNotACrash) {
+    CubeScene* cube = openCube();
+    ASSERT_NE(cube, nullptr);
+    photograph(cube, 1, 6);
+    const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    // Well formed and with "error" 0, but past 64 KiB.
+    const std::string longReply = "{\"error\":0,\"info\":\"" + std::string(70000, 'R') + "\"}";
+    for (const std::string& reply : {deep, longReply}) {
+        SCOPED_TRACE(reply.size());
+        server_.answer("Rubik", "rubikRecover", 200, reply);
+        ASSERT_TRUE(tap(cube->getUploadButton()));
+        ASSERT_TRUE(waitForDialogOrSolution(cube));
+        EXPECT_EQ(dialogsIn(cube), (std::vector<std::string>{"Upload failed"}));
+        EXPECT_TRUE(cube->getSolution().empty());
+        EXPECT_TRUE(cube->faceSaved(6));
+        ASSERT_TRUE(confirmDialog(lastDialogIn(cube)));
+    }
+}
+
 TEST_F(CubeTest, BackWithoutPhotosRemovesNothingAndSelectsTheMachineAgain) {
     ASSERT_TRUE(connectSim());
     config()->setModeType(13);

@@ -7,6 +7,7 @@
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/ui/ListView.h"
 #include "engine/ParticleSystem.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Widget.h"
 #include "screens/DanceScene.h"
 #include "screens/DanceSuccess.h"
@@ -80,6 +81,28 @@ TEST_F(MiniGameTest, TheBombEntryOpensTheGameOverTheMenu) {
     EXPECT_NE(dynamic_cast<MinGameBombScene*>(director()->getRunningScene()), nullptr);
 }
 
+TEST_F(MiniGameTest, OneTapOnTheBombGamesReturnLeavesOnceBackToTheMenu) {
+    MiniGameMenuScene* menu = run(MiniGameMenuScene::createScene());
+    ASSERT_NE(menu, nullptr);
+    menu->getStrip()->setPositionX(menu->getMinX());
+    menu->moveToFix();
+    advance(0.1f);
+    ASSERT_EQ(menu->getSelected()->getTag(), MiniGameMenuScene::GameBomb);
+    const std::size_t scenes = director()->getSceneCount();
+    ASSERT_TRUE(tap(menu->getSelected()));
+    testsupport::settleScenes();
+    step(1);
+    auto* game = dynamic_cast<MinGameBombScene*>(director()->getRunningScene());
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(director()->getSceneCount(), scenes + 1);
+    ASSERT_TRUE(tap(testsupport::findNode(game, "btn_return")));
+    testsupport::settleScenes();
+    step(2);
+    EXPECT_FALSE(director()->isEnded());
+    EXPECT_EQ(director()->getSceneCount(), scenes);
+    EXPECT_EQ(director()->getRunningScene(), menu);
+}
+
 class BombTest : public MiniGameTest {
 protected:
     MinGameBombScene* open() { return run(MinGameBombScene::createScene()); }
@@ -142,6 +165,30 @@ TEST_F(BombTest, TheHeadOnTheFuseStartLightsItAndTheFlameRunsAlong) {
     EXPECT_TRUE(game->getDrawNode()->getPrimitives().empty());
     EXPECT_FALSE(game->isBurning());
     EXPECT_EQ(game->getFlame()->getPosition(), game->getFusePoints().back());
+}
+
+TEST_F(BombTest, TheUnburntFuseIsDrawnWhileItsPointMarkersStayHidden) {
+    MinGameBombScene* game = open();
+    ASSERT_NE(game, nullptr);
+    engine::DrawNode* fuse = game->getDrawNode();
+    ASSERT_NE(fuse, nullptr);
+    ASSERT_GE(game->getFusePoints().size(), 2u);
+    EXPECT_EQ(fuse->getDisplayedOpacity(), 255);
+    engine::Node* line = fuse->getParent();
+    EXPECT_EQ(line->getDisplayedOpacity(), 0);
+    for (engine::Node* point : line->getChildren()) {
+        if (point == fuse) continue;
+        EXPECT_EQ(point->getDisplayedOpacity(), 0) << point->getName();
+    }
+    // On screen: the middle of the first segment is the fuse's grey (99, 99, 99).
+    const Vec2 middle = fuse->convertToWorldSpace((game->getFusePoints()[0] + game->getFusePoints()[1]) * 0.5f);
+    const engine::render::Image image = engine::render::SceneRenderer(1.0f).renderRunningScene();
+    ASSERT_FALSE(image.empty());
+    const engine::render::Pixel pixel =
+        image.pixel(static_cast<int>(middle.x), image.height() - 1 - static_cast<int>(middle.y));
+    EXPECT_EQ(pixel.r, 99);
+    EXPECT_EQ(pixel.g, 99);
+    EXPECT_EQ(pixel.b, 99);
 }
 
 // ---- Dance placeholder ----

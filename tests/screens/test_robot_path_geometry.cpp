@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "screens/PathGeometry.h"
 
@@ -95,6 +97,25 @@ TEST(PathTurnValue, RouteValuesAndMarkerSteps) {
               (std::vector<bool>{false, false, false, false, true, true, true, true}));
     EXPECT_TRUE(PathGeometry::routeToValues({}).values.empty());
     EXPECT_EQ(PathGeometry::routeToValues({{0, 0}, {1, 1}, {2, 2}}).values, (std::vector<int>{180, 180, 180}));
+}
+
+// The third-last point of a route goes straight even when the two points after it bend: its
+// value is 180, sent once, like the last two.
+TEST(PathTurnValue, TheLastThreePointsGoStraightWhateverFollows) {
+    struct Case {
+        int straightSteps;  // steps of 9 to the right before the last point
+        double lastBend;    // the bend of the last step, degrees to the left
+    };
+    const Case cases[] = {{2, -100}, {2, 100}, {3, -100}, {4, 30}, {5, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.straightSteps) + " " + std::to_string(c.lastBend));
+        std::vector<Vec2> points = {{100, 100}};
+        for (int i = 0; i < c.straightSteps; ++i) points.push_back(points.back() + Vec2(9, 0));
+        points.push_back(towards(points.back(), c.lastBend, 9));
+        const PathGeometry::Values out = PathGeometry::routeToValues(points);
+        EXPECT_EQ(out.values, std::vector<int>(points.size(), 180));
+        EXPECT_EQ(out.markerSteps, std::vector<bool>(points.size(), true));
+    }
 }
 
 TEST(PathMarker, RotationIsMinus45MinusTheHeading) {

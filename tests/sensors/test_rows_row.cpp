@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlPotentiometer.h"
+#include "sensors/ShowDataPhySensorLayer.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -175,6 +176,44 @@ TEST_F(Row, ADragPastFivePointsNeitherLocatesNorDeletes) {
         step(1);
         EXPECT_EQ(showsDialog(director()->getRunningScene(), "isDeleteSensor"), c.tap) << c.distance;
         closeDialogs(director()->getRunningScene());
+        list_->removeFromParent();
+        step(1);
+    }
+}
+
+// Find and Delete of a wired row do only their own thing; the picture opens the live values.
+TEST_F(Row, AWiredRowsButtonsNeverAlsoOpenTheLivePanel) {
+    auto panelsOnScreen = [this] {
+        int count = 0;
+        for (engine::Node* child : director()->getRunningScene()->getChildren())
+            if (dynamic_cast<ShowDataPhySensorLayer*>(child)) ++count;
+        return count;
+    };
+    for (const char* type : {"0x51", "0x55", "0x72"}) {
+        SCOPED_TRACE(type);
+        SensorNode* row = makeRow(wiredSensor(type));
+        engine::Node* root = row->getLayoutRoot();
+        ASSERT_TRUE(tap(root->getChildByName("sensorDelete")));
+        step(1);
+        EXPECT_TRUE(showsDialog(director()->getRunningScene(), "isDeleteSensor"));
+        EXPECT_EQ(panelsOnScreen(), 0);
+        closeDialogs(director()->getRunningScene());
+        ASSERT_TRUE(tap(root->getChildByName("sensorSearchBt")));
+        step(1);
+        EXPECT_EQ(panelsOnScreen(), 0);
+        closeDialogs(director()->getRunningScene());
+        // The picture itself still opens them.
+        if (row->getLayoutRoot()->getChildByName("sensorBt")->isVisible()) {
+            engine::Node* picture = root->getChildByName("sensorBt");
+            const engine::Rect box = picture->getBoundingBox();
+            testsupport::tapAt(root->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMaxY() - 10.0f)));
+            step(1);
+            EXPECT_EQ(panelsOnScreen(), 1);
+        }
+        std::vector<engine::Node*> panels;
+        for (engine::Node* child : director()->getRunningScene()->getChildren())
+            if (dynamic_cast<ShowDataPhySensorLayer*>(child)) panels.push_back(child);
+        for (engine::Node* panel : panels) panel->removeFromParent();
         list_->removeFromParent();
         step(1);
     }

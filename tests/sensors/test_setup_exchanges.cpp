@@ -164,6 +164,45 @@ TEST_F(SetupScreen, SaveSendsTheRemainingThenTheRemovedSensorsAndStoresTheRest) 
     EXPECT_EQ(BlueService::getInstance()->getSwitchNum(), 1);
 }
 
+// What the help says: remove sensors on their rows, then press Save.
+TEST_F(SetupScreen, SensorsRemovedOnTheirRowsAndSavedAreGoneForGoodEvenAfterAMount) {
+    connect({wired(1, 0x52), wired(2, 0x51), wired(3, 0x50)});
+    NewSensorConfigScene* screen = openSetup();
+    ASSERT_TRUE(tap(menuButton(screen, "sensorRegisterBt")));
+    run(2.0);
+    closeDialogs(screen);
+    ASSERT_EQ(rows(screen, NewSensorConfigScene::kRealTab).size(), 3u);
+    engine::Scene* scene = director()->getRunningScene();
+    for (const char* id : {"3", "2"}) {
+        SensorNode* row = nullptr;
+        for (SensorNode* r : rows(screen, NewSensorConfigScene::kRealTab))
+            if (r->getSensor().registerId == id) row = r;
+        ASSERT_NE(row, nullptr) << id;
+        ASSERT_TRUE(tap(row->getLayoutRoot()->getChildByName("sensorDelete"))) << id;
+        step(1);
+        std::vector<PopMenu*> asked = dialogs(scene);
+        ASSERT_EQ(asked.size(), 1u) << id;
+        ASSERT_TRUE(confirm(asked[0])) << id;
+        run(0.7);
+    }
+    ASSERT_EQ(rows(screen, NewSensorConfigScene::kRealTab).size(), 1u);
+
+    ASSERT_TRUE(tap(menuButton(screen, "sensorSaveBt")));
+    run(3.0);
+    EXPECT_FALSE(showsDialog(screen, "NoNeedToSave"));
+    EXPECT_TRUE(showsDialog(screen, "Save success"));
+    closeDialogs(screen);
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    ASSERT_EQ(wiredOf(config->getConfigSensors()).size(), 1u);
+    EXPECT_EQ(wiredOf(config->getConfigSensors())[0].registerId, "1");
+    // The controller forgot them too: a mount finds nothing and brings neither back.
+    ASSERT_TRUE(tap(menuButton(screen, "sensorMountBt")));
+    run(2.0);
+    EXPECT_TRUE(showsDialog(screen, "No sensor found"));
+    ASSERT_EQ(rows(screen, NewSensorConfigScene::kRealTab).size(), 1u);
+    EXPECT_EQ(rows(screen, NewSensorConfigScene::kRealTab)[0]->getSensor().registerId, "1");
+}
+
 TEST_F(SetupScreen, WithoutALinkEveryExchangeOffersTheConnectionPanel) {
     NewSensorConfigScene* screen = openSetup();
     for (const char* button : {"sensorMountBt", "sensorRegisterBt", "sensorSaveBt"}) {

@@ -2,7 +2,10 @@
 #include "SensorScreensTestKit.h"
 
 #include "app/LayerMask.h"
+#include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
+#include "screens/MainScene.h"
+#include "screens/WZPageView.h"
 #include "support/ScreenAudit.h"
 
 namespace {
@@ -41,6 +44,37 @@ TEST_F(SetupGuide, TheTourOpensOnItsFirstStepAndATouchOnTheSecondMounts) {
     EXPECT_TRUE(screen->getGuideMount());
     EXPECT_EQ(screen->getCurrentOperation(), NewSensorConfigScene::kOperationMount);
     EXPECT_EQ(overlay(screen), nullptr);
+}
+
+TEST_F(SetupGuide, TheMainMenusSensorPageOpensTheSetupWithTheTourAtItsFirstStep) {
+    connect({wired(1, 0x52)});
+    engine::UserDefault::getInstance()->setBoolForKey("instruction", true);  // a later run
+    ConfigDataManager::getInstance()->setModeType(0);
+    MainScene* menu = layerOf<MainScene>(open(StateMainScene));
+    ASSERT_NE(menu, nullptr);
+    advance(0.4f);
+    WZPageView* pages = menu->getPageView();
+    for (int swipe = 0; swipe < 6 && pages->getRealIndex() < 3; ++swipe) {
+        testsupport::touchBegan(engine::Vec2(600, 270));
+        testsupport::touchMoved(engine::Vec2(500, 270));
+        testsupport::touchMoved(engine::Vec2(420, 270));
+        testsupport::touchEnded(engine::Vec2(420, 270));
+        advance(0.5f);
+    }
+    ASSERT_EQ(pages->getRealIndex(), 3);
+    ASSERT_TRUE(tap(pages->getPageAtIndex(3)));
+    testsupport::settleScenes();
+    step(2);
+    EXPECT_EQ(manager()->getCurChildModeName(), "sensorGuide");
+    NewSensorConfigScene* screen = layerOf<NewSensorConfigScene>(director()->getRunningScene());
+    ASSERT_NE(screen, nullptr);
+    engine::Node* root = overlay(screen);
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(root->getChildByName("Node_1")->isVisible());
+    EXPECT_TRUE(root->getChildByName("Node_2")->isVisible());
+    auto* tip = dynamic_cast<engine::ui::Text*>(root->getChildByName("Node_2")->getChildByName("Text_1_0"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getString(), "A grey sensor is plugged in but not registered yet");
 }
 
 TEST_F(SetupGuide, TheHelpPageShowsTheManualAndCancelClosesIt) {

@@ -180,6 +180,39 @@ TEST_F(SensorUpdateEndToEnd, TheSensorsFirmwareArrivesByteForByteAndTheButtonGoe
     EXPECT_EQ(row->getUpdateButton(), nullptr);
 }
 
+// The sensor's battery on the controller's reply: 14 % is too low to update, 15 % is enough.
+TEST_F(SensorUpdateEndToEnd, ASensorAtFourteenPerCentIsNotUpdatedAndOneAtFifteenIs) {
+    struct Case {
+        int millivolts;
+        int percent;
+        bool updated;
+    };
+    for (const Case& c : {Case{3640, 14, false}, Case{3644, 15, true}}) {
+        SCOPED_TRACE(c.millivolts);
+        ASSERT_EQ(BlueService::getInstance()->getSenSorVoltage(c.millivolts, 1000.0), c.percent);
+        sim::SensorReport sensor = fire();
+        sensor.batteryMillivolts = c.millivolts;
+        connect({sensor});
+        NewSensorConfigScene* screen = openSetup();
+        ASSERT_TRUE(tap(menuButton(screen, "sensorRegisterBt")));
+        run(2.0);
+        closeDialogs(screen);
+        SensorNode* row = fireRow(screen);
+        ASSERT_NE(row, nullptr);
+        updateFrom(row);
+        ASSERT_TRUE(runUntil(
+            [&] { return dialogWith("Sensor update completed") != nullptr || dialogWith("Sensor low on battery") != nullptr; },
+            60.0));
+        EXPECT_EQ(dialogWith("Sensor low on battery") != nullptr, !c.updated);
+        EXPECT_EQ(received().has_value(), c.updated);
+        EXPECT_EQ(controllerVersion(), c.updated ? "1.2.0" : "1.0.0");
+        for (PopMenu* dialog : dialogs(running())) dialog->removeFromParent();
+        closeDialogs(screen);
+        sim_.reset();
+        BlueService::getInstance()->resetVariable();
+    }
+}
+
 TEST_F(SensorUpdateEndToEnd, ALinkDroppedHalfwayIsReportedAndASecondTryWorks) {
     connect({fire()});
     sim::TransferBehaviour dropping;

@@ -174,6 +174,42 @@ TEST(SkinPicturesTest, TitlesStayReadableOnTheButtonsThatCarryThem) {
     }
 }
 
+// A picture is seen on the screens of both languages, so what it carries is a symbol or
+// nothing: no two Latin letters in a row and no Chinese character. A word a person reads is a
+// label from the text table. Single letters stay where they are the thing's own sign (the
+// joysticks A and B, the PID terms, north).
+TEST(SkinPicturesTest, APictureCarriesASymbolNeverAWord) {
+    std::string words;
+    int rows = 0;
+    for (const auto& entry : fs::directory_iterator(kSource / "resources" / "picture-table")) {
+        if (entry.path().extension() != ".tsv") continue;
+        std::stringstream lines(readAll(entry.path()));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.find_first_not_of(" ") == std::string::npos || line[0] == '#') continue;
+            std::stringstream fields(line);
+            std::string path, label;
+            std::getline(fields, path, '\t');
+            for (int column = 1; column < 7 && std::getline(fields, label, '\t');) ++column;
+            ++rows;
+            bool word = false;
+            for (std::size_t i = 0; i < label.size(); ++i) {
+                const auto c = static_cast<unsigned char>(label[i]);
+                const bool letter = std::isalpha(c) != 0;
+                if (letter && i + 1 < label.size() && std::isalpha(static_cast<unsigned char>(label[i + 1])))
+                    word = true;
+                // U+4E00..U+9FFF are E4 B8 80 .. E9 BF BF in UTF-8.
+                if (c >= 0xE4 && c <= 0xE9) word = true;
+            }
+            if (word)
+                words += "\n  " + entry.path().filename().string() + ": " + path + "  \"" + label + "\"";
+        }
+    }
+    ASSERT_GT(rows, 100) << "the scan found the tables";
+    EXPECT_TRUE(words.empty()) << "pictures that carry a word:" << words;
+}
+
 TEST(SkinPicturesTest, ADrawnPictureIsFoundUnderEveryRelativeSearchPath) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::vector<std::string> before = files->getSearchPaths();

@@ -24,16 +24,21 @@ TempDir::TempDir() {
         ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
         return;
     }
-    path_ = std::string(name.data()) + "/";
+    parent_ = std::string(name.data()) + "/";
+    path_ = parent_ + "writable/";
+    if (::mkdir(path_.c_str(), 0700) != 0) {
+        ADD_FAILURE() << "cannot create " << path_;
+        return;
+    }
     engine::UserDefault::destroyInstance();
     engine::FileUtils::getInstance()->setWritablePath(path_);
 }
 
 TempDir::~TempDir() {
-    if (path_.empty()) return;
+    if (parent_.empty()) return;
     engine::UserDefault::destroyInstance();
     engine::AtomicFile::setInterruptBeforeRename(false);
-    engine::FileUtils::getInstance()->removeDirectory(path_);
+    engine::FileUtils::getInstance()->removeDirectory(parent_);
 }
 
 bool TempDir::write(const std::string& relative, const std::string& bytes) const {

@@ -1,7 +1,9 @@
 #pragma once
 // A fresh temporary folder for one test, set as the engine's writable
 // folder and removed afterwards with everything in it (the writable path
-// then names the removed folder until the next TempDir).
+// then names the removed folder until the next TempDir). It lies in a parent
+// folder of its own, removed with it, so whatever escapes the folder ("../x")
+// lands where only this test looks, and no earlier run can have left it there.
 // The key-value settings are reopened on both ends, so they live in the
 // folder too.
 #include <gtest/gtest.h>
@@ -21,6 +23,8 @@ public:
     // Absolute, ending with "/".
     const std::string& path() const { return path_; }
     std::string file(const std::string& relative) const { return path_ + relative; }
+    // The folder that holds the writable one and nothing else; absolute, ending with "/".
+    const std::string& parent() const { return parent_; }
 
     // Plain (non-atomic) helpers for setting up and checking files; write
     // creates missing folders.
@@ -31,6 +35,7 @@ public:
     std::vector<std::string> list(const std::string& relative = std::string()) const;
 
 private:
+    std::string parent_;
     std::string path_;
 };
 

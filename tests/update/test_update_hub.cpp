@@ -7,6 +7,8 @@
 
 #include "UpdateTestKit.h"
 #include "app/CubeCrossPlatform.h"
+#include "app/QVBaseLayer.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
 #include "net/NetRequest.h"
 #include "update/SystemUpdateScene.h"
@@ -44,6 +46,28 @@ protected:
 
     SystemUpdateScene* hub_ = nullptr;
 };
+
+// On a screen of its own (state 11) the hub has a title and two ways back to the settings.
+TEST_F(HubTest, OnAScreenOfItsOwnTheHubHasATitleAndLeadsBackToTheSettings) {
+    manager()->registerScreen(StateConfigScene, shelltest::screen("settings"));
+    ASSERT_NE(openHub(), nullptr);
+    engine::Scene* scene = director()->getRunningScene();
+    QVBaseLayer* bar = nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* found = dynamic_cast<QVBaseLayer*>(child)) bar = found;
+    }
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->getTitleLabel(), nullptr);
+    EXPECT_EQ(bar->getTitleLabel()->getString(), "System update");
+    ASSERT_TRUE(tap(scene->getChildByName("btn_back")));
+    advance(0.5f);
+    EXPECT_EQ(manager()->getGameState(), StateConfigScene);
+
+    ASSERT_NE(openHub(), nullptr);
+    testsupport::sendBackKey();
+    advance(0.5f);
+    EXPECT_EQ(manager()->getGameState(), StateConfigScene);
+}
 
 TEST_F(HubTest, TheFirmwareCheckSendsThePartsVersionsAndTheFilesLandInTheFirmwareFolder) {
     writeFile("sensor/stale.bin", "OLD");

@@ -245,6 +245,22 @@ TEST_F(ListTest, TheVoiceListShowsOneRefusalInItsLifetimeAndEndsOnTheLastSkipped
     EXPECT_EQ(manager()->getGameState(), StateAllUpdateLayer);
 }
 
+TEST_F(ListTest, AVoicePressRefusedForAMissingFileLeavesTheLinkNoFollowUpList) {
+    setVoiceLibrary({entry("4", "v4.bin", "3.1.0"), entry("9", "v9.bin", "3.2.0")});
+    ASSERT_TRUE(engine::FileUtils::getInstance()->removeFile(writable("sound/v9.bin")));
+    soundUpdateScene* voice = openList<soundUpdateScene>(StateSoundUpdateScene);
+    pressUpdate(voice);
+    EXPECT_TRUE(link()->getFirmwareStructVersion().empty());
+    // A firmware run afterwards has only its own files: nothing of the voice library's
+    // version is left for it to ask about.
+    setFirmware({entry("3", "cc.bin", "1.6.0")});
+    FirmwareUpdateScene* firmware = openList<FirmwareUpdateScene>(StateFirmwareUpdateScene);
+    pressUpdate(firmware);
+    ASSERT_EQ(link()->getFirmwareStruct().size(), 1u);
+    EXPECT_EQ(link()->getFirmwareStruct()[0].firmVersion, "1.6.0");
+    EXPECT_TRUE(link()->getFirmwareStructVersion().empty());
+}
+
 TEST_F(ListTest, AVoicePressOutsideTheFirmwareModeSendsNothing) {
     setVoiceLibrary({entry("1", "v1.bin", "2.0.0")});
     link()->setSwitchNum(1);

@@ -52,7 +52,7 @@ protected:
         progress_ = layerOf<ProgressLayer>(director()->getRunningScene());
         return progress_;
     }
-    void framesLeft(int left, int total = 100) {
+    void framesLeft(LeftNumCount left, int total = 100) {
         link()->setMaxNum(total);
         raise("LeftNumMessage", &left);
     }

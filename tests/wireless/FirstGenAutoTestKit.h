@@ -29,8 +29,6 @@ class FirstGenAutoTest : public setuptest::SetupTest {
 protected:
     void SetUp() override {
         SetupTest::SetUp();
-        WirelessCarWiring::install();
-        Control::showControlGuide = nullptr;
         // The repair button's guide was shown before unless a test asks for it.
         engine::UserDefault::getInstance()->setIntegerForKey(WirelessCarAutoConfig::kGuideKey, 2);
         GameSceneManager::getInstance()->registerScreen(StateSelectModeScene, [this]() {
@@ -40,11 +38,6 @@ protected:
     }
     void TearDown() override {
         SetupTest::TearDown();
-        WirelessCarSetLayer::carPanels() = {};
-        WirelessCarClearConfigLayer::makeFirstGenerationPopup = nullptr;
-        NewWirelessCarDeviceUpdateLayer::hooks() = {};
-        WirelessDeviceGroup::helpHook() = nullptr;
-        Control::showControlGuide = nullptr;
         GameSceneManager::getInstance()->registerScreen(StateSelectModeScene, []() { return engine::Scene::create(); });
     }
 

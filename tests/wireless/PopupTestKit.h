@@ -28,11 +28,8 @@ protected:
         DrivingTest::SetUp();
         CultrureService::getInstance()->init("skin001/en/data.xml");
         WirelessCarControlLayer::s_AutoConnectBtnIn = false;
-        WirelessCarControlLayer::showControlGuide = nullptr;
-    }
-    void TearDown() override {
-        WirelessCarControlLayer::showControlGuide = nullptr;
-        DrivingTest::TearDown();
+        // The one-time guide was seen before.
+        engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE", 2);
     }
 
     // Opens the screen and notes every start-up pop-up it asks for.

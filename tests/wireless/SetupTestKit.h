@@ -30,8 +30,8 @@ protected:
         ConfigDataManager::destroyInstance();
         AdaptUIManager::deleteAdaptUIManager();
         WirelessCarControlLayer::s_AutoConnectBtnIn = false;
-        // The app's one-time guide would lie over the levers; these tests drive without it.
-        WirelessCarControlLayer::showControlGuide = nullptr;
+        // The one-time guide would lie over the levers: it was seen before.
+        engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE", 2);
         // The English texts, so that a prompt is told by what it says.
         CultrureService::getInstance()->init("skin001/en/data.xml");
     }
@@ -40,7 +40,6 @@ protected:
         if (engine::Scene* running = director()->getRunningScene()) running->removeAllChildren();
         frame();
         WirelessCarControlLayer::s_AutoConnectBtnIn = false;
-        WirelessCarControlLayer::showControlGuide = nullptr;
         DrivingTest::TearDown();
         ConfigDataManager::destroyInstance();
         AdaptUIManager::deleteAdaptUIManager();

@@ -217,6 +217,39 @@ TEST_F(CarBatchTest, HeldGroupsGoFirstThenIdleMotorGroupsStopThenTheServo) {
                                                  to(0xC005, "023D00C8")}));
 }
 
+// Whichever of the six groups holds motor modules that no control drives, the batch stops it
+// and the modules of that group obey.
+TEST_F(CarBatchTest, AMotorGroupThatNoControlDrivesIsStoppedUpToTheSixth) {
+    const std::string idleMotor = meshtest::motor(3).address;
+    for (int idle : {1, 3, 5, 6}) {
+        SCOPED_TRACE(idle);
+        // Motor modules in group 2, which a control drives, and in the idle group; a servo in 4.
+        dir().write(WirelessBlueService::kStoreFile,
+                    std::string(R"({"Devices":[)") + meshtest::storedJson(meshtest::motor(2, true, 12), 2) + "," +
+                        meshtest::storedJson(meshtest::motor(3, true, 13), idle) + "," +
+                        meshtest::storedJson(meshtest::servo(4, true, 14), 4) + "]}");
+        service()->loadInMeshDeviceFromJson();
+        service()->updateGroupMap();
+        if (idle == 1) net().addModule(meshtest::motor(3, true, 13));
+        net().withModule(idleMotor, [idle](sim::SimulatedModule& m) {
+            m.unsubscribeAll();
+            m.subscribe(0xC000 + idle);
+            m.clearActions();
+        });
+
+        service()->setCommandsIndex(0);
+        gf::CustomComponentBase::allTouchElectricVecAddSingleData(motorOf(2, 50));
+        EXPECT_EQ(next(2), (std::vector<std::string>{to(0xC002, "010197"), to(0xC000 + idle, "010100")}));
+        std::vector<int> speeds;
+        for (const sim::ModuleAction& a : net().actionsOf(idleMotor))
+            if (a.opcode == 0x01 && a.destination == 0xC000 + idle) speeds.push_back(a.values[0]);
+        ASSERT_FALSE(speeds.empty());
+        EXPECT_EQ(speeds.back(), 0);
+        gf::CustomComponentBase::allTouchElectricVecRemoveSingleData(made_.back());
+        run(0.5);
+    }
+}
+
 TEST_F(CarBatchTest, AnAutoReturnEntryAloneCentresItsGroupAndStopsTheCarsMotors) {
     service()->setCommandsIndex(0);
     gf::CustomComponentBase::sAutoBackDuojiAddNumVecAddData(4, 173);

@@ -10,6 +10,7 @@
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
 #include "engine/EventDispatcher.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/Text.h"
 #include "rapidjson/document.h"
 
@@ -222,3 +223,45 @@ TEST_F(CarScreen, AfterAnUpdateTheRestartShowsTheResult) {
 }
 
 }  // namespace
+
+// However the screen is left, the motor carries out a stop after the last speed of a cruise:
+// before the link is dropped on the roads that drop it.
+TEST_F(CarScreen, LeavingACruisingCarStopsItsMotorEveryWay) {
+    enum class Way { BackKey, BackButton, BluetoothButton, SceneReplaced };
+    const std::pair<Way, const char*> ways[] = {{Way::BackKey, "back key"},
+                                                {Way::BackButton, "back button"},
+                                                {Way::BluetoothButton, "Bluetooth button"},
+                                                {Way::SceneReplaced, "scene replaced"}};
+    GameSceneManager::getInstance()->registerScreen(StateSelectModeScene, []() { return engine::Scene::create(); });
+    for (const auto& [way, name] : ways) {
+        SCOPED_TRACE(name);
+        if (!service()->getCurConnectDevice()) linkCar();
+        open();
+        ASSERT_TRUE(tap(layer_->getCruiseBox()));
+        press(true, 1.0f);
+        release(true, 1.0f);
+        run(1.0);
+        ASSERT_FALSE(speedActions().empty());
+        ASSERT_EQ(speedActions().back(), 200);
+        switch (way) {
+        case Way::BackKey: testsupport::sendBackKey(); break;
+        case Way::BackButton: ASSERT_TRUE(tap(layer_->getButton(WirelessCarControlLayer::kBack))); break;
+        case Way::BluetoothButton: ASSERT_TRUE(tap(layer_->getButton(WirelessCarControlLayer::kBlueTooth))); break;
+        case Way::SceneReplaced:
+            ASSERT_TRUE(GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene,
+                                                                        GameSceneManager::kTransitionNone));
+            break;
+        }
+        frame();
+        if (way != Way::SceneReplaced) {
+            ASSERT_EQ(dialogs().size(), 1u);
+            ASSERT_TRUE(tap(dialogButton(dialogs()[0], PopMenu::kConfirmButtonTag)));
+        }
+        run(1.0);
+        EXPECT_EQ(speedActions().back(), 0);
+        run(1.0);
+        EXPECT_EQ(speedActions().back(), 0);
+        layer_ = nullptr;
+        popups_.clear();
+    }
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FakedHook.h"
 #include "FirstGenAutoTestKit.h"
 #include "control/AllInstructionScene.h"
 #include "engine/ui/ImageView.h"
@@ -37,10 +38,11 @@ protected:
 
 TEST_F(FirstAutoConfig, AFreshCarJoinsMotorThenServoAndTheControlScreenTakesOver) {
     std::vector<std::size_t> guides;
-    Control::showControlGuide = [&guides](const std::vector<engine::Vec2>& points) {
-        guides.push_back(points.size());
-        return true;
-    };
+    testsupport::FakedHook<std::function<bool(const std::vector<engine::Vec2>&)>> fake(
+        Control::showControlGuide(), [&guides](const std::vector<engine::Vec2>& points) {
+            guides.push_back(points.size());
+            return true;
+        });
     engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE", 1);
     freshCar();
     Config* popup = open();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "support/FakedHook.h"
 #include "FirstGenTestKit.h"
 #include "wireless/WirelessCarClearConfigLayer.h"
 #include "engine/UserDefault.h"
@@ -320,13 +321,11 @@ TEST_F(ManualLists, ANameWiderThanItsPlaceIsScaledToFit) {
 
 TEST_F(ManualLists, TheBackKeyWaitsForTheTipAndForPrompts) {
     std::vector<int> made;
-    struct HookReset {
-        ~HookReset() { WirelessCarClearConfigLayer::makeFirstGenerationPopup = nullptr; }
-    } reset;
-    WirelessCarClearConfigLayer::makeFirstGenerationPopup = [&made](int tag) {
-        made.push_back(tag);
-        return engine::Node::create();
-    };
+    testsupport::FakedHook<std::function<engine::Node*(int)>> fake(
+        WirelessCarClearConfigLayer::makeFirstGenerationPopup(), [&made](int tag) -> engine::Node* {
+            made.push_back(tag);
+            return engine::Node::create();
+        });
     net().addModule(meshtest::motor(1));
     openMotors();
     run(0.5);

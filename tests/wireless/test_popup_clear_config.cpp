@@ -2,6 +2,7 @@
 // modules; and the two help pop-ups.
 #include <gtest/gtest.h>
 
+#include "support/FakedHook.h"
 #include "PopupTestKit.h"
 #include "engine/ui/ListView.h"
 #include "wireless/WirelessCarClearConfigHelpLayer.h"
@@ -14,14 +15,6 @@ using popuptest::PopupTest;
 
 class ClearConfig : public PopupTest {
 protected:
-    void SetUp() override {
-        PopupTest::SetUp();
-        WirelessCarClearConfigLayer::makeFirstGenerationPopup = nullptr;
-    }
-    void TearDown() override {
-        WirelessCarClearConfigLayer::makeFirstGenerationPopup = nullptr;
-        PopupTest::TearDown();
-    }
     // A module of another car that holds a configuration (mesh-state answer 255).
     sim::SimulatedModule& configured(int n = 1) {
         sim::ModuleConfig c = meshtest::servo(n, true, 20 + n);
@@ -171,10 +164,11 @@ TEST_F(ClearConfig, AnUnexpectedLossScansAgainAndSaysSo) {
 
 TEST_F(ClearConfig, LeavingOpensTheFirstGenerationPopupOfItsOpener) {
     std::vector<int> made;
-    WirelessCarClearConfigLayer::makeFirstGenerationPopup = [&made](int tag) {
-        made.push_back(tag);
-        return engine::Node::create();
-    };
+    testsupport::FakedHook<std::function<engine::Node*(int)>> fake(
+        WirelessCarClearConfigLayer::makeFirstGenerationPopup(), [&made](int tag) -> engine::Node* {
+            made.push_back(tag);
+            return engine::Node::create();
+        });
     WirelessCarClearConfigLayer* clear = openClear();
     ASSERT_NE(clear, nullptr);
     // Nothing saved: always the automatic configuration.

@@ -2,6 +2,7 @@
 // routing to the pop-ups that take it, the view switch and the one-time guide.
 #include <gtest/gtest.h>
 
+#include "support/FakedHook.h"
 #include "PopupTestKit.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/CheckBox.h"
@@ -23,14 +24,16 @@ protected:
     void SetUp() override {
         PopupTest::SetUp();
         addCar();
-        ConfigDataManager::getInstance()->setPercentscene(0);
         ConfigDataManager::getInstance()->setIsEnterOtherScene(false);
+        // The hub's own rows are under test here; the car's panels are the app's, back after.
+        savedPanels_ = WirelessCarSetLayer::carPanels();
         WirelessCarSetLayer::carPanels() = {};
     }
     void TearDown() override {
-        WirelessCarSetLayer::carPanels() = {};
+        WirelessCarSetLayer::carPanels() = savedPanels_;
         PopupTest::TearDown();
     }
+    WirelessCarSetLayer::CarPanels savedPanels_;
     template <typename T>
     T* childOf(engine::Node* parent) const {
         for (engine::Node* child : parent->getChildren())
@@ -135,7 +138,6 @@ TEST_F(SettingsPopups, TheHubShowsItsRowsPanelsAndLeavesByBackKey) {
     };
     bool busy = true;
     WirelessCarSetLayer::carPanels().isConnecting = [&busy](engine::Node*) { return busy; };
-    ConfigDataManager::getInstance()->setPercentscene(0);
     ASSERT_TRUE(tap(layer_->getButton(WirelessCarControlLayer::kSettings)));
     frame();
     auto* hub = dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(WirelessCarControlLayer::kSettingsTag));
@@ -289,10 +291,12 @@ TEST_F(SettingsPopups, TheGuideShowsOnceOverTheSevenControls) {
     linkCar();
     open();
     std::vector<std::vector<engine::Vec2>> shown;
-    WirelessCarControlLayer::showControlGuide = [&shown](const std::vector<engine::Vec2>& points) {
-        shown.push_back(points);
-        return true;
-    };
+    testsupport::FakedHook<std::function<bool(const std::vector<engine::Vec2>&)>> fake(
+        WirelessCarControlLayer::showControlGuide(), [&shown](const std::vector<engine::Vec2>& points) {
+            shown.push_back(points);
+            return true;
+        });
+    engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE", 1);
     layer_->checkCreateGuide();
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_EQ(shown[0].size(), 7u);

@@ -60,8 +60,8 @@ protected:
 };
 
 TEST_P(SetupAudit, TheAutomaticConfigurationAndItsFoundPanel) {
-    net().addModule(meshtest::motor(1));
-    net().addModule(meshtest::servo(1));
+    net().addModule(meshtest::motor(2, true, 1));
+    net().addModule(meshtest::servo(2, true, 2));
     openCar();
     ASSERT_NE(config(), nullptr);
     run(0.3);

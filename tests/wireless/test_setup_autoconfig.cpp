@@ -17,10 +17,11 @@ using Config = NewWirelessCarAutoConfig;
 
 class AutoConfig : public SetupTest {
 protected:
-    // A car fresh from the factory: one motor and one servo module in no network.
+    // A new car: one motor and one servo module that come as nodes of a mesh that is not this
+    // phone's, at unicast 1 and 2.
     void freshCar() {
-        motor_ = &net().addModule(meshtest::motor(1));
-        servo_ = &net().addModule(meshtest::servo(1));
+        motor_ = &net().addModule(meshtest::motor(2, true, 1));
+        servo_ = &net().addModule(meshtest::servo(2, true, 2));
     }
     // Opens the screen; with nothing saved it opens the configuration, which starts searching.
     Config* open() {
@@ -95,7 +96,7 @@ TEST_F(AutoConfig, ASearchThatTimesOutTellsWhatWasFoundAndSearchesAgain) {
     const Case cases[] = {{false, "auto_config_notfindDevice_title"}, {true, "auto_config_onlyfindone_title"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        if (c.motor) net().addModule(meshtest::motor(1));
+        if (c.motor) net().addModule(meshtest::motor(2, true, 1));
         Config* screen = config() ? config() : open();
         ASSERT_NE(screen, nullptr);
         run(14.9);
@@ -236,8 +237,7 @@ TEST_F(AutoConfig, OldFirmwareLeadsToTheUpdateListOrToTheCatalogueRequest) {
 
 TEST_F(AutoConfig, AServoOnTheMotorsAddressIsMovedReFoundAndConfiguredThere) {
     freshCar();
-    // The stack gives the fresh motor unicast 1; this servo of another mesh already has it.
-    servo_->config().provisioned = true;
+    // The servo came with the motor's unicast 1.
     servo_->config().unicast = 1;
     servo_->config().restartAfterAddressChange = true;
     Config* screen = open();

@@ -36,16 +36,10 @@ class CarWiring : public setuptest::SetupTest {
 protected:
     void SetUp() override {
         SetupTest::SetUp();
-        WirelessCarWiring::install();
         engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE", 1);
     }
     void TearDown() override {
         SetupTest::TearDown();
-        WirelessCarSetLayer::carPanels() = {};
-        WirelessCarClearConfigLayer::makeFirstGenerationPopup = nullptr;
-        NewWirelessCarDeviceUpdateLayer::hooks() = {};
-        WirelessDeviceGroup::helpHook() = nullptr;
-        Control::showControlGuide = nullptr;
     }
     // The control screen as the screen table makes it.
     Control* openWired() {

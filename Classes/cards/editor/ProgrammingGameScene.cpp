@@ -10,6 +10,7 @@
 #include "app/PopMenu.h"
 #include "app/QVBaseLayer.h"
 #include "app/StatisDataManager.h"
+#include "cards/CardArchives.h"
 #include "cards/ElementNormal.h"
 #include "cards/ElementOperation.h"
 #include "config/ConfigDataManager.h"
@@ -183,8 +184,7 @@ void ProgrammingGameScene::getGuideBox() {
                                  showAddArchiveLayer(false);
                                  return;
                              }
-                             ProgrammingData::getInstance()->archiveUpdate(m_cruArchiveId);
-                             confirmDialog("Save success", kDialogZ);
+                             if (saveOver()) confirmDialog("Save success", kDialogZ);
                          }));
     entries.emplace_back(skin("Scene/ProgrammingGameScene/button_read_guide.png"), text("read"),
                          engine::CallFunc::create([this]() { showArchiveLayer(); }));
@@ -196,6 +196,14 @@ void ProgrammingGameScene::getGuideBox() {
     }
     box->setPosition(engine::Vec2());
     addChild(box, kMenuBoxZ);
+}
+
+bool ProgrammingGameScene::saveOver() {
+    const bool stored = m_archiveUniqueId.empty()
+                            ? ProgrammingData::getInstance()->archiveUpdate(m_cruArchiveId)
+                            : cardarchives::archiveUpdateRow(m_archiveUniqueId, &m_cruArchiveId);
+    if (!stored) confirmDialog("SaveFailed", kDialogZ);
+    return stored;
 }
 
 void ProgrammingGameScene::confirmDialog(const std::string& contentKey, int z) {

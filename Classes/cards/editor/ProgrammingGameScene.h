@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "cards/editor/CardEditorLayer.h"
@@ -93,13 +94,19 @@ private:
     void buildPlayToggle();
     void releaseRunLock();
     void confirmDialog(const std::string& contentKey, int z);
+    // Overwrites the program's saved row; false, telling the user, when nothing was stored.
+    bool saveOver();
 
     DownloadCodeLayer* m_downloadCodeLayer = nullptr;
     bool m_isGuide = false;
     int m_guideType = 0;
     bool m_isExistsArchive = false;
     int m_cruArchiveId = 0;
+    // The saved row's unique id once this editor made the row; its id changes whenever
+    // the table is read after a newer row was added.
+    std::string m_archiveUniqueId;
     int m_backSceneType = 0;
     std::string m_lastSentence;
+    std::uint64_t m_sentProgram = 0;  // the link's number of the download of m_lastSentence
     long long m_enterTime = -1;
 };

@@ -7,6 +7,7 @@
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
 #include "app/QVBaseLayer.h"
+#include "cards/CardArchives.h"
 #include "cards/ElementOperation.h"
 #include "cards/editor/CardPaletteList.h"
 #include "cards/editor/ProgrammingGameScene.h"
@@ -37,6 +38,7 @@ namespace {
 
 const char kArchiveLayout[] = "Scene/ProgrammingGameScene/addArchiveLayer";
 constexpr int kRunLockTag = 4711;
+constexpr int kDialogZ = 104;  // above the save dialog
 
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
 std::string skin(const std::string& name) { return ConfigDataManager::getInstance()->fullPathForSkin(name); }
@@ -106,7 +108,9 @@ void ProgrammingGameScene::playClick(engine::Ref*) {
         m_playToggle->setSelectedIndex(0);
         return;
     }
-    if (statements == m_lastSentence) {
+    // Only a controller known to hold this very program just runs it; after a failed or
+    // cut download, a new link or another program it is downloaded again.
+    if (statements == m_lastSentence && link->controllerHoldsProgram(m_sentProgram)) {
         link->SwitchState(10);
         return;
     }
@@ -116,7 +120,7 @@ void ProgrammingGameScene::playClick(engine::Ref*) {
         ProgramParser parser;
         instructions = parser.parseResults(statements);
     }
-    link->runProgram(instructions);
+    m_sentProgram = link->runProgram(instructions) ? link->getProgramSerial() : 0;
     for (unsigned char* bytes : instructions) delete[] bytes;
     showDownloadCodeLayer();
 }
@@ -196,8 +200,13 @@ void ProgrammingGameScene::showAddArchiveLayer(bool exitAfter) {
     if (ok != nullptr) {
         ok->addClickEventListener([this, name, close](engine::Ref*) {
             AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
-            ProgrammingData::getInstance()->archiveSave(name->getText());
-            m_cruArchiveId = DataBaseManage::getInstance()->getNewId();
+            std::string uniqueId;
+            if (!cardarchives::archiveSave(name->getText(), &uniqueId)) {
+                // The dialog stays, so the user can try again or leave through Cancel.
+                confirmDialog("SaveFailed", kDialogZ);
+                return;
+            }
+            m_archiveUniqueId = uniqueId;
             m_isExistsArchive = true;
             close();
         });
@@ -214,8 +223,7 @@ void ProgrammingGameScene::showSaveTipLayer() {
     PopMenu* dialog = PopMenu::create(text("prompt"), text("textSaveTip"), text("save"), text("NotSave"), 2,
                                       engine::CallFunc::create([this]() {
                                           AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
-                                          ProgrammingData::getInstance()->archiveUpdate(m_cruArchiveId);
-                                          exit();
+                                          if (saveOver()) exit();
                                       }),
                                       engine::CallFunc::create([this]() {
                                           AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");

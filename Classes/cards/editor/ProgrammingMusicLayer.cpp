@@ -644,22 +644,34 @@ void ProgrammingMusicLayer::cancelCalled(engine::Ref*) {
     removeFromParent();
 }
 
+std::vector<ProgrammingMusicLayer::MelodyRecord> ProgrammingMusicLayer::readMelody(const std::string& melody) {
+    std::vector<MelodyRecord> notes;
+    if (melody.empty()) return notes;
+    ProgramParser parser;
+    const std::vector<std::string> records = parser.parseToStrVect(melody, ";");
+    for (std::size_t i = 0; i + 1 < records.size(); ++i) {
+        const std::vector<std::string> fields = split(records[i], ',');
+        // The editor always writes six fields; a shorter record is no note.
+        if (fields.size() < 6) continue;
+        MelodyRecord note;
+        note.key = std::atoi(fields[0].c_str());
+        note.length = std::atoi(fields[1].c_str());
+        note.tempo = std::atoi(fields[2].c_str());
+        note.instrument = std::atoi(fields[3].c_str());
+        note.noteNumber = std::atoi(fields[4].c_str());
+        note.seconds = static_cast<float>(std::atof(fields[5].c_str()));
+        notes.push_back(note);
+    }
+    return notes;
+}
+
 void ProgrammingMusicLayer::initFiveLineData(ElementUnit* card) {
     BaseProgrammingActor* actor = card != nullptr ? card->getActor() : nullptr;
     const std::string melody = actor != nullptr ? actor->getVectorStringData() : std::string();
-    if (!melody.empty()) {
-        ProgramParser parser;
-        const std::vector<std::string> records = parser.parseToStrVect(melody, ";");
-        for (std::size_t i = 0; i + 1 < records.size(); ++i) {
-            const std::vector<std::string> fields = split(records[i], ',');
-            // The editor always writes six fields; a shorter record is no note.
-            if (fields.size() < 6) continue;
-            m_tempo = std::atoi(fields[2].c_str());
-            m_toolIndex = std::atoi(fields[3].c_str());
-            initSingleMusicLog(std::atoi(fields[0].c_str()), std::atoi(fields[1].c_str()),
-                               std::atoi(fields[4].c_str()), static_cast<float>(std::atof(fields[5].c_str())),
-                               m_toolIndex);
-        }
+    for (const MelodyRecord& note : readMelody(melody)) {
+        m_tempo = note.tempo;
+        m_toolIndex = note.instrument;
+        initSingleMusicLog(note.key, note.length, note.noteNumber, note.seconds, m_toolIndex);
     }
     initLayerParameter();
     refreshAllMusicLog();

@@ -89,6 +89,17 @@ public:
     static float durationOf(int tempo, int length);
     // The melody text of notes at a tempo and instrument.
     static std::string melodyText(const std::vector<MusicShowingLog>& notes, int tempo, int instrument);
+    // One note of a melody text, its fields as written.
+    struct MelodyRecord {
+        int key = 0;
+        int length = 0;
+        int tempo = 0;
+        int instrument = 0;
+        int noteNumber = 0;
+        float seconds = 0.0f;
+    };
+    // The notes of a melody text, in order; a record of fewer than six fields is no note.
+    static std::vector<MelodyRecord> readMelody(const std::string& melody);
 
     const std::vector<MusicShowingLog>& getNotes() const { return m_notes; }
     int getCursor() const { return m_cursor; }

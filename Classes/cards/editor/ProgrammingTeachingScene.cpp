@@ -80,10 +80,9 @@ std::string text(const char* key) { return CultrureService::getInstance()->getSt
 std::string text(const std::string& key) { return text(key.c_str()); }
 std::string skin(const std::string& name) { return ConfigDataManager::getInstance()->fullPathForSkin(name); }
 void click() { AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav"); }
-// An action for a dialog, which takes over the reference held here.
+// An action for a dialog, which takes its own reference.
 engine::CallFunc* owned(std::function<void()> run) {
     engine::CallFunc* action = engine::CallFunc::create(std::move(run));
-    action->retain();
     return action;
 }
 

@@ -30,10 +30,9 @@ const char kLockLevel[] = "lockLevel";
 
 std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
 void click() { AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav"); }
-// An action for a dialog, which takes over the reference held here.
+// An action for a dialog, which takes its own reference.
 engine::CallFunc* owned(std::function<void()> run) {
     engine::CallFunc* action = engine::CallFunc::create(std::move(run));
-    action->retain();
     return action;
 }
 

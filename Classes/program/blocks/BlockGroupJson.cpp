@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "program/blocks/ElementBase.h"
+#include "program/blocks/LoopElement.h"
 #include "program/blocks/ProgramCompiler.h"
 
 namespace {
@@ -100,6 +101,19 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     // Under a block past the nesting limit: left out with it, reported once at its top.
     std::vector<bool> tooDeep(count, false);
     bool deepSaid = false;
+    // Whether the first next link of a loop's entry will be kept (as checked below):
+    // the saved end then follows, and the loop is made without an end of its own.
+    const auto bringsItsEnd = [&](std::size_t i, const rapidjson::Value& entry) {
+        for (const auto& member : entry.GetObject()) {
+            if (linkOf(member.name) != 0) continue;
+            if (!member.value.IsInt()) return false;
+            const int j = member.value.GetInt();
+            return j > static_cast<int>(i) && j < static_cast<int>(count) && !claimed[j] &&
+                   typeOf(elements[static_cast<rapidjson::SizeType>(j)]) == types.LoopEndE &&
+                   depth[i] + 1 <= kMaxNesting;
+        }
+        return false;
+    };
 
     for (std::size_t i = 0; i < count; ++i) {
         const rapidjson::Value& entry = elements[static_cast<rapidjson::SizeType>(i)];
@@ -126,7 +140,11 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         } else if (!usable) {
             report(Kind::NotABlock, at, type);
         }
-        ElementBase* block = usable ? ElementBase::createWithType(type) : nullptr;
+        ElementBase* block = nullptr;
+        if (usable) {
+            block = type == types.LoopE && bringsItsEnd(i, entry) ? LoopElement::createWithoutEnd()
+                                                                 : ElementBase::createWithType(type);
+        }
         if (usable && !block) report(Kind::UnknownType, at, type);
         if (block) {
             block->retain();

@@ -41,8 +41,20 @@ bool LoopElement::initUI() {
     return m_imgConditionFrame1 && m_imgConditionFrame3 && m_imgConditionFrame4 && m_btnInputBg && m_txtInput;
 }
 
+bool LoopElement::s_withoutEnd = false;
+
+ElementBase* LoopElement::createWithoutEnd() {
+    s_withoutEnd = true;
+    ElementBase* loop = createWithType(elementTypes().LoopE);
+    s_withoutEnd = false;
+    return loop;
+}
+
 void LoopElement::resetDefaultData() {
-    if (ElementBase* end = createWithType(elementTypes().LoopEndE)) {
+    // Taken by the loop asked for alone, before anything else is made.
+    const bool withEnd = !s_withoutEnd;
+    s_withoutEnd = false;
+    if (ElementBase* end = withEnd ? createWithType(elementTypes().LoopEndE) : nullptr) {
         end->setPosition(getNextElementPos());
         addChild(end);
         setNextElementWithPro(end);
@@ -76,9 +88,10 @@ std::string LoopElement::showLoopType(ElementBase& block, ElementData& data) {
     const std::size_t cut = data.value.find('_');
     const std::string mode = data.value.substr(0, cut);
     std::string number = cut == std::string::npos ? data.value : data.value.substr(cut + 1);
-    if (loop.m_txtInput) setLabelText(loop.m_txtInput, text(mode));
-    std::string label;
     const Mode kind = modeOf(mode);
+    // A mode of a damaged document has no name: its label stays empty.
+    if (loop.m_txtInput) setLabelText(loop.m_txtInput, kind == Mode::Other ? std::string() : text(mode));
+    std::string label;
     if (kind == Mode::Time) {
         const float seconds = std::min(static_cast<float>(fixedtext::parse(number)), kMaxLoopTime);
         number = GlobalFunction::getMaxIntAndOneFloat(seconds);

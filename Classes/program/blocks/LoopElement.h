@@ -49,12 +49,19 @@ public:
     rapidjson::Value& getRapidjson(rapidjson::Value& value, Allocator& allocator) override;
     bool initRapidjson(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks) override;
 
+    // A loop made without its own end, for a saved list that holds the loop's end as
+    // its next block: reading it would take the made end off again at once.
+    static ElementBase* createWithoutEnd();
+
     // Row functions.
     static std::string showLoopType(ElementBase& block, ElementData& data);
     static unsigned char* emit(ElementBase& block, ProgrammingStatement& out);
 
 private:
     void resizeBody();
+
+    // Set while createWithoutEnd makes its loop.
+    static bool s_withoutEnd;
 
     engine::Node* m_imgConditionFrame1 = nullptr;
     engine::Node* m_imgConditionFrame3 = nullptr;

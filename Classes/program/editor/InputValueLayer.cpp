@@ -177,6 +177,8 @@ void InputValueLayer::initUI(ImputShowType kind, engine::Node* target) {
 void InputValueLayer::loadLayout(const char* layout, const char* panel) {
     m_mainUI = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(layout));
     if (!m_mainUI) return;
+    // The keys' words (OK, Del) are text keys of the layout.
+    GlobalFunction::StudioChangeLanguage(m_mainUI);
     addChild(m_mainUI);
     m_imgBg = m_mainUI->getChildByName(panel);
 }

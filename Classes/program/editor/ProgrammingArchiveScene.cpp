@@ -372,7 +372,6 @@ void ProgrammingArchiveScene::menuButtonCallback(engine::Ref* sender) {
                 DataBaseManage::getInstance()->delArchive(ids);
                 refrushListview();
             });
-            confirm->retain();
             if (PopMenu* dialog = PopMenu::create(text("prompt"), text("sure to delete"), text("OK"),
                                                   text("Cancel"), 2, confirm, nullptr)) {
                 addChild(dialog, 100);
@@ -421,7 +420,6 @@ void ProgrammingArchiveScene::editBoxReturn(engine::ui::EditBox* editBox) {
         if (row.ArchiveName == name && name != m_fileName) {
             const std::string old = m_fileName;
             engine::CallFunc* restore = engine::CallFunc::create([editBox, old]() { editBox->setText(old); });
-            restore->retain();
             if (PopMenu* dialog = PopMenu::create(text("prompt"), text("NameDuplicate"), text("OK"), "", 1,
                                                   restore, nullptr)) {
                 addChild(dialog, kAlertZ);

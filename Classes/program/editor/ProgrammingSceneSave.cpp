@@ -157,7 +157,6 @@ private:
 
 engine::ActionInstant* action(std::function<void()> fn) {
     engine::CallFunc* call = engine::CallFunc::create(std::move(fn));
-    call->retain();
     return call;
 }
 
@@ -508,7 +507,6 @@ bool ProgrammingScene::openArchive(const std::string& uniqueId) {
                 scene->readOldProgrammingFile(*document, uniqueId);
             }
         });
-        confirm->retain();  // the dialog owns one reference on its actions
         PopMenu* dialog = PopMenu::create(text("prompt"), text("NewVersionTip"), text("SureBtnTitle"),
                                           text("CancelBtnTitle"), 2, confirm, nullptr);
         if (dialog != nullptr && here != nullptr) here->addChild(dialog, kConversionPromptZ);

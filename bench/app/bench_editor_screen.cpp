@@ -1,0 +1,203 @@
+// The block editor as the app runs it, with programs of many blocks: the library
+// is started through its load hook, the editor entered through the scene manager
+// and a saved program opened in it. Drawing one frame of the editor at 960x540
+// with 500 blocks: at most 4 ms, with 2,000: at most 8 ms. One frame while a
+// block is dragged over the canvas (the touch's move and the engine step) with
+// 500 blocks: at most 0.25 ms, with 2,000: at most 1 ms, after the same process
+// has opened and closed a program of 10,000 blocks.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include <map>
+#include <typeinfo>
+#include <cstdio>
+
+#include "KitPaths.h"
+#include "app/AppDelegate.h"
+#include "app/GameSceneManager.h"
+#include "app/JsonRead.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/TransitionScene.h"
+#include "engine/render/SceneRenderer.h"
+#include "program/blocks/ElementBase.h"
+#include "program/editor/ProgrammingScene.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void settle() {
+    engine::Director* director = engine::Director::getInstance();
+    for (int i = 0; i < 60 && (!director->getRunningScene() ||
+                               dynamic_cast<engine::TransitionScene*>(director->getRunningScene()));
+         ++i) {
+        director->step(kFrame);
+    }
+    for (int i = 0; i < 3; ++i) director->step(kFrame);
+}
+
+// The text of a saved program of `loops` counted loops in a row, each holding
+// `waits` waits, as the editor writes it (pre-order numbering).
+std::string programText(int loops, int waits) {
+    std::string e = "{\"typeName\":\"BeginE\",\"nextE\":1,\"selfMap\":{\"mode\":\"0\"}}";
+    const auto number = [](int n) { return std::to_string(n); };
+    int pro = 0;
+    int at = 1;
+    for (int l = 0; l < loops; ++l) {
+        const int loop = at;
+        const int end = loop + waits + 1;
+        e += ",{\"typeName\":\"LoopE\",\"nextE\":" + number(end) + ",\"proE\":" + number(pro) +
+             ",\"selfMap\":{\"looptype\":\"LoopCount_3\"}" +
+             (waits ? ",\"centerE1\":" + number(loop + 1) : "") + "}";
+        for (int w = 1; w <= waits; ++w) {
+            const int self = loop + w;
+            e += ",{\"typeName\":\"DeltaTimeE\"";
+            if (w < waits) e += ",\"nextE\":" + number(self + 1);
+            if (w > 1) e += ",\"proE\":" + number(self - 1);
+            e += ",\"proCE1\":" + number(loop) + ",\"defaultMap\":{\"time\":\"1.0\"}}";
+        }
+        e += ",{\"typeName\":\"LoopEndE\"";
+        if (l + 1 < loops) e += ",\"nextE\":" + number(end + 1);
+        e += ",\"proE\":" + number(loop) + "}";
+        pro = end;
+        at = end + 1;
+    }
+    return "{\"ver\":\"1\",\"pos\":{\"x\":0.0,\"y\":0.0},\"scale\":{\"x\":1.0,\"y\":1.0},"
+           "\"elementGroup\":[{\"pos\":{\"x\":0.0,\"y\":0.0},\"element\":[" +
+           e + "]}]}";
+}
+
+// The app, started once for the whole run.
+struct App {
+    App() {
+        char pattern[] = "/tmp/bench_editor_screen_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        folder = std::string(made ? made : "/tmp") + "/";
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setWritablePath(folder);
+        files->setDefaultResourceRootPath(std::string(KIT_SOURCE_DIR) + "/resources/");
+        engine::Log::setEcho(false);
+        started = engine::runLibraryLoadHook(nullptr);
+        if (!started) return;
+        AppDelegate::heldDelegate()->applicationDidFinishLaunching();
+        settle();
+    }
+    ~App() {
+        if (started) AppDelegate::releaseHeldDelegate();
+        engine::FileUtils::getInstance()->removeDirectory(folder);
+    }
+    std::string folder;
+    bool started = false;
+};
+
+App& app() {
+    static App instance;
+    return instance;
+}
+
+// Enters the editor afresh and opens a program of `blocks` blocks (loops of 98
+// waits with their ends, after the start block); null when it did not open whole.
+ProgrammingScene* openEditorWith(int blocks) {
+    if (!app().started) return nullptr;
+    GameSceneManager* manager = GameSceneManager::getInstance();
+    manager->changeCurScene(StateMainScene, GameSceneManager::kTransitionNone);
+    settle();
+    if (!manager->changeCurScene(StateProgrammingScene, GameSceneManager::kTransitionNone)) return nullptr;
+    settle();
+    ProgrammingScene* editor = manager->getCurProgrammingScene();
+    if (!editor) return nullptr;
+    const std::string text = programText(blocks / 100, 98);
+    rapidjson::Document document;
+    if (!jsonread::readJson(document, text)) return nullptr;
+    editor->readProgrammingFile(document, text, -1);
+    if (!editor->getOpenProblems().empty()) return nullptr;
+    settle();
+    return editor;
+}
+
+// Once per process: a program of 10,000 blocks opened in the editor and closed.
+void openAndCloseLargeProgram() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    openEditorWith(10000);
+    GameSceneManager::getInstance()->changeCurScene(StateMainScene, GameSceneManager::kTransitionNone);
+    settle();
+    engine::AutoreleasePool::getInstance().clear();
+}
+
+void BM_DrawEditor(benchmark::State& state) {
+    ProgrammingScene* editor = openEditorWith(static_cast<int>(state.range(0)));
+    if (!editor) {
+        state.SkipWithError("the editor did not open the program");
+        return;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    engine::render::SceneRenderer renderer(960.0f / director->getWinSize().width);
+    engine::render::Image image(960, 540);
+    if (getenv("W51_TYPES")) {
+        std::map<std::string,int> counts;
+        std::vector<engine::Node*> st{director->getRunningScene()};
+        while(!st.empty()){auto*n=st.back();st.pop_back();counts[typeid(*n).name()]++;for(auto*c:n->getChildren())st.push_back(c);}
+        for(auto&kv:counts) fprintf(stderr,"%6d %s\n",kv.second,kv.first.c_str());
+    }
+    for (auto _ : state) {
+        renderer.renderInto(director->getRunningScene(), image);
+        benchmark::DoNotOptimize(image.surface());
+    }
+}
+BENCHMARK(BM_DrawEditor)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void send(engine::EventTouch::EventCode code, const engine::Vec2& at) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchTouches(code, {0}, {at});
+}
+
+void BM_DragFrame(benchmark::State& state) {
+    openAndCloseLargeProgram();
+    ProgrammingScene* editor = openEditorWith(static_cast<int>(state.range(0)));
+    if (!editor) {
+        state.SkipWithError("the editor did not open the program");
+        return;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    // One loose block on the canvas, picked up by a finger and held over the program.
+    ElementBase* dragged = ElementBase::createWithType("DeltaTimeE");
+    editor->getNodeProgrammingBg()->addChild(dragged);
+    dragged->setPosition(engine::Vec2(-200.0f, -40.0f));
+    dragged->setAllCurState(eElementStateLoose);
+    const engine::Rect r = dragged->getTouchRect();
+    engine::Vec2 at = dragged->convertToWorldSpace(engine::Vec2(r.getMidX(), r.getMidY()));
+    send(engine::EventTouch::EventCode::BEGAN, at);
+    for (int i = 0; i < 20; ++i) director->step(kFrame);
+    for (int i = 0; i < 5; ++i) {
+        at.x += 1.0f;
+        send(engine::EventTouch::EventCode::MOVED, at);
+        director->step(kFrame);
+    }
+    if (dragged->getCurState() != eElementStateDragging) {
+        state.SkipWithError("the block was not picked up");
+        return;
+    }
+    float dx = 1.0f;
+    for (auto _ : state) {
+        at.x += dx;
+        dx = -dx;
+        send(engine::EventTouch::EventCode::MOVED, at);
+        director->step(kFrame);
+    }
+    send(engine::EventTouch::EventCode::ENDED, at);
+    settle();
+}
+BENCHMARK(BM_DragFrame)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
