@@ -43,6 +43,7 @@
 #include "link/BlueService.h"
 #include "net/NetTestKit.h"
 #include "program/ProgrammingData.h"
+#include "program/editor/ProgrammingArchiveScene.h"
 #include "sensors/NewSensorConfigScene.h"
 #include "screens/BalanceCommonScene.h"
 #include "screens/LanguageConfigScene.h"
@@ -697,6 +698,38 @@ TEST_P(EveryScreen, CubePromptIsClearOfTheFaceBoxes) {
     };
     visit(root);
     EXPECT_GT(faces, 0);
+}
+
+// A shade laid over a screen, by a dialog or by a help mask, dims the screen's title bar too,
+// though the bar is drawn above the screen's own layer.
+TEST_P(EveryScreen, ShadesDimTheTitleBar) {
+    prepare(GetParam());
+    std::map<std::string, std::vector<std::string>> findings;
+    auto byTag = [](engine::Node* root, int tag) {
+        engine::Node* found = nullptr;
+        std::function<void(engine::Node*)> visit = [&](engine::Node* node) {
+            if (!found && node->getTag() == tag && dynamic_cast<engine::ui::Button*>(node)) found = node;
+            for (engine::Node* child : node->getChildren()) visit(child);
+        };
+        visit(root);
+        return found;
+    };
+    // The saved programs' delete question, all rows ticked.
+    engine::Node* root = enter(StateProgrammingArchiveScene);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(tap(byTag(root, ProgrammingArchiveScene::kSelectAllTag)));
+    advance(0.5f);
+    ASSERT_TRUE(tap(byTag(root, ProgrammingArchiveScene::kDeleteTag)));
+    advance(1.0f);
+    findings["delete question"] = screenaudit::auditBrightAboveShades(root);
+    // The sensor screen's help, from its help button.
+    root = enter(StateNewSensorConfigScene);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(tap(testsupport::findNode(root, "helpButton")));
+    advance(1.0f);
+    findings["sensor help"] = screenaudit::auditBrightAboveShades(root);
+    for (auto it = findings.begin(); it != findings.end();) it = it->second.empty() ? findings.erase(it) : ++it;
+    EXPECT_TRUE(findings.empty()) << report(findings);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),

@@ -569,6 +569,42 @@ std::vector<std::string> auditContrast(Node* root) {
     return findings;
 }
 
+std::vector<std::string> auditBrightAboveShades(Node* root) {
+    std::vector<std::string> findings;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return findings;
+    const std::map<const Node*, std::size_t> order = drawOrder(scene);
+    std::vector<Node*> tints;
+    walk(scene, [&tints](Node* n) {
+        if (dynamic_cast<engine::LayerColor*>(n) && n->getDisplayedOpacity() > 0) tints.push_back(n);
+    });
+    for (const TextBox& t : textsOf(root)) {
+        const auto at = order.find(t.node);
+        if (at == order.end() || !shownOnScreen(t.node)) continue;
+        for (Node* shade : tints) {
+            // A dialog's own texts stand above its shade: the shade, or the mask that holds it,
+            // lies in the dialog.
+            const Node* dialog = shade->getParent() ? shade->getParent()->getParent() : nullptr;
+            if (order.at(shade) > at->second || !screenSized(TouchTarget::worldRect(shade)) ||
+                isAncestor(dialog, t.node))
+                continue;
+            // Dimmed by a tint laid over the text after it.
+            const Rect area = shrunk(t.world, 1.0f);
+            const bool dimmed = std::any_of(tints.begin(), tints.end(), [&](Node* over) {
+                const Rect r = TouchTarget::worldRect(over);
+                return order.at(over) > at->second && r.containsPoint(area.origin) &&
+                       r.containsPoint(Vec2(area.getMaxX(), area.getMaxY()));
+            });
+            if (!dimmed) {
+                findings.push_back(pathOf(t.node) + ": text \"" + t.text + "\" stays bright above the shade " +
+                                   pathOf(shade));
+            }
+            break;
+        }
+    }
+    return findings;
+}
+
 std::vector<std::string> auditProgressBars(Node* root) {
     std::vector<std::string> findings;
     const std::map<const Node*, std::size_t> order = drawOrder(root);

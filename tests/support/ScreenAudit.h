@@ -63,6 +63,10 @@ std::vector<std::string> auditPopUp(engine::Node* popup);
 // scene drawn without its texts), other than those dimmed under a dialog's shade.
 std::vector<std::string> auditContrast(engine::Node* root);
 
+// The texts drawn above a shade laid over the whole screen that are not the shade's dialog's
+// own and are not dimmed by a shade of their own: they stay bright while all else is dimmed.
+std::vector<std::string> auditBrightAboveShades(engine::Node* root);
+
 // The progress bars whose bar is the same picture as the background under them, so that
 // they never visibly move (hidden bars too: they show when a transfer starts).
 std::vector<std::string> auditProgressBars(engine::Node* root);
