@@ -732,6 +732,29 @@ TEST_P(EveryScreen, ShadesDimTheTitleBar) {
     EXPECT_TRUE(findings.empty()) << report(findings);
 }
 
+// The sensor screen's tour, started from its help page, puts its Skip button clear of the
+// screen's "?" button under the shade.
+TEST_P(EveryScreen, SensorTourSkipIsClearOfTheHelpButton) {
+    prepare(GetParam());
+    engine::Node* root = enter(StateNewSensorConfigScene);
+    ASSERT_NE(root, nullptr);
+    engine::Node* help = testsupport::findNode(root, "helpButton");
+    ASSERT_TRUE(tap(help));
+    advance(1.0f);
+    engine::Node* page = testsupport::findNode(root, "Node_1");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(tap(page->getChildByName("Button_1")));  // read the instructions
+    advance(1.0f);
+    engine::Node* skip = page->getParent()->getChildByName("Button_1");
+    ASSERT_NE(skip, nullptr);
+    ASSERT_TRUE(screenaudit::shownOnScreen(skip));
+    const engine::Rect a = engine::TouchTarget::worldRect(skip);
+    const engine::Rect b = engine::TouchTarget::worldRect(help);
+    EXPECT_FALSE(a.intersectsRect(b)) << "Skip at " << a.origin.x << "," << a.origin.y << " " << a.size.width << "x"
+                                      << a.size.height << ", ? at " << b.origin.x << "," << b.origin.y << " "
+                                      << b.size.width << "x" << b.size.height;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),
                          [](const ::testing::TestParamInfo<Setting>& info) { return info.param.name; });
 
