@@ -6,6 +6,7 @@
 #include "app/Keyboard.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -61,16 +62,18 @@ void ColorEdit::updateText() {
 void ColorEdit::setLabelPosition(const engine::Vec2& position) { m_label->setPosition(position); }
 
 void ColorEdit::showKeyboard(engine::Ref*) {
-    if (!m_enabled || !m_host) return;
+    engine::Node* host = m_host ? m_host : static_cast<engine::Node*>(getScene());
+    if (!m_enabled || !host) return;
     // One keypad per host, whichever field opened it.
-    if (m_host->getChildByName(kKeyboardName)) return;
+    if (host->getChildByName(kKeyboardName)) return;
     auto* keyboard = engine::createAndInit<Keyboard>();
     if (!keyboard) return;
     keyboard->setColorEdit(this);
-    keyboard->initKeyboard();
     keyboard->setName(kKeyboardName);
+    // Attached first: the keypad centres itself on the screen through its host's place.
+    host->addChild(keyboard, getMaxZOrder(host) + 2);
+    keyboard->initKeyboard();
     keyboard->moveAction(true);
-    m_host->addChild(keyboard, getMaxZOrder(m_host) + 2);
 }
 
 int ColorEdit::getMaxZOrder(engine::Node* node) {

@@ -29,6 +29,8 @@ public:
     static constexpr const char* kKeyboardName = "MyColorEdit";
     static constexpr int kDefaultMaxLength = 10;
 
+    // A null host: the keypad opens on the scene the field is shown in (a field on a moving,
+    // zoomed card must not carry its keypad along).
     static ColorEdit* create(const engine::Size& size, const std::string& pictureFile, engine::Node* host,
                              EditLocation location, EditType editType);
 

@@ -1,5 +1,6 @@
 #include "app/LayerMask.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "config/ConfigDataManager.h"
@@ -19,6 +20,11 @@ constexpr const char* kTitleFont = "fonts/LanTing_Regular.ttf";
 constexpr float kTitleFontSize = 22.0f;
 constexpr float kTitleGap = 70.0f;
 constexpr float kSpinnerDegreesPerSecond = 180.0f;
+
+std::vector<LayerMask*>& stage() {
+    static std::vector<LayerMask*> masks;
+    return masks;
+}
 
 }  // namespace
 
@@ -98,4 +104,26 @@ bool LayerMask::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 
 void LayerMask::onTouchEnded(engine::Touch*, engine::Event*) {
     if (engine::LayerColor* background = getBackground()) background->setVisible(true);
+}
+
+void LayerMask::onEnter() {
+    engine::Layer::onEnter();
+    stage().push_back(this);
+}
+
+void LayerMask::onExit() {
+    std::vector<LayerMask*>& masks = stage();
+    masks.erase(std::remove(masks.begin(), masks.end(), this), masks.end());
+    engine::Layer::onExit();
+}
+
+const std::vector<LayerMask*>& LayerMask::onStage() { return stage(); }
+
+bool LayerMask::isShading() const {
+    const engine::LayerColor* background = getBackground();
+    if (!background || !background->isVisible() || background->getDisplayedOpacity() == 0) return false;
+    for (const engine::Node* n = this; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
@@ -15,7 +16,8 @@ class Touch;
 
 // The screen mask: a full-screen black layer at alpha 204 that swallows every touch under
 // dialogs and waits. The titled variant adds a turning spinner and a line of text, and can
-// start hidden and show itself when the first touch on it ends.
+// start hidden and show itself when the first touch on it ends. A screen's title bar drawn
+// above the mask dims itself under the same shade (see QVBaseLayer).
 class LayerMask : public engine::Layer {
 public:
     // Tag of the background colour layer.
@@ -44,6 +46,13 @@ public:
     engine::Label* getTitleLabel() const { return m_titleLabel; }
     engine::Sprite* getSpinner() const { return m_spinner; }
     engine::LayerColor* getBackground() const;
+
+    void onEnter() override;
+    void onExit() override;
+    // The masks on a running screen now, shown or not, in the order they entered.
+    static const std::vector<LayerMask*>& onStage();
+    // True while its shade is drawn: the mask, its background and their parents are shown.
+    bool isShading() const;
 
 private:
     engine::Label* m_titleLabel = nullptr;  // a child of the background

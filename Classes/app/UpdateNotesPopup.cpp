@@ -4,6 +4,8 @@
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
 #include "engine/Label.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
@@ -49,6 +51,14 @@ engine::Node* UpdateNotesPopup::show(const std::string& text) {
             if (mask->getParent()) mask->removeFromParent();
         });
     }
+    // The back key closes the notes as OK does, and only them.
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [mask](engine::EventKeyboard::KeyCode key, engine::Event* event) {
+        if (key != engine::EventKeyboard::KeyCode::KEY_BACK || !mask->getParent()) return;
+        if (event) event->stopPropagation();
+        mask->removeFromParent();
+    };
+    mask->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, mask);
     const engine::Size visible = director->getVisibleSize();
     const engine::Vec2 origin = director->getVisibleOrigin();
     const float raise = left ? left->getContentSize().height / 2.0f : 0.0f;
@@ -59,8 +69,9 @@ engine::Node* UpdateNotesPopup::show(const std::string& text) {
                                                         engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
     if (!notes || !scroll) return mask;
     notes->setName("notes");
-    notes->setColor(engine::Color3B(0, 0, 0));
-    notes->setOpacity(165);
+    // Light on the dark panel: dark grey there could not be read.
+    notes->setColor(engine::Color3B(255, 255, 255));
+    notes->setOpacity(230);
     notes->setAnchorPoint(engine::Vec2::ZERO);
     const float labelHeight = notes->getContentSize().height;
     const float areaHeight = scroll->getContentSize().height;

@@ -417,7 +417,7 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     break;
                 case Kind::Field: {
                     ColorEdit* edit =
-                        ColorEdit::create(kFieldSize, skinFile(kFieldPicture), &card,
+                        ColorEdit::create(kFieldSize, skinFile(kFieldPicture), nullptr,
                                           ColorEdit::LocationWithBackground, ColorEdit::EditNumber);
                     edit->setName(widget.name);
                     edit->setText("1");
@@ -431,7 +431,7 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     node->setName(widget.name);
                     root->addChild(node);
                     ColorEdit* edit =
-                        ColorEdit::create(kFieldSize, skinFile(kFieldPicture), &card,
+                        ColorEdit::create(kFieldSize, skinFile(kFieldPicture), nullptr,
                                           ColorEdit::LocationWithBackground, ColorEdit::EditNumber);
                     edit->setName("TextField_1");
                     edit->setText("1");

@@ -227,6 +227,9 @@ void AllInstructionScene::editDialogDemo(bool freeForm) {
     if (auto* title = dynamic_cast<engine::ui::Text*>(dialog->getChildByName("title")))
         title->setString(text("JoystickDialogToast"));
     m_holder->addChild(dialog, 1);
+    // Where the editor's own dialog stands: scaled to the screen and at its centre.
+    AdaptUIManager::getInstance()->setScaleScreenMin(dialog, true);
+    AdaptUIManager::getInstance()->setToScreenCentor(dialog);
 
     engine::ui::Button* target = freeForm ? one : two;
     const engine::Vec2 t = target != nullptr ? m_holder->convertToNodeSpace(target->convertToWorldSpace(centreOf(target))) : p;

@@ -142,16 +142,13 @@ bool DownloaderBuild::init(const std::string& name, const std::string& enName, c
     m_remove = child<engine::ui::Button>(m_root, "Button_remove");
     if (m_remove) {
         m_remove->setTitleText(text("Delete"));
+        // The title stays at the middle of the button's face: moved up and aside it stood off it.
         m_remove->addClickEventListener([this](engine::Ref* sender) { removeImageElement(sender); });
-        if (engine::Node* title = m_remove->getTitleRenderer())
-            title->setPosition(title->getPosition() + engine::Vec2(18.0f, 18.0f));
     }
     m_open = child<engine::ui::Button>(m_root, "Button_open");
     if (m_open) {
         m_open->setTitleText(text("Open"));
         m_open->addClickEventListener([this](engine::Ref* sender) { openImageElement(sender); });
-        if (engine::Node* title = m_open->getTitleRenderer())
-            title->setPosition(title->getPosition() + engine::Vec2(-18.0f, 18.0f));
     }
     m_barBack = m_root->getChildByName("LoadingBar_bg");
     if (m_barBack) m_bar = child<engine::ui::LoadingBar>(m_barBack, "LoadingBar_1");

@@ -165,7 +165,6 @@ bool LanguagePopMenu::init() {
     engine::Label* label = engine::Label::createWithTTF(CultrureService::getInstance()->getString("Switch"),
                                                         SettingsPanel::kBoldFont, 30.0f);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    label->setPosition(centre);
     label->setName("Switch");
     addChild(label, 10);
 
@@ -173,6 +172,9 @@ bool LanguagePopMenu::init() {
     m_spinner->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_spinner->setPosition(centre);
     addChild(m_spinner);
+    // White on the white spinner cannot be read: the word stands under it.
+    label->setPosition(centre - engine::Vec2(0.0f, m_spinner->getContentSize().height / 2.0f +
+                                                       label->getContentSize().height / 2.0f + 10.0f));
     m_duration = spinSeconds(engine::Random::integer(0, 99));
     m_spinner->runAction(engine::Sequence::create(
         engine::RotateBy::create(m_duration, kDegreesPerSecond * m_duration), engine::CallFunc::create([]() {

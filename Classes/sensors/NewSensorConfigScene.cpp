@@ -306,7 +306,9 @@ void NewSensorConfigScene::pushRow(const Tab& tab, Sensor& sensor) {
     if (!row) return;
     engine::Node* layout = row->getLayoutRoot();
     engine::Node* background = layout ? layout->getChildByName("sensorBg") : nullptr;
-    row->setContentSize(engine::Size(background ? background->getContentSize().width : 0.0f, 0.0f));
+    // As tall as its card: a row of no height stands on the list's middle line, its top
+    // half (the battery figures) above the list's window.
+    row->setContentSize(background ? background->getContentSize() : engine::Size::ZERO);
     row->setTag(n + tab.rowTagOffset);
     if (tab.anchorMiddleLeft) row->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
     if (tab.tag == kRealTab) row->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

@@ -128,7 +128,8 @@ bool ProgressLayer::init(std::string tipText, std::string kind, int lineCount) {
     stencil->setPosition(engine::Vec2(-windowWidth / 2.0f, -windowHeight / 2.0f));
     m_tipWindow = engine::ClippingNode::create(stencil);
     m_tipWindow->setContentSize(engine::Size(windowWidth, windowHeight));
-    m_tipWindow->setPosition(centre + engine::Vec2(-10.0f, -20.0f));
+    // The tip scrolls inside the panel under the bar, not across the bar.
+    m_tipWindow->setPosition(panel->getPosition());
     m_tipWindow->addChild(m_tipLabel);
     addChild(m_tipWindow, 10);
     adapt->setScaleScreenMin(m_tipWindow, false);

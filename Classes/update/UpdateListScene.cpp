@@ -201,6 +201,8 @@ void UpdateListScene::oneUpdateSensorClick(engine::Ref*, engine::ui::Widget::Tou
             engine::Color3B(updatekit::kPressedRed, updatekit::kPressedGreen, updatekit::kPressedBlue));
         return;
     }
+    // A press that slides off takes the pressed colour back with it.
+    updateBtn->setTitleColor(engine::Color3B(255, 255, 255));
     if (type != Type::ENDED) return;
     updateBtn->setTouchEnabled(false);
     if (m_kind.resultDialogPerPress) resultPopShown = false;

@@ -8,6 +8,7 @@
 #include "control/JoystickLayer.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/TouchTarget.h"
 #include "screens/ScreensTestKit.h"
 
 namespace {
@@ -98,6 +99,14 @@ TEST_F(RemoteGuideTest, TheEditorGuidePointsAtTheBindingButtonAndShowsTheDialogC
     EXPECT_TRUE(dialog->getChildByName("a")->isVisible());
     testsupport::advanceSeconds(2.1f);  // the hand has tapped the binding: the dialog copy shows
     EXPECT_TRUE(dialog->isVisible());
+    // The copy stands where the editor's dialog does: its panel whole, at the screen's middle.
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Rect screen(director->getVisibleOrigin(), director->getVisibleSize());
+    const engine::Rect panel = engine::TouchTarget::worldRect(dialog->getChildByName("bg"));
+    EXPECT_NEAR(panel.getMidX(), screen.getMidX(), 2.0f);
+    EXPECT_NEAR(panel.getMidY(), screen.getMidY(), 2.0f);
+    EXPECT_TRUE(screen.containsPoint(panel.origin) &&
+                screen.containsPoint(panel.origin + engine::Vec2(panel.size.width, panel.size.height)));
 }
 
 TEST(GuideTexts, OnlyTheFirstHashBecomesALineBreak) {

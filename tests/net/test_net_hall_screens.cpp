@@ -426,6 +426,26 @@ TEST_F(ManualScreensTest, EachTileWorksOutItsStateFromDiskAndItsKey) {
     EXPECT_TRUE(server_.fetched().empty());  // a tile left downloading starts nothing by itself
 }
 
+// A downloaded manual's tile shows "Delete" and "Open" in the middle of their buttons.
+TEST_F(ManualScreensTest, ADownloadedTilesButtonsHaveTheirTitlesInTheirMiddle) {
+    ConfigDataManager::getInstance()->addManualElement(record(2, server_.url("/m/2.zip")));
+    unpacked(2);
+    SetupManualLayer* list = openList();
+    ASSERT_NE(list, nullptr);
+    DownloaderBuild* t = tile(list->getOfficialList(), 2);
+    ASSERT_NE(t, nullptr);
+    for (const char* name : {"Button_remove", "Button_open"}) {
+        auto* button = dynamic_cast<engine::ui::Button*>(t->getLayoutRoot()->getChildByName(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isVisible()) << name;
+        // The title label stands on the button's own face, at its middle.
+        const engine::Size face = button->getContentSize();
+        const engine::Vec2 title = button->getTitleRenderer()->getPosition();
+        EXPECT_NEAR(title.x, face.width / 2.0f, 1.0f) << name;
+        EXPECT_NEAR(title.y, face.height / 2.0f, 1.0f) << name;
+    }
+}
+
 TEST_F(ManualScreensTest, AManualDownloadsUnpacksAndOpensInTheViewer) {
     const std::string package = sim::StoredZip::build({{"thumbnail.png", testsupport::tinyPng()},
                                                         {"cover_1.png", testsupport::tinyPng()}});

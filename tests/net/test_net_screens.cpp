@@ -10,6 +10,8 @@
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/Application.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventTouch.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/TransitionScene.h"
@@ -134,6 +136,25 @@ TEST_F(ScreensTest, OfflineTheDornilButtonShowsOneToastAndStartsNothing) {
     EXPECT_EQ(login->getChildByName("HallToastNode"), nullptr);
 }
 
+TEST_F(ScreensTest, WeChatAndQQLabelsBrightenWhilePressedAndDimBackWhenThePressSlidesOff) {
+    online(false);
+    LoginHomeScene* login = showLogin();
+    for (const char* name : {"btn_weWhat_en", "btn_tencentQQ_en"}) {
+        SCOPED_TRACE(name);
+        engine::Node* button = login->getRoot()->findChildByName(name);
+        ASSERT_NE(button, nullptr);
+        engine::Node* label = button->getChildren().front();
+        const std::uint8_t resting = label->getOpacity();
+        engine::Vec2 point;
+        ASSERT_TRUE(testsupport::fingerPointOf(button, &point));
+        engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
+        dispatcher->dispatchTouches(engine::EventTouch::EventCode::BEGAN, {3}, {point});
+        EXPECT_GT(label->getOpacity(), resting);
+        dispatcher->dispatchTouches(engine::EventTouch::EventCode::CANCELLED, {3}, {point});
+        EXPECT_EQ(label->getOpacity(), resting);
+    }
+}
+
 TEST_F(ScreensTest, WeChatAndQQShowTheMaskAndAReturnWithoutAResultCancelsOnce) {
     online(false);  // these kits start regardless
     LoginHomeScene* login = showLogin();
@@ -144,7 +165,7 @@ TEST_F(ScreensTest, WeChatAndQQShowTheMaskAndAReturnWithoutAResultCancelsOnce) {
     EXPECT_EQ(login->getMask()->getLocalZOrder(), LoginHomeScene::kMaskZOrder);
     EXPECT_TRUE(login->isMaskShown());
     EXPECT_EQ(login->getLoginKind(), LoginHomeScene::kLoginKindWeChat);
-    EXPECT_EQ(weChat->findChildByName("txt_loadWX")->getOpacity(), 76);
+    EXPECT_EQ(weChat->findChildByName("txt_loadWX")->getOpacity(), 115);
     account()->loginSDKCallback(10);
     ASSERT_NE(login->getDialog(), nullptr);
     PopMenu* first = login->getDialog();

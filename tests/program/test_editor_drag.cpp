@@ -2,6 +2,10 @@
 // area, the canvas gestures.
 #include "EditorTestKit.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/TouchTarget.h"
 #include "program/blocks/CopyElement.h"
 #include "program/blocks/LoopElement.h"
 #include "program/editor/InstructModelLayer.h"
@@ -315,6 +319,46 @@ TEST_F(EditorDrag, OneFingerPansTwoFingersPinch) {
     EXPECT_NEAR(canvas->getScale(), 3.0f, 1e-4);
     testsupport::sendTouches(engine::EventTouch::EventCode::ENDED, {0, 1},
                              {a - engine::Vec2(200.0f, 0.0f), b + engine::Vec2(200.0f, 0.0f)});
+}
+
+// True when the scene draws the node after the other one: of the two branches that hold
+// them, the node's has the higher order, or the same and came later.
+bool drawnAfter(const engine::Node* node, const engine::Node* other) {
+    std::vector<const engine::Node*> up;
+    for (const engine::Node* n = other; n; n = n->getParent()) up.push_back(n);
+    const engine::Node* branch = node;
+    for (const engine::Node* n = node->getParent(); n; branch = n, n = n->getParent()) {
+        const auto at = std::find(up.begin(), up.end(), n);
+        if (at == up.end()) continue;
+        if (at == up.begin()) return true;  // the other holds the node
+        const engine::Node* otherBranch = *(at - 1);
+        if (branch->getLocalZOrder() != otherBranch->getLocalZOrder())
+            return branch->getLocalZOrder() > otherBranch->getLocalZOrder();
+        return branch->getOrderOfArrival() > otherBranch->getOrderOfArrival();
+    }
+    return false;
+}
+
+TEST_F(EditorDrag, CanvasToolsAreDrawnOverTheBlocksPannedUnderThem) {
+    ProgrammingScene* scene = openEditor();
+    ElementBase* start = scene->getNodeBeginElement();
+    for (const char* name : {"btn_add", "btn_minus", "btn_resetPos", "btn_clear"}) {
+        SCOPED_TRACE(name);
+        engine::Node* tool = testsupport::findNode(name);
+        ASSERT_NE(tool, nullptr);
+        // A finger pans the canvas from an empty spot until the start block lies on the tool.
+        const engine::Rect block = blockWorldRect(start);
+        const engine::Rect button = engine::TouchTarget::worldRect(tool);
+        const engine::Vec2 shift = engine::Vec2(button.getMidX(), button.getMidY()) -
+                                   engine::Vec2(block.getMidX(), block.getMidY());
+        const engine::Vec2 a(600.0f, 200.0f);
+        testsupport::touchBegan(a);
+        testsupport::touchMoved(a + shift);
+        testsupport::touchEnded(a + shift);
+        ASSERT_TRUE(blockWorldRect(start).intersectsRect(button));
+        EXPECT_TRUE(drawnAfter(tool, start));
+        ASSERT_TRUE(tapButton("btn_resetPos"));
+    }
 }
 
 TEST_F(EditorDrag, ClearKeepsTheProgramAndRemovesLooseChains) {

@@ -13,6 +13,7 @@
 #include "engine/LayoutLoader.h"
 #include "engine/ui/Layout.h"
 #include "program/blocks/ProgramCompiler.h"
+#include "support/ScreenAudit.h"
 
 namespace {
 
@@ -188,6 +189,30 @@ TEST_F(PopupLifeTest, OkWritesTheValueAndRefreshesTheOwnersParameter) {
     EXPECT_EQ(dataOf(target)->value, ">=");
     EXPECT_EQ(owner_->refreshed, std::vector<std::string>{"equal"});
     EXPECT_EQ(popup(), nullptr);
+}
+
+TEST_F(PopupLifeTest, TheCurrentValueReadsOnItsField) {
+    for (int kind : {ImputShowJudgementSy, ImputShowNumber}) {
+        SCOPED_TRACE(kind);
+        engine::ui::Button* target = parameter("equal", kind == ImputShowNumber ? "12" : "<");
+        ASSERT_NE(open(kind, target), nullptr);
+        advance(0.5f);
+        std::string all;
+        for (const std::string& line : screenaudit::auditContrast(popup())) all += line + "\n";
+        EXPECT_TRUE(all.empty()) << all;
+        ok();
+        advance(0.5f);
+    }
+}
+
+TEST_F(PopupLifeTest, TheBackKeyClosesThePopupWithoutWritingTheValue) {
+    engine::ui::Button* target = parameter("equal", "<");
+    ASSERT_NE(open(ImputShowJudgementSy, target), nullptr);
+    tap(button("btn_>="));
+    testsupport::sendBackKey();
+    advance(0.5f);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(dataOf(target)->value, "<");
 }
 
 TEST_F(PopupLifeTest, FailedGuardWritesNothingButStillCloses) {

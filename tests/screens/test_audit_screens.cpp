@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/AdaptUIManager.h"
+#include "app/ColorEdit.h"
 #include "app/AudioCache.h"
 #include "cards/ElementDropList.h"
 #include "cards/ElementMenu.h"
@@ -23,20 +25,29 @@
 #include "config/DataBaseManage.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/Label.h"
+#include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ControlSlider.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
 #include "java/CallLog.h"
 #include "java/standins/StandIns.h"
 #include "link/BlueService.h"
 #include "net/NetTestKit.h"
 #include "program/ProgrammingData.h"
+#include "program/editor/ProgrammingArchiveScene.h"
 #include "sensors/NewSensorConfigScene.h"
+#include "screens/BalanceCommonScene.h"
+#include "screens/LanguageConfigScene.h"
+#include "update/ProgressLayer.h"
 #include "screens/root/ScreenTable.h"
 #include "support/ScreenAudit.h"
 
@@ -224,6 +235,13 @@ TEST_P(EveryScreen, CanBeSeenReadAndPressed) {
         const std::string where = "state " + std::to_string(state) + " (showing " +
                                   std::to_string(manager()->getGameState()) + ")";
         std::vector<std::string>& lines = findings[where];
+        // Looked at before the touchables' audit presses each of them.
+        for (const std::string& line : screenaudit::auditCoveredTexts(root)) lines.push_back(line);
+        if (isPanel(state)) {
+            for (const std::string& line : screenaudit::auditPopUp(root)) lines.push_back(line);
+        }
+        for (const std::string& line : screenaudit::auditContrast(root)) lines.push_back(line);
+        for (const std::string& line : screenaudit::auditProgressBars(root)) lines.push_back(line);
         for (const std::string& line : screenaudit::auditTouchables(root)) lines.push_back(line);
         for (const std::string& line : screenaudit::auditTexts(root)) {
             if (!overlapByDesign(state, line)) lines.push_back(line);
@@ -269,6 +287,10 @@ TEST_P(EveryScreen, CardPanelsCanBeSeenReadAndPressed) {
             lines.push_back("not shown");
             return;
         }
+        for (const std::string& line : screenaudit::auditCoveredTexts(panel)) lines.push_back(line);
+        for (const std::string& line : screenaudit::auditPopUp(panel)) lines.push_back(line);
+        for (const std::string& line : screenaudit::auditContrast(panel)) lines.push_back(line);
+        for (const std::string& line : screenaudit::auditProgressBars(panel)) lines.push_back(line);
         for (const std::string& line : screenaudit::auditTouchables(panel)) lines.push_back(line);
         for (const std::string& line : screenaudit::auditTexts(panel)) lines.push_back(line);
         for (const std::string& name : screenaudit::missingPictures())
@@ -359,6 +381,86 @@ TEST_F(ScreenAuditTest, TheAuditReportsEachKindOfFault) {
     EXPECT_EQ(all.find("above:"), std::string::npos) << all;
 }
 
+// The audit's checks of what a person reads and sees move: a text under a button drawn
+// above it, a keypad opened past the edge, a text the colour of what is under it and a
+// progress bar drawn in its background's picture are each found; their sound twins are not.
+TEST_F(ScreenAuditTest, TheAuditReportsCoveredFaintOffScreenAndStillFaults) {
+    engine::Scene* scene = engine::Scene::create();
+    auto label = [scene](const char* name, const char* text, const engine::Vec2& at, const engine::Color3B& colour) {
+        engine::Label* l = engine::Label::createWithTTF(text, "", 20.0f);
+        l->setName(name);
+        l->setPosition(at);
+        l->setColor(colour);
+        scene->addChild(l);
+        return l;
+    };
+    label("coveredWords", "Covered words", engine::Vec2(150, 480), engine::Color3B::WHITE);
+    auto* cover = engine::ui::Button::create();
+    cover->setName("cover");
+    cover->ignoreContentAdaptWithSize(false);
+    cover->setContentSize(engine::Size(60, 40));
+    cover->setPosition(engine::Vec2(150, 480));
+    scene->addChild(cover);
+    label("clearWords", "Clear words", engine::Vec2(400, 480), engine::Color3B::WHITE);
+
+    auto* ground = engine::LayerColor::create(engine::Color4B(250, 250, 250, 255), 400, 120);
+    ground->setPosition(engine::Vec2(40, 40));
+    scene->addChild(ground);
+    label("faintWords", "White on white", engine::Vec2(140, 130), engine::Color3B(255, 255, 255));
+    label("plainWords", "Black on white", engine::Vec2(140, 70), engine::Color3B(20, 20, 20));
+
+    auto* keypad = engine::Node::create();
+    keypad->setName("keypad");
+    keypad->setPosition(engine::Vec2(900, 300));
+    scene->addChild(keypad);
+    auto* key = engine::ui::ImageView::create("ui_bluelist_bg.png");
+    key->setName("keyPicture");
+    keypad->addChild(key);
+    engine::Label* digit = engine::Label::createWithTTF("9", "", 20.0f);
+    digit->setName("keyDigit");
+    digit->setPosition(engine::Vec2(120, 0));
+    keypad->addChild(digit);
+    auto* fitting = engine::Node::create();
+    fitting->setName("fitting");
+    fitting->setPosition(engine::Vec2(600, 300));
+    scene->addChild(fitting);
+    fitting->addChild(engine::ui::ImageView::create("ui_bluelist_bg.png"));
+
+    auto bar = [scene](const char* name, const char* frame, const char* fill, const engine::Vec2& at) {
+        auto* back = engine::ui::ImageView::create(frame);
+        back->setPosition(at);
+        scene->addChild(back);
+        auto* loading = engine::ui::LoadingBar::create(fill);
+        loading->setName(name);
+        loading->setPosition(at);
+        loading->setPercent(50);
+        scene->addChild(loading);
+    };
+    bar("stillBar", "ui_bluelist_bg.png", "ui_bluelist_bg.png", engine::Vec2(600, 150));
+    bar("movingBar", "ui_bluelist_bg.png", "skin001/Scene/ProgrammingScene/popup_input.png", engine::Vec2(600, 60));
+    director()->replaceScene(scene);
+    step(2);
+
+    auto joined = [](const std::vector<std::string>& lines) {
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        return all;
+    };
+    const std::string covered = joined(screenaudit::auditCoveredTexts(scene));
+    EXPECT_NE(covered.find("cover: covers text \"Covered words\""), std::string::npos) << covered;
+    EXPECT_EQ(covered.find("Clear words"), std::string::npos) << covered;
+    const std::string faint = joined(screenaudit::auditContrast(scene));
+    EXPECT_NE(faint.find("faintWords: text \"White on white\""), std::string::npos) << faint;
+    EXPECT_EQ(faint.find("plainWords"), std::string::npos) << faint;
+    const std::string offScreen = joined(screenaudit::auditPopUp(keypad));
+    EXPECT_NE(offScreen.find("keyPicture: picture"), std::string::npos) << offScreen;
+    EXPECT_NE(offScreen.find("keyDigit: text \"9\""), std::string::npos) << offScreen;
+    EXPECT_TRUE(screenaudit::auditPopUp(fitting).empty()) << joined(screenaudit::auditPopUp(fitting));
+    const std::string still = joined(screenaudit::auditProgressBars(scene));
+    EXPECT_NE(still.find("stillBar: progress bar and its background"), std::string::npos) << still;
+    EXPECT_EQ(still.find("movingBar"), std::string::npos) << still;
+}
+
 // The card editor's palettes one tab after another, the custom-variable card's naming
 // dialog, and a placed card's dial with its one-time help.
 TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
@@ -379,6 +481,11 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
     };
     auto audit = [&](const std::string& where) {
         std::vector<std::string>& lines = findings[where];
+        for (const std::string& line : screenaudit::auditCoveredTexts(root)) {
+            if (!byDesign(line)) lines.push_back(line);
+        }
+        for (const std::string& line : screenaudit::auditContrast(root)) lines.push_back(line);
+        for (const std::string& line : screenaudit::auditProgressBars(root)) lines.push_back(line);
         for (const std::string& line : screenaudit::auditTouchables(root)) {
             if (!byDesign(line)) lines.push_back(line);
         }
@@ -438,6 +545,214 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
     audit("open speed dial");
     EXPECT_TRUE(findings.empty()) << report(findings);
     ElementOperation::getInstance()->resetData();
+}
+
+// What a person sees of a screen reached only through another: covered texts, faint texts,
+// still bars, touchables and texts, and pictures not shipped.
+std::vector<std::string> seenFindings(engine::Node* root) {
+    std::vector<std::string> lines;
+    for (const std::string& line : screenaudit::auditCoveredTexts(root)) lines.push_back(line);
+    for (const std::string& line : screenaudit::auditContrast(root)) lines.push_back(line);
+    for (const std::string& line : screenaudit::auditProgressBars(root)) lines.push_back(line);
+    for (const std::string& line : screenaudit::auditTouchables(root)) lines.push_back(line);
+    for (const std::string& line : screenaudit::auditTexts(root)) lines.push_back(line);
+    for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+    return lines;
+}
+
+// The balance calibration's four steps, each reached as the controller's answers move it on.
+TEST_P(EveryScreen, BalanceCalibrationStepsCanBeSeenReadAndPressed) {
+    prepare(GetParam());
+    std::map<std::string, std::vector<std::string>> findings;
+    enter(StateBalanceCalibrationScene);
+    ASSERT_TRUE(tap(testsupport::findNode(director()->getRunningScene(), "Button_1")));
+    // The controller confirms the calibration mode.
+    BlueService::getInstance()->setSwitchNum(3);
+    advance(0.6f);
+    ASSERT_TRUE(testsupport::settleScenes());
+    advance(1.0f);
+    for (int step = 1; step <= 4; ++step) {
+        BalanceCommonScene* steps = nullptr;
+        for (engine::Node* child : director()->getRunningScene()->getChildren()) {
+            if (auto* found = dynamic_cast<BalanceCommonScene*>(child)) steps = found;
+        }
+        ASSERT_NE(steps, nullptr) << step;
+        ASSERT_EQ(steps->getStep(), step);
+        const std::string where = "calibration step " + std::to_string(step);
+        findings[where] = seenFindings(director()->getRunningScene());
+        if (findings[where].empty()) findings.erase(where);
+        // The measurement's answer: the next step.
+        unsigned char answer[4] = {0, 0, 0, 0};
+        director()->getEventDispatcher()->dispatchCustomEvent(BlueService::eventName(LinkEvent::CorrectionSix),
+                                                              answer);
+        advance(1.0f);
+    }
+    EXPECT_TRUE(findings.empty()) << report(findings);
+}
+
+// The spinner shown while the app changes its language: its word can be read.
+TEST_P(EveryScreen, LanguageSwitchSpinnerCanBeRead) {
+    prepare(GetParam());
+    enter(StateConfigScene);
+    director()->replaceScene(LanguagePopMenu::createScene());
+    step(2);
+    engine::Node* root = director()->getRunningScene();
+    const std::vector<std::string> lines = seenFindings(root);
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    EXPECT_TRUE(lines.empty()) << all;
+    LanguagePopMenu* spin = nullptr;
+    for (engine::Node* child : root->getChildren()) {
+        if (auto* found = dynamic_cast<LanguagePopMenu*>(child)) spin = found;
+    }
+    ASSERT_NE(spin, nullptr);
+    // The white word is not drawn on the white spinner.
+    const engine::Rect word = engine::TouchTarget::worldRect(spin->getChildByName("Switch"));
+    EXPECT_FALSE(word.intersectsRect(engine::TouchTarget::worldRect(spin->getSpinner())));
+}
+
+// The firmware progress screen: the tip scrolls in the panel under the bar, off the bar.
+TEST_P(EveryScreen, FirmwareProgressTipLiesInItsPanelOffTheBar) {
+    prepare(GetParam());
+    // The firmware list's four tip lines, as its update button passes them.
+    std::string lines;
+    for (const char* key : {"Updating", "UpdatingTip2", "UpdatingTip3", "UpdatingTip4"})
+        lines += (lines.empty() ? "" : "\n") + CultrureService::getInstance()->getString(key);
+    director()->replaceScene(ProgressLayer::createScene(lines, ProgressLayer::kKindFirmware, 4));
+    ASSERT_TRUE(testsupport::settleScenes());
+    step(2);
+    ProgressLayer* progress = nullptr;
+    for (engine::Node* child : director()->getRunningScene()->getChildren()) {
+        if (auto* found = dynamic_cast<ProgressLayer*>(child)) progress = found;
+    }
+    ASSERT_NE(progress, nullptr);
+    engine::Node* window = progress->getTipLabel()->getParent();
+    const engine::Rect tip = engine::TouchTarget::worldRect(window);
+    const engine::Rect bar = engine::TouchTarget::worldRect(static_cast<engine::Node*>(progress->getSlider()));
+    EXPECT_FALSE(tip.intersectsRect(bar)) << tip.origin.x << "," << tip.origin.y << " " << tip.size.width << "x"
+                                          << tip.size.height << " over the bar " << bar.origin.x << "," << bar.origin.y
+                                          << " " << bar.size.width << "x" << bar.size.height;
+    EXPECT_TRUE(screenaudit::auditPopUp(window).empty());
+}
+
+// A placed card's number field: its keypad opens whole on the screen, over the editor.
+TEST_P(EveryScreen, CardNumberKeypadOpensOnTheScreen) {
+    prepare(GetParam());
+    enter(StateProgrammingGameScene);
+    ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+    ASSERT_NE(start, nullptr);
+    ElementNormal* card = ElementNormal::create();
+    ElementOperation::getInstance()->getCardCanvas()->addChild(card);
+    card->initElementByIndex(7);
+    ElementOperation::getInstance()->addElementUnitSingle(card);
+    start->addChildrenElement(card);
+    start->orderChildren();
+    step();
+    engine::Node* field = card->getElementNode()->getChildByName("TextField_1");
+    ASSERT_NE(field, nullptr);
+    engine::Node* press = nullptr;
+    for (engine::Node* child : field->getChildren()) {
+        if (dynamic_cast<engine::ui::Button*>(child)) press = child;
+    }
+    ASSERT_TRUE(tap(press));
+    advance(1.0f);
+    engine::Node* keypad = testsupport::findNode(director()->getRunningScene(), ColorEdit::kKeyboardName);
+    ASSERT_NE(keypad, nullptr);
+    // The strip that shows the typed text slides down from above the top edge and stays
+    // hung over it by design; its text is on the screen.
+    std::vector<std::string> lines;
+    for (const std::string& line : screenaudit::auditPopUp(keypad)) {
+        if (line.find("picture skin001/coloredit/key_bigbg.png") == std::string::npos) lines.push_back(line);
+    }
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    EXPECT_TRUE(lines.empty()) << all;
+    // The keys' panel stands at the screen's middle, at its own size, whatever the canvas's zoom.
+    engine::Node* panel = testsupport::findNode(keypad, "Image_1");
+    ASSERT_NE(panel, nullptr);
+    const engine::Rect keys = engine::TouchTarget::worldRect(panel);
+    const engine::Vec2 middle = director()->getVisibleOrigin() + engine::Vec2(director()->getVisibleSize().width / 2.0f,
+                                                                           director()->getVisibleSize().height / 2.0f);
+    EXPECT_NEAR(keys.getMidX(), middle.x, 2.0f);
+    EXPECT_NEAR(keys.size.width, panel->getContentSize().width * AdaptUIManager::getInstance()->getTrueScale(panel).x,
+                2.0f);
+    ElementOperation::getInstance()->resetData();
+}
+
+// The cube screen's prompt stands clear of the six face boxes under it.
+TEST_P(EveryScreen, CubePromptIsClearOfTheFaceBoxes) {
+    prepare(GetParam());
+    engine::Node* root = enter(StateCubeScene);
+    ASSERT_NE(root, nullptr);
+    engine::Node* prompt = testsupport::findNode(root, "Text_1");
+    ASSERT_NE(prompt, nullptr);
+    const engine::Rect words = engine::TouchTarget::worldRect(prompt);
+    int faces = 0;
+    std::function<void(engine::Node*)> visit = [&](engine::Node* node) {
+        if (auto* image = dynamic_cast<engine::ui::ImageView*>(node);
+            image && image->getRenderFile().find("ui_cube_face") != std::string::npos) {
+            ++faces;
+            EXPECT_FALSE(engine::TouchTarget::worldRect(image).intersectsRect(words)) << screenaudit::pathOf(image);
+        }
+        for (engine::Node* child : node->getChildren()) visit(child);
+    };
+    visit(root);
+    EXPECT_GT(faces, 0);
+}
+
+// A shade laid over a screen, by a dialog or by a help mask, dims the screen's title bar too,
+// though the bar is drawn above the screen's own layer.
+TEST_P(EveryScreen, ShadesDimTheTitleBar) {
+    prepare(GetParam());
+    std::map<std::string, std::vector<std::string>> findings;
+    auto byTag = [](engine::Node* root, int tag) {
+        engine::Node* found = nullptr;
+        std::function<void(engine::Node*)> visit = [&](engine::Node* node) {
+            if (!found && node->getTag() == tag && dynamic_cast<engine::ui::Button*>(node)) found = node;
+            for (engine::Node* child : node->getChildren()) visit(child);
+        };
+        visit(root);
+        return found;
+    };
+    // The saved programs' delete question, all rows ticked.
+    engine::Node* root = enter(StateProgrammingArchiveScene);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(tap(byTag(root, ProgrammingArchiveScene::kSelectAllTag)));
+    advance(0.5f);
+    ASSERT_TRUE(tap(byTag(root, ProgrammingArchiveScene::kDeleteTag)));
+    advance(1.0f);
+    findings["delete question"] = screenaudit::auditBrightAboveShades(root);
+    // The sensor screen's help, from its help button.
+    root = enter(StateNewSensorConfigScene);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(tap(testsupport::findNode(root, "helpButton")));
+    advance(1.0f);
+    findings["sensor help"] = screenaudit::auditBrightAboveShades(root);
+    for (auto it = findings.begin(); it != findings.end();) it = it->second.empty() ? findings.erase(it) : ++it;
+    EXPECT_TRUE(findings.empty()) << report(findings);
+}
+
+// The sensor screen's tour, started from its help page, puts its Skip button clear of the
+// screen's "?" button under the shade.
+TEST_P(EveryScreen, SensorTourSkipIsClearOfTheHelpButton) {
+    prepare(GetParam());
+    engine::Node* root = enter(StateNewSensorConfigScene);
+    ASSERT_NE(root, nullptr);
+    engine::Node* help = testsupport::findNode(root, "helpButton");
+    ASSERT_TRUE(tap(help));
+    advance(1.0f);
+    engine::Node* page = testsupport::findNode(root, "Node_1");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(tap(page->getChildByName("Button_1")));  // read the instructions
+    advance(1.0f);
+    engine::Node* skip = page->getParent()->getChildByName("Button_1");
+    ASSERT_NE(skip, nullptr);
+    ASSERT_TRUE(screenaudit::shownOnScreen(skip));
+    const engine::Rect a = engine::TouchTarget::worldRect(skip);
+    const engine::Rect b = engine::TouchTarget::worldRect(help);
+    EXPECT_FALSE(a.intersectsRect(b)) << "Skip at " << a.origin.x << "," << a.origin.y << " " << a.size.width << "x"
+                                      << a.size.height << ", ? at " << b.origin.x << "," << b.origin.y << " "
+                                      << b.size.width << "x" << b.size.height;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),

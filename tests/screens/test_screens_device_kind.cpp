@@ -48,7 +48,7 @@ TEST_F(DeviceKindChooser, TheScreenShowsTheCarChosenAndBothChoicesOnScreen) {
     EXPECT_EQ(chooser->getCarLabel()->getString(), "汽车");
     EXPECT_EQ(chooser->getRobotLabel()->getString(), "机器人");
     EXPECT_TRUE(sameColour(chooser->getCarLabel()->getColor(), kChosen));
-    EXPECT_EQ(chooser->getRobotLabel()->getOpacity(), 76);
+    EXPECT_EQ(chooser->getRobotLabel()->getOpacity(), 128);
     EXPECT_EQ(chooser->getCarButton()->getTag(), BluetoothConnectScene::kCarTag);
     EXPECT_EQ(chooser->getRobotButton()->getTag(), BluetoothConnectScene::kRobotTag);
 }
@@ -86,7 +86,7 @@ TEST_F(DeviceKindChooser, ChoosingTheRobotSwapsTheHighlightAndRecordsIt) {
     EXPECT_EQ(pictureOf(chooser->getRobotBox()), "ui_icon_selectedbox.png");
     EXPECT_TRUE(sameColour(chooser->getCarLabel()->getColor(), kWhite));
     EXPECT_TRUE(sameColour(chooser->getRobotLabel()->getColor(), kChosen));
-    EXPECT_EQ(chooser->getRobotLabel()->getOpacity(), 76);
+    EXPECT_EQ(chooser->getRobotLabel()->getOpacity(), 128);
     tap(chooser->getCarButton());
     EXPECT_EQ(config()->getCarrobot(), 0);
     advance(1.1f);

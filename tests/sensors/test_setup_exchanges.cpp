@@ -3,6 +3,7 @@
 #include "SensorScreensTestKit.h"
 
 #include "app/GameSceneManager.h"
+#include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
 
 #include <functional>
@@ -35,6 +36,14 @@ TEST_F(SetupScreen, OpensOnTheRealTabWithItsMenuAndOneRowPerWiredSensor) {
     EXPECT_EQ(screen->getCurListViewIndex(), 2);
     // Row tags follow the tab table: n + 200 on the real tab.
     EXPECT_EQ(rows(screen, NewSensorConfigScene::kRealTab)[2]->getTag(), 202);
+    // Each row's card, with the battery figures at its top, stands whole inside the list's
+    // height (the list scrolls sideways only).
+    const engine::Rect window = engine::TouchTarget::worldRect(screen->listOf(NewSensorConfigScene::kRealTab));
+    for (SensorNode* row : rows(screen, NewSensorConfigScene::kRealTab)) {
+        const engine::Rect card = engine::TouchTarget::worldRect(row->getLayoutRoot()->getChildByName("sensorBg"));
+        EXPECT_GE(card.getMinY(), window.getMinY() - 2.0f);
+        EXPECT_LE(card.getMaxY(), window.getMaxY() + 2.0f);
+    }
 
     // The special tab shows none of the wired sensors, and hides the menu.
     ASSERT_TRUE(tap(screen->getRootNode()->getChildByName("sensorSpecialBt")));

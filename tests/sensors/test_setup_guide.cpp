@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "screens/MainScene.h"
 #include "screens/WZPageView.h"
+#include "support/ScreenAudit.h"
 
 namespace {
 
@@ -85,6 +86,10 @@ TEST_F(SetupGuide, TheHelpPageShowsTheManualAndCancelClosesIt) {
     auto* title = dynamic_cast<engine::ui::Text*>(root->getChildByName("Node_1")->getChildByName("Text_1"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getString(), text("Sensor manual"));
+    // The manual's text wraps inside its scrolling window instead of running past both sides.
+    std::string findings;
+    for (const std::string& line : screenaudit::auditTexts(root)) findings += line + "\n";
+    EXPECT_TRUE(findings.empty()) << findings;
     ASSERT_TRUE(tap(root->getChildByName("Node_1")->getChildByName("Button_2")));
     step(1);
     EXPECT_EQ(overlay(screen), nullptr);

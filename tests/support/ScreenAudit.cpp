@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <typeinfo>
 
@@ -12,16 +13,26 @@
 #include "engine/EventTouch.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
+#include "engine/LayerColor.h"
 #include "engine/Node.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchTarget.h"
+#include "engine/render/Image.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/ui/OffsetScrollView.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 
@@ -54,6 +65,8 @@ namespace ui = engine::ui;
 
 // Rounding of the layouts and of text measurement.
 constexpr float kSlack = 2.0f;
+// The least contrast of a text against what is under it that a person reads.
+constexpr double kLeastContrast = 3.0;
 
 Rect screenRect() {
     engine::Director* director = engine::Director::getInstance();
@@ -150,6 +163,8 @@ struct TextBox {
     const Node* node = nullptr;
     const Node* box = nullptr;
     bool clipped = false;
+    engine::Label* label = nullptr;  // what draws it
+    const Node* owner = nullptr;     // the widget that draws the label as its own part, if any
 };
 
 Rect titleRect(const ui::Button* button) {
@@ -255,48 +270,127 @@ bool reachedByFinger(Node* root, Node* node) {
     return taken && (taken == node || isAncestor(node, taken) || isAncestor(taken, node));
 }
 
-std::vector<std::string> auditTexts(Node* root) {
-    std::vector<std::string> findings;
-    const Rect screen = screenRect();
+namespace {
+
+// Every text shown under the root: button titles, text widgets and labels.
+std::vector<TextBox> textsOf(Node* root) {
     std::vector<TextBox> texts;
-    struct Overflow {
-        std::string text;
-        const Node* node;
-        float needed;
-    };
-    std::vector<Overflow> overflowing;
-    walk(root, [&texts, &overflowing](Node* node) {
+    walk(root, [&texts](Node* node) {
         if (auto* button = dynamic_cast<ui::Button*>(node)) {
             if (!button->getTitleText().empty() && button->getTitleRenderer()->isVisible())
                 texts.push_back({button->getTitleText(), titleRect(button), button, button,
-                                 movingParent(button) != nullptr});
+                                 movingParent(button) != nullptr, button->getTitleRenderer(), button});
         }
         std::string text;
-        const engine::Label* label = nullptr;
+        engine::Label* label = nullptr;
+        const Node* owner = nullptr;
         if (auto* t = dynamic_cast<ui::Text*>(node)) {
             text = t->getString();
             label = t->getLabel();
+            owner = t;
         }
         if (auto* l = dynamic_cast<engine::Label*>(node)) {
             text = l->getString();
             label = l;
         }
         if (text.empty()) return;
-        // A text set in a box of fixed size must fit its lines into it.
-        if (label && label->getDimensions().height > 0.0f) {
-            const float needed = static_cast<float>(label->getStringNumLines()) * label->getLineHeight();
-            if (needed > label->getDimensions().height + kSlack) overflowing.push_back({text, node, needed});
-        }
         const Node* parent = node->getParent();
         const bool boxed = dynamic_cast<const ui::Button*>(parent) || dynamic_cast<const ui::ImageView*>(parent);
         texts.push_back({text, TouchTarget::worldRect(node), node, boxed ? parent : nullptr,
-                         movingParent(node) != nullptr});
+                         movingParent(node) != nullptr, label, owner});
     });
-    for (const Overflow& o : overflowing) {
-        if (scrolledAway(o.node)) continue;
+    return texts;
+}
+
+// The nodes under the root in the order they are drawn: children below zero, the node,
+// then the rest.
+std::map<const Node*, std::size_t> drawOrder(Node* root) {
+    std::map<const Node*, std::size_t> order;
+    std::function<void(Node*)> visit = [&](Node* node) {
+        if (!node) return;
+        const std::vector<Node*>& children = node->getChildren();
+        std::size_t next = 0;
+        while (next < children.size() && children[next]->getLocalZOrder() < 0) visit(children[next++]);
+        order.emplace(node, order.size());
+        while (next < children.size()) visit(children[next++]);
+    };
+    visit(root);
+    return order;
+}
+
+bool screenSized(const Rect& r) {
+    const Rect screen = screenRect();
+    return r.size.width >= screen.size.width - kSlack && r.size.height >= screen.size.height - kSlack;
+}
+
+// A shade a dialog or guide lays over the whole screen above the node: what lies under it
+// is dimmed and out of reach on purpose.
+bool shadedAway(const Node* node, const std::map<const Node*, std::size_t>& order, Node* root) {
+    const auto at = order.find(node);
+    if (at == order.end()) return false;
+    bool shaded = false;
+    walk(root, [&](Node* n) {
+        if (shaded || n == node || isAncestor(n, node)) return;
+        const auto o = order.find(n);
+        if (o == order.end() || o->second < at->second || !screenSized(TouchTarget::worldRect(n))) return;
+        auto* layout = dynamic_cast<ui::Layout*>(n);
+        const bool tinted = dynamic_cast<engine::LayerColor*>(n) != nullptr ||
+                            (layout && layout->getBackgroundColorType() != ui::Layout::BackgroundColorType::NONE &&
+                             layout->getBackgroundColorOpacity() > 0);
+        const auto& all = touchables(n);
+        const bool catches = std::find(all.begin(), all.end(), n) != all.end();
+        if ((tinted || catches) && n->getDisplayedOpacity() > 0) shaded = true;
+    });
+    return shaded;
+}
+
+Rect shrunk(const Rect& r, float by) {
+    return Rect(r.origin + Vec2(by, by), Size(r.size.width - 2 * by, r.size.height - 2 * by));
+}
+
+// Relative luminance of an sRGB colour (channels 0..1).
+double luminance(double r, double g, double b) {
+    auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The picture a node draws, by the name of its texture, or empty.
+std::string pictureOf(const Node* node) {
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
+        if (sprite->getTexture()) return sprite->getTexture()->getPath();
+        return sprite->getTextureName();
+    }
+    if (auto* nine = dynamic_cast<const engine::Scale9Sprite*>(node)) return nine->getTextureName();
+    if (auto* image = dynamic_cast<const ui::ImageView*>(node)) {
+        const Node* renderer = const_cast<ui::ImageView*>(image)->getRenderer();
+        return renderer ? pictureOf(renderer) : image->getRenderFile();
+    }
+    if (auto* bar = dynamic_cast<const ui::LoadingBar*>(node)) {
+        auto* renderer = const_cast<ui::LoadingBar*>(bar)->getRenderer();
+        return renderer ? pictureOf(renderer) : bar->getRenderFile();
+    }
+    if (auto* timer = dynamic_cast<const engine::ProgressTimer*>(node)) return pictureOf(timer->getSprite());
+    return std::string();
+}
+
+}  // namespace
+
+std::vector<std::string> auditTexts(Node* root) {
+    std::vector<std::string> findings;
+    const Rect screen = screenRect();
+    std::vector<TextBox> texts = textsOf(root);
+    // A text set in a box of fixed size must fit its lines into it.
+    for (const TextBox& t : texts) {
+        if (t.node == t.box || !t.label || t.label->getDimensions().height <= 0.0f) continue;
+        const float needed = static_cast<float>(t.label->getStringNumLines()) * t.label->getLineHeight();
+        if (needed <= t.label->getDimensions().height + kSlack || scrolledAway(t.node)) continue;
         std::ostringstream line;
-        line << pathOf(o.node) << ": text \"" << o.text << "\" needs " << std::lround(o.needed)
-             << " points of height in its box of " << std::lround(o.node->getContentSize().height);
+        line << pathOf(t.node) << ": text \"" << t.text << "\" needs " << std::lround(needed)
+             << " points of height in its box of " << std::lround(t.node->getContentSize().height);
         findings.push_back(line.str());
     }
     // Two texts drawn over each other cannot be read.
@@ -324,11 +418,225 @@ std::vector<std::string> auditTexts(Node* root) {
                                    describe(box));
             continue;
         }
+        // A text in a view that scrolls one way only is cut for good where it crosses the
+        // view's other sides.
+        if (const Node* view = movingParent(t.node); view && !scrolledAway(t.node)) {
+            const auto* scroll = dynamic_cast<const ui::ScrollView*>(view);
+            const auto direction = scroll ? scroll->getDirection() : ui::ScrollView::Direction::NONE;
+            const Rect window = TouchTarget::worldRect(view);
+            const bool acrossCut = direction == ui::ScrollView::Direction::VERTICAL &&
+                                   (t.world.getMinX() < window.getMinX() - kSlack ||
+                                    t.world.getMaxX() > window.getMaxX() + kSlack);
+            const bool upDownCut = direction == ui::ScrollView::Direction::HORIZONTAL &&
+                                   (t.world.getMinY() < window.getMinY() - kSlack ||
+                                    t.world.getMaxY() > window.getMaxY() + kSlack);
+            if (acrossCut || upDownCut)
+                findings.push_back(pathOf(t.node) + ": " + what + " " + describe(t.world) +
+                                   " is cut at the sides of its view " + describe(window));
+        }
         // A text without a box must be on the screen; one in a list or page view may be
         // scrolled out of its window.
         if (!t.clipped && !inside(t.world, screen, kSlack)) {
             findings.push_back(pathOf(t.node) + ": " + what + " is not wholly on the screen " + describe(t.world));
         }
+    }
+    return findings;
+}
+
+std::vector<std::string> auditCoveredTexts(Node* root) {
+    std::vector<std::string> findings;
+    const std::map<const Node*, std::size_t> order = drawOrder(root);
+    std::vector<Node*> pressable;
+    for (Node* node : touchables(root)) {
+        const Rect world = TouchTarget::worldRect(node);
+        if (scrolledAway(node) || screenSized(world) || TouchTarget::reachableRect(node).size.width <= 0.0f) continue;
+        pressable.push_back(node);
+    }
+    for (const TextBox& t : textsOf(root)) {
+        if (scrolledAway(t.node)) continue;
+        const auto text = order.find(t.node);
+        if (text == order.end()) continue;
+        const Rect seen = shrunk(t.world, kSlack);
+        if (seen.size.width <= 0.0f || seen.size.height <= 0.0f) continue;
+        for (Node* node : pressable) {
+            if (node == t.node || node == t.box || isAncestor(node, t.node) || isAncestor(t.node, node)) continue;
+            if (rowOf(node) && rowOf(node) == rowOf(t.node)) continue;
+            const auto above = order.find(node);
+            if (above == order.end() || above->second < text->second) continue;
+            const Rect over = TouchTarget::reachableRect(node);
+            if (!over.intersectsRect(seen)) continue;
+            findings.push_back(pathOf(node) + ": covers text \"" + t.text + "\" " + describe(t.world) + " of " +
+                               pathOf(t.node));
+        }
+    }
+    return findings;
+}
+
+std::vector<std::string> auditPopUp(Node* popup) {
+    std::vector<std::string> findings;
+    const Rect screen = screenRect();
+    for (const TextBox& t : textsOf(popup)) {
+        if (t.clipped || inside(t.world, screen, kSlack)) continue;
+        findings.push_back(pathOf(t.node) + ": text \"" + t.text + "\" of a pop-up lies outside the screen " +
+                           describe(t.world));
+    }
+    walk(popup, [&](Node* node) {
+        const std::string picture = pictureOf(node);
+        if (picture.empty()) return;
+        const Rect world = TouchTarget::worldRect(node);
+        if (movingParent(node) || world.size.width <= 0.0f || world.size.height <= 0.0f) return;
+        // A picture faded out (a key's flash between presses) is not seen.
+        if (node->getDisplayedOpacity() == 0) return;
+        // A shade or backdrop as large as the screen is not a part of the pop-up to see whole.
+        if (screenSized(world) || inside(world, screen, kSlack)) return;
+        findings.push_back(pathOf(node) + ": picture " + picture + " of a pop-up lies outside the screen " +
+                           describe(world));
+    });
+    return findings;
+}
+
+std::vector<std::string> auditContrast(Node* root) {
+    std::vector<std::string> findings;
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
+    if (!scene) return findings;
+    std::vector<TextBox> texts;
+    for (TextBox& t : textsOf(root)) {
+        if (t.label && !scrolledAway(t.node)) texts.push_back(t);
+    }
+    if (texts.empty()) return findings;
+    // What lies under the texts: the screen drawn without them.
+    std::vector<std::pair<Node*, bool>> hidden;
+    for (const TextBox& t : texts) {
+        Node* drawn = t.owner ? const_cast<Node*>(t.node) : t.label;
+        if (t.node == t.box) drawn = t.label;  // a button's title: the button's picture stays
+        hidden.emplace_back(drawn, drawn->isVisible());
+        drawn->setVisible(false);
+    }
+    const engine::render::SceneRenderer renderer(1.0f);
+    const engine::render::Image under = renderer.renderNode(scene, director->getWinSize());
+    for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) it->first->setVisible(it->second);
+    const std::map<const Node*, std::size_t> order = drawOrder(scene);
+    for (const TextBox& t : texts) {
+        if (shadedAway(t.node, order, scene)) continue;
+        const engine::Label* label = t.label;
+        const engine::Color4B& c = label->getTextColor();
+        double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
+        double alpha = c.a / 255.0 * label->getDisplayedOpacity() / 255.0;
+        for (const Node* tint : {static_cast<const Node*>(label), t.owner}) {
+            if (!tint) continue;
+            r *= tint->getDisplayedColor().r / 255.0;
+            g *= tint->getDisplayedColor().g / 255.0;
+            b *= tint->getDisplayedColor().b / 255.0;
+            if (tint != label) alpha *= tint->getDisplayedOpacity() / 255.0;
+        }
+        if (alpha <= 0.0) continue;
+        // The pixels under the text's rectangle, rows counted from the top.
+        const Rect area = shrunk(t.world, 1.0f);
+        const int x0 = std::max(0, static_cast<int>(std::floor(area.getMinX())));
+        const int x1 = std::min(under.width(), static_cast<int>(std::ceil(area.getMaxX())));
+        const int y0 = std::max(0, static_cast<int>(std::floor(under.height() - area.getMaxY())));
+        const int y1 = std::min(under.height(), static_cast<int>(std::ceil(under.height() - area.getMinY())));
+        std::vector<double> lights;
+        std::vector<engine::render::Pixel> pixels;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const engine::render::Pixel p = under.pixel(x, y);
+                lights.push_back(luminance(p.r / 255.0, p.g / 255.0, p.b / 255.0));
+                pixels.push_back(p);
+            }
+        }
+        if (lights.empty()) continue;
+        // Most of the text lies on the middle brightness of what is under it.
+        std::vector<std::size_t> byLight(lights.size());
+        for (std::size_t i = 0; i < byLight.size(); ++i) byLight[i] = i;
+        std::nth_element(byLight.begin(), byLight.begin() + byLight.size() / 2, byLight.end(),
+                         [&lights](std::size_t a, std::size_t b) { return lights[a] < lights[b]; });
+        const engine::render::Pixel ground = pixels[byLight[byLight.size() / 2]];
+        const double gr = ground.r / 255.0, gg = ground.g / 255.0, gb = ground.b / 255.0;
+        // A faint text is seen blended with what is under it.
+        const double seen = luminance(alpha * r + (1 - alpha) * gr, alpha * g + (1 - alpha) * gg,
+                                      alpha * b + (1 - alpha) * gb);
+        const double ratio = contrast(seen, luminance(gr, gg, gb));
+        if (ratio >= kLeastContrast) continue;
+        std::ostringstream line;
+        line.precision(2);
+        line << std::fixed << pathOf(t.node) << ": text \"" << t.text << "\" " << describe(t.world)
+             << " has a contrast of " << ratio << ":1 against what is under it (" << int(ground.r) << ","
+             << int(ground.g) << "," << int(ground.b) << ")";
+        findings.push_back(line.str());
+    }
+    return findings;
+}
+
+std::vector<std::string> auditBrightAboveShades(Node* root) {
+    std::vector<std::string> findings;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return findings;
+    const std::map<const Node*, std::size_t> order = drawOrder(scene);
+    std::vector<Node*> tints;
+    walk(scene, [&tints](Node* n) {
+        if (dynamic_cast<engine::LayerColor*>(n) && n->getDisplayedOpacity() > 0) tints.push_back(n);
+    });
+    for (const TextBox& t : textsOf(root)) {
+        const auto at = order.find(t.node);
+        if (at == order.end() || !shownOnScreen(t.node)) continue;
+        for (Node* shade : tints) {
+            // A dialog's own texts stand above its shade: the shade, or the mask that holds it,
+            // lies in the dialog.
+            const Node* dialog = shade->getParent() ? shade->getParent()->getParent() : nullptr;
+            if (order.at(shade) > at->second || !screenSized(TouchTarget::worldRect(shade)) ||
+                isAncestor(dialog, t.node))
+                continue;
+            // Dimmed by a tint laid over the text after it.
+            const Rect area = shrunk(t.world, 1.0f);
+            const bool dimmed = std::any_of(tints.begin(), tints.end(), [&](Node* over) {
+                const Rect r = TouchTarget::worldRect(over);
+                return order.at(over) > at->second && r.containsPoint(area.origin) &&
+                       r.containsPoint(Vec2(area.getMaxX(), area.getMaxY()));
+            });
+            if (!dimmed) {
+                findings.push_back(pathOf(t.node) + ": text \"" + t.text + "\" stays bright above the shade " +
+                                   pathOf(shade));
+            }
+            break;
+        }
+    }
+    return findings;
+}
+
+std::vector<std::string> auditProgressBars(Node* root) {
+    std::vector<std::string> findings;
+    const std::map<const Node*, std::size_t> order = drawOrder(root);
+    // Bars shown later count too (hidden until a transfer starts), with what is drawn under them.
+    std::vector<Node*> all;
+    std::function<void(Node*)> every = [&](Node* node) {
+        all.push_back(node);
+        for (Node* child : node->getChildren()) every(child);
+    };
+    every(root);
+    for (Node* node : all) {
+        if (auto* slider = dynamic_cast<ui::Slider*>(node)) {
+            if (!slider->getProgressBarFile().empty() && slider->getProgressBarFile() == slider->getBarFile())
+                findings.push_back(pathOf(node) + ": progress bar and its background are the same picture " +
+                                   slider->getBarFile());
+            continue;
+        }
+        if (!dynamic_cast<ui::LoadingBar*>(node) && !dynamic_cast<engine::ProgressTimer*>(node)) continue;
+        const std::string bar = pictureOf(node);
+        if (bar.empty()) continue;
+        const Rect world = TouchTarget::worldRect(node);
+        const Vec2 centre(world.getMidX(), world.getMidY());
+        // The picture drawn last under the bar's middle is the background it fills.
+        const Node* ground = nullptr;
+        for (Node* other : all) {
+            if (other == node || isAncestor(node, other) || pictureOf(other).empty()) continue;
+            if (order.at(other) > order.at(node) || !TouchTarget::worldRect(other).containsPoint(centre)) continue;
+            if (!ground || order.at(other) > order.at(ground)) ground = other;
+        }
+        if (ground && pictureOf(ground) == bar)
+            findings.push_back(pathOf(node) + ": progress bar and its background " + pathOf(ground) +
+                               " are the same picture " + bar);
     }
     return findings;
 }

@@ -2,7 +2,9 @@
 // What a person sees of a settled screen, checked the way they would meet it: every
 // visible touchable node has a size, lies on the screen and takes a finger's press
 // itself (no other touchable drawn over it); every text lies on the screen and inside
-// the button or box it labels; every picture the screen asked for is shipped. Each
+// the button or box it labels, is not covered by a touchable and stands out from what is
+// under it; every picture the screen asked for is shipped; a pop-up lies on the screen; a
+// progress bar shows over its background. Each
 // finding is one line naming the node by its path from the scene.
 #include <string>
 #include <vector>
@@ -48,6 +50,26 @@ bool reachedByFinger(engine::Node* root, engine::Node* node);
 
 // The findings about the texts.
 std::vector<std::string> auditTexts(engine::Node* root);
+
+// The texts that a touchable node drawn above them covers (other than the button or list
+// row they belong to): a press meant for what the text says lands on something else.
+std::vector<std::string> auditCoveredTexts(engine::Node* root);
+
+// The texts and pictures of a pop-up (a dialog, a keypad, a menu box) that lie outside the
+// screen.
+std::vector<std::string> auditPopUp(engine::Node* popup);
+
+// The texts whose colour stands less than 3:1 against what is drawn under them (the running
+// scene drawn without its texts), other than those dimmed under a dialog's shade.
+std::vector<std::string> auditContrast(engine::Node* root);
+
+// The texts drawn above a shade laid over the whole screen that are not the shade's dialog's
+// own and are not dimmed by a shade of their own: they stay bright while all else is dimmed.
+std::vector<std::string> auditBrightAboveShades(engine::Node* root);
+
+// The progress bars whose bar is the same picture as the background under them, so that
+// they never visibly move (hidden bars too: they show when a transfer starts).
+std::vector<std::string> auditProgressBars(engine::Node* root);
 
 // The pictures asked for since the texture cache's list was last cleared that no
 // search path finds.

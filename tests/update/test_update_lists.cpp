@@ -196,6 +196,13 @@ TEST_F(ListTest, FirmwareNotesOpenTheUpdateNotesPopup) {
     auto* notes = dynamic_cast<engine::Label*>(testsupport::findNode(popup, "notes"));
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(notes->getString(), "English notes of voice.bin");
+    // Light on the panel's dark grey (0x23262d), readable.
+    EXPECT_GE(notes->getDisplayedColor().r, 200);
+    // The back key closes the notes and leaves the list where it is.
+    testsupport::sendBackKey();
+    advance(0.15f);
+    EXPECT_EQ(director()->getRunningScene()->getChildByName("updateNotes"), nullptr);
+    EXPECT_EQ(manager()->getGameState(), StateFirmwareUpdateScene);
 }
 
 TEST_F(ListTest, TheVoiceListAsksAboutItsFilesAndKeepsTheFollowUpList) {

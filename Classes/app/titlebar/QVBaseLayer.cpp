@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
+#include "app/LayerMask.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
@@ -15,6 +17,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
 #include "engine/Label.h"
+#include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "link/BlueService.h"
@@ -63,6 +66,24 @@ engine::ActionInstant* dialogAction(const std::function<void()>& fn) {
     return action;
 }
 
+// True when the scene draws the node before the other one, neither holding the other.
+bool drawnBefore(const engine::Node* node, const engine::Node* other) {
+    std::vector<const engine::Node*> path;  // from the node up to its root
+    for (const engine::Node* n = node; n; n = n->getParent()) path.push_back(n);
+    const engine::Node* otherChild = other;
+    for (const engine::Node* n = other->getParent(); n; otherChild = n, n = n->getParent()) {
+        const auto at = std::find(path.begin(), path.end(), n);
+        if (at == path.end()) continue;
+        if (at == path.begin()) return false;
+        const engine::Node* nodeChild = *(at - 1);
+        if (nodeChild == otherChild) return false;
+        if (nodeChild->getLocalZOrder() != otherChild->getLocalZOrder())
+            return nodeChild->getLocalZOrder() < otherChild->getLocalZOrder();
+        return nodeChild->getOrderOfArrival() < otherChild->getOrderOfArrival();
+    }
+    return false;
+}
+
 }  // namespace
 
 const char* const QVBaseLayer::kDisconnectedEvent = "deviceDisconnected";
@@ -105,6 +126,44 @@ void QVBaseLayer::onEnter() {
     engine::Layer::onEnter();
     GameSceneManager::getInstance()->setCurBaseLayer(this);
     getVoltagefun();
+    scheduleUpdate();
+    followShades();
+}
+
+void QVBaseLayer::update(float dt) {
+    engine::Layer::update(dt);
+    followShades();
+}
+
+void QVBaseLayer::followShades() {
+    // The screen's layer and its dialogs lie under the bar: their mask would leave the bar
+    // bright above it.
+    const LayerMask* under = nullptr;
+    for (const LayerMask* mask : LayerMask::onStage()) {
+        if (mask->getScene() == getScene() && mask->isShading() && drawnBefore(mask, this)) under = mask;
+    }
+    engine::Rect texts;
+    bool any = false;
+    for (const engine::Node* text : {static_cast<const engine::Node*>(m_title), static_cast<const engine::Node*>(m_lblPower)}) {
+        if (!text || !text->isVisible()) continue;
+        texts = any ? texts.unionWithRect(text->getBoundingBox()) : text->getBoundingBox();
+        any = true;
+    }
+    if (!under || !any) {
+        if (m_shade) m_shade->setVisible(false);
+        return;
+    }
+    if (!m_shade) {
+        m_shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
+        addChild(m_shade, kShadeZOrder);
+    }
+    const engine::LayerColor* background = under->getBackground();
+    constexpr float kMargin = 4.0f;
+    m_shade->setColor(background->getColor());
+    m_shade->setOpacity(background->getDisplayedOpacity());
+    m_shade->setPosition(texts.origin - engine::Vec2(kMargin, kMargin));
+    m_shade->setContentSize(engine::Size(texts.size.width + 2 * kMargin, texts.size.height + 2 * kMargin));
+    m_shade->setVisible(true);
 }
 
 void QVBaseLayer::onEnterTransitionDidFinish() {
@@ -114,6 +173,7 @@ void QVBaseLayer::onEnterTransitionDidFinish() {
 
 void QVBaseLayer::onExit() {
     engine::Layer::onExit();
+    unscheduleUpdate();
     removeListeners();
     // Nobody may reach a bar that has left the screen through the manager.
     GameSceneManager* manager = GameSceneManager::getInstance();

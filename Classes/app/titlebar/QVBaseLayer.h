@@ -11,18 +11,22 @@ namespace engine {
 class EventCustom;
 class EventListenerCustom;
 class Label;
+class LayerColor;
 }  // namespace engine
 
 // The title and status bar along the top of a screen: the title, and while a
 // controller reports its battery, the battery level under it. It turns the link's
 // events into prompts (link lost, not connected, device in the wrong socket). The bar
 // that entered last is the scene manager's current base layer; it stops being so when
-// it leaves the screen. Engine thread only.
+// it leaves the screen. While a mask drawn under the bar shades the screen, the bar's
+// texts are shaded alike. Engine thread only.
 class QVBaseLayer : public engine::Layer {
 public:
     static constexpr int kTitleZOrder = 10;
     static constexpr int kPopContainerZOrder = 128;
     static constexpr int kPromptZOrder = 100;
+    // Just above the title and the battery text.
+    static constexpr int kShadeZOrder = kTitleZOrder + 1;
     static constexpr int kDisconnectDialogZOrder = 100000;
     static constexpr int kDisconnectDialogTag = 1111;
     // Distances below the visible top edge.
@@ -51,6 +55,8 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
+    // Follows the masks under the bar.
+    void update(float dt) override;
     // Dialog kind 2.
     bool init() override;
     virtual bool init(int kind);
@@ -99,7 +105,11 @@ private:
     // Runs fn on the bar after the prompt delay.
     void afterDelay(const std::function<void()>& fn);
 
+    // Shades the bar's texts as the mask drawn under the bar shades the screen, or hides.
+    void followShades();
+
     engine::Label* m_title = nullptr;
+    engine::LayerColor* m_shade = nullptr;
     int m_electricyt = 0;
     engine::Label* m_lblPower = nullptr;
     bool m_isAlreadyAdd = false;

@@ -1,12 +1,16 @@
 #include "cards/editor/CardPaletteList.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "app/AudioCache.h"
 #include "cards/ElementMenu.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInterval.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/ui/Text.h"
 #include "engine/LayerColor.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
@@ -18,6 +22,8 @@ namespace {
 
 const char kPalette[] = "tempwidget";
 constexpr float kBottomMargin = 10.0f;
+constexpr float kPaletteWidth = 334.0f;
+constexpr float kSideMargin = 4.0f;
 
 // The lowest point a card draws, in its parent's space: the card node stands on its
 // top-left corner and its face (with any list) hangs below.
@@ -30,6 +36,26 @@ float lowestPoint(ElementUnit* card) {
         }
     }
     return card->getPositionY() + minY * card->getScaleY();
+}
+
+// The rightmost point a card's pictures and words reach, in the card's own space (the
+// fields' full-screen layers that only host a keypad are not drawn).
+float rightmostPoint(engine::Node* card) {
+    float maxX = 0;
+    std::function<void(engine::Node*)> visit = [&](engine::Node* node) {
+        for (engine::Node* part : node->getChildren()) {
+            if (!part->isVisible() || dynamic_cast<engine::Layer*>(part) != nullptr) continue;
+            if (dynamic_cast<engine::Sprite*>(part) || dynamic_cast<engine::Label*>(part) ||
+                dynamic_cast<engine::ui::ImageView*>(part) || dynamic_cast<engine::ui::Text*>(part)) {
+                const engine::Size size = part->getContentSize();
+                const engine::Vec2 corner = card->convertToNodeSpace(part->convertToWorldSpace(engine::Vec2(size.width, 0)));
+                maxX = std::max(maxX, corner.x);
+            }
+            visit(part);
+        }
+    };
+    visit(card);
+    return maxX;
 }
 
 }  // namespace
@@ -119,14 +145,19 @@ bool clickTab(engine::ui::ListView* list, engine::ui::Button* button, int& curTa
         if (card == nullptr) continue;
         palette->addChild(card, 1, tag++);
         card->initElementByIndex(index);
+        // A card wider than the palette is shown smaller, whole, instead of cut at its edge.
+        const float widest = rightmostPoint(card);
+        const float room = kPaletteWidth - 20 - kSideMargin;
+        const float fit = widest > room ? room / widest : 1.0f;
+        if (fit < 1.0f) card->setScale(fit);
         card->setPosition(engine::Vec2(20, -static_cast<float>(y + 25)));
         lowest = std::max(lowest, -lowestPoint(card));
-        const double height = card->getImageSize().height;
+        const double height = card->getImageSize().height * fit;
         y = card->getIsLoadCentr() ? static_cast<int>(y + height + 25)
                                    : static_cast<int>(y + height / 1.5 + 25);
     }
     // A card taller than its step (the variable card with its list) still ends inside.
-    const engine::Size size(334, std::max(static_cast<float>(y + 25), lowest + kBottomMargin));
+    const engine::Size size(kPaletteWidth, std::max(static_cast<float>(y + 25), lowest + kBottomMargin));
     palette->setContentSize(size);
     for (engine::Node* child : palette->getChildren()) {
         if (auto* card = dynamic_cast<ElementUnit*>(child)) {

@@ -24,7 +24,7 @@ constexpr const char kRobotPressed[] = "ui_icon_selectedtavo.png";
 constexpr const char kDivider[] = "ui_firmware_line.png";
 constexpr const char kFont[] = "fonts/fzlth.TTF";
 constexpr float kFontSize = 21.0f;
-constexpr std::uint8_t kDimmed = 76;
+constexpr std::uint8_t kDimmed = 128;  // dimmed, yet readable on the black screen
 const engine::Color3B kChosen(255, 208, 44);
 const engine::Color3B kWhite(255, 255, 255);
 

@@ -38,8 +38,9 @@ constexpr int kCancelled = 2;
 constexpr int kNoApp = 3;
 constexpr int kAccountRefused = 4;
 
-constexpr std::uint8_t kLabelPressed = 153;
-constexpr std::uint8_t kLabelIdle = 76;
+// The labels brighten on a press; on their dark faces both levels read.
+constexpr std::uint8_t kLabelPressed = 230;
+constexpr std::uint8_t kLabelIdle = 115;
 constexpr float kPageSeconds = 0.15f;
 constexpr float kExitDialogDelay = 0.1f;
 

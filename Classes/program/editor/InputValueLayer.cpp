@@ -11,6 +11,8 @@
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
 #include "engine/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -146,6 +148,14 @@ bool InputValueLayer::init(ImputShowType kind, engine::Node* target) {
     m_layerMask = LayerMask::create();
     if (m_layerMask) addChild(m_layerMask);
     initUI(kind, target);
+    // The back key closes the popup as a tap beside it would: the value stays as it was.
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* event) {
+        if (key != engine::EventKeyboard::KeyCode::KEY_BACK || m_closing) return;
+        if (event) event->stopPropagation();
+        exitAction();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
 }
 

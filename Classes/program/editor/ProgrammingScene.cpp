@@ -224,6 +224,10 @@ void ProgrammingScene::initUI() {
         if (auto* button = child<engine::ui::Button>(root, name))
             GlobalFunction::setBtnTitleScaleByWidth(button, kTitleMargin);
     }
+    // The layout lists the canvas last: blocks panned under the tools would hide them.
+    for (const char* name : {"btn_add", "btn_minus", "btn_resetPos", "btn_clear"}) {
+        if (engine::Node* node = root->findChildByName(name)) node->setLocalZOrder(kCanvasToolsZ);
+    }
 
     // Placement on the visible area.
     root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

@@ -54,6 +54,8 @@ public:
     static constexpr int kMaxNameLength = 10;
     static constexpr int kDialogZ = 107;
     static constexpr int kRunZIdle = 3;
+    // The zoom, reset and clear buttons over the canvas's blocks in the layout.
+    static constexpr int kCanvasToolsZ = 1;
     static constexpr int kRunZBusy = 100;
     static constexpr int kRunZOffline = 1000;
     static constexpr int kDownloadZ = 99;
