@@ -459,6 +459,37 @@ TEST_F(ScreenAuditTest, TheAuditReportsCoveredFaintOffScreenAndStillFaults) {
     const std::string still = joined(screenaudit::auditProgressBars(scene));
     EXPECT_NE(still.find("stillBar: progress bar and its background"), std::string::npos) << still;
     EXPECT_EQ(still.find("movingBar"), std::string::npos) << still;
+
+    // A dialog's shade over the whole screen: a text drawn above it that is no part of the
+    // dialog stays bright; the dialog's own text and a text under the shade are sound.
+    engine::Scene* shaded = engine::Scene::create();
+    engine::Label* under = engine::Label::createWithTTF("Under the shade", "", 20.0f);
+    under->setName("underWords");
+    under->setPosition(engine::Vec2(200, 400));
+    shaded->addChild(under);
+    auto* dialog = engine::Node::create();
+    dialog->setName("dialog");
+    shaded->addChild(dialog);
+    auto* mask = engine::Node::create();
+    mask->setName("mask");
+    dialog->addChild(mask);
+    auto* shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150));
+    shade->setName("shade");
+    mask->addChild(shade);
+    engine::Label* own = engine::Label::createWithTTF("Dialog words", "", 20.0f);
+    own->setName("ownWords");
+    own->setPosition(engine::Vec2(480, 270));
+    dialog->addChild(own);
+    engine::Label* bright = engine::Label::createWithTTF("Bright words", "", 20.0f);
+    bright->setName("brightWords");
+    bright->setPosition(engine::Vec2(480, 500));
+    shaded->addChild(bright);
+    director()->replaceScene(shaded);
+    step(2);
+    const std::string lit = joined(screenaudit::auditBrightAboveShades(shaded));
+    EXPECT_NE(lit.find("brightWords: text \"Bright words\" stays bright above the shade"), std::string::npos) << lit;
+    EXPECT_EQ(lit.find("ownWords"), std::string::npos) << lit;
+    EXPECT_EQ(lit.find("underWords"), std::string::npos) << lit;
 }
 
 // The card editor's palettes one tab after another, the custom-variable card's naming
