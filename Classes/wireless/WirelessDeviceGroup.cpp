@@ -74,7 +74,11 @@ bool WirelessDeviceGroup::init() {
     for (int column = 0; column < 2; ++column) {
         engine::Node* layout = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
         if (!layout) continue;
-        layout->setScale(layout->getScale() * 0.5f);
+        // Half size, or less where the box is too narrow for two columns of rows.
+        const float room = (1.0f - kMotorX - kServoX) * box.width;
+        const float width = layout->getContentSize().width;
+        const float half = width > 0.0f ? std::min(0.5f, room / width) : 0.5f;
+        layout->setScale(layout->getScale() * half);
         layout->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
         layout->setPosition(engine::Vec2(
             xs[column], kColumnTop * box.height - layout->getContentSize().height * layout->getScaleY() / 2.0f));

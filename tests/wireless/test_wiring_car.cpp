@@ -12,7 +12,10 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/ListView.h"
 #include "mesh/WirelessBlueService.h"
+#include "engine/TouchTarget.h"
+#include "engine/ui/ListView.h"
 #include "rapidjson/document.h"
+#include "support/ScreenAudit.h"
 #include "wireless/NewWirelessCarAddNewDevice.h"
 #include "wireless/NewWirelessCarDeviceUpdateLayer.h"
 #include "wireless/WirelessCarAutoConnectLayer.h"
@@ -168,6 +171,47 @@ TEST_F(CarWiring, TheStartButtonShowsTheControlGuideOnceAndTheHubOpensEachCarPan
     ASSERT_TRUE(press(help->getRoot(), "Button_exit"));
     frame();
     EXPECT_EQ(childOf<WirelessGroupHelpLayer>(scene()), nullptr);
+}
+
+// The group panel, opened from the hub's row with the car linked, shows its servo and motor
+// rows whole inside the hub's box, each clear of the others.
+TEST_F(CarWiring, TheHubsGroupPanelShowsItsRowsWhole) {
+    savedCar();
+    engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE", 2);  // the guide was seen before
+    ASSERT_NE(openWired(), nullptr);
+    ASSERT_NE(connect(), nullptr);
+    run(1.0);
+    ASSERT_TRUE(press(connect()->getRootNode(), "Button_connect"));
+    ASSERT_TRUE(runUntil([this]() { return layer_->getStartOverlay()->isVisible(); }, 12));
+    ASSERT_TRUE(press(layer_->getStartOverlay(), "Button_start"));
+    frame();
+    ASSERT_TRUE(tap(layer_->getButton(Control::kSettings)));
+    run(1.0);
+    auto* hub = dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(Control::kSettingsTag));
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(tap(rowText(hub, WirelessCarSetLayer::kGroup)));
+    run(3.0);
+    auto* group = dynamic_cast<WirelessDeviceGroup*>(hub->getShownPanel());
+    ASSERT_NE(group, nullptr);
+    ASSERT_FALSE(group->getMotors().empty());
+    engine::Node* box = testsupport::findNode(hub, "panelBox");
+    ASSERT_NE(box, nullptr);
+    const engine::Rect inside = engine::TouchTarget::worldRect(box);
+    std::string all;
+    for (engine::ui::ListView* list : {group->getServoList(), group->getMotorList()}) {
+        for (engine::ui::Widget* row : list->getItems()) {
+            const engine::Rect r = engine::TouchTarget::worldRect(row);
+            if (r.getMinX() < inside.getMinX() || r.getMaxX() > inside.getMaxX() || r.getMinY() < inside.getMinY() ||
+                r.getMaxY() > inside.getMaxY())
+                all += screenaudit::pathOf(row) + ": reaches past the box, " + std::to_string(r.getMinX()) + ".." +
+                       std::to_string(r.getMaxX()) + " in " + std::to_string(inside.getMinX()) + ".." +
+                       std::to_string(inside.getMaxX()) + "\n";
+        }
+    }
+    for (const std::string& line : screenaudit::auditTouchables(hub)) all += line + "\n";
+    for (const std::string& line : screenaudit::auditTexts(hub)) all += line + "\n";
+    for (const std::string& line : screenaudit::auditCoveredTexts(hub)) all += line + "\n";
+    EXPECT_TRUE(all.empty()) << all;
 }
 
 TEST_F(CarWiring, TheAutomaticConnectionsAddButtonOpensTheAddModulePopup) {
