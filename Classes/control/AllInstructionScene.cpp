@@ -154,7 +154,12 @@ void AllInstructionScene::leftPointerStep(const std::string& image, int point, c
     } else {
         highlight->setPosition(adapt->getToRTInByDis(highlight, 55, 55, 1));
     }
-    coachMark(highlight, true, text(titleKey), text(descriptionKey));
+    // The highlight sits in the top corner beside the screen's title: the description goes above
+    // the pointer, clear of the title below it.
+    Pointer pointer = sidePointer(true);
+    pointer.descriptionAnchor = engine::Vec2(1.0f, 0.0f);
+    pointer.descriptionShift = engine::Vec2(0.0f, 14.0f);
+    pointerMark(highlight, pointer, text(titleKey), text(descriptionKey));
 }
 
 engine::Sprite* AllInstructionScene::guideSprite(const std::string& name) { return skinSprite(name); }
@@ -167,6 +172,10 @@ std::string AllInstructionScene::withFirstBreak(std::string textValue) {
 
 void AllInstructionScene::coachMark(engine::Sprite* highlight, bool leftward, const std::string& title,
                                     const std::string& description) {
+    pointerMark(highlight, sidePointer(leftward), title, description);
+}
+
+AllInstructionScene::Pointer AllInstructionScene::sidePointer(bool leftward) {
     const float side = leftward ? -1.0f : 1.0f;
     Pointer pointer;
     pointer.lineAnchor = engine::Vec2(leftward ? 1.0f : 0.0f, 0.5f);
@@ -176,7 +185,7 @@ void AllInstructionScene::coachMark(engine::Sprite* highlight, bool leftward, co
     pointer.titleAnchor = engine::Vec2(leftward ? 1.0f : 0.0f, 0.5f);
     pointer.descriptionAnchor = engine::Vec2(leftward ? 1.0f : 0.0f, 1.0f);
     pointer.descriptionShift = engine::Vec2(0.0f, -20.0f);
-    pointerMark(highlight, pointer, title, description);
+    return pointer;
 }
 
 void AllInstructionScene::pointerMark(engine::Sprite* highlight, const Pointer& pointer, const std::string& title,

@@ -126,6 +126,7 @@ private:
     // The standard coach mark on a placed highlight: ring, pointer line, end mark, title and
     // description, the pointer to the right of the highlight or (leftward) to its left.
     void coachMark(engine::Sprite* highlight, bool leftward, const std::string& title, const std::string& description);
+    static Pointer sidePointer(bool leftward);
     static engine::Sprite* guideSprite(const std::string& name);
     // A one-step coach mark 55 in from the top-right corner, pointer to the left.
     void cornerStep(const std::string& image, const char* titleKey, const char* descriptionKey);

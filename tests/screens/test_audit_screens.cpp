@@ -763,6 +763,22 @@ TEST_P(EveryScreen, ShadesDimTheTitleBar) {
     EXPECT_TRUE(findings.empty()) << report(findings);
 }
 
+// The product choice's first-entry guide to the build manual: its texts stand clear of the
+// screen's dimmed title and stay readable.
+TEST_P(EveryScreen, BookGuideHintIsClearOfTheTitle) {
+    prepare(GetParam());
+    engine::Node* root = enter(StateSelectModeScene);
+    ASSERT_NE(root, nullptr);
+    engine::Node* guide = testsupport::findNode(root, "bookGuide");
+    ASSERT_NE(guide, nullptr);
+    advance(1.8f);
+    std::map<std::string, std::vector<std::string>> findings;
+    findings["book guide"] = screenaudit::auditTexts(root);
+    for (const std::string& line : screenaudit::auditBrightAboveShades(root)) findings["book guide"].push_back(line);
+    if (findings["book guide"].empty()) findings.erase("book guide");
+    EXPECT_TRUE(findings.empty()) << report(findings) << screenaudit::stateOf(root);
+}
+
 // The sensor screen's tour, started from its help page, puts its Skip button clear of the
 // screen's "?" button under the shade.
 TEST_P(EveryScreen, SensorTourSkipIsClearOfTheHelpButton) {
