@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <cstdio>
 
+#include "../program/SavedProgramText.h"
 #include "KitPaths.h"
 #include "app/root/AppDelegate.h"
 #include "app/GameSceneManager.h"
@@ -44,36 +45,7 @@ void settle() {
     for (int i = 0; i < 3; ++i) director->step(kFrame);
 }
 
-// The text of a saved program of `loops` counted loops in a row, each holding
-// `waits` waits, as the editor writes it (pre-order numbering).
-std::string programText(int loops, int waits) {
-    std::string e = "{\"typeName\":\"BeginE\",\"nextE\":1,\"selfMap\":{\"mode\":\"0\"}}";
-    const auto number = [](int n) { return std::to_string(n); };
-    int pro = 0;
-    int at = 1;
-    for (int l = 0; l < loops; ++l) {
-        const int loop = at;
-        const int end = loop + waits + 1;
-        e += ",{\"typeName\":\"LoopE\",\"nextE\":" + number(end) + ",\"proE\":" + number(pro) +
-             ",\"selfMap\":{\"looptype\":\"LoopCount_3\"}" +
-             (waits ? ",\"centerE1\":" + number(loop + 1) : "") + "}";
-        for (int w = 1; w <= waits; ++w) {
-            const int self = loop + w;
-            e += ",{\"typeName\":\"DeltaTimeE\"";
-            if (w < waits) e += ",\"nextE\":" + number(self + 1);
-            if (w > 1) e += ",\"proE\":" + number(self - 1);
-            e += ",\"proCE1\":" + number(loop) + ",\"defaultMap\":{\"time\":\"1.0\"}}";
-        }
-        e += ",{\"typeName\":\"LoopEndE\"";
-        if (l + 1 < loops) e += ",\"nextE\":" + number(end + 1);
-        e += ",\"proE\":" + number(loop) + "}";
-        pro = end;
-        at = end + 1;
-    }
-    return "{\"ver\":\"1\",\"pos\":{\"x\":0.0,\"y\":0.0},\"scale\":{\"x\":1.0,\"y\":1.0},"
-           "\"elementGroup\":[{\"pos\":{\"x\":0.0,\"y\":0.0},\"element\":[" +
-           e + "]}]}";
-}
+std::string programText(int loops, int waits) { return benchprograms::loopsOfWaits(loops, waits, "1.0"); }
 
 // The app, started once for the whole run.
 struct App {

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "SavedProgramText.h"
+
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/base/JsonRead.h"
@@ -161,36 +163,8 @@ void BM_OpenProgram1000(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProgram1000)->Unit(benchmark::kMillisecond);
 
-// The text of a saved program of `loops` counted loops in a row, each holding
-// `waits` waits, as the editor writes it (pre-order numbering).
-std::string programText(int loops, int waits) {
-    std::string e = "{\"typeName\":\"BeginE\",\"nextE\":1,\"selfMap\":{\"mode\":\"0\"}}";
-    const auto number = [](int n) { return std::to_string(n); };
-    int pro = 0;  // the block before the next loop
-    int at = 1;
-    for (int l = 0; l < loops; ++l) {
-        const int loop = at;
-        const int end = loop + waits + 1;
-        e += ",{\"typeName\":\"LoopE\",\"nextE\":" + number(end) + ",\"proE\":" + number(pro) +
-             ",\"selfMap\":{\"looptype\":\"LoopCount_3\"}" +
-             (waits ? ",\"centerE1\":" + number(loop + 1) : "") + "}";
-        for (int w = 1; w <= waits; ++w) {
-            const int self = loop + w;
-            e += ",{\"typeName\":\"DeltaTimeE\"";
-            if (w < waits) e += ",\"nextE\":" + number(self + 1);
-            if (w > 1) e += ",\"proE\":" + number(self - 1);
-            e += ",\"proCE1\":" + number(loop) + ",\"defaultMap\":{\"time\":\"1.0\"}}";
-        }
-        e += ",{\"typeName\":\"LoopEndE\"";
-        if (l + 1 < loops) e += ",\"nextE\":" + number(end + 1);
-        e += ",\"proE\":" + number(loop) + "}";
-        pro = end;
-        at = end + 1;
-    }
-    return "{\"ver\":\"1\",\"pos\":{\"x\":0.0,\"y\":0.0},\"scale\":{\"x\":1.5,\"y\":1.5},"
-           "\"elementGroup\":[{\"pos\":{\"x\":0.0,\"y\":0.0},\"element\":[" +
-           e + "]}]}";
-}
+// The editor writes its programs at a canvas scale of 1.5.
+std::string programText(int loops, int waits) { return benchprograms::loopsOfWaits(loops, waits, "1.5"); }
 
 // A saved program of 100,000 blocks (100 loops of 998 waits with their ends)
 // from outside, parsed and rebuilt on the canvas: under a second.
