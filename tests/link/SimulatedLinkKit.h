@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,10 +64,12 @@ public:
         }
     }
 
-    // What fn reads from the controller, under its lock.
+    // What fn reads from the controller, under its lock, once the controller has taken in
+    // everything the app has written so far (writes reach it on its own thread).
     template <typename Fn>
     auto controller(Fn fn) {
         std::decay_t<decltype(fn(std::declval<sim::SimulatedController&>()))> result{};
+        m_transport->sim().waitUntilIdle(std::chrono::seconds(30));
         m_transport->sim().withController([&](sim::SimulatedController& c) { result = fn(c); });
         return result;
     }

@@ -180,8 +180,13 @@ TEST_F(PathTest, ALinkLostMidRouteLeavesNothingToSendLater) {
     drag(kLRoute);
     ASSERT_TRUE(tap(path->getToggle()));
     run(0.15);
-    const std::size_t before = received(0x02, 0x02, 0x00).size();
-    sim_->controller([](sim::SimulatedController& c) { return c.dropLink(); });
+    // Counted and dropped in one go: a drive value still on its way to the controller would
+    // otherwise land between the count and the drop.
+    const std::size_t before = sim_->controller([](sim::SimulatedController& c) {
+        const std::size_t n = c.receivedOf(0x02, 0x02, 0x00).size();
+        c.dropLink();
+        return n;
+    });
     run(0.3);
     EXPECT_FALSE(link()->getIsShakeHands());
     EXPECT_TRUE(link()->getCommandQueueFrames().empty());
