@@ -37,21 +37,33 @@ bool parseFloat(const std::string& text, float* out) {
 }
 
 bool arity(const std::string& verb, std::size_t n) {
-    if (verb == "tap" || verb == "wait" || verb == "open" || verb == "add") return n == 1;
+    if (verb == "tap" || verb == "wait" || verb == "open" || verb == "add" || verb == "include") return n == 1;
     if (verb == "touch" || verb == "drag") return n == 2;
     if (verb == "back" || verb == "close") return n == 0;
     if (verb == "snapshot") return n <= 1;
     return false;
 }
 
+// Deep enough for scripts that share a start; a script that includes itself stops here.
+constexpr int kIncludeDepth = 8;
+
 }  // namespace
 
-bool Script::load(const std::string& path, std::string* error) {
+bool Script::load(const std::string& path, std::string* error) { return loadFile(path, 0, error); }
+
+std::string Script::where(const Command& command) {
+    const std::string line = "line " + std::to_string(command.line);
+    return command.file.empty() ? line : command.file + " " + line;
+}
+
+bool Script::loadFile(const std::string& path, int depth, std::string* error) {
     std::ifstream in(path);
     if (!in) {
         *error = "cannot read " + path;
         return false;
     }
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     std::string text;
     int number = 0;
     while (std::getline(in, text)) {
@@ -59,11 +71,21 @@ bool Script::load(const std::string& path, std::string* error) {
         std::istringstream words(text);
         Command command;
         command.line = number;
+        if (depth > 0) command.file = path.substr(slash == std::string::npos ? 0 : slash + 1);
         if (!(words >> command.verb) || command.verb[0] == '#') continue;
         for (std::string word; words >> word;) command.args.push_back(word);
         if (!arity(command.verb, command.args.size())) {
             *error = path + ":" + std::to_string(number) + ": not a command: " + text;
             return false;
+        }
+        if (command.verb == "include") {
+            const std::string& named = command.args[0];
+            if (depth + 1 >= kIncludeDepth) {
+                *error = path + ":" + std::to_string(number) + ": scripts include each other too deep: " + named;
+                return false;
+            }
+            if (!loadFile(named[0] == '/' ? named : folder + named, depth + 1, error)) return false;
+            continue;
         }
         commands_.push_back(command);
     }
@@ -110,8 +132,8 @@ bool Script::addBlock(const std::string& type, std::string* why) {
 void Script::fail(const Command& command, const std::string& why) {
     failed_ = true;
     dragStep_ = 0;
-    failure_ = "line " + std::to_string(command.line) + ": " + why;
-    std::cout << "== script " << command.line << ": stopped: " << why << std::endl;
+    failure_ = where(command) + ": " + why;
+    std::cout << "== script " << where(command) << ": stopped: " << why << std::endl;
 }
 
 bool Script::onFrame(float dt, const SnapshotFn& snapshot) {
@@ -145,7 +167,8 @@ bool Script::onFrame(float dt, const SnapshotFn& snapshot) {
 }
 
 void Script::run(const Command& command, const SnapshotFn& snapshot) {
-    std::cout << "== script " << command.line << ": " << command.verb;
+    std::cout << "== script " << (command.file.empty() ? std::to_string(command.line) : where(command)) << ": "
+              << command.verb;
     for (const std::string& arg : command.args) std::cout << ' ' << arg;
     std::cout << std::endl;
     const std::string& verb = command.verb;

@@ -18,6 +18,8 @@
 //   close                the window system's request to close the window (its close
 //                        button): the app saves what going to the background saves
 //                        and ends; without a window the app takes the same way out
+//   include FILE         the commands of another script, here (FILE is taken relative
+//                        to the folder of the script that names it)
 //   # ...                a comment; blank lines are skipped
 #include <functional>
 #include <string>
@@ -45,7 +47,13 @@ private:
         std::string verb;
         std::vector<std::string> args;
         int line = 0;
+        // The included script the line is in; empty for the script given to the app.
+        std::string file;
     };
+    // Reads the commands of `path` (an included script when `depth` > 0) into `commands_`.
+    bool loadFile(const std::string& path, int depth, std::string* error);
+    // Where a command stands, for messages: "line 3", or "start.txt line 3" when included.
+    static std::string where(const Command& command);
     // False, with the reason in `why`, when `where` names no touchable node and is no point.
     bool pointOf(const std::string& where, engine::Vec2* point, std::string* why) const;
     void fail(const Command& command, const std::string& why);

@@ -5,7 +5,7 @@
 //   kit_desktop [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]
 //               [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]
 //               [--script FILE] [--offer-firmware VERSION] [--battery MILLIVOLTS] [--no-sensors]
-//               [--memory]
+//               [--product TYPE] [--memory]
 //
 // --memory prints the process's resident memory (now and at its peak) when the frames end.
 // --offer-firmware has the simulated maker's server list main-controller firmware of that
@@ -20,6 +20,8 @@
 // (--screen 31), where it shows up as a robot to tap. The simulated controller is a kit as
 // a person finds it: a charged battery (--battery sets its reading, 4100 an empty one), three
 // wired sensors plugged (--no-sensors: none), a voice library older than the server's.
+// --product sets the product type its settings report gives (0 by default; 1 is the kit
+// that has the go-anywhere vehicle mode and so the steering-wheel car).
 //
 // SIGTSTP or SIGUSR1 sends the app to the background, SIGCONT or SIGUSR2 brings it
 // back; SIGINT and SIGTERM end it. Whenever another scene runs, its node tree is
@@ -101,6 +103,7 @@ struct Options {
     std::string offerFirmware;
     unsigned long batteryMillivolts = 12500;
     bool sensors = true;
+    unsigned long productType = 0;
     bool memory = false;
 };
 
@@ -110,7 +113,7 @@ void usage(const char* program) {
         "usage: %s [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]\n"
         "       [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]\n"
         "       [--script FILE] [--offer-firmware VERSION] [--battery MILLIVOLTS] [--no-sensors]\n"
-        "       [--memory]\n",
+        "       [--product TYPE] [--memory]\n",
         program);
 }
 
@@ -168,6 +171,9 @@ bool parseOptions(int argc, char** argv, Options* options) {
         } else if (arg == "--battery" && parseNumber(value, &number) && number < (71ul << 8)) {
             // Below 71 << 8 the battery frame carries millivolts.
             options->batteryMillivolts = number;
+            ++i;
+        } else if (arg == "--product" && parseNumber(value, &number) && number <= 0xFF) {
+            options->productType = number;
             ++i;
         } else if (arg == "--no-sensors") {
             options->sensors = false;
@@ -282,6 +288,7 @@ void offerDesktopCatalogue(sim::MakerServer& server) {
 sim::ControllerConfig desktopController(const Options& options) {
     sim::ControllerConfig config;
     config.batteryRaw = static_cast<std::uint16_t>(options.batteryMillivolts);
+    config.settings.productType = static_cast<std::uint8_t>(options.productType);
     config.versions.voiceLibrary = sim::VersionBytes::of(1, 1, 0);
     if (options.sensors) {
         const std::pair<std::uint8_t, std::uint8_t> wired[] = {{0x0B, 0x52}, {0x0C, 0x50}, {0x1A, 0x55}};
