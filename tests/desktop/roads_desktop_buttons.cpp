@@ -46,6 +46,9 @@ struct Language {
 
 const Language kLanguages[] = {{"en", "LANG=en_US.UTF-8"}, {"zh", "LANG=zh_CN.UTF-8"}};
 
+void PrintTo(const Road& road, std::ostream* out) { *out << road.file << ' ' << road.options; }
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
+
 // The labels of the road's snapshots, those of the scripts it includes too, in order.
 void snapshotLabels(const std::string& path, std::vector<std::string>* labels) {
     std::ifstream in(path);

@@ -177,6 +177,39 @@ TEST_F(DesktopScreenTest, APlainRunWithoutADisplaySaysHowToGetPicturesInstead) {
     EXPECT_NE(run.output.find("--snapshot"), std::string::npos) << run.output;
 }
 
+// Roads share their start: an included script's commands run where it is named, and a
+// failure there names the included file.
+TEST_F(DesktopScreenTest, AnIncludedScriptRunsInPlaceAndNamesItselfWhenItStops) {
+    dir_.write("start.txt", "wait 2\nsnapshot from-start\n");
+    dir_.write("road.txt", "include start.txt\nsnapshot from-road\n");
+    const std::string shots = dir_.file("inc");
+    const AppRun run = runApp("", args("--screen 42 --script '" + dir_.file("road.txt") + "' --snapshot '" + shots + "'"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string start, road;
+    for (const std::string& file : pngsIn(shots)) {
+        if (file.find("-from-start.png") != std::string::npos) start = baseName(file);
+        if (file.find("-from-road.png") != std::string::npos) road = baseName(file);
+    }
+    ASSERT_FALSE(start.empty()) << run.output;
+    ASSERT_FALSE(road.empty()) << run.output;
+    // The included script's snapshot is taken first.
+    EXPECT_LT(run.output.find("script start.txt line 2: snapshot from-start"),
+              run.output.find("script 2: snapshot from-road"))
+        << run.output;
+
+    dir_.write("stuck.txt", "wait 2\ntap NoSuchNode\n");
+    dir_.write("outer.txt", "include stuck.txt\n");
+    const AppRun stuck = runApp("", args("--screen 42 --script '" + dir_.file("outer.txt") + "'"));
+    EXPECT_EQ(stuck.status, 4) << stuck.output;
+    EXPECT_NE(stuck.output.find("stopped at stuck.txt line 2: no node named \"NoSuchNode\""), std::string::npos)
+        << stuck.output;
+
+    dir_.write("self.txt", "wait 2\ninclude self.txt\n");
+    const AppRun self = runApp("", args("--script '" + dir_.file("self.txt") + "'"));
+    EXPECT_EQ(self.status, 2) << self.output;
+    EXPECT_NE(self.output.find("include each other too deep"), std::string::npos) << self.output;
+}
+
 TEST_F(DesktopScreenTest, AScriptLineThatIsNoCommandStopsBeforeStarting) {
     dir_.write("bad.txt", "wait 2\njump 3\n");
     const AppRun run = runApp("", args("--script '" + dir_.file("bad.txt") + "'"));
