@@ -202,6 +202,16 @@ std::string withSlash(std::string folder) {
     return folder;
 }
 
+// The engine reads a relative name through its resource search paths, not from the working
+// folder it was written in, so a relative data folder would lose every setting at the next
+// start: it is made absolute first.
+std::string absoluteFolder(const std::string& folder) {
+    if (folder.empty() || folder[0] == '/') return folder;
+    char here[PATH_MAX];
+    if (!getcwd(here, sizeof here)) return folder;
+    return withSlash(here) + folder;
+}
+
 // $XDG_DATA_HOME (or ~/.local/share) + the app's folder.
 std::string defaultDataFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -544,7 +554,8 @@ int main(int argc, char** argv) {
     }
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(withSlash(options.dataFolder.empty() ? defaultDataFolder() : options.dataFolder));
+    files->setWritablePath(
+        withSlash(absoluteFolder(options.dataFolder.empty() ? defaultDataFolder() : options.dataFolder)));
     files->setDefaultResourceRootPath(resourceFolder());
     std::cout << "== data folder " << files->getWritablePath() << "\n== resources "
               << files->getDefaultResourceRootPath() << std::endl;

@@ -170,6 +170,20 @@ TEST_F(DesktopScreenTest, ClosingTheWindowSavesAsGoingToTheBackgroundThenEndsWit
     EXPECT_EQ(storedRobotVolume(other.file("data/config.json")), 100);
 }
 
+// A data folder named relative to the working folder keeps its settings from one start to
+// the next, as one named in full does.
+TEST_F(DesktopScreenTest, ARelativeDataFolderIsReadBackAtTheNextStart) {
+    dir_.write("close.txt", "wait 2s\nclose\n");
+    const std::string inDir = "cd '" + dir_.file("") + "' &&";
+    const AppRun first = runApp(inDir, "--data kit --controller --script close.txt");
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(storedRobotVolume(dir_.file("kit/config.json")), 8);
+    // Without the controller nothing reports a volume: what is saved is what was read back.
+    const AppRun second = runApp(inDir, "--data kit --script close.txt");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(storedRobotVolume(dir_.file("kit/config.json")), 8);
+}
+
 TEST_F(DesktopScreenTest, APlainRunWithoutADisplaySaysHowToGetPicturesInstead) {
     const AppRun run = runApp("env -u DISPLAY -u WAYLAND_DISPLAY", args(""));
     EXPECT_EQ(run.status, 3);
