@@ -64,14 +64,35 @@ std::string typeOf(const rapidjson::Value& entry) {
 }  // namespace
 
 rapidjson::Value BlockGroupJson::writeElements(ElementBase* first, Allocator& allocator) {
-    rapidjson::Value elements(rapidjson::kArrayType);
     std::vector<ElementBase*> list;
     ProgramCompiler::setElementCurIndex(first, list, true);
-    for (ElementBase* block : list) {
-        rapidjson::Value object(rapidjson::kObjectType);
-        block->getRapidjson(object, allocator);
-        elements.PushBack(object, allocator);
-    }
+    return writeList(list, allocator);
+}
+
+rapidjson::Value BlockGroupJson::writeList(const std::vector<ElementBase*>& list, Allocator& allocator) {
+    // Each object is built in a scratch pool and copied into the list at its exact
+    // size: built in place, every object and map would keep room for sixteen members,
+    // five times what a block needs, and a long program's document would outgrow the
+    // cache. The copy keeps the members in their order.
+    char scratchBuffer[16 * 1024];
+    Allocator scratch(scratchBuffer, sizeof scratchBuffer);
+    rapidjson::CrtAllocator stackAllocator;
+    rapidjson::Document copy(&allocator, 1024, &stackAllocator);
+    const auto generate = [&](rapidjson::Document& handler) {
+        handler.StartArray();
+        for (ElementBase* block : list) {
+            {
+                rapidjson::Value built(rapidjson::kObjectType);
+                block->getRapidjson(built, scratch);
+                built.Accept(handler);
+            }
+            scratch.Clear();
+        }
+        return handler.EndArray(static_cast<rapidjson::SizeType>(list.size()));
+    };
+    copy.Populate(generate);
+    rapidjson::Value elements;
+    elements = copy.Move();
     return elements;
 }
 

@@ -31,6 +31,8 @@ public:
 
     // Numbers the chain from `first` by list position and writes its list.
     static rapidjson::Value writeElements(ElementBase* first, Allocator& allocator);
+    // The list of blocks already numbered by list position.
+    static rapidjson::Value writeList(const std::vector<ElementBase*>& list, Allocator& allocator);
 
     // Builds the chain of a list; the first block, autoreleased, or null when
     // the list yields none. Every block gets `state`. `problems` (optional)

@@ -210,12 +210,7 @@ void ProgrammingScene::pushBackMember(rapidjson::Value& array, rapidjson::Docume
     rapidjson::Value group(rapidjson::kObjectType);
     group.AddMember("pos", point(list.front()->getPositionX(), list.front()->getPositionY(), allocator),
                     allocator);
-    rapidjson::Value elements(rapidjson::kArrayType);
-    for (ElementBase* block : list) {
-        rapidjson::Value object(rapidjson::kObjectType);
-        block->getRapidjson(object, allocator);
-        elements.PushBack(object, allocator);
-    }
+    rapidjson::Value elements = BlockGroupJson::writeList(list, allocator);
     group.AddMember("element", elements, allocator);
     array.PushBack(group, allocator);
     list.clear();
