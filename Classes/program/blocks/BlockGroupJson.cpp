@@ -69,25 +69,34 @@ rapidjson::Value BlockGroupJson::writeElements(ElementBase* first, Allocator& al
     return writeList(list, allocator);
 }
 
-rapidjson::Value BlockGroupJson::writeList(const std::vector<ElementBase*>& list, Allocator& allocator) {
-    // Each object is built in a scratch pool and copied into the list at its exact
-    // size: built in place, every object and map would keep room for sixteen members,
-    // five times what a block needs, and a long program's document would outgrow the
-    // cache. The copy keeps the members in their order.
+bool BlockGroupJson::eachObject(const std::vector<ElementBase*>& list,
+                                const std::function<bool(const rapidjson::Value&)>& take) {
+    // Built in place, every object and map keeps room for sixteen members, five times
+    // what a block needs: each object is built in a scratch pool that is emptied after
+    // the block, and only what `take` makes of it stays.
     char scratchBuffer[16 * 1024];
     Allocator scratch(scratchBuffer, sizeof scratchBuffer);
+    for (ElementBase* block : list) {
+        bool taken = false;
+        {
+            rapidjson::Value built(rapidjson::kObjectType);
+            block->getRapidjson(built, scratch);
+            taken = take(built);
+        }
+        scratch.Clear();
+        if (!taken) return false;
+    }
+    return true;
+}
+
+rapidjson::Value BlockGroupJson::writeList(const std::vector<ElementBase*>& list, Allocator& allocator) {
+    // The copy makes every object at its exact size, members in their order, so a
+    // long program's document stays within reach of the cache.
     rapidjson::CrtAllocator stackAllocator;
     rapidjson::Document copy(&allocator, 1024, &stackAllocator);
     const auto generate = [&](rapidjson::Document& handler) {
         handler.StartArray();
-        for (ElementBase* block : list) {
-            {
-                rapidjson::Value built(rapidjson::kObjectType);
-                block->getRapidjson(built, scratch);
-                built.Accept(handler);
-            }
-            scratch.Clear();
-        }
+        eachObject(list, [&handler](const rapidjson::Value& object) { return object.Accept(handler); });
         return handler.EndArray(static_cast<rapidjson::SizeType>(list.size()));
     };
     copy.Populate(generate);
