@@ -68,22 +68,22 @@ void ProgrammingStatement::deleteProgrammingStatement() {
     }
 }
 
-ProgrammingStatement::~ProgrammingStatement() {
-    for (unsigned char* instruction : m_vecBYTE) {
-        delete[] instruction;
-    }
-    m_vecBYTE.clear();
-}
+ProgrammingStatement::~ProgrammingStatement() = default;
 
 std::vector<unsigned char*>& ProgrammingStatement::getVecBYTE() { return m_vecBYTE; }
 
 unsigned char* ProgrammingStatement::append(unsigned char op, unsigned char sub, int next, int second) {
-    std::unique_ptr<unsigned char[]> bytes(new unsigned char[Fmt::kLength]());
+    if (m_slabUsed == kSlabInstructions) {
+        m_slabs.emplace_back(new unsigned char[kSlabInstructions * Fmt::kLength]());
+        m_slabUsed = 0;
+    }
+    unsigned char* bytes = m_slabs.back().get() + m_slabUsed * Fmt::kLength;
+    m_vecBYTE.push_back(bytes);
+    ++m_slabUsed;
     bytes[0] = op;
     bytes[1] = sub;
-    Fmt::putTargets(bytes.get(), next, second);
-    m_vecBYTE.push_back(bytes.get());
-    return bytes.release();
+    Fmt::putTargets(bytes, next, second);
+    return bytes;
 }
 
 unsigned char* ProgrammingStatement::appendTwoOperand(unsigned char op, unsigned char sub, int kinds, float x,

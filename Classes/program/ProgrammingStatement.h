@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,4 +113,9 @@ private:
 
     static ProgrammingStatement* m_programmingStatement;
     std::vector<unsigned char*> m_vecBYTE;
+    // Instructions are cut from slabs of this many: one allocation per slab, and
+    // a program's instructions lie side by side instead of scattered over the heap.
+    static constexpr std::size_t kSlabInstructions = 256;
+    std::vector<std::unique_ptr<unsigned char[]>> m_slabs;
+    std::size_t m_slabUsed = kSlabInstructions;
 };

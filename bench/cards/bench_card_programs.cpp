@@ -15,6 +15,7 @@
 #include "cards/ElementImage.h"
 #include "cards/ElementNormal.h"
 #include "cards/ElementOperation.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "program/ProgramParser.h"
@@ -78,7 +79,9 @@ struct World {
     World() {
         testsupport::setUpEngine();
         engine::Log::setEcho(false);
-        CultrureService::getInstance();
+        // The text table the app loads at start: block faces show their texts from it.
+        CultrureService::getInstance()->init(
+            engine::FileUtils::getInstance()->fullPathForFilename("skin001/en/data.xml"));
         ProgrammingData::getInstance()->refreshTextData();
         start = buildProgram();
         document = carddocument::write(start);

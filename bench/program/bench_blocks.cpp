@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -142,6 +143,34 @@ void BM_WriteJsonBlocks(benchmark::State& state) {
     begin->release();
 }
 BENCHMARK(BM_WriteJsonBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
+
+// The same text written as the editor saves: block by block into the writer, no document.
+void BM_SaveJsonBlocks(benchmark::State& state) {
+    world();
+    ElementBase* begin = buildProgram(blocksOf(state));
+    begin->retain();
+    engine::AutoreleasePool::getInstance().clear();
+    const std::string expected = writeText(begin);
+    for (auto _ : state) {
+        std::vector<ElementBase*> list;
+        ProgramCompiler::setElementCurIndex(begin, list, true);
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        writer.StartArray();
+        BlockGroupJson::eachObject(list, [&writer](const rapidjson::Value& object) { return object.Accept(writer); });
+        writer.EndArray(static_cast<rapidjson::SizeType>(list.size()));
+        const std::string text = buffer.GetString();
+        benchmark::DoNotOptimize(text.data());
+        state.PauseTiming();
+        if (text != expected) {
+            state.SkipWithError("the saved text differs from the document's");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    begin->release();
+}
+BENCHMARK(BM_SaveJsonBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 
 void BM_ReadJsonBlocks(benchmark::State& state) {
     world();

@@ -64,14 +64,44 @@ std::string typeOf(const rapidjson::Value& entry) {
 }  // namespace
 
 rapidjson::Value BlockGroupJson::writeElements(ElementBase* first, Allocator& allocator) {
-    rapidjson::Value elements(rapidjson::kArrayType);
     std::vector<ElementBase*> list;
     ProgramCompiler::setElementCurIndex(first, list, true);
+    return writeList(list, allocator);
+}
+
+bool BlockGroupJson::eachObject(const std::vector<ElementBase*>& list,
+                                const std::function<bool(const rapidjson::Value&)>& take) {
+    // Built in place, every object and map keeps room for sixteen members, five times
+    // what a block needs: each object is built in a scratch pool that is emptied after
+    // the block, and only what `take` makes of it stays.
+    char scratchBuffer[16 * 1024];
+    Allocator scratch(scratchBuffer, sizeof scratchBuffer);
     for (ElementBase* block : list) {
-        rapidjson::Value object(rapidjson::kObjectType);
-        block->getRapidjson(object, allocator);
-        elements.PushBack(object, allocator);
+        bool taken = false;
+        {
+            rapidjson::Value built(rapidjson::kObjectType);
+            block->getRapidjson(built, scratch);
+            taken = take(built);
+        }
+        scratch.Clear();
+        if (!taken) return false;
     }
+    return true;
+}
+
+rapidjson::Value BlockGroupJson::writeList(const std::vector<ElementBase*>& list, Allocator& allocator) {
+    // The copy makes every object at its exact size, members in their order, so a
+    // long program's document stays within reach of the cache.
+    rapidjson::CrtAllocator stackAllocator;
+    rapidjson::Document copy(&allocator, 1024, &stackAllocator);
+    const auto generate = [&](rapidjson::Document& handler) {
+        handler.StartArray();
+        eachObject(list, [&handler](const rapidjson::Value& object) { return object.Accept(handler); });
+        return handler.EndArray(static_cast<rapidjson::SizeType>(list.size()));
+    };
+    copy.Populate(generate);
+    rapidjson::Value elements;
+    elements = copy.Move();
     return elements;
 }
 

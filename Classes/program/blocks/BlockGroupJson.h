@@ -9,6 +9,7 @@
 // block's parent comes before it), a second parent and a loop whose next block
 // is no loop end are dropped and reported; the rest is built. Blocks that no
 // longer hang under the first block are discarded.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ public:
 
     // Numbers the chain from `first` by list position and writes its list.
     static rapidjson::Value writeElements(ElementBase* first, Allocator& allocator);
+    // The list of blocks already numbered by list position.
+    static rapidjson::Value writeList(const std::vector<ElementBase*>& list, Allocator& allocator);
+    // Builds the object of each block of the list in turn and hands it to `take`, which
+    // writes or copies it (it is gone after the call): a writer given the objects
+    // between StartArray and EndArray writes the list without a document. False when
+    // `take` fails.
+    static bool eachObject(const std::vector<ElementBase*>& list,
+                           const std::function<bool(const rapidjson::Value&)>& take);
 
     // Builds the chain of a list; the first block, autoreleased, or null when
     // the list yields none. Every block gets `state`. `problems` (optional)

@@ -14,8 +14,9 @@ namespace {
 // Nested data and condition blocks deeper than this are not read.
 constexpr int kMaxNestedDepth = 16;
 
+// Member names are literals: the document refers to them instead of copying them.
 void addInt(rapidjson::Value& object, const char* key, int number, ElementBase::Allocator& allocator) {
-    object.AddMember(rapidjson::Value(key, allocator), rapidjson::Value(number), allocator);
+    object.AddMember(rapidjson::StringRef(key), rapidjson::Value(number), allocator);
 }
 
 bool isAncestorOrSelf(const engine::Node* candidate, const engine::Node* node) {
@@ -34,7 +35,7 @@ void writeTexts(rapidjson::Value& object, const char* member,
         map.AddMember(rapidjson::Value(key.c_str(), allocator),
                       rapidjson::Value(data->value.c_str(), allocator), allocator);
     }
-    object.AddMember(rapidjson::Value(member, allocator), map, allocator);
+    object.AddMember(rapidjson::StringRef(member), map, allocator);
 }
 
 // Reads string members whose keys the block knows; false when a member was unusable.

@@ -38,7 +38,9 @@ struct LoopCounters {
     }
 };
 
-int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSave, LoopCounters* loops) {
+// `empties`, when given, receives the blocks that emit nothing.
+int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSave, LoopCounters* loops,
+                 std::vector<ElementBase*>* empties = nullptr) {
     int total = 0;
     std::vector<ElementBase*> stack;
     const unsigned long walk = ElementBase::nextWalk();
@@ -50,8 +52,10 @@ int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSa
         if (forSave) {
             block->setCurIndex(static_cast<int>(list.size()));
         } else {
+            const int count = block->getSentenceCount();
             block->setCurIndex(total);
-            total += block->getSentenceCount();
+            total += count;
+            if (count == 0 && empties) empties->push_back(block);
         }
         if (loops && block->getElementType() == elementTypes().LoopE) {
             if (auto* loop = dynamic_cast<LoopElement*>(block)) loops->number(*loop);
@@ -69,9 +73,8 @@ int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSa
 // block that runs after it. That is the block numbered after it everywhere but
 // at the end of an if/else's first body, where the block numbered next is the
 // head of the second body and a jump there would run the wrong branch.
-void pointEmptyBlocksAtTheirSuccessors(const std::vector<ElementBase*>& blocks) {
-    for (ElementBase* block : blocks) {
-        if (block->getSentenceCount() != 0) continue;
+void pointEmptyBlocksAtTheirSuccessors(const std::vector<ElementBase*>& empties) {
+    for (ElementBase* block : empties) {
         ElementBase* target = block;
         const std::size_t limit = ElementBase::walkStepLimit();
         for (std::size_t steps = 0; target && target->getSentenceCount() == 0 && steps < limit; ++steps) {
@@ -114,7 +117,8 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
         return result;
     }
     LoopCounters loops;
-    const int total = numberBlocks(start, result.blocks, false, &loops);
+    std::vector<ElementBase*> empties;
+    const int total = numberBlocks(start, result.blocks, false, &loops, &empties);
     if (loops.overflow) {
         // A loop number past its mode's range would collide with another mode's.
         result.error = "too many loops of one kind";
@@ -138,13 +142,17 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
     last->setNextElementWithPro(end);
     end->setCurIndex(total);
     result.blocks.push_back(end);
-    pointEmptyBlocksAtTheirSuccessors(result.blocks);
-    // Every target is computed before any block emits.
+    if (end->getSentenceCount() == 0) empties.push_back(end);
+    pointEmptyBlocksAtTheirSuccessors(empties);
+    // Every target is computed before any block emits: an emit may read the
+    // targets of another block (a rocker those of its companion). A block's
+    // targets are its own two fields, set from the numbers of others: one pass
+    // over a program too large for the cache sets them, not two.
     for (ElementBase* block : result.blocks) {
         block->setProIndex(0);
         block->setNextIndex(0);
+        block->resetProNextIndex();
     }
-    for (ElementBase* block : result.blocks) block->resetProNextIndex();
     for (ElementBase* block : result.blocks) block->getStatement();
     last->setNextElementWithPro(nullptr);
     result.blocks.pop_back();

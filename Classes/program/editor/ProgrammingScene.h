@@ -103,8 +103,6 @@ public:
 
     // ---- Saved programs (ProgrammingSceneSave.cpp) ----
     void getSaveData(std::string& out, const std::string& name);
-    void pushBackMember(rapidjson::Value& array, rapidjson::Document::AllocatorType& allocator,
-                        std::vector<ElementBase*>& list);
     void saveProgrammingFile(const std::string& name, bool isNew);
     void saveAsFile(bool isNew, bool leaving);
     void readyToSavaFile(bool leaving);

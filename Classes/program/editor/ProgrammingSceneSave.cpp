@@ -43,13 +43,6 @@ bool ended(engine::ui::Widget::TouchEventType event) {
     return event == engine::ui::Widget::TouchEventType::ENDED;
 }
 
-rapidjson::Value point(float x, float y, rapidjson::Document::AllocatorType& allocator) {
-    rapidjson::Value value(rapidjson::kObjectType);
-    value.AddMember("x", static_cast<double>(x), allocator);
-    value.AddMember("y", static_cast<double>(y), allocator);
-    return value;
-}
-
 // A member's x and y; a missing or non-numeric coordinate reads as 0.
 engine::Vec2 readPoint(const rapidjson::Value& object) {
     engine::Vec2 p;
@@ -86,6 +79,32 @@ public:
         return RawValue(number.c_str(), number.size(), rapidjson::kNumberType);
     }
 };
+
+// {"x":..,"y":..} as the saved document holds a point.
+void writePoint(ProgramWriter& writer, float x, float y) {
+    writer.StartObject();
+    writer.Key("x");
+    writer.Double(static_cast<double>(x));
+    writer.Key("y");
+    writer.Double(static_cast<double>(y));
+    writer.EndObject(2);
+}
+
+// One group: where its first block lies and its list of blocks, numbered by list
+// position; nothing for an empty list. The list is emptied.
+bool writeGroup(ProgramWriter& writer, std::vector<ElementBase*>& list) {
+    if (list.empty()) return false;
+    writer.StartObject();
+    writer.Key("pos");
+    writePoint(writer, list.front()->getPositionX(), list.front()->getPositionY());
+    writer.Key("element");
+    writer.StartArray();
+    BlockGroupJson::eachObject(list, [&writer](const rapidjson::Value& object) { return object.Accept(writer); });
+    writer.EndArray(static_cast<rapidjson::SizeType>(list.size()));
+    writer.EndObject(2);
+    list.clear();
+    return true;
+}
 
 // While a block is dragged over a chain, its drop placeholder is linked into the
 // chain. For the time of a save the placeholders are taken out of the links (the
@@ -171,22 +190,26 @@ int ProgrammingScene::characterCount(const std::string& name) {
 }
 
 void ProgrammingScene::getSaveData(std::string& out, const std::string&) {
-    rapidjson::Document document(rapidjson::kObjectType);
-    auto& allocator = document.GetAllocator();
+    // Written straight into the text, block by block: a document of the whole
+    // program would hold every block's object at once.
+    rapidjson::StringBuffer buffer;
+    ProgramWriter writer(buffer);
     const std::string version = UpdateJNI_getLocalVersionNumber();
-    document.AddMember("ver", rapidjson::Value(version.c_str(), allocator), allocator);
-    document.AddMember(
-        "pos", point(m_nodeProgrammingBg->getPositionX(), m_nodeProgrammingBg->getPositionY(), allocator),
-        allocator);
-    document.AddMember("scale",
-                       point(m_nodeProgrammingBg->getScaleX(), m_nodeProgrammingBg->getScaleY(), allocator),
-                       allocator);
-    rapidjson::Value groups(rapidjson::kArrayType);
+    writer.StartObject();
+    writer.Key("ver");
+    writer.String(version.c_str());
+    writer.Key("pos");
+    writePoint(writer, m_nodeProgrammingBg->getPositionX(), m_nodeProgrammingBg->getPositionY());
+    writer.Key("scale");
+    writePoint(writer, m_nodeProgrammingBg->getScaleX(), m_nodeProgrammingBg->getScaleY());
+    writer.Key("elementGroup");
+    writer.StartArray();
+    rapidjson::SizeType groups = 0;
     const PlaceholdersOut placeholders(m_nodeProgrammingBg);
     m_blockList.clear();
     if (m_nodeBeginElement) {
         setElementCurIndex(m_nodeBeginElement, m_blockList, true);
-        pushBackMember(groups, allocator, m_blockList);
+        if (writeGroup(writer, m_blockList)) ++groups;
     }
     for (engine::Node* node : m_nodeProgrammingBg->getChildren()) {
         auto* first = dynamic_cast<ElementBase*>(node);
@@ -195,30 +218,11 @@ void ProgrammingScene::getSaveData(std::string& out, const std::string&) {
             continue;
         std::vector<ElementBase*> list;
         setElementCurIndex(first, list, true);
-        pushBackMember(groups, allocator, list);
+        if (writeGroup(writer, list)) ++groups;
     }
-    document.AddMember("elementGroup", groups, allocator);
-    rapidjson::StringBuffer buffer;
-    ProgramWriter writer(buffer);
-    document.Accept(writer);
+    writer.EndArray(groups);
+    writer.EndObject(4);
     out.assign(buffer.GetString(), buffer.GetSize());
-}
-
-void ProgrammingScene::pushBackMember(rapidjson::Value& array, rapidjson::Document::AllocatorType& allocator,
-                                      std::vector<ElementBase*>& list) {
-    if (list.empty()) return;
-    rapidjson::Value group(rapidjson::kObjectType);
-    group.AddMember("pos", point(list.front()->getPositionX(), list.front()->getPositionY(), allocator),
-                    allocator);
-    rapidjson::Value elements(rapidjson::kArrayType);
-    for (ElementBase* block : list) {
-        rapidjson::Value object(rapidjson::kObjectType);
-        block->getRapidjson(object, allocator);
-        elements.PushBack(object, allocator);
-    }
-    group.AddMember("element", elements, allocator);
-    array.PushBack(group, allocator);
-    list.clear();
 }
 
 void ProgrammingScene::tellUser(const std::string& key) {
