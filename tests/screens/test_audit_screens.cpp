@@ -31,6 +31,7 @@
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
@@ -44,7 +45,9 @@
 #include "net/NetTestKit.h"
 #include "program/ProgrammingData.h"
 #include "program/editor/ProgrammingArchiveScene.h"
+#include "screens/GuideBuildLayer.h"
 #include "sensors/NewSensorConfigScene.h"
+#include "screens/GuideBuildLayer.h"
 #include "screens/BalanceCommonScene.h"
 #include "screens/LanguageConfigScene.h"
 #include "update/ProgressLayer.h"
@@ -504,10 +507,14 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
         if (auto* found = dynamic_cast<ProgrammingGameScene*>(child)) editor = found;
     }
     ASSERT_NE(editor, nullptr);
-    // By design: the naming dialog is modal over its mask, so what it covers is covered;
-    // the dial help's text lies over the title bar it dims.
+    // By design: the naming dialog and the open menu box are modal over their dimming,
+    // so what they cover is covered; the dial help's text lies over the title bar it dims.
     auto byDesign = [](const std::string& line) {
+        const std::string menuBox = "Scene#0/Layer#0/GuideBuildLayer#";
         return line.find("covered by Scene#0/Layer#0/addArchiveLayer/") != std::string::npos ||
+               line.find("covered by " + menuBox) != std::string::npos ||
+               (line.rfind(menuBox, 0) == 0 && line.find("covers text") != std::string::npos &&
+                line.find(" of " + menuBox) == std::string::npos) ||
                (line.find("showDialHelp/") != std::string::npos && line.find("lies over text") != std::string::npos);
     };
     auto audit = [&](const std::string& where) {
@@ -556,6 +563,56 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
     audit("naming dialog of the custom variables");
     ASSERT_TRUE(tap(editor->getChildByTag(ElementUnit::kNameDialogTag)->getChildByName("Button_2")));
     step();
+
+    // The menu box of the top-right corner, opened: its title, entries and close button.
+    GuideBuildLayer* menuBox = nullptr;
+    for (engine::Node* child : editor->getChildren()) {
+        if (auto* found = dynamic_cast<GuideBuildLayer*>(child)) menuBox = found;
+    }
+    ASSERT_NE(menuBox, nullptr);
+    ASSERT_TRUE(tap(menuBox->getChildByTag(GuideBuildLayer::kOpenTag)));
+    advance(GuideBuildLayer::kSlideSeconds + 0.2f);
+    ASSERT_NE(menuBox->getListView(), nullptr);
+    EXPECT_EQ(menuBox->getListView()->getItems().size(), 3u);
+    audit("menu box");
+    for (const std::string& line : screenaudit::auditPopUp(menuBox)) findings["menu box"].push_back(line);
+    {
+        // Each entry's picture and word lie inside the panel, the word clear of its picture.
+        engine::Node* panel = menuBox->getListView()->getParent();
+        const engine::Rect box = engine::TouchTarget::worldRect(panel);
+        for (engine::ui::Widget* row : menuBox->getListView()->getItems()) {
+            engine::Node* label = row->getChildByName("label");
+            ASSERT_NE(label, nullptr);
+            auto* title = dynamic_cast<engine::ui::Button*>(label);
+            ASSERT_NE(title, nullptr);
+            EXPECT_FALSE(title->getTitleText().empty()) << row->getTag();
+            // The title is drawn by the button, centred on the title's position.
+            engine::Label* drawn = title->getTitleRenderer();
+            const engine::Vec2 half(drawn->getContentSize().width / 2.0f, drawn->getContentSize().height / 2.0f);
+            const engine::Vec2 low = title->convertToWorldSpace(drawn->getPosition() - half);
+            const engine::Vec2 high = title->convertToWorldSpace(drawn->getPosition() + half);
+            const engine::Rect word(low.x, low.y, high.x - low.x, high.y - low.y);
+            const engine::Rect rowBox = engine::TouchTarget::worldRect(row);
+            EXPECT_TRUE(box.containsPoint(word.origin) &&
+                        box.containsPoint(engine::Vec2(word.getMaxX(), word.getMaxY())))
+                << "entry " << row->getTag() << " word at " << word.origin.x << "," << word.origin.y;
+            EXPECT_TRUE(box.containsPoint(rowBox.origin) &&
+                        box.containsPoint(engine::Vec2(rowBox.getMaxX(), rowBox.getMaxY())))
+                << "entry " << row->getTag() << " row at " << rowBox.origin.x << "," << rowBox.origin.y;
+            for (engine::Node* child : row->getChildren()) {
+                if (dynamic_cast<engine::Sprite*>(child) && child->getName().empty() && child->getTag() != row->getTag())
+                    EXPECT_FALSE(engine::TouchTarget::worldRect(child).intersectsRect(word)) << "entry " << row->getTag();
+            }
+        }
+    }
+    engine::Node* closeBox = nullptr;
+    std::function<void(engine::Node*)> findClose = [&](engine::Node* node) {
+        if (node->getTag() == GuideBuildLayer::kCloseTag) closeBox = node;
+        for (engine::Node* child : node->getChildren()) findClose(child);
+    };
+    findClose(menuBox);
+    ASSERT_TRUE(tap(closeBox));
+    advance(GuideBuildLayer::kSlideSeconds + 0.2f);
 
     // A motor card under the start card, its speed dial opened.
     ElementUnit* start = ElementOperation::getInstance()->getStartElement();
