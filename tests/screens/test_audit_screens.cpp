@@ -859,6 +859,33 @@ TEST_P(EveryScreen, SensorTourSkipIsClearOfTheHelpButton) {
                                       << b.size.width << "x" << b.size.height;
 }
 
+// The sensor setup's four tabs stand below the line under its title, and their lists below
+// the tabs.
+TEST_P(EveryScreen, SensorTabsStandBelowTheTitleLine) {
+    prepare(GetParam());
+    engine::Node* root = enter(StateNewSensorConfigScene);
+    ASSERT_NE(root, nullptr);
+    NewSensorConfigScene* screen = nullptr;
+    for (engine::Node* child : root->getChildren()) {
+        if (auto* found = dynamic_cast<NewSensorConfigScene*>(child)) screen = found;
+    }
+    ASSERT_NE(screen, nullptr);
+    engine::Node* line = nullptr;
+    for (engine::Node* child : screen->getChildren()) {
+        if (dynamic_cast<engine::Sprite*>(child)) line = child;
+    }
+    ASSERT_NE(line, nullptr);
+    const engine::Rect drawnLine = engine::TouchTarget::worldRect(line);
+    for (int tag : {NewSensorConfigScene::kMobileTab, NewSensorConfigScene::kSpecialTab, NewSensorConfigScene::kRealTab,
+                    NewSensorConfigScene::kLineTab}) {
+        engine::Node* button = screen->getRootNode()->getChildByName(NewSensorConfigScene::tabOf(tag)->button);
+        ASSERT_NE(button, nullptr);
+        const engine::Rect tab = engine::TouchTarget::worldRect(button);
+        EXPECT_LT(tab.getMaxY(), drawnLine.getMinY()) << screenaudit::pathOf(button);
+        EXPECT_LE(engine::TouchTarget::worldRect(screen->listOf(tag)).getMaxY(), tab.getMinY()) << tag;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),
                          [](const ::testing::TestParamInfo<Setting>& info) { return info.param.name; });
 
