@@ -88,6 +88,8 @@ struct Placeholder {
 const Placeholder kPlaceholders[] = {
     {StateProgrammingScene, "/btn_clear",
      "Clear removes the loose blocks; a fresh editor holds only the start block, which it keeps"},
+    {StateProgrammingScene, "/btn_resetPos",
+     "Reset brings the canvas back to where it started; on a fresh editor it stands there already"},
     {StateLanguageConfigScene, "/LanguageConfigScene#0/Button#0",
      "English is the language in use here: choosing it again changes nothing"},
     {StateSkinChooseScene, "/SkinNode/Button_1", "the skin in use: applying it again changes nothing",
