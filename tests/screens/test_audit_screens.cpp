@@ -757,6 +757,24 @@ TEST_P(EveryScreen, CardNumberKeypadOpensOnTheScreen) {
     std::string all;
     for (const std::string& line : lines) all += line + "\n";
     EXPECT_TRUE(lines.empty()) << all;
+    // Every key is pressed on its own: no key's face lies over another's, and every key lies
+    // on the keys' panel.
+    std::vector<engine::Node*> keyButtons;
+    for (const char* group : {"Node_1", "Node_2"}) {
+        engine::Node* holder = testsupport::findNode(keypad, group);
+        ASSERT_NE(holder, nullptr);
+        for (engine::Node* key : holder->getChildren()) keyButtons.push_back(key);
+    }
+    const engine::Rect keysPanel = engine::TouchTarget::worldRect(testsupport::findNode(keypad, "Image_1"));
+    for (std::size_t i = 0; i < keyButtons.size(); ++i) {
+        const engine::Rect a = engine::TouchTarget::worldRect(keyButtons[i]);
+        EXPECT_TRUE(keysPanel.containsPoint(a.origin) && keysPanel.containsPoint(engine::Vec2(a.getMaxX(), a.getMaxY())))
+            << keyButtons[i]->getName();
+        for (std::size_t j = i + 1; j < keyButtons.size(); ++j) {
+            EXPECT_FALSE(a.intersectsRect(engine::TouchTarget::worldRect(keyButtons[j])))
+                << keyButtons[i]->getName() << " over " << keyButtons[j]->getName();
+        }
+    }
     // The keys' panel stands at the screen's middle, at its own size, whatever the canvas's zoom.
     engine::Node* panel = testsupport::findNode(keypad, "Image_1");
     ASSERT_NE(panel, nullptr);
