@@ -90,6 +90,23 @@ TEST_F(SetupScreen, TabsStandBelowTheTitleLineAndEveryTabsCardsBelowTheTabs) {
         }
         const engine::Rect window = engine::TouchTarget::worldRect(screen->listOf(tag));
         EXPECT_LE(window.getMaxY(), tabsBottom);
+        if (tag == NewSensorConfigScene::kMobileTab) {
+            // The phone's sensors show their pictures at one size, inside the ring of the card.
+            std::vector<std::pair<std::string, engine::Size>> icons;
+            for (SensorNode* row : rows(screen, tag)) {
+                for (engine::Node* child : row->getLayoutRoot()->getChildren()) {
+                    auto* sprite = dynamic_cast<engine::Sprite*>(child);
+                    const std::string name = sprite ? sprite->getTextureName() : std::string();
+                    if (name.find("Active.png") != std::string::npos && name.find("DisAct") == std::string::npos)
+                        icons.emplace_back(name, sprite->getContentSize());
+                }
+            }
+            ASSERT_FALSE(icons.empty());
+            for (const auto& [name, size] : icons)
+                EXPECT_TRUE(size.equals(icons.front().second))
+                    << name << " is " << size.width << "x" << size.height << ", " << icons.front().first << " "
+                    << icons.front().second.width << "x" << icons.front().second.height;
+        }
         for (SensorNode* row : rows(screen, tag)) {
             engine::Node* layout = row->getLayoutRoot();
             engine::Node* card = layout->getChildByName("sensorBg");
