@@ -17,6 +17,9 @@
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/MenuItemToggle.h"
+#include "engine/Director.h"
+#include "engine/TouchTarget.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
@@ -169,6 +172,52 @@ TEST_F(CardEditorScene, StateTwoOpensTheEditorWithAStartCardAndTheFirstPalette) 
     EXPECT_EQ(paletteCards(scene), (std::vector<int>{2, 30, 31, 12, 21}));
     EXPECT_EQ(scene->getPlayToggle()->getSelectedIndex(), 0u);
     EXPECT_EQ(BlueService::getInstance()->getTimeoutHanglling(), 30);
+}
+
+// A long program: forty cards hung one under another, the widest card among them. The
+// canvas grows with the chain, the start card stays below the title bar's buttons, and every
+// card lies within the canvas a finger can pan to.
+TEST_F(CardEditorScene, EveryCardOfALongProgramCanBeReached) {
+    ProgrammingGameScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    ElementUnit* last = start();
+    ASSERT_NE(last, nullptr);
+    for (int i = 0; i < 40; ++i) {
+        ElementNormal* card = ElementNormal::create();
+        ElementOperation::getInstance()->getCardCanvas()->addChild(card);
+        card->initElementByIndex(i % 10 == 9 ? 31 : 12);
+        ElementOperation::getInstance()->addElementUnitSingle(card);
+        last->addChildrenElement(card);
+        last = card;
+    }
+    start()->orderChildren();
+    ElementOperation::getInstance()->changeScrollViewSize();
+    step();
+    auto* scroll = dynamic_cast<engine::ui::ScrollView*>(scene->getRootLayout()->getChildByName("ScrollView_1"));
+    ASSERT_NE(scroll, nullptr);
+    engine::Node* inner = scroll->getInnerContainer();
+    const engine::Size innerSize = scroll->getInnerContainerSize();
+    const engine::Rect canvas(0.0f, 0.0f, innerSize.width, innerSize.height);
+    int cards = 0;
+    for (ElementUnit* card = start(); card != nullptr; card = card->getChildrenBottom()) {
+        engine::Node* face = card->getElementNode()->getChildByName("Image_1");
+        ASSERT_NE(face, nullptr);
+        const engine::Rect world = engine::TouchTarget::worldRect(face);
+        const engine::Vec2 low = inner->convertToNodeSpace(world.origin);
+        const engine::Rect drawn(low.x, low.y, world.size.width, world.size.height);
+        EXPECT_TRUE(canvas.containsPoint(drawn.origin) &&
+                    canvas.containsPoint(engine::Vec2(drawn.getMaxX(), drawn.getMaxY())))
+            << "card " << cards << " at " << drawn.origin.x << "," << drawn.origin.y << " " << drawn.size.width << "x"
+            << drawn.size.height << " of " << innerSize.width << "x" << innerSize.height;
+        ++cards;
+    }
+    EXPECT_EQ(cards, 41);
+    const engine::Rect first = engine::TouchTarget::worldRect(start()->getElementNode()->getChildByName("Image_1"));
+    const float belowBar = engine::Director::getInstance()->getVisibleOrigin().y +
+                           engine::Director::getInstance()->getVisibleSize().height - 110.0f;
+    EXPECT_LE(first.getMaxY(), belowBar);
+    EXPECT_LE(first.getMaxX(), engine::Director::getInstance()->getVisibleOrigin().x +
+                                   engine::Director::getInstance()->getVisibleSize().width);
 }
 
 TEST_F(CardEditorScene, TabsOpenAndCloseAndFollowTheModel) {

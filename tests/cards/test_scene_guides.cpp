@@ -15,6 +15,8 @@
 #include "engine/ClippingNode.h"
 #include "engine/MenuItemToggle.h"
 #include "engine/Sprite.h"
+#include "engine/TouchTarget.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -99,6 +101,53 @@ TEST_F(SensorGuide, SkipLoadsTheGuideProgramAndEndsTheGuideAtOnce) {
     ASSERT_NE(start->getChildrenBottom(), nullptr);
     EXPECT_EQ(start->getChildrenBottom()->getIndex(), 6);
     EXPECT_NE(ProgrammingData::getInstance()->logicReturn().find("loop_forever_begin()"), std::string::npos);
+}
+
+// Each guide program, loaded by Skip, opens with its start card on the screen inside the
+// canvas window, below the title bar and its buttons, and every card of it within the
+// canvas a finger can pan to.
+TEST_F(SensorGuide, AGuideProgramOpensInViewAndEveryCardCanBeReached) {
+    for (int n : {0, 1}) {
+        SCOPED_TRACE(n);
+        ProgrammingGameScene* scene = openGuide(n);
+        ASSERT_NE(scene, nullptr);
+        advance(2.0f);
+        auto* skip = dynamic_cast<engine::ui::Button*>(overlay(scene)->getChildByName("Button_1"));
+        ASSERT_NE(skip, nullptr);
+        ASSERT_TRUE(tap(skip));
+        step();
+        auto* scroll = dynamic_cast<engine::ui::ScrollView*>(scene->getRootLayout()->getChildByName("ScrollView_1"));
+        ASSERT_NE(scroll, nullptr);
+        const engine::Rect window = engine::TouchTarget::worldRect(scroll);
+        engine::Node* inner = scroll->getInnerContainer();
+        const engine::Vec2 innerLow = inner->convertToWorldSpace(engine::Vec2());
+        const engine::Size innerSize = scroll->getInnerContainerSize();
+        const engine::Rect canvas(innerLow.x, innerLow.y, innerSize.width, innerSize.height);
+        const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        // The title bar's line lies 110 below the top; its buttons above it.
+        const float belowBar = origin.y + visible.height - 110.0f;
+        ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+        ASSERT_NE(start, nullptr);
+        const engine::Rect first = engine::TouchTarget::worldRect(start->getElementNode()->getChildByName("Image_1"));
+        EXPECT_TRUE(window.containsPoint(first.origin) &&
+                    window.containsPoint(engine::Vec2(first.getMaxX(), first.getMaxY())))
+            << "start card at " << first.origin.x << "," << first.origin.y << " " << first.size.width << "x"
+            << first.size.height;
+        EXPECT_LE(first.getMaxY(), belowBar);
+        EXPECT_LE(first.getMaxX(), origin.x + visible.width);
+        for (ElementUnit* card : ElementOperation::getInstance()->getElementUnits()) {
+            engine::Node* face = card->getElementNode() ? card->getElementNode()->getChildByName("Image_1") : nullptr;
+            if (face == nullptr || !card->isVisible()) continue;
+            const engine::Rect drawn = engine::TouchTarget::worldRect(face);
+            EXPECT_TRUE(canvas.containsPoint(drawn.origin) &&
+                        canvas.containsPoint(engine::Vec2(drawn.getMaxX(), drawn.getMaxY())))
+                << "card " << card->getIndex() << " at " << drawn.origin.x << "," << drawn.origin.y << " "
+                << drawn.size.width << "x" << drawn.size.height << ", canvas " << canvas.origin.x << ".."
+                << canvas.getMaxX();
+        }
+        ElementOperation::getInstance()->removeAllElementUnits();
+    }
 }
 
 TEST_F(SensorGuide, ThePicturesFollowTheGuideNumber) {

@@ -248,6 +248,67 @@ TEST_F(ScrollViewsTest, ListViewReportsTheTouchedItem) {
     EXPECT_EQ(selected, (std::vector<long>{1, 0}));
 }
 
+// Only a finger lifted on the row it pressed chooses that row; a touch the
+// system takes away, one that slides off the row and one that scrolls the list
+// choose nothing, and the row's own click does not fire either.
+TEST_F(ScrollViewsTest, ListViewChoosesARowOnlyWhenTheFingerLiftsOnIt) {
+    writePicture("btn.png", 200, 40);
+    struct Case {
+        const char* name;
+        std::vector<Vec2> moves;  // after the press at (150, 170), on row 1
+        bool cancelled;
+        long chosen;  // -1: nothing chosen
+    };
+    const Case cases[] = {
+        {"a tap", {}, false, 1},
+        {"a tap with a tremble", {Vec2(152, 172)}, false, 1},
+        {"cancelled in place", {}, true, -1},
+        {"cancelled after a tremble", {Vec2(151, 171)}, true, -1},
+        {"slid off sideways", {Vec2(250, 170), Vec2(400, 170)}, false, -1},
+        {"scrolled the list", {Vec2(150, 180), Vec2(150, 195)}, false, -1},
+        {"scrolled and came back", {Vec2(150, 190), Vec2(150, 170)}, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ListView* list = ui::ListView::create();
+        list->setContentSize(Size(200, 100));
+        list->setAnchorPoint(Vec2::ZERO);
+        list->setPosition(Vec2(100, 100));
+        int clicks = 0;
+        for (int i = 0; i < 6; ++i) {
+            ui::Button* row = ui::Button::create("btn.png");  // 100 x 20 points
+            row->addClickEventListener([&](engine::Ref*) { ++clicks; });
+            list->pushBackCustomItem(row);
+        }
+        std::vector<long> chosen;
+        list->addEventListener([&](engine::Ref*, ui::ListView::EventType type) {
+            if (type == ui::ListView::EventType::ON_SELECTED_ITEM_END) chosen.push_back(list->getCurSelectedIndex());
+        });
+        scene()->addChild(list);
+        const Vec2 press(150, 170);
+        touchBegan(press);
+        Vec2 last = press;
+        for (const Vec2& to : c.moves) {
+            touchMoved(to);
+            last = to;
+        }
+        if (c.cancelled) {
+            testsupport::touchCancelled(last);
+        } else {
+            touchEnded(last);
+        }
+        if (c.chosen < 0) {
+            EXPECT_TRUE(chosen.empty());
+            EXPECT_EQ(clicks, 0);
+        } else {
+            EXPECT_EQ(chosen, (std::vector<long>{c.chosen}));
+            EXPECT_EQ(clicks, 1);
+        }
+        list->removeFromParent();
+        advance(1.0f);  // let a bounce of the list end before the next one
+    }
+}
+
 TEST_F(ScrollViewsTest, PageViewSnapsToWholePages) {
     ui::PageView* pages = ui::PageView::create();
     pages->setContentSize(Size(200, 100));

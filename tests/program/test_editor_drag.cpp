@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Director.h"
 #include "engine/TouchTarget.h"
 #include "program/blocks/CopyElement.h"
 #include "program/blocks/LoopElement.h"
@@ -143,7 +144,7 @@ TEST_F(EditorDrag, RightHalfTakesTheBlockAloneLeftHalfTakesTheChainBelow) {
     // Right half of the middle block: it alone leaves, the last closes the gap.
     // The block's listener comes before the canvas's and swallows: the canvas stays.
     const engine::Vec2 canvasAt = scene->getNodeProgrammingBg()->getPosition();
-    const engine::Vec2 away(420.0f, 200.0f);
+    const engine::Vec2 away(720.0f, 200.0f);
     dragOnCanvas(waits[1], true, away);
     EXPECT_EQ(scene->getNodeProgrammingBg()->getPosition(), canvasAt);
     EXPECT_EQ(start->getNextElement(), waits[0]);
@@ -153,7 +154,7 @@ TEST_F(EditorDrag, RightHalfTakesTheBlockAloneLeftHalfTakesTheChainBelow) {
     EXPECT_EQ(waits[1]->getNextElement(), nullptr);
 
     // Left half of the first block: it leaves with the block below.
-    dragOnCanvas(waits[0], false, engine::Vec2(280.0f, 380.0f));
+    dragOnCanvas(waits[0], false, engine::Vec2(700.0f, 380.0f));
     EXPECT_EQ(start->getNextElement(), nullptr);
     EXPECT_EQ(waits[0]->getNextElement(), waits[2]);
     EXPECT_EQ(waits[0]->getCurState(), eElementStateLoose);
@@ -170,7 +171,7 @@ TEST_F(EditorDrag, ThePlaceholderOfAChainIsAsHighAsTheChain) {
     openTab(0);
     ElementBase* start = scene->getNodeBeginElement();
     // A loose chain of three.
-    dragFromPalette("DeltaTimeE", engine::Vec2(300.0f, 300.0f));
+    dragFromPalette("DeltaTimeE", engine::Vec2(640.0f, 220.0f));
     auto* head = dynamic_cast<ElementBase*>(scene->getNodeProgrammingBg()->getChildren().back());
     ASSERT_NE(head, nullptr);
     head->insertAfter(ElementBase::createWithType("DeltaTimeE"));
@@ -193,10 +194,10 @@ TEST_F(EditorDrag, ThePlaceholderOfAChainIsAsHighAsTheChain) {
     EXPECT_EQ(copy->getNextElementPos(), engine::Vec2(0.0f, -chainHeight));
     EXPECT_EQ(copy->getAddToElement(), start);
     // Moving away detaches it.
-    slide(target, engine::Vec2(300.0f, 150.0f), 3);
+    slide(target, engine::Vec2(700.0f, 150.0f), 3);
     EXPECT_EQ(start->getNextElement(), nullptr);
     EXPECT_EQ(copy->getCopyPostype(), eCopyPosNone);
-    testsupport::touchEnded(engine::Vec2(300.0f, 150.0f));
+    testsupport::touchEnded(engine::Vec2(700.0f, 150.0f));
     step(2);
     EXPECT_EQ(head->getSelfCopyElement(), nullptr);
     EXPECT_EQ(head->getCurState(), eElementStateLoose);
@@ -205,7 +206,7 @@ TEST_F(EditorDrag, ThePlaceholderOfAChainIsAsHighAsTheChain) {
 TEST_F(EditorDrag, ABlockDroppedOnALooseGroupStaysLoose) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
-    dragFromPalette("DeltaTimeE", engine::Vec2(350.0f, 250.0f));
+    dragFromPalette("DeltaTimeE", engine::Vec2(700.0f, 250.0f));
     ElementBase* loose = dynamic_cast<ElementBase*>(scene->getNodeProgrammingBg()->getChildren().back());
     ASSERT_NE(loose, nullptr);
     ASSERT_EQ(loose->getCurState(), eElementStateLoose);
@@ -270,6 +271,35 @@ TEST_F(EditorDrag, ALoopTakesABlockIntoItsBodyAndTheStartBlockNeverMoves) {
     EXPECT_EQ(start->getPosition(), before);
     EXPECT_NE(scene->getNodeProgrammingBg()->getPosition(), canvasAt);
     EXPECT_EQ(start->getParent(), scene->getNodeProgrammingBg());
+}
+
+// A new user's first loop, taken from the palette and dropped under the start block at
+// the zoom the editor opens with: its value field lies on the screen, clear of the Run
+// button and of the zoom, reset and clear buttons.
+TEST_F(EditorDrag, AFirstLoopsValueFieldIsClearOfTheCanvasButtons) {
+    ProgrammingScene* scene = openEditor();
+    ElementBase* start = scene->getNodeBeginElement();
+    openTab(3);
+    dragFromPalette("LoopE", under(start));
+    auto* loop = dynamic_cast<LoopElement*>(start->getNextElement());
+    ASSERT_NE(loop, nullptr);
+    openTab(3);  // closed again, as the user leaves it
+    engine::Node* field = loop->findChildByName("btn_inputBg");
+    ASSERT_NE(field, nullptr);
+    const engine::Rect box = engine::TouchTarget::worldRect(field);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    EXPECT_TRUE(engine::Rect(origin.x, origin.y, visible.width, visible.height).containsPoint(
+        engine::Vec2(box.getMaxX(), box.getMaxY())))
+        << "field ends at " << box.getMaxX() << "," << box.getMaxY();
+    for (const char* name : {"btn_start", "btn_add", "btn_minus", "btn_resetPos", "btn_clear", "btn_more"}) {
+        engine::Node* button = testsupport::findNode(name);
+        ASSERT_NE(button, nullptr) << name;
+        const engine::Rect tool = engine::TouchTarget::worldRect(button);
+        EXPECT_FALSE(tool.intersectsRect(box)) << name << " at " << tool.origin.x << "," << tool.origin.y
+                                               << ", field at " << box.origin.x << "," << box.origin.y << " "
+                                               << box.size.width << "x" << box.size.height;
+    }
 }
 
 TEST_F(EditorDrag, ZoomButtonsClampAndKeepTheZoomCentre) {
@@ -366,7 +396,7 @@ TEST_F(EditorDrag, ClearKeepsTheProgramAndRemovesLooseChains) {
     openTab(0);
     ElementBase* start = scene->getNodeBeginElement();
     dragFromPalette("DeltaTimeE", under(start));
-    dragFromPalette("DeltaTimeE", engine::Vec2(350.0f, 250.0f));
+    dragFromPalette("DeltaTimeE", engine::Vec2(700.0f, 250.0f));
     ASSERT_EQ(scene->getNodeProgrammingBg()->getChildrenCount(), 2u);
     ASSERT_TRUE(tapButton("btn_clear"));
     EXPECT_EQ(scene->getNodeProgrammingBg()->getChildrenCount(), 1u);

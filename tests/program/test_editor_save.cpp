@@ -176,7 +176,7 @@ TEST_F(EditorSave, RoundTripKeepsGroupsLinksValuesCanvasAndGreyLooseGroups) {
     ASSERT_NE(loop->getCenterElement1(), nullptr);
     loop->getCenterElement1()->setValue("time", "2.5");
     // A loose chain of two.
-    dragFromPalette("DeltaTimeE", engine::Vec2(300.0f, 300.0f));
+    dragFromPalette("DeltaTimeE", engine::Vec2(520.0f, 50.0f));
     auto* loose = dynamic_cast<ElementBase*>(scene->getNodeProgrammingBg()->getChildren().back());
     ASSERT_NE(loose, nullptr);
     ASSERT_EQ(loose->getCurState(), eElementStateLoose);

@@ -31,6 +31,7 @@
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
@@ -44,7 +45,9 @@
 #include "net/NetTestKit.h"
 #include "program/ProgrammingData.h"
 #include "program/editor/ProgrammingArchiveScene.h"
+#include "screens/GuideBuildLayer.h"
 #include "sensors/NewSensorConfigScene.h"
+#include "screens/GuideBuildLayer.h"
 #include "screens/BalanceCommonScene.h"
 #include "screens/LanguageConfigScene.h"
 #include "update/ProgressLayer.h"
@@ -85,6 +88,8 @@ struct Placeholder {
 const Placeholder kPlaceholders[] = {
     {StateProgrammingScene, "/btn_clear",
      "Clear removes the loose blocks; a fresh editor holds only the start block, which it keeps"},
+    {StateProgrammingScene, "/btn_resetPos",
+     "Reset brings the canvas back to where it started; on a fresh editor it stands there already"},
     {StateLanguageConfigScene, "/LanguageConfigScene#0/Button#0",
      "English is the language in use here: choosing it again changes nothing"},
     {StateSkinChooseScene, "/SkinNode/Button_1", "the skin in use: applying it again changes nothing",
@@ -504,10 +509,14 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
         if (auto* found = dynamic_cast<ProgrammingGameScene*>(child)) editor = found;
     }
     ASSERT_NE(editor, nullptr);
-    // By design: the naming dialog is modal over its mask, so what it covers is covered;
-    // the dial help's text lies over the title bar it dims.
+    // By design: the naming dialog and the open menu box are modal over their dimming,
+    // so what they cover is covered; the dial help's text lies over the title bar it dims.
     auto byDesign = [](const std::string& line) {
+        const std::string menuBox = "Scene#0/Layer#0/GuideBuildLayer#";
         return line.find("covered by Scene#0/Layer#0/addArchiveLayer/") != std::string::npos ||
+               line.find("covered by " + menuBox) != std::string::npos ||
+               (line.rfind(menuBox, 0) == 0 && line.find("covers text") != std::string::npos &&
+                line.find(" of " + menuBox) == std::string::npos) ||
                (line.find("showDialHelp/") != std::string::npos && line.find("lies over text") != std::string::npos);
     };
     auto audit = [&](const std::string& where) {
@@ -556,6 +565,56 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
     audit("naming dialog of the custom variables");
     ASSERT_TRUE(tap(editor->getChildByTag(ElementUnit::kNameDialogTag)->getChildByName("Button_2")));
     step();
+
+    // The menu box of the top-right corner, opened: its title, entries and close button.
+    GuideBuildLayer* menuBox = nullptr;
+    for (engine::Node* child : editor->getChildren()) {
+        if (auto* found = dynamic_cast<GuideBuildLayer*>(child)) menuBox = found;
+    }
+    ASSERT_NE(menuBox, nullptr);
+    ASSERT_TRUE(tap(menuBox->getChildByTag(GuideBuildLayer::kOpenTag)));
+    advance(GuideBuildLayer::kSlideSeconds + 0.2f);
+    ASSERT_NE(menuBox->getListView(), nullptr);
+    EXPECT_EQ(menuBox->getListView()->getItems().size(), 3u);
+    audit("menu box");
+    for (const std::string& line : screenaudit::auditPopUp(menuBox)) findings["menu box"].push_back(line);
+    {
+        // Each entry's picture and word lie inside the panel, the word clear of its picture.
+        engine::Node* panel = menuBox->getListView()->getParent();
+        const engine::Rect box = engine::TouchTarget::worldRect(panel);
+        for (engine::ui::Widget* row : menuBox->getListView()->getItems()) {
+            engine::Node* label = row->getChildByName("label");
+            ASSERT_NE(label, nullptr);
+            auto* title = dynamic_cast<engine::ui::Button*>(label);
+            ASSERT_NE(title, nullptr);
+            EXPECT_FALSE(title->getTitleText().empty()) << row->getTag();
+            // The title is drawn by the button, centred on the title's position.
+            engine::Label* drawn = title->getTitleRenderer();
+            const engine::Vec2 half(drawn->getContentSize().width / 2.0f, drawn->getContentSize().height / 2.0f);
+            const engine::Vec2 low = title->convertToWorldSpace(drawn->getPosition() - half);
+            const engine::Vec2 high = title->convertToWorldSpace(drawn->getPosition() + half);
+            const engine::Rect word(low.x, low.y, high.x - low.x, high.y - low.y);
+            const engine::Rect rowBox = engine::TouchTarget::worldRect(row);
+            EXPECT_TRUE(box.containsPoint(word.origin) &&
+                        box.containsPoint(engine::Vec2(word.getMaxX(), word.getMaxY())))
+                << "entry " << row->getTag() << " word at " << word.origin.x << "," << word.origin.y;
+            EXPECT_TRUE(box.containsPoint(rowBox.origin) &&
+                        box.containsPoint(engine::Vec2(rowBox.getMaxX(), rowBox.getMaxY())))
+                << "entry " << row->getTag() << " row at " << rowBox.origin.x << "," << rowBox.origin.y;
+            for (engine::Node* child : row->getChildren()) {
+                if (dynamic_cast<engine::Sprite*>(child) && child->getName().empty() && child->getTag() != row->getTag())
+                    EXPECT_FALSE(engine::TouchTarget::worldRect(child).intersectsRect(word)) << "entry " << row->getTag();
+            }
+        }
+    }
+    engine::Node* closeBox = nullptr;
+    std::function<void(engine::Node*)> findClose = [&](engine::Node* node) {
+        if (node->getTag() == GuideBuildLayer::kCloseTag) closeBox = node;
+        for (engine::Node* child : node->getChildren()) findClose(child);
+    };
+    findClose(menuBox);
+    ASSERT_TRUE(tap(closeBox));
+    advance(GuideBuildLayer::kSlideSeconds + 0.2f);
 
     // A motor card under the start card, its speed dial opened.
     ElementUnit* start = ElementOperation::getInstance()->getStartElement();
@@ -698,6 +757,24 @@ TEST_P(EveryScreen, CardNumberKeypadOpensOnTheScreen) {
     std::string all;
     for (const std::string& line : lines) all += line + "\n";
     EXPECT_TRUE(lines.empty()) << all;
+    // Every key is pressed on its own: no key's face lies over another's, and every key lies
+    // on the keys' panel.
+    std::vector<engine::Node*> keyButtons;
+    for (const char* group : {"Node_1", "Node_2"}) {
+        engine::Node* holder = testsupport::findNode(keypad, group);
+        ASSERT_NE(holder, nullptr);
+        for (engine::Node* key : holder->getChildren()) keyButtons.push_back(key);
+    }
+    const engine::Rect keysPanel = engine::TouchTarget::worldRect(testsupport::findNode(keypad, "Image_1"));
+    for (std::size_t i = 0; i < keyButtons.size(); ++i) {
+        const engine::Rect a = engine::TouchTarget::worldRect(keyButtons[i]);
+        EXPECT_TRUE(keysPanel.containsPoint(a.origin) && keysPanel.containsPoint(engine::Vec2(a.getMaxX(), a.getMaxY())))
+            << keyButtons[i]->getName();
+        for (std::size_t j = i + 1; j < keyButtons.size(); ++j) {
+            EXPECT_FALSE(a.intersectsRect(engine::TouchTarget::worldRect(keyButtons[j])))
+                << keyButtons[i]->getName() << " over " << keyButtons[j]->getName();
+        }
+    }
     // The keys' panel stands at the screen's middle, at its own size, whatever the canvas's zoom.
     engine::Node* panel = testsupport::findNode(keypad, "Image_1");
     ASSERT_NE(panel, nullptr);
@@ -800,6 +877,33 @@ TEST_P(EveryScreen, SensorTourSkipIsClearOfTheHelpButton) {
     EXPECT_FALSE(a.intersectsRect(b)) << "Skip at " << a.origin.x << "," << a.origin.y << " " << a.size.width << "x"
                                       << a.size.height << ", ? at " << b.origin.x << "," << b.origin.y << " "
                                       << b.size.width << "x" << b.size.height;
+}
+
+// The sensor setup's four tabs stand below the line under its title, and their lists below
+// the tabs.
+TEST_P(EveryScreen, SensorTabsStandBelowTheTitleLine) {
+    prepare(GetParam());
+    engine::Node* root = enter(StateNewSensorConfigScene);
+    ASSERT_NE(root, nullptr);
+    NewSensorConfigScene* screen = nullptr;
+    for (engine::Node* child : root->getChildren()) {
+        if (auto* found = dynamic_cast<NewSensorConfigScene*>(child)) screen = found;
+    }
+    ASSERT_NE(screen, nullptr);
+    engine::Node* line = nullptr;
+    for (engine::Node* child : screen->getChildren()) {
+        if (dynamic_cast<engine::Sprite*>(child)) line = child;
+    }
+    ASSERT_NE(line, nullptr);
+    const engine::Rect drawnLine = engine::TouchTarget::worldRect(line);
+    for (int tag : {NewSensorConfigScene::kMobileTab, NewSensorConfigScene::kSpecialTab, NewSensorConfigScene::kRealTab,
+                    NewSensorConfigScene::kLineTab}) {
+        engine::Node* button = screen->getRootNode()->getChildByName(NewSensorConfigScene::tabOf(tag)->button);
+        ASSERT_NE(button, nullptr);
+        const engine::Rect tab = engine::TouchTarget::worldRect(button);
+        EXPECT_LT(tab.getMaxY(), drawnLine.getMinY()) << screenaudit::pathOf(button);
+        EXPECT_LE(engine::TouchTarget::worldRect(screen->listOf(tag)).getMaxY(), tab.getMinY()) << tag;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),

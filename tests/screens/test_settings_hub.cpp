@@ -107,6 +107,31 @@ TEST_F(HubTest, AFingerLiftedOnARowChoosesItsCategory) {
     EXPECT_EQ(hub->getShownPanel()->getDescription(), "MusicConfigScene");
 }
 
+// A press on a row that the system takes away, or that slides off the list
+// before the finger lifts, leaves the chosen category and its panel as they were.
+TEST_F(HubTest, APressCancelledOrSlidOffARowChoosesNothing) {
+    for (bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "slid off");
+        ConfigScene* hub = openHub(0);
+        engine::ui::Widget* row = hub->getListView()->getItem(1);
+        ASSERT_NE(row, nullptr);
+        engine::Vec2 point;
+        ASSERT_TRUE(testsupport::fingerPointOf(row->getChildren().front(), &point));
+        testsupport::touchBegan(point);
+        if (cancelled) {
+            testsupport::touchCancelled(point);
+        } else {
+            const engine::Vec2 away(point.x + 400.0f, point.y + 60.0f);
+            testsupport::touchMoved(engine::Vec2(point.x + 100.0f, point.y + 20.0f));
+            testsupport::touchMoved(away);
+            testsupport::touchEnded(away);
+        }
+        step(2);
+        EXPECT_EQ(hub->getCurIndex(), 0);
+        EXPECT_NE(dynamic_cast<UserCenterScene*>(hub->getShownPanel()), nullptr);
+    }
+}
+
 TEST_F(HubTest, AdvancedEntryLeavesTheOtherSceneFlagAlone) {
     ConfigScene* hub = openHub(0);
     config()->setIsEnterOtherScene(false);

@@ -3,9 +3,11 @@
 #include "SensorScreensTestKit.h"
 
 #include "app/GameSceneManager.h"
+#include "engine/Sprite.h"
 #include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -52,6 +54,70 @@ TEST_F(SetupScreen, OpensOnTheRealTabWithItsMenuAndOneRowPerWiredSensor) {
     EXPECT_FALSE(screen->getRootNode()->getChildByName("leftMenuBg")->isVisible());
     EXPECT_TRUE(rows(screen, NewSensorConfigScene::kSpecialTab).empty());
     EXPECT_FALSE(screen->listOf(NewSensorConfigScene::kRealTab)->isVisible());
+}
+
+// The four tabs stand below the title's line, and the cards of every tab (the phone's
+// sensors, registered with the wired ones) stand below the tabs, inside their list.
+TEST_F(SetupScreen, TabsStandBelowTheTitleLineAndEveryTabsCardsBelowTheTabs) {
+    connect({wired(1, 0x52), wired(2, 0x51), wired(3, 0x50)});
+    NewSensorConfigScene* screen = openSetup();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(tap(menuButton(screen, "sensorRegisterBt")));
+    run(2.0);
+    closeDialogs(screen);
+    engine::Node* line = nullptr;
+    for (engine::Node* child : screen->getChildren())
+        if (dynamic_cast<engine::Sprite*>(child)) line = child;
+    ASSERT_NE(line, nullptr);
+    const engine::Rect drawnLine = engine::TouchTarget::worldRect(line);
+    float tabsBottom = 1e9f;
+    const char* tabButtons[] = {"sensorMobileBt", "sensorSpecialBt", "sensorRealBt", "sensorLineBt"};
+    for (const char* name : tabButtons) {
+        const engine::Rect tab = engine::TouchTarget::worldRect(screen->getRootNode()->getChildByName(name));
+        EXPECT_FALSE(tab.intersectsRect(drawnLine)) << name << " " << tab.getMinY() << ".." << tab.getMaxY()
+                                                    << ", line at " << drawnLine.getMidY();
+        EXPECT_LT(tab.getMaxY(), drawnLine.getMinY()) << name;
+        tabsBottom = std::min(tabsBottom, tab.getMinY());
+    }
+    for (const char* name : tabButtons) {
+        SCOPED_TRACE(name);
+        engine::Node* button = screen->getRootNode()->getChildByName(name);
+        ASSERT_TRUE(tap(button));
+        step(2);
+        const int tag = button->getTag();
+        if (tag == NewSensorConfigScene::kMobileTab || tag == NewSensorConfigScene::kRealTab) {
+            EXPECT_FALSE(rows(screen, tag).empty());
+        }
+        const engine::Rect window = engine::TouchTarget::worldRect(screen->listOf(tag));
+        EXPECT_LE(window.getMaxY(), tabsBottom);
+        if (tag == NewSensorConfigScene::kMobileTab) {
+            // The phone's sensors show their pictures at one size, inside the ring of the card.
+            std::vector<std::pair<std::string, engine::Size>> icons;
+            for (SensorNode* row : rows(screen, tag)) {
+                for (engine::Node* child : row->getLayoutRoot()->getChildren()) {
+                    auto* sprite = dynamic_cast<engine::Sprite*>(child);
+                    const std::string name = sprite ? sprite->getTextureName() : std::string();
+                    if (name.find("Active.png") != std::string::npos && name.find("DisAct") == std::string::npos)
+                        icons.emplace_back(name, sprite->getContentSize());
+                }
+            }
+            ASSERT_FALSE(icons.empty());
+            for (const auto& [name, size] : icons)
+                EXPECT_TRUE(size.equals(icons.front().second))
+                    << name << " is " << size.width << "x" << size.height << ", " << icons.front().first << " "
+                    << icons.front().second.width << "x" << icons.front().second.height;
+        }
+        for (SensorNode* row : rows(screen, tag)) {
+            engine::Node* layout = row->getLayoutRoot();
+            engine::Node* card = layout->getChildByName("sensorBg");
+            if (card == nullptr || !card->isVisible()) card = layout->getChildByName("sensorBg1");
+            ASSERT_NE(card, nullptr);
+            const engine::Rect drawn = engine::TouchTarget::worldRect(card);
+            EXPECT_LE(drawn.getMaxY(), tabsBottom) << "card top " << drawn.getMaxY() << ", tabs from " << tabsBottom;
+            EXPECT_GE(drawn.getMinY(), window.getMinY() - 2.0f);
+            EXPECT_LE(drawn.getMaxY(), window.getMaxY() + 2.0f);
+        }
+    }
 }
 
 TEST_F(SetupScreen, TheTabTableNamesKindsListsAndRowTags) {

@@ -256,7 +256,10 @@ void ProgrammingScene::initUI() {
         m_runButton->setPosition(adapt->getToRBInByDis(m_runButton, 20, -1, 4));
         m_runButton->setPosition(adapt->getToRBInByRatio(m_runButton, -1, 0.04f, 4));
     }
-    m_nodeProgrammingBg->setPosition(adapt->getToLBInByRatio(m_nodeProgrammingBg, 0.55f, -1, 2));
+    // A third of the way in rather than past the middle: at the opening zoom a first loop
+    // hung under the start block is some 420 points wide, and from the middle its value
+    // field ran under the zoom buttons at the right edge.
+    m_nodeProgrammingBg->setPosition(adapt->getToLBInByRatio(m_nodeProgrammingBg, kCanvasHomeRatio, -1, 2));
     if (m_nodeDeleteElement) {
         adapt->setWorldConentSize(m_nodeDeleteElement, engine::Size(visible.width, kBarDrop));
         m_nodeDeleteElement->setPosition(adapt->getToLTInByRatio(m_nodeDeleteElement, 0.5f, 0, 8));

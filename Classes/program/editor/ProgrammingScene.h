@@ -49,6 +49,8 @@ public:
     static constexpr float kZoomStep = 0.2f;
     static constexpr float kPinchFactor = 0.01f;
     static constexpr float kStartScale = 1.5f;
+    // Where the canvas origin (the start block) stands, as a share of the visible width.
+    static constexpr float kCanvasHomeRatio = 0.34f;
     static constexpr int kCanvasListenerPriority = 10;
     // Longest program name, in characters.
     static constexpr int kMaxNameLength = 10;

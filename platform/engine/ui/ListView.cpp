@@ -148,7 +148,10 @@ void ListView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch* 
     if (event == TouchEventType::BEGAN) {
         curSelectedIndex_ = index;
         raiseSelected(EventType::ON_SELECTED_ITEM_START);
-    } else {
+    } else if (event == TouchEventType::ENDED && sender->isHighlighted()) {
+        // Only a finger lifted on the row it pressed chooses it: a touch taken away
+        // by the system, one that slid off the row or one that scrolled the list
+        // (the scroll view takes the row's highlight then) chooses nothing.
         raiseSelected(EventType::ON_SELECTED_ITEM_END);
     }
 }

@@ -3,7 +3,8 @@
 // margin between them: top-down for a vertical list, left to right for a
 // horizontal one, placed across the list by the gravity. The container grows
 // with the items. Every widget added as a child is an item. A touch on an
-// item selects it (start and end events).
+// item starts its selection; the finger lifted on it, without having scrolled
+// the list, ends it. A cancelled touch ends no selection.
 #include <cstddef>
 #include <functional>
 #include <vector>
