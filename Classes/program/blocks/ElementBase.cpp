@@ -115,6 +115,7 @@ bool ElementBase::init() {
     setContentSize(engine::Size(0.0f, 0.0f));
     initDerived();
     initTouchListener();
+    m_faceAsBuilt = true;
     return true;
 }
 
@@ -320,6 +321,7 @@ bool ElementBase::setValue(const std::string& key, const std::string& text) {
     ElementData* data = parameterData(key);
     if (!data) return false;
     data->value = text;
+    m_faceAsBuilt = false;
     freshShow(key);
     return true;
 }

@@ -359,6 +359,9 @@ protected:
     engine::Node* m_layoutRoot = nullptr;
     // Nesting depth while reading nested JSON objects.
     int m_jsonDepth = 0;
+    // Set when a block has just been built, its face showing its built values;
+    // the first read from JSON then redraws the face only for what it changes.
+    bool m_faceAsBuilt = false;
 
     static bool linksChecked() { return s_checkedLinks > 0; }
 

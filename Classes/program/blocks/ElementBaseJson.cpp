@@ -5,6 +5,8 @@
 // so reading trusts nothing: a link outside the list, a link that would make a
 // block its own ancestor, a member of the wrong kind or a nested block of an
 // unknown type is skipped (logged) and the rest is read.
+#include <string_view>
+
 #include "engine/Log.h"
 #include "program/ProgrammingData.h"
 #include "program/blocks/ElementBase.h"
@@ -38,8 +40,9 @@ void writeTexts(rapidjson::Value& object, const char* member,
 }
 
 // Reads string members whose keys the block knows; false when a member was unusable.
+// `changed` is set when a value read differs from the one the block had.
 bool readTexts(const rapidjson::Value& object, const char* member,
-               const std::map<std::string, engine::Node*>& nodes) {
+               const std::map<std::string, engine::Node*>& nodes, bool& changed) {
     const auto it = object.FindMember(member);
     if (it == object.MemberEnd()) return true;
     if (!it->value.IsObject()) return false;
@@ -53,7 +56,10 @@ bool readTexts(const rapidjson::Value& object, const char* member,
             ok = false;
             continue;
         }
-        data->value.assign(entry.value.GetString(), entry.value.GetStringLength());
+        const std::string_view text(entry.value.GetString(), entry.value.GetStringLength());
+        if (data->value == text) continue;
+        data->value.assign(text.data(), text.size());
+        changed = true;
     }
     return ok;
 }
@@ -149,8 +155,12 @@ bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector
         else
             ok = false;
     }
-    ok = readTexts(value, "defaultMap", m_mapDefaulNode) && ok;
-    ok = readTexts(value, "selfMap", m_mapSelfNode) && ok;
+    // A block just built shows its built values: only a value read or a block
+    // plugged makes its face differ from that.
+    bool changed = !m_faceAsBuilt;
+    m_faceAsBuilt = false;
+    ok = readTexts(value, "defaultMap", m_mapDefaulNode, changed) && ok;
+    ok = readTexts(value, "selfMap", m_mapSelfNode, changed) && ok;
 
     const auto change = value.FindMember("changeMap");
     if (change != value.MemberEnd()) {
@@ -170,10 +180,11 @@ bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector
                     continue;
                 }
                 ProgrammingData::getInstance()->addChangeElement(this, socket->second, block, key);
+                changed = true;
             }
         }
     }
-    refreshData();
+    if (changed) refreshData();
     if (!ok) engine::log("ElementBase: %s read with members skipped", m_elementType.c_str());
     return ok;
 }
