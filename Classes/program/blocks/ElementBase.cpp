@@ -7,6 +7,7 @@
 
 #include "app/base/ExactCast.h"
 #include "app/base/JsonRead.h"
+#include "app/GlobalFunction.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -174,9 +175,16 @@ engine::Node* ElementBase::loadLayout(const std::string& path, int tag) {
         engine::log("ElementBase: layout %s could not be loaded", path.c_str());
         return nullptr;
     }
+    m_faceHasTextKeys = face->mayCarryCustomProperties();
     if (tag >= 0) root->setTag(tag);
     addChild(root);
     return root;
+}
+
+void ElementBase::localiseFace() {
+    // Most faces hold no text key: walking every node of each for one costs
+    // more than the rest of reading the block.
+    if (m_faceHasTextKeys && m_layoutRoot) GlobalFunction::StudioChangeLanguage(m_layoutRoot);
 }
 
 bool ElementBase::initUI() {

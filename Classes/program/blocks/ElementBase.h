@@ -311,6 +311,8 @@ protected:
     virtual bool initUI();
     // Loads a layout under the skin folder and adds it as a child; null on failure.
     engine::Node* loadLayout(const std::string& path, int tag);
+    // Puts the texts of the current language on the face's nodes that name a text key.
+    void localiseFace();
 
     // JSON helpers for containers: "centerE1"/"centerE2" and "defaultC"/"changeC".
     void writeCenterLinks(rapidjson::Value& value, Allocator& allocator);
@@ -362,6 +364,8 @@ protected:
     // Set when a block has just been built, its face showing its built values;
     // the first read from JSON then redraws the face only for what it changes.
     bool m_faceAsBuilt = false;
+    // False when the face is known to hold no node that names a text key.
+    bool m_faceHasTextKeys = true;
 
     static bool linksChecked() { return s_checkedLinks > 0; }
 
