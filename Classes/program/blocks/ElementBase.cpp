@@ -2,7 +2,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "app/base/ExactCast.h"
@@ -28,18 +32,26 @@ ElementBase::PopupFactory& popupFactory() {
     return factory;
 }
 
-// Split by hand: every parameter of every block passes here, and a string
-// stream costs more than the whole split.
-std::map<std::string, std::string> acceptMap(const char* accepts) {
-    std::map<std::string, std::string> map;
-    if (!accepts) return map;
-    for (const char* p = accepts; *p;) {
-        const char* end = std::strchr(p, ',');
-        if (!end) end = p + std::strlen(p);
-        if (end != p) map[std::string(p, end)] = "1";
-        p = *end ? end + 1 : end;
+// The type names of a row's comma-separated list, split once per list: every
+// parameter of every block passes here. Null for an empty list.
+const std::set<std::string>* acceptSet(const char* accepts) {
+    if (!accepts || !*accepts) return nullptr;
+    // Never destroyed: blocks may die after the statics at exit.
+    static auto* sets = new std::map<std::string, std::set<std::string>, std::less<>>();
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto it = sets->find(std::string_view(accepts));
+    if (it == sets->end()) {
+        std::set<std::string> names;
+        for (const char* p = accepts; *p;) {
+            const char* end = std::strchr(p, ',');
+            if (!end) end = p + std::strlen(p);
+            if (end != p) names.emplace(p, end);
+            p = *end ? end + 1 : end;
+        }
+        it = sets->emplace(accepts, std::move(names)).first;
     }
-    return map;
+    return it->second.empty() ? nullptr : &it->second;
 }
 
 }  // namespace
@@ -238,7 +250,7 @@ void ElementBase::resetDefaultData() {
         data->value = param.makeDefault ? param.makeDefault() : std::string(param.defaultValue);
         data->owner = this;
         data->dataType = param.dataType;
-        data->acceptTypes = acceptMap(param.accepts);
+        data->acceptTypes = acceptSet(param.accepts);
         button->setUserObject(data);
         button->addChild(data);
         m_vecElementData.push_back(data);
