@@ -147,6 +147,8 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         }
         ElementBase* block = nullptr;
         if (usable) {
+            // Every block built here reads its entry below.
+            const ElementBase::ReadFollows read;
             block = type == types.LoopE && bringsItsEnd(i, entry) ? LoopElement::createWithoutEnd()
                                                                  : ElementBase::createWithType(type);
         }

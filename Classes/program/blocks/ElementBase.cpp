@@ -114,6 +114,7 @@ void ElementBase::attachRow(const BlockRow& row, const std::string& typeName) {
 std::size_t ElementBase::s_liveBlocks = 0;
 int ElementBase::s_checkedLinks = 0;
 int ElementBase::s_batchedSizes = 0;
+thread_local bool ElementBase::s_readFollows = false;
 
 ElementBase::~ElementBase() {
     --s_liveBlocks;
@@ -124,6 +125,8 @@ ElementBase::~ElementBase() {
 
 bool ElementBase::init() {
     if (!engine::Layer::init()) return false;
+    m_showDeferred = s_readFollows;
+    s_readFollows = false;
     // A block is as large as its frame, not the window.
     setContentSize(engine::Size(0.0f, 0.0f));
     initDerived();
@@ -264,7 +267,9 @@ void ElementBase::resetDefaultData() {
                 });
         }
     }
-    refreshData();
+    // A block built for a read shows the values read instead: showing the
+    // defaults first would lay out its face twice.
+    if (!m_showDeferred) refreshData();
 }
 
 void ElementBase::refreshData() {

@@ -101,7 +101,11 @@ ElementBase* ElementBase::createNested(const rapidjson::Value& object, const std
     if (!object.IsObject() || m_jsonDepth >= kMaxNestedDepth) return nullptr;
     const auto type = object.FindMember("typeName");
     if (type == object.MemberEnd() || !type->value.IsString()) return nullptr;
-    ElementBase* block = createWithType(std::string(type->value.GetString(), type->value.GetStringLength()));
+    ElementBase* block = nullptr;
+    {
+        const ReadFollows read;
+        block = createWithType(std::string(type->value.GetString(), type->value.GetStringLength()));
+    }
     if (!block) return nullptr;
     block->setAllCurState(m_curState);
     block->m_jsonDepth = m_jsonDepth + 1;
@@ -112,7 +116,14 @@ ElementBase* ElementBase::createNested(const rapidjson::Value& object, const std
 }
 
 bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks) {
-    if (!value.IsObject()) return false;
+    if (!value.IsObject()) {
+        // Nothing to read: the block shows the values it was built with.
+        if (m_showDeferred) {
+            m_showDeferred = false;
+            refreshData();
+        }
+        return false;
+    }
     bool ok = true;
     const auto present = [&value](const char* member) {
         return value.FindMember(member) != value.MemberEnd();
@@ -157,8 +168,9 @@ bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector
     }
     // A block just built shows its built values: only a value read or a block
     // plugged makes its face differ from that.
-    bool changed = !m_faceAsBuilt;
+    bool changed = !m_faceAsBuilt || m_showDeferred;
     m_faceAsBuilt = false;
+    m_showDeferred = false;
     ok = readTexts(value, "defaultMap", m_mapDefaulNode, changed) && ok;
     ok = readTexts(value, "selfMap", m_mapSelfNode, changed) && ok;
 
