@@ -1,6 +1,9 @@
 #include "engine/LayoutPrototype.h"
 
 #include <utility>
+#include <vector>
+
+#include "engine/ComExtensionData.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -10,6 +13,23 @@
 #include "engine/TextureCache.h"
 
 namespace engine {
+
+namespace {
+
+bool carriesCustomProperty(const Node* root) {
+    static const std::string name(ComExtensionData::COMPONENT_NAME);
+    std::vector<const Node*> pending{root};
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        const auto* extension = dynamic_cast<const ComExtensionData*>(node->getComponent(name));
+        if (extension && !extension->getCustomProperty().empty()) return true;
+        for (const Node* child : node->getChildren()) pending.push_back(child);
+    }
+    return false;
+}
+
+}  // namespace
 
 LayoutPrototype::LayoutPrototype(std::unique_ptr<rapidjson::Document> document, std::string source)
     : document_(std::move(document)), source_(std::move(source)) {}
@@ -49,6 +69,7 @@ void LayoutPrototype::keepCopyOf(Node* fresh) {
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(copy, true);
     prototype_ = copy;
     fontGeneration_ = FontMetrics::fontGeneration();
+    customProperties_ = carriesCustomProperty(copy);
 }
 
 }  // namespace engine

@@ -32,6 +32,9 @@ public:
     Node* create();
     // The node kept to copy from; null before the first use or when the layout cannot be copied.
     const Node* getPrototype() const { return prototype_.get(); }
+    // False when the nodes create() now gives are known to carry no custom
+    // property (the text keys of a layout): walking a copy for them finds none.
+    bool mayCarryCustomProperties() const { return !prototype_ || customProperties_; }
 
 private:
     Node* copyPrototype();
@@ -44,6 +47,8 @@ private:
     unsigned long fontGeneration_ = 0;
     // False once a fresh build could not be copied: that layout is always built.
     bool copyable_ = true;
+    // Whether a node of the prototype carries a custom property.
+    bool customProperties_ = true;
 };
 
 }  // namespace engine

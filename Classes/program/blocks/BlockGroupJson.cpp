@@ -1,5 +1,6 @@
 #include "program/blocks/BlockGroupJson.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 
@@ -119,8 +120,12 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     }
     const sElementTpye& types = elementTypes();
     const std::size_t count = elements.Size();
-    rapidjson::Document cleaned;
-    cleaned.SetArray();
+    // The reader's view of a group takes a few hundred bytes a block: a loose
+    // block of a program of thousands must not take and give back a whole
+    // default chunk of its own.
+    constexpr std::size_t kLargestChunk = 64 * 1024;
+    Allocator pool(std::min(kLargestChunk, 1024 + count * 512));
+    rapidjson::Document cleaned(rapidjson::kArrayType, &pool);
     Allocator& allocator = cleaned.GetAllocator();
     std::vector<ElementBase*> blocks(count, nullptr);
     std::vector<bool> claimed(count, false);
@@ -172,6 +177,8 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         }
         ElementBase* block = nullptr;
         if (usable) {
+            // Every block built here reads its entry below.
+            const ElementBase::ReadFollows read;
             block = type == types.LoopE && bringsItsEnd(i, entry) ? LoopElement::createWithoutEnd()
                                                                  : ElementBase::createWithType(type);
         }

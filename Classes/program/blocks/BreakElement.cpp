@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GlobalFunction.h"
 #include "program/ProgrammingStatement.h"
 
 bool BreakElement::initUI() {
@@ -10,7 +9,7 @@ bool BreakElement::initUI() {
     m_frame = getLayoutRoot()->findChildByName("img_programFrame");
     m_label = m_frame ? m_frame->findChildByName("txt_loop") : nullptr;
     if (m_frame) m_touchRect = m_frame->getBoundingBox();
-    GlobalFunction::StudioChangeLanguage(getLayoutRoot());
+    localiseFace();
     return true;
 }
 

@@ -9,7 +9,7 @@
 
 bool DeltaTimeElement::initUI() {
     if (!ElementBase::initUI()) return false;
-    GlobalFunction::StudioChangeLanguage(getLayoutRoot());
+    localiseFace();
     return true;
 }
 

@@ -25,7 +25,7 @@ bool DeviceElement::initUI() {
     for (const char* name : m_face->hidden) {
         if (engine::Node* node = root->findChildByName(name)) node->setVisible(false);
     }
-    if (m_face->localise) GlobalFunction::StudioChangeLanguage(root);
+    if (m_face->localise) localiseFace();
     for (const DeviceFace::Text& label : m_face->texts) {
         engine::Node* node = root->findChildByName(label.node);
         if (!node) continue;

@@ -10,7 +10,7 @@ void DisconnectElement::resetDefaultData() {
         data->key.clear();
         data->owner = nullptr;
         data->dataType.clear();
-        data->acceptTypes.clear();
+        data->acceptTypes = nullptr;
     }
     if (auto* widget = dynamic_cast<engine::ui::Widget*>(node)) {
         widget->addTouchEventListener(nullptr);

@@ -2,11 +2,16 @@
 
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "app/base/ExactCast.h"
 #include "app/base/JsonRead.h"
+#include "app/GlobalFunction.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -27,18 +32,26 @@ ElementBase::PopupFactory& popupFactory() {
     return factory;
 }
 
-// Split by hand: every parameter of every block passes here, and a string
-// stream costs more than the whole split.
-std::map<std::string, std::string> acceptMap(const char* accepts) {
-    std::map<std::string, std::string> map;
-    if (!accepts) return map;
-    for (const char* p = accepts; *p;) {
-        const char* end = std::strchr(p, ',');
-        if (!end) end = p + std::strlen(p);
-        if (end != p) map[std::string(p, end)] = "1";
-        p = *end ? end + 1 : end;
+// The type names of a row's comma-separated list, split once per list: every
+// parameter of every block passes here. Null for an empty list.
+const std::set<std::string>* acceptSet(const char* accepts) {
+    if (!accepts || !*accepts) return nullptr;
+    // Never destroyed: blocks may die after the statics at exit.
+    static auto* sets = new std::map<std::string, std::set<std::string>, std::less<>>();
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto it = sets->find(std::string_view(accepts));
+    if (it == sets->end()) {
+        std::set<std::string> names;
+        for (const char* p = accepts; *p;) {
+            const char* end = std::strchr(p, ',');
+            if (!end) end = p + std::strlen(p);
+            if (end != p) names.emplace(p, end);
+            p = *end ? end + 1 : end;
+        }
+        it = sets->emplace(accepts, std::move(names)).first;
     }
-    return map;
+    return it->second.empty() ? nullptr : &it->second;
 }
 
 }  // namespace
@@ -101,6 +114,7 @@ void ElementBase::attachRow(const BlockRow& row, const std::string& typeName) {
 std::size_t ElementBase::s_liveBlocks = 0;
 int ElementBase::s_checkedLinks = 0;
 int ElementBase::s_batchedSizes = 0;
+thread_local bool ElementBase::s_readFollows = false;
 
 ElementBase::~ElementBase() {
     --s_liveBlocks;
@@ -111,10 +125,13 @@ ElementBase::~ElementBase() {
 
 bool ElementBase::init() {
     if (!engine::Layer::init()) return false;
+    m_showDeferred = s_readFollows;
+    s_readFollows = false;
     // A block is as large as its frame, not the window.
     setContentSize(engine::Size(0.0f, 0.0f));
     initDerived();
     initTouchListener();
+    m_faceAsBuilt = true;
     return true;
 }
 
@@ -173,9 +190,16 @@ engine::Node* ElementBase::loadLayout(const std::string& path, int tag) {
         engine::log("ElementBase: layout %s could not be loaded", path.c_str());
         return nullptr;
     }
+    m_faceHasTextKeys = face->mayCarryCustomProperties();
     if (tag >= 0) root->setTag(tag);
     addChild(root);
     return root;
+}
+
+void ElementBase::localiseFace() {
+    // Most faces hold no text key: walking every node of each for one costs
+    // more than the rest of reading the block.
+    if (m_faceHasTextKeys && m_layoutRoot) GlobalFunction::StudioChangeLanguage(m_layoutRoot);
 }
 
 bool ElementBase::initUI() {
@@ -229,7 +253,7 @@ void ElementBase::resetDefaultData() {
         data->value = param.makeDefault ? param.makeDefault() : std::string(param.defaultValue);
         data->owner = this;
         data->dataType = param.dataType;
-        data->acceptTypes = acceptMap(param.accepts);
+        data->acceptTypes = acceptSet(param.accepts);
         button->setUserObject(data);
         button->addChild(data);
         m_vecElementData.push_back(data);
@@ -243,7 +267,9 @@ void ElementBase::resetDefaultData() {
                 });
         }
     }
-    refreshData();
+    // A block built for a read shows the values read instead: showing the
+    // defaults first would lay out its face twice.
+    if (!m_showDeferred) refreshData();
 }
 
 void ElementBase::refreshData() {
@@ -320,6 +346,7 @@ bool ElementBase::setValue(const std::string& key, const std::string& text) {
     ElementData* data = parameterData(key);
     if (!data) return false;
     data->value = text;
+    m_faceAsBuilt = false;
     freshShow(key);
     return true;
 }

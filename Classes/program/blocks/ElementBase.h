@@ -88,6 +88,16 @@ public:
     // While one lives, initRapidjson trusts that no link of its list makes a block its own
     // ancestor (the group reader has checked the whole list), and skips the climb that
     // proves it: reading a long chain stays linear.
+    // While one lives, the next block built (only that one, not the blocks it
+    // builds for itself) leaves its face showing the layout's texts: its values
+    // are read from JSON next, and that read shows them.
+    class ReadFollows {
+    public:
+        ReadFollows() { s_readFollows = true; }
+        ~ReadFollows() { s_readFollows = false; }
+        ReadFollows(const ReadFollows&) = delete;
+        ReadFollows& operator=(const ReadFollows&) = delete;
+    };
     class CheckedLinks {
     public:
         CheckedLinks() { ++s_checkedLinks; }
@@ -311,6 +321,8 @@ protected:
     virtual bool initUI();
     // Loads a layout under the skin folder and adds it as a child; null on failure.
     engine::Node* loadLayout(const std::string& path, int tag);
+    // Puts the texts of the current language on the face's nodes that name a text key.
+    void localiseFace();
 
     // JSON helpers for containers: "centerE1"/"centerE2" and "defaultC"/"changeC".
     void writeCenterLinks(rapidjson::Value& value, Allocator& allocator);
@@ -359,6 +371,13 @@ protected:
     engine::Node* m_layoutRoot = nullptr;
     // Nesting depth while reading nested JSON objects.
     int m_jsonDepth = 0;
+    // Set when a block has just been built, its face showing its built values;
+    // the first read from JSON then redraws the face only for what it changes.
+    bool m_faceAsBuilt = false;
+    // Set while a block built for a read has not yet shown its values.
+    bool m_showDeferred = false;
+    // False when the face is known to hold no node that names a text key.
+    bool m_faceHasTextKeys = true;
 
     static bool linksChecked() { return s_checkedLinks > 0; }
 
@@ -367,6 +386,7 @@ private:
     static std::size_t s_liveBlocks;
     static int s_checkedLinks;
     static int s_batchedSizes;
+    static thread_local bool s_readFollows;
     // Sizes the container's body now, or when the batch ends.
     static void resizeBodyOf(ElementBase* container, int body);
 };

@@ -5,6 +5,8 @@
 // so reading trusts nothing: a link outside the list, a link that would make a
 // block its own ancestor, a member of the wrong kind or a nested block of an
 // unknown type is skipped (logged) and the rest is read.
+#include <string_view>
+
 #include "engine/Log.h"
 #include "program/ProgrammingData.h"
 #include "program/blocks/ElementBase.h"
@@ -39,8 +41,9 @@ void writeTexts(rapidjson::Value& object, const char* member,
 }
 
 // Reads string members whose keys the block knows; false when a member was unusable.
+// `changed` is set when a value read differs from the one the block had.
 bool readTexts(const rapidjson::Value& object, const char* member,
-               const std::map<std::string, engine::Node*>& nodes) {
+               const std::map<std::string, engine::Node*>& nodes, bool& changed) {
     const auto it = object.FindMember(member);
     if (it == object.MemberEnd()) return true;
     if (!it->value.IsObject()) return false;
@@ -54,7 +57,10 @@ bool readTexts(const rapidjson::Value& object, const char* member,
             ok = false;
             continue;
         }
-        data->value.assign(entry.value.GetString(), entry.value.GetStringLength());
+        const std::string_view text(entry.value.GetString(), entry.value.GetStringLength());
+        if (data->value == text) continue;
+        data->value.assign(text.data(), text.size());
+        changed = true;
     }
     return ok;
 }
@@ -96,7 +102,11 @@ ElementBase* ElementBase::createNested(const rapidjson::Value& object, const std
     if (!object.IsObject() || m_jsonDepth >= kMaxNestedDepth) return nullptr;
     const auto type = object.FindMember("typeName");
     if (type == object.MemberEnd() || !type->value.IsString()) return nullptr;
-    ElementBase* block = createWithType(std::string(type->value.GetString(), type->value.GetStringLength()));
+    ElementBase* block = nullptr;
+    {
+        const ReadFollows read;
+        block = createWithType(std::string(type->value.GetString(), type->value.GetStringLength()));
+    }
     if (!block) return nullptr;
     block->setAllCurState(m_curState);
     block->m_jsonDepth = m_jsonDepth + 1;
@@ -107,7 +117,14 @@ ElementBase* ElementBase::createNested(const rapidjson::Value& object, const std
 }
 
 bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks) {
-    if (!value.IsObject()) return false;
+    if (!value.IsObject()) {
+        // Nothing to read: the block shows the values it was built with.
+        if (m_showDeferred) {
+            m_showDeferred = false;
+            refreshData();
+        }
+        return false;
+    }
     bool ok = true;
     const auto present = [&value](const char* member) {
         return value.FindMember(member) != value.MemberEnd();
@@ -150,8 +167,13 @@ bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector
         else
             ok = false;
     }
-    ok = readTexts(value, "defaultMap", m_mapDefaulNode) && ok;
-    ok = readTexts(value, "selfMap", m_mapSelfNode) && ok;
+    // A block just built shows its built values: only a value read or a block
+    // plugged makes its face differ from that.
+    bool changed = !m_faceAsBuilt || m_showDeferred;
+    m_faceAsBuilt = false;
+    m_showDeferred = false;
+    ok = readTexts(value, "defaultMap", m_mapDefaulNode, changed) && ok;
+    ok = readTexts(value, "selfMap", m_mapSelfNode, changed) && ok;
 
     const auto change = value.FindMember("changeMap");
     if (change != value.MemberEnd()) {
@@ -171,10 +193,11 @@ bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector
                     continue;
                 }
                 ProgrammingData::getInstance()->addChangeElement(this, socket->second, block, key);
+                changed = true;
             }
         }
     }
-    refreshData();
+    if (changed) refreshData();
     if (!ok) engine::log("ElementBase: %s read with members skipped", m_elementType.c_str());
     return ok;
 }

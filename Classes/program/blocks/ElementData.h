@@ -2,7 +2,7 @@
 // The record of one block parameter: it sits on the parameter's button as its
 // user object (and child, which keeps it alive), and on a data block itself.
 // The custom-joystick bindings derive from it to carry a number to and from the keypad.
-#include <map>
+#include <set>
 #include <string>
 
 #include "engine/Node.h"
@@ -21,10 +21,11 @@ public:
     // "NumberE", "VariableE", a sensor or board type text, or empty.
     std::string dataType;
     std::string extraValue;
-    // Type names of the data blocks that may be dropped here, each -> "1".
-    std::map<std::string, std::string> acceptTypes;
+    // Type names of the data blocks that may be dropped here; null for none.
+    // Shared by every parameter of the same row, never freed.
+    const std::set<std::string>* acceptTypes = nullptr;
 
-    bool accepts(const std::string& typeName) const { return acceptTypes.count(typeName) != 0; }
+    bool accepts(const std::string& typeName) const { return acceptTypes && acceptTypes->count(typeName) != 0; }
 };
 
 // The ElementData a node carries as its user object, or null.

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "app/base/CultrureService.h"
-#include "app/GlobalFunction.h"
 #include "engine/Log.h"
 #include "program/ProgrammingData.h"
 
@@ -14,7 +13,7 @@ VarShowElement::~VarShowElement() { engine::log("VarShowElement::~VarShowElement
 bool VarShowElement::initUI() {
     if (!ElementBase::initUI()) return false;
     m_txtInstruction = getLayoutRoot()->findChildByName("txt_instruction");
-    GlobalFunction::StudioChangeLanguage(getLayoutRoot());
+    localiseFace();
     return true;
 }
 
