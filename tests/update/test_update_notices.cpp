@@ -17,6 +17,7 @@
 #include <functional>
 #include "update/StartUpdateAllScene.h"
 #include "update/VersioninformationScene.h"
+#include "app/base/CultrureService.h"
 
 namespace {
 
@@ -122,6 +123,26 @@ TEST_F(NoticeTest, TheUpToDateNoticeClosesToTheSettingsAndMarksTheNormalMode) {
     ASSERT_TRUE(tap(notice->getChildByName("btn_close")));
     step(2);
     EXPECT_EQ(manager()->getGameState(), StateConfigScene);
+}
+
+// The notice follows one kind of update (the firmware or the voice library); the other may
+// still be waiting, so its words must not claim that every update is done.
+TEST_F(NoticeTest, TheUpToDateNoticeClaimsOnlyTheUpdateJustChecked) {
+    const struct {
+        eLanguageType language;
+        const char* table;
+        const char* want;
+    } cases[] = {{LanguageChinese, "skin001/ch/data.xml", "已是最新版本。"},
+                 {LanguageEnglish, "skin001/en/data.xml", "This is the latest version."}};
+    for (const auto& c : cases) {
+        config()->setLanguageType(c.language);
+        CultrureService::getInstance()->init(c.table);
+        AllUpdateLayer* notice = layerOf<AllUpdateLayer>(open(StateAllUpdateLayer));
+        ASSERT_NE(notice, nullptr);
+        auto* label = dynamic_cast<engine::Label*>(notice->getChildByName("notice"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), c.want) << c.language;
+    }
 }
 
 TEST_F(NoticeTest, TheUpdateAllListPopsItselfAndAnnouncesTheStartOnce) {
