@@ -77,6 +77,7 @@ public:
     engine::ui::ControlSlider* getSlider() const { return m_slider; }
 
 private:
+    void keepThumbOnScreen();
     int filesLeft() const;
     void showValue(float value);
     void completeRun(const char* folder);
