@@ -122,8 +122,8 @@ bool ProgressLayer::init(std::string tipText, std::string kind, int lineCount) {
     m_tipLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_tipLabel->setVisible(false);
     const engine::Size tipSize = m_tipLabel->getContentSize();
-    float windowHeight = tipSize.height / static_cast<float>(m_lineCount);
-    if (ConfigDataManager::getInstance()->getLanguageType() != LanguageChinese) windowHeight -= 5.0f;
+    // One whole line: a window lower than the line cuts the tops and tails of its letters.
+    const float windowHeight = tipSize.height / static_cast<float>(m_lineCount);
     const float windowWidth = tipSize.width;
     engine::LayerColor* stencil = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), windowWidth,
                                                              windowHeight);

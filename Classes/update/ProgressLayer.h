@@ -74,6 +74,7 @@ public:
     float getBarValue() const;
     std::string getPercentage() const;
     engine::Label* getTipLabel() const { return m_tipLabel; }
+    engine::ClippingNode* getTipWindow() const { return m_tipWindow; }
     engine::ui::ControlSlider* getSlider() const { return m_slider; }
 
 private:

@@ -8,6 +8,7 @@
 
 #include "UpdateTestKit.h"
 #include "engine/Label.h"
+#include "engine/ClippingNode.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/ui/ControlSlider.h"
@@ -171,6 +172,18 @@ TEST_F(ProgressTest, TheThumbStaysOnTheScreenAtNoneAndAtAll) {
     // The bar still spans most of the screen.
     const float barWidth = bar->getContentSize().width * bar->getScaleX() * bar->getParent()->getScaleX();
     EXPECT_GT(barWidth, visible.width * 0.85f);
+}
+
+// At rest the window shows one tip line whole, with the tails of "g" and "p", in both languages.
+TEST_F(ProgressTest, TheTipWindowIsOneWholeLineHigh) {
+    setFirmware({entry("3", "cc.bin", "1.6.0")});
+    for (eLanguageType language : {LanguageEnglish, LanguageChinese}) {
+        config()->setLanguageType(language);
+        show(ProgressLayer::kKindFirmware);
+        engine::Node* stencil = progress_->getTipWindow()->getStencil();
+        ASSERT_NE(stencil, nullptr);
+        EXPECT_NEAR(stencil->getContentSize().height, progress_->getTipLabel()->getLineHeight(), 0.01f) << language;
+    }
 }
 
 TEST_F(ProgressTest, TheTipLinesShowOnceTheBarMovesAndTheLastFrameSaysWhatFollows) {
