@@ -356,4 +356,19 @@ TEST_F(EditorArchive, TheHelpScreenGoesBackToWhereItCameFrom) {
     EXPECT_EQ(manager->getGameState(), StateStartProgrammingScene);
 }
 
+// The line under the title bar spans the whole screen, not its left half.
+TEST_F(EditorArchive, TheHelpScreensTitleLineSpansTheScreen) {
+    GameSceneManager* manager = GameSceneManager::getInstance();
+    ASSERT_TRUE(manager->changeCurScene(StateProgramInstructLayer, GameSceneManager::kTransitionNone));
+    testsupport::settleScenes();
+    engine::Node* line = testsupport::findNode(engine::Director::getInstance()->getRunningScene(), "titleLine");
+    ASSERT_NE(line, nullptr);
+    const engine::Vec2 left = line->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 right = line->convertToWorldSpace(engine::Vec2(line->getContentSize().width, 0.0f));
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    EXPECT_LE(left.x, origin.x + 1.0f);
+    EXPECT_GE(right.x, origin.x + visible.width - 1.0f);
+}
+
 }  // namespace
