@@ -60,7 +60,9 @@
 #include "java/JavaMachine.h"
 #include "java/standins/SimBluetoothTransport.h"
 #include "java/standins/StandIns.h"
+#include "link/BlueNameData.h"
 #include "link/BlueService.h"
+#include "link/panels/BlueAutoConnectLayer.h"
 #include "Screen.h"
 #include "Script.h"
 #include "net/screens/LoginHomeScene.h"
@@ -461,7 +463,18 @@ private:
             // On the radar search the robot is found and tapped, so nothing connects ahead of it.
             if (options_.controller && options_.screen != StateBlueConnectScene) {
                 std::cout << "== connecting to the simulated controller " << controllerAddress_ << std::endl;
-                BlueService::getInstance()->connect(controllerAddress_);
+                // Named as the connection panels name a robot they connect, so the screens
+                // that show its name (the more settings pane) have it.
+                BlueService* link = BlueService::getInstance();
+                BlueNameData* names = BlueNameData::getInstance();
+                std::string name = names->readData(controllerAddress_);
+                if (name.empty()) {
+                    name = BlueAutoConnectLayer::kDefaultRobotName;
+                    names->saveData(controllerAddress_, name);
+                }
+                link->setReSaveName(name);
+                link->connect(controllerAddress_);
+                link->setReSaveID(controllerAddress_);
             }
             if (options_.screen != 0) {
                 GameSceneManager* manager = GameSceneManager::getInstance();

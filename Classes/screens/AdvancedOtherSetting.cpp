@@ -116,10 +116,8 @@ bool AdvancedOtherSetting::init() {
             continue;
         }
         if (auto* label = dynamic_cast<engine::ui::Text*>(m_scroll->getChildByName(row.labelName))) {
+            // Every name starts where the others do, in every language.
             label->setString(texts->getString(row.labelKey));
-            if (i == 0 && config()->getLanguageType() == LanguageEnglish) {
-                label->setPositionX(label->getPositionX() + 70.0f);
-            }
         }
         engine::Node* placeholder = m_scroll->getChildByName(row.placeholder);
         if (placeholder && m_switches[i]) {

@@ -32,9 +32,8 @@ bool AdvancedSetScene::init() {
     m_label->setColor(engine::Color3B::WHITE);
     m_label->setOpacity(178);
     m_label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    if (config->getLanguageType() == LanguageChinese) {
-        m_label->setPosition(engine::Vec2(cx - 170.0f, cy));
-    } else if (config->getLanguageType() == LanguageEnglish) {
+    // Both languages at one place: further left, the Chinese name touched the panel's border.
+    if (config->getLanguageType() == LanguageChinese || config->getLanguageType() == LanguageEnglish) {
         m_label->setPosition(engine::Vec2(cx - 145.0f, cy));
     }
     addChild(m_label, 10);

@@ -98,7 +98,9 @@ void GamesHelpScene::helpTwoInit() {
     m_listView->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
     m_listView->setTouchEnabled(true);
     m_listView->setBounceEnabled(false);
-    m_listView->setContentSize(engine::Size(row.width + 25.0f, 4.0f * (row.height + line.height)));
+    // Tall enough for every entry: with room for four, the fifth showed only as a sliver.
+    const float rows = static_cast<float>(m_texts.size());
+    m_listView->setContentSize(engine::Size(row.width + 25.0f, rows * (row.height + line.height)));
     for (const std::string& text : m_texts) {
         auto* item = engine::ui::Widget::create();
         auto* button = engine::ui::Button::create(config->fullPathForSkin("ui_GameHelpBg1.png"),

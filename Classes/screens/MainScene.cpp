@@ -755,8 +755,9 @@ void MainScene::addprompt(std::string content, std::string url, engine::Node*, i
     if (auto* view = panel->getChildByName<engine::ui::ScrollView*>("ScrollView_1")) {
         engine::ui::Text* notes = engine::ui::Text::create(content, "font/LanTing_Regular.ttf", 17);
         notes->setName("Text_content");
-        notes->setTextColor(engine::Color4B(0, 0, 0, 255));
-        notes->setOpacity(165);
+        // Light on the dark panel: black there could not be read.
+        notes->setTextColor(engine::Color4B(255, 255, 255, 255));
+        notes->setOpacity(230);
         notes->setTextAreaSize(engine::Size(361.0f, 0.0f));
         notes->setAnchorPoint(engine::Vec2::ZERO);
         const float viewHeight = view->getContentSize().height;
@@ -823,6 +824,12 @@ void MainScene::myupdate(float) {
         }
     }
     if (present < list.size()) return;
+    // The prompt's mask would cover the first-run tutorial and its skip: it waits until the
+    // tutorial is done.
+    if (engine::Node* scene = getParent()) {
+        for (engine::Node* child : scene->getChildren())
+            if (dynamic_cast<NoviceInstructionScene*>(child)) return;
+    }
     unschedule("myupdate");
     clearDownloadVec();
     play(kWarn);

@@ -1,5 +1,6 @@
 #include "update/ProgressLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -112,6 +113,7 @@ bool ProgressLayer::init(std::string tipText, std::string kind, int lineCount) {
     m_slider = updatekit::progressBar(centre);
     addChild(m_slider, 10);
     adapt->setScaleByScreenWidth(m_slider, false);
+    keepThumbOnScreen();
 
     m_tipLabel = engine::Label::createWithTTF(m_tipText, updatekit::kRegularFont, 22.0f);
     m_tipLabel->setColor(engine::Color3B(255, 255, 255));
@@ -120,8 +122,8 @@ bool ProgressLayer::init(std::string tipText, std::string kind, int lineCount) {
     m_tipLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_tipLabel->setVisible(false);
     const engine::Size tipSize = m_tipLabel->getContentSize();
-    float windowHeight = tipSize.height / static_cast<float>(m_lineCount);
-    if (ConfigDataManager::getInstance()->getLanguageType() != LanguageChinese) windowHeight -= 5.0f;
+    // One whole line: a window lower than the line cuts the tops and tails of its letters.
+    const float windowHeight = tipSize.height / static_cast<float>(m_lineCount);
     const float windowWidth = tipSize.width;
     engine::LayerColor* stencil = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), windowWidth,
                                                              windowHeight);
@@ -139,6 +141,23 @@ bool ProgressLayer::init(std::string tipText, std::string kind, int lineCount) {
     touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
     return true;
+}
+
+// A bar as wide as the screen puts half the thumb (and its trailing picture) off the left
+// edge at 0 and off the right edge at 100: narrow the bar by what the thumb stands out.
+void ProgressLayer::keepThumbOnScreen() {
+    engine::Sprite* thumb = m_slider->getThumbSprite();
+    const float width = m_slider->getContentSize().width;
+    if (!thumb || width <= 0.0f) return;
+    float left = thumb->getContentSize().width * thumb->getAnchorPoint().x;
+    const float right = thumb->getContentSize().width - left;
+    for (engine::Node* child : thumb->getChildren()) {
+        const float childLeft = child->getPositionX() - child->getContentSize().width * child->getAnchorPoint().x;
+        left = std::max(left, thumb->getContentSize().width * thumb->getAnchorPoint().x - childLeft);
+    }
+    const float scale = m_slider->getScaleX() * width / (width + left + right);
+    m_slider->setScaleX(scale);
+    m_slider->setPositionX(m_slider->getPositionX() + (left - right) * scale / 2.0f);
 }
 
 bool ProgressLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }

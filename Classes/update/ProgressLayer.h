@@ -74,9 +74,11 @@ public:
     float getBarValue() const;
     std::string getPercentage() const;
     engine::Label* getTipLabel() const { return m_tipLabel; }
+    engine::ClippingNode* getTipWindow() const { return m_tipWindow; }
     engine::ui::ControlSlider* getSlider() const { return m_slider; }
 
 private:
+    void keepThumbOnScreen();
     int filesLeft() const;
     void showValue(float value);
     void completeRun(const char* folder);

@@ -30,7 +30,7 @@ const UpdateListKind& UpdateListKind::firmware() {
 }
 
 const UpdateListKind& UpdateListKind::voiceLibrary() {
-    static const UpdateListKind kind{"Voice Data Update", 2, "sound/", 0.3f, false, false, false, false, 250.0f,
+    static const UpdateListKind kind{"Voice Data Update", 2, "sound/", 0.3f, false, false, false, false, 200.0f,
                                      false, false, ProgressLayer::kKindVoiceLibrary,
                                      {"Audio", "UpdatingTip2", "UpdatingTip3"}};
     return kind;
@@ -57,7 +57,9 @@ bool UpdateListScene::init() {
     const engine::Size lineSize = updatekit::skinSprite("ui_line_setscene.png")->getContentSize();
     engine::Scale9Sprite* line = engine::Scale9Sprite::create(updatekit::skin("ui_line_setscene.png"));
     if (!line) line = engine::Scale9Sprite::create();
-    line->setContentSize(engine::Size(bgSize.width, lineSize.height));
+    // Under the title across the screen, on both lists (the backdrop picture is only a tile).
+    line->setName("line");
+    line->setContentSize(engine::Size(updatekit::visibleSize().width, lineSize.height));
     line->setPosition(centre + engine::Vec2(0.0f, 160.0f));
     addChild(line);
 
@@ -136,8 +138,9 @@ void UpdateListScene::ListInit() {
         listView->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         listView->setPosition(centre);
     } else {
+        // Centred across, as the firmware list's rows are.
         listView->setAnchorPoint(engine::Vec2::ZERO);
-        listView->setPosition(centre + engine::Vec2(-250.0f, -150.0f));
+        listView->setPosition(centre + engine::Vec2(-listView->getContentSize().width / 2.0f, -150.0f));
     }
     listView->addEventListener([this](engine::Ref* sender, engine::ui::ListView::EventType type) {
         selectedItemEvent(sender, static_cast<int>(type));

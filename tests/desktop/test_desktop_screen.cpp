@@ -170,6 +170,17 @@ TEST_F(DesktopScreenTest, ClosingTheWindowSavesAsGoingToTheBackgroundThenEndsWit
     EXPECT_EQ(storedRobotVolume(other.file("data/config.json")), 100);
 }
 
+// The controller connected at start is named as a connection panel names a robot: the
+// robot-name file holds it under its address, so the more settings pane shows its name.
+TEST_F(DesktopScreenTest, TheControllerConnectedAtStartHasItsNameStored) {
+    dir_.write("close.txt", "wait 2s\nclose\n");
+    const AppRun run = runApp("", args("--controller --script '" + dir_.file("close.txt") + "'"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string names;
+    ASSERT_TRUE(engine::FileUtils::getInstance()->getContents(dir_.file("data/bluetooth.json"), &names));
+    EXPECT_NE(names.find("\"name\":\"QVbot\""), std::string::npos) << names;
+}
+
 // A data folder named relative to the working folder keeps its settings from one start to
 // the next, as one named in full does.
 TEST_F(DesktopScreenTest, ARelativeDataFolderIsReadBackAtTheNextStart) {

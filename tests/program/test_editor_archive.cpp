@@ -8,6 +8,8 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/EditBox.h"
 #include "program/editor/InstructModelLayer.h"
+#include "config/ConfigDataManager.h"
+#include "engine/ui/Button.h"
 #include "program/editor/ProgramInstructLayer.h"
 #include "program/editor/ProgrammingArchiveScene.h"
 
@@ -354,6 +356,34 @@ TEST_F(EditorArchive, TheHelpScreenGoesBackToWhereItCameFrom) {
     testsupport::sendBackKey();
     testsupport::settleScenes();
     EXPECT_EQ(manager->getGameState(), StateStartProgrammingScene);
+}
+
+// The line under the title bar spans the whole screen, not its left half.
+TEST_F(EditorArchive, TheHelpScreensTitleLineSpansTheScreen) {
+    GameSceneManager* manager = GameSceneManager::getInstance();
+    ASSERT_TRUE(manager->changeCurScene(StateProgramInstructLayer, GameSceneManager::kTransitionNone));
+    testsupport::settleScenes();
+    engine::Node* line = testsupport::findNode(engine::Director::getInstance()->getRunningScene(), "titleLine");
+    ASSERT_NE(line, nullptr);
+    const engine::Vec2 left = line->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 right = line->convertToWorldSpace(engine::Vec2(line->getContentSize().width, 0.0f));
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    EXPECT_LE(left.x, origin.x + 1.0f);
+    EXPECT_GE(right.x, origin.x + visible.width - 1.0f);
+}
+
+// In English "Sync" reads as large as "All" beside it, and fits its button.
+TEST_F(EditorArchive, TheSyncTitleReadsAsLargeAsAll) {
+    ConfigDataManager::getInstance()->setLanguageType(LanguageEnglish);
+    ProgrammingArchiveScene* list = openList();
+    ASSERT_NE(list, nullptr);
+    auto* sync = dynamic_cast<engine::ui::Button*>(list->getChildByTag(ProgrammingArchiveScene::kSyncTag));
+    auto* all = dynamic_cast<engine::ui::Button*>(list->getChildByTag(ProgrammingArchiveScene::kSelectAllTag));
+    ASSERT_NE(sync, nullptr);
+    ASSERT_NE(all, nullptr);
+    EXPECT_GE(sync->getTitleFontSize(), all->getTitleFontSize());
+    EXPECT_LT(sync->getTitleRenderer()->getContentSize().width, sync->getContentSize().width);
 }
 
 }  // namespace

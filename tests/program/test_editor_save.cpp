@@ -79,6 +79,10 @@ TEST_F(EditorSave, ANewProgramAsksForANameThenStoresIt) {
     InputBoxLayer* box = nameBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getInputString(), text("My archive"));
+    // The box says what the field is for, in the user's language.
+    ASSERT_NE(box->getTitleText(), nullptr);
+    EXPECT_EQ(box->getTitleText()->getString(), "Enter a name for the program");
+    EXPECT_TRUE(box->getTitleText()->isVisible());
     typeName("walk");
     EXPECT_EQ(nameBox(), nullptr);
     EXPECT_EQ(dialogText(), text("Save success"));

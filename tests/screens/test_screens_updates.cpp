@@ -3,6 +3,7 @@
 // answers, and the self-test failure popup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -109,6 +110,31 @@ TEST_F(UpdatesTest, NewerFirmwareIsFetchedAndTheForcedPromptLeadsToTheUpdateScre
     step(2);
     EXPECT_TRUE(ConfigDataManager::getInstance()->getFirmwarePopMenu());
     EXPECT_EQ(manager()->getGameState(), StateFirmwareUpdateScene);
+}
+
+// A new user's first main menu: the forced prompt waits until the first-run tutorial has been
+// skipped, so its mask never covers the tutorial's skip; its notes are light on the dark panel.
+TEST_F(UpdatesTest, TheForcedPromptWaitsForTheFirstRunTutorial) {
+    engine::UserDefault::getInstance()->setBoolForKey("instruction", false);
+    server_.setFirmware({{"3", "cc.bin", "主控", "Controller", "1.6.0", "更快", "Faster", "CC"}});
+    fetchList(1);
+    handshake();
+    show();
+    ASSERT_TRUE(waitFor([&] {
+        return engine::FileUtils::getInstance()->getStringFromFile(firmwareFile("cc.bin")) == "CC";
+    }));
+    advance(1.0f);
+    EXPECT_EQ(prompt(), nullptr) << "the prompt opened over the tutorial";
+    engine::Node* skip = findNamed(director()->getRunningScene(), "skip");
+    ASSERT_NE(skip, nullptr);
+    ASSERT_TRUE(tap(skip));
+    step(2);
+    ASSERT_TRUE(waitFor([&] { return prompt() != nullptr; }));
+    auto* notes = dynamic_cast<engine::ui::Text*>(findNamed(prompt(), "Text_content"));
+    ASSERT_NE(notes, nullptr);
+    const engine::Color4B colour = notes->getTextColor();
+    EXPECT_GE(std::min({colour.r, colour.g, colour.b}), 200) << "dark notes on the dark panel";
+    EXPECT_GE(notes->getOpacity(), 200);
 }
 
 TEST_F(UpdatesTest, AFirmwareFileOverTheCapIsGivenUpAndNeverOffered) {

@@ -141,6 +141,26 @@ TEST_F(FitTest, AdvancedSwitchesSitBesideTheirNamesInsideTheirList) {
     }
 }
 
+TEST_F(FitTest, AdvancedSwitchNamesStartInOneColumn) {
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.table);
+        useLanguage(language);
+        ConfigScene* hub = openHub();
+        ASSERT_NE(hub, nullptr);
+        hub->selectCategory(4);
+        auto* panel = dynamic_cast<AdvancedOtherSetting*>(hub->getShownPanel());
+        ASSERT_NE(panel, nullptr);
+        std::vector<float> starts;
+        for (const char* name : {"Text_1", "Text_1_0", "Text_1_1"}) {
+            auto* label = dynamic_cast<engine::ui::Text*>(panel->getScrollView()->getChildByName(name));
+            ASSERT_NE(label, nullptr) << name;
+            starts.push_back(worldBox(label).getMinX());
+        }
+        EXPECT_NEAR(starts[0], starts[1], 1.0f) << "\"Offline programming\" stands out of the column";
+        EXPECT_NEAR(starts[1], starts[2], 1.0f);
+    }
+}
+
 TEST_F(FitTest, HelpEntriesReadApartAndFitBeforeTheArrow) {
     for (const Language& language : kLanguages) {
         SCOPED_TRACE(language.table);

@@ -39,6 +39,29 @@ TEST_F(HelpTest, EntriesLeadToTheirScreens) {
     EXPECT_EQ(runningName(), "instructions");
 }
 
+// Every entry shows whole inside the list, "User feedback" (the fifth) included, and on the screen.
+TEST_F(HelpTest, EveryEntryShowsWholeInsideTheList) {
+    GamesHelpScene* help = show(GamesHelpScene::create());
+    engine::ui::ListView* list = help->getListView();
+    auto box = [](engine::Node* node) {
+        const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2::ZERO);
+        const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(node->getContentSize().width,
+                                                                      node->getContentSize().height));
+        return std::make_pair(a, b);
+    };
+    const auto shown = box(list);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    EXPECT_GE(shown.first.y, origin.y);
+    EXPECT_LE(shown.second.y, origin.y + visible.height - 110.0f) << "the list runs under the title";
+    ASSERT_EQ(list->getItems().size(), 5u);
+    for (engine::Node* row : list->getItems()) {
+        const auto at = box(row);
+        EXPECT_GE(at.first.y, shown.first.y - 0.5f);
+        EXPECT_LE(at.second.y, shown.second.y + 0.5f);
+    }
+}
+
 TEST_F(HelpTest, BuildManualAsksFirstAndCancelOpensNothing) {
     GamesHelpScene* help = show(GamesHelpScene::create());
     help->choose(2);

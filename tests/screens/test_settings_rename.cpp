@@ -110,12 +110,24 @@ TEST_F(RenameTest, ConfirmingWhileDisconnectedOffersTheConnection) {
     EXPECT_EQ(dialogTexts(), (std::vector<std::string>{text("Bluetooth not connected")}));
 }
 
-TEST_F(RenameTest, LabelStandsByLanguage) {
-    config()->setLanguageType(LanguageChinese);
-    const float centre = SettingsPanel::boxSize().width / 2.0f;
-    EXPECT_FLOAT_EQ(AdvancedSetScene::create()->getNameLabel()->getPositionX(), centre - 170.0f);
-    config()->setLanguageType(LanguageEnglish);
-    EXPECT_FLOAT_EQ(AdvancedSetScene::create()->getNameLabel()->getPositionX(), centre - 145.0f);
+// The name stands inside the panel, clear of its border, and ends before the field.
+TEST_F(RenameTest, LabelStandsInsideThePanelBeforeTheField) {
+    const struct {
+        eLanguageType type;
+        const char* table;
+    } languages[] = {{LanguageChinese, "skin001/ch/data.xml"}, {LanguageEnglish, "skin001/en/data.xml"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.table);
+        config()->setLanguageType(language.type);
+        CultrureService::getInstance()->init(language.table);
+        AdvancedSetScene* panel = AdvancedSetScene::create();
+        engine::Label* label = panel->getNameLabel();
+        const float left = label->getPositionX() - label->getContentSize().width / 2.0f;
+        const float right = label->getPositionX() + label->getContentSize().width / 2.0f;
+        EXPECT_GE(left, 16.0f) << "the name touches the panel's border";
+        engine::Node* field = panel->getNameField();
+        EXPECT_LT(right + 8.0f, field->getPositionX() - field->getContentSize().width / 2.0f);
+    }
 }
 
 }  // namespace

@@ -205,12 +205,37 @@ TEST_F(ListTest, FirmwareNotesOpenTheUpdateNotesPopup) {
     EXPECT_EQ(manager()->getGameState(), StateFirmwareUpdateScene);
 }
 
+// Both lists: the line under the title spans the screen, the row sits across the centre and
+// its version stands clear of the notes button.
+TEST_F(ListTest, EachListsRowIsCentredAndItsVersionClearOfTheNotesButton) {
+    setFirmware({entry("3", "cc.bin", "2.9.0", "主控", "Main controller")});
+    setVoiceLibrary({entry("4", "v4.bin", "1.2.0", "Voice library")});
+    const float left = director()->getVisibleOrigin().x, width = director()->getVisibleSize().width;
+    auto worldLeft = [](engine::Node* n) { return n->convertToWorldSpace(engine::Vec2::ZERO).x; };
+    auto worldRight = [](engine::Node* n) {
+        return n->convertToWorldSpace(engine::Vec2(n->getContentSize().width, 0.0f)).x;
+    };
+    for (eGameState state : {StateFirmwareUpdateScene, StateSoundUpdateScene}) {
+        SCOPED_TRACE(state);
+        UpdateListScene* list = state == StateFirmwareUpdateScene
+                                    ? static_cast<UpdateListScene*>(openList<FirmwareUpdateScene>(state))
+                                    : static_cast<UpdateListScene*>(openList<soundUpdateScene>(state));
+        engine::Node* line = list->getChildByName("line");
+        ASSERT_NE(line, nullptr);
+        EXPECT_LE(worldLeft(line), left + 1.0f);
+        EXPECT_GE(worldRight(line), left + width - 1.0f);
+        engine::Node* row = list->getListView()->getItems()[0];
+        EXPECT_NEAR((worldLeft(row) + worldRight(row)) / 2.0f, left + width / 2.0f, 15.0f);
+        EXPECT_LE(worldRight(row->getChildByName("version")) + 8.0f, worldLeft(row->getChildByName("notes")));
+    }
+}
+
 TEST_F(ListTest, TheVoiceListAsksAboutItsFilesAndKeepsTheFollowUpList) {
     setVoiceLibrary({entry("4", "v4.bin", "3.1.0", "Words"), entry("9", "v9.bin", "3.2.0", "Songs")});
     soundUpdateScene* voice = openList<soundUpdateScene>(StateSoundUpdateScene);
     engine::Node* row = voice->getListView()->getItems()[0];
     EXPECT_EQ(dynamic_cast<engine::ui::Text*>(row->getChildByName("name"))->getString(), "Words");
-    EXPECT_EQ(row->getChildByName("version")->getPositionX(), 250.0f);
+    EXPECT_EQ(row->getChildByName("version")->getPositionX(), 200.0f);
     pressUpdate(voice);
     const std::vector<firmWare> followUp = link()->getFirmwareStructVersion();
     ASSERT_EQ(followUp.size(), 10u) << "ids 1 to 12 without the two queried files";

@@ -2,6 +2,8 @@
 // popup and the toast.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "UpdateTestKit.h"
@@ -17,6 +19,7 @@
 #include <functional>
 #include "update/StartUpdateAllScene.h"
 #include "update/VersioninformationScene.h"
+#include "app/base/CultrureService.h"
 
 namespace {
 
@@ -124,6 +127,26 @@ TEST_F(NoticeTest, TheUpToDateNoticeClosesToTheSettingsAndMarksTheNormalMode) {
     EXPECT_EQ(manager()->getGameState(), StateConfigScene);
 }
 
+// The notice follows one kind of update (the firmware or the voice library); the other may
+// still be waiting, so its words must not claim that every update is done.
+TEST_F(NoticeTest, TheUpToDateNoticeClaimsOnlyTheUpdateJustChecked) {
+    const struct {
+        eLanguageType language;
+        const char* table;
+        const char* want;
+    } cases[] = {{LanguageChinese, "skin001/ch/data.xml", "已是最新版本。"},
+                 {LanguageEnglish, "skin001/en/data.xml", "This is the latest version."}};
+    for (const auto& c : cases) {
+        config()->setLanguageType(c.language);
+        CultrureService::getInstance()->init(c.table);
+        AllUpdateLayer* notice = layerOf<AllUpdateLayer>(open(StateAllUpdateLayer));
+        ASSERT_NE(notice, nullptr);
+        auto* label = dynamic_cast<engine::Label*>(notice->getChildByName("notice"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), c.want) << c.language;
+    }
+}
+
 TEST_F(NoticeTest, TheUpdateAllListPopsItselfAndAnnouncesTheStartOnce) {
     int started = 0;
     director()->getEventDispatcher()->addCustomEventListener(StartUpdateAllScene::kStartEvent,
@@ -181,6 +204,26 @@ TEST_F(NoticeTest, TheNotesPopupCentresAShortNoteAndLetsALongOneScroll) {
     ASSERT_TRUE(tap(testsupport::findNode(popups[0], "Button_Big")));
     step(1);
     EXPECT_EQ(running->getChildByName("updateNotes"), nullptr);
+}
+
+// The notes' title is read on the dark panel ("ui_popup_dark.png", #23262d): at least 3:1.
+TEST_F(NoticeTest, TheNotesTitleStandsOutOfTheDarkPanel) {
+    config()->addPromptList("One line.");
+    engine::Node* popup = director()->getRunningScene()->getChildByName("updateNotes");
+    ASSERT_NE(popup, nullptr);
+    auto* title = dynamic_cast<engine::ui::Text*>(testsupport::findNode(popup, "Text_update"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Update");
+    auto luminance = [](int r, int g, int b) {
+        auto lin = [](int c) {
+            const double v = c / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+    };
+    const engine::Color4B colour = title->getTextColor();
+    const double text = luminance(colour.r, colour.g, colour.b), panel = luminance(0x23, 0x26, 0x2d);
+    EXPECT_GE((std::max(text, panel) + 0.05) / (std::min(text, panel) + 0.05), 3.0);
 }
 
 TEST_F(NoticeTest, AToastIsOnePointThreeTimesItsTextWideAndGoesAfterItsSeconds) {

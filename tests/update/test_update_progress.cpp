@@ -8,7 +8,10 @@
 
 #include "UpdateTestKit.h"
 #include "engine/Label.h"
+#include "engine/ClippingNode.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/ui/ControlSlider.h"
 #include "update/ProgressLayer.h"
 
 namespace {
@@ -146,6 +149,41 @@ TEST_F(ProgressTest, ALostLinkShowsTheReconnectDialog) {
     PopMenu* dialog = endDialog();
     EXPECT_EQ(message(dialog), text("Bluetooth disconnected"));
     EXPECT_EQ(config()->getFirmVector().size(), 1u);
+}
+
+TEST_F(ProgressTest, TheThumbStaysOnTheScreenAtNoneAndAtAll) {
+    setFirmware({entry("3", "cc.bin", "1.6.0")});
+    show(ProgressLayer::kKindFirmware);
+    engine::ui::ControlSlider* bar = progress_->getSlider();
+    engine::Sprite* thumb = bar->getThumbSprite();
+    ASSERT_FALSE(thumb->getChildren().empty());
+    const engine::Vec2 origin = director()->getVisibleOrigin();
+    const engine::Size visible = director()->getVisibleSize();
+    for (float value : {0.0f, 100.0f}) {
+        bar->setValue(value);
+        for (engine::Node* node : {static_cast<engine::Node*>(thumb), thumb->getChildren().front()}) {
+            const engine::Size size = node->getContentSize();
+            const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2::ZERO);
+            const engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+            EXPECT_GE(low.x, origin.x - 0.5f) << value;
+            EXPECT_LE(high.x, origin.x + visible.width + 0.5f) << value;
+        }
+    }
+    // The bar still spans most of the screen.
+    const float barWidth = bar->getContentSize().width * bar->getScaleX() * bar->getParent()->getScaleX();
+    EXPECT_GT(barWidth, visible.width * 0.85f);
+}
+
+// At rest the window shows one tip line whole, with the tails of "g" and "p", in both languages.
+TEST_F(ProgressTest, TheTipWindowIsOneWholeLineHigh) {
+    setFirmware({entry("3", "cc.bin", "1.6.0")});
+    for (eLanguageType language : {LanguageEnglish, LanguageChinese}) {
+        config()->setLanguageType(language);
+        show(ProgressLayer::kKindFirmware);
+        engine::Node* stencil = progress_->getTipWindow()->getStencil();
+        ASSERT_NE(stencil, nullptr);
+        EXPECT_NEAR(stencil->getContentSize().height, progress_->getTipLabel()->getLineHeight(), 0.01f) << language;
+    }
 }
 
 TEST_F(ProgressTest, TheTipLinesShowOnceTheBarMovesAndTheLastFrameSaysWhatFollows) {

@@ -58,7 +58,9 @@ bool ProgramInstructLayer::init() {
     if (auto* line = engine::ui::ImageView::create(config->fullPathForSkin("ui_line_setscene.png"))) {
         if (line->getContentSize().width > 0.0f)
             line->setScaleX((origin.x + visible.width) / line->getContentSize().width);
-        line->setPositionY(origin.y + visible.height - 107.0f);
+        // Centred across, so the line spans the screen rather than its left half.
+        line->setName("titleLine");
+        line->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height - 107.0f));
         addChild(line, 1);
         line->setPosition(adapt->getToLTInByDis(line, -1, 110, 1));
     }

@@ -151,7 +151,8 @@ void ProgrammingArchiveScene::createUIScene() {
     m_sync->setTag(kSyncTag);
     m_sync->setTitleFontName("fonts/LanTing_Bold.ttf");
     m_sync->setTitleText(text("Synchronous"));
-    m_sync->setTitleFontSize(chinese() ? 20.0f : 10.0f);
+    // As large as "All": at 10 the short English word could hardly be read.
+    m_sync->setTitleFontSize(chinese() ? 20.0f : 15.0f);
     m_sync->setTitleColor(engine::Color3B(255, 255, 255));
     addChild(m_sync, 10);
     adapt->setScaleScreenMin(m_sync, true);

@@ -299,6 +299,8 @@ void ProgrammingScene::saveAsFile(bool isNew, bool leaving) {
         InputBoxLayer* box = InputBoxLayer::create();
         if (!box) return;
         addChild(box, kDialogZ);
+        // Says what the field is for; the dialog has no other words.
+        box->setTitleString(text("enter file name"));
         box->setInputString(m_fileName.empty() ? text("My archive") : m_fileName);
         if (leaving) {
             box->setCancelCallback([this, box](engine::Ref*, TouchEventType event) {
