@@ -10,10 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& folder = fuzzfolder::writable("fuzz-variables");
-    fuzzfolder::clearKeptAside(folder + "programmingVar/");
+    const std::string path = folder + "programmingVar/Variable.json";
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!files->createDirectory(folder + "programmingVar/")) std::abort();
-    if (!files->writeDataToFile(data, size, folder + "programmingVar/Variable.json")) std::abort();
+    if (!files->writeDataToFile(data, size, path)) std::abort();
 
     ProgrammingData::deleteProgrammingData();
     ProgrammingData* editor = ProgrammingData::getInstance();
@@ -30,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     editor->removeVariable("zz-new");
     ProgrammingData::deleteProgrammingData();
+    fuzzfolder::removeKeptAside(path);
     return 0;
 }
