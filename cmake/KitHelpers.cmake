@@ -49,13 +49,19 @@ function(kit_add_bench)
   set_property(GLOBAL APPEND PROPERTY KIT_BENCHMARKS ${B_NAME})
 endfunction()
 
-# kit_add_fuzz(NAME name SOURCES ... LIBS ...)
+# kit_add_fuzz(NAME name SOURCES ... LIBS ... [WIRED])
+# A target links only what its reader reaches: libFuzzer scans and clears a counter for
+# every edge linked in, on every input. WIRED keeps the library's entry points, and with
+# them the hooks the library sets when it is loaded, for a reader that calls them.
 function(kit_add_fuzz)
-  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "WIRED" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${F_NAME} ${F_SOURCES})
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${F_NAME} PROPERTIES ENABLE_EXPORTS ON)
+  if(NOT F_WIRED)
+    set_target_properties(${F_NAME} PROPERTIES KIT_NO_ENTRY_POINTS ON)
+  endif()
 endfunction()
 
 # kit_library(NAME name [DIRS sub ...] [DEPS ...])
@@ -95,6 +101,8 @@ endfunction()
 # time are never referenced from C++, so a static link would drop them. Every
 # program that links the target asks the linker for each of them by name: the
 # JNI natives declared in the files, and the start-up entry point when defined there.
+# A program whose KIT_NO_ENTRY_POINTS property is on (a fuzz target that no Java part
+# calls) links only what its own code reaches.
 function(kit_keep_entry_points)
   cmake_parse_arguments(K "" "TARGET" "FILES" ${ARGN})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${K_FILES})
@@ -103,7 +111,7 @@ function(kit_keep_entry_points)
     file(STRINGS ${_file} _lines REGEX "JNICALL Java_[A-Za-z0-9_]+|void app_native_startup\\(")
     foreach(_line IN LISTS _lines)
       string(REGEX MATCH "Java_[A-Za-z0-9_]+|app_native_startup" _symbol "${_line}")
-      list(APPEND _keep "LINKER:--undefined=${_symbol}")
+      list(APPEND _keep "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:KIT_NO_ENTRY_POINTS>>>:LINKER:--undefined=${_symbol}>")
     endforeach()
   endforeach()
   list(REMOVE_DUPLICATES _keep)

@@ -27,6 +27,15 @@ constexpr int kStateForeign = 3;
 
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
+// A record keeps an address up to its first NUL byte (every copy of a record cuts it there), so
+// a reported address is looked up and kept by that part: a record found by the whole address
+// and then copied would no longer match it, and each report would add one more.
+std::string keptAddress(const std::string& reported) {
+    std::string address;
+    ConnectDeviceInfo::checkSet(address, reported);
+    return address;
+}
+
 }  // namespace
 
 void WirelessBlueService::startScan(const std::string& filter, bool clear) {
@@ -90,9 +99,10 @@ void WirelessBlueService::giveDisplayNumber(ConnectDeviceInfo* record) {
     }
 }
 
-void WirelessBlueService::onLeScan(const std::string& name, const std::string& address, int rssi,
+void WirelessBlueService::onLeScan(const std::string& name, const std::string& reported, int rssi,
                                    const unsigned char* uuid, int length, std::int16_t oobInfo,
                                    const std::string& uriHash) {
+    const std::string address = keptAddress(reported);
     const int kind = ConnectDeviceInfo::deviceTypeOfName(name);
     if (kind == 0 || address.empty()) return;
     if (!uuid || length < static_cast<int>(ConnectDeviceInfo::kKeyBytes)) return;
@@ -122,7 +132,8 @@ void WirelessBlueService::onLeScan(const std::string& name, const std::string& a
     }
 }
 
-void WirelessBlueService::onNormalScan(const std::string& name, const std::string& address, int rssi) {
+void WirelessBlueService::onNormalScan(const std::string& name, const std::string& reported, int rssi) {
+    const std::string address = keptAddress(reported);
     const int kind = ConnectDeviceInfo::deviceTypeOfName(name);
     if (kind == 0 || address.empty()) return;
     engine::RefPtr<ConnectDeviceInfo> probe(new ConnectDeviceInfo());

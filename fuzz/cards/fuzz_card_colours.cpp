@@ -13,8 +13,7 @@
 #include "cards/CardVariables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& folder = fuzzfolder::writable("fuzz-card-colours");
-    fuzzfolder::clearKeptAside(folder);
+    fuzzfolder::writable("fuzz-card-colours");
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = cardcolours::filePath();
     if (!files->writeDataToFile(data, size, path)) std::abort();
@@ -31,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cardvariables::readNames(path, cardcolours::kArrayName, after) != cardvariables::NameFile::Read)
         std::abort();
     if (after != before) std::abort();
+    fuzzfolder::removeKeptAside(path);
     return 0;
 }

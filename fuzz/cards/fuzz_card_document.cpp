@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../stored/FuzzFolder.h"
 #include "app/base/CultrureService.h"
 #include "cards/CardDocument.h"
 #include "cards/ChangeNewElement.h"
@@ -24,11 +25,7 @@ namespace {
 
 void setUpOnce() {
     static const bool ready = [] {
-        char pattern[] = "/tmp/fuzz-cards-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) std::abort();
-        engine::FileUtils::getInstance()->setWritablePath(std::string(pattern) + "/");
-        engine::Log::setEcho(false);
-        engine::AtomicFile::setSyncToDisk(false);
+        fuzzfolder::writable("fuzz-cards");
         CultrureService::getInstance();
         ProgrammingData::getInstance()->refreshTextData();
         return true;

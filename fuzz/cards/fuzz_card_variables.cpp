@@ -10,20 +10,18 @@
 #include "cards/CardVariables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& folder = fuzzfolder::writable("fuzz-card-variables");
-    fuzzfolder::clearKeptAside(folder);
+    fuzzfolder::writable("fuzz-card-variables");
+    const std::string path = cardvariables::filePath();
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!files->writeDataToFile(data, size, cardvariables::filePath())) std::abort();
+    if (!files->writeDataToFile(data, size, path)) std::abort();
     std::vector<std::string> before;
-    const cardvariables::NameFile found =
-        cardvariables::readNames(cardvariables::filePath(), "CustomVaribaleArray", before);
+    const cardvariables::NameFile found = cardvariables::readNames(path, "CustomVaribaleArray", before);
     if (found == cardvariables::NameFile::Missing) std::abort();
     for (const std::string& name : before)
         if (name.empty()) std::abort();
     cardvariables::saveCusVariData("0", "zz-new");
     std::vector<std::string> after;
-    if (cardvariables::readNames(cardvariables::filePath(), "CustomVaribaleArray", after) !=
-        cardvariables::NameFile::Read)
+    if (cardvariables::readNames(path, "CustomVaribaleArray", after) != cardvariables::NameFile::Read)
         std::abort();
     if (after.empty() || after.back() != "zz-new") std::abort();
     if (found == cardvariables::NameFile::Read) {
@@ -32,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (after.size() != 1) {
         std::abort();
     }
+    fuzzfolder::removeKeptAside(path);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../stored/FuzzFolder.h"
 #include "config/ConfigDataManager.h"
 #include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"
@@ -15,17 +16,8 @@
 namespace {
 
 const std::string& writableFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/fuzz-config-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) std::abort();
-        std::string path = std::string(pattern) + "/";
-        engine::FileUtils::getInstance()->setWritablePath(path);
-        engine::Log::setEcho(false);
-        // Every input writes config.json a few times: a sync each time would be most of the run.
-        engine::AtomicFile::setSyncToDisk(false);
-        return path;
-    }();
-    return folder;
+    // Every input writes config.json a few times: in memory, without syncs.
+    return fuzzfolder::writable("fuzz-config");
 }
 
 }  // namespace

@@ -9,21 +9,14 @@
 
 #include <unistd.h>
 
+#include "../stored/FuzzFolder.h"
 #include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"
 #include "engine/ZipReader.h"
 
 namespace {
 
-const std::string& folder() {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/fuzz-zip-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) std::abort();
-        engine::AtomicFile::setSyncToDisk(false);
-        return std::string(pattern) + "/";
-    }();
-    return path;
-}
+const std::string& folder() { return fuzzfolder::writable("fuzz-zip"); }
 
 }  // namespace
 

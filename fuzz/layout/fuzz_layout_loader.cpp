@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../stored/FuzzFolder.h"
 #include "engine/FileUtils.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
@@ -16,11 +17,8 @@ namespace {
 
 const std::string& layoutFolder() {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/fuzz-layout-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) std::abort();
-        std::string path = std::string(pattern) + "/";
+        const std::string path = fuzzfolder::writable("fuzz-layout");
         engine::FileUtils::getInstance()->setSearchPaths({path});
-        engine::Log::setEcho(false);
         return path;
     }();
     return folder;

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "../stored/FuzzFolder.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "link/BlueService.h"
@@ -22,9 +23,7 @@ namespace {
 
 BlueService* service() {
     static BlueService* link = [] {
-        char folder[] = "/tmp/fuzz_reception_XXXXXX";
-        const char* made = mkdtemp(folder);
-        engine::FileUtils::getInstance()->setWritablePath(std::string(made ? made : "/tmp") + "/");
+        fuzzfolder::writable("fuzz-reception");
         return BlueService::getInstance();
     }();
     return link;

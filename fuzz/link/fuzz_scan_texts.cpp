@@ -6,22 +6,15 @@
 #include <set>
 #include <string>
 
-#include <unistd.h>
-
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "../stored/FuzzFolder.h"
 #include "link/BlueService.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // One link for the run.
     static BlueService* link = [] {
-        char folder[] = "/tmp/fuzz-scan-XXXXXX";
-        const char* made = ::mkdtemp(folder);
-        engine::FileUtils::getInstance()->setWritablePath(std::string(made ? made : "/tmp") + "/");
-        engine::Log::setEcho(false);
+        fuzzfolder::writable("fuzz-scan");
         return BlueService::getInstance();
     }();
-    BlueService::destroyInstance();
-    link = BlueService::getInstance();
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -34,5 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> found = link->getFoundDevices();
     std::set<std::string> texts(found.begin(), found.end());
     if (found.size() > 1 + text.size()) std::abort();
+    // The frame's step hands the found devices to the open list; with none open it drops
+    // them, so the next input starts with none.
+    link->blueUpdate(0.0f);
+    if (!link->getFoundDevices().empty()) std::abort();
     return 0;
 }

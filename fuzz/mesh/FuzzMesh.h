@@ -3,8 +3,10 @@
 // Java part the mesh stack's calls take their neutral path.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "../stored/FuzzFolder.h"
+#include "engine/FileUtils.h"
 #include "engine/Ref.h"
 #include "mesh/WirelessBlueService.h"
 
@@ -25,6 +27,30 @@ inline WirelessBlueService* freshService(const char* folder) {
 inline void endService() {
     WirelessBlueService::finalize();
     engine::AutoreleasePool::getInstance().clear();
+}
+
+// Takes every record out of the service's scan pool again. Records in the module store are
+// taken out of the store as well, and the store is then written.
+inline void emptyPool(WirelessBlueService* service) {
+    std::vector<std::string> addresses;
+    for (ConnectDeviceInfo* record : service->getScanDevicePool()) addresses.push_back(record->deviceBDAddr);
+    for (const std::string& address : addresses) {
+        engine::RefPtr<ConnectDeviceInfo> gone(new ConnectDeviceInfo());
+        gone->release();
+        gone->deviceBDAddr = address;
+        service->updateNativeInMeshDevice(gone);
+    }
+}
+
+// Leaves the service as its start over a folder without a store left it: the store file and
+// the broken copy its save keeps aside go, the store read again is empty, and the records
+// the reads put in the scan pool leave it (with an empty store, without a write).
+inline void forgetStore(WirelessBlueService* service, const std::string& path) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->removeFile(path);
+    fuzzfolder::removeKeptAside(path);
+    service->loadInMeshDeviceFromJson();
+    emptyPool(service);
 }
 
 // The service linked plainly to a motor module, as after the add-module screen's connect.

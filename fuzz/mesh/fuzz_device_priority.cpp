@@ -10,16 +10,17 @@
 #include "engine/FileUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& folder = fuzzfolder::writable("fuzz-device-priority");
-    fuzzfolder::clearKeptAside(folder);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!files->writeDataToFile(data, size, folder + WirelessBlueService::kPriorityFile)) std::abort();
-    // The file is read at the service's start, by this step.
+    // One service for the run; each input is read by the step its start reads the file with.
     static WirelessBlueService* service = fuzzmesh::freshService("fuzz-device-priority");
+    const std::string path =
+        fuzzfolder::writable("fuzz-device-priority") + WirelessBlueService::kPriorityFile;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->writeDataToFile(data, size, path)) std::abort();
     service->loadDevicePriority();
     const std::vector<std::string> order = service->getDevicePriority();
     service->saveDevicePriority(order);
     service->loadDevicePriority();
     if (service->getDevicePriority() != order) std::abort();
+    fuzzfolder::removeKeptAside(path);
     return 0;
 }

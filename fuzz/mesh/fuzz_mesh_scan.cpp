@@ -14,13 +14,16 @@
 
 namespace {
 
-std::vector<std::string> fields(const std::string& line) {
-    std::vector<std::string> out(1);
-    for (char c : line) {
-        if (c == '\t')
-            out.emplace_back();
-        else
-            out.back() += c;
+// The first seven tab-separated fields of text[from, to), empty ones where the line has fewer.
+std::vector<std::string> fields(const std::string& text, std::size_t from, std::size_t to) {
+    std::vector<std::string> out;
+    out.reserve(7);
+    for (;;) {
+        std::size_t tab = text.find('\t', from);
+        if (tab == std::string::npos || tab > to) tab = to;
+        out.emplace_back(text, from, tab - from);
+        if (tab == to || out.size() == 7) break;
+        from = tab + 1;
     }
     out.resize(7);
     return out;
@@ -36,13 +39,12 @@ void onePerAddress(const std::vector<ConnectDeviceInfo*>& list) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static WirelessBlueService* service = fuzzmesh::freshService("fuzz-mesh-scan");
-    service->startScan("", true);
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        const std::vector<std::string> f = fields(text.substr(start, end - start));
+        const std::vector<std::string> f = fields(text, start, end);
         start = end + 1;
         const int rssi = std::atoi(f[3].c_str());
         if (f[0] == "L") {
@@ -57,17 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     onePerAddress(service->getDeviceDianJiVec());
     onePerAddress(service->getDeviceDuoJiVec());
     onePerAddress(service->getNormalDeviceVec());
-    // The records of this input leave the pool, the lists and the settings (each address seen
-    // is given a display number there), so every input starts from the same state and a long
-    // run piles nothing up.
+    // The records of this input leave the settings (each address seen is given a display
+    // number there), the pool and, as a fresh scan starts, the lists. So every input starts
+    // from the same state, frees what it made, and a long run piles nothing up.
     engine::UserDefault* settings = engine::UserDefault::getInstance();
-    for (ConnectDeviceInfo* record : service->getScanDevicePool()) {
-        engine::RefPtr<ConnectDeviceInfo> gone(new ConnectDeviceInfo());
-        gone->release();
-        gone->deviceBDAddr = record->deviceBDAddr;
-        settings->deleteValueForKey(gone->deviceBDAddr);
-        service->updateNativeInMeshDevice(gone);
-    }
+    for (ConnectDeviceInfo* record : service->getScanDevicePool())
+        settings->deleteValueForKey(record->deviceBDAddr);
+    fuzzmesh::emptyPool(service);
     service->startScan("", true);
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "../stored/FuzzFolder.h"
 #include "config/ConfigDataManager.h"
 #include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"
@@ -25,11 +26,7 @@ namespace {
 
 void setUp() {
     static const bool ready = [] {
-        char folder[] = "/tmp/fuzz-replies-XXXXXX";
-        if (::mkdtemp(folder) == nullptr) std::abort();
-        engine::FileUtils::getInstance()->setWritablePath(std::string(folder) + "/");
-        engine::Log::setEcho(false);
-        engine::AtomicFile::setSyncToDisk(false);
+        fuzzfolder::writable("fuzz-replies");
         ConfigDataManager::setServerBaseAddresses("http://127.0.0.1:9", "http://127.0.0.1:9",
                                                   "http://127.0.0.1:9");
         return true;

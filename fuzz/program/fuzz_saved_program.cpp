@@ -11,6 +11,7 @@
 
 #include <rapidjson/document.h>
 
+#include "../stored/FuzzFolder.h"
 #include "app/base/CultrureService.h"
 #include "app/base/JsonRead.h"
 #include "app/PopMenu.h"
@@ -33,11 +34,7 @@ namespace {
 
 ProgrammingScene* editor() {
     static ProgrammingScene* scene = [] {
-        std::string pattern = "/tmp/fuzz-saved-program-XXXXXX";
-        if (::mkdtemp(&pattern[0]) == nullptr) std::abort();
-        engine::FileUtils::getInstance()->setWritablePath(pattern + "/");
-        engine::Log::setEcho(false);
-        engine::AtomicFile::setSyncToDisk(false);
+        fuzzfolder::writable("fuzz-saved-program");
         engine::Director* director = engine::Director::getInstance();
         engine::GLView* view = engine::GLView::create("fuzz");
         director->setOpenGLView(view);

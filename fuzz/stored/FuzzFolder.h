@@ -29,6 +29,15 @@ inline const std::string& writable(const char* name) {
     return folder;
 }
 
+// Removes the broken copies of `path` a reader kept aside ("path.bad", then "path.bad.1" and
+// on), so that each input finds the folder as the last one did. Cheaper than listing the
+// folder: a target that calls it after every input leaves one or two at most.
+inline void removeKeptAside(const std::string& path) {
+    if (::unlink((path + ".bad").c_str()) != 0) return;
+    for (int n = 1; ::unlink((path + ".bad." + std::to_string(n)).c_str()) == 0; ++n) {
+    }
+}
+
 // Removes the broken copies the readers keep aside, so they do not pile up over a run.
 inline void clearKeptAside(const std::string& folder) {
     engine::FileUtils* files = engine::FileUtils::getInstance();

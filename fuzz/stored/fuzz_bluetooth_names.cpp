@@ -9,13 +9,13 @@
 #include "link/BlueNameData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& folder = fuzzfolder::writable("fuzz-bluetooth");
-    fuzzfolder::clearKeptAside(folder);
+    const std::string path = fuzzfolder::writable("fuzz-bluetooth") + BlueNameData::kFileName;
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!files->writeDataToFile(data, size, folder + BlueNameData::kFileName)) std::abort();
+    if (!files->writeDataToFile(data, size, path)) std::abort();
     BlueNameData* store = BlueNameData::getInstance();
     store->readData("AA:BB:CC:DD:EE:FF");
     if (!store->saveData("AA:BB:CC:DD:EE:FF", "Fuzz")) std::abort();
     if (store->readData("AA:BB:CC:DD:EE:FF") != "Fuzz") std::abort();
+    fuzzfolder::removeKeptAside(path);
     return 0;
 }

@@ -8,27 +8,40 @@
 #include "FuzzFolder.h"
 #include "program/ProgrammingData.h"
 
+namespace {
+
+// Back to what a fresh model knows: no variable read yet and no register handed out. The
+// next visit reads the file again, and the input frees what it read.
+void forgetVariables(ProgrammingData* editor) {
+    editor->getMapLocalVar().clear();
+    editor->clearMapTemVar();
+    editor->getVecLocalVar().clear();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& folder = fuzzfolder::writable("fuzz-variables");
-    fuzzfolder::clearKeptAside(folder + "programmingVar/");
+    // One editor model for the run: making one loads the shaders, which is no part of
+    // reading the file.
+    static ProgrammingData* editor = ProgrammingData::getInstance();
+    const std::string path = folder + "programmingVar/Variable.json";
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!files->createDirectory(folder + "programmingVar/")) std::abort();
-    if (!files->writeDataToFile(data, size, folder + "programmingVar/Variable.json")) std::abort();
+    if (!files->writeDataToFile(data, size, path)) std::abort();
 
-    ProgrammingData::deleteProgrammingData();
-    ProgrammingData* editor = ProgrammingData::getInstance();
     editor->getVecLocalVar();
     const int value = editor->getVarValue("fuzzed");
     if (value < 0 || value > 127) std::abort();
     const bool added = editor->addVariable("zz-new");
-    ProgrammingData::deleteProgrammingData();
-    editor = ProgrammingData::getInstance();
+    forgetVariables(editor);
     if (added) {
         bool listed = false;
         for (const std::string& name : editor->getVecLocalVar()) listed = listed || name == "zz-new";
         if (!listed) std::abort();
     }
     editor->removeVariable("zz-new");
-    ProgrammingData::deleteProgrammingData();
+    forgetVariables(editor);
+    fuzzfolder::removeKeptAside(path);
     return 0;
 }

@@ -15,9 +15,11 @@
 
 namespace {
 
-// The two files of this process, removed when it ends.
+// The two files of this process, in memory where the system has such a folder, removed when
+// it ends.
 struct TemporaryFiles {
-    std::string prefix = "/tmp/fuzz_data_xml_" + std::to_string(::getpid()) + "_";
+    std::string prefix = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "/tmp/") +
+                         "fuzz_data_xml_" + std::to_string(::getpid()) + "_";
     ~TemporaryFiles() {
         std::remove((prefix + "known.xml").c_str());
         std::remove((prefix + "input.xml").c_str());

@@ -22,6 +22,11 @@ struct LogState {
     std::size_t capacity = 256;
     std::deque<LogLine> recent;
     std::atomic<unsigned long long> written{0};
+    // No echo, no sink and no record: a line is only counted, and not built first.
+    std::atomic<bool> unheard{false};
+
+    // Under the mutex, after any change of the three.
+    void updateUnheard() { unheard.store(!echo && !sink && capacity == 0, std::memory_order_relaxed); }
 };
 
 LogState& state() {
@@ -135,9 +140,18 @@ void record(LogLine line) {
     if (sink) sink(line);
 }
 
+// True when the line is only to be counted.
+bool unheard() {
+    LogState& s = state();
+    if (!s.unheard.load(std::memory_order_relaxed)) return false;
+    s.written.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
 }  // namespace
 
 void log(const char* fmt, ...) {
+    if (unheard()) return;
     va_list args;
     va_start(args, fmt);
     std::string text = format(fmt, args);
@@ -146,6 +160,7 @@ void log(const char* fmt, ...) {
 }
 
 void androidLog(int priority, const char* tag, const char* fmt, ...) {
+    if (unheard()) return;
     va_list args;
     va_start(args, fmt);
     std::string text = format(fmt, args);
@@ -163,6 +178,7 @@ void Log::setSink(Sink sink) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.sink = std::move(sink);
+    s.updateUnheard();
 }
 
 bool Log::setOutputFile(const std::string& path) {
@@ -181,6 +197,7 @@ void Log::setEcho(bool echo) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.echo = echo;
+    s.updateUnheard();
 }
 
 std::vector<LogLine> Log::recent() {
@@ -200,6 +217,7 @@ void Log::setRecentCapacity(std::size_t lines) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.capacity = lines;
     while (s.recent.size() > s.capacity) s.recent.pop_front();
+    s.updateUnheard();
 }
 
 bool Log::recentContains(const std::string& piece) {

@@ -172,6 +172,28 @@ TEST(EngineLogTest, OutputFileGetsTaggedLines) {
     EXPECT_EQ(dir.read("app.log"), "W/QVLocalStorage_android: open 1\n");
 }
 
+// Without echo, sink or record a line is not built, but it is counted all the same; once
+// anything listens again lines reach it whole.
+TEST(EngineLogTest, ALineNobodyHearsIsCountedAndTheNextHeardOneIsWhole) {
+    Log::setEcho(false);
+    Log::clearRecent();
+    Log::setRecentCapacity(0);
+    const unsigned long long before = Log::lineCount();
+    engine::log("unheard %d", 1);
+    engine::androidLog(engine::ANDROID_LOG_INFO, "tag", "unheard %s", "two");
+    EXPECT_EQ(Log::lineCount() - before, 2u);
+    std::vector<LogLine> sunk;
+    Log::setSink([&sunk](const LogLine& line) { sunk.push_back(line); });
+    engine::log("heard by the sink %d", 3);
+    Log::setSink(nullptr);
+    ASSERT_EQ(sunk.size(), 1u);
+    EXPECT_EQ(sunk[0].text, "heard by the sink 3");
+    Log::setRecentCapacity(256);
+    engine::androidLog(engine::ANDROID_LOG_WARN, "tag", "recorded %d", 4);
+    ASSERT_EQ(Log::recent().size(), 1u);
+    EXPECT_EQ(Log::recent().back().text, "recorded 4");
+}
+
 TEST(EngineLogTest, ManyThreadsMayLogAtOnce) {
     Log::setEcho(false);
     Log::clearRecent();

@@ -56,6 +56,24 @@ TEST_F(MeshJoin, ReportsOfOtherOrEmptyNamesOrShortUuidsAreDropped) {
     EXPECT_TRUE(service()->getScanDevicePool().empty());
 }
 
+// A record keeps an address up to its first NUL byte, so a report whose address holds one is
+// looked up by that part: reported again and again, the module is still one record in each
+// list, not one more record each time.
+TEST_F(MeshJoin, AReportedAddressWithANulByteIsOneModule) {
+    const std::string address = std::string("5C:00:00:00:01:01") + '\0' + "x";
+    const std::vector<unsigned char> uuid(16, 1);
+    for (int i = 0; i < 3; ++i) {
+        service()->onLeScan("ORLO_XL", address, -50, uuid.data(), static_cast<int>(uuid.size()), 0, "");
+        service()->onNormalScan("ORLO_XL", address, -50);
+        service()->onNormalScan("ORLO_XL", address, -50);
+    }
+    for (const auto& list :
+         {service()->getDeviceDianJiVec(), service()->getNormalDeviceVec(), service()->getScanDevicePool()}) {
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0]->deviceBDAddr, "5C:00:00:00:01:01");
+    }
+}
+
 TEST_F(MeshJoin, AStoredServoSeenOnlineRaisesItsEventsInOrder) {
     const auto stored = meshtest::servo(1, true, 6);
     writeStore({meshtest::storedJson(stored, 2)});
