@@ -2,6 +2,7 @@
 #include "SensorScreensTestKit.h"
 
 #include "app/LayerMask.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "screens/MainScene.h"
@@ -93,6 +94,30 @@ TEST_F(SetupGuide, TheHelpPageShowsTheManualAndCancelClosesIt) {
     ASSERT_TRUE(tap(root->getChildByName("Node_1")->getChildByName("Button_2")));
     step(1);
     EXPECT_EQ(overlay(screen), nullptr);
+}
+
+// The title bar lies above the screen; the shade of the help page and of the screen's
+// dialogs covers it as well, and once they close the bar is back on top.
+TEST_F(SetupGuide, TheShadeOfTheHelpPageAndOfADialogCoversTheTitleBar) {
+    BlueService::getInstance()->setIsShakeHands(true);
+    NewSensorConfigScene* screen = openSetup();
+    step(1);
+    engine::Node* bar = nullptr;
+    for (engine::Node* child : director()->getRunningScene()->getChildren())
+        if (dynamic_cast<QVBaseLayer*>(child)) bar = child;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LT(screen->getLocalZOrder(), bar->getLocalZOrder());
+    ASSERT_TRUE(tap(screen->getRootNode()->getChildByName("helpButton")));
+    step(2);
+    engine::Node* root = overlay(screen);
+    ASSERT_NE(root, nullptr);
+    EXPECT_GT(screen->getLocalZOrder(), bar->getLocalZOrder()) << "the help page under the title bar";
+    ASSERT_TRUE(tap(root->getChildByName("Node_1")->getChildByName("Button_2")));
+    step(2);
+    EXPECT_LT(screen->getLocalZOrder(), bar->getLocalZOrder());
+    ASSERT_TRUE(tap(menuButton(screen, "sensorSaveBt")));
+    step(2);
+    EXPECT_GT(screen->getLocalZOrder(), bar->getLocalZOrder()) << "the notice under the title bar";
 }
 
 TEST_F(SetupGuide, TheModePageKeepsTheChosenColourMode) {
