@@ -303,6 +303,40 @@ TEST_F(SuvsCarTest, TheGuideShowsOnceOnItsFourButtons) {
     EXPECT_EQ(childOfKind<AllInstructionScene>(director()->getRunningScene()), nullptr);
 }
 
+// The guide's words beside the top buttons stay clear of the title bar's title and battery.
+TEST_F(SuvsCarTest, TheGuidesWordsAtTheTopButtonsLeaveTheTitleBarReadable) {
+    link()->setIsAccordingVoltage(true);
+    link()->setVoltage(4000);
+    link()->setVoltageRatio(1000.0);
+    link()->setvoltageType(VoltageDisplayNeverRises);
+    engine::UserDefault::getInstance()->setBoolForKey(SuvsCarLayer::kGuideSeenKey, false);
+    SuvsCarLayer* car = layerOf<SuvsCarLayer>(open(StateSuvsCarLayer));
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(tap(car->getStartButton()));
+    step(2);
+    QVBaseLayer* bar = nullptr;
+    for (engine::Node* child : director()->getRunningScene()->getChildren())
+        if (auto* found = dynamic_cast<QVBaseLayer*>(child)) bar = found;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->getLblPower(), nullptr);
+    auto* guide = childOfKind<AllInstructionScene>(director()->getRunningScene());
+    ASSERT_NE(guide, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        advance(1.5f);
+        engine::Node* highlight = guide->getHolder()->getChildByName("highlight");
+        ASSERT_NE(highlight, nullptr) << i;
+        for (const char* name : {"title", "description"}) {
+            engine::Node* words = highlight->getChildByName(name);
+            ASSERT_NE(words, nullptr) << i << name;
+            for (engine::Node* barText : {static_cast<engine::Node*>(bar->getTitleLabel()),
+                                          static_cast<engine::Node*>(bar->getLblPower())})
+                EXPECT_FALSE(onScreen(words).intersectsRect(onScreen(barText))) << "step " << i << ": " << name;
+        }
+        testsupport::tapAt(engine::Vec2(300.0f, 300.0f), 7);
+        step(2);
+    }
+}
+
 TEST_F(SuvsCarTest, TheBackKeyHonoursTheExitCancelFlag) {
     openCar();
     ConfigDataManager::getInstance()->setIsCanelExit(true);
