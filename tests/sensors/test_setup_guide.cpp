@@ -1,6 +1,9 @@
 // The help page and the guided tour of the sensor setup screen, and the colour-mode page.
 #include "SensorScreensTestKit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/LayerMask.h"
 #include "app/titlebar/QVBaseLayer.h"
 #include "engine/UserDefault.h"
@@ -118,6 +121,38 @@ TEST_F(SetupGuide, TheShadeOfTheHelpPageAndOfADialogCoversTheTitleBar) {
     ASSERT_TRUE(tap(menuButton(screen, "sensorSaveBt")));
     step(2);
     EXPECT_GT(screen->getLocalZOrder(), bar->getLocalZOrder()) << "the notice under the title bar";
+}
+
+engine::Rect onScreen(engine::Node* node) {
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Vec2 a = node->getParent()->convertToWorldSpace(box.origin);
+    const engine::Vec2 b = node->getParent()->convertToWorldSpace(engine::Vec2(box.getMaxX(), box.getMaxY()));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// The tour's second step shows the Mount picture with its words under the tabs, over none of
+// them.
+TEST_F(SetupGuide, TheToursMountPictureAndWordsLeaveTheTabsClear) {
+    BlueService::getInstance()->setIsShakeHands(true);
+    NewSensorConfigScene* screen = openSetup();
+    screen->showHelpLayer(false);
+    step(1);
+    engine::Node* root = overlay(screen);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(tap(root->getChildByName("Node_2")->getChildByName("Button_3")));
+    advance(1.0f);
+    engine::Node* page = root->getChildByName("Node_3");
+    ASSERT_TRUE(page->isVisible());
+    engine::Node* words = page->getChildByName("Node_1");
+    for (engine::Node* shown : {page->getChildByName("Image_1"), words->getChildByName("Text_1"),
+                                words->getChildByName("Text_2")}) {
+        ASSERT_NE(shown, nullptr);
+        for (const char* tab : {"sensorMobileBt", "sensorSpecialBt", "sensorRealBt", "sensorLineBt"}) {
+            engine::Node* button = screen->getRootNode()->getChildByName(tab);
+            ASSERT_NE(button, nullptr) << tab;
+            EXPECT_FALSE(onScreen(shown).intersectsRect(onScreen(button))) << shown->getName() << " over " << tab;
+        }
+    }
 }
 
 TEST_F(SetupGuide, TheModePageKeepsTheChosenColourMode) {
