@@ -300,6 +300,8 @@ void offerDesktopCatalogue(sim::MakerServer& server) {
 sim::ControllerConfig desktopController(const Options& options) {
     sim::ControllerConfig config;
     config.batteryRaw = static_cast<std::uint16_t>(options.batteryMillivolts);
+    // Battery and sensor readings stream as a running kit's do, twice a second.
+    config.reportInterval = 0.5;
     config.settings.productType = static_cast<std::uint8_t>(options.productType);
     config.versions.voiceLibrary = sim::VersionBytes::of(1, 1, 0);
     if (options.sensors) {

@@ -45,7 +45,9 @@ void AllInstructionScene::instructionSuvsCarEditAni1() {
     left.lineAnchor = engine::Vec2(1.0f, 0.5f);
     left.midpoint = engine::Vec2(1.0f, 0.0f);
     left.direction = engine::Vec2(-1.0f, 0.0f);
-    left.titleShift = engine::Vec2(-22.0f, 0.0f);
+    // Below the line's end: level with it the words run over the title bar's title and
+    // battery in the longer languages.
+    left.titleShift = engine::Vec2(-22.0f, -50.0f);
     left.titleAnchor = engine::Vec2(1.0f, 0.5f);
     left.descriptionAnchor = engine::Vec2(1.0f, 1.0f);
     left.descriptionShift = engine::Vec2(0.0f, -20.0f);

@@ -105,7 +105,9 @@ void SensorNode::addUpdateSensorUi(Sensor sensor) {
     button->addTouchEventListener(
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { sensorUpdateTouch(sender, type); });
     const engine::Size size = button->getContentSize();
-    const engine::Vec2 middle(0.5f * size.width, 0.62f * size.height);
+    // The mark before the words, both on the badge's middle line: over the words, as high
+    // as the badge is, it covered them.
+    const engine::Vec2 middle(0.12f * size.width, 0.5f * size.height);
     if (engine::Sprite* normal = engine::Sprite::create(skin("btn_updateSensorN.png"))) {
         normal->setPosition(middle);
         button->addChild(normal, 0, kNormalLook);
@@ -117,7 +119,7 @@ void SensorNode::addUpdateSensorUi(Sensor sensor) {
     }
     engine::Label* label = engine::Label::createWithTTF(text("Click for update"), kFont, kLabelSize);
     if (label) {
-        label->setPosition(engine::Vec2(0.5f * size.width, 0.4f * size.height));
+        label->setPosition(engine::Vec2(0.57f * size.width, 0.5f * size.height));
         button->addChild(label, 2);
     }
     m_updateButton = button;

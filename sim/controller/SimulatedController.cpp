@@ -189,6 +189,18 @@ void SimulatedController::emitBattery(std::uint16_t raw) {
 void SimulatedController::emitReports() {
     emitBattery(config_.batteryRaw);
     for (const LiveValue& v : config_.liveValues) emit(v.frame());
+    // A plugged sensor with no reading set still reports, as a real one does: idle, with
+    // its own battery in millivolts.
+    for (const SensorReport& s : sensors_) {
+        const bool set = std::any_of(config_.liveValues.begin(), config_.liveValues.end(),
+                                     [&s](const LiveValue& v) { return v.reg == s.reg; });
+        if (set) continue;
+        LiveValue v;
+        v.reg = s.reg;
+        v.batteryHigh = std::uint8_t(s.batteryMillivolts >> 8);
+        v.batteryLow = std::uint8_t(s.batteryMillivolts & 0xFF);
+        emit(v.frame());
+    }
 }
 
 void SimulatedController::emitError(std::uint8_t code, std::uint8_t b5, std::uint8_t b6, std::uint8_t b7) {

@@ -190,7 +190,8 @@ public:
     bool unplugSensor(std::uint8_t reg);
     bool moveSensor(std::uint8_t from, std::uint8_t to);
     // The live reading streamed for a register with every report (reportInterval);
-    // replaces the one for the same register.
+    // replaces the one for the same register. A plugged sensor without one streams an idle
+    // reading carrying its batteryMillivolts.
     void setLiveValue(const LiveValue& value);
     // Off: register and add-new-sensors requests go unanswered (a controller whose sensors
     // do not answer).

@@ -2,15 +2,20 @@
 // speedometer's scale by motor code, cruise, the calibration popup and the first-use guide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "GuidesSeen.h"
 #include "control/AllInstructionScene.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "control/SuvsCarLayer.h"
 #include "engine/EventCustom.h"
 #include "engine/UserDefault.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ControlPotentiometer.h"
 #include "engine/ui/ControlSlider.h"
 #include "engine/ui/LoadingBar.h"
@@ -58,6 +63,44 @@ protected:
     std::string steering() { return bytes(link()->getSteeringSlot(), 10); }
     std::string drive() { return bytes(link()->getDriveSlot(), 7); }
 };
+
+engine::Rect onScreen(engine::Node* node) {
+    const engine::Rect box = node->getBoundingBox();
+    engine::Node* parent = node->getParent();
+    const engine::Vec2 a = parent->convertToWorldSpace(box.origin);
+    const engine::Vec2 b = parent->convertToWorldSpace(engine::Vec2(box.getMaxX(), box.getMaxY()));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+void picturesOf(engine::Node* node, std::vector<engine::Node*>* out) {
+    if (!node->isVisible()) return;
+    if (dynamic_cast<engine::Sprite*>(node) || dynamic_cast<engine::ui::ImageView*>(node)) out->push_back(node);
+    for (engine::Node* child : node->getChildren()) picturesOf(child, out);
+}
+
+// The title bar's battery text reads on the bar as on every other screen: none of the car's
+// pictures lies behind it.
+TEST_F(SuvsCarTest, NoPictureOfTheCarLiesBehindTheBatteryText) {
+    // A battery reading has come in (12.0 V), so the bar shows its battery text.
+    link()->setIsAccordingVoltage(true);
+    link()->setVoltage(4000);
+    link()->setVoltageRatio(1000.0);
+    link()->setvoltageType(VoltageDisplayNeverRises);
+    SuvsCarLayer* car = openCar();
+    ASSERT_NE(car, nullptr);
+    QVBaseLayer* bar = nullptr;
+    for (engine::Node* child : director()->getRunningScene()->getChildren())
+        if (auto* found = dynamic_cast<QVBaseLayer*>(child)) bar = found;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->getLblPower(), nullptr);
+    const engine::Rect battery = onScreen(bar->getLblPower());
+    ASSERT_GT(battery.size.width, 0.0f);
+    std::vector<engine::Node*> pictures;
+    picturesOf(car, &pictures);
+    ASSERT_FALSE(pictures.empty());
+    for (engine::Node* picture : pictures)
+        EXPECT_FALSE(onScreen(picture).intersectsRect(battery)) << picture->getName();
+}
 
 TEST_F(SuvsCarTest, TheThrottleTableOnATravelOf200) {
     struct Row {
@@ -258,6 +301,40 @@ TEST_F(SuvsCarTest, TheGuideShowsOnceOnItsFourButtons) {
         step(2);
     }
     EXPECT_EQ(childOfKind<AllInstructionScene>(director()->getRunningScene()), nullptr);
+}
+
+// The guide's words beside the top buttons stay clear of the title bar's title and battery.
+TEST_F(SuvsCarTest, TheGuidesWordsAtTheTopButtonsLeaveTheTitleBarReadable) {
+    link()->setIsAccordingVoltage(true);
+    link()->setVoltage(4000);
+    link()->setVoltageRatio(1000.0);
+    link()->setvoltageType(VoltageDisplayNeverRises);
+    engine::UserDefault::getInstance()->setBoolForKey(SuvsCarLayer::kGuideSeenKey, false);
+    SuvsCarLayer* car = layerOf<SuvsCarLayer>(open(StateSuvsCarLayer));
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(tap(car->getStartButton()));
+    step(2);
+    QVBaseLayer* bar = nullptr;
+    for (engine::Node* child : director()->getRunningScene()->getChildren())
+        if (auto* found = dynamic_cast<QVBaseLayer*>(child)) bar = found;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->getLblPower(), nullptr);
+    auto* guide = childOfKind<AllInstructionScene>(director()->getRunningScene());
+    ASSERT_NE(guide, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        advance(1.5f);
+        engine::Node* highlight = guide->getHolder()->getChildByName("highlight");
+        ASSERT_NE(highlight, nullptr) << i;
+        for (const char* name : {"title", "description"}) {
+            engine::Node* words = highlight->getChildByName(name);
+            ASSERT_NE(words, nullptr) << i << name;
+            for (engine::Node* barText : {static_cast<engine::Node*>(bar->getTitleLabel()),
+                                          static_cast<engine::Node*>(bar->getLblPower())})
+                EXPECT_FALSE(onScreen(words).intersectsRect(onScreen(barText))) << "step " << i << ": " << name;
+        }
+        testsupport::tapAt(engine::Vec2(300.0f, 300.0f), 7);
+        step(2);
+    }
 }
 
 TEST_F(SuvsCarTest, TheBackKeyHonoursTheExitCancelFlag) {

@@ -219,6 +219,31 @@ TEST_F(Row, AWiredRowsButtonsNeverAlsoOpenTheLivePanel) {
     }
 }
 
+// A wired row's picture sits between its locate and delete buttons (for the colour sensors
+// its own picture, for the others the line picture): it covers neither.
+TEST_F(Row, AWiredRowsPictureCoversNeitherOfItsButtons) {
+    for (const char* type : {"0x52", "0x72", "0x50", "0x55"}) {
+        SCOPED_TRACE(type);
+        SensorNode* row = makeRow(wiredSensor(type));
+        engine::Node* root = row->getLayoutRoot();
+        const engine::Vec2 at = root->getChildByName("sensorNormal")->getPosition();
+        engine::Node* picture = nullptr;
+        for (engine::Node* node : root->getChildren())
+            if (dynamic_cast<engine::Sprite*>(node) && node->isVisible() && node->getPosition() == at) picture = node;
+        ASSERT_NE(picture, nullptr);
+        const engine::Rect drawn = picture->getBoundingBox();
+        EXPECT_GT(drawn.size.width, 0.0f);
+        for (const char* name : {"sensorSearchBt", "sensorDelete"}) {
+            engine::Node* button = root->getChildByName(name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_FALSE(drawn.intersectsRect(button->getBoundingBox()))
+                << name << " under a picture " << drawn.size.width << " wide";
+        }
+        list_->removeFromParent();
+        step(1);
+    }
+}
+
 TEST_F(Row, ConfirmingADeleteRemovesTheSensorAndTheRowSlidesOut) {
     SensorTool* registry = SensorTool::getInstance();
     Sensor sensor = wiredSensor("0x50");

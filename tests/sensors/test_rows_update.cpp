@@ -10,6 +10,7 @@
 #include "app/GameSceneManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "support/EngineFixture.h"
@@ -155,6 +156,25 @@ TEST_F(RowUpdate, TheButtonIsOfferedForANewerOrForcedVersionOfAListedType) {
             EXPECT_EQ(row->getUpdateButton()->getLocalZOrder(), SensorNode::kUpdateButtonZOrder);
         }
     }
+}
+
+// The badge's update mark and its words sit side by side inside it, neither on the other.
+TEST_F(RowUpdate, TheBadgesMarkAndWordsDoNotOverlap) {
+    SensorNode* row = makeRow(fireSensor());
+    engine::ui::Button* badge = row->getUpdateButton();
+    ASSERT_NE(badge, nullptr);
+    engine::Node* mark = badge->getChildByTag(1);
+    engine::Label* words = nullptr;
+    for (engine::Node* child : badge->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) words = label;
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->getString(), "Update");
+    const engine::Rect inside(0.0f, 0.0f, badge->getContentSize().width, badge->getContentSize().height);
+    EXPECT_FALSE(mark->getBoundingBox().intersectsRect(words->getBoundingBox()));
+    EXPECT_TRUE(inside.containsPoint(mark->getBoundingBox().origin));
+    EXPECT_GE(words->getBoundingBox().getMinX(), 0.0f);
+    EXPECT_LE(words->getBoundingBox().getMaxX(), inside.getMaxX());
 }
 
 TEST_F(RowUpdate, TheButtonFollowsTheWorkingLook) {

@@ -1,7 +1,11 @@
 // The help page and the guided tour of the sensor setup screen, and the colour-mode page.
 #include "SensorScreensTestKit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/LayerMask.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "screens/MainScene.h"
@@ -93,6 +97,62 @@ TEST_F(SetupGuide, TheHelpPageShowsTheManualAndCancelClosesIt) {
     ASSERT_TRUE(tap(root->getChildByName("Node_1")->getChildByName("Button_2")));
     step(1);
     EXPECT_EQ(overlay(screen), nullptr);
+}
+
+// The title bar lies above the screen; the shade of the help page and of the screen's
+// dialogs covers it as well, and once they close the bar is back on top.
+TEST_F(SetupGuide, TheShadeOfTheHelpPageAndOfADialogCoversTheTitleBar) {
+    BlueService::getInstance()->setIsShakeHands(true);
+    NewSensorConfigScene* screen = openSetup();
+    step(1);
+    engine::Node* bar = nullptr;
+    for (engine::Node* child : director()->getRunningScene()->getChildren())
+        if (dynamic_cast<QVBaseLayer*>(child)) bar = child;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LT(screen->getLocalZOrder(), bar->getLocalZOrder());
+    ASSERT_TRUE(tap(screen->getRootNode()->getChildByName("helpButton")));
+    step(2);
+    engine::Node* root = overlay(screen);
+    ASSERT_NE(root, nullptr);
+    EXPECT_GT(screen->getLocalZOrder(), bar->getLocalZOrder()) << "the help page under the title bar";
+    ASSERT_TRUE(tap(root->getChildByName("Node_1")->getChildByName("Button_2")));
+    step(2);
+    EXPECT_LT(screen->getLocalZOrder(), bar->getLocalZOrder());
+    ASSERT_TRUE(tap(menuButton(screen, "sensorSaveBt")));
+    step(2);
+    EXPECT_GT(screen->getLocalZOrder(), bar->getLocalZOrder()) << "the notice under the title bar";
+}
+
+engine::Rect onScreen(engine::Node* node) {
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Vec2 a = node->getParent()->convertToWorldSpace(box.origin);
+    const engine::Vec2 b = node->getParent()->convertToWorldSpace(engine::Vec2(box.getMaxX(), box.getMaxY()));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// The tour's second step shows the Mount picture with its words under the tabs, over none of
+// them.
+TEST_F(SetupGuide, TheToursMountPictureAndWordsLeaveTheTabsClear) {
+    BlueService::getInstance()->setIsShakeHands(true);
+    NewSensorConfigScene* screen = openSetup();
+    screen->showHelpLayer(false);
+    step(1);
+    engine::Node* root = overlay(screen);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(tap(root->getChildByName("Node_2")->getChildByName("Button_3")));
+    advance(1.0f);
+    engine::Node* page = root->getChildByName("Node_3");
+    ASSERT_TRUE(page->isVisible());
+    engine::Node* words = page->getChildByName("Node_1");
+    for (engine::Node* shown : {page->getChildByName("Image_1"), words->getChildByName("Text_1"),
+                                words->getChildByName("Text_2")}) {
+        ASSERT_NE(shown, nullptr);
+        for (const char* tab : {"sensorMobileBt", "sensorSpecialBt", "sensorRealBt", "sensorLineBt"}) {
+            engine::Node* button = screen->getRootNode()->getChildByName(tab);
+            ASSERT_NE(button, nullptr) << tab;
+            EXPECT_FALSE(onScreen(shown).intersectsRect(onScreen(button))) << shown->getName() << " over " << tab;
+        }
+    }
 }
 
 TEST_F(SetupGuide, TheModePageKeepsTheChosenColourMode) {

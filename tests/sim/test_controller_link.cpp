@@ -278,6 +278,30 @@ TEST_F(SimControllerReports, PeriodicReportsStartWithTheHandshake) {
     EXPECT_EQ(withoutIdle(take()).size(), 4u);
 }
 
+TEST_F(SimControllerReports, APluggedSensorReportsItsBatteryWithTheReports) {
+    ControllerConfig cfg = quietConfig();
+    cfg.reportInterval = 1.0;
+    sim::SensorReport colour;
+    colour.reg = 0x0B;
+    colour.type = 0x52;
+    colour.batteryMillivolts = 4000;
+    sim::SensorReport set = colour;
+    set.reg = 0x0C;
+    cfg.sensors = {colour, set};
+    cfg.liveValues = {sim::LiveValue{0x0C, 0, 0x10, 0, 0, 0, 0x01}};
+    make(cfg);
+    send(handshake());
+    take();
+    controller->advance(1.0);
+    auto frames = withoutIdle(take());
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[1][4], 0x0C);  // the reading set for it, not a second one
+    EXPECT_EQ(frames[1][6], 0x10);
+    EXPECT_EQ(frames[2][4], 0x0B);
+    EXPECT_EQ(frames[2][8] * 256 + frames[2][9], 4000);
+    EXPECT_EQ(frames[2][17], 0);  // idle: not searching
+}
+
 // ---- mode replies ----------------------------------------------------------------
 
 class SimControllerModes : public ControllerFixture, public ::testing::WithParamInterface<int> {};

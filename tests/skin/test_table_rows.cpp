@@ -2,7 +2,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "PicturePainter.h"
@@ -118,6 +120,28 @@ TEST(PicturePainterTest, EveryShapeOfTheHouseRulesIsDrawnAtItsSize) {
         for (int y = 0; y < 44; ++y)
             for (int x = 0; x < 90; ++x) opaque += drawn.at(x, y).a > 0;
         EXPECT_GT(opaque, 30) << shape << " draws nothing";
+    }
+}
+
+// A number drawn from the map shows one cell per character: each cell holds its own
+// character whole, on a clear ground.
+TEST(PicturePainterTest, ACharacterMapCentresEachCharacterInItsOwnCell) {
+    EXPECT_TRUE(PicturePainter::knows("charmap"));
+    Drawn drawn(rowOf("x/digits.png\t280\t58\tcharmap\t#ffffff\t-\t0123456789\n"));
+    const int cell = 28;
+    for (int i = 0; i < 10; ++i) {
+        int inked = 0, onEdge = 0, left = cell, right = -1;
+        for (int y = 0; y < 58; ++y)
+            for (int x = i * cell; x < (i + 1) * cell; ++x) {
+                if (drawn.at(x, y).a == 0) continue;
+                ++inked;
+                left = std::min(left, x - i * cell);
+                right = std::max(right, x - i * cell);
+                onEdge += x == i * cell || x == (i + 1) * cell - 1;
+            }
+        EXPECT_GT(inked, 40) << "cell " << i << " holds no character";
+        EXPECT_EQ(onEdge, 0) << "cell " << i << " runs into its neighbour";
+        EXPECT_LE(std::abs((left + right) - (cell - 1)), 5) << "cell " << i << " off centre";
     }
 }
 

@@ -387,6 +387,41 @@ void paintBlock(Canvas& c, BlockEnds ends) {
     paintLabel(c, 0, 0, c.w, body, base);
 }
 
+// A character map: the label's characters, each centred in a cell of its own (the label's
+// length cells across the width), in the fill colour on a clear ground, as a number
+// drawn from the map shows them one cell at a time.
+void paintCharMap(Canvas& c) {
+    const std::string& chars = c.row.label;
+    if (chars.empty()) return;
+    cairo_t* cr = c.cr;
+    cairo_font_face_t* face = labelFace();
+    if (!face) return;
+    cairo_set_font_face(cr, face);
+    const double cell = c.w / double(chars.size());
+    double size = c.h * 0.8;
+    cairo_text_extents_t ext;
+    for (;;) {
+        cairo_set_font_size(cr, size);
+        double widest = 0;
+        for (char ch : chars) {
+            const char one[2] = {ch, 0};
+            cairo_text_extents(cr, one, &ext);
+            widest = std::max(widest, ext.width);
+        }
+        if (widest <= cell * 0.9 || size <= 6) break;
+        size *= 0.92;
+    }
+    setColour(cr, c.fill(kWhite));
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const char one[2] = {chars[i], 0};
+        cairo_text_extents(cr, one, &ext);
+        cairo_move_to(cr, cell * double(i) + (cell - ext.width) / 2 - ext.x_bearing,
+                      c.h / 2 - (ext.y_bearing + ext.height / 2));
+        cairo_show_text(cr, one);
+    }
+    cairo_new_path(cr);
+}
+
 using Painter = std::function<void(Canvas&)>;
 
 const std::map<std::string, Painter>& painters() {
@@ -415,6 +450,7 @@ const std::map<std::string, Painter>& painters() {
         {"block", [](Canvas& c) { paintBlock(c, {true, true}); }},
         {"block_start", [](Canvas& c) { paintBlock(c, {false, true}); }},
         {"block_end", [](Canvas& c) { paintBlock(c, {true, false}); }},
+        {"charmap", paintCharMap},
     };
     return table;
 }
