@@ -588,13 +588,40 @@ std::vector<std::string> auditBrightAboveShades(Node* root) {
             if (order.at(shade) > at->second || !screenSized(TouchTarget::worldRect(shade)) ||
                 isAncestor(dialog, t.node))
                 continue;
-            // Dimmed by a tint laid over the text after it.
+            // Dimmed as the rest of the screen: by a shade as large as the screen laid over it
+            // after it, or drawn in the colour the shade gives what lies under it. A smaller
+            // tint over it darkens the already shaded ground behind it into a box.
             const Rect area = shrunk(t.world, 1.0f);
-            const bool dimmed = std::any_of(tints.begin(), tints.end(), [&](Node* over) {
+            bool dimmed = false;
+            for (Node* over : tints) {
                 const Rect r = TouchTarget::worldRect(over);
-                return order.at(over) > at->second && r.containsPoint(area.origin) &&
-                       r.containsPoint(Vec2(area.getMaxX(), area.getMaxY()));
-            });
+                if (order.at(over) <= at->second || !r.containsPoint(area.origin) ||
+                    !r.containsPoint(Vec2(area.getMaxX(), area.getMaxY())))
+                    continue;
+                if (screenSized(r)) {
+                    dimmed = true;
+                } else if (!isAncestor(over->getParent(), t.node)) {
+                    findings.push_back(pathOf(t.node) + ": text \"" + t.text + "\" has a box of shade " +
+                                       pathOf(over) + " over it, darker than the screen around it");
+                }
+            }
+            if (!dimmed && t.label) {
+                const double a = shade->getDisplayedOpacity() / 255.0;
+                const engine::Color3B sc = shade->getDisplayedColor();
+                const engine::Color4B& c = t.label->getTextColor();
+                double rgb[3] = {c.r / 255.0, c.g / 255.0, c.b / 255.0};
+                const double under[3] = {sc.r / 255.0, sc.g / 255.0, sc.b / 255.0};
+                for (const Node* tint : {static_cast<const Node*>(t.label), t.owner}) {
+                    if (!tint) continue;
+                    rgb[0] *= tint->getDisplayedColor().r / 255.0;
+                    rgb[1] *= tint->getDisplayedColor().g / 255.0;
+                    rgb[2] *= tint->getDisplayedColor().b / 255.0;
+                }
+                const double wanted = luminance((1 - a) * c.r / 255.0 + a * under[0],
+                                                (1 - a) * c.g / 255.0 + a * under[1],
+                                                (1 - a) * c.b / 255.0 + a * under[2]);
+                dimmed = luminance(rgb[0], rgb[1], rgb[2]) <= wanted * 1.05 + 0.005;
+            }
             if (!dimmed) {
                 findings.push_back(pathOf(t.node) + ": text \"" + t.text + "\" stays bright above the shade " +
                                    pathOf(shade));
