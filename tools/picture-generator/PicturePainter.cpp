@@ -131,6 +131,15 @@ void paintRounded(Canvas& c, double radius) {
     paintLabel(c, 0, 0, c.w, c.h, c.fill(kWhite));
 }
 
+// A card that shows what it stands for in its upper part and leaves its middle and foot for
+// the texts laid over it.
+void paintCard(Canvas& c) {
+    const double i = c.hasStroke() ? c.line / 2 : 0;
+    roundedPath(c.cr, i, i, c.w - 2 * i, c.h - 2 * i, std::min(c.w, c.h) * 0.22);
+    fillAndStroke(c, kWhite);
+    paintLabel(c, 0, c.h * 0.06, c.w, c.h * 0.34, c.fill(kWhite));
+}
+
 void paintCircle(Canvas& c) {
     const double r = std::min(c.w, c.h) / 2 - (c.hasStroke() ? c.line / 2 : 0);
     cairo_arc(c.cr, c.w / 2, c.h / 2, std::max(r, 0.5), 0, 2 * M_PI);
@@ -393,6 +402,7 @@ const std::map<std::string, Painter>& painters() {
     static const std::map<std::string, Painter> table = {
         {"rect", paintRect},
         {"round", [](Canvas& c) { paintRounded(c, std::min(c.w, c.h) * 0.22); }},
+        {"card", paintCard},
         {"pill", [](Canvas& c) { paintRounded(c, std::min(c.w, c.h) / 2); }},
         {"circle", paintCircle},
         {"frame", paintFrame},
