@@ -33,9 +33,10 @@ constexpr float kColumnTop = 0.78571427f;
 constexpr float kTitleY = 0.8857143f;
 constexpr float kTitleSize = 21.0f;
 constexpr float kTipSize = 25.0f;
-constexpr float kFootSize = 12.0f;
+constexpr float kFootSize = 16.0f;
+constexpr float kFootWidth = 0.9f;
 constexpr float kFootY = 25.0f;
-constexpr std::uint8_t kFootOpacity = 153;
+constexpr std::uint8_t kFootOpacity = 217;
 constexpr float kHelpX = 0.9f;
 
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
@@ -94,9 +95,11 @@ bool WirelessDeviceGroup::init() {
 
     engine::Label* foot = label(text("tip_device_group_2"), kFootSize);
     foot->setOpacity(kFootOpacity);
+    // A note longer than the box wraps inside it rather than shrinking out of reach.
+    foot->setDimensions(kFootWidth * box.width, 0.0f);
+    foot->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     foot->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     foot->setPosition(engine::Vec2(0.5f * box.width, kFootY));
-    fitWidth(foot, 0.6f * box.width, box.width);
     addChild(foot);
     const std::pair<const char*, float> titles[] = {{"test_rudder", kServoX}, {"test_motor", kMotorX}};
     for (int i = 0; i < 2; ++i) {

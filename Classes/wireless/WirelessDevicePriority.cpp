@@ -31,8 +31,9 @@ constexpr float kHeadingTop = 55.0f;
 constexpr float kFootY = 20.0f;
 constexpr float kHeadingSize = 21.0f;
 constexpr float kTipSize = 25.0f;
-constexpr float kFootSize = 12.0f;
-constexpr std::uint8_t kFootOpacity = 153;
+constexpr float kFootSize = 16.0f;
+constexpr float kFootWidth = 0.9f;
+constexpr std::uint8_t kFootOpacity = 217;
 
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
 
@@ -80,6 +81,9 @@ bool WirelessDevicePriority::init() {
     addChild(heading);
     engine::Label* foot = label(text("tip_device_group"), kFootSize);
     foot->setOpacity(kFootOpacity);
+    // A note longer than the box wraps inside it rather than shrinking out of reach.
+    foot->setDimensions(kFootWidth * box.width, 0.0f);
+    foot->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     foot->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     foot->setPosition(engine::Vec2(0.5f * box.width, kFootY));
     addChild(foot);

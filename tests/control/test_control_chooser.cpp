@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "control/RockerChooseScene.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
+#include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
 #include "screens/ScreensTestKit.h"
+#include "support/ScreenAudit.h"
 
 namespace {
 
@@ -86,6 +89,44 @@ TEST_F(ChooserTest, WithoutALinkTheConnectBoxComesBeforeTheModeCheck) {
     ASSERT_NE(again, nullptr);
     ASSERT_TRUE(press(again, 2));
     EXPECT_EQ(manager()->getGameState(), StateCustomJoystickLayer);
+}
+
+// Each card shows its own kind's picture, and its "Choose" stays inside the card, clear of the
+// kind's name under it.
+TEST_F(ChooserTest, EachCardShowsItsKindAndChooseClearOfTheName) {
+    RockerChooseScene* chooser = openChooser(ModeSelfBalancing, true);
+    ASSERT_NE(chooser, nullptr);
+    std::vector<std::vector<unsigned char>> pictures;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string name = "Texture/SuvCarsUI/rocker_" + std::to_string(i) + ".png";
+        pictures.push_back(engine::FileUtils::getInstance()->getDataFromFile(
+            ConfigDataManager::getInstance()->fullPathForSkin(name)));
+        ASSERT_FALSE(pictures.back().empty()) << name;
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[1], pictures[2]);
+    EXPECT_NE(pictures[0], pictures[2]);
+    for (engine::ui::Button* card : chooser->getCards()) {
+        const engine::Rect cardRect = engine::TouchTarget::worldRect(card);
+        // The title is drawn by the button as its own part, in the button's space.
+        const engine::Rect local = card->getTitleRenderer()->getBoundingBox();
+        const engine::Vec2 low = card->convertToWorldSpace(local.origin);
+        const engine::Vec2 high = card->convertToWorldSpace(engine::Vec2(local.getMaxX(), local.getMaxY()));
+        const engine::Rect title(low.x, low.y, high.x - low.x, high.y - low.y);
+        const engine::Rect name = engine::TouchTarget::worldRect(card->getChildByTag(RockerChooseScene::kNameTag));
+        EXPECT_EQ(card->getTitleText(), "Choose");
+        EXPECT_FALSE(title.intersectsRect(name)) << card->getTitleText();
+        EXPECT_TRUE(cardRect.containsPoint(title.origin) &&
+                    cardRect.containsPoint(engine::Vec2(title.getMaxX(), title.getMaxY())))
+            << card->getTitleText();
+        // The card's upper part, where its mark is drawn, stays clear of both texts, and the
+        // title keeps the size it is given rather than the card's growth.
+        const float markLow = cardRect.getMaxY() - cardRect.size.height * 0.4f;
+        EXPECT_LE(title.getMaxY(), markLow);
+        EXPECT_LE(name.getMaxY(), markLow);
+        EXPECT_LE(title.size.height, 32.0f * 1.5f);
+    }
+    EXPECT_TRUE(screenaudit::auditTexts(chooser).empty());
 }
 
 TEST_F(ChooserTest, ACardNameIsTintedWhileHeld) {

@@ -495,6 +495,42 @@ std::vector<std::string> auditPopUp(Node* popup) {
     return findings;
 }
 
+// True when the text is drawn in the colour the shade under it gives what it covers: it is
+// dimmed with the rest of the screen though drawn above the shade.
+bool takesShadeColour(const TextBox& t, const Node* shade) {
+    if (!t.label) return false;
+    const double a = shade->getDisplayedOpacity() / 255.0;
+    const engine::Color3B sc = shade->getDisplayedColor();
+    const engine::Color4B& c = t.label->getTextColor();
+    double rgb[3] = {c.r / 255.0, c.g / 255.0, c.b / 255.0};
+    for (const Node* tint : {static_cast<const Node*>(t.label), t.owner}) {
+        if (!tint) continue;
+        rgb[0] *= tint->getDisplayedColor().r / 255.0;
+        rgb[1] *= tint->getDisplayedColor().g / 255.0;
+        rgb[2] *= tint->getDisplayedColor().b / 255.0;
+    }
+    const double wanted = luminance((1 - a) * c.r / 255.0 + a * sc.r / 255.0, (1 - a) * c.g / 255.0 + a * sc.g / 255.0,
+                                    (1 - a) * c.b / 255.0 + a * sc.b / 255.0);
+    return luminance(rgb[0], rgb[1], rgb[2]) <= wanted * 1.05 + 0.005;
+}
+
+// A shade as large as the screen drawn under the text, of no dialog that holds the text,
+// whose colour the text takes.
+bool dimmedWithShadeUnder(const TextBox& t, const std::map<const Node*, std::size_t>& order, Node* root) {
+    const auto at = order.find(t.node);
+    if (at == order.end()) return false;
+    bool dimmed = false;
+    walk(root, [&](Node* n) {
+        if (dimmed || !dynamic_cast<engine::LayerColor*>(n) || n->getDisplayedOpacity() == 0) return;
+        const auto o = order.find(n);
+        if (o == order.end() || o->second > at->second || !screenSized(TouchTarget::worldRect(n))) return;
+        const Node* dialog = n->getParent() ? n->getParent()->getParent() : nullptr;
+        if (isAncestor(dialog, t.node)) return;
+        dimmed = takesShadeColour(t, n);
+    });
+    return dimmed;
+}
+
 std::vector<std::string> auditContrast(Node* root) {
     std::vector<std::string> findings;
     engine::Director* director = engine::Director::getInstance();
@@ -518,7 +554,7 @@ std::vector<std::string> auditContrast(Node* root) {
     for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) it->first->setVisible(it->second);
     const std::map<const Node*, std::size_t> order = drawOrder(scene);
     for (const TextBox& t : texts) {
-        if (shadedAway(t.node, order, scene)) continue;
+        if (shadedAway(t.node, order, scene) || dimmedWithShadeUnder(t, order, scene)) continue;
         const engine::Label* label = t.label;
         const engine::Color4B& c = label->getTextColor();
         double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
@@ -588,13 +624,24 @@ std::vector<std::string> auditBrightAboveShades(Node* root) {
             if (order.at(shade) > at->second || !screenSized(TouchTarget::worldRect(shade)) ||
                 isAncestor(dialog, t.node))
                 continue;
-            // Dimmed by a tint laid over the text after it.
+            // Dimmed as the rest of the screen: by a shade as large as the screen laid over it
+            // after it, or drawn in the colour the shade gives what lies under it. A smaller
+            // tint over it darkens the already shaded ground behind it into a box.
             const Rect area = shrunk(t.world, 1.0f);
-            const bool dimmed = std::any_of(tints.begin(), tints.end(), [&](Node* over) {
+            bool dimmed = false;
+            for (Node* over : tints) {
                 const Rect r = TouchTarget::worldRect(over);
-                return order.at(over) > at->second && r.containsPoint(area.origin) &&
-                       r.containsPoint(Vec2(area.getMaxX(), area.getMaxY()));
-            });
+                if (order.at(over) <= at->second || !r.containsPoint(area.origin) ||
+                    !r.containsPoint(Vec2(area.getMaxX(), area.getMaxY())))
+                    continue;
+                if (screenSized(r)) {
+                    dimmed = true;
+                } else if (!isAncestor(over->getParent(), t.node)) {
+                    findings.push_back(pathOf(t.node) + ": text \"" + t.text + "\" has a box of shade " +
+                                       pathOf(over) + " over it, darker than the screen around it");
+                }
+            }
+            if (!dimmed) dimmed = takesShadeColour(t, shade);
             if (!dimmed) {
                 findings.push_back(pathOf(t.node) + ": text \"" + t.text + "\" stays bright above the shade " +
                                    pathOf(shade));

@@ -7,6 +7,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ControlPotentiometer.h"
+#include "engine/Texture2D.h"
 #include "engine/ui/TextAtlas.h"
 
 namespace {
@@ -219,6 +220,18 @@ TEST_F(Driving, SpeedDisplayShowsTheUserNumber) {
     EXPECT_FLOAT_EQ(layer_->getSpeedDial()->getValue(), 0.75f);
     layer_->updateSpeedTable(150);
     EXPECT_FLOAT_EQ(layer_->getSpeedDial()->getValue(), 0.375f);
+}
+
+// The speed number's picture holds a cell of the number's item size for each of the ten
+// digits, so that each digit it shows is cut whole from its own cell.
+TEST_F(Driving, TheSpeedNumberPictureHoldsACellForEachDigit) {
+    openScreen();
+    auto* atlas = dynamic_cast<engine::LabelAtlas*>(layer_->getSpeedNumber()->getRenderer());
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_NE(atlas->getTexture(), nullptr);
+    const engine::Size picture = atlas->getTexture()->getContentSize();
+    EXPECT_GE(picture.width, 10.0f * atlas->getItemWidth()) << picture.width;
+    EXPECT_GE(picture.height, static_cast<float>(atlas->getItemHeight())) << picture.height;
 }
 
 TEST_F(Driving, SettingEventsAreStoredAndTheCentreIsSentAtOnce) {

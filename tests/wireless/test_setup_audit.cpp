@@ -7,6 +7,8 @@
 
 #include "SetupTestKit.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/TouchTarget.h"
 #include "engine/ui/ListView.h"
 #include "wireless/NewWirelessCarDeviceUpdateLayer.h"
 #include "wireless/WirelessBallSwitch.h"
@@ -114,6 +116,38 @@ TEST_P(SetupAudit, TheSettingsPanelsAndTheGroupPopup) {
     // The pop-up covers the panel below it, as a dialog does.
     groups->setVisible(false);
     expectClean("group pop-up");
+}
+
+// The hint under the response order and the module groups reads at the size of the panel's
+// other small texts and nearly as bright, wrapped inside the panel.
+TEST_P(SetupAudit, ThePanelHintsAreReadable) {
+    savedCar();
+    ConnectDeviceInfo* current = linkTo(meshtest::motor(1, true, 5));
+    ASSERT_NE(current, nullptr);
+    current->dstAddr = 5;
+    auto check = [this](engine::Node* panel, const char* what) {
+        run(3.0);
+        // The hint is the panel's own label nearest its foot.
+        engine::Label* hint = nullptr;
+        for (engine::Node* child : panel->getChildren()) {
+            auto* label = dynamic_cast<engine::Label*>(child);
+            if (label && !label->getString().empty() && (!hint || label->getPositionY() < hint->getPositionY()))
+                hint = label;
+        }
+        ASSERT_NE(hint, nullptr) << what;
+        const engine::Rect drawn = engine::TouchTarget::worldRect(hint);
+        const engine::Rect box = engine::TouchTarget::worldRect(panel);
+        // In the panel's own units, as its other texts are sized.
+        EXPECT_GE(hint->getFontSize() * hint->getScale(), 14.0f) << what;
+        EXPECT_GE(hint->getDisplayedOpacity(), 200) << what;
+        EXPECT_GE(drawn.getMinX(), box.getMinX()) << what;
+        EXPECT_LE(drawn.getMaxX(), box.getMaxX()) << what;
+    };
+    auto* priority = panelInArea<WirelessDevicePriority>();
+    check(priority, "response order");
+    priority->removeFromParent();
+    auto* groups = panelInArea<WirelessDeviceGroup>();
+    check(groups, "module groups");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SetupAudit, ::testing::Values("en", "ch"));

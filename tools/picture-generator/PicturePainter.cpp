@@ -131,6 +131,42 @@ void paintRounded(Canvas& c, double radius) {
     paintLabel(c, 0, 0, c.w, c.h, c.fill(kWhite));
 }
 
+// A card that shows what it stands for in its upper part and leaves its middle and foot for
+// the texts laid over it.
+void paintCard(Canvas& c) {
+    const double i = c.hasStroke() ? c.line / 2 : 0;
+    roundedPath(c.cr, i, i, c.w - 2 * i, c.h - 2 * i, std::min(c.w, c.h) * 0.22);
+    fillAndStroke(c, kWhite);
+    paintLabel(c, 0, c.h * 0.06, c.w, c.h * 0.34, c.fill(kWhite));
+}
+
+// A strip of characters for a number drawn from pictures: each character of the word centred
+// in its own cell of equal width, as the strip is cut.
+void paintStrip(Canvas& c) {
+    const std::string& label = c.row.label;
+    if (label.empty()) return;
+    const Colour base = c.fill(Colour{0, 0, 0, 0});
+    if (c.hasFill()) {
+        cairo_rectangle(c.cr, 0, 0, c.w, c.h);
+        setColour(c.cr, base);
+        cairo_fill(c.cr);
+    }
+    cairo_font_face_t* face = labelFace();
+    if (!face) return;
+    cairo_set_font_face(c.cr, face);
+    const double cell = c.w / static_cast<double>(label.size());
+    cairo_set_font_size(c.cr, std::min(c.h * 0.8, cell * 1.4));
+    setColour(c.cr, c.hasFill() && luminance(base) >= 0.6 ? kInk : kWhite);
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        const char one[2] = {label[i], 0};
+        cairo_text_extents_t ext;
+        cairo_text_extents(c.cr, one, &ext);
+        cairo_move_to(c.cr, cell * i + (cell - ext.x_advance) / 2, c.h / 2 - (ext.y_bearing + ext.height / 2));
+        cairo_show_text(c.cr, one);
+    }
+    cairo_new_path(c.cr);
+}
+
 void paintCircle(Canvas& c) {
     const double r = std::min(c.w, c.h) / 2 - (c.hasStroke() ? c.line / 2 : 0);
     cairo_arc(c.cr, c.w / 2, c.h / 2, std::max(r, 0.5), 0, 2 * M_PI);
@@ -428,6 +464,8 @@ const std::map<std::string, Painter>& painters() {
     static const std::map<std::string, Painter> table = {
         {"rect", paintRect},
         {"round", [](Canvas& c) { paintRounded(c, std::min(c.w, c.h) * 0.22); }},
+        {"card", paintCard},
+        {"strip", paintStrip},
         {"pill", [](Canvas& c) { paintRounded(c, std::min(c.w, c.h) / 2); }},
         {"circle", paintCircle},
         {"frame", paintFrame},

@@ -142,28 +142,21 @@ void QVBaseLayer::followShades() {
     for (const LayerMask* mask : LayerMask::onStage()) {
         if (mask->getScene() == getScene() && mask->isShading() && drawnBefore(mask, this)) under = mask;
     }
-    engine::Rect texts;
-    bool any = false;
-    for (const engine::Node* text : {static_cast<const engine::Node*>(m_title), static_cast<const engine::Node*>(m_lblPower)}) {
-        if (!text || !text->isVisible()) continue;
-        texts = any ? texts.unionWithRect(text->getBoundingBox()) : text->getBoundingBox();
-        any = true;
+    // The texts are drawn above the mask, their ground under it: a box of shade behind them
+    // would darken that ground twice. Each text takes the colour the shade would give it.
+    engine::Color3B tint(255, 255, 255);
+    if (under) {
+        const engine::LayerColor* background = under->getBackground();
+        const int alpha = background->getDisplayedOpacity();
+        const engine::Color3B shade = background->getColor();
+        auto mix = [alpha](std::uint8_t over) {
+            return static_cast<std::uint8_t>((255 * (255 - alpha) + over * alpha) / 255);
+        };
+        tint = engine::Color3B(mix(shade.r), mix(shade.g), mix(shade.b));
     }
-    if (!under || !any) {
-        if (m_shade) m_shade->setVisible(false);
-        return;
+    for (engine::Node* text : {static_cast<engine::Node*>(m_title), static_cast<engine::Node*>(m_lblPower)}) {
+        if (text) text->setColor(tint);
     }
-    if (!m_shade) {
-        m_shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
-        addChild(m_shade, kShadeZOrder);
-    }
-    const engine::LayerColor* background = under->getBackground();
-    constexpr float kMargin = 4.0f;
-    m_shade->setColor(background->getColor());
-    m_shade->setOpacity(background->getDisplayedOpacity());
-    m_shade->setPosition(texts.origin - engine::Vec2(kMargin, kMargin));
-    m_shade->setContentSize(engine::Size(texts.size.width + 2 * kMargin, texts.size.height + 2 * kMargin));
-    m_shade->setVisible(true);
 }
 
 void QVBaseLayer::onEnterTransitionDidFinish() {

@@ -25,8 +25,6 @@ public:
     static constexpr int kTitleZOrder = 10;
     static constexpr int kPopContainerZOrder = 128;
     static constexpr int kPromptZOrder = 100;
-    // Just above the title and the battery text.
-    static constexpr int kShadeZOrder = kTitleZOrder + 1;
     static constexpr int kDisconnectDialogZOrder = 100000;
     static constexpr int kDisconnectDialogTag = 1111;
     // Distances below the visible top edge.
@@ -109,7 +107,6 @@ private:
     void followShades();
 
     engine::Label* m_title = nullptr;
-    engine::LayerColor* m_shade = nullptr;
     int m_electricyt = 0;
     engine::Label* m_lblPower = nullptr;
     bool m_isAlreadyAdd = false;
