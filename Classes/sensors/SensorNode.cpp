@@ -365,7 +365,12 @@ void SensorNode::refreshWirelessSensorData(Sensor& record) {
     showImageByIsActive(working);
     showText("batteryNum", format("%d%s", m_batteryLevel, "%"));
     if (m_sensor.typeText == "0x52") {
+        // The three readings share one line of the card: only the one of the sensor's
+        // current mode stays, the others would lie over it with stale values.
         const int mode = wholeNumber(record.channelText);
+        const char* shown = mode == 2 ? "batteryNum_2" : mode == 1 ? "batteryNum_1" : "batteryNum_0";
+        for (const char* name : {"batteryNum_0", "batteryNum_1", "batteryNum_2"})
+            if (engine::Node* reading = child(name)) reading->setVisible(name == shown);
         if (mode == 2) {
             showText("batteryNum_2", channelsText("R:%d G:%d B:%d", record));
         } else if (mode == 1) {

@@ -73,16 +73,21 @@ TEST_F(Row, AColourSensorShowsItsReadingByMode) {
     status(record);
     EXPECT_EQ(shown(row, "batteryNum_2"), "R:12 G:200 B:7");
     EXPECT_EQ(shown(row, "batteryNum"), "64%");
+    // The three readings share one line: the other two give way to the mode's own.
+    EXPECT_EQ(shown(row, "batteryNum_1"), "<hidden>");
+    EXPECT_EQ(shown(row, "batteryNum_0"), "<hidden>");
     record.channelText = "01";
     record.valueText = "33.000000";
     status(record);
     EXPECT_EQ(shown(row, "batteryNum_1"), text("Gray scale") + "：33");
+    EXPECT_EQ(shown(row, "batteryNum_2"), "<hidden>");
     record.channelText = "00";
     record.valueText2 = "3";
     status(record);
     const std::vector<std::string>& colours = ProgrammingData::getInstance()->getVecColorText();
     ASSERT_GT(colours.size(), 3u);
     EXPECT_EQ(shown(row, "batteryNum_0"), colours[3]);
+    EXPECT_EQ(shown(row, "batteryNum_1"), "<hidden>");
 }
 
 TEST_F(Row, TheDevelopmentBoardShowsThreeChannelsAndNoBattery) {
