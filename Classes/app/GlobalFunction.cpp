@@ -427,6 +427,10 @@ ColourTarget colourTargetOf(const std::string& description) {
 ColourTarget colourTarget(engine::Node* node) {
     thread_local std::vector<std::pair<const std::type_info*, ColourTarget>> known;
     const std::type_info& type = typeid(*node);
+    // A class's record is one object: its address finds it without comparing names.
+    for (const auto& entry : known) {
+        if (entry.first == &type) return entry.second;
+    }
     for (const auto& entry : known) {
         if (*entry.first == type) return entry.second;
     }
