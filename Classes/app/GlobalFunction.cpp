@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -410,18 +413,44 @@ bool GlobalFunction::isHavePopLayer(engine::Node* node) {
 
 namespace {
 
+enum class ColourTarget { None, Self, Button, ImageView };
+
+ColourTarget colourTargetOf(const std::string& description) {
+    if (description.find("Sprite") != std::string::npos) return ColourTarget::Self;
+    if (description == "Button") return ColourTarget::Button;
+    if (description == "ImageView") return ColourTarget::ImageView;
+    return ColourTarget::None;
+}
+
+// A node's kind follows from its class alone: a loose group of a large program
+// is coloured node by node, so each class's description is read once.
+ColourTarget colourTarget(engine::Node* node) {
+    thread_local std::vector<std::pair<const std::type_info*, ColourTarget>> known;
+    const std::type_info& type = typeid(*node);
+    // A class's record is one object: its address finds it without comparing names.
+    for (const auto& entry : known) {
+        if (entry.first == &type) return entry.second;
+    }
+    for (const auto& entry : known) {
+        if (*entry.first == type) return entry.second;
+    }
+    const ColourTarget target = colourTargetOf(node->getDescription());
+    known.emplace_back(&type, target);
+    return target;
+}
+
 void applyProgram(engine::Node* node, engine::GLProgram* program) {
-    const std::string description = node->getDescription();
-    if (description.find("Sprite") != std::string::npos) {
+    const ColourTarget target = colourTarget(node);
+    if (target == ColourTarget::Self) {
         node->setGLProgram(program);
-    } else if (description == "Button") {
+    } else if (target == ColourTarget::Button) {
         auto* button = dynamic_cast<engine::ui::Button*>(node);
         if (!button) return;
         for (engine::Scale9Sprite* renderer :
              {button->getRendererNormal(), button->getRendererPressed(), button->getRendererDisabled()}) {
             if (renderer && renderer->getSprite()) renderer->getSprite()->setGLProgram(program);
         }
-    } else if (description == "ImageView") {
+    } else if (target == ColourTarget::ImageView) {
         auto* image = dynamic_cast<engine::ui::ImageView*>(node);
         if (!image) return;
         if (engine::Scale9Sprite* renderer = image->getRenderer()) {
@@ -508,10 +537,18 @@ void GlobalFunction::setNodeGLProgramColor(engine::Node* node, MyGLProgram::Colo
         applyProgram(node, program);
         return;
     }
-    ergodicNodeChildern(node, [program](engine::Node* each) {
+    // Depth first, children in order, as the breadth-first walk colours the
+    // same nodes; one stack kept across calls.
+    thread_local std::vector<engine::Node*> pending;
+    const std::size_t base = pending.size();
+    pending.push_back(node);
+    while (pending.size() > base) {
+        engine::Node* each = pending.back();
+        pending.pop_back();
         applyProgram(each, program);
-        return false;
-    });
+        const auto& children = each->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+    }
 }
 
 void GlobalFunction::setScaleByWidth(engine::Node* node, float maxWidth) {

@@ -65,6 +65,8 @@ void Node::callChild(ChildCall call, Node* parent, Node* child) {
 }
 
 void Node::callChildren(ChildCall call) {
+    // Most nodes of a block face are leaves: nothing to take or queue.
+    if (children_.empty()) return;
     thread_local CallState states[5];
     CallState& state = states[static_cast<int>(call)];
     const bool outermost = state.depth == 0;

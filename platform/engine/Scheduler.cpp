@@ -110,14 +110,12 @@ void Scheduler::unscheduleUpdate(void* target) {
 bool Scheduler::isUpdateScheduled(const void* target) const { return updateIndex_.count(target) != 0; }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    for (auto it = timerIndex_.begin(); it != timerIndex_.end();) {
-        if (it->first.first == target) {
-            it->second->dead = true;
-            it = timerIndex_.erase(it);
-            needsCompact_ = true;
-        } else {
-            ++it;
-        }
+    // The index is ordered by target first: its timers lie side by side.
+    for (auto it = timerIndex_.lower_bound({target, std::string()});
+         it != timerIndex_.end() && it->first.first == target;) {
+        it->second->dead = true;
+        it = timerIndex_.erase(it);
+        needsCompact_ = true;
     }
     unscheduleUpdate(target);
     auto state = targets_.find(target);

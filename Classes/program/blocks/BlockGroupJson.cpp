@@ -128,13 +128,19 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     rapidjson::Document cleaned(rapidjson::kArrayType, &pool);
     Allocator& allocator = cleaned.GetAllocator();
     std::vector<ElementBase*> blocks(count, nullptr);
-    std::vector<bool> claimed(count, false);
-    std::vector<std::string> claimedBy(count);
-    // Links below the first block: a block's parent always comes before it.
-    std::vector<int> depth(count, 0);
-    std::vector<int> claimer(count, -1);
-    // Under a block past the nesting limit: left out with it, reported once at its top.
-    std::vector<bool> tooDeep(count, false);
+    // What the reader knows of each entry, in one list: most groups of a large
+    // program are a single loose block, read one call each.
+    struct Entry {
+        bool claimed = false;
+        // Under a block past the nesting limit: left out with it, reported once at its top.
+        bool tooDeep = false;
+        bool reached = false;
+        // Links below the first block: a block's parent always comes before it.
+        int depth = 0;
+        int claimer = -1;
+        std::string claimedBy;
+    };
+    std::vector<Entry> entries(count);
     bool deepSaid = false;
     // Whether the first next link of a loop's entry will be kept (as checked below):
     // the saved end then follows, and the loop is made without an end of its own.
@@ -143,9 +149,9 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             if (linkOf(member.name) != 0) continue;
             if (!member.value.IsInt()) return false;
             const int j = member.value.GetInt();
-            return j > static_cast<int>(i) && j < static_cast<int>(count) && !claimed[j] &&
+            return j > static_cast<int>(i) && j < static_cast<int>(count) && !entries[j].claimed &&
                    typeOf(elements[static_cast<rapidjson::SizeType>(j)]) == types.LoopEndE &&
-                   depth[i] + 1 <= kMaxNesting;
+                   entries[i].depth + 1 <= kMaxNesting;
         }
         return false;
     };
@@ -156,20 +162,20 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         const std::string type = typeOf(entry);
         const int at = static_cast<int>(i);
         bool usable = !type.empty() && type != types.CopyE && type != types.ProgrammingEndE;
-        if (tooDeep[i]) {
+        if (entries[i].tooDeep) {
             if (entry.IsObject()) {
                 for (const auto& member : entry.GetObject()) {
                     if (linkOf(member.name) >= kChildLink || !member.value.IsInt()) continue;
                     const int j = member.value.GetInt();
-                    if (j > static_cast<int>(i) && j < static_cast<int>(count) && !claimed[j])
-                        tooDeep[j] = true;
+                    if (j > static_cast<int>(i) && j < static_cast<int>(count) && !entries[j].claimed)
+                        entries[j].tooDeep = true;
                 }
             }
             cleaned.PushBack(copy, allocator);
             continue;
         }
-        if (usable && type == types.LoopEndE && claimedBy[i] != types.LoopE) usable = false;
-        if (usable && i > 0 && !claimed[i]) {
+        if (usable && type == types.LoopEndE && entries[i].claimedBy != types.LoopE) usable = false;
+        if (usable && i > 0 && !entries[i].claimed) {
             report(Kind::HangsUnderNoBlock, at, type);
             usable = false;
         } else if (!usable) {
@@ -202,7 +208,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                     report(Kind::LinkOutsideList, at, type);
                     continue;
                 }
-                if (j <= static_cast<int>(i) || claimed[j]) {
+                if (j <= static_cast<int>(i) || entries[j].claimed) {
                     report(Kind::LinkBackOrShared, at, type);
                     continue;
                 }
@@ -211,17 +217,17 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                     report(Kind::LoopWithoutEnd, at, type);
                     continue;
                 }
-                if (depth[i] + 1 > kMaxNesting) {
+                if (entries[i].depth + 1 > kMaxNesting) {
                     // Said once: the program is cut at the limit wherever it reaches it.
                     if (!deepSaid) report(Kind::TooDeep, at, type);
                     deepSaid = true;
-                    tooDeep[j] = true;
+                    entries[j].tooDeep = true;
                     continue;
                 }
-                claimed[j] = true;
-                claimedBy[j] = k == 0 ? type : std::string();
-                depth[j] = depth[i] + 1;
-                claimer[j] = static_cast<int>(i);
+                entries[j].claimed = true;
+                entries[j].claimedBy = k == 0 ? type : std::string();
+                entries[j].depth = entries[i].depth + 1;
+                entries[j].claimer = static_cast<int>(i);
                 kept[k] = true;
             }
             // The block reads the entry without its child links, without the
@@ -270,11 +276,11 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         // what is dropped with it.
         const unsigned long walk = ElementBase::nextWalk();
         for (ElementBase* block : list) block->firstVisit(walk);
-        std::vector<bool> reached(count, false);
-        for (std::size_t i = 0; i < count; ++i) reached[i] = blocks[i] && !blocks[i]->firstVisit(walk);
+        for (std::size_t i = 0; i < count; ++i)
+            entries[i].reached = blocks[i] && !blocks[i]->firstVisit(walk);
         for (std::size_t i = 1; i < count; ++i) {
-            const int up = claimer[i];
-            if (blocks[i] && !reached[i] && up >= 0 && reached[static_cast<std::size_t>(up)])
+            const int up = entries[i].claimer;
+            if (blocks[i] && !entries[i].reached && up >= 0 && entries[static_cast<std::size_t>(up)].reached)
                 report(Kind::HangsUnderNoBlock, static_cast<int>(i), blocks[i]->getElementType());
         }
         first->setAllCurState(state);
