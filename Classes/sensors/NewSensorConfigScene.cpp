@@ -86,8 +86,7 @@ bool NewSensorConfigScene::init() {
     m_root = engine::LayoutLoader::createNode(skin(kLayout));
     if (!m_root) return false;
     addChild(m_root);
-    if (ClipLayer* guard = ClipLayer::create()) addChild(guard, kGuardZOrder);
-    schedule([this](float) { keepShadeOverTitleBar(); }, "shadeOverTitleBar");
+    if (ClipLayer* guard = ClipLayer::create()) addChild(guard, 1024);
 
     const engine::Rect visible(engine::Director::getInstance()->getVisibleOrigin(),
                                engine::Director::getInstance()->getVisibleSize());
@@ -160,30 +159,6 @@ void NewSensorConfigScene::onEnter() {
 void NewSensorConfigScene::onExit() {
     BlueService::getInstance()->setTimeoutHanglling(6.0f);
     engine::Layer::onExit();
-}
-
-// The screen's dialogs and overlays lie on the screen, under the title bar; while one is
-// shown the screen goes above the bar, so the shade covers the bar too and nothing of the
-// bar is drawn over a dialog's title.
-void NewSensorConfigScene::keepShadeOverTitleBar() {
-    if (!getParent() || !isRunning()) return;
-    bool shaded = false;
-    for (engine::Node* child : getChildren()) {
-        const int z = child->getLocalZOrder();
-        shaded = shaded || (child->isVisible() && z >= kHelpZOrder && z < kGuardZOrder);
-    }
-    const int z = shaded ? kOverTitleBarZOrder : 0;
-    if (getLocalZOrder() != z) setLocalZOrder(z);
-}
-
-void NewSensorConfigScene::addChildInternal(engine::Node* child, int localZOrder) {
-    engine::Layer::addChildInternal(child, localZOrder);
-    keepShadeOverTitleBar();
-}
-
-void NewSensorConfigScene::removeChild(engine::Node* child, bool cleanup) {
-    engine::Layer::removeChild(child, cleanup);
-    keepShadeOverTitleBar();
 }
 
 engine::ui::ListView* NewSensorConfigScene::listOf(int tabTag) const {

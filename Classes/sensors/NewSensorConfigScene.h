@@ -56,9 +56,6 @@ public:
     static constexpr int kNotConnectedZOrder = 100;
     static constexpr int kQuestionZOrder = 104;
     static constexpr int kHelpZOrder = 100;
-    static constexpr int kGuardZOrder = 1024;
-    // Above the title bar, which the scene holds at z-order 2.
-    static constexpr int kOverTitleBarZOrder = 3;
 
     // One tab: its button, caption, the kind of sensor it shows, its list and row tags.
     struct Tab {
@@ -104,7 +101,6 @@ public:
     void initSensorList();
     void switchStateByIndex(int mode);
     void updateBluetoothStatus(float dt);
-    void keepShadeOverTitleBar();
     void updateSensorValue(float dt);
     void updateMasterSensorValue(float dt);
 
@@ -137,11 +133,6 @@ public:
     bool getGuideMount() const { return m_guideMount; }
     void setGuideMount(bool mount) { m_guideMount = mount; }
     int getGuideColorMode() const { return m_guideColorMode; }
-
-protected:
-    // Dialogs come and go here: the screen's place above or under the title bar follows at once.
-    void addChildInternal(engine::Node* child, int localZOrder) override;
-    void removeChild(engine::Node* child, bool cleanup = true) override;
 
 private:
     void onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event);

@@ -99,30 +99,6 @@ TEST_F(SetupGuide, TheHelpPageShowsTheManualAndCancelClosesIt) {
     EXPECT_EQ(overlay(screen), nullptr);
 }
 
-// The title bar lies above the screen; the shade of the help page and of the screen's
-// dialogs covers it as well, and once they close the bar is back on top.
-TEST_F(SetupGuide, TheShadeOfTheHelpPageAndOfADialogCoversTheTitleBar) {
-    BlueService::getInstance()->setIsShakeHands(true);
-    NewSensorConfigScene* screen = openSetup();
-    step(1);
-    engine::Node* bar = nullptr;
-    for (engine::Node* child : director()->getRunningScene()->getChildren())
-        if (dynamic_cast<QVBaseLayer*>(child)) bar = child;
-    ASSERT_NE(bar, nullptr);
-    EXPECT_LT(screen->getLocalZOrder(), bar->getLocalZOrder());
-    ASSERT_TRUE(tap(screen->getRootNode()->getChildByName("helpButton")));
-    step(2);
-    engine::Node* root = overlay(screen);
-    ASSERT_NE(root, nullptr);
-    EXPECT_GT(screen->getLocalZOrder(), bar->getLocalZOrder()) << "the help page under the title bar";
-    ASSERT_TRUE(tap(root->getChildByName("Node_1")->getChildByName("Button_2")));
-    step(2);
-    EXPECT_LT(screen->getLocalZOrder(), bar->getLocalZOrder());
-    ASSERT_TRUE(tap(menuButton(screen, "sensorSaveBt")));
-    step(2);
-    EXPECT_GT(screen->getLocalZOrder(), bar->getLocalZOrder()) << "the notice under the title bar";
-}
-
 engine::Rect onScreen(engine::Node* node) {
     const engine::Rect box = node->getBoundingBox();
     const engine::Vec2 a = node->getParent()->convertToWorldSpace(box.origin);
@@ -153,6 +129,55 @@ TEST_F(SetupGuide, TheToursMountPictureAndWordsLeaveTheTabsClear) {
             EXPECT_FALSE(onScreen(shown).intersectsRect(onScreen(button))) << shown->getName() << " over " << tab;
         }
     }
+}
+
+// Under the help page and under a dialog the title bar is dimmed with the rest of the screen:
+// its texts are still drawn, in the shade's colour, and none lies over the help page's title.
+TEST_F(SetupGuide, TheShadeOfTheHelpPageAndOfADialogCoversTheTitleBar) {
+    BlueService::getInstance()->setIsShakeHands(true);
+    NewSensorConfigScene* screen = openSetup();
+    step(1);
+    engine::Node* scene = director()->getRunningScene();
+    QVBaseLayer* bar = nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* found = dynamic_cast<QVBaseLayer*>(child)) bar = found;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->getTitleLabel(), nullptr);
+    auto barTexts = [bar]() {
+        std::vector<engine::Node*> texts;
+        for (engine::Node* text : {static_cast<engine::Node*>(bar->getTitleLabel()),
+                                   static_cast<engine::Node*>(bar->getLblPower())})
+            if (text && screenaudit::shownOnScreen(text)) texts.push_back(text);
+        return texts;
+    };
+    auto expectDimmedBar = [&](const char* under) {
+        EXPECT_LT(screen->getLocalZOrder(), bar->getLocalZOrder()) << "the screen hides the bar under " << under;
+        for (engine::Node* text : barTexts()) {
+            const engine::Color3B colour = text->getColor();
+            EXPECT_LT(colour.r + colour.g + colour.b, 3 * 255) << "bright under " << under;
+            EXPECT_GT(colour.r + colour.g + colour.b, 0) << "gone under " << under;
+        }
+        std::string findings;
+        for (const std::string& line : screenaudit::auditBrightAboveShades(scene)) findings += line + "\n";
+        EXPECT_TRUE(findings.empty()) << under << ":\n" << findings;
+    };
+    ASSERT_TRUE(tap(screen->getRootNode()->getChildByName("helpButton")));
+    step(2);
+    engine::Node* root = overlay(screen);
+    ASSERT_NE(root, nullptr);
+    expectDimmedBar("the help page");
+    engine::Node* title = root->getChildByName("Node_1")->getChildByName("Text_1");
+    ASSERT_NE(title, nullptr);
+    for (engine::Node* text : barTexts())
+        EXPECT_FALSE(onScreen(text).intersectsRect(onScreen(title))) << screenaudit::pathOf(text) << " over the help's title";
+    ASSERT_TRUE(tap(root->getChildByName("Node_1")->getChildByName("Button_2")));
+    step(2);
+    ASSERT_EQ(overlay(screen), nullptr);
+    for (engine::Node* text : barTexts()) EXPECT_EQ(text->getColor(), engine::Color3B(255, 255, 255));
+    ASSERT_TRUE(tap(menuButton(screen, "sensorSaveBt")));
+    step(2);
+    ASSERT_FALSE(dialogs(screen).empty());
+    expectDimmedBar("the notice");
 }
 
 TEST_F(SetupGuide, TheModePageKeepsTheChosenColourMode) {
