@@ -110,10 +110,13 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
         // The palette keeps a sample in this one's place.
         if (ElementBase* sample = clone()) {
             sample->setPosition(getPosition());
+            sample->setScale(getScale());
             sample->setEventListenerSwallow(false);
             palette->addChild(sample, getLocalZOrder());
         }
         const engine::Vec2 grip = convertToNodeSpace(touch->getLocation());
+        // A sample shrunk to fit the palette is a full-size block on the canvas.
+        setScale(1.0f);
         addToParent(canvas, 0);
         const engine::Vec2 finger = canvas->convertToNodeSpace(touch->getLocation());
         setPosition(engine::Vec2(finger.x - grip.x, finger.y - grip.y));

@@ -37,6 +37,9 @@ constexpr float kSlideSeconds = 0.3f;
 constexpr float kMoreSeconds = 0.2f;
 constexpr float kTintSeconds = 0.2f;
 constexpr float kScrollSeconds = 0.1f;
+// Palette samples stand 20 in from the left; a wider one is shrunk to keep this much clear on the right.
+constexpr float kSampleLeft = 20.0f;
+constexpr float kSampleRight = 10.0f;
 constexpr float kTitleMargin = 20.0f;
 constexpr float kBarDrop = 110.0f;
 constexpr float kCornerDistance = 55.0f;
@@ -475,9 +478,14 @@ engine::ui::Layout* ProgrammingScene::getMenuLayoutEs(int group) {
             ElementBase* sample = ElementBase::createWithType(*name);
             if (!sample) continue;
             sample->setEventListenerSwallow(false);
+            // A sample wider than the palette is shown smaller, so the clipped list cuts none of it.
+            const engine::Rect rect = sample->getTouchRect();
+            const float room = width - kSampleLeft - kSampleRight;
+            const float scale = rect.getMaxX() > room && rect.getMaxX() > 0.0f ? room / rect.getMaxX() : 1.0f;
+            sample->setScale(scale);
             // Blocks hang down from their position: the sample's top sits at y + its height.
-            y += sample->getTouchRect().size.height + 10.0f;
-            sample->setPosition(engine::Vec2(20.0f, y - sample->getTouchRect().getMaxY()));
+            y += rect.size.height * scale + 10.0f;
+            sample->setPosition(engine::Vec2(kSampleLeft, y - rect.getMaxY() * scale));
             layout->addChild(sample, 1);
         }
     }
