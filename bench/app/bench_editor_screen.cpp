@@ -7,78 +7,36 @@
 // has opened and closed a program of 10,000 blocks.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
-#include <vector>
-#include <map>
-#include <typeinfo>
-#include <cstdio>
 
 #include "../program/SavedProgramText.h"
-#include "KitPaths.h"
-#include "app/root/AppDelegate.h"
+#include "../support/StartedApp.h"
 #include "app/GameSceneManager.h"
 #include "app/base/JsonRead.h"
-#include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
 #include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "engine/TransitionScene.h"
 #include "engine/render/SceneRenderer.h"
 #include "program/blocks/ElementBase.h"
 #include "program/editor/ProgrammingScene.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-void settle() {
-    engine::Director* director = engine::Director::getInstance();
-    for (int i = 0; i < 60 && (!director->getRunningScene() ||
-                               dynamic_cast<engine::TransitionScene*>(director->getRunningScene()));
-         ++i) {
-        director->step(kFrame);
-    }
-    for (int i = 0; i < 3; ++i) director->step(kFrame);
-}
+using benchapp::kFrame;
+using benchapp::settle;
 
 std::string programText(int loops, int waits) { return benchprograms::loopsOfWaits(loops, waits, "1.0"); }
 
 // The app, started once for the whole run.
-struct App {
-    App() {
-        char pattern[] = "/tmp/bench_editor_screen_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        folder = std::string(made ? made : "/tmp") + "/";
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setWritablePath(folder);
-        files->setDefaultResourceRootPath(std::string(KIT_SOURCE_DIR) + "/resources/");
-        engine::Log::setEcho(false);
-        started = engine::runLibraryLoadHook(nullptr);
-        if (!started) return;
-        AppDelegate::heldDelegate()->applicationDidFinishLaunching();
-        settle();
-    }
-    ~App() {
-        if (started) AppDelegate::releaseHeldDelegate();
-        engine::FileUtils::getInstance()->removeDirectory(folder);
-    }
-    std::string folder;
-    bool started = false;
-};
-
-App& app() {
-    static App instance;
+benchapp::StartedApp& app() {
+    static benchapp::StartedApp instance("bench_editor_screen");
     return instance;
 }
 
 // Enters the editor afresh and opens a program of `blocks` blocks (loops of 98
 // waits with their ends, after the start block); null when it did not open whole.
 ProgrammingScene* openEditorWith(int blocks) {
-    if (!app().started) return nullptr;
+    if (!app().started()) return nullptr;
     GameSceneManager* manager = GameSceneManager::getInstance();
     manager->changeCurScene(StateMainScene, GameSceneManager::kTransitionNone);
     settle();
@@ -115,12 +73,6 @@ void BM_DrawEditor(benchmark::State& state) {
     engine::Director* director = engine::Director::getInstance();
     engine::render::SceneRenderer renderer(960.0f / director->getWinSize().width);
     engine::render::Image image(960, 540);
-    if (getenv("W51_TYPES")) {
-        std::map<std::string,int> counts;
-        std::vector<engine::Node*> st{director->getRunningScene()};
-        while(!st.empty()){auto*n=st.back();st.pop_back();counts[typeid(*n).name()]++;for(auto*c:n->getChildren())st.push_back(c);}
-        for(auto&kv:counts) fprintf(stderr,"%6d %s\n",kv.second,kv.first.c_str());
-    }
     for (auto _ : state) {
         renderer.renderInto(director->getRunningScene(), image);
         benchmark::DoNotOptimize(image.surface());

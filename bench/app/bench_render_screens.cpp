@@ -2,18 +2,13 @@
 // included) at 960x540. Goal: at most 8 ms per frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
-#include "KitPaths.h"
-#include "app/root/AppDelegate.h"
+#include "../support/StartedApp.h"
 #include "app/GameSceneManager.h"
-#include "engine/Application.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Scene.h"
-#include "engine/TransitionScene.h"
 #include "engine/render/SceneRenderer.h"
 
 namespace {
@@ -24,28 +19,14 @@ std::size_t countNodes(const engine::Node* node) {
     return n;
 }
 
-void settle() {
-    engine::Director* director = engine::Director::getInstance();
-    for (int i = 0; i < 60 && (!director->getRunningScene() ||
-                               dynamic_cast<engine::TransitionScene*>(director->getRunningScene()));
-         ++i) {
-        director->step(1.0f / 60.0f);
-    }
-    for (int i = 0; i < 3; ++i) director->step(1.0f / 60.0f);
-}
+using benchapp::settle;
 
 void BM_RenderBusiestScreen(benchmark::State& state) {
-    char pattern[] = "/tmp/bench_render_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(std::string(made ? made : "/tmp") + "/");
-    files->setDefaultResourceRootPath(std::string(KIT_SOURCE_DIR) + "/resources/");
-    if (!engine::runLibraryLoadHook(nullptr)) {
+    benchapp::StartedApp app("bench_render");
+    if (!app.started()) {
         state.SkipWithError("no start-up entry point");
         return;
     }
-    AppDelegate::heldDelegate()->applicationDidFinishLaunching();
-    settle();
     GameSceneManager* manager = GameSceneManager::getInstance();
     int busiest = 0;
     std::size_t most = 0;
@@ -73,8 +54,6 @@ void BM_RenderBusiestScreen(benchmark::State& state) {
     }
     state.counters["state"] = busiest;
     state.counters["nodes"] = static_cast<double>(countNodes(director->getRunningScene()));
-    AppDelegate::releaseHeldDelegate();
-    files->removeDirectory(files->getWritablePath());
 }
 
 }  // namespace

@@ -3,31 +3,18 @@
 // Goal: well under a second; at most what the grids hold is built.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "KitPaths.h"
-#include "app/root/AppDelegate.h"
+#include "../support/StartedApp.h"
 #include "app/GameSceneManager.h"
 #include "control/CustomJoystickLayer.h"
-#include "engine/Application.h"
-#include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/TransitionScene.h"
 #include "engine/UserDefault.h"
 
 namespace {
 
-void settle() {
-    engine::Director* director = engine::Director::getInstance();
-    for (int i = 0; i < 60 && (!director->getRunningScene() ||
-                               dynamic_cast<engine::TransitionScene*>(director->getRunningScene()));
-         ++i)
-        director->step(1.0f / 60.0f);
-    director->step(1.0f / 60.0f);
-}
+// One frame after the screen has settled.
+void settle() { benchapp::settle(1); }
 
 std::string hostileLayout(int entries) {
     const std::string pad =
@@ -42,18 +29,12 @@ std::string hostileLayout(int entries) {
 }
 
 void BM_OpenCustomJoystickLayout(benchmark::State& state) {
-    engine::Log::setEcho(false);
-    char pattern[] = "/tmp/bench_custom_layout_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(std::string(made ? made : "/tmp") + "/");
-    files->setDefaultResourceRootPath(std::string(KIT_SOURCE_DIR) + "/resources/");
-    if (!engine::runLibraryLoadHook(nullptr)) {
+    benchapp::StartedApp app("bench_custom_layout");
+    if (!app.started()) {
         state.SkipWithError("no start-up entry point");
         return;
     }
-    AppDelegate::heldDelegate()->applicationDidFinishLaunching();
-    settle();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
     engine::UserDefault::getInstance()->setBoolForKey(CustomJoystickLayer::kGuideKey, true);
     const std::string layout = hostileLayout(static_cast<int>(state.range(0)));
     files->writeStringToFile(layout, files->getWritablePath() + CustomJoystickLayer::kFileName);
@@ -67,8 +48,6 @@ void BM_OpenCustomJoystickLayout(benchmark::State& state) {
         settle();
     }
     state.counters["MB"] = static_cast<double>(layout.size()) / 1e6;
-    AppDelegate::releaseHeldDelegate();
-    files->removeDirectory(files->getWritablePath());
 }
 BENCHMARK(BM_OpenCustomJoystickLayout)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
