@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -79,6 +82,8 @@ void BM_Render2000Nodes(benchmark::State& state) {
     }
     state.counters["nodes"] = nodes;
     scene->release();
+    std::remove(picture.c_str());
+    ::rmdir(picture.substr(0, picture.rfind('/')).c_str());
 }
 
 }  // namespace
