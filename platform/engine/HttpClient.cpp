@@ -48,9 +48,10 @@ size_t appendCapped(char* data, size_t size, size_t count, void* target) {
 
 class HttpTransfer : public CurlWorker::Transfer {
 public:
-    HttpTransfer(HttpResponse* response, std::shared_ptr<HttpClient*> client, int connectTimeout,
-                 int readTimeout)
-        : response_(response), client_(std::move(client)) {
+    HttpTransfer(HttpResponse* response, std::shared_ptr<HttpClient*> client,
+                 std::shared_ptr<std::atomic<int>> unanswered, int connectTimeout, int readTimeout)
+        : response_(response), client_(std::move(client)), unanswered_(std::move(unanswered)) {
+        ++*unanswered_;
         const HttpRequest* request = response->getHttpRequest();
         url_ = request->getUrl();
         if (request->getRequestType() == HttpRequest::Type::POST) body_ = request->getRequestData();
@@ -88,6 +89,7 @@ public:
     }
 
     ~HttpTransfer() override {
+        if (response_) --*unanswered_;
         if (easy_) curl_easy_cleanup(easy_);
         if (headers_) curl_slist_free_all(headers_);
         if (response_) response_->release();  // abandoned: on the thread that ends the worker
@@ -115,6 +117,7 @@ public:
         HttpResponse* response = response_;
         response_ = nullptr;
         post(client_, response);
+        --*unanswered_;
     }
 
     // Runs the completion on the engine thread while the client still exists.
@@ -131,6 +134,7 @@ public:
 private:
     HttpResponse* response_;  // one reference, handed on when finished
     std::shared_ptr<HttpClient*> client_;
+    std::shared_ptr<std::atomic<int>> unanswered_;
     std::string url_;
     std::vector<char> body_;
     CURL* easy_ = nullptr;
@@ -165,7 +169,7 @@ void HttpClient::send(HttpRequest* request) {
         return;
     }
     worker_->add(std::unique_ptr<CurlWorker::Transfer>(
-        new HttpTransfer(response, self_, connectTimeout_, readTimeout_)));
+        new HttpTransfer(response, self_, unanswered_, connectTimeout_, readTimeout_)));
 }
 
 }  // namespace engine

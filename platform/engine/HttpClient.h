@@ -5,6 +5,7 @@
 // for a request that fails at once. Only http and https addresses are
 // accepted. A GET may be sent again on a fresh connection when a reused one was found
 // dead; a POST never is: it always opens a connection of its own.
+#include <atomic>
 #include <memory>
 
 #include "engine/HttpRequest.h"
@@ -30,6 +31,9 @@ public:
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
     int getTimeoutForRead() const { return readTimeout_; }
 
+    // Requests sent whose completion is not yet waiting on the run queue (any thread).
+    int requestsUnanswered() const { return unanswered_->load(); }
+
     ~HttpClient();
 
 private:
@@ -37,6 +41,7 @@ private:
 
     std::unique_ptr<CurlWorker> worker_;
     std::shared_ptr<HttpClient*> self_;  // engine thread; null once destroyed
+    std::shared_ptr<std::atomic<int>> unanswered_ = std::make_shared<std::atomic<int>>(0);
     int connectTimeout_ = 30;
     int readTimeout_ = 60;
 };

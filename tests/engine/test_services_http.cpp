@@ -193,6 +193,21 @@ TEST_F(HttpClientTest, CompletionWaitsForTheRunQueue) {
     EXPECT_EQ(seen.calls, 1);
 }
 
+// A request counts as unanswered from its send until its completion waits on the run queue,
+// a refused address not at all; the tests' wait for replies reads this count.
+TEST_F(HttpClientTest, ARequestIsUnansweredUntilItsCompletionIsPosted) {
+    HttpClient* client = HttpClient::getInstance();
+    Seen refused;
+    send(HttpRequest::Type::GET, "ftp://example.invalid/file", &refused);
+    EXPECT_EQ(client->requestsUnanswered(), 0);
+    Seen slow;
+    send(HttpRequest::Type::GET, server_.url("/slow"), &slow);
+    EXPECT_EQ(client->requestsUnanswered(), 1);
+    release_.open();
+    ASSERT_TRUE(netsupport::drainUntil([&] { return slow.calls == 1; }));
+    EXPECT_EQ(client->requestsUnanswered(), 0);
+}
+
 TEST_F(HttpClientTest, ManyRequestsRunAtOnceAndEachCompletesOnce) {
     std::vector<Seen> seen(8);
     for (Seen& s : seen) send(HttpRequest::Type::POST, server_.url("/echo"), &s, "n");

@@ -204,6 +204,9 @@ protected:
         const bool changed = manager()->changeCurScene(state, GameSceneManager::kTransitionMoveIn);
         EXPECT_TRUE(changed || isPanel(state)) << state;
         EXPECT_TRUE(testsupport::settleScenes()) << state;
+        // What a reply opens (the product choice's guide after the privacy check) then has
+        // its second to fade in, however late the server thread answered.
+        testsupport::settleReplies();
         advance(1.0f);
         EXPECT_TRUE(testsupport::settleScenes()) << state;
         engine::Scene* running = director()->getRunningScene();

@@ -9,6 +9,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventKeyboard.h"
 #include "engine/GLView.h"
+#include "engine/HttpClient.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
@@ -143,6 +144,19 @@ bool waitForRunQueue(const std::function<bool()>& predicate, int maxFrames) {
         Director::getInstance()->step(kFrameTime);
     }
     return predicate();
+}
+
+bool settleReplies(int maxFrames) {
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    for (int i = 0; i < maxFrames; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (client->requestsUnanswered() > 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (client->requestsUnanswered() == 0 && engine::engineRunQueue().pending() == 0) return true;
+        Director::getInstance()->step(kFrameTime);
+    }
+    return false;
 }
 
 void EngineFixture::SetUp() { scene_ = setUpEngine(); }

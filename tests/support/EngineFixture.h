@@ -61,6 +61,11 @@ void sendBackKey();
 // Steps frames until the predicate holds, at most maxFrames. Between frames
 // with nothing posted it yields a millisecond so other threads can deliver.
 bool waitForRunQueue(const std::function<bool()>& predicate, int maxFrames = 3000);
+// Lets the screens' HTTP requests be answered as if the server replied at once: before each
+// frame it waits, on the wall clock and without stepping, until no request is on its way,
+// then steps while replies wait to run (at most maxFrames). So what a reply shows has the
+// same driven time behind it on a busy machine as on a quiet one.
+bool settleReplies(int maxFrames = 120);
 
 class EngineFixture : public ::testing::Test {
 protected:
