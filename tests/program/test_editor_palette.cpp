@@ -64,7 +64,9 @@ TEST_F(EditorPalette, EverySampleLiesWholeInsideThePaletteInBothLanguages) {
             for (int tab = 0; tab < static_cast<int>(scene->getMenuGroups().size()); ++tab) {
                 SCOPED_TRACE("model " + std::to_string(model) + " tab " + std::to_string(tab));
                 // The user closes the open tab first, so the next one is in view.
-                if (scene->getOpenTab()) ASSERT_NE(openTab(scene->getOpenTab()->getTag()), nullptr);
+                if (scene->getOpenTab()) {
+                    ASSERT_NE(openTab(scene->getOpenTab()->getTag()), nullptr);
+                }
                 ASSERT_EQ(scene->getOpenTab(), nullptr);
                 ASSERT_NE(openTab(tab), nullptr);
                 engine::ui::Widget* panel = openPanel();

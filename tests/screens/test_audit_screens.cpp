@@ -605,8 +605,9 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
                         box.containsPoint(engine::Vec2(rowBox.getMaxX(), rowBox.getMaxY())))
                 << "entry " << row->getTag() << " row at " << rowBox.origin.x << "," << rowBox.origin.y;
             for (engine::Node* child : row->getChildren()) {
-                if (dynamic_cast<engine::Sprite*>(child) && child->getName().empty() && child->getTag() != row->getTag())
+                if (dynamic_cast<engine::Sprite*>(child) && child->getName().empty() && child->getTag() != row->getTag()) {
                     EXPECT_FALSE(engine::TouchTarget::worldRect(child).intersectsRect(word)) << "entry " << row->getTag();
+                }
             }
         }
     }
