@@ -321,7 +321,7 @@ sim::ControllerConfig desktopController(const Options& options) {
             sensor.kind = 0;
             config.sensors.push_back(sensor);
         }
-        // The laser sensor on the line: kind 3, reading 25 cm.
+        // The laser sensor on the line: kind 3, reading 250 mm.
         sim::SensorReport line;
         line.reg = 0x12;
         line.type = 0x51;
@@ -331,7 +331,7 @@ sim::ControllerConfig desktopController(const Options& options) {
         config.sensors.push_back(line);
         sim::LiveValue distance;
         distance.reg = line.reg;
-        distance.valueLow = 25;
+        distance.valueLow = 250;
         distance.batteryHigh = std::uint8_t(line.batteryMillivolts >> 8);
         distance.batteryLow = std::uint8_t(line.batteryMillivolts & 0xFF);
         config.liveValues.push_back(distance);
