@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "link/panels/BlueAutoConnectLayer.h"
+#include "support/ScreenAudit.h"
 
 #include <set>
 
@@ -96,6 +97,21 @@ TEST_F(SetupTabs, AfterConnectingAndMountingEveryTabListsItsSensors) {
     registers.insert("b");
     registers.insert("12");
     EXPECT_EQ(registers.size(), 14u) << "every register id is unique in the list";
+
+    // What each tab shows is readable, clear of the tabs and on the screen.
+    run(1.5);
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    for (int tab : {NewSensorConfigScene::kMobileTab, NewSensorConfigScene::kSpecialTab,
+                    NewSensorConfigScene::kRealTab, NewSensorConfigScene::kLineTab}) {
+        typesOn(screen, tab);
+        run(1.0);
+        std::vector<std::string> findings = screenaudit::auditTexts(scene);
+        for (const std::string& f : screenaudit::auditCoveredTexts(scene)) findings.push_back(f);
+        for (const std::string& f : screenaudit::auditContrast(scene)) findings.push_back(f);
+        std::string all;
+        for (const std::string& f : findings) all += f + "\n";
+        EXPECT_TRUE(findings.empty()) << "tab " << tab << ":\n" << all;
+    }
 
     // The z axis reads gravity at rest, with its unit.
     typesOn(screen, NewSensorConfigScene::kSpecialTab);
