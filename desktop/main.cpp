@@ -508,9 +508,9 @@ private:
                     names->saveData(controllerAddress_, name);
                 }
                 link->setReSaveName(name);
+                registerPhoneSensorsAfterHandshake();
                 link->connect(controllerAddress_);
                 link->setReSaveID(controllerAddress_);
-                registerPhoneSensorsAfterHandshake();
             }
             if (options_.screen != 0) {
                 GameSceneManager* manager = GameSceneManager::getInstance();
