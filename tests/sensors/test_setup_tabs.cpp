@@ -123,4 +123,35 @@ TEST_F(SetupTabs, AfterConnectingAndMountingEveryTabListsItsSensors) {
     EXPECT_EQ(value->getString(), "980.66 cm/s2");
 }
 
+// Find on the line sensor's card: the controller has the sensor show itself and says so, and
+// the card stops locating without the failure dialog.
+TEST_F(SetupTabs, TheLineSensorAnswersFind) {
+    makeKit();
+    ASSERT_TRUE(sim_->connect());
+    NewSensorConfigScene* screen = openSetup();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(tap(menuButton(screen, "sensorMountBt")));
+    run(3.0);
+    closeDialogs(screen);
+    ASSERT_EQ(typesOn(screen, NewSensorConfigScene::kLineTab), (std::vector<std::string>{"0x51"}));
+    SensorNode* row = rows(screen, NewSensorConfigScene::kLineTab)[0];
+
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    ASSERT_TRUE(tap(row->getLayoutRoot()->getChildByName("sensorSearchBt")));
+    step(1);
+    ASSERT_TRUE(row->getIsSearching());
+    ASSERT_TRUE(showsDialog(scene, "SearchSucceed"));
+    ASSERT_TRUE(confirm(dialogs(scene).back()));
+    run(1.0);
+    EXPECT_FALSE(row->getIsSearching());
+    run(5.0);
+    EXPECT_FALSE(showsDialog(scene, "SearchFailed"));
+    const bool asked = sim_->controller([](sim::SimulatedController& c) {
+        for (const sim::WireFrame& f : c.receivedOf(0x02, 0x06, 0x01))
+            if (f[4] == 0x12 && f[7] == 0x01) return true;
+        return false;
+    });
+    EXPECT_TRUE(asked);
+}
+
 }  // namespace
