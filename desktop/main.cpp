@@ -17,9 +17,11 @@
 // when there is a display, and otherwise says how to get pictures instead.
 // --modules puts simulated wireless motor and servo modules on the air of the mesh stack.
 // --controller connects the simulated controller at start, except on the radar search
-// (--screen 31), where it shows up as a robot to tap. The simulated controller is a kit as
-// a person finds it: a charged battery (--battery sets its reading, 4100 an empty one), three
-// wired sensors plugged (--no-sensors: none), a voice library older than the server's.
+// (--screen 31), where it shows up as a robot to tap; after the handshake the phone's sensors
+// are registered with it, as the connection screens do. The simulated controller is a kit as
+// a person finds it: a charged battery (--battery sets its reading, 4100 an empty one), its
+// built-in sensors, three wired sensors and a line sensor plugged (--no-sensors: none
+// plugged), a voice library older than the server's.
 // --product sets the product type its settings report gives (0 by default; 1 is the kit
 // that has the go-anywhere vehicle mode and so the steering-wheel car).
 //
@@ -294,9 +296,11 @@ void offerDesktopCatalogue(sim::MakerServer& server) {
                       {manual("21", "坦克", "Tank", 1)});
 }
 
-// The simulated controller as a kit out of its box: charged, with wired sensors (a colour
-// sensor at register b, an infrared one at c, a flame sensor at 1a, firmware 1.0.0, which the
-// server's sensor firmware is newer than) and the factory's voice library.
+// The simulated controller as a kit out of its box: charged, with the seven sensors built
+// into a controller (acceleration, gyroscope and tilt at registers c1 to c7), wired sensors
+// (a colour sensor at register b, an infrared one at c, a flame sensor at 1a, firmware 1.0.0,
+// which the server's sensor firmware is newer than), a laser sensor as a line sensor at 12,
+// and the factory's voice library.
 sim::ControllerConfig desktopController(const Options& options) {
     sim::ControllerConfig config;
     config.batteryRaw = static_cast<std::uint16_t>(options.batteryMillivolts);
@@ -304,6 +308,7 @@ sim::ControllerConfig desktopController(const Options& options) {
     config.reportInterval = 0.5;
     config.settings.productType = static_cast<std::uint8_t>(options.productType);
     config.versions.voiceLibrary = sim::VersionBytes::of(1, 1, 0);
+    sim::addBuiltInSensors(config);
     if (options.sensors) {
         const std::pair<std::uint8_t, std::uint8_t> wired[] = {{0x0B, 0x52}, {0x0C, 0x50}, {0x1A, 0x55}};
         std::uint8_t serial = 1;
@@ -316,6 +321,20 @@ sim::ControllerConfig desktopController(const Options& options) {
             sensor.kind = 0;
             config.sensors.push_back(sensor);
         }
+        // The laser sensor on the line: kind 3, reading 250 mm.
+        sim::SensorReport line;
+        line.reg = 0x12;
+        line.type = 0x51;
+        line.serial = {0x51, 0x56, 0x00, 0x00, serial};
+        line.version = sim::VersionBytes::of(1, 0, 0);
+        line.kind = 0x03;
+        config.sensors.push_back(line);
+        sim::LiveValue distance;
+        distance.reg = line.reg;
+        distance.valueLow = 250;
+        distance.batteryHigh = std::uint8_t(line.batteryMillivolts >> 8);
+        distance.batteryLow = std::uint8_t(line.batteryMillivolts & 0xFF);
+        config.liveValues.push_back(distance);
     }
     return config;
 }
@@ -421,6 +440,7 @@ public:
         for (engine::EventListenerCustom* listener : listeners_)
             director->getEventDispatcher()->removeEventListener(listener);
         director->getScheduler()->unscheduleUpdate(this);
+        director->getScheduler()->unschedule("registerPhoneSensors", this);
     }
 
 private:
@@ -429,6 +449,19 @@ private:
         std::cout << "== window closed: saving as going to the background, then ending" << std::endl;
         engine::Application::getInstance()->enterBackground();
         endApp();
+    }
+
+    // What the connection screens do once the controller has shaken hands: the phone's
+    // virtual sensors are registered with it 0.1 s later, so its phone sensors are listed.
+    void registerPhoneSensorsAfterHandshake() {
+        engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+        listeners_.push_back(events->addCustomEventListener("deviceShakeHandle", [this](engine::EventCustom*) {
+            if (phoneSensorsRegistered_) return;
+            phoneSensorsRegistered_ = true;
+            engine::Director::getInstance()->getScheduler()->scheduleOnce(
+                [](float) { BlueService::getInstance()->VirtualCallfun(); }, this, 0.1f, false,
+                "registerPhoneSensors");
+        }));
     }
 
     void snapshot(const std::string& label) {
@@ -475,6 +508,7 @@ private:
                     names->saveData(controllerAddress_, name);
                 }
                 link->setReSaveName(name);
+                registerPhoneSensorsAfterHandshake();
                 link->connect(controllerAddress_);
                 link->setReSaveID(controllerAddress_);
             }
@@ -517,6 +551,7 @@ private:
     bool exitShot_ = false;
     bool started_ = false;
     bool signedIn_ = false;
+    bool phoneSensorsRegistered_ = false;
     const engine::Scene* shown_ = nullptr;
     std::size_t shownChildren_ = 0;
     std::vector<engine::EventListenerCustom*> listeners_;

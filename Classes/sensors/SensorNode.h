@@ -128,6 +128,8 @@ private:
     // Shows `dialog` as the update dialog, on the running scene.
     void showUpdateDialog(PopMenu* dialog);
     void startTransfer();
+    // Where the update badge stands on the card, and how large it is drawn.
+    void placeUpdateBadge(engine::ui::Button* badge);
 
     Sensor m_sensor;
     int m_currentSensorIndex = 0;

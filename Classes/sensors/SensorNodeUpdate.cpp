@@ -98,8 +98,7 @@ void SensorNode::addUpdateSensorUi(Sensor sensor) {
         engine::ui::Button::create(skin("btn_updateSensor.png"), skin("btn_updateSensor.png"));
     if (!button) return;
     button->setName("sensorUpdateBt");
-    button->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
-    button->setPosition(engine::Vec2(1.0f, 0.0f));
+    placeUpdateBadge(button);
     // It lies over the row's picture button: a press on it must not open the live panel too.
     button->setSwallowTouches(true);
     button->addTouchEventListener(
@@ -124,6 +123,28 @@ void SensorNode::addUpdateSensorUi(Sensor sensor) {
     }
     m_updateButton = button;
     m_updateShown = false;
+}
+
+// In the card's top strip, right of the battery figure and level with it: on the card's
+// corner (1, 0) it crossed the card's lower-left edge and lay over Find and Delete. The strip
+// beside the figure is narrower than the badge, so the badge is drawn smaller to fit it.
+void SensorNode::placeUpdateBadge(engine::ui::Button* badge) {
+    constexpr float kMargin = 4.0f;
+    // Half the width of the widest battery figure, "100%", at its 14 points.
+    constexpr float kBatteryHalfWidth = 20.0f;
+    engine::Node* card = m_root ? m_root->getChildByName("sensorBg") : nullptr;
+    engine::Node* battery = m_root ? m_root->getChildByName("batteryNum") : nullptr;
+    badge->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+    if (!card || !battery) {
+        badge->setPosition(engine::Vec2(1.0f, 0.0f));
+        return;
+    }
+    const engine::Rect box = card->getBoundingBox();
+    const float right = box.getMaxX() - kMargin;
+    const float left = battery->getPositionX() + kBatteryHalfWidth + kMargin;
+    const float width = badge->getContentSize().width;
+    if (width > 0.0f && right - left < width) badge->setScale((right - left) / width);
+    badge->setPosition(engine::Vec2(right, battery->getPositionY()));
 }
 
 void SensorNode::showUpdateBg() {

@@ -63,6 +63,28 @@ double PhoneAnswer::number() const {
     return double(whole) + double(hundredths) / 100.0;
 }
 
+void addBuiltInSensors(ControllerConfig& config) {
+    constexpr std::uint8_t kFirstType = 0x33;
+    constexpr std::uint8_t kFirstRegister = 0xC1;
+    constexpr std::uint8_t kAccelerationZ = 0x35;
+    for (std::uint8_t i = 0; i < 7; ++i) {
+        SensorReport sensor;
+        sensor.reg = std::uint8_t(kFirstRegister + i);
+        sensor.type = std::uint8_t(kFirstType + i);
+        sensor.version = config.versions.firmware;
+        sensor.kind = 0x02;
+        config.builtInSensors.push_back(sensor);
+        LiveValue reading;
+        reading.reg = sensor.reg;
+        if (sensor.type == kAccelerationZ) {
+            reading.valueHigh = 980 >> 8;
+            reading.valueLow = 980 & 0xFF;
+            reading.hundredths = 66;
+        }
+        config.liveValues.push_back(reading);
+    }
+}
+
 ChunkPolicy ChunkPolicy::wholeFrames() { return ChunkPolicy{}; }
 
 ChunkPolicy ChunkPolicy::fixed(std::size_t size) {

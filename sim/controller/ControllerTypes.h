@@ -184,6 +184,15 @@ struct ControllerConfig {
     BalanceParameters balance;
     double cubeMoveSeconds = 0.2;  // from a cube motor frame to its move-done report
     std::vector<SensorReport> sensors;  // wired sensors reported on registration
+    // The controller's own sensors (kind 2), reported with the wired ones; no table or unplugging
+    // removes them. Empty for a controller without them.
+    std::vector<SensorReport> builtInSensors;
 };
+
+// The seven sensors built into the controller, types 0x33 to 0x39 (acceleration x, y, z,
+// gyroscope x, y, z, tilt) on registers 0xC1 to 0xC7, the block below the controller's own
+// register 0xC8, and their readings at rest: gravity on z (980.66 cm/s2), no turn, no tilt.
+// Added to `config` (its built-in sensors and live values).
+void addBuiltInSensors(ControllerConfig& config);
 
 }  // namespace sim

@@ -38,6 +38,7 @@ SimulatedController::SimulatedController(ControllerConfig config) : config_(std:
     const std::int64_t report = toMicros(config_.reportInterval);
     reportUs_ = report > 0 ? std::max(report, kMinPaceUs) : 0;
     sensors_ = config_.sensors;
+    builtIn_ = config_.builtInSensors;
     const ControllerVersions& v = config_.versions;
     installed_ = {{kFirmwareGroup, kMainDevice, 0, v.firmware},
                   {kFirmwareGroup, kVoiceDevice, 0, v.voiceModule},
@@ -195,12 +196,33 @@ void SimulatedController::emitReports() {
         const bool set = std::any_of(config_.liveValues.begin(), config_.liveValues.end(),
                                      [&s](const LiveValue& v) { return v.reg == s.reg; });
         if (set) continue;
-        LiveValue v;
-        v.reg = s.reg;
-        v.batteryHigh = std::uint8_t(s.batteryMillivolts >> 8);
-        v.batteryLow = std::uint8_t(s.batteryMillivolts & 0xFF);
-        emit(v.frame());
+        emit(idleReading(s).frame());
     }
+}
+
+LiveValue SimulatedController::idleReading(const SensorReport& sensor) {
+    LiveValue v;
+    v.reg = sensor.reg;
+    v.batteryHigh = std::uint8_t(sensor.batteryMillivolts >> 8);
+    v.batteryLow = std::uint8_t(sensor.batteryMillivolts & 0xFF);
+    return v;
+}
+
+void SimulatedController::handleStateRequest(const WireFrame& f) {
+    const std::uint8_t reg = f[4];
+    std::optional<LiveValue> reading;
+    for (const LiveValue& v : config_.liveValues) {
+        if (v.reg == reg) reading = v;
+    }
+    if (!reading) {
+        for (const SensorReport& s : sensors_) {
+            if (s.reg == reg) reading = idleReading(s);
+        }
+    }
+    if (!reading) return;  // nothing on that register answers
+    // Asked to show itself (b7 1), the sensor signals and says so in b17.
+    if (f[7] == 0x01) reading->state = 0x01;
+    emit(reading->frame());
 }
 
 void SimulatedController::emitError(std::uint8_t code, std::uint8_t b5, std::uint8_t b6, std::uint8_t b7) {
@@ -481,6 +503,8 @@ void SimulatedController::handle(const WireFrame& f) {
         handleRegistration(false);
     } else if (f.is(0x02, 0x06, 0x00)) {
         phoneAnswers_.push_back(PhoneAnswer{f[4], f});
+    } else if (f.is(0x02, 0x06, 0x01)) {
+        handleStateRequest(f);
     } else {
         handleSetting(f);
     }
@@ -575,9 +599,10 @@ void SimulatedController::handleGroupEnd(const WireFrame& f) {
                     }
                 }
             } else {
+                // The controller's own sensors are not plugged: listed or not, they stay.
                 std::vector<SensorReport> kept;
                 for (const WireFrame& e : table_.entries) {
-                    if (e[17] != 0x01) kept.push_back(SensorReport::fromFrame(e));
+                    if (e[17] != 0x01 && !isBuiltIn(e[4])) kept.push_back(SensorReport::fromFrame(e));
                 }
                 sensors_ = std::move(kept);
             }
@@ -620,8 +645,13 @@ void SimulatedController::handleRegistration(bool registerAll) {
     if (registerAll) phoneRegisters_.clear();
     emit(WireFrame::make(0x01, 0x03, 0x00));
     for (const SensorReport& s : sensors_) emit(s.frame());
+    for (const SensorReport& s : builtIn_) emit(s.frame());
     emit(WireFrame::make(0x01, 0x03, 0x01));
     if (registerAll) emitError(5, 0, 0, 5);
+}
+
+bool SimulatedController::isBuiltIn(std::uint8_t reg) const {
+    return std::any_of(builtIn_.begin(), builtIn_.end(), [reg](const SensorReport& s) { return s.reg == reg; });
 }
 
 std::uint8_t SimulatedController::assignPhoneRegister(std::uint8_t type) {
@@ -631,7 +661,8 @@ std::uint8_t SimulatedController::assignPhoneRegister(std::uint8_t type) {
         const auto r = std::uint8_t(reg);
         if (r == kBatteryRegister || r == kSpeedRegister) continue;
         const bool wired =
-            std::any_of(sensors_.begin(), sensors_.end(), [r](const SensorReport& s) { return s.reg == r; });
+            std::any_of(sensors_.begin(), sensors_.end(), [r](const SensorReport& s) { return s.reg == r; }) ||
+            isBuiltIn(r);
         const bool phone = std::any_of(phoneRegisters_.begin(), phoneRegisters_.end(),
                                        [r](const auto& p) { return p.second == r; });
         if (!wired && !phone) {

@@ -45,9 +45,14 @@ namespace sim {
 //   (x 0) leaves only the listed wired sensors, a removal table (x 3) drops
 //   the listed ones; either ends with the error frame code 5, b7 4 (success).
 // - Register (05 01 00) forgets the phone registers and reports the wired
-//   sensors as 01 03 00, one 05 00 00 each, 01 03 01, then code 5 with b7 5
-//   (after which the app sends its virtual sensors again). Add new sensors
-//   (05 02 00) reports the same without the outcome.
+//   sensors and then its built-in ones as 01 03 00, one 05 00 00 each, 01 03
+//   01, then code 5 with b7 5 (after which the app sends its virtual sensors
+//   again). Add new sensors (05 02 00) reports the same without the outcome.
+//   Built-in sensors keep their registers: no table drops them and no phone
+//   sensor gets one of them.
+// - A sensor state request (02 06 01, b4 register) is answered at once with
+//   that register's reading (02 06 00), b17 1 when b7 asked the sensor to
+//   show itself; a register with nothing on it gets no answer.
 // - Phone-value requests and variable reports go out only while a program
 //   runs; the phone's 02 06 00 answers are kept.
 // - Each write must be exactly one frame; anything else, and a frame whose
@@ -182,6 +187,7 @@ public:
     // Registration.
     std::uint8_t confirmedEntries() const { return confirmed_; }
     const std::vector<SensorReport>& sensors() const { return sensors_; }
+    const std::vector<SensorReport>& builtInSensors() const { return builtIn_; }
     // Sensors plugged, moved and unplugged while the controller runs (SimulatedControllerSensors.cpp).
     // A plugged sensor is reported at the next mount or register; one on the same register
     // is replaced. Unplugging reports the removal (05 03 00) at once when connected; moving
@@ -265,6 +271,9 @@ private:
     bool longFramesOn() const { return config_.allowLongFrames && mode_ == 2; }
     void endLinkState();
     std::uint8_t assignPhoneRegister(std::uint8_t type);
+    bool isBuiltIn(std::uint8_t reg) const;
+    void handleStateRequest(const WireFrame& frame);
+    static LiveValue idleReading(const SensorReport& sensor);
     void reject(const std::uint8_t* data, std::size_t length, const char* reason);
 
     ControllerConfig config_;
@@ -296,6 +305,7 @@ private:
     Table table_;
     std::uint8_t confirmed_ = 0;
     std::vector<SensorReport> sensors_;
+    std::vector<SensorReport> builtIn_;
     bool answersRegistration_ = true;
     std::map<std::uint8_t, std::uint8_t> phoneRegisters_;  // type -> register
     std::vector<PhoneAnswer> phoneAnswers_;

@@ -12,6 +12,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
+#include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
 #include "support/EngineFixture.h"
 #include "support/JavaRecorder.h"
@@ -175,6 +176,45 @@ TEST_F(RowUpdate, TheBadgesMarkAndWordsDoNotOverlap) {
     EXPECT_TRUE(inside.containsPoint(mark->getBoundingBox().origin));
     EXPECT_GE(words->getBoundingBox().getMinX(), 0.0f);
     EXPECT_LE(words->getBoundingBox().getMaxX(), inside.getMaxX());
+}
+
+// The badge as drawn lies inside its card, clear of the card's texts and of its buttons,
+// for a wired sensor with its battery figure, the colour sensor with its reading and a line
+// sensor.
+TEST_F(RowUpdate, TheBadgeLiesInsideItsCardClearOfItsTextsAndButtons) {
+    struct Case {
+        const char* type;
+        const char* kind;
+    };
+    for (const Case& c : {Case{"0x55", "00"}, Case{"0x52", "00"}, Case{"0x55", "03"}}) {
+        Sensor sensor = fireSensor("v1.2.3", c.kind);
+        sensor.typeText = c.type;
+        sensor.batteryText = "100";
+        ConfigDataManager* config = ConfigDataManager::getInstance();
+        (std::string(c.kind) == "03" ? config->getSensorCableUpdateMap() : config->getSensorUpdateMap())[c.type] =
+            "1.10.0";
+        SensorNode* row = makeRow(sensor, "");
+        engine::ui::Button* badge = row->getUpdateButton();
+        ASSERT_NE(badge, nullptr) << c.type << " " << c.kind;
+        ASSERT_TRUE(badge->isVisible());
+        engine::Node* root = row->getLayoutRoot();
+        const engine::Rect drawn = engine::TouchTarget::worldRect(badge);
+        const engine::Rect card = engine::TouchTarget::worldRect(root->getChildByName("sensorBg"));
+        EXPECT_GE(drawn.getMinX(), card.getMinX()) << c.type << " " << c.kind;
+        EXPECT_LE(drawn.getMaxX(), card.getMaxX()) << c.type << " " << c.kind;
+        EXPECT_GE(drawn.getMinY(), card.getMinY()) << c.type << " " << c.kind;
+        EXPECT_LE(drawn.getMaxY(), card.getMaxY()) << c.type << " " << c.kind;
+        for (engine::Node* child : root->getChildren()) {
+            if (child == badge || !child->isVisible()) continue;
+            auto* words = dynamic_cast<engine::ui::Text*>(child);
+            const bool button = dynamic_cast<engine::ui::Button*>(child) && child->getName() != "sensorBt";
+            if (!(words && !words->getString().empty()) && !button) continue;
+            EXPECT_FALSE(drawn.intersectsRect(engine::TouchTarget::worldRect(child)))
+                << c.type << " " << c.kind << ": over " << child->getName();
+        }
+        // The words stay readable: drawn at 12 points or more.
+        EXPECT_GE(badge->getScale() * 20.0f, 12.0f);
+    }
 }
 
 TEST_F(RowUpdate, TheButtonFollowsTheWorkingLook) {

@@ -445,3 +445,99 @@ TEST_F(SimControllerRegistration, AddNewSensorsReportsWithoutAnOutcome) {
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(countErrors(sent), 0u);
 }
+
+// ---- the controller's own sensors and state requests -----------------------------------
+
+class SimControllerBuiltIn : public SimControllerRegistration {
+protected:
+    void makeWithBuiltIn() {
+        ControllerConfig cfg = quietConfig();
+        cfg.sensors = {wired(1, 0x52), wired(2, 0x72)};
+        sim::addBuiltInSensors(cfg);
+        make(cfg);
+    }
+    static WireFrame stateRequest(std::uint8_t reg, std::uint8_t show) {
+        return WireFrame::make(0x02, 0x06, 0x01, {reg, 0, 0, show});
+    }
+};
+
+TEST_F(SimControllerBuiltIn, RegisterReportsTheSevenBuiltInSensorsAfterTheWiredOnes) {
+    makeWithBuiltIn();
+    const auto sent = pump({WireFrame::make(0x05, 0x01, 0x00)});
+    ASSERT_EQ(sent.size(), 12u);
+    EXPECT_TRUE(sent[0].is(0x01, 0x03, 0x00));
+    EXPECT_EQ(sent[1], wired(1, 0x52).frame());
+    EXPECT_EQ(sent[2], wired(2, 0x72).frame());
+    // Acceleration x, y, z, gyroscope x, y, z, tilt: 51 to 57, kind 2, registers C1 to C7.
+    for (int i = 0; i < 7; ++i) {
+        const WireFrame& f = sent[3 + i];
+        EXPECT_TRUE(f.is(0x05, 0x00, 0x00)) << i;
+        EXPECT_EQ(f[4], 0xC1 + i) << i;
+        EXPECT_EQ(f[5], 51 + i) << i;
+        EXPECT_EQ(f[17], 0x02) << i;
+        EXPECT_TRUE(f.valid()) << i;
+    }
+    EXPECT_TRUE(sent[10].is(0x01, 0x03, 0x01));
+    EXPECT_EQ(sent[11], WireFrame::make(0x01, 0x04, 0x00, {5, 0, 0, 5}));
+
+    // Adding new sensors reports them the same way.
+    const auto added = pump({WireFrame::make(0x05, 0x02, 0x00)});
+    ASSERT_EQ(added.size(), 11u);
+    EXPECT_EQ(added[3][5], 0x33);
+    EXPECT_EQ(added[9][5], 0x39);
+}
+
+TEST_F(SimControllerBuiltIn, RegistersAreUniqueAcrossWiredBuiltInAndPhoneSensors) {
+    ControllerConfig cfg = quietConfig();
+    cfg.sensors = {wired(1, 0x52), wired(2, 0x72)};
+    sim::SensorReport own;
+    own.reg = 3;
+    own.type = 0x39;
+    own.kind = 0x02;
+    cfg.builtInSensors = {own};
+    make(cfg);
+    const auto sent = pump(virtualTable({0x8C, 0x8D}));
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0][4], 4) << "3 is the tilt sensor's";
+    EXPECT_EQ(sent[1][4], 5);
+}
+
+TEST_F(SimControllerBuiltIn, NoTableRemovesTheBuiltInSensors) {
+    makeWithBuiltIn();
+    std::vector<WireFrame> replies;
+    // A keep table that lists one wired sensor and one built-in one, as the app's save does.
+    sim::SensorReport tilt = controller->builtInSensors().back();
+    runTablePump(keepTable({wired(1, 0x52), tilt}, false), 8, &replies);
+    ASSERT_EQ(controller->sensors().size(), 1u) << "the tilt sensor is not plugged in";
+    EXPECT_EQ(controller->sensors()[0].reg, 1);
+    replies.clear();
+    runTablePump(keepTable({tilt}, true), 6, &replies);
+    EXPECT_EQ(controller->builtInSensors().size(), 7u);
+    const auto sent = pump({WireFrame::make(0x05, 0x02, 0x00)});
+    EXPECT_EQ(sent.size(), 10u) << "start, one wired, seven built-in, end";
+}
+
+TEST_F(SimControllerBuiltIn, AStateRequestIsAnsweredWithTheRegistersReading) {
+    makeWithBuiltIn();
+    // The z axis at rest reads gravity: 980 and 66 hundredths.
+    send(stateRequest(0xC3, 0));
+    auto sent = withoutIdle(take());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].is(0x02, 0x06, 0x00));
+    EXPECT_EQ(sent[0][4], 0xC3);
+    EXPECT_EQ((sent[0][5] << 8) | sent[0][6], 980);
+    EXPECT_EQ(sent[0][7], 66);
+    EXPECT_EQ(sent[0][17], 0);
+
+    // Asked to show itself, a wired sensor answers with b17 1 and its battery.
+    send(stateRequest(1, 1));
+    sent = withoutIdle(take());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][4], 1);
+    EXPECT_EQ(sent[0][17], 1);
+    EXPECT_EQ((sent[0][8] << 8) | sent[0][9], 4000);
+
+    // Nothing on register 0x40.
+    send(stateRequest(0x40, 1));
+    EXPECT_TRUE(withoutIdle(take()).empty());
+}
