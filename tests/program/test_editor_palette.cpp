@@ -5,6 +5,7 @@
 #include "EditorTestKit.h"
 
 #include "engine/TouchTarget.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -224,6 +225,42 @@ TEST_F(EditorPalette, TheOpenPaletteLiesOverTheCanvasBlocksUnderIt) {
     EXPECT_EQ(wide->getCurState(), eElementStateDragging) << "the sample drawn over the block takes the finger";
     testsupport::touchEnded(engine::Vec2(700.0f, 150.0f));
     step();
+}
+
+// Between and beside the samples the open palette shows its own backdrop, not the canvas.
+TEST_F(EditorPalette, ABlockUnderTheOpenPaletteDoesNotShowBetweenItsSamples) {
+    ProgrammingScene* scene = openEditor();
+    ASSERT_NE(openTab(1), nullptr);
+    ElementBase* variable = sample("VariableE");
+    ASSERT_NE(variable, nullptr);
+    const engine::Rect palette = worldRect(scene->getLvMenu());
+    const engine::Rect first = blockWorldRect(variable);
+    // Right of the short first sample, inside the widened palette.
+    const engine::Vec2 spot(first.getMaxX() + 120.0f, first.getMidY());
+    ASSERT_TRUE(palette.containsPoint(spot));
+    for (ElementBase* s : samples()) ASSERT_FALSE(blockWorldRect(s).containsPoint(spot)) << s->getElementType();
+    ElementBase* loose = ElementBase::createWithType("DeltaTimeE");
+    ASSERT_NE(loose, nullptr);
+    engine::Node* canvas = scene->getNodeProgrammingBg();
+    canvas->addChild(loose);
+    loose->setAllCurState(eElementStateLoose);
+    const engine::Rect r = blockWorldRect(loose);
+    loose->setPosition(loose->getPosition() + canvas->convertToNodeSpace(spot) -
+                       canvas->convertToNodeSpace(engine::Vec2(r.getMidX(), r.getMidY())));
+    step();
+    ASSERT_TRUE(blockWorldRect(loose).containsPoint(spot));
+    const engine::render::Image shown = engine::render::SceneRenderer().renderRunningScene();
+    ASSERT_FALSE(shown.empty());
+    const float height = engine::Director::getInstance()->getVisibleSize().height;
+    const engine::render::Pixel at = shown.pixel(static_cast<int>(spot.x), static_cast<int>(height - spot.y));
+    // Closed, the palette shows the block there again.
+    ASSERT_NE(openTab(1), nullptr);
+    const engine::render::Image closed = engine::render::SceneRenderer().renderRunningScene();
+    const engine::render::Pixel block = closed.pixel(static_cast<int>(spot.x), static_cast<int>(height - spot.y));
+    EXPECT_FALSE(at.r == block.r && at.g == block.g && at.b == block.b)
+        << "the block shows through the open palette";
+    // The backdrop is darker than any block face.
+    EXPECT_LT(std::max({at.r, at.g, at.b}), 60);
 }
 
 TEST_F(EditorPalette, ASampleTakenBeyondTheNarrowPaletteIsAFullSizeBlockHeldWhereTheFingerTookIt) {
