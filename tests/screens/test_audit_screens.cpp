@@ -45,6 +45,7 @@
 #include "net/NetTestKit.h"
 #include "program/ProgrammingData.h"
 #include "program/editor/ProgrammingArchiveScene.h"
+#include "program/editor/ProgrammingScene.h"
 #include "screens/GuideBuildLayer.h"
 #include "sensors/NewSensorConfigScene.h"
 #include "screens/GuideBuildLayer.h"
@@ -498,6 +499,65 @@ TEST_F(ScreenAuditTest, TheAuditReportsCoveredFaintOffScreenAndStillFaults) {
     EXPECT_NE(lit.find("brightWords: text \"Bright words\" stays bright above the shade"), std::string::npos) << lit;
     EXPECT_EQ(lit.find("ownWords"), std::string::npos) << lit;
     EXPECT_EQ(lit.find("underWords"), std::string::npos) << lit;
+}
+
+// The block editor's palette one tab after another, each open over the canvas.
+TEST_P(EveryScreen, BlockEditorPalettesCanBeSeenReadAndPressed) {
+    prepare(GetParam());
+    std::map<std::string, std::vector<std::string>> findings;
+    engine::Node* root = enter(StateProgrammingScene);
+    ASSERT_NE(root, nullptr);
+    ProgrammingScene* editor = GameSceneManager::getInstance()->getCurProgrammingScene();
+    ASSERT_NE(editor, nullptr);
+    // By design: the open palette lies over the canvas (the program shows again when the tab
+    // closes, and over the palette while a block is dragged); the board blocks keep their
+    // unused value boxes at scale 0. Left to the blocks' faces: the key block's key name is
+    // drawn at 45 points, taller than its box, on the canvas too.
+    auto byDesign = [](const std::string& line) {
+        const std::string palette = "Scene#0/ProgrammingScene/Panel_menu/Node_1/ListView_1";
+        const std::string canvas = "Scene#0/ProgrammingScene/node_programmingBg/";
+        return (line.rfind(palette, 0) == 0 && line.find(": covers text ") != std::string::npos &&
+                line.find(" of " + canvas) != std::string::npos) ||
+               (line.rfind(canvas, 0) == 0 && line.find(": covered by " + palette) != std::string::npos) ||
+               (line.find("/BoardSensorNode/") != std::string::npos &&
+                line.find(": touchable without size") != std::string::npos) ||
+               (line.find("/VarAssignmentNode/img_operationFrame/btn_number: text \"null\"") != std::string::npos &&
+                line.find("does not fit its box") != std::string::npos);
+    };
+    for (int tab = 0; tab < static_cast<int>(editor->getMenuGroups().size()); ++tab) {
+        engine::ui::Widget* button = nullptr;
+        for (engine::ui::Widget* item : editor->getLvMenu()->getItems()) {
+            if (item->getTag() == tab && item->getName() != ProgrammingScene::kMenuItemName) button = item;
+        }
+        ASSERT_NE(button, nullptr) << tab;
+        // The list starts from its top for each tab; opening a tab scrolls it to the top.
+        editor->getLvMenu()->jumpToTop();
+        step();
+        ASSERT_TRUE(testsupport::tapNode(button)) << tab;
+        advance(0.5f);
+        const std::string where = "block palette " + std::to_string(tab);
+        std::vector<std::string>& lines = findings[where];
+        for (const std::string& line : screenaudit::auditCoveredTexts(root)) {
+            if (!byDesign(line)) lines.push_back(line);
+        }
+        for (const std::string& line : screenaudit::auditContrast(root)) lines.push_back(line);
+        for (const std::string& line : screenaudit::auditTouchables(root)) {
+            if (!byDesign(line)) lines.push_back(line);
+        }
+        for (const std::string& line : screenaudit::auditTexts(root)) {
+            if (!byDesign(line)) lines.push_back(line);
+        }
+        for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+        if (lines.empty()) findings.erase(where);
+        // Closed again by its own tab.
+        editor->getLvMenu()->jumpToTop();
+        step();
+        ASSERT_TRUE(testsupport::tapNode(button)) << tab;
+        advance(0.5f);
+    }
+    // Left for the main menu, so the editor goes with this test's engine.
+    enter(StateMainScene);
+    EXPECT_TRUE(findings.empty()) << report(findings);
 }
 
 // The card editor's palettes one tab after another, the custom-variable card's naming

@@ -60,6 +60,7 @@ public:
     engine::Node* getNodeProgrammingBg() const override { return scene->getNodeProgrammingBg(); }
     engine::Node* getNodeDeleteElement() const override { return scene->getNodeDeleteElement(); }
     ElementBase* getNodeBeginElement() const override { return scene->getNodeBeginElement(); }
+    engine::Node* getPaletteArea() const override { return scene->getLvMenu(); }
     void setLvMenuBgVisible(bool visible) override { scene->setLvMenuBgVisible(visible); }
     void startDeleteAction() override { scene->startDeleteAction(); }
     void stopDeleteAction() override { scene->stopDeleteAction(); }

@@ -55,6 +55,8 @@ public:
         virtual engine::Node* getNodeProgrammingBg() const = 0;
         virtual engine::Node* getNodeDeleteElement() const = 0;
         virtual ElementBase* getNodeBeginElement() const = 0;
+        // The palette list: a block let go over it is deleted, as on the delete area.
+        virtual engine::Node* getPaletteArea() const = 0;
         virtual void setLvMenuBgVisible(bool visible) = 0;
         virtual void startDeleteAction() = 0;
         virtual void stopDeleteAction() = 0;

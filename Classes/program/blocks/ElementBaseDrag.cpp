@@ -51,6 +51,15 @@ const engine::AffineTransform& cachedToWorld(const engine::Node* node) {
     return *above;
 }
 
+// The palette is drawn over the canvas: a block let go there would lie hidden under it.
+bool overPalette(const ElementBase::Editor& scene, const engine::Touch* touch) {
+    engine::Node* area = scene.getPaletteArea();
+    if (!area || !touch) return false;
+    const engine::Vec2 inArea = area->convertToNodeSpace(touch->getLocation());
+    const engine::Size size = area->getContentSize();
+    return engine::Rect(0.0f, 0.0f, size.width, size.height).containsPoint(inArea);
+}
+
 }  // namespace
 
 ElementBase::DragSearch::DragSearch() {
@@ -233,14 +242,14 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
             if (node && node->getProConditionElement()) node->getProConditionElement()->refreshData();
         }
     }
-    if (!found && isDelete(scene->getNodeDeleteElement(), min, max)) {
+    if (!found && (isDelete(scene->getNodeDeleteElement(), min, max) || overPalette(*scene, touch))) {
         scene->startDeleteAction();
     } else {
         scene->stopDeleteAction();
     }
 }
 
-void ElementBase::onTouchEndedOrC(engine::Touch*, engine::Event*) {
+void ElementBase::onTouchEndedOrC(engine::Touch* touch, engine::Event*) {
     unschedule(kHoldKey);
     Editor* scene = editorProvider() ? editorProvider()() : nullptr;
     if (scene) scene->setLvMenuBgVisible(true);
@@ -275,7 +284,7 @@ void ElementBase::onTouchEndedOrC(engine::Touch*, engine::Event*) {
         destroyed = getParent() == nullptr;
     }
     if (!found && !destroyed) {
-        if (isDelete(scene->getNodeDeleteElement(), min, max)) {
+        if (isDelete(scene->getNodeDeleteElement(), min, max) || overPalette(*scene, touch)) {
             removeFromParentAndCleanup(true);
         } else {
             setAllCurState(eElementStateLoose);

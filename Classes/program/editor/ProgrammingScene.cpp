@@ -16,6 +16,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchAllAtOnce.h"
 #include "engine/FileUtils.h"
+#include "engine/LayerColor.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
 #include "engine/Touch.h"
@@ -37,9 +38,15 @@ constexpr float kSlideSeconds = 0.3f;
 constexpr float kMoreSeconds = 0.2f;
 constexpr float kTintSeconds = 0.2f;
 constexpr float kScrollSeconds = 0.1f;
-// Palette samples stand 20 in from the left; a wider one is shrunk to keep this much clear on the right.
+// Palette samples stand 20 in from the left with this much clear on their right.
 constexpr float kSampleLeft = 20.0f;
 constexpr float kSampleRight = 10.0f;
+// A wide sample is shrunk no further than this, so its texts stay readable; the open group
+// widens the list over the canvas to hold it instead.
+constexpr float kSampleMinScale = 0.5f;
+// Kept clear between the widened list and the canvas tools at the right edge.
+constexpr float kToolsGap = 10.0f;
+const engine::Color4B kPaletteBackdrop(30, 32, 38, 255);
 constexpr float kTitleMargin = 20.0f;
 constexpr float kBarDrop = 110.0f;
 constexpr float kCornerDistance = 55.0f;
@@ -185,8 +192,8 @@ void ProgrammingScene::initUI() {
     m_lvMenu = child<engine::ui::ListView>(m_menuNode, "ListView_1");
     if (m_lvMenu) m_menuWidth = m_lvMenu->getContentSize().width;
     if (m_menuNode) {
-        onEnd(dynamic_cast<engine::ui::Widget*>(m_menuNode->getChildByName("Button_1")),
-              std::bind(&ProgrammingScene::onTouchMoveMenu, this, _1, _2));
+        m_collapseButton = dynamic_cast<engine::ui::Widget*>(m_menuNode->getChildByName("Button_1"));
+        onEnd(m_collapseButton, std::bind(&ProgrammingScene::onTouchMoveMenu, this, _1, _2));
     }
     if (auto* bg = child<engine::ui::ImageView>(root, "bg")) {
         bg->setVisible(false);
@@ -194,6 +201,13 @@ void ProgrammingScene::initUI() {
             addChild(copy, 0);
             adapt->setFillScreen(copy);
         }
+    }
+    // The palette is drawn over the canvas on a backdrop of its own, so blocks panned under
+    // it show neither through nor over its texts.
+    if (m_menuNode && m_lvMenu) {
+        m_paletteBackdrop = engine::LayerColor::create(kPaletteBackdrop);
+        m_paletteBackdrop->setPosition(m_lvMenu->getPosition());
+        m_menuNode->addChild(m_paletteBackdrop, -1);
     }
     engine::Node* line = root->findChildByName("Image_2");
     if (auto* image = dynamic_cast<engine::ui::ImageView*>(line)) m_groupBackground = image->getRenderFile();
@@ -231,6 +245,7 @@ void ProgrammingScene::initUI() {
     for (const char* name : {"btn_add", "btn_minus", "btn_resetPos", "btn_clear"}) {
         if (engine::Node* node = root->findChildByName(name)) node->setLocalZOrder(kCanvasToolsZ);
     }
+    if (panelMenu) panelMenu->setLocalZOrder(kPaletteZ);
 
     // Placement on the visible area.
     root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -245,6 +260,7 @@ void ProgrammingScene::initUI() {
         const float notch = static_cast<float>(BlueService::getInstance()->getLiuHaiPixel());
         panelMenu->setPosition(adapt->getToLTInByDis(panelMenu, notch, kBarDrop, 3));
     }
+    if (m_menuNode) m_menuHomeX = m_menuNode->getPositionX();
     if (engine::Node* back = root->findChildByName("btn_return")) {
         back->setPosition(adapt->getToLTInByDis(back, kCornerDistance, kCornerDistance, 1));
     }
@@ -259,6 +275,8 @@ void ProgrammingScene::initUI() {
         m_runButton->setPosition(adapt->getToRBInByDis(m_runButton, 20, -1, 4));
         m_runButton->setPosition(adapt->getToRBInByRatio(m_runButton, -1, 0.04f, 4));
     }
+    m_paletteRoom = paletteRoom(root);
+    setListWidth(m_menuWidth);
     // A third of the way in rather than past the middle: at the opening zoom a first loop
     // hung under the start block is some 420 points wide, and from the middle its value
     // field ran under the zoom buttons at the right edge.
@@ -424,6 +442,7 @@ void ProgrammingScene::onTouchChangeMenu(engine::Ref* sender, TouchEventType eve
             break;
         }
     }
+    setListWidth(m_menuWidth);
 }
 
 void ProgrammingScene::changeMenu(engine::ui::Layout* tab) {
@@ -443,7 +462,10 @@ void ProgrammingScene::changeMenu(engine::ui::Layout* tab) {
     m_openTab = tab;
     if (engine::Node* button = tab->getChildByName("Button_1")) button->setVisible(true);
     const long index = m_lvMenu->getIndex(tab);
-    m_lvMenu->insertCustomItem(getMenuLayoutEs(tab->getTag()), static_cast<std::size_t>(index + 1));
+    engine::ui::Layout* samples = getMenuLayoutEs(tab->getTag());
+    // Open, the list is as wide as its samples: it lies over the canvas beside it.
+    setListWidth(samples->getContentSize().width);
+    m_lvMenu->insertCustomItem(samples, static_cast<std::size_t>(index + 1));
     m_lvMenu->scheduleOnce(
         [this, tab](float) {
             if (!m_lvMenu) return;
@@ -470,24 +492,31 @@ void ProgrammingScene::changeMenu(engine::ui::Layout* tab) {
 engine::ui::Layout* ProgrammingScene::getMenuLayoutEs(int group) {
     engine::ui::Layout* layout = engine::ui::Layout::create();
     layout->setName(kMenuItemName);
-    const float width = m_lvMenu ? m_lvMenu->getContentSize().width : 0.0f;
-    float y = 0.0f;
+    std::vector<ElementBase*> samples;
     if (group >= 0 && group < static_cast<int>(m_menuGroups.size())) {
         const std::vector<std::string>& names = m_menuGroups[static_cast<std::size_t>(group)].vecElementType;
         for (auto name = names.rbegin(); name != names.rend(); ++name) {
-            ElementBase* sample = ElementBase::createWithType(*name);
-            if (!sample) continue;
-            sample->setEventListenerSwallow(false);
-            // A sample wider than the palette is shown smaller, so the clipped list cuts none of it.
-            const engine::Rect rect = sample->getTouchRect();
-            const float room = width - kSampleLeft - kSampleRight;
-            const float scale = rect.getMaxX() > room && rect.getMaxX() > 0.0f ? room / rect.getMaxX() : 1.0f;
-            sample->setScale(scale);
-            // Blocks hang down from their position: the sample's top sits at y + its height.
-            y += rect.size.height * scale + 10.0f;
-            sample->setPosition(engine::Vec2(kSampleLeft, y - rect.getMaxY() * scale));
-            layout->addChild(sample, 1);
+            if (ElementBase* sample = ElementBase::createWithType(*name)) samples.push_back(sample);
         }
+    }
+    // The widest sample at the least scale sets the width, within the room beside the canvas
+    // tools; every sample is then as large as that width lets it be, up to its full size.
+    float widest = 0.0f;
+    for (ElementBase* sample : samples) widest = std::max(widest, sample->getTouchRect().getMaxX());
+    const float margins = kSampleLeft + kSampleRight;
+    const float width =
+        std::max(m_menuWidth, std::min(m_paletteRoom, widest * kSampleMinScale + margins));
+    float y = 0.0f;
+    for (ElementBase* sample : samples) {
+        sample->setEventListenerSwallow(false);
+        const engine::Rect rect = sample->getTouchRect();
+        const float room = width - margins;
+        const float scale = rect.getMaxX() > room ? room / rect.getMaxX() : 1.0f;
+        sample->setScale(scale);
+        // Blocks hang down from their position: the sample's top sits at y + its height.
+        y += rect.size.height * scale + 10.0f;
+        sample->setPosition(engine::Vec2(kSampleLeft, y - rect.getMaxY() * scale));
+        layout->addChild(sample, 1);
     }
     layout->setContentSize(engine::Size(width, y + 10.0f));
     if (!m_groupBackground.empty()) {
@@ -512,14 +541,48 @@ void ProgrammingScene::onTouchMoveMenu(engine::Ref* sender, TouchEventType event
         if (engine::Node* arrow = button->getChildByName("icon_arrow_1"))
             arrow->runAction(engine::RotateBy::create(kSlideSeconds, 180.0f));
     }
-    const float dx = m_isMenuShown ? -m_menuWidth : m_menuWidth;
+    // By the list's width now: an open group widens it.
+    const float width = m_lvMenu ? m_lvMenu->getContentSize().width : m_menuWidth;
+    const float dx = m_isMenuShown ? -width : width;
     m_menuNode->runAction(
         engine::Sequence::create({engine::MoveBy::create(kSlideSeconds, engine::Vec2(dx, 0.0f)),
                                   engine::CallFunc::create([this, button]() {
                                       m_isMenuShown = !m_isMenuShown;
                                       m_menuMoving = false;
+                                      // A group reopened during the slide changed the width.
+                                      if (m_lvMenu) setListWidth(m_lvMenu->getContentSize().width);
                                       if (button) button->setTouchEnabled(true);
                                   })}));
+}
+
+float ProgrammingScene::paletteRoom(engine::Node* root) const {
+    if (!m_lvMenu) return m_menuWidth;
+    engine::Director* director = engine::Director::getInstance();
+    float tools = director->getVisibleOrigin().x + director->getVisibleSize().width;
+    auto leftOf = [&tools](engine::Node* node) {
+        if (!node || !node->getParent()) return;
+        const engine::Rect box = node->getBoundingBox();
+        tools = std::min(tools, node->getParent()->convertToWorldSpace(box.origin).x);
+    };
+    for (const char* name : {"btn_add", "btn_minus", "btn_resetPos", "btn_clear"}) leftOf(root->findChildByName(name));
+    leftOf(m_runButton);
+    const engine::Vec2 left = m_lvMenu->convertToWorldSpace(engine::Vec2::ZERO);
+    const float scale = m_lvMenu->convertToWorldSpace(engine::Vec2(1.0f, 0.0f)).x - left.x;
+    if (scale <= 0.0f) return m_menuWidth;
+    return std::max(m_menuWidth, (tools - kToolsGap - left.x) / scale);
+}
+
+void ProgrammingScene::setListWidth(float width) {
+    if (!m_lvMenu) return;
+    const float before = m_lvMenu->getContentSize().width;
+    const float height = m_lvMenu->getContentSize().height;
+    m_lvMenu->setContentSize(engine::Size(width, height));
+    m_lvMenu->setInnerContainerSize(engine::Size(width, m_lvMenu->getInnerContainerSize().height));
+    // The collapse arrow stays at the list's right edge.
+    if (m_collapseButton) m_collapseButton->setPositionX(m_collapseButton->getPositionX() + width - before);
+    if (m_paletteBackdrop) m_paletteBackdrop->setContentSize(engine::Size(width, height));
+    // Slid away, the whole list stays off the screen.
+    if (m_menuNode && !m_isMenuShown && !m_menuMoving) m_menuNode->setPositionX(m_menuHomeX - width);
 }
 
 void ProgrammingScene::startDeleteAction() {
@@ -539,6 +602,10 @@ void ProgrammingScene::stopDeleteAction() {
 
 void ProgrammingScene::setLvMenuBgVisible(bool visible) {
     if (m_curTouchBtn && m_lvMenuBg) m_lvMenuBg->setVisible(visible);
+    // While a block is dragged the palette goes under the canvas, so the block stays in sight
+    // over it.
+    if (m_menuNode && m_menuNode->getParent())
+        m_menuNode->getParent()->setLocalZOrder(visible ? kPaletteZ : kPaletteDragZ);
 }
 
 void ProgrammingScene::resetBaseLayer() {

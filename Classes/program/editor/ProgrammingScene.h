@@ -24,11 +24,13 @@ class ProgrammingShowLayer;
 namespace engine {
 class EventCustom;
 class EventListenerTouchAllAtOnce;
+class LayerColor;
 class Ref;
 namespace ui {
 class Button;
 class Layout;
 class ListView;
+class Widget;
 }  // namespace ui
 }  // namespace engine
 
@@ -58,6 +60,9 @@ public:
     static constexpr int kRunZIdle = 3;
     // The zoom, reset and clear buttons over the canvas's blocks in the layout.
     static constexpr int kCanvasToolsZ = 1;
+    // The palette over the canvas, and under it while a block is dragged.
+    static constexpr int kPaletteZ = 1;
+    static constexpr int kPaletteDragZ = -1;
     static constexpr int kRunZBusy = 100;
     static constexpr int kRunZOffline = 1000;
     static constexpr int kDownloadZ = 99;
@@ -176,6 +181,9 @@ public:
 private:
     void zoomAbout(engine::Vec2 centre, float scale);
     void setRunTitle(const std::string& key);
+    float paletteRoom(engine::Node* root) const;
+    // The palette list's width, with the collapse arrow at its edge.
+    void setListWidth(float width);
     void nameChecked(const std::string& name, bool leaving, engine::Node* box);
     void tellUser(const std::string& key);
     // Group 0 for a programming model.
@@ -216,6 +224,11 @@ private:
     engine::ui::Button* m_runButton = nullptr;
     engine::Node* m_basket = nullptr;
     bool m_menuMoving = false;
+    float m_menuHomeX = 0.0f;
+    // How wide the list may grow beside the canvas tools, in its own units.
+    float m_paletteRoom = 0.0f;
+    engine::ui::Widget* m_collapseButton = nullptr;
+    engine::LayerColor* m_paletteBackdrop = nullptr;
     std::vector<BlockLoadProblem> m_openProblems;
     bool m_lastSaveFailed = false;
 };
