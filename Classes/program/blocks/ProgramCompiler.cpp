@@ -44,6 +44,9 @@ int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSa
     int total = 0;
     std::vector<ElementBase*> stack;
     const unsigned long walk = ElementBase::nextWalk();
+    // Loops are known by their row, which lies beside the links, rather than by
+    // the text of their type name, which lies further off.
+    const BlockRow* loopRow = loops ? findBlockRow(elementTypes().LoopE) : nullptr;
     if (first) stack.push_back(first);
     while (!stack.empty()) {
         ElementBase* block = stack.back();
@@ -57,7 +60,7 @@ int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSa
             total += count;
             if (count == 0 && empties) empties->push_back(block);
         }
-        if (loops && block->getElementType() == elementTypes().LoopE) {
+        if (loopRow && block->getBlockRow() == loopRow) {
             if (auto* loop = dynamic_cast<LoopElement*>(block)) loops->number(*loop);
         }
         list.push_back(block);
@@ -118,6 +121,8 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
     }
     LoopCounters loops;
     std::vector<ElementBase*> empties;
+    // Room for every block there is and the end block: the list is not copied as it grows.
+    result.blocks.reserve(ElementBase::liveBlockCount() + 1);
     const int total = numberBlocks(start, result.blocks, false, &loops, &empties);
     if (loops.overflow) {
         // A loop number past its mode's range would collide with another mode's.
@@ -153,6 +158,7 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
         block->setNextIndex(0);
         block->resetProNextIndex();
     }
+    ProgrammingStatement::getInstance()->reserve(static_cast<std::size_t>(total) + 1);
     for (ElementBase* block : result.blocks) block->getStatement();
     last->setNextElementWithPro(nullptr);
     result.blocks.pop_back();
