@@ -8,6 +8,9 @@
 
 namespace {
 
+// How many blocks ahead a pass over the numbered list asks for a block's lines.
+constexpr std::size_t kPrefetchAhead = 8;
+
 struct LoopCounters {
     int infinite = ProgramCompiler::kFirstInfiniteLoop;
     int count = ProgramCompiler::kFirstCountLoop;
@@ -153,13 +156,19 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
     // targets of another block (a rocker those of its companion). A block's
     // targets are its own two fields, set from the numbers of others: one pass
     // over a program too large for the cache sets them, not two.
-    for (ElementBase* block : result.blocks) {
+    const std::vector<ElementBase*>& blocks = result.blocks;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i + kPrefetchAhead < blocks.size()) blocks[i + kPrefetchAhead]->prefetchForPass();
+        ElementBase* block = blocks[i];
         block->setProIndex(0);
         block->setNextIndex(0);
         block->resetProNextIndex();
     }
     ProgrammingStatement::getInstance()->reserve(static_cast<std::size_t>(total) + 1);
-    for (ElementBase* block : result.blocks) block->getStatement();
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i + kPrefetchAhead < blocks.size()) blocks[i + kPrefetchAhead]->prefetchForPass();
+        blocks[i]->getStatement();
+    }
     last->setNextElementWithPro(nullptr);
     result.blocks.pop_back();
     end->release();
