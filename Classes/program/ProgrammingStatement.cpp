@@ -72,6 +72,11 @@ ProgrammingStatement::~ProgrammingStatement() = default;
 
 std::vector<unsigned char*>& ProgrammingStatement::getVecBYTE() { return m_vecBYTE; }
 
+void ProgrammingStatement::reserve(std::size_t instructions) {
+    m_vecBYTE.reserve(instructions);
+    m_slabs.reserve((instructions + kSlabInstructions - 1) / kSlabInstructions);
+}
+
 unsigned char* ProgrammingStatement::append(unsigned char op, unsigned char sub, int next, int second) {
     if (m_slabUsed == kSlabInstructions) {
         m_slabs.emplace_back(new unsigned char[kSlabInstructions * Fmt::kLength]());

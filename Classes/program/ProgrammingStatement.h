@@ -22,6 +22,8 @@ public:
     static void deleteProgrammingStatement();
 
     std::vector<unsigned char*>& getVecBYTE();
+    // Makes room for this many instructions, so that the list is not copied as it grows.
+    void reserve(std::size_t instructions);
 
     // Flow
     unsigned char* begin(char mode, int next, int second);

@@ -159,7 +159,8 @@ void BM_SaveJsonBlocks(benchmark::State& state) {
         writer.StartArray();
         BlockGroupJson::eachObject(list, [&writer](const rapidjson::Value& object) { return object.Accept(writer); });
         writer.EndArray(static_cast<rapidjson::SizeType>(list.size()));
-        const std::string text = buffer.GetString();
+        // Taken by its length, as the editor takes it: no search for the end of a long text.
+        const std::string text(buffer.GetString(), buffer.GetSize());
         benchmark::DoNotOptimize(text.data());
         state.PauseTiming();
         if (text != expected) {

@@ -412,6 +412,15 @@ TEST_F(BlockTest, EveryRowBuildsItsFace) {
                 ElementData* data = block->parameterData(param.key);
                 ASSERT_NE(data, nullptr) << param.key;
                 EXPECT_EQ(block->parameterNode(param.key)->getName(), param.button);
+                // The record a block finds by key is the one its button carries.
+                EXPECT_EQ(data, elementDataOf(block->parameterNode(param.key))) << param.key;
+                EXPECT_EQ(data->getParent(), block->parameterNode(param.key)) << param.key;
+            }
+            // Every button of either map carries the record of its own key.
+            for (const auto* nodes : {&block->getMapDefaulNode(), &block->getMapSelfNode()}) {
+                for (const auto& [key, node] : *nodes) {
+                    EXPECT_EQ(elementDataOf(node), block->parameterData(key)) << key;
+                }
             }
             if (*row.layout) {
                 ASSERT_NE(block->getLayoutRoot(), nullptr);

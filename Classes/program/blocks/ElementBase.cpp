@@ -334,6 +334,12 @@ engine::Node* ElementBase::parameterNode(const std::string& key) const {
 }
 
 ElementData* ElementBase::parameterData(const std::string& key) const {
+    // The block's own records first: compiling and saving read every parameter of
+    // every block, and the way through the maps, the button and its user object
+    // touches several lines of memory a block more than the records do.
+    for (auto it = m_vecElementData.rbegin(); it != m_vecElementData.rend(); ++it) {
+        if ((*it)->key == key) return *it;
+    }
     return elementDataOf(parameterNode(key));
 }
 

@@ -138,6 +138,14 @@ public:
         return true;
     }
     static unsigned long nextWalk();
+    // Asks the memory for the lines a pass over a program reads of this block
+    // (its virtual table pointer and its numbers, links and records) some blocks
+    // ahead of its turn: a long program is far larger than the cache.
+    void prefetchForPass() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_curIndex);
+        __builtin_prefetch(&m_mapChangeElement);
+    }
     virtual int getProIndex() const { return m_proIndex; }
     virtual void setProIndex(int index) { m_proIndex = index; }
     virtual int getNextIndex() const { return m_nextIndex; }
@@ -337,39 +345,46 @@ protected:
     // Makes a nested block (data or condition) from its object; null when unusable.
     ElementBase* createNested(const rapidjson::Value& object, const std::vector<ElementBase*>& blocks);
 
-    std::string m_elementType;
-    int m_elementPosType = 0;
-    int m_curState = 0;
-    int m_curIndex = -1;
+    // What numbering, compiling and saving read of every block lies side by side,
+    // in the order of the passes: numbering (walk mark to row), targets (next
+    // block to targets), emitting (number to plugged blocks), saving (plugged
+    // blocks to the parameter maps). A program of thousands of blocks is far
+    // larger than the cache: each further line these were spread over cost
+    // every block a miss on every pass.
     unsigned long m_lastWalk = 0;
+    ElementBase* m_centerElement1 = nullptr;
+    ElementBase* m_centerElement2 = nullptr;
+    ElementBase* m_nextElement = nullptr;
+    int m_sentenceCount = 1;
+    int m_curIndex = -1;
     int m_proIndex = 0;
     int m_nextIndex = 0;
-    engine::Size m_vecContentSize;
-    engine::Rect m_touchRect;
-    int m_sentenceCount = 1;
-    ElementBase* m_selfCopyElement = nullptr;
-    ElementBase* m_dataTypePosParentE = nullptr;
-    ElementBase* m_proConditionElement = nullptr;
+    const BlockRow* m_row = nullptr;
+    std::vector<ElementData*> m_vecElementData;
+    std::map<std::string, ElementBase*> m_mapChangeElement;
     ElementBase* m_proCenterElement1 = nullptr;
     ElementBase* m_proCenterElement2 = nullptr;
     ElementBase* m_proElement = nullptr;
-    ElementBase* m_nextElement = nullptr;
+    std::string m_elementType;
+    std::map<std::string, engine::Node*> m_mapDefaulNode;
+    std::map<std::string, engine::Node*> m_mapSelfNode;
+
+    int m_elementPosType = 0;
+    int m_curState = 0;
+    engine::Size m_vecContentSize;
+    engine::Rect m_touchRect;
+    ElementBase* m_selfCopyElement = nullptr;
+    ElementBase* m_dataTypePosParentE = nullptr;
+    ElementBase* m_proConditionElement = nullptr;
     ElementBase* m_conditionElement = nullptr;
     ElementBase* m_defaultConElement = nullptr;
-    ElementBase* m_centerElement1 = nullptr;
-    ElementBase* m_centerElement2 = nullptr;
     engine::EventListenerTouchOneByOne* m_eventListenerTouchMove = nullptr;
     engine::Node* m_imgProgramFrame = nullptr;
-    std::map<std::string, engine::Node*> m_mapSelfNode;
-    std::map<std::string, engine::Node*> m_mapDefaulNode;
-    std::map<std::string, ElementBase*> m_mapChangeElement;
     std::vector<ElementNode*> m_vecElementNode;
-    std::vector<ElementData*> m_vecElementData;
     float m_dragDistance = 0.0f;
     short m_dragMoveCount = 0;
     bool m_isTouchHold = false;
 
-    const BlockRow* m_row = nullptr;
     engine::Node* m_layoutRoot = nullptr;
     // Nesting depth while reading nested JSON objects.
     int m_jsonDepth = 0;

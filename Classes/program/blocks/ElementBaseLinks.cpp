@@ -210,8 +210,11 @@ void ElementBase::resizeBodyOf(ElementBase* container, int body) {
         container->freshProElementSize(body);
         return;
     }
+    // A run of blocks appended to one body asks for the same body again and again.
+    std::vector<std::pair<ElementBase*, int>>& pending = pendingBodies();
+    if (!pending.empty() && pending.back() == std::make_pair(container, body)) return;
     container->retain();
-    pendingBodies().emplace_back(container, body);
+    pending.emplace_back(container, body);
 }
 
 ElementBase::BatchedSizes::~BatchedSizes() {

@@ -33,6 +33,12 @@ void ElementBase::setEventListenerSwallow(bool swallow) {
 }
 
 void ElementBase::setAllCurState(int state) {
+    // A lone block, as most inserted blocks are, needs no list of blocks to do.
+    if (!m_nextElement && !m_conditionElement && !m_defaultConElement && !m_centerElement1 &&
+        !m_centerElement2 && m_mapChangeElement.empty()) {
+        setCurState(state);
+        return;
+    }
     // Over the chain, its plugged blocks, conditions and bodies with a list of
     // blocks still to do: neither a long chain nor deep nesting deepens the
     // stack, and a block met twice through corrupted links is done once.

@@ -8,6 +8,9 @@
 
 namespace {
 
+// How many blocks ahead a pass over the numbered list asks for a block's lines.
+constexpr std::size_t kPrefetchAhead = 8;
+
 struct LoopCounters {
     int infinite = ProgramCompiler::kFirstInfiniteLoop;
     int count = ProgramCompiler::kFirstCountLoop;
@@ -44,6 +47,9 @@ int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSa
     int total = 0;
     std::vector<ElementBase*> stack;
     const unsigned long walk = ElementBase::nextWalk();
+    // Loops are known by their row, which lies beside the links, rather than by
+    // the text of their type name, which lies further off.
+    const BlockRow* loopRow = loops ? findBlockRow(elementTypes().LoopE) : nullptr;
     if (first) stack.push_back(first);
     while (!stack.empty()) {
         ElementBase* block = stack.back();
@@ -57,7 +63,7 @@ int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSa
             total += count;
             if (count == 0 && empties) empties->push_back(block);
         }
-        if (loops && block->getElementType() == elementTypes().LoopE) {
+        if (loopRow && block->getBlockRow() == loopRow) {
             if (auto* loop = dynamic_cast<LoopElement*>(block)) loops->number(*loop);
         }
         list.push_back(block);
@@ -118,6 +124,8 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
     }
     LoopCounters loops;
     std::vector<ElementBase*> empties;
+    // Room for every block there is and the end block: the list is not copied as it grows.
+    result.blocks.reserve(ElementBase::liveBlockCount() + 1);
     const int total = numberBlocks(start, result.blocks, false, &loops, &empties);
     if (loops.overflow) {
         // A loop number past its mode's range would collide with another mode's.
@@ -148,12 +156,19 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
     // targets of another block (a rocker those of its companion). A block's
     // targets are its own two fields, set from the numbers of others: one pass
     // over a program too large for the cache sets them, not two.
-    for (ElementBase* block : result.blocks) {
+    const std::vector<ElementBase*>& blocks = result.blocks;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i + kPrefetchAhead < blocks.size()) blocks[i + kPrefetchAhead]->prefetchForPass();
+        ElementBase* block = blocks[i];
         block->setProIndex(0);
         block->setNextIndex(0);
         block->resetProNextIndex();
     }
-    for (ElementBase* block : result.blocks) block->getStatement();
+    ProgrammingStatement::getInstance()->reserve(static_cast<std::size_t>(total) + 1);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i + kPrefetchAhead < blocks.size()) blocks[i + kPrefetchAhead]->prefetchForPass();
+        blocks[i]->getStatement();
+    }
     last->setNextElementWithPro(nullptr);
     result.blocks.pop_back();
     end->release();
