@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../FuzzSchedule.h"
 #include "../stored/FuzzFolder.h"
 #include "app/base/CultrureService.h"
 #include "cards/CardDocument.h"
@@ -51,6 +52,11 @@ std::string loadAndSave(const std::string& text) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzschedule::defaultFlags(argc, argv, {"-entropic=0"});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     setUpOnce();

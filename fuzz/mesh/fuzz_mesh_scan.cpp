@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FuzzMesh.h"
+#include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -39,6 +40,8 @@ void onePerAddress(const std::vector<ConnectDeviceInfo*>& list) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static WirelessBlueService* service = fuzzmesh::freshService("fuzz-mesh-scan");
+    static const std::string settingsPath = engine::UserDefault::getInstance()->getFilePath();
+    static const std::string settingsAtStart = engine::FileUtils::getInstance()->getStringFromFile(settingsPath);
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::size_t start = 0;
     while (start < text.size()) {
@@ -61,10 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     onePerAddress(service->getNormalDeviceVec());
     // The records of this input leave the settings (each address seen is given a display
     // number there), the pool and, as a fresh scan starts, the lists. So every input starts
-    // from the same state, frees what it made, and a long run piles nothing up.
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    for (ConnectDeviceInfo* record : service->getScanDevicePool())
-        settings->deleteValueForKey(record->deviceBDAddr);
+    // from the same state, frees what it made, and a long run piles nothing up. The settings
+    // file goes back to what the start left in one write: taking the numbers out one by one
+    // wrote the whole file once per module, the input's time growing with the square of its
+    // modules.
+    if (!engine::FileUtils::getInstance()->writeStringToFile(settingsAtStart, settingsPath)) std::abort();
+    engine::UserDefault::destroyInstance();
     fuzzmesh::emptyPool(service);
     service->startScan("", true);
     return 0;

@@ -2,23 +2,30 @@
 // record, privacy, catalogues, package check, skin and manual lists, the program hall, robot
 // names, serial number, module firmware) and to a push message. The first byte picks the
 // handler, the second the request's tag and the reply's status. None of them may fail hard on
-// a reply it cannot use. The server address is a closed local port, so the requests a
-// handler starts fail at once and reach no one.
+// a reply it cannot use. The server address is not one the client sends to, so a request a
+// handler starts fails at once, on this thread, without a transfer on the client's worker
+// (whose memory would come and go after the input, and the failure's callback is dropped
+// with the rest of what was posted for the engine thread).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "../FuzzSchedule.h"
 #include "../stored/FuzzFolder.h"
 #include "config/ConfigDataManager.h"
 #include "engine/AtomicFile.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
 #include "engine/Log.h"
 #include "engine/RunQueue.h"
+#include "engine/Scene.h"
 #include "net/LoginService.h"
 #include "net/NetRequest.h"
 
@@ -27,8 +34,7 @@ namespace {
 void setUp() {
     static const bool ready = [] {
         fuzzfolder::writable("fuzz-replies");
-        ConfigDataManager::setServerBaseAddresses("http://127.0.0.1:9", "http://127.0.0.1:9",
-                                                  "http://127.0.0.1:9");
+        ConfigDataManager::setServerBaseAddresses("fuzz://nowhere", "fuzz://nowhere", "fuzz://nowhere");
         return true;
     }();
     (void)ready;
@@ -75,6 +81,11 @@ const long kStatuses[] = {200, 404, 500};
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzschedule::defaultFlags(argc, argv, {"-entropic=0"});
+    return 0;
+}
+
 // Input: handler byte, tag-and-status byte, then the reply body.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
@@ -87,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const long status = kStatuses[(data[1] / kTagCount) % 3];
     response->setResponseCode(status);
     response->setSucceed(status == 200);
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    const std::vector<engine::Node*> shown = scene ? scene->getChildren() : std::vector<engine::Node*>();
     NetRequest* net = NetRequest::getInstance();
     if (data[0] == 0xFF) {
         LoginService::getInstance()->dornilPushCallback(body);
@@ -97,5 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request->release();
     // What the handlers posted for the engine thread is not run: this is no engine.
     engine::engineRunQueue().clear();
+    // A note a handler showed (no network, a failed check) goes as its OK would take it;
+    // kept, every failed reply of a long run would add one more to the scene.
+    if (scene) {
+        std::vector<engine::Node*> added;
+        for (engine::Node* child : scene->getChildren())
+            if (std::find(shown.begin(), shown.end(), child) == shown.end()) added.push_back(child);
+        for (engine::Node* note : added) note->removeFromParentAndCleanup(true);
+    }
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include <rapidjson/document.h>
 
+#include "../FuzzSchedule.h"
 #include "../stored/FuzzFolder.h"
 #include "app/base/CultrureService.h"
 #include "app/base/JsonRead.h"
@@ -80,6 +81,11 @@ void clearCanvas(ProgrammingScene* scene) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzschedule::defaultFlags(argc, argv, {"-entropic=0"});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ProgrammingScene* scene = editor();

@@ -2,6 +2,8 @@
 // what cannot be opened whole opens as far as it can, and says so.
 #include "EditorTestKit.h"
 
+#include <rapidjson/document.h>
+
 #include "engine/render/SceneRenderer.h"
 #include "program/blocks/BlockGroupJson.h"
 #include "program/blocks/LoopElement.h"
@@ -193,6 +195,32 @@ TEST_F(EditorOpen, ALoopWithoutAModeOpensAsANewLoop) {
     EXPECT_TRUE(saysOpenedPartly());
     ASSERT_EQ(count(scene->getOpenProblems(), Kind::BadMember), 1);
     EXPECT_EQ(scene->getOpenProblems().front().type, "LoopE");
+}
+
+// A canvas or group place past a float's range (1e95 reads as an endless float) counts as
+// not given: the program opens, saves as a document that opens again, and keeps its blocks.
+TEST_F(EditorOpen, APlacePastAFloatsRangeOpensAsNotGivenAndSavesAProgramThatOpensAgain) {
+    ProgrammingScene* scene = openText(
+        "{\"ver\":\"1\",\"pos\":{\"x\":1e95,\"y\":20.0},\"scale\":{\"x\":1.5,\"y\":1.5},"
+        "\"elementGroup\":[{\"pos\":{\"x\":-1e300,\"y\":5.0},\"element\":["
+        "{\"typeName\":\"BeginE\",\"nextE\":1},{\"typeName\":\"DeltaTimeE\",\"proE\":0}]}]}");
+    EXPECT_EQ(scene->getNodeProgrammingBg()->getPosition(), engine::Vec2(0.0f, 20.0f));
+    EXPECT_EQ(scene->getNodeBeginElement()->getPosition(), engine::Vec2(0.0f, 5.0f));
+    const std::string uid = scene->getArchiveUniqueId();
+    scene->saveAsFile(false, false);
+    DataBaseManage* store = DataBaseManage::getInstance();
+    store->queryArchive();
+    ASSERT_EQ(store->getArchiveData().size(), 1u);
+    rapidjson::Document saved;
+    ASSERT_FALSE(saved.Parse(store->archiveJSON(store->getArchiveData().front()).c_str()).HasParseError());
+
+    ASSERT_TRUE(ProgrammingScene::openArchive(uid));
+    testsupport::settleScenes();
+    ProgrammingScene* reopened = editor();
+    ASSERT_NE(reopened, scene);
+    EXPECT_TRUE(reopened->getOpenProblems().empty());
+    EXPECT_EQ(chainLength(reopened->getNodeBeginElement()), 2);
+    EXPECT_EQ(reopened->getNodeProgrammingBg()->getPosition(), engine::Vec2(0.0f, 20.0f));
 }
 
 }  // namespace

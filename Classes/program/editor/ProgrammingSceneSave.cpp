@@ -1,6 +1,8 @@
 // Saved block programs: the program JSON, save and save as with their name
 // rules, the check for unsaved changes on leaving, and opening.
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <string_view>
 #include <memory>
 
@@ -44,12 +46,21 @@ bool ended(engine::ui::Widget::TouchEventType event) {
 }
 
 // A member's x and y; a missing or non-numeric coordinate reads as 0.
+// A number past a float's range counts as not given: as a float it would be endless, and
+// the program's writer has no text for an endless number, so the next save would store a
+// document that no longer opens.
+void readCoordinate(const rapidjson::Value& object, const char* name, float* out) {
+    auto it = object.FindMember(name);
+    if (it == object.MemberEnd() || !it->value.IsNumber()) return;
+    const double value = it->value.GetDouble();
+    if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max())
+        *out = static_cast<float>(value);
+}
+
 engine::Vec2 readPoint(const rapidjson::Value& object) {
     engine::Vec2 p;
-    auto x = object.FindMember("x");
-    if (x != object.MemberEnd() && x->value.IsNumber()) p.x = static_cast<float>(x->value.GetDouble());
-    auto y = object.FindMember("y");
-    if (y != object.MemberEnd() && y->value.IsNumber()) p.y = static_cast<float>(y->value.GetDouble());
+    readCoordinate(object, "x", &p.x);
+    readCoordinate(object, "y", &p.y);
     return p;
 }
 
