@@ -259,7 +259,7 @@ void ElementBase::resetDefaultData() {
         m_vecElementData.push_back(data);
         // A data block carries its one parameter as its own user object too.
         if (m_elementPosType == eElementPosData && !getUserObject()) setUserObject(data);
-        if (auto* widget = dynamic_cast<engine::ui::Widget*>(button)) {
+        if (auto* widget = typeCachedCast<engine::ui::Widget>(button)) {
             widget->setSwallowTouches(false);
             widget->addTouchEventListener(
                 [this, button](engine::Ref*, engine::ui::Widget::TouchEventType type) {
