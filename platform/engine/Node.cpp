@@ -371,6 +371,11 @@ void Node::setUserObject(Ref* object) {
 bool Node::addComponent(Component* component) {
     if (!component || component->getOwner()) return false;
     if (getComponent(component->getName())) return false;
+    attachComponent(component);
+    return true;
+}
+
+void Node::attachComponent(Component* component) {
     component->retain();
     component->setOwner(this);
     if (!firstComponent_) {
@@ -379,7 +384,6 @@ bool Node::addComponent(Component* component) {
         components_.push_back(component);
     }
     component->onAdd();
-    return true;
 }
 
 Component* Node::getComponent(const std::string& name) const {
@@ -472,16 +476,17 @@ Node* Node::cloneSelf() const { return copyExact(*this); }
 
 bool Node::copyFrom(const Node& from) {
     if (from.userData_ || from.userObject_) return false;
+    // The names are distinct in `from` already, and a fresh copy holds none yet.
     if (from.firstComponent_) {
         Component* copy = from.firstComponent_->clone();
         if (!copy) return false;
-        addComponent(copy);
+        attachComponent(copy);
         copy->release();
     }
     for (const Component* component : from.components_) {
         Component* copy = component->clone();
         if (!copy) return false;
-        addComponent(copy);
+        attachComponent(copy);
         copy->release();
     }
     name_ = from.name_;

@@ -265,6 +265,8 @@ protected:
     static bool copyPart(RefPtr<T>& into, const T& from);
     // Copies the node state above (no children, parent, run state, actions or schedules).
     bool copyFrom(const Node& from);
+    // Adds a detached component whose name the node does not hold yet.
+    void attachComponent(Component* component);
 
     virtual void addChildInternal(Node* child, int localZOrder);
     virtual void onPositionChanged() {}
