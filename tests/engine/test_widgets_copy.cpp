@@ -330,3 +330,38 @@ TEST_F(CopyTest, APanelCopiesWithItsBackgroundAndChildren) {
 }
 
 }  // namespace
+
+// A name is found where the root's own search finds it: in the first build, in
+// copies, in a tree changed since (searched then), and not at all when absent.
+TEST_F(CopyTest, ANamedNodeIsFoundAsTheRootsOwnSearchFindsIt) {
+    const char* const twice = R"({
+      "type": "Node", "name": "face", "children": [
+        {"type": "Node", "name": "outer", "children": [{"type": "Text", "name": "dup", "text": "first"}]},
+        {"type": "Text", "name": "dup", "text": "second"},
+        {"type": "ImageView", "name": "img_last"}
+      ]
+    })";
+    LayoutPrototype faces(parse(twice), "twice");
+    RefPtr<Node> first = faces.create();
+    RefPtr<Node> copy = faces.create();
+    ASSERT_NE(faces.getPrototype(), nullptr);
+    for (const char* name : {"dup", "outer", "img_last", "missing", "face", ""}) {
+        EXPECT_EQ(faces.findNamed(first.get(), name), first->findChildByName(name)) << name;
+        EXPECT_EQ(faces.findNamed(copy.get(), name), copy->findChildByName(name)) << name;
+    }
+    auto* dup = dynamic_cast<ui::Text*>(faces.findNamed(copy.get(), "dup"));
+    ASSERT_NE(dup, nullptr);
+    EXPECT_EQ(dup->getString(), "first");
+
+    // The first one gone, the second is the one a search finds.
+    Node* outer = copy->getChildByName("outer");
+    ASSERT_NE(outer, nullptr);
+    outer->removeAllChildren();
+    dup = dynamic_cast<ui::Text*>(faces.findNamed(copy.get(), "dup"));
+    ASSERT_NE(dup, nullptr);
+    EXPECT_EQ(dup->getString(), "second");
+    // A node taken away is not found at its old place.
+    copy->removeChildByName("img_last");
+    EXPECT_EQ(faces.findNamed(copy.get(), "img_last"), nullptr);
+    EXPECT_EQ(faces.findNamed(nullptr, "dup"), nullptr);
+}
