@@ -24,6 +24,7 @@ public:
     void setCustomProperty(const std::string& text) { customProperty_ = text; }
 
     Component* clone() const override;
+    bool clonesOnDemand() const override;
 
 private:
     // Copies of a layout's node share their text.

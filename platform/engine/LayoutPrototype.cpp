@@ -72,6 +72,14 @@ void LayoutPrototype::keepCopyOf(Node* fresh) {
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(copy, true);
     prototype_ = copy;
     places_.clear();
+    // Never changed from here on: its copies may share its components.
+    std::vector<Node*> pending{copy};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        node->fixedForCopies_ = true;
+        for (Node* child : node->getChildren()) pending.push_back(child);
+    }
     fontGeneration_ = FontMetrics::fontGeneration();
     customProperties_ = carriesCustomProperty(copy);
 }
