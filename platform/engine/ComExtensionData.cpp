@@ -39,4 +39,6 @@ Component* ComExtensionData::clone() const {
     return copy;
 }
 
+bool ComExtensionData::clonesOnDemand() const { return typeid(*this) == typeid(ComExtensionData); }
+
 }  // namespace engine

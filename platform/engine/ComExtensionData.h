@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/SharedString.h"
 
 namespace engine {
 
@@ -19,13 +20,15 @@ public:
     bool init() { return init(std::string()); }
     bool init(const std::string& customProperty);
 
-    const std::string& getCustomProperty() const { return customProperty_; }
+    const std::string& getCustomProperty() const { return customProperty_.str(); }
     void setCustomProperty(const std::string& text) { customProperty_ = text; }
 
     Component* clone() const override;
+    bool clonesOnDemand() const override;
 
 private:
-    std::string customProperty_;
+    // Copies of a layout's node share their text.
+    SharedString customProperty_;
 };
 
 }  // namespace engine

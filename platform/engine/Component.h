@@ -34,6 +34,9 @@ public:
     // autoreleased); null for a kind of component that cannot be copied (a
     // subclass that does not override this).
     virtual Component* clone() const;
+    // True for a kind whose clone() gives a copy whenever memory allows: a
+    // copied node may then hold this one until its own copy is needed.
+    virtual bool clonesOnDemand() const { return false; }
 
 protected:
     // A name held for the whole process, shared instead of copied (a kind of

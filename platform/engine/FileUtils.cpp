@@ -240,10 +240,7 @@ void FileUtils::purgeCachedEntries() {
     clearCacheLocked();
 }
 
-std::uint64_t FileUtils::getLookupGeneration() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return cacheGeneration_;
-}
+std::uint64_t FileUtils::getLookupGeneration() const { return cacheGeneration_.load(std::memory_order_acquire); }
 
 void FileUtils::clearCacheLocked() {
     fullPathCache_.clear();

@@ -3,6 +3,7 @@
 // paths, full path lookup, reading and writing files, folders and property
 // lists. Relative names are resolved through the search paths; absolute
 // paths are used as given. Every write replaces its file atomically.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -104,7 +105,9 @@ private:
     mutable bool writableEnsured_ = false;
     std::vector<std::string> searchPaths_;  // as given, each ending with "/"; "" is the root
     mutable std::unordered_map<std::string, std::string> fullPathCache_;  // name -> found full path
-    std::uint64_t cacheGeneration_ = 0;  // counts purges, so a lookup racing one is not kept
+    // Counts purges, so a lookup racing one is not kept. Changed under mutex_;
+    // read without it by every copied picture, which only compares it.
+    std::atomic<std::uint64_t> cacheGeneration_{0};
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/LayoutPrototype.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,7 @@ Node* LayoutPrototype::create() {
     if (prototype_) {
         if (Node* copy = copyPrototype()) return copy;
         prototype_ = nullptr;
+        places_.clear();
     }
     const unsigned long long lines = Log::lineCount();
     Node* node = LayoutLoader::createNodeFromDocument(*document_, source_);
@@ -68,8 +71,50 @@ void LayoutPrototype::keepCopyOf(Node* fresh) {
     }
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(copy, true);
     prototype_ = copy;
+    places_.clear();
+    // Never changed from here on: its copies may share its components.
+    std::vector<Node*> pending{copy};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        node->fixedForCopies_ = true;
+        for (Node* child : node->getChildren()) pending.push_back(child);
+    }
     fontGeneration_ = FontMetrics::fontGeneration();
     customProperties_ = carriesCustomProperty(copy);
+}
+
+Node* LayoutPrototype::findNamed(Node* root, std::string_view name) {
+    if (!root) return nullptr;
+    if (!prototype_) return root->findChildByName(std::string(name));
+    auto place = std::find_if(places_.begin(), places_.end(), [&](const Place& p) {
+        return p.name.size() == name.size() && std::memcmp(p.name.data(), name.data(), name.size()) == 0;
+    });
+    if (place == places_.end()) {
+        Place found;
+        found.name = std::string(name);
+        if (const Node* node = prototype_->findChildByName(found.name)) {
+            found.found = true;
+            for (; node != prototype_.get(); node = node->getParent()) {
+                const std::vector<Node*>& siblings = node->getParent()->getChildren();
+                const auto at = std::find(siblings.begin(), siblings.end(), node) - siblings.begin();
+                found.path.push_back(static_cast<std::uint32_t>(at));
+            }
+            std::reverse(found.path.begin(), found.path.end());
+        }
+        place = places_.insert(places_.end(), std::move(found));
+    }
+    if (!place->found) return nullptr;
+    Node* node = root;
+    for (std::uint32_t at : place->path) {
+        const std::vector<Node*>& children = node->getChildren();
+        if (at >= children.size()) return root->findChildByName(place->name);
+        node = children[at];
+    }
+    // A root that is not a fresh copy of this tree is searched.
+    const std::string& found = node->getName();
+    const bool same = found.size() == name.size() && std::memcmp(found.data(), name.data(), name.size()) == 0;
+    return same ? node : root->findChildByName(place->name);
 }
 
 }  // namespace engine

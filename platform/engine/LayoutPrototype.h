@@ -10,8 +10,11 @@
 // kind of node that cannot be copied, a build that logged something (a
 // missing picture), other fonts for measuring text, or a picture that is no
 // longer what the prototype shows.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -35,6 +38,10 @@ public:
     // False when the nodes create() now gives are known to carry no custom
     // property (the text keys of a layout): walking a copy for them finds none.
     bool mayCarryCustomProperties() const { return !prototype_ || customProperties_; }
+    // The node root->findChildByName(name) gives, for a root create() has just
+    // given, before anything is added to it or taken from it: the copies are one
+    // tree, so where a name sits is found once in the prototype and kept.
+    Node* findNamed(Node* root, std::string_view name);
 
 private:
     Node* copyPrototype();
@@ -49,6 +56,14 @@ private:
     bool copyable_ = true;
     // Whether a node of the prototype carries a custom property.
     bool customProperties_ = true;
+    // Child indices from the root down to the first node of a name, in the
+    // prototype; found false when no node has it.
+    struct Place {
+        std::string name;
+        bool found = false;
+        std::vector<std::uint32_t> path;
+    };
+    std::vector<Place> places_;
 };
 
 }  // namespace engine

@@ -368,9 +368,28 @@ void Node::setUserObject(Ref* object) {
     userObject_ = object;
 }
 
+void Node::ownFirstComponent() const {
+    if (!firstComponentBorrowed_) return;
+    Component* shared = firstComponent_;
+    firstComponentBorrowed_ = false;
+    firstComponent_ = nullptr;
+    // It goes first again, ahead of any others.
+    if (Component* own = shared->clone()) {
+        const_cast<Node*>(this)->attachComponent(own);
+        own->release();
+    }
+    shared->release();
+}
+
 bool Node::addComponent(Component* component) {
+    ownFirstComponent();
     if (!component || component->getOwner()) return false;
     if (getComponent(component->getName())) return false;
+    attachComponent(component);
+    return true;
+}
+
+void Node::attachComponent(Component* component) {
     component->retain();
     component->setOwner(this);
     if (!firstComponent_) {
@@ -379,10 +398,10 @@ bool Node::addComponent(Component* component) {
         components_.push_back(component);
     }
     component->onAdd();
-    return true;
 }
 
 Component* Node::getComponent(const std::string& name) const {
+    ownFirstComponent();
     if (firstComponent_ && firstComponent_->getName() == name) return firstComponent_;
     for (Component* c : components_) {
         if (c->getName() == name) return c;
@@ -391,6 +410,7 @@ Component* Node::getComponent(const std::string& name) const {
 }
 
 bool Node::removeComponent(const std::string& name) {
+    ownFirstComponent();
     if (firstComponent_ && firstComponent_->getName() == name) {
         Component* c = firstComponent_;
         // The next one moves up: the order of adding stays.
@@ -419,6 +439,12 @@ bool Node::removeComponent(const std::string& name) {
 }
 
 void Node::removeAllComponents() {
+    if (firstComponentBorrowed_) {
+        // Never attached here: only the hold on it goes.
+        firstComponentBorrowed_ = false;
+        firstComponent_->release();
+        firstComponent_ = nullptr;
+    }
     Component* first = firstComponent_;
     firstComponent_ = nullptr;
     std::vector<Component*> removed;
@@ -472,16 +498,22 @@ Node* Node::cloneSelf() const { return copyExact(*this); }
 
 bool Node::copyFrom(const Node& from) {
     if (from.userData_ || from.userObject_) return false;
-    if (from.firstComponent_) {
+    // The names are distinct in `from` already, and a fresh copy holds none yet.
+    if (from.firstComponent_ && (from.fixedForCopies_ || from.firstComponentBorrowed_) &&
+        from.firstComponent_->clonesOnDemand()) {
+        from.firstComponent_->retain();
+        firstComponent_ = from.firstComponent_;
+        firstComponentBorrowed_ = true;
+    } else if (from.firstComponent_) {
         Component* copy = from.firstComponent_->clone();
         if (!copy) return false;
-        addComponent(copy);
+        attachComponent(copy);
         copy->release();
     }
     for (const Component* component : from.components_) {
         Component* copy = component->clone();
         if (!copy) return false;
-        addComponent(copy);
+        attachComponent(copy);
         copy->release();
     }
     name_ = from.name_;

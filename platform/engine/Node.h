@@ -265,6 +265,8 @@ protected:
     static bool copyPart(RefPtr<T>& into, const T& from);
     // Copies the node state above (no children, parent, run state, actions or schedules).
     bool copyFrom(const Node& from);
+    // Adds a detached component whose name the node does not hold yet.
+    void attachComponent(Component* component);
 
     virtual void addChildInternal(Node* child, int localZOrder);
     virtual void onPositionChanged() {}
@@ -301,8 +303,9 @@ protected:
     Node* parent_ = nullptr;
     std::vector<Node*> children_;         // retained
     // Retained, in order of adding. Nodes of a layout carry one component
-    // each: the first is held apart and takes no heap.
-    Component* firstComponent_ = nullptr;
+    // each: the first is held apart and takes no heap. Reached through
+    // ownFirstComponent() first: it may be borrowed (below).
+    mutable Component* firstComponent_ = nullptr;
     std::vector<Component*> components_;  // the others
 
     void* userData_ = nullptr;
@@ -313,6 +316,16 @@ protected:
 
 private:
     friend class EventDispatcher;
+    friend class LayoutPrototype;
+    // A copy of a tree kept only to be copied (a layout's prototype) holds
+    // the source's first component, retained, instead of a copy of its own
+    // until the node's components are asked for or changed: most copies
+    // never ask. The borrowed component is not attached to this node.
+    mutable bool firstComponentBorrowed_ = false;
+    // Set on the nodes of such a tree: their components do not change.
+    bool fixedForCopies_ = false;
+    // Replaces a borrowed first component with the node's own copy.
+    void ownFirstComponent() const;
     // clone() without the autorelease: the copies inside a copy belong to
     // their parent or owner at once, and only the top one goes to the pool.
     Node* cloneOwned() const;

@@ -330,3 +330,82 @@ TEST_F(CopyTest, APanelCopiesWithItsBackgroundAndChildren) {
 }
 
 }  // namespace
+
+// A name is found where the root's own search finds it: in the first build, in
+// copies, in a tree changed since (searched then), and not at all when absent.
+TEST_F(CopyTest, ANamedNodeIsFoundAsTheRootsOwnSearchFindsIt) {
+    const char* const twice = R"({
+      "type": "Node", "name": "face", "children": [
+        {"type": "Node", "name": "outer", "children": [{"type": "Text", "name": "dup", "text": "first"}]},
+        {"type": "Text", "name": "dup", "text": "second"},
+        {"type": "ImageView", "name": "img_last"}
+      ]
+    })";
+    LayoutPrototype faces(parse(twice), "twice");
+    RefPtr<Node> first = faces.create();
+    RefPtr<Node> copy = faces.create();
+    ASSERT_NE(faces.getPrototype(), nullptr);
+    for (const char* name : {"dup", "outer", "img_last", "missing", "face", ""}) {
+        EXPECT_EQ(faces.findNamed(first.get(), name), first->findChildByName(name)) << name;
+        EXPECT_EQ(faces.findNamed(copy.get(), name), copy->findChildByName(name)) << name;
+    }
+    auto* dup = dynamic_cast<ui::Text*>(faces.findNamed(copy.get(), "dup"));
+    ASSERT_NE(dup, nullptr);
+    EXPECT_EQ(dup->getString(), "first");
+
+    // The first one gone, the second is the one a search finds.
+    Node* outer = copy->getChildByName("outer");
+    ASSERT_NE(outer, nullptr);
+    outer->removeAllChildren();
+    dup = dynamic_cast<ui::Text*>(faces.findNamed(copy.get(), "dup"));
+    ASSERT_NE(dup, nullptr);
+    EXPECT_EQ(dup->getString(), "second");
+    // A node taken away is not found at its old place.
+    copy->removeChildByName("img_last");
+    EXPECT_EQ(faces.findNamed(copy.get(), "img_last"), nullptr);
+    EXPECT_EQ(faces.findNamed(nullptr, "dup"), nullptr);
+}
+
+// A copy's components are its own once asked for: attached to the copy, with
+// the prototype's text, changed without touching the prototype or other
+// copies, and copied on with the copy whether asked for or not.
+TEST_F(CopyTest, ACopysComponentsAreItsOwnWhenAskedFor) {
+    const std::string name = engine::ComExtensionData::COMPONENT_NAME;
+    const auto property = [&name](const Node* root) {
+        const Node* frame = root->findChildByName("img_frame");
+        const auto* extension = frame ? dynamic_cast<engine::ComExtensionData*>(frame->getComponent(name)) : nullptr;
+        return extension ? extension->getCustomProperty() : std::string("(none)");
+    };
+    LayoutPrototype faces(parse(kFace), "face");
+    faces.create();
+    RefPtr<Node> copy = faces.create();
+    RefPtr<Node> other = faces.create();
+    RefPtr<Node> ofOther = other->clone();  // before anything asked `other`
+
+    Node* frame = copy->findChildByName("img_frame");
+    ASSERT_NE(frame, nullptr);
+    auto* extension = dynamic_cast<engine::ComExtensionData*>(frame->getComponent(name));
+    ASSERT_NE(extension, nullptr);
+    EXPECT_EQ(extension->getOwner(), frame);
+    EXPECT_EQ(extension->getCustomProperty(), "frame");
+    EXPECT_EQ(frame->getComponent(name), extension);
+    extension->setCustomProperty("changed");
+
+    EXPECT_EQ(property(faces.getPrototype()), "frame");
+    EXPECT_EQ(property(other.get()), "frame");
+    EXPECT_EQ(property(ofOther.get()), "frame");
+    EXPECT_EQ(property(copy.get()), "changed");
+    RefPtr<Node> ofCopy = copy->clone();
+    EXPECT_EQ(property(ofCopy.get()), "changed");
+    EXPECT_EQ(property(faces.create()), "frame");
+
+    // A second of the name is refused; taken away, none is left.
+    EXPECT_FALSE(frame->addComponent(engine::ComExtensionData::create()));
+    EXPECT_TRUE(frame->removeComponent(name));
+    EXPECT_EQ(frame->getComponent(name), nullptr);
+    Node* untouched = faces.create()->findChildByName("img_frame");
+    ASSERT_NE(untouched, nullptr);
+    EXPECT_TRUE(untouched->removeComponent(name));
+    EXPECT_EQ(untouched->getComponent(name), nullptr);
+    EXPECT_EQ(property(faces.getPrototype()), "frame");
+}

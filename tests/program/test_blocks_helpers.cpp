@@ -151,3 +151,37 @@ TEST_F(BlockTest, DataBlockFromARowPlugsIntoASocket) {
 }
 
 }  // namespace
+
+namespace {
+
+// A parameter record of its own kind, as the joystick bindings make.
+class BoundData : public ElementData {};
+
+}  // namespace
+
+// The record a node carries is told apart from its other children by kind,
+// asked again and again in any order: the kinds the first answers were about
+// keep their answers.
+TEST_F(BlockTest, ParameterRecordsAreToldApartFromOtherNodesEveryTime) {
+    engine::RefPtr<ElementData> plain(ElementData::create());
+    engine::RefPtr<BoundData> bound(new BoundData());
+    bound->release();
+    engine::RefPtr<engine::Node> text(engine::ui::Text::create());
+    engine::RefPtr<engine::Node> button(engine::ui::Button::create());
+    engine::RefPtr<engine::Node> node(engine::Node::create());
+    ElementBase* block = make("BreakE");
+    const std::vector<std::pair<engine::Ref*, bool>> cases = {
+        {text.get(), false},  {plain.get(), true}, {bound.get(), true}, {button.get(), false},
+        {block, false},       {node.get(), false}, {nullptr, false},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& [object, isRecord] : cases) {
+            ElementData* record = asElementData(object);
+            EXPECT_EQ(record != nullptr, isRecord) << round;
+            if (isRecord) EXPECT_EQ(static_cast<engine::Ref*>(record), object) << round;
+        }
+    }
+    engine::RefPtr<BoundData> another(new BoundData());
+    another->release();
+    EXPECT_EQ(asElementData(another.get()), another.get());
+}

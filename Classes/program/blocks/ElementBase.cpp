@@ -130,6 +130,7 @@ bool ElementBase::init() {
     // A block is as large as its frame, not the window.
     setContentSize(engine::Size(0.0f, 0.0f));
     initDerived();
+    m_layoutFace = nullptr;
     initTouchListener();
     m_faceAsBuilt = true;
     return true;
@@ -145,7 +146,7 @@ void ElementBase::initDerived() {
     resetDefaultData();
 }
 
-engine::Node* ElementBase::loadLayout(const std::string& path, int tag) {
+engine::Node* ElementBase::loadLayout(const std::string& path, int tag, engine::LayoutPrototype** faceOut) {
     // Block faces are fixed resources, read once per skin and copied for each
     // block: a program of hundreds of blocks must not read, parse and build a
     // file per block. Never destroyed: no node may die after the engine at exit.
@@ -191,9 +192,18 @@ engine::Node* ElementBase::loadLayout(const std::string& path, int tag) {
         return nullptr;
     }
     m_faceHasTextKeys = face->mayCarryCustomProperties();
+    if (faceOut) *faceOut = face;
     if (tag >= 0) root->setTag(tag);
     addChild(root);
     return root;
+}
+
+engine::Node* ElementBase::faceNode(const char* name) const {
+    if (!m_layoutRoot || !name) return nullptr;
+    // Every block looks its row's nodes up: a copy of a face finds them where
+    // the prototype has them instead of searching the tree.
+    if (m_layoutFace) return m_layoutFace->findNamed(m_layoutRoot, name);
+    return m_layoutRoot->findChildByName(name);
 }
 
 void ElementBase::localiseFace() {
@@ -208,13 +218,9 @@ bool ElementBase::initUI() {
     // most are too long to be held without an allocation of their own.
     thread_local std::string layout;
     layout.assign(m_row->layout);
-    m_layoutRoot = loadLayout(layout, m_row->layoutTag);
+    m_layoutRoot = loadLayout(layout, m_row->layoutTag, &m_layoutFace);
     if (!m_layoutRoot) return false;
-    thread_local std::string name;
-    const auto find = [&](const char* node) {
-        name.assign(node);
-        return m_layoutRoot->findChildByName(name);
-    };
+    const auto find = [this](const char* node) { return faceNode(node); };
     if (m_row->frame && *m_row->frame) m_imgProgramFrame = find(m_row->frame);
     if (m_imgProgramFrame) m_touchRect = m_imgProgramFrame->getBoundingBox();
     for (const ParamRow& param : m_row->params) {
@@ -259,7 +265,7 @@ void ElementBase::resetDefaultData() {
         m_vecElementData.push_back(data);
         // A data block carries its one parameter as its own user object too.
         if (m_elementPosType == eElementPosData && !getUserObject()) setUserObject(data);
-        if (auto* widget = dynamic_cast<engine::ui::Widget*>(button)) {
+        if (auto* widget = typeCachedCast<engine::ui::Widget>(button)) {
             widget->setSwallowTouches(false);
             widget->addTouchEventListener(
                 [this, button](engine::Ref*, engine::ui::Widget::TouchEventType type) {

@@ -29,6 +29,7 @@
 
 namespace engine {
 class EventListenerTouchOneByOne;
+class LayoutPrototype;
 class Event;
 class Touch;
 namespace ui {
@@ -330,7 +331,11 @@ protected:
     // False when the layout cannot be loaded (the block stays without a face).
     virtual bool initUI();
     // Loads a layout under the skin folder and adds it as a child; null on failure.
-    engine::Node* loadLayout(const std::string& path, int tag);
+    // `face`, when given, receives the layout's prototype.
+    engine::Node* loadLayout(const std::string& path, int tag, engine::LayoutPrototype** face = nullptr);
+    // The first node of the face named `name`, found as the face's root finds it;
+    // for the set-up of the face, before anything else is added to it.
+    engine::Node* faceNode(const char* name) const;
     // Puts the texts of the current language on the face's nodes that name a text key.
     void localiseFace();
 
@@ -395,6 +400,8 @@ protected:
     bool m_showDeferred = false;
     // False when the face is known to hold no node that names a text key.
     bool m_faceHasTextKeys = true;
+    // The prototype m_layoutRoot was copied from, while the face is set up.
+    engine::LayoutPrototype* m_layoutFace = nullptr;
 
     static bool linksChecked() { return s_checkedLinks > 0; }
 

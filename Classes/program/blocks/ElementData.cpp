@@ -1,5 +1,7 @@
 #include "program/blocks/ElementData.h"
 
+#include "app/base/ExactCast.h"
+
 ElementData* ElementData::create() {
     auto* data = new (std::nothrow) ElementData();
     if (!data) return nullptr;
@@ -12,7 +14,8 @@ ElementData* ElementData::create() {
 }
 
 ElementData* asElementData(engine::Ref* object) {
-    return dynamic_cast<ElementData*>(object);
+    // Asked of every child of every parameter button while faces are filled in.
+    return typeCachedCast<ElementData>(object);
 }
 
 ElementData* elementDataOf(const engine::Node* node) { return node ? asElementData(node->getUserObject()) : nullptr; }

@@ -31,13 +31,12 @@ void LoopElement::initDerived() {
 
 bool LoopElement::initUI() {
     if (!ElementBase::initUI()) return false;
-    engine::Node* root = getLayoutRoot();
-    m_imgConditionFrame1 = root->findChildByName("img_loopFrame1");
-    m_imgConditionFrame4 = root->findChildByName("img_loopFrame4");
-    m_imgConditionFrame3 = root->findChildByName("img_loopFrame3");
-    m_btnInputBg = root->findChildByName("btn_inputBg");
-    m_txtInput = root->findChildByName("txt_loop");
-    if (engine::Node* unused = root->findChildByName("btn_timeType")) unused->setVisible(false);
+    m_imgConditionFrame1 = faceNode("img_loopFrame1");
+    m_imgConditionFrame4 = faceNode("img_loopFrame4");
+    m_imgConditionFrame3 = faceNode("img_loopFrame3");
+    m_btnInputBg = faceNode("btn_inputBg");
+    m_txtInput = faceNode("txt_loop");
+    if (engine::Node* unused = faceNode("btn_timeType")) unused->setVisible(false);
     return m_imgConditionFrame1 && m_imgConditionFrame3 && m_imgConditionFrame4 && m_btnInputBg && m_txtInput;
 }
 
