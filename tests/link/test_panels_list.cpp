@@ -10,6 +10,8 @@
 #include "app/LayerMask.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/TouchTarget.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/ListView.h"
 
 namespace {
@@ -95,6 +97,29 @@ TEST_F(DeviceListTest, CountdownRunsFiveSecondsOnEntryAndTenAfterARingTap) {
     EXPECT_EQ(countdown(panel), "1S");
     advance(0.6f);
     EXPECT_EQ(countdown(panel), text("search again"));
+}
+
+// The countdown lies under the ring's picture (the ring's child at its back): the ring is an
+// outline, so the countdown's grey shows through it.
+TEST_F(DeviceListTest, TheCountdownCanBeSeenThroughTheRing) {
+    BluetoothlistScene* panel = openOver(StateConfigScene);
+    ASSERT_NE(panel, nullptr);
+    engine::Label* label = panel->getCountdownLabel();
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(countdown(panel), "5S");
+    const engine::Rect box = engine::TouchTarget::worldRect(label);
+    ASSERT_GT(box.size.width, 0.0f);
+    const engine::render::Image shown = engine::render::SceneRenderer().renderRunningScene();
+    ASSERT_FALSE(shown.empty());
+    const float height = engine::Director::getInstance()->getVisibleSize().height;
+    int grey = 0;
+    for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); ++x) {
+        for (int y = static_cast<int>(height - box.getMaxY()); y < static_cast<int>(height - box.getMinY()); ++y) {
+            const engine::render::Pixel p = shown.pixel(x, y);
+            grey += p.r > 150 && p.g > 150 && p.b > 150;
+        }
+    }
+    EXPECT_GT(grey, 10) << "the countdown is hidden under the ring";
 }
 
 TEST_F(DeviceListTest, ListsAcceptedNamesOnceByAddressAndDropsTheRest) {
