@@ -178,7 +178,9 @@ TEST_F(BlockTest, ParameterRecordsAreToldApartFromOtherNodesEveryTime) {
         for (const auto& [object, isRecord] : cases) {
             ElementData* record = asElementData(object);
             EXPECT_EQ(record != nullptr, isRecord) << round;
-            if (isRecord) EXPECT_EQ(static_cast<engine::Ref*>(record), object) << round;
+            if (isRecord) {
+                EXPECT_EQ(static_cast<engine::Ref*>(record), object) << round;
+            }
         }
     }
     engine::RefPtr<BoundData> another(new BoundData());
