@@ -7,6 +7,9 @@
 //               [--script FILE] [--offer-firmware VERSION] [--battery MILLIVOLTS] [--no-sensors]
 //               [--product TYPE] [--memory]
 //
+// The simulated maker's server keeps its users (their accounts, the privacy policy each agreed
+// to, their synced programs) in simulated-server.json in the data folder, so a later run on
+// the folder goes on where the last one left off.
 // --memory prints the process's resident memory (now and at its peak) when the frames end.
 // --offer-firmware has the simulated maker's server list main-controller firmware of that
 // version (a few kilobytes of its own), so the update screens have something to install.
@@ -623,6 +626,8 @@ int main(int argc, char** argv) {
         // The simulated server plays the maker's web site too.
         setMakerWebHost(serverAddress);
         offerDesktopCatalogue(*makerServer);
+        // A real server remembers its users from one start to the next.
+        makerServer->keepUsersIn(files->getWritablePath() + "simulated-server.json");
         if (!options.offerFirmware.empty()) {
             std::string bytes(4096, '\0');
             for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
