@@ -219,6 +219,27 @@ TEST_F(DesktopScreenTest, ASecondRunOnAFolderPastTheFirstRunDoesNotAskForThePriv
     EXPECT_TRUE(dir_.exists("second/frame-000180-state50-exit.png")) << second.output;
 }
 
+// The connection panels open over the main menu, whose status bar opens them, so they stay
+// on a fresh folder instead of leaving with the start screen.
+TEST_F(DesktopScreenTest, AConnectionPanelOpenedAtStartIsStillShownThreeSecondsLater) {
+    struct Case {
+        const char* screen;
+        const char* shownText;
+    };
+    for (const Case& c : {Case{"8", "Label text=\"Bluetooth devices\""},
+                          Case{"49", "Label text=\"Searching for devices...\""}}) {
+        SCOPED_TRACE(c.screen);
+        const std::string shots = dir_.file(std::string("panel") + c.screen);
+        const AppRun run = runApp("", "--data '" + dir_.file(std::string("fresh") + c.screen) + "' --screen " +
+                                          c.screen + " --controller --frames 180 --snapshot '" + shots + "'");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string shown = lastSceneTree(run.output);
+        EXPECT_NE(shown.find("  MainScene\n"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.shownText), std::string::npos) << shown;
+        EXPECT_TRUE(dir_.exists(std::string("panel") + c.screen + "/frame-000180-state01-exit.png")) << run.output;
+    }
+}
+
 TEST_F(DesktopScreenTest, APlainRunWithoutADisplaySaysHowToGetPicturesInstead) {
     const AppRun run = runApp("env -u DISPLAY -u WAYLAND_DISPLAY", args(""));
     EXPECT_EQ(run.status, 3);
