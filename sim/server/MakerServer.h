@@ -2,8 +2,9 @@
 // The maker's server, simulated: an HTTP server on 127.0.0.1 and a free port that answers
 // the app's signed form requests (module "con", action "act") the way the real one does,
 // with the accounts, login records, notices and their pictures, privacy state and
-// statistics it keeps in memory. Every request's signature is checked with the app's own
-// signing word; a bad signature, a missing field or an unknown action gets an error reply.
+// statistics it keeps in memory (its users also in a file when asked, keepUsersIn). Every
+// request's signature is checked with the app's own signing word; a bad signature, a
+// missing field or an unknown action gets an error reply.
 //
 // Tests (and the desktop app) run it in-process. They can replace any action's reply and
 // make an action slow, silent, cut off mid-reply, non-JSON, wrongly typed or huge, and they
@@ -256,8 +257,8 @@ private:
     std::map<std::string, std::string> uuids_;      // member id -> uuid
     std::map<std::string, std::string> agreedVer_;  // uuid -> policy version agreed
     std::map<std::string, std::string> archives_;   // uuid -> archive document
-    std::string usersFile_;                          // empty: kept in memory only
-    std::string usersWritten_;                       // what the file holds now
+    std::string usersFile_;                         // empty: kept in memory only
+    std::string usersWritten_;                      // what the file holds now
 };
 
 }  // namespace sim
