@@ -7,6 +7,11 @@
 //               [--script FILE] [--offer-firmware VERSION] [--battery MILLIVOLTS] [--no-sensors]
 //               [--product TYPE] [--memory]
 //
+// The simulated maker's server keeps its users (their accounts, the privacy policy each agreed
+// to, their synced programs) in simulated-server.json in the data folder, so a later run on
+// the folder goes on where the last one left off.
+// --screen 8 and --screen 49 (the connection panels) open the main menu first and lay the
+// panel over it: a person opens them there (the status bar's Connect, and from it the list).
 // --memory prints the process's resident memory (now and at its peak) when the frames end.
 // --offer-firmware has the simulated maker's server list main-controller firmware of that
 // version (a few kilobytes of its own), so the update screens have something to install.
@@ -464,6 +469,14 @@ private:
         }));
     }
 
+    void openPanel() {
+        GameSceneManager* manager = GameSceneManager::getInstance();
+        const auto state = static_cast<eGameState>(options_.screen);
+        manager->changeCurScene(state, GameSceneManager::kTransitionNone);
+        std::cout << "== screen " << options_.screen
+                  << (manager->hasScreen(state) ? ": panel over the running screen" : ": nothing built") << std::endl;
+    }
+
     void snapshot(const std::string& label) {
         if (!shots_) return;
         shots_->write(engine::Director::getInstance()->getTotalFrames(),
@@ -515,17 +528,29 @@ private:
             if (options_.screen != 0) {
                 GameSceneManager* manager = GameSceneManager::getInstance();
                 const auto state = static_cast<eGameState>(options_.screen);
-                const bool panel = state == StateBluetoothlistScene || state == StateBlueAutoConnectLayer;
-                const bool built = manager->changeCurScene(state, GameSceneManager::kTransitionNone);
-                std::cout << "== screen " << options_.screen
-                          << (built                                ? ""
-                              : panel && manager->hasScreen(state) ? ": panel over the running screen"
-                                                                   : ": nothing built")
-                          << std::endl;
+                if (state == StateBluetoothlistScene || state == StateBlueAutoConnectLayer) {
+                    // The connection panels are opened from the main menu's status bar; laid
+                    // over the start screen they would leave with it within a second.
+                    const bool built = manager->changeCurScene(StateMainScene, GameSceneManager::kTransitionNone);
+                    std::cout << "== screen " << StateMainScene << (built ? "" : ": nothing built") << std::endl;
+                    if (built) {
+                        panelUnder_ = running;
+                    } else {
+                        openPanel();
+                    }
+                } else {
+                    const bool built = manager->changeCurScene(state, GameSceneManager::kTransitionNone);
+                    std::cout << "== screen " << options_.screen << (built ? "" : ": nothing built") << std::endl;
+                }
             }
         }
         running = engine::Director::getInstance()->getRunningScene();
         if (!running || dynamic_cast<engine::TransitionScene*>(running)) return;
+        // The panel goes over the main menu once that runs (a scene replaced runs a frame later).
+        if (panelUnder_ && running != panelUnder_) {
+            panelUnder_ = nullptr;
+            openPanel();
+        }
         if (options_.signIn && !signedIn_) {
             for (engine::Node* child : running->getChildren()) {
                 if (!dynamic_cast<LoginHomeScene*>(child)) continue;
@@ -552,6 +577,7 @@ private:
     bool started_ = false;
     bool signedIn_ = false;
     bool phoneSensorsRegistered_ = false;
+    const engine::Scene* panelUnder_ = nullptr;  // the start screen, until the main menu replaces it
     const engine::Scene* shown_ = nullptr;
     std::size_t shownChildren_ = 0;
     std::vector<engine::EventListenerCustom*> listeners_;
@@ -623,6 +649,8 @@ int main(int argc, char** argv) {
         // The simulated server plays the maker's web site too.
         setMakerWebHost(serverAddress);
         offerDesktopCatalogue(*makerServer);
+        // A real server remembers its users from one start to the next.
+        makerServer->keepUsersIn(files->getWritablePath() + "simulated-server.json");
         if (!options.offerFirmware.empty()) {
             std::string bytes(4096, '\0');
             for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);

@@ -2,7 +2,13 @@
 
 #include <httplib.h>
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <chrono>
 #include <functional>
 
@@ -443,7 +449,10 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
     if (key == "DornilUser/getUserInfo") {
         const std::string member = request.field("memberid");
         std::string& uuid = uuids_[member];
-        if (uuid.empty()) uuid = "u" + md5Hex(member + "/" + request.field("typeid")).substr(0, 15);
+        if (uuid.empty()) {
+            uuid = "u" + md5Hex(member + "/" + request.field("typeid")).substr(0, 15);
+            writeUsersLocked();
+        }
         return {200, "{\"error\":0,\"info\":{\"uuid\":" + jsonText(uuid) +
                          ",\"nick\":" + jsonText(request.field("nick")) + "}}"};
     }
@@ -573,6 +582,7 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
     if (key == "Archived/archivedProgram") {
         if (request.field("uuid").empty()) return {200, refusal(kErrorMissingField, "empty uuid")};
         archives_[request.field("uuid")] = request.field("content");
+        writeUsersLocked();
         return {200, "{\"error\":0}"};
     }
     if (key == "Archived/archive_information") {
@@ -592,6 +602,7 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
     if (key == "PrivacyPolicyVer/updateDate") {
         if (request.field("uuid").empty()) return {200, refusal(kErrorMissingField, "empty uuid")};
         agreedVer_[request.field("uuid")] = request.field("new_ver");
+        writeUsersLocked();
         return {200, "{\"error\":0}"};
     }
     return {200, "{\"error\":0}"};
@@ -644,6 +655,92 @@ std::string MakerServer::encodeMember(const std::string& plain) {
 void MakerServer::setArchives(const std::string& uuid, const std::string& document) {
     std::lock_guard<std::mutex> lock(mutex_);
     archives_[uuid] = document;
+    writeUsersLocked();
+}
+
+namespace {
+
+// Far more than any account's programs; a bigger file is not one this server wrote.
+constexpr std::streamoff kUsersFileLimit = 64 << 20;
+
+using UserTable = std::map<std::string, std::string>;
+
+void putTable(rapidjson::Writer<rapidjson::StringBuffer>& out, const char* name, const UserTable& table) {
+    out.Key(name);
+    out.StartObject();
+    for (const auto& [key, value] : table) {
+        out.Key(key.c_str(), static_cast<rapidjson::SizeType>(key.size()));
+        out.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+    }
+    out.EndObject();
+}
+
+// False when the member is missing or holds anything but texts.
+bool takeTable(const rapidjson::Value& root, const char* name, UserTable* table) {
+    const auto member = root.FindMember(name);
+    if (member == root.MemberEnd() || !member->value.IsObject()) return false;
+    for (const auto& entry : member->value.GetObject()) {
+        if (!entry.value.IsString()) return false;
+        (*table)[std::string(entry.name.GetString(), entry.name.GetStringLength())] =
+            std::string(entry.value.GetString(), entry.value.GetStringLength());
+    }
+    return true;
+}
+
+}  // namespace
+
+void MakerServer::keepUsersIn(const std::string& path) {
+    UserTable uuids, agreed, archives;
+    bool readable = false;
+    std::string text;
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        if (size > 0 && size <= kUsersFileLimit) {
+            text.resize(static_cast<std::size_t>(size));
+            in.seekg(0);
+            in.read(&text[0], size);
+            rapidjson::Document root;
+            readable = in.gcount() == size && !root.Parse(text.data(), text.size()).HasParseError() &&
+                       root.IsObject() && takeTable(root, "uuids", &uuids) && takeTable(root, "agreed", &agreed) &&
+                       takeTable(root, "archives", &archives);
+        }
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    usersFile_ = path;
+    if (readable) {
+        uuids_ = std::move(uuids);
+        agreedVer_ = std::move(agreed);
+        archives_ = std::move(archives);
+        usersWritten_ = text;
+    } else {
+        uuids_.clear();
+        agreedVer_.clear();
+        archives_.clear();
+        usersWritten_.clear();
+    }
+}
+
+void MakerServer::writeUsersLocked() {
+    if (usersFile_.empty()) return;
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> out(buffer);
+    out.StartObject();
+    putTable(out, "uuids", uuids_);
+    putTable(out, "agreed", agreedVer_);
+    putTable(out, "archives", archives_);
+    out.EndObject();
+    const std::string text(buffer.GetString(), buffer.GetSize());
+    if (text == usersWritten_) return;
+    // Written beside and renamed over, so a run cut short leaves the old file whole.
+    const std::string fresh = usersFile_ + ".new";
+    {
+        std::ofstream file(fresh, std::ios::binary | std::ios::trunc);
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!file.flush()) return;
+    }
+    if (std::rename(fresh.c_str(), usersFile_.c_str()) == 0) usersWritten_ = text;
 }
 
 std::string MakerServer::archivesOf(const std::string& uuid) const {

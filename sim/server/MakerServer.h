@@ -2,8 +2,9 @@
 // The maker's server, simulated: an HTTP server on 127.0.0.1 and a free port that answers
 // the app's signed form requests (module "con", action "act") the way the real one does,
 // with the accounts, login records, notices and their pictures, privacy state and
-// statistics it keeps in memory. Every request's signature is checked with the app's own
-// signing word; a bad signature, a missing field or an unknown action gets an error reply.
+// statistics it keeps in memory (its users also in a file when asked, keepUsersIn). Every
+// request's signature is checked with the app's own signing word; a bad signature, a
+// missing field or an unknown action gets an error reply.
 //
 // Tests (and the desktop app) run it in-process. They can replace any action's reply and
 // make an action slow, silent, cut off mid-reply, non-JSON, wrongly typed or huge, and they
@@ -186,6 +187,11 @@ public:
     // The archive document the server keeps for an account (empty text: none yet).
     void setArchives(const std::string& uuid, const std::string& document);
     std::string archivesOf(const std::string& uuid) const;
+    // Keeps what the server knows of its users (the uuid of each member, the policy version
+    // each agreed to, their synced programs) in the file: read now, rewritten whenever it
+    // changes, so a later server on the same file goes on from there. A missing, damaged or
+    // oversized file is an empty server. Without this call nothing is written.
+    void keepUsersIn(const std::string& path);
     // Holds every reply back until release() (bounded, so a forgotten release never hangs).
     void hold();
     void release();
@@ -223,6 +229,7 @@ private:
     std::string wrongTypes(const std::string& key) const;
     bool waitWhileHeld(std::unique_lock<std::mutex>& lock);
     bool waitWhileSilent(std::unique_lock<std::mutex>& lock, const std::string& key);
+    void writeUsersLocked();
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
@@ -250,6 +257,8 @@ private:
     std::map<std::string, std::string> uuids_;      // member id -> uuid
     std::map<std::string, std::string> agreedVer_;  // uuid -> policy version agreed
     std::map<std::string, std::string> archives_;   // uuid -> archive document
+    std::string usersFile_;                         // empty: kept in memory only
+    std::string usersWritten_;                      // what the file holds now
 };
 
 }  // namespace sim

@@ -12,6 +12,7 @@
 #include "engine/FileUtils.h"
 #include "engine/render/Image.h"
 #include "DesktopRun.h"
+#include "KitPaths.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -193,6 +194,50 @@ TEST_F(DesktopScreenTest, ARelativeDataFolderIsReadBackAtTheNextStart) {
     const AppRun second = runApp(inDir, "--data kit --script close.txt");
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(storedRobotVolume(dir_.file("kit/config.json")), 8);
+}
+
+// The node tree printed last: what the screen showed when the run ended.
+std::string lastSceneTree(const std::string& output) {
+    const std::size_t at = output.rfind("== scene (frame");
+    return at == std::string::npos ? std::string() : output.substr(at);
+}
+
+// A folder that went through the first run is past the privacy page at the next start: the
+// simulated server kept the account's agreement in the folder.
+TEST_F(DesktopScreenTest, ASecondRunOnAFolderPastTheFirstRunDoesNotAskForThePrivacyPolicyAgain) {
+    const AppRun first = runApp("", args("--controller --script '" KIT_SOURCE_DIR "/desktop/roads/start.txt'"));
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_NE(first.output.find("privacyStatement"), std::string::npos) << first.output;
+    EXPECT_TRUE(dir_.exists("data/simulated-server.json"));
+
+    const std::string shots = dir_.file("second");
+    const AppRun second = runApp("", args("--controller --frames 180 --snapshot '" + shots + "'"));
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.output.find("privacyStatement"), std::string::npos) << lastSceneTree(second.output);
+    EXPECT_EQ(second.output.find("text=\"Privacy Policy\""), std::string::npos) << lastSceneTree(second.output);
+    // It goes on where the first run left off: the product choice, as at every start.
+    EXPECT_TRUE(dir_.exists("second/frame-000180-state50-exit.png")) << second.output;
+}
+
+// The connection panels open over the main menu, whose status bar opens them, so they stay
+// on a fresh folder instead of leaving with the start screen.
+TEST_F(DesktopScreenTest, AConnectionPanelOpenedAtStartIsStillShownThreeSecondsLater) {
+    struct Case {
+        const char* screen;
+        const char* shownText;
+    };
+    for (const Case& c : {Case{"8", "Label text=\"Bluetooth devices\""},
+                          Case{"49", "Label text=\"Searching for devices...\""}}) {
+        SCOPED_TRACE(c.screen);
+        const std::string shots = dir_.file(std::string("panel") + c.screen);
+        const AppRun run = runApp("", "--data '" + dir_.file(std::string("fresh") + c.screen) + "' --screen " +
+                                          c.screen + " --controller --frames 180 --snapshot '" + shots + "'");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string shown = lastSceneTree(run.output);
+        EXPECT_NE(shown.find("  MainScene\n"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.shownText), std::string::npos) << shown;
+        EXPECT_TRUE(dir_.exists(std::string("panel") + c.screen + "/frame-000180-state01-exit.png")) << run.output;
+    }
 }
 
 TEST_F(DesktopScreenTest, APlainRunWithoutADisplaySaysHowToGetPicturesInstead) {

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <string>
+#include <vector>
 
 #include "app/base/Md5.h"
 #include "net/NetSettings.h"
@@ -179,6 +180,95 @@ TEST_F(SimServerTest, AnAccountKeepsItsUuidAcrossSignInsAndAgreesToThePolicy) {
     // A new policy version asks again.
     server_.setPolicyVersion("3");
     EXPECT_FALSE(server_.hasAgreed(uuid));
+}
+
+// A user signs in, agrees to the policy and syncs a program on a server kept in a file.
+std::string signUpAgreeAndSync(sim::MakerServer& server, const std::string& program) {
+    httplib::Client client("127.0.0.1", server.port());
+    auto post = [&client](const std::string& body) {
+        auto result = client.Post("/", body, "application/x-www-form-urlencoded");
+        return result ? result->body : std::string("(no answer)");
+    };
+    post(signedBody("DornilUser", "getUserInfo", "&memberid=m%201&typeid=4&nick=Ann"));
+    const std::string uuid = server.uuidOf("m 1");
+    post(signedBody("PrivacyPolicyVer", "updateDate", "&uuid=" + uuid + "&&ver=0&&new_ver=2"));
+    post(signedBody("Archived", "archivedProgram", "&uuid=" + uuid + "&&update_time=1&content=" + program));
+    return uuid;
+}
+
+TEST(SimServerKept, ALaterServerOnTheSameFileKnowsTheUsersTheirAgreementAndPrograms) {
+    testsupport::TempDir dir;
+    const std::string kept = dir.file("simulated-server.json");
+    std::string uuid;
+    {
+        sim::MakerServer first;
+        ASSERT_TRUE(first.started());
+        first.keepUsersIn(kept);
+        EXPECT_FALSE(dir.exists("simulated-server.json"));  // nothing known yet, nothing written
+        uuid = signUpAgreeAndSync(first, "%7B%22RootArray%22%3A%5B1%5D%7D");
+        ASSERT_FALSE(uuid.empty());
+    }
+    ASSERT_TRUE(dir.exists("simulated-server.json"));
+    sim::MakerServer second;
+    ASSERT_TRUE(second.started());
+    EXPECT_TRUE(second.uuidOf("m 1").empty());
+    second.keepUsersIn(kept);
+    EXPECT_EQ(second.uuidOf("m 1"), uuid);
+    EXPECT_TRUE(second.hasAgreed(uuid));
+    EXPECT_EQ(second.archivesOf(uuid), "{\"RootArray\":[1]}");
+    httplib::Client client("127.0.0.1", second.port());
+    auto ver = client.Post("/", signedBody("PrivacyPolicyVer", "getVer", "&uuid=" + uuid),
+                           "application/x-www-form-urlencoded");
+    ASSERT_TRUE(ver);
+    EXPECT_NE(ver->body.find("\"is_agree\":\"1\""), std::string::npos) << ver->body;
+}
+
+TEST(SimServerKept, ADamagedOrMissingFileIsAnEmptyServer) {
+    struct Case {
+        const char* name;
+        std::string bytes;  // empty: no file
+    };
+    const Case cases[] = {
+        {"missing", ""},
+        {"cut short", "{\"uuids\":{\"m 1\":\"u1\"},\"agreed\":{\"u1\":\"2"},
+        {"not an object", "[1,2,3]"},
+        {"wrong types", "{\"uuids\":{\"m 1\":7},\"agreed\":{},\"archives\":{}}"},
+        {"a member missing", "{\"uuids\":{\"m 1\":\"u1\"},\"agreed\":{\"u1\":\"2\"}}"},
+        {"binary", std::string("\x00\xff\x7b\x22", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        if (!c.bytes.empty()) ASSERT_TRUE(dir.write("kept.json", c.bytes));
+        sim::MakerServer server;
+        ASSERT_TRUE(server.started());
+        server.keepUsersIn(dir.file("kept.json"));
+        EXPECT_TRUE(server.uuidOf("m 1").empty());
+        EXPECT_FALSE(server.hasAgreed("u1"));
+        // It serves on and the next change writes a sound file.
+        const std::string uuid = signUpAgreeAndSync(server, "doc");
+        sim::MakerServer later;
+        later.keepUsersIn(dir.file("kept.json"));
+        EXPECT_EQ(later.uuidOf("m 1"), uuid);
+        EXPECT_TRUE(later.hasAgreed(uuid));
+    }
+}
+
+TEST(SimServerKept, AServerNotAskedToKeepWritesNothing) {
+    testsupport::TempDir dir;
+    const std::string kept = dir.file("simulated-server.json");
+    {
+        sim::MakerServer first;
+        first.keepUsersIn(kept);
+        signUpAgreeAndSync(first, "doc");
+    }
+    const std::string before = dir.read("simulated-server.json");
+    sim::MakerServer plain;
+    ASSERT_TRUE(plain.started());
+    signUpAgreeAndSync(plain, "another");
+    plain.setArchives("u2", "more");
+    EXPECT_EQ(dir.read("simulated-server.json"), before);
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"simulated-server.json"});
 }
 
 TEST_F(SimServerTest, NoticesComeWithTheirPicturesAndLinks) {
