@@ -239,7 +239,9 @@ TEST(SimServerKept, ADamagedOrMissingFileIsAnEmptyServer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
-        if (!c.bytes.empty()) ASSERT_TRUE(dir.write("kept.json", c.bytes));
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(dir.write("kept.json", c.bytes));
+        }
         sim::MakerServer server;
         ASSERT_TRUE(server.started());
         server.keepUsersIn(dir.file("kept.json"));
