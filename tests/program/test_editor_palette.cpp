@@ -29,6 +29,19 @@ protected:
         config->setLanguageType(language);
         CultrureService::getInstance()->init(config->fullPathForSkin(config->fullPathForLanguage("data.xml")));
     }
+    // A loose wait block on the canvas, moved so its middle lies on `spot`.
+    ElementBase* looseBlockUnder(ProgrammingScene* scene, const engine::Vec2& spot) {
+        ElementBase* loose = ElementBase::createWithType("DeltaTimeE");
+        if (!loose) return nullptr;
+        engine::Node* canvas = scene->getNodeProgrammingBg();
+        canvas->addChild(loose);
+        loose->setAllCurState(eElementStateLoose);
+        const engine::Rect r = blockWorldRect(loose);
+        loose->setPosition(loose->getPosition() + canvas->convertToNodeSpace(spot) -
+                           canvas->convertToNodeSpace(engine::Vec2(r.getMidX(), r.getMidY())));
+        step();
+        return loose;
+    }
     // The samples of the open tab.
     std::vector<ElementBase*> samples() {
         std::vector<ElementBase*> found;
@@ -206,17 +219,9 @@ TEST_F(EditorPalette, TheOpenPaletteLiesOverTheCanvasBlocksUnderIt) {
     const SampleText label = reachableTextOf(wide, 260.0f);
     ASSERT_FALSE(label.text.empty());
     // A loose block on the canvas right under that text.
-    ElementBase* loose = ElementBase::createWithType("DeltaTimeE");
-    ASSERT_NE(loose, nullptr);
-    engine::Node* canvas = scene->getNodeProgrammingBg();
-    canvas->addChild(loose);
-    loose->setAllCurState(eElementStateLoose);
-    const engine::Rect looseRect = blockWorldRect(loose);
     const engine::Vec2 target(label.rect.getMidX(), label.rect.getMidY());
-    loose->setPosition(loose->getPosition() +
-                       canvas->convertToNodeSpace(target) -
-                       canvas->convertToNodeSpace(engine::Vec2(looseRect.getMidX(), looseRect.getMidY())));
-    step();
+    ElementBase* loose = looseBlockUnder(scene, target);
+    ASSERT_NE(loose, nullptr);
     ASSERT_TRUE(blockWorldRect(loose).containsPoint(target));
     // The finger lands on what is drawn on top.
     testsupport::touchBegan(target);
@@ -241,15 +246,8 @@ TEST_F(EditorPalette, ABlockUnderTheOpenPaletteDoesNotShowBetweenItsSamples) {
     const engine::Vec2 spot(first.getMaxX() + 120.0f, first.getMidY());
     ASSERT_TRUE(palette.containsPoint(spot));
     for (ElementBase* s : samples()) ASSERT_FALSE(blockWorldRect(s).containsPoint(spot)) << s->getElementType();
-    ElementBase* loose = ElementBase::createWithType("DeltaTimeE");
+    ElementBase* loose = looseBlockUnder(scene, spot);
     ASSERT_NE(loose, nullptr);
-    engine::Node* canvas = scene->getNodeProgrammingBg();
-    canvas->addChild(loose);
-    loose->setAllCurState(eElementStateLoose);
-    const engine::Rect r = blockWorldRect(loose);
-    loose->setPosition(loose->getPosition() + canvas->convertToNodeSpace(spot) -
-                       canvas->convertToNodeSpace(engine::Vec2(r.getMidX(), r.getMidY())));
-    step();
     ASSERT_TRUE(blockWorldRect(loose).containsPoint(spot));
     const engine::render::Image shown = engine::render::SceneRenderer().renderRunningScene();
     ASSERT_FALSE(shown.empty());
