@@ -220,6 +220,25 @@ protected:
     javapart::StandIns* java_ = nullptr;
 };
 
+// Every check of the audit over what `root` shows. Lines that `byDesign` accepts are left out
+// of the coverage, touch and text checks, where a screen may cause a finding on purpose.
+std::vector<std::string> auditShown(engine::Node* root, const std::function<bool(const std::string&)>& byDesign) {
+    std::vector<std::string> lines;
+    for (const std::string& line : screenaudit::auditCoveredTexts(root)) {
+        if (!byDesign(line)) lines.push_back(line);
+    }
+    for (const std::string& line : screenaudit::auditContrast(root)) lines.push_back(line);
+    for (const std::string& line : screenaudit::auditProgressBars(root)) lines.push_back(line);
+    for (const std::string& line : screenaudit::auditTouchables(root)) {
+        if (!byDesign(line)) lines.push_back(line);
+    }
+    for (const std::string& line : screenaudit::auditTexts(root)) {
+        if (!byDesign(line)) lines.push_back(line);
+    }
+    for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+    return lines;
+}
+
 std::string report(const std::map<std::string, std::vector<std::string>>& findings) {
     std::string out;
     for (const auto& [where, lines] : findings) {
@@ -536,19 +555,8 @@ TEST_P(EveryScreen, BlockEditorPalettesCanBeSeenReadAndPressed) {
         ASSERT_TRUE(testsupport::tapNode(button)) << tab;
         advance(0.5f);
         const std::string where = "block palette " + std::to_string(tab);
-        std::vector<std::string>& lines = findings[where];
-        for (const std::string& line : screenaudit::auditCoveredTexts(root)) {
-            if (!byDesign(line)) lines.push_back(line);
-        }
-        for (const std::string& line : screenaudit::auditContrast(root)) lines.push_back(line);
-        for (const std::string& line : screenaudit::auditTouchables(root)) {
-            if (!byDesign(line)) lines.push_back(line);
-        }
-        for (const std::string& line : screenaudit::auditTexts(root)) {
-            if (!byDesign(line)) lines.push_back(line);
-        }
-        for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
-        if (lines.empty()) findings.erase(where);
+        std::vector<std::string> lines = auditShown(root, byDesign);
+        if (!lines.empty()) findings[where] = std::move(lines);
         // Closed again by its own tab.
         editor->getLvMenu()->jumpToTop();
         step();
@@ -583,20 +591,8 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
                (line.find("showDialHelp/") != std::string::npos && line.find("lies over text") != std::string::npos);
     };
     auto audit = [&](const std::string& where) {
-        std::vector<std::string>& lines = findings[where];
-        for (const std::string& line : screenaudit::auditCoveredTexts(root)) {
-            if (!byDesign(line)) lines.push_back(line);
-        }
-        for (const std::string& line : screenaudit::auditContrast(root)) lines.push_back(line);
-        for (const std::string& line : screenaudit::auditProgressBars(root)) lines.push_back(line);
-        for (const std::string& line : screenaudit::auditTouchables(root)) {
-            if (!byDesign(line)) lines.push_back(line);
-        }
-        for (const std::string& line : screenaudit::auditTexts(root)) {
-            if (!byDesign(line)) lines.push_back(line);
-        }
-        for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
-        if (lines.empty()) findings.erase(where);
+        std::vector<std::string> lines = auditShown(root, byDesign);
+        if (!lines.empty()) findings[where] = std::move(lines);
     };
     auto tabButton = [editor](int tab) -> engine::Node* {
         for (engine::ui::Widget* item : editor->getCategoryList()->getItems()) {
