@@ -65,4 +65,38 @@ TEST(JsonRead, HostileDepthIsRefusedWithoutOverflow) {
     EXPECT_FALSE(jsonread::readJson(doc, std::string(200000, '{')));
 }
 
+// A text held as a string and the same bytes read as a bounded buffer give the same document:
+// a stray mark byte, a NUL inside or after the text, trailing space and tricky strings alike.
+TEST(JsonRead, StringAndBufferReadTheSameBytesAlike) {
+    const std::string cases[] = {
+        "{\"a\":[1,2.5,\"x\"]}",
+        "\xEF\xBB\xBF[true]",
+        "\xBB\xBF{}",
+        "\xEF{}",
+        std::string("{\"a\":1}\0tail", 12),
+        std::string("[\"a\0b\"]", 8),
+        std::string("\0{}", 3),
+        "  {\"k\":\"\\u00e9\\\"\"}  \n",
+        "{\"a\":1} x",
+        "",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        rapidjson::Document fromString;
+        rapidjson::Document fromBuffer;
+        const bool readString = jsonread::readJson(fromString, text);
+        const bool readBuffer = jsonread::readJson(fromBuffer, text.data(), text.size());
+        ASSERT_EQ(readString, readBuffer);
+        if (readString) EXPECT_TRUE(fromString == fromBuffer);
+    }
+}
+
+// A large bound (card programs) still reads without recursion: nesting far past any stack.
+TEST(JsonRead, LargeBoundsReadDeepTextWithoutRecursion) {
+    rapidjson::Document doc;
+    ASSERT_TRUE(jsonread::readJson(doc, nested(300000), 400000));
+    EXPECT_TRUE(doc.IsArray());
+    EXPECT_FALSE(jsonread::readJson(doc, nested(300000), 299999));
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 #include <rapidjson/error/error.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+#include <rapidjson/stream.h>
+
+#include <cstring>
 
 namespace jsonread {
 
@@ -73,21 +76,47 @@ std::size_t nestingDepth(const char* data, std::size_t size, std::size_t limit) 
     return deepest;
 }
 
-bool readJson(rapidjson::Document& document, const char* data, std::size_t size, std::size_t maxDepth) {
+namespace {
+
+// Up to this bound the reader may recurse: a frame per level, a few kilobytes in all. Deeper
+// bounds (card programs) are parsed without recursion, which costs about a third more.
+constexpr std::size_t kRecursiveDepth = kMaxDepth;
+
+template <class Stream>
+bool parseInto(rapidjson::Document& document, Stream& stream, std::size_t maxDepth) {
+    bool parsed = false;
+    auto generate = [&](rapidjson::Document& target) {
+        BoundedBuilder builder(target, maxDepth);
+        rapidjson::Reader reader;
+        parsed = maxDepth <= kRecursiveDepth ? !reader.Parse<0>(stream, builder).IsError()
+                                             : !reader.Parse<rapidjson::kParseIterativeFlag>(stream, builder).IsError();
+        return parsed;
+    };
+    document.Populate(generate);
+    return parsed;
+}
+
+// `terminated`: data[size] is readable and '\0', and no byte before it is. The reader then
+// stops where a bounded stream would, and reads faster from a plain string.
+bool parseText(rapidjson::Document& document, const char* data, std::size_t size, std::size_t maxDepth,
+               bool terminated) {
     bool parsed = false;
     if (data != nullptr) {
         // A document that failed before says so until a parse succeeds.
         if (document.HasParseError()) document.Parse("null");
-        rapidjson::MemoryStream memory(data, size);
-        // Past a byte-order mark, as the document's own parse reads.
-        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
-        auto generate = [&](rapidjson::Document& target) {
-            BoundedBuilder builder(target, maxDepth);
-            rapidjson::Reader reader;
-            parsed = !reader.Parse<rapidjson::kParseIterativeFlag>(stream, builder).IsError();
-            return parsed;
-        };
-        document.Populate(generate);
+        if (terminated) {
+            // Past a byte-order mark, byte by byte as the bounded stream below skips it.
+            std::size_t start = 0;
+            for (unsigned char mark : {0xEFu, 0xBBu, 0xBFu}) {
+                if (start < size && static_cast<unsigned char>(data[start]) == mark) ++start;
+            }
+            rapidjson::StringStream stream(data + start);
+            parsed = parseInto(document, stream, maxDepth);
+        } else {
+            rapidjson::MemoryStream memory(data, size);
+            rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
+            parsed = parseInto(document, stream, maxDepth);
+        }
     }
     if (!parsed) {
         // An error document, as a failed parse leaves it.
@@ -97,8 +126,15 @@ bool readJson(rapidjson::Document& document, const char* data, std::size_t size,
     return parsed;
 }
 
+}  // namespace
+
+bool readJson(rapidjson::Document& document, const char* data, std::size_t size, std::size_t maxDepth) {
+    return parseText(document, data, size, maxDepth, false);
+}
+
 bool readJson(rapidjson::Document& document, const std::string& text, std::size_t maxDepth) {
-    return readJson(document, text.data(), text.size(), maxDepth);
+    const bool terminated = std::memchr(text.data(), '\0', text.size()) == nullptr;
+    return parseText(document, text.c_str(), text.size(), maxDepth, terminated);
 }
 
 }  // namespace jsonread

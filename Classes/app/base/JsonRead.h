@@ -1,7 +1,8 @@
 #pragma once
 // Every JSON document read from outside (files, replies, packages) goes through here: the text is
-// parsed without recursion and refused past a nesting depth, so a hostile document can neither
-// overflow the stack while it is parsed nor later, when code walks or writes it.
+// refused past a nesting depth, and parsed without recursion when that depth is large, so a
+// hostile document can neither overflow the stack while it is parsed nor later, when code walks
+// or writes it.
 #include <cstddef>
 #include <string>
 
