@@ -446,8 +446,9 @@ void applyProgram(engine::Node* node, engine::GLProgram* program) {
     } else if (target == ColourTarget::Button) {
         auto* button = dynamic_cast<engine::ui::Button*>(node);
         if (!button) return;
+        // A renderer not made yet has no picture to colour: it is not made for this.
         for (engine::Scale9Sprite* renderer :
-             {button->getRendererNormal(), button->getRendererPressed(), button->getRendererDisabled()}) {
+             {button->getRendererNormal(), button->findRendererPressed(), button->findRendererDisabled()}) {
             if (renderer && renderer->getSprite()) renderer->getSprite()->setGLProgram(program);
         }
     } else if (target == ColourTarget::ImageView) {

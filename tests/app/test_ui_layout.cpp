@@ -196,6 +196,9 @@ TEST_F(LayoutHelpersTest, ColourShaderReachesEverySpriteButtonStateAndImage) {
     EXPECT_EQ(button->getRendererPressed()->getSprite()->getShaderKind(), grey);
     EXPECT_EQ(button->getRendererDisabled()->getSprite()->getShaderKind(), grey);
     EXPECT_EQ(halfButton->getRendererNormal()->getSprite()->getShaderKind(), grey);
+    // States without a picture have nothing to colour, and get no renderer made for it.
+    EXPECT_EQ(halfButton->findRendererPressed(), nullptr);
+    EXPECT_EQ(halfButton->findRendererDisabled(), nullptr);
     EXPECT_EQ(image->getRenderer()->getSprite()->getShaderKind(), grey);
     EXPECT_EQ(sprite->getShaderKind(), grey);
     EXPECT_EQ(nested->getShaderKind(), grey);

@@ -44,6 +44,9 @@ public:
     Scale9Sprite* getRendererNormal() const { return normalRenderer_.get(); }
     Scale9Sprite* getRendererPressed() const { return pressed(); }
     Scale9Sprite* getRendererDisabled() const { return disabled(); }
+    // Null while not made: asking above makes one, without a picture.
+    Scale9Sprite* findRendererPressed() const { return pressedRenderer_.get(); }
+    Scale9Sprite* findRendererDisabled() const { return disabledRenderer_.get(); }
 
     virtual void setScale9Enabled(bool enabled);
     bool isScale9Enabled() const { return scale9Enabled_; }
