@@ -184,7 +184,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         ElementBase* block = nullptr;
         if (usable) {
             // Every block built here reads its entry below.
-            const ElementBase::ReadFollows read;
+            const ElementBase::ValuesFollow read;
             block = type == types.LoopE && bringsItsEnd(i, entry) ? LoopElement::createWithoutEnd()
                                                                  : ElementBase::createWithType(type);
         }

@@ -66,7 +66,7 @@ void ConditionElementBase::resetDefaultData() {
             condition->setEventListenerTouchMove(nullptr);
         }
     }
-    refreshData();
+    if (!m_showDeferred) refreshData();
 }
 
 void ConditionElementBase::refreshData() { changedData(); }

@@ -114,7 +114,7 @@ void ElementBase::attachRow(const BlockRow& row, const std::string& typeName) {
 std::size_t ElementBase::s_liveBlocks = 0;
 int ElementBase::s_checkedLinks = 0;
 int ElementBase::s_batchedSizes = 0;
-thread_local bool ElementBase::s_readFollows = false;
+thread_local bool ElementBase::s_valuesFollow = false;
 
 ElementBase::~ElementBase() {
     --s_liveBlocks;
@@ -125,8 +125,8 @@ ElementBase::~ElementBase() {
 
 bool ElementBase::init() {
     if (!engine::Layer::init()) return false;
-    m_showDeferred = s_readFollows;
-    s_readFollows = false;
+    m_showDeferred = s_valuesFollow;
+    s_valuesFollow = false;
     // A block is as large as its frame, not the window.
     setContentSize(engine::Size(0.0f, 0.0f));
     initDerived();

@@ -88,19 +88,26 @@ public:
     virtual unsigned char* getStatement();
     virtual rapidjson::Value& getRapidjson(rapidjson::Value& value, Allocator& allocator);
     virtual bool initRapidjson(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks);
+    // While one lives, the next block built (only that one, not the blocks it
+    // builds for itself) leaves its face showing the layout's texts: its values
+    // are set next (read from JSON, or taken from a card), and whoever sets them
+    // shows them once (initRapidjson, or showValues()).
+    class ValuesFollow {
+    public:
+        ValuesFollow() { s_valuesFollow = true; }
+        ~ValuesFollow() { s_valuesFollow = false; }
+        ValuesFollow(const ValuesFollow&) = delete;
+        ValuesFollow& operator=(const ValuesFollow&) = delete;
+    };
+    // Redraws every parameter (refreshData()), for a block built under ValuesFollow
+    // once its values are set.
+    void showValues() {
+        m_showDeferred = false;
+        refreshData();
+    }
     // While one lives, initRapidjson trusts that no link of its list makes a block its own
     // ancestor (the group reader has checked the whole list), and skips the climb that
     // proves it: reading a long chain stays linear.
-    // While one lives, the next block built (only that one, not the blocks it
-    // builds for itself) leaves its face showing the layout's texts: its values
-    // are read from JSON next, and that read shows them.
-    class ReadFollows {
-    public:
-        ReadFollows() { s_readFollows = true; }
-        ~ReadFollows() { s_readFollows = false; }
-        ReadFollows(const ReadFollows&) = delete;
-        ReadFollows& operator=(const ReadFollows&) = delete;
-    };
     class CheckedLinks {
     public:
         CheckedLinks() { ++s_checkedLinks; }
@@ -396,7 +403,7 @@ protected:
     // Set when a block has just been built, its face showing its built values;
     // the first read from JSON then redraws the face only for what it changes.
     bool m_faceAsBuilt = false;
-    // Set while a block built for a read has not yet shown its values.
+    // Set while a block built under ValuesFollow has not yet shown its values.
     bool m_showDeferred = false;
     // False when the face is known to hold no node that names a text key.
     bool m_faceHasTextKeys = true;
@@ -410,7 +417,7 @@ private:
     static std::size_t s_liveBlocks;
     static int s_checkedLinks;
     static int s_batchedSizes;
-    static thread_local bool s_readFollows;
+    static thread_local bool s_valuesFollow;
     // Sizes the container's body now, or when the batch ends.
     static void resizeBodyOf(ElementBase* container, int body);
 };

@@ -104,7 +104,7 @@ ElementBase* ElementBase::createNested(const rapidjson::Value& object, const std
     if (type == object.MemberEnd() || !type->value.IsString()) return nullptr;
     ElementBase* block = nullptr;
     {
-        const ReadFollows read;
+        const ValuesFollow read;
         block = createWithType(std::string(type->value.GetString(), type->value.GetStringLength()));
     }
     if (!block) return nullptr;
