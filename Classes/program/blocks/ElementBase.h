@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -292,13 +293,15 @@ public:
     };
 
     // ---- Parameters ----
-    std::map<std::string, engine::Node*>& getMapDefaulNode() { return m_mapDefaulNode; }
-    std::map<std::string, engine::Node*>& getMapSelfNode() { return m_mapSelfNode; }
+    // Parameter buttons by key, found by any text of a key without a copy of it.
+    using NodeMap = std::map<std::string, engine::Node*, std::less<>>;
+    NodeMap& getMapDefaulNode() { return m_mapDefaulNode; }
+    NodeMap& getMapSelfNode() { return m_mapSelfNode; }
     std::map<std::string, ElementBase*>& getMapChangeElement() { return m_mapChangeElement; }
     std::vector<ElementNode*>& getVecElementNode() { return m_vecElementNode; }
     std::vector<ElementData*>& getVecElementData() { return m_vecElementData; }
     // The button of a parameter key (either map), or null.
-    engine::Node* parameterNode(const std::string& key) const;
+    engine::Node* parameterNode(std::string_view key) const;
     // The ElementData of a parameter key, or null.
     ElementData* parameterData(const std::string& key) const;
     // The value text of a parameter key; "" for an unknown key.
@@ -322,7 +325,7 @@ public:
     // (no re-layout of the row).
     void refreshParameter(const ParamRow& param);
     // The parameter row of a key, or null.
-    const ParamRow* paramRow(const std::string& key) const;
+    const ParamRow* paramRow(std::string_view key) const;
 
     // The row this block was made from (null for a block made without one).
     const BlockRow* getBlockRow() const { return m_row; }
@@ -354,6 +357,8 @@ protected:
     // A list entry by JSON index, or null for a missing, non-integer or out-of-range member.
     static ElementBase* blockAt(const rapidjson::Value& value, const char* member,
                                 const std::vector<ElementBase*>& blocks);
+    // The list entry a link member's value names, or null.
+    static ElementBase* blockAt(const rapidjson::Value& link, const std::vector<ElementBase*>& blocks);
     // Makes a nested block (data or condition) from its object; null when unusable.
     ElementBase* createNested(const rapidjson::Value& object, const std::vector<ElementBase*>& blocks);
 
@@ -378,8 +383,8 @@ protected:
     ElementBase* m_proCenterElement2 = nullptr;
     ElementBase* m_proElement = nullptr;
     std::string m_elementType;
-    std::map<std::string, engine::Node*> m_mapDefaulNode;
-    std::map<std::string, engine::Node*> m_mapSelfNode;
+    NodeMap m_mapDefaulNode;
+    NodeMap m_mapSelfNode;
 
     int m_elementPosType = 0;
     int m_curState = 0;
