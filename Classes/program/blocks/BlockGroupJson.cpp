@@ -285,19 +285,19 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             engine::log("element->initRapidjson fail");
             report(Kind::BadMember, static_cast<int>(i), blocks[i]->getElementType());
         }
-        // The back links follow from the parent links.
+        // The back links follow from the parent links. A block that was built but that
+        // no link of the chain reaches (claimed by a member its claimer does not read) is
+        // dropped, and said so once, at the top of what is dropped with it: the blocks of
+        // the chain are marked in the same pass.
         std::vector<ElementBase*> list;
         ProgramCompiler::setElementCurIndex(first, list, true);
+        const unsigned long walk = ElementBase::nextWalk();
         for (ElementBase* block : list) {
             if (ElementBase* next = block->getNextElement()) block->setNextElementWithPro(next);
             if (ElementBase* head = block->getCenterElement1()) block->setCenterElement1(head);
             if (ElementBase* head = block->getCenterElement2()) block->setCenterElement2(head);
+            block->firstVisit(walk);
         }
-        // A block that was built but that no link of the chain reaches (claimed by a
-        // member its claimer does not read) is dropped, and said so once, at the top of
-        // what is dropped with it.
-        const unsigned long walk = ElementBase::nextWalk();
-        for (ElementBase* block : list) block->firstVisit(walk);
         for (std::size_t i = 0; i < count; ++i)
             entries[i].reached = blocks[i] && !blocks[i]->firstVisit(walk);
         for (std::size_t i = 1; i < count; ++i) {
