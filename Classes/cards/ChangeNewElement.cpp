@@ -396,10 +396,15 @@ void ChangeNewElement::setElementData(const std::string& key, const std::string&
 }
 
 void ChangeNewElement::setElementVarData(const std::string& key, const std::string& name, ElementBase* block) {
-    ElementBase* variable = ElementBase::createWithType("VariableE");
+    ElementBase* variable = nullptr;
+    {
+        // Shown once, with its name.
+        const ElementBase::ValuesFollow named;
+        variable = ElementBase::createWithType("VariableE");
+    }
     if (variable == nullptr) return;
     setElementData("Variable", name, variable);
-    variable->refreshData();
+    variable->showValues();
     ProgrammingData::getInstance()->addChangeElement(block, getNode(key, block), variable, key);
 }
 
@@ -449,7 +454,12 @@ void ChangeNewElement::setProElementCentor() {
 
 ElementBase* ChangeNewElement::convert(int index, const rapidjson::Value& card) {
     const Recipe* recipe = recipeOf(index);
-    ElementBase* block = recipe != nullptr ? ElementBase::createWithType(recipe->type) : nullptr;
+    ElementBase* block = nullptr;
+    if (recipe != nullptr) {
+        // Its face shows the card's values once, when they are all set.
+        const ElementBase::ValuesFollow fromCard;
+        block = ElementBase::createWithType(recipe->type);
+    }
     if (block == nullptr) return nullptr;
     for (const Step& step : recipe->steps) {
         const rapidjson::Value* value = step.kind == Json::None ? nullptr : member(card, step.member, step.kind);
@@ -493,7 +503,7 @@ ElementBase* ChangeNewElement::convert(int index, const rapidjson::Value& card) 
     if (index == 4 || index == 5) {
         setConElementData(card, block);
     }
-    block->refreshData();
+    block->showValues();
     if (index == 4 || index == 5 || index == 6 || index == 7 || index == 11) {
         m_bodyOwners.push_back(block);
     }

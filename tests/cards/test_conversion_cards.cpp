@@ -6,7 +6,9 @@
 #include "cards/CardDocument.h"
 #include "cards/ChangeNewElement.h"
 #include "engine/Scene.h"
+#include "engine/ui/Button.h"
 #include "program/ProgrammingStatement.h"
+#include "program/blocks/DeviceElement.h"
 #include "program/blocks/ElementBase.h"
 #include "program/blocks/ProgramCompiler.h"
 
@@ -174,6 +176,47 @@ TEST_F(ConversionTest, SpeedsAreHeldToWhatTheBlockCanHold) {
     const std::string fresh = convert("{\"Index\":2}")->value("speed");
     EXPECT_EQ(convert("{\"Index\":2,\"Speed\":128.5}")->value("speed"), fresh);
     EXPECT_EQ(convert("{\"Index\":2,\"Speed\":\"128\"}")->value("speed"), fresh);
+}
+
+// A converted face is drawn once, when every value of its card is set: it shows what the
+// same block shows with those values set by hand, never the layout's own texts.
+TEST_F(ConversionTest, ConvertedBlocksShowTheirValuesAsBlocksSetByHand) {
+    const char* const cards[] = {
+        "{\"Index\":7,\"Text\":\"5\"}",
+        "{\"Index\":11,\"Text\":\"2.25\"}",
+        "{\"Index\":12,\"Text\":\"2.5\"}",
+        "{\"Index\":15,\"FileNode_1\":\"3\",\"isVisible\":false}",
+        "{\"Index\":17,\"FileNode_1\":\"1\",\"TextField_1\":\"98765\"}",
+        "{\"Index\":19,\"FileNode_1\":\"2\",\"FileNode_2\":\">=\",\"TextField_1\":\"4\"}",
+        "{\"Index\":21,\"FileNode_1\":13,\"isVisible\":false}",
+        "{\"Index\":28,\"FileNode_1\":\"0\",\"Speed\":100,\"Text\":\"2\",\"isVisible\":false}",
+    };
+    for (const char* card : cards) {
+        SCOPED_TRACE(card);
+        ElementBase* converted = convert(card);
+        ASSERT_NE(converted, nullptr);
+        ElementBase* byHand = ElementBase::createWithType(converted->getElementType());
+        ASSERT_NE(byHand, nullptr);
+        scene()->addChild(byHand);
+        for (ElementData* data : converted->getVecElementData()) byHand->setValue(data->key, data->value);
+        for (ElementData* data : converted->getVecElementData()) {
+            SCOPED_TRACE(data->key);
+            engine::Node* shown = converted->parameterNode(data->key);
+            engine::Node* expected = byHand->parameterNode(data->key);
+            ASSERT_NE(shown, nullptr);
+            ASSERT_NE(expected, nullptr);
+            EXPECT_EQ(DeviceElement::shownText(shown), DeviceElement::shownText(expected));
+            EXPECT_FLOAT_EQ(shown->getContentSize().width, expected->getContentSize().width);
+            EXPECT_FLOAT_EQ(shown->getPositionX(), expected->getPositionX());
+            auto* button = dynamic_cast<engine::ui::Button*>(shown);
+            auto* expectedButton = dynamic_cast<engine::ui::Button*>(expected);
+            if (button && expectedButton) {
+                EXPECT_EQ(button->getNormalFile(), expectedButton->getNormalFile());
+            }
+        }
+        EXPECT_FLOAT_EQ(converted->getTouchRect().size.width, byHand->getTouchRect().size.width);
+        EXPECT_EQ(converted->getSentenceCount(), byHand->getSentenceCount());
+    }
 }
 
 TEST_F(ConversionTest, VariablesArePluggedInAsVariableBlocks) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DeviceTestKit.h"
+#include "config/ConfigDataManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
@@ -240,6 +241,17 @@ TEST_F(MotorBlocks, TheWaitSwitchShowsItsPicturesFromTheSkin) {
         EXPECT_EQ(button->getPressedFile(), "skin001/icon_waiting_001.png");
         EXPECT_EQ(button->getDisabledFile(), "");
     }
+    // The pictures follow a change of skin.
+    ElementBase* block = make("EMTimeE");
+    ConfigDataManager::getInstance()->setSkinIndex(2);
+    block->setValue("isDelayed", "0");
+    auto* button = dynamic_cast<engine::ui::Button*>(block->parameterNode("isDelayed"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getNormalFile(), "skin002/icon_waiting_002.png");
+    EXPECT_EQ(button->getPressedFile(), "skin002/icon_waiting_001.png");
+    ConfigDataManager::getInstance()->setSkinIndex(1);
+    block->setValue("isDelayed", "1");
+    EXPECT_EQ(button->getNormalFile(), "skin001/icon_waiting_001.png");
     ElementBase* read = make("EMSensorE");
     auto* icon = dynamic_cast<engine::ui::ImageView*>(read->getLayoutRoot()->findChildByName("img_icon"));
     ASSERT_NE(icon, nullptr);

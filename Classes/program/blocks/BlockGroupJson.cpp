@@ -138,9 +138,13 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         // Links below the first block: a block's parent always comes before it.
         int depth = 0;
         int claimer = -1;
+        // The last list position a kept link of the entry names (-1: none).
+        int lastLink = -1;
+        bool badMember = false;
         std::string claimedBy;
     };
     std::vector<Entry> entries(count);
+    cleaned.Reserve(static_cast<rapidjson::SizeType>(count), allocator);
     bool deepSaid = false;
     // Whether the first next link of a loop's entry will be kept (as checked below):
     // the saved end then follows, and the loop is made without an end of its own.
@@ -154,6 +158,27 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                    entries[i].depth + 1 <= kMaxNesting;
         }
         return false;
+    };
+
+    // Each block reads its entry, in list order, as soon as every block its links name is
+    // built: the reading follows the building closely, while what it touches of a block is
+    // still in the cache, instead of coming back to a long program's first block when all
+    // are built. Every link points forward to a block no other claims (checked as each
+    // entry is taken), so a block may trust its links when it reads.
+    const ElementBase::CheckedLinks checked;
+    std::size_t nextToRead = 0;
+    const auto readBuilt = [&](std::size_t built) {
+        // Nothing is read without a first block.
+        if (!blocks[0]) return;
+        while (nextToRead < built && entries[nextToRead].lastLink < static_cast<int>(built)) {
+            const std::size_t i = nextToRead++;
+            if (!blocks[i]) continue;
+            // Only its own companion hangs under a fresh block; what is read into it takes
+            // the state from it, and the whole chain gets it once more when linked.
+            blocks[i]->setCurState(state);
+            if (!blocks[i]->initRapidjson(cleaned[static_cast<rapidjson::SizeType>(i)], blocks))
+                entries[i].badMember = true;
+        }
     };
 
     for (std::size_t i = 0; i < count; ++i) {
@@ -172,6 +197,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                 }
             }
             cleaned.PushBack(copy, allocator);
+            readBuilt(i + 1);
             continue;
         }
         if (usable && type == types.LoopEndE && entries[i].claimedBy != types.LoopE) usable = false;
@@ -184,7 +210,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         ElementBase* block = nullptr;
         if (usable) {
             // Every block built here reads its entry below.
-            const ElementBase::ReadFollows read;
+            const ElementBase::ValuesFollow read;
             block = type == types.LoopE && bringsItsEnd(i, entry) ? LoopElement::createWithoutEnd()
                                                                  : ElementBase::createWithType(type);
         }
@@ -228,6 +254,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                 entries[j].claimedBy = k == 0 ? type : std::string();
                 entries[j].depth = entries[i].depth + 1;
                 entries[j].claimer = static_cast<int>(i);
+                entries[i].lastLink = std::max(entries[i].lastLink, j);
                 kept[k] = true;
             }
             // The block reads the entry without its child links, without the
@@ -247,35 +274,30 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             }
         }
         cleaned.PushBack(copy, allocator);
+        readBuilt(i + 1);
     }
 
     ElementBase* first = blocks[0];
     if (first) {
-        // The list was checked above: every link points forward to a block no other claims.
-        const ElementBase::CheckedLinks checked;
+        // Said after the list's own problems, in list order.
         for (std::size_t i = 0; i < count; ++i) {
-            if (!blocks[i]) continue;
-            // Only its own companion hangs under a fresh block; what is read into it takes
-            // the state from it, and the whole chain gets it once more when linked.
-            blocks[i]->setCurState(state);
-            if (!blocks[i]->initRapidjson(cleaned[static_cast<rapidjson::SizeType>(i)], blocks)) {
-                engine::log("element->initRapidjson fail");
-                report(Kind::BadMember, static_cast<int>(i), blocks[i]->getElementType());
-            }
+            if (!entries[i].badMember) continue;
+            engine::log("element->initRapidjson fail");
+            report(Kind::BadMember, static_cast<int>(i), blocks[i]->getElementType());
         }
-        // The back links follow from the parent links.
+        // The back links follow from the parent links. A block that was built but that
+        // no link of the chain reaches (claimed by a member its claimer does not read) is
+        // dropped, and said so once, at the top of what is dropped with it: the blocks of
+        // the chain are marked in the same pass.
         std::vector<ElementBase*> list;
         ProgramCompiler::setElementCurIndex(first, list, true);
+        const unsigned long walk = ElementBase::nextWalk();
         for (ElementBase* block : list) {
             if (ElementBase* next = block->getNextElement()) block->setNextElementWithPro(next);
             if (ElementBase* head = block->getCenterElement1()) block->setCenterElement1(head);
             if (ElementBase* head = block->getCenterElement2()) block->setCenterElement2(head);
+            block->firstVisit(walk);
         }
-        // A block that was built but that no link of the chain reaches (claimed by a
-        // member its claimer does not read) is dropped, and said so once, at the top of
-        // what is dropped with it.
-        const unsigned long walk = ElementBase::nextWalk();
-        for (ElementBase* block : list) block->firstVisit(walk);
         for (std::size_t i = 0; i < count; ++i)
             entries[i].reached = blocks[i] && !blocks[i]->firstVisit(walk);
         for (std::size_t i = 1; i < count; ++i) {

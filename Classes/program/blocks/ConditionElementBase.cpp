@@ -32,19 +32,18 @@ void ConditionElementBase::initDerived() {
 
 bool ConditionElementBase::initUI() {
     if (!ElementBase::initUI()) return false;
-    engine::Node* root = getLayoutRoot();
-    if (!root) return false;
-    m_imgConditionFrame1 = root->findChildByName("img_conditionFrame1");
-    m_imgConditionFrame3 = root->findChildByName("img_conditionFrame3");
-    m_imgConditionFrame4 = root->findChildByName("img_conditionFrame4");
-    m_imgConditionInputF = root->findChildByName("img_conditionInputF");
-    m_ifLabel = root->findChildByName("txt_if");
+    if (!getLayoutRoot()) return false;
+    m_imgConditionFrame1 = faceNode("img_conditionFrame1");
+    m_imgConditionFrame3 = faceNode("img_conditionFrame3");
+    m_imgConditionFrame4 = faceNode("img_conditionFrame4");
+    m_imgConditionInputF = faceNode("img_conditionInputF");
+    m_ifLabel = faceNode("txt_if");
     CultrureService* texts = CultrureService::getInstance();
     if (m_ifLabel) setLabelText(m_ifLabel, texts->getString("If"));
     if (m_bodies == 2) {
-        m_imgConditionFrame2 = root->findChildByName("img_conditionFrame2");
-        m_imgConditionFrame5 = root->findChildByName("img_conditionFrame5");
-        m_elseLabel = root->findChildByName("txt_else");
+        m_imgConditionFrame2 = faceNode("img_conditionFrame2");
+        m_imgConditionFrame5 = faceNode("img_conditionFrame5");
+        m_elseLabel = faceNode("txt_else");
         if (m_elseLabel) setLabelText(m_elseLabel, texts->getString("Else"));
         if (!m_imgConditionFrame2 || !m_imgConditionFrame5) return false;
     }
@@ -66,7 +65,7 @@ void ConditionElementBase::resetDefaultData() {
             condition->setEventListenerTouchMove(nullptr);
         }
     }
-    refreshData();
+    if (!m_showDeferred) refreshData();
 }
 
 void ConditionElementBase::refreshData() { changedData(); }

@@ -99,11 +99,21 @@ bool DeviceElement::usedSensorId(const std::string& value, int& id) {
 
 std::string DeviceElement::showWaitSwitch(ElementBase&, ElementData& data) {
     if (auto* button = dynamic_cast<engine::ui::Button*>(buttonOf(data))) {
+        // The two pictures of the current skin, spelled out once per skin: every
+        // device block with a wait switch shows them.
+        struct Pictures {
+            int skin = -1;
+            std::string on, off;
+        };
+        thread_local Pictures pictures;
         ConfigDataManager* config = ConfigDataManager::getInstance();
+        if (pictures.skin != config->getSkinIndex()) {
+            pictures.skin = config->getSkinIndex();
+            pictures.on = config->fullPathForSkin("icon_waiting_001.png");
+            pictures.off = config->fullPathForSkin("icon_waiting_002.png");
+        }
         const bool waits = data.value != "0";
-        const std::string on = config->fullPathForSkin("icon_waiting_001.png");
-        const std::string off = config->fullPathForSkin("icon_waiting_002.png");
-        button->loadTextures(waits ? on : off, waits ? off : on, "");
+        button->loadTextures(waits ? pictures.on : pictures.off, waits ? pictures.off : pictures.on, "");
     }
     return std::string();
 }

@@ -36,6 +36,11 @@ ElementBase::PopupFactory& popupFactory() {
 // parameter of every block passes here. Null for an empty list.
 const std::set<std::string>* acceptSet(const char* accepts) {
     if (!accepts || !*accepts) return nullptr;
+    // Rows name their lists by literals: the same text as last time is the same set,
+    // without the lock and the search.
+    thread_local const char* lastText = nullptr;
+    thread_local const std::set<std::string>* lastSet = nullptr;
+    if (accepts == lastText) return lastSet;
     // Never destroyed: blocks may die after the statics at exit.
     static auto* sets = new std::map<std::string, std::set<std::string>, std::less<>>();
     static std::mutex guard;
@@ -51,7 +56,9 @@ const std::set<std::string>* acceptSet(const char* accepts) {
         }
         it = sets->emplace(accepts, std::move(names)).first;
     }
-    return it->second.empty() ? nullptr : &it->second;
+    lastText = accepts;
+    lastSet = it->second.empty() ? nullptr : &it->second;
+    return lastSet;
 }
 
 }  // namespace
@@ -114,7 +121,7 @@ void ElementBase::attachRow(const BlockRow& row, const std::string& typeName) {
 std::size_t ElementBase::s_liveBlocks = 0;
 int ElementBase::s_checkedLinks = 0;
 int ElementBase::s_batchedSizes = 0;
-thread_local bool ElementBase::s_readFollows = false;
+thread_local bool ElementBase::s_valuesFollow = false;
 
 ElementBase::~ElementBase() {
     --s_liveBlocks;
@@ -125,8 +132,8 @@ ElementBase::~ElementBase() {
 
 bool ElementBase::init() {
     if (!engine::Layer::init()) return false;
-    m_showDeferred = s_readFollows;
-    s_readFollows = false;
+    m_showDeferred = s_valuesFollow;
+    s_valuesFollow = false;
     // A block is as large as its frame, not the window.
     setContentSize(engine::Size(0.0f, 0.0f));
     initDerived();
@@ -324,7 +331,7 @@ void ElementBase::setSelfCopyElement(ElementBase* copy) {
 
 // ---- Parameters ----
 
-const ParamRow* ElementBase::paramRow(const std::string& key) const {
+const ParamRow* ElementBase::paramRow(std::string_view key) const {
     if (!m_row) return nullptr;
     for (const ParamRow& param : m_row->params) {
         if (key == param.key) return &param;
@@ -332,7 +339,7 @@ const ParamRow* ElementBase::paramRow(const std::string& key) const {
     return nullptr;
 }
 
-engine::Node* ElementBase::parameterNode(const std::string& key) const {
+engine::Node* ElementBase::parameterNode(std::string_view key) const {
     auto it = m_mapDefaulNode.find(key);
     if (it != m_mapDefaulNode.end()) return it->second;
     it = m_mapSelfNode.find(key);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -88,19 +89,26 @@ public:
     virtual unsigned char* getStatement();
     virtual rapidjson::Value& getRapidjson(rapidjson::Value& value, Allocator& allocator);
     virtual bool initRapidjson(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks);
+    // While one lives, the next block built (only that one, not the blocks it
+    // builds for itself) leaves its face showing the layout's texts: its values
+    // are set next (read from JSON, or taken from a card), and whoever sets them
+    // shows them once (initRapidjson, or showValues()).
+    class ValuesFollow {
+    public:
+        ValuesFollow() { s_valuesFollow = true; }
+        ~ValuesFollow() { s_valuesFollow = false; }
+        ValuesFollow(const ValuesFollow&) = delete;
+        ValuesFollow& operator=(const ValuesFollow&) = delete;
+    };
+    // Redraws every parameter (refreshData()), for a block built under ValuesFollow
+    // once its values are set.
+    void showValues() {
+        m_showDeferred = false;
+        refreshData();
+    }
     // While one lives, initRapidjson trusts that no link of its list makes a block its own
     // ancestor (the group reader has checked the whole list), and skips the climb that
     // proves it: reading a long chain stays linear.
-    // While one lives, the next block built (only that one, not the blocks it
-    // builds for itself) leaves its face showing the layout's texts: its values
-    // are read from JSON next, and that read shows them.
-    class ReadFollows {
-    public:
-        ReadFollows() { s_readFollows = true; }
-        ~ReadFollows() { s_readFollows = false; }
-        ReadFollows(const ReadFollows&) = delete;
-        ReadFollows& operator=(const ReadFollows&) = delete;
-    };
     class CheckedLinks {
     public:
         CheckedLinks() { ++s_checkedLinks; }
@@ -285,13 +293,15 @@ public:
     };
 
     // ---- Parameters ----
-    std::map<std::string, engine::Node*>& getMapDefaulNode() { return m_mapDefaulNode; }
-    std::map<std::string, engine::Node*>& getMapSelfNode() { return m_mapSelfNode; }
+    // Parameter buttons by key, found by any text of a key without a copy of it.
+    using NodeMap = std::map<std::string, engine::Node*, std::less<>>;
+    NodeMap& getMapDefaulNode() { return m_mapDefaulNode; }
+    NodeMap& getMapSelfNode() { return m_mapSelfNode; }
     std::map<std::string, ElementBase*>& getMapChangeElement() { return m_mapChangeElement; }
     std::vector<ElementNode*>& getVecElementNode() { return m_vecElementNode; }
     std::vector<ElementData*>& getVecElementData() { return m_vecElementData; }
     // The button of a parameter key (either map), or null.
-    engine::Node* parameterNode(const std::string& key) const;
+    engine::Node* parameterNode(std::string_view key) const;
     // The ElementData of a parameter key, or null.
     ElementData* parameterData(const std::string& key) const;
     // The value text of a parameter key; "" for an unknown key.
@@ -315,7 +325,7 @@ public:
     // (no re-layout of the row).
     void refreshParameter(const ParamRow& param);
     // The parameter row of a key, or null.
-    const ParamRow* paramRow(const std::string& key) const;
+    const ParamRow* paramRow(std::string_view key) const;
 
     // The row this block was made from (null for a block made without one).
     const BlockRow* getBlockRow() const { return m_row; }
@@ -347,6 +357,8 @@ protected:
     // A list entry by JSON index, or null for a missing, non-integer or out-of-range member.
     static ElementBase* blockAt(const rapidjson::Value& value, const char* member,
                                 const std::vector<ElementBase*>& blocks);
+    // The list entry a link member's value names, or null.
+    static ElementBase* blockAt(const rapidjson::Value& link, const std::vector<ElementBase*>& blocks);
     // Makes a nested block (data or condition) from its object; null when unusable.
     ElementBase* createNested(const rapidjson::Value& object, const std::vector<ElementBase*>& blocks);
 
@@ -371,8 +383,8 @@ protected:
     ElementBase* m_proCenterElement2 = nullptr;
     ElementBase* m_proElement = nullptr;
     std::string m_elementType;
-    std::map<std::string, engine::Node*> m_mapDefaulNode;
-    std::map<std::string, engine::Node*> m_mapSelfNode;
+    NodeMap m_mapDefaulNode;
+    NodeMap m_mapSelfNode;
 
     int m_elementPosType = 0;
     int m_curState = 0;
@@ -396,7 +408,7 @@ protected:
     // Set when a block has just been built, its face showing its built values;
     // the first read from JSON then redraws the face only for what it changes.
     bool m_faceAsBuilt = false;
-    // Set while a block built for a read has not yet shown its values.
+    // Set while a block built under ValuesFollow has not yet shown its values.
     bool m_showDeferred = false;
     // False when the face is known to hold no node that names a text key.
     bool m_faceHasTextKeys = true;
@@ -410,7 +422,7 @@ private:
     static std::size_t s_liveBlocks;
     static int s_checkedLinks;
     static int s_batchedSizes;
-    static thread_local bool s_readFollows;
+    static thread_local bool s_valuesFollow;
     // Sizes the container's body now, or when the batch ends.
     static void resizeBodyOf(ElementBase* container, int body);
 };

@@ -6,6 +6,7 @@
 // block its own ancestor, a member of the wrong kind or a nested block of an
 // unknown type is skipped (logged) and the rest is read.
 #include <string_view>
+#include <utility>
 
 #include "engine/Log.h"
 #include "program/ProgrammingData.h"
@@ -29,7 +30,7 @@ bool isAncestorOrSelf(const engine::Node* candidate, const engine::Node* node) {
 }
 
 void writeTexts(rapidjson::Value& object, const char* member,
-                const std::map<std::string, engine::Node*>& nodes, ElementBase::Allocator& allocator) {
+                const ElementBase::NodeMap& nodes, ElementBase::Allocator& allocator) {
     rapidjson::Value map(rapidjson::kObjectType);
     for (const auto& [key, node] : nodes) {
         const ElementData* data = elementDataOf(node);
@@ -40,16 +41,15 @@ void writeTexts(rapidjson::Value& object, const char* member,
     object.AddMember(rapidjson::StringRef(member), map, allocator);
 }
 
-// Reads string members whose keys the block knows; false when a member was unusable.
-// `changed` is set when a value read differs from the one the block had.
-bool readTexts(const rapidjson::Value& object, const char* member,
-               const std::map<std::string, engine::Node*>& nodes, bool& changed) {
-    const auto it = object.FindMember(member);
-    if (it == object.MemberEnd()) return true;
-    if (!it->value.IsObject()) return false;
+// Reads the string members (of a map member, null when absent) whose keys the block
+// knows; false when a member was unusable. `changed` is set when a value read differs
+// from the one the block had.
+bool readTexts(const rapidjson::Value* map, const ElementBase::NodeMap& nodes, bool& changed) {
+    if (!map) return true;
+    if (!map->IsObject()) return false;
     bool ok = true;
-    for (const auto& entry : it->value.GetObject()) {
-        const auto node = nodes.find(std::string(entry.name.GetString(), entry.name.GetStringLength()));
+    for (const auto& entry : map->GetObject()) {
+        const auto node = nodes.find(std::string_view(entry.name.GetString(), entry.name.GetStringLength()));
         if (node == nodes.end()) continue;
         ElementData* data = elementDataOf(node->second);
         if (!data) continue;
@@ -92,8 +92,12 @@ rapidjson::Value& ElementBase::getRapidjson(rapidjson::Value& value, Allocator& 
 ElementBase* ElementBase::blockAt(const rapidjson::Value& value, const char* member,
                                   const std::vector<ElementBase*>& blocks) {
     const auto it = value.FindMember(member);
-    if (it == value.MemberEnd() || !it->value.IsInt()) return nullptr;
-    const int index = it->value.GetInt();
+    return it == value.MemberEnd() ? nullptr : blockAt(it->value, blocks);
+}
+
+ElementBase* ElementBase::blockAt(const rapidjson::Value& link, const std::vector<ElementBase*>& blocks) {
+    if (!link.IsInt()) return nullptr;
+    const int index = link.GetInt();
     if (index < 0 || static_cast<size_t>(index) >= blocks.size()) return nullptr;
     return blocks[static_cast<size_t>(index)];
 }
@@ -104,7 +108,7 @@ ElementBase* ElementBase::createNested(const rapidjson::Value& object, const std
     if (type == object.MemberEnd() || !type->value.IsString()) return nullptr;
     ElementBase* block = nullptr;
     {
-        const ReadFollows read;
+        const ValuesFollow read;
         block = createWithType(std::string(type->value.GetString(), type->value.GetStringLength()));
     }
     if (!block) return nullptr;
@@ -126,12 +130,30 @@ bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector
         return false;
     }
     bool ok = true;
-    const auto present = [&value](const char* member) {
-        return value.FindMember(member) != value.MemberEnd();
-    };
+    // The members read here, found in one pass (the first of a name, as FindMember finds it).
+    const rapidjson::Value* nextLink = nullptr;
+    const rapidjson::Value* proLink = nullptr;
+    const rapidjson::Value* proCenterLink1 = nullptr;
+    const rapidjson::Value* proCenterLink2 = nullptr;
+    const rapidjson::Value* defaultMap = nullptr;
+    const rapidjson::Value* selfMap = nullptr;
+    const rapidjson::Value* changeMap = nullptr;
+    const std::pair<std::string_view, const rapidjson::Value**> wanted[] = {
+        {"nextE", &nextLink},        {"proE", &proLink},     {"proCE1", &proCenterLink1},
+        {"proCE2", &proCenterLink2}, {"defaultMap", &defaultMap}, {"selfMap", &selfMap},
+        {"changeMap", &changeMap}};
+    for (const auto& member : value.GetObject()) {
+        const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+        for (const auto& [wantedName, found] : wanted) {
+            if (name == wantedName) {
+                if (!*found) *found = &member.value;
+                break;
+            }
+        }
+    }
 
-    if (present("nextE")) {
-        ElementBase* next = blockAt(value, "nextE", blocks);
+    if (nextLink) {
+        ElementBase* next = blockAt(*nextLink, blocks);
         if (next && next != this && (linksChecked() || !isAncestorOrSelf(next, this))) {
             if (m_nextElement && m_nextElement != next) {
                 ElementBase* old = m_nextElement;
@@ -146,22 +168,22 @@ bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector
             ok = false;
         }
     }
-    if (present("proE")) {
-        ElementBase* pro = blockAt(value, "proE", blocks);
+    if (proLink) {
+        ElementBase* pro = blockAt(*proLink, blocks);
         if (pro && pro != this)
             m_proElement = pro;
         else
             ok = false;
     }
-    if (present("proCE1")) {
-        ElementBase* c = blockAt(value, "proCE1", blocks);
+    if (proCenterLink1) {
+        ElementBase* c = blockAt(*proCenterLink1, blocks);
         if (c && c != this)
             setProCenterElement1(c);
         else
             ok = false;
     }
-    if (present("proCE2")) {
-        ElementBase* c = blockAt(value, "proCE2", blocks);
+    if (proCenterLink2) {
+        ElementBase* c = blockAt(*proCenterLink2, blocks);
         if (c && c != this)
             setProCenterElement2(c);
         else
@@ -172,15 +194,14 @@ bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector
     bool changed = !m_faceAsBuilt || m_showDeferred;
     m_faceAsBuilt = false;
     m_showDeferred = false;
-    ok = readTexts(value, "defaultMap", m_mapDefaulNode, changed) && ok;
-    ok = readTexts(value, "selfMap", m_mapSelfNode, changed) && ok;
+    ok = readTexts(defaultMap, m_mapDefaulNode, changed) && ok;
+    ok = readTexts(selfMap, m_mapSelfNode, changed) && ok;
 
-    const auto change = value.FindMember("changeMap");
-    if (change != value.MemberEnd()) {
-        if (!change->value.IsObject()) {
+    if (changeMap) {
+        if (!changeMap->IsObject()) {
             ok = false;
         } else {
-            for (const auto& entry : change->value.GetObject()) {
+            for (const auto& entry : changeMap->GetObject()) {
                 const std::string key(entry.name.GetString(), entry.name.GetStringLength());
                 const auto socket = m_mapDefaulNode.find(key);
                 if (socket == m_mapDefaulNode.end() || m_mapChangeElement.count(key)) {
@@ -214,8 +235,9 @@ bool ElementBase::readCenterLinks(const rapidjson::Value& value, const std::vect
     const char* members[] = {"centerE1", "centerE2"};
     for (int body = 1; body <= 2; ++body) {
         const char* member = members[body - 1];
-        if (value.FindMember(member) == value.MemberEnd()) continue;
-        ElementBase* head = blockAt(value, member, blocks);
+        const auto link = value.FindMember(member);
+        if (link == value.MemberEnd()) continue;
+        ElementBase* head = blockAt(link->value, blocks);
         if (!head || head == this || (!linksChecked() && isAncestorOrSelf(head, this))) {
             ok = false;
             continue;

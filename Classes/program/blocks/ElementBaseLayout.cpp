@@ -40,9 +40,9 @@ void ElementBase::refreshImgFrameSize() {
                 x += left + placeholder->getTouchRect().size.width + right;
             } else {
                 node->setVisible(true);
-                // Only a button (described as one) is enabled.
-                if (node->getDescription() == "Button") {
-                    if (auto* button = exactFirstCast<engine::ui::Button>(node)) button->setEnabled(true);
+                // Only a button (described as one) is enabled; the type is the cheaper question.
+                if (auto* button = typeCachedCast<engine::ui::Button>(node)) {
+                    if (node->getDescription() == "Button") button->setEnabled(true);
                 }
                 const float w = node->getContentSize().width * node->getScaleX();
                 node->setPositionX(x + left + w / 2.0f);

@@ -43,7 +43,10 @@ void ElementBase::setAllCurState(int state) {
     // blocks still to do: neither a long chain nor deep nesting deepens the
     // stack, and a block met twice through corrupted links is done once.
     const unsigned long walk = nextWalk();
-    std::vector<ElementBase*> pending{this};
+    // One list per thread, kept: a program is built by setting the state of block after
+    // block. Nothing in the walk sets a state again, so the list is never in use twice.
+    thread_local std::vector<ElementBase*> pending;
+    pending.assign(1, this);
     while (!pending.empty()) {
         ElementBase* b = pending.back();
         pending.pop_back();

@@ -1,5 +1,7 @@
 #include "program/blocks/ElementData.h"
 
+#include <typeinfo>
+
 #include "app/base/ExactCast.h"
 
 ElementData* ElementData::create() {
@@ -14,7 +16,9 @@ ElementData* ElementData::create() {
 }
 
 ElementData* asElementData(engine::Ref* object) {
-    // Asked of every child of every parameter button while faces are filled in.
+    // Asked of every child of every parameter button while faces are filled in; most
+    // records are of exactly this class.
+    if (object && typeid(*object) == typeid(ElementData)) return static_cast<ElementData*>(object);
     return typeCachedCast<ElementData>(object);
 }
 
