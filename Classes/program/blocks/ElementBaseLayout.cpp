@@ -194,6 +194,16 @@ void ElementTree::addChildren(ElementBase* head, int body) {
         int body;
     };
     const std::size_t limit = ElementBase::walkStepLimit();
+    // A chain without a container (a loose block) has no tree to add: nothing is allocated.
+    {
+        std::size_t steps = 0;
+        ElementBase* b = head;
+        while (b && steps < limit && !b->getCenterElement1() && !b->getCenterElement2()) {
+            b = b->getNextElement();
+            ++steps;
+        }
+        if (!b || steps >= limit) return;
+    }
     std::vector<Work> pending{{this, head, body}};
     std::size_t trees = 0;
     while (!pending.empty()) {
@@ -228,6 +238,13 @@ void ElementTree::refreshSize(ElementBase* head) {
 }
 
 void ElementTree::refreshSelfSize() {
+    if (m_vecCElementTree1.empty() && m_vecCElementTree2.empty()) {
+        if (m_curElement) {
+            m_curElement->freshSelfElementSize(1);
+            m_curElement->freshSelfElementSize(2);
+        }
+        return;
+    }
     // Inside out: body 1's containers, this body 1, body 2's containers, this body 2.
     struct Step {
         ElementTree* tree;
