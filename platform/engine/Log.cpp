@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -51,6 +52,30 @@ char priorityLetter(int priority) {
     }
 }
 
+// Appends value as printf's %f writes it when value * 1e6, as computed, is a
+// whole number below 2^52 (a size in pixels, halves, 64ths of a font unit):
+// the computed product is then within a quarter of the exact one, so that
+// whole number is the exact rounding printf gives. False otherwise.
+bool appendSixDecimals(double value, std::string& out) {
+    constexpr double kWhole = 4503599627370496.0;  // 2^52
+    const double scaled = value * 1e6;
+    if (!(scaled < kWhole && scaled > -kWhole)) return false;
+    const auto whole = static_cast<std::int64_t>(scaled);
+    if (static_cast<double>(whole) != scaled) return false;
+    const std::uint64_t units = whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
+    if (std::signbit(value)) out += '-';
+    char digits[32];
+    char* end = std::to_chars(digits, digits + 20, units / 1000000).ptr;
+    *end++ = '.';
+    std::uint64_t fraction = units % 1000000;
+    for (int i = 5; i >= 0; --i) {
+        end[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    out.append(digits, end + 6);
+    return true;
+}
+
 // Lines whose only conversions are a bare %s, %d, %f or %% are written here, as
 // printf writes them: printf's %f alone costs more than building a block, and
 // blocks log their sizes. False for any other format, which printf then takes.
@@ -80,6 +105,7 @@ bool formatPlain(const char* fmt, va_list args, std::string& out) {
             out.append(number, std::to_chars(number, number + sizeof number, va_arg(copy, int)).ptr);
         } else {
             const double value = va_arg(copy, double);
+            if (appendSixDecimals(value, out)) continue;
             if (std::isfinite(value)) {
                 // Rounded exactly, as printf rounds.
                 out.append(number,
