@@ -110,6 +110,10 @@ void Scheduler::unscheduleUpdate(void* target) {
 bool Scheduler::isUpdateScheduled(const void* target) const { return updateIndex_.count(target) != 0; }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
+    auto state = targets_.find(target);
+    // Scheduling gives a target its state first: every node that dies comes
+    // here, and most never scheduled anything.
+    if (target && state == targets_.end()) return;
     // The index is ordered by target first: its timers lie side by side.
     for (auto it = timerIndex_.lower_bound({target, std::string()});
          it != timerIndex_.end() && it->first.first == target;) {
@@ -118,7 +122,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
         needsCompact_ = true;
     }
     unscheduleUpdate(target);
-    auto state = targets_.find(target);
+    state = targets_.find(target);
     if (state != targets_.end() && !state->second.neverPaused) targets_.erase(state);
     if (!updating_) compact();
 }
