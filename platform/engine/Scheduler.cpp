@@ -22,6 +22,16 @@ Scheduler::TargetState& Scheduler::stateFor(void* target, bool paused) {
     return state;
 }
 
+void Scheduler::forgetTimer(std::map<std::pair<const void*, std::string>, Timer*>::iterator entry) {
+    entry->second->dead = true;
+    if (entry->first.first) {
+        auto state = targets_.find(entry->first.first);
+        if (state != targets_.end()) --state->second.timers;
+    }
+    timerIndex_.erase(entry);
+    needsCompact_ = true;
+}
+
 bool Scheduler::runsNow(const void* target) const {
     auto it = targets_.find(target);
     if (it == targets_.end()) return true;
@@ -39,7 +49,7 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
         found->second->interval = interval;
         return;
     }
-    if (target) stateFor(target, paused);
+    if (target) ++stateFor(target, paused).timers;
     auto timer = std::make_unique<Timer>();
     timer->target = target;
     timer->key = key;
@@ -55,9 +65,7 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
 void Scheduler::unschedule(const std::string& key, void* target) {
     auto found = timerIndex_.find({target, key});
     if (found == timerIndex_.end()) return;
-    found->second->dead = true;
-    timerIndex_.erase(found);
-    needsCompact_ = true;
+    forgetTimer(found);
     if (!updating_) compact();
 }
 
@@ -115,11 +123,10 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     // here, and most never scheduled anything.
     if (target && state == targets_.end()) return;
     // The index is ordered by target first: its timers lie side by side.
-    for (auto it = timerIndex_.lower_bound({target, std::string()});
-         it != timerIndex_.end() && it->first.first == target;) {
-        it->second->dead = true;
-        it = timerIndex_.erase(it);
-        needsCompact_ = true;
+    if (!target || state->second.timers > 0) {
+        for (auto it = timerIndex_.lower_bound({target, std::string()});
+             it != timerIndex_.end() && it->first.first == target;)
+            forgetTimer(it++);
     }
     unscheduleUpdate(target);
     state = targets_.find(target);
@@ -130,6 +137,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 void Scheduler::unscheduleAll() {
     for (auto& t : timers_) t->dead = true;
     for (auto& u : updates_) u->dead = true;
+    for (auto& target : targets_) target.second.timers = 0;
     timerIndex_.clear();
     updateIndex_.clear();
     needsCompact_ = true;
@@ -190,9 +198,8 @@ void Scheduler::update(float dt) {
         Callback callback = t->callback;
         if (t->repeat != REPEAT_FOREVER && t->timesExecuted > t->repeat) {
             // Gone before its last call, so the callback may schedule the key anew.
-            t->dead = true;
-            timerIndex_.erase({t->target, t->key});
-            needsCompact_ = true;
+            // A live timer is in the index.
+            forgetTimer(timerIndex_.find({t->target, t->key}));
         }
         callback(sinceLast);
     }

@@ -96,10 +96,14 @@ private:
     struct TargetState {
         bool paused = false;
         bool neverPaused = false;
+        // Live keyed timers of the target.
+        std::size_t timers = 0;
     };
 
     TargetState& stateFor(void* target, bool paused);
     bool runsNow(const void* target) const;
+    // Drops the index entry of a live timer.
+    void forgetTimer(std::map<std::pair<const void*, std::string>, Timer*>::iterator entry);
     void compact();
 
     std::vector<std::unique_ptr<Timer>> timers_;
