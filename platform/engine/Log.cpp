@@ -93,7 +93,7 @@ bool formatPlain(const char* fmt, va_list args, std::string& out) {
     const char* text = fmt;
     for (const char* p = fmt; *p; ++p) {
         if (*p != '%') continue;
-        out.append(text, p);
+        out.append(text, static_cast<std::size_t>(p - text));
         ++p;
         text = p + 1;
         if (*p == '%') {
