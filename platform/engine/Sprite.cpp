@@ -72,8 +72,7 @@ bool Sprite::initWithFile(const std::string& filename) {
     init();
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     if (!texture) return false;
-    setTexture(texture);
-    textureName_ = filename;
+    showWhole(texture, filename);
     fromFile_ = true;
     return true;
 }
@@ -127,18 +126,19 @@ bool Sprite::setTexture(const std::string& filename) {
         setTextureRect(Rect::ZERO);
         return false;
     }
-    setTexture(texture);
-    textureName_ = filename;
+    showWhole(texture, filename);
     fromFile_ = true;
     return true;
 }
 
-void Sprite::setTexture(Texture2D* texture) {
+void Sprite::setTexture(Texture2D* texture) { showWhole(texture, texture ? texture->getPath() : std::string()); }
+
+void Sprite::showWhole(Texture2D* texture, const std::string& name) {
     texture_ = texture;
     fromFile_ = false;
     frame_ = nullptr;
     frameName_.clear();
-    textureName_ = texture ? texture->getPath() : std::string();
+    textureName_ = name;
     setTextureRect(texture ? Rect(Vec2::ZERO, texture->getContentSize()) : Rect::ZERO);
 }
 
