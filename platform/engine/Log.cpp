@@ -72,7 +72,7 @@ bool appendSixDecimals(double value, std::string& out) {
         end[i] = static_cast<char>('0' + fraction % 10);
         fraction /= 10;
     }
-    out.append(digits, end + 6);
+    out.append(digits, static_cast<std::size_t>(end + 6 - digits));
     return true;
 }
 
@@ -80,19 +80,22 @@ bool appendSixDecimals(double value, std::string& out) {
 // printf writes them: printf's %f alone costs more than building a block, and
 // blocks log their sizes. False for any other format, which printf then takes.
 bool formatPlain(const char* fmt, va_list args, std::string& out) {
-    for (const char* p = fmt; *p; ++p) {
-        if (*p != '%') continue;
-        ++p;
-        if (*p != 's' && *p != 'd' && *p != 'f' && *p != '%') return false;
+    const std::size_t length = std::strlen(fmt);
+    const char* const end = fmt + length;
+    auto nextConversion = [end](const char* from) {
+        return static_cast<const char*>(std::memchr(from, '%', static_cast<std::size_t>(end - from)));
+    };
+    for (const char* p = nextConversion(fmt); p; p = nextConversion(p + 2)) {
+        // A '%' that ends the text reads the terminating zero.
+        if (p[1] != 's' && p[1] != 'd' && p[1] != 'f' && p[1] != '%') return false;
     }
-    out.reserve(2 * static_cast<std::size_t>(std::strlen(fmt)) + 16);
+    out.reserve(2 * length + 16);
     va_list copy;
     va_copy(copy, args);
     // Room for any finite double in fixed notation with six decimals.
     char number[384];
     const char* text = fmt;
-    for (const char* p = fmt; *p; ++p) {
-        if (*p != '%') continue;
+    for (const char* p = nextConversion(fmt); p; p = nextConversion(text)) {
         out.append(text, static_cast<std::size_t>(p - text));
         ++p;
         text = p + 1;
@@ -102,21 +105,23 @@ bool formatPlain(const char* fmt, va_list args, std::string& out) {
             const char* piece = va_arg(copy, const char*);
             out += piece ? piece : "(null)";
         } else if (*p == 'd') {
-            out.append(number, std::to_chars(number, number + sizeof number, va_arg(copy, int)).ptr);
+            const char* last = std::to_chars(number, number + sizeof number, va_arg(copy, int)).ptr;
+            out.append(number, static_cast<std::size_t>(last - number));
         } else {
             const double value = va_arg(copy, double);
             if (appendSixDecimals(value, out)) continue;
             if (std::isfinite(value)) {
                 // Rounded exactly, as printf rounds.
-                out.append(number,
-                           std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, 6).ptr);
+                const char* last =
+                    std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, 6).ptr;
+                out.append(number, static_cast<std::size_t>(last - number));
             } else {
-                const int length = std::snprintf(number, sizeof number, "%f", value);
-                if (length > 0) out.append(number, static_cast<std::size_t>(length));
+                const int written = std::snprintf(number, sizeof number, "%f", value);
+                if (written > 0) out.append(number, static_cast<std::size_t>(written));
             }
         }
     }
-    out.append(text);
+    out.append(text, static_cast<std::size_t>(end - text));
     va_end(copy);
     return true;
 }
