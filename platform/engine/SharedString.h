@@ -40,6 +40,8 @@ public:
     const std::string& str() const { return text_ ? text_->text : none(); }
     operator const std::string&() const { return str(); }  // NOLINT: reads as a string
     bool empty() const { return !text_; }
+    // True when both hold the same copy of a text (then the texts are equal).
+    bool sharesTextWith(const SharedString& other) const { return text_ && text_ == other.text_; }
 
     friend bool operator==(const SharedString& a, const std::string& b) { return a.str() == b; }
 
