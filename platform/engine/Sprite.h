@@ -74,7 +74,7 @@ protected:
 
 private:
     // Shows the whole of `texture` (null: nothing) under `name`, not as from a file.
-    void showWhole(Texture2D* texture, const std::string& name);
+    void showWhole(Texture2D* texture, const SharedString& name);
 
     RefPtr<Texture2D> texture_;
     mutable RefPtr<SpriteFrame> frame_;
