@@ -15,8 +15,7 @@ constexpr double kDueMargin = 1e-6;
 Scheduler::~Scheduler() = default;
 
 Scheduler::TargetState& Scheduler::stateFor(void* target, bool paused) {
-    auto it = targets_.find(target);
-    if (it != targets_.end()) return it->second;
+    if (TargetState* known = targets_.find(target)) return *known;
     TargetState& state = targets_[target];
     state.paused = paused;
     return state;
@@ -25,17 +24,16 @@ Scheduler::TargetState& Scheduler::stateFor(void* target, bool paused) {
 void Scheduler::forgetTimer(std::map<std::pair<const void*, std::string>, Timer*>::iterator entry) {
     entry->second->dead = true;
     if (entry->first.first) {
-        auto state = targets_.find(entry->first.first);
-        if (state != targets_.end()) --state->second.timers;
+        if (TargetState* state = targets_.find(entry->first.first)) --state->timers;
     }
     timerIndex_.erase(entry);
     needsCompact_ = true;
 }
 
 bool Scheduler::runsNow(const void* target) const {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return true;
-    return !it->second.paused || it->second.neverPaused;
+    const TargetState* state = targets_.find(target);
+    if (!state) return true;
+    return !state->paused || state->neverPaused;
 }
 
 void Scheduler::schedule(const Callback& callback, void* target, float interval, unsigned int repeat,
@@ -118,26 +116,26 @@ void Scheduler::unscheduleUpdate(void* target) {
 bool Scheduler::isUpdateScheduled(const void* target) const { return updateIndex_.count(target) != 0; }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    auto state = targets_.find(target);
+    const TargetState* state = targets_.find(target);
     // Scheduling gives a target its state first: every node that dies comes
     // here, and most never scheduled anything.
-    if (target && state == targets_.end()) return;
+    if (target && !state) return;
     // The index is ordered by target first: its timers lie side by side.
-    if (!target || state->second.timers > 0) {
+    if (!target || state->timers > 0) {
         for (auto it = timerIndex_.lower_bound({target, std::string()});
              it != timerIndex_.end() && it->first.first == target;)
             forgetTimer(it++);
     }
     unscheduleUpdate(target);
     state = targets_.find(target);
-    if (state != targets_.end() && !state->second.neverPaused) targets_.erase(state);
+    if (state && !state->neverPaused) targets_.erase(target);
     if (!updating_) compact();
 }
 
 void Scheduler::unscheduleAll() {
     for (auto& t : timers_) t->dead = true;
     for (auto& u : updates_) u->dead = true;
-    for (auto& target : targets_) target.second.timers = 0;
+    targets_.forEachValue([](TargetState& state) { state.timers = 0; });
     timerIndex_.clear();
     updateIndex_.clear();
     needsCompact_ = true;
@@ -151,8 +149,7 @@ void Scheduler::pauseTarget(void* target) {
 
 void Scheduler::resumeTarget(void* target) {
     if (!target) return;
-    auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = false;
+    if (TargetState* state = targets_.find(target)) state->paused = false;
 }
 
 bool Scheduler::isTargetPaused(const void* target) const { return !runsNow(target); }
@@ -163,8 +160,7 @@ void Scheduler::setTargetNeverPaused(void* target, bool neverPaused) {
         targets_[target].neverPaused = true;
         return;
     }
-    auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.neverPaused = false;
+    if (TargetState* state = targets_.find(target)) state->neverPaused = false;
 }
 
 std::size_t Scheduler::getTimerCount() const { return timerIndex_.size(); }

@@ -3,6 +3,7 @@
 // grouped by target so a target can be paused, resumed or dropped at once.
 // Also the door to the engine thread's run queue.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/PointerMap.h"
 
 namespace engine {
 
@@ -97,7 +100,7 @@ private:
         bool paused = false;
         bool neverPaused = false;
         // Live keyed timers of the target.
-        std::size_t timers = 0;
+        std::uint32_t timers = 0;
     };
 
     TargetState& stateFor(void* target, bool paused);
@@ -110,7 +113,8 @@ private:
     std::map<std::pair<const void*, std::string>, Timer*> timerIndex_;
     std::vector<std::unique_ptr<Update>> updates_;
     std::unordered_map<const void*, Update*> updateIndex_;
-    std::unordered_map<const void*, TargetState> targets_;
+    // Every target scheduled, paused or marked, until it is dropped.
+    PointerMap<TargetState> targets_;
     unsigned long updateOrder_ = 0;
     bool updating_ = false;
     bool needsCompact_ = false;
