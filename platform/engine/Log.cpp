@@ -52,16 +52,22 @@ char priorityLetter(int priority) {
     }
 }
 
-// Appends value as printf's %f writes it when value * 1e6, as computed, is a
-// whole number below 2^52 (a size in pixels, halves, 64ths of a font unit):
-// the computed product is then within a quarter of the exact one, so that
-// whole number is the exact rounding printf gives. False otherwise.
+// Appends value as printf's %f writes it when value * 1e6 is known closely
+// enough to round it to printf's whole number of millionths, below 2^52.
+// Either the computed product is whole (a size in pixels, halves, 64ths of a
+// font unit): it is then within a quarter of the exact one. Or value is a
+// float (a coordinate passed on): its 24 bits times 1e6 need at most 38, so
+// the product is exact and rounds as printf rounds it, to nearest, ties to
+// even. False otherwise.
 bool appendSixDecimals(double value, std::string& out) {
     constexpr double kWhole = 4503599627370496.0;  // 2^52
     const double scaled = value * 1e6;
     if (!(scaled < kWhole && scaled > -kWhole)) return false;
-    const auto whole = static_cast<std::int64_t>(scaled);
-    if (static_cast<double>(whole) != scaled) return false;
+    auto whole = static_cast<std::int64_t>(scaled);
+    if (static_cast<double>(whole) != scaled) {
+        if (static_cast<double>(static_cast<float>(value)) != value) return false;
+        whole = static_cast<std::int64_t>(std::nearbyint(scaled));
+    }
     const std::uint64_t units = whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
     if (std::signbit(value)) out += '-';
     char digits[32];
