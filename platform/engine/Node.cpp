@@ -10,7 +10,6 @@
 #include "engine/EventDispatcher.h"
 #include "engine/GLProgram.h"
 #include "engine/Log.h"
-#include "engine/ObjectCache.h"
 #include "engine/RenderTexture.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -28,42 +27,6 @@ unsigned long nextArrival() {
 }
 
 unsigned long graphGeneration = 0;
-
-// Child lists of nodes that died, empty with their room kept, per thread:
-// the nodes of a copied tree take them instead of asking the allocator. Off
-// with the object cache, so that sanitizers see every list's memory.
-// A block face holds about six lists: a program of a few thousand blocks is
-// served whole, for at most 1.5 MB held.
-constexpr std::size_t kSpareLists = 16384;
-constexpr std::size_t kSpareRoom = 8;  // longer lists go back to the allocator
-thread_local bool tSpareListsGone = false;
-struct SpareLists {
-    std::vector<std::vector<Node*>> lists;
-    ~SpareLists() { tSpareListsGone = true; }
-};
-thread_local SpareLists tSpareLists;
-
-void keepSpareList(std::vector<Node*>& list) {
-    if (list.capacity() == 0 || list.capacity() > kSpareRoom || tSpareListsGone || !ObjectCache::isEnabled())
-        return;
-    std::vector<std::vector<Node*>>& spare = tSpareLists.lists;
-    if (spare.size() >= kSpareLists) return;
-    if (spare.capacity() == 0) spare.reserve(kSpareLists);
-    spare.push_back(std::move(list));
-}
-
-// Room for `room` children in an empty list.
-void makeRoom(std::vector<Node*>& list, std::size_t room) {
-    if (!tSpareListsGone) {
-        std::vector<std::vector<Node*>>& spare = tSpareLists.lists;
-        if (!spare.empty() && spare.back().capacity() >= room) {
-            list.swap(spare.back());
-            spare.pop_back();
-            return;
-        }
-    }
-    list.reserve(room);
-}
 
 }  // namespace
 
@@ -85,7 +48,6 @@ Node::~Node() {
         doomed.push_back(child);
     }
     children_.clear();
-    keepSpareList(children_);
     if (!freeing) {
         freeing = true;
         while (!doomed.empty()) {
@@ -284,7 +246,7 @@ void Node::insertChildSorted(Node* child) {
     child->orderOfArrival_ = nextArrival();
     // Faces are built node by node; three slots take no more heap than one
     // and spare the first regrowths.
-    if (children_.capacity() == 0) makeRoom(children_, 3);
+    if (children_.capacity() == 0) children_.reserve(3);
     auto pos = std::upper_bound(children_.begin(), children_.end(), child->localZOrder_,
                                 [](int z, const Node* n) { return z < n->localZOrder_; });
     children_.insert(pos, child);
@@ -516,12 +478,7 @@ Node* Node::cloneOwned() const {
     auto arrivedBefore = [](const Node* a, const Node* b) { return a->orderOfArrival_ < b->orderOfArrival_; };
     const bool inArrivalOrder = std::is_sorted(children_.begin(), children_.end(), arrivedBefore);
     // One allocation for the copied children (at least the slots a first child gets).
-    const std::size_t room = std::max<std::size_t>(3, children_.size());
-    if (copy->children_.empty() && copy->children_.capacity() < room) {
-        makeRoom(copy->children_, room);
-    } else {
-        copy->children_.reserve(room);
-    }
+    copy->children_.reserve(std::max<std::size_t>(3, children_.size()));
     if (inArrivalOrder && copy->children_.empty()) {
         // Sorted by z and by arrival alike: each copy, stamped as it arrives,
         // goes last, where adding it would put it.

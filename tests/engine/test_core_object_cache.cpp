@@ -100,38 +100,6 @@ TEST_F(ObjectCacheTest, AConstructorThatThrowsGivesItsMemoryBack) {
     EXPECT_EQ(ObjectCache::heldBytes(), held - ((sizeof(Throwing) + 15) / 16 * 16));
 }
 
-// With the cache on, the child lists of nodes that die serve the next nodes
-// that get children: each holds only its own.
-TEST_F(ObjectCacheTest, ANodeTakingTheChildListOfADeadOneHoldsOnlyItsOwnChildren) {
-    for (std::size_t count : {2u, 3u, 5u, 8u, 9u}) {
-        engine::Node* parent = new engine::Node();
-        for (std::size_t i = 0; i < count; ++i) {
-            engine::Node* child = new engine::Node();
-            parent->addChild(child, static_cast<int>(count - i));
-            child->release();
-        }
-        parent->release();
-    }
-    engine::Node* parent = new engine::Node();
-    engine::Node* first = new engine::Node();
-    engine::Node* second = new engine::Node();
-    second->addChild(first);
-    parent->addChild(second, 1);
-    engine::Node* copy = parent->clone();
-    ASSERT_NE(copy, nullptr);
-    ASSERT_EQ(copy->getChildrenCount(), 1u);
-    ASSERT_EQ(copy->getChildren()[0]->getChildrenCount(), 1u);
-    EXPECT_EQ(copy->getChildren()[0]->getChildren()[0]->getChildrenCount(), 0u);
-    EXPECT_EQ(copy->getChildren()[0]->getParent(), copy);
-    ASSERT_EQ(parent->getChildrenCount(), 1u);
-    EXPECT_EQ(parent->getChildren()[0], second);
-    EXPECT_EQ(second->getChildren(), std::vector<engine::Node*>{first});
-    first->release();
-    second->release();
-    parent->release();
-    engine::AutoreleasePool::getInstance().clear();
-}
-
 TEST_F(ObjectCacheTest, EachThreadKeepsItsOwnAndFreesThemWhenItEnds) {
     Small* made = new Small();
     std::size_t heldThere = 0;
