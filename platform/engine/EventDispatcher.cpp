@@ -74,11 +74,29 @@ EventDispatcher::~EventDispatcher() {
 
 // ----- registration
 
+EventDispatcher::ListenerList* EventDispatcher::listFor(const EventListener* listener, bool make) {
+    const EventListener::ListenerID* id = listener->listenerID_;
+    if (id == lastKindID_) return lastKindList_;
+    ListenerList* list = nullptr;
+    if (make) {
+        list = &lists_[*id];
+    } else {
+        auto found = lists_.find(*id);
+        if (found == lists_.end()) return nullptr;
+        list = &found->second;
+    }
+    if (id != &listener->ownID_) {
+        lastKindID_ = id;
+        lastKindList_ = list;
+    }
+    return list;
+}
+
 void EventDispatcher::addListener(EventListener* listener) {
     listener->retain();
     listener->registered_ = true;
     listener->order_ = ++nextOrder_;
-    ListenerList& list = lists_[listener->getListenerID()];
+    ListenerList& list = *listFor(listener, true);
     listener->slot_ = list.listeners.size();
     list.listeners.push_back(listener);
     ++list.live;
@@ -141,15 +159,18 @@ void EventDispatcher::unregister(EventListener* listener) {
         listener->nextOnNode_ = nullptr;
         listener->node_ = nullptr;
     }
-    auto list = lists_.find(listener->getListenerID());
-    if (list != lists_.end()) {
-        ListenerList& entry = list->second;
+    if (ListenerList* list = listFor(listener, false)) {
+        ListenerList& entry = *list;
         auto& v = entry.listeners;
         if (listener->slot_ < v.size() && v[listener->slot_] == listener) {
             v[listener->slot_] = nullptr;
             entry.sortedValid = false;
             if (--entry.live == 0) {
-                lists_.erase(list);
+                if (lastKindList_ == list) {
+                    lastKindID_ = nullptr;
+                    lastKindList_ = nullptr;
+                }
+                lists_.erase(listener->getListenerID());
             } else if (entry.live * 2 < v.size()) {
                 squeeze(entry);
             }

@@ -100,6 +100,8 @@ private:
     };
     static void squeeze(ListenerList& list);
 
+    // The list of the listener's id; null when it has none and `make` is false.
+    ListenerList* listFor(const EventListener* listener, bool make);
     void addListener(EventListener* listener);
     void unregister(EventListener* listener);
     // Listeners of the id in serving order, each retained; release with releaseAll.
@@ -114,6 +116,11 @@ private:
     void dispatchToListeners(Event* event, const EventListener::ListenerID& id);
 
     std::map<EventListener::ListenerID, ListenerList> lists_;
+    // The list of the last fixed id of a kind asked for (the ids of a kind
+    // are never freed, so the address names it): every widget registers with
+    // the touch id.
+    const EventListener::ListenerID* lastKindID_ = nullptr;
+    ListenerList* lastKindList_ = nullptr;
     std::map<int, Touch*> activeTouches_;  // retained
     // One-by-one listeners that may hold claimed touches (every one that does); a
     // touch after its start goes only to these.

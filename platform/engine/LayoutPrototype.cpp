@@ -87,14 +87,18 @@ void LayoutPrototype::keepCopyOf(Node* fresh) {
 Node* LayoutPrototype::findNamed(Node* root, std::string_view name) {
     if (!root) return nullptr;
     if (!prototype_) return root->findChildByName(std::string(name));
-    auto place = std::find_if(places_.begin(), places_.end(), [&](const Place& p) {
+    auto named = [&](const Place& p) {
         return p.name.size() == name.size() && std::memcmp(p.name.data(), name.data(), name.size()) == 0;
-    });
+    };
+    auto place = std::find_if(places_.begin(), places_.end(),
+                              [&](const Place& p) { return p.asked == name.data() && named(p); });
+    if (place == places_.end()) place = std::find_if(places_.begin(), places_.end(), named);
     if (place == places_.end()) {
         Place found;
         found.name = std::string(name);
         if (const Node* node = prototype_->findChildByName(found.name)) {
             found.found = true;
+            found.shared = node->name_;
             for (; node != prototype_.get(); node = node->getParent()) {
                 const std::vector<Node*>& siblings = node->getParent()->getChildren();
                 const auto at = std::find(siblings.begin(), siblings.end(), node) - siblings.begin();
@@ -104,6 +108,7 @@ Node* LayoutPrototype::findNamed(Node* root, std::string_view name) {
         }
         place = places_.insert(places_.end(), std::move(found));
     }
+    place->asked = name.data();
     if (!place->found) return nullptr;
     Node* node = root;
     for (std::uint32_t at : place->path) {
@@ -112,6 +117,7 @@ Node* LayoutPrototype::findNamed(Node* root, std::string_view name) {
         node = children[at];
     }
     // A root that is not a fresh copy of this tree is searched.
+    if (node->name_.sharesTextWith(place->shared)) return node;
     const std::string& found = node->getName();
     const bool same = found.size() == name.size() && std::memcmp(found.data(), name.data(), name.size()) == 0;
     return same ? node : root->findChildByName(place->name);

@@ -20,6 +20,7 @@
 
 #include "engine/Node.h"
 #include "engine/Ref.h"
+#include "engine/SharedString.h"
 
 namespace engine {
 
@@ -62,6 +63,11 @@ private:
         std::string name;
         bool found = false;
         std::vector<std::uint32_t> path;
+        // The name of the node found, as the copies share it.
+        SharedString shared;
+        // Where the caller's text of the name was the last time: callers name
+        // the parts of a face with the same literals each time.
+        const char* asked = nullptr;
     };
     std::vector<Place> places_;
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -51,24 +52,57 @@ char priorityLetter(int priority) {
     }
 }
 
+// Appends value as printf's %f writes it when value * 1e6 is known closely
+// enough to round it to printf's whole number of millionths, below 2^52.
+// Either the computed product is whole (a size in pixels, halves, 64ths of a
+// font unit): it is then within a quarter of the exact one. Or value is a
+// float (a coordinate passed on): its 24 bits times 1e6 need at most 38, so
+// the product is exact and rounds as printf rounds it, to nearest, ties to
+// even. False otherwise.
+bool appendSixDecimals(double value, std::string& out) {
+    constexpr double kWhole = 4503599627370496.0;  // 2^52
+    const double scaled = value * 1e6;
+    if (!(scaled < kWhole && scaled > -kWhole)) return false;
+    auto whole = static_cast<std::int64_t>(scaled);
+    if (static_cast<double>(whole) != scaled) {
+        if (static_cast<double>(static_cast<float>(value)) != value) return false;
+        whole = static_cast<std::int64_t>(std::nearbyint(scaled));
+    }
+    const std::uint64_t units = whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
+    if (std::signbit(value)) out += '-';
+    char digits[32];
+    char* end = std::to_chars(digits, digits + 20, units / 1000000).ptr;
+    *end++ = '.';
+    std::uint64_t fraction = units % 1000000;
+    for (int i = 5; i >= 0; --i) {
+        end[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    out.append(digits, static_cast<std::size_t>(end + 6 - digits));
+    return true;
+}
+
 // Lines whose only conversions are a bare %s, %d, %f or %% are written here, as
 // printf writes them: printf's %f alone costs more than building a block, and
 // blocks log their sizes. False for any other format, which printf then takes.
 bool formatPlain(const char* fmt, va_list args, std::string& out) {
-    for (const char* p = fmt; *p; ++p) {
-        if (*p != '%') continue;
-        ++p;
-        if (*p != 's' && *p != 'd' && *p != 'f' && *p != '%') return false;
+    const std::size_t length = std::strlen(fmt);
+    const char* const end = fmt + length;
+    auto nextConversion = [end](const char* from) {
+        return static_cast<const char*>(std::memchr(from, '%', static_cast<std::size_t>(end - from)));
+    };
+    for (const char* p = nextConversion(fmt); p; p = nextConversion(p + 2)) {
+        // A '%' that ends the text reads the terminating zero.
+        if (p[1] != 's' && p[1] != 'd' && p[1] != 'f' && p[1] != '%') return false;
     }
-    out.reserve(2 * static_cast<std::size_t>(std::strlen(fmt)) + 16);
+    out.reserve(2 * length + 16);
     va_list copy;
     va_copy(copy, args);
     // Room for any finite double in fixed notation with six decimals.
     char number[384];
     const char* text = fmt;
-    for (const char* p = fmt; *p; ++p) {
-        if (*p != '%') continue;
-        out.append(text, p);
+    for (const char* p = nextConversion(fmt); p; p = nextConversion(text)) {
+        out.append(text, static_cast<std::size_t>(p - text));
         ++p;
         text = p + 1;
         if (*p == '%') {
@@ -77,20 +111,23 @@ bool formatPlain(const char* fmt, va_list args, std::string& out) {
             const char* piece = va_arg(copy, const char*);
             out += piece ? piece : "(null)";
         } else if (*p == 'd') {
-            out.append(number, std::to_chars(number, number + sizeof number, va_arg(copy, int)).ptr);
+            const char* last = std::to_chars(number, number + sizeof number, va_arg(copy, int)).ptr;
+            out.append(number, static_cast<std::size_t>(last - number));
         } else {
             const double value = va_arg(copy, double);
+            if (appendSixDecimals(value, out)) continue;
             if (std::isfinite(value)) {
                 // Rounded exactly, as printf rounds.
-                out.append(number,
-                           std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, 6).ptr);
+                const char* last =
+                    std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, 6).ptr;
+                out.append(number, static_cast<std::size_t>(last - number));
             } else {
-                const int length = std::snprintf(number, sizeof number, "%f", value);
-                if (length > 0) out.append(number, static_cast<std::size_t>(length));
+                const int written = std::snprintf(number, sizeof number, "%f", value);
+                if (written > 0) out.append(number, static_cast<std::size_t>(written));
             }
         }
     }
-    out.append(text);
+    out.append(text, static_cast<std::size_t>(end - text));
     va_end(copy);
     return true;
 }

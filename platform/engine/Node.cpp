@@ -474,14 +474,35 @@ Node* Node::cloneOwned() const {
     if (!copy) return nullptr;
     // Children are copied in the order they arrived, as a build adds them: the
     // copies arrive in that order too and ask for their pictures in it.
+    if (children_.empty()) return copy;
     auto arrivedBefore = [](const Node* a, const Node* b) { return a->orderOfArrival_ < b->orderOfArrival_; };
+    const bool inArrivalOrder = std::is_sorted(children_.begin(), children_.end(), arrivedBefore);
+    // One allocation for the copied children (at least the slots a first child gets).
+    copy->children_.reserve(std::max<std::size_t>(3, children_.size()));
+    if (inArrivalOrder && copy->children_.empty()) {
+        // Sorted by z and by arrival alike: each copy, stamped as it arrives,
+        // goes last, where adding it would put it.
+        for (const Node* child : children_) {
+            Node* childCopy = child->cloneOwned();
+            if (!childCopy) {
+                copy->release();
+                return nullptr;
+            }
+            ++graphGeneration;
+            childCopy->localZOrder_ = child->localZOrder_;
+            childCopy->parent_ = copy;
+            childCopy->orderOfArrival_ = nextArrival();
+            copy->children_.push_back(childCopy);  // takes the copy's reference
+            if (copy->cascadeOpacity_) childCopy->updateDisplayedOpacity(copy->displayedOpacity_);
+            if (copy->cascadeColor_) childCopy->updateDisplayedColor(copy->displayedColor_);
+        }
+        return copy;
+    }
     std::vector<Node*> byArrival;
-    if (!std::is_sorted(children_.begin(), children_.end(), arrivedBefore)) {
+    if (!inArrivalOrder) {
         byArrival = children_;
         std::sort(byArrival.begin(), byArrival.end(), arrivedBefore);
     }
-    // One allocation for the copied children (at least the slots a first child gets).
-    if (!children_.empty()) copy->children_.reserve(std::max<std::size_t>(3, children_.size()));
     for (const Node* child : byArrival.empty() ? children_ : byArrival) {
         Node* childCopy = child->cloneOwned();
         if (!childCopy) {

@@ -11,21 +11,31 @@ namespace engine {
 namespace {
 
 // Children of a node taken before calling out, so callbacks may add or
-// remove children safely.
+// remove children safely. The snapshots of nested calls lie one after the
+// other in one list per thread: a life-cycle call allocates nothing.
 class ChildSnapshot {
 public:
-    explicit ChildSnapshot(const std::vector<Node*>& children) : nodes_(children) {
-        for (Node* n : nodes_) n->retain();
+    explicit ChildSnapshot(const std::vector<Node*>& children) : base_(taken().size()) {
+        taken().insert(taken().end(), children.begin(), children.end());
+        for (Node* n : children) n->retain();
     }
     ~ChildSnapshot() {
-        for (Node* n : nodes_) n->release();
+        std::vector<Node*>& all = taken();
+        for (std::size_t i = base_; i < all.size(); ++i) all[i]->release();
+        all.resize(base_);
     }
     ChildSnapshot(const ChildSnapshot&) = delete;
     ChildSnapshot& operator=(const ChildSnapshot&) = delete;
-    const std::vector<Node*>& nodes() const { return nodes_; }
+    std::size_t size() const { return taken().size() - base_; }
+    // By index: nested snapshots may move the list.
+    Node* at(std::size_t i) const { return taken()[base_ + i]; }
 
 private:
-    std::vector<Node*> nodes_;
+    static std::vector<Node*>& taken() {
+        thread_local std::vector<Node*> all;
+        return all;
+    }
+    std::size_t base_;
 };
 
 // Below this many nested life-cycle calls of one kind, children are called at once.
@@ -73,7 +83,8 @@ void Node::callChildren(ChildCall call) {
     ++state.depth;
     {
         ChildSnapshot snapshot(children_);
-        for (Node* child : snapshot.nodes()) {
+        for (std::size_t i = 0; i < snapshot.size(); ++i) {
+            Node* child = snapshot.at(i);
             if (state.depth <= kNestedCalls) {
                 callChild(call, this, child);
                 continue;

@@ -1,21 +1,10 @@
 #include "engine/Ref.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 
 Ref::~Ref() = default;
-
-void Ref::retain() {
-    assert(referenceCount_ > 0);
-    ++referenceCount_;
-}
-
-void Ref::release() {
-    assert(referenceCount_ > 0);
-    if (--referenceCount_ == 0) delete this;
-}
 
 Ref* Ref::autorelease() {
     AutoreleasePool::getInstance().addObject(this);

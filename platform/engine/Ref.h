@@ -1,6 +1,7 @@
 #pragma once
 // Intrusive reference counting, the autorelease pool and the two-phase
 // creation helper every engine object is made with.
+#include <cassert>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -16,9 +17,16 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
+    // Inline: every copy, child and snapshot counts its references.
+    void retain() {
+        assert(referenceCount_ > 0);
+        ++referenceCount_;
+    }
     // Deletes the object when the count reaches zero.
-    void release();
+    void release() {
+        assert(referenceCount_ > 0);
+        if (--referenceCount_ == 0) delete this;
+    }
     // Hands one reference to the current autorelease pool, which releases it
     // after the frame. Returns this for chaining.
     Ref* autorelease();

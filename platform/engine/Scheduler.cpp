@@ -15,17 +15,25 @@ constexpr double kDueMargin = 1e-6;
 Scheduler::~Scheduler() = default;
 
 Scheduler::TargetState& Scheduler::stateFor(void* target, bool paused) {
-    auto it = targets_.find(target);
-    if (it != targets_.end()) return it->second;
+    if (TargetState* known = targets_.find(target)) return *known;
     TargetState& state = targets_[target];
     state.paused = paused;
     return state;
 }
 
+void Scheduler::forgetTimer(std::map<std::pair<const void*, std::string>, Timer*>::iterator entry) {
+    entry->second->dead = true;
+    if (entry->first.first) {
+        if (TargetState* state = targets_.find(entry->first.first)) --state->timers;
+    }
+    timerIndex_.erase(entry);
+    needsCompact_ = true;
+}
+
 bool Scheduler::runsNow(const void* target) const {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return true;
-    return !it->second.paused || it->second.neverPaused;
+    const TargetState* state = targets_.find(target);
+    if (!state) return true;
+    return !state->paused || state->neverPaused;
 }
 
 void Scheduler::schedule(const Callback& callback, void* target, float interval, unsigned int repeat,
@@ -39,7 +47,7 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
         found->second->interval = interval;
         return;
     }
-    if (target) stateFor(target, paused);
+    if (target) ++stateFor(target, paused).timers;
     auto timer = std::make_unique<Timer>();
     timer->target = target;
     timer->key = key;
@@ -55,9 +63,7 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
 void Scheduler::unschedule(const std::string& key, void* target) {
     auto found = timerIndex_.find({target, key});
     if (found == timerIndex_.end()) return;
-    found->second->dead = true;
-    timerIndex_.erase(found);
-    needsCompact_ = true;
+    forgetTimer(found);
     if (!updating_) compact();
 }
 
@@ -110,22 +116,26 @@ void Scheduler::unscheduleUpdate(void* target) {
 bool Scheduler::isUpdateScheduled(const void* target) const { return updateIndex_.count(target) != 0; }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
+    const TargetState* state = targets_.find(target);
+    // Scheduling gives a target its state first: every node that dies comes
+    // here, and most never scheduled anything.
+    if (target && !state) return;
     // The index is ordered by target first: its timers lie side by side.
-    for (auto it = timerIndex_.lower_bound({target, std::string()});
-         it != timerIndex_.end() && it->first.first == target;) {
-        it->second->dead = true;
-        it = timerIndex_.erase(it);
-        needsCompact_ = true;
+    if (!target || state->timers > 0) {
+        for (auto it = timerIndex_.lower_bound({target, std::string()});
+             it != timerIndex_.end() && it->first.first == target;)
+            forgetTimer(it++);
     }
     unscheduleUpdate(target);
-    auto state = targets_.find(target);
-    if (state != targets_.end() && !state->second.neverPaused) targets_.erase(state);
+    state = targets_.find(target);
+    if (state && !state->neverPaused) targets_.erase(target);
     if (!updating_) compact();
 }
 
 void Scheduler::unscheduleAll() {
     for (auto& t : timers_) t->dead = true;
     for (auto& u : updates_) u->dead = true;
+    targets_.forEachValue([](TargetState& state) { state.timers = 0; });
     timerIndex_.clear();
     updateIndex_.clear();
     needsCompact_ = true;
@@ -139,8 +149,7 @@ void Scheduler::pauseTarget(void* target) {
 
 void Scheduler::resumeTarget(void* target) {
     if (!target) return;
-    auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = false;
+    if (TargetState* state = targets_.find(target)) state->paused = false;
 }
 
 bool Scheduler::isTargetPaused(const void* target) const { return !runsNow(target); }
@@ -151,8 +160,7 @@ void Scheduler::setTargetNeverPaused(void* target, bool neverPaused) {
         targets_[target].neverPaused = true;
         return;
     }
-    auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.neverPaused = false;
+    if (TargetState* state = targets_.find(target)) state->neverPaused = false;
 }
 
 std::size_t Scheduler::getTimerCount() const { return timerIndex_.size(); }
@@ -186,9 +194,8 @@ void Scheduler::update(float dt) {
         Callback callback = t->callback;
         if (t->repeat != REPEAT_FOREVER && t->timesExecuted > t->repeat) {
             // Gone before its last call, so the callback may schedule the key anew.
-            t->dead = true;
-            timerIndex_.erase({t->target, t->key});
-            needsCompact_ = true;
+            // A live timer is in the index.
+            forgetTimer(timerIndex_.find({t->target, t->key}));
         }
         callback(sinceLast);
     }

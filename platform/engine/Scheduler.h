@@ -3,6 +3,7 @@
 // grouped by target so a target can be paused, resumed or dropped at once.
 // Also the door to the engine thread's run queue.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/PointerMap.h"
 
 namespace engine {
 
@@ -96,17 +99,22 @@ private:
     struct TargetState {
         bool paused = false;
         bool neverPaused = false;
+        // Live keyed timers of the target.
+        std::uint32_t timers = 0;
     };
 
     TargetState& stateFor(void* target, bool paused);
     bool runsNow(const void* target) const;
+    // Drops the index entry of a live timer.
+    void forgetTimer(std::map<std::pair<const void*, std::string>, Timer*>::iterator entry);
     void compact();
 
     std::vector<std::unique_ptr<Timer>> timers_;
     std::map<std::pair<const void*, std::string>, Timer*> timerIndex_;
     std::vector<std::unique_ptr<Update>> updates_;
     std::unordered_map<const void*, Update*> updateIndex_;
-    std::unordered_map<const void*, TargetState> targets_;
+    // Every target scheduled, paused or marked, until it is dropped.
+    PointerMap<TargetState> targets_;
     unsigned long updateOrder_ = 0;
     bool updating_ = false;
     bool needsCompact_ = false;

@@ -70,10 +70,10 @@ bool Sprite::init() {
 
 bool Sprite::initWithFile(const std::string& filename) {
     init();
-    Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+    SharedString name;
+    Texture2D* texture = TextureCache::getInstance()->addImage(filename, name);
     if (!texture) return false;
-    setTexture(texture);
-    textureName_ = filename;
+    showWhole(texture, name);
     fromFile_ = true;
     return true;
 }
@@ -118,7 +118,8 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 }
 
 bool Sprite::setTexture(const std::string& filename) {
-    Texture2D* texture = filename.empty() ? nullptr : TextureCache::getInstance()->addImage(filename);
+    SharedString name;
+    Texture2D* texture = filename.empty() ? nullptr : TextureCache::getInstance()->addImage(filename, name);
     if (!texture) {
         texture_ = nullptr;
         frame_ = nullptr;
@@ -127,18 +128,19 @@ bool Sprite::setTexture(const std::string& filename) {
         setTextureRect(Rect::ZERO);
         return false;
     }
-    setTexture(texture);
-    textureName_ = filename;
+    showWhole(texture, name);
     fromFile_ = true;
     return true;
 }
 
-void Sprite::setTexture(Texture2D* texture) {
+void Sprite::setTexture(Texture2D* texture) { showWhole(texture, texture ? texture->getPath() : std::string()); }
+
+void Sprite::showWhole(Texture2D* texture, const SharedString& name) {
     texture_ = texture;
     fromFile_ = false;
     frame_ = nullptr;
     frameName_.clear();
-    textureName_ = texture ? texture->getPath() : std::string();
+    textureName_ = name;
     setTextureRect(texture ? Rect(Vec2::ZERO, texture->getContentSize()) : Rect::ZERO);
 }
 

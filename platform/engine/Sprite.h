@@ -73,6 +73,9 @@ protected:
     bool copyFrom(const Sprite& from);
 
 private:
+    // Shows the whole of `texture` (null: nothing) under `name`, not as from a file.
+    void showWhole(Texture2D* texture, const SharedString& name);
+
     RefPtr<Texture2D> texture_;
     mutable RefPtr<SpriteFrame> frame_;
     SharedString textureName_;

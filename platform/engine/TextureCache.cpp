@@ -12,15 +12,21 @@ TextureCache* TextureCache::getInstance() {
 
 Texture2D* TextureCache::addImage(const std::string& filename) { return load(filename, true); }
 
+Texture2D* TextureCache::addImage(const std::string& filename, SharedString& sharedName) {
+    return load(filename, true, nullptr, &sharedName);
+}
+
 Texture2D* TextureCache::addImageQuietly(const std::string& filename) { return load(filename, false); }
 
 Texture2D* TextureCache::addImageQuietly(const std::string& filename, std::uint32_t& number) {
     return load(filename, false, &number);
 }
 
-Texture2D* TextureCache::load(const std::string& filename, bool logFailure, std::uint32_t* number) {
+Texture2D* TextureCache::load(const std::string& filename, bool logFailure, std::uint32_t* number,
+                               SharedString* sharedName) {
     Name& name = nameEntry(filename, number);
     requested_.push_back(name.number);
+    if (sharedName) *sharedName = name.text;
     if (filename.empty()) return nullptr;
     // Resolved every time: a name can mean another file after the search
     // paths change (a new skin). While the file lookups remember their
@@ -60,6 +66,7 @@ TextureCache::Name& TextureCache::nameEntry(const std::string& name, std::uint32
     if (found == names_.end()) {
         found = names_.emplace(name, Name{}).first;
         found->second.number = static_cast<std::uint32_t>(namesByNumber_.size());
+        found->second.text = name;
         namesByNumber_.push_back(&*found);
     }
     if (number) *number = found->second.number;

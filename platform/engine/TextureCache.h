@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/SharedString.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ public:
     // Resolves the name through the search paths and loads it once. Null, with
     // a log line, when the file is missing or is not a PNG or JPEG picture.
     Texture2D* addImage(const std::string& filename);
+    // Same, and gives the name as one text that every picture shown by it shares.
+    Texture2D* addImage(const std::string& filename, SharedString& sharedName);
     // Same without the log line, for a caller that falls back to a path that logs.
     Texture2D* addImageQuietly(const std::string& filename);
     // Same, with the number the caller was given for this name last time (any
@@ -44,7 +47,8 @@ public:
 
 private:
     TextureCache() = default;
-    Texture2D* load(const std::string& filename, bool logFailure, std::uint32_t* number = nullptr);
+    Texture2D* load(const std::string& filename, bool logFailure, std::uint32_t* number = nullptr,
+                    SharedString* sharedName = nullptr);
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
@@ -59,6 +63,8 @@ private:
         // The texture of fullPath (held by textures_), so a name asked for again costs one
         // lookup instead of two; null whenever fullPath is empty.
         Texture2D* texture = nullptr;
+        // The name itself, for the sprites that show it.
+        SharedString text;
     };
     Name& nameEntry(const std::string& name, std::uint32_t* number);
     std::unordered_map<std::string, Name> names_;

@@ -158,6 +158,29 @@ TEST_F(EventTest, ListenersGoWithTheirNodeAndPauseWhileItIsOffScreen) {
     box->release();
 }
 
+// The last kind's list is kept at hand: once its last listener left, the list
+// that the next one joins is a new one, and custom events of other names keep
+// their own.
+TEST_F(EventTest, TheKindOfAListenerThatLeftLastFindsItsListAgain) {
+    const std::string id = EventListenerTouchOneByOne::LISTENER_ID;
+    Node* a = addBox(scene(), "a", 0);
+    listen(a, "a", false, false);
+    dispatcher()->removeEventListenersForTarget(a);
+    EXPECT_FALSE(dispatcher()->hasEventListener(id));
+    int custom = 0;
+    dispatcher()->addCustomEventListener("first", [&custom](engine::EventCustom*) { custom += 1; });
+    dispatcher()->addCustomEventListener("second", [&custom](engine::EventCustom*) { custom += 10; });
+    Node* b = addBox(scene(), "b", 1);
+    listen(b, "b", false, false);
+    EXPECT_EQ(dispatcher()->getListenerCount(id), 1u);
+    testsupport::touchBegan(Vec2(5, 5));
+    EXPECT_EQ(log_, (std::vector<std::string>{"b:began"}));
+    dispatcher()->dispatchCustomEvent("second");
+    EXPECT_EQ(custom, 10);
+    dispatcher()->removeCustomEventListeners("first");
+    dispatcher()->removeCustomEventListeners("second");
+}
+
 TEST_F(EventTest, RemovingTheListenersOfATargetLeavesOthers) {
     Node* a = addBox(scene(), "a", 0);
     Node* b = addBox(scene(), "b", 1);

@@ -181,6 +181,29 @@ TEST_F(SchedulerTest, UnscheduleAllForTargetLeavesOtherTargets) {
     scheduler()->unscheduleAllForTarget(&other);
 }
 
+// Targets that never scheduled anything are passed over on that call: these
+// did, by each other way.
+TEST_F(SchedulerTest, UnscheduleAllForTargetDropsUpdatesAndTimersOfEveryKindOfTarget) {
+    int updated = 0;
+    int service = 0;
+    scheduler()->scheduleUpdate([&updated](float) { ++updated; }, &updated, 0, false);
+    scheduler()->setTargetNeverPaused(&service, true);
+    scheduler()->schedule(recorder(), &service, 0.0f, true, "a");
+    scheduler()->unscheduleAllForTarget(&service);
+    scheduler()->schedule(recorder(), &service, 0.0f, true, "b");
+    scheduler()->scheduleOnce(recorder(), &target_, 0.0f, false, "once");
+    runFrames(2);
+    ASSERT_EQ(frames_, (std::vector<int>{1, 1, 2}));
+    scheduler()->schedule(recorder(), &target_, 0.0f, false, "again");
+    for (void* target : {static_cast<void*>(&updated), static_cast<void*>(&service), static_cast<void*>(&target_)})
+        scheduler()->unscheduleAllForTarget(target);
+    runFrames(2);
+    EXPECT_EQ(updated, 2);
+    EXPECT_EQ(frames_, (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(scheduler()->getTimerCount(), 0u);
+    scheduler()->setTargetNeverPaused(&service, false);
+}
+
 TEST_F(SchedulerTest, NodeUpdateRunsEveryFrameWhileInTheScene) {
     struct Ticker : public engine::Node {
         int ticks = 0;

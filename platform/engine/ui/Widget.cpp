@@ -44,7 +44,11 @@ void Widget::setTouchEnabled(bool enabled) {
 }
 
 void Widget::registerTouchListener() {
-    touchListener_ = EventListenerTouchOneByOne::create();
+    // Held by the widget alone from the start, not by the pool till the frame ends.
+    auto* listener = new EventListenerTouchOneByOne();
+    listener->init();
+    touchListener_ = listener;
+    listener->release();
     touchListener_->setSwallowTouches(swallowTouches_);
     touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     touchListener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
