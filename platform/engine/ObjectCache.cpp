@@ -18,10 +18,7 @@ namespace {
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 1024;  // bigger objects are rare: straight to the allocator
 constexpr std::size_t kClasses = kLargest / kGrain;
-// Per thread. The faces of a program of 10,000 blocks take about 50 MB: closed and
-// opened again, it is built from held memory. The cache holds only what was freed,
-// so a screen that frees little (the saved-program list, the editor) holds little.
-constexpr std::size_t kMaxHeldBytes = std::size_t{64} << 20;
+constexpr std::size_t kMaxHeldBytes = std::size_t{16} << 20;  // per thread
 
 std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
 std::size_t bytesOf(std::size_t sizeClass) { return (sizeClass + 1) * kGrain; }
