@@ -1,6 +1,7 @@
 #include "program/blocks/BlockGroupJson.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 
@@ -31,29 +32,29 @@ int linkOf(const rapidjson::Value& name) {
     return kOtherMember;
 }
 
-// The reader's view of a saved value: the names and texts stay in the saved
-// document, which outlives it; only the tree is new. The document's nesting
-// was checked when it was parsed.
-rapidjson::Value viewOf(const rapidjson::Value& from, BlockGroupJson::Allocator& allocator) {
-    rapidjson::Value out;
-    if (from.IsString()) {
-        out.SetString(rapidjson::StringRef(from.GetString(), from.GetStringLength()));
-    } else if (from.IsObject()) {
-        out.SetObject();
-        for (const auto& member : from.GetObject()) {
-            rapidjson::Value name(
-                rapidjson::StringRef(member.name.GetString(), member.name.GetStringLength()));
-            out.AddMember(name, viewOf(member.value, allocator), allocator);
-        }
-    } else if (from.IsArray()) {
-        out.SetArray();
-        out.Reserve(from.Size(), allocator);
-        for (const auto& item : from.GetArray()) out.PushBack(viewOf(item, allocator), allocator);
-    } else {
-        out.CopyFrom(from, allocator);
-    }
-    return out;
-}
+// Hands a saved value to a builder with its names and texts referenced, not
+// copied: they stay in the saved document, which outlives the reader's view.
+// The document's nesting was checked when it was parsed.
+using ViewBuilder = rapidjson::GenericDocument<rapidjson::UTF8<>, BlockGroupJson::Allocator, BlockGroupJson::Allocator>;
+
+struct ReferringHandler {
+    using Ch = char;
+    ViewBuilder& to;
+    bool Null() { return to.Null(); }
+    bool Bool(bool b) { return to.Bool(b); }
+    bool Int(int i) { return to.Int(i); }
+    bool Uint(unsigned u) { return to.Uint(u); }
+    bool Int64(std::int64_t i) { return to.Int64(i); }
+    bool Uint64(std::uint64_t u) { return to.Uint64(u); }
+    bool Double(double d) { return to.Double(d); }
+    bool RawNumber(const Ch* text, rapidjson::SizeType length, bool) { return to.RawNumber(text, length, false); }
+    bool String(const Ch* text, rapidjson::SizeType length, bool) { return to.String(text, length, false); }
+    bool StartObject() { return to.StartObject(); }
+    bool Key(const Ch* text, rapidjson::SizeType length, bool) { return to.Key(text, length, false); }
+    bool EndObject(rapidjson::SizeType members) { return to.EndObject(members); }
+    bool StartArray() { return to.StartArray(); }
+    bool EndArray(rapidjson::SizeType items) { return to.EndArray(items); }
+};
 
 std::string typeOf(const rapidjson::Value& entry) {
     if (!entry.IsObject()) return {};
@@ -144,6 +145,11 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         std::string claimedBy;
     };
     std::vector<Entry> entries(count);
+    // Builds each block's view in the pool, on a work stack that is emptied after
+    // each entry: no entry takes memory of its own for it.
+    char stackBuffer[4096];
+    Allocator stackPool(stackBuffer, sizeof stackBuffer);
+    ViewBuilder view(&allocator, 1024, &stackPool);
     cleaned.Reserve(static_cast<rapidjson::SizeType>(count), allocator);
     bool deepSaid = false;
     // Whether the first next link of a loop's entry will be kept (as checked below):
@@ -258,20 +264,30 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                 kept[k] = true;
             }
             // The block reads the entry without its child links, without the
-            // parent links dropped, and without a second of any link.
-            bool taken[std::size(kParentLinks)] = {};
-            for (const auto& member : entry.GetObject()) {
-                const int k = linkOf(member.name);
-                if (k == kChildLink) continue;
-                if (k < kChildLink) {
-                    const bool skip = !kept[k] || taken[k];
-                    taken[k] = true;
-                    if (skip) continue;
+            // parent links dropped, and without a second of any link. Built
+            // through the handler, every object of the view has its exact size.
+            const auto build = [&](ViewBuilder& to) {
+                ReferringHandler handler{to};
+                bool taken[std::size(kParentLinks)] = {};
+                rapidjson::SizeType members = 0;
+                to.StartObject();
+                for (const auto& member : entry.GetObject()) {
+                    const int k = linkOf(member.name);
+                    if (k == kChildLink) continue;
+                    if (k < kChildLink) {
+                        const bool skip = !kept[k] || taken[k];
+                        taken[k] = true;
+                        if (skip) continue;
+                    }
+                    to.Key(member.name.GetString(), member.name.GetStringLength(), false);
+                    if (!member.value.Accept(handler)) return false;
+                    ++members;
                 }
-                rapidjson::Value name(
-                    rapidjson::StringRef(member.name.GetString(), member.name.GetStringLength()));
-                copy.AddMember(name, viewOf(member.value, allocator), allocator);
-            }
+                return to.EndObject(members);
+            };
+            view.Populate(build);
+            copy = view.Move();
+            stackPool.Clear();
         }
         cleaned.PushBack(copy, allocator);
         readBuilt(i + 1);
