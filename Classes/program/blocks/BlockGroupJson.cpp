@@ -121,11 +121,12 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     }
     const sElementTpye& types = elementTypes();
     const std::size_t count = elements.Size();
-    // The reader's view of a group takes a few hundred bytes a block: a loose
-    // block of a program of thousands must not take and give back a whole
-    // default chunk of its own.
+    // The reader's view of a group takes a few hundred bytes a block: a group of
+    // a few blocks, as most of a large program's loose groups are, is viewed in
+    // a buffer here, and a long one grows by chunks of its size.
     constexpr std::size_t kLargestChunk = 64 * 1024;
-    Allocator pool(std::min(kLargestChunk, 1024 + count * 512));
+    char poolBuffer[2048];
+    Allocator pool(poolBuffer, sizeof poolBuffer, std::min(kLargestChunk, 1024 + count * 256));
     rapidjson::Document cleaned(rapidjson::kArrayType, &pool);
     Allocator& allocator = cleaned.GetAllocator();
     std::vector<ElementBase*> blocks(count, nullptr);
@@ -142,7 +143,8 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         // The last list position a kept link of the entry names (-1: none).
         int lastLink = -1;
         bool badMember = false;
-        std::string claimedBy;
+        // Claimed by the next link of a loop: the one place a loop's end may stand.
+        bool nextOfLoop = false;
     };
     std::vector<Entry> entries(count);
     // Builds each block's view in the pool, on a work stack that is emptied after
@@ -206,7 +208,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             readBuilt(i + 1);
             continue;
         }
-        if (usable && type == types.LoopEndE && entries[i].claimedBy != types.LoopE) usable = false;
+        if (usable && type == types.LoopEndE && !entries[i].nextOfLoop) usable = false;
         if (usable && i > 0 && !entries[i].claimed) {
             report(Kind::HangsUnderNoBlock, at, type);
             usable = false;
@@ -257,7 +259,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                     continue;
                 }
                 entries[j].claimed = true;
-                entries[j].claimedBy = k == 0 ? type : std::string();
+                entries[j].nextOfLoop = k == 0 && type == types.LoopE;
                 entries[j].depth = entries[i].depth + 1;
                 entries[j].claimer = static_cast<int>(i);
                 entries[i].lastLink = std::max(entries[i].lastLink, j);
@@ -306,6 +308,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         // dropped, and said so once, at the top of what is dropped with it: the blocks of
         // the chain are marked in the same pass.
         std::vector<ElementBase*> list;
+        list.reserve(count);
         ProgramCompiler::setElementCurIndex(first, list, true);
         const unsigned long walk = ElementBase::nextWalk();
         for (ElementBase* block : list) {
