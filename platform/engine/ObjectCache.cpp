@@ -18,7 +18,10 @@ namespace {
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 1024;  // bigger objects are rare: straight to the allocator
 constexpr std::size_t kClasses = kLargest / kGrain;
-constexpr std::size_t kMaxHeldBytes = std::size_t{16} << 20;  // per thread
+// Per thread. Held blocks stay where the objects they held were, among the
+// allocator's own: a larger bound (16 MB was tried) keeps more of its heap
+// scattered, and programs of a thousand blocks and more were read slower.
+constexpr std::size_t kMaxHeldBytes = std::size_t{4} << 20;
 
 std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
 std::size_t bytesOf(std::size_t sizeClass) { return (sizeClass + 1) * kGrain; }
