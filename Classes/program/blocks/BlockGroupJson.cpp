@@ -35,7 +35,8 @@ int linkOf(const rapidjson::Value& name) {
 // Hands a saved value to a builder with its names and texts referenced, not
 // copied: they stay in the saved document, which outlives the reader's view.
 // The document's nesting was checked when it was parsed.
-using ViewBuilder = rapidjson::GenericDocument<rapidjson::UTF8<>, BlockGroupJson::Allocator, BlockGroupJson::Allocator>;
+using ViewBuilder =
+    rapidjson::GenericDocument<rapidjson::UTF8<>, BlockGroupJson::Allocator, BlockGroupJson::Allocator>;
 
 struct ReferringHandler {
     using Ch = char;
@@ -47,7 +48,9 @@ struct ReferringHandler {
     bool Int64(std::int64_t i) { return to.Int64(i); }
     bool Uint64(std::uint64_t u) { return to.Uint64(u); }
     bool Double(double d) { return to.Double(d); }
-    bool RawNumber(const Ch* text, rapidjson::SizeType length, bool) { return to.RawNumber(text, length, false); }
+    bool RawNumber(const Ch* text, rapidjson::SizeType length, bool) {
+        return to.RawNumber(text, length, false);
+    }
     bool String(const Ch* text, rapidjson::SizeType length, bool) { return to.String(text, length, false); }
     bool StartObject() { return to.StartObject(); }
     bool Key(const Ch* text, rapidjson::SizeType length, bool) { return to.Key(text, length, false); }
@@ -287,8 +290,10 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                 }
                 return to.EndObject(members);
             };
+            // The builder's handlers never refuse a value; were one refused, the
+            // block would read an empty entry rather than a half-built one.
             view.Populate(build);
-            copy = view.Move();
+            if (view.IsObject()) copy = view.Move();
             stackPool.Clear();
         }
         cleaned.PushBack(copy, allocator);
