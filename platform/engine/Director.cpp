@@ -6,6 +6,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/GLView.h"
 #include "engine/Log.h"
+#include "engine/ObjectCache.h"
 #include "engine/Ref.h"
 #include "engine/RunQueue.h"
 #include "engine/Scene.h"
@@ -202,6 +203,7 @@ void Director::step(float dt) {
     if (ended_ || !animating_) {
         // Background: posted work still runs; what it autoreleased goes now.
         AutoreleasePool::getInstance().clear();
+        ObjectCache::frameEnded();
         return;
     }
     if (dt < 0.0f) dt = 0.0f;
@@ -212,6 +214,7 @@ void Director::step(float dt) {
     if (nextScene_) applyNextScene();
     if (endPending_) purgeScenes();
     AutoreleasePool::getInstance().clear();
+    ObjectCache::frameEnded();
 }
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #pragma once
 // Memory for engine objects. A screen or a block program builds and frees
-// thousands of nodes at once; after such a free the general allocator sorts
-// its free lists on every new node, which costs more than building the node.
-// Freed objects are kept per thread by size and handed out again, up to a
-// bound; the rest go back to the general allocator. Sanitizer builds start
-// with the cache off, so that every object is the allocator's and a use after
-// free is still caught.
+// thousands of nodes at once; in the general allocator they end up scattered
+// among small chunks, and after such a free it sorts its free lists on every
+// new node, which costs more than building the node. Objects are cut instead
+// from slabs of one size each, per thread, and a freed object's block serves
+// the next of its size. A thread keeps empty slabs up to a bound; the pages of
+// the rest go back to the system a second of frames later. Sanitizer builds start with
+// the cache off, so that every object is the allocator's and a use after free
+// is still caught.
 #include <cstddef>
 
 namespace engine {
@@ -16,20 +18,28 @@ public:
     static void* allocate(std::size_t size);
     // Same, null when out of memory.
     static void* allocateNoThrow(std::size_t size) noexcept;
-    // Returns memory from allocate with the same size.
+    // Returns memory from allocate, on any thread: a block goes back to the
+    // thread that made it.
     static void release(void* memory, std::size_t size) noexcept;
-    // Returns memory from allocate when its size is not known (a constructor
-    // that threw inside a nothrow new).
+    // Same, when the size is not known (a constructor that threw inside a
+    // nothrow new).
     static void releaseUnsized(void* memory) noexcept;
 
-    // Bytes held for reuse on the calling thread, and the bound of that.
+    // Bytes held for reuse on the calling thread: freed blocks and empty
+    // slabs. The bound is on the empty slabs.
     static std::size_t heldBytes() noexcept;
     static std::size_t maxHeldBytes() noexcept;
-    // Gives every held block of the calling thread back to the allocator.
+    // Lets go of the calling thread's empty slabs and gives back the pages of
+    // every slab no thread uses.
     static void trim() noexcept;
+    // The director calls it after every frame: the pages of slabs that no
+    // thread has used for a second of frames go back to the system.
+    static void frameEnded() noexcept;
+    // Bytes of slabs no thread uses whose pages are still taken.
+    static std::size_t unusedBytes() noexcept;
 
-    // Off, every request goes to the allocator; turning it off trims the
-    // calling thread.
+    // Off, every request goes to the allocator (blocks made before still come
+    // back to their slabs); turning it off trims the calling thread.
     static bool isEnabled() noexcept;
     static void setEnabled(bool enabled) noexcept;
 

@@ -1,15 +1,19 @@
-// The memory engine objects are made in: freed objects are reused by size,
-// up to a bound, per thread.
+// The memory engine objects are made in: slabs of one size per thread, a
+// freed object's block reused for the next of its size, empty slabs kept up to
+// a bound and their pages given back a while after no thread needs them.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <new>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/ObjectCache.h"
 #include "engine/Ref.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -47,15 +51,16 @@ protected:
 };
 
 TEST_F(ObjectCacheTest, AFreedObjectsMemoryServesTheNextOfItsSize) {
+    const std::size_t heldBefore = ObjectCache::heldBytes();
     Small* first = new Small();
     void* memory = first;
     first->release();
-    EXPECT_GE(ObjectCache::heldBytes(), sizeof(Small));
+    EXPECT_GE(ObjectCache::heldBytes(), heldBefore + sizeof(Small));
     Small* second = new Small();
     EXPECT_EQ(static_cast<void*>(second), memory);
     EXPECT_EQ(second->value, 7);
     EXPECT_EQ(second->getReferenceCount(), 1u);
-    EXPECT_EQ(ObjectCache::heldBytes(), 0u);
+    EXPECT_EQ(ObjectCache::heldBytes(), heldBefore);
     second->release();
 
     // Nodes, made and freed the way the engine does it.
@@ -63,31 +68,70 @@ TEST_F(ObjectCacheTest, AFreedObjectsMemoryServesTheNextOfItsSize) {
     ASSERT_NE(node, nullptr);
     node->retain();
     engine::AutoreleasePool::getInstance().clear();
+    const std::size_t heldWithNode = ObjectCache::heldBytes();
     node->release();
-    EXPECT_GE(ObjectCache::heldBytes(), sizeof(engine::Node));
+    EXPECT_GE(ObjectCache::heldBytes(), heldWithNode + sizeof(engine::Node));
 }
 
-TEST_F(ObjectCacheTest, LargeObjectsAndObjectsPastTheBoundGoBackToTheAllocator) {
+// Objects of one size lie side by side, whatever else was made between them.
+TEST_F(ObjectCacheTest, ObjectsOfOneSizeAreCutSideBySide) {
+    std::vector<Small*> smalls;
+    std::vector<engine::Node*> nodes;
+    for (int i = 0; i < 50; ++i) {
+        smalls.push_back(new Small());
+        nodes.push_back(new engine::Node());
+    }
+    int adjacent = 0;
+    for (std::size_t i = 1; i < smalls.size(); ++i) {
+        const auto step = reinterpret_cast<char*>(smalls[i]) - reinterpret_cast<char*>(smalls[i - 1]);
+        if (step == static_cast<std::ptrdiff_t>((sizeof(Small) + 15) / 16 * 16)) ++adjacent;
+    }
+    EXPECT_GE(adjacent, 40);
+    for (Small* small : smalls) small->release();
+    for (engine::Node* node : nodes) node->release();
+}
+
+TEST_F(ObjectCacheTest, LargeObjectsAndEmptySlabsPastTheBoundGoBack) {
+    const std::size_t heldBefore = ObjectCache::heldBytes();
     Large* large = new Large();
     large->release();
-    EXPECT_EQ(ObjectCache::heldBytes(), 0u);
+    EXPECT_EQ(ObjectCache::heldBytes(), heldBefore);
 
-    const std::size_t count = ObjectCache::maxHeldBytes() / 512 + 100;
+    ObjectCache::trim();
+    ASSERT_EQ(ObjectCache::unusedBytes(), 0u);
+    const std::size_t count = 2 * ObjectCache::maxHeldBytes() / 512;
     std::vector<void*> blocks;
     for (std::size_t i = 0; i < count; ++i) blocks.push_back(ObjectCache::allocate(500));
     for (void* block : blocks) ObjectCache::release(block, 500);
-    EXPECT_LE(ObjectCache::heldBytes(), ObjectCache::maxHeldBytes());
-    EXPECT_GT(ObjectCache::heldBytes(), ObjectCache::maxHeldBytes() - 1024);
+    // Every slab of them is empty: the thread keeps the bound's worth, with
+    // the one it cuts from, and lets go of the rest.
+    EXPECT_LE(ObjectCache::heldBytes(), ObjectCache::maxHeldBytes() + 64 * 1024);
+    EXPECT_GE(ObjectCache::heldBytes(), ObjectCache::maxHeldBytes() - 64 * 1024);
+    EXPECT_GE(ObjectCache::unusedBytes(), ObjectCache::maxHeldBytes() - 2 * 64 * 1024);
+    // Let-go slabs serve any thread's next slab before new pages are taken.
+    const std::size_t unused = ObjectCache::unusedBytes();
+    blocks.clear();
+    for (std::size_t i = 0; i < count; ++i) blocks.push_back(ObjectCache::allocate(500));
+    EXPECT_EQ(ObjectCache::unusedBytes(), 0u);
+    for (void* block : blocks) ObjectCache::release(block, 500);
+    EXPECT_EQ(ObjectCache::unusedBytes(), unused);
     ObjectCache::trim();
     EXPECT_EQ(ObjectCache::heldBytes(), 0u);
+    EXPECT_EQ(ObjectCache::unusedBytes(), 0u);
 }
 
-TEST_F(ObjectCacheTest, OffEveryObjectGoesBackAtOnce) {
+TEST_F(ObjectCacheTest, OffNewObjectsGoToTheAllocatorAndOldOnesStillComeBack) {
+    Small* madeBefore = new Small();
     (new Small())->release();
-    ASSERT_GT(ObjectCache::heldBytes(), 0u);
+    const std::size_t held = ObjectCache::heldBytes();
+    ASSERT_GT(held, 0u);
+    // The freed block shares its slab with a live object: it stays.
     ObjectCache::setEnabled(false);
-    EXPECT_EQ(ObjectCache::heldBytes(), 0u);
+    EXPECT_EQ(ObjectCache::heldBytes(), held);
     (new Small())->release();
+    EXPECT_EQ(ObjectCache::heldBytes(), held);
+    madeBefore->release();
+    ObjectCache::trim();
     EXPECT_EQ(ObjectCache::heldBytes(), 0u);
 }
 
@@ -97,21 +141,109 @@ TEST_F(ObjectCacheTest, AConstructorThatThrowsGivesItsMemoryBack) {
     const std::size_t held = ObjectCache::heldBytes();
     EXPECT_GE(held, sizeof(Throwing));
     EXPECT_THROW(new (std::nothrow) Throwing(), std::runtime_error);
-    EXPECT_EQ(ObjectCache::heldBytes(), held - ((sizeof(Throwing) + 15) / 16 * 16));
+    EXPECT_EQ(ObjectCache::heldBytes(), held);
 }
 
-TEST_F(ObjectCacheTest, EachThreadKeepsItsOwnAndFreesThemWhenItEnds) {
-    Small* made = new Small();
-    std::size_t heldThere = 0;
-    std::size_t heldAfterExitHere = 0;
-    std::thread other([&] {
-        made->release();  // made here, freed there: it joins the other thread's lists
-        heldThere = ObjectCache::heldBytes();
+TEST_F(ObjectCacheTest, AnObjectFreedOnAnotherThreadGoesBackToItsMaker) {
+    std::promise<Small*> made;
+    std::promise<void> freed;
+    std::size_t heldThereBefore = 0;
+    std::size_t heldThereAfter = 0;
+    std::thread maker([&] {
+        ObjectCache::setEnabled(true);
+        Small* small = new Small();
+        heldThereBefore = ObjectCache::heldBytes();
+        made.set_value(small);
+        freed.get_future().wait();
+        heldThereAfter = ObjectCache::heldBytes();
+        Small* again = new Small();
+        EXPECT_EQ(static_cast<void*>(again), static_cast<void*>(small));
+        again->release();
     });
-    other.join();
-    heldAfterExitHere = ObjectCache::heldBytes();
-    EXPECT_GE(heldThere, sizeof(Small));
-    EXPECT_EQ(heldAfterExitHere, 0u);
+    const std::size_t heldHere = ObjectCache::heldBytes();
+    made.get_future().get()->release();
+    EXPECT_EQ(ObjectCache::heldBytes(), heldHere);
+    freed.set_value();
+    maker.join();
+    EXPECT_EQ(heldThereAfter, heldThereBefore + (sizeof(Small) + 15) / 16 * 16);
+}
+
+// A thread that ends leaves its slabs: the empty ones to any thread, those
+// with objects still alive to the next thread that makes objects.
+TEST_F(ObjectCacheTest, AnEndingThreadLeavesItsSlabsBehind) {
+    ObjectCache::trim();
+    Small* outliving = nullptr;
+    std::thread first([&] {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 1000; ++i) blocks.push_back(ObjectCache::allocate(500));
+        for (void* block : blocks) ObjectCache::release(block, 500);
+        outliving = new Small();
+    });
+    first.join();
+    EXPECT_GT(ObjectCache::unusedBytes(), 0u);
+    outliving->release();
+    std::thread second([] {
+        for (int i = 0; i < 100; ++i) (new Small())->release();
+    });
+    second.join();
+    ObjectCache::trim();
+    EXPECT_EQ(ObjectCache::unusedBytes(), 0u);
+}
+
+// Objects made on one thread and freed on another while both keep working.
+TEST_F(ObjectCacheTest, ThreadsHandingObjectsOverKeepEveryBlockApart) {
+    constexpr int kCount = 20000;
+    std::vector<Small*> handed(kCount, nullptr);
+    std::atomic<int> ready{0};
+    std::thread maker([&] {
+        for (int i = 0; i < kCount; ++i) {
+            Small* small = new Small();
+            small->value = i;
+            handed[i] = small;
+            ready.store(i + 1, std::memory_order_release);
+            if (i % 7 == 0) (new Small())->release();
+        }
+    });
+    int sum = 0;
+    std::vector<Small*> mine;
+    for (int i = 0; i < kCount; ++i) {
+        while (ready.load(std::memory_order_acquire) <= i) std::this_thread::yield();
+        EXPECT_EQ(handed[i]->value, i);
+        sum += handed[i]->value == i;
+        handed[i]->release();
+        if (i % 5 == 0) mine.push_back(new Small());
+    }
+    maker.join();
+    for (Small* small : mine) EXPECT_EQ(small->value, 7);
+    for (Small* small : mine) small->release();
+    EXPECT_EQ(sum, kCount);
+}
+
+class ObjectCacheFrames : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        wasEnabled_ = ObjectCache::isEnabled();
+        ObjectCache::setEnabled(true);
+        ObjectCache::trim();
+    }
+    void TearDown() override {
+        ObjectCache::trim();
+        ObjectCache::setEnabled(wasEnabled_);
+        EngineFixture::TearDown();
+    }
+    bool wasEnabled_ = true;
+};
+
+TEST_F(ObjectCacheFrames, PagesOfLetGoSlabsGoBackASecondOfFramesLater) {
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i < 2 * ObjectCache::maxHeldBytes() / 512; ++i) blocks.push_back(ObjectCache::allocate(500));
+    for (void* block : blocks) ObjectCache::release(block, 500);
+    ASSERT_GT(ObjectCache::unusedBytes(), 0u);
+    step(59);
+    EXPECT_GT(ObjectCache::unusedBytes(), 0u);
+    step(2);
+    EXPECT_EQ(ObjectCache::unusedBytes(), 0u);
 }
 
 }  // namespace
