@@ -289,6 +289,9 @@ inline void* takeFrom(Heap* heap, Slab* slab) {
         slab->free = block->next;
         ++slab->used;
         heap->freeBytes -= slab->blockBytes;
+        // Freed blocks are cold; fetching the next one now overlaps its miss
+        // with building this object.
+        if (block->next) __builtin_prefetch(block->next, 1);
         return block;
     }
     if (slab->carved == slab->capacity) return nullptr;

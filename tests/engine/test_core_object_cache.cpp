@@ -91,22 +91,24 @@ TEST_F(ObjectCacheTest, ObjectsOfOneSizeAreCutSideBySide) {
     for (engine::Node* node : nodes) node->release();
 }
 
+// Objects of other tests may still live in this thread's slabs: what is held
+// is compared with what was held before.
 TEST_F(ObjectCacheTest, LargeObjectsAndEmptySlabsPastTheBoundGoBack) {
     const std::size_t heldBefore = ObjectCache::heldBytes();
     Large* large = new Large();
     large->release();
     EXPECT_EQ(ObjectCache::heldBytes(), heldBefore);
 
-    ObjectCache::trim();
     ASSERT_EQ(ObjectCache::unusedBytes(), 0u);
     const std::size_t count = 2 * ObjectCache::maxHeldBytes() / 512;
     std::vector<void*> blocks;
     for (std::size_t i = 0; i < count; ++i) blocks.push_back(ObjectCache::allocate(500));
     for (void* block : blocks) ObjectCache::release(block, 500);
-    // Every slab of them is empty: the thread keeps the bound's worth, with
-    // the one it cuts from, and lets go of the rest.
-    EXPECT_LE(ObjectCache::heldBytes(), ObjectCache::maxHeldBytes() + 64 * 1024);
-    EXPECT_GE(ObjectCache::heldBytes(), ObjectCache::maxHeldBytes() - 64 * 1024);
+    // Every new slab of them is empty: the thread keeps the bound's worth,
+    // with the one it cuts from, and lets go of the rest.
+    const std::size_t held = ObjectCache::heldBytes() - heldBefore;
+    EXPECT_LE(held, ObjectCache::maxHeldBytes() + 64 * 1024);
+    EXPECT_GE(held, ObjectCache::maxHeldBytes() - 64 * 1024);
     EXPECT_GE(ObjectCache::unusedBytes(), ObjectCache::maxHeldBytes() - 2 * 64 * 1024);
     // Let-go slabs serve any thread's next slab before new pages are taken.
     const std::size_t unused = ObjectCache::unusedBytes();
@@ -116,15 +118,16 @@ TEST_F(ObjectCacheTest, LargeObjectsAndEmptySlabsPastTheBoundGoBack) {
     for (void* block : blocks) ObjectCache::release(block, 500);
     EXPECT_EQ(ObjectCache::unusedBytes(), unused);
     ObjectCache::trim();
-    EXPECT_EQ(ObjectCache::heldBytes(), 0u);
+    EXPECT_EQ(ObjectCache::heldBytes(), heldBefore);
     EXPECT_EQ(ObjectCache::unusedBytes(), 0u);
 }
 
 TEST_F(ObjectCacheTest, OffNewObjectsGoToTheAllocatorAndOldOnesStillComeBack) {
+    const std::size_t heldBefore = ObjectCache::heldBytes();
     Small* madeBefore = new Small();
     (new Small())->release();
     const std::size_t held = ObjectCache::heldBytes();
-    ASSERT_GT(held, 0u);
+    ASSERT_GT(held, heldBefore);
     // The freed block shares its slab with a live object: it stays.
     ObjectCache::setEnabled(false);
     EXPECT_EQ(ObjectCache::heldBytes(), held);
@@ -132,7 +135,7 @@ TEST_F(ObjectCacheTest, OffNewObjectsGoToTheAllocatorAndOldOnesStillComeBack) {
     EXPECT_EQ(ObjectCache::heldBytes(), held);
     madeBefore->release();
     ObjectCache::trim();
-    EXPECT_EQ(ObjectCache::heldBytes(), 0u);
+    EXPECT_EQ(ObjectCache::heldBytes(), heldBefore);
 }
 
 // The leak check of the sanitizer build sees what is not given back.
