@@ -66,7 +66,7 @@ struct alignas(64) Slab {
     std::uint32_t carved;  // cut from the slab so far
     std::uint32_t capacity;
     std::uint32_t unusedSince;  // the frame it was let go in
-    bool listed;  // in the list of slabs with free blocks
+    bool listed;                // in the list of slabs with free blocks
 };
 
 char* blocksOf(Slab* slab) { return reinterpret_cast<char*>(slab) + sizeof(Slab); }
@@ -140,7 +140,8 @@ Slab* newSlab() noexcept {
             return nullptr;
         }
         const auto at = reinterpret_cast<std::uintptr_t>(mapped);
-        gBase.store(reinterpret_cast<char*>((at + kSlabBytes - 1) & ~(kSlabBytes - 1)), std::memory_order_release);
+        gBase.store(reinterpret_cast<char*>((at + kSlabBytes - 1) & ~(kSlabBytes - 1)),
+                    std::memory_order_release);
     }
     if (r.nextSlab == kSlabCount) return nullptr;
     return reinterpret_cast<Slab*>(gBase.load(std::memory_order_relaxed) + kSlabBytes * r.nextSlab++);
@@ -151,8 +152,10 @@ void letGo(Slab* slab) noexcept {
     std::lock_guard<std::mutex> lock(r.mutex);
     slab->next = nullptr;
     slab->unusedSince = r.frame;
-    if (r.unusedLast) r.unusedLast->next = slab;
-    else r.unused = slab;
+    if (r.unusedLast)
+        r.unusedLast->next = slab;
+    else
+        r.unused = slab;
     r.unusedLast = slab;
     r.unusedCount.fetch_add(1, std::memory_order_relaxed);
 }
@@ -172,8 +175,10 @@ void givePagesBefore(Region& r, std::uint32_t frame, std::size_t limit) {
 
 void unlist(Heap* heap, Slab* slab) {
     if (!slab->listed) return;
-    if (slab->prev) slab->prev->next = slab->next;
-    else heap->partial[slab->sizeClass] = slab->next;
+    if (slab->prev)
+        slab->prev->next = slab->next;
+    else
+        heap->partial[slab->sizeClass] = slab->next;
     if (slab->next) slab->next->prev = slab->prev;
     slab->listed = false;
 }
@@ -187,10 +192,10 @@ void list(Heap* heap, Slab* slab) {
     slab->listed = true;
 }
 
-// A slab with nothing handed out is kept for any class, up to the bound.
+// A slab with nothing handed out, other than the one being cut from, is kept
+// for any class, up to the bound.
 void emptied(Heap* heap, Slab* slab) {
     unlist(heap, slab);
-    if (heap->current[slab->sizeClass] == slab) heap->current[slab->sizeClass] = nullptr;
     heap->freeBytes -= std::size_t{slab->carved} * slab->blockBytes;
     if ((heap->emptyCount + 1) * kSlabBytes <= kMaxHeldBytes) {
         slab->next = heap->empty;
@@ -205,10 +210,14 @@ void giveBack(Heap* heap, Slab* slab, FreeBlock* block) {
     block->next = slab->free;
     slab->free = block;
     heap->freeBytes += slab->blockBytes;
+    --slab->used;
     // The slab being cut from stays even when empty: an object made and freed
     // over and over must not move a slab in and out each time.
-    if (--slab->used == 0 && heap->current[slab->sizeClass] != slab) emptied(heap, slab);
-    else if (!slab->listed && heap->current[slab->sizeClass] != slab) list(heap, slab);
+    if (heap->current[slab->sizeClass] == slab) return;
+    if (slab->used == 0)
+        emptied(heap, slab);
+    else if (!slab->listed)
+        list(heap, slab);
 }
 
 void takeInRemote(Heap* heap) {
@@ -345,8 +354,10 @@ void* take(std::size_t size) noexcept {
 void giveBackAny(void* memory) noexcept {
     Slab* slab = slabOf(memory);
     auto* block = static_cast<FreeBlock*>(memory);
-    if (slab->owner == tHeap) giveBack(slab->owner, slab, block);
-    else giveBackRemote(slab->owner, block);
+    if (slab->owner == tHeap)
+        giveBack(slab->owner, slab, block);
+    else
+        giveBackRemote(slab->owner, block);
 }
 
 }  // namespace
@@ -366,8 +377,10 @@ void ObjectCache::release(void* memory, std::size_t) noexcept { releaseUnsized(m
 // Blocks from the slabs go back to them even while the cache is off.
 void ObjectCache::releaseUnsized(void* memory) noexcept {
     if (!memory) return;
-    if (isSlabBlock(memory)) giveBackAny(memory);
-    else ::operator delete(memory);
+    if (isSlabBlock(memory))
+        giveBackAny(memory);
+    else
+        ::operator delete(memory);
 }
 
 std::size_t ObjectCache::heldBytes() noexcept {
@@ -390,7 +403,8 @@ void ObjectCache::frameEnded() noexcept {
     Region& r = region();
     std::lock_guard<std::mutex> lock(r.mutex);
     ++r.frame;
-    if (r.unusedCount.load(std::memory_order_relaxed) != 0) givePagesBefore(r, r.frame - kUnusedFrames, kGivenPerFrame);
+    if (r.unusedCount.load(std::memory_order_relaxed) != 0)
+        givePagesBefore(r, r.frame - kUnusedFrames, kGivenPerFrame);
 }
 
 std::size_t ObjectCache::unusedBytes() noexcept {

@@ -240,7 +240,8 @@ protected:
 
 TEST_F(ObjectCacheFrames, PagesOfLetGoSlabsGoBackASecondOfFramesLater) {
     std::vector<void*> blocks;
-    for (std::size_t i = 0; i < 2 * ObjectCache::maxHeldBytes() / 512; ++i) blocks.push_back(ObjectCache::allocate(500));
+    for (std::size_t i = 0; i < 2 * ObjectCache::maxHeldBytes() / 512; ++i)
+        blocks.push_back(ObjectCache::allocate(500));
     for (void* block : blocks) ObjectCache::release(block, 500);
     ASSERT_GT(ObjectCache::unusedBytes(), 0u);
     step(59);
