@@ -59,7 +59,7 @@ struct alignas(64) Slab {
     Heap* owner;
     FreeBlock* free;  // blocks given back on the owner's thread
     Slab* prev;       // in the owner's list of the class's slabs with free blocks,
-    Slab* next;       // or (next only) of its empty slabs
+    Slab* next;       // or (next only) in its empty ones or the unused ones
     std::uint32_t blockBytes;
     std::uint32_t sizeClass;
     std::uint32_t used;    // handed out and not back yet
@@ -85,11 +85,11 @@ struct Heap {
     Heap* nextLeft = nullptr;
 };
 
-// The reserved address range's slabs and the heaps of ended threads.
-// Set once, read on every free: kept apart from the region so that reading it
-// needs no guard.
+// The start of the reserved address range. Set once, read on every free:
+// kept apart from the region so that reading it needs no guard.
 std::atomic<char*> gBase{nullptr};
 
+// The reserved range's slabs and the heaps of ended threads.
 struct Region {
     std::mutex mutex;
     bool reserveFailed = false;
@@ -118,15 +118,20 @@ Slab* slabOf(void* memory) {
     return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(memory) & ~(kSlabBytes - 1));
 }
 
+// The oldest unused slab, taken off the list; the region's mutex is held.
+Slab* takeOldestUnused(Region& r) {
+    Slab* slab = r.unused;
+    if (!slab) return nullptr;
+    r.unused = slab->next;
+    if (!r.unused) r.unusedLast = nullptr;
+    r.unusedCount.fetch_sub(1, std::memory_order_relaxed);
+    return slab;
+}
+
 Slab* newSlab() noexcept {
     Region& r = region();
     std::lock_guard<std::mutex> lock(r.mutex);
-    if (Slab* slab = r.unused) {
-        r.unused = slab->next;
-        if (!r.unused) r.unusedLast = nullptr;
-        r.unusedCount.fetch_sub(1, std::memory_order_relaxed);
-        return slab;
-    }
+    if (Slab* slab = takeOldestUnused(r)) return slab;
     if (Slab* slab = r.spare) {
         r.spare = slab->next;
         return slab;
@@ -162,11 +167,9 @@ void letGo(Slab* slab) noexcept {
 
 // Gives back the pages of the unused slabs let go before `frame`, at most `limit`.
 void givePagesBefore(Region& r, std::uint32_t frame, std::size_t limit) {
-    for (Slab* slab; limit != 0 && (slab = r.unused); --limit) {
-        if (static_cast<std::int32_t>(slab->unusedSince - frame) >= 0) break;
-        r.unused = slab->next;
-        if (!r.unused) r.unusedLast = nullptr;
-        r.unusedCount.fetch_sub(1, std::memory_order_relaxed);
+    for (; limit != 0 && r.unused; --limit) {
+        if (static_cast<std::int32_t>(r.unused->unusedSince - frame) >= 0) break;
+        Slab* slab = takeOldestUnused(r);
         ::madvise(slab, kSlabBytes, MADV_DONTNEED);
         slab->next = r.spare;
         r.spare = slab;
@@ -289,7 +292,7 @@ Heap* ownHeap() noexcept {
         if (!heap) return nullptr;
     }
     tHeap = heap;
-    tThreadEnd.armed = true;
+    tThreadEnd.armed = true;  // the first touch registers its destructor for this thread
     return heap;
 }
 
