@@ -439,6 +439,13 @@ ColourTarget colourTarget(engine::Node* node) {
     return target;
 }
 
+// A renderer's picture may be shared with the face it was copied from: it is
+// made its own only when its colour changes.
+void colourPicture(engine::Scale9Sprite* renderer, engine::GLProgram* program) {
+    const engine::Sprite* shown = renderer->getSprite();
+    if (shown && shown->getGLProgram() != program) renderer->editSprite()->setGLProgram(program);
+}
+
 void applyProgram(engine::Node* node, engine::GLProgram* program) {
     const ColourTarget target = colourTarget(node);
     if (target == ColourTarget::Self) {
@@ -449,13 +456,13 @@ void applyProgram(engine::Node* node, engine::GLProgram* program) {
         // A renderer not made yet has no picture to colour: it is not made for this.
         for (engine::Scale9Sprite* renderer :
              {button->getRendererNormal(), button->findRendererPressed(), button->findRendererDisabled()}) {
-            if (renderer && renderer->getSprite()) renderer->getSprite()->setGLProgram(program);
+            if (renderer) colourPicture(renderer, program);
         }
     } else if (target == ColourTarget::ImageView) {
         auto* image = dynamic_cast<engine::ui::ImageView*>(node);
         if (!image) return;
         if (engine::Scale9Sprite* renderer = image->getRenderer()) {
-            if (renderer->getSprite()) renderer->getSprite()->setGLProgram(program);
+            colourPicture(renderer, program);
         } else {
             image->setGLProgram(program);
         }

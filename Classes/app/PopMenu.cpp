@@ -145,7 +145,7 @@ bool PopMenu::init(std::string title, std::string content, std::string confirmTe
     float buttonHeight = 0.0f;
     if (kind == 0) {
         const std::string picture = skin("ui_popup_big_1.png");
-        if (engine::Sprite* inner = background->getSprite()) {
+        if (engine::Sprite* inner = background->editSprite()) {
             inner->setTexture(picture);
         } else {
             background->setTexture(picture);

@@ -111,6 +111,7 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 void Scale9Sprite::resetRender() {
     sprite_ = nullptr;
+    spriteShared_ = false;
     missingPicture_.clear();
     originalSize_ = Size::ZERO;
 }
@@ -121,6 +122,7 @@ void Scale9Sprite::missed(const std::string& name) {
 
 void Scale9Sprite::takeSprite(Sprite* sprite) {
     sprite_ = sprite;
+    spriteShared_ = false;
     missingPicture_.clear();
     originalSize_ = sprite->getContentSize();
     if (!preferredSizeSet_) Node::setContentSize(originalSize_);
@@ -133,11 +135,27 @@ void Scale9Sprite::setContentSize(const Size& size) {
     Node::setContentSize(size);
 }
 
+Sprite* Scale9Sprite::editSprite() {
+    // The count says whether another holder is left: the last one need not copy.
+    if (spriteShared_ && sprite_ && sprite_->getReferenceCount() > 1) {
+        if (Sprite* copy = sprite_->copyShown()) {
+            sprite_ = copy;
+            copy->release();
+        }
+    }
+    spriteShared_ = false;
+    return sprite_.get();
+}
+
 Node* Scale9Sprite::cloneSelf() const { return copyExact(*this); }
 
 bool Scale9Sprite::copyFrom(const Scale9Sprite& from) {
     if (!Node::copyFrom(from)) return false;
-    if (from.sprite_ && !copyPart(sprite_, *from.sprite_)) return false;
+    if (from.sprite_) {
+        bool shared = false;
+        if (!Sprite::shareOrCopy(sprite_, *from.sprite_, shared)) return false;
+        if (shared) spriteShared_ = from.spriteShared_ = true;
+    }
     originalSize_ = from.originalSize_;
     capInsets_ = from.capInsets_;
     scale9Enabled_ = from.scale9Enabled_;

@@ -34,7 +34,11 @@ public:
     // Drops the picture.
     void resetRender();
 
-    Sprite* getSprite() const { return sprite_.get(); }
+    // The inner sprite, to read. Copies of a nine-slice picture share it until
+    // one of them changes it.
+    const Sprite* getSprite() const { return sprite_.get(); }
+    // The inner sprite, to change: a shared one is copied first.
+    Sprite* editSprite();
     bool hasPicture() const { return sprite_ != nullptr; }
     // Picture name as given; empty without a picture.
     std::string getTextureName() const { return sprite_ ? sprite_->getTextureName() : std::string(); }
@@ -72,6 +76,8 @@ private:
     void missed(const std::string& name);
 
     RefPtr<Sprite> sprite_;
+    // Set on both sides when a copy shares the inner sprite (above).
+    mutable bool spriteShared_ = false;
     std::string missingPicture_;
     Size originalSize_;
     Rect capInsets_;

@@ -1,5 +1,8 @@
 #include "engine/Sprite.h"
 
+#include <new>
+#include <typeinfo>
+
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -189,20 +192,26 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 Node* Sprite::cloneSelf() const { return copyExact(*this); }
 
 bool Sprite::copyFrom(const Sprite& from) {
-    if (from.frame_ || !from.frameName_.empty()) return false;
-    if (!from.texture_ && !from.textureName_.empty()) return false;  // a missing picture
-    if (!Node::copyFrom(from)) return false;
-    if (from.fromFile_) {
-        // The name may mean another picture by now (a new skin, another
-        // content scale); only a whole picture of the same size is copied.
-        Texture2D* texture = TextureCache::getInstance()->addImageQuietly(from.textureName_, from.textureNumber_);
-        if (!texture || !(texture->getContentSize() == from.contentSize_) ||
-            !(from.rect_ == Rect(Vec2::ZERO, from.contentSize_)) || from.rectRotated_)
-            return false;
-        texture_ = texture;
-    } else {
-        texture_ = from.texture_;
-    }
+    Texture2D* texture = nullptr;
+    if (!from.copyable() || !Node::copyFrom(from) || !from.textureForCopy(texture)) return false;
+    copyPicture(from, texture);
+    return true;
+}
+
+bool Sprite::copyable() const { return !frame_ && frameName_.empty() && (texture_ || textureName_.empty()); }
+
+bool Sprite::textureForCopy(Texture2D*& texture) const {
+    texture = texture_.get();
+    if (!fromFile_) return true;
+    // The name may mean another picture by now (a new skin, another
+    // content scale); only a whole picture of the same size is copied.
+    texture = TextureCache::getInstance()->addImageQuietly(textureName_, textureNumber_);
+    return texture && texture->getContentSize() == contentSize_ && rect_ == Rect(Vec2::ZERO, contentSize_) &&
+           !rectRotated_;
+}
+
+void Sprite::copyPicture(const Sprite& from, Texture2D* texture) {
+    texture_ = texture;
     textureName_ = from.textureName_;
     textureNumber_ = from.textureNumber_;
     rect_ = from.rect_;
@@ -210,6 +219,43 @@ bool Sprite::copyFrom(const Sprite& from) {
     flippedX_ = from.flippedX_;
     flippedY_ = from.flippedY_;
     fromFile_ = from.fromFile_;
+}
+
+Sprite* Sprite::copyShowing(Texture2D* texture) const {
+    Sprite* copy = new (std::nothrow) Sprite();
+    if (!copy) return nullptr;
+    if (!copy->Node::copyFrom(*this)) {
+        delete copy;
+        return nullptr;
+    }
+    copy->copyPicture(*this, texture);
+    return copy;
+}
+
+Sprite* Sprite::copyShown() const {
+    if (typeid(*this) != typeid(Sprite) || !copyable() || !children_.empty()) return nullptr;
+    return copyShowing(texture_.get());
+}
+
+bool Sprite::shareOrCopy(RefPtr<Sprite>& into, const Sprite& from, bool& shared) {
+    shared = false;
+    // Only a plain sprite whose whole state is its picture is shared: nothing
+    // a holder could reach through it besides what copyShown copies.
+    const bool plain = typeid(from) == typeid(Sprite) && from.copyable() && from.children_.empty() &&
+                       !from.userData_ && !from.userObject_ && !from.firstComponent_ &&
+                       from.components_.empty();
+    if (!plain) return copyPart(into, from);
+    Texture2D* texture = nullptr;
+    if (!from.textureForCopy(texture)) return false;
+    if (texture == from.texture_.get()) {
+        into = const_cast<Sprite*>(&from);
+        shared = true;
+        return true;
+    }
+    Sprite* copy = from.copyShowing(texture);
+    if (!copy) return false;
+    into = copy;
+    copy->release();
     return true;
 }
 

@@ -258,15 +258,87 @@ TEST_F(CopyTest, OnlyTheTopOfACopyWaitsForTheEndOfTheFrame) {
     auto* frame = copy->findChildByName<ui::ImageView*>("img_frame");
     auto* text = copy->findChildByName<ui::Text*>("txt_a");
     ASSERT_TRUE(button && frame && text);
-    const engine::Ref* parts[] = {
-        copy->findChildByName("group"), copy->findChildByName("img_none"), button, frame, text,
-        button->getRendererNormal(), button->getRendererNormal()->getSprite(), button->getRendererPressed(),
-        button->getTitleRenderer(), frame->getComponent(engine::ComExtensionData::COMPONENT_NAME)};
+    const engine::Ref* parts[] = {copy->findChildByName("group"),
+                                  copy->findChildByName("img_none"),
+                                  button,
+                                  frame,
+                                  text,
+                                  button->getRendererNormal(),
+                                  button->getRendererPressed(),
+                                  button->getTitleRenderer(),
+                                  frame->getComponent(engine::ComExtensionData::COMPONENT_NAME)};
     for (const engine::Ref* part : parts) {
         ASSERT_NE(part, nullptr);
         EXPECT_FALSE(pool.contains(part));
         EXPECT_EQ(part->getReferenceCount(), 1u);
     }
+    // The picture inside a renderer is the source's own until one of them changes it.
+    auto* source = built->findChildByName<ui::Button*>("btn_a");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(button->getRendererNormal()->getSprite(), source->getRendererNormal()->getSprite());
+}
+
+// The copies of a nine-slice picture share its inner sprite: a change to it
+// through one of them reaches neither the source nor the other copies, and
+// the last holder changes it without a copy.
+TEST_F(CopyTest, AChangedInnerPictureIsTheChangersOwn) {
+    LayoutPrototype faces(parse(kFace), "face");
+    faces.create();
+    RefPtr<Node> copy = faces.create();
+    RefPtr<Node> other = faces.create();
+    auto renderer = [](const Node* tree) {
+        return tree->findChildByName<ui::ImageView*>("img_frame")->getRenderer();
+    };
+    const engine::Sprite* shared = renderer(other.get())->getSprite();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_EQ(renderer(copy.get())->getSprite(), shared);
+    ASSERT_EQ(renderer(faces.getPrototype())->getSprite(), shared);
+
+    engine::Sprite* changed = renderer(copy.get())->editSprite();
+    ASSERT_NE(changed, shared);
+    changed->setOpacity(99);
+    EXPECT_EQ(changed->getTexture(), shared->getTexture());
+    EXPECT_EQ(changed->getTextureName(), "ui/frame.png");
+    EXPECT_EQ(shared->getOpacity(), 255);
+    EXPECT_EQ(renderer(faces.getPrototype())->getSprite(), shared);
+    testsupport::expectSameTree(other.get(), fresh(kFace));
+
+    // A copy of the changed tree shares the changed sprite.
+    RefPtr<Node> copyOfCopy = copy->clone();
+    ASSERT_NE(copyOfCopy.get(), nullptr);
+    EXPECT_EQ(renderer(copyOfCopy.get())->getSprite(), changed);
+    EXPECT_EQ(renderer(copyOfCopy.get())->getSprite()->getOpacity(), 99);
+    // Once no other holder is left, a change needs no copy.
+    copyOfCopy = nullptr;
+    engine::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(renderer(copy.get())->editSprite(), changed);
+
+    // The widget's own calls that change the inner sprite go through the same door.
+    const engine::Rect whole = shared->getTextureRect();
+    auto* frame = other->findChildByName<ui::ImageView*>("img_frame");
+    frame->setTextureRect(engine::Rect(0, 0, 16, 8));
+    EXPECT_TRUE(renderer(other.get())->getSprite()->getTextureRect().equals(engine::Rect(0, 0, 16, 8)));
+    EXPECT_TRUE(shared->getTextureRect().equals(whole));
+    RefPtr<Node> later = faces.create();
+    testsupport::expectSameTree(later.get(), fresh(kFace));
+}
+
+// A picture name that means another picture by now (a new skin) is not shared:
+// the copy shows what the name means, as a build would.
+TEST_F(CopyTest, ACopyShowsWhatItsPictureNameMeansNow) {
+    LayoutPrototype faces(parse(kFace), "face");
+    faces.create();
+    RefPtr<Node> before = faces.create();
+    const engine::Texture2D* old =
+        before->findChildByName<ui::ImageView*>("img_frame")->getRenderer()->getSprite()->getTexture();
+    engine::TextureCache::getInstance()->removeTextureForKey("ui/frame.png");
+    RefPtr<Node> copy = faces.create();
+    const engine::Sprite* now =
+        copy->findChildByName<ui::ImageView*>("img_frame")->getRenderer()->getSprite();
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now->getTexture(), old);
+    EXPECT_EQ(now->getTexture(), engine::TextureCache::getInstance()->getTextureForKey("ui/frame.png"));
+    testsupport::expectSameTree(copy.get(), fresh(kFace));
 }
 
 TEST_F(CopyTest, ButtonPartsMadeLateAreThoseMadeEarly) {

@@ -28,7 +28,7 @@ void ImageView::loadTexture(const std::string& fileName, TextureResType texType)
 }
 
 void ImageView::setTextureRect(const Rect& rect) {
-    if (Sprite* sprite = renderer_->getSprite()) sprite->setTextureRect(rect);
+    if (Sprite* sprite = renderer_->editSprite()) sprite->setTextureRect(rect);
 }
 
 void ImageView::setScale9Enabled(bool enabled) {
