@@ -1,5 +1,7 @@
 #include "engine/TextureCache.h"
 
+#include <cstddef>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -25,7 +27,7 @@ Texture2D* TextureCache::addImageQuietly(const std::string& filename, std::uint3
 Texture2D* TextureCache::load(const std::string& filename, bool logFailure, std::uint32_t* number,
                                SharedString* sharedName) {
     Name& name = nameEntry(filename, number);
-    requested_.push_back(name.number);
+    recordRequest(name.number);
     if (sharedName) *sharedName = name.text;
     if (filename.empty()) return nullptr;
     // Resolved every time: a name can mean another file after the search
@@ -71,6 +73,28 @@ TextureCache::Name& TextureCache::nameEntry(const std::string& name, std::uint32
     }
     if (number) *number = found->second.number;
     return found->second;
+}
+
+void TextureCache::recordRequest(std::uint32_t number) {
+    if (requested_.size() == kRequestsKept) {
+        // The older half goes at once: one move per request kept, no reallocation.
+        const std::size_t dropped = kRequestsKept / 2;
+        requested_.erase(requested_.begin(), requested_.begin() + static_cast<std::ptrdiff_t>(dropped));
+        requestsDropped_ += dropped;
+    }
+    if (requested_.capacity() < kRequestsKept) requested_.reserve(kRequestsKept);
+    requested_.push_back(number);
+}
+
+void TextureCache::forgetRequestedNamesAfter(std::size_t count) {
+    if (count >= getRequestedCount()) return;
+    if (count < requestsDropped_) {
+        // Those to keep were dropped already.
+        requested_.clear();
+        requestsDropped_ = count;
+        return;
+    }
+    requested_.resize(count - requestsDropped_);
 }
 
 std::vector<std::string> TextureCache::getRequestedNames() const {

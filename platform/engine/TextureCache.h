@@ -35,14 +35,19 @@ public:
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
 
-    // Every name given to addImage, in order, loaded or not.
+    // Every name given to addImage since the last clear, in order, loaded or
+    // not. Only the latest kRequestsKept are kept: block faces alone ask by
+    // the thousand, and a session of many programs must not grow without end.
+    static constexpr std::size_t kRequestsKept = 65536;
     std::vector<std::string> getRequestedNames() const;
-    std::size_t getRequestedCount() const { return requested_.size(); }
-    void clearRequestedNames() { requested_.clear(); }
-    // Drops the names asked for after the first `count`.
-    void forgetRequestedNamesAfter(std::size_t count) {
-        if (count < requested_.size()) requested_.resize(count);
+    // Requests since the last clear, those no longer kept included.
+    std::size_t getRequestedCount() const { return requestsDropped_ + requested_.size(); }
+    void clearRequestedNames() {
+        requested_.clear();
+        requestsDropped_ = 0;
     }
+    // Drops the names asked for after the first `count`.
+    void forgetRequestedNamesAfter(std::size_t count);
     std::size_t getTextureCount() const { return textures_.size(); }
 
 private:
@@ -69,7 +74,11 @@ private:
     Name& nameEntry(const std::string& name, std::uint32_t* number);
     std::unordered_map<std::string, Name> names_;
     std::vector<std::pair<const std::string, Name>*> namesByNumber_;  // entries of names_
+    // The numbers of the names asked for, oldest first, after the
+    // requestsDropped_ older ones that are no longer kept.
     std::vector<std::uint32_t> requested_;
+    std::size_t requestsDropped_ = 0;
+    void recordRequest(std::uint32_t number);
 };
 
 }  // namespace engine

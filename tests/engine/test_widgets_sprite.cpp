@@ -94,6 +94,39 @@ TEST_F(SpritesTest, TextureCacheLoadsOncePerFileAndRecordsEveryRequest) {
     EXPECT_FALSE(cache->hasTexture("nothing.png"));
 }
 
+// A long session asks for pictures by the million: the record keeps the latest
+// requests, still counts them all, and forgets after a count on either side of a drop.
+TEST_F(SpritesTest, TheRequestRecordKeepsTheLatestAndCountsThemAll) {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    writePicture("other.png", 20, 10);
+    cache->clearRequestedNames();
+    const std::size_t kept = engine::TextureCache::kRequestsKept;
+    std::uint32_t number = 0;
+    for (std::size_t i = 0; i < kept; ++i) cache->addImageQuietly("ball.png", number);
+    cache->addImageQuietly("other.png", number);
+    cache->addImageQuietly("ball.png", number);
+    EXPECT_EQ(cache->getRequestedCount(), kept + 2);
+    std::vector<std::string> names = cache->getRequestedNames();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_LE(names.size(), kept);
+    EXPECT_EQ(names[names.size() - 2], "other.png");
+    EXPECT_EQ(names.back(), "ball.png");
+
+    // Forgetting after a kept request leaves those before it.
+    cache->forgetRequestedNamesAfter(kept + 1);
+    EXPECT_EQ(cache->getRequestedCount(), kept + 1);
+    EXPECT_EQ(cache->getRequestedNames().back(), "other.png");
+    // Forgetting after one no longer kept leaves none to show, and counts on from there.
+    cache->forgetRequestedNamesAfter(10);
+    EXPECT_EQ(cache->getRequestedCount(), 10u);
+    EXPECT_TRUE(cache->getRequestedNames().empty());
+    cache->addImageQuietly("other.png", number);
+    EXPECT_EQ(cache->getRequestedCount(), 11u);
+    EXPECT_EQ(cache->getRequestedNames(), std::vector<std::string>{"other.png"});
+    cache->clearRequestedNames();
+    EXPECT_EQ(cache->getRequestedCount(), 0u);
+}
+
 // A number remembered by the caller only spares the lookup: a wrong or stale one
 // still gives the picture the name means, every request is recorded, and a
 // removed picture is loaded again.
