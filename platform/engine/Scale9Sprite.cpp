@@ -138,10 +138,11 @@ void Scale9Sprite::setContentSize(const Size& size) {
 Sprite* Scale9Sprite::editSprite() {
     // The count says whether another holder is left: the last one need not copy.
     if (spriteShared_ && sprite_ && sprite_->getReferenceCount() > 1) {
-        if (Sprite* copy = sprite_->copyShown()) {
-            sprite_ = copy;
-            copy->release();
-        }
+        Sprite* copy = sprite_->copyShown();
+        // Out of memory: no change, rather than one that shows on every sharer.
+        if (!copy) return nullptr;
+        sprite_ = copy;
+        copy->release();
     }
     spriteShared_ = false;
     return sprite_.get();

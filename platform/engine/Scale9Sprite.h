@@ -37,7 +37,8 @@ public:
     // The inner sprite, to read. Copies of a nine-slice picture share it until
     // one of them changes it.
     const Sprite* getSprite() const { return sprite_.get(); }
-    // The inner sprite, to change: a shared one is copied first.
+    // The inner sprite, to change: a shared one is copied first (null, like
+    // no picture, when that copy cannot be made).
     Sprite* editSprite();
     bool hasPicture() const { return sprite_ != nullptr; }
     // Picture name as given; empty without a picture.
