@@ -232,19 +232,16 @@ Sprite* Sprite::copyShowing(Texture2D* texture) const {
     return copy;
 }
 
-Sprite* Sprite::copyShown() const {
-    if (typeid(*this) != typeid(Sprite) || !copyable() || !children_.empty()) return nullptr;
-    return copyShowing(texture_.get());
+bool Sprite::onlyAPicture() const {
+    return typeid(*this) == typeid(Sprite) && copyable() && children_.empty() && !userData_ && !userObject_ &&
+           !firstComponent_ && components_.empty();
 }
+
+Sprite* Sprite::copyShown() const { return onlyAPicture() ? copyShowing(texture_.get()) : nullptr; }
 
 bool Sprite::shareOrCopy(RefPtr<Sprite>& into, const Sprite& from, bool& shared) {
     shared = false;
-    // Only a plain sprite whose whole state is its picture is shared: nothing
-    // a holder could reach through it besides what copyShown copies.
-    const bool plain = typeid(from) == typeid(Sprite) && from.copyable() && from.children_.empty() &&
-                       !from.userData_ && !from.userObject_ && !from.firstComponent_ &&
-                       from.components_.empty();
-    if (!plain) return copyPart(into, from);
+    if (!from.onlyAPicture()) return copyPart(into, from);
     Texture2D* texture = nullptr;
     if (!from.textureForCopy(texture)) return false;
     if (texture == from.texture_.get()) {

@@ -63,6 +63,15 @@ public:
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
+    // For a sprite another node holds as its part: `into` shares `from` where
+    // a copy would show the same picture in the same way, and `shared` says so;
+    // otherwise `into` gets a copy. False when `from` cannot be copied. A
+    // holder copies a shared sprite (copyShown) before it changes it.
+    static bool shareOrCopy(RefPtr<Sprite>& into, const Sprite& from, bool& shared);
+    // A copy of a sprite that is only a picture, showing the same texture (not
+    // asked for again), held by the caller; null otherwise.
+    Sprite* copyShown() const;
+
     std::string getDescription() const override;
 
 protected:
@@ -72,26 +81,19 @@ protected:
     // would; a sprite showing a frame is not copied.
     bool copyFrom(const Sprite& from);
 
-public:
-    // For a sprite another node holds as its part: `into` shares `from` where
-    // a copy would show the same picture in the same way, and `shared` says so;
-    // otherwise `into` gets a copy. False when `from` cannot be copied. A
-    // holder copies a shared sprite (copyShown) before it changes it.
-    static bool shareOrCopy(RefPtr<Sprite>& into, const Sprite& from, bool& shared);
-    // A copy showing the same texture (not asked for again), held by the
-    // caller; null when it cannot be copied.
-    Sprite* copyShown() const;
-
 private:
     // Neither a frame nor a missing picture: what a copy can show.
     bool copyable() const;
+    // A plain sprite whose whole state is its picture: no children, user data
+    // or components that a holder sharing it could reach.
+    bool onlyAPicture() const;
     // The texture a copy shows: a picture loaded by file name is asked for
     // again. False when the cache no longer gives a whole picture of its size.
     bool textureForCopy(Texture2D*& texture) const;
     // Copies the picture state of `from`, showing `texture`.
     void copyPicture(const Sprite& from, Texture2D* texture);
-    // The copy of `from` showing `texture`, held by the caller; null when its
-    // node state cannot be copied.
+    // A copy of this sprite showing `texture`, held by the caller; null when
+    // its node state cannot be copied.
     Sprite* copyShowing(Texture2D* texture) const;
     // Shows the whole of `texture` (null: nothing) under `name`, not as from a file.
     void showWhole(Texture2D* texture, const SharedString& name);
