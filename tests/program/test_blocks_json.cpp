@@ -188,6 +188,76 @@ TEST_F(BlockJsonTest, EveryRowReadsBackAsItWasSaved) {
     }
 }
 
+// Bodies far longer than a few blocks, one inside the other: the reader meets each
+// container's end only after its whole body. Read back, the program is the one built in
+// code, down to where every block stands and how tall every bar is.
+TEST_F(BlockJsonTest, LongBodiesReadBackWhereTheyWereBuilt) {
+    const auto buildWaits = [](ElementBase* container, int body, int count, int first) {
+        ElementBase* last = nullptr;
+        for (int i = 0; i < count; ++i) {
+            ElementBase* wait = ElementBase::createWithType("DeltaTimeE");
+            wait->setValue("time", std::to_string(first + i) + ".5");
+            if (last)
+                last->insertAfter(wait);
+            else
+                container->insertBodyHead(body, wait);
+            last = wait;
+        }
+        return last;
+    };
+    // start, counted loop { 300 waits, if/else { 200 waits | 150 waits }, timed loop { 260 waits } }, wait
+    ElementBase* begin = make("BeginE");
+    begin->setValue("mode", "1");
+    ElementBase* outer = ElementBase::createWithType("LoopE");
+    outer->setValue("looptype", "LoopCount_7");
+    begin->insertAfter(outer);
+    ElementBase* last = buildWaits(outer, 1, 300, 0);
+    ElementBase* ifElse = ElementBase::createWithType("ConditionE1");
+    last->insertAfter(ifElse);
+    buildWaits(ifElse, 1, 200, 300);
+    buildWaits(ifElse, 2, 150, 500);
+    ElementBase* inner = ElementBase::createWithType("LoopE");
+    inner->setValue("looptype", "LoopTime_1.5");
+    ifElse->insertAfter(inner);
+    buildWaits(inner, 1, 260, 650);
+    outer->getLastElement()->insertAfter(ElementBase::createWithType("DeltaTimeE"));
+    const std::string saved = write(begin);
+    ASSERT_TRUE(ProgramCompiler::compile(begin).ok);
+    const std::vector<std::string> built = blocktest::emitted();
+
+    std::vector<BlockLoadProblem> problems;
+    ElementBase* reopened = read(saved, &problems);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(problems.empty()) << problems.front().text();
+    EXPECT_EQ(write(reopened), saved);
+    ASSERT_TRUE(ProgramCompiler::compile(reopened).ok);
+    EXPECT_EQ(blocktest::emitted(), built);
+
+    // The height of a container's side bar, 0 for another block.
+    const auto bar = [](ElementBase* block) -> float {
+        engine::Node* frame = nullptr;
+        if (const auto* loop = dynamic_cast<LoopElement*>(block)) frame = loop->getImgConditionFrame4();
+        if (const auto* condition = dynamic_cast<ConditionElementBase*>(block))
+            frame = condition->getImgConditionFrame4();
+        return frame ? frame->getContentSize().height : 0.0f;
+    };
+    std::vector<ElementBase*> made;
+    std::vector<ElementBase*> read;
+    ProgramCompiler::setElementCurIndex(begin, made, true);
+    ProgramCompiler::setElementCurIndex(reopened, read, true);
+    ASSERT_EQ(read.size(), made.size());
+    ASSERT_GT(made.size(), 900u);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i]->getElementType(), made[i]->getElementType());
+        EXPECT_FLOAT_EQ(read[i]->getPositionX(), made[i]->getPositionX());
+        EXPECT_FLOAT_EQ(read[i]->getPositionY(), made[i]->getPositionY());
+        EXPECT_FLOAT_EQ(read[i]->getAllHeight(), made[i]->getAllHeight());
+        EXPECT_EQ(read[i]->getCurState(), 2);
+        EXPECT_FLOAT_EQ(bar(read[i]), bar(made[i]));
+    }
+}
+
 TEST_F(BlockJsonTest, ReadProgramCompilesLikeTheOneBuiltInCode) {
     ElementBase* first = read(kLoopProgram);
     ASSERT_NE(first, nullptr);

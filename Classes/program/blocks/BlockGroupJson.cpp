@@ -18,6 +18,8 @@ constexpr std::string_view kParentLinks[] = {"nextE", "centerE1", "centerE2"};
 constexpr std::string_view kChildLinks[] = {"proE", "proCE1", "proCE2"};
 constexpr int kChildLink = static_cast<int>(std::size(kParentLinks));
 constexpr int kOtherMember = kChildLink + 1;
+// Blocks read together: about what the core's own cache holds of the blocks just built.
+constexpr std::size_t kReadBatch = 128;
 
 // Which of the links a member name is: the parent link's place, kChildLink,
 // or kOtherMember.
@@ -148,6 +150,8 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         bool badMember = false;
         // Claimed by the next link of a loop: the one place a loop's end may stand.
         bool nextOfLoop = false;
+        // The entry whose last kept link names this one: it reads once this one is built.
+        int reader = -1;
     };
     std::vector<Entry> entries(count);
     // Builds each block's view in the pool, on a work stack that is emptied after
@@ -171,25 +175,37 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         return false;
     };
 
-    // Each block reads its entry, in list order, as soon as every block its links name is
-    // built: the reading follows the building closely, while what it touches of a block is
-    // still in the cache, instead of coming back to a long program's first block when all
-    // are built. Every link points forward to a block no other claims (checked as each
-    // entry is taken), so a block may trust its links when it reads.
+    // Each block reads its entry soon after every block its links name is built: the
+    // reading follows the building closely, while what it touches of a block is still in
+    // the cache. A long body is read as it is built, before the loop around it has its
+    // end. Every link points forward to a block no other claims (checked as each entry is
+    // taken), so a block may trust its links when it reads, and each block has at most
+    // one reader waiting for it to be built.
     const ElementBase::CheckedLinks checked;
-    std::size_t nextToRead = 0;
-    const auto readBuilt = [&](std::size_t built) {
+    const auto read = [&](std::size_t i) {
+        // Only its own companion hangs under a fresh block; what is read into it takes
+        // the state from it, and the whole chain gets it once more when linked.
+        blocks[i]->setCurState(state);
+        if (!blocks[i]->initRapidjson(cleaned[static_cast<rapidjson::SizeType>(i)], blocks))
+            entries[i].badMember = true;
+    };
+    // Blocks whose links are all built, read a batch at a time in list order: one block
+    // built and read in turn would keep neither the building's code nor the reading's in
+    // the processor's cache.
+    std::size_t ready[kReadBatch];
+    std::size_t readyCount = 0;
+    const auto readReady = [&] {
+        std::sort(ready, ready + readyCount);
+        for (std::size_t k = 0; k < readyCount; ++k) read(ready[k]);
+        readyCount = 0;
+    };
+    const auto readBuilt = [&](std::size_t i) {
         // Nothing is read without a first block.
         if (!blocks[0]) return;
-        while (nextToRead < built && entries[nextToRead].lastLink < static_cast<int>(built)) {
-            const std::size_t i = nextToRead++;
-            if (!blocks[i]) continue;
-            // Only its own companion hangs under a fresh block; what is read into it takes
-            // the state from it, and the whole chain gets it once more when linked.
-            blocks[i]->setCurState(state);
-            if (!blocks[i]->initRapidjson(cleaned[static_cast<rapidjson::SizeType>(i)], blocks))
-                entries[i].badMember = true;
-        }
+        if (entries[i].reader >= 0) ready[readyCount++] = static_cast<std::size_t>(entries[i].reader);
+        if (readyCount == kReadBatch) readReady();
+        if (blocks[i] && entries[i].lastLink < 0) ready[readyCount++] = i;
+        if (readyCount == kReadBatch) readReady();
     };
 
     for (std::size_t i = 0; i < count; ++i) {
@@ -208,7 +224,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                 }
             }
             cleaned.PushBack(copy, allocator);
-            readBuilt(i + 1);
+            readBuilt(i);
             continue;
         }
         if (usable && type == types.LoopEndE && !entries[i].nextOfLoop) usable = false;
@@ -268,6 +284,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                 entries[i].lastLink = std::max(entries[i].lastLink, j);
                 kept[k] = true;
             }
+            if (entries[i].lastLink >= 0) entries[static_cast<std::size_t>(entries[i].lastLink)].reader = at;
             // The block reads the entry without its child links, without the
             // parent links dropped, and without a second of any link. Built
             // through the handler, every object of the view has its exact size.
@@ -297,9 +314,10 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             stackPool.Clear();
         }
         cleaned.PushBack(copy, allocator);
-        readBuilt(i + 1);
+        readBuilt(i);
     }
 
+    readReady();
     ElementBase* first = blocks[0];
     if (first) {
         // Said after the list's own problems, in list order.
