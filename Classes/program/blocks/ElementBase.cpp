@@ -230,6 +230,10 @@ bool ElementBase::initUI() {
     const auto find = [this](const char* node) { return faceNode(node); };
     if (m_row->frame && *m_row->frame) m_imgProgramFrame = find(m_row->frame);
     if (m_imgProgramFrame) m_touchRect = m_imgProgramFrame->getBoundingBox();
+    std::size_t selfCount = 0;
+    for (const ParamRow& param : m_row->params) selfCount += param.map == ParamMap::Self ? 1 : 0;
+    m_mapSelfNode.reserve(selfCount);
+    m_mapDefaulNode.reserve(m_row->params.size() - selfCount);
     for (const ParamRow& param : m_row->params) {
         engine::Node* button = find(param.button);
         if (!button) {

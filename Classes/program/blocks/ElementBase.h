@@ -26,6 +26,7 @@
 #include "program/blocks/BlockRow.h"
 #include "program/blocks/ElementData.h"
 #include "program/blocks/ElementNode.h"
+#include "program/blocks/NodeMap.h"
 #include "program/blocks/ElementTypes.h"
 
 namespace engine {
@@ -294,7 +295,7 @@ public:
 
     // ---- Parameters ----
     // Parameter buttons by key, found by any text of a key without a copy of it.
-    using NodeMap = std::map<std::string, engine::Node*, std::less<>>;
+    using NodeMap = ::NodeMap;
     NodeMap& getMapDefaulNode() { return m_mapDefaulNode; }
     NodeMap& getMapSelfNode() { return m_mapSelfNode; }
     std::map<std::string, ElementBase*>& getMapChangeElement() { return m_mapChangeElement; }
