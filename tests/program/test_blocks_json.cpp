@@ -43,6 +43,24 @@ protected:
         rapidjson::Value object(rapidjson::kObjectType);
         return textOf(block->getRapidjson(object, doc.GetAllocator()));
     }
+    // Saves the program and reads it back: the copy must read without a problem, save as
+    // the same text and compile to the same instructions. The copy, or null.
+    ElementBase* reopenSaved(ElementBase* begin) {
+        const std::string saved = write(begin);
+        const ProgramCompiler::Result compiled = ProgramCompiler::compile(begin);
+        EXPECT_TRUE(compiled.ok) << compiled.error;
+        if (!compiled.ok) return nullptr;
+        const std::vector<std::string> built = blocktest::emitted();
+        std::vector<BlockLoadProblem> problems;
+        ElementBase* reopened = read(saved, &problems);
+        EXPECT_NE(reopened, nullptr);
+        if (!reopened) return nullptr;
+        EXPECT_TRUE(problems.empty()) << problems.front().text();
+        EXPECT_EQ(write(reopened), saved);
+        EXPECT_TRUE(ProgramCompiler::compile(reopened).ok);
+        EXPECT_EQ(blocktest::emitted(), built);
+        return reopened;
+    }
 };
 
 // start -> endless loop { wait }
@@ -166,18 +184,8 @@ TEST_F(BlockJsonTest, EveryRowReadsBackAsItWasSaved) {
     }
     ASSERT_FALSE(loose.empty());
     last->insertAfter(ElementBase::createWithType(types.DeltaTimeE));
-    const std::string saved = write(begin);
-    const ProgramCompiler::Result compiled = ProgramCompiler::compile(begin);
-    ASSERT_TRUE(compiled.ok) << compiled.error;
-    const std::vector<std::string> built = blocktest::emitted();
-
+    ASSERT_NE(reopenSaved(begin), nullptr);
     std::vector<BlockLoadProblem> problems;
-    ElementBase* reopened = read(saved, &problems);
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_TRUE(problems.empty()) << problems.front().text();
-    EXPECT_EQ(write(reopened), saved);
-    ASSERT_TRUE(ProgramCompiler::compile(reopened).ok);
-    EXPECT_EQ(blocktest::emitted(), built);
     for (ElementBase* block : loose) {
         SCOPED_TRACE(block->getElementType());
         const std::string alone = write(block);
@@ -221,17 +229,8 @@ TEST_F(BlockJsonTest, LongBodiesReadBackWhereTheyWereBuilt) {
     ifElse->insertAfter(inner);
     buildWaits(inner, 1, 260, 650);
     outer->getLastElement()->insertAfter(ElementBase::createWithType("DeltaTimeE"));
-    const std::string saved = write(begin);
-    ASSERT_TRUE(ProgramCompiler::compile(begin).ok);
-    const std::vector<std::string> built = blocktest::emitted();
-
-    std::vector<BlockLoadProblem> problems;
-    ElementBase* reopened = read(saved, &problems);
+    ElementBase* reopened = reopenSaved(begin);
     ASSERT_NE(reopened, nullptr);
-    EXPECT_TRUE(problems.empty()) << problems.front().text();
-    EXPECT_EQ(write(reopened), saved);
-    ASSERT_TRUE(ProgramCompiler::compile(reopened).ok);
-    EXPECT_EQ(blocktest::emitted(), built);
 
     // The height of a container's side bar, 0 for another block.
     const auto bar = [](ElementBase* block) -> float {

@@ -28,24 +28,25 @@ public:
     void reserve(std::size_t count) { entries_.reserve(count); }
 
     iterator find(std::string_view key) {
-        const iterator at = lowerBound(key);
+        const iterator at = std::lower_bound(entries_.begin(), entries_.end(), key, keyBefore);
         return at != entries_.end() && at->first == key ? at : entries_.end();
     }
-    const_iterator find(std::string_view key) const { return const_cast<NodeMap*>(this)->find(key); }
+    const_iterator find(std::string_view key) const {
+        const const_iterator at = std::lower_bound(entries_.begin(), entries_.end(), key, keyBefore);
+        return at != entries_.end() && at->first == key ? at : entries_.end();
+    }
     std::size_t count(std::string_view key) const { return find(key) != end() ? 1 : 0; }
 
     // The button of `key`, made null first when the key is new.
     engine::Node*& operator[](std::string_view key) {
-        const iterator at = lowerBound(key);
+        const iterator at = std::lower_bound(entries_.begin(), entries_.end(), key, keyBefore);
         if (at != entries_.end() && at->first == key) return at->second;
         return entries_.emplace(at, std::string(key), nullptr)->second;
     }
 
 private:
-    iterator lowerBound(std::string_view key) {
-        return std::lower_bound(
-            entries_.begin(), entries_.end(), key,
-            [](const value_type& entry, std::string_view k) { return std::string_view(entry.first) < k; });
+    static bool keyBefore(const value_type& entry, std::string_view key) {
+        return std::string_view(entry.first) < key;
     }
 
     std::vector<value_type> entries_;
