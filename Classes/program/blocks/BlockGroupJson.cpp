@@ -192,7 +192,8 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     // Blocks whose links are all built, read a batch at a time in list order: one block
     // built and read in turn would keep neither the building's code nor the reading's in
     // the processor's cache.
-    std::size_t ready[kReadBatch];
+    // An entry adds at most two: its waiting reader and itself.
+    std::size_t ready[kReadBatch + 1];
     std::size_t readyCount = 0;
     const auto readReady = [&] {
         std::sort(ready, ready + readyCount);
@@ -203,9 +204,8 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         // Nothing is read without a first block.
         if (!blocks[0]) return;
         if (entries[i].reader >= 0) ready[readyCount++] = static_cast<std::size_t>(entries[i].reader);
-        if (readyCount == kReadBatch) readReady();
         if (blocks[i] && entries[i].lastLink < 0) ready[readyCount++] = i;
-        if (readyCount == kReadBatch) readReady();
+        if (readyCount >= kReadBatch) readReady();
     };
 
     for (std::size_t i = 0; i < count; ++i) {

@@ -26,8 +26,8 @@
 #include "program/blocks/BlockRow.h"
 #include "program/blocks/ElementData.h"
 #include "program/blocks/ElementNode.h"
-#include "program/blocks/NodeMap.h"
 #include "program/blocks/ElementTypes.h"
+#include "program/blocks/NodeMap.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;
