@@ -60,9 +60,7 @@ BlueService::~BlueService() {
         event = nullptr;
     }
     freeMemory();
-    dropSlots();
-    if (rockerSlot_) rockerSlot_->release();
-    rockerSlot_ = nullptr;
+    dropWaitingDrives();
 }
 
 BlueService::Hooks& BlueService::hooks() {
@@ -174,6 +172,9 @@ void BlueService::resetVariable() {
     m_FirmwareStruct.clear();
 
     freeMemory();
+    // A drive or steering value that waited for an idle frame was asked of the link that is
+    // gone: the controller met next moves only when a control asks again.
+    dropWaitingDrives();
     // A transfer cut off by the link leaves no timer, piece or frame behind.
     dropTransferFrames();
     transferQuietSeconds_ = 0.0f;

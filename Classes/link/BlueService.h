@@ -487,6 +487,8 @@ private:
     // A command of the queue is being destroyed: no pointer may name it any more.
     void forgetCommand(const QVCommand* command);
     void dropSlots();
+    // The slots, the combined rocker frame and the working-program frames.
+    void dropWaitingDrives();
     void writeFileHead();
 
     // Dispatch pieces.

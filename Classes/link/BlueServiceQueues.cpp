@@ -117,6 +117,13 @@ void BlueService::dropSlots() {
     driveSlot_.reset();
 }
 
+void BlueService::dropWaitingDrives() {
+    dropSlots();
+    if (rockerSlot_) rockerSlot_->release();
+    rockerSlot_ = nullptr;
+    workingProgramQueue_.clear();
+}
+
 bool BlueService::appendFileFrame(ByteArray frame) {
     if (frame.size() != static_cast<std::size_t>(kFrameSize) &&
         frame.size() != static_cast<std::size_t>(kLongFrameSize)) {

@@ -113,6 +113,8 @@ void WirelessBlueService::queueDirect(const std::function<void(MeshCommandsBase&
 
 void WirelessBlueService::queueOneShot(const std::function<void(MeshCommandsBase&)>& build) {
     dropQueue(mOneShotQueue);
+    // A drive asked for while no module is linked is not kept for the next link.
+    if (!isLinked()) return;
     auto* message = new MeshCommandsBase();
     build(*message);
     mOneShotQueue.push_back(message);
@@ -169,12 +171,26 @@ void WirelessBlueService::UpdateCommandsVec(std::vector<MeshCommandsBase*>& comm
     dropQueue(mCommandsVec);
     mCommandsVec = commands;
     commands.clear();
+    if (!isLinked()) dropQueue(mCommandsVec);
 }
 
 void WirelessBlueService::clearCommandsVec() { dropQueue(mCommandsVec); }
 
+void WirelessBlueService::forgetQueued() {
+    dropQueue(mDirectQueue);
+    dropQueue(mOneShotQueue);
+    dropQueue(mCommandsVec);
+    endTestRun();
+}
+
+void WirelessBlueService::dropLink() {
+    forgetQueued();
+    if (mCurConnectDevice) mDropping = true;
+    mPlugin->disconnect();
+}
+
 void WirelessBlueService::sendBaowen(float) {
-    if (!mCurConnectDevice) return;
+    if (!isLinked()) return;
     auto send = [this](MeshCommandsBase* message, int destination, bool direct) {
         unsigned char* bytes = message->toByteArray();
         const int length = message->getMessageLength();
@@ -244,6 +260,8 @@ void WirelessBlueService::onBlueState(int state) {
     if (state != 0) return;
     if (mCurConnectDevice) {
         mPlugin->disconnect();
+        forgetQueued();
+        mDropping = false;
         mMotorAddress = kNoAddress;
         mSteerAddress = kNoAddress;
         mCurConnectDevice = nullptr;

@@ -84,6 +84,7 @@ public:
     // disconnect or the end of the screen that drove them.
     void stopAllDeviceNow();
     // The service takes the messages over and empties the caller's vector; a null is an empty slot.
+    // While no module is linked the messages are dropped: no drive waits for the next link.
     void UpdateCommandsVec(std::vector<MeshCommandsBase*>& commands);
     void clearCommandsVec();
 
@@ -97,7 +98,7 @@ public:
     void connect(ConnectDeviceInfo* record);
     void connectNormal(ConnectDeviceInfo* record);
     // With `forget` the module is no longer current. No event here: the link-lost callback
-    // reports the drop.
+    // reports the drop. Whatever waits to be sent is dropped with the link.
     void disconnect(bool forget);
     void resetInviteData();
     void setIsAutoFalse() {}
@@ -188,6 +189,8 @@ public:
 
     // ----- state read by the screens
     ConnectDeviceInfo* getCurConnectDevice() const { return mCurConnectDevice; }
+    // A module is current and its link is not being dropped: messages reach it.
+    bool isLinked() const { return mCurConnectDevice && !mDropping; }
     ConnectDeviceInfo* getCurInviteMeshDevice() const { return mCurInviteMeshDevice; }
     ConnectDeviceInfo* getPendingDevice() const { return mPendingDevice; }
     int getBlueState() const { return mBlueState; }
@@ -229,11 +232,17 @@ private:
     // Replaces the direct queue (or the one-shot queue) by one message built by `build`.
     void queueDirect(const std::function<void(MeshCommandsBase&)>& build);
     void queueOneShot(const std::function<void(MeshCommandsBase&)>& build);
+    // A link drops (asked for, or lost): nothing queued for it is ever sent, and a test run
+    // of a module ends.
+    void forgetQueued();
+    // Asks the stack to drop the link; until the drop is reported nothing more is sent.
+    void dropLink();
     void setUpCarGroupAddress();
     void giveDisplayNumber(ConnectDeviceInfo* record);
     void connectPending();
     void inviteWatchdog(float dt);
     void testTick(float dt, bool motor, int address);
+    void endTestRun();
     std::string storePath(const char* name) const;
 
     WirelessBlueToothPlugin* mPlugin = nullptr;  // owned
@@ -254,6 +263,8 @@ private:
     int mInviteTimes = -1;
     float mInviteTime = 0.0f;
     bool mIsInviteing = false;
+    // The link was asked to drop and its module stays current until the stack reports it.
+    bool mDropping = false;
     float mTestTime = 0.0f;
     int mTestCount = 0;
 

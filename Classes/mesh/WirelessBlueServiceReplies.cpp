@@ -165,6 +165,11 @@ void WirelessBlueService::duojiTest(int address) {
                           false, kTestKey);
 }
 
+void WirelessBlueService::endTestRun() {
+    mTestTime = 0.0f;
+    scheduler()->unschedule(kTestKey, this);
+}
+
 void WirelessBlueService::testTick(float dt, bool motor, int address) {
     mTestTime += dt;
     if (motor) {

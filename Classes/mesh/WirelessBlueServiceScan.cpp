@@ -189,7 +189,7 @@ void WirelessBlueService::connect(ConnectDeviceInfo* record) {
         mPendingDevice = record;
         if (mInviteTimes == -1) {
             mIsInviteing = true;
-            if (mCurConnectDevice) mPlugin->disconnect();
+            if (mCurConnectDevice) dropLink();
             mInviteTimes = kTries;
             mInviteTime = 0.0f;
             scheduler()->schedule([this](float) { connectPending(); }, this, 0.0f, false, kDelayKey);
@@ -215,7 +215,7 @@ void WirelessBlueService::inviteWatchdog(float dt) {
     --mInviteTimes;
     if (mInviteTimes > 0) {
         mInviteTime = 0.0f;
-        mPlugin->disconnect();
+        dropLink();
         if (mCurInviteMeshDevice)
             connect(mCurInviteMeshDevice);
         else
@@ -228,7 +228,7 @@ void WirelessBlueService::inviteWatchdog(float dt) {
 
 void WirelessBlueService::disconnect(bool forget) {
     if (forget) mCurConnectDevice = nullptr;
-    mPlugin->disconnect();
+    dropLink();
 }
 
 void WirelessBlueService::resetInviteData() {
@@ -241,6 +241,7 @@ void WirelessBlueService::inviteDevice() {
     if (!mPendingDevice || !(mProvisionServiceFound || mProxyServiceFound)) return;
     mPlugin->bindOrloModel();
     mCurConnectDevice = mPendingDevice;
+    mDropping = false;
     mPendingDevice = nullptr;
     raise(meshevent::kNormalConnectSuccess);
 }
@@ -299,6 +300,7 @@ void WirelessBlueService::bindModelFinish() {
     // The join is over: left running, the watchdog would drop the new link at its next boundary.
     scheduler()->unschedule(kWatchdogKey, this);
     mCurConnectDevice = joined;
+    mDropping = false;
     mPendingDevice = nullptr;
     const int kind = joined->getDeviceType();
     if (kind == 1) mPlugin->addSubscription(joined->dstAddr, joined->dstAddr, mMotorGroupAddress);
@@ -331,6 +333,8 @@ void WirelessBlueService::onGattConnected() {
 
 void WirelessBlueService::onGattDisconnected() {
     if (!mCurConnectDevice) return;
+    forgetQueued();
+    mDropping = false;
     mMotorAddress = kNoAddress;
     mSteerAddress = kNoAddress;
     mCurConnectDevice = nullptr;

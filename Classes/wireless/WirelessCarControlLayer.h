@@ -177,6 +177,9 @@ private:
     void cruiseChanged(bool ticked);
     void updateTick(float dt);
     void stopRunTick(float dt);
+    // The car's link is gone or going: nothing more is sent and a cruise ends, so that the car
+    // moves again only when a control asks.
+    void stopDriving();
     void sendCurrent();
     void vibrateForDirection();
     void showNoDevice();

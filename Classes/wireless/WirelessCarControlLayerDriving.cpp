@@ -207,9 +207,10 @@ void WirelessCarControlLayer::updateTick(float) {
     }
     WirelessBlueService* link = WirelessBlueService::getInstance();
     ConnectDeviceInfo* module = link->getCurConnectDevice();
-    if (!module) {
-        unschedule(kUpdateTimer);
-        showNoDevice();
+    if (!link->isLinked()) {
+        stopDriving();
+        // A module whose link is being dropped is not missing: its loss is reported next.
+        if (!module) showNoDevice();
         return;
     }
     if (isGroupListReceived && !module->checkGroup(link->getMotorGroupAddress())) {
@@ -223,8 +224,16 @@ void WirelessCarControlLayer::updateTick(float) {
 
 void WirelessCarControlLayer::stopRunTick(float) {
     ++stopRunCount;
-    if (WirelessBlueService::getInstance()->getCurConnectDevice()) sendCurrent();
+    if (WirelessBlueService::getInstance()->isLinked()) sendCurrent();
     if (stopRunCount == 1) unschedule(kStopRunTimer);
+}
+
+void WirelessCarControlLayer::stopDriving() {
+    unschedule(kUpdateTimer);
+    unschedule(kStopRunTimer);
+    if (!isCruise) return;
+    if (m_cruiseBox) m_cruiseBox->setSelected(false);
+    cruiseChanged(false);
 }
 
 void WirelessCarControlLayer::sendCurrent() {

@@ -344,6 +344,7 @@ void WirelessCarControlLayer::onKeyReleased(engine::EventKeyboard::KeyCode key, 
 
 void WirelessCarControlLayer::onDeviceDisconnect() {
     armGroupCheck();
+    stopDriving();
     // The setup pop-ups follow their module's drop themselves.
     if (auto* config = dynamic_cast<NewWirelessCarAutoConfig*>(getChildByTag(kAutoConfigTag))) config->deviceDisConnect();
     if (auto* connect = dynamic_cast<NewWirelessCarAutoConnectLayer*>(getChildByTag(kAutoConnectTag)))

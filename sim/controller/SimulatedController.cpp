@@ -581,6 +581,9 @@ void SimulatedController::handleGroupEnd(const WireFrame& f) {
             download_ = Download::None;
             program_.complete = true;
             running_ = true;
+            // As the real controller does, it says it now runs the program (mode 10).
+            mode_ = 10;
+            emitModeReply(10);
             return;
         case GroupKind::Table: {
             if (!table_.open) return;  // the registration pump writes the end twice

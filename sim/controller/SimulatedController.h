@@ -32,7 +32,8 @@ namespace sim {
 //   mode; for mode 2, b5 = allowLongFrames). Mode 12 opens a new download.
 //   Mode 10 runs the kept program when it is complete; every other mode ends
 //   a run. A download needs no mode 10: the program runs as soon as both
-//   groups are in, so the phone keeps answering in its download send state.
+//   groups are in, and the controller reports it with the mode reply for mode
+//   10; the phone keeps answering in its download send state.
 // - A download is the instruction group (start 01 02 07 01 + count, 02 07 00
 //   frames, end) then the register group (01 02 08 01, 02 08 00 frames, end).
 //   A group out of order or whose counts disagree ends the download with the

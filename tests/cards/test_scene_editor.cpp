@@ -333,10 +333,7 @@ TEST_F(CardEditorScene, TheSameProgramRunsAgainWithoutADownload) {
     EXPECT_EQ(scene->getLastSentence(), ProgrammingData::getInstance()->logicReturn());
     run(3.0);
     EXPECT_FALSE(kept().instructions.empty());
-    // The last frame went: one signal; the overlay stays marked until the next.
-    ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
-    EXPECT_TRUE(scene->getDownloadCodeLayer()->getIsDone());
-    advance(ProgrammingGameScene::kRunLockSeconds);
+    // The last frame went, then the controller said it runs the program: both signals.
     EXPECT_EQ(scene->getDownloadCodeLayer(), nullptr);
     EXPECT_TRUE(scene->getPlayToggle()->isEnabled());
 
@@ -377,6 +374,32 @@ TEST_F(CardEditorScene, TheOverlayLeavesAtTheSecondSignalAndTheLockEndsAfterThir
     advance(1.0f);
     EXPECT_TRUE(scene->getPlayToggle()->isEnabled());
     EXPECT_EQ(scene->getDownloadCodeLayer(), nullptr);
+}
+
+// The controller reports that it runs the downloaded program (mode 10): the overlay goes and the
+// toggle unlocks then, long before the 30 s release.
+TEST_F(CardEditorScene, TheOverlayEndsWhenTheControllerRunsTheDownloadedProgram) {
+    connect();
+    ProgrammingGameScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    waitProgram("2");
+    press(scene);
+    ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
+    // Engine time: one frame for each 0.01 s of the controller's.
+    double waited = 0.0;
+    while (scene->getDownloadCodeLayer() != nullptr && waited < ProgrammingGameScene::kRunLockSeconds + 1.0) {
+        run(0.01);
+        waited += testsupport::kFrameTime;
+    }
+    EXPECT_LT(waited, 5.0);
+    EXPECT_EQ(scene->getDownloadCodeLayer(), nullptr);
+    EXPECT_TRUE(scene->getPlayToggle()->isEnabled());
+    EXPECT_EQ(scene->getPlayToggle()->getSelectedIndex(), 1u);
+    EXPECT_TRUE(kept().complete);
+    transport_->sim().withController([](sim::SimulatedController& c) {
+        EXPECT_TRUE(c.running());
+        EXPECT_EQ(c.mode(), 10);
+    });
 }
 
 TEST_F(CardEditorScene, AMotorCardOfTheOtherModelIsRefused) {

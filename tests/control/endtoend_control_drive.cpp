@@ -163,6 +163,59 @@ TEST_F(RemoteEndToEnd, ASpokenCommandFromTheSpeechStandInMovesTheRobot) {
     EXPECT_EQ(sim_->standIns().xunFeiUtils().spoken().size(), 1u);
 }
 
+// However the link drops (the controller goes away, or the user disconnects as the main menu
+// and the sign-out do), a lever or wheel value still waiting for the controller's next idle
+// frame is never sent to the controller met next: it moves only when a control asks again.
+TEST_F(RemoteEndToEnd, AControllerLinkedAgainIsSentNothingThatWaitedBeforeTheDrop) {
+    enum class Drop { ControllerGone, UserDisconnect };
+    const std::pair<Drop, const char*> drops[] = {{Drop::ControllerGone, "the controller went away"},
+                                                  {Drop::UserDisconnect, "the user disconnected"}};
+    engine::UserDefault::getInstance()->setBoolForKey(SuvsCarLayer::kSliderBoolKey, false);
+    engine::UserDefault::getInstance()->setBoolForKey(SuvsCarLayer::kGuideSeenKey, true);
+    for (const auto& [drop, name] : drops) {
+        SCOPED_TRACE(name);
+        SuvsCarLayer* car = layerOf<SuvsCarLayer>(open(StateSuvsCarLayer));
+        ASSERT_NE(car, nullptr);
+        ASSERT_TRUE(tap(car->getStartButton()));
+        sim_->run(1.0);
+        ASSERT_TRUE(BlueService::getInstance()->getIsShakeHands());
+        engine::Vec2 at;
+        ASSERT_TRUE(testsupport::fingerPointOf(car->getLever(), &at));
+        const float y0 = car->getLever()->getParent()->convertToWorldSpace(car->getLeverStart()).y;
+        testsupport::touchBegan(at, 2);
+        testsupport::touchMoved(engine::Vec2(at.x, y0 + 100.0f), 2);
+        car->getWheel()->setSelected(true);
+        car->getWheel()->setValue(30.0f);
+        // Before the next idle frame takes them, the link drops.
+        switch (drop) {
+        case Drop::ControllerGone:
+            sim_->controller([](sim::SimulatedController& c) { return c.dropLink(); });
+            break;
+        case Drop::UserDisconnect: BlueService::getInstance()->disconnect(); break;
+        }
+        sim_->run(0.5);
+        ASSERT_FALSE(BlueService::getInstance()->getIsShakeHands());
+        testsupport::touchEnded(engine::Vec2(at.x, y0 + 100.0f), 2);
+        car->getWheel()->setSelected(false);
+        sim_->run(0.5);
+
+        const size_t before = receivedCount();
+        ASSERT_TRUE(sim_->connect());
+        sim_->run(1.0);
+        EXPECT_EQ(took(2, 2, before), std::vector<std::string>{});
+        EXPECT_EQ(took(2, 6, before, 10), std::vector<std::string>{});
+        // The wheel turned again steers again (the title bar's disconnection notice still
+        // covers the lever).
+        car->getWheel()->setSelected(true);
+        car->getWheel()->setValue(40.0f);
+        sim_->run(0.3);
+        EXPECT_EQ(took(2, 6, before, 10), (std::vector<std::string>{"55 02 06 03 01 00 01 FF DC 00"}));
+        car->getWheel()->setSelected(false);
+        car->getWheel()->setValue(50.0f);
+        sim_->run(0.3);
+    }
+}
+
 // However a control screen is left, the last drive frame that reaches the controller is a
 // stop: a cruising lever, a held rocker or a running chat command never outlives the screen.
 enum class Leave { BackKey, BackButton, SceneReplaced };

@@ -353,22 +353,26 @@ TEST_F(Pacing, VoiceControlAndMove1AppendTwoValueFrames) {
     EXPECT_EQ(onIdle(), (std::vector<Frame>{rocker({{4, 3}, {6, 4}})}));
 }
 
-TEST_F(Pacing, ALinkDropMidQueueEmptiesTheQueuesButKeepsSlotsAndSendType) {
+TEST_F(Pacing, ALinkDropMidQueueEmptiesTheQueuesAndSlotsButKeepsTheSendType) {
     link()->SwitchState(1);
     link()->SwitchState(2);
     link()->MovedSteeringControl(1, 1, 1.0f);
+    link()->moveSuv(200, 56);
     link()->appendFileFrame(Bytes(20, 0x55));
     link()->setSendType(SendTypeRegistration);
     onIdle();
     link()->deviceDisconnected();
     EXPECT_EQ(link()->getCommandQueueSize(), 0u);
     EXPECT_EQ(link()->getFileQueueSize(), 0u);
-    EXPECT_NE(link()->getSteeringSlot(), nullptr);
+    // A steering or drive value asked of the link that dropped is not the next one's.
+    EXPECT_EQ(link()->getSteeringSlot(), nullptr);
+    EXPECT_EQ(link()->getDriveSlot(), nullptr);
     EXPECT_EQ(link()->getSendType(), SendTypeRegistration);
     // Idle frames after the reconnection still go to the registration pump.
     shakeHands();
     EXPECT_TRUE(onIdle().empty());
-    EXPECT_NE(link()->getSteeringSlot(), nullptr);
+    link()->setSendType(SendTypeCommands);
+    EXPECT_TRUE(onIdle().empty());
 }
 
 // The app going to the background stops the frame loop; the stop frames it queues

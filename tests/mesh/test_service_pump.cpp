@@ -36,17 +36,24 @@ protected:
     }
 };
 
-TEST_F(MeshPump, NothingLeavesWithoutACurrentModuleAndNothingIsLost) {
+// Without a module a request waits for the next link, but a drive does not: the car would move
+// with nobody at a control. Once linked, the direct queue drains first, one message per tick.
+TEST_F(MeshPump, WithoutAModuleRequestsWaitAndDrivesAreNotKept) {
     service()->checkVersion();
-    service()->WirelessCarMove(30, 173);
-    std::vector<MeshCommandsBase*> batch{batchMotor(-1, 40)};
+    service()->WirelessCarMove(90, 200);
+    std::vector<MeshCommandsBase*> batch{batchMotor(-1, 77)};
     service()->UpdateCommandsVec(batch);
     EXPECT_TRUE(batch.empty());
     run(1.0);
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(service()->getDirectQueueSize(), 1u);
+    EXPECT_EQ(service()->getOneShotQueueSize(), 0u);
+    EXPECT_EQ(service()->getCommandsSlotCount(), 0u);
 
     linkTo(meshtest::motor(1, true, 5));
+    service()->WirelessCarMove(30, 173);
+    batch = {batchMotor(-1, 40)};
+    service()->UpdateCommandsVec(batch);
     const std::vector<double> times = timesOfNext(3);
     ASSERT_EQ(times.size(), 3u);
     EXPECT_EQ(sent(), (std::vector<std::string>{"provData 3 -1 0054",
@@ -54,6 +61,71 @@ TEST_F(MeshPump, NothingLeavesWithoutACurrentModuleAndNothingIsLost) {
                                                 "1E023D00AD",
                                                 "sendData -1 010128"}));
     for (std::size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 0.15, 0.02);
+    run(1.0);
+    EXPECT_EQ(sent().size(), 3u);
+}
+
+// However a link drops, what was queued for it is never sent: not at the next link, and, when
+// the drop was asked for, not while the stack has still to report it. Nothing asked for in
+// that time is kept either.
+TEST_F(MeshPump, ADropThrowsAwayEverythingQueuedForTheLink) {
+    enum class Way { Asked, AskedAndForgotten, Lost, BluetoothOff };
+    const std::pair<Way, const char*> ways[] = {{Way::Asked, "disconnect, module kept until the report"},
+                                                {Way::AskedAndForgotten, "disconnect, module forgotten"},
+                                                {Way::Lost, "module out of range"},
+                                                {Way::BluetoothOff, "Bluetooth off"}};
+    const std::string motorAddress = meshtest::motor(1, true, 5).address;
+    const std::string servoAddress = meshtest::servo(1, true, 6).address;
+    for (const auto& [way, name] : ways) {
+        SCOPED_TRACE(name);
+        linkTo(meshtest::motor(1, true, 5));
+        run(0.5);
+        service()->checkVersion();
+        service()->WirelessCarMove(30, 173);
+        std::vector<MeshCommandsBase*> batch{batchMotor(-1, 40)};
+        service()->UpdateCommandsVec(batch);
+        std::size_t before = sent().size();
+        switch (way) {
+        case Way::Asked: service()->disconnect(false); break;
+        case Way::AskedAndForgotten: service()->disconnect(true); break;
+        case Way::Lost: net().setVanished(motorAddress, true); break;
+        case Way::BluetoothOff: net().setBluetoothOn(false); break;
+        }
+        if (way == Way::Asked) {
+            EXPECT_NE(service()->getCurConnectDevice(), nullptr);
+            EXPECT_FALSE(service()->isLinked());
+            batch = {batchMotor(-1, 50)};
+            service()->UpdateCommandsVec(batch);
+            service()->WirelessCarMove(60, 173);
+            EXPECT_EQ(service()->getCommandsSlotCount(), 0u);
+            EXPECT_EQ(service()->getOneShotQueueSize(), 0u);
+        }
+        if (way == Way::Asked || way == Way::AskedAndForgotten) {
+            run(0.5);
+            EXPECT_EQ(sent().size(), before);
+        }
+        run(0.5);
+        ASSERT_EQ(service()->getCurConnectDevice(), nullptr);
+        EXPECT_EQ(service()->getDirectQueueSize() + service()->getOneShotQueueSize() +
+                      service()->getCommandsSlotCount(),
+                  0u);
+        net().setVanished(motorAddress, false);
+        net().setBluetoothOn(true);
+        run(0.2);
+        for (const std::string& address : {motorAddress, servoAddress})
+            net().withModule(address, [](sim::SimulatedModule& m) { m.clearActions(); });
+
+        before = sent().size();
+        linkTo(meshtest::motor(1, true, 5));
+        run(1.0);
+        const std::vector<std::string> all = sent();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
+                  std::vector<std::string>{});
+        EXPECT_TRUE(net().actionsOf(motorAddress).empty());
+        EXPECT_TRUE(net().actionsOf(servoAddress).empty());
+        service()->disconnect(true);
+        run(0.5);
+    }
 }
 
 TEST_F(MeshPump, TheOneShotQueueKeepsOnlyTheNewestMove) {

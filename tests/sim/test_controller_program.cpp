@@ -48,9 +48,14 @@ TEST_F(SimControllerDownload, KeepsTheProgramByteForByte) {
     const auto frames = downloadFrames(kThreeInstructions, kOneRegister);
     const auto sent = download(frames);
 
-    ASSERT_EQ(sent.size(), 1u);  // only the mode reply: downloads are not acknowledged
+    // The mode replies only, frames are not acknowledged: download mode, then the program
+    // running once both groups are in.
+    ASSERT_EQ(sent.size(), 2u);
     EXPECT_TRUE(sent[0].is(0x01, 0x05, 0x01));
     EXPECT_EQ(sent[0][4], 12);
+    EXPECT_TRUE(sent[1].is(0x01, 0x05, 0x01));
+    EXPECT_EQ(sent[1][4], 10);
+    EXPECT_EQ(controller->mode(), 10);
 
     const auto& p = controller->program();
     EXPECT_TRUE(p.complete);

@@ -1,6 +1,7 @@
 // The control screen's entry, buttons, back key, link-loss handling and update offer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -261,6 +262,75 @@ TEST_F(CarScreen, LeavingACruisingCarStopsItsMotorEveryWay) {
         EXPECT_EQ(speedActions().back(), 0);
         run(1.0);
         EXPECT_EQ(speedActions().back(), 0);
+        layer_ = nullptr;
+        popups_.clear();
+    }
+}
+
+// However the link to a cruising car drops (the user's own disconnect through the Bluetooth
+// button, the module going out of range, Bluetooth switched off), the car linked again is sent
+// nothing that waited before the drop, and moves only when a control asks: steering then turns
+// its wheels and leaves its motor at rest.
+TEST_F(CarScreen, ACarLinkedAgainMovesOnlyWhenAControlAsks) {
+    enum class Drop { BluetoothButton, OutOfRange, BluetoothOff };
+    const std::pair<Drop, const char*> drops[] = {{Drop::BluetoothButton, "Bluetooth button"},
+                                                  {Drop::OutOfRange, "out of range"},
+                                                  {Drop::BluetoothOff, "Bluetooth off"}};
+    // The user answers every dialog the screen shows with its only (or its Cancel) button.
+    auto closeDialogs = [this]() {
+        for (int i = 0; i < 5 && !dialogs().empty(); ++i) {
+            engine::Node* button = dialogButton(dialogs().back(), PopMenu::kFirstButtonTag);
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(tap(button));
+            run(0.3);
+        }
+        EXPECT_TRUE(dialogs().empty());
+    };
+    for (const auto& [drop, name] : drops) {
+        SCOPED_TRACE(name);
+        if (!service()->getCurConnectDevice()) linkCar();
+        open();
+        ASSERT_TRUE(tap(layer_->getCruiseBox()));
+        press(true, 1.0f);
+        release(true, 1.0f);
+        run(1.0);
+        ASSERT_FALSE(speedActions().empty());
+        ASSERT_EQ(speedActions().back(), 200);
+        switch (drop) {
+        case Drop::BluetoothButton:
+            ASSERT_TRUE(tap(layer_->getButton(WirelessCarControlLayer::kBlueTooth)));
+            frame();
+            ASSERT_EQ(dialogs().size(), 1u);
+            ASSERT_TRUE(tap(dialogButton(dialogs()[0], PopMenu::kConfirmButtonTag)));
+            break;
+        case Drop::OutOfRange: net().setVanished(motorAddress_, true); break;
+        case Drop::BluetoothOff: net().setBluetoothOn(false); break;
+        }
+        run(1.0);
+        ASSERT_EQ(service()->getCurConnectDevice(), nullptr);
+        closeDialogs();
+        net().setVanished(motorAddress_, false);
+        net().setBluetoothOn(true);
+        run(0.5);
+        closeDialogs();
+        for (const std::string& address : {motorAddress_, servoAddress_})
+            net().withModule(address, [](sim::SimulatedModule& m) { m.clearActions(); });
+
+        linkCar();
+        run(2.0);
+        EXPECT_EQ(speedActions(), std::vector<int>{});
+        EXPECT_EQ(servoActions(), std::vector<int>{});
+        closeDialogs();
+
+        press(false, 0.5f);
+        run(0.5);
+        ASSERT_FALSE(servoActions().empty());
+        EXPECT_EQ(servoActions().back(), 143);
+        const std::vector<int> speeds = speedActions();
+        ASSERT_FALSE(speeds.empty());
+        EXPECT_EQ(std::count(speeds.begin(), speeds.end(), 0), static_cast<long>(speeds.size()));
+        release(false, 0.0f);
+        run(0.5);
         layer_ = nullptr;
         popups_.clear();
     }
