@@ -430,7 +430,8 @@ TEST_F(EditorDrag, TakingTheLoopThatHeadsALooseChainLeavesTheRestInPlace) {
     engine::Node* canvas = scene->getNodeProgrammingBg();
     ElementBase* loop = ElementBase::createWithType("LoopE");
     ASSERT_NE(loop, nullptr);
-    loop->setPosition(engine::Vec2(300.0f, 420.0f));
+    // On the screen, right of the start block's chain.
+    loop->setPosition(canvas->convertToNodeSpace(engine::Vec2(250.0f, 300.0f)));
     canvas->addChild(loop);
     ElementBase* wait = ElementBase::createWithType("DeltaTimeE");
     loop->getNextElement()->insertAfter(wait);

@@ -534,7 +534,7 @@ TEST_P(EveryScreen, BlockEditorPalettesCanBeSeenReadAndPressed) {
     // drawn at 45 points, taller than its box, on the canvas too.
     auto byDesign = [](const std::string& line) {
         const std::string palette = "Scene#0/ProgrammingScene/Panel_menu/Node_1/ListView_1";
-        const std::string canvas = "Scene#0/ProgrammingScene/node_programmingBg/";
+        const std::string canvas = "Scene#0/ProgrammingScene/canvasArea/node_programmingBg/";
         return (line.rfind(palette, 0) == 0 && line.find(": covers text ") != std::string::npos &&
                 line.find(" of " + canvas) != std::string::npos) ||
                (line.rfind(canvas, 0) == 0 && line.find(": covered by " + palette) != std::string::npos) ||
