@@ -1,6 +1,7 @@
 // The canvas as a person meets it, on the 960x540 screen and on a wide phone with a notch, in
 // both languages: the program is drawn only in the canvas's own area and only touched there,
-// and a block let go away from the program stays where it was let go.
+// a block let go away from the program stays where it was let go, the first loop lies clear
+// of the canvas tools and Reset brings back the view the editor opened with.
 #include "EditorTestKit.h"
 
 #include <algorithm>
@@ -303,6 +304,34 @@ TEST_F(EditorCanvas, ABlockLetGoAwayFromTheProgramStaysWhereItWasLetGo) {
                 }
                 EXPECT_GT(seen, 0) << "the block is not drawn where it lies";
             }
+        }
+    }
+}
+
+// A new user's first loop at the zoom the editor opens with lies whole on the screen, clear of
+// the Run button, the zoom, reset and clear buttons and the menu; after zooming in, Reset
+// brings back the view the editor opened with, and the loop is clear of them again.
+TEST_F(EditorCanvas, TheFirstLoopIsClearOfTheToolsAtTheOpeningViewAndResetBringsThatViewBack) {
+    for (const Frame& frame : kFrames) {
+        for (const Language& language : kLanguages) {
+            SCOPED_TRACE(std::string(frame.name) + ", " + language.name);
+            use(frame, language);
+            ProgrammingScene* scene = openEditor();
+            ASSERT_NE(scene, nullptr);
+            engine::Node* canvas = scene->getNodeProgrammingBg();
+            const float opening = canvas->getScale();
+            const engine::Vec2 home = canvas->getPosition();
+            LoopElement* loop = firstLoop(scene);
+            ASSERT_NE(loop, nullptr);
+            expectClearOfTheTools(loop);
+            ASSERT_TRUE(tapButton("btn_add"));
+            ASSERT_TRUE(tapButton("btn_add"));
+            pan(engine::Vec2(visibleRect().getMidX() + 100.0f, 120.0f), engine::Vec2(-60.0f, 40.0f));
+            ASSERT_GT(canvas->getScale(), opening + 0.3f);
+            ASSERT_TRUE(tapButton("btn_resetPos"));
+            EXPECT_FLOAT_EQ(canvas->getScale(), opening);
+            EXPECT_EQ(canvas->getPosition(), home);
+            expectClearOfTheTools(loop);
         }
     }
 }
