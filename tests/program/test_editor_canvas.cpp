@@ -1,7 +1,8 @@
 // The canvas as a person meets it, on the 960x540 screen and on a wide phone with a notch, in
 // both languages: the program is drawn only in the canvas's own area and only touched there,
 // a block let go away from the program stays where it was let go, the first loop lies clear
-// of the canvas tools and Reset brings back the view the editor opened with.
+// of the canvas tools, Reset brings back the view the editor opened with, and a comparison's
+// field opens its pop-up.
 #include "EditorTestKit.h"
 
 #include <algorithm>
@@ -334,6 +335,42 @@ TEST_F(EditorCanvas, TheFirstLoopIsClearOfTheToolsAtTheOpeningViewAndResetBrings
             expectClearOfTheTools(loop);
         }
     }
+}
+
+// A tap on the colour of a colour comparison opens the colour pop-up, loose on the canvas as
+// well as in an if block's slot.
+TEST_F(EditorCanvas, AColourComparisonsColourOpensItsPopUpLooseAndInAnIfSlot) {
+    ProgrammingScene* scene = openEditor();
+    ElementBase* start = scene->getNodeBeginElement();
+    ASSERT_NE(openTab(kConditionsTab), nullptr);
+    dragFromPalette("ConContainCE", engine::Vec2(640.0f, 150.0f));
+    ElementBase* loose = lastOnCanvas(scene, "ConContainCE");
+    ASSERT_NE(loose, nullptr);
+    ASSERT_EQ(loose->getCurState(), eElementStateLoose);
+    ASSERT_TRUE(tap(loose->parameterNode("variable2")));
+    step();
+    InputValueLayer* popup = openPopup();
+    ASSERT_NE(popup, nullptr) << "a tap on the loose comparison's colour opens nothing";
+    EXPECT_EQ(popup->getShowType(), ImputShowColor);
+    popup->removeFromParentAndCleanup(true);
+    step();
+
+    dragFromPalette("ConditionE2", under(start));
+    ElementBase* ifBlock = start->getNextElement();
+    ASSERT_NE(ifBlock, nullptr);
+    ASSERT_EQ(ifBlock->getElementType(), "ConditionE2");
+    ElementBase* slot = ifBlock->getDefaultConElement();
+    ASSERT_NE(slot, nullptr);
+    const engine::Rect slotRect = blockWorldRect(slot);
+    dragFromPalette("ConContainCE", engine::Vec2(slotRect.getMidX(), slotRect.getMidY()));
+    ElementBase* held = ifBlock->getConditionElement();
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->getElementType(), "ConContainCE");
+    ASSERT_TRUE(tap(held->parameterNode("variable2")));
+    step();
+    popup = openPopup();
+    ASSERT_NE(popup, nullptr) << "a tap on the comparison's colour in the if block opens nothing";
+    EXPECT_EQ(popup->getShowType(), ImputShowColor);
 }
 
 }  // namespace

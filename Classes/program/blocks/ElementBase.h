@@ -312,7 +312,8 @@ public:
     // The data block plugged under a key, or null.
     ElementBase* pluggedBlock(const std::string& key) const;
     // A parameter button was touched: on touch end while the block is part of
-    // the program (state 2), opens the popup of the parameter's kind.
+    // the program (state 2), or is a condition block lying loose (state 3), opens
+    // the popup of the parameter's kind.
     virtual void onParameterTouched(engine::Node* button, int eventType);
     // Creates the popup through the popup factory and adds it to the running
     // scene at z-order 10. Returns it, or null when none was made.
