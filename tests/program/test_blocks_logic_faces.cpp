@@ -133,7 +133,8 @@ TEST_F(LogicFaceTest, ChoicesOutsideTheirListsAreShownAsTheFallback) {
     EXPECT_EQ(labelOf(key, "KeyValue"), "A\na") << "a code without a key keeps the caption";
     auto* label = dynamic_cast<engine::ui::Text*>(key->parameterNode("KeyValue")->getChildren().front());
     ASSERT_NE(label, nullptr);
-    EXPECT_FLOAT_EQ(label->getFontSize(), 45.0f);
+    // The layout's size of the block's texts.
+    EXPECT_FLOAT_EQ(label->getFontSize(), 20.0f);
 
     ElementBase* truth = make("ConditionTrueE");
     truth->setValue("con", "0");

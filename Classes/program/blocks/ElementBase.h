@@ -323,6 +323,9 @@ public:
     static engine::Node* labelOf(engine::Node* button);
     // Sets the text of a Text, Label or Button node.
     static void setLabelText(engine::Node* label, const std::string& text);
+    // Shows a caption in a parameter button's label at the label's own font size, shrunk
+    // only as far as a caption of several lines needs to stand inside the button's height.
+    static void fitCaption(engine::Node* button, const std::string& caption);
     // Redraws one parameter of the row: show function, label, button width
     // (no re-layout of the row).
     void refreshParameter(const ParamRow& param);
