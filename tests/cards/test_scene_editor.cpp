@@ -1,6 +1,7 @@
 // The card editor scene: opening it, its category palettes, the card limit, run and
 // stop on the simulated controller with the download overlay and its lock, the model
 // check, and leaving through the save question.
+#include <cmath>
 #include <functional>
 
 #include "../program/EditorTestKit.h"
@@ -19,6 +20,8 @@
 #include "engine/MenuItemToggle.h"
 #include "engine/Director.h"
 #include "engine/TouchTarget.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ImageView.h"
@@ -708,6 +711,100 @@ TEST_F(CardEditorScene, AfterAFailedDownloadTheSameProgramIsDownloadedAgain) {
     const std::uint64_t sent = link_->getProgramSerial();
     press(scene);  // run again, unchanged
     EXPECT_EQ(link_->getProgramSerial(), sent + 1);
+}
+
+}  // namespace
+
+namespace {
+
+class CardEditorArrows : public CardEditorScene {
+protected:
+    enum class Points { LEFT, RIGHT, DOWN };
+    // True when the drawn picture shows a chevron pointing that way inside the node's
+    // rectangle: light ink all along both of its straight strokes.
+    static ::testing::AssertionResult drawnArrow(const engine::render::Image& shown, float k, engine::Node* node,
+                                                 Points way) {
+        const engine::Rect r = engine::TouchTarget::worldRect(node);
+        const float height = engine::Director::getInstance()->getVisibleSize().height;
+        const float s = 0.3f * std::min(r.size.width, r.size.height);
+        const engine::Vec2 c(r.getMidX(), r.getMidY());
+        engine::Vec2 tip, endA, endB;
+        switch (way) {
+            case Points::LEFT:
+                tip = c + engine::Vec2(-0.55f * s, 0.0f);
+                endA = c + engine::Vec2(0.45f * s, s);
+                endB = c + engine::Vec2(0.45f * s, -s);
+                break;
+            case Points::RIGHT:
+                tip = c + engine::Vec2(0.55f * s, 0.0f);
+                endA = c + engine::Vec2(-0.45f * s, s);
+                endB = c + engine::Vec2(-0.45f * s, -s);
+                break;
+            case Points::DOWN:
+                tip = c + engine::Vec2(0.0f, -0.55f * s);
+                endA = c + engine::Vec2(-s, 0.45f * s);
+                endB = c + engine::Vec2(s, 0.45f * s);
+                break;
+        }
+        auto inked = [&](const engine::Vec2& at) {
+            const int x = static_cast<int>(at.x * k);
+            const int y = static_cast<int>((height - at.y) * k);
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const engine::render::Pixel p = shown.pixel(x + dx, y + dy);
+                    if (p.r > 200 && p.g > 200 && p.b > 200) return true;
+                }
+            }
+            return false;
+        };
+        for (const engine::Vec2& end : {endA, endB}) {
+            for (float t : {0.15f, 0.35f, 0.5f, 0.65f, 0.85f}) {
+                const engine::Vec2 at = tip + (end - tip) * t;
+                if (!inked(at))
+                    return ::testing::AssertionFailure()
+                           << "no ink on the stroke at " << at.x << "," << at.y << " of \"" << node->getName() << "\"";
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// The back button, the palette's slide button and the tabs' arrows are drawn as arrows
+// (a chevron with two straight strokes), as large as they are shown, not bent into crescents:
+// an open tab's points down, a closed one's to the right.
+TEST_F(CardEditorArrows, TheArrowButtonsAreDrawnAsStraightArrows) {
+    ProgrammingGameScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    advance(0.5f);
+    const float k = 2.0f;
+    const engine::render::Image shown = engine::render::SceneRenderer(k).renderRunningScene();
+    ASSERT_FALSE(shown.empty());
+    engine::Node* back = nullptr;
+    engine::Node* slide = nullptr;
+    std::vector<engine::Node*> openTabs, closedTabs;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+        if (node->getName() == "Button_1" && dynamic_cast<engine::ui::Button*>(node) && !back &&
+            node->getParent() && node->getParent()->getName() == "ProgrammingGameLayer")
+            back = node;
+        if (node->getName() == "icon_arrow_1") {
+            if (node->getParent() && node->getParent()->getName() == "Node_1") {
+                slide = node;
+            } else if (engine::TouchTarget::reachableRect(node).size.width > 0.0f) {
+                const float turn = std::fmod(std::fabs(node->getRotation()), 360.0f);
+                (turn < 1.0f ? openTabs : closedTabs).push_back(node);
+            }
+        }
+        for (engine::Node* child : node->getChildren()) walk(child);
+    };
+    walk(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(slide, nullptr);
+    ASSERT_FALSE(openTabs.empty());
+    ASSERT_FALSE(closedTabs.empty());
+    EXPECT_TRUE(drawnArrow(shown, k, back, Points::LEFT));
+    EXPECT_TRUE(drawnArrow(shown, k, slide, Points::LEFT));
+    EXPECT_TRUE(drawnArrow(shown, k, openTabs.front(), Points::DOWN));
+    EXPECT_TRUE(drawnArrow(shown, k, closedTabs.front(), Points::RIGHT));
 }
 
 }  // namespace

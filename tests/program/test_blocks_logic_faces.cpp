@@ -133,7 +133,8 @@ TEST_F(LogicFaceTest, ChoicesOutsideTheirListsAreShownAsTheFallback) {
     EXPECT_EQ(labelOf(key, "KeyValue"), "A\na") << "a code without a key keeps the caption";
     auto* label = dynamic_cast<engine::ui::Text*>(key->parameterNode("KeyValue")->getChildren().front());
     ASSERT_NE(label, nullptr);
-    EXPECT_FLOAT_EQ(label->getFontSize(), 45.0f);
+    // The layout's size of the block's texts.
+    EXPECT_FLOAT_EQ(label->getFontSize(), 20.0f);
 
     ElementBase* truth = make("ConditionTrueE");
     truth->setValue("con", "0");
@@ -142,18 +143,21 @@ TEST_F(LogicFaceTest, ChoicesOutsideTheirListsAreShownAsTheFallback) {
     EXPECT_EQ(labelOf(truth, "con"), "False") << "other texts leave the label";
 }
 
-TEST_F(LogicFaceTest, ParameterTouchesOpenTheirPopupOnlyInAProgram) {
+// A parameter opens its pop-up when its block is in the program; a condition block's also
+// while it lies loose, where it is set before it goes into an if block.
+TEST_F(LogicFaceTest, ParameterTouchesOpenTheirPopupInAProgramAndConditionsAlsoLoose) {
     const struct {
         const char* type;
         const char* key;
         int kind;
+        bool looseToo = false;
     } cases[] = {
         {"VariableE", "Variable", 2},
-        {"ConContainE", "variable1", 2},
-        {"ConContainE", "equal", 11},
-        {"ConContainE", "variable2", 0},
-        {"ConContainCE", "variable1", 2},
-        {"ConContainCE", "variable2", 8},
+        {"ConContainE", "variable1", 2, true},
+        {"ConContainE", "equal", 11, true},
+        {"ConContainE", "variable2", 0, true},
+        {"ConContainCE", "variable1", 2, true},
+        {"ConContainCE", "variable2", 8, true},
         {"VarAssignmentE", "VarAssVar", 2},
         {"VarAssignmentE", "VarAssValue", 0},
         {"VarKeyValueE", "VarAssVar", 2},
@@ -183,10 +187,18 @@ TEST_F(LogicFaceTest, ParameterTouchesOpenTheirPopupOnlyInAProgram) {
         ElementBase* b = make(c.type);
         engine::Node* button = b->parameterNode(c.key);
         ASSERT_NE(button, nullptr);
-        for (int state : {0, 1, 3}) {
+        for (int state : {0, 1}) {
             b->setCurState(state);
             b->onParameterTouched(button, kEnded);
         }
+        b->setCurState(3);
+        b->onParameterTouched(button, kEnded);
+        if (c.looseToo) {
+            ASSERT_EQ(opened.size(), 1u) << "loose";
+            EXPECT_EQ(opened[0].first, c.kind);
+            opened.clear();
+        }
+        EXPECT_TRUE(opened.empty());
         b->setCurState(2);
         b->onParameterTouched(button, kBegan);
         EXPECT_TRUE(opened.empty());

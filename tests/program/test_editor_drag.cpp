@@ -318,11 +318,11 @@ TEST_F(EditorDrag, ZoomButtonsClampAndKeepTheZoomCentre) {
     EXPECT_NEAR(canvas->getScale(), 0.3f, 1e-6);
     ASSERT_TRUE(tapButton("btn_minus"));
     EXPECT_NEAR(canvas->getScale(), 0.3f, 1e-6);
-    // Reset keeps the zoom.
+    // Reset brings back the view the editor opened with, zoom and all.
     canvas->setPosition(engine::Vec2(10.0f, 10.0f));
     ASSERT_TRUE(tapButton("btn_resetPos"));
     EXPECT_EQ(canvas->getPosition(), scene->getCanvasHome());
-    EXPECT_NEAR(canvas->getScale(), 0.3f, 1e-6);
+    EXPECT_FLOAT_EQ(canvas->getScale(), ProgrammingScene::kStartScale);
 }
 
 TEST_F(EditorDrag, OneFingerPansTwoFingersPinch) {
@@ -430,7 +430,8 @@ TEST_F(EditorDrag, TakingTheLoopThatHeadsALooseChainLeavesTheRestInPlace) {
     engine::Node* canvas = scene->getNodeProgrammingBg();
     ElementBase* loop = ElementBase::createWithType("LoopE");
     ASSERT_NE(loop, nullptr);
-    loop->setPosition(engine::Vec2(300.0f, 420.0f));
+    // On the screen, right of the start block's chain.
+    loop->setPosition(canvas->convertToNodeSpace(engine::Vec2(250.0f, 300.0f)));
     canvas->addChild(loop);
     ElementBase* wait = ElementBase::createWithType("DeltaTimeE");
     loop->getNextElement()->insertAfter(wait);

@@ -301,16 +301,17 @@ TEST_F(EditorPalette, ASampleTakenBeyondTheNarrowPaletteIsAFullSizeBlockHeldWher
         EXPECT_NEAR(held.y, taken.y, 0.5f);
         // While it is dragged the canvas, and the block on it, is drawn over the palette.
         engine::Node* canvas = scene->getNodeProgrammingBg();
+        engine::Node* window = scene->getCanvasArea();
         engine::Node* palette = scene->getLvMenu()->getParent()->getParent();
-        ASSERT_EQ(canvas->getParent(), palette->getParent());
-        EXPECT_GT(canvas->getLocalZOrder(), palette->getLocalZOrder());
+        ASSERT_EQ(window->getParent(), palette->getParent());
+        EXPECT_GT(window->getLocalZOrder(), palette->getLocalZOrder());
         ElementBase* start = scene->getNodeBeginElement();
         slide(taken, under(start), 6);
         testsupport::touchEnded(under(start));
         step();
         ASSERT_EQ(start->getNextElement(), shrunk);
         EXPECT_EQ(shrunk->getCurState(), eElementStateProgram);
-        EXPECT_LT(canvas->getLocalZOrder(), palette->getLocalZOrder()) << "the palette is over the canvas again";
+        EXPECT_LT(window->getLocalZOrder(), palette->getLocalZOrder()) << "the palette is over the canvas again";
 
         // The same block added to the canvas the ordinary way, for comparison.
         ElementBase* added = ElementBase::createWithType(type);

@@ -530,18 +530,15 @@ TEST_P(EveryScreen, BlockEditorPalettesCanBeSeenReadAndPressed) {
     ASSERT_NE(editor, nullptr);
     // By design: the open palette lies over the canvas (the program shows again when the tab
     // closes, and over the palette while a block is dragged); the board blocks keep their
-    // unused value boxes at scale 0. Left to the blocks' faces: the key block's key name is
-    // drawn at 45 points, taller than its box, on the canvas too.
+    // unused value boxes at scale 0.
     auto byDesign = [](const std::string& line) {
         const std::string palette = "Scene#0/ProgrammingScene/Panel_menu/Node_1/ListView_1";
-        const std::string canvas = "Scene#0/ProgrammingScene/node_programmingBg/";
+        const std::string canvas = "Scene#0/ProgrammingScene/canvasArea/node_programmingBg/";
         return (line.rfind(palette, 0) == 0 && line.find(": covers text ") != std::string::npos &&
                 line.find(" of " + canvas) != std::string::npos) ||
                (line.rfind(canvas, 0) == 0 && line.find(": covered by " + palette) != std::string::npos) ||
                (line.find("/BoardSensorNode/") != std::string::npos &&
-                line.find(": touchable without size") != std::string::npos) ||
-               (line.find("/VarAssignmentNode/img_operationFrame/btn_number: text \"null\"") != std::string::npos &&
-                line.find("does not fit its box") != std::string::npos);
+                line.find(": touchable without size") != std::string::npos);
     };
     for (int tab = 0; tab < static_cast<int>(editor->getMenuGroups().size()); ++tab) {
         engine::ui::Widget* button = nullptr;

@@ -381,7 +381,10 @@ ElementBase* ElementBase::pluggedBlock(const std::string& key) const {
 
 void ElementBase::onParameterTouched(engine::Node* button, int eventType) {
     if (eventType != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) return;
-    if (m_curState != eElementStateProgram) return;
+    // A condition block is often set while it lies loose, alone or in the slot of an if block
+    // not yet in the program: its fields open there too. Other blocks wait to join the program.
+    const bool looseCondition = m_curState == eElementStateLoose && m_elementPosType == eElementPosCondition;
+    if (m_curState != eElementStateProgram && !looseCondition) return;
     const ElementData* data = elementDataOf(button);
     const ParamRow* param = data ? paramRow(data->key) : nullptr;
     if (!param || param->popupKind == kNoPopup) return;

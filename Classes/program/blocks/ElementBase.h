@@ -312,7 +312,8 @@ public:
     // The data block plugged under a key, or null.
     ElementBase* pluggedBlock(const std::string& key) const;
     // A parameter button was touched: on touch end while the block is part of
-    // the program (state 2), opens the popup of the parameter's kind.
+    // the program (state 2), or is a condition block lying loose (state 3), opens
+    // the popup of the parameter's kind.
     virtual void onParameterTouched(engine::Node* button, int eventType);
     // Creates the popup through the popup factory and adds it to the running
     // scene at z-order 10. Returns it, or null when none was made.
@@ -322,6 +323,9 @@ public:
     static engine::Node* labelOf(engine::Node* button);
     // Sets the text of a Text, Label or Button node.
     static void setLabelText(engine::Node* label, const std::string& text);
+    // Shows a caption in a parameter button's label at the label's own font size, shrunk
+    // only as far as a caption of several lines needs to stand inside the button's height.
+    static void fitCaption(engine::Node* button, const std::string& caption);
     // Redraws one parameter of the row: show function, label, button width
     // (no re-layout of the row).
     void refreshParameter(const ParamRow& param);

@@ -8,6 +8,7 @@
 #include "app/AdaptUIManager.h"
 #include "app/GlobalFunction.h"
 #include "engine/Touch.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
 #include "program/ProgrammingData.h"
 #include "program/blocks/CopyElement.h"
@@ -51,11 +52,13 @@ const engine::AffineTransform& cachedToWorld(const engine::Node* node) {
     return *above;
 }
 
-// The palette is drawn over the canvas: a block let go there would lie hidden under it.
-bool overPalette(const ElementBase::Editor& scene, const engine::Touch* touch) {
+// The palette is drawn over the canvas: a block let go there would lie hidden under it, so
+// the palette takes it back. Only a block that lies over it for the most part, as the user
+// sees it: the finger alone may hold a wide block by its end just inside the palette's edge.
+bool overPalette(const ElementBase::Editor& scene, engine::Vec2 min, engine::Vec2 max) {
     engine::Node* area = scene.getPaletteArea();
-    if (!area || !touch) return false;
-    const engine::Vec2 inArea = area->convertToNodeSpace(touch->getLocation());
+    if (!area) return false;
+    const engine::Vec2 inArea = area->convertToNodeSpace((min + max) * 0.5f);
     const engine::Size size = area->getContentSize();
     return engine::Rect(0.0f, 0.0f, size.width, size.height).containsPoint(inArea);
 }
@@ -83,9 +86,24 @@ bool ElementBase::isDelete(engine::Node* node, engine::Vec2 min, engine::Vec2 ma
     return isContainPos(space, node->getBoundingBox(), min, max);
 }
 
+namespace {
+
+// A block is touched only where it is drawn: not where a clipping panel above it (the
+// canvas's window, the palette list) cuts it away.
+bool shownAt(const engine::Node* block, const engine::Vec2& world) {
+    for (const engine::Node* n = block->getParent(); n; n = n->getParent()) {
+        auto* panel = dynamic_cast<const engine::ui::Layout*>(n);
+        if (panel && panel->isClippingEnabled() && !panel->hitTest(world)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ElementBase::onTouchBeganElement(engine::Touch* touch, engine::Event*) {
     const engine::Vec2 local = convertToNodeSpace(touch->getLocation());
     if (!m_touchRect.containsPoint(local)) return false;
+    if (!shownAt(this, touch->getLocation())) return false;
     m_dragDistance = 0.0f;
     m_dragMoveCount = 0;
     unschedule(kHoldKey);
@@ -242,7 +260,7 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
             if (node && node->getProConditionElement()) node->getProConditionElement()->refreshData();
         }
     }
-    if (!found && (isDelete(scene->getNodeDeleteElement(), min, max) || overPalette(*scene, touch))) {
+    if (!found && (isDelete(scene->getNodeDeleteElement(), min, max) || overPalette(*scene, min, max))) {
         scene->startDeleteAction();
     } else {
         scene->stopDeleteAction();
@@ -284,7 +302,7 @@ void ElementBase::onTouchEndedOrC(engine::Touch* touch, engine::Event*) {
         destroyed = getParent() == nullptr;
     }
     if (!found && !destroyed) {
-        if (isDelete(scene->getNodeDeleteElement(), min, max) || overPalette(*scene, touch)) {
+        if (isDelete(scene->getNodeDeleteElement(), min, max) || overPalette(*scene, min, max)) {
             removeFromParentAndCleanup(true);
         } else {
             setAllCurState(eElementStateLoose);

@@ -7,6 +7,13 @@
 #include "engine/ui/Button.h"
 #include "program/blocks/ElementBase.h"
 
+namespace {
+
+// Kept clear above and below a caption inside its button's frame.
+constexpr float kCaptionMargin = 4.0f;
+
+}  // namespace
+
 engine::Vec2 ElementBase::getNextElementPos() {
     return engine::Vec2(m_touchRect.origin.x, m_touchRect.origin.y);
 }
@@ -66,6 +73,15 @@ void ElementBase::refreshImgFrameSize() {
     }
     m_imgProgramFrame->setContentSize(engine::Size(x, m_imgProgramFrame->getContentSize().height));
     m_touchRect = m_imgProgramFrame->getBoundingBox();
+}
+
+void ElementBase::fitCaption(engine::Node* button, const std::string& caption) {
+    engine::Node* label = labelOf(button);
+    if (!button || !label) return;
+    setLabelText(label, caption);
+    const float height = label->getContentSize().height;
+    const float room = button->getContentSize().height - 2.0f * kCaptionMargin;
+    label->setScale(height > room && height > 0.0f && room > 0.0f ? room / height : 1.0f);
 }
 
 void ElementBase::refreshNodeSize(engine::Node* background, engine::Node* label) {

@@ -21,7 +21,6 @@ constexpr int kSettleLineOrWired = 3;
 constexpr int kKeyboard = 0;
 constexpr int kMouse = 1;
 constexpr int kMedia = 2;
-constexpr float kKeyFontSize = 45.0f;
 
 // The six value keys of an HID instruction, for bytes 3 to 8 (flag bits 6 to
 // 1); null: the byte is always 0.
@@ -67,15 +66,16 @@ unsigned char* emitMedia(ElementBase& block, ProgrammingStatement& out) {
                    nullptr);
 }
 
-// A key button shows the key table's text of its code; a code the table does
-// not hold keeps the text shown before.
+// A key button shows the key table's text of its code, at the block's font size and fitted
+// to the button; a code the table does not hold keeps the text shown before.
 std::string showKey(ElementBase&, ElementData& data) {
     engine::Node* button = DeviceElement::buttonOf(data);
-    engine::Node* label = ElementBase::labelOf(button);
-    if (auto* text = dynamic_cast<engine::ui::Text*>(label)) text->setFontSize(kKeyFontSize);
     std::map<int, DataKeyName*>& keys = ProgrammingData::getInstance()->getMapKeyValueData();
     const auto it = keys.find(std::atoi(data.value.c_str()));
-    return it != keys.end() && it->second ? it->second->getShowName() : DeviceElement::shownText(button);
+    const std::string caption =
+        it != keys.end() && it->second ? it->second->getShowName() : DeviceElement::shownText(button);
+    ElementBase::fitCaption(button, caption);
+    return caption;
 }
 
 // Mouse movements are signed, every other value is 0 to 255.

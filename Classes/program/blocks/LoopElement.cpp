@@ -16,6 +16,10 @@ namespace {
 constexpr float kEmptyBodyHeight = 14.0f;
 // The body head sits this far right of the header's left edge.
 constexpr float kBodyIndent = 14.0f;
+// The header: the title this far in, the field this far after it and before the right edge.
+constexpr float kTitleLeft = 10.0f;
+constexpr float kFieldGap = 20.0f;
+constexpr float kLeastHeaderWidth = 200.0f;
 
 std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
 
@@ -112,12 +116,15 @@ std::string LoopElement::showLoopType(ElementBase& block, ElementData& data) {
 void LoopElement::refreshImgFrameSize() {
     if (!m_imgConditionFrame1 || !m_imgConditionFrame3 || !m_btnInputBg || !m_txtInput) return;
     const float titleWidth = m_txtInput->getContentSize().width * m_txtInput->getScaleX();
-    const float width =
-        std::max(m_btnInputBg->getContentSize().width + 2.0f * (titleWidth + 10.0f + 20.0f), 200.0f);
+    const float fieldWidth = m_btnInputBg->getContentSize().width * m_btnInputBg->getScaleX();
+    // The field follows the title, as in the other blocks' rows. Centred in a header as much
+    // wider again as the title, a first loop ran under the canvas tools at the opening zoom.
+    const float fieldX = kTitleLeft + titleWidth + kFieldGap + fieldWidth / 2.0f;
+    const float width = std::max(fieldX + fieldWidth / 2.0f + kFieldGap, kLeastHeaderWidth);
     m_imgConditionFrame1->setContentSize(engine::Size(width, m_imgConditionFrame1->getContentSize().height));
     m_imgConditionFrame3->setContentSize(engine::Size(width, m_imgConditionFrame3->getContentSize().height));
-    m_txtInput->setPositionX(titleWidth * m_txtInput->getAnchorPoint().x + 10.0f);
-    m_btnInputBg->setPositionX(m_imgConditionFrame1->getContentSize().width / 2.0f);
+    m_txtInput->setPositionX(titleWidth * m_txtInput->getAnchorPoint().x + kTitleLeft);
+    m_btnInputBg->setPositionX(fieldX);
     refreshTouchRect();
 }
 

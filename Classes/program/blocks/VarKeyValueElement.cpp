@@ -7,10 +7,12 @@
 #include "program/ProgrammingData.h"
 
 std::string VarKeyValueElement::showKeyValue(ElementBase& block, ElementData& data) {
-    auto* label = dynamic_cast<engine::ui::Text*>(labelOf(block.parameterNode(data.key)));
-    if (label) label->setFontSize(kKeyFontSize);
+    engine::Node* button = block.parameterNode(data.key);
+    auto* label = dynamic_cast<engine::ui::Text*>(labelOf(button));
     const auto& keys = ProgrammingData::getInstance()->getMapKeyValueData();
     const auto found = keys.find(std::atoi(data.value.c_str()));
-    if (found != keys.end()) return found->second->getShowName();
-    return label ? label->getString() : std::string();
+    const std::string caption =
+        found != keys.end() ? found->second->getShowName() : (label ? label->getString() : std::string());
+    fitCaption(button, caption);
+    return caption;
 }

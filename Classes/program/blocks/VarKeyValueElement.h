@@ -4,8 +4,7 @@
 
 class VarKeyValueElement : public ElementBase {
 public:
-    static constexpr float kKeyFontSize = 45.0f;
-
-    // Row function: the key's caption; a code without a key keeps the label.
+    // Row function: the key's caption, at the block's font size and fitted to its field; a
+    // code without a key keeps the label.
     static std::string showKeyValue(ElementBase& block, ElementData& data);
 };

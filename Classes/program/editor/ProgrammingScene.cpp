@@ -160,7 +160,6 @@ void ProgrammingScene::initUI() {
         m_nodeProgrammingBg = engine::Node::create();
         root->addChild(m_nodeProgrammingBg);
     }
-    m_canvasHome = m_nodeProgrammingBg->getPosition();
     m_nodeDeleteElement = root->findChildByName("Panel_delete");
     m_basket = m_nodeDeleteElement ? m_nodeDeleteElement->findChildByName("img_basket") : nullptr;
     using namespace std::placeholders;
@@ -277,10 +276,29 @@ void ProgrammingScene::initUI() {
     }
     m_paletteRoom = paletteRoom(root);
     setListWidth(m_menuWidth);
-    // A third of the way in rather than past the middle: at the opening zoom a first loop
-    // hung under the start block is some 420 points wide, and from the middle its value
-    // field ran under the zoom buttons at the right edge.
+    // Blocks panned up would cover the title bar: the canvas gets a window of its own, in
+    // the layout's place of it, with its origin at the screen's, so that the canvas's
+    // position is in screen points as the zoom and the pinch take it.
+    m_titleLine = line;
+    m_canvasArea = engine::ui::Layout::create();
+    m_canvasArea->setName(kCanvasAreaName);
+    m_canvasArea->setClippingEnabled(true);
+    m_canvasArea->setAnchorPoint(engine::Vec2::ZERO);
+    if (engine::Node* parent = m_nodeProgrammingBg->getParent()) {
+        const engine::Vec2 world = parent->convertToWorldSpace(m_nodeProgrammingBg->getPosition());
+        parent->addChild(m_canvasArea, m_nodeProgrammingBg->getLocalZOrder());
+        fitCanvasArea(false);
+        m_nodeProgrammingBg->retain();
+        m_nodeProgrammingBg->removeFromParentAndCleanup(false);
+        m_canvasArea->addChild(m_nodeProgrammingBg);
+        m_nodeProgrammingBg->release();
+        m_nodeProgrammingBg->setPosition(m_canvasArea->convertToNodeSpace(world));
+    }
+    // A third of the way in rather than past the middle, so that a first loop hung under the
+    // start block lies clear of the zoom buttons at the right edge.
     m_nodeProgrammingBg->setPosition(adapt->getToLBInByRatio(m_nodeProgrammingBg, kCanvasHomeRatio, -1, 2));
+    // Reset brings back this view.
+    m_canvasHome = m_nodeProgrammingBg->getPosition();
     if (m_nodeDeleteElement) {
         adapt->setWorldConentSize(m_nodeDeleteElement, engine::Size(visible.width, kBarDrop));
         m_nodeDeleteElement->setPosition(adapt->getToLTInByRatio(m_nodeDeleteElement, 0.5f, 0, 8));
@@ -309,7 +327,29 @@ void ProgrammingScene::setRunTitle(const std::string& key) {
 
 void ProgrammingScene::initListenerProgrammingBg() {
     m_canvasListener = engine::EventListenerTouchAllAtOnce::create();
-    m_canvasListener->onTouchesMoved = [this](const std::vector<engine::Touch*>& touches, engine::Event*) {
+    m_canvasListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& began, engine::Event*) {
+        for (engine::Touch* touch : began) {
+            const bool inside = !m_canvasArea || m_canvasArea->hitTest(touch->getLocation());
+            if (inside && std::find(m_canvasTouches.begin(), m_canvasTouches.end(), touch->getId()) ==
+                              m_canvasTouches.end())
+                m_canvasTouches.push_back(touch->getId());
+        }
+    };
+    auto lifted = [this](const std::vector<engine::Touch*>& ended, engine::Event*) {
+        for (engine::Touch* touch : ended) {
+            m_canvasTouches.erase(std::remove(m_canvasTouches.begin(), m_canvasTouches.end(), touch->getId()),
+                                  m_canvasTouches.end());
+        }
+    };
+    m_canvasListener->onTouchesEnded = lifted;
+    m_canvasListener->onTouchesCancelled = lifted;
+    m_canvasListener->onTouchesMoved = [this](const std::vector<engine::Touch*>& moved, engine::Event*) {
+        // A finger that came down outside the canvas's window (on the title bar) moves nothing.
+        std::vector<engine::Touch*> touches;
+        for (engine::Touch* touch : moved) {
+            if (std::find(m_canvasTouches.begin(), m_canvasTouches.end(), touch->getId()) != m_canvasTouches.end())
+                touches.push_back(touch);
+        }
         if (touches.empty() || !m_nodeProgrammingBg) return;
         engine::Node* canvas = m_nodeProgrammingBg;
         if (touches.size() == 1) {
@@ -355,7 +395,10 @@ void ProgrammingScene::onTouchMinus(engine::Ref*, TouchEventType event) {
 void ProgrammingScene::onTouchResetPos(engine::Ref*, TouchEventType event) {
     if (!ended(event)) return;
     play(kClick);
+    // The view the editor opened with: a zoom kept would leave the program where it was
+    // lost, running under the canvas tools.
     m_nodeProgrammingBg->setPosition(m_canvasHome);
+    m_nodeProgrammingBg->setScale(kStartScale);
 }
 
 void ProgrammingScene::onTouchClear(engine::Ref*, TouchEventType event) {
@@ -603,9 +646,28 @@ void ProgrammingScene::stopDeleteAction() {
 void ProgrammingScene::setLvMenuBgVisible(bool visible) {
     if (m_curTouchBtn && m_lvMenuBg) m_lvMenuBg->setVisible(visible);
     // While a block is dragged the palette goes under the canvas, so the block stays in sight
-    // over it.
+    // over it, and the canvas's window reaches over the delete area at the top.
     if (m_menuNode && m_menuNode->getParent())
         m_menuNode->getParent()->setLocalZOrder(visible ? kPaletteZ : kPaletteDragZ);
+    fitCanvasArea(!visible);
+}
+
+void ProgrammingScene::fitCanvasArea(bool dragging) {
+    if (!m_canvasArea || !m_canvasArea->getParent()) return;
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    float top = origin.y + visible.height;
+    if (!dragging) {
+        top -= kBarDrop;
+        if (m_titleLine && m_titleLine->getParent()) {
+            const engine::Rect box = m_titleLine->getBoundingBox();
+            top = std::min(top, m_titleLine->getParent()->convertToWorldSpace(box.origin).y);
+        }
+    }
+    m_canvasArea->setPosition(m_canvasArea->getParent()->convertToNodeSpace(origin));
+    AdaptUIManager::getInstance()->setWorldConentSize(
+        m_canvasArea, engine::Size(visible.width, std::max(1.0f, top - origin.y)));
 }
 
 void ProgrammingScene::resetBaseLayer() {

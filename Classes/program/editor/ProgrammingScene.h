@@ -44,6 +44,8 @@ public:
     static constexpr const char* kMoreMaskName = "MoreMenuLayerMask";
     static constexpr const char* kTitleBarName = "qvbaselayer";
     static constexpr const char* kMenuItemName = "layoutEs";
+    // The canvas's window: the canvas is drawn and touched only inside it.
+    static constexpr const char* kCanvasAreaName = "canvasArea";
     static constexpr int kSpacerTag = 10000;
     static constexpr int kDeleteActionTag = 100;
     static constexpr float kMinScale = 0.3f;
@@ -92,7 +94,7 @@ public:
     void initMoreMenu();
     void startDeleteAction();
     void stopDeleteAction();
-    // Acts only while curTouchBtn is set, which this screen never does.
+    // Called with false when a block is taken up and with true when it is let go.
     void setLvMenuBgVisible(bool visible);
     void resetBaseLayer();
 
@@ -177,11 +179,15 @@ public:
     ProgrammingShowLayer* getShowLayer() const { return m_showLayer; }
     engine::Vec2 getZoomCentre() const { return m_zoomCentre; }
     engine::Vec2 getCanvasHome() const { return m_canvasHome; }
+    engine::ui::Layout* getCanvasArea() const { return m_canvasArea; }
 
 private:
     void zoomAbout(engine::Vec2 centre, float scale);
     void setRunTitle(const std::string& key);
     float paletteRoom(engine::Node* root) const;
+    // The canvas's window from the bottom of the screen up to the line under the title bar,
+    // or, while a block is dragged, up to the top, over the delete area.
+    void fitCanvasArea(bool dragging);
     // The palette list's width, with the collapse arrow at its edge.
     void setListWidth(float width);
     void nameChecked(const std::string& name, bool leaving, engine::Node* box);
@@ -219,6 +225,10 @@ private:
     engine::EventListenerTouchAllAtOnce* m_canvasListener = nullptr;
     engine::Vec2 m_zoomCentre;
     engine::Vec2 m_canvasHome;
+    engine::ui::Layout* m_canvasArea = nullptr;
+    engine::Node* m_titleLine = nullptr;
+    // Fingers that came down on the canvas's window: only they pan and pinch.
+    std::vector<int> m_canvasTouches;
     DownloadCodeLayer* m_downloadLayer = nullptr;
     ProgrammingShowLayer* m_showLayer = nullptr;
     engine::ui::Button* m_runButton = nullptr;
