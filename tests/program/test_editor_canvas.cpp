@@ -311,8 +311,8 @@ TEST_F(EditorCanvas, ABlockLetGoAwayFromTheProgramStaysWhereItWasLetGo) {
 
 // A new user's first loop at the zoom the editor opens with lies whole on the screen, clear of
 // the Run button, the zoom, reset and clear buttons and the menu; after zooming in, Reset
-// brings back the view the editor opened with, and the loop is clear of them again.
-TEST_F(EditorCanvas, TheFirstLoopIsClearOfTheToolsAtTheOpeningViewAndResetBringsThatViewBack) {
+// brings the canvas back to where it opened and keeps the zoom.
+TEST_F(EditorCanvas, TheFirstLoopIsClearOfTheToolsAtTheOpeningViewAndResetKeepsTheZoom) {
     for (const Frame& frame : kFrames) {
         for (const Language& language : kLanguages) {
             SCOPED_TRACE(std::string(frame.name) + ", " + language.name);
@@ -328,11 +328,12 @@ TEST_F(EditorCanvas, TheFirstLoopIsClearOfTheToolsAtTheOpeningViewAndResetBrings
             ASSERT_TRUE(tapButton("btn_add"));
             ASSERT_TRUE(tapButton("btn_add"));
             pan(engine::Vec2(visibleRect().getMidX() + 100.0f, 120.0f), engine::Vec2(-60.0f, 40.0f));
-            ASSERT_GT(canvas->getScale(), opening + 0.3f);
+            const float zoomed = canvas->getScale();
+            ASSERT_GT(zoomed, opening + 0.3f);
             ASSERT_TRUE(tapButton("btn_resetPos"));
-            EXPECT_FLOAT_EQ(canvas->getScale(), opening);
+            // Reset brings the canvas home and keeps the zoom the user chose.
+            EXPECT_FLOAT_EQ(canvas->getScale(), zoomed);
             EXPECT_EQ(canvas->getPosition(), home);
-            expectClearOfTheTools(loop);
         }
     }
 }

@@ -318,11 +318,11 @@ TEST_F(EditorDrag, ZoomButtonsClampAndKeepTheZoomCentre) {
     EXPECT_NEAR(canvas->getScale(), 0.3f, 1e-6);
     ASSERT_TRUE(tapButton("btn_minus"));
     EXPECT_NEAR(canvas->getScale(), 0.3f, 1e-6);
-    // Reset brings back the view the editor opened with, zoom and all.
+    // Reset keeps the zoom.
     canvas->setPosition(engine::Vec2(10.0f, 10.0f));
     ASSERT_TRUE(tapButton("btn_resetPos"));
     EXPECT_EQ(canvas->getPosition(), scene->getCanvasHome());
-    EXPECT_FLOAT_EQ(canvas->getScale(), ProgrammingScene::kStartScale);
+    EXPECT_NEAR(canvas->getScale(), 0.3f, 1e-6);
 }
 
 TEST_F(EditorDrag, OneFingerPansTwoFingersPinch) {

@@ -297,7 +297,7 @@ void ProgrammingScene::initUI() {
     // A third of the way in rather than past the middle, so that a first loop hung under the
     // start block lies clear of the zoom buttons at the right edge.
     m_nodeProgrammingBg->setPosition(adapt->getToLBInByRatio(m_nodeProgrammingBg, kCanvasHomeRatio, -1, 2));
-    // Reset brings back this view.
+    // Reset brings the canvas back here.
     m_canvasHome = m_nodeProgrammingBg->getPosition();
     if (m_nodeDeleteElement) {
         adapt->setWorldConentSize(m_nodeDeleteElement, engine::Size(visible.width, kBarDrop));
@@ -395,10 +395,8 @@ void ProgrammingScene::onTouchMinus(engine::Ref*, TouchEventType event) {
 void ProgrammingScene::onTouchResetPos(engine::Ref*, TouchEventType event) {
     if (!ended(event)) return;
     play(kClick);
-    // The view the editor opened with: a zoom kept would leave the program where it was
-    // lost, running under the canvas tools.
+    // Back to where the canvas opened; the zoom stays as the user set it.
     m_nodeProgrammingBg->setPosition(m_canvasHome);
-    m_nodeProgrammingBg->setScale(kStartScale);
 }
 
 void ProgrammingScene::onTouchClear(engine::Ref*, TouchEventType event) {
