@@ -4,7 +4,8 @@
 // schedule compares every feature an input hits with its list of rare features, which stays
 // as long as the corpus is young: with so many features per input that comparison, not the
 // reader, took nine tenths of each input's time. Such a target runs with the plain schedule;
-// a flag given on the command line comes after these and wins.
+// a flag given on the command line comes after these and wins. A reader of deeply nested
+// documents gets a larger longest input (-max_len) the same way.
 #include <vector>
 
 namespace fuzzschedule {

@@ -276,11 +276,13 @@ bool ConfigDataManager::SaveConfigJson(const std::string& name) {
     const std::string path = writablePath(name);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     // The new document replaces the file whole, so the old one is only read to keep a file
-    // that does not parse from being lost.
+    // that does not parse, or cannot be read at all, from being lost.
     std::string old;
-    if (files->getContents(path, &old) && !isBlank(old)) {
+    if (files->getContents(path, &old)) {
         rapidjson::Document doc;
-        if (!jsonread::readJson(doc, old) || !doc.IsObject()) storedfile::keepAside(path);
+        if (!isBlank(old) && (!jsonread::readJson(doc, old) || !doc.IsObject())) storedfile::keepAside(path);
+    } else if (files->isFileExist(path)) {
+        storedfile::keepAside(path);
     }
     if (!files->writeStringToFile(buildConfigJson(), path)) {
         engine::log("%s could not be written", name.c_str());

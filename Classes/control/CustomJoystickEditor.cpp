@@ -7,7 +7,6 @@
 #include <rapidjson/writer.h>
 
 #include "app/AdaptUIManager.h"
-#include "app/base/JsonRead.h"
 #include "app/base/StoredFile.h"
 #include "config/ConfigDataManager.h"
 #include "control/CustomJoystickLayout.h"
@@ -207,12 +206,12 @@ void CustomJoystickEditor::saveComponentData() {
     document.Accept(writer);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = layoutPath();
-    // A layout this screen could not read is kept for the user rather than replaced.
+    // A layout this screen could not read whole is kept for the user rather than replaced.
     std::string old;
     if (files->getContents(path, &old)) {
         rapidjson::Document previous;
-        if (!jsonread::readJson(previous, old) || !previous.IsObject() || !previous.HasMember("componentArry") ||
-            !previous["componentArry"].IsArray())
+        std::vector<joysticklayout::Placement> placements;
+        if (joysticklayout::read(old, previous, placements) != joysticklayout::Outcome::Placed)
             storedfile::keepAside(path);
     }
     if (!files->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()), path))
@@ -225,10 +224,14 @@ void CustomJoystickEditor::createComponentByJson() {
     if (!files->getContents(layoutPath(), &text)) return;
     rapidjson::Document document;
     std::vector<joysticklayout::Placement> placements;
-    if (joysticklayout::read(text, document, placements) == joysticklayout::Outcome::Unparsable) {
+    const joysticklayout::Outcome outcome = joysticklayout::read(text, document, placements);
+    if (outcome == joysticklayout::Outcome::Unparsable) {
         engine::log("custom joystick: %s cannot be read, the grids stay empty", mFileName);
         return;
     }
+    if (outcome == joysticklayout::Outcome::PastTheGrids)
+        engine::log("custom joystick: %s lists more controls than the grids hold; what fits is shown, "
+                    "and the file is kept aside at the next save", mFileName);
     for (const joysticklayout::Placement& placement : placements) {
         std::vector<MapCell*> cells;
         for (const joysticklayout::Cell& place : placement.cells) {

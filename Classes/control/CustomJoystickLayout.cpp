@@ -69,6 +69,7 @@ Outcome read(const std::string& text, rapidjson::Document& document, std::vector
     std::array<bool, kCells> used{};
     int free = kCells;
     const auto& entries = list->value.GetArray();
+    const bool pastTheGrids = entries.Size() > static_cast<rapidjson::SizeType>(kCells);
     for (rapidjson::SizeType i = 0; i < entries.Size() && free > 0; ++i) {
         const rapidjson::Value& entry = entries[i];
         if (!entry.IsObject()) continue;
@@ -82,7 +83,7 @@ Outcome read(const std::string& text, rapidjson::Document& document, std::vector
         placement.entry = i;
         out.push_back(std::move(placement));
     }
-    return Outcome::Placed;
+    return pastTheGrids ? Outcome::PastTheGrids : Outcome::Placed;
 }
 
 }  // namespace joysticklayout

@@ -1,7 +1,7 @@
 #pragma once
 // Reading a custom-joystick layout file into placements on the two 2 by 2 grids, apart from
 // any screen. A control is placed only on free cells that exist and fit its kind, so a file
-// never stacks two controls on a cell and never holds more controls than the grids have cells.
+// never stacks two controls on a cell and never places more controls than the grids have cells.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -29,6 +29,8 @@ enum class Outcome {
     Placed,       // the document was read (it may place nothing)
     Unparsable,   // not JSON: nothing is placed and the screen is left as it was
     NoList,       // JSON without a usable "componentArry": nothing is placed
+    PastTheGrids, // more entries than the grids have cells: what fits is placed, and the
+                  // file is damaged all the same (no screen could have written it)
 };
 
 // Parses `text` into `document` and answers the controls to place, in file order. An entry

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes as a custom joystick's layout file. The placements read never share a
 // cell, lie on the two 2 by 2 grids in the shape of their kind, and so never outnumber the
-// cells; each placed entry's bindings are read into a control of its kind, and written and
+// cells (a longer list is reported as damaged); each placed entry's bindings are read into a control of its kind, and written and
 // read again they settle.
 #include <array>
 #include <cstddef>
@@ -42,10 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rapidjson::Document document;
     std::vector<joysticklayout::Placement> placements;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (joysticklayout::read(text, document, placements) != joysticklayout::Outcome::Placed) {
+    const joysticklayout::Outcome outcome = joysticklayout::read(text, document, placements);
+    if (outcome == joysticklayout::Outcome::Unparsable || outcome == joysticklayout::Outcome::NoList) {
         if (!placements.empty()) std::abort();
         return 0;
     }
+    constexpr rapidjson::SizeType kCells = joysticklayout::kGrids * joysticklayout::kGridSide * joysticklayout::kGridSide;
+    if ((outcome == joysticklayout::Outcome::PastTheGrids) != (document["componentArry"].Size() > kCells))
+        std::abort();
     std::array<bool, joysticklayout::kGrids * joysticklayout::kGridSide * joysticklayout::kGridSide> used{};
     for (const joysticklayout::Placement& placement : placements) {
         const gf::ComponentKindRow* kind = gf::findComponentKind(placement.kind);

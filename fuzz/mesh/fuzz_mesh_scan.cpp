@@ -65,11 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The records of this input leave the settings (each address seen is given a display
     // number there), the pool and, as a fresh scan starts, the lists. So every input starts
     // from the same state, frees what it made, and a long run piles nothing up. The settings
-    // file goes back to what the start left in one write: taking the numbers out one by one
-    // wrote the whole file once per module, the input's time growing with the square of its
-    // modules.
-    if (!engine::FileUtils::getInstance()->writeStringToFile(settingsAtStart, settingsPath)) std::abort();
+    // file goes back to what the start left in one write, after the instance (which writes its
+    // changes as it goes) is dropped: taking the numbers out one by one wrote the whole file
+    // once per module, the input's time growing with the square of its modules.
     engine::UserDefault::destroyInstance();
+    if (!engine::FileUtils::getInstance()->writeStringToFile(settingsAtStart, settingsPath)) std::abort();
     fuzzmesh::emptyPool(service);
     service->startScan("", true);
     return 0;

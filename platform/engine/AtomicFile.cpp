@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,6 +17,17 @@ namespace {
 
 std::atomic<bool> gInterruptBeforeRename{false};
 std::atomic<bool> gSyncToDisk{true};
+std::atomic<bool> gRecordCommits{false};
+
+struct CommitRecord {
+    std::mutex mutex;
+    std::map<std::string, int> counts;
+};
+
+CommitRecord& commitRecord() {
+    static CommitRecord* record = new CommitRecord();  // commits may run during exit
+    return *record;
+}
 
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -95,6 +107,11 @@ bool AtomicFile::commit() {
     }
     temp_.clear();
     if (gSyncToDisk.load()) syncFolder(folderOf(target_));
+    if (gRecordCommits.load()) {
+        CommitRecord& record = commitRecord();
+        std::lock_guard<std::mutex> lock(record.mutex);
+        ++record.counts[target_];
+    }
     return true;
 }
 
@@ -149,5 +166,18 @@ void AtomicFile::setInterruptBeforeRename(bool interrupt) { gInterruptBeforeRena
 bool AtomicFile::interruptBeforeRename() { return gInterruptBeforeRename.load(); }
 
 void AtomicFile::setSyncToDisk(bool sync) { gSyncToDisk.store(sync); }
+
+void AtomicFile::setRecordCommits(bool record) {
+    CommitRecord& commits = commitRecord();
+    std::lock_guard<std::mutex> lock(commits.mutex);
+    if (record) commits.counts.clear();
+    gRecordCommits.store(record);
+}
+
+std::map<std::string, int> AtomicFile::recordedCommits() {
+    CommitRecord& commits = commitRecord();
+    std::lock_guard<std::mutex> lock(commits.mutex);
+    return commits.counts;
+}
 
 }  // namespace engine

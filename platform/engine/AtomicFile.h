@@ -5,6 +5,7 @@
 // One object writes one file; it may be used on any thread.
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace engine {
@@ -41,6 +42,12 @@ public:
     // For fuzzing, which writes thousands of throw-away files a second: the rename stays, the
     // syncs to disk are left out. On by default.
     static void setSyncToDisk(bool sync);
+
+    // For tests and benchmarks: while recording, every commit that replaced its target is
+    // counted by target path (turning it on starts a new count). Off by default, so the app
+    // keeps no record.
+    static void setRecordCommits(bool record);
+    static std::map<std::string, int> recordedCommits();
 
 private:
     std::string target_;

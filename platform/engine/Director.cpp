@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/TransitionScene.h"
+#include "engine/UserDefault.h"
 
 namespace engine {
 
@@ -204,6 +205,7 @@ void Director::step(float dt) {
         // Background: posted work still runs; what it autoreleased goes now.
         AutoreleasePool::getInstance().clear();
         ObjectCache::frameEnded();
+        UserDefault::flushInstance();
         return;
     }
     if (dt < 0.0f) dt = 0.0f;
@@ -215,6 +217,8 @@ void Director::step(float dt) {
     if (endPending_) purgeScenes();
     AutoreleasePool::getInstance().clear();
     ObjectCache::frameEnded();
+    // What the frame changed in the settings, in one write.
+    UserDefault::flushInstance();
 }
 
 }  // namespace engine

@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include <sys/stat.h>
+
+#include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"
+#include "engine/KeepAside.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -54,23 +58,35 @@ UserDefault* UserDefault::getInstance() {
 
 void UserDefault::destroyInstance() {
     std::lock_guard<std::mutex> lock(holderMutex());
+    if (holder()) holder()->flush();
     holder().reset();
+}
+
+bool UserDefault::flushInstance() {
+    std::lock_guard<std::mutex> lock(holderMutex());
+    return !holder() || holder()->flush();
 }
 
 UserDefault::UserDefault(std::string path) : path_(std::move(path)) {}
 
 void UserDefault::load() {
     std::lock_guard<std::mutex> lock(mutex_);
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0) return;  // no file yet
     std::string bytes;
-    if (!FileUtils::getInstance()->getContents(path_, &bytes)) return;  // no file yet
     std::string error;
-    if (SettingsFile::parse(bytes, &entries_, &error)) return;
+    if (static_cast<std::size_t>(st.st_size) > kMaxFileBytes) {
+        error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    } else if (!FileUtils::getInstance()->getContents(path_, &bytes)) {
+        error = "cannot be read";
+    } else if (SettingsFile::parse(bytes, &entries_, &error)) {
+        return;
+    }
     entries_.clear();
-    // Keep the unreadable file for inspection; a fresh one is written on the next change.
-    std::string aside = path_ + ".bad";
-    bool kept = std::rename(path_.c_str(), aside.c_str()) == 0;
-    log("UserDefault: settings file %s is unreadable (%s); %s%s, starting empty", path_.c_str(),
-        error.c_str(), kept ? "kept aside as " : "could not keep it aside as ", aside.c_str());
+    // Kept for the user; a fresh file is written with the next change.
+    const std::string aside = keepAside(path_);
+    log("UserDefault: settings file %s is unreadable (%s); %s, starting empty", path_.c_str(), error.c_str(),
+        aside.empty() ? "it could not be kept aside" : ("kept aside as " + aside).c_str());
 }
 
 bool UserDefault::lookup(const std::string& key, std::string* value) {
@@ -134,17 +150,14 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 void UserDefault::set(const std::string& key, std::string value) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = entries_.find(key);
-    if (it != entries_.end() && it->second == value && !dirty_) return;
+    if (it != entries_.end() && it->second == value) return;
     entries_[key] = std::move(value);
     dirty_ = true;
-    save();
 }
 
 void UserDefault::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (entries_.erase(key) == 0 && !dirty_) return;
-    dirty_ = true;
-    save();
+    if (entries_.erase(key) > 0) dirty_ = true;
 }
 
 bool UserDefault::flush() {
@@ -153,11 +166,15 @@ bool UserDefault::flush() {
 }
 
 bool UserDefault::save() {
-    if (FileUtils::getInstance()->writeStringToFile(SettingsFile::serialize(entries_), path_)) {
+    const std::string bytes = SettingsFile::serialize(entries_);
+    if (AtomicFile::writeWhole(path_, bytes.data(), bytes.size())) {
         dirty_ = false;
+        failing_ = false;
         return true;
     }
-    log("UserDefault: cannot save the settings to %s", path_.c_str());
+    // Retried after every frame: one line until it works again.
+    if (!failing_) log("UserDefault: cannot save the settings to %s", path_.c_str());
+    failing_ = true;
     return false;
 }
 

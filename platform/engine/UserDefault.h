@@ -1,7 +1,11 @@
 #pragma once
 // The engine's key-value settings: bools, ints, floats, doubles and texts
-// under text keys, kept in one file in the writable folder and written
-// atomically on every change. Any byte may occur in a key or a value.
+// under text keys, kept in one file in the writable folder. Any byte may occur
+// in a key or a value. A change is seen by every read at once and reaches the
+// file at the end of its frame: the director flushes after each frame, so the
+// changes of one frame are one atomic write; going to the background and
+// ending flush at once. A kill leaves the old file or the new one, whole.
+#include <cstddef>
 #include <mutex>
 #include <string>
 
@@ -12,12 +16,17 @@ namespace engine {
 class UserDefault {
 public:
     static constexpr const char* kFileName = "UserDefault.kv";
+    // Settings are short texts; a larger file is not one they wrote. It is kept
+    // aside unread (as an unreadable one is) and the settings start empty.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
     // Created on first use, reading the file of the current writable folder.
     static UserDefault* getInstance();
-    // Forgets the instance; the next getInstance() reads the file again
-    // (tests switch writable folders this way).
+    // Flushes and forgets the instance; the next getInstance() reads the file
+    // again (tests switch writable folders this way).
     static void destroyInstance();
+    // Flushes the instance if there is one (the end of a frame, the app's end).
+    static bool flushInstance();
 
     // A missing key, or a value that is not of the asked kind, gives the
     // default.
@@ -36,7 +45,7 @@ public:
     void deleteValueForKey(const std::string& key);
 
     // Writes the file when a change is not saved yet (a failed write is
-    // retried here); true when everything is on disk.
+    // retried by the next flush); true when everything is on disk.
     bool flush();
 
     // The settings file of this instance.
@@ -53,6 +62,7 @@ private:
     std::string path_;
     SettingsFile::Entries entries_;
     bool dirty_ = false;
+    bool failing_ = false;  // the last save failed (logged once until one succeeds)
 };
 
 }  // namespace engine

@@ -6,16 +6,21 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <chrono>
 #include <functional>
 
 #include <cstdlib>
 
 #include "app/base/Base64.h"
+#include "app/base/JsonRead.h"
 #include "app/base/Md5.h"
+#include "app/base/StoredFile.h"
+#include "engine/AtomicFile.h"
+#include "engine/FileUtils.h"
 #include "net/NetSettings.h"
 #include "server/SitePages.h"
 
@@ -661,7 +666,7 @@ void MakerServer::setArchives(const std::string& uuid, const std::string& docume
 namespace {
 
 // Far more than any account's programs; a bigger file is not one this server wrote.
-constexpr std::streamoff kUsersFileLimit = 64 << 20;
+constexpr off_t kUsersFileLimit = off_t{64} << 20;
 
 using UserTable = std::map<std::string, std::string>;
 
@@ -691,35 +696,30 @@ bool takeTable(const rapidjson::Value& root, const char* name, UserTable* table)
 
 void MakerServer::keepUsersIn(const std::string& path) {
     UserTable uuids, agreed, archives;
-    bool readable = false;
     std::string text;
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        if (size > 0 && size <= kUsersFileLimit) {
-            text.resize(static_cast<std::size_t>(size));
-            in.seekg(0);
-            in.read(&text[0], size);
-            rapidjson::Document root;
-            readable = in.gcount() == size && !root.Parse(text.data(), text.size()).HasParseError() &&
-                       root.IsObject() && takeTable(root, "uuids", &uuids) && takeTable(root, "agreed", &agreed) &&
-                       takeTable(root, "archives", &archives);
-        }
+    struct stat st {};
+    const bool present = ::stat(path.c_str(), &st) == 0;
+    // An empty file holds nobody; anything else that cannot be taken whole is kept for the user.
+    bool readable = !present || (S_ISREG(st.st_mode) && st.st_size == 0);
+    if (present && !readable && S_ISREG(st.st_mode) && st.st_size <= kUsersFileLimit &&
+        engine::FileUtils::getInstance()->getContents(path, &text)) {
+        rapidjson::Document root;
+        readable = jsonread::readJson(root, text) && root.IsObject() && takeTable(root, "uuids", &uuids) &&
+                   takeTable(root, "agreed", &agreed) && takeTable(root, "archives", &archives);
+    }
+    if (!readable) {
+        storedfile::keepAside(path);
+        uuids.clear();
+        agreed.clear();
+        archives.clear();
+        text.clear();
     }
     std::lock_guard<std::mutex> lock(mutex_);
     usersFile_ = path;
-    if (readable) {
-        uuids_ = std::move(uuids);
-        agreedVer_ = std::move(agreed);
-        archives_ = std::move(archives);
-        usersWritten_ = text;
-    } else {
-        uuids_.clear();
-        agreedVer_.clear();
-        archives_.clear();
-        usersWritten_.clear();
-    }
+    uuids_ = std::move(uuids);
+    agreedVer_ = std::move(agreed);
+    archives_ = std::move(archives);
+    usersWritten_ = std::move(text);
 }
 
 void MakerServer::writeUsersLocked() {
@@ -733,14 +733,7 @@ void MakerServer::writeUsersLocked() {
     out.EndObject();
     const std::string text(buffer.GetString(), buffer.GetSize());
     if (text == usersWritten_) return;
-    // Written beside and renamed over, so a run cut short leaves the old file whole.
-    const std::string fresh = usersFile_ + ".new";
-    {
-        std::ofstream file(fresh, std::ios::binary | std::ios::trunc);
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!file.flush()) return;
-    }
-    if (std::rename(fresh.c_str(), usersFile_.c_str()) == 0) usersWritten_ = text;
+    if (engine::AtomicFile::writeWhole(usersFile_, text.data(), text.size())) usersWritten_ = text;
 }
 
 std::string MakerServer::archivesOf(const std::string& uuid) const {

@@ -189,8 +189,9 @@ public:
     std::string archivesOf(const std::string& uuid) const;
     // Keeps what the server knows of its users (the uuid of each member, the policy version
     // each agreed to, their synced programs) in the file: read now, rewritten whenever it
-    // changes, so a later server on the same file goes on from there. A missing, damaged or
-    // oversized file is an empty server. Without this call nothing is written.
+    // changes (atomically), so a later server on the same file goes on from there. A missing
+    // file is an empty server; so is a damaged or oversized one, kept aside first as
+    // "path.bad" (or the next free "path.bad.N"). Without this call nothing is written.
     void keepUsersIn(const std::string& path);
     // Holds every reply back until release() (bounded, so a forgotten release never hangs).
     void hold();

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -13,10 +17,13 @@
 #include "app/root/AppDelegate.h"
 #include "app/base/BuildSettings.h"
 #include "engine/Application.h"
+#include "engine/AtomicFile.h"
 #include "engine/CrashReport.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/Log.h"
+#include "engine/SettingsFile.h"
+#include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "link/BlueService.h"
 #include "mesh/WirelessBlueService.h"
@@ -216,6 +223,89 @@ TEST_F(StartUpTest, ASecondLaunchOnUnchangedDataWritesNothing) {
         auto found = second.find(name);
         ASSERT_NE(found, second.end()) << name;
         EXPECT_TRUE(found->second == stamp) << name << " was written again";
+    }
+}
+
+TEST_F(StartUpTest, AFirstLaunchWritesEachFileAtMostOnce) {
+    struct Recording {
+        Recording() { engine::AtomicFile::setRecordCommits(true); }
+        ~Recording() { engine::AtomicFile::setRecordCommits(false); }
+    } recording;
+    AppDelegate* app = startLibrary();
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    // The frames of the start screen, until it hands over to the next one.
+    advance(0.9f);
+    ASSERT_TRUE(startScreenRuns());
+    const std::map<std::string, int> writes = engine::AtomicFile::recordedCommits();
+    EXPECT_EQ(writes.count(tempDir_.file("config.json")), 1u);
+    EXPECT_EQ(writes.count(tempDir_.file(engine::UserDefault::kFileName)), 1u);
+    for (const auto& [path, times] : writes) EXPECT_EQ(times, 1) << path << " was written " << times << " times";
+}
+
+// What a run started now would read from the settings file.
+engine::SettingsFile::Entries settingsOnDisk(const testsupport::TempDir& dir) {
+    engine::SettingsFile::Entries entries;
+    EXPECT_TRUE(engine::SettingsFile::parse(dir.read(engine::UserDefault::kFileName), &entries));
+    return entries;
+}
+
+TEST_F(StartUpTest, GoingToTheBackgroundAndEndingWriteTheSettingsAtOnce) {
+    AppDelegate* app = launch();
+    engine::UserDefault::getInstance()->setStringForKey("QvUserNick", "Kim");
+    EXPECT_EQ(settingsOnDisk(tempDir_).count("QvUserNick"), 0u);
+    // The phone puts the app away before another frame ends: it may be killed there.
+    app->enterBackground();
+    EXPECT_EQ(settingsOnDisk(tempDir_)["QvUserNick"], "Kim");
+    app->enterForeground();
+    engine::UserDefault::getInstance()->setStringForKey("QvUserNick", "Ann");
+    AppDelegate::releaseHeldDelegate();
+    EXPECT_EQ(settingsOnDisk(tempDir_)["QvUserNick"], "Ann");
+}
+
+// Root reads a file whatever its mode says; without these two capabilities of its thread it
+// reads as the mode says, as an app on a phone does.
+class ReadingAsTheModeSays {
+public:
+    ReadingAsTheModeSays() {
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~ReadingAsTheModeSays() {
+        if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+    }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2] = {};
+    bool lowered_ = false;
+};
+
+TEST_F(StartUpTest, AFirstRunNeverEmptiesAConfigurationItCannotReadButKeepsItAside) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+    };
+    const std::string mine = "{\"languageType\":1,\"robotVolume\":37,\"sensor\":[{\"sensor0\":{}}]";
+    for (const Case& c : {Case{"one that does not parse", 0644}, Case{"one it may not read", 0200}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        ASSERT_TRUE(dir.write("config.json", mine));
+        ASSERT_EQ(::chmod(dir.file("config.json").c_str(), c.mode), 0);
+        {
+            ReadingAsTheModeSays reading;
+            if (c.mode == 0200) {
+                const int fd = ::open(dir.file("config.json").c_str(), O_RDONLY);
+                ASSERT_LT(fd, 0) << "the file can be read";
+            }
+            launch();
+        }
+        EXPECT_EQ(dir.read("config.json.bad"), mine);
+        EXPECT_EQ(dir.read("config.json"), ConfigDataManager::getInstance()->buildConfigJson());
+        AppDelegate::releaseHeldDelegate();
+        shelltest::resetShellState();
+        engine::UserDefault::destroyInstance();
     }
 }
 

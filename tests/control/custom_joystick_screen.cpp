@@ -155,30 +155,56 @@ TEST_F(CustomScreenTest, ControlsOnTakenMissingOrRepeatedCellsAreSkippedAndTheRe
         // a slider on a grid that does not exist
         "{\"componentType\":4,\"mapIndex\":3,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":1,\"y\":0}]}",
     };
-    std::string text = "{\"componentArry\":[" + pad;
-    for (const char* entry : hostile) text += std::string(",") + entry;
-    text += "," + slider;
-    // Entries past what the grids hold, each on cells already taken.
-    for (int i = 0; i < 1000; ++i) text += "," + (i % 2 ? pad : slider);
-    writeLayout(text + "]}");
-    CustomJoystickLayer* layer = openScreen();
-    ASSERT_NE(layer, nullptr);
-    ASSERT_EQ(layer->getComponentVec().size(), 2u);
-    EXPECT_EQ(layer->getComponentVec()[0]->getType(), gf::FourDir);
-    EXPECT_EQ(layer->getComponentVec()[1]->getType(), gf::VerRudder);
-    for (MapCell* cell : layer->getAllMapCellVec()) {
-        const auto& placed = layer->getComponentVec();
-        const auto owners = std::count_if(placed.begin(), placed.end(), [cell](gf::CustomComponentBase* c) {
-            const auto cells = c->getMapCellVec();
-            return std::find(cells.begin(), cells.end(), cell) != cells.end();
-        });
-        EXPECT_EQ(owners, cell->getIsUsed() ? 1 : 0);
+    std::string fitting = "{\"componentArry\":[" + pad;
+    for (const char* entry : hostile) fitting += std::string(",") + entry;
+    fitting += "," + slider;
+    // Entries past what the grids hold, each on cells already taken: no screen writes such a
+    // list, so the file is kept aside before it is first rewritten.
+    std::string pastTheGrids = fitting;
+    for (int i = 0; i < 1000; ++i) pastTheGrids += "," + (i % 2 ? pad : slider);
+    struct Case {
+        const char* name;
+        std::string text;
+        bool keptAside;
+    };
+    const Case cases[] = {{"as many entries as cells", fitting + "]}", false},
+                          {"more entries than cells", pastTheGrids + "]}", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLayout(c.text);
+        CustomJoystickLayer* layer = openScreen();
+        ASSERT_NE(layer, nullptr);
+        ASSERT_EQ(layer->getComponentVec().size(), 2u);
+        EXPECT_EQ(layer->getComponentVec()[0]->getType(), gf::FourDir);
+        EXPECT_EQ(layer->getComponentVec()[1]->getType(), gf::VerRudder);
+        for (MapCell* cell : layer->getAllMapCellVec()) {
+            const auto& placed = layer->getComponentVec();
+            const auto owners = std::count_if(placed.begin(), placed.end(), [cell](gf::CustomComponentBase* c) {
+                const auto cells = c->getMapCellVec();
+                return std::find(cells.begin(), cells.end(), cell) != cells.end();
+            });
+            EXPECT_EQ(owners, cell->getIsUsed() ? 1 : 0);
+        }
+        EXPECT_EQ(readLayout(), c.text);  // opening rewrites nothing
+        ASSERT_TRUE(testsupport::tapNode(layer->getEditButton()));
+        step(1);
+        ASSERT_TRUE(testsupport::tapNode(layer->getCompleteButton()));
+        step(1);
+        EXPECT_EQ(readLayout(), kTwoControls);
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        EXPECT_EQ(files->isFileExist(file() + ".bad"), c.keptAside);
+        if (c.keptAside) {
+            EXPECT_EQ(files->getStringFromFile(file() + ".bad"), c.text);
+        }
+        // Saved again, the file it wrote is its own: nothing more is kept aside.
+        ASSERT_TRUE(testsupport::tapNode(layer->getEditButton()));
+        step(1);
+        ASSERT_TRUE(testsupport::tapNode(layer->getCompleteButton()));
+        step(1);
+        EXPECT_FALSE(files->isFileExist(file() + ".bad.1"));
+        EXPECT_EQ(files->isFileExist(file() + ".bad"), c.keptAside);
+        files->removeFile(file() + ".bad");
     }
-    ASSERT_TRUE(testsupport::tapNode(layer->getEditButton()));
-    step(1);
-    ASSERT_TRUE(testsupport::tapNode(layer->getCompleteButton()));
-    step(1);
-    EXPECT_EQ(readLayout(), kTwoControls);
 }
 
 TEST_F(CustomScreenTest, CarPadGroupsAreClampedAndCarSlidersFollowTheirGroupIndex) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/AtomicFile.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/SettingsFile.h"
@@ -83,16 +85,71 @@ TEST_F(UserDefaultTest, MissingKeysAndWrongKindsGiveTheDefault) {
     EXPECT_EQ(settings->getIntegerForKey("b"), 1);
 }
 
-TEST_F(UserDefaultTest, EverySetReachesTheFileAtOnceAndDeleteRemoves) {
+TEST_F(UserDefaultTest, ASetIsReadAtOnceAndReachesTheFileAtTheEndOfItsFrameAndDeleteRemoves) {
     UserDefault* settings = UserDefault::getInstance();
     settings->setStringForKey("versionNum", "1.2.3");
     settings->setStringForKey("soundVersion", "");
+    EXPECT_EQ(settings->getStringForKey("versionNum"), "1.2.3");
+    EXPECT_FALSE(tempDir_.exists(UserDefault::kFileName));
+    engine::Director::getInstance()->step(1.0f / 60.0f);
     EXPECT_NE(tempDir_.read(UserDefault::kFileName).find("1.2.3"), std::string::npos);
     settings->deleteValueForKey("versionNum");
+    EXPECT_EQ(settings->getStringForKey("versionNum", "gone"), "gone");
+    engine::Director::getInstance()->step(1.0f / 60.0f);
+    EXPECT_EQ(tempDir_.read(UserDefault::kFileName).find("1.2.3"), std::string::npos);
     settings = reopen();
     EXPECT_EQ(settings->getStringForKey("versionNum", "gone"), "gone");
     EXPECT_EQ(settings->getStringForKey("soundVersion", "gone"), "");
     EXPECT_TRUE(settings->flush());
+}
+
+// What another run would read from the file now, as if this one were killed here.
+SettingsFile::Entries onDisk(const testsupport::TempDir& dir) {
+    SettingsFile::Entries entries;
+    EXPECT_TRUE(SettingsFile::parse(dir.read(UserDefault::kFileName), &entries));
+    return entries;
+}
+
+TEST_F(UserDefaultTest, TheChangesOfOneFrameAreOneWriteAndAFrameWithoutChangesWritesNothing) {
+    struct Recording {
+        Recording() { engine::AtomicFile::setRecordCommits(true); }
+        ~Recording() { engine::AtomicFile::setRecordCommits(false); }
+    } recording;
+    const std::string path = tempDir_.file(UserDefault::kFileName);
+    engine::Director* director = engine::Director::getInstance();
+    UserDefault* settings = UserDefault::getInstance();
+    // A sign-in's worth of changes in one frame.
+    for (int i = 0; i < 28; ++i) settings->setIntegerForKey("key" + std::to_string(i % 7), i);
+    settings->setStringForKey("QvUserNick", "Kim");
+    director->step(1.0f / 60.0f);
+    EXPECT_EQ(engine::AtomicFile::recordedCommits()[path], 1);
+    EXPECT_EQ(onDisk(tempDir_).at("key6"), "27");
+    director->step(1.0f / 60.0f);
+    settings->setStringForKey("QvUserNick", "Kim");  // the value it has
+    director->step(1.0f / 60.0f);
+    EXPECT_EQ(engine::AtomicFile::recordedCommits()[path], 1);
+
+    // Killed before the frame ends, the run leaves the file of the frame before, whole.
+    settings->setStringForKey("QvUserNick", "Ann");
+    settings->deleteValueForKey("key0");
+    EXPECT_EQ(onDisk(tempDir_).at("QvUserNick"), "Kim");
+    EXPECT_EQ(onDisk(tempDir_).count("key0"), 1u);
+    // Flushed, a new reading has every value.
+    EXPECT_TRUE(settings->flush());
+    EXPECT_EQ(engine::AtomicFile::recordedCommits()[path], 2);
+    EXPECT_EQ(onDisk(tempDir_).at("QvUserNick"), "Ann");
+    EXPECT_EQ(onDisk(tempDir_).count("key0"), 0u);
+    settings = reopen();
+    EXPECT_EQ(settings->getStringForKey("QvUserNick"), "Ann");
+    EXPECT_EQ(settings->getIntegerForKey("key0", -1), -1);
+    EXPECT_EQ(engine::AtomicFile::recordedCommits()[path], 2);
+
+    // A stopped frame loop (the app in the background) still writes what its frame changed.
+    director->stopAnimation();
+    settings->setBoolForKey("QvLoginStatus", true);
+    director->step(1.0f / 60.0f);
+    director->startAnimation();
+    EXPECT_EQ(onDisk(tempDir_).at("QvLoginStatus"), "true");
 }
 
 TEST_F(UserDefaultTest, AFailedSaveIsRetriedByFlush) {
@@ -127,6 +184,34 @@ TEST_F(UserDefaultTest, AnUnreadableFileIsKeptAsideAndSettingsStartEmpty) {
     settings->setBoolForKey("fresh", true);
     EXPECT_TRUE(reopen()->getBoolForKey("fresh"));
     EXPECT_EQ(tempDir_.read(std::string(UserDefault::kFileName) + ".bad"), garbage);
+}
+
+TEST_F(UserDefaultTest, AFileOverTheSizeBoundIsKeptAsideUnreadAndOneAtTheBoundIsRead) {
+    // A well-formed file of one key, its value padding the file to `size` bytes.
+    auto valueFillingTo = [](std::size_t size) {
+        std::string value(size, 'k');
+        while (SettingsFile::serialize({{"QvUserNick", value}}).size() > size) value.pop_back();
+        EXPECT_EQ(SettingsFile::serialize({{"QvUserNick", value}}).size(), size);
+        return value;
+    };
+    const std::string fits = valueFillingTo(UserDefault::kMaxFileBytes);
+    tempDir_.write(UserDefault::kFileName, SettingsFile::serialize({{"QvUserNick", fits}}));
+    EXPECT_TRUE(UserDefault::getInstance()->getStringForKey("QvUserNick") == fits);
+    EXPECT_FALSE(tempDir_.exists(std::string(UserDefault::kFileName) + ".bad"));
+    UserDefault::destroyInstance();
+
+    // An earlier broken copy is kept already; this one goes beside it.
+    tempDir_.write(std::string(UserDefault::kFileName) + ".bad", "earlier");
+    const std::string past = SettingsFile::serialize({{"QvUserNick", valueFillingTo(UserDefault::kMaxFileBytes + 1)}});
+    tempDir_.write(UserDefault::kFileName, past);
+    UserDefault* settings = UserDefault::getInstance();
+    EXPECT_EQ(settings->getStringForKey("QvUserNick", "empty"), "empty");
+    EXPECT_FALSE(tempDir_.exists(UserDefault::kFileName));
+    EXPECT_EQ(tempDir_.read(std::string(UserDefault::kFileName) + ".bad"), "earlier");
+    EXPECT_TRUE(tempDir_.read(std::string(UserDefault::kFileName) + ".bad.1") == past);
+    settings->setBoolForKey("fresh", true);
+    EXPECT_TRUE(reopen()->getBoolForKey("fresh"));
+    EXPECT_TRUE(tempDir_.read(std::string(UserDefault::kFileName) + ".bad.1") == past);
 }
 
 TEST(SettingsFileTest, RejectsEveryMalformedShape) {

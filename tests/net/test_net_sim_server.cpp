@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/base/Md5.h"
+#include "engine/AtomicFile.h"
 #include "net/NetSettings.h"
 #include "engine/ZipReader.h"
 #include "server/MakerServer.h"
@@ -223,23 +224,37 @@ TEST(SimServerKept, ALaterServerOnTheSameFileKnowsTheUsersTheirAgreementAndProgr
     EXPECT_NE(ver->body.find("\"is_agree\":\"1\""), std::string::npos) << ver->body;
 }
 
-TEST(SimServerKept, ADamagedOrMissingFileIsAnEmptyServer) {
+// A file the server wrote: one member who agreed, padded with blanks (still sound JSON) to
+// `size` bytes.
+std::string soundFileOfSize(std::size_t size) {
+    std::string text = "{\"uuids\":{\"m 1\":\"u1\"},\"agreed\":{\"u1\":\"2\"},\"archives\":{}}";
+    text.resize(size, ' ');
+    return text;
+}
+
+TEST(SimServerKept, AFileThatCannotBeTakenWholeIsKeptAsideAndTheServerStartsEmpty) {
+    constexpr std::size_t kCap = std::size_t{64} << 20;
     struct Case {
         const char* name;
-        std::string bytes;  // empty: no file
+        bool present;
+        std::string bytes;
+        bool keptAside;
     };
     const Case cases[] = {
-        {"missing", ""},
-        {"cut short", "{\"uuids\":{\"m 1\":\"u1\"},\"agreed\":{\"u1\":\"2"},
-        {"not an object", "[1,2,3]"},
-        {"wrong types", "{\"uuids\":{\"m 1\":7},\"agreed\":{},\"archives\":{}}"},
-        {"a member missing", "{\"uuids\":{\"m 1\":\"u1\"},\"agreed\":{\"u1\":\"2\"}}"},
-        {"binary", std::string("\x00\xff\x7b\x22", 4)},
+        {"missing", false, "", false},
+        {"empty", true, "", false},
+        {"cut short", true, "{\"uuids\":{\"m 1\":\"u1\"},\"agreed\":{\"u1\":\"2", true},
+        {"not an object", true, "[1,2,3]", true},
+        {"wrong types", true, "{\"uuids\":{\"m 1\":7},\"agreed\":{},\"archives\":{}}", true},
+        {"a member missing", true, "{\"uuids\":{\"m 1\":\"u1\"},\"agreed\":{\"u1\":\"2\"}}", true},
+        {"binary", true, std::string("\x00\xff\x7b\x22", 4), true},
+        {"nested a million deep", true, std::string(1000000, '['), true},
+        {"one byte past the size cap", true, soundFileOfSize(kCap + 1), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
-        if (!c.bytes.empty()) {
+        if (c.present) {
             ASSERT_TRUE(dir.write("kept.json", c.bytes));
         }
         sim::MakerServer server;
@@ -247,13 +262,61 @@ TEST(SimServerKept, ADamagedOrMissingFileIsAnEmptyServer) {
         server.keepUsersIn(dir.file("kept.json"));
         EXPECT_TRUE(server.uuidOf("m 1").empty());
         EXPECT_FALSE(server.hasAgreed("u1"));
-        // It serves on and the next change writes a sound file.
+        if (c.keptAside) {
+            EXPECT_FALSE(dir.exists("kept.json"));
+            EXPECT_TRUE(dir.read("kept.json.bad") == c.bytes);
+        } else {
+            EXPECT_FALSE(dir.exists("kept.json.bad"));
+        }
+        // It serves on and the next change writes a sound file; what was kept aside stays.
         const std::string uuid = signUpAgreeAndSync(server, "doc");
         sim::MakerServer later;
         later.keepUsersIn(dir.file("kept.json"));
         EXPECT_EQ(later.uuidOf("m 1"), uuid);
         EXPECT_TRUE(later.hasAgreed(uuid));
+        if (c.keptAside) EXPECT_TRUE(dir.read("kept.json.bad") == c.bytes);
+        EXPECT_EQ(dir.list(), c.keptAside ? (std::vector<std::string>{"kept.json", "kept.json.bad"})
+                                          : std::vector<std::string>{"kept.json"});
     }
+}
+
+TEST(SimServerKept, AFileAtTheSizeCapIsReadAndALaterDamagedOneIsKeptBesideTheFirst) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(dir.write("kept.json", soundFileOfSize(std::size_t{64} << 20)));
+    {
+        sim::MakerServer server;
+        server.keepUsersIn(dir.file("kept.json"));
+        EXPECT_EQ(server.uuidOf("m 1"), "u1");
+        EXPECT_TRUE(server.hasAgreed("u1"));
+    }
+    EXPECT_FALSE(dir.exists("kept.json.bad"));
+    for (const char* damaged : {"{\"uuids\":", "[]"}) {
+        ASSERT_TRUE(dir.write("kept.json", damaged));
+        sim::MakerServer server;
+        server.keepUsersIn(dir.file("kept.json"));
+        EXPECT_TRUE(server.uuidOf("m 1").empty());
+    }
+    EXPECT_EQ(dir.read("kept.json.bad"), "{\"uuids\":");
+    EXPECT_EQ(dir.read("kept.json.bad.1"), "[]");
+}
+
+TEST(SimServerKept, AWriteCutShortBeforeItsRenameLeavesTheFileAsItWas) {
+    testsupport::TempDir dir;
+    sim::MakerServer server;
+    ASSERT_TRUE(server.started());
+    server.keepUsersIn(dir.file("kept.json"));
+    const std::string uuid = signUpAgreeAndSync(server, "doc");
+    const std::string before = dir.read("kept.json");
+    ASSERT_NE(before.find("\"doc\""), std::string::npos);
+    engine::AtomicFile::setInterruptBeforeRename(true);
+    server.setArchives(uuid, "changed");
+    engine::AtomicFile::setInterruptBeforeRename(false);
+    EXPECT_EQ(dir.read("kept.json"), before);
+    // The temporary file a crash leaves, in the folder where a start clears such files.
+    const std::vector<std::string> names = dir.list();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].rfind(".kept.json.tmp-", 0), 0u) << names[0];
+    EXPECT_EQ(names[1], "kept.json");
 }
 
 TEST(SimServerKept, AServerNotAskedToKeepWritesNothing) {

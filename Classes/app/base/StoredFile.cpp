@@ -7,45 +7,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/KeepAside.h"
 #include "engine/Log.h"
 
 namespace storedfile {
 
-namespace {
-
-// More broken copies than this are not worth keeping apart.
-constexpr int kMaxAside = 1000;
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string baseName(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
-std::string keepAside(const std::string& path) {
-    if (path.empty() || !exists(path)) return std::string();
-    std::string aside = path + ".bad";
-    for (int n = 1; exists(aside); ++n) {
-        if (n > kMaxAside) {
-            engine::log("%s cannot be parsed and too many broken copies are kept; it is replaced",
-                        baseName(path).c_str());
-            return std::string();
-        }
-        aside = path + ".bad." + std::to_string(n);
-    }
-    if (::rename(path.c_str(), aside.c_str()) != 0) {
-        engine::log("%s cannot be parsed and could not be kept aside", baseName(path).c_str());
-        return std::string();
-    }
-    engine::log("%s cannot be parsed; kept aside as %s", baseName(path).c_str(), baseName(aside).c_str());
-    return aside;
-}
+std::string keepAside(const std::string& path) { return engine::keepAside(path); }
 
 bool isTemporaryName(const std::string& name) {
     // "." + at least one character + ".tmp-" + six characters.

@@ -8,6 +8,7 @@ namespace storedfile {
 
 // Renames `path` to "path.bad", or to the first free "path.bad.N" when earlier broken files are
 // already kept, and logs where it went. Answers the new path, or "" when nothing was moved.
+// The rule itself is engine::keepAside, which the engine's own settings use too.
 std::string keepAside(const std::string& path);
 
 // True for the name of a temporary file an atomic write leaves behind: ".NAME.tmp-XXXXXX".

@@ -14,6 +14,7 @@
 #include "engine/GLView.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/UserDefault.h"
 #include "link/BlueService.h"
 #include "mesh/WirelessBlueService.h"
 #include "net/screens/LoginHomeScene.h"
@@ -61,6 +62,8 @@ AppDelegate::~AppDelegate() {
         wireless->meshDestroy();
         WirelessBlueService::finalize();
     }
+    // The app ends: no frame is left to write what this one changed.
+    engine::UserDefault::flushInstance();
 }
 
 void AppDelegate::initGLContextAttrs() {
@@ -128,6 +131,8 @@ void AppDelegate::applicationDidEnterBackground() {
 
     if (ManualPageLayer* manual = LoginService::getInstance()->getCurmanualPageLayer()) manual->saveCurPage();
     ConfigDataManager::getInstance()->SaveConfigJson(ConfigDataManager::kConfigFileName);
+    // A phone may end the app in the background without another frame.
+    engine::UserDefault::flushInstance();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
