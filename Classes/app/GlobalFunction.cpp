@@ -440,10 +440,12 @@ ColourTarget colourTarget(engine::Node* node) {
 }
 
 // A renderer's picture may be shared with the face it was copied from: it is
-// made its own only when its colour changes.
+// made its own only when its colour changes. When it cannot be (no memory for
+// the copy) it keeps its colour, as every sharer does.
 void colourPicture(engine::Scale9Sprite* renderer, engine::GLProgram* program) {
     const engine::Sprite* shown = renderer->getSprite();
-    if (shown && shown->getGLProgram() != program) renderer->editSprite()->setGLProgram(program);
+    if (!shown || shown->getGLProgram() == program) return;
+    if (engine::Sprite* own = renderer->editSprite()) own->setGLProgram(program);
 }
 
 void applyProgram(engine::Node* node, engine::GLProgram* program) {

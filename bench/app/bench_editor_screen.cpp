@@ -124,4 +124,3 @@ BENCHMARK(BM_DragFrame)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -86,4 +86,3 @@ BENCHMARK(BM_LaterLaunch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

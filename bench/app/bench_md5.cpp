@@ -17,4 +17,3 @@ static void BM_Md5Data1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_Md5Data1MB);
 
-BENCHMARK_MAIN();

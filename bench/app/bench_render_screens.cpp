@@ -60,4 +60,3 @@ void BM_RenderBusiestScreen(benchmark::State& state) {
 
 BENCHMARK(BM_RenderBusiestScreen)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();

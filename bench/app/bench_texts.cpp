@@ -76,4 +76,3 @@ BENCHMARK(BM_GetStringMissingKey);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "java/standins/StandIns.h"
+#include "../support/BenchMain.h"
 
 namespace {
 
@@ -25,10 +26,19 @@ constexpr std::size_t kDocumentBytes = 20 * 1024;
 // The folder holds a database of some hundred megabytes; it goes at the end.
 std::string s_folder;
 
+void tidyAway() {
+    javapart::uninstallStandIns();  // closes the database first
+    if (!s_folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(s_folder, ignored);
+    }
+}
+
 void useFreshFolder() {
     char pattern[] = "/tmp/bench-archives-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) std::abort();
     s_folder = pattern;
+    benchsupport::whenFinished(tidyAway);
     engine::FileUtils::getInstance()->setWritablePath(std::string(pattern) + "/");
     engine::UserDefault::destroyInstance();
 }
@@ -105,15 +115,3 @@ BENCHMARK(BM_SaveOneProgram)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    javapart::uninstallStandIns();  // closes the database first
-    if (!s_folder.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(s_folder, ignored);
-    }
-    return 0;
-}

@@ -93,4 +93,3 @@ BENCHMARK(BM_BuildEveryCard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

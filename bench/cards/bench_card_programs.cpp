@@ -134,4 +134,3 @@ BENCHMARK(BM_Convert1000Cards)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

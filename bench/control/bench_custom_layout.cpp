@@ -53,4 +53,3 @@ BENCHMARK(BM_OpenCustomJoystickLayout)->Arg(0)->Arg(100000)->Unit(benchmark::kMi
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -104,4 +104,3 @@ BENCHMARK(BM_RockerMoveAndFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

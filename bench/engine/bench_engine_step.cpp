@@ -84,4 +84,3 @@ BENCHMARK(BM_DirectorStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

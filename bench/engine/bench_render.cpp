@@ -90,4 +90,3 @@ void BM_Render2000Nodes(benchmark::State& state) {
 
 BENCHMARK(BM_Render2000Nodes)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();

@@ -95,4 +95,3 @@ BENCHMARK(BM_LoadLayout500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -140,4 +140,3 @@ BENCHMARK(BM_IdleFrameSendsJoystickValue);
 
 }  // namespace
 
-BENCHMARK_MAIN();

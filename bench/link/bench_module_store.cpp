@@ -58,4 +58,3 @@ BENCHMARK(BM_StartWithModuleStore)
 
 }  // namespace
 
-BENCHMARK_MAIN();

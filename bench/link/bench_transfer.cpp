@@ -160,4 +160,3 @@ BENCHMARK(BM_LinkCpuPerPiece)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -201,4 +201,3 @@ BENCHMARK(BM_ReadJsonBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(1000
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -78,4 +78,3 @@ BENCHMARK(BM_DownloadFramePerIdle)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

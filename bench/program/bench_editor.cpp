@@ -86,19 +86,25 @@ void BM_EditorFrameDragging500(benchmark::State& state) {
     ProgrammingScene* editor = world().editor;
     clearCanvas(editor);
     buildChain(editor, 500);
-    // One loose block, picked up by touches and held over the canvas.
+    // One loose block on the open part of the canvas, right of the palette and
+    // under the title bar, picked up by a finger and held there.
     ElementBase* dragged = ElementBase::createWithType("DeltaTimeE");
-    editor->getNodeProgrammingBg()->addChild(dragged);
-    dragged->setPosition(engine::Vec2(-200.0f, -40.0f));
-    dragged->setAllCurState(eElementStateLoose);
+    engine::Node* canvas = editor->getNodeProgrammingBg();
+    canvas->addChild(dragged);
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 spot(origin.x + visible.width * 0.7f, origin.y + visible.height * 0.4f);
     const engine::Rect r = dragged->getTouchRect();
-    engine::Vec2 at = dragged->convertToWorldSpace(engine::Vec2(r.getMidX(), r.getMidY()));
+    dragged->setPosition(canvas->convertToNodeSpace(spot) - engine::Vec2(r.getMidX(), r.getMidY()));
+    dragged->setAllCurState(eElementStateLoose);
+    engine::Vec2 at = dragged->convertToWorldSpace(engine::Vec2(r.getMinX() + r.size.width * 0.2f, r.getMidY()));
     testsupport::touchBegan(at);
     for (int i = 0; i < 5; ++i) {
         at.x += 1.0f;
         testsupport::touchMoved(at);
+        testsupport::stepFrames(1);
     }
-    testsupport::stepFrames(1);
     if (dragged->getCurState() != eElementStateDragging) {
         state.SkipWithError("the block was not picked up");
         return;
@@ -193,4 +199,3 @@ void BM_OpenProgram100k(benchmark::State& state) {
 BENCHMARK(BM_OpenProgram100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-BENCHMARK_MAIN();

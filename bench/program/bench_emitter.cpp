@@ -65,4 +65,3 @@ BENCHMARK(BM_Recompile100kInstructions)->Arg(100000)->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -205,4 +205,3 @@ BENCHMARK(BM_CardProgram100kStartsToPrompt)->Unit(benchmark::kMillisecond)->Iter
 
 }  // namespace
 
-BENCHMARK_MAIN();

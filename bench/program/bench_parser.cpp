@@ -58,4 +58,3 @@ BENCHMARK(BM_CompileStatementText)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -58,4 +58,3 @@ BENCHMARK(BM_LivePanelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -7,12 +7,46 @@
 #include <mutex>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KIT_UNDER_SANITIZER 1
+#if defined(__SANITIZE_ADDRESS__)
+#define KIT_CACHE_POISONS 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define KIT_UNDER_SANITIZER 1
+#if __has_feature(address_sanitizer)
+#define KIT_CACHE_POISONS 1
 #endif
+#endif
+// The thread and memory sanitizers cannot see through a recycled block (its
+// old contents read as initialised, its old accesses as the new object's):
+// under them every object is the allocator's.
+#if defined(__SANITIZE_THREAD__)
+#define KIT_CACHE_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define KIT_CACHE_OFF 1
+#endif
+#endif
+
+#ifdef KIT_CACHE_POISONS
+#include <cxxabi.h>
+#include <link.h>
+#include <pthread.h>
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <typeinfo>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/Ref.h"
+
+// The allocator's part of the sanitizer interface; GCC ships no header for it.
+extern "C" {
+int __sanitizer_get_ownership(const volatile void* memory);
+std::size_t __sanitizer_get_allocated_size(const volatile void* memory);
+}
 #endif
 
 namespace engine {
@@ -42,7 +76,7 @@ constexpr std::size_t kGivenPerFrame = 256;
 std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
 std::size_t bytesOf(std::size_t sizeClass) { return (sizeClass + 1) * kGrain; }
 
-#ifdef KIT_UNDER_SANITIZER
+#ifdef KIT_CACHE_OFF
 std::atomic<bool> gEnabled{false};
 #else
 std::atomic<bool> gEnabled{true};
@@ -51,6 +85,31 @@ std::atomic<bool> gEnabled{true};
 struct FreeBlock {
     FreeBlock* next;
 };
+
+// Under AddressSanitizer a block is poisoned from its free until it is handed
+// out again, link and all, so that a use after free is reported and never
+// reads or writes the next object of its size. The allocator opens only the
+// link word, and only while it reads or writes it.
+#ifdef KIT_CACHE_POISONS
+inline void poison(void* at, std::size_t bytes) { ASAN_POISON_MEMORY_REGION(at, bytes); }
+inline void unpoison(void* at, std::size_t bytes) { ASAN_UNPOISON_MEMORY_REGION(at, bytes); }
+#else
+inline void poison(void*, std::size_t) {}
+inline void unpoison(void*, std::size_t) {}
+#endif
+
+inline FreeBlock* linkOf(FreeBlock* block) {
+    unpoison(block, sizeof(FreeBlock));
+    FreeBlock* next = block->next;
+    poison(block, sizeof(FreeBlock));
+    return next;
+}
+
+inline void setLink(FreeBlock* block, FreeBlock* next) {
+    unpoison(block, sizeof(FreeBlock));
+    block->next = next;
+    poison(block, sizeof(FreeBlock));
+}
 
 struct Heap;
 
@@ -118,6 +177,140 @@ Slab* slabOf(void* memory) {
     return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(memory) & ~(kSlabBytes - 1));
 }
 
+#ifdef KIT_CACHE_POISONS
+void reportUnreachable();
+
+// The leak check scans the objects alive in a slab for what they hold; it
+// skips poisoned memory, so nothing a freed block held hides a leak. Objects
+// of the cache are no chunks of its own, so the cache looks for those that
+// nothing reaches itself, once the program ends.
+void registerWithLeakCheck(Slab* slab) {
+    if (slab == reinterpret_cast<Slab*>(gBase.load(std::memory_order_relaxed))) std::atexit(reportUnreachable);
+    __lsan_register_root_region(slab, kSlabBytes);
+}
+
+// The block alive that `at` points into, or null.
+char* liveBlockAt(std::uintptr_t at, std::size_t slabs) {
+    const char* base = gBase.load(std::memory_order_relaxed);
+    const auto start = reinterpret_cast<std::uintptr_t>(base);
+    if (!base || at < start || at >= start + slabs * kSlabBytes) return nullptr;
+    Slab* slab = slabOf(reinterpret_cast<void*>(at));
+    char* blocks = blocksOf(slab);
+    if (slab->blockBytes == 0 || at < reinterpret_cast<std::uintptr_t>(blocks)) return nullptr;
+    const std::size_t index = (at - reinterpret_cast<std::uintptr_t>(blocks)) / slab->blockBytes;
+    if (index >= slab->carved) return nullptr;
+    char* block = blocks + index * slab->blockBytes;
+    return __asan_address_is_poisoned(block) ? nullptr : block;
+}
+
+// Marks what the program still reaches, as the leak check does: from the
+// globals, the stack and thread-locals of the ending thread, through heap
+// chunks and the cache's objects alike.
+class Reach {
+public:
+    explicit Reach(std::size_t slabs) : slabs_(slabs) {}
+
+    void scan(const void* from, std::size_t bytes) {
+        auto at = (reinterpret_cast<std::uintptr_t>(from) + sizeof(void*) - 1) & ~(sizeof(void*) - 1);
+        const auto end = reinterpret_cast<std::uintptr_t>(from) + bytes;
+        for (; at + sizeof(void*) <= end; at += sizeof(void*)) {
+            auto* word = reinterpret_cast<void**>(at);
+            if (__asan_region_is_poisoned(word, sizeof(void*))) continue;
+            follow(reinterpret_cast<std::uintptr_t>(*word));
+        }
+    }
+
+    void drain() {
+        while (!pending_.empty()) {
+            const auto [from, bytes] = pending_.back();
+            pending_.pop_back();
+            scan(from, bytes);
+        }
+    }
+
+    bool reached(const char* block) const { return seen_.count(block) != 0; }
+
+private:
+    void follow(std::uintptr_t value) {
+        if (value < 4096 || value % sizeof(void*) != 0) return;
+        if (char* block = liveBlockAt(value, slabs_)) {
+            if (seen_.insert(block).second) pending_.emplace_back(block, slabOf(block)->blockBytes);
+            return;
+        }
+        // Chunks are followed from their start, as the containers hold them.
+        auto* chunk = reinterpret_cast<const void*>(value);
+        if (!__sanitizer_get_ownership(chunk)) return;
+        if (seen_.insert(chunk).second) pending_.emplace_back(chunk, __sanitizer_get_allocated_size(chunk));
+    }
+
+    std::size_t slabs_;
+    std::unordered_set<const void*> seen_;
+    std::vector<std::pair<const void*, std::size_t>> pending_;
+};
+
+int scanModule(dl_phdr_info* info, std::size_t, void* data) {
+    auto* reach = static_cast<Reach*>(data);
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& header = info->dlpi_phdr[i];
+        if (header.p_type == PT_LOAD && (header.p_flags & PF_W))
+            reach->scan(reinterpret_cast<const void*>(info->dlpi_addr + header.p_vaddr), header.p_memsz);
+        else if (header.p_type == PT_TLS && info->dlpi_tls_data)
+            reach->scan(info->dlpi_tls_data, header.p_memsz);
+    }
+    return 0;
+}
+
+__attribute__((noinline)) void markAndReport(const void* stackFrom) {
+    std::size_t slabs = 0;
+    {
+        Region& r = region();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        slabs = r.nextSlab;
+    }
+    Reach reach(slabs);
+    dl_iterate_phdr(scanModule, &reach);
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+        void* stack = nullptr;
+        std::size_t stackBytes = 0;
+        pthread_attr_getstack(&attributes, &stack, &stackBytes);
+        pthread_attr_destroy(&attributes);
+        const char* top = static_cast<char*>(stack) + stackBytes;
+        if (stackFrom > stack && stackFrom < top)
+            reach.scan(stackFrom, static_cast<std::size_t>(top - static_cast<const char*>(stackFrom)));
+    }
+    reach.drain();
+
+    const char* base = gBase.load(std::memory_order_relaxed);
+    for (std::size_t i = 0; i < slabs; ++i) {
+        auto* slab = reinterpret_cast<Slab*>(const_cast<char*>(base) + i * kSlabBytes);
+        for (std::uint32_t b = 0; slab->blockBytes != 0 && b < slab->carved; ++b) {
+            char* block = blocksOf(slab) + std::size_t{b} * slab->blockBytes;
+            if (__asan_address_is_poisoned(block) || reach.reached(block)) continue;
+            // Every object of the cache is an engine object, made by Ref's new.
+            const std::type_info& type = typeid(*reinterpret_cast<Ref*>(block));
+            int status = 0;
+            char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+            std::fprintf(stderr, "ObjectCache: an engine object nothing reaches is still allocated: %s at %p\n",
+                         name ? name : type.name(), static_cast<void*>(block));
+            std::free(name);
+            // A chunk left in its stead, so that the leak check reports it and fails the run.
+            void* volatile stand = std::malloc(slab->blockBytes);
+            stand = nullptr;
+            (void)stand;
+        }
+    }
+}
+
+void reportUnreachable() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    if (options && std::strstr(options, "detect_leaks=0")) return;
+    markAndReport(__builtin_frame_address(0));
+}
+#else
+inline void registerWithLeakCheck(Slab*) {}
+#endif
+
 // The oldest unused slab, taken off the list; the region's mutex is held.
 Slab* takeOldestUnused(Region& r) {
     Slab* slab = r.unused;
@@ -149,7 +342,9 @@ Slab* newSlab() noexcept {
                     std::memory_order_release);
     }
     if (r.nextSlab == kSlabCount) return nullptr;
-    return reinterpret_cast<Slab*>(gBase.load(std::memory_order_relaxed) + kSlabBytes * r.nextSlab++);
+    auto* slab = reinterpret_cast<Slab*>(gBase.load(std::memory_order_relaxed) + kSlabBytes * r.nextSlab++);
+    registerWithLeakCheck(slab);
+    return slab;
 }
 
 void letGo(Slab* slab) noexcept {
@@ -209,8 +404,9 @@ void emptied(Heap* heap, Slab* slab) {
     }
 }
 
+// The block is poisoned already.
 void giveBack(Heap* heap, Slab* slab, FreeBlock* block) {
-    block->next = slab->free;
+    setLink(block, slab->free);
     slab->free = block;
     heap->freeBytes += slab->blockBytes;
     --slab->used;
@@ -226,7 +422,7 @@ void giveBack(Heap* heap, Slab* slab, FreeBlock* block) {
 void takeInRemote(Heap* heap) {
     FreeBlock* block = heap->remote.exchange(nullptr, std::memory_order_acquire);
     while (block) {
-        FreeBlock* next = block->next;
+        FreeBlock* next = linkOf(block);
         giveBack(heap, slabOf(block), block);
         block = next;
     }
@@ -235,7 +431,7 @@ void takeInRemote(Heap* heap) {
 void giveBackRemote(Heap* owner, FreeBlock* block) {
     FreeBlock* head = owner->remote.load(std::memory_order_relaxed);
     do {
-        block->next = head;
+        setLink(block, head);
     } while (!owner->remote.compare_exchange_weak(head, block, std::memory_order_release,
                                                   std::memory_order_relaxed));
 }
@@ -296,27 +492,34 @@ Heap* ownHeap() noexcept {
     return heap;
 }
 
-inline void* takeFrom(Heap* heap, Slab* slab) {
+// Opens the `size` bytes asked for; the rest of the block stays poisoned.
+inline void* handOut(void* block, std::size_t size) {
+    unpoison(block, size == 0 ? 1 : size);
+    return block;
+}
+
+inline void* takeFrom(Heap* heap, Slab* slab, std::size_t size) {
     if (FreeBlock* block = slab->free) {
-        slab->free = block->next;
+        FreeBlock* next = linkOf(block);
+        slab->free = next;
         ++slab->used;
         heap->freeBytes -= slab->blockBytes;
         // Freed blocks are cold; fetching the next one now overlaps its miss
-        // with building this object.
-        if (block->next) __builtin_prefetch(block->next, 1);
-        return block;
+        // with building this object. A prefetch reads nothing the sanitizer sees.
+        if (next) __builtin_prefetch(next, 1);
+        return handOut(block, size);
     }
     if (slab->carved == slab->capacity) return nullptr;
     void* block = blocksOf(slab) + std::size_t{slab->carved} * slab->blockBytes;
     ++slab->carved;
     ++slab->used;
-    return block;
+    return handOut(block, size);
 }
 
-void* takeSlow(Heap* heap, std::size_t sizeClass) {
+void* takeSlow(Heap* heap, std::size_t size, std::size_t sizeClass) {
     takeInRemote(heap);
     if (Slab* slab = heap->current[sizeClass]) {
-        if (void* block = takeFrom(heap, slab)) return block;
+        if (void* block = takeFrom(heap, slab, size)) return block;
     }
     Slab* slab = heap->partial[sizeClass];
     if (slab) {
@@ -337,10 +540,12 @@ void* takeSlow(Heap* heap, std::size_t sizeClass) {
         slab->carved = 0;
         slab->capacity = static_cast<std::uint32_t>((kSlabBytes - sizeof(Slab)) / slab->blockBytes);
         slab->listed = false;
+        // Blocks not cut yet are poisoned too: running off the last one is reported.
+        poison(blocksOf(slab), kSlabBytes - sizeof(Slab));
     }
     // The slab left behind is full; it is listed again when one of its blocks comes back.
     heap->current[sizeClass] = slab;
-    return takeFrom(heap, slab);
+    return takeFrom(heap, slab, size);
 }
 
 void* take(std::size_t size) noexcept {
@@ -349,14 +554,19 @@ void* take(std::size_t size) noexcept {
     if (!heap) return nullptr;
     const std::size_t sizeClass = classOf(size);
     if (Slab* slab = heap->current[sizeClass]) {
-        if (void* block = takeFrom(heap, slab)) return block;
+        if (void* block = takeFrom(heap, slab, size)) return block;
     }
-    return takeSlow(heap, sizeClass);
+    return takeSlow(heap, size, sizeClass);
 }
 
 void giveBackAny(void* memory) noexcept {
     Slab* slab = slabOf(memory);
     auto* block = static_cast<FreeBlock*>(memory);
+#ifdef KIT_CACHE_POISONS
+    // A block freed twice is poisoned already: this read reports it.
+    (void)*static_cast<volatile char*>(memory);
+#endif
+    poison(block, slab->blockBytes);
     if (slab->owner == tHeap)
         giveBack(slab->owner, slab, block);
     else

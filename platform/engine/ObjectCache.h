@@ -5,9 +5,10 @@
 // new node, which costs more than building the node. Objects are cut instead
 // from slabs of one size each, per thread, and a freed object's block serves
 // the next of its size. A thread keeps empty slabs up to a bound; the pages of
-// the rest go back to the system a second of frames later. Sanitizer builds start with
-// the cache off, so that every object is the allocator's and a use after free
-// is still caught.
+// the rest go back to the system a second of frames later. Under the address
+// sanitizer a freed block is poisoned until it is handed out again, so a use
+// after free is still caught; the thread sanitizer's build starts with the
+// cache off.
 #include <cstddef>
 
 namespace engine {

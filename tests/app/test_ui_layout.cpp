@@ -2,7 +2,9 @@
 // table.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/Label.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
+#include "engine/ObjectCache.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -20,6 +23,18 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
+
+// Out of memory, as far as the allocator's nothrow form is concerned, while set.
+std::atomic<bool> g_refuseNothrow{false};
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_refuseNothrow.load()) return nullptr;
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
 namespace {
 
@@ -215,6 +230,34 @@ TEST_F(LayoutHelpersTest, ColourShaderReachesEverySpriteButtonStateAndImage) {
     GlobalFunction::setNodeGLProgramColor(panel, MyGLProgram::ColorNormal, true);
     EXPECT_EQ(button->getRendererNormal()->getSprite()->getShaderKind(), "ColorNormal");
     GlobalFunction::setNodeGLProgramColor(nullptr, MyGLProgram::ColorNormal, true);
+}
+
+// A copy's renderer shares its picture with the source: colouring the copy
+// makes the picture its own first, and when that copy cannot be made the
+// renderer keeps the shared picture, uncoloured, rather than failing.
+TEST_F(LayoutHelpersTest, ColourLeavesASharedPictureAloneWhenItCannotBeCopied) {
+    auto* button = engine::ui::Button::create("skin001/button_pop_big.png");
+    scene()->addChild(button);
+    auto* copy = dynamic_cast<engine::ui::Button*>(button->clone());
+    ASSERT_NE(copy, nullptr);
+    scene()->addChild(copy);
+    const engine::Sprite* shared = button->getRendererNormal()->getSprite();
+    ASSERT_EQ(copy->getRendererNormal()->getSprite(), shared);
+
+    const bool cacheWasOn = engine::ObjectCache::isEnabled();
+    engine::ObjectCache::setEnabled(false);  // every new object from the allocator
+    g_refuseNothrow = true;
+    GlobalFunction::setNodeGLProgramColor(copy, MyGLProgram::ColorAvgBlackWhite, true);
+    g_refuseNothrow = false;
+    engine::ObjectCache::setEnabled(cacheWasOn);
+    EXPECT_EQ(copy->getRendererNormal()->getSprite(), shared);
+    EXPECT_EQ(shared->getShaderKind(), "");
+
+    // With memory again the copy gets a picture of its own; the source's stays as it was.
+    GlobalFunction::setNodeGLProgramColor(copy, MyGLProgram::ColorAvgBlackWhite, true);
+    EXPECT_NE(copy->getRendererNormal()->getSprite(), shared);
+    EXPECT_EQ(copy->getRendererNormal()->getSprite()->getShaderKind(), "ColorAvgBlackWhite");
+    EXPECT_EQ(button->getRendererNormal()->getSprite()->getShaderKind(), "");
 }
 
 TEST_F(LayoutHelpersTest, ProgramNamesByKind) {

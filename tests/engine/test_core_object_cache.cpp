@@ -3,9 +3,15 @@
 // a bound and their pages given back a while after no thread needs them.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <future>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,8 +40,8 @@ public:
     Throwing() { throw std::runtime_error("refused"); }
 };
 
-// Runs each test with the cache on (sanitizer builds start with it off) and
-// leaves it as it found it.
+// Runs each test with the cache on (the thread sanitizer's build starts with
+// it off) and leaves it as it found it.
 class ObjectCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -221,6 +227,122 @@ TEST_F(ObjectCacheTest, ThreadsHandingObjectsOverKeepEveryBlockApart) {
     for (Small* small : mine) small->release();
     EXPECT_EQ(sum, kCount);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's build runs the cache the app ships with; a block is
+// poisoned from its free until it is handed out again.
+class ObjectCacheUnderAddressSanitizer : public ObjectCacheTest {
+protected:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        ObjectCacheTest::SetUp();
+    }
+    static bool leakCheckOn() {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        return !options || !std::strstr(options, "detect_leaks=0");
+    }
+};
+
+class Holding : public engine::Ref {
+public:
+    std::vector<int> data = std::vector<int>(100, 1);
+};
+
+class Pointing : public engine::Ref {
+public:
+    int* raw = nullptr;
+};
+
+TEST_F(ObjectCacheUnderAddressSanitizer, AFreedObjectTouchedIsReported) {
+    EXPECT_TRUE(wasEnabled_);
+    struct Case {
+        const char* what;
+        std::function<void()> touch;
+    };
+    const Case cases[] = {
+        {"a field read", [] {
+             Small* small = new Small();
+             small->release();
+             std::printf("%d\n", *static_cast<volatile int*>(&small->value));
+         }},
+        {"a field written", [] {
+             Small* small = new Small();
+             small->release();
+             *static_cast<volatile int*>(&small->value) = 3;
+         }},
+        // The first word holds the free list's link: it is poisoned too.
+        {"a virtual call on a node the engine freed", [] {
+             engine::Node* node = engine::Node::create();
+             node->retain();
+             engine::AutoreleasePool::getInstance().clear();
+             node->release();
+             node->setTag(5);
+         }},
+        {"a second free", [] {
+             Small* small = new Small();
+             delete small;
+             delete small;
+         }},
+        {"a read past what was asked for", [] {
+             void* memory = ObjectCache::allocate(20);
+             std::printf("%d\n", static_cast<volatile char*>(memory)[24]);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DEATH(c.touch(), "AddressSanitizer: use-after-poison");
+    }
+    // A block handed out again is open for its new object.
+    Small* small = new Small();
+    void* memory = small;
+    small->release();
+    Small* again = new Small();
+    ASSERT_EQ(static_cast<void*>(again), memory);
+    again->value = 9;
+    EXPECT_EQ(again->value, 9);
+    again->release();
+}
+
+// Each case ends a program of its own; the leak check runs at its end.
+TEST_F(ObjectCacheUnderAddressSanitizer, TheLeakCheckSeesThroughTheSlabs) {
+    if (!leakCheckOn()) GTEST_SKIP() << "the leak check is off";
+    const auto failed = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; };
+    // Made on a thread that ended: no stack still holds it.
+    EXPECT_EXIT(
+        {
+            std::thread([] { new Small(); }).join();
+            std::exit(0);
+        },
+        failed, "an engine object nothing reaches is still allocated: .*Small");
+    // What a freed object held is no reference any more.
+    EXPECT_EXIT(
+        {
+            std::thread([] {
+                auto* pointing = new Pointing();
+                pointing->raw = new int[10];
+                pointing->release();
+            }).join();
+            std::exit(0);
+        },
+        failed, "Direct leak of 40 byte");
+    // Objects still reached, through heap chunks or other objects, and what they hold are no leaks.
+    static std::vector<engine::Ref*>* kept = nullptr;
+    EXPECT_EXIT(
+        {
+            std::thread([] {
+                kept = new std::vector<engine::Ref*>();
+                kept->push_back(new Holding());
+                engine::Node* parent = engine::Node::create();
+                parent->addChild(engine::Node::create());
+                parent->retain();
+                kept->push_back(parent);
+            }).join();
+            engine::AutoreleasePool::getInstance().clear();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 class ObjectCacheFrames : public testsupport::EngineFixture {
 protected:

@@ -257,6 +257,30 @@ TEST_F(BlockJsonTest, LongBodiesReadBackWhereTheyWereBuilt) {
     }
 }
 
+// Blocks are read a batch at a time once built. In a chain each block adds the one
+// before it to the batch and the last adds itself too: after 128 waits (or a multiple)
+// under the start block the batch is one short of full when the last adds two.
+TEST_F(BlockJsonTest, ABatchFullAtABlockThatAddsTwoReadsEveryBlock) {
+    for (const int waits : {128, 1024}) {
+        SCOPED_TRACE(waits);
+        ElementBase* begin = make("BeginE");
+        begin->setValue("mode", "1");
+        ElementBase* last = begin;
+        for (int i = 0; i < waits; ++i) {
+            ElementBase* wait = ElementBase::createWithType("DeltaTimeE");
+            wait->setValue("time", std::to_string(i) + ".5");
+            last->insertAfter(wait);
+            last = wait;
+        }
+        ElementBase* reopened = reopenSaved(begin);
+        ASSERT_NE(reopened, nullptr);
+        int n = 0;
+        for (ElementBase* b = reopened->getNextElement(); b; b = b->getNextElement(), ++n)
+            ASSERT_EQ(b->value("time"), std::to_string(n) + ".5");
+        EXPECT_EQ(n, waits);
+    }
+}
+
 TEST_F(BlockJsonTest, ReadProgramCompilesLikeTheOneBuiltInCode) {
     ElementBase* first = read(kLoopProgram);
     ASSERT_NE(first, nullptr);
