@@ -104,6 +104,38 @@ TEST_F(FitTest, AboutEntriesFitTheirRows) {
     }
 }
 
+// Reached as a finger reaches it (the arrow below the hub's list, then the row), the about
+// panel shows each of its rows whole in its list, before anything is scrolled.
+TEST_F(FitTest, AboutRowsAreWholeWhenThePanelOpens) {
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.table);
+        useLanguage(language);
+        ConfigScene* hub = openHub();
+        ASSERT_NE(hub, nullptr);
+        ASSERT_TRUE(tap(testsupport::findNode(hub, "btnBottom")));
+        advance(1.0f);
+        engine::ui::Widget* row = hub->getListView()->getItem(7);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(tap(row->getChildren().front()));
+        step(2);
+        auto* about = dynamic_cast<AboutUsScene*>(hub->getShownPanel());
+        ASSERT_NE(about, nullptr);
+        engine::ui::ListView* list = about->getListView();
+        const engine::Rect window = worldBox(list);
+        ASSERT_EQ(list->getItems().size(), 4u);
+        for (engine::ui::Widget* item : list->getItems()) {
+            SCOPED_TRACE(item->getChildByName<engine::ui::Text*>("label")->getString());
+            const engine::Rect shown = worldBox(item);
+            EXPECT_GE(shown.getMinY(), window.getMinY() - 0.5f);
+            EXPECT_LE(shown.getMaxY(), window.getMaxY() + 0.5f);
+        }
+        // The list, whole rows and all, lies inside the panel box.
+        const engine::Rect box = worldBox(hub->getChildByName("panelBox"));
+        EXPECT_GE(window.getMinY(), box.getMinY());
+        EXPECT_LE(window.getMaxY(), box.getMaxY());
+    }
+}
+
 TEST_F(FitTest, AdvancedSwitchesSitBesideTheirNamesInsideTheirList) {
     for (const Language& language : kLanguages) {
         SCOPED_TRACE(language.table);
