@@ -8,6 +8,8 @@
 #include "engine/FontMetrics.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/TouchTarget.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ControlSwitch.h"
@@ -16,6 +18,7 @@
 #include "screens/AdvancedOtherSetting.h"
 #include "screens/ConfigScene.h"
 #include "screens/GamesHelpScene.h"
+#include "screens/ModeSwithScene.h"
 
 namespace {
 
@@ -133,6 +136,36 @@ TEST_F(FitTest, AboutRowsAreWholeWhenThePanelOpens) {
         const engine::Rect box = worldBox(hub->getChildByName("panelBox"));
         EXPECT_GE(window.getMinY(), box.getMinY());
         EXPECT_LE(window.getMaxY(), box.getMaxY());
+    }
+}
+
+// The mode switch's tick stands just before the chosen mode's name, on its line, whichever
+// mode is chosen and however long the other names are.
+TEST_F(FitTest, TheModeTickStandsBesideTheChosenName) {
+    const std::pair<int, int> modes[] = {{0, 0}, {1, 1}, {13, 2}};  // mode type, its row
+    for (const Language& language : kLanguages) {
+        useLanguage(language);
+        for (const auto& [modeType, index] : modes) {
+            SCOPED_TRACE(std::string(language.table) + " mode " + std::to_string(modeType));
+            config()->setModeType(modeType);
+            ConfigScene* hub = openHub();
+            ASSERT_NE(hub, nullptr);
+            ASSERT_TRUE(tap(hub->getListView()->getItem(2)->getChildren().front()));
+            advance(0.5f);
+            auto* panel = dynamic_cast<ModeSwithScene*>(hub->getShownPanel());
+            ASSERT_NE(panel, nullptr);
+            const engine::Rect tick = engine::TouchTarget::worldRect(panel->getMarker());
+            // The title is drawn by its button, centred on the title's position.
+            engine::ui::Button* button = panel->getModeButton(index);
+            engine::Label* title = button->getTitleRenderer();
+            const engine::Vec2 half(title->getContentSize().width / 2.0f, title->getContentSize().height / 2.0f);
+            const engine::Vec2 low = button->convertToWorldSpace(title->getPosition() - half);
+            const engine::Vec2 high = button->convertToWorldSpace(title->getPosition() + half);
+            const engine::Rect name(low.x, low.y, high.x - low.x, high.y - low.y);
+            EXPECT_GE(name.getMinX() - tick.getMaxX(), 4.0f);
+            EXPECT_LE(name.getMinX() - tick.getMaxX(), 16.0f);
+            EXPECT_NEAR(tick.getMidY(), name.getMidY(), 2.0f);
+        }
     }
 }
 
