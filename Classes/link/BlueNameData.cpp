@@ -7,6 +7,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "app/base/CultrureService.h"
 #include "app/base/JsonRead.h"
 #include "app/base/StoredFile.h"
 #include "engine/Clock.h"
@@ -90,10 +91,12 @@ bool BlueNameData::init() {
 }
 
 const std::vector<std::string>& BlueNameData::defaultNames() {
-    // Product setting: short pet names, each ending in the same character.
+    // Product setting: short pet names, each ending in the same word, as text keys: a name is
+    // drawn in the language of the screen that shows it.
     static const std::vector<std::string> names = {
-        "豆豆仔", "球球仔", "米米仔", "乐乐仔", "QQ仔",   "团团仔",
-        "糖糖仔", "毛毛仔", "果果仔", "多多仔", "阿福仔",
+        "robot_pet_name_01", "robot_pet_name_02", "robot_pet_name_03", "robot_pet_name_04",
+        "robot_pet_name_05", "robot_pet_name_06", "robot_pet_name_07", "robot_pet_name_08",
+        "robot_pet_name_09", "robot_pet_name_10", "robot_pet_name_11",
     };
     return names;
 }
@@ -192,7 +195,7 @@ std::string BlueNameData::getCurRandomName() {
     std::srand(static_cast<unsigned int>(engine::Clock::wallClockMillis() / 1000));
     const auto r = static_cast<std::size_t>(std::rand());
     const std::size_t index = r % (m_randomBlueName.size() - 1);
-    std::string name = m_randomBlueName[index];
+    std::string name = CultrureService::getInstance()->getString(m_randomBlueName[index]);
     m_randomBlueName.erase(m_randomBlueName.begin() + static_cast<std::ptrdiff_t>(index));
     return name;
 }

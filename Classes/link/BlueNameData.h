@@ -68,7 +68,7 @@ public:
     // true when at least one byte was written.
     bool copyFile(const std::string& path);
 
-    // The shipped default names, in their fixed order.
+    // The text keys of the shipped default names, in their fixed order; the pool holds keys.
     static const std::vector<std::string>& defaultNames();
 
 protected:

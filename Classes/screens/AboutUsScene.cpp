@@ -90,7 +90,10 @@ void AboutUsScene::initbtn() {
     m_listView->setAnchorPoint(engine::Vec2::ZERO);
     m_listView->setPosition(
         engine::Vec2(box.width / 2.0f - line.width / 2.0f, box.height / 2.0f - 2.0f * button.height + 5.0f));
-    m_listView->setContentSize(engine::Size(line.width, (button.height + line.height + 2.0f) * 3.4f));
+    // Room for every row whole: a list 3.4 rows high cuts the last one through its middle
+    // until it is scrolled, though the panel has room for all of them.
+    m_listView->setContentSize(
+        engine::Size(line.width, (button.height + line.height + 2.0f) * static_cast<float>(m_names.size())));
     for (std::size_t i = 0; i < m_names.size(); ++i) {
         auto* row = engine::ui::Layout::create();
         row->setTag(static_cast<int>(i));

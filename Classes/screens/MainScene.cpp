@@ -290,7 +290,9 @@ void MainScene::addmenuitem(const std::string&, const std::string&, const std::s
     num->setName("num");
     num->setAnchorPoint(engine::Vec2(0.0f, 1.0f));
     num->setPosition(engine::Vec2(60.0f, size.height - 79.0f));
-    num->setOpacity(102);
+    // Fully opaque: the carousel's grey tint already sets a page's number back, and a
+    // number at 40 % of that grey could not be read on the dark page.
+    num->setOpacity(255);
     root->addChild(num);
 
     const engine::Vec2 iconAt(0.5f * size.width, 0.6f * size.height - 7.0f);

@@ -109,8 +109,12 @@ void ModeSwithScene::clickBtnChangeState(int index) {
     if (!chosen) return;
     chosen->setTouchEnabled(false);
     chosen->setTitleColor(kChosen);
+    // The tick's right edge stands 10 before the chosen name itself: measured against the
+    // widest name it stood far from a short one ("Balance" beside "Go-anywhere vehicle").
     const engine::Vec2 at = chosen->getPosition();
-    m_marker->setPosition(engine::Vec2(at.x - (m_maxLabelWidth * 0.5f + 10.0f), at.y));
+    engine::Label* name = chosen->getTitleRenderer();
+    const float nameWidth = name ? name->getContentSize().width : m_maxLabelWidth;
+    m_marker->setPosition(engine::Vec2(at.x - (nameWidth * 0.5f + 10.0f), at.y));
 }
 
 void ModeSwithScene::ModelChangeClick(engine::Ref* sender) {

@@ -31,12 +31,13 @@ struct Stage {
     float shift2;
 };
 
-// Steps 1-3, then the centre.
+// Steps 1-3, then the centre. The centre's two lines stay centred over the swipe they
+// describe: moved 20 to the right, "Home page" stood off the middle of the screen.
 const Stage kStages[] = {
     {"bluetooth", "establish a connection", 20.0f, 0.0f},
     {"help", "do not know", 0.0f, -85.0f},
     {"Setting", "all here", -20.0f, 0.0f},
-    {"home page", "left and right slide", 20.0f, 0.0f},
+    {"home page", "left and right slide", 0.0f, 0.0f},
 };
 
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }

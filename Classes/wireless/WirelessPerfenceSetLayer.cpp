@@ -21,6 +21,7 @@ constexpr float kRowGap = 20.0f;
 constexpr float kTitleSize = 18.0f;
 constexpr float kTipSize = 12.0f;
 constexpr std::uint8_t kTipOpacity = 153;
+constexpr float kTopMargin = 0.06f;  // of the box's height, kept clear above the picture
 
 }  // namespace
 
@@ -66,9 +67,13 @@ bool WirelessPerfenceSetLayer::init() {
     engine::Sprite* picture = WirelessBallSwitch::skinSprite(kPicture);
     const engine::Size size = picture->getContentSize();
     if (size.width > 0 && size.height > 0) {
-        picture->setScale(std::min(0.9f * box.width / size.width, 0.75f * box.height / size.height));
-        picture->setPosition(engine::Vec2(box.width / 2.0f, rowY + 2.0f * m_title->getContentSize().height +
-                                                                picture->getBoundingBox().size.height / 2.0f));
+        // Above the title row only what is left of the box under a margin: at three quarters
+        // of the box's height the picture rose past the box's top edge.
+        const float bottom = rowY + 2.0f * m_title->getContentSize().height;
+        const float room = box.height * (1.0f - kTopMargin) - bottom;
+        picture->setScale(std::min({0.9f * box.width / size.width, 0.75f * box.height / size.height,
+                                    std::max(room, 0.0f) / size.height}));
+        picture->setPosition(engine::Vec2(box.width / 2.0f, bottom + picture->getBoundingBox().size.height / 2.0f));
     }
     addChild(picture);
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,35 @@ TEST_F(RadarTest, AnEntryShowsTheSavedNameOrAtOnceSavesADefaultOne) {
     EXPECT_FLOAT_EQ(entries[1].label->getPositionY(), -entries[1].icon->getContentSize().height);
     EXPECT_FLOAT_EQ(entries[1].label->getPositionX(), entries[1].icon->getPositionX());
     EXPECT_EQ(entries[1].label->getColor(), engine::Color3B::WHITE);
+}
+
+// A robot with no saved name is given a pet name in the screen's language.
+TEST_F(RadarTest, ADefaultNameIsInTheScreensLanguage) {
+    const std::set<std::string> english = {"Beanie Bot", "Bubble Bot", "Rice Bot",   "Happy Bot",
+                                           "QQ Bot",     "Dumpling Bot", "Candy Bot", "Fluffy Bot",
+                                           "Berry Bot",  "Plenty Bot", "Lucky Bot"};
+    const std::set<std::string> chinese = {"豆豆仔", "球球仔", "米米仔", "乐乐仔", "QQ仔", "团团仔",
+                                           "糖糖仔", "毛毛仔", "果果仔", "多多仔", "阿福仔"};
+    const struct {
+        const char* table;
+        const std::set<std::string>* names;
+        const char* address;
+    } cases[] = {{"skin001/en/data.xml", &english, "AA:11"}, {"skin001/ch/data.xml", &chinese, "AA:12"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        CultrureService::getInstance()->init(c.table);
+        BlueConnectScene* radar = openRadar();
+        ASSERT_NE(radar, nullptr);
+        found(std::string("QVbot-1&") + c.address + "&-40");
+        const std::vector<Entry> entries = entriesOf(radar);
+        ASSERT_EQ(entries.size(), 1u);
+        ASSERT_NE(entries[0].label, nullptr);
+        EXPECT_EQ(c.names->count(entries[0].label->getString()), 1u) << entries[0].label->getString();
+        EXPECT_EQ(names()->readData(c.address), entries[0].label->getString());
+        manager()->changeCurScene(StateMainScene, GameSceneManager::kTransitionNone);
+        testsupport::settleScenes();
+    }
+    CultrureService::getInstance()->init("skin001/en/data.xml");
 }
 
 TEST_F(RadarTest, EachEntryLiesARadianFurtherRoundWithinATenthToThreeTenthsOfTheRing) {

@@ -1,10 +1,12 @@
 // The robot names store and its file "bluetooth.json".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/base/CultrureService.h"
 #include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -18,6 +20,7 @@ class Names : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        CultrureService::getInstance()->init("skin001/en/data.xml");
         store_ = BlueNameData::getInstance();
         store_->setSpeechrecognition(0);
         store_->setRandomBlueName(BlueNameData::defaultNames());
@@ -169,13 +172,14 @@ TEST_F(Names, ElevenDrawsGiveTenDifferentNamesAndNeverTheLast) {
     std::set<std::string> drawn;
     for (int i = 0; i < 10; ++i) {
         const std::string name = store()->getCurRandomName();
-        EXPECT_NE(name, pool.back());
+        EXPECT_FALSE(name.empty());
+        EXPECT_NE(name, "Lucky Bot");  // the last of the pool
         drawn.insert(name);
     }
     EXPECT_EQ(drawn.size(), 10u);
     EXPECT_EQ(store()->getRandomBlueName(), (std::vector<std::string>{pool.back()}));
     const std::string eleventh = store()->getCurRandomName();
-    EXPECT_NE(eleventh, pool.back());
+    EXPECT_NE(eleventh, "Lucky Bot");
     EXPECT_EQ(store()->getRandomBlueName().size(), 10u);
 }
 
@@ -190,10 +194,28 @@ TEST_F(Names, ADrawForAnAddressIsSavedAtOnce) {
     EXPECT_EQ(store()->readData("CC:DD"), name);
 }
 
-TEST_F(Names, DefaultNamesEndInTheSameCharacter) {
-    const auto& pool = BlueNameData::defaultNames();
-    const std::string last = pool.front().substr(pool.front().size() - 3);
-    for (const std::string& name : pool) EXPECT_EQ(name.substr(name.size() - 3), last) << name;
+// The pool in each language, in its order: pet names ending in the same word, each one a
+// name the renaming panel would accept.
+TEST_F(Names, DefaultNamesAreDrawnInTheLanguageOfTheTexts) {
+    const std::pair<const char*, std::vector<std::string>> languages[] = {
+        {"skin001/en/data.xml",
+         {"Beanie Bot", "Bubble Bot", "Rice Bot", "Happy Bot", "QQ Bot", "Dumpling Bot", "Candy Bot", "Fluffy Bot",
+          "Berry Bot", "Plenty Bot", "Lucky Bot"}},
+        {"skin001/ch/data.xml",
+         {"豆豆仔", "球球仔", "米米仔", "乐乐仔", "QQ仔", "团团仔", "糖糖仔", "毛毛仔", "果果仔", "多多仔", "阿福仔"}},
+    };
+    for (const auto& [table, expected] : languages) {
+        SCOPED_TRACE(table);
+        CultrureService::getInstance()->init(table);
+        std::vector<std::string> shown;
+        for (const std::string& key : BlueNameData::defaultNames()) shown.push_back(CultrureService::getInstance()->getString(key));
+        EXPECT_EQ(shown, expected);
+        for (const std::string& name : shown) EXPECT_TRUE(store()->checkTextChineseOrNumberOrLetter(name)) << name;
+        // A draw gives one of them.
+        const std::string drawn = store()->getCurRandomName();
+        EXPECT_NE(std::find(expected.begin(), expected.end(), drawn), expected.end()) << drawn;
+    }
+    CultrureService::getInstance()->init("skin001/en/data.xml");
 }
 
 struct NameCheck {

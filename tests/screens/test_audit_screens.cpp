@@ -520,6 +520,46 @@ TEST_F(ScreenAuditTest, TheAuditReportsCoveredFaintOffScreenAndStillFaults) {
     EXPECT_EQ(lit.find("underWords"), std::string::npos) << lit;
 }
 
+// The contrast check's line lies at 3:1, for texts and for pictures that carry a number
+// alike: grey on black at about 2.5:1 and 2.86:1 is reported, at 3.14:1 it is not. The greys
+// were worked out from the relative luminance of sRGB (78, 86 and 92 of 255 on black).
+TEST_F(ScreenAuditTest, TheContrastCheckDrawsItsLineAtThreeToOne) {
+    struct Case {
+        const char* name;
+        std::uint8_t grey;
+        bool reported;
+    };
+    const Case cases[] = {{"about2_5", 78, true}, {"about2_86", 86, true}, {"about3_14", 92, false}};
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 255)));
+    float y = 480.0f;
+    for (const Case& c : cases) {
+        engine::Label* words = engine::Label::createWithTTF("Grey words", "", 24.0f);
+        words->setName(std::string("text_") + c.name);
+        words->setColor(engine::Color3B(c.grey, c.grey, c.grey));
+        words->setPosition(engine::Vec2(200.0f, y));
+        scene->addChild(words);
+        // The page number of the main menu: a white number the carousel tints.
+        engine::Sprite* number = engine::Sprite::create("ui_mainscene_grayone.png");
+        ASSERT_NE(number, nullptr);
+        number->setName(std::string("number_") + c.name);
+        number->setColor(engine::Color3B(c.grey, c.grey, c.grey));
+        number->setPosition(engine::Vec2(600.0f, y));
+        scene->addChild(number);
+        y -= 100.0f;
+    }
+    director()->replaceScene(scene);
+    step(2);
+    std::string all;
+    for (const std::string& line : screenaudit::auditContrast(scene)) all += line + "\n";
+    for (const Case& c : cases) {
+        for (const std::string kind : {"text_", "number_"}) {
+            const std::string path = "/" + kind + c.name + ": ";
+            EXPECT_EQ(all.find(path) != std::string::npos, c.reported) << path << "\n" << all;
+        }
+    }
+}
+
 // The block editor's palette one tab after another, each open over the canvas.
 TEST_P(EveryScreen, BlockEditorPalettesCanBeSeenReadAndPressed) {
     prepare(GetParam());

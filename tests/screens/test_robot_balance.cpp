@@ -1,6 +1,16 @@
 // Balance calibration, PID tuning and the balance angle against the simulated controller.
 #include "RobotModesTestKit.h"
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "KitPaths.h"
+#include "PictureTable.h"
+#include "engine/TouchTarget.h"
+#include "engine/render/Image.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/ImageView.h"
+
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/ui/Button.h"
@@ -57,6 +67,69 @@ TEST_F(CalibrationTest, FourStepsToCompletionWithStepFourMeasuredAgain) {
     testsupport::settleScenes();
     EXPECT_EQ(runningName(), "settings");
     EXPECT_EQ(received(0x01, 0x05, 0x00).back(), "55 01 05 00 01 00 00");
+}
+
+// Each step shows its own picture (how to hold the controller for that step), and none of
+// them carries a word or a number: the instruction beside it says what to do.
+TEST_F(CalibrationTest, EachStepShowsItsOwnPictureWithoutWords) {
+    skin::PictureTable table;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(KIT_SOURCE_DIR) / "resources" / "picture-table"))
+        if (entry.path().extension() == ".tsv") table.readFile(entry.path().string());
+    ASSERT_TRUE(connectSim());
+    robot([](sim::RobotModes& r) {
+        r.scriptCalibration(4, {2});
+        return 0;
+    });
+    openScreen(StateBalanceCalibrationScene);
+    ASSERT_TRUE(tap(startButton()));
+    run(0.6);
+    testsupport::settleScenes();
+    BalanceCommonScene* steps = runningOf<BalanceCommonScene>();
+    ASSERT_NE(steps, nullptr);
+    const engine::render::SceneRenderer renderer(1.0f);
+    std::vector<std::vector<engine::render::Pixel>> shown;
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(steps->getStep(), step);
+        auto* picture = dynamic_cast<engine::ui::ImageView*>(testsupport::findNode(steps, "Image_1"));
+        ASSERT_NE(picture, nullptr);
+        const std::string file = picture->getRenderFile();
+        bool found = false;
+        // The layout names the picture as the search paths find it: the row's path ends in it.
+        auto endsIn = [](const std::string& whole, const std::string& tail) {
+            return whole.size() >= tail.size() && whole.compare(whole.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        for (const skin::PictureRow& row : table.rows()) {
+            if (row.path != file && !endsIn(row.path, "/" + file)) continue;
+            found = true;
+            EXPECT_TRUE(row.label.empty()) << row.path << " carries \"" << row.label << "\"";
+        }
+        EXPECT_TRUE(found) << file;
+        const engine::Rect area = engine::TouchTarget::worldRect(picture);
+        const engine::render::Image image = renderer.renderRunningScene();
+        std::vector<engine::render::Pixel> pixels;
+        for (int y = int(image.height() - area.getMaxY()); y < int(image.height() - area.getMinY()); ++y)
+            for (int x = int(area.getMinX()); x < int(area.getMaxX()); ++x) pixels.push_back(image.pixel(x, y));
+        ASSERT_FALSE(pixels.empty());
+        shown.push_back(std::move(pixels));
+        ASSERT_TRUE(tap(steps->getCalibrateButton()));
+        run(0.4);
+    }
+    // Any two steps differ in a good part of the picture, not in a digit's few pixels.
+    for (std::size_t a = 0; a < shown.size(); ++a) {
+        for (std::size_t b = a + 1; b < shown.size(); ++b) {
+            ASSERT_EQ(shown[a].size(), shown[b].size());
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < shown[a].size(); ++i) {
+                const auto& p = shown[a][i];
+                const auto& q = shown[b][i];
+                differ += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30;
+            }
+            EXPECT_GE(differ, shown[a].size() / 20)
+                << "steps " << a + 1 << " and " << b + 1 << " look alike: " << differ << " of " << shown[a].size();
+        }
+    }
 }
 
 TEST_F(CalibrationTest, ResultsDecideEachStep) {

@@ -19,6 +19,7 @@
 #include "engine/LayoutLoader.h"
 #include "support/JavaRecorder.h"
 #include "engine/Sprite.h"
+#include "engine/TouchTarget.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -337,6 +338,37 @@ TEST_F(MainMenuTest, SkippingEndsTheTutorialAndInEnglishTheTextsShift) {
     step(1);
     EXPECT_EQ(layerOf<NoviceInstructionScene>(scene_), nullptr);
     EXPECT_TRUE(settings()->getBoolForKey("instruction", false));
+}
+
+// The last stage's two lines ("Home page", "Swipe left and right") stand centred over the
+// swiping area they describe, in both languages.
+TEST_F(MainMenuTest, TheTutorialsLastStageIsCentredOverItsSwipe) {
+    const std::pair<eLanguageType, const char*> languages[] = {{LanguageEnglish, "skin001/en/data.xml"},
+                                                                {LanguageChinese, "skin001/ch/data.xml"}};
+    for (const auto& [language, table] : languages) {
+        SCOPED_TRACE(table);
+        settings()->setBoolForKey("instruction", false);
+        ConfigDataManager::getInstance()->setLanguageType(language);
+        CultrureService::getInstance()->init(table);
+        show();
+        auto* tutorial = layerOf<NoviceInstructionScene>(scene_);
+        ASSERT_NE(tutorial, nullptr);
+        for (int stage = 1; stage <= 3; ++stage) {
+            advance(1.0f);
+            testsupport::tapAt(engine::Vec2(480, 270));
+        }
+        advance(1.5f);
+        engine::Node* centre = tutorial->getCentre();
+        ASSERT_NE(centre, nullptr);
+        const float middle = engine::TouchTarget::worldRect(centre->getChildByName("Image_1")).getMidX();
+        for (const char* name : {"Text_1", "Text_2"}) {
+            SCOPED_TRACE(name);
+            const engine::Rect line = engine::TouchTarget::worldRect(centre->getChildByName(name));
+            EXPECT_GT(line.size.width, 0.0f);
+            EXPECT_NEAR(line.getMidX(), middle, 1.0f);
+        }
+    }
+    CultrureService::getInstance()->init("skin001/en/data.xml");
 }
 
 // ---- Notices ----

@@ -1,13 +1,20 @@
 // Product selection and the privacy consent, against the simulated maker's server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "ScreensTestKit.h"
 #include "app/BlueConnectTipLayer.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
 #include "control/AllInstructionScene.h"
 #include "engine/Label.h"
+#include "engine/TouchTarget.h"
 #include "engine/UserDefault.h"
+#include "engine/render/Image.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -139,6 +146,59 @@ TEST_F(SelectModeTest, AFirstEntryAsksTheServerAndAUserWhoAgreedGoesOn) {
     show();
     step(5);
     EXPECT_EQ(server_.requestsOf("PrivacyPolicyVer", "getVer").size(), 1u);
+}
+
+// The colour most of the middle of the rectangle is drawn in, and whether anything is drawn
+// on it there (a symbol), in a picture of the running scene.
+struct Drawn {
+    engine::render::Pixel ground;
+    bool marked;
+};
+Drawn drawnAt(const engine::Rect& world) {
+    const engine::render::SceneRenderer renderer(1.0f);
+    const engine::render::Image image = renderer.renderRunningScene();
+    std::vector<engine::render::Pixel> pixels;
+    const int x0 = static_cast<int>(world.getMinX() + world.size.width * 0.2f);
+    const int x1 = static_cast<int>(world.getMaxX() - world.size.width * 0.2f);
+    const int y0 = static_cast<int>(image.height() - world.getMaxY() + world.size.height * 0.2f);
+    const int y1 = static_cast<int>(image.height() - world.getMinY() - world.size.height * 0.2f);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) pixels.push_back(image.pixel(x, y));
+    if (pixels.empty()) return {};
+    auto light = [](const engine::render::Pixel& p) { return p.r * 3 + p.g * 6 + p.b; };
+    std::vector<engine::render::Pixel> sorted = pixels;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end(),
+                     [&](const auto& a, const auto& b) { return light(a) < light(b); });
+    const engine::render::Pixel ground = sorted[sorted.size() / 2];
+    bool marked = false;
+    for (const auto& p : pixels) marked = marked || std::abs(light(p) - light(ground)) > 600;
+    return {ground, marked};
+}
+
+// After its guide, the book button looks as the guide's highlight showed it: the same
+// picture, with its symbol, where the highlight stood.
+TEST_F(SelectModeTest, TheBookButtonLooksAsTheGuideShowedIt) {
+    account()->setIsAgree(1);
+    engine::UserDefault::getInstance()->setIntegerForKey("isShowBookGuide", 1);
+    show();
+    auto* guide = dynamic_cast<AllInstructionScene*>(screen_->getChildByName("bookGuide"));
+    ASSERT_NE(guide, nullptr);
+    advance(1.8f);
+    engine::Node* highlight = guide->getHolder()->getChildByName("highlight");
+    ASSERT_NE(highlight, nullptr);
+    const engine::Rect spot = engine::TouchTarget::worldRect(highlight);
+    const Drawn shown = drawnAt(spot);
+    testsupport::tapAt(engine::Vec2(300, 300));
+    step(2);
+    ASSERT_EQ(screen_->getChildByName("bookGuide"), nullptr);
+    const Drawn book = drawnAt(engine::TouchTarget::worldRect(button("Button_zembrafald")));
+    EXPECT_TRUE(shown.marked);
+    EXPECT_TRUE(book.marked) << "the button shows a symbol";
+    const int distance = std::abs(shown.ground.r - book.ground.r) + std::abs(shown.ground.g - book.ground.g) +
+                         std::abs(shown.ground.b - book.ground.b);
+    EXPECT_LT(distance, 40) << "guide " << int(shown.ground.r) << "," << int(shown.ground.g) << ","
+                            << int(shown.ground.b) << " button " << int(book.ground.r) << ","
+                            << int(book.ground.g) << "," << int(book.ground.b);
 }
 
 TEST_F(SelectModeTest, ANewPolicyShowsThePageAndAgreeingRecordsIt) {

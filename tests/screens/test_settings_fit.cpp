@@ -8,6 +8,8 @@
 #include "engine/FontMetrics.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/TouchTarget.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ControlSwitch.h"
@@ -16,6 +18,7 @@
 #include "screens/AdvancedOtherSetting.h"
 #include "screens/ConfigScene.h"
 #include "screens/GamesHelpScene.h"
+#include "screens/ModeSwithScene.h"
 
 namespace {
 
@@ -101,6 +104,68 @@ TEST_F(FitTest, AboutEntriesFitTheirRows) {
         const engine::Rect shown = worldBox(list);
         EXPECT_GE(shown.getMinX(), box.getMinX());
         EXPECT_LE(shown.getMaxX(), box.getMaxX());
+    }
+}
+
+// Reached as a finger reaches it (the arrow below the hub's list, then the row), the about
+// panel shows each of its rows whole in its list, before anything is scrolled.
+TEST_F(FitTest, AboutRowsAreWholeWhenThePanelOpens) {
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.table);
+        useLanguage(language);
+        ConfigScene* hub = openHub();
+        ASSERT_NE(hub, nullptr);
+        ASSERT_TRUE(tap(testsupport::findNode(hub, "btnBottom")));
+        advance(1.0f);
+        engine::ui::Widget* row = hub->getListView()->getItem(7);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(tap(row->getChildren().front()));
+        step(2);
+        auto* about = dynamic_cast<AboutUsScene*>(hub->getShownPanel());
+        ASSERT_NE(about, nullptr);
+        engine::ui::ListView* list = about->getListView();
+        const engine::Rect window = worldBox(list);
+        ASSERT_EQ(list->getItems().size(), 4u);
+        for (engine::ui::Widget* item : list->getItems()) {
+            SCOPED_TRACE(item->getChildByName<engine::ui::Text*>("label")->getString());
+            const engine::Rect shown = worldBox(item);
+            EXPECT_GE(shown.getMinY(), window.getMinY() - 0.5f);
+            EXPECT_LE(shown.getMaxY(), window.getMaxY() + 0.5f);
+        }
+        // The list, whole rows and all, lies inside the panel box.
+        const engine::Rect box = worldBox(hub->getChildByName("panelBox"));
+        EXPECT_GE(window.getMinY(), box.getMinY());
+        EXPECT_LE(window.getMaxY(), box.getMaxY());
+    }
+}
+
+// The mode switch's tick stands just before the chosen mode's name, on its line, whichever
+// mode is chosen and however long the other names are.
+TEST_F(FitTest, TheModeTickStandsBesideTheChosenName) {
+    const std::pair<int, int> modes[] = {{0, 0}, {1, 1}, {13, 2}};  // mode type, its row
+    for (const Language& language : kLanguages) {
+        useLanguage(language);
+        for (const auto& [modeType, index] : modes) {
+            SCOPED_TRACE(std::string(language.table) + " mode " + std::to_string(modeType));
+            config()->setModeType(modeType);
+            ConfigScene* hub = openHub();
+            ASSERT_NE(hub, nullptr);
+            ASSERT_TRUE(tap(hub->getListView()->getItem(2)->getChildren().front()));
+            advance(0.5f);
+            auto* panel = dynamic_cast<ModeSwithScene*>(hub->getShownPanel());
+            ASSERT_NE(panel, nullptr);
+            const engine::Rect tick = engine::TouchTarget::worldRect(panel->getMarker());
+            // The title is drawn by its button, centred on the title's position.
+            engine::ui::Button* button = panel->getModeButton(index);
+            engine::Label* title = button->getTitleRenderer();
+            const engine::Vec2 half(title->getContentSize().width / 2.0f, title->getContentSize().height / 2.0f);
+            const engine::Vec2 low = button->convertToWorldSpace(title->getPosition() - half);
+            const engine::Vec2 high = button->convertToWorldSpace(title->getPosition() + half);
+            const engine::Rect name(low.x, low.y, high.x - low.x, high.y - low.y);
+            EXPECT_GE(name.getMinX() - tick.getMaxX(), 4.0f);
+            EXPECT_LE(name.getMinX() - tick.getMaxX(), 16.0f);
+            EXPECT_NEAR(tick.getMidY(), name.getMidY(), 2.0f);
+        }
     }
 }
 

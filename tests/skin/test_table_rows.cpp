@@ -145,6 +145,44 @@ TEST(PicturePainterTest, ACharacterMapCentresEachCharacterInItsOwnCell) {
     }
 }
 
+// The controller's resting poses: lying flat (logo or labelled back up) its box stands lower
+// over the table than on an edge (turned forward, or ports up); the arrow over it is drawn in
+// the stroke colour, the box in shades of the fill.
+TEST(PicturePainterTest, TheControllerPosesLieFlatOrStandOnAnEdge) {
+    const std::pair<const char*, bool> poses[] = {{"controller_logo_up", false},
+                                                  {"controller_turned_forward", true},
+                                                  {"controller_label_up", false},
+                                                  {"controller_ports_up", true}};
+    int lowestStanding = 0, highestFlat = 300;
+    for (const auto& [shape, standing] : poses) {
+        SCOPED_TRACE(shape);
+        EXPECT_TRUE(PicturePainter::knows(shape));
+        Drawn drawn(rowOf(std::string("x/pose.png\t440\t300\t") + shape + "\t#5c636e\t#c77700\t-\n"));
+        // The highest row of the box: a grey pixel (the arrow and the logo are orange).
+        int top = -1, arrow = 0;
+        for (int y = 0; y < 300 && top < 0; ++y) {
+            for (int x = 0; x < 440; ++x) {
+                const auto p = drawn.at(x, y);
+                if (p.a < 250) continue;
+                if (p.r > p.b + 60) {
+                    ++arrow;
+                } else if (std::abs(p.r - p.b) < 40) {
+                    top = y;
+                    break;
+                }
+            }
+        }
+        ASSERT_GT(top, 0) << "no box";
+        EXPECT_GT(arrow, 100) << "no arrow above the box";
+        if (standing) {
+            lowestStanding = std::max(lowestStanding, top);
+        } else {
+            highestFlat = std::min(highestFlat, top);
+        }
+    }
+    EXPECT_LT(lowestStanding + 20, highestFlat);
+}
+
 TEST(PicturePainterTest, AnUnknownShapeIsDrawnAsAPlainBox) {
     EXPECT_FALSE(PicturePainter::knows("hexagon"));
     Drawn drawn(rowOf("x/shape.png\t20\t10\thexagon\t#ff0000\t-\t-\n"));

@@ -1,11 +1,16 @@
 #include "support/ScreenAudit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <typeinfo>
+
+#include "KitPaths.h"
+#include "PictureTable.h"
 
 #include "engine/Director.h"
 #include "engine/GLView.h"
@@ -531,6 +536,72 @@ bool dimmedWithShadeUnder(const TextBox& t, const std::map<const Node*, std::siz
     return dimmed;
 }
 
+namespace {
+
+// The pictures of the skin that carry a word or a number (a letter or a digit in the label
+// of their table row), by their path under resources/: a person reads them as texts.
+const std::map<std::string, std::string>& wordedPictures() {
+    static const std::map<std::string, std::string> worded = [] {
+        std::map<std::string, std::string> out;
+        skin::PictureTable table;
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::path(KIT_SOURCE_DIR) / "resources" / "picture-table";
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            if (entry.path().extension() == ".tsv") table.readFile(entry.path().string());
+        }
+        for (const skin::PictureRow& row : table.rows()) {
+            const bool worded = std::any_of(row.label.begin(), row.label.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) != 0;
+            });
+            if (worded) out[row.path] = row.label;
+        }
+        return out;
+    }();
+    return worded;
+}
+
+// The label of the worded picture a node draws, or null.
+const std::string* wordOfPicture(const Node* node) {
+    const std::string file = pictureOf(node);
+    if (file.empty()) return nullptr;
+    const auto& worded = wordedPictures();
+    // The texture knows its file by the path it was found at: match its tail.
+    for (std::size_t from = 0;;) {
+        const auto found = worded.find(file.substr(from));
+        if (found != worded.end()) return &found->second;
+        const std::size_t slash = file.find('/', from);
+        if (slash == std::string::npos) return nullptr;
+        from = slash + 1;
+    }
+}
+
+// The contrast a person sees between the word of a picture and the picture around it: the
+// middle part of the drawn picture holds the word; most of it is the ground, and the pixel
+// that stands out most from the ground is the word's ink.
+double pictureWordContrast(const engine::render::Image& drawn, const Rect& world) {
+    const Rect area(world.origin + Vec2(world.size.width * 0.15f, world.size.height * 0.15f),
+                    Size(world.size.width * 0.7f, world.size.height * 0.7f));
+    const int x0 = std::max(0, static_cast<int>(std::floor(area.getMinX())));
+    const int x1 = std::min(drawn.width(), static_cast<int>(std::ceil(area.getMaxX())));
+    const int y0 = std::max(0, static_cast<int>(std::floor(drawn.height() - area.getMaxY())));
+    const int y1 = std::min(drawn.height(), static_cast<int>(std::ceil(drawn.height() - area.getMinY())));
+    std::vector<double> lights;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const engine::render::Pixel p = drawn.pixel(x, y);
+            lights.push_back(luminance(p.r / 255.0, p.g / 255.0, p.b / 255.0));
+        }
+    }
+    if (lights.empty()) return 0.0;
+    std::nth_element(lights.begin(), lights.begin() + lights.size() / 2, lights.end());
+    const double ground = lights[lights.size() / 2];
+    double best = 1.0;
+    for (double light : lights) best = std::max(best, contrast(light, ground));
+    return best;
+}
+
+}  // namespace
+
 std::vector<std::string> auditContrast(Node* root) {
     std::vector<std::string> findings;
     engine::Director* director = engine::Director::getInstance();
@@ -540,7 +611,13 @@ std::vector<std::string> auditContrast(Node* root) {
     for (TextBox& t : textsOf(root)) {
         if (t.label && !scrolledAway(t.node)) texts.push_back(t);
     }
-    if (texts.empty()) return findings;
+    // Pictures that carry a word or a number are read as texts too.
+    std::vector<std::pair<Node*, const std::string*>> pictures;
+    walk(root, [&pictures](Node* node) {
+        if (const std::string* word = wordOfPicture(node); word && node->getDisplayedOpacity() > 0 && !scrolledAway(node))
+            pictures.emplace_back(node, word);
+    });
+    if (texts.empty() && pictures.empty()) return findings;
     // What lies under the texts: the screen drawn without them.
     std::vector<std::pair<Node*, bool>> hidden;
     for (const TextBox& t : texts) {
@@ -600,6 +677,17 @@ std::vector<std::string> auditContrast(Node* root) {
         line << std::fixed << pathOf(t.node) << ": text \"" << t.text << "\" " << describe(t.world)
              << " has a contrast of " << ratio << ":1 against what is under it (" << int(ground.r) << ","
              << int(ground.g) << "," << int(ground.b) << ")";
+        findings.push_back(line.str());
+    }
+    for (const auto& [node, word] : pictures) {
+        if (shadedAway(node, order, scene)) continue;
+        const Rect world = TouchTarget::worldRect(node);
+        const double ratio = pictureWordContrast(under, world);
+        if (ratio >= kLeastContrast) continue;
+        std::ostringstream line;
+        line.precision(2);
+        line << std::fixed << pathOf(node) << ": picture " << pictureOf(node) << " with \"" << *word << "\" "
+             << describe(world) << " shows it at a contrast of " << ratio << ":1";
         findings.push_back(line.str());
     }
     return findings;

@@ -60,7 +60,9 @@ std::vector<std::string> auditCoveredTexts(engine::Node* root);
 std::vector<std::string> auditPopUp(engine::Node* popup);
 
 // The texts whose colour stands less than 3:1 against what is drawn under them (the running
-// scene drawn without its texts), other than those dimmed under a dialog's shade.
+// scene drawn without its texts), other than those dimmed under a dialog's shade; and the
+// pictures that carry a word or a number (by their picture-table row) whose word stands
+// less than 3:1 against the rest of the picture as it is drawn.
 std::vector<std::string> auditContrast(engine::Node* root);
 
 // The texts drawn above a shade laid over the whole screen that are not the shade's dialog's

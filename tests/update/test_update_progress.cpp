@@ -3,7 +3,9 @@
 // dialogs of the link, the tip lines and the sensor and voice-library runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "UpdateTestKit.h"
@@ -11,6 +13,9 @@
 #include "engine/ClippingNode.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/TouchTarget.h"
+#include "engine/render/Image.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/ControlSlider.h"
 #include "update/ProgressLayer.h"
 
@@ -172,6 +177,45 @@ TEST_F(ProgressTest, TheThumbStaysOnTheScreenAtNoneAndAtAll) {
     // The bar still spans most of the screen.
     const float barWidth = bar->getContentSize().width * bar->getScaleX() * bar->getParent()->getScaleX();
     EXPECT_GT(barWidth, visible.width * 0.85f);
+}
+
+// One thumb, the ball: beside it the bar looks as it does with no thumb at all, empty or
+// filled, and the ball itself is drawn.
+TEST_F(ProgressTest, TheBarShowsOneThumb) {
+    setFirmware({entry("3", "cc.bin", "1.6.0")});
+    show(ProgressLayer::kKindFirmware);
+    engine::ui::ControlSlider* bar = progress_->getSlider();
+    engine::Sprite* ball = bar->getThumbSprite();
+    ASSERT_NE(ball, nullptr);
+    const engine::render::SceneRenderer renderer(1.0f);
+    for (float value : {0.0f, 50.0f, 100.0f}) {
+        SCOPED_TRACE(value);
+        bar->setValue(value);
+        step(1);
+        const engine::Rect thumb = engine::TouchTarget::worldRect(ball);
+        const engine::Rect track = engine::TouchTarget::worldRect(static_cast<engine::Node*>(bar));
+        const engine::render::Image with = renderer.renderRunningScene();
+        ball->setVisible(false);
+        const engine::render::Image without = renderer.renderRunningScene();
+        ball->setVisible(true);
+        auto differs = [&](int x, int y) {
+            const engine::render::Pixel a = with.pixel(x, y);
+            const engine::render::Pixel b = without.pixel(x, y);
+            return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6;
+        };
+        int beside = 0;
+        int drawn = 0;
+        const int top = std::max(0, static_cast<int>(with.height() - thumb.getMaxY()));
+        const int bottom = std::min(with.height(), static_cast<int>(with.height() - thumb.getMinY()));
+        for (int y = top; y < bottom; ++y) {
+            for (int x = std::max(0, static_cast<int>(track.getMinX()) - 40); x < std::min(with.width(), static_cast<int>(track.getMaxX()) + 40); ++x) {
+                const bool onBall = x >= thumb.getMinX() && x < thumb.getMaxX();
+                if (differs(x, y)) ++(onBall ? drawn : beside);
+            }
+        }
+        EXPECT_EQ(beside, 0) << "something besides the ball is drawn on the bar";
+        EXPECT_GT(drawn, 0) << "the ball is not drawn";
+    }
 }
 
 // At rest the window shows one tip line whole, with the tails of "g" and "p", in both languages.

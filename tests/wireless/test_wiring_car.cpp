@@ -214,6 +214,43 @@ TEST_F(CarWiring, TheHubsGroupPanelShowsItsRowsWhole) {
     EXPECT_TRUE(all.empty()) << all;
 }
 
+// The preference panel, opened from the hub's row, lies wholly inside the hub's box: its
+// picture, title, switch and hint.
+TEST_F(CarWiring, TheHubsPreferencePanelStaysInsideTheBox) {
+    savedCar();
+    engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE", 2);  // the guide was seen before
+    ASSERT_NE(openWired(), nullptr);
+    ASSERT_NE(connect(), nullptr);
+    run(1.0);
+    ASSERT_TRUE(press(connect()->getRootNode(), "Button_connect"));
+    ASSERT_TRUE(runUntil([this]() { return layer_->getStartOverlay()->isVisible(); }, 12));
+    ASSERT_TRUE(press(layer_->getStartOverlay(), "Button_start"));
+    frame();
+    ASSERT_TRUE(tap(layer_->getButton(Control::kSettings)));
+    run(1.0);
+    auto* hub = dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(Control::kSettingsTag));
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(tap(rowText(hub, WirelessCarSetLayer::kPreference)));
+    run(0.5);
+    auto* preference = dynamic_cast<WirelessPerfenceSetLayer*>(hub->getShownPanel());
+    ASSERT_NE(preference, nullptr);
+    engine::Node* box = testsupport::findNode(hub, "panelBox");
+    ASSERT_NE(box, nullptr);
+    const engine::Rect inside = engine::TouchTarget::worldRect(box);
+    std::string all;
+    for (engine::Node* part : preference->getChildren()) {
+        if (!part->isVisible()) continue;
+        const engine::Rect r = engine::TouchTarget::worldRect(part);
+        if (r.size.width <= 0.0f || r.size.height <= 0.0f) continue;
+        if (r.getMinX() < inside.getMinX() || r.getMaxX() > inside.getMaxX() || r.getMinY() < inside.getMinY() ||
+            r.getMaxY() > inside.getMaxY())
+            all += screenaudit::pathOf(part) + " (" + part->getDescription() + "): " + std::to_string(r.getMinY()) +
+                   ".." + std::to_string(r.getMaxY()) + " past the box's " + std::to_string(inside.getMinY()) + ".." +
+                   std::to_string(inside.getMaxY()) + "\n";
+    }
+    EXPECT_TRUE(all.empty()) << all;
+}
+
 TEST_F(CarWiring, TheAutomaticConnectionsAddButtonOpensTheAddModulePopup) {
     savedCar();
     ASSERT_NE(openWired(), nullptr);

@@ -458,6 +458,141 @@ void paintCharMap(Canvas& c) {
     cairo_new_path(cr);
 }
 
+// The main controller in one of the balance calibration's resting poses: a box seen from the
+// front, a little from above and from the right, on the table line, the face that is up lit
+// and pointed at by an arrow. Its faces are told apart by their marks: the logo (a ring), the
+// label on the back (a sticker with lines) and the motor ports (a row of sockets).
+enum class Face { Plain, Logo, Label, Ports };
+
+struct Pose {
+    double width, height, depth;  // of the box as seen: across, up, and into the picture
+    Face front, top;
+};
+
+struct Point {
+    double x, y;
+};
+
+// The face's mark, drawn in the face's own square (0..1 across, 0..1 up) laid onto the
+// parallelogram at `origin` spanned by `across` and `up`.
+void paintMark(cairo_t* cr, Face face, Point origin, Point across, Point up, const Colour& mark, const Colour& dark,
+               const Colour& paper) {
+    if (face == Face::Plain) return;
+    cairo_save(cr);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, across.x, across.y, up.x, up.y, origin.x, origin.y);
+    cairo_transform(cr, &m);
+    // Sizes in the face's square are stretched with it; a ring stays round enough seen at a slant.
+    const double aspect = std::hypot(up.x, up.y) / std::max(1e-6, std::hypot(across.x, across.y));
+    switch (face) {
+        case Face::Logo: {
+            const double r = 0.3;
+            cairo_save(cr);
+            cairo_translate(cr, 0.5, 0.5);
+            cairo_scale(cr, std::min(1.0, aspect), std::min(1.0, 1.0 / aspect));
+            cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+            cairo_restore(cr);
+            setColour(cr, mark);
+            cairo_fill(cr);
+            cairo_save(cr);
+            cairo_translate(cr, 0.5, 0.5);
+            cairo_scale(cr, std::min(1.0, aspect), std::min(1.0, 1.0 / aspect));
+            cairo_arc(cr, 0, 0, r * 0.45, 0, 2 * M_PI);
+            cairo_restore(cr);
+            setColour(cr, dark);
+            cairo_fill(cr);
+            break;
+        }
+        case Face::Label:
+            cairo_rectangle(cr, 0.22, 0.2, 0.56, 0.6);
+            setColour(cr, paper);
+            cairo_fill(cr);
+            for (int i = 0; i < 3; ++i) {
+                cairo_rectangle(cr, 0.3, 0.3 + 0.14 * i, i == 2 ? 0.24 : 0.4, 0.06);
+                setColour(cr, dark);
+                cairo_fill(cr);
+            }
+            break;
+        case Face::Ports:
+            for (int i = 0; i < 4; ++i) {
+                cairo_rectangle(cr, 0.14 + 0.2 * i, 0.22, 0.12, 0.56);
+                setColour(cr, dark);
+                cairo_fill(cr);
+            }
+            break;
+        case Face::Plain:
+            break;
+    }
+    cairo_restore(cr);
+}
+
+void paintController(Canvas& c, const Pose& pose) {
+    cairo_t* cr = c.cr;
+    const Colour body = c.fill(Colour{0.36, 0.39, 0.44, 1});
+    const Colour mark = c.stroke(Colour{0.96, 0.62, 0.12, 1});
+    const Colour edge = shade(body, -0.55);
+    const Colour dark = Colour{0.12, 0.13, 0.15, 1};
+    const Colour paper = Colour{0.91, 0.92, 0.93, 1};
+    // Depth runs up and to the right.
+    const double dx = 0.55, dy = 0.38;
+    // The box, its depth and the arrow above it fit the picture with a margin.
+    const double spanX = pose.width + pose.depth * dx;
+    const double spanY = pose.height + pose.depth * dy + 0.45;
+    const double s = std::min(c.w * 0.8 / spanX, c.h * 0.86 / spanY);
+    const double floorY = c.h * 0.93;
+    const double x0 = (c.w - spanX * s) / 2;
+    const double fw = pose.width * s, fh = pose.height * s, ddx = pose.depth * dx * s, ddy = pose.depth * dy * s;
+    // The table.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, std::max(2.0, c.h / 60));
+    cairo_move_to(cr, c.w * 0.06, floorY);
+    cairo_line_to(cr, c.w * 0.94, floorY);
+    setColour(cr, shade(body, 0.25));
+    cairo_stroke(cr);
+    const Point a{x0, floorY}, b{x0 + fw, floorY}, at{x0, floorY - fh};
+    const Point back{ddx, -ddy};
+    auto face = [&](Point p, Point u, Point v, const Colour& fill) {
+        cairo_move_to(cr, p.x, p.y);
+        cairo_line_to(cr, p.x + u.x, p.y + u.y);
+        cairo_line_to(cr, p.x + u.x + v.x, p.y + u.y + v.y);
+        cairo_line_to(cr, p.x + v.x, p.y + v.y);
+        cairo_close_path(cr);
+        setColour(cr, fill);
+        cairo_fill_preserve(cr);
+        setColour(cr, edge);
+        cairo_set_line_width(cr, std::max(1.5, c.h / 120));
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    };
+    // Front, right side and the lit top.
+    face(a, {fw, 0}, {0, -fh}, shade(body, -0.1));
+    face(b, back, {0, -fh}, shade(body, -0.35));
+    face(at, {fw, 0}, back, shade(body, 0.45));
+    paintMark(cr, pose.front, a, {fw, 0}, {0, -fh}, mark, dark, paper);
+    paintMark(cr, pose.top, at, {fw, 0}, back, mark, dark, paper);
+    // The arrow over the middle of the top face.
+    const Point top{at.x + fw / 2 + ddx / 2, at.y - ddy / 2};
+    const double gap = c.h * 0.05, length = std::max(c.h * 0.18, 0.3 * s);
+    const double head = length * 0.35;
+    cairo_set_line_width(cr, std::max(3.0, c.h / 40));
+    setColour(cr, mark);
+    cairo_move_to(cr, top.x, top.y - ddy / 2 - gap);
+    cairo_line_to(cr, top.x, top.y - ddy / 2 - gap - length);
+    cairo_stroke(cr);
+    cairo_move_to(cr, top.x - head * 0.7, top.y - ddy / 2 - gap - length + head);
+    cairo_line_to(cr, top.x, top.y - ddy / 2 - gap - length);
+    cairo_line_to(cr, top.x + head * 0.7, top.y - ddy / 2 - gap - length + head);
+    cairo_stroke(cr);
+}
+
+// The four resting poses of the calibration, in step order (a shape each, below).
+const Pose kControllerPoses[] = {
+    {1.0, 0.25, 0.7, Face::Ports, Face::Logo},   // flat, the logo up
+    {1.0, 0.7, 0.35, Face::Logo, Face::Plain},   // turned forward onto its ports edge: the logo faces you
+    {1.0, 0.25, 0.7, Face::Plain, Face::Label},  // flat, the labelled back up
+    {1.0, 0.7, 0.35, Face::Label, Face::Ports},  // on its back edge, the motor ports up
+};
+
 using Painter = std::function<void(Canvas&)>;
 
 const std::map<std::string, Painter>& painters() {
@@ -480,6 +615,10 @@ const std::map<std::string, Painter>& painters() {
         {"arrow_down", [](Canvas& c) { paintArrowVertical(c, true); }},
         {"tick", paintTick},
         {"cross", paintCross},
+        {"controller_logo_up", [](Canvas& c) { paintController(c, kControllerPoses[0]); }},
+        {"controller_turned_forward", [](Canvas& c) { paintController(c, kControllerPoses[1]); }},
+        {"controller_label_up", [](Canvas& c) { paintController(c, kControllerPoses[2]); }},
+        {"controller_ports_up", [](Canvas& c) { paintController(c, kControllerPoses[3]); }},
         {"icon", paintIcon},
         {"row", paintRow},
         {"field", paintField},
