@@ -359,6 +359,58 @@ TEST_F(SetupScreen, EveryConfirmedRemovalIsSavedAndStaysOutAfterAMount) {
     }
 }
 
+// Leaving with a removal not yet saved asks about the sensors, not about a program; its
+// "Don't save" leaves.
+TEST_F(SetupScreen, LeavingWithAnUnsavedRemovalAsksAboutTheSensors) {
+    struct Case {
+        const char* texts;
+        const char* question;
+        const char* program;  // the card editor's question
+    };
+    const Case cases[] = {
+        {"skin001/en/data.xml", "Save the sensors you removed on the controller?", "Save the changes to this program?"},
+        {"skin001/ch/data.xml", "是否在主控上保存删除的传感器？", "是否保存对程序的修改？"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts);
+        sim_.reset();
+        SensorTool::destroyInstance();
+        ConfigDataManager::getInstance()->cleanRemAndDelVector();
+        CultrureService::getInstance()->init(c.texts);
+        GameSceneManager::getInstance()->setCurChildModeName("other");
+        connect(desktopKit());
+        registerPhoneSensors();
+        NewSensorConfigScene* screen = openSetup();
+        ASSERT_TRUE(tap(menuButton(screen, "sensorMountBt")));
+        run(2.0);
+        closeDialogs(screen);
+        SensorNode* flame = nullptr;
+        for (SensorNode* r : rows(screen, NewSensorConfigScene::kRealTab))
+            if (r->getSensor().typeText == "0x55") flame = r;
+        ASSERT_NE(flame, nullptr);
+        ASSERT_TRUE(tap(flame->getLayoutRoot()->getChildByName("sensorDelete")));
+        step(1);
+        ASSERT_EQ(dialogs(director()->getRunningScene()).size(), 1u);
+        ASSERT_TRUE(confirm(dialogs(director()->getRunningScene())[0]));
+        run(0.7);
+
+        ASSERT_TRUE(tap(screen->getRootNode()->getChildByName("Button_back")));
+        step(2);
+        std::vector<PopMenu*> asked = dialogs(screen);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0]->getName(), "popscene");
+        std::vector<std::string> texts;
+        textsOf(asked[0], &texts);
+        std::string shown;
+        for (const std::string& t : texts) shown += "[" + t + "]";
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.question), texts.end()) << shown;
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), c.program), texts.end()) << shown;
+        ASSERT_TRUE(cancel(asked[0]));
+        step(3);
+        EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateStartProgrammingScene);
+    }
+}
+
 TEST_F(SetupScreen, WithoutALinkEveryExchangeOffersTheConnectionPanel) {
     NewSensorConfigScene* screen = openSetup();
     for (const char* button : {"sensorMountBt", "sensorRegisterBt", "sensorSaveBt"}) {
