@@ -58,6 +58,13 @@ void recursiveSave(ElementUnit* card, rapidjson::Value& array, Allocator& alloca
         if (child(current->getChildrenCentr(), Slot::Centre, 0)) {
             object.AddMember("CentrArray", rapidjson::Value(rapidjson::kArrayType), allocator);
         }
+        if (!current->getIsGroup() && !current->getKeptGroups().empty()) {
+            // Parsed into the document's own allocator, so the value moves in whole.
+            rapidjson::Document kept(&allocator);
+            if (jsonread::readJson(kept, current->getKeptGroups(), kMaxDepth) && kept.IsArray()) {
+                object.AddMember("GroupArray", kept.Move(), allocator);
+            }
+        }
         if (current->getIsGroup()) {
             rapidjson::Value groups(rapidjson::kArrayType);
             const std::vector<ElementImage*>& images = current->getElementImages();
@@ -112,6 +119,13 @@ struct Link {
     Slot slot;
     std::size_t group;
 };
+
+std::string compact(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
 
 const rapidjson::Value* arrayMember(const rapidjson::Value& object, const char* name) {
     const auto found = object.FindMember(name);
@@ -191,8 +205,15 @@ void loadItems(LoadItem root, CardFactory create, LoadReport* report) {
             descend(arrayMember(object, "BottomArray"), Slot::Bottom, 0);
             descend(arrayMember(object, "CentrArray"), Slot::Centre, 0);
             if (const rapidjson::Value* groups = arrayMember(object, "GroupArray")) {
-                for (rapidjson::SizeType j = 0; j < groups->Size(); ++j) {
-                    if ((*groups)[j].IsArray()) descend(&(*groups)[j], Slot::Group, j);
+                if (!item.card->getIsGroup() && cardFamilyRow(item.card->getIndex()) == nullptr) {
+                    // A card this app cannot build has no mouths to show what they hold:
+                    // it keeps them as they were, and saving writes them back.
+                    item.card->setKeptGroups(compact(*groups));
+                    report->dropped.push_back("the mouths of a card of a kind this app does not know, kept unopened");
+                } else {
+                    for (rapidjson::SizeType j = 0; j < groups->Size(); ++j) {
+                        if ((*groups)[j].IsArray()) descend(&(*groups)[j], Slot::Group, j);
+                    }
                 }
             }
         }

@@ -53,7 +53,11 @@ bool readFile(rapidjson::Document& document) {
 void writeFresh(const std::string& value, const std::string& name) {
     rapidjson::Document document(rapidjson::kObjectType);
     rapidjson::Document::AllocatorType& allocator = document.GetAllocator();
-    document.AddMember(rapidjson::Value(name.c_str(), allocator), rapidjson::Value(value.c_str(), allocator), allocator);
+    // A variable named like the list has its name in the list only: its value member would
+    // be the list's key a second time.
+    if (name != kArrayName)
+        document.AddMember(rapidjson::Value(name.c_str(), allocator), rapidjson::Value(value.c_str(), allocator),
+                           allocator);
     rapidjson::Value list(rapidjson::kArrayType);
     rapidjson::Value entry(rapidjson::kObjectType);
     entry.AddMember("name", rapidjson::Value(name.c_str(), allocator), allocator);
@@ -140,12 +144,15 @@ void addCusVariData(const std::string& value, const std::string& name) {
     rapidjson::Value entry(rapidjson::kObjectType);
     entry.AddMember("name", rapidjson::Value(name.c_str(), allocator), allocator);
     list->value.PushBack(entry, allocator);
-    const auto member = document.FindMember(name.c_str());
-    if (member != document.MemberEnd()) {
-        member->value.SetString(value.c_str(), allocator);
-    } else {
-        document.AddMember(rapidjson::Value(name.c_str(), allocator), rapidjson::Value(value.c_str(), allocator),
-                           allocator);
+    // A variable named like the list has no value member: it would overwrite the list.
+    if (name != kArrayName) {
+        const auto member = document.FindMember(name.c_str());
+        if (member != document.MemberEnd()) {
+            member->value.SetString(value.c_str(), allocator);
+        } else {
+            document.AddMember(rapidjson::Value(name.c_str(), allocator), rapidjson::Value(value.c_str(), allocator),
+                               allocator);
+        }
     }
     CardTexts::current().varNames.push_back(name);
     const std::string text = serialise(document);
@@ -241,9 +248,10 @@ void updateVarJsonByID(int archiveId) {
     for (const rapidjson::Value& entry : list->value.GetArray()) {
         if (!entry.IsObject()) continue;
         const auto name = entry.FindMember("name");
-        if (name != entry.MemberEnd() && name->value.IsString() && name->value.GetStringLength() > 0) {
-            saveCusVariData("0", name->value.GetString());
-        }
+        if (name == entry.MemberEnd() || !name->value.IsString()) continue;
+        const std::string text(name->value.GetString(), name->value.GetStringLength());
+        // A NUL would cut the name short in the file (or leave it empty): no one types one.
+        if (!text.empty() && text.find('\0') == std::string::npos) saveCusVariData("0", text);
     }
 }
 

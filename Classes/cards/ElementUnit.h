@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cards/BaseProgrammingActor.h"
@@ -107,6 +108,10 @@ public:
 
     // The card's pictures in layout order; the card holds a reference on each.
     const std::vector<ElementImage*>& getElementImages() const { return m_elementImages; }
+    // The mouths a document gave a card this app cannot build ("GroupArray", compact JSON),
+    // written back as they were; empty for none.
+    const std::string& getKeptGroups() const { return m_keptGroups; }
+    void setKeptGroups(std::string groups) { m_keptGroups = std::move(groups); }
     // Gives each picture of the card a copy of the listener, so a touch anywhere on the card's
     // face reaches it.
     void listenOnImages(engine::EventListenerTouchOneByOne* listener);
@@ -189,6 +194,7 @@ protected:
     bool m_isGroup = false;
     bool m_isLoadCentr = false;
     std::vector<ElementImage*> m_elementImages;
+    std::string m_keptGroups;
     std::unique_ptr<BaseProgrammingActor> m_actor;
 
 private:

@@ -282,7 +282,15 @@ public:
     void addSensor(const std::vector<Sensor>& list);
     // Marks for deletion every entry named like entry `index`.
     void deleteSensor(size_t index);
+    // Marks the sensor (register id, type code) for deletion once: the stored entry when the
+    // stored list holds it, else the registry's record (a sensor mounted but not registered,
+    // or of a kind the stored list leaves out). Nothing for a sensor neither list holds.
+    void markSensorForRemoval(const std::string& registerId, const std::string& typeText);
     std::vector<Sensor> getRemainSensorVector();
+    // What the controller is to keep when the deletions are saved: the remaining stored
+    // sensors, then the registry's sensors that are neither stored nor marked. Refreshes the
+    // remaining list as getRemainSensorVector does.
+    std::vector<Sensor> getKeptSensorVector();
     std::vector<Sensor> getDeletedSensorVector() const { return deletedSensors; }
     void cleanRemAndDelVector();
     // Keeps the remaining sensors and saves; the argument is not used.

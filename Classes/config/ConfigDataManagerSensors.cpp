@@ -137,6 +137,35 @@ void ConfigDataManager::deleteSensor(size_t index) {
     }
 }
 
+void ConfigDataManager::markSensorForRemoval(const std::string& registerId, const std::string& typeText) {
+    const auto same = [&](const Sensor& entry) { return entry.registerId == registerId && entry.typeText == typeText; };
+    if (std::any_of(deletedSensors.begin(), deletedSensors.end(), same)) return;
+    const auto stored = std::find_if(configSensors.begin(), configSensors.end(), same);
+    if (stored != configSensors.end()) {
+        deleteSensor(static_cast<size_t>(stored - configSensors.begin()));
+        return;
+    }
+    // The registry's record carries the report that the removal table sends.
+    const std::vector<Sensor>& listed = getSensorVector();
+    const auto live = std::find_if(listed.begin(), listed.end(), same);
+    if (live != listed.end()) deletedSensors.push_back(*live);
+}
+
+std::vector<Sensor> ConfigDataManager::getKeptSensorVector() {
+    std::vector<Sensor> kept = getRemainSensorVector();
+    for (const Sensor& entry : getSensorVector()) {
+        const auto same = [&entry](const Sensor& other) {
+            return other.registerId == entry.registerId && other.typeText == entry.typeText;
+        };
+        // A keep table leaves out what it does not list, so the sensors the stored list
+        // cannot hold go with it unless they were removed.
+        if (std::none_of(configSensors.begin(), configSensors.end(), same) &&
+            std::none_of(deletedSensors.begin(), deletedSensors.end(), same))
+            kept.push_back(entry);
+    }
+    return kept;
+}
+
 std::vector<Sensor> ConfigDataManager::getRemainSensorVector() {
     remainSensors.clear();
     for (const Sensor& entry : configSensors) {

@@ -169,7 +169,7 @@ engine::ui::ListView* NewSensorConfigScene::listOf(int tabTag) const {
 
 void NewSensorConfigScene::showSaveQuestion(std::function<void()> cancel) {
     PopMenu* dialog = sensordialogs::show(
-        this, kQuestionZOrder, 2, "prompt", "textSaveTip", "save", "NotSave", [this]() { saveCall(nullptr); },
+        this, kQuestionZOrder, 2, "prompt", "textSensorSaveTip", "save", "NotSave", [this]() { saveCall(nullptr); },
         std::move(cancel));
     if (dialog) dialog->setName("popscene");
 }

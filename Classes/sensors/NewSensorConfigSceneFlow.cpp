@@ -89,7 +89,7 @@ void NewSensorConfigScene::stateSwitchUpdate(float) {
             link->virtualSensorRegister("register");
             break;
         case kOperationSave:
-            link->saveRegistInformationRemain(ConfigDataManager::getInstance()->getRemainSensorVector(), "");
+            link->saveRegistInformationRemain(ConfigDataManager::getInstance()->getKeptSensorVector(), "");
             break;
         case kOperationMount:
             link->virtualSensorAddtional("add");

@@ -455,18 +455,9 @@ void SensorNode::sensorDeleteCall(engine::Ref*) {
 }
 
 void SensorNode::markForRemoval(const std::string& registerId, const std::string& typeText) {
-    // The stored sensor goes on the deleted list, so that Save tells the controller and
-    // the next mount does not bring it back.
-    ConfigDataManager* config = ConfigDataManager::getInstance();
-    const std::vector<Sensor>& stored = config->getConfigSensors();
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (stored[i].registerId != registerId || stored[i].typeText != typeText) continue;
-        const std::vector<Sensor> deleted = config->getDeletedSensorVector();
-        const bool marked = std::any_of(deleted.begin(), deleted.end(),
-                                        [&](const Sensor& gone) { return gone.name == stored[i].name; });
-        if (!marked) config->deleteSensor(i);
-        return;
-    }
+    // On the deleted list, so that Save tells the controller and the next mount does not
+    // bring it back.
+    ConfigDataManager::getInstance()->markSensorForRemoval(registerId, typeText);
 }
 
 void SensorNode::deletedCallback(int) {

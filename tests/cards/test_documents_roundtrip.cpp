@@ -243,6 +243,25 @@ TEST_F(DocumentTest, OpenedAndSavedAgainEveryCardStays) {
          "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":6,\"GroupArray\":[[{"
          "\"Index\":0,\"BottomArray\":[{\"Index\":12,\"Text\":\"3\"}]}],{},{}]}]}]}",
          1},
+        // Four cards each: the mouths of a card this app cannot build are kept as they were.
+        {"a kind past the last card, with mouths",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":999,\"BottomArray\":[{"
+         "\"Index\":12,\"Text\":\"4\"}],\"GroupArray\":[[{\"Index\":12,\"Text\":\"3\"}],{}]}]}]}",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":999,\"BottomArray\":[{"
+         "\"Index\":12,\"Text\":\"4\"}],\"GroupArray\":[[{\"Index\":12,\"Text\":\"3\"}],{}]}]}]}",
+         1},
+        {"an index that is a text, with a mouth",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":\"7\",\"GroupArray\":[[{"
+         "\"Index\":12,\"Text\":\"3\",\"BottomArray\":[{\"Index\":21,\"FileNode_1\":\"0\"}]}]]}]}]}",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":0,\"GroupArray\":[[{"
+         "\"Index\":12,\"Text\":\"3\",\"BottomArray\":[{\"Index\":21,\"FileNode_1\":\"0\"}]}]]}]}]}",
+         2},
+        {"no index, inside a loop's mouth, with a mouth of its own",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":6,\"GroupArray\":[[{"
+         "\"GroupArray\":[{},[{\"Index\":12,\"Text\":\"3\"}]]}],{},{}]}]}]}",
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":6,\"GroupArray\":[[{"
+         "\"Index\":0,\"GroupArray\":[{},[{\"Index\":12,\"Text\":\"3\"}]]}],{},{}]}]}]}",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include "cards/editor/ProgrammingGameScene.h"
 #include "PaletteDragKit.h"
 #include "screens/GuideBuildLayer.h"
+#include "engine/Clock.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/MenuItemToggle.h"
@@ -598,6 +599,56 @@ TEST_F(CardEditorScene, ASaveThatStoresNothingSaysSo) {
     step(2);
     EXPECT_EQ(shownDialog(), "The program could not be saved; the saved copy is unchanged");
     EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateProgrammingGameScene);
+}
+
+// The same program saved again under the same name, in the same second, from a new visit
+// to the editor: a row of its own with its own id, and the visit's later saves go to that
+// row, never to the first.
+TEST_F(CardEditorScene, TheSameProgramSavedTwiceUnderOneNameGetsARowOfItsOwn) {
+    // Both saves in one second of the store's clock (the fixture puts its own back).
+    engine::Clock::setMillisSource([] { return std::int64_t{1700000000500}; });
+    std::vector<std::string> ids;
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        ProgrammingGameScene* scene = open();
+        ASSERT_NE(scene, nullptr);
+        waitProgram("1");
+        tapMenuEntry(scene, 1);
+        engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(tap(save->getChildByName("Button_1")));
+        step(2);  // the store's answers arrive
+        const std::vector<ArchiveDataBase> saved = rows();
+        ASSERT_EQ(saved.size(), static_cast<std::size_t>(visit + 1));
+        std::string added;
+        for (const ArchiveDataBase& row : saved) {
+            EXPECT_EQ(row.ArchiveName, "My program");
+            if (std::find(ids.begin(), ids.end(), row.UniqueID) == ids.end()) added = row.UniqueID;
+        }
+        ASSERT_FALSE(added.empty());
+        ids.push_back(added);
+        if (visit == 0) {
+            ElementOperation::getInstance()->removeAllElementUnits();
+            ElementOperation::getInstance()->resetData();
+            continue;
+        }
+        ASSERT_EQ(saved[0].CreateTime, saved[1].CreateTime);
+        // Changed and saved again: the second row takes it.
+        start()->getChildrenBottom()->setFieldText("5");
+        tapMenuEntry(scene, 1);
+        EXPECT_EQ(shownDialog(), "Saved");
+        ASSERT_TRUE(tap(dialogButton("OK")));
+        step();
+    }
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_NE(ids[0], ids[1]);
+    const std::vector<ArchiveDataBase> after = rows();
+    ASSERT_EQ(after.size(), 2u);
+    for (const ArchiveDataBase& row : after) {
+        const char* wait = row.UniqueID == ids[0] ? "1" : "5";
+        EXPECT_NE(row.ArchiveJSON.find(std::string("\"Index\":12,\"Text\":\"") + wait + "\""), std::string::npos)
+            << row.UniqueID << " " << row.ArchiveJSON;
+    }
 }
 
 }  // namespace

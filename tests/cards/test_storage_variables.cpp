@@ -88,6 +88,31 @@ TEST_F(CustomVariableTest, RemovalEdges) {
     EXPECT_EQ(file(), "{\"cd\":\"0\",\"CustomVaribaleArray\":[{\"name\":\"cd\"}]}");
 }
 
+// A variable named like the file's list of names ("CustomVaribaleArray"), first or later:
+// the list keeps every name, that one included.
+TEST_F(CustomVariableTest, AVariableNamedLikeTheListKeepsTheList) {
+    struct Case {
+        std::vector<std::string> added;
+        const char* file;
+    };
+    const Case cases[] = {
+        {{"ab", "CustomVaribaleArray", "cd"},
+         "{\"ab\":\"0\",\"CustomVaribaleArray\":[{\"name\":\"ab\"},{\"name\":\"CustomVaribaleArray\"},{\"name\":"
+         "\"cd\"}],\"cd\":\"0\"}"},
+        {{"CustomVaribaleArray", "ab"},
+         "{\"CustomVaribaleArray\":[{\"name\":\"CustomVaribaleArray\"},{\"name\":\"ab\"}],\"ab\":\"0\"}"},
+    };
+    for (const Case& c : cases) {
+        pd()->deleteVarJsonFile();
+        for (const std::string& name : c.added) pd()->saveCusVariData("0", name);
+        EXPECT_EQ(file(), c.file);
+        std::vector<std::string> read;
+        EXPECT_EQ(cardvariables::readNames(cardvariables::filePath(), "CustomVaribaleArray", read),
+                  cardvariables::NameFile::Read);
+        EXPECT_EQ(read, c.added);
+    }
+}
+
 TEST_F(CustomVariableTest, ABrokenFileIsKeptAsideAndNeverOverwritten) {
     ASSERT_TRUE(dir().write(cardvariables::kFileName, "{broken"));
     pd()->deleteVarByName("ab");
@@ -115,8 +140,9 @@ TEST_F(CustomVariableTest, ResettingAndRestoringFromASavedProgram) {
     ArchiveDataBase row;
     row.ArchiveID = 7;
     row.ArchiveJSON =
-        "{\"array\":[],\"CustomVarDataArray\":[{\"name\":\"ab\"},{\"name\":\"\"},{\"x\":1},{\"name\":\"cd\"}]"
-        "}";
+        "{\"array\":[],\"CustomVarDataArray\":[{\"name\":\"ab\"},{\"name\":\"\"},{\"x\":1},{\"name\":\"cd\"},"
+        // Names no one can type: a NUL alone, or inside a name.
+        "{\"name\":\"\\u0000\"},{\"name\":\"e\\u0000f\"}]}";
     DataBaseManage::getInstance()->getArchiveData().push_back(row);
     pd()->updateVarJsonByID(8);
     EXPECT_FALSE(fileExists());

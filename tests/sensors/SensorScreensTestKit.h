@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/base/CultrureService.h"
@@ -37,6 +38,19 @@ inline sim::SensorReport wired(std::uint8_t reg, std::uint8_t type, std::uint8_t
     return report;
 }
 
+// The controller of the desktop kit: its seven built-in sensors, wired colour (register b),
+// infrared (c) and flame (1a) sensors and a laser sensor on the line (12).
+inline sim::ControllerConfig desktopKit() {
+    sim::ControllerConfig config;
+    sim::addBuiltInSensors(config);
+    for (const auto& [reg, type] : {std::pair<std::uint8_t, std::uint8_t>{0x0B, 0x52}, {0x0C, 0x50}, {0x1A, 0x55}})
+        config.sensors.push_back(wired(reg, type));
+    sim::SensorReport line = wired(0x12, 0x51);
+    line.kind = 0x03;
+    config.sensors.push_back(line);
+    return config;
+}
+
 // Every text shown under a node, depth first.
 inline void textsOf(engine::Node* node, std::vector<std::string>* out) {
     if (!node) return;
@@ -64,8 +78,16 @@ protected:
         sim::ControllerConfig config;
         config.sensors = sensors;
         config.reportInterval = reportInterval;
+        connect(config);
+    }
+    void connect(const sim::ControllerConfig& config) {
         sim_ = std::make_unique<simlink::SimulatedLink>(config);
         ASSERT_TRUE(sim_->connect());
+    }
+    // As the connection screens do once hands are shaken: the phone's sensors registered.
+    void registerPhoneSensors() {
+        BlueService::getInstance()->VirtualCallfun();
+        run(1.0);
     }
     void run(double seconds) {
         if (sim_) {

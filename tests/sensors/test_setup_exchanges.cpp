@@ -269,6 +269,148 @@ TEST_F(SetupScreen, SensorsRemovedOnTheirRowsAndSavedAreGoneForGoodEvenAfterAMou
     EXPECT_EQ(rows(screen, NewSensorConfigScene::kRealTab)[0]->getSensor().registerId, "1");
 }
 
+// Sensors the stored list does not hold, on the desktop kit: one mounted but never
+// registered, and the flame sensor, whose kind the stored list leaves out. Each removal
+// the user confirms is saved, the controller forgets it, and a mount does not bring it
+// back; the sensors nobody removed stay, on the controller and on the screen.
+TEST_F(SetupScreen, EveryConfirmedRemovalIsSavedAndStaysOutAfterAMount) {
+    struct Case {
+        const char* what;
+        bool registerFirst;
+        std::vector<std::string> removed;
+        std::vector<std::string> stay;  // the real tab's rows after the mount, in order
+    };
+    const Case cases[] = {
+        {"mounted, never registered", false, {"b", "1a"}, {"c"}},
+        {"registered, then one more plugged and mounted", true, {"d", "1a"}, {"b", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim_.reset();
+        SensorTool::destroyInstance();
+        ConfigDataManager::getInstance()->deleteAllSensor();
+        connect(desktopKit());
+        registerPhoneSensors();
+        NewSensorConfigScene* screen = openSetup();
+        ASSERT_NE(screen, nullptr);
+        if (c.registerFirst) {
+            ASSERT_TRUE(tap(menuButton(screen, "sensorRegisterBt")));
+            run(2.0);
+            ASSERT_TRUE(showsDialog(screen, "Re-registration successfully"));
+            closeDialogs(screen);
+            onController([](sim::SimulatedController& controller) { controller.plugSensor(wired(0x0D, 0x50)); });
+        }
+        ASSERT_TRUE(tap(menuButton(screen, "sensorMountBt")));
+        run(2.0);
+        ASSERT_TRUE(showsDialog(screen, "New sensor found"));
+        closeDialogs(screen);
+        const std::vector<Sensor> storedBefore = wiredOf(ConfigDataManager::getInstance()->getConfigSensors());
+
+        engine::Scene* scene = director()->getRunningScene();
+        for (const std::string& id : c.removed) {
+            SensorNode* row = nullptr;
+            for (SensorNode* r : rows(screen, NewSensorConfigScene::kRealTab))
+                if (r->getSensor().registerId == id) row = r;
+            ASSERT_NE(row, nullptr) << id;
+            ASSERT_TRUE(tap(row->getLayoutRoot()->getChildByName("sensorDelete"))) << id;
+            step(1);
+            std::vector<PopMenu*> asked = dialogs(scene);
+            ASSERT_EQ(asked.size(), 1u) << id;
+            ASSERT_TRUE(confirm(asked[0])) << id;
+            run(0.7);
+        }
+
+        ASSERT_TRUE(tap(menuButton(screen, "sensorSaveBt")));
+        run(3.0);
+        EXPECT_FALSE(showsDialog(screen, "NoNeedToSave"));
+        EXPECT_TRUE(showsDialog(screen, "Save success"));
+        closeDialogs(screen);
+
+        ASSERT_TRUE(tap(menuButton(screen, "sensorMountBt")));
+        run(2.0);
+        EXPECT_FALSE(showsDialog(screen, "New sensor found"));
+        EXPECT_TRUE(showsDialog(screen, "No sensor found"));
+        closeDialogs(screen);
+        std::vector<std::string> shown;
+        for (SensorNode* row : rows(screen, NewSensorConfigScene::kRealTab)) shown.push_back(row->getSensor().registerId);
+        EXPECT_EQ(shown, c.stay);
+
+        // The controller keeps exactly the plugged sensors nobody removed, the line's too.
+        std::vector<std::uint8_t> kept = sim_->controller([](sim::SimulatedController& controller) {
+            std::vector<std::uint8_t> regs;
+            for (const sim::SensorReport& s : controller.sensors()) regs.push_back(s.reg);
+            return regs;
+        });
+        std::vector<std::uint8_t> expected;
+        for (const std::string& id : c.stay) expected.push_back(static_cast<std::uint8_t>(std::stoi(id, nullptr, 16)));
+        expected.push_back(0x12);
+        std::sort(kept.begin(), kept.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(kept, expected);
+
+        // What was registered stays stored; nothing of what the user removed is.
+        std::vector<std::string> stored;
+        for (const Sensor& s : wiredOf(ConfigDataManager::getInstance()->getConfigSensors())) stored.push_back(s.registerId);
+        std::vector<std::string> storedExpected;
+        for (const Sensor& s : storedBefore) storedExpected.push_back(s.registerId);
+        EXPECT_EQ(stored, storedExpected);
+        const std::vector<std::string> registered = {"b", "c"};
+        EXPECT_EQ(stored, c.registerFirst ? registered : std::vector<std::string>());
+    }
+}
+
+// Leaving with a removal not yet saved asks about the sensors, not about a program; its
+// "Don't save" leaves.
+TEST_F(SetupScreen, LeavingWithAnUnsavedRemovalAsksAboutTheSensors) {
+    struct Case {
+        const char* texts;
+        const char* question;
+        const char* program;  // the card editor's question
+    };
+    const Case cases[] = {
+        {"skin001/en/data.xml", "Save the sensors you removed on the controller?", "Save the changes to this program?"},
+        {"skin001/ch/data.xml", "是否在主控上保存删除的传感器？", "是否保存对程序的修改？"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts);
+        sim_.reset();
+        SensorTool::destroyInstance();
+        ConfigDataManager::getInstance()->cleanRemAndDelVector();
+        CultrureService::getInstance()->init(c.texts);
+        GameSceneManager::getInstance()->setCurChildModeName("other");
+        connect(desktopKit());
+        registerPhoneSensors();
+        NewSensorConfigScene* screen = openSetup();
+        ASSERT_TRUE(tap(menuButton(screen, "sensorMountBt")));
+        run(2.0);
+        closeDialogs(screen);
+        SensorNode* flame = nullptr;
+        for (SensorNode* r : rows(screen, NewSensorConfigScene::kRealTab))
+            if (r->getSensor().typeText == "0x55") flame = r;
+        ASSERT_NE(flame, nullptr);
+        ASSERT_TRUE(tap(flame->getLayoutRoot()->getChildByName("sensorDelete")));
+        step(1);
+        ASSERT_EQ(dialogs(director()->getRunningScene()).size(), 1u);
+        ASSERT_TRUE(confirm(dialogs(director()->getRunningScene())[0]));
+        run(0.7);
+
+        ASSERT_TRUE(tap(screen->getRootNode()->getChildByName("Button_back")));
+        step(2);
+        std::vector<PopMenu*> asked = dialogs(screen);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0]->getName(), "popscene");
+        std::vector<std::string> texts;
+        textsOf(asked[0], &texts);
+        std::string shown;
+        for (const std::string& t : texts) shown += "[" + t + "]";
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.question), texts.end()) << shown;
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), c.program), texts.end()) << shown;
+        ASSERT_TRUE(cancel(asked[0]));
+        step(3);
+        EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateStartProgrammingScene);
+    }
+}
+
 TEST_F(SetupScreen, WithoutALinkEveryExchangeOffersTheConnectionPanel) {
     NewSensorConfigScene* screen = openSetup();
     for (const char* button : {"sensorMountBt", "sensorRegisterBt", "sensorSaveBt"}) {

@@ -6,6 +6,10 @@
 
 #include "app/LayerMask.h"
 #include "app/titlebar/QVBaseLayer.h"
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "engine/Label.h"
+#include "engine/TouchTarget.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "screens/MainScene.h"
@@ -202,5 +206,113 @@ TEST_F(SetupGuide, TheModePageKeepsTheChosenColourMode) {
     step(1);
     EXPECT_EQ(screen->getGuideColorMode(), 0);
 }
+
+}  // namespace
+
+namespace {
+
+using namespace sensortest;
+
+struct TourLook {
+    const char* name;
+    const char* texts;
+    float frameWidth;
+    float frameHeight;
+    bool notch;
+};
+
+void PrintTo(const TourLook& look, std::ostream* out) { *out << look.name; }
+
+// The tour's pages as drawn: the design screen and the notched wide phone of the screen audit,
+// in both languages.
+class TourPlaces : public SetupGuide, public ::testing::WithParamInterface<TourLook> {
+protected:
+    // Every button and text a person can see on the running scene, but those under `skip`.
+    static std::vector<engine::Node*> shownControls(engine::Node* skip) {
+        std::vector<engine::Node*> out;
+        std::vector<engine::Node*> pending{engine::Director::getInstance()->getRunningScene()};
+        while (!pending.empty()) {
+            engine::Node* node = pending.back();
+            pending.pop_back();
+            if (node == skip || !node->isVisible()) continue;
+            const bool control = dynamic_cast<engine::ui::Button*>(node) || dynamic_cast<engine::ui::Text*>(node) ||
+                                 dynamic_cast<engine::Label*>(node);
+            if (control && screenaudit::shownOnScreen(node)) {
+                const engine::Rect drawn = engine::TouchTarget::worldRect(node);
+                if (drawn.size.width > 0.0f && drawn.size.height > 0.0f) out.push_back(node);
+            }
+            for (engine::Node* child : node->getChildren()) pending.push_back(child);
+        }
+        return out;
+    }
+    static std::string boxOf(const engine::Rect& r) {
+        return std::to_string(int(r.getMinX())) + ".." + std::to_string(int(r.getMaxX())) + " x " +
+               std::to_string(int(r.getMinY())) + ".." + std::to_string(int(r.getMaxY()));
+    }
+    // The words of a page cover no button or text but one another's own line.
+    static void expectClear(const char* page, const std::vector<engine::Node*>& tips) {
+        for (engine::Node* tip : tips) {
+            ASSERT_NE(tip, nullptr) << page;
+            ASSERT_TRUE(screenaudit::shownOnScreen(tip)) << page;
+            const engine::Rect box = engine::TouchTarget::worldRect(tip);
+            for (engine::Node* other : shownControls(tip)) {
+                const engine::Rect drawn = engine::TouchTarget::worldRect(other);
+                EXPECT_FALSE(box.intersectsRect(drawn))
+                    << page << ": \"" << dynamic_cast<engine::ui::Text*>(tip)->getString() << "\" at " << boxOf(box)
+                    << " over " << screenaudit::pathOf(other) << " at " << boxOf(drawn);
+            }
+        }
+    }
+};
+
+TEST_P(TourPlaces, EachTipCoversNoControlAndTheRingCirclesTheGreySensor) {
+    const TourLook& look = GetParam();
+    CultrureService::getInstance()->init(look.texts);
+    engine::GLView* view = director()->getOpenGLView();
+    view->setFrameSize(look.frameWidth, look.frameHeight);
+    view->setDesignResolutionSize(960.0f, 540.0f, engine::ResolutionPolicy::FIXED_HEIGHT);
+    // The desktop kit, hands shaken and its phone sensors registered; nothing mounted yet.
+    connect(desktopKit());
+    sim_->standIns().haveNotch().setHasNotch(look.notch);
+    registerPhoneSensors();
+    NewSensorConfigScene* screen = openSetup();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(tap(screen->getRootNode()->getChildByName("helpButton")));
+    step(2);
+    engine::Node* root = overlay(screen);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(tap(root->getChildByName("Node_1")->getChildByName("Button_1")));  // read the instructions
+    advance(1.0f);
+
+    engine::Node* first = root->getChildByName("Node_2");
+    ASSERT_TRUE(first->isVisible());
+    expectClear("step 1", {first->getChildByName("Text_1_0")});
+    // The ring stands on the grey sensor the tip speaks of.
+    engine::Node* ring = first->getChildByName("Image_4");
+    engine::Node* grey = first->getChildByName("greySensor");
+    ASSERT_NE(ring, nullptr);
+    ASSERT_NE(grey, nullptr);
+    ASSERT_TRUE(screenaudit::shownOnScreen(grey));
+    const engine::Rect ringBox = engine::TouchTarget::worldRect(ring);
+    const engine::Rect greyBox = engine::TouchTarget::worldRect(grey);
+    EXPECT_TRUE(greyBox.containsPoint(engine::Vec2(ringBox.getMidX(), ringBox.getMidY())))
+        << "ring at " << boxOf(ringBox) << ", grey sensor at " << boxOf(greyBox);
+    EXPECT_TRUE(ringBox.intersectsRect(greyBox));
+
+    ASSERT_TRUE(tap(first->getChildByName("Button_3")));
+    advance(1.0f);
+    engine::Node* second = root->getChildByName("Node_3");
+    ASSERT_TRUE(second->isVisible());
+    engine::Node* words = second->getChildByName("Node_1");
+    expectClear("step 2", {words->getChildByName("Text_1"), words->getChildByName("Text_2"),
+                           second->getChildByName("Text_3")});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, TourPlaces,
+                         ::testing::Values(TourLook{"EnglishDesign", "skin001/en/data.xml", 1920, 1080, false},
+                                           TourLook{"ChineseDesign", "skin001/ch/data.xml", 1920, 1080, false},
+                                           TourLook{"EnglishNotchedPhone", "skin001/en/data.xml", 2160, 1080, true},
+                                           TourLook{"ChineseNotchedPhone", "skin001/ch/data.xml", 2160, 1080, true}),
+                         [](const ::testing::TestParamInfo<TourLook>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,8 @@
 // steps, read from the link's result flags.
 #include "SensorScreensTestKit.h"
 
+#include <algorithm>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "sensors/SensorConfigScene.h"
@@ -88,6 +90,64 @@ TEST_F(OlderScreen, DeletingTwoAndSavingSendsTheRemainingThenTheRemoved) {
     step(2);
     EXPECT_FALSE(screen->getDeletionsPending());
     EXPECT_TRUE(screen->getRemovalList().empty());
+}
+
+// On the simulated controller, by the screen's buttons: two rows removed, the sensors
+// registered again (so the working list holds both once more), then Save. The list the
+// controller is told to keep holds neither, and afterwards it has neither.
+TEST_F(OlderScreen, TwoRemovedAndSavedBothStayOut) {
+    connect({wired(1, 0x50), wired(2, 0x50), wired(3, 0x50)});
+    BlueService::getInstance()->virtualSensorRegister("register");
+    run(1.0);
+    auto* screen = layerOf<SensorConfigScene>(open(StateSensorConfigScene));
+    ASSERT_NE(screen, nullptr);
+    run(0.5);
+    ASSERT_GE(screen->getWorkingList().size(), 3u);
+    ASSERT_EQ(screen->getWorkingList()[0].registerId, "1");
+    ASSERT_EQ(screen->getWorkingList()[1].registerId, "2");
+    for (const char* id : {"1", "2"}) {
+        // The first row each time: unlocked by its lock, then removed.
+        ASSERT_TRUE(tap(part(row(screen, 0), "lock"))) << id;
+        step(1);
+        // The row's delete button stands outside the list's 240 points (the line picture's
+        // width), where no finger reaches it: its handler, as its press would call it.
+        screen->deleteClick(part(row(screen, 0), "delete"), SensorConfigScene::TouchType::ENDED);
+        step(1);
+        ASSERT_EQ(screen->getRemovalList().back().registerId, id);
+    }
+    ASSERT_TRUE(tap(screen->getActionButton(1)));  // Register
+    run(2.0);
+    int again = 0;
+    for (const Sensor& sensor : screen->getWorkingList()) again += sensor.registerId == "1" || sensor.registerId == "2";
+    ASSERT_EQ(again, 2);
+    closeDialogs(director()->getRunningScene());
+
+    const std::size_t before = sim_->controller([](sim::SimulatedController& c) { return c.received().size(); });
+    ASSERT_TRUE(tap(screen->getActionButton(2)));  // save
+    run(3.0);
+    EXPECT_FALSE(screen->getDeletionsPending());
+    // The keep table's entries are the sensors' own reports (05 00 00), the removal's 05 03 00.
+    const auto tables = sim_->controller([before](sim::SimulatedController& c) {
+        std::pair<std::vector<int>, std::vector<int>> regs;
+        for (std::size_t i = before; i < c.received().size(); ++i) {
+            const auto& f = c.received()[i].frame;
+            if (f[1] != 0x05 || f[3] != 0x00) continue;
+            if (f[2] == 0x00) regs.first.push_back(f[4]);
+            if (f[2] == 0x03) regs.second.push_back(f[4]);
+        }
+        return regs;
+    });
+    const std::vector<int>& keep = tables.first;
+    EXPECT_EQ(std::count(keep.begin(), keep.end(), 1), 0);
+    EXPECT_EQ(std::count(keep.begin(), keep.end(), 2), 0);
+    EXPECT_EQ(std::count(keep.begin(), keep.end(), 3), 1);
+    EXPECT_EQ(tables.second, (std::vector<int>{1, 2}));
+    const auto left = sim_->controller([](sim::SimulatedController& c) {
+        std::vector<int> regs;
+        for (const sim::SensorReport& s : c.sensors()) regs.push_back(s.reg);
+        return regs;
+    });
+    EXPECT_EQ(left, std::vector<int>{3});
 }
 
 TEST_F(OlderScreen, SavingWithNothingDeletedSendsNothing) {
