@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/AdaptUIManager.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
@@ -182,33 +183,50 @@ bool PopMenu::init(std::string title, std::string content, std::string confirmTe
     const float s = AdaptUIManager::getInstance()->setScaleScreenMin(background, true).y;
     background->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
     background->setPosition(centre.x, centre.y + (H + buttonHeight) * 0.5f * s);
+
+    // A dialog without buttons only goes when its caller takes it away.
+    if (kind == 1 || kind == 2) {
+        backkey::closeWith(this, [this] { onKeyReleased(engine::EventKeyboard::KeyCode::KEY_BACK, nullptr); });
+    } else {
+        backkey::keep(this);
+    }
     return true;
 }
 
-void PopMenu::onEnter() { engine::Layer::onEnter(); }
+void PopMenu::onEnter() {
+    engine::Layer::onEnter();
+    // Opened over a spinner, the dialog is drawn above it: its words are read and its
+    // buttons pressed while the wait goes on under it.
+    engine::Node* parent = getParent();
+    if (!parent) return;
+    int z = getLocalZOrder();
+    for (engine::Node* sibling : parent->getChildren()) {
+        auto* mask = dynamic_cast<LayerMask*>(sibling);
+        if (mask && mask->getSpinner() && mask->isShading() && mask->getLocalZOrder() >= z)
+            z = mask->getLocalZOrder() + 1;
+    }
+    if (z != getLocalZOrder()) setLocalZOrder(z);
+}
 
 bool PopMenu::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 
 void PopMenu::onKeyPressed(engine::EventKeyboard::KeyCode, engine::Event*) {}
 
-void PopMenu::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {
-    if (m_kind == 2 && !m_closing) {
-        m_closing = true;
-        removeFromParentAndCleanup(true);
-    }
+void PopMenu::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event*) {
+    if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
+    if (m_kind == 2) onCancel();
+    if (m_kind == 1) onConfirm();
 }
 
 void PopMenu::onConfirm() { close(m_confirmAction); }
 
-void PopMenu::onCancel() {
-    if (m_closing) return;
-    ConfigDataManager::getInstance()->setIsCanelExit(false);
-    close(m_cancelAction);
-}
+void PopMenu::onCancel() { close(m_cancelAction); }
 
 void PopMenu::close(engine::ActionInstant*& action) {
     if (m_closing) return;
     m_closing = true;
+    // Whichever button closes a two-button dialog, the next back key press is the user's.
+    if (m_kind == 2) ConfigDataManager::getInstance()->setIsCanelExit(false);
     if (!action) {
         removeFromParentAndCleanup(true);
         return;

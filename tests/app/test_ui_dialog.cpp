@@ -13,6 +13,8 @@
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
 #include "engine/ActionInstant.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
 #include "engine/FileUtils.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
@@ -262,8 +264,8 @@ TEST_F(DialogTest, ConfirmActionRunsWhileTheDialogIsShownThenTheDialogGoes) {
     EXPECT_EQ(order, std::vector<std::string>{"action on screen"});
     EXPECT_FALSE(dialogShown());
     EXPECT_EQ(cancel.runs(), 0);
-    // The confirm button leaves the flag set.
-    EXPECT_TRUE(config()->getIsCanelExit());
+    // The confirm button clears the flag too: the next back key press is the user's.
+    EXPECT_FALSE(config()->getIsCanelExit());
     step(2);
     EXPECT_FALSE(confirm.alive());
     EXPECT_FALSE(cancel.alive());
@@ -323,7 +325,6 @@ TEST_F(DialogTest, OnlyTheFirstPressCountsUntilTheDialogIsGone) {
     ASSERT_TRUE(tap(yes));
     ASSERT_TRUE(tap(yes));
     ASSERT_TRUE(tap(no));
-    EXPECT_TRUE(config()->getIsCanelExit());  // the late cancel press did nothing
     step();
     EXPECT_EQ(confirm.runs(), 1);
     EXPECT_EQ(cancel.runs(), 0);
@@ -351,25 +352,53 @@ TEST_F(DialogTest, FlagFollowsTheDialogsTheUserSees) {
     EXPECT_FALSE(config()->getIsCanelExit());
 }
 
-TEST_F(DialogTest, KeyReleaseClosesOnlyTheTwoButtonDialogWithoutActions) {
-    TrackedAction confirm(nullptr);
-    TrackedAction cancel(nullptr);
-    PopMenu* twoButtons = show(2, confirm.action, cancel.action);
-    PopMenu* oneButton = show(1);
-    oneButton->onKeyPressed(engine::EventKeyboard::KeyCode::KEY_BACK, nullptr);
-    oneButton->onKeyReleased(engine::EventKeyboard::KeyCode::KEY_BACK, nullptr);
-    EXPECT_EQ(oneButton->getParent(), scene());
-    twoButtons->onKeyReleased(engine::EventKeyboard::KeyCode::KEY_BACK, nullptr);
-    step(2);
-    EXPECT_EQ(confirm.runs(), 0);
-    EXPECT_EQ(cancel.runs(), 0);
-    EXPECT_FALSE(confirm.alive());
-    ASSERT_EQ(scene()->getChildrenCount(), 1u);
-    EXPECT_EQ(scene()->getChildren()[0], oneButton);
-    // The dialog listens to no keys itself: the back key reaches the screens.
+// The back key goes to the topmost dialog before the screen under it: a two-button dialog
+// closes as its cancel button does, a one-button dialog as its button does, and one without
+// buttons stays; the screen's own listener gets the key only when no dialog is open.
+TEST_F(DialogTest, TheBackKeyClosesTheTopmostDialogAsItsCancelOrOnlyButton) {
+    int screenKeys = 0;
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [&screenKeys](engine::EventKeyboard::KeyCode, engine::Event*) { ++screenKeys; };
+    engine::Node* screen = engine::Node::create();
+    scene()->addChild(screen);
+    screen->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, screen);
+    struct Case {
+        int kind;
+        int confirmRuns;
+        int cancelRuns;
+        bool stays;
+    };
+    for (const Case& c : {Case{2, 0, 1, false}, Case{1, 1, 0, false}, Case{0, 0, 0, true}}) {
+        SCOPED_TRACE(c.kind);
+        TrackedAction confirm(nullptr);
+        TrackedAction cancel(nullptr);
+        PopMenu* dialog = show(c.kind, confirm.action, cancel.action);
+        testsupport::sendBackKey();
+        step(2);
+        EXPECT_EQ(confirm.runs(), c.confirmRuns);
+        EXPECT_EQ(cancel.runs(), c.cancelRuns);
+        EXPECT_EQ(dialogShown(), c.stays);
+        EXPECT_FALSE(config()->getIsCanelExit());
+        EXPECT_EQ(screenKeys, 0);
+        if (c.stays) dialog->removeFromParent();
+    }
+    // Two dialogs: the one drawn on top goes first, whatever order they were opened in.
+    PopMenu* top = show(2);
+    top->setLocalZOrder(300);
+    PopMenu* under = show(1);
     testsupport::sendBackKey();
-    EXPECT_EQ(oneButton->getParent(), scene());
-    EXPECT_TRUE(oneButton->onTouchBegan(nullptr, nullptr));
+    EXPECT_EQ(top->getParent(), nullptr);
+    EXPECT_EQ(under->getParent(), scene());
+    // A hidden dialog is not in the way.
+    under->setVisible(false);
+    testsupport::sendBackKey();
+    EXPECT_EQ(under->getParent(), scene());
+    EXPECT_EQ(screenKeys, 1);
+    under->setVisible(true);
+    testsupport::sendBackKey();
+    EXPECT_FALSE(dialogShown());
+    testsupport::sendBackKey();
+    EXPECT_EQ(screenKeys, 2);
 }
 
 TEST_F(DialogTest, TheMaskBlocksTheScreenBelow) {
