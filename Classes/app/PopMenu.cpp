@@ -27,6 +27,10 @@ constexpr std::uint8_t kTextAlpha = 204;
 constexpr std::uint8_t kButtonTitleOpacity = 178;
 constexpr float kOneLineHeight = 29.0f;
 constexpr int kFrontZ = 10;
+// Height of the one button's lower edge above the frame's, as a share of the frame's height:
+// clear of the rounded corners; on the shipped frame its top stays under the lowest edge the
+// message view reaches (0.255 H).
+constexpr float kOneButtonLift = 0.08f;
 
 std::string skin(const char* picture) { return ConfigDataManager::getInstance()->fullPathForSkin(picture); }
 
@@ -154,12 +158,13 @@ bool PopMenu::init(std::string title, std::string content, std::string confirmTe
     } else if (kind == 1) {
         engine::ui::Button* button =
             makeButton("button_pop_big.png", "button_pop_bigselect.png", confirmText);
-        button->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
-        button->setPosition(W * 0.5f, 0.0f);
+        // The one button stands inside the frame, under the message: hung below the frame's
+        // lower edge it was drawn across the border, apart from the dialog it closes.
+        button->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+        button->setPosition(W * 0.5f, H * kOneButtonLift);
         button->setTag(kFirstButtonTag);
         button->addClickEventListener([this](engine::Ref*) { onConfirm(); });
         background->addChild(button);
-        buttonHeight = button->getContentSize().height;
     } else if (kind == 2) {
         engine::ui::Button* cancel =
             makeButton("ui_popup_cancel.png", "ui_popup_cancelselect.png", cancelText);

@@ -18,6 +18,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
+#include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -148,12 +149,13 @@ TEST_F(DialogTest, ChildrenCarryTheirTagsAndZOrders) {
 }
 
 TEST_F(DialogTest, BackgroundAndButtonsAreCentredOnTheVisibleArea) {
-    // The placeholder background is 520 x 320 points, the buttons 50 high.
+    // The placeholder background is 520 x 320 points, the buttons 50 high. The two buttons
+    // hang under the frame; the one button stands inside it.
     struct Case {
         int kind;
         float buttonHeight;
     };
-    for (const Case& c : {Case{0, 0.0f}, Case{1, 50.0f}, Case{2, 50.0f}}) {
+    for (const Case& c : {Case{0, 0.0f}, Case{1, 0.0f}, Case{2, 50.0f}}) {
         PopMenu* dialog = show(c.kind);
         engine::Scale9Sprite* bg = background(dialog);
         const float W = bg->getContentSize().width;
@@ -167,8 +169,8 @@ TEST_F(DialogTest, BackgroundAndButtonsAreCentredOnTheVisibleArea) {
         EXPECT_EQ(dialog->m_titleText->getPosition(), Vec2(W / 2, 0.8f * H));
         if (c.kind == 1) {
             Button* only = button(dialog, 1003);
-            EXPECT_EQ(only->getAnchorPoint(), Vec2(0.5f, 1.0f));
-            EXPECT_EQ(only->getPosition(), Vec2(W / 2, 0.0f));
+            EXPECT_EQ(only->getAnchorPoint(), Vec2(0.5f, 0.0f));
+            EXPECT_EQ(only->getPosition(), Vec2(W / 2, 0.08f * H));
         }
         if (c.kind == 2) {
             EXPECT_EQ(button(dialog, 1003)->getAnchorPoint(), Vec2(1.0f, 1.0f));
@@ -187,7 +189,24 @@ TEST_F(DialogTest, OnNarrowScreensTheDialogShrinksByTheScreenFactor) {
     EXPECT_FLOAT_EQ(bg->getScaleX(), 0.75f);
     EXPECT_FLOAT_EQ(bg->getScaleY(), 0.75f);
     EXPECT_FLOAT_EQ(bg->getPositionX(), 360.0f);
-    EXPECT_FLOAT_EQ(bg->getPositionY(), 270.0f + (320.0f + 50.0f) * 0.5f * 0.75f);
+    EXPECT_FLOAT_EQ(bg->getPositionY(), 270.0f + 320.0f * 0.5f * 0.75f);
+}
+
+// The one-button dialog, as drawn: its button lies inside the frame and clear of the message,
+// for a one-line message and for one that scrolls.
+TEST_F(DialogTest, TheOneButtonLiesInsideTheFrameClearOfTheMessage) {
+    for (const std::string& content : {std::string("Saved"), std::string(400, 'w') + " " + std::string(400, 'w')}) {
+        PopMenu* dialog = show(1, nullptr, nullptr, content);
+        step();
+        const engine::Rect frame = engine::TouchTarget::worldRect(background(dialog));
+        const engine::Rect only = engine::TouchTarget::worldRect(button(dialog, 1003));
+        EXPECT_TRUE(frame.containsPoint(only.origin) && frame.containsPoint(Vec2(only.getMaxX(), only.getMaxY())))
+            << "button " << only.origin.x << "," << only.origin.y << " " << only.size.width << "x"
+            << only.size.height << " in the frame " << frame.origin.x << "," << frame.origin.y << " "
+            << frame.size.width << "x" << frame.size.height;
+        EXPECT_FALSE(only.intersectsRect(engine::TouchTarget::worldRect(scroll(dialog)))) << content.size();
+        dialog->removeFromParent();
+    }
 }
 
 TEST_F(DialogTest, OneLineMessageIsCentredAndDoesNotScroll) {
