@@ -16,6 +16,7 @@
 #include "app/ColorEdit.h"
 #include "app/PopMenu.h"
 #include "app/AudioCache.h"
+#include "app/InputBoxLayer.h"
 #include "cards/ElementDropList.h"
 #include "cards/ElementMenu.h"
 #include "cards/ElementNormal.h"
@@ -48,7 +49,9 @@
 #include "program/ProgrammingData.h"
 #include "program/editor/ProgrammingArchiveScene.h"
 #include "program/editor/ProgrammingScene.h"
+#include "screens/GamesHelpScene.h"
 #include "screens/GuideBuildLayer.h"
+#include "screens/MainScene.h"
 #include "sensors/NewSensorConfigScene.h"
 #include "screens/GuideBuildLayer.h"
 #include "screens/BalanceCommonScene.h"
@@ -1066,6 +1069,67 @@ TEST_P(EveryScreen, SensorTabsStandBelowTheTitleLine) {
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),
                          [](const ::testing::TestParamInfo<Setting>& info) { return info.param.name; });
+
+// The pop-ups people met where the back key did nothing or left the screen, each opened by its
+// buttons: help's build-manual question, the main menu's leave question, the block editor's
+// name box and its "Saved" prompt. The back key closes each, and the screen stays.
+TEST_F(ScreenAuditTest, ThePromptsPeopleMetCloseOnTheBackKey) {
+    std::map<std::string, std::vector<std::string>> findings;
+    auto check = [&](const std::string& where, engine::Node* popUp) {
+        for (const std::string& line : backKeyFindings(where, popUp)) findings[where].push_back(line);
+    };
+    // Help's rows, from the top: user guide, instructions, build manual.
+    engine::Node* root = enter(StateGamesHelpScene);
+    GamesHelpScene* help = nullptr;
+    for (engine::Node* child : root->getChildren()) {
+        if (auto* found = dynamic_cast<GamesHelpScene*>(child)) help = found;
+    }
+    engine::ui::ListView* rows = help != nullptr ? help->getListView() : nullptr;
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(tap(rows->getItem(2)->getChildByName("bg")));
+    advance(0.5f);
+    check("build manual question", lastPopMenu(root));
+    EXPECT_EQ(manager()->getGameState(), StateGamesHelpScene);
+
+    root = enter(StateMainScene);
+    if (engine::Node* skip = testsupport::findNode(root, "skip")) {
+        ASSERT_TRUE(tap(skip));
+        advance(1.0f);
+    }
+    testsupport::sendBackKey();
+    advance(0.5f);
+    check("leave question", testsupport::findNode(root, MainScene::kLeaveName));
+    EXPECT_EQ(manager()->getGameState(), StateMainScene);
+
+    root = enter(StateProgrammingScene);
+    auto nameBox = [&root]() -> engine::Node* {
+        engine::Node* box = nullptr;
+        std::function<void(engine::Node*)> visit = [&](engine::Node* node) {
+            if (dynamic_cast<InputBoxLayer*>(node)) box = node;
+            for (engine::Node* child : node->getChildren()) visit(child);
+        };
+        visit(root);
+        return box;
+    };
+    auto saveAs = [this, &root]() {
+        EXPECT_TRUE(tap(testsupport::findNode(root, "btn_more")));
+        advance(1.0f);
+        EXPECT_TRUE(tap(testsupport::findNode(root, "btn_4")));
+        advance(0.5f);
+    };
+    saveAs();
+    check("name box", nameBox());
+    saveAs();
+    ASSERT_NE(nameBox(), nullptr);
+    ASSERT_TRUE(tap(testsupport::findNode(nameBox(), "btn_OK")));
+    advance(0.5f);
+    engine::Node* saved = lastPopMenu(root);
+    ASSERT_NE(saved, nullptr);
+    check("saved prompt", saved);
+    EXPECT_EQ(manager()->getGameState(), StateProgrammingScene);
+    enter(StateMainScene);
+    EXPECT_TRUE(findings.empty()) << report(findings);
+}
 
 // Each button of each screen, pressed on a freshly entered screen: something must
 // change that the user sees (another screen, a panel, a text, a switch) or something
