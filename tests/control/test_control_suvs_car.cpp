@@ -275,6 +275,25 @@ TEST_F(SuvsCarTest, ACalibrationIsStoredOnlyWhenConfirmed) {
     EXPECT_FLOAT_EQ(SuvsCarLayer::storedOffset(), -30.0f);
 }
 
+// The back key over the calibration answers as its Cancel: the popup goes, the car screen
+// stays and nothing is stored.
+TEST_F(SuvsCarTest, TheBackKeyCancelsTheCalibration) {
+    SuvsCarLayer* car = openCar();
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(tap(car->getCalibrationButton()));
+    engine::Node* popup = car->getChildByTag(SuvsCarLayer::kCalibrationTag);
+    ASSERT_NE(popup, nullptr);
+    auto* slider = childOfKind<engine::ui::ControlSlider>(popup);
+    ASSERT_NE(slider, nullptr);
+    slider->setValue(40.0f);
+    testsupport::sendBackKey();
+    step(2);
+    testsupport::settleScenes();
+    ASSERT_EQ(manager()->getGameState(), StateSuvsCarLayer);
+    EXPECT_EQ(car->getChildByTag(SuvsCarLayer::kCalibrationTag), nullptr);
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(SuvsCarLayer::kSliderBoolKey, false));
+}
+
 TEST_F(SuvsCarTest, TheGuideShowsOnceOnItsFourButtons) {
     engine::UserDefault::getInstance()->setBoolForKey(SuvsCarLayer::kGuideSeenKey, false);
     SuvsCarLayer* car = layerOf<SuvsCarLayer>(open(StateSuvsCarLayer));

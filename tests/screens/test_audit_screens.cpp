@@ -1072,7 +1072,7 @@ INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::Values
 
 // The pop-ups people met where the back key did nothing or left the screen, each opened by its
 // buttons: help's build-manual question, the main menu's leave question, the block editor's
-// name box and its "Saved" prompt. The back key closes each, and the screen stays.
+// menu, its name box and its "Saved" prompt. The back key closes each, and the screen stays.
 TEST_F(ScreenAuditTest, ThePromptsPeopleMetCloseOnTheBackKey) {
     std::map<std::string, std::vector<std::string>> findings;
     auto check = [&](const std::string& where, engine::Node* popUp) {
@@ -1117,6 +1117,9 @@ TEST_F(ScreenAuditTest, ThePromptsPeopleMetCloseOnTheBackKey) {
         EXPECT_TRUE(tap(testsupport::findNode(root, "btn_4")));
         advance(0.5f);
     };
+    ASSERT_TRUE(tap(testsupport::findNode(root, "btn_more")));
+    advance(1.0f);
+    check("block editor menu", testsupport::findNode(root, ProgrammingScene::kMoreMaskName));
     saveAs();
     check("name box", nameBox());
     saveAs();
