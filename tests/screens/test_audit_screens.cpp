@@ -46,6 +46,7 @@
 #include "link/BlueService.h"
 #include "link/panels/BluePanelBase.h"
 #include "net/NetTestKit.h"
+#include "net/screens/WebPageLayer.h"
 #include "program/ProgrammingData.h"
 #include "program/editor/ProgrammingArchiveScene.h"
 #include "program/editor/ProgrammingScene.h"
@@ -1007,6 +1008,15 @@ TEST_P(EveryScreen, BookGuideHintIsClearOfTheTitle) {
     std::map<std::string, std::vector<std::string>> findings;
     findings["book guide"] = screenaudit::auditTexts(root);
     for (const std::string& line : screenaudit::auditBrightAboveShades(root)) findings["book guide"].push_back(line);
+    // The privacy page that the server's newer policy lays over the guide is answered first:
+    // the back key goes to the topmost pop-up, and that page keeps it.
+    for (engine::Node* child : guide->getParent()->getChildren()) {
+        auto* page = dynamic_cast<NewUserWebView*>(child);
+        if (page == nullptr || !screenaudit::shownOnScreen(page)) continue;
+        ASSERT_TRUE(tap(page->getAgreeButton()));
+        testsupport::settleReplies();
+        advance(0.5f);
+    }
     for (const std::string& line : backKeyFindings("book guide", guide)) findings["book guide"].push_back(line);
     if (findings["book guide"].empty()) findings.erase("book guide");
     EXPECT_TRUE(findings.empty()) << report(findings) << screenaudit::stateOf(root);
