@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/BackKey.h"
 #include "app/ColorEditDelegate.h"
 #include "app/Keyboard.h"
 #include "engine/Label.h"
@@ -74,6 +75,12 @@ void ColorEdit::showKeyboard(engine::Ref*) {
     host->addChild(keyboard, getMaxZOrder(host) + 2);
     keyboard->initKeyboard();
     keyboard->moveAction(true);
+    // The back key closes the keypad as its return key does; while it turns away it keeps
+    // the key, so a second press closes nothing twice.
+    backkey::closeWith(keyboard, [keyboard] {
+        backkey::keep(keyboard);
+        keyboard->moveAction(false);
+    });
 }
 
 int ColorEdit::getMaxZOrder(engine::Node* node) {

@@ -4,6 +4,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/GlobalFunction.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
@@ -28,6 +29,11 @@ constexpr float kTitleMargin = 20.0f;
 bool InputBoxLayer::init() {
     if (!engine::Layer::init()) return false;
     initUI();
+    // The back key answers as the cancel button does.
+    backkey::closeWith(this, [this] {
+        const ButtonCallback handler = m_cancelCallback;
+        if (handler) handler(findChildByName("btn_cancel"), engine::ui::Widget::TouchEventType::ENDED);
+    });
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/AdaptUIManager.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
@@ -26,6 +27,10 @@ constexpr std::uint8_t kTextAlpha = 204;
 constexpr std::uint8_t kButtonTitleOpacity = 178;
 constexpr float kOneLineHeight = 29.0f;
 constexpr int kFrontZ = 10;
+// Height of the one button's lower edge above the frame's, as a share of the frame's height:
+// clear of the rounded corners; on the shipped frame its top stays under the lowest edge the
+// message view reaches (0.255 H).
+constexpr float kOneButtonLift = 0.08f;
 
 std::string skin(const char* picture) { return ConfigDataManager::getInstance()->fullPathForSkin(picture); }
 
@@ -153,12 +158,13 @@ bool PopMenu::init(std::string title, std::string content, std::string confirmTe
     } else if (kind == 1) {
         engine::ui::Button* button =
             makeButton("button_pop_big.png", "button_pop_bigselect.png", confirmText);
-        button->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
-        button->setPosition(W * 0.5f, 0.0f);
+        // The one button stands inside the frame, under the message: hung below the frame's
+        // lower edge it was drawn across the border, apart from the dialog it closes.
+        button->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+        button->setPosition(W * 0.5f, H * kOneButtonLift);
         button->setTag(kFirstButtonTag);
         button->addClickEventListener([this](engine::Ref*) { onConfirm(); });
         background->addChild(button);
-        buttonHeight = button->getContentSize().height;
     } else if (kind == 2) {
         engine::ui::Button* cancel =
             makeButton("ui_popup_cancel.png", "ui_popup_cancelselect.png", cancelText);
@@ -182,33 +188,50 @@ bool PopMenu::init(std::string title, std::string content, std::string confirmTe
     const float s = AdaptUIManager::getInstance()->setScaleScreenMin(background, true).y;
     background->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
     background->setPosition(centre.x, centre.y + (H + buttonHeight) * 0.5f * s);
+
+    // A dialog without buttons only goes when its caller takes it away.
+    if (kind == 1 || kind == 2) {
+        backkey::closeWith(this, [this] { onKeyReleased(engine::EventKeyboard::KeyCode::KEY_BACK, nullptr); });
+    } else {
+        backkey::keep(this);
+    }
     return true;
 }
 
-void PopMenu::onEnter() { engine::Layer::onEnter(); }
+void PopMenu::onEnter() {
+    engine::Layer::onEnter();
+    // Opened over a spinner, the dialog is drawn above it: its words are read and its
+    // buttons pressed while the wait goes on under it.
+    engine::Node* parent = getParent();
+    if (!parent) return;
+    int z = getLocalZOrder();
+    for (engine::Node* sibling : parent->getChildren()) {
+        auto* mask = dynamic_cast<LayerMask*>(sibling);
+        if (mask && mask->getSpinner() && mask->isShading() && mask->getLocalZOrder() >= z)
+            z = mask->getLocalZOrder() + 1;
+    }
+    if (z != getLocalZOrder()) setLocalZOrder(z);
+}
 
 bool PopMenu::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 
 void PopMenu::onKeyPressed(engine::EventKeyboard::KeyCode, engine::Event*) {}
 
-void PopMenu::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {
-    if (m_kind == 2 && !m_closing) {
-        m_closing = true;
-        removeFromParentAndCleanup(true);
-    }
+void PopMenu::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event*) {
+    if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
+    if (m_kind == 2) onCancel();
+    if (m_kind == 1) onConfirm();
 }
 
 void PopMenu::onConfirm() { close(m_confirmAction); }
 
-void PopMenu::onCancel() {
-    if (m_closing) return;
-    ConfigDataManager::getInstance()->setIsCanelExit(false);
-    close(m_cancelAction);
-}
+void PopMenu::onCancel() { close(m_cancelAction); }
 
 void PopMenu::close(engine::ActionInstant*& action) {
     if (m_closing) return;
     m_closing = true;
+    // Whichever button closes a two-button dialog, the next back key press is the user's.
+    if (m_kind == 2) ConfigDataManager::getInstance()->setIsCanelExit(false);
     if (!action) {
         removeFromParentAndCleanup(true);
         return;

@@ -19,7 +19,7 @@ class Text;
 // The modal message box: a title, a message and no button (kind 0), one button (kind 1) or
 // a cancel and a confirm button (kind 2). It darkens and blocks the screen behind it, runs
 // the action of the pressed button and then removes itself. The caller adds it where and
-// at the z-order it likes.
+// at the z-order it likes; over a spinner it is drawn above the spinner.
 class PopMenu : public engine::Layer {
 public:
     // Tags callers look children up by.
@@ -57,7 +57,8 @@ public:
     void onEnter() override;
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onKeyPressed(engine::EventKeyboard::KeyCode keyCode, engine::Event* event);
-    // A kind-2 dialog leaves without running either action.
+    // The back key: a kind-2 dialog closes as its cancel button does, a kind-1 dialog as its
+    // one button does. The dialog gets the key before the screen under it (see BackKey).
     virtual void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event);
     using engine::Layer::init;
     virtual bool init(std::string title, std::string content, std::string confirmText, std::string cancelText,

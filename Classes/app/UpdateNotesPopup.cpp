@@ -1,11 +1,10 @@
 #include "app/UpdateNotesPopup.h"
 
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerKeyboard.h"
 #include "engine/Label.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
@@ -52,13 +51,9 @@ engine::Node* UpdateNotesPopup::show(const std::string& text) {
         });
     }
     // The back key closes the notes as OK does, and only them.
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [mask](engine::EventKeyboard::KeyCode key, engine::Event* event) {
-        if (key != engine::EventKeyboard::KeyCode::KEY_BACK || !mask->getParent()) return;
-        if (event) event->stopPropagation();
-        mask->removeFromParent();
-    };
-    mask->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, mask);
+    backkey::closeWith(mask, [mask] {
+        if (mask->getParent()) mask->removeFromParent();
+    });
     const engine::Size visible = director->getVisibleSize();
     const engine::Vec2 origin = director->getVisibleOrigin();
     const float raise = left ? left->getContentSize().height / 2.0f : 0.0f;

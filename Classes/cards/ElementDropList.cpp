@@ -1,5 +1,6 @@
 #include "cards/ElementDropList.h"
 
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "cards/BaseProgrammingActor.h"
@@ -365,6 +366,8 @@ void ElementDropList::showDialHelp() {
     help->setPosition(engine::Vec2(-0.25f * visible.width, -0.25f * visible.height));
     help->addChild(LayerMask::create(), -1);
     scene->addChild(help, 10);
+    // It cannot be dismissed before it ends: the back key waits with it.
+    backkey::keep(help);
 
     engine::Label* label = engine::Label::createWithTTF(text("textDialHelp"), "fonts/LanTing_Bold.ttf", 16);
     label->setMaxLineWidth(0.4f * visible.width);

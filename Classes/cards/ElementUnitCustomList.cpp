@@ -3,6 +3,7 @@
 #include "cards/ElementUnit.h"
 
 #include "app/AdaptUIManager.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
@@ -212,6 +213,8 @@ void ElementUnit::openNameDialog(bool colours) {
     if (cancel != nullptr) {
         cancel->addClickEventListener([dialog](engine::Ref*) { dialog->removeFromParent(); });
     }
+    // The back key closes the dialog as Cancel does.
+    backkey::closeWith(dialog, [dialog] { dialog->removeFromParent(); });
 }
 
 void ElementUnit::addCustomVar(std::string name) {

@@ -1,6 +1,7 @@
 #include "control/AllInstructionScene.h"
 
 #include "app/AdaptUIManager.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Action.h"
@@ -85,6 +86,8 @@ bool AllInstructionScene::init() {
     skip->setTouchEnabled(true);
     skip->addClickEventListener([this](engine::Ref*) { endGuide(); });
     addChild(skip);
+    // The back key ends the guide as its skip text does.
+    backkey::closeWith(this, [this] { endGuide(); });
 
     adapt->setScaleScreenMin(hint, true);
     adapt->setScaleScreenMin(skipButton, true);

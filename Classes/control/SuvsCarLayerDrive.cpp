@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
@@ -331,13 +332,14 @@ void SuvsCarLayer::showAddArchiveLayer(bool) {
             keys->setBoolForKey(kSliderBoolKey, true);
         });
     }
-    if (cancel) {
-        cancel->addClickEventListener([this, popup](engine::Ref*) {
-            AudioCache::getInstance()->playEffect(kClick, false, false);
-            m_slider = nullptr;
-            popup->removeFromParent();
-        });
-    }
+    const auto keepOld = [this, popup] {
+        AudioCache::getInstance()->playEffect(kClick, false, false);
+        m_slider = nullptr;
+        popup->removeFromParent();
+    };
+    if (cancel) cancel->addClickEventListener([keepOld](engine::Ref*) { keepOld(); });
+    // The back key answers as Cancel: the stored calibration stays.
+    backkey::closeWith(popup, keepOld);
 }
 
 void SuvsCarLayer::sliderChange(engine::Ref* sender, engine::ui::Control::EventType) {

@@ -5,6 +5,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/ChatBoxLayer.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
@@ -348,6 +349,11 @@ void VoiceControlScene::showHelpMask() {
             mask->setName("colorMask");
             m_maskHolder->addChild(mask);
             mask->setPosition(AdaptUIManager::getInstance()->getToLBInByDis(mask, 0.0f, 0.0f, 0));
+            // While the help is out the back key closes it as its close button does, once.
+            backkey::closeWith(mask, [this, mask] {
+                backkey::keep(mask);
+                hideHelpMask();
+            });
         }
     }
     if (!m_helpPanel) return;

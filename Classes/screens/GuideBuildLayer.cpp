@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
@@ -144,6 +145,11 @@ void GuideBuildLayer::createInterface(const std::vector<guideStruct>& entries) {
     const engine::Size visible = director->getVisibleSize();
     m_content = engine::Node::create();
     addChild(m_content, 10);
+    // The back key closes the open box as its close button does.
+    backkey::closeWith(m_content, [this] {
+        backkey::keep(m_content);
+        buttonCallback(nullptr, m_entries);
+    });
 
     m_listener = engine::EventListenerTouchOneByOne::create();
     m_listener->setSwallowTouches(true);

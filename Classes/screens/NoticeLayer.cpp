@@ -4,6 +4,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionEase.h"
@@ -52,6 +53,8 @@ NoticeLayer::~NoticeLayer() { dropListener(); }
 bool NoticeLayer::init() {
     if (!engine::Layer::init()) return false;
     initUI();
+    // The notices close by a touch beside them only: the back key stops here and does nothing.
+    backkey::keep(this);
     return true;
 }
 

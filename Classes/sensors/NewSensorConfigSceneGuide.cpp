@@ -2,6 +2,7 @@
 // choice that leads into the card editor's sensor guide.
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/LayerMask.h"
@@ -61,6 +62,11 @@ void NewSensorConfigScene::showHelpLayer(bool showHelpPage) {
     LayerMask* mask = LayerMask::create();
     if (!mask) return;
     addChild(mask, kHelpZOrder);
+    // The back key closes the help, or skips the tour it turns into, as their buttons do.
+    backkey::closeWith(mask, [mask] {
+        click();
+        mask->removeFromParent();
+    });
     engine::Node* root =
         engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kHelpLayout));
     if (!root) {
@@ -158,6 +164,11 @@ void NewSensorConfigScene::showGuide2() {
             engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kModeLayout));
         if (!root) return;
         addChild(root, kHelpZOrder);
+        // The back key skips, as the page's skip button does.
+        backkey::closeWith(root, [root] {
+            click();
+            root->removeFromParent();
+        });
         LayerMask* mask = LayerMask::create();
         if (mask) root->addChild(mask, -1);
         setText(root, "Node_4/Text_1", "Select mode tip");

@@ -5,6 +5,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/GlobalFunction.h"
 #include "app/LayerMask.h"
@@ -71,6 +72,11 @@ void ShowDataPhySensorLayer::initTx(Sensor&) {}
 void ShowDataPhySensorLayer::initClick() {
     if (m_close) {
         m_close->addClickEventListener([this](engine::Ref*) {
+            AudioCache::getInstance()->playEffect(kBackSound, false, false);
+            removeFromParent();
+        });
+        // The back key closes the readings as their close button does.
+        backkey::closeWith(this, [this] {
             AudioCache::getInstance()->playEffect(kBackSound, false, false);
             removeFromParent();
         });

@@ -4,6 +4,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/BlueConnectTipLayer.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
@@ -202,6 +203,8 @@ void WirelessCarControlLayer::buildEntry() {
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    // Its back key goes to its pop-ups by its own table (a message box on it keeps the key).
+    backkey::screenRoutesItsPopUps(this);
 }
 
 void WirelessCarControlLayer::onEnterTransitionDidFinish() {

@@ -13,9 +13,12 @@
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
 #include "engine/ActionInstant.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
 #include "engine/FileUtils.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
+#include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -146,12 +149,13 @@ TEST_F(DialogTest, ChildrenCarryTheirTagsAndZOrders) {
 }
 
 TEST_F(DialogTest, BackgroundAndButtonsAreCentredOnTheVisibleArea) {
-    // The placeholder background is 520 x 320 points, the buttons 50 high.
+    // The placeholder background is 520 x 320 points, the buttons 50 high. The two buttons
+    // hang under the frame; the one button stands inside it.
     struct Case {
         int kind;
         float buttonHeight;
     };
-    for (const Case& c : {Case{0, 0.0f}, Case{1, 50.0f}, Case{2, 50.0f}}) {
+    for (const Case& c : {Case{0, 0.0f}, Case{1, 0.0f}, Case{2, 50.0f}}) {
         PopMenu* dialog = show(c.kind);
         engine::Scale9Sprite* bg = background(dialog);
         const float W = bg->getContentSize().width;
@@ -165,8 +169,8 @@ TEST_F(DialogTest, BackgroundAndButtonsAreCentredOnTheVisibleArea) {
         EXPECT_EQ(dialog->m_titleText->getPosition(), Vec2(W / 2, 0.8f * H));
         if (c.kind == 1) {
             Button* only = button(dialog, 1003);
-            EXPECT_EQ(only->getAnchorPoint(), Vec2(0.5f, 1.0f));
-            EXPECT_EQ(only->getPosition(), Vec2(W / 2, 0.0f));
+            EXPECT_EQ(only->getAnchorPoint(), Vec2(0.5f, 0.0f));
+            EXPECT_EQ(only->getPosition(), Vec2(W / 2, 0.08f * H));
         }
         if (c.kind == 2) {
             EXPECT_EQ(button(dialog, 1003)->getAnchorPoint(), Vec2(1.0f, 1.0f));
@@ -185,7 +189,24 @@ TEST_F(DialogTest, OnNarrowScreensTheDialogShrinksByTheScreenFactor) {
     EXPECT_FLOAT_EQ(bg->getScaleX(), 0.75f);
     EXPECT_FLOAT_EQ(bg->getScaleY(), 0.75f);
     EXPECT_FLOAT_EQ(bg->getPositionX(), 360.0f);
-    EXPECT_FLOAT_EQ(bg->getPositionY(), 270.0f + (320.0f + 50.0f) * 0.5f * 0.75f);
+    EXPECT_FLOAT_EQ(bg->getPositionY(), 270.0f + 320.0f * 0.5f * 0.75f);
+}
+
+// The one-button dialog, as drawn: its button lies inside the frame and clear of the message,
+// for a one-line message and for one that scrolls.
+TEST_F(DialogTest, TheOneButtonLiesInsideTheFrameClearOfTheMessage) {
+    for (const std::string& content : {std::string("Saved"), std::string(400, 'w') + " " + std::string(400, 'w')}) {
+        PopMenu* dialog = show(1, nullptr, nullptr, content);
+        step();
+        const engine::Rect frame = engine::TouchTarget::worldRect(background(dialog));
+        const engine::Rect only = engine::TouchTarget::worldRect(button(dialog, 1003));
+        EXPECT_TRUE(frame.containsPoint(only.origin) && frame.containsPoint(Vec2(only.getMaxX(), only.getMaxY())))
+            << "button " << only.origin.x << "," << only.origin.y << " " << only.size.width << "x"
+            << only.size.height << " in the frame " << frame.origin.x << "," << frame.origin.y << " "
+            << frame.size.width << "x" << frame.size.height;
+        EXPECT_FALSE(only.intersectsRect(engine::TouchTarget::worldRect(scroll(dialog)))) << content.size();
+        dialog->removeFromParent();
+    }
 }
 
 TEST_F(DialogTest, OneLineMessageIsCentredAndDoesNotScroll) {
@@ -262,8 +283,8 @@ TEST_F(DialogTest, ConfirmActionRunsWhileTheDialogIsShownThenTheDialogGoes) {
     EXPECT_EQ(order, std::vector<std::string>{"action on screen"});
     EXPECT_FALSE(dialogShown());
     EXPECT_EQ(cancel.runs(), 0);
-    // The confirm button leaves the flag set.
-    EXPECT_TRUE(config()->getIsCanelExit());
+    // The confirm button clears the flag too: the next back key press is the user's.
+    EXPECT_FALSE(config()->getIsCanelExit());
     step(2);
     EXPECT_FALSE(confirm.alive());
     EXPECT_FALSE(cancel.alive());
@@ -323,7 +344,6 @@ TEST_F(DialogTest, OnlyTheFirstPressCountsUntilTheDialogIsGone) {
     ASSERT_TRUE(tap(yes));
     ASSERT_TRUE(tap(yes));
     ASSERT_TRUE(tap(no));
-    EXPECT_TRUE(config()->getIsCanelExit());  // the late cancel press did nothing
     step();
     EXPECT_EQ(confirm.runs(), 1);
     EXPECT_EQ(cancel.runs(), 0);
@@ -351,25 +371,53 @@ TEST_F(DialogTest, FlagFollowsTheDialogsTheUserSees) {
     EXPECT_FALSE(config()->getIsCanelExit());
 }
 
-TEST_F(DialogTest, KeyReleaseClosesOnlyTheTwoButtonDialogWithoutActions) {
-    TrackedAction confirm(nullptr);
-    TrackedAction cancel(nullptr);
-    PopMenu* twoButtons = show(2, confirm.action, cancel.action);
-    PopMenu* oneButton = show(1);
-    oneButton->onKeyPressed(engine::EventKeyboard::KeyCode::KEY_BACK, nullptr);
-    oneButton->onKeyReleased(engine::EventKeyboard::KeyCode::KEY_BACK, nullptr);
-    EXPECT_EQ(oneButton->getParent(), scene());
-    twoButtons->onKeyReleased(engine::EventKeyboard::KeyCode::KEY_BACK, nullptr);
-    step(2);
-    EXPECT_EQ(confirm.runs(), 0);
-    EXPECT_EQ(cancel.runs(), 0);
-    EXPECT_FALSE(confirm.alive());
-    ASSERT_EQ(scene()->getChildrenCount(), 1u);
-    EXPECT_EQ(scene()->getChildren()[0], oneButton);
-    // The dialog listens to no keys itself: the back key reaches the screens.
+// The back key goes to the topmost dialog before the screen under it: a two-button dialog
+// closes as its cancel button does, a one-button dialog as its button does, and one without
+// buttons stays; the screen's own listener gets the key only when no dialog is open.
+TEST_F(DialogTest, TheBackKeyClosesTheTopmostDialogAsItsCancelOrOnlyButton) {
+    int screenKeys = 0;
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [&screenKeys](engine::EventKeyboard::KeyCode, engine::Event*) { ++screenKeys; };
+    engine::Node* screen = engine::Node::create();
+    scene()->addChild(screen);
+    screen->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, screen);
+    struct Case {
+        int kind;
+        int confirmRuns;
+        int cancelRuns;
+        bool stays;
+    };
+    for (const Case& c : {Case{2, 0, 1, false}, Case{1, 1, 0, false}, Case{0, 0, 0, true}}) {
+        SCOPED_TRACE(c.kind);
+        TrackedAction confirm(nullptr);
+        TrackedAction cancel(nullptr);
+        PopMenu* dialog = show(c.kind, confirm.action, cancel.action);
+        testsupport::sendBackKey();
+        step(2);
+        EXPECT_EQ(confirm.runs(), c.confirmRuns);
+        EXPECT_EQ(cancel.runs(), c.cancelRuns);
+        EXPECT_EQ(dialogShown(), c.stays);
+        EXPECT_FALSE(config()->getIsCanelExit());
+        EXPECT_EQ(screenKeys, 0);
+        if (c.stays) dialog->removeFromParent();
+    }
+    // Two dialogs: the one drawn on top goes first, whatever order they were opened in.
+    PopMenu* top = show(2);
+    top->setLocalZOrder(300);
+    PopMenu* under = show(1);
     testsupport::sendBackKey();
-    EXPECT_EQ(oneButton->getParent(), scene());
-    EXPECT_TRUE(oneButton->onTouchBegan(nullptr, nullptr));
+    EXPECT_EQ(top->getParent(), nullptr);
+    EXPECT_EQ(under->getParent(), scene());
+    // A hidden dialog is not in the way.
+    under->setVisible(false);
+    testsupport::sendBackKey();
+    EXPECT_EQ(under->getParent(), scene());
+    EXPECT_EQ(screenKeys, 1);
+    under->setVisible(true);
+    testsupport::sendBackKey();
+    EXPECT_FALSE(dialogShown());
+    testsupport::sendBackKey();
+    EXPECT_EQ(screenKeys, 2);
 }
 
 TEST_F(DialogTest, TheMaskBlocksTheScreenBelow) {

@@ -11,6 +11,10 @@
 #include "control/AllInstructionScene.h"
 #include "app/titlebar/QVBaseLayer.h"
 #include "control/SuvsCarLayer.h"
+#include "app/PopMenu.h"
+#include "engine/ui/ListView.h"
+#include "screens/ConfigScene.h"
+#include "screens/ModeSwithScene.h"
 #include "engine/EventCustom.h"
 #include "engine/UserDefault.h"
 #include "engine/Sprite.h"
@@ -271,6 +275,25 @@ TEST_F(SuvsCarTest, ACalibrationIsStoredOnlyWhenConfirmed) {
     EXPECT_FLOAT_EQ(SuvsCarLayer::storedOffset(), -30.0f);
 }
 
+// The back key over the calibration answers as its Cancel: the popup goes, the car screen
+// stays and nothing is stored.
+TEST_F(SuvsCarTest, TheBackKeyCancelsTheCalibration) {
+    SuvsCarLayer* car = openCar();
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(tap(car->getCalibrationButton()));
+    engine::Node* popup = car->getChildByTag(SuvsCarLayer::kCalibrationTag);
+    ASSERT_NE(popup, nullptr);
+    auto* slider = childOfKind<engine::ui::ControlSlider>(popup);
+    ASSERT_NE(slider, nullptr);
+    slider->setValue(40.0f);
+    testsupport::sendBackKey();
+    step(2);
+    testsupport::settleScenes();
+    ASSERT_EQ(manager()->getGameState(), StateSuvsCarLayer);
+    EXPECT_EQ(car->getChildByTag(SuvsCarLayer::kCalibrationTag), nullptr);
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(SuvsCarLayer::kSliderBoolKey, false));
+}
+
 TEST_F(SuvsCarTest, TheGuideShowsOnceOnItsFourButtons) {
     engine::UserDefault::getInstance()->setBoolForKey(SuvsCarLayer::kGuideSeenKey, false);
     SuvsCarLayer* car = layerOf<SuvsCarLayer>(open(StateSuvsCarLayer));
@@ -344,6 +367,32 @@ TEST_F(SuvsCarTest, TheBackKeyHonoursTheExitCancelFlag) {
     step(2);
     EXPECT_FALSE(ConfigDataManager::getInstance()->getIsCanelExit());
     EXPECT_EQ(manager()->getGameState(), StateSuvsCarLayer);
+    testsupport::sendBackKey();
+    testsupport::settleScenes();
+    EXPECT_EQ(manager()->getGameState(), StateRockerChooseScene);
+}
+
+// The settings' mode switch to the go-anywhere mode, its question confirmed with OK, then the
+// steering-wheel car as the app opens it: the first back press there leaves for the chooser.
+TEST_F(SuvsCarTest, AfterTheModeQuestionIsConfirmedTheFirstBackKeyLeaves) {
+    ConfigDataManager::getInstance()->setTavoType(1);  // the kit that has the go-anywhere mode
+    auto* hub = layerOf<ConfigScene>(open(StateConfigScene));
+    ASSERT_NE(hub, nullptr);
+    engine::ui::Widget* row = hub->getListView()->getItem(2);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(tap(row->getChildren().front()));
+    auto* panel = dynamic_cast<ModeSwithScene*>(hub->getShownPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(tap(panel->getModeButton(2)));
+    advance(0.5f);
+    auto* question = childOfKind<PopMenu>(director()->getRunningScene());
+    ASSERT_NE(question, nullptr);
+    engine::Node* ok = question->getChildByTag(PopMenu::kBackgroundTag)->getChildByTag(PopMenu::kConfirmButtonTag);
+    ASSERT_TRUE(tap(ok));
+    step(2);
+    ASSERT_EQ(childOfKind<PopMenu>(director()->getRunningScene()), nullptr);
+    EXPECT_EQ(ConfigDataManager::getInstance()->getModeType(), 13);
+    ASSERT_NE(openCar(), nullptr);
     testsupport::sendBackKey();
     testsupport::settleScenes();
     EXPECT_EQ(manager()->getGameState(), StateRockerChooseScene);

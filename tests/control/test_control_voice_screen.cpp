@@ -200,12 +200,24 @@ TEST_F(VoiceScreenTest, TheHelpPanelSlidesInAndAMaskTapClosesIt) {
     EXPECT_TRUE(screen->getHelpButton()->isVisible());
     EXPECT_EQ(screen->getMaskHolder()->getChildByName("colorMask"), nullptr);
     EXPECT_FALSE(screen->isShowMask());
+    const engine::Vec2 outOfView = screen->getHelpPanel()->getPosition();
 
     ASSERT_TRUE(tap(screen->getHelpButton()));
     advance(0.5f);
     ASSERT_TRUE(tap(testsupport::findNode(screen, "closeBtn")));
     advance(0.5f);
     EXPECT_TRUE(screen->getHelpButton()->isVisible());
+
+    // The back key closes the help as its close button does; the screen stays.
+    ASSERT_TRUE(tap(screen->getHelpButton()));
+    advance(0.5f);
+    testsupport::sendBackKey();
+    testsupport::sendBackKey();
+    advance(0.5f);
+    testsupport::settleScenes();
+    ASSERT_EQ(manager()->getGameState(), StateVoiceControlScene);
+    EXPECT_TRUE(screen->getHelpButton()->isVisible());
+    EXPECT_EQ(screen->getHelpPanel()->getPosition(), outOfView);
 }
 
 TEST_F(VoiceScreenTest, LeavingStopsTheRobotAsItsModeWants) {

@@ -147,6 +147,7 @@ TEST_P(StandInSignIn, FailureGoesToTheCommonCallbackWithItsCode) {
 }
 
 TEST_P(StandInSignIn, PendingSignInReportsWhenCompleted) {
+    kit().setResult(javapart::SignInResult::pending());
     signIn(2);
     settle();
     EXPECT_TRUE(nativeNames().empty());
@@ -160,6 +161,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SignInCase{"DornilLoginUtils", "getToken", "DornilLoginUtils.loginCallback"},
                       SignInCase{"QQLoginUtile", "qqLogin", "QQLoginUtile.qqLoginCallback"},
                       SignInCase{"QQLoginUtile", "WechatLogin", "QQLoginUtile.qqLoginCallback"}));
+
+// Out of the box the account kit waits, as its sign-in page does, while QQ and WeChat answer
+// as on a phone without those apps: the failure callback with the missing app's code.
+TEST_F(StandInServices, QQAndWeChatAnswerAsOnAPhoneWithoutTheirApps) {
+    callVoid("DornilLoginUtils", "getToken", "(I)V", JArgs().number(4));
+    callVoid("QQLoginUtile", "qqLogin", "(I)V", JArgs().number(5));
+    callVoid("QQLoginUtile", "WechatLogin", "(I)V", JArgs().number(6));
+    settle();
+    ASSERT_EQ(nativeNames(), (Names{"SDKCommonUtils.loginResultCallback", "SDKCommonUtils.loginResultCallback"}));
+    EXPECT_EQ(nativeEvents()[0].numbers, std::vector<int>{3});
+    EXPECT_EQ(nativeEvents()[1].numbers, std::vector<int>{3});
+    EXPECT_FALSE(java().qqLoginUtile().signedIn());
+}
 
 TEST_F(StandInServices, SignOutEndsTheQQSession) {
     java().qqLoginUtile().setResult(javapart::SignInResult::success("u", "n", "i"));

@@ -4,6 +4,7 @@
 // screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <string>
@@ -12,10 +13,14 @@
 #include "NetTestKit.h"
 #include "app/root/AppDelegate.h"
 #include "engine/FileUtils.h"
+#include "app/LayerMask.h"
+#include "app/PopMenu.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "java/JavaMachine.h"
 #include "java/standins/StandIns.h"
 #include "net/screens/LoginHomeScene.h"
+#include "support/ScreenAudit.h"
 #include "support/TinyPng.h"
 
 namespace {
@@ -170,6 +175,69 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
               (std::set<std::string>{"Notice/check_notice", "LiveQuantity/recordInfo"}));
     EXPECT_EQ(again.size(), 2u);
     EXPECT_EQ(server_.requestsOf("LiveQuantity", "recordInfo").at(0).field("nick"), "Ann Lee");
+}
+
+// A node of the dialog by tag and kind (the scroll view and the first button share a tag).
+template <typename T>
+T* partOf(engine::Node* node, int tag) {
+    if (auto* found = dynamic_cast<T*>(node); found && node->getTag() == tag) return found;
+    for (engine::Node* child : node->getChildren()) {
+        if (T* found = partOf<T>(child, tag)) return found;
+    }
+    return nullptr;
+}
+
+// The message of a dialog, as the user reads it.
+std::string messageOf(PopMenu* dialog) {
+    auto* words = partOf<engine::ui::Text>(dialog, PopMenu::kMessageTag);
+    return words ? words->getString() : "<none>";
+}
+
+// WeChat and QQ on a phone without those apps: each kit answers at once and the spinner ends
+// with the login screen's word for it. With a sign-in still waiting (the app there, its user on
+// its page), the back key's leave question is drawn above the spinner, and the back key closes
+// it again without leaving.
+TEST_F(EndToEnd, WeChatAndQQWithoutTheirAppsEndTheSpinnerAndAQuestionShowsAboveIt) {
+    launch();
+    LoginHomeScene* login = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (login = account()->getCurloginHomeScene()) != nullptr; }));
+    struct Case {
+        const char* button;
+        const char* message;
+    };
+    for (const Case& c : {Case{"btn_weWhat_en", "WeChat is not installed"}, Case{"btn_tencentQQ_en", ""}}) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(tap(login->getRoot()->findChildByName(c.button)));
+        ASSERT_TRUE(runUntil([&] { return login->getDialog() != nullptr; }));
+        EXPECT_EQ(login->getMask(), nullptr);
+        EXPECT_FALSE(login->isMaskShown());
+        EXPECT_EQ(messageOf(login->getDialog()), c.message);
+        ASSERT_TRUE(tap(partOf<engine::ui::Button>(login->getDialog(), PopMenu::kFirstButtonTag)));
+        step(2);
+        EXPECT_EQ(login->getDialog(), nullptr);
+    }
+
+    java_->qqLoginUtile().setResult(javapart::SignInResult::pending());
+    ASSERT_TRUE(tap(login->getRoot()->findChildByName("btn_tencentQQ_en")));
+    step(2);
+    LayerMask* spinner = login->getMask();
+    ASSERT_NE(spinner, nullptr);
+    testsupport::sendBackKey();
+    advance(0.2f);
+    auto* question = dynamic_cast<PopMenu*>(login->getChildByName(LoginHomeScene::kExitDialogName));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(messageOf(question), "Leave the app?");
+    const auto& drawn = login->getChildren();
+    EXPECT_GT(std::find(drawn.begin(), drawn.end(), question), std::find(drawn.begin(), drawn.end(), spinner));
+    // Its buttons take the finger: the spinner's shade is under them.
+    engine::Node* cancel = partOf<engine::ui::Button>(question, PopMenu::kFirstButtonTag);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(screenaudit::reachedByFinger(director()->getRunningScene(), cancel));
+    testsupport::sendBackKey();
+    step(2);
+    EXPECT_EQ(login->getChildByName(LoginHomeScene::kExitDialogName), nullptr);
+    EXPECT_EQ(login->getMask(), spinner);
+    EXPECT_EQ(manager()->getGameState(), StateLoginHomeScene);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/ColorEdit.h"
+#include "app/PopMenu.h"
 #include "app/AudioCache.h"
+#include "app/InputBoxLayer.h"
 #include "cards/ElementDropList.h"
 #include "cards/ElementMenu.h"
 #include "cards/ElementNormal.h"
@@ -42,11 +44,15 @@
 #include "java/CallLog.h"
 #include "java/standins/StandIns.h"
 #include "link/BlueService.h"
+#include "link/panels/BluePanelBase.h"
 #include "net/NetTestKit.h"
+#include "net/screens/WebPageLayer.h"
 #include "program/ProgrammingData.h"
 #include "program/editor/ProgrammingArchiveScene.h"
 #include "program/editor/ProgrammingScene.h"
+#include "screens/GamesHelpScene.h"
 #include "screens/GuideBuildLayer.h"
+#include "screens/MainScene.h"
 #include "sensors/NewSensorConfigScene.h"
 #include "screens/GuideBuildLayer.h"
 #include "screens/BalanceCommonScene.h"
@@ -131,6 +137,22 @@ bool overlapByDesign(eGameState state, const std::string& line) {
     }
     return false;
 }
+
+// Pop-ups whose own rule gives the back key something else to do than closing them and leaving
+// the screen as it was, with the rule: the one finding it accounts for is left out. The key
+// must still stop at them.
+struct OwnBackKey {
+    const char* where;    // the pop-up, as the findings name it
+    const char* finding;  // the end of the finding the rule accounts for
+    const char* rule;
+};
+
+const OwnBackKey kOwnBackKeys[] = {
+    {"dial help", "the back key did not close it",
+     "the one-time dial help cannot be dismissed before it ends (8.8 s); the back key waits with it"},
+    {"state 49 (showing 1)", "the back key left the screen",
+     "the automatic connection panel leaves over the main menu by building the main menu anew"},
+};
 
 const Placeholder* placeholderFor(eGameState state, const std::string& path, const std::string& title) {
     for (const Placeholder& p : kPlaceholders) {
@@ -217,6 +239,24 @@ protected:
         return running;
     }
 
+    // The back key over the pop-up `where` names: it closes the pop-up and the screen stays.
+    // A pop-up of kOwnBackKeys only has to keep the key from the screen.
+    std::vector<std::string> backKeyFindings(const std::string& where, engine::Node* popUp) {
+        std::vector<std::string> lines = screenaudit::auditBackKey(popUp, [this] {
+            advance(0.5f);
+            testsupport::settleScenes();
+        });
+        for (const OwnBackKey& own : kOwnBackKeys) {
+            if (where != own.where) continue;
+            lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                       [&own](const std::string& line) {
+                                           return line.find(own.finding) != std::string::npos;
+                                       }),
+                        lines.end());
+        }
+        return lines;
+    }
+
     javapart::StandIns* java_ = nullptr;
 };
 
@@ -237,6 +277,17 @@ std::vector<std::string> auditShown(engine::Node* root, const std::function<bool
     }
     for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
     return lines;
+}
+
+// The message box drawn last under `root`, or null.
+engine::Node* lastPopMenu(engine::Node* root) {
+    engine::Node* found = nullptr;
+    std::function<void(engine::Node*)> visit = [&](engine::Node* node) {
+        if (dynamic_cast<PopMenu*>(node)) found = node;
+        for (engine::Node* child : node->getChildren()) visit(child);
+    };
+    if (root) visit(root);
+    return found;
 }
 
 std::string report(const std::map<std::string, std::vector<std::string>>& findings) {
@@ -275,6 +326,19 @@ TEST_P(EveryScreen, CanBeSeenReadAndPressed) {
             if (!overlapByDesign(state, line)) lines.push_back(line);
         }
         for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+        if (isPanel(state)) {
+            // Entered again: the audits above pressed what the panel shows.
+            enter(state);
+            const eGameState under = manager()->getGameState();
+            engine::Node* panel = nullptr;
+            std::function<void(engine::Node*)> visit = [&](engine::Node* node) {
+                if (dynamic_cast<BluePanelBase*>(node)) panel = node;
+                for (engine::Node* child : node->getChildren()) visit(child);
+            };
+            visit(director()->getRunningScene());
+            for (const std::string& line : backKeyFindings(where, panel)) lines.push_back(line);
+            if (manager()->getGameState() != under) lines.push_back("the back key left the screen under the panel");
+        }
         if (lines.empty()) findings.erase(where);
     }
     EXPECT_TRUE(findings.empty()) << report(findings);
@@ -328,6 +392,9 @@ TEST_P(EveryScreen, CardPanelsCanBeSeenReadAndPressed) {
     auto named = [this](const char* name) {
         return testsupport::findNode(director()->getRunningScene(), name);
     };
+    auto back = [&findings, this](const std::string& where, engine::Node* panel) {
+        for (const std::string& line : backKeyFindings(where, panel)) findings[where].push_back(line);
+    };
     enter(StateProgrammingTeachingScene);
     auto* lesson = dynamic_cast<ProgrammingTeachingScene*>(
         director()->getRunningScene()->getChildByTag(ProgrammingTeachingScene::kLayerTag));
@@ -335,10 +402,15 @@ TEST_P(EveryScreen, CardPanelsCanBeSeenReadAndPressed) {
     lesson->initByLevel(6);
     advance(1.0f);
     audit("lesson task tip", lesson->getChildByTag(ProgrammingTeachingScene::kPanelTag));
+    back("lesson task tip", lesson->getChildByTag(ProgrammingTeachingScene::kPanelTag));
+    // Past a panel the key would leave the lesson: the rest would look at a screen gone.
+    ASSERT_TRUE(findings["lesson task tip"].empty()) << report(findings);
     lesson->removeChildByTag(ProgrammingTeachingScene::kPanelTag);
     lesson->playClick(nullptr);
     advance(1.0f);
     audit("lesson results", lesson->getChildByTag(ProgrammingTeachingScene::kPanelTag));
+    back("lesson results", lesson->getChildByTag(ProgrammingTeachingScene::kPanelTag));
+    ASSERT_TRUE(findings["lesson results"].empty()) << report(findings);
 
     enter(StateProgrammingGameScene);
     ElementNormal* melody = ProgrammingData::getInstance()->createElement();
@@ -357,11 +429,17 @@ TEST_P(EveryScreen, CardPanelsCanBeSeenReadAndPressed) {
     advance(0.5f);
     engine::Node* picker = named("toolPopupLayer");
     audit("tempo picker", picker);
+    // The picker goes first, then the editor under it.
+    back("tempo picker", picker);
+    ASSERT_TRUE(findings["tempo picker"].empty()) << report(findings);
+    back("melody editor", editor != nullptr ? editor->getParent() : nullptr);
 
     enter(StateProgrammingGameScene);
     NewSensorConfigScene::guideAnimationHook()(0);
     advance(8.0f);
     audit("sensor guide", named("sensorEditHelpLayer"));
+    back("sensor guide", named("sensorEditHelpLayer"));
+    for (auto it = findings.begin(); it != findings.end();) it = it->second.empty() ? findings.erase(it) : ++it;
     EXPECT_TRUE(findings.empty()) << report(findings);
 }
 
@@ -659,8 +737,11 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
     step();
     ASSERT_NE(editor->getChildByTag(ElementUnit::kNameDialogTag), nullptr);
     audit("naming dialog of the custom variables");
-    ASSERT_TRUE(tap(editor->getChildByTag(ElementUnit::kNameDialogTag)->getChildByName("Button_2")));
-    step();
+    for (const std::string& line :
+         backKeyFindings("naming dialog", editor->getChildByTag(ElementUnit::kNameDialogTag)))
+        findings["naming dialog"].push_back(line);
+    // Past the dialog the key would leave the editor: the rest would look at a screen gone.
+    ASSERT_TRUE(findings["naming dialog"].empty()) << report(findings);
 
     // The menu box of the top-right corner, opened: its title, entries and close button.
     GuideBuildLayer* menuBox = nullptr;
@@ -710,7 +791,9 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
         for (engine::Node* child : node->getChildren()) findClose(child);
     };
     findClose(menuBox);
-    ASSERT_TRUE(tap(closeBox));
+    const std::vector<std::string> menuBack = backKeyFindings("menu box", menuBox->getListView()->getParent());
+    for (const std::string& line : menuBack) findings["menu box"].push_back(line);
+    ASSERT_TRUE(menuBack.empty()) << report(findings);
     advance(GuideBuildLayer::kSlideSeconds + 0.2f);
 
     // A motor card under the start card, its speed dial opened.
@@ -728,8 +811,12 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
     ASSERT_TRUE(tap(holder->getButton()));
     step();
     audit("dial help");
+    for (const std::string& line : backKeyFindings("dial help", testsupport::findNode(director()->getRunningScene(), "showDialHelp")))
+        findings["dial help"].push_back(line);
+    ASSERT_TRUE(findings["dial help"].empty()) << report(findings);
     advance(9.0f);
     audit("open speed dial");
+    for (auto it = findings.begin(); it != findings.end();) it = it->second.empty() ? findings.erase(it) : ++it;
     EXPECT_TRUE(findings.empty()) << report(findings);
     ElementOperation::getInstance()->resetData();
 }
@@ -881,6 +968,11 @@ TEST_P(EveryScreen, CardNumberKeypadOpensOnTheScreen) {
     EXPECT_NEAR(keys.getMidX(), middle.x, 2.0f);
     EXPECT_NEAR(keys.size.width, panel->getContentSize().width * AdaptUIManager::getInstance()->getTrueScale(panel).x,
                 2.0f);
+    // The back key closes the keypad as its return key does.
+    const std::vector<std::string> backLines = backKeyFindings("keypad", keypad);
+    all.clear();
+    for (const std::string& line : backLines) all += line + "\n";
+    EXPECT_TRUE(backLines.empty()) << all;
     ElementOperation::getInstance()->resetData();
 }
 
@@ -927,12 +1019,16 @@ TEST_P(EveryScreen, ShadesDimTheTitleBar) {
     ASSERT_TRUE(tap(byTag(root, ProgrammingArchiveScene::kDeleteTag)));
     advance(1.0f);
     findings["delete question"] = screenaudit::auditBrightAboveShades(root);
+    for (const std::string& line : backKeyFindings("delete question", lastPopMenu(root)))
+        findings["delete question"].push_back(line);
     // The sensor screen's help, from its help button.
     root = enter(StateNewSensorConfigScene);
     ASSERT_NE(root, nullptr);
     ASSERT_TRUE(tap(testsupport::findNode(root, "helpButton")));
     advance(1.0f);
     findings["sensor help"] = screenaudit::auditBrightAboveShades(root);
+    for (const std::string& line : backKeyFindings("sensor help", testsupport::findNode(root, "Node_1")))
+        findings["sensor help"].push_back(line);
     for (auto it = findings.begin(); it != findings.end();) it = it->second.empty() ? findings.erase(it) : ++it;
     EXPECT_TRUE(findings.empty()) << report(findings);
 }
@@ -949,6 +1045,16 @@ TEST_P(EveryScreen, BookGuideHintIsClearOfTheTitle) {
     std::map<std::string, std::vector<std::string>> findings;
     findings["book guide"] = screenaudit::auditTexts(root);
     for (const std::string& line : screenaudit::auditBrightAboveShades(root)) findings["book guide"].push_back(line);
+    // The privacy page that the server's newer policy lays over the guide is answered first:
+    // the back key goes to the topmost pop-up, and that page keeps it.
+    for (engine::Node* child : guide->getParent()->getChildren()) {
+        auto* page = dynamic_cast<NewUserWebView*>(child);
+        if (page == nullptr || !screenaudit::shownOnScreen(page)) continue;
+        ASSERT_TRUE(tap(page->getAgreeButton()));
+        testsupport::settleReplies();
+        advance(0.5f);
+    }
+    for (const std::string& line : backKeyFindings("book guide", guide)) findings["book guide"].push_back(line);
     if (findings["book guide"].empty()) findings.erase("book guide");
     EXPECT_TRUE(findings.empty()) << report(findings) << screenaudit::stateOf(root);
 }
@@ -974,6 +1080,11 @@ TEST_P(EveryScreen, SensorTourSkipIsClearOfTheHelpButton) {
     EXPECT_FALSE(a.intersectsRect(b)) << "Skip at " << a.origin.x << "," << a.origin.y << " " << a.size.width << "x"
                                       << a.size.height << ", ? at " << b.origin.x << "," << b.origin.y << " "
                                       << b.size.width << "x" << b.size.height;
+    // The back key skips the tour as that button does.
+    const std::vector<std::string> lines = backKeyFindings("sensor tour", skip);
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    EXPECT_TRUE(lines.empty()) << all;
 }
 
 // The sensor setup's four tabs stand below the line under its title, and their lists below
@@ -1005,6 +1116,70 @@ TEST_P(EveryScreen, SensorTabsStandBelowTheTitleLine) {
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),
                          [](const ::testing::TestParamInfo<Setting>& info) { return info.param.name; });
+
+// The pop-ups people met where the back key did nothing or left the screen, each opened by its
+// buttons: help's build-manual question, the main menu's leave question, the block editor's
+// menu, its name box and its "Saved" prompt. The back key closes each, and the screen stays.
+TEST_F(ScreenAuditTest, ThePromptsPeopleMetCloseOnTheBackKey) {
+    std::map<std::string, std::vector<std::string>> findings;
+    auto check = [&](const std::string& where, engine::Node* popUp) {
+        for (const std::string& line : backKeyFindings(where, popUp)) findings[where].push_back(line);
+    };
+    // Help's rows, from the top: user guide, instructions, build manual.
+    engine::Node* root = enter(StateGamesHelpScene);
+    GamesHelpScene* help = nullptr;
+    for (engine::Node* child : root->getChildren()) {
+        if (auto* found = dynamic_cast<GamesHelpScene*>(child)) help = found;
+    }
+    engine::ui::ListView* rows = help != nullptr ? help->getListView() : nullptr;
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(tap(rows->getItem(2)->getChildByName("bg")));
+    advance(0.5f);
+    check("build manual question", lastPopMenu(root));
+    EXPECT_EQ(manager()->getGameState(), StateGamesHelpScene);
+
+    root = enter(StateMainScene);
+    if (engine::Node* skip = testsupport::findNode(root, "skip")) {
+        ASSERT_TRUE(tap(skip));
+        advance(1.0f);
+    }
+    testsupport::sendBackKey();
+    advance(0.5f);
+    check("leave question", testsupport::findNode(root, MainScene::kLeaveName));
+    EXPECT_EQ(manager()->getGameState(), StateMainScene);
+
+    root = enter(StateProgrammingScene);
+    auto nameBox = [&root]() -> engine::Node* {
+        engine::Node* box = nullptr;
+        std::function<void(engine::Node*)> visit = [&](engine::Node* node) {
+            if (dynamic_cast<InputBoxLayer*>(node)) box = node;
+            for (engine::Node* child : node->getChildren()) visit(child);
+        };
+        visit(root);
+        return box;
+    };
+    auto saveAs = [this, &root]() {
+        EXPECT_TRUE(tap(testsupport::findNode(root, "btn_more")));
+        advance(1.0f);
+        EXPECT_TRUE(tap(testsupport::findNode(root, "btn_4")));
+        advance(0.5f);
+    };
+    ASSERT_TRUE(tap(testsupport::findNode(root, "btn_more")));
+    advance(1.0f);
+    check("block editor menu", testsupport::findNode(root, ProgrammingScene::kMoreMaskName));
+    saveAs();
+    check("name box", nameBox());
+    saveAs();
+    ASSERT_NE(nameBox(), nullptr);
+    ASSERT_TRUE(tap(testsupport::findNode(nameBox(), "btn_OK")));
+    advance(0.5f);
+    engine::Node* saved = lastPopMenu(root);
+    ASSERT_NE(saved, nullptr);
+    check("saved prompt", saved);
+    EXPECT_EQ(manager()->getGameState(), StateProgrammingScene);
+    enter(StateMainScene);
+    EXPECT_TRUE(findings.empty()) << report(findings);
+}
 
 // Each button of each screen, pressed on a freshly entered screen: something must
 // change that the user sees (another screen, a panel, a text, a switch) or something

@@ -460,6 +460,18 @@ TEST_F(NoticesTest, ATouchOutsideThePagesClosesThePopupAndItForgetsItself) {
     EXPECT_EQ(net()->getCurNoticeLayer(), nullptr);
 }
 
+// The notices close only by a touch beside them: the back key leaves them open and does not
+// reach the menu under them (no leave question).
+TEST_F(NoticesTest, TheBackKeyNeitherClosesTheNoticesNorAsksToLeave) {
+    givePictures(1);
+    show();
+    ASSERT_NE(popup(), nullptr);
+    testsupport::sendBackKey();
+    advance(0.5f);
+    EXPECT_NE(popup(), nullptr);
+    EXPECT_EQ(menu_->getChildByName(MainScene::kLeaveName), nullptr);
+}
+
 TEST_F(NoticesTest, APopupWaitingForItsPicturesBuildsThePagesWhenTheLastArrives) {
     server_.setNotices({{testsupport::pngNamed("A"), ""}, {testsupport::pngNamed("B"), ""}});
     server_.hold();

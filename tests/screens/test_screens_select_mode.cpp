@@ -266,6 +266,19 @@ TEST_F(SelectModeTest, WithoutAnAnswerTheUserGoesOnAndTheNextEntryAsksAgain) {
     EXPECT_EQ(waitForRequests("PrivacyPolicyVer", "getVer", 2).size(), 2u);
 }
 
+// The privacy page ignores the back key, and the product choice under it gets none: no leave
+// question opens hidden under the page.
+TEST_F(SelectModeTest, ThePrivacyPageKeepsTheBackKeyFromTheScreenUnderIt) {
+    server_.setPolicyVersion("3");
+    account()->setIsAgree(-1);
+    show();
+    ASSERT_TRUE(waitForPage(true));
+    testsupport::sendBackKey();
+    advance(0.5f);
+    EXPECT_NE(privacyPage(), nullptr);
+    EXPECT_EQ(screen_->getChildByName(SelectModeScene::kLeaveName), nullptr);
+}
+
 TEST_F(SelectModeTest, AnyKeyOffersToLeaveOnce) {
     account()->setIsAgree(1);
     show();

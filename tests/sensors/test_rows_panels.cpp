@@ -178,6 +178,15 @@ TEST_F(Panels, TheCloseButtonClosesAndNothingListensAfterwards) {
     EXPECT_EQ(scene->getChildByName("SensorShowLayer_7"), nullptr);
     Sensor live = sensorOf("0x55", {reading(1, 0, 3, 0)});
     director()->getEventDispatcher()->dispatchCustomEvent("sensorStatus7", &live);
+
+    // The back key closes a panel as its close button does.
+    panel = dynamic_cast<FireSensorLayer*>(sensorpanels::create("FireSensorLayer", sensor));
+    ASSERT_NE(panel, nullptr);
+    scene->addChild(panel, ShowDataPhySensorLayer::kZOrder);
+    step(1);
+    testsupport::sendBackKey();
+    step(1);
+    EXPECT_EQ(scene->getChildByName("SensorShowLayer_7"), nullptr);
 }
 
 TEST_F(Panels, TheSixPositionPanelDisablesTheReportedBox) {

@@ -519,4 +519,25 @@ TEST_F(SetupScreen, LeavingGoesToTheMainMenuOnlyFromTheSensorGuide) {
     }
 }
 
+// "New sensor found" open over the setup: the back key closes it as its OK does and the setup
+// stays; the next press leaves.
+TEST_F(SetupScreen, TheBackKeyClosesTheMountNoticeAndTheSetupStays) {
+    connect({wired(1, 0x52)});
+    NewSensorConfigScene* screen = openSetup();
+    ASSERT_TRUE(tap(menuButton(screen, "sensorRegisterBt")));
+    run(2.0);
+    closeDialogs(screen);
+    onController([](sim::SimulatedController& c) { c.plugSensor(wired(9, 0x58)); });
+    ASSERT_TRUE(tap(menuButton(screen, "sensorMountBt")));
+    run(2.0);
+    ASSERT_TRUE(showsDialog(screen, "New sensor found"));
+    const engine::Scene* setup = engine::Director::getInstance()->getRunningScene();
+    testsupport::sendBackKey();
+    step(2);
+    testsupport::settleScenes();
+    ASSERT_EQ(GameSceneManager::getInstance()->getGameState(), StateNewSensorConfigScene);
+    ASSERT_EQ(engine::Director::getInstance()->getRunningScene(), setup);
+    EXPECT_FALSE(showsDialog(screen, "New sensor found"));
+}
+
 }  // namespace

@@ -15,6 +15,8 @@
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/EventDispatcher.h"
+#include "engine/EventKeyboard.h"
+#include "engine/EventListenerKeyboard.h"
 #include "engine/EventTouch.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -799,6 +801,45 @@ std::string stateOf(Node* root) {
     };
     if (root) dump(root, 0);
     return out.str();
+}
+
+// ---- The back key over a pop-up ----
+
+namespace {
+
+// The root of the tree the node hangs in.
+const engine::Node* rootOf(const engine::Node* node) {
+    while (node && node->getParent()) node = node->getParent();
+    return node;
+}
+
+}  // namespace
+
+std::vector<std::string> auditBackKey(engine::Node* popUp, const std::function<void()>& settle) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* screen = director->getRunningScene();
+    if (!popUp || !screen || rootOf(popUp) != screen || !shownOnScreen(popUp)) return {"no pop-up shown"};
+    const std::string path = pathOf(popUp);
+    // Whatever the pop-up does not stop reaches this listener, the last of the screen's.
+    bool passed = false;
+    auto* probe = engine::EventListenerKeyboard::create();
+    probe->onKeyReleased = [&passed](engine::EventKeyboard::KeyCode, engine::Event*) { passed = true; };
+    engine::EventDispatcher* dispatcher = director->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(probe, screen);
+    popUp->retain();
+    engine::EventKeyboard press(engine::EventKeyboard::KeyCode::KEY_BACK, true);
+    dispatcher->dispatchEvent(&press);
+    engine::EventKeyboard release(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+    dispatcher->dispatchEvent(&release);
+    dispatcher->removeEventListener(probe);
+    if (settle) settle();
+    std::vector<std::string> findings;
+    if (passed) findings.push_back(path + ": the back key went past the pop-up to the screen under it");
+    if (director->getRunningScene() != screen) findings.push_back(path + ": the back key left the screen");
+    if (popUp->isRunning() && rootOf(popUp) == director->getRunningScene() && shownOnScreen(popUp))
+        findings.push_back(path + ": the back key did not close it");
+    popUp->release();
+    return findings;
 }
 
 }  // namespace screenaudit

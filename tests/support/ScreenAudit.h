@@ -6,6 +6,7 @@
 // under it; every picture the screen asked for is shipped; a pop-up lies on the screen; a
 // progress bar shows over its background. Each
 // finding is one line naming the node by its path from the scene.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,12 @@ std::vector<std::string> auditProgressBars(engine::Node* root);
 // The pictures asked for since the texture cache's list was last cleared that no
 // search path finds.
 std::vector<std::string> missingPictures();
+
+// The back key pressed once over an open pop-up, then `settle` to let the screen answer: the
+// pop-up closes as its Cancel (or its only button) would and the screen under it stays. The
+// findings: the key went past the pop-up to the screen's own handling, the screen was left,
+// or the pop-up is still shown.
+std::vector<std::string> auditBackKey(engine::Node* popUp, const std::function<void()>& settle);
 
 // A description of what the user sees and what the app did: the running scene, its
 // tree (kinds, names, visibility, texts, places) and the texts of the panels on it.

@@ -1,6 +1,7 @@
 // The sensor guide in the card editor: the animated first page over the menu and the run
 // button, the guide's card program, and the second page once the program runs.
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "cards/CardArchives.h"
@@ -77,12 +78,15 @@ void ProgrammingGameScene::guideAnimation(int n) {
 
     if (auto* skip = dynamic_cast<engine::ui::Button*>(overlay->getChildByName("Button_1"))) {
         skip->setTitleText(text("skip"));
-        skip->addClickEventListener([this, n, overlay](engine::Ref*) {
+        const auto skipGuide = [this, n, overlay] {
             click();
             initByGuide(n);
             m_isGuide = false;
             overlay->removeFromParent();
-        });
+        };
+        skip->addClickEventListener([skipGuide](engine::Ref*) { skipGuide(); });
+        // The back key skips, as the overlay's skip button does.
+        backkey::closeWith(overlay, skipGuide);
     }
     if (engine::Node* other = overlay->getChildByName("Node_4")) other->setVisible(false);
     engine::Node* page = overlay->getChildByName("Node_5");
@@ -191,10 +195,13 @@ void ProgrammingGameScene::guideAnimation2() {
     }
     if (auto* ok = dynamic_cast<engine::ui::Button*>(page->getChildByName("Button_3"))) {
         ok->setTitleText(text("OK"));
-        ok->addClickEventListener([this, overlay](engine::Ref*) {
+        const auto done = [this, overlay] {
             click();
             m_isGuide = false;
             overlay->removeFromParent();
-        });
+        };
+        ok->addClickEventListener([done](engine::Ref*) { done(); });
+        // On the last page the back key answers as its one button.
+        backkey::closeWith(overlay, done);
     }
 }

@@ -1,6 +1,7 @@
 #include "cards/editor/ProgrammingMusicLayer.h"
 
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
@@ -190,6 +191,8 @@ void ProgrammingMusicLayer::initLayerUI() {
         cancel->setTitleText(text("CancelBtnTitle"));
         cancel->addClickEventListener([this](engine::Ref* sender) { cancelCalled(sender); });
     }
+    // The back key leaves the editor as Cancel does: the card keeps its melody.
+    backkey::closeWith(this, [this] { cancelCalled(nullptr); });
     if (engine::ui::Button* sure = button("sureBtn")) {
         sure->setTitleText(text("SureBtnTitle"));
         sure->addClickEventListener([this](engine::Ref* sender) { sureCalled(sender); });

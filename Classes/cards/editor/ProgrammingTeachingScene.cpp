@@ -1,6 +1,7 @@
 #include "cards/editor/ProgrammingTeachingScene.h"
 
 #include "app/AdaptUIManager.h"
+#include "app/BackKey.h"
 #include "app/AudioCache.h"
 #include "app/ClipLayer.h"
 #include "app/base/CultrureService.h"
@@ -314,11 +315,14 @@ void ProgrammingTeachingScene::showHelp(bool first) {
     }
     if (auto* go = dynamic_cast<engine::ui::Button*>(tip->getChildByName("Button_11"))) {
         go->setTitleText(text(first ? "Began to recruit" : "Continue to recruit"));
-        go->addClickEventListener([this, tip, first](engine::Ref*) {
+        const auto begin = [this, tip, first] {
             click();
             tip->removeFromParent();
             if (first && m_level == kGuideLevel) startGuide();
-        });
+        };
+        go->addClickEventListener([begin](engine::Ref*) { begin(); });
+        // The back key answers as the tip's one button does.
+        backkey::closeWith(tip, begin);
     }
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
     tip->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

@@ -2,6 +2,7 @@
 // panel, unlocking the next level and running a solved program on the robot.
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
@@ -94,11 +95,14 @@ void ProgrammingTeachingScene::playClick(engine::Ref*) {
     enable(cancel, solved);
     enable(again, !solved);
     if (again != nullptr) {
-        again->addClickEventListener([this, results](engine::Ref*) {
+        const auto replay = [this, results] {
             click();
             closeResults(results);
             initByLevel(m_level);
-        });
+        };
+        again->addClickEventListener([replay](engine::Ref*) { replay(); });
+        // A failed level's one button answers the back key.
+        if (!solved) backkey::closeWith(results, replay);
     }
     if (solved) {
         if (m_level == kLastLevel && next != nullptr) next->setTitleText(text("Play again"));
@@ -136,11 +140,14 @@ void ProgrammingTeachingScene::playClick(engine::Ref*) {
             });
         }
         if (cancel != nullptr) {
-            cancel->addClickEventListener([this, results](engine::Ref*) {
+            const auto stay = [this, results] {
                 click();
                 closeResults(results);
                 ElementOperation::getInstance()->setIsHelp(false);
-            });
+            };
+            cancel->addClickEventListener([stay](engine::Ref*) { stay(); });
+            // A solved level's Cancel answers the back key.
+            backkey::closeWith(results, stay);
         }
     }
     AdaptUIManager* adapt = AdaptUIManager::getInstance();

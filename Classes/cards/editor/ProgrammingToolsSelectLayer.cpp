@@ -1,5 +1,6 @@
 #include "cards/editor/ProgrammingToolsSelectLayer.h"
 
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
@@ -56,6 +57,8 @@ bool ProgrammingToolsSelectLayer::init(engine::ui::Button* button, int mode) {
             engine::Vec2(director->getVisibleSize().width / 2, director->getVisibleSize().height / 2));
     }
     if (LayerMask* mask = LayerMask::create()) addChild(mask, -1);
+    // The back key closes the picker as a touch beside its panel does, with no choice made.
+    backkey::closeWith(this, [this] { close(); });
 
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);

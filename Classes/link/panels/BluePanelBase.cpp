@@ -4,6 +4,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/ClipLayer.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
@@ -15,7 +16,6 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
-#include "engine/EventListenerKeyboard.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -151,14 +151,9 @@ engine::ui::ListView* BluePanelBase::makeListView() {
 }
 
 void BluePanelBase::addKeyboardListener() {
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyPressed(code, event);
-    };
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    // The panel lies over a screen as a pop-up does: the back key is its own, and the screen
+    // under it does not see it.
+    backkey::closeWith(this, [this] { onKeyReleased(engine::EventKeyboard::KeyCode::KEY_BACK, nullptr); });
 }
 
 void BluePanelBase::subscribe(const std::string& eventName,

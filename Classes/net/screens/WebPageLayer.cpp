@@ -1,6 +1,7 @@
 #include "net/screens/WebPageLayer.h"
 
 #include "app/AdaptUIManager.h"
+#include "app/BackKey.h"
 #include "app/AudioCache.h"
 #include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
@@ -125,6 +126,9 @@ bool WebPageLayer::init(std::string title, std::string url, engine::ActionInstan
         onKeyReleased(code, event);
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    // A page that ignores the back key keeps it from the screen under it too: a question that
+    // screen would open lay hidden under the page.
+    if (!own.backKeyLeaves) backkey::keep(this);
     m_url = url;
 
     auto swallow = [this](bool ownBegan) {

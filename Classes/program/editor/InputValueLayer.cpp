@@ -5,14 +5,13 @@
 #include <cstdio>
 
 #include "app/AdaptUIManager.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/GlobalFunction.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerKeyboard.h"
 #include "engine/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -149,13 +148,9 @@ bool InputValueLayer::init(ImputShowType kind, engine::Node* target) {
     if (m_layerMask) addChild(m_layerMask);
     initUI(kind, target);
     // The back key closes the popup as a tap beside it would: the value stays as it was.
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* event) {
-        if (key != engine::EventKeyboard::KeyCode::KEY_BACK || m_closing) return;
-        if (event) event->stopPropagation();
-        exitAction();
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    backkey::closeWith(this, [this] {
+        if (!m_closing) exitAction();
+    });
     return true;
 }
 

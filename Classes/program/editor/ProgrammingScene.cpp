@@ -4,6 +4,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/GlobalFunction.h"
@@ -714,8 +715,7 @@ void ProgrammingScene::initMoreMenu() {
     root->runAction(engine::MoveTo::create(kMoreSeconds, adapt->getToRTInByDis(root, 0, 0, 5)));
     GlobalFunction::StudioChangeLanguage(root);
     if (auto* close = child<engine::ui::Button>(bg, "btn_close")) {
-        close->addTouchEventListener([this, close, root, away](engine::Ref*, TouchEventType e) {
-            if (!ended(e)) return;
+        const auto slideAway = [this, close, root, away] {
             play(kBackSound);
             close->setEnabled(false);
             root->runAction(engine::Sequence::create(
@@ -724,6 +724,14 @@ void ProgrammingScene::initMoreMenu() {
                          m->removeFromParentAndCleanup(true);
                      }
                  })}));
+        };
+        close->addTouchEventListener([slideAway](engine::Ref*, TouchEventType e) {
+            if (ended(e)) slideAway();
+        });
+        // The back key closes the menu as its close button does, once.
+        backkey::closeWith(mask, [mask, slideAway] {
+            backkey::keep(mask);
+            slideAway();
         });
     }
     using namespace std::placeholders;
