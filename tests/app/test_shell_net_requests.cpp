@@ -420,6 +420,7 @@ protected:
                        "<string key=\"Login failed\" value=\"Login failed!\"/>\n"
                        "<string key=\"UserCancelLogon\" value=\"Sign-in cancelled\"/>\n"
                        "<string key=\"No WeChat\" value=\"WeChat missing\"/>\n"
+                       "<string key=\"No QQ\" value=\"QQ missing\"/>\n"
                        "<string key=\"OK\" value=\"OK\"/>\n</language>\n");
         CultrureService::getInstance()->init(tempDir_.file("texts.xml"));
     }
@@ -534,7 +535,7 @@ TEST_P(SignInResultCode, TurnsIntoTheMaskAndDialogChanges) {
     if (c.dialog) {
         ASSERT_NE(login->getDialog(), nullptr);
         EXPECT_TRUE(shows(login->getDialog(), c.dialog));
-        for (const char* other : {"Login failed!", "Sign-in cancelled", "WeChat missing"}) {
+        for (const char* other : {"Login failed!", "Sign-in cancelled", "WeChat missing", "QQ missing"}) {
             if (std::string(other) != c.dialog) {
                 EXPECT_FALSE(shows(login->getDialog(), other)) << other;
             }
@@ -555,7 +556,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCodeCase{"failed", 1, true, LoginHomeScene::kLoginKindQQ, true, "Login failed!"},
         ResultCodeCase{"cancelled", 2, true, LoginHomeScene::kLoginKindQQ, true, "Sign-in cancelled"},
         ResultCodeCase{"noWeChat", 3, true, LoginHomeScene::kLoginKindWeChat, true, "WeChat missing"},
-        ResultCodeCase{"noAppForQQ", 3, true, LoginHomeScene::kLoginKindQQ, true, ""},
+        ResultCodeCase{"noQQ", 3, true, LoginHomeScene::kLoginKindQQ, true, "QQ missing"},
         ResultCodeCase{"other", 77, true, LoginHomeScene::kLoginKindQQ, true, "Login failed!"}),
     [](const ::testing::TestParamInfo<ResultCodeCase>& info) { return info.param.name; });
 

@@ -205,7 +205,7 @@ TEST_F(EndToEnd, WeChatAndQQWithoutTheirAppsEndTheSpinnerAndAQuestionShowsAboveI
         const char* button;
         const char* message;
     };
-    for (const Case& c : {Case{"btn_weWhat_en", "WeChat is not installed"}, Case{"btn_tencentQQ_en", ""}}) {
+    for (const Case& c : {Case{"btn_weWhat_en", "WeChat is not installed"}, Case{"btn_tencentQQ_en", "QQ is not installed"}}) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(tap(login->getRoot()->findChildByName(c.button)));
         ASSERT_TRUE(runUntil([&] { return login->getDialog() != nullptr; }));

@@ -275,7 +275,8 @@ void LoginHomeScene::removeLayerMask(int code) {
             showResultDialog("UserCancelLogon");
             return;
         case kNoApp:
-            showResultDialog(m_loginKind == kLoginKindWeChat ? "No WeChat" : nullptr);
+            // The kit of the kind that was tried is missing; said for QQ too, not an empty box.
+            showResultDialog(m_loginKind == kLoginKindWeChat ? "No WeChat" : "No QQ");
             return;
         case kFailed:
         case kAccountRefused:
