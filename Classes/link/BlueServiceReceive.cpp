@@ -36,6 +36,12 @@ std::string hexText(unsigned char value, const char* format) {
     return text;
 }
 
+// The computed checksum beside the received one.
+void logChecksumMismatch(const unsigned char* frame) {
+    engine::log("char18 = %02x,BayteArray18 = %02x", QVCommand::checksumOf(frame),
+                frame[QVCommand::kChecksumIndex]);
+}
+
 std::string framePrint(const unsigned char* frame, int size) {
     std::string text;
     text.reserve(static_cast<std::size_t>(size) * 3);
@@ -100,16 +106,15 @@ void BlueService::bytesReceived(const unsigned char* bytes, int length) {
                 joined[static_cast<std::size_t>(i)] = byteAt(p + static_cast<std::size_t>(i));
             candidate = joined.data();
         }
-        if (candidate[kFrameSize - 1] == kEnd) {
-            const unsigned char sum = QVCommand::checksumOf(candidate);
-            if (sum == candidate[QVCommand::kChecksumIndex]) {
-                checkFinishBytes(candidate);
-                takenEnd = p + static_cast<std::size_t>(kFrameSize);
-                ++p;
-                continue;
-            }
-            engine::log("char18 = %02x,BayteArray18 = %02x", sum, candidate[QVCommand::kChecksumIndex]);
+        if (QVCommand::isAcceptedFrame(candidate, static_cast<std::size_t>(kFrameSize))) {
+            checkFinishBytes(candidate);
+            takenEnd = p + static_cast<std::size_t>(kFrameSize);
+            ++p;
+            continue;
         }
+        // Only a start and an end with a wrong checksum is worth a line; any 0x55 of the
+        // stream is tried, and noise would flood the log.
+        if (candidate[kFrameSize - 1] == kEnd) logChecksumMismatch(candidate);
         ++p;
     }
     // What is left starts with 0x55 and is shorter than a frame.
@@ -121,10 +126,8 @@ void BlueService::bytesReceived(const unsigned char* bytes, int length) {
 
 bool BlueService::checkOXR(const unsigned char* frame) {
     if (!frame) return false;
-    const unsigned char sum = QVCommand::checksumOf(frame);
-    if (frame[0] == kStart && frame[kFrameSize - 1] == kEnd && sum == frame[QVCommand::kChecksumIndex])
-        return true;
-    engine::log("char18 = %02x,BayteArray18 = %02x", sum, frame[QVCommand::kChecksumIndex]);
+    if (QVCommand::isAcceptedFrame(frame, static_cast<std::size_t>(kFrameSize))) return true;
+    logChecksumMismatch(frame);
     return false;
 }
 
