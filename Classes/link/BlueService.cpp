@@ -156,7 +156,7 @@ void BlueService::resetVariable() {
     storeHandleState(HandleJoystickOff);
     firmwareListAskedAt_ = -1.0;  // a new connection asks again
     m_IsEndData = false;
-    m_VirSumFunc = 0;
+    m_VirSumFunc = RegistrationNone;
     silenceSeconds_ = 0.0f;
     m_SaveSecusss = true;
     m_RemoveSaveSecusss = true;

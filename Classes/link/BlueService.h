@@ -71,6 +71,25 @@ enum updateFirmStateType : int {
     UpdateStateNormal = 1,
 };
 
+// What a registration exchange is doing (VirSumFunc; SensorAddNum shows the same number).
+// The field stays an int: the exchange reads any value it is given, and those named here
+// are the ones it acts on.
+enum RegistrationAction : int {
+    RegistrationNone = 0,
+    RegistrationAddSensors = 1,    // the controller reports its new sensors
+    RegistrationRegister = 2,      // the controller reports every sensor
+    RegistrationKeepListed = 3,    // the table sent names the sensors to keep
+    RegistrationRemoveListed = 4,  // the table sent names the sensors to remove
+};
+
+// Byte 4 of the controller's error frame (01 04 00), the codes the link acts on. Every
+// code but ErrorCodeDone means that what was being sent did not go through.
+enum ErrorFrameCode : int {
+    ErrorCodeFailed = 4,
+    ErrorCodeDone = 5,
+    ErrorCodeWrongSocket = 8,  // with b5 0xCA, b6 0 and b7 0: a device in the wrong socket
+};
+
 // Size of the data frames of a file transfer.
 enum UpdateFirmSendType : int {
     UpdateFirmFrames20 = 0,
@@ -238,6 +257,7 @@ public:
     KIT_LINK_FIELD(int, VolueFirmware, 0)
     KIT_LINK_FIELD(int, StateChiose, 0)
     KIT_LINK_FIELD(int, Offline, 0)
+    // A RegistrationAction.
     KIT_LINK_FIELD(int, VirSumFunc, 0)
     KIT_LINK_FIELD(bool, SaveSecusss, false)
     KIT_LINK_FIELD(bool, RemoveSaveSecusss, false)
@@ -400,9 +420,9 @@ public:
     // Each sets send type 5 (the state request: 0) and queues one frame; the texts are
     // not used.
     void virtualSensorSwitchStateCallfunc(int mode);
-    // Register (05 01 00): VirSumFunc and SensorAddNum 2.
+    // Register (05 01 00): VirSumFunc and SensorAddNum RegistrationRegister.
     void virtualSensorRegister(std::string text);
-    // Add new sensors (05 02 00): VirSumFunc and SensorAddNum 1.
+    // Add new sensors (05 02 00): VirSumFunc and SensorAddNum RegistrationAddSensors.
     void virtualSensorAddtional(std::string text);
     // Sensor state request 02 06 01 with a, b, 0, c.
     void virtualSensorSearch(int a, int b, int c);

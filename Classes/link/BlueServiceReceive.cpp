@@ -30,6 +30,12 @@ constexpr unsigned char kStart = QVCommand::kStartByte;
 constexpr unsigned char kEnd = QVCommand::kEndByte;
 constexpr const char* kPercentKey = "sensorUpdatePercent";
 
+// No exchange, or one in which the controller reports its sensors: the register start
+// and end frames belong to it and the pump answers them.
+bool reportsSensors(int action) {
+    return action == RegistrationNone || action == RegistrationAddSensors || action == RegistrationRegister;
+}
+
 std::string hexText(unsigned char value, const char* format) {
     char text[8];
     std::snprintf(text, sizeof text, format, value);
@@ -166,16 +172,16 @@ void BlueService::bytesReceivedCallfun(const unsigned char* received) {
     Frame frame;
     std::copy(received, received + kFrameSize, frame.begin());
     const QVCommandType type = QVCommand::toCommandtype(frame.data());
-    const bool registrationIdle = m_VirSumFunc >= 0 && m_VirSumFunc <= 2;
+    const bool pumpRegisterFrames = reportsSensors(m_VirSumFunc);
     bool pump = true;
     switch (type) {
         case eStateStartCommand:
             handleRegisterStart();
-            pump = registrationIdle;
+            pump = pumpRegisterFrames;
             break;
         case eStateEndCommand:
             handleRegisterEnd();
-            pump = registrationIdle;
+            pump = pumpRegisterFrames;
             break;
         case eStateSystemMessageCommand:
             handleErrorFrame(frame.data());
@@ -221,14 +227,14 @@ void BlueService::handleRegisterStart() {
     engine::log("eStateStartCommand--------------------");
     std::vector<Sensor>().swap(m_RegisterTable);
     std::vector<ByteArray>().swap(m_RegisterCard);
-    if (m_VirSumFunc >= 0 && m_VirSumFunc <= 2) m_IsEndData = false;
+    if (reportsSensors(m_VirSumFunc)) m_IsEndData = false;
 }
 
 void BlueService::handleRegisterEnd() {
     engine::log("eStateEndCommand--------------------");
-    if (m_VirSumFunc == 1 || m_VirSumFunc == 2) {
+    if (m_VirSumFunc == RegistrationAddSensors || m_VirSumFunc == RegistrationRegister) {
         m_IsEndData = true;
-    } else if (m_VirSumFunc == 0) {
+    } else if (m_VirSumFunc == RegistrationNone) {
         raise(LinkEvent::RequestRegistEnd);
         // An empty table would wipe the saved sensor list; only a real one replaces it.
         if (!m_RegisterTableForever.empty()) {
@@ -245,37 +251,36 @@ void BlueService::handleErrorFrame(const unsigned char* frame) {
     Frame copy;
     std::copy(frame, frame + kFrameSize, copy.begin());
     raise(LinkEvent::ErrorMessgae, copy.data());
-    // Code 5 reports a completion; every other code means what was being sent did not go
-    // through, and a refused download must never be reported finished.
-    if (code != 5) abandonProgramDownload();
+    // A refused download must never be reported finished.
+    if (code != ErrorCodeDone) abandonProgramDownload();
 
     const bool sendingFile = m_SendType == SendTypeFileTransfer;
     switch (code) {
-        case 4:
+        case ErrorCodeFailed:
             if (sendingFile) dropTransferFrames();
             if (frame[7] == 5) {
                 m_RegisterSecuss = false;
             } else if (frame[7] == 4) {
-                if (m_VirSumFunc == 4) {
+                if (m_VirSumFunc == RegistrationRemoveListed) {
                     m_RemoveSaveSecusss = false;
                     m_RemoveIntSaveSecusss = 0;
                 }
-                if (m_VirSumFunc == 3) {
+                if (m_VirSumFunc == RegistrationKeepListed) {
                     m_RemainSaveSecusss = false;
                     m_RemainIntSaveSecusss = 0;
                 }
             }
             break;
-        case 5:
+        case ErrorCodeDone:
             if (frame[7] == 5) {
                 m_RegisterSecuss = true;
                 virtualSensorCallfun();
             } else if (frame[7] == 4) {
-                if (m_VirSumFunc == 4) {
+                if (m_VirSumFunc == RegistrationRemoveListed) {
                     m_RemoveSaveSecusss = true;
                     m_RemoveIntSaveSecusss = 1;
                 }
-                if (m_VirSumFunc == 3) {
+                if (m_VirSumFunc == RegistrationKeepListed) {
                     m_RemainSaveSecusss = true;
                     m_RemainIntSaveSecusss = 1;
                 }
@@ -283,7 +288,7 @@ void BlueService::handleErrorFrame(const unsigned char* frame) {
                 moveToNextFirmwareQuery();
             }
             break;
-        case 8:
+        case ErrorCodeWrongSocket:
             if (sendingFile) dropTransferFrames();
             if (frame[5] == 0xCA && frame[6] == 0 && frame[7] == 0) {
                 if (QVBaseLayer* bar = GameSceneManager::getInstance()->getCurBaseLayer())
@@ -480,7 +485,8 @@ void BlueService::handleSensorAdded(const unsigned char* frame) {
     }
     // The sensors reported inside an add or register exchange are its register table,
     // which the sensor setup screen reads when the exchange ends.
-    if (m_VirSumFunc == 1 || m_VirSumFunc == 2) m_RegisterTable.push_back(sensor);
+    if (m_VirSumFunc == RegistrationAddSensors || m_VirSumFunc == RegistrationRegister)
+        m_RegisterTable.push_back(sensor);
     SensorTool::getInstance()->addNewSensor(sensor);
 }
 
@@ -589,7 +595,7 @@ void BlueService::sensorUpdateNote(const unsigned char* frame, QVCommandType typ
             key = kQueryNotes[code];
         }
     } else {
-        if (code == 5) updateSensorSuccess();
+        if (code == ErrorCodeDone) updateSensorSuccess();
         if (code < sizeof(kErrorNotes) / sizeof(kErrorNotes[0])) key = kErrorNotes[code];
     }
     if (!key.empty()) note = CultrureService::getInstance()->getString(key);
