@@ -362,6 +362,13 @@ public:
     void move1(int x, int y);
     void voiceControl(int x, int y);
     void moveAllStop(int x, int y);
+    // The all-stop pair: 0x80 in bytes 4, 5 and 6 of the rocker frame, every channel at its
+    // centre. Not 32768, whose low byte 0 would drive a channel at full value.
+    static constexpr int kAllStopFirst = 128;
+    static constexpr int kAllStopSecond = 0x8080;
+    // moveAllStop with the all-stop pair: how the screens, the game pad and the app going to
+    // the background stop the robot.
+    void allStop() { moveAllStop(kAllStopFirst, kAllStopSecond); }
     void tankTrack(int x, int y);
     void MovedSteeringControl(int first, int second, float angle);
     void moveSuv(int x, int y);
