@@ -18,11 +18,9 @@
 #include "link/commands/QVCommand.h"
 #include "link/commands/QVCommandType.h"
 
-class BlueAutoConnectLayer;
 class BluePlugin;
 class LayerMask;
-class BluetoothlistScene;
-class ProgressLayer;
+class ProgressLayer;  // a screen of a higher room: only the type of ProLayer
 class QVRockerCommand;
 class QVVolumeCommand;
 class TimeCommands;
@@ -151,8 +149,8 @@ public:
     static constexpr float kTickInterval = 1.0f;
 
     // What the link asks of the rooms above it (the programming store, the card editor,
-    // the server client, the connection panels); the composition root sets these when
-    // the library loads. Kept across destroyInstance. Engine thread.
+    // the server client, the connection panels, the title bar, the dialogs); the composition
+    // root sets these when the library loads. Kept across destroyInstance. Engine thread.
     struct Hooks {
         // The sensor registers the program being downloaded uses.
         std::function<std::vector<int>()> programSensorRegisters;
@@ -165,9 +163,14 @@ public:
         std::function<void()> askFirmwareList;
         // The controller's serial number arrived: the server records it.
         std::function<void()> reportSerialNumber;
-        // A found device goes to the open device list or automatic connection panel.
-        std::function<void(BluetoothlistScene* list, std::string address)> showInDeviceList;
-        std::function<void(BlueAutoConnectLayer* panel, std::string address)> showInAutoConnect;
+        // A found device goes to the open device list, else to the open automatic connection
+        // panel; each answers false when its screen is not open.
+        std::function<bool(std::string address)> showInDeviceList;
+        std::function<bool(std::string address)> showInAutoConnect;
+        // The controller reported a device in the wrong socket: the title bar prompts.
+        std::function<void()> wrongSocketReported;
+        // The outcome of a sensor firmware update, as a dialog over the running screen.
+        std::function<void(std::string note)> showSensorUpdateNote;
         // The progress overlay of a sensor firmware update, showing these tip lines.
         std::function<engine::Node*(std::string tipText, int lineCount)> sensorProgress;
     };

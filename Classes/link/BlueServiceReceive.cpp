@@ -9,16 +9,12 @@
 #include "app/AudioCache.h"
 #include "app/base/CultrureService.h"
 #include "app/GlobalFunction.h"
-#include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
-#include "engine/ActionInstant.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
-#include "app/titlebar/QVBaseLayer.h"
 #include "link/BlueNameData.h"
 #include "link/records/SensorStatus.h"
 #include "engine/Clock.h"
@@ -290,10 +286,8 @@ void BlueService::handleErrorFrame(const unsigned char* frame) {
             break;
         case ErrorCodeWrongSocket:
             if (sendingFile) dropTransferFrames();
-            if (frame[5] == 0xCA && frame[6] == 0 && frame[7] == 0) {
-                if (QVBaseLayer* bar = GameSceneManager::getInstance()->getCurBaseLayer())
-                    bar->toInsertMouth();
-            }
+            if (frame[5] == 0xCA && frame[6] == 0 && frame[7] == 0 && hooks().wrongSocketReported)
+                hooks().wrongSocketReported();
             break;
         default:
             if (sendingFile) dropTransferFrames();
@@ -605,12 +599,7 @@ void BlueService::sensorUpdateNote(const unsigned char* frame, QVCommandType typ
 
 void BlueService::updateSonserNote(std::string text) {
     AudioCache::getInstance()->playEffect("warn.wav", false);
-    auto* confirm = engine::CallFunc::create([] {});
-    PopMenu* dialog =
-        PopMenu::create(CultrureService::getInstance()->getString("prompt"), text,
-                        CultrureService::getInstance()->getString("OK"), "", 1, confirm, nullptr);
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (dialog && scene) scene->addChild(dialog, 101);
+    if (hooks().showSensorUpdateNote) hooks().showSensorUpdateNote(std::move(text));
     SwitchState(1);
     m_UpdateAllStateType = UpdateStateNormal;
 }
