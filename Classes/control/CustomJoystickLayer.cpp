@@ -137,14 +137,14 @@ void CustomJoystickLayer::completePressed() {
 // robot driving.
 void CustomJoystickLayer::onExit() {
     engine::Layer::onExit();
-    if (BlueService* link = BlueService::existingInstance()) link->moveAllStop(128, 0x8080);
+    if (BlueService* link = BlueService::existingInstance()) link->allStop();
 }
 
 void CustomJoystickLayer::returnPressed() {
     if (mSelectComponent) return;
     play("backbtn.wav");
     GameSceneManager::getInstance()->changeCurScene(StateRockerChooseScene, GameSceneManager::kTransitionMoveIn);
-    BlueService::getInstance()->moveAllStop(128, 0x8080);
+    BlueService::getInstance()->allStop();
 }
 
 void CustomJoystickLayer::lockButtons() {

@@ -39,8 +39,6 @@ namespace {
 
 constexpr const char* kClickSound = "wirelwss_btn_click.wav";
 constexpr const char* kBackSound = "backbtn.wav";
-constexpr int kStopValue = 128;
-constexpr int kStopPair = 0x8080;
 // Fire values: one shot while driving, the standing salvo otherwise.
 constexpr int kFireMoving = 22;
 constexpr int kFireStanding = 21;
@@ -106,7 +104,7 @@ void JoystickLayer::onExit() {
         m_speedListener->release();
         m_speedListener = nullptr;
     }
-    link()->moveAllStop(kStopValue, kStopPair);
+    link()->allStop();
     StatisDataManager::getInstance()->setjoystickLayer(nullptr);
     NetRequest::getInstance()->isUpdatePlayTime(kPlayPatternJoystick, static_cast<long>(m_entryTime));
 }
@@ -116,7 +114,7 @@ void JoystickLayer::onExit() {
 void JoystickLayer::rockerCallBack(engine::Ref* /*sender*/) {
     engine::Device::setAccelerometerEnabled(false);
     AudioCache::getInstance()->playEffect(kClickSound);
-    link()->moveAllStop(kStopValue, kStopPair);
+    link()->allStop();
     // Twice: a rocker frame may take the place of the first copy at the head of the queue.
     link()->SwitchState(kJoystickMode);
     link()->SwitchState(kJoystickMode);

@@ -67,7 +67,7 @@ JoystickLayer::TiltMix JoystickLayer::tiltFreeMix(float dx, float dy, float radi
 void JoystickLayer::gyroscopeCallBack(engine::Ref* /*sender*/) {
     AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
     BlueService* link = BlueService::getInstance();
-    link->moveAllStop(128, 0x8080);
+    link->allStop();
     link->SwitchState(kTiltMode);
     link->SwitchState(kTiltMode);
     m_toastHolder->setVisible(false);

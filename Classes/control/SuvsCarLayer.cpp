@@ -105,7 +105,7 @@ void SuvsCarLayer::onExit() {
     engine::Layer::onExit();
     if (BlueService* link = BlueService::existingInstance()) {
         link->move(128, 128, false, false);
-        link->moveAllStop(128, 0x8080);
+        link->allStop();
     }
 }
 
@@ -322,5 +322,5 @@ void SuvsCarLayer::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*)
 void SuvsCarLayer::goBack(bool stop) {
     if (stop) AudioCache::getInstance()->playEffect("backbtn.wav", false, false);
     GameSceneManager::getInstance()->changeCurScene(StateRockerChooseScene, 0);
-    if (stop) BlueService::getInstance()->moveAllStop(128, 0x8080);
+    if (stop) BlueService::getInstance()->allStop();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/Layer.h"
 
+// Screens of a higher room: only the types of the weak slots below, never used here.
 class BluetoothlistScene;
 class BlueAutoConnectLayer;
 class BlueConnectScene;

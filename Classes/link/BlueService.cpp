@@ -11,7 +11,6 @@
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Scheduler.h"
-#include "link/BlueNameData.h"
 #include "link/TimeCommands.h"
 #include "link/commands/QVRockerCommand.h"
 #include "program/sensors/SensorTool.h"
@@ -156,7 +155,7 @@ void BlueService::resetVariable() {
     storeHandleState(HandleJoystickOff);
     firmwareListAskedAt_ = -1.0;  // a new connection asks again
     m_IsEndData = false;
-    m_VirSumFunc = 0;
+    m_VirSumFunc = RegistrationNone;
     silenceSeconds_ = 0.0f;
     m_SaveSecusss = true;
     m_RemoveSaveSecusss = true;
@@ -194,18 +193,12 @@ void BlueService::blueUpdate(float dt) {
     }
     // Every waiting device goes, oldest first, to the open list or panel; what
     // nobody shows is dropped.
-    auto* names = BlueNameData::getInstance();
     while (!foundDevices_.empty()) {
-        std::string first = foundDevices_.front();
-        if (BluetoothlistScene* list = names ? names->getCurBluetoothlistLayer() : nullptr) {
-            foundDevices_.erase(foundDevices_.begin());
-            if (hooks().showInDeviceList) hooks().showInDeviceList(list, std::move(first));
-        } else if (BlueAutoConnectLayer* panel = names ? names->getBlueAutoConnectLayer() : nullptr) {
-            foundDevices_.erase(foundDevices_.begin());
-            if (hooks().showInAutoConnect) hooks().showInAutoConnect(panel, std::move(first));
-        } else {
-            foundDevices_.clear();
-        }
+        const std::string first = foundDevices_.front();
+        foundDevices_.erase(foundDevices_.begin());
+        const bool shown = (hooks().showInDeviceList && hooks().showInDeviceList(first)) ||
+                           (hooks().showInAutoConnect && hooks().showInAutoConnect(first));
+        if (!shown) foundDevices_.clear();
     }
 }
 

@@ -18,11 +18,9 @@
 #include "link/commands/QVCommand.h"
 #include "link/commands/QVCommandType.h"
 
-class BlueAutoConnectLayer;
 class BluePlugin;
 class LayerMask;
-class BluetoothlistScene;
-class ProgressLayer;
+class ProgressLayer;  // a screen of a higher room: only the type of ProLayer
 class QVRockerCommand;
 class QVVolumeCommand;
 class TimeCommands;
@@ -69,6 +67,25 @@ enum messageSendType : int {
 enum updateFirmStateType : int {
     UpdateStateSensorFirmware = 0,
     UpdateStateNormal = 1,
+};
+
+// What a registration exchange is doing (VirSumFunc; SensorAddNum shows the same number).
+// The field stays an int: the exchange reads any value it is given, and those named here
+// are the ones it acts on.
+enum RegistrationAction : int {
+    RegistrationNone = 0,
+    RegistrationAddSensors = 1,    // the controller reports its new sensors
+    RegistrationRegister = 2,      // the controller reports every sensor
+    RegistrationKeepListed = 3,    // the table sent names the sensors to keep
+    RegistrationRemoveListed = 4,  // the table sent names the sensors to remove
+};
+
+// Byte 4 of the controller's error frame (01 04 00), the codes the link acts on. Every
+// code but ErrorCodeDone means that what was being sent did not go through.
+enum ErrorFrameCode : int {
+    ErrorCodeFailed = 4,
+    ErrorCodeDone = 5,
+    ErrorCodeWrongSocket = 8,  // with b5 0xCA, b6 0 and b7 0: a device in the wrong socket
 };
 
 // Size of the data frames of a file transfer.
@@ -132,8 +149,8 @@ public:
     static constexpr float kTickInterval = 1.0f;
 
     // What the link asks of the rooms above it (the programming store, the card editor,
-    // the server client, the connection panels); the composition root sets these when
-    // the library loads. Kept across destroyInstance. Engine thread.
+    // the server client, the connection panels, the title bar, the dialogs); the composition
+    // root sets these when the library loads. Kept across destroyInstance. Engine thread.
     struct Hooks {
         // The sensor registers the program being downloaded uses.
         std::function<std::vector<int>()> programSensorRegisters;
@@ -146,9 +163,14 @@ public:
         std::function<void()> askFirmwareList;
         // The controller's serial number arrived: the server records it.
         std::function<void()> reportSerialNumber;
-        // A found device goes to the open device list or automatic connection panel.
-        std::function<void(BluetoothlistScene* list, std::string address)> showInDeviceList;
-        std::function<void(BlueAutoConnectLayer* panel, std::string address)> showInAutoConnect;
+        // A found device goes to the open device list, else to the open automatic connection
+        // panel; each answers false when its screen is not open.
+        std::function<bool(std::string address)> showInDeviceList;
+        std::function<bool(std::string address)> showInAutoConnect;
+        // The controller reported a device in the wrong socket: the title bar prompts.
+        std::function<void()> wrongSocketReported;
+        // The outcome of a sensor firmware update, as a dialog over the running screen.
+        std::function<void(std::string note)> showSensorUpdateNote;
         // The progress overlay of a sensor firmware update, showing these tip lines.
         std::function<engine::Node*(std::string tipText, int lineCount)> sensorProgress;
     };
@@ -238,6 +260,7 @@ public:
     KIT_LINK_FIELD(int, VolueFirmware, 0)
     KIT_LINK_FIELD(int, StateChiose, 0)
     KIT_LINK_FIELD(int, Offline, 0)
+    // A RegistrationAction.
     KIT_LINK_FIELD(int, VirSumFunc, 0)
     KIT_LINK_FIELD(bool, SaveSecusss, false)
     KIT_LINK_FIELD(bool, RemoveSaveSecusss, false)
@@ -342,6 +365,13 @@ public:
     void move1(int x, int y);
     void voiceControl(int x, int y);
     void moveAllStop(int x, int y);
+    // The all-stop pair: 0x80 in bytes 4, 5 and 6 of the rocker frame, every channel at its
+    // centre. Not 32768, whose low byte 0 would drive a channel at full value.
+    static constexpr int kAllStopFirst = 128;
+    static constexpr int kAllStopSecond = 0x8080;
+    // moveAllStop with the all-stop pair: how the screens, the game pad and the app going to
+    // the background stop the robot.
+    void allStop() { moveAllStop(kAllStopFirst, kAllStopSecond); }
     void tankTrack(int x, int y);
     void MovedSteeringControl(int first, int second, float angle);
     void moveSuv(int x, int y);
@@ -400,9 +430,9 @@ public:
     // Each sets send type 5 (the state request: 0) and queues one frame; the texts are
     // not used.
     void virtualSensorSwitchStateCallfunc(int mode);
-    // Register (05 01 00): VirSumFunc and SensorAddNum 2.
+    // Register (05 01 00): VirSumFunc and SensorAddNum RegistrationRegister.
     void virtualSensorRegister(std::string text);
-    // Add new sensors (05 02 00): VirSumFunc and SensorAddNum 1.
+    // Add new sensors (05 02 00): VirSumFunc and SensorAddNum RegistrationAddSensors.
     void virtualSensorAddtional(std::string text);
     // Sensor state request 02 06 01 with a, b, 0, c.
     void virtualSensorSearch(int a, int b, int c);

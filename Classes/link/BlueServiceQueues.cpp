@@ -360,15 +360,15 @@ void BlueService::virtualSensorCallfun() {
 
 void BlueService::saveRegistInformationRemain(const std::vector<Sensor>& list, std::string text) {
     m_SendType = SendTypeRegistration;
-    m_SensorAddNum = 3;
-    m_VirSumFunc = 3;
+    m_SensorAddNum = RegistrationKeepListed;
+    m_VirSumFunc = RegistrationKeepListed;
     saveRegistInformation(list, std::move(text));
 }
 
 void BlueService::saveRegistInformationRemove(const std::vector<Sensor>& list, std::string text) {
     m_SendType = SendTypeRegistration;
-    m_SensorAddNum = 4;
-    m_VirSumFunc = 4;
+    m_SensorAddNum = RegistrationRemoveListed;
+    m_VirSumFunc = RegistrationRemoveListed;
     saveRegistInformation(list, std::move(text));
 }
 
@@ -376,7 +376,7 @@ void BlueService::saveRegistInformation(const std::vector<Sensor>& list, std::st
     m_SendType = SendTypeRegistration;
     m_SensorSaveCommandSum = 0;
     registerTableQueue_.clear();
-    const bool removal = m_VirSumFunc == 4;
+    const bool removal = m_VirSumFunc == RegistrationRemoveListed;
     // Only sensors that carry their report can be entries; the counts match what is sent.
     const int count = static_cast<int>(
         std::count_if(list.begin(), list.end(), [](const Sensor& s) { return s.reportBytes.has_value(); }));
@@ -401,7 +401,9 @@ void BlueService::GroupMessageVirtualCallfun(const unsigned char* frame, QVComma
         writeCommand(head);
         head->release();
     }
-    if ((m_VirSumFunc != 3 && m_VirSumFunc != 4) || registerTableQueue_.empty()) return;
+    const bool sendingTable =
+        m_VirSumFunc == RegistrationKeepListed || m_VirSumFunc == RegistrationRemoveListed;
+    if (!sendingTable || registerTableQueue_.empty()) return;
     if (isTableEntry(registerTableQueue_.front())) {
         if (m_SensorSendedCommandSum == frame[6]) {
             engine::log("wz sensor appcc->");

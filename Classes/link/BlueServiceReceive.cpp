@@ -9,16 +9,12 @@
 #include "app/AudioCache.h"
 #include "app/base/CultrureService.h"
 #include "app/GlobalFunction.h"
-#include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
-#include "engine/ActionInstant.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
-#include "app/titlebar/QVBaseLayer.h"
 #include "link/BlueNameData.h"
 #include "link/records/SensorStatus.h"
 #include "engine/Clock.h"
@@ -30,10 +26,22 @@ constexpr unsigned char kStart = QVCommand::kStartByte;
 constexpr unsigned char kEnd = QVCommand::kEndByte;
 constexpr const char* kPercentKey = "sensorUpdatePercent";
 
+// No exchange, or one in which the controller reports its sensors: the register start
+// and end frames belong to it and the pump answers them.
+bool reportsSensors(int action) {
+    return action == RegistrationNone || action == RegistrationAddSensors || action == RegistrationRegister;
+}
+
 std::string hexText(unsigned char value, const char* format) {
     char text[8];
     std::snprintf(text, sizeof text, format, value);
     return text;
+}
+
+// The computed checksum beside the received one.
+void logChecksumMismatch(const unsigned char* frame) {
+    engine::log("char18 = %02x,BayteArray18 = %02x", QVCommand::checksumOf(frame),
+                frame[QVCommand::kChecksumIndex]);
 }
 
 std::string framePrint(const unsigned char* frame, int size) {
@@ -100,16 +108,15 @@ void BlueService::bytesReceived(const unsigned char* bytes, int length) {
                 joined[static_cast<std::size_t>(i)] = byteAt(p + static_cast<std::size_t>(i));
             candidate = joined.data();
         }
-        if (candidate[kFrameSize - 1] == kEnd) {
-            const unsigned char sum = QVCommand::checksumOf(candidate);
-            if (sum == candidate[QVCommand::kChecksumIndex]) {
-                checkFinishBytes(candidate);
-                takenEnd = p + static_cast<std::size_t>(kFrameSize);
-                ++p;
-                continue;
-            }
-            engine::log("char18 = %02x,BayteArray18 = %02x", sum, candidate[QVCommand::kChecksumIndex]);
+        if (QVCommand::isAcceptedFrame(candidate, static_cast<std::size_t>(kFrameSize))) {
+            checkFinishBytes(candidate);
+            takenEnd = p + static_cast<std::size_t>(kFrameSize);
+            ++p;
+            continue;
         }
+        // Only a start and an end with a wrong checksum is worth a line; any 0x55 of the
+        // stream is tried, and noise would flood the log.
+        if (candidate[kFrameSize - 1] == kEnd) logChecksumMismatch(candidate);
         ++p;
     }
     // What is left starts with 0x55 and is shorter than a frame.
@@ -121,10 +128,8 @@ void BlueService::bytesReceived(const unsigned char* bytes, int length) {
 
 bool BlueService::checkOXR(const unsigned char* frame) {
     if (!frame) return false;
-    const unsigned char sum = QVCommand::checksumOf(frame);
-    if (frame[0] == kStart && frame[kFrameSize - 1] == kEnd && sum == frame[QVCommand::kChecksumIndex])
-        return true;
-    engine::log("char18 = %02x,BayteArray18 = %02x", sum, frame[QVCommand::kChecksumIndex]);
+    if (QVCommand::isAcceptedFrame(frame, static_cast<std::size_t>(kFrameSize))) return true;
+    logChecksumMismatch(frame);
     return false;
 }
 
@@ -163,16 +168,16 @@ void BlueService::bytesReceivedCallfun(const unsigned char* received) {
     Frame frame;
     std::copy(received, received + kFrameSize, frame.begin());
     const QVCommandType type = QVCommand::toCommandtype(frame.data());
-    const bool registrationIdle = m_VirSumFunc >= 0 && m_VirSumFunc <= 2;
+    const bool pumpRegisterFrames = reportsSensors(m_VirSumFunc);
     bool pump = true;
     switch (type) {
         case eStateStartCommand:
             handleRegisterStart();
-            pump = registrationIdle;
+            pump = pumpRegisterFrames;
             break;
         case eStateEndCommand:
             handleRegisterEnd();
-            pump = registrationIdle;
+            pump = pumpRegisterFrames;
             break;
         case eStateSystemMessageCommand:
             handleErrorFrame(frame.data());
@@ -218,14 +223,14 @@ void BlueService::handleRegisterStart() {
     engine::log("eStateStartCommand--------------------");
     std::vector<Sensor>().swap(m_RegisterTable);
     std::vector<ByteArray>().swap(m_RegisterCard);
-    if (m_VirSumFunc >= 0 && m_VirSumFunc <= 2) m_IsEndData = false;
+    if (reportsSensors(m_VirSumFunc)) m_IsEndData = false;
 }
 
 void BlueService::handleRegisterEnd() {
     engine::log("eStateEndCommand--------------------");
-    if (m_VirSumFunc == 1 || m_VirSumFunc == 2) {
+    if (m_VirSumFunc == RegistrationAddSensors || m_VirSumFunc == RegistrationRegister) {
         m_IsEndData = true;
-    } else if (m_VirSumFunc == 0) {
+    } else if (m_VirSumFunc == RegistrationNone) {
         raise(LinkEvent::RequestRegistEnd);
         // An empty table would wipe the saved sensor list; only a real one replaces it.
         if (!m_RegisterTableForever.empty()) {
@@ -242,37 +247,36 @@ void BlueService::handleErrorFrame(const unsigned char* frame) {
     Frame copy;
     std::copy(frame, frame + kFrameSize, copy.begin());
     raise(LinkEvent::ErrorMessgae, copy.data());
-    // Code 5 reports a completion; every other code means what was being sent did not go
-    // through, and a refused download must never be reported finished.
-    if (code != 5) abandonProgramDownload();
+    // A refused download must never be reported finished.
+    if (code != ErrorCodeDone) abandonProgramDownload();
 
     const bool sendingFile = m_SendType == SendTypeFileTransfer;
     switch (code) {
-        case 4:
+        case ErrorCodeFailed:
             if (sendingFile) dropTransferFrames();
             if (frame[7] == 5) {
                 m_RegisterSecuss = false;
             } else if (frame[7] == 4) {
-                if (m_VirSumFunc == 4) {
+                if (m_VirSumFunc == RegistrationRemoveListed) {
                     m_RemoveSaveSecusss = false;
                     m_RemoveIntSaveSecusss = 0;
                 }
-                if (m_VirSumFunc == 3) {
+                if (m_VirSumFunc == RegistrationKeepListed) {
                     m_RemainSaveSecusss = false;
                     m_RemainIntSaveSecusss = 0;
                 }
             }
             break;
-        case 5:
+        case ErrorCodeDone:
             if (frame[7] == 5) {
                 m_RegisterSecuss = true;
                 virtualSensorCallfun();
             } else if (frame[7] == 4) {
-                if (m_VirSumFunc == 4) {
+                if (m_VirSumFunc == RegistrationRemoveListed) {
                     m_RemoveSaveSecusss = true;
                     m_RemoveIntSaveSecusss = 1;
                 }
-                if (m_VirSumFunc == 3) {
+                if (m_VirSumFunc == RegistrationKeepListed) {
                     m_RemainSaveSecusss = true;
                     m_RemainIntSaveSecusss = 1;
                 }
@@ -280,12 +284,10 @@ void BlueService::handleErrorFrame(const unsigned char* frame) {
                 moveToNextFirmwareQuery();
             }
             break;
-        case 8:
+        case ErrorCodeWrongSocket:
             if (sendingFile) dropTransferFrames();
-            if (frame[5] == 0xCA && frame[6] == 0 && frame[7] == 0) {
-                if (QVBaseLayer* bar = GameSceneManager::getInstance()->getCurBaseLayer())
-                    bar->toInsertMouth();
-            }
+            if (frame[5] == 0xCA && frame[6] == 0 && frame[7] == 0 && hooks().wrongSocketReported)
+                hooks().wrongSocketReported();
             break;
         default:
             if (sendingFile) dropTransferFrames();
@@ -477,7 +479,8 @@ void BlueService::handleSensorAdded(const unsigned char* frame) {
     }
     // The sensors reported inside an add or register exchange are its register table,
     // which the sensor setup screen reads when the exchange ends.
-    if (m_VirSumFunc == 1 || m_VirSumFunc == 2) m_RegisterTable.push_back(sensor);
+    if (m_VirSumFunc == RegistrationAddSensors || m_VirSumFunc == RegistrationRegister)
+        m_RegisterTable.push_back(sensor);
     SensorTool::getInstance()->addNewSensor(sensor);
 }
 
@@ -586,7 +589,7 @@ void BlueService::sensorUpdateNote(const unsigned char* frame, QVCommandType typ
             key = kQueryNotes[code];
         }
     } else {
-        if (code == 5) updateSensorSuccess();
+        if (code == ErrorCodeDone) updateSensorSuccess();
         if (code < sizeof(kErrorNotes) / sizeof(kErrorNotes[0])) key = kErrorNotes[code];
     }
     if (!key.empty()) note = CultrureService::getInstance()->getString(key);
@@ -596,12 +599,7 @@ void BlueService::sensorUpdateNote(const unsigned char* frame, QVCommandType typ
 
 void BlueService::updateSonserNote(std::string text) {
     AudioCache::getInstance()->playEffect("warn.wav", false);
-    auto* confirm = engine::CallFunc::create([] {});
-    PopMenu* dialog =
-        PopMenu::create(CultrureService::getInstance()->getString("prompt"), text,
-                        CultrureService::getInstance()->getString("OK"), "", 1, confirm, nullptr);
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (dialog && scene) scene->addChild(dialog, 101);
+    if (hooks().showSensorUpdateNote) hooks().showSensorUpdateNote(std::move(text));
     SwitchState(1);
     m_UpdateAllStateType = UpdateStateNormal;
 }

@@ -14,15 +14,15 @@ void BlueService::virtualSensorSwitchStateCallfunc(int mode) {
 }
 
 void BlueService::virtualSensorRegister(std::string /*text*/) {
-    m_VirSumFunc = 2;
-    m_SensorAddNum = 2;
+    m_VirSumFunc = RegistrationRegister;
+    m_SensorAddNum = RegistrationRegister;
     m_SendType = SendTypeRegistration;
     appendCommand(new QVRegisterCommand());
 }
 
 void BlueService::virtualSensorAddtional(std::string /*text*/) {
-    m_VirSumFunc = 1;
-    m_SensorAddNum = 1;
+    m_VirSumFunc = RegistrationAddSensors;
+    m_SensorAddNum = RegistrationAddSensors;
     m_SendType = SendTypeRegistration;
     appendCommand(new QVNewSensorsCommand());
 }

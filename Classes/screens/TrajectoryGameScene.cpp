@@ -331,7 +331,7 @@ void TrajectoryGameScene::DelayCustomfun() {
     // the next idle frame sends it first.
     if (link->getCommandQueueSize() > 0) return;
     if (m_sendIndex >= static_cast<int>(m_values.size())) {
-        link->move(128, 0x8080, false, false);
+        link->move(BlueService::kAllStopFirst, BlueService::kAllStopSecond, false, false);
         refrushCallback(nullptr);
         return;
     }
@@ -346,7 +346,7 @@ void TrajectoryGameScene::DelayCustomfun() {
     ++m_sendIndex;
 }
 
-void TrajectoryGameScene::sendAllStopfun() { BlueService::getInstance()->moveAllStop(128, 0x8080); }
+void TrajectoryGameScene::sendAllStopfun() { BlueService::getInstance()->allStop(); }
 
 void TrajectoryGameScene::refrushCallback(engine::Ref* sender) {
     if (sender) AudioCache::getInstance()->playEffect(kClickSound);

@@ -125,8 +125,8 @@ void AppDelegate::applicationDidEnterBackground() {
     BlueService* link = BlueService::getInstance();
     const int mode = link->getSwitchNum();
     if (mode == kJoystickMode || mode == kPathMode || mode == kTiltMode) {
-        link->moveAllStop(kStopFirst, kStopSecond);
-        link->moveAllStop(kStopFirst, kStopSecond);
+        link->allStop();
+        link->allStop();
     }
 
     if (ManualPageLayer* manual = LoginService::getInstance()->getCurmanualPageLayer()) manual->saveCurPage();

@@ -25,9 +25,6 @@ public:
     static constexpr int kJoystickMode = 7;
     static constexpr int kPathMode = 8;
     static constexpr int kTiltMode = 9;
-    // The all-stop: 0x80 in the three value bytes of the joystick frame.
-    static constexpr int kStopFirst = 128;
-    static constexpr int kStopSecond = 0x8080;
 
     AppDelegate() = default;
     ~AppDelegate() override;

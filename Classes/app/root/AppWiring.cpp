@@ -7,6 +7,9 @@
 #include "app/CubeCrossPlatform.h"
 #include "app/GameSceneManager.h"
 #include "app/GlobalFunction.h"
+#include "app/PopMenu.h"
+#include "app/base/CultrureService.h"
+#include "app/titlebar/QVBaseLayer.h"
 #include "app/UpdateNotesPopup.h"
 #include "app/root/WirelessCarWiring.h"
 #include "cards/ElementOperation.h"
@@ -15,9 +18,12 @@
 #include "cards/editor/ProgrammingGameScene.h"
 #include "cards/editor/ProgrammingMusicLayer.h"
 #include "config/ConfigDataManager.h"
+#include "engine/ActionInstant.h"
+#include "engine/Director.h"
 #include "engine/Scene.h"
 #include "config/DataBaseManage.h"
 #include "link/panels/BlueAutoConnectLayer.h"
+#include "link/BlueNameData.h"
 #include "link/BlueService.h"
 #include "link/panels/BluetoothlistScene.h"
 #include "net/screens/LoginHomeScene.h"
@@ -129,11 +135,30 @@ void wireLinks() {
     link.cardModeLeft = [] { ElementOperation::getInstance()->resetItemToggle(); };
     link.askFirmwareList = [] { NetRequest::getInstance()->firmWarePush(); };
     link.reportSerialNumber = [] { NetRequest::getInstance()->qvLoginHttpPost("", "", "", "", "sn"); };
-    link.showInDeviceList = [](BluetoothlistScene* list, std::string address) {
+    link.showInDeviceList = [](std::string address) {
+        BlueNameData* names = BlueNameData::getInstance();
+        BluetoothlistScene* list = names ? names->getCurBluetoothlistLayer() : nullptr;
+        if (!list) return false;
         list->addBluetoothList(std::move(address));
+        return true;
     };
-    link.showInAutoConnect = [](BlueAutoConnectLayer* panel, std::string address) {
+    link.showInAutoConnect = [](std::string address) {
+        BlueNameData* names = BlueNameData::getInstance();
+        BlueAutoConnectLayer* panel = names ? names->getBlueAutoConnectLayer() : nullptr;
+        if (!panel) return false;
         panel->addBluetoothList(std::move(address));
+        return true;
+    };
+    link.wrongSocketReported = [] {
+        if (QVBaseLayer* bar = GameSceneManager::getInstance()->getCurBaseLayer()) bar->toInsertMouth();
+    };
+    link.showSensorUpdateNote = [](std::string note) {
+        CultrureService* texts = CultrureService::getInstance();
+        PopMenu* dialog = PopMenu::create(texts->getString("prompt"), std::move(note), texts->getString("OK"),
+                                          "", 1, engine::CallFunc::create([] {}), nullptr);
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        // Over the update's progress overlay, which may still be up.
+        if (dialog && scene) scene->addChild(dialog, BlueService::kSensorProgressZOrder + 1);
     };
     link.sensorProgress = [](std::string tipText, int lineCount) -> engine::Node* {
         return ProgressLayer::create(std::move(tipText), ProgressLayer::kKindSensor, lineCount);

@@ -24,9 +24,6 @@ static_assert(samePackage(KIT_JAVA_PACKAGE, "org/robokit/companion"),
 
 constexpr const char* kTag = "BluetoothJNI";
 
-// The game pad's stop centres both stick channels (80 80 80).
-constexpr int kStopX = 128;
-constexpr int kStopY = 0x8080;
 constexpr int kJoystickMode = 7;
 
 template <typename Work>
@@ -117,7 +114,7 @@ JNIEXPORT void JNICALL Java_org_robokit_companion_AppActivity_gamePadMotionEvent
         if (service->getSwitchNum() == kJoystickMode) {
             service->move(stickX, stickY, false, false);
         } else {
-            service->moveAllStop(kStopX, kStopY);
+            service->allStop();
             service->SwitchState(kJoystickMode);
         }
     });
