@@ -5,7 +5,7 @@
 //   kit_desktop [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]
 //               [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]
 //               [--script FILE] [--offer-firmware VERSION] [--battery MILLIVOLTS] [--no-sensors]
-//               [--product TYPE] [--memory]
+//               [--product TYPE] [--memory] [--phone-frame]
 //
 // The simulated maker's server keeps its users (their accounts, the privacy policy each agreed
 // to, their synced programs) in simulated-server.json in the data folder, so a later run on
@@ -13,6 +13,9 @@
 // --screen 8 and --screen 49 (the connection panels) open the main menu first and lay the
 // panel over it: a person opens them there (the status bar's Connect, and from it the list).
 // --memory prints the process's resident memory (now and at its peak) when the frames end.
+// --phone-frame runs the app on the frame of a wide phone with a notch, 2160x1080 pixels, as
+// the platform hands it over before the library starts: the design is then 1080x540, the
+// app is told of the notch, and the pictures and the window show it.
 // --offer-firmware has the simulated maker's server list main-controller firmware of that
 // version (a few kilobytes of its own), so the update screens have something to install.
 // --snapshot writes a PNG whenever the running scene or a panel changes and at exit
@@ -59,12 +62,14 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
 #include "engine/FileUtils.h"
+#include "engine/GLView.h"
 #include "engine/RunQueue.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/TransitionScene.h"
 #include "engine/ui/WebView.h"
 #include "java/JavaMachine.h"
+#include "java/standins/HaveNotch.h"
 #include "java/standins/SimBluetoothTransport.h"
 #include "java/standins/StandIns.h"
 #include "link/BlueNameData.h"
@@ -114,6 +119,7 @@ struct Options {
     bool sensors = true;
     unsigned long productType = 0;
     bool memory = false;
+    bool phoneFrame = false;
 };
 
 void usage(const char* program) {
@@ -122,7 +128,7 @@ void usage(const char* program) {
         "usage: %s [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]\n"
         "       [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]\n"
         "       [--script FILE] [--offer-firmware VERSION] [--battery MILLIVOLTS] [--no-sensors]\n"
-        "       [--product TYPE] [--memory]\n",
+        "       [--product TYPE] [--memory] [--phone-frame]\n",
         program);
 }
 
@@ -174,6 +180,8 @@ bool parseOptions(int argc, char** argv, Options* options) {
             options->modules = true;
         } else if (arg == "--memory") {
             options->memory = true;
+        } else if (arg == "--phone-frame") {
+            options->phoneFrame = true;
         } else if (arg == "--offer-firmware" && value) {
             options->offerFirmware = value;
             ++i;
@@ -599,6 +607,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!options.snapshotFolder.empty()) {
         shots = std::make_unique<Screenshots>(options.snapshotFolder);
+        shots->setNotch(options.phoneFrame);
         if (!shots->prepare(&error)) {
             std::fprintf(stderr, "kit_desktop: %s\n", error.c_str());
             return 2;
@@ -623,6 +632,7 @@ int main(int argc, char** argv) {
     }
     if (options.window) {
         window = std::make_unique<Window>();
+        window->setNotch(options.phoneFrame);
         if (!window->open(options.windowScale, &error)) {
             std::fprintf(stderr, "kit_desktop: --window: %s\n", error.c_str());
             return 3;
@@ -674,6 +684,12 @@ int main(int argc, char** argv) {
         std::cout << "== simulated wireless modules on the mesh stack's air" << std::endl;
     }
     javapart::StandIns& java = javapart::installStandIns(javaOptions);
+    if (options.phoneFrame) {
+        // The platform makes the view of the phone's screen before the library starts.
+        java.haveNotch().setHasNotch(true);
+        engine::Director::getInstance()->setOpenGLView(engine::GLView::createWithRect(
+            "Robot kit companion", engine::Rect(0.0f, 0.0f, PhoneFrame::kWidth, PhoneFrame::kHeight)));
+    }
     // The account kit signs a desktop user in when asked.
     java.dornilLoginUtils().setResult(javapart::SignInResult::success("desktop-user", "Desktop", ""));
     if (!engine::runLibraryLoadHook(javapart::attachCurrentThread())) {
