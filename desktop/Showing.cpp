@@ -29,15 +29,31 @@ std::string kindOf(const engine::Node* node) {
     return kind;
 }
 
-// The shown nodes under `node` (itself included) in the order they are drawn: the children
-// below zero, the node, then the rest. A hidden node hides what it holds.
-void drawn(engine::Node* node, std::vector<engine::Node*>* out) {
-    if (!node || !node->isVisible()) return;
-    const std::vector<engine::Node*>& children = node->getChildren();
-    std::size_t next = 0;
-    while (next < children.size() && children[next]->getLocalZOrder() < 0) drawn(children[next++], out);
-    out->push_back(node);
-    while (next < children.size()) drawn(children[next++], out);
+// The shown nodes under `top` (itself included) in the order they are drawn: the children
+// below zero, the node, then the rest. A hidden node hides what it holds. Without recursion:
+// the blocks of a long program hang from each other many thousands deep.
+void drawn(engine::Node* top, std::vector<engine::Node*>* out) {
+    struct Visit {
+        engine::Node* node;
+        std::size_t next;  // the child to visit next
+        bool placed;       // the node itself is in `out`
+    };
+    if (!top || !top->isVisible()) return;
+    std::vector<Visit> pending{{top, 0, false}};
+    while (!pending.empty()) {
+        Visit& visit = pending.back();
+        const std::vector<engine::Node*>& children = visit.node->getChildren();
+        if (!visit.placed && (visit.next == children.size() || children[visit.next]->getLocalZOrder() >= 0)) {
+            out->push_back(visit.node);
+            visit.placed = true;
+        }
+        if (visit.next == children.size()) {
+            pending.pop_back();
+            continue;
+        }
+        engine::Node* child = children[visit.next++];
+        if (child->isVisible()) pending.push_back({child, 0, false});
+    }
 }
 
 bool isShade(engine::Node* node) {
@@ -124,9 +140,9 @@ Showing Showing::now() {
         const engine::Size size = node->getContentSize();
         if (size.width > 0.0f && size.height > 0.0f)
             shown.onScreen = engine::TouchTarget::worldRect(node).intersectsRect(screenRect);
-        for (const engine::Node* holder = node->getParent(); holder; holder = holder->getParent()) {
-            const auto found = index.find(holder);
-            if (found != index.end()) shown.holders.insert(shown.holders.begin(), found->second);
+        if (node->getParent()) {
+            const auto found = index.find(node->getParent());
+            if (found != index.end()) shown.holder = found->second;
         }
         showing.shown_.push_back(std::move(shown));
     }
@@ -157,12 +173,12 @@ std::vector<std::string> Showing::pathParts(const std::string& path) {
 bool Showing::answersPath(const Shown& shown, const std::string& path) const {
     const std::vector<std::string> parts = pathParts(path);
     if (!shown.onScreen || !answers(shown, parts.back())) return false;
-    // The outer parts name holders, outermost first, not necessarily next to each other.
-    std::size_t part = 0;
-    for (std::size_t holder : shown.holders) {
-        if (part + 1 < parts.size() && answers(shown_[holder], parts[part])) ++part;
+    // The outer parts name holders, innermost last, not necessarily next to each other.
+    std::size_t part = parts.size() - 1;
+    for (std::size_t at = shown.holder; at != std::string::npos && part > 0; at = shown_[at].holder) {
+        if (answers(shown_[at], parts[part - 1])) --part;
     }
-    return part + 1 == parts.size();
+    return part == 0;
 }
 
 bool Showing::matches(int state, const std::vector<std::string>& words, std::string* why) const {

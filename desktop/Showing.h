@@ -43,7 +43,7 @@ private:
         // On the screen: a node with a size lies at least partly on it (a carousel's pages
         // off to the side are drawn but not seen).
         bool onScreen = true;
-        std::vector<std::size_t> holders;  // the drawn nodes that hold it, outermost first
+        std::size_t holder = std::string::npos;  // the drawn node that holds it; npos: none
     };
     // True when the node answers to the word (one part of a path).
     static bool answers(const Shown& shown, const std::string& word);
