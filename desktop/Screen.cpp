@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 
 #include "engine/Application.h"
@@ -18,6 +19,26 @@
 #include "engine/EventTouch.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "engine/ui/EditBox.h"
+#include "Showing.h"
+
+void PhoneFrame::paintNotch(engine::render::Image& picture, float scale) {
+    // About the size of a phone's camera cut-out: 80 by 360 of the frame's pixels, that is 40 by
+    // 180 design points, rounded where it meets the screen.
+    const double depth = 40.0 * scale, length = 180.0 * scale, r = 16.0 * scale;
+    const double top = (picture.height() - length) / 2.0;
+    cairo_t* cr = cairo_create(picture.surface());
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, top);
+    cairo_arc(cr, depth - r, top + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, depth - r, top + length - r, r, 0, M_PI / 2);
+    cairo_line_to(cr, 0, top + length);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_mark_dirty(picture.surface());
+}
 
 bool Screenshots::prepare(std::string* error) {
     if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
@@ -31,15 +52,22 @@ bool Screenshots::prepare(std::string* error) {
 void Screenshots::write(unsigned long frame, int state, const std::string& label) {
     engine::render::Image image = renderer_.renderRunningScene();
     if (image.empty()) return;
+    if (notch_) PhoneFrame::paintNotch(image, 1.0f);
     char name[64];
     std::snprintf(name, sizeof(name), "frame-%06lu-state%02d", frame, state);
     std::string path = folder_ + name;
     if (!label.empty()) path += "-" + label;
-    path += ".png";
-    if (image.writePng(path))
-        std::cout << "== snapshot " << path << std::endl;
+    if (image.writePng(path + ".png"))
+        std::cout << "== snapshot " << path << ".png" << std::endl;
     else
-        std::cout << "== snapshot failed: " << path << std::endl;
+        std::cout << "== snapshot failed: " << path << ".png" << std::endl;
+    if (label.empty()) return;
+    // Beside a labelled picture, what it shows in words: what a road expects there, and the tree.
+    std::ofstream words(path + ".txt", std::ios::trunc);
+    words << Showing::now().describe();
+    if (const engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+        words << "\n" << scene->dumpTree();
+    if (!words) std::cout << "== snapshot failed: " << path << ".txt" << std::endl;
 }
 
 Window::~Window() {
@@ -76,6 +104,8 @@ bool Window::open(float scale, std::string* error) {
     }
     renderer_.setScale(scale_);
     frame_ = engine::render::Image(width_, height_);
+    // Typed text is taken only while a text box is edited.
+    SDL_StopTextInput();
     return true;
 }
 
@@ -114,7 +144,18 @@ bool Window::onFrame() {
                 events->dispatchTouches(engine::EventTouch::EventCode::ENDED, {0},
                                         {toDesign(event.button.x, event.button.y)});
                 break;
+            case SDL_TEXTINPUT:
+                if (engine::ui::EditBox* box = engine::ui::EditBox::beingEdited()) box->typeText(event.text.text);
+                break;
             case SDL_KEYDOWN:
+                if (engine::ui::EditBox* box = engine::ui::EditBox::beingEdited()) {
+                    // The keys of the phone's keyboard; its back key closes the keyboard first.
+                    const SDL_Keycode key = event.key.keysym.sym;
+                    if (key == SDLK_BACKSPACE) box->deleteBackward();
+                    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !event.key.repeat) box->pressReturn();
+                    if (key == SDLK_ESCAPE && !event.key.repeat) box->closeKeyboard();
+                    break;
+                }
                 if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) {
                     engine::EventKeyboard press(engine::EventKeyboard::KeyCode::KEY_BACK, true);
                     events->dispatchEvent(&press);
@@ -125,6 +166,15 @@ bool Window::onFrame() {
             default:
                 break;
         }
+    }
+    // The window takes typed text while a text box has the keyboard, as the phone's keyboard shows then.
+    const bool editing = engine::ui::EditBox::beingEdited() != nullptr;
+    if (editing != textInput_) {
+        if (editing)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+        textInput_ = editing;
     }
     // The app sets its design size at launch, after the window opened.
     const engine::Size design = director->getWinSize();
@@ -141,6 +191,7 @@ bool Window::onFrame() {
     }
     engine::Node* scene = director->getRunningScene();
     renderer_.renderInto(scene, frame_);
+    if (notch_) PhoneFrame::paintNotch(frame_, scale_);
     cairo_surface_t* surface = frame_.surface();
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface),
                       cairo_image_surface_get_stride(surface));

@@ -1,10 +1,10 @@
 #include "Script.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/GameSceneManager.h"
 #include "engine/Director.h"
@@ -14,9 +14,11 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/TouchTarget.h"
-#include "app/GameSceneManager.h"
+#include "engine/Utf8.h"
+#include "engine/ui/EditBox.h"
 #include "program/blocks/ElementBase.h"
 #include "program/editor/ProgrammingScene.h"
+#include "Showing.h"
 
 namespace {
 
@@ -37,11 +39,69 @@ bool parseFloat(const std::string& text, float* out) {
 }
 
 bool arity(const std::string& verb, std::size_t n) {
-    if (verb == "tap" || verb == "wait" || verb == "open" || verb == "add" || verb == "include") return n == 1;
+    if (verb == "wait" || verb == "open" || verb == "add" || verb == "include") return n == 1;
+    if (verb == "tap") return n == 1 || n == 2;
     if (verb == "touch" || verb == "drag") return n == 2;
-    if (verb == "back" || verb == "close") return n == 0;
+    if (verb == "back" || verb == "close" || verb == "erase") return n == 0;
     if (verb == "snapshot") return n <= 1;
+    if (verb == "expect" || verb == "type") return n >= 1;
     return false;
+}
+
+// The words of a line: blanks separate them, double quotes hold a word with blanks. False
+// for a quote left open.
+bool splitWords(const std::string& line, std::vector<std::string>* words) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+            continue;
+        }
+        std::string word;
+        if (line[i] == '"') {
+            const std::size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) return false;
+            word = line.substr(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
+        }
+        words->push_back(word);
+    }
+    return true;
+}
+
+// What follows the verb, as written (typed text keeps its blanks and quotes).
+std::string restOfLine(const std::string& line, const std::string& verb) {
+    std::size_t at = line.find(verb) + verb.size();
+    while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+    std::size_t end = line.size();
+    while (end > at && std::isspace(static_cast<unsigned char>(line[end - 1]))) --end;
+    return line.substr(at, end - at);
+}
+
+// The `nth` node (from 1) under `root` named `name`, in the order the node tree lists them; a
+// name "OUTER/INNER" is a node named INNER held by one named OUTER.
+engine::Node* nthNamed(engine::Node* root, const std::string& name, int nth) {
+    const std::vector<std::string> parts = Showing::pathParts(name);
+    auto heldAsNamed = [&](const engine::Node* node) {
+        // The outer parts name holders, innermost last, not necessarily next to each other.
+        std::size_t part = parts.size() - 1;
+        for (const engine::Node* holder = node->getParent(); holder && holder != root && part > 0;
+             holder = holder->getParent()) {
+            if (holder->getName() == parts[part - 1]) --part;
+        }
+        return part == 0;
+    };
+    std::vector<engine::Node*> pending{root};
+    while (!pending.empty()) {
+        engine::Node* node = pending.back();
+        pending.pop_back();
+        if (node != root && node->getName() == parts.back() && heldAsNamed(node) && --nth == 0) return node;
+        const std::vector<engine::Node*>& children = node->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+    }
+    return nullptr;
 }
 
 // Deep enough for scripts that share a start; a script that includes itself stops here.
@@ -68,13 +128,19 @@ bool Script::loadFile(const std::string& path, int depth, std::string* error) {
     int number = 0;
     while (std::getline(in, text)) {
         ++number;
-        std::istringstream words(text);
         Command command;
         command.line = number;
         if (depth > 0) command.file = path.substr(slash == std::string::npos ? 0 : slash + 1);
-        if (!(words >> command.verb) || command.verb[0] == '#') continue;
-        for (std::string word; words >> word;) command.args.push_back(word);
-        if (!arity(command.verb, command.args.size())) {
+        std::vector<std::string> words;
+        const bool split = splitWords(text, &words);
+        if (split && (words.empty() || words[0][0] == '#')) continue;
+        if (split) {
+            command.verb = words[0];
+            command.args.assign(words.begin() + 1, words.end());
+            if (command.verb == "type") command.args = {restOfLine(text, command.verb)};
+        }
+        if (!split || !arity(command.verb, command.args.size()) ||
+            (command.verb == "type" && command.args[0].empty())) {
             *error = path + ":" + std::to_string(number) + ": not a command: " + text;
             return false;
         }
@@ -92,7 +158,7 @@ bool Script::loadFile(const std::string& path, int depth, std::string* error) {
     return true;
 }
 
-bool Script::pointOf(const std::string& where, engine::Vec2* point, std::string* why) const {
+bool Script::pointOf(const std::string& where, int nth, engine::Vec2* point, std::string* why) const {
     const std::size_t comma = where.find(',');
     if (comma != std::string::npos) {
         if (parseFloat(where.substr(0, comma), &point->x) && parseFloat(where.substr(comma + 1), &point->y))
@@ -101,9 +167,10 @@ bool Script::pointOf(const std::string& where, engine::Vec2* point, std::string*
         return false;
     }
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    engine::Node* node = scene ? scene->findChildByName(where) : nullptr;
+    engine::Node* node = scene ? nthNamed(scene, where, nth) : nullptr;
     if (!node) {
-        *why = "no node named \"" + where + "\"";
+        *why = nth == 1 ? "no node named \"" + where + "\""
+                        : "no node " + std::to_string(nth) + " named \"" + where + "\"";
         return false;
     }
     return engine::TouchTarget::fingerPoint(node, point, why);
@@ -126,6 +193,27 @@ bool Script::addBlock(const std::string& type, std::string* why) {
         return false;
     }
     start->getLastElement()->insertAfter(block);
+    return true;
+}
+
+bool Script::typeText(const std::string& text, bool erase, std::string* why) {
+    engine::ui::EditBox* box = engine::ui::EditBox::beingEdited();
+    if (!box) {
+        *why = "no text box is being edited (a tap on one opens its keyboard)";
+        return false;
+    }
+    if (erase) {
+        while (box->isEditing() && !box->getText().empty()) box->deleteBackward();
+        return true;
+    }
+    // A key at a time, each reported as the keyboard reports it; a delegate may end the edit.
+    for (std::size_t at = 0; at < text.size() && box->isEditing();) {
+        std::size_t next = at + 1;
+        while (next < text.size() && engine::utf8::isContinuation(static_cast<unsigned char>(text[next]))) ++next;
+        box->typeText(text.substr(at, next - at));
+        at = next;
+    }
+    box->pressReturn();
     return true;
 }
 
@@ -175,8 +263,13 @@ void Script::run(const Command& command, const SnapshotFn& snapshot) {
     if (verb == "tap" || verb == "touch") {
         engine::Vec2 point;
         std::string why = "not a point";
+        float nth = 1.0f;
+        if (verb == "tap" && command.args.size() == 2 && (!parseFloat(command.args[1], &nth) || nth < 1.0f)) {
+            fail(command, "not a count from 1: " + command.args[1]);
+            return;
+        }
         const bool found =
-            verb == "tap" ? pointOf(command.args[0], &point, &why)
+            verb == "tap" ? pointOf(command.args[0], static_cast<int>(nth), &point, &why)
                           : parseFloat(command.args[0], &point.x) && parseFloat(command.args[1], &point.y);
         if (!found) {
             fail(command, why);
@@ -186,7 +279,7 @@ void Script::run(const Command& command, const SnapshotFn& snapshot) {
         touch(engine::EventTouch::EventCode::ENDED, point);
     } else if (verb == "drag") {
         std::string why;
-        if (!pointOf(command.args[0], &dragFrom_, &why) || !pointOf(command.args[1], &dragTo_, &why)) {
+        if (!pointOf(command.args[0], 1, &dragFrom_, &why) || !pointOf(command.args[1], 1, &dragTo_, &why)) {
             fail(command, why);
             return;
         }
@@ -221,6 +314,18 @@ void Script::run(const Command& command, const SnapshotFn& snapshot) {
         }
     } else if (verb == "snapshot") {
         snapshot(command.args.empty() ? std::string() : command.args[0]);
+    } else if (verb == "expect") {
+        float state = 0.0f;
+        std::string why;
+        if (!parseFloat(command.args[0], &state)) {
+            fail(command, "not a screen state: " + command.args[0]);
+            return;
+        }
+        const std::vector<std::string> words(command.args.begin() + 1, command.args.end());
+        if (!Showing::now().matches(static_cast<int>(state), words, &why)) fail(command, why);
+    } else if (verb == "type" || verb == "erase") {
+        std::string why;
+        if (!typeText(verb == "type" ? command.args[0] : std::string(), verb == "erase", &why)) fail(command, why);
     } else if (verb == "add") {
         std::string why;
         if (!addBlock(command.args[0], &why)) fail(command, why);

@@ -1,8 +1,11 @@
 #pragma once
-// A walk through the app for someone who cannot click: one command a line.
+// A walk through the app for someone who cannot click: one command a line. Words are
+// separated by blanks; a word in double quotes may hold blanks ("Build manual").
 //
-//   tap NAME             taps the first node of that name as a finger does: inside
-//                        its drawn rectangle, off its centre
+//   tap NAME [N]         taps the first node of that name (the N-th, counted from 1 in the
+//                        order the node tree lists them) as a finger does: inside its drawn
+//                        rectangle, off its centre. "OUTER/INNER" names a node INNER held
+//                        by a node OUTER.
 //   touch X Y            taps a point (design coordinates, origin bottom left)
 //   drag FROM TO         presses a node name or "X,Y", holds a quarter of a second
 //                        (long enough to pick a block up), then moves to the other
@@ -12,6 +15,16 @@
 //   back                 the back key
 //   wait N | wait Ns     N frames, or N seconds
 //   snapshot [LABEL]     a screenshot now
+//   expect STATE [WORD...]
+//                        stops the script unless the screen is in state STATE, every WORD
+//                        names something shown (a node's kind as the node tree prints it,
+//                        its name or its text; "@KEY" the text of KEY in the language's
+//                        text table; "OUTER/INNER" a node held by another), nothing shown
+//                        answers to a "!WORD", and a pop-up open in front is one of them
+//                        (see Showing.h)
+//   type TEXT            types the rest of the line into the text box being edited, a
+//                        key at a time, then presses the keyboard's return key
+//   erase                the keyboard's delete key until the text box being edited is empty
 //   add TYPE             in the block editor, a block of that type name (a row of the
 //                        block tables) hung under the last block of the start's chain,
 //                        as a drop there hangs it
@@ -54,11 +67,14 @@ private:
     bool loadFile(const std::string& path, int depth, std::string* error);
     // Where a command stands, for messages: "line 3", or "start.txt line 3" when included.
     static std::string where(const Command& command);
-    // False, with the reason in `why`, when `where` names no touchable node and is no point.
-    bool pointOf(const std::string& where, engine::Vec2* point, std::string* why) const;
+    // False, with the reason in `why`, when `where` names no touchable node (the `nth` of
+    // that name) and is no point.
+    bool pointOf(const std::string& where, int nth, engine::Vec2* point, std::string* why) const;
     void fail(const Command& command, const std::string& why);
     // False, with the reason, when the editor is not open or the type makes no statement block.
     bool addBlock(const std::string& type, std::string* why);
+    // False, with the reason, when no text box is being edited.
+    static bool typeText(const std::string& text, bool erase, std::string* why);
     void run(const Command& command, const SnapshotFn& snapshot);
 
     std::vector<Command> commands_;

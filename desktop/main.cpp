@@ -5,7 +5,7 @@
 //   kit_desktop [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]
 //               [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]
 //               [--script FILE] [--offer-firmware VERSION] [--battery MILLIVOLTS] [--no-sensors]
-//               [--product TYPE] [--memory]
+//               [--product TYPE] [--memory] [--phone-frame]
 //
 // The simulated maker's server keeps its users (their accounts, the privacy policy each agreed
 // to, their synced programs) in simulated-server.json in the data folder, so a later run on
@@ -13,6 +13,9 @@
 // --screen 8 and --screen 49 (the connection panels) open the main menu first and lay the
 // panel over it: a person opens them there (the status bar's Connect, and from it the list).
 // --memory prints the process's resident memory (now and at its peak) when the frames end.
+// --phone-frame runs the app on the frame of a wide phone with a notch, 2160x1080 pixels, as
+// the platform hands it over before the library starts: the design is then 1080x540, the
+// app is told of the notch, and the pictures and the window show it.
 // --offer-firmware has the simulated maker's server list main-controller firmware of that
 // version (a few kilobytes of its own), so the update screens have something to install.
 // --snapshot writes a PNG whenever the running scene or a panel changes and at exit
@@ -59,24 +62,26 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
 #include "engine/FileUtils.h"
+#include "engine/GLView.h"
 #include "engine/RunQueue.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/TransitionScene.h"
 #include "engine/ui/WebView.h"
 #include "java/JavaMachine.h"
+#include "java/standins/HaveNotch.h"
 #include "java/standins/SimBluetoothTransport.h"
 #include "java/standins/StandIns.h"
 #include "link/BlueNameData.h"
 #include "link/BlueService.h"
 #include "link/panels/BlueAutoConnectLayer.h"
+#include "Catalogue.h"
 #include "Screen.h"
 #include "Script.h"
 #include "net/screens/LoginHomeScene.h"
 #include "net/LoginService.h"
 #include "net/NetSettings.h"
 #include "server/MakerServer.h"
-#include "server/StoredZip.h"
 
 namespace {
 
@@ -114,6 +119,7 @@ struct Options {
     bool sensors = true;
     unsigned long productType = 0;
     bool memory = false;
+    bool phoneFrame = false;
 };
 
 void usage(const char* program) {
@@ -122,7 +128,7 @@ void usage(const char* program) {
         "usage: %s [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]\n"
         "       [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]\n"
         "       [--script FILE] [--offer-firmware VERSION] [--battery MILLIVOLTS] [--no-sensors]\n"
-        "       [--product TYPE] [--memory]\n",
+        "       [--product TYPE] [--memory] [--phone-frame]\n",
         program);
 }
 
@@ -174,6 +180,8 @@ bool parseOptions(int argc, char** argv, Options* options) {
             options->modules = true;
         } else if (arg == "--memory") {
             options->memory = true;
+        } else if (arg == "--phone-frame") {
+            options->phoneFrame = true;
         } else if (arg == "--offer-firmware" && value) {
             options->offerFirmware = value;
             ++i;
@@ -240,65 +248,6 @@ std::string executableFolder() {
     if (length <= 0) return std::string();
     std::string full(path, static_cast<std::size_t>(length));
     return full.substr(0, full.find_last_of('/') + 1);
-}
-
-// What the simulated server offers the desktop app beyond its empty defaults: a newer
-// voice library for the update screens, a sensor firmware for the sensor rows and a
-// program hall of two categories.
-void offerDesktopCatalogue(sim::MakerServer& server) {
-    auto description = [](const std::string& name) {
-        return "{\"firmNum\":\"1\",\"firm\":{\"firm0\":{\"id\":\"1\",\"filename\":\"voice1.bin\","
-               "\"firmName\":\"" +
-               name + "\",\"firmVersion\":\"1.2.0\",\"updataContent\":\"" + name + "\"}}}";
-    };
-    const std::string voice = sim::StoredZip::build({{"desc_sound.json", description("语音库")},
-                                                     {"desc_sound_en.json", description("Voice library")},
-                                                     {"voice1.bin", std::string(256, '\x5a')}});
-    // Newer than the simulated controller's voice library (1.1.0) and its sensors' firmware.
-    server.setPackages({{2, "1.2.0", "/upload/voice/desktop/voice.zip", voice}});
-    server.setSensorFirmware({{"82", "1.0.9", "sensor82.bin", "颜色传感器", "Colour sensor", "更稳定的读数",
-                               "Steadier readings", std::string(512, '\x21')}});
-    // start -> endless loop { wait one second }, placed a little into the canvas
-    const std::string loop =
-        R"({"ver":"","pos":{"x":0.0,"y":0.0},"scale":{"x":1.5,"y":1.5},"elementGroup":[{"pos":{"x":200.0,"y":300.0},)"
-        R"("element":[{"typeName":"BeginE","nextE":1,"selfMap":{"mode":"1"}},)"
-        R"({"typeName":"LoopE","nextE":3,"proE":0,"selfMap":{"looptype":"LoopInfinite_"},"centerE1":2},)"
-        R"({"typeName":"DeltaTimeE","proCE1":1,"defaultMap":{"time":"1.0"}},{"typeName":"LoopEndE","proE":1}]}]})";
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    auto picture = [files](const std::string& name) {
-        return files->getStringFromFile(files->fullPathForFilename("skin001/" + name));
-    };
-    // Each program of the hall has a picture, served by the simulated server.
-    auto thumbnail = [&](const std::string& id, int look) {
-        const std::string path = "/hall/thumb_" + id + ".png";
-        server.serveFile(path, picture("hallbox_normal_00" + std::to_string(1 + look % 4) + ".png"));
-        return server.url(path);
-    };
-    std::vector<sim::SimHallProgram> starters;
-    const char* names[] = {"Blink", "Patrol", "Dance", "Wave", "Spin",
-                           "Guard", "Chase",  "Sleep", "Wake", "Follow"};
-    for (int n = 0; n < 10; ++n) {
-        const std::string id = std::to_string(101 + n);
-        starters.push_back({id, names[n], thumbnail(id, n), loop, ""});
-    }
-    server.setHall(
-        {{"1", "入门", "Starters", starters},
-         {"2",
-          "比赛",
-          "Contests",
-          {{"201", "Sumo", thumbnail("201", 1), loop, ""}, {"202", "Race", thumbnail("202", 2), loop, ""}}}});
-    // Build manuals whose pages are pictures of the app's own skin.
-    auto manual = [&](const std::string& type, const std::string& name, const std::string& enName, int look) {
-        const std::string cover = picture("hallbox_normal_00" + std::to_string(look) + ".png");
-        const std::string page = picture("hallbox_selected_00" + std::to_string(look) + ".png");
-        return sim::SimManual{type, name, enName,
-                              sim::StoredZip::build({{"thumbnail.png", picture("hall_NotConnect.png")}, {"Cover_000.png", cover},
-                                                     {"001.png", page}, {"002.png", cover}, {"Bottom_000.png", page}}),
-                              picture("hall_NotConnect.png")};
-    };
-    server.setManuals({manual("1", "小车", "Car", 1), manual("2", "机械臂", "Arm", 2), manual("3", "平衡车", "Balancer", 3),
-                       manual("4", "机器狗", "Dog", 4)},
-                      {manual("21", "坦克", "Tank", 1)});
 }
 
 // The simulated controller as a kit out of its box: charged, with the seven sensors built
@@ -599,6 +548,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!options.snapshotFolder.empty()) {
         shots = std::make_unique<Screenshots>(options.snapshotFolder);
+        shots->setNotch(options.phoneFrame);
         if (!shots->prepare(&error)) {
             std::fprintf(stderr, "kit_desktop: %s\n", error.c_str());
             return 2;
@@ -623,6 +573,7 @@ int main(int argc, char** argv) {
     }
     if (options.window) {
         window = std::make_unique<Window>();
+        window->setNotch(options.phoneFrame);
         if (!window->open(options.windowScale, &error)) {
             std::fprintf(stderr, "kit_desktop: --window: %s\n", error.c_str());
             return 3;
@@ -648,7 +599,7 @@ int main(int argc, char** argv) {
         serverAddress = makerServer->base();
         // The simulated server plays the maker's web site too.
         setMakerWebHost(serverAddress);
-        offerDesktopCatalogue(*makerServer);
+        DesktopCatalogue::build().offerTo(*makerServer);
         // A real server remembers its users from one start to the next.
         makerServer->keepUsersIn(files->getWritablePath() + "simulated-server.json");
         if (!options.offerFirmware.empty()) {
@@ -674,6 +625,12 @@ int main(int argc, char** argv) {
         std::cout << "== simulated wireless modules on the mesh stack's air" << std::endl;
     }
     javapart::StandIns& java = javapart::installStandIns(javaOptions);
+    if (options.phoneFrame) {
+        // The platform makes the view of the phone's screen before the library starts.
+        java.haveNotch().setHasNotch(true);
+        engine::Director::getInstance()->setOpenGLView(engine::GLView::createWithRect(
+            "Robot kit companion", engine::Rect(0.0f, 0.0f, PhoneFrame::kWidth, PhoneFrame::kHeight)));
+    }
     // The account kit signs a desktop user in when asked.
     java.dornilLoginUtils().setResult(javapart::SignInResult::success("desktop-user", "Desktop", ""));
     if (!engine::runLibraryLoadHook(javapart::attachCurrentThread())) {

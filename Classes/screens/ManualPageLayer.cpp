@@ -220,6 +220,14 @@ void ManualPageLayer::showImage(int page, const std::string& path) {
     if (!sprite) return;
     // A page whose picture fails to load stays on the placeholder.
     if (sprite->setTexture(path) || path == m_placeholder) m_shown[page] = path;
+    // The picture brings its own size: a page drawn larger or smaller than the placeholder is
+    // fitted to the screen again (a zoomed current page keeps its zoom).
+    const engine::Size size = sprite->getContentSize();
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    if (size.width <= 0.0f || size.height <= 0.0f || static_cast<std::size_t>(page) >= m_fit.size()) return;
+    m_fit[page] = std::min(visible.width / size.width, visible.height / size.height);
+    const bool zoomed = page == m_CurtagCount && sprite == m_curSprite;
+    sprite->setScale(m_fit[page] * (zoomed ? static_cast<float>(m_scale) : 1.0f));
 }
 
 void ManualPageLayer::setSpritePosition(int page) {

@@ -1,7 +1,9 @@
 // The roads of desktop/roads/, each walked as a new user walks it: a fresh data folder, the
 // login and privacy screens passed by their buttons, then every screen reached by pressing
 // the buttons that lead there, in English and in Chinese. A road whose button leads nowhere
-// stops the walk; every picture the road asks for must be taken and show a screen.
+// stops the walk; every picture the road asks for must be taken, show a screen and be
+// followed by what it shows, which the app checks (the screen state, and the screen, panel
+// or pop-up in front) and stops the road where another shows.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -49,16 +51,29 @@ const Language kLanguages[] = {{"en", "LANG=en_US.UTF-8"}, {"zh", "LANG=zh_CN.UT
 void PrintTo(const Road& road, std::ostream* out) { *out << road.file << ' ' << road.options; }
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
-// The labels of the road's snapshots, those of the scripts it includes too, in order.
-void snapshotLabels(const std::string& path, std::vector<std::string>* labels) {
+// The labels of the road's snapshots, those of the scripts it includes too, in order, each
+// with the line that follows it (the commands' lines only: comments and blank lines skipped).
+struct Labelled {
+    std::string label;
+    std::string next;  // the command after the snapshot; empty at the end of a script
+};
+
+void snapshotLabels(const std::string& path, std::vector<Labelled>* labels) {
     std::ifstream in(path);
     ASSERT_TRUE(in) << path;
+    std::size_t open = std::string::npos;  // the snapshot waiting for its next line
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
         std::string verb, argument;
-        words >> verb >> argument;
+        if (!(words >> verb) || verb[0] == '#') continue;
+        words >> argument;
+        if (open < labels->size()) (*labels)[open].next = line;
+        open = std::string::npos;
         if (verb == "include") snapshotLabels(kRoads + argument, labels);
-        if (verb == "snapshot" && !argument.empty()) labels->push_back(argument);
+        if (verb == "snapshot" && !argument.empty()) {
+            open = labels->size();
+            labels->push_back({argument, ""});
+        }
     }
 }
 
@@ -77,16 +92,23 @@ class DesktopRoadsTest : public desktoprun::DesktopTest,
 TEST_P(DesktopRoadsTest, EveryScreenOfTheRoadIsReachedByItsButtons) {
     const Road road = std::get<0>(GetParam());
     const Language language = std::get<1>(GetParam());
-    std::vector<std::string> labels;
+    std::vector<Labelled> labels;
     snapshotLabels(kRoads + road.file, &labels);
     ASSERT_FALSE(labels.empty()) << road.file;
+    // Each picture says what it shows: the app stops the road where the screen is another.
+    for (const Labelled& shot : labels) {
+        EXPECT_EQ(shot.next.compare(0, 7, "expect "), 0)
+            << road.file << ": the snapshot " << shot.label << " is followed by \"" << shot.next
+            << "\", not by what it shows (\"expect STATE ...\")";
+    }
 
     const std::string shots = dir_.file("shots");
     const AppRun run = runApp(language.environment, args(std::string(road.options) + " --script '" + kRoads +
                                                          road.file + "' --snapshot '" + shots + "'"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("== script finished"), std::string::npos) << run.output;
-    for (const std::string& label : labels) {
+    for (const Labelled& shot : labels) {
+        const std::string& label = shot.label;
         const std::string picture = pictureOf(shots, label);
         ASSERT_FALSE(picture.empty()) << road.file << ": no picture " << label << "\n" << run.output;
         const engine::render::Image image = engine::render::Image::readPng(picture);

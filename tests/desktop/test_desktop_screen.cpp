@@ -140,6 +140,109 @@ TEST_F(DesktopScreenTest, AScriptTapOnANodeThatCannotBeTouchedStopsTheWalkWithAn
     }
 }
 
+// A road says after each picture what it shows; where the screen is another, or a pop-up it
+// does not name lies in front, the walk stops there. Help (state 27) is opened as the scene
+// manager opens it, once the start screen has moved on.
+TEST_F(DesktopScreenTest, AnExpectationThatTheScreenDoesNotMeetStopsTheWalk) {
+    struct Case {
+        const char* lines;
+        const char* why;  // empty: the walk goes through
+    };
+    const Case cases[] = {
+        {"expect 27 GamesHelpScene/bg !ProgramInstructLayer\n", ""},
+        {"expect 30\n", "the screen is state 27, not 30"},
+        {"expect 27 NoSuchThing\n", "nothing shown answers to \"NoSuchThing\""},
+        {"expect 27 !GamesHelpScene\n", "\"GamesHelpScene\" is still shown"},
+        // Help's third row asks whether to open the building app.
+        {"tap bg 3\nwait 1s\nexpect 27 @OpenZembrafoldTip\n", ""},
+        {"tap bg 3\nwait 1s\nexpect 27 GamesHelpScene\n",
+         "a pop-up is open in front (PopMenu, LayerMask, engine::Scale9Sprite) that the expectation does not name"},
+        {"tap bg 9\n", "no node 9 named \"bg\""},
+        {"type Rover\n", "no text box is being edited"},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const std::string name = "expect" + std::to_string(run++);
+        dir_.write(name + ".txt", std::string("wait 2s\nopen 27\nwait 1s\n") + c.lines + "snapshot after\n");
+        const AppRun walk = runApp("LANG=en_US.UTF-8", "--data '" + dir_.file(name) + "' --script '" +
+                                                            dir_.file(name + ".txt") + "'");
+        if (*c.why) {
+            EXPECT_EQ(walk.status, 4) << walk.output;
+            EXPECT_NE(walk.output.find(c.why), std::string::npos) << walk.output;
+        } else {
+            EXPECT_EQ(walk.status, 0) << walk.output;
+        }
+    }
+}
+
+// Beside a labelled picture the app writes what it shows: what a road expects there, in words.
+TEST_F(DesktopScreenTest, ALabelledSnapshotHasWhatItShowsWrittenBesideIt) {
+    dir_.write("words.txt", "wait 2s\nopen 27\nwait 1s\ntap bg 3\nwait 1s\nsnapshot asked\n");
+    const std::string shots = dir_.file("words");
+    const AppRun run = runApp("LANG=en_US.UTF-8", args("--script '" + dir_.file("words.txt") + "' --snapshot '" + shots + "'"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string words;
+    for (const std::string& file : engine::FileUtils::getInstance()->listFiles(shots)) {
+        if (file.size() > 10 && file.compare(file.size() - 10, 10, "-asked.txt") == 0)
+            engine::FileUtils::getInstance()->getContents(file, &words);
+    }
+    EXPECT_EQ(words.compare(0, 9, "state 27\n"), 0) << words;
+    EXPECT_NE(words.find("\npop-up PopMenu"), std::string::npos) << words;
+    EXPECT_NE(words.find("\nkind GamesHelpScene\n"), std::string::npos) << words;
+    EXPECT_NE(words.find("\npop-up text The build manual opens in the building app. Open it now?\n"),
+              std::string::npos)
+        << words;
+    // The texts under the pop-up are shown still, and the node tree follows.
+    EXPECT_NE(words.find("\ntext User guide\n"), std::string::npos) << words;
+    EXPECT_NE(words.find("\nScene\n  GamesHelpScene\n"), std::string::npos) << words;
+}
+
+// The wide phone with a notch the screens are tried on: the app starts on its 2160x1080
+// frame (design 1080x540) and is told of the notch, which the pictures show at the left edge.
+TEST_F(DesktopScreenTest, OnAPhoneFrameTheAppHasTheWidePhonesScreenAndItsNotch) {
+    // The saved-program list asks whether there is a notch, to keep its rows clear of it.
+    dir_.write("list.txt", "wait 2s\nopen 19\nwait 1s\nsnapshot list\nopen 1\nwait 1s\nsnapshot menu\n");
+    struct Case {
+        const char* option;
+        int width;
+        const char* told;
+    };
+    for (const Case& c : {Case{"--phone-frame", 1080, "HaveNotchJNI_isHaveNotch 1"},
+                          Case{"", 960, "HaveNotchJNI_isHaveNotch 0"}}) {
+        SCOPED_TRACE(c.option);
+        const std::string shots = dir_.file(std::string("frame") + c.option);
+        const AppRun run = runApp("", "--data '" + dir_.file(std::string("data") + c.option) + "' " + c.option +
+                                          " --script '" + dir_.file("list.txt") + "' --snapshot '" + shots + "'");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(c.told), std::string::npos) << run.output;
+        std::string list;
+        for (const std::string& file : pngsIn(shots)) {
+            if (file.find("-list.png") != std::string::npos) list = file;
+        }
+        const engine::render::Image image = engine::render::Image::readPng(list);
+        ASSERT_FALSE(image.empty()) << run.output;
+        EXPECT_EQ(image.width(), c.width);
+        EXPECT_EQ(image.height(), 540);
+    }
+    // The notch: black where the phone has no screen, at the middle of the left edge, over the
+    // main menu's grey, which shows beside it.
+    std::string menu;
+    for (const std::string& file : pngsIn(dir_.file("frame--phone-frame"))) {
+        if (file.find("-menu.png") != std::string::npos) menu = file;
+    }
+    const engine::render::Image phone = engine::render::Image::readPng(menu);
+    ASSERT_FALSE(phone.empty());
+    for (const auto& [x, y] : {std::pair<int, int>{2, 270}, {30, 200}, {30, 340}}) {
+        const engine::render::Pixel p = phone.pixel(x, y);
+        EXPECT_EQ(p.r + p.g + p.b, 0) << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair<int, int>{2, 150}, {60, 270}}) {
+        const engine::render::Pixel p = phone.pixel(x, y);
+        EXPECT_GT(p.r + p.g + p.b, 0) << x << "," << y;
+    }
+}
+
 // The robot volume in the data folder's config.json, or -1.
 int storedRobotVolume(const std::string& configPath) {
     std::string text;
@@ -281,10 +384,12 @@ TEST_F(DesktopScreenTest, AnIncludedScriptRunsInPlaceAndNamesItselfWhenItStops) 
 }
 
 TEST_F(DesktopScreenTest, AScriptLineThatIsNoCommandStopsBeforeStarting) {
-    dir_.write("bad.txt", "wait 2\njump 3\n");
-    const AppRun run = runApp("", args("--script '" + dir_.file("bad.txt") + "'"));
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.output.find("bad.txt:2: not a command: jump 3"), std::string::npos) << run.output;
+    for (const char* line : {"jump 3", "tap \"Build manual", "expect", "type", "erase all"}) {
+        dir_.write("bad.txt", std::string("wait 2\n") + line + "\n");
+        const AppRun run = runApp("", args("--script '" + dir_.file("bad.txt") + "'"));
+        EXPECT_EQ(run.status, 2) << line;
+        EXPECT_NE(run.output.find(std::string("bad.txt:2: not a command: ") + line), std::string::npos) << run.output;
+    }
 }
 
 TEST_F(DesktopScreenTest, WindowWithoutADisplaySaysSoAndFails) {

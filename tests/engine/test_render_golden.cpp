@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "KitPaths.h"
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
+#include "engine/FontMetrics.h"
 #include "engine/Label.h"
 #include "engine/LabelAtlas.h"
 #include "engine/LayerColor.h"
@@ -529,6 +531,68 @@ TEST_F(RenderGoldenTest, TextWidgetsShowTextPlaceholdersAndCells) {
     atlas->setPosition(Vec2(48, 10));
     top->addChild(atlas);
     expectGolden("text_widgets", top);
+}
+
+// A box with no background of its own (as the saved-program names are) shows only its text;
+// while its keyboard is open the phone shows its field, and a caret after the text.
+TEST_F(RenderGoldenTest, AnEditBoxBeingEditedShowsItsFieldAndACaretAfterItsText) {
+    engine::Node* top = root();
+    engine::Scale9Sprite* none = engine::Scale9Sprite::create(frame_);
+    none->setVisible(false);
+    engine::ui::EditBox* edit = engine::ui::EditBox::create(Size(80, 20), none);
+    ASSERT_NE(edit, nullptr);
+    edit->setFontColor(Color4B(255, 255, 255, 255));
+    edit->setFontSize(11);
+    edit->setText("ooo");
+    edit->setAnchorPoint(Vec2::ZERO);
+    edit->setPosition(Vec2(8, 22));  // the box covers x 8..88, rows 22..42 of the picture
+    top->addChild(edit);
+    auto draw = [&] {
+        engine::render::SceneRenderer renderer(1.0f);
+        renderer.setClearColor(Color4B(0, 0, 0, 255));
+        return renderer.renderNode(top, kArea);
+    };
+    auto bright = [](const engine::render::Pixel& p) { return p.r > 180 && p.g > 180 && p.b > 180; };
+    // A column whose middle rows are all bright: the caret (the text's letters are lower).
+    auto caretColumns = [&](const Image& image) {
+        std::vector<int> columns;
+        for (int x = 8; x < 88; ++x) {
+            bool tall = true;
+            for (int y = 27; y <= 37; ++y) tall &= bright(image.pixel(x, y));
+            if (tall) columns.push_back(x);
+        }
+        return columns;
+    };
+    const Image closed = draw();
+    ASSERT_FALSE(closed.empty());
+    EXPECT_TRUE(caretColumns(closed).empty());
+    // Right of the text nothing is drawn: no field without the keyboard.
+    for (int x = 60; x < 88; ++x) EXPECT_EQ(closed.pixel(x, 32).r, 0) << x;
+
+    edit->openKeyboard();
+    const Image open = draw();
+    const std::vector<int> caret = caretColumns(open);
+    ASSERT_FALSE(caret.empty());
+    // Just after the three letters, inside the box's margin.
+    const float textEnd = 8.0f + 4.0f + engine::FontMetrics::measure("ooo", "", 11).width;
+    EXPECT_NEAR(caret.front(), textEnd, 3.0f);
+    // The field's plate lies under the rest of the box and stands out from the black around it.
+    const engine::render::Pixel plate = open.pixel(70, 32);
+    EXPECT_GT(plate.r + plate.g + plate.b, 0);
+    // Its border, light on the dark plate, at the box's top and bottom edges.
+    auto light = [](const engine::render::Pixel& p) { return p.r > 120 && p.g > 120 && p.b > 120; };
+    EXPECT_TRUE(light(open.pixel(70, 22)) || light(open.pixel(70, 23)));
+    EXPECT_TRUE(light(open.pixel(70, 40)) || light(open.pixel(70, 41)));
+    EXPECT_FALSE(light(plate));
+
+    // Typing moves the caret on; the end of the edit takes field and caret away.
+    edit->typeText("oo");
+    const std::vector<int> later = caretColumns(draw());
+    ASSERT_FALSE(later.empty());
+    EXPECT_GT(later.front(), caret.front());
+    edit->closeKeyboard();
+    edit->setText("ooo");
+    EXPECT_EQ(engine::render::maxChannelDifference(draw(), closed), 0);
 }
 
 TEST_F(RenderGoldenTest, ControlsSwitchDialAndSlider) {

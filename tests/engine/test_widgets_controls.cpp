@@ -215,6 +215,9 @@ public:
     }
     void editBoxReturn(ui::EditBox*) override { calls.push_back("return"); }
     void editBoxEditingDidEnd(ui::EditBox*) override { calls.push_back("ended"); }
+    void editBoxEditingDidEndWithAction(ui::EditBox*, EditBoxEndAction action) override {
+        calls.push_back(action == EditBoxEndAction::RETURN ? "ended by return" : "ended by closing");
+    }
     std::vector<std::string> calls;
 };
 
@@ -241,9 +244,47 @@ TEST_F(ControlsTest, EditBoxOpensOnATapAndReportsEditsInOrder) {
     box->pressReturn();
     EXPECT_FALSE(box->isEditing());
     EXPECT_EQ(box->getText(), "My archive!");
+    // The end of an edit as a phone reports it: with its action, ended, then returned.
     EXPECT_EQ(delegate.calls,
               (std::vector<std::string>{"began", "changed:My archive!", "changed:My archive!a",
-                                        "changed:My archive!", "return", "ended"}));
+                                        "changed:My archive!", "ended by return", "ended", "return"}));
+}
+
+// The phone has one keyboard: a box that takes it ends the edit of the one that had it, and
+// the keyboard closing by itself ends an edit as the return key does, only by another action.
+TEST_F(ControlsTest, EditBoxesShareOneKeyboardAndEveryEndOfAnEditIsReported) {
+    RecordingDelegate first, second;
+    ui::EditBox* one = ui::EditBox::create(engine::Size(200, 40), engine::Scale9Sprite::create());
+    ui::EditBox* two = ui::EditBox::create(engine::Size(200, 40), engine::Scale9Sprite::create());
+    one->setDelegate(&first);
+    two->setDelegate(&second);
+    one->setPosition(Vec2(480, 370));
+    two->setPosition(Vec2(480, 170));
+    scene()->addChild(one);
+    scene()->addChild(two);
+    EXPECT_EQ(ui::EditBox::beingEdited(), nullptr);
+
+    tapAt(Vec2(480, 370));
+    EXPECT_EQ(ui::EditBox::beingEdited(), one);
+    tapAt(Vec2(480, 170));
+    EXPECT_EQ(ui::EditBox::beingEdited(), two);
+    EXPECT_FALSE(one->isEditing());
+    EXPECT_EQ(first.calls, (std::vector<std::string>{"began", "ended by closing", "ended", "return"}));
+    EXPECT_EQ(second.calls, (std::vector<std::string>{"began"}));
+
+    two->closeKeyboard();
+    EXPECT_EQ(ui::EditBox::beingEdited(), nullptr);
+    EXPECT_EQ(second.calls, (std::vector<std::string>{"began", "ended by closing", "ended", "return"}));
+
+    // A box that leaves the screen takes the keyboard with it; its delegate, going with the
+    // screen, hears nothing more.
+    tapAt(Vec2(480, 370));
+    first.calls.clear();
+    engine::RefPtr<ui::EditBox> kept(one);
+    one->removeFromParent();
+    EXPECT_EQ(ui::EditBox::beingEdited(), nullptr);
+    EXPECT_FALSE(one->isEditing());
+    EXPECT_TRUE(first.calls.empty());
 }
 
 TEST_F(ControlsTest, EditBoxCountsCharactersNotBytes) {

@@ -3,7 +3,9 @@
 // manual (also when the app goes to the background).
 #include "SettingsTestKit.h"
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "KitPaths.h"
 #include "app/root/AppDelegate.h"
@@ -11,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "screens/ManualPageLayer.h"
+#include "support/TinyPng.h"
 
 namespace {
 
@@ -259,6 +262,30 @@ TEST_F(ManualViewerTest, WithoutPagesOnlyTheBackgroundShows) {
     viewer->updateNodePosition(1, true);
     EXPECT_EQ(viewer->getCurtagCount(), 7);  // the saved page is left as it was
     EXPECT_EQ(viewer->getPlaceholderPath(), config()->fullPathForSkin("bg_ManualPageLayer.png"));
+}
+
+// The server's pages need not be the size of the viewer's placeholder: each page, loaded in
+// place of the placeholder, fills the screen's height or width, as the first one does.
+TEST_F(ManualViewerTest, PagesOfAnotherSizeThanThePlaceholderAreFittedToTheScreen) {
+    for (const char* name : {"Cover_000.png", "001.png", "002.png", "003.png"}) {
+        std::ofstream(folder_ + name, std::ios::binary) << testsupport::tinyPng();  // 1x1 pixel
+    }
+    ManualPageLayer* viewer = open();
+    ASSERT_NE(viewer, nullptr);
+    auto fitted = [&](int page) {
+        const engine::Sprite* sprite = viewer->getPageSprite(page);
+        const engine::Size size = sprite->getContentSize();
+        const float w = size.width * sprite->getScaleX(), h = size.height * sprite->getScaleY();
+        return w <= kW + 0.5f && h <= 540.5f && (std::fabs(w - kW) < 0.5f || std::fabs(h - 540.0f) < 0.5f);
+    };
+    for (int page : {0, 1}) {
+        ASSERT_TRUE(viewer->isPageLoaded(page)) << page;
+        EXPECT_TRUE(fitted(page)) << page;
+    }
+    swipe(-300.0f);
+    step(3);
+    ASSERT_EQ(viewer->getCurtagCount(), 1);
+    for (int page : {1, 2}) EXPECT_TRUE(fitted(page)) << page;
 }
 
 }  // namespace

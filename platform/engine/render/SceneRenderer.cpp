@@ -1094,8 +1094,63 @@ private:
         missingUnless(layout, layout->getBackgroundImageFile(), layout->getBackgroundImageRenderer(), paint);
     }
 
+    // While the keyboard is open the phone shows the box's field: a plate in a shade the text
+    // stands out from, with a border, whatever the box's own background (often none).
+    void paintEditingField(ui::EditBox* edit, const Look& look, bool shapeOnly) {
+        const Size size = edit->getContentSize();
+        const Color4B& ink = edit->getFontColor();
+        const bool lightInk = 0.299f * ink.r + 0.587f * ink.g + 0.114f * ink.b > 128.0f;
+        const float inset = 1.0f;
+        const float r = std::min(6.0f, size.height / 4.0f);
+        const float w = std::max(0.0f, size.width - 2 * inset), h = std::max(0.0f, size.height - 2 * inset);
+        cairo_new_sub_path(cr_);
+        cairo_arc(cr_, inset + w - r, inset + r, r, -M_PI / 2, 0);
+        cairo_arc(cr_, inset + w - r, inset + h - r, r, 0, M_PI / 2);
+        cairo_arc(cr_, inset + r, inset + h - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr_, inset + r, inset + r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr_);
+        if (shapeOnly) {
+            cairo_set_source_rgba(cr_, 1, 1, 1, 1);
+            cairo_fill(cr_);
+            return;
+        }
+        const Color4F plate = lightInk ? Color4F(0.08f, 0.09f, 0.12f, 0.92f) : Color4F(0.98f, 0.98f, 0.98f, 1.0f);
+        setColor(cr_, plate, look);
+        cairo_fill_preserve(cr_);
+        const Color4F border = lightInk ? Color4F(0.85f, 0.87f, 0.9f, 1.0f) : Color4F(0.55f, 0.58f, 0.62f, 1.0f);
+        setColor(cr_, border, look);
+        cairo_set_line_width(cr_, 1.5);
+        cairo_stroke(cr_);
+    }
+
+    // The caret after the text (the keyboard only adds and deletes at the end), or at the start
+    // of an empty box, the height of a line.
+    void paintCaret(ui::EditBox* edit, const TextBlock& block, bool placeholder, float margin, const Look& look) {
+        const Size size = edit->getContentSize();
+        const float textWidth = placeholder || block.lines.empty() ? 0.0f : block.lines.front().width;
+        float x = 0.0f;
+        switch (block.hAlignment) {
+            case TextHAlignment::CENTER:
+                x = (block.box.width + (placeholder ? -textWidth : textWidth)) / 2.0f;
+                break;
+            case TextHAlignment::RIGHT:
+                x = block.box.width;
+                break;
+            default:
+                x = textWidth;
+                break;
+        }
+        x = std::min(std::max(x, 0.0f), block.box.width) + margin + 1.0f;
+        const float line = std::min(size.height - 4.0f, FontMetrics::lineHeight(block.font, block.fontSize));
+        cairo_rectangle(cr_, x - 1.0f, (size.height - line) / 2.0f, 2.0f, line);
+        setColor(cr_, Color4F(edit->getFontColor()), look);
+        cairo_fill(cr_);
+    }
+
     void paintEditBox(ui::EditBox* edit, const Paint& paint) {
         visitOwned(edit->getBackgroundSprite(), edit, paint);
+        const bool editing = edit->isEditing();
+        if (editing) paintEditingField(edit, lookOf(edit, paint), paint.shapeOnly);
         if (paint.shapeOnly) return;
         const bool placeholder = edit->getText().empty();
         std::string shown = placeholder ? edit->getPlaceholder() : edit->getText();
@@ -1126,6 +1181,7 @@ private:
         cairo_translate(cr_, margin, 0);
         TextPainter::paint(cr_, block);
         cairo_restore(cr_);
+        if (editing) paintCaret(edit, block, placeholder, margin, look);
     }
 
     // A page shows its text as a reader sees it, wrapped to the view from the top;

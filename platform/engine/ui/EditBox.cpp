@@ -5,6 +5,13 @@
 namespace engine {
 namespace ui {
 
+namespace {
+// The phone's one keyboard is open for this box.
+EditBox* g_editing = nullptr;
+}  // namespace
+
+EditBox* EditBox::beingEdited() { return g_editing; }
+
 EditBox* EditBox::create(const Size& size, Scale9Sprite* normalBackground, Scale9Sprite* pressedBackground,
                          Scale9Sprite* disabledBackground) {
     EditBox* box = new EditBox();
@@ -23,6 +30,10 @@ EditBox* EditBox::create(const Size& size, const std::string& normalImage, Textu
 }
 
 EditBox::EditBox() { ignoreSize_ = false; }
+
+EditBox::~EditBox() {
+    if (g_editing == this) g_editing = nullptr;
+}
 
 bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* normal, Scale9Sprite* pressed,
                                               Scale9Sprite* disabled) {
@@ -63,9 +74,20 @@ void EditBox::notifyEnded() {
 
 void EditBox::openKeyboard() {
     if (editing_ || !enabled_) return;
-    editing_ = true;
     RefPtr<EditBox> keep(this);
+    // The keyboard moves to this box: the other one's edit ends first.
+    if (g_editing) g_editing->closeKeyboard();
+    if (editing_ || g_editing) return;
+    editing_ = true;
+    g_editing = this;
     if (delegate_) delegate_->editBoxEditingDidBegin(this);
+}
+
+void EditBox::onExit() {
+    // The keyboard goes with the box; its delegate, being torn down with the screen, hears nothing.
+    if (g_editing == this) g_editing = nullptr;
+    editing_ = false;
+    Widget::onExit();
 }
 
 void EditBox::typeText(const std::string& text) {
@@ -94,15 +116,16 @@ void EditBox::closeKeyboard() { finishEditing(false); }
 void EditBox::finishEditing(bool returnKey) {
     if (!editing_) return;
     editing_ = false;
+    if (g_editing == this) g_editing = nullptr;
     RefPtr<EditBox> keep(this);
-    if (!delegate_) return;
-    if (returnKey) delegate_->editBoxReturn(this);
-    if (delegate_) delegate_->editBoxEditingDidEnd(this);
+    // A phone reports every end of an edit the same way, whatever closed the keyboard.
     if (delegate_) {
         delegate_->editBoxEditingDidEndWithAction(this, returnKey
                                                             ? EditBoxDelegate::EditBoxEndAction::RETURN
                                                             : EditBoxDelegate::EditBoxEndAction::UNKNOWN);
     }
+    if (delegate_) delegate_->editBoxEditingDidEnd(this);
+    if (delegate_) delegate_->editBoxReturn(this);
 }
 
 void EditBox::onSizeChanged() {

@@ -1,11 +1,15 @@
 #pragma once
 // A text box edited with the phone's keyboard: size, nine-slice background,
 // font, colours, placeholder, maximum length (characters), return key type
-// and input mode as the screens set them. A tap opens the keyboard. The
-// stand-in has no keyboard, so tests play its part: typeText and
+// and input mode as the screens set them. A tap opens the keyboard; while it
+// is open the box shows its field with a caret after the text. The phone has
+// one keyboard: opening it for one box ends the edit of another, and a box
+// that leaves the screen closes it. The stand-in has no keyboard, so its
+// users play its part (tests, the desktop's window and scripts): typeText and
 // deleteBackward while editing, pressReturn or closeKeyboard to finish. The
-// delegate hears, in order: began, changed (after each edit), returned (the
-// return key only), ended.
+// delegate hears what a phone tells it, in this order: began when the keyboard
+// opens, changed after each edit, and when the edit ends (by the return key or
+// by the keyboard closing) ended with its action, ended, then returned.
 #include <string>
 
 #include "engine/Label.h"
@@ -58,7 +62,7 @@ public:
                            TextureResType texType = TextureResType::LOCAL);
 
     EditBox();
-    ~EditBox() override = default;
+    ~EditBox() override;
     bool initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* normal, Scale9Sprite* pressed,
                                          Scale9Sprite* disabled);
 
@@ -104,6 +108,8 @@ public:
     Scale9Sprite* getBackgroundSprite() const { return background_.get(); }
 
     // The keyboard.
+    // The box the keyboard is open for; null when it is closed.
+    static EditBox* beingEdited();
     void openKeyboard();
     bool isEditing() const { return editing_; }
     void typeText(const std::string& text);
@@ -113,6 +119,8 @@ public:
 
     std::string getDescription() const override;
     std::string getDebugText() const override { return text_; }
+
+    void onExit() override;
 
 protected:
     void notifyEnded() override;
