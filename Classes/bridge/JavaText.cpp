@@ -3,28 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bridge/Utf8.h"
+
 namespace javatext {
 
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
-
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The length of the run of ASCII without NUL at p, a word at a time: a
-// program's text is long and mostly ASCII.
-std::size_t asciiRun(const unsigned char* p, std::size_t n) {
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        const bool high = (word & 0x8080808080808080ull) != 0;
-        const bool zero = ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
-        if (high || zero) break;
-    }
-    while (i < n && p[i] - 1u < 0x7Fu) ++i;
-    return i;
-}
 
 std::size_t asciiRun(const char16_t* p, std::size_t n) {
     std::size_t i = 0;
@@ -55,46 +40,6 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Length of the valid sequence at text[i] (1 to 4); 0 when none starts there,
-// with *bad the bytes that one replacement character stands for: the longest
-// start of a valid sequence, at least one byte.
-std::size_t validSequence(const std::string& text, std::size_t i, char32_t* cp, std::size_t* bad) {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const std::size_t n = text.size();
-    const unsigned char c = byte(i);
-    *bad = 1;
-    if (c < 0x80) {
-        *cp = c;
-        return 1;
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-        *cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        *cp = c & 0x0F;
-        if (c == 0xE0) low = 0xA0;   // no overlong forms
-        if (c == 0xED) high = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        *cp = c & 0x07;
-        if (c == 0xF0) low = 0x90;
-        if (c == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if (i + k >= n) return 0;
-        const unsigned char b = byte(i + k);
-        if (k == 1 ? (b < low || b > high) : !isContinuation(b)) return 0;
-        *cp = (*cp << 6) | (b & 0x3F);
-        *bad = k + 1;
-    }
-    return length;
-}
-
 }  // namespace
 
 std::u16string toUtf16(const std::string& utf8) {
@@ -106,7 +51,7 @@ std::u16string toUtf16(const std::string& utf8) {
     std::size_t w = 0;
     std::size_t i = 0;
     while (i < n && p[i] != 0) {
-        const std::size_t run = asciiRun(p + i, n - i);
+        const std::size_t run = utf8::asciiRun(p + i, n - i);
         if (run > 0) {
             for (std::size_t k = 0; k < run; ++k) dst[w + k] = p[i + k];
             w += run;
@@ -115,7 +60,7 @@ std::u16string toUtf16(const std::string& utf8) {
         }
         char32_t cp = 0;
         std::size_t bad = 1;
-        const std::size_t length = validSequence(utf8, i, &cp, &bad);
+        const std::size_t length = utf8::validSequence(p, n, i, &cp, &bad);
         if (length == 0) {
             dst[w++] = kReplacement;
             i += bad;

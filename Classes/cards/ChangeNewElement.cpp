@@ -371,7 +371,7 @@ void ChangeNewElement::linkChildElements(const rapidjson::Value& card, ElementBa
             // A loop block closes with its own end block: the next card follows that end,
             // or the loop would lose its end.
             ElementBase* loopEnd = block->getNextElement();
-            if (loopEnd != nullptr && loopEnd->getElementType() == "LoopEndE") block = loopEnd;
+            if (loopEnd != nullptr && loopEnd->getLoopPart() == LoopPart::End) block = loopEnd;
             block->setNextElement(below);
             below->setAllCurState(block->getCurState());
             below->setPosition(block->getNextElementPos());

@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <unordered_map>
 #include <utility>
 
 #include "app/base/GlobalConstants.h"
 #include "app/base/PlatformInterface.h"
 #include "bridge/LocalStorage.h"
+#include "bridge/Utf8.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
@@ -48,57 +48,9 @@ std::string quoted(const std::string& text) {
     return sql;
 }
 
-// Well-formed UTF-8 without NUL bytes: what a Java string carries unchanged.
-bool isStorableText(const std::string& text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        unsigned char c = p[i];
-        if (c == 0) return false;
-        if (c < 0x80) {
-            ++i;
-            // Plain ASCII runs, the common case, eight bytes at a time.
-            while (i + 8 <= n) {
-                std::uint64_t word;
-                std::memcpy(&word, p + i, 8);
-                bool ascii = (word & 0x8080808080808080ull) == 0;
-                bool hasZero = ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
-                if (!ascii || hasZero) break;
-                i += 8;
-            }
-            continue;
-        }
-        std::size_t extra;
-        unsigned int cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1Fu;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0Fu;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07u;
-        } else {
-            return false;
-        }
-        if (i + extra >= n) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            unsigned char d = p[i + k];
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3Fu);
-        }
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))) return false;
-        if (cp >= 0xD800 && cp <= 0xDFFF) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 bool storable(std::initializer_list<const std::string*> texts, const char* operation) {
     for (const std::string* text : texts) {
-        if (!isStorableText(*text)) {
+        if (!utf8::isWellFormedWithoutNul(*text)) {
             engine::log("DataBaseManage::%s refused: a text holds a NUL byte or is not valid UTF-8",
                         operation);
             return false;
@@ -465,8 +417,8 @@ bool DataBaseManage::renumberTable(std::vector<ArchiveDataBase>& list) {
     for (std::size_t k = 0; k < n && named; ++k) {
         const ArchiveDataBase& r = list[k];
         named = r.ArchiveID != INT32_MAX && r.ArchiveID != INT32_MIN &&
-                rowWithId.emplace(r.ArchiveID, k).second && isStorableText(r.ArchiveName) &&
-                isStorableText(r.ArchiveJSON) && isStorableText(r.UniqueID);
+                rowWithId.emplace(r.ArchiveID, k).second && utf8::isWellFormedWithoutNul(r.ArchiveName) &&
+                utf8::isWellFormedWithoutNul(r.ArchiveJSON) && utf8::isWellFormedWithoutNul(r.UniqueID);
     }
     if (!named) return freshSqLite(list);
 
@@ -631,7 +583,7 @@ void DataBaseManage::delArchive(std::vector<int> ids) {
 void DataBaseManage::delArchive(std::vector<std::string> uniqueIds) {
     if (uniqueIds.empty()) return;
     for (const std::string& id : uniqueIds) {
-        if (!isStorableText(id)) {
+        if (!utf8::isWellFormedWithoutNul(id)) {
             engine::log("DataBaseManage::delArchive refused: a text holds a NUL byte or is not valid UTF-8");
             return;
         }
@@ -658,7 +610,7 @@ ArchiveDataBase DataBaseManage::queryArchiveById(int id) {
 }
 
 void DataBaseManage::queryArchiveByUniqueID(std::string& uniqueId, ArchiveDataBase& record) {
-    if (!isStorableText(uniqueId)) return;
+    if (!utf8::isWellFormedWithoutNul(uniqueId)) return;
     std::string sql =
         "select * from " + kArchiveTable + " where " + kArchiveColumnUniqueID + "=" + quoted(uniqueId);
     LocalStorageAnswer answer = localStorageQuery(sql.c_str());
@@ -677,7 +629,7 @@ void DataBaseManage::queryArchiveByUniqueIDs(std::vector<std::string>& uniqueIds
                                              std::map<std::string, ArchiveDataBase>& found) {
     if (uniqueIds.empty()) return;
     for (const std::string& id : uniqueIds) {
-        if (!isStorableText(id)) return;
+        if (!utf8::isWellFormedWithoutNul(id)) return;
     }
     std::string sql =
         "select * from " + kArchiveTable + " where " + kArchiveColumnUniqueID + " IN " + inList(uniqueIds);
@@ -695,7 +647,7 @@ std::string DataBaseManage::archiveJSON(const ArchiveDataBase& record, bool* fou
     if (found) *found = true;
     if (!record.documentInTable()) return record.ArchiveJSON;
     if (found) *found = false;
-    if (!isStorableText(record.UniqueID)) return std::string();
+    if (!utf8::isWellFormedWithoutNul(record.UniqueID)) return std::string();
     const std::string select = "select " + kArchiveColumnArchiveID + "," + kArchiveColumnArchiveJSON + " from " +
                                kArchiveTable + " where ";
     const std::string unique = kArchiveColumnUniqueID + "=" + quoted(record.UniqueID);

@@ -13,10 +13,10 @@
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/ui/ImageView.h"
-#include "app/GlobalFunction.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
+#include "program/blocks/GlobalFunctionBlocks.h"
 #include "program/blocks/LoopElement.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "BlockTestKit.h"
-#include "app/GlobalFunction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "link/records/Sensor.h"
+#include "program/blocks/GlobalFunctionBlocks.h"
 #include "program/sensors/SensorTool.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
 #include "program/blocks/BlockGroupJson.h"
+#include "program/blocks/GlobalFunctionBlocks.h"
 #include "program/blocks/RockerBtnSensorElement.h"
 
 namespace {

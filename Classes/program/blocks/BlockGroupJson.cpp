@@ -68,6 +68,10 @@ std::string typeOf(const rapidjson::Value& entry) {
     return std::string(it->value.GetString(), it->value.GetStringLength());
 }
 
+LoopPart loopPartOf(const BlockRow* row) { return row ? row->loopPart : LoopPart::None; }
+
+LoopPart loopPartOf(const rapidjson::Value& entry) { return loopPartOf(findBlockRow(typeOf(entry))); }
+
 }  // namespace
 
 rapidjson::Value BlockGroupJson::writeElements(ElementBase* first, Allocator& allocator) {
@@ -169,7 +173,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             if (!member.value.IsInt()) return false;
             const int j = member.value.GetInt();
             return j > static_cast<int>(i) && j < static_cast<int>(count) && !entries[j].claimed &&
-                   typeOf(elements[static_cast<rapidjson::SizeType>(j)]) == types.LoopEndE &&
+                   loopPartOf(elements[static_cast<rapidjson::SizeType>(j)]) == LoopPart::End &&
                    entries[i].depth + 1 <= kMaxNesting;
         }
         return false;
@@ -212,6 +216,9 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         const rapidjson::Value& entry = elements[static_cast<rapidjson::SizeType>(i)];
         rapidjson::Value copy(rapidjson::kObjectType);
         const std::string type = typeOf(entry);
+        // Looked up once: the loop checks below and the factory read it.
+        const BlockRow* row = findBlockRow(type);
+        const LoopPart part = loopPartOf(row);
         const int at = static_cast<int>(i);
         bool usable = !type.empty() && type != types.CopyE && type != types.ProgrammingEndE;
         if (entries[i].tooDeep) {
@@ -227,7 +234,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             readBuilt(i);
             continue;
         }
-        if (usable && type == types.LoopEndE && !entries[i].nextOfLoop) usable = false;
+        if (usable && part == LoopPart::End && !entries[i].nextOfLoop) usable = false;
         if (usable && i > 0 && !entries[i].claimed) {
             report(Kind::HangsUnderNoBlock, at, type);
             usable = false;
@@ -238,8 +245,8 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         if (usable) {
             // Every block built here reads its entry below.
             const ElementBase::ValuesFollow read;
-            block = type == types.LoopE && bringsItsEnd(i, entry) ? LoopElement::createWithoutEnd()
-                                                                 : ElementBase::createWithType(type);
+            block = part == LoopPart::Loop && bringsItsEnd(i, entry) ? LoopElement::createWithoutEnd()
+                                                                     : ElementBase::createWithType(type, row);
         }
         if (usable && !block) report(Kind::UnknownType, at, type);
         if (block) {
@@ -265,8 +272,8 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                     report(Kind::LinkBackOrShared, at, type);
                     continue;
                 }
-                if (k == 0 && type == types.LoopE &&
-                    typeOf(elements[static_cast<rapidjson::SizeType>(j)]) != types.LoopEndE) {
+                if (k == 0 && part == LoopPart::Loop &&
+                    loopPartOf(elements[static_cast<rapidjson::SizeType>(j)]) != LoopPart::End) {
                     report(Kind::LoopWithoutEnd, at, type);
                     continue;
                 }
@@ -278,7 +285,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                     continue;
                 }
                 entries[j].claimed = true;
-                entries[j].nextOfLoop = k == 0 && type == types.LoopE;
+                entries[j].nextOfLoop = k == 0 && part == LoopPart::Loop;
                 entries[j].depth = entries[i].depth + 1;
                 entries[j].claimer = static_cast<int>(i);
                 entries[i].lastLink = std::max(entries[i].lastLink, j);

@@ -83,6 +83,10 @@ struct RowSlot {
     float rightMargin = 10.0f;
 };
 
+// What a block is to the loops: the loop, which makes its end as its next block, or
+// that end. The reader, the numbering and the break ask the row, not the type name.
+enum class LoopPart : unsigned char { None, Loop, End };
+
 struct BlockRow {
     const char* typeName;
     CreateFn create;
@@ -98,6 +102,7 @@ struct BlockRow {
     int sentenceCount = 1;
     // True for the one row that serves every name of the board table.
     bool anyBoard = false;
+    LoopPart loopPart = LoopPart::None;
 };
 
 using BlockRows = std::vector<BlockRow>;

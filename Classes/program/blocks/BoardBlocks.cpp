@@ -10,6 +10,7 @@
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
 #include "program/blocks/BoardSensorElement.h"
+#include "program/blocks/GlobalFunctionBlocks.h"
 
 namespace {
 

@@ -35,7 +35,7 @@ void BreakElement::resetProNextIndex() {
         for (std::size_t steps = 0; !target && steps < limit; ++steps) {
             if (loopPassed) {
                 target = p->getNextElement();
-            } else if (p->getElementType() == elementTypes().LoopE) {
+            } else if (p->getLoopPart() == LoopPart::Loop) {
                 ElementBase* end = p->getNextElement();
                 if (end && end->getNextElement())
                     target = end->getNextElement();

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "app/AdaptUIManager.h"
-#include "app/GlobalFunction.h"
 #include "engine/Director.h"
 #include "engine/RenderTexture.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "program/blocks/ElementData.h"
+#include "program/blocks/GlobalFunctionBlocks.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "app/base/CultrureService.h"
-#include "app/GlobalFunction.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Label.h"
 #include "engine/ui/Button.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Widget.h"
 #include "link/records/Sensor.h"
 #include "program/ProgrammingData.h"
+#include "program/blocks/GlobalFunctionBlocks.h"
 #include "program/sensors/SensorTool.h"
 
 bool DeviceElement::initUI() {

@@ -66,8 +66,11 @@ const std::set<std::string>* acceptSet(const char* accepts) {
 // ---- Factory ----
 
 ElementBase* ElementBase::createWithType(const std::string& typeName) {
-    if (const BlockRow* row = findBlockRow(typeName))
-        return row->create ? row->create(*row, typeName) : nullptr;
+    return createWithType(typeName, findBlockRow(typeName));
+}
+
+ElementBase* ElementBase::createWithType(const std::string& typeName, const BlockRow* row) {
+    if (row) return row->create ? row->create(*row, typeName) : nullptr;
     if (typeName == elementTypes().RecordSensorE) return nullptr;
     const std::map<std::string, int>& boards = ProgrammingData::getInstance()->getMapBoardS();
     if (boards.count(typeName) == 0) return nullptr;

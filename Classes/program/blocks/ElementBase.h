@@ -48,6 +48,8 @@ public:
 
     // A ready block of the type, autoreleased; null for a name with no block.
     static ElementBase* createWithType(const std::string& typeName);
+    // The same, with `row` the name's row (findBlockRow) already looked up.
+    static ElementBase* createWithType(const std::string& typeName, const BlockRow* row);
 
     static void setPopupFactory(PopupFactory factory);
     static const PopupFactory& getPopupFactory();
@@ -334,6 +336,8 @@ public:
 
     // The row this block was made from (null for a block made without one).
     const BlockRow* getBlockRow() const { return m_row; }
+    // What the block is to the loops, as its row says.
+    LoopPart getLoopPart() const { return m_row ? m_row->loopPart : LoopPart::None; }
     // Used by createBlock before init().
     void attachRow(const BlockRow& row, const std::string& typeName);
     // The root of the loaded layout, or null.

@@ -14,6 +14,7 @@
 #include "program/blocks/CopyElement.h"
 #include "program/blocks/ElementBase.h"
 #include "program/blocks/ElementData.h"
+#include "program/blocks/GlobalFunctionBlocks.h"
 
 namespace {
 

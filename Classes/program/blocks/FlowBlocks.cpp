@@ -12,6 +12,12 @@ namespace {
 
 constexpr const char* kFaces = "Scene/ProgrammingScene/ElementNode/";
 
+// The part is the row's last field: set here, a row need not spell the defaults before it.
+BlockRow withLoopPart(LoopPart part, BlockRow row) {
+    row.loopPart = part;
+    return row;
+}
+
 }  // namespace
 
 const BlockRows& flowBlockRows() {
@@ -34,15 +40,17 @@ const BlockRows& flowBlockRows() {
          "",
          {},
          &ProgrammingEndElement::emit},
-        {elementTypes().LoopE.c_str(),
-         &createBlock<LoopElement>,
-         loop.c_str(),
-         {{"looptype", "LoopInfinite_", kNumberSocket, "btn_inputBg", ImputShowLoop, ParamMap::Self, "",
-           &LoopElement::showLoopType}},
-         &LoopElement::emit,
-         {},
-         ""},
-        {elementTypes().LoopEndE.c_str(), &createBlock<LoopEndElement>, "", {}, &LoopEndElement::emit},
+        withLoopPart(LoopPart::Loop, {elementTypes().LoopE.c_str(),
+                                      &createBlock<LoopElement>,
+                                      loop.c_str(),
+                                      {{"looptype", "LoopInfinite_", kNumberSocket, "btn_inputBg",
+                                        ImputShowLoop, ParamMap::Self, "", &LoopElement::showLoopType}},
+                                      &LoopElement::emit,
+                                      {},
+                                      ""}),
+        withLoopPart(
+            LoopPart::End,
+            {elementTypes().LoopEndE.c_str(), &createBlock<LoopEndElement>, "", {}, &LoopEndElement::emit}),
         {elementTypes().BreakE.c_str(),
          &createBlock<BreakElement>,
          brk.c_str(),

@@ -1,4 +1,5 @@
-// GlobalFunction's block-chain and block-label helpers.
+#include "program/blocks/GlobalFunctionBlocks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,5 @@
 // The single-motor and motor-pair blocks.
+#include "program/blocks/GlobalFunctionBlocks.h"
 #include "program/blocks/MotorBlocks.h"
 
 #include <cmath>

@@ -47,9 +47,6 @@ int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSa
     int total = 0;
     std::vector<ElementBase*> stack;
     const unsigned long walk = ElementBase::nextWalk();
-    // Loops are known by their row, which lies beside the links, rather than by
-    // the text of their type name, which lies further off.
-    const BlockRow* loopRow = loops ? findBlockRow(elementTypes().LoopE) : nullptr;
     if (first) stack.push_back(first);
     while (!stack.empty()) {
         ElementBase* block = stack.back();
@@ -63,7 +60,9 @@ int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSa
             total += count;
             if (count == 0 && empties) empties->push_back(block);
         }
-        if (loopRow && block->getBlockRow() == loopRow) {
+        // Loops are known by their row, which lies beside the links, rather than by
+        // the text of their type name, which lies further off.
+        if (loops && block->getLoopPart() == LoopPart::Loop) {
             if (auto* loop = dynamic_cast<LoopElement*>(block)) loops->number(*loop);
         }
         list.push_back(block);

@@ -1,4 +1,5 @@
 // The sensor-reading, colour-light, controller-timer and slave blocks.
+#include "program/blocks/GlobalFunctionBlocks.h"
 #include "program/blocks/SensorBlocks.h"
 
 #include <cmath>

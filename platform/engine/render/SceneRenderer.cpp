@@ -530,7 +530,8 @@ Box mapRect(const Affine& m, double x0, double y0, double x1, double y1) {
     return box;
 }
 
-// What a node is to the renderer; the same for every node of one class.
+// What a node is to the renderer; the same for every node of one class. The bounds pass
+// and the paint pass both switch on it, so a kind is measured as it is painted.
 enum class Kind : std::uint8_t {
     NONE,
     TRANSITION,
@@ -561,7 +562,7 @@ struct Facts {
     ClipFamily clip = ClipFamily::NONE;
 };
 
-// In the order the painting asks.
+// The first match wins: a class is of the most particular kind it derives from.
 Facts classify(const Node* node) {
     Facts f;
     f.clipping = dynamic_cast<const ClippingNode*>(node) != nullptr;
@@ -892,10 +893,12 @@ public:
     void visit(Node* top, const Paint& paint) {
         struct Open {
             Node* node;
+            Kind kind;
             std::size_t next;
             bool painted;
             bool clipped;
-            bool shows;  // paints something in the image itself
+            bool shows;   // paints something in the image itself
+            bool toggle;  // a switch, whose mask is no child to paint
         };
         thread_local Pool<Drawn> drawnPool;
         Pool<Drawn>::Lease lease(drawnPool);
@@ -919,34 +922,37 @@ public:
             }
             cairo_save(cr_);
             transformTo(cr_, node);
-            if (auto* clip = dynamic_cast<ClippingNode*>(node)) {
-                visitClipped(clip, paint);
+            const Facts& f = factsOf(node);
+            if (f.clipping) {
+                visitClipped(static_cast<ClippingNode*>(node), paint);
                 cairo_restore(cr_);
                 return;
             }
             // A clipping widget cuts itself and everything in it to its frame.
-            const bool clipped = clipsChildren(node);
+            const bool clipped = clipsChildren(node, f);
             if (clipped) {
                 cairo_save(cr_);
                 const Size size = node->getContentSize();
                 cairo_rectangle(cr_, 0, 0, size.width, size.height);
                 cairo_clip(cr_);
             }
-            open.push_back({node, 0, false, clipped, inImage(boxes.own)});
+            open.push_back(
+                {node, f.kind, 0, false, clipped, inImage(boxes.own), f.clip == ClipFamily::SWITCH});
         };
         enter(top);
         while (!open.empty()) {
             Open& at = open.back();
             const std::vector<Node*>& children = at.node->getChildren();
             if (!at.painted && (at.next >= children.size() || children[at.next]->getLocalZOrder() >= 0)) {
-                if (at.shows) paintSelf(at.node, paint);
+                if (at.shows) paintSelf(at.node, at.kind, paint);
                 at.painted = true;
             }
             if (at.next < children.size()) {
                 Node* child = children[at.next++];
                 // A switch's mask is its outline, not a picture of its own.
-                auto* toggle = at.painted ? dynamic_cast<ui::ControlSwitch*>(at.node) : nullptr;
-                if (!toggle || child != toggle->getMaskSprite()) enter(child);
+                const bool mask = at.painted && at.toggle &&
+                                  child == static_cast<ui::ControlSwitch*>(at.node)->getMaskSprite();
+                if (!mask) enter(child);
                 continue;
             }
             if (at.clipped) cairo_restore(cr_);
@@ -962,13 +968,6 @@ private:
         const double margin = 2.0;
         return !box.empty() && box.x1 >= -margin && box.y1 >= -margin && box.x0 <= width_ + margin &&
                box.y0 <= height_ + margin;
-    }
-
-    static bool clipsChildren(const Node* node) {
-        if (auto* layout = dynamic_cast<const ui::Layout*>(node)) return layout->isClippingEnabled();
-        if (auto* scroll = dynamic_cast<const ui::OffsetScrollView*>(node))
-            return scroll->isClippingToBounds();
-        return dynamic_cast<const ui::ControlSwitch*>(node) != nullptr;
     }
 
     // A renderer a widget keeps outside its children, drawn in its space.
@@ -995,36 +994,64 @@ private:
         missing(owner, file, renderer, paint);
     }
 
-    void paintSelf(Node* node, const Paint& paint) {
-        if (auto* transition = dynamic_cast<TransitionScene*>(node)) {
-            Scene* below =
-                transition->isInSceneOnTop() ? transition->getOutScene() : transition->getInScene();
-            Scene* above =
-                transition->isInSceneOnTop() ? transition->getInScene() : transition->getOutScene();
-            visit(below, paint);
-            visit(above, paint);
-        } else if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-            paintSprite(cr_, sprite, paint);
-        } else if (auto* nine = dynamic_cast<Scale9Sprite*>(node)) {
-            paintScale9(cr_, nine, paint);
-        } else if (auto* label = dynamic_cast<Label*>(node)) {
-            paintLabel(cr_, label, paint);
-        } else if (auto* atlas = dynamic_cast<LabelAtlas*>(node)) {
-            paintAtlas(cr_, atlas, paint);
-        } else if (auto* layer = dynamic_cast<LayerColor*>(node)) {
-            const Look look = lookOf(layer, paint);
-            fillRect(cr_, layer->getContentSize(), Color3B::WHITE, look.alpha, look, paint.shapeOnly);
-        } else if (auto* draw = dynamic_cast<DrawNode*>(node)) {
-            paintDrawNode(cr_, draw, paint);
-        } else if (auto* timer = dynamic_cast<ProgressTimer*>(node)) {
-            paintProgress(timer, paint);
-        } else if (auto* widget = dynamic_cast<ui::Widget*>(node)) {
-            paintWidget(widget, paint);
+    void paintSelf(Node* node, Kind kind, const Paint& paint) {
+        switch (kind) {
+            case Kind::NONE:
+                break;
+            case Kind::TRANSITION: {
+                auto* transition = static_cast<TransitionScene*>(node);
+                Scene* below =
+                    transition->isInSceneOnTop() ? transition->getOutScene() : transition->getInScene();
+                Scene* above =
+                    transition->isInSceneOnTop() ? transition->getInScene() : transition->getOutScene();
+                visit(below, paint);
+                visit(above, paint);
+                break;
+            }
+            case Kind::SPRITE:
+                paintSprite(cr_, static_cast<Sprite*>(node), paint);
+                break;
+            case Kind::SCALE9:
+                paintScale9(cr_, static_cast<Scale9Sprite*>(node), paint);
+                break;
+            case Kind::LABEL:
+                paintLabel(cr_, static_cast<Label*>(node), paint);
+                break;
+            case Kind::ATLAS:
+                paintAtlas(cr_, static_cast<LabelAtlas*>(node), paint);
+                break;
+            case Kind::LAYER_COLOR: {
+                auto* layer = static_cast<LayerColor*>(node);
+                const Look look = lookOf(layer, paint);
+                fillRect(cr_, layer->getContentSize(), Color3B::WHITE, look.alpha, look, paint.shapeOnly);
+                break;
+            }
+            case Kind::DRAW:
+                paintDrawNode(cr_, static_cast<DrawNode*>(node), paint);
+                break;
+            case Kind::PROGRESS:
+                paintProgress(static_cast<ProgressTimer*>(node), paint);
+                break;
+            case Kind::BUTTON:
+            case Kind::CHECK_BOX:
+            case Kind::IMAGE_VIEW:
+            case Kind::SLIDER:
+            case Kind::LOADING_BAR:
+            case Kind::TEXT:
+            case Kind::TEXT_FIELD:
+            case Kind::TEXT_ATLAS:
+            case Kind::EDIT_BOX:
+            case Kind::WEB_VIEW:
+            case Kind::LAYOUT:
+                paintWidget(static_cast<ui::Widget*>(node), kind, paint);
+                break;
         }
     }
 
-    void paintWidget(ui::Widget* widget, const Paint& paint) {
-        if (auto* button = dynamic_cast<ui::Button*>(widget)) {
+    // `kind`: one of the widget kinds paintSelf hands on.
+    void paintWidget(ui::Widget* widget, Kind kind, const Paint& paint) {
+        if (kind == Kind::BUTTON) {
+            auto* button = static_cast<ui::Button*>(widget);
             Scale9Sprite* renderers[] = {button->getRendererNormal(), button->getRendererPressed(),
                                          button->getRendererDisabled()};
             const std::string* files[] = {&button->getNormalFile(), &button->getPressedFile(),
@@ -1034,7 +1061,8 @@ private:
                 missingUnless(widget, *files[i], renderers[i], paint);
             }
             visitOwned(button->getTitleRenderer(), widget, paint);
-        } else if (auto* box = dynamic_cast<ui::CheckBox*>(widget)) {
+        } else if (kind == Kind::CHECK_BOX) {
+            auto* box = static_cast<ui::CheckBox*>(widget);
             Scale9Sprite* renderers[] = {box->getRendererBackground(), box->getRendererBackgroundSelected(),
                                          box->getRendererBackgroundDisabled(), box->getRendererFrontCross(),
                                          box->getRendererFrontCrossDisabled()};
@@ -1045,28 +1073,37 @@ private:
                 visitOwned(renderers[i], widget, paint);
                 missingUnless(widget, *files[i], renderers[i], paint);
             }
-        } else if (auto* image = dynamic_cast<ui::ImageView*>(widget)) {
+        } else if (kind == Kind::IMAGE_VIEW) {
+            auto* image = static_cast<ui::ImageView*>(widget);
             visitOwned(image->getRenderer(), widget, paint);
             missingUnless(widget, image->getRenderFile(), image->getRenderer(), paint);
-        } else if (auto* slider = dynamic_cast<ui::Slider*>(widget)) {
+        } else if (kind == Kind::SLIDER) {
+            auto* slider = static_cast<ui::Slider*>(widget);
             visitOwned(slider->getBarRenderer(), widget, paint);
             missingUnless(widget, slider->getBarFile(), slider->getBarRenderer(), paint);
             visitOwned(slider->getProgressBarRenderer(), widget, paint);
             visitOwned(slider->getBallRenderer(), widget, paint);
-        } else if (auto* bar = dynamic_cast<ui::LoadingBar*>(widget)) {
+        } else if (kind == Kind::LOADING_BAR) {
+            auto* bar = static_cast<ui::LoadingBar*>(widget);
             visitOwned(bar->getRenderer(), widget, paint);
             missingUnless(widget, bar->getRenderFile(), bar->getRenderer(), paint);
-        } else if (auto* text = dynamic_cast<ui::Text*>(widget)) {
+        } else if (kind == Kind::TEXT) {
+            auto* text = static_cast<ui::Text*>(widget);
             visitOwned(text->getLabel(), widget, paint);
-        } else if (auto* field = dynamic_cast<ui::TextField*>(widget)) {
+        } else if (kind == Kind::TEXT_FIELD) {
+            auto* field = static_cast<ui::TextField*>(widget);
             visitOwned(field->getRenderer(), widget, paint);
-        } else if (auto* atlas = dynamic_cast<ui::TextAtlas*>(widget)) {
+        } else if (kind == Kind::TEXT_ATLAS) {
+            auto* atlas = static_cast<ui::TextAtlas*>(widget);
             visitOwned(atlas->getRenderer(), widget, paint);
-        } else if (auto* edit = dynamic_cast<ui::EditBox*>(widget)) {
+        } else if (kind == Kind::EDIT_BOX) {
+            auto* edit = static_cast<ui::EditBox*>(widget);
             paintEditBox(edit, paint);
-        } else if (auto* web = dynamic_cast<ui::WebView*>(widget)) {
+        } else if (kind == Kind::WEB_VIEW) {
+            auto* web = static_cast<ui::WebView*>(widget);
             paintWebView(web, paint);
-        } else if (auto* layout = dynamic_cast<ui::Layout*>(widget)) {
+        } else if (kind == Kind::LAYOUT) {
+            auto* layout = static_cast<ui::Layout*>(widget);
             paintLayoutBackground(layout, paint);
         }
     }
@@ -1275,7 +1312,7 @@ private:
 
     // Children show only where the stencil is (or, inverted, is not).
     void visitClipped(ClippingNode* clip, const Paint& paint) {
-        paintSelf(clip, paint);
+        paintSelf(clip, factsOf(clip).kind, paint);
         Node* stencil = clip->getStencil();
         // In the image's own pixels, whatever group is being drawn into now.
         const int w = width_;
