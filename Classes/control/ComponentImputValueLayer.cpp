@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "control/ComponentSettingsPopup.h"
@@ -108,6 +109,8 @@ bool ComponentImputValueLayer::buildTurn() {
         });
     }
     if (auto* title = mPanel->getChildByName<engine::ui::Text*>("Text_5")) title->setString(text("select_marchine_mode"));
+    // No button: the back key leaves the binding as it was.
+    backkey::closeWith(this, [this] { close(); });
     return true;
 }
 
@@ -127,11 +130,15 @@ bool ComponentImputValueLayer::buildDirections() {
     }
     auto* ok = mPanel->getChildByName<engine::ui::Button*>("btn_ok");
     if (!ok) return false;
-    ok->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-        if (!ended(type)) return;
+    const auto confirm = [this] {
         refreshOpener(true, true);
         close();
+    };
+    ok->addTouchEventListener([confirm](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (ended(type)) confirm();
     });
+    // OK is the picker's one button: the back key answers as it does.
+    backkey::closeWith(this, confirm);
     return true;
 }
 
@@ -202,12 +209,15 @@ bool ComponentImputValueLayer::buildList() {
             updateUI();
         });
     }
-    ok->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-        if (!ended(type)) return;
+    const auto confirm = [this] {
         click();
         refreshOpener(mKind == InputRudderSelect, mKind != InputRudderSelect);
         close();
+    };
+    ok->addTouchEventListener([confirm](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (ended(type)) confirm();
     });
+    backkey::closeWith(this, confirm);
     return true;
 }
 

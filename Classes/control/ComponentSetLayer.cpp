@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/AdaptUIManager.h"
+#include "app/BackKey.h"
 #include "app/AudioCache.h"
 #include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
@@ -72,10 +73,12 @@ bool ComponentSetLayer::initPad() {
         play(kClick);
         removeFromParent();
     });
-    onEnded(mRootNode->getChildByName("Button_back"), [this] {
+    const auto back = [this] {
         play("backbtn.wav");
         removeFromParent();
-    });
+    };
+    onEnded(mRootNode->getChildByName("Button_back"), back);
+    backkey::closeWith(this, back);
     placeCornerButtons(mRootNode);
     updateComponentFourDirUI();
     updateFourDirUIDirButton();
@@ -205,10 +208,12 @@ bool ComponentSetLayer::initServo() {
         line->setPosition(adapt->getToLTInByDis(line, -1.0f, 110.0f, AnchorPointCenter));
     }
     updateComponentRudder();
-    onEnded(back, [this] {
+    const auto goBack = [this] {
         play("backbtn.wav");
         removeFromParent();
-    });
+    };
+    onEnded(back, goBack);
+    backkey::closeWith(this, goBack);
     back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, AnchorPointCenter));
     const float notch = static_cast<float>(BlueService::getInstance()->getLiuHaiPixel());
     if (auto* slider = dynamic_cast<engine::ui::Widget*>(mRootNode->getChildByName("slider"))) {

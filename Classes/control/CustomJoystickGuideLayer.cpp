@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AdaptUIManager.h"
+#include "app/BackKey.h"
 #include "app/AudioCache.h"
 #include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
@@ -46,6 +47,13 @@ bool CustomJoystickGuideLayer::init() {
     mFront->addTouchEventListener(onEnded([this] { frontPage(); }));
     mNext->addTouchEventListener(onEnded([this] { nextPage(); }));
     mClose->addTouchEventListener(onEnded([this] { removeFromParent(); }));
+    // The back key closes the guide as its close button does, and only while that shows: a
+    // first reading still goes through all the pages.
+    backkey::closeWith(this, [this] {
+        if (!mClose->isVisible()) return;
+        click();
+        removeFromParent();
+    });
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
     const float scale = visible.width < kDesignWidth ? visible.width / kDesignWidth : 1.0f;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/AdaptUIManager.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/EventDispatcher.h"
@@ -49,6 +50,12 @@ bool JoystickEditDialog::init(int kind, int current, Callback callback) {
     if (!engine::Layer::init()) return false;
     m_kind = kind;
     m_callback = std::move(callback);
+    // Only choices, no cancel: the back key closes the box and the binding keeps its code.
+    backkey::closeWith(this, [this] {
+        retain();
+        autorelease();
+        removeFromParent();
+    });
 
     engine::LayerColor* shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200));
     addChild(shade, 50);

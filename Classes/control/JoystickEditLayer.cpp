@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/AdaptUIManager.h"
+#include "app/BackKey.h"
 #include "app/ClipLayer.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
@@ -121,12 +122,15 @@ bool JoystickEditLayer::init(int controlType) {
     adapt->setToScreenCentor(m_rootNode);
     if (auto* close = dynamic_cast<engine::ui::Button*>(m_rootNode->getChildByName("btn_close"))) {
         close->setPosition(adapt->getToRTInByDis(close, 55.0f, 55.0f, engine::Vec2(0.5f, 0.5f)));
-        close->addClickEventListener([this](engine::Ref*) {
+        const auto closeEditor = [this] {
             saveData();
             retain();
             autorelease();
             removeFromParent();
-        });
+        };
+        close->addClickEventListener([closeEditor](engine::Ref*) { closeEditor(); });
+        // The back key closes the editor as its close button does, keeping the bindings.
+        backkey::closeWith(this, closeEditor);
     }
     if (auto* reset = dynamic_cast<engine::ui::Button*>(m_rootNode->getChildByName("btn_reset"))) {
         const float width = reset->getContentSize().width / 2.0f * adapt->getTrueScale(reset).x + 110.0f;

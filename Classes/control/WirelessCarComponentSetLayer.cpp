@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AdaptUIManager.h"
+#include "app/BackKey.h"
 #include "app/PopMenu.h"
 #include "app/UIManager.h"
 #include "config/ConfigDataManager.h"
@@ -129,14 +130,16 @@ bool WirelessCarComponentSetLayer::initPad() {
             mPanels.push_back(panel);
         }
     }
+    const auto close = [this] {
+        play(kClick);
+        removeFromParent();
+    };
     for (const char* name : {"Button_sure", "Button_back"}) {
         engine::Node* button = mRootNode->getChildByName(name);
         if (!button) return false;
-        onEnded(button, [this] {
-            play(kClick);
-            removeFromParent();
-        });
+        onEnded(button, close);
     }
+    backkey::closeWith(this, close);
     placeCornerButtons(mRootNode);
     mGroupNode = mRootNode->getChildByName("Panel_Group");
     if (!mGroupNode) return false;
@@ -179,10 +182,12 @@ bool WirelessCarComponentSetLayer::initServo() {
         play(kClick);
         removeFromParent();
     });
-    onEnded(back, [this] {
+    const auto goBack = [this] {
         play("backbtn.wav");
         removeFromParent();
-    });
+    };
+    onEnded(back, goBack);
+    backkey::closeWith(this, goBack);
     placeCornerButtons(mRootNode);
     if (engine::Node* line = mRootNode->getChildByName("new_line_4")) {
         adapt->setScaleByScreenWidth(line, false);

@@ -11,6 +11,7 @@
 #include <rapidjson/writer.h>
 
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/base/Base64.h"
 #include "app/base/CultrureService.h"
 #include "app/base/JsonRead.h"
@@ -396,6 +397,8 @@ void UploadData::mergeFiles(std::vector<ArchiveDataBase>& serverList) {
 
 LayerMask* UploadData::addNote(const std::string& text, engine::Node* parent) {
     LayerMask* note = LayerMask::createWithTitle(text, true);
+    // The note ends with the server's reply or its time-out, not with the back key.
+    backkey::keep(note);
     engine::Node* host = parent ? parent : engine::Director::getInstance()->getRunningScene();
     if (note && host) host->addChild(note, kNoteZOrder);
     return note;

@@ -1,6 +1,7 @@
 #include "screens/ChooseModelLayer.h"
 
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/LayerMask.h"
@@ -54,6 +55,8 @@ engine::Sprite* look(const char* background, const char* icon, float iconX, cons
 bool ChooseModelLayer::init() {
     if (!engine::Layer::init()) return false;
     initUI();
+    // Only a choice ends the question: it has nothing to cancel to.
+    backkey::keep(this);
     return true;
 }
 

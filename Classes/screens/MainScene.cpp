@@ -4,6 +4,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/ClipLayer.h"
 #include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
@@ -745,6 +746,12 @@ void MainScene::addprompt(std::string content, std::string url, engine::Node*, i
             left->setTitleFontSize(20);
             left->addClickEventListener([close](engine::Ref*) { close(); });
         }
+    }
+    // "Download next" is the app prompt's cancel; the firmware prompt stays till its button.
+    if (type == 0) {
+        backkey::closeWith(mask, close);
+    } else {
+        backkey::keep(mask);
     }
     engine::Director* director = engine::Director::getInstance();
     const engine::Vec2 origin = director->getVisibleOrigin();

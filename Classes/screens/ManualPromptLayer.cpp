@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionEase.h"
@@ -78,13 +79,16 @@ bool ManualPromptLayer::init() {
     m_skip->setTitleFontSize(36.0f);
     if (engine::Node* title = m_skip->getTitleRenderer()) title->setOpacity(153);
     m_skip->setPosition(engine::Vec2(origin.x + visible.width - kSkipFromRight, origin.y + 40.0f));
-    m_skip->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType) {
+    const auto skipSoon = [this] {
         if (m_leaving) return;
         m_leaving = true;
         runAction(
             engine::Sequence::create(engine::DelayTime::create(kSkipSeconds), engine::RemoveSelf::create()));
-    });
+    };
+    m_skip->addTouchEventListener([skipSoon](engine::Ref*, engine::ui::Widget::TouchEventType) { skipSoon(); });
     addChild(m_skip, 1);
+    // The back key skips the tutorial as its skip button does, and the viewer stays.
+    backkey::closeWith(this, skipSoon);
 
     m_step = STEP_NONE;
     setStep(m_step);

@@ -4,6 +4,7 @@
 #include "app/AudioCache.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
+#include "app/BackKey.h"
 #include "app/BlueConnectTipLayer.h"
 #include "app/base/PlatformInterface.h"
 #include "app/PopMenu.h"
@@ -120,6 +121,8 @@ bool SelectModeScene::init() {
         m_tipLayer->addWaitEffect();
         m_tipLayer->setVisible(false);
         addChild(m_tipLayer, kTipZOrder);
+        // While it waits for the server's answer to the consent, the back key waits too.
+        backkey::keep(m_tipLayer);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/ClipLayer.h"
 #include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
@@ -301,6 +302,10 @@ bool startSensorLayer::init() {
     listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, shade);
+    // The back key ends the hint as a touch does, once its animation is over.
+    backkey::closeWith(this, [this] {
+        if (isReady) removeFromParentAndCleanup(true);
+    });
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/AdaptUIManager.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
@@ -27,6 +28,8 @@ constexpr const char* kTickKey = "promptTick";
 constexpr const char* kTapKey = "promptTap";
 constexpr const char* kRegularFont = "fonts/LanTing_Regular.ttf";
 constexpr double kPi = 3.14159265358979323846;
+constexpr int kSkipTag = 1;
+constexpr float kSkipDelay = 0.3f;
 
 std::string skin(const char* name) { return ConfigDataManager::getInstance()->fullPathForSkin(name); }
 
@@ -100,14 +103,10 @@ bool TrajectPromptLayer::init() {
     skip->setPosition(engine::Vec2(origin.x + visible.width - 60.0f, origin.y + 40.0f));
     addChild(skip, 3);
     adapt->setScaleScreenMin(skip, true);
-    skip->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType) {
-        if (getActionByTag(1)) return;
-        engine::Action* later =
-            engine::Sequence::create({engine::DelayTime::create(0.3f), engine::CallFunc::create([this]() { close(); })});
-        later->setTag(1);
-        runAction(later);
-    });
+    skip->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType) { skipSoon(); });
     m_skip = skip;
+    // The back key skips the tutorial as its skip button does.
+    backkey::closeWith(this, [this] { skipSoon(); });
 
     const float cx = origin.x + visible.width / 2.0f;
     const float cy = origin.y + visible.height / 2.0f;
@@ -215,6 +214,14 @@ void TrajectPromptLayer::tapUp(const engine::Vec2& point) {
 }
 
 void TrajectPromptLayer::updateOnce(float) { m_touchEnabled = true; }
+
+void TrajectPromptLayer::skipSoon() {
+    if (getActionByTag(kSkipTag)) return;
+    engine::Action* later =
+        engine::Sequence::create({engine::DelayTime::create(kSkipDelay), engine::CallFunc::create([this]() { close(); })});
+    later->setTag(kSkipTag);
+    runAction(later);
+}
 
 void TrajectPromptLayer::close() {
     if (TrajectoryGameScene* screen = pathScreen()) screen->setItemVisible(false);

@@ -46,6 +46,8 @@ public:
     void tapUp(const engine::Vec2& point);
     // Closes the tutorial: the path screen's buttons hide, the layer goes.
     void close();
+    // What the skip button (and the back key) does: close() 0.3 s later, once.
+    void skipSoon();
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/BackKey.h"
 #include "app/BlueConnectTipLayer.h"
 #include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
@@ -204,6 +205,8 @@ void WirelessDevicePriority::showBlueTipLayer() {
     m_tipLayer = BlueConnectTipLayer::create();
     if (!m_tipLayer.get()) return;
     if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) scene->addChild(m_tipLayer.get(), kTipZ);
+    // While it shows, the switch of the main module runs and the back key is ignored.
+    backkey::keep(m_tipLayer.get());
 }
 
 bool WirelessDevicePriority::isConnecting() const { return m_tipLayer.get() && m_tipLayer->isVisible(); }

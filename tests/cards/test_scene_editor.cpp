@@ -406,6 +406,30 @@ TEST_F(CardEditorScene, TheOverlayEndsWhenTheControllerRunsTheDownloadedProgram)
     });
 }
 
+// While the overlay is up the back key waits with it: no save question opens under it and the
+// editor stays; once the overlay has gone, the back key asks to save again.
+TEST_F(CardEditorScene, TheBackKeyWaitsWithTheDownloadOverlay) {
+    connect();
+    ProgrammingGameScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    waitProgram("2");
+    press(scene);
+    ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
+    testsupport::sendBackKey();
+    EXPECT_EQ(scene->getChildByTag(ProgrammingGameScene::kSaveTag), nullptr);
+    EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateProgrammingGameScene);
+    EXPECT_NE(scene->getDownloadCodeLayer(), nullptr);
+    double waited = 0.0;
+    while (scene->getDownloadCodeLayer() != nullptr && waited < ProgrammingGameScene::kRunLockSeconds + 1.0) {
+        run(0.01);
+        waited += testsupport::kFrameTime;
+    }
+    ASSERT_EQ(scene->getDownloadCodeLayer(), nullptr);
+    EXPECT_EQ(scene->getChildByTag(ProgrammingGameScene::kSaveTag), nullptr);
+    testsupport::sendBackKey();
+    EXPECT_NE(scene->getChildByTag(ProgrammingGameScene::kSaveTag), nullptr);
+}
+
 TEST_F(CardEditorScene, AMotorCardOfTheOtherModelIsRefused) {
     connect();
     ProgrammingGameScene* scene = open();

@@ -11,6 +11,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "control/ComponentImputValueLayer.h"
+#include "control/ComponentSetLayer.h"
 #include "control/CustomComponentKinds.h"
 #include "control/CustomJoystickGuideLayer.h"
 #include "control/CustomJoystickLayer.h"
@@ -453,6 +455,65 @@ TEST_F(CustomScreenTest, AFirstReadingOfThePictureGuideMustReachTheLastPage) {
     guide->frontPage();
     EXPECT_TRUE(close->isVisible());
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(CustomJoystickLayer::kGuideKey, false));
+}
+
+// In edit mode, the back key goes to the topmost pop-up: the turning-direction picker closes
+// and leaves the binding as it was, the servo picker answers as its OK, each settings pop-up
+// closes as its back button does, and the picture guide closes as its close button does, only
+// once that button shows. The screen stays in edit mode throughout.
+TEST_F(CustomScreenTest, TheBackKeyClosesTheTopmostPopUpAsItsButtonDoesAndTheScreenStays) {
+    BlueService::getInstance()->setIsShakeHands(true);
+    writeLayout(kTwoControls);
+    CustomJoystickLayer* layer = openScreen();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(testsupport::tapNode(layer->getEditButton()));
+    step(2);
+    ASSERT_EQ(layer->getComponentVec().size(), 2u);
+    engine::Scene* scene = director()->getRunningScene();
+    auto back = [this] {
+        testsupport::sendBackKey();
+        step(2);
+    };
+    auto* pad = static_cast<gf::ComponentPad*>(layer->getComponentVec()[0]);
+    ASSERT_TRUE(testsupport::tapNode(pad->getRootNode()->getChildByName("Button_edit")));
+    auto* settings = childOfKind<ComponentSetLayer>(scene);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(testsupport::tapNode(settings->getMotorPanels()[3]->getChildByName("Image_type")));
+    ASSERT_NE(childOfKind<ComponentImputValueLayer>(scene), nullptr);
+    const int turning = pad->getElectricMachineData(gf::Left, 3)->dirType;
+    back();
+    EXPECT_EQ(childOfKind<ComponentImputValueLayer>(scene), nullptr);
+    EXPECT_EQ(childOfKind<ComponentSetLayer>(scene), settings);
+    EXPECT_EQ(pad->getElectricMachineData(gf::Left, 3)->dirType, turning);
+    back();
+    EXPECT_EQ(childOfKind<ComponentSetLayer>(scene), nullptr);
+
+    gf::CustomComponentBase* slider = layer->getComponentVec()[1];
+    ASSERT_TRUE(testsupport::tapNode(slider->getRootNode()->getChildByName("Button_edit")));
+    settings = childOfKind<ComponentSetLayer>(scene);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(testsupport::tapNode(settings->getRootNode()->getChildByName("Panel_text")->getChildByName("Image_rudder")));
+    ASSERT_NE(childOfKind<ComponentImputValueLayer>(scene), nullptr);
+    back();
+    EXPECT_EQ(childOfKind<ComponentImputValueLayer>(scene), nullptr);
+    EXPECT_EQ(childOfKind<ComponentSetLayer>(scene), settings);
+    back();
+    EXPECT_EQ(childOfKind<ComponentSetLayer>(scene), nullptr);
+
+    engine::UserDefault::getInstance()->setBoolForKey(CustomJoystickLayer::kGuideKey, false);
+    layer->showGuideLayer();
+    auto* guide = childOfKind<CustomJoystickGuideLayer>(layer);
+    ASSERT_NE(guide, nullptr);
+    back();
+    EXPECT_EQ(childOfKind<CustomJoystickGuideLayer>(layer), guide) << "a first reading goes through the pages";
+    for (int page = 1; page < 5; ++page) ASSERT_TRUE(testsupport::tapNode(guide->getRoot()->getChildByName("Button_next")));
+    ASSERT_EQ(guide->getPage(), 5);
+    back();
+    EXPECT_EQ(childOfKind<CustomJoystickGuideLayer>(layer), nullptr);
+
+    EXPECT_EQ(manager()->getGameState(), StateCustomJoystickLayer);
+    EXPECT_EQ(director()->getRunningScene(), scene);
+    EXPECT_EQ(layer->getState(), CustomJoystickEditor::EditMode);
 }
 
 // The sector of a four-direction pad: exactly 180 degrees falls to Right; other boundaries

@@ -70,6 +70,28 @@ TEST_F(BindingEditorTest, FreeControlEditingStoresTheMotorCodeOnClose) {
     EXPECT_EQ(stored(0), JoystickData::defaultControlA());
 }
 
+// The back key goes to the topmost pop-up over the remote control: the choice box closes and
+// the binding keeps its code; then the editor closes as its close button does, storing the
+// list; the remote control stays.
+TEST_F(BindingEditorTest, TheBackKeyClosesTheChoiceBoxThenTheEditorAndTheRemoteStays) {
+    JoystickEditLayer* editor = openEditor(ModeFreeControl);
+    ASSERT_NE(editor, nullptr);
+    JoystickEditDialog* dialog = press(editor, 4);
+    ASSERT_NE(dialog, nullptr);
+    testsupport::sendBackKey();
+    step(2);
+    EXPECT_EQ(childOfKind<JoystickEditDialog>(editor), nullptr);
+    EXPECT_EQ(editor->bindingButton(4)->getTag(), 3);
+    ASSERT_EQ(childOfKind<JoystickEditLayer>(director()->getRunningScene()), editor);
+    ASSERT_TRUE(choose(press(editor, 1), 0));
+    testsupport::sendBackKey();
+    step(2);
+    EXPECT_EQ(childOfKind<JoystickEditLayer>(director()->getRunningScene()), nullptr);
+    EXPECT_EQ(stored(1), (JoystickData::ControlList{{0, 4}, {1, 3}, {1, 4}, {2, 3}}));
+    ASSERT_TRUE(testsupport::settleScenes());
+    EXPECT_EQ(manager()->getGameState(), StateJoystickLayer);
+}
+
 TEST_F(BindingEditorTest, SelfBalancingChoicesPassTheCodeAndResetRestoresTheDefaultsOnlyWhenClosed) {
     JoystickEditLayer* editor = openEditor(ModeSelfBalancing);
     ASSERT_NE(editor, nullptr);

@@ -2,6 +2,7 @@
 // simulated controller, the overlay, the run-time panel and the stop mode.
 #include "EditorTestKit.h"
 
+#include "app/BackKey.h"
 #include "app/base/GlobalConstants.h"
 #include "engine/AudioEngine.h"
 #include "engine/EventCustom.h"
@@ -183,6 +184,37 @@ TEST_F(EditorRun, ThePanelShowsTheProgramsScreensAndControlsAndTheirValues) {
     EXPECT_EQ(data->getMapContainVirBtn()[12], 1);
     panel->onTouchChangeRockerState(up, engine::ui::Widget::TouchEventType::CANCELED);
     EXPECT_EQ(data->getMapContainVirBtn()[12], 0);
+}
+
+// The back key while a program goes down waits with the overlay (the stop button over it ends
+// the download); over the run-time panel it stops the program as that button does, and the
+// editor stays.
+TEST_F(EditorRun, TheBackKeyWaitsForTheDownloadAndStopsFromThePanel) {
+    connect();
+    ProgrammingScene* scene = openEditor();
+    buildProgram(scene);
+    ASSERT_TRUE(pressRun());
+    ProgrammingData::getInstance()->MapContainScreenInsert(1);
+    ASSERT_NE(scene->getDownloadLayer(), nullptr);
+    EXPECT_EQ(backkey::topmost(), scene->getDownloadLayer());
+    testsupport::sendBackKey();
+    EXPECT_NE(scene->getDownloadLayer(), nullptr);
+    EXPECT_TRUE(scene->getIsRunning());
+    run(3.0);
+    ASSERT_EQ(scene->getDownloadLayer(), nullptr);
+    ASSERT_NE(scene->getShowLayer(), nullptr);
+    EXPECT_EQ(ConfigDataManager::getInstance()->getItemToggle(), 1);
+    testsupport::sendBackKey();
+    EXPECT_EQ(scene->getShowLayer(), nullptr);
+    EXPECT_FALSE(scene->getIsRunning());
+    EXPECT_EQ(runTitle(), text("Run"));
+    EXPECT_EQ(scene->getRunButton()->getLocalZOrder(), ProgrammingScene::kRunZIdle);
+    run(0.3);
+    std::uint8_t mode = 0;
+    transport_->sim().withController([&mode](sim::SimulatedController& c) { mode = c.mode(); });
+    EXPECT_EQ(mode, 11);
+    EXPECT_EQ(editor(), scene);
+    EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateProgrammingScene);
 }
 
 TEST(ProgrammingShowLayerSlider, PercentGivesStepsOfFive) {

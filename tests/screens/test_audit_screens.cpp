@@ -17,6 +17,7 @@
 #include "app/PopMenu.h"
 #include "app/AudioCache.h"
 #include "app/InputBoxLayer.h"
+#include "app/LayerMask.h"
 #include "cards/ElementDropList.h"
 #include "cards/ElementMenu.h"
 #include "cards/ElementNormal.h"
@@ -53,6 +54,9 @@
 #include "screens/GamesHelpScene.h"
 #include "screens/GuideBuildLayer.h"
 #include "screens/MainScene.h"
+#include "screens/ManualPromptLayer.h"
+#include "screens/StartProgrammingScene.h"
+#include "screens/TrajectPromptLayer.h"
 #include "sensors/NewSensorConfigScene.h"
 #include "screens/GuideBuildLayer.h"
 #include "screens/BalanceCommonScene.h"
@@ -152,6 +156,8 @@ const OwnBackKey kOwnBackKeys[] = {
      "the one-time dial help cannot be dismissed before it ends (8.8 s); the back key waits with it"},
     {"state 49 (showing 1)", "the back key left the screen",
      "the automatic connection panel leaves over the main menu by building the main menu anew"},
+    {"sync note", "the back key did not close it",
+     "the saved programs' sync note ends with the server's reply or its 20 s time-out; the back key waits with it"},
 };
 
 const Placeholder* placeholderFor(eGameState state, const std::string& path, const std::string& title) {
@@ -1178,6 +1184,115 @@ TEST_F(ScreenAuditTest, ThePromptsPeopleMetCloseOnTheBackKey) {
     check("saved prompt", saved);
     EXPECT_EQ(manager()->getGameState(), StateProgrammingScene);
     enter(StateMainScene);
+    EXPECT_TRUE(findings.empty()) << report(findings);
+}
+
+// The pop-ups of the path screen, the manual viewer, the programming hub and the two editors,
+// each as a freshly entered screen shows it or opened by its buttons: the path and manual
+// tutorials, the hub's sensor hint, the block editor's help and its saved programs (reached
+// through the name box's Cancel), the card editor's help, name box and saved programs from its
+// menu box, and the saved programs' sync note. The back key closes each as its skip, close or
+// Cancel button (or, for the hint, a touch) does (the note keeps it), and the screen stays.
+TEST_F(ScreenAuditTest, TheTutorialsHintsAndEditorPopUpsAnswerTheBackKey) {
+    auto firstOf = [](engine::Node* root, const std::function<bool(engine::Node*)>& is) {
+        engine::Node* found = nullptr;
+        std::function<void(engine::Node*)> visit = [&](engine::Node* node) {
+            if (!found && is(node)) found = node;
+            for (engine::Node* child : node->getChildren()) visit(child);
+        };
+        if (root) visit(root);
+        return found;
+    };
+    auto blockEditorMenu = [this](engine::Node* root, const char* entry) {
+        EXPECT_TRUE(tap(testsupport::findNode(root, "btn_more")));
+        advance(1.0f);
+        EXPECT_TRUE(tap(testsupport::findNode(testsupport::findNode(root, ProgrammingScene::kMoreMaskName), entry)));
+        advance(0.5f);
+    };
+    auto cardEditorMenu = [this](engine::Node* root, int row) -> ProgrammingGameScene* {
+        ProgrammingGameScene* editor = nullptr;
+        for (engine::Node* child : root->getChildren()) {
+            if (auto* found = dynamic_cast<ProgrammingGameScene*>(child)) editor = found;
+        }
+        GuideBuildLayer* box = nullptr;
+        for (engine::Node* child : editor ? editor->getChildren() : std::vector<engine::Node*>{}) {
+            if (auto* found = dynamic_cast<GuideBuildLayer*>(child)) box = found;
+        }
+        if (box == nullptr) return nullptr;
+        EXPECT_TRUE(tap(box->getChildByTag(GuideBuildLayer::kOpenTag)));
+        advance(GuideBuildLayer::kSlideSeconds + 0.2f);
+        EXPECT_TRUE(tap(box->getListView()->getItem(row)->getChildren().at(0)));
+        advance(0.5f);
+        return editor;
+    };
+    struct Case {
+        const char* where;
+        eGameState state;
+        std::function<engine::Node*(engine::Node* root)> open;
+    };
+    const Case cases[] = {
+        {"path tutorial", StateTrajectoryGameScene,
+         [&](engine::Node* root) {
+             return firstOf(root, [](engine::Node* n) { return dynamic_cast<TrajectPromptLayer*>(n) != nullptr; });
+         }},
+        {"manual tutorial", StateManualPageLayer,
+         [&](engine::Node* root) {
+             return firstOf(root, [](engine::Node* n) { return dynamic_cast<ManualPromptLayer*>(n) != nullptr; });
+         }},
+        {"sensor hint", StateStartProgrammingScene,
+         [&](engine::Node* root) {
+             return firstOf(root, [](engine::Node* n) { return dynamic_cast<startSensorLayer*>(n) != nullptr; });
+         }},
+        {"block editor help", StateProgrammingScene,
+         [&](engine::Node* root) {
+             blockEditorMenu(root, "btn_1");
+             return testsupport::findNode(root, "ProgrammingHelpLayer");
+         }},
+        {"block editor's saved programs", StateProgrammingScene,
+         [&](engine::Node* root) -> engine::Node* {
+             blockEditorMenu(root, "btn_2");
+             // A changed program asks for a name first; Cancel goes on to the list.
+             if (engine::Node* box =
+                     firstOf(root, [](engine::Node* n) { return dynamic_cast<InputBoxLayer*>(n) != nullptr; })) {
+                 EXPECT_TRUE(tap(testsupport::findNode(box, "btn_cancel")));
+                 advance(0.5f);
+             }
+             return firstOf(root, [](engine::Node* n) { return dynamic_cast<ProgrammingArchiveScene*>(n) != nullptr; });
+         }},
+        {"card editor help", StateProgrammingGameScene,
+         [&](engine::Node* root) -> engine::Node* {
+             ProgrammingGameScene* editor = cardEditorMenu(root, 0);
+             return editor ? editor->getChildByTag(ProgrammingGameScene::kHelpTag) : nullptr;
+         }},
+        {"card editor name box", StateProgrammingGameScene,
+         [&](engine::Node* root) -> engine::Node* {
+             ProgrammingGameScene* editor = cardEditorMenu(root, 1);
+             return editor ? editor->getChildByTag(ProgrammingGameScene::kSaveTag) : nullptr;
+         }},
+        {"card editor's saved programs", StateProgrammingGameScene,
+         [&](engine::Node* root) -> engine::Node* {
+             ProgrammingGameScene* editor = cardEditorMenu(root, 2);
+             return editor ? editor->getChildByTag(ProgrammingGameScene::kArchiveListTag) : nullptr;
+         }},
+        {"sync note", StateProgrammingArchiveScene,
+         [&](engine::Node* root) {
+             EXPECT_TRUE(tap(firstOf(root, [](engine::Node* n) {
+                 return n->getTag() == ProgrammingArchiveScene::kSyncTag && dynamic_cast<engine::ui::Button*>(n);
+             })));
+             return firstOf(root, [](engine::Node* n) { return dynamic_cast<LayerMask*>(n) != nullptr; });
+         }},
+    };
+    std::map<std::string, std::vector<std::string>> findings;
+    for (const Case& c : cases) {
+        engine::Node* root = enter(c.state);
+        ASSERT_NE(root, nullptr) << c.where;
+        engine::Node* popUp = c.open(root);
+        for (const std::string& line : backKeyFindings(c.where, popUp)) findings[c.where].push_back(line);
+        if (manager()->getGameState() != c.state) findings[c.where].push_back("the screen under it was left");
+    }
+    // The editors go with this test's engine.
+    enter(StateMainScene);
+    ElementOperation::getInstance()->resetData();
     EXPECT_TRUE(findings.empty()) << report(findings);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ScreensTestKit.h"
+#include "app/BackKey.h"
 #include "app/BlueConnectTipLayer.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
@@ -211,7 +212,12 @@ TEST_F(SelectModeTest, ANewPolicyShowsThePageAndAgreeingRecordsIt) {
     ASSERT_TRUE(tap(privacyPage()->getAgreeButton()));
     EXPECT_TRUE(screen_->getTipLayer()->isVisible());
     EXPECT_EQ(screen_->getTipLayer()->getParent(), screen_);
+    // While it waits, the overlay itself takes the back key and does nothing with it.
+    EXPECT_EQ(backkey::topmost(), screen_->getTipLayer());
+    testsupport::sendBackKey();
     ASSERT_TRUE(waitForPage(false));
+    advance(0.2f);
+    EXPECT_EQ(screen_->getChildByName(SelectModeScene::kLeaveName), nullptr);
     EXPECT_EQ(account()->getIsAgree(), 1);
     EXPECT_FALSE(screen_->getTipLayer()->isVisible());
     EXPECT_EQ(screen_->getTipLayer()->getParent(), screen_) << "kept for the life of the screen";

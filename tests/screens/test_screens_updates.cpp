@@ -219,6 +219,17 @@ TEST_F(UpdatesTest, TheAppUpdateCheckRunsOncePerLaunchAndItsPromptOffersTheDownl
     step(1);
     EXPECT_EQ(prompt(), nullptr);
     EXPECT_EQ(java_.callsTo("UpdateHelper", "download").size(), 1u);
+    // The back key answers as "Download next": the prompt closes and the menu stays, with
+    // no leave question.
+    account()->updateVersion("2.0.0", "New blocks", "http://store/app.apk");
+    advance(0.15f);
+    ASSERT_NE(prompt(), nullptr);
+    testsupport::sendBackKey();
+    advance(0.2f);
+    EXPECT_EQ(prompt(), nullptr);
+    EXPECT_EQ(menu_->getChildByName(MainScene::kLeaveName), nullptr);
+    EXPECT_EQ(manager()->getGameState(), StateMainScene);
+    EXPECT_EQ(java_.callsTo("UpdateHelper", "download").size(), 1u);
 }
 
 TEST_F(UpdatesTest, AnOfferWithoutAMainMenuIsDropped) {

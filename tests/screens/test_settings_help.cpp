@@ -173,6 +173,28 @@ TEST_F(HelpTest, ModelChooserWithoutControllerStillSetsTheMode) {
     EXPECT_EQ(runningName(), "main");
 }
 
+// Laid over a screen whose back key goes home (the help menu), the chooser keeps the key: only
+// a choice ends it, and the screen under it stays.
+TEST_F(HelpTest, ModelChooserKeepsTheBackKeyUntilAChoice) {
+    config()->setModeType(0);
+    GamesHelpScene* help = show(GamesHelpScene::create());
+    ChooseModelLayer* chooser = ChooseModelLayer::create();
+    ASSERT_NE(chooser, nullptr);
+    help->getParent()->addChild(chooser, 10);
+    step(2);
+    testsupport::sendBackKey();
+    ASSERT_TRUE(testsupport::settleScenes());
+    advance(0.5f);
+    EXPECT_NE(runningName(), "main");
+    EXPECT_TRUE(chooser->isRunning());
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_EQ(config()->getModeType(), 0);
+    ASSERT_TRUE(tap(chooser->getTile(2)));
+    ASSERT_TRUE(testsupport::settleScenes());
+    EXPECT_EQ(runningName(), "main");
+    EXPECT_EQ(config()->getModeType(), 1);
+}
+
 TEST_F(HelpTest, BuildingGuideShowsTheOfflineNoticeWhenThePageFails) {
     ConstructionScene* guide = show(ConstructionScene::create());
     engine::ui::WebView* web = guide->getWebView();

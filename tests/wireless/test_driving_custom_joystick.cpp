@@ -3,10 +3,12 @@
 // built again the modules of those groups carry out what the controls send.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "DrivingTestKit.h"
+#include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "control/AllInstructionScene.h"
 #include "control/CustomComponentKinds.h"
@@ -77,6 +79,47 @@ protected:
         return out;
     }
 };
+
+// A control's settings pop-up, opened by its edit button in the car's joystick, closes on the
+// back key as its back button does; the car's screen stays in edit mode and asks nothing
+// (its own back key would ask to leave).
+TEST_F(CarJoystickTest, TheBackKeyClosesAControlsSettingsAndTheCarScreenStays) {
+    addCar();
+    linkCar();
+    openScreen();
+    run(1.0);
+    auto* joystick = dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
+    ASSERT_NE(joystick, nullptr);
+    tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
+    ASSERT_TRUE(testsupport::tapNode(joystick->getEditButton()));
+    frame();
+    drag(world(joystick->getListComponentVec()[0], 0.45f, 0.55f), gridPoint(joystick, 2, 1.0f, 0.5f));
+    ASSERT_EQ(joystick->getComponentVec().size(), 1u);
+    engine::Scene* scene = director()->getRunningScene();
+    for (const char* kind : {"pad", "servo"}) {
+        SCOPED_TRACE(kind);
+        if (std::string(kind) == "servo") {
+            drag(world(joystick->getListComponentVec()[3], 0.45f, 0.55f), gridPoint(joystick, 1, 1.0f, 1.5f));
+            ASSERT_EQ(joystick->getComponentVec().size(), 2u);
+        }
+        gf::CustomComponentBase* control = joystick->getComponentVec().back();
+        ASSERT_TRUE(testsupport::tapNode(control->getRootNode()->getChildByName("Button_edit")));
+        ASSERT_NE(settingsPopup(), nullptr);
+        testsupport::sendBackKey();
+        frame();
+        EXPECT_EQ(settingsPopup(), nullptr);
+        EXPECT_EQ(director()->getRunningScene(), scene);
+        EXPECT_EQ(testsupport::findNode(scene, "popscene"), nullptr);
+        std::function<bool(engine::Node*)> anyDialog = [&](engine::Node* node) {
+            if (dynamic_cast<PopMenu*>(node)) return true;
+            for (engine::Node* child : node->getChildren())
+                if (anyDialog(child)) return true;
+            return false;
+        };
+        EXPECT_FALSE(anyDialog(scene));
+        EXPECT_EQ(joystick->getState(), CustomJoystickEditor::EditMode);
+    }
+}
 
 TEST_F(CarJoystickTest, APadAndASliderBoundToGroupsDriveThoseGroupsAfterTheScreenIsBuiltAgain) {
     addCar();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SetupTestKit.h"
+#include "app/BackKey.h"
 #include "app/UIManager.h"
 #include "engine/EventListenerCustom.h"
 #include "engine/UserDefault.h"
@@ -340,6 +341,10 @@ TEST_F(ModuleLists, MakingAnotherModuleMainSwitchesTheLinkWithTheTipOverlay) {
     ASSERT_NE(priority->getTipLayer(), nullptr);
     EXPECT_TRUE(priority->isConnecting());
     EXPECT_EQ(priority->getTipLayer()->getTipText()->getString(), t("Connecting device"));
+    // While it shows, the overlay takes the back key and does nothing with it.
+    EXPECT_EQ(backkey::topmost(), priority->getTipLayer());
+    testsupport::sendBackKey();
+    EXPECT_TRUE(priority->isConnecting());
     EXPECT_EQ(service()->getCurConnectDevice(), nullptr);
     const std::size_t connects = sentOf("connect ").size();
     run(0.45);

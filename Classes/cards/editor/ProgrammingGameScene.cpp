@@ -3,6 +3,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/ClipLayer.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
@@ -170,12 +171,14 @@ void ProgrammingGameScene::getGuideBox() {
             InstructModelLayer* list = InstructModelLayer::create(false);
             if (list != nullptr) addChild(list, 103);
             if (auto* close = dynamic_cast<engine::ui::Button*>(help->getChildByName("Button_1"))) {
-                close->addClickEventListener([help, list](engine::Ref*) {
+                const auto closeHelp = [help, list] {
                     AudioCache::getInstance()->playEffect("backbtn.wav");
                     if (list != nullptr) list->removeFromParent();
                     help->removeFromParent();
                     setTitle("programmodel");
-                });
+                };
+                close->addClickEventListener([closeHelp](engine::Ref*) { closeHelp(); });
+                backkey::closeWith(help, closeHelp);
             }
         }));
     entries.emplace_back(skin("Scene/ProgrammingGameScene/button_save_guide.png"), text("save"),

@@ -1,6 +1,7 @@
 // The card editor's palettes, run and stop, and saving.
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/base/GlobalConstants.h"
@@ -211,12 +212,12 @@ void ProgrammingGameScene::showAddArchiveLayer(bool exitAfter) {
             close();
         });
     }
-    if (cancel != nullptr) {
-        cancel->addClickEventListener([close](engine::Ref*) {
-            AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
-            close();
-        });
-    }
+    const auto cancelled = [close] {
+        AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
+        close();
+    };
+    if (cancel != nullptr) cancel->addClickEventListener([cancelled](engine::Ref*) { cancelled(); });
+    backkey::closeWith(dialog, cancelled);
 }
 
 void ProgrammingGameScene::showSaveTipLayer() {
@@ -248,11 +249,13 @@ void ProgrammingGameScene::showArchiveLayer() {
         director->getVisibleOrigin() +
         engine::Vec2(director->getVisibleSize().width, director->getVisibleSize().height);
     close->setPosition(rightTop - engine::Vec2(55, 55));
-    close->addClickEventListener([list](engine::Ref*) {
+    const auto closeList = [list] {
         AudioCache::getInstance()->playEffect("backbtn.wav");
         setTitle("programmodel");
         list->removeFromParent();
-    });
+    };
+    close->addClickEventListener([closeList](engine::Ref*) { closeList(); });
     list->addChild(close, 10);
+    backkey::closeWith(list, closeList);
     addChild(list, 103, kArchiveListTag);
 }

@@ -4,6 +4,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
@@ -31,6 +32,9 @@ bool DownloadCodeLayer::init() {
     ConfigDataManager* config = ConfigDataManager::getInstance();
 
     if (LayerMask* mask = LayerMask::create()) addChild(mask, -1);
+    // A download under way is not dropped by a stray back key: it ends by itself or by the
+    // editor's stop.
+    backkey::keep(this);
     if (engine::Label* label =
             engine::Label::createWithTTF(CultrureService::getInstance()->getString("Program is written to"),
                                          "fonts/LanTing_Bold.ttf", 30)) {

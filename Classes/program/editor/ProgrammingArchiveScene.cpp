@@ -5,6 +5,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/ClipLayer.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
@@ -84,6 +85,9 @@ ProgrammingArchiveScene* ProgrammingArchiveScene::create(bool) {
         return nullptr;
     }
     list->autorelease();
+    // Laid over an editor, the back key closes the list as its back button does: leaving
+    // from here would skip the editor's own way out (its save question, its stop).
+    backkey::closeWith(list, [list] { list->menuButtonCallback(list->getChildByTag(kBackTag)); });
     return list;
 }
 

@@ -775,12 +775,15 @@ void ProgrammingScene::onTouchInstruction(engine::Ref*, TouchEventType event) {
     }
     if (auto* close = child<engine::ui::Button>(help, "Button_1")) {
         close->setPosition(adapt->getToRTInByDis(close, kCornerDistance, kCornerDistance, 1));
-        close->addTouchEventListener([this](engine::Ref*, TouchEventType e) {
-            if (!ended(e)) return;
+        const auto closeHelp = [this] {
             play(kBackSound);
             if (engine::Node* layer = getChildByName(kHelpListName)) layer->removeFromParentAndCleanup(true);
             if (engine::Node* layer = getChildByName(kHelpLayerName)) layer->removeFromParentAndCleanup(true);
             resetBaseLayer();
+        };
+        close->addTouchEventListener([closeHelp](engine::Ref*, TouchEventType e) {
+            if (ended(e)) closeHelp();
         });
+        backkey::closeWith(help, closeHelp);
     }
 }

@@ -1,6 +1,7 @@
 // Run and stop: compile the start block's chain, hand it to the link, the
 // download overlay and the run-time panel.
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/base/GlobalConstants.h"
 #include "app/GlobalFunction.h"
@@ -119,5 +120,10 @@ void ProgrammingScene::showProgrammingShowLayer() {
     if (data->getMapContainScreen().empty() && data->getMapContainVirBtn().empty()) return;
     if (m_showLayer) return;
     m_showLayer = ProgrammingShowLayer::create();
-    if (m_showLayer) addChild(m_showLayer, kShowLayerZ);
+    if (!m_showLayer) return;
+    addChild(m_showLayer, kShowLayerZ);
+    // The panel's one way out is the stop button over it: the back key stops as it does.
+    backkey::closeWith(m_showLayer, [this] {
+        if (m_isRunning) onTouchBegin(m_runButton, TouchEventType::ENDED);
+    });
 }
