@@ -724,7 +724,7 @@ void NetRequest::downNoticZip(std::string url, std::string path, std::string ide
             if (m_INoticeCurCount == m_INoticeCount) {
                 m_BIsNoticeDown = true;
                 // A popup waiting for the pictures builds its pages now.
-                if (NoticeLayer* waiting = m_CurNoticeLayer) {
+                if (engine::Node* waiting = m_CurNoticeLayer) {
                     m_CurNoticeLayer = nullptr;
                     if (hooks().noticePicturesReady) hooks().noticePicturesReady(waiting);
                 }
