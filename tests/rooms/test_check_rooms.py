@@ -128,14 +128,14 @@ class CheckRooms(unittest.TestCase):
 
     def test_a_forward_declaration_up_the_order_fails_with_file_line_and_class(self):
         cases = [
-            # (file, planted line, the class as named, room and home of the class, own room)
-            ('config/ConfigDataManager.h', 'class MainScene;', 'MainScene',
+            # (file, planted line, the declaration as named, room and home of the class, own room)
+            ('config/ConfigDataManager.h', 'class MainScene;', 'class MainScene',
              'room screens (Classes/screens/MainScene.h) in room stores'),
-            ('net/NetRequest.cpp', 'struct NoticeLayer;', 'NoticeLayer',
+            ('net/NetRequest.cpp', 'struct NoticeLayer;', 'struct NoticeLayer',
              'room screens (Classes/screens/NoticeLayer.h) in room net'),
-            ('app/base/Md5.h', 'namespace kit {\n}\nclass GameSceneManager;', 'GameSceneManager',
+            ('app/base/Md5.h', 'namespace kit {\n}\nclass GameSceneManager;', 'class GameSceneManager',
              'room framework (Classes/app/GameSceneManager.h) in room base'),
-            ('link/BlueServiceReceive.cpp', 'class ProgrammingData;  // the program room', 'ProgrammingData',
+            ('link/BlueServiceReceive.cpp', 'class ProgrammingData;  // the program room', 'class ProgrammingData',
              'room program (Classes/program/ProgrammingData.h) in room links'),
         ]
         for rel, line, name, rooms in cases:
@@ -144,7 +144,7 @@ class CheckRooms(unittest.TestCase):
                 number = self.plant(rel, line) + line.count('\n')
                 code, out = self.run_check()
                 self.assertEqual(code, 1, out)
-                self.assertIn(f'Classes/{rel}:{number}: class {name}; declares a class of {rooms}', out)
+                self.assertIn(f'Classes/{rel}:{number}: {name}; declares a class of {rooms}', out)
                 self.assertEqual(len(out.splitlines()), 1, out)
 
     def test_a_forward_declaration_of_another_class_passes(self):
@@ -157,7 +157,8 @@ class CheckRooms(unittest.TestCase):
                 ('app/base/Md5.h', 'struct Holder {\n    class MainScene;\n};'),
                 # Not a declaration at all.
                 ('app/base/Md5.h', '// class MainScene;'),
-                ('app/base/Md5.h', 'inline const char* name() { return "class MainScene;"; }')]:
+                ('app/base/Md5.h', 'inline const char* name() { return "class MainScene;"; }'),
+                ('app/base/Md5.h', 'inline const char* text() { return R"(}\nclass MainScene;\n{)"; }')]:
             with self.subTest(file=rel, line=line):
                 self.reset()
                 self.plant(rel, line)
