@@ -8,6 +8,7 @@
 #include <rapidjson/writer.h>
 
 #include "app/base/JsonRead.h"
+#include "app/base/SingletonRegistry.h"
 #include "app/base/StoredFile.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
@@ -72,6 +73,7 @@ BlueNameData* BlueNameData::getInstance() {
         }
         store->autorelease();
         store->retain();
+        SingletonRegistry::join(&destroyInstance);
         s_instance = store;
     }
     return s_instance;

@@ -13,6 +13,7 @@
 #include "app/base/JsonRead.h"
 #include "app/base/Md5.h"
 #include "app/PopMenu.h"
+#include "app/base/SingletonRegistry.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -105,7 +106,7 @@ NetRequest::Hooks& NetRequest::hooks() {
 NetRequest* NetRequest::getInstance() {
     if (!s_netRequest) {
         // Stored before Init, so requests made there find it.
-        s_netRequest = new NetRequest();
+        s_netRequest = SingletonRegistry::joined(new NetRequest(), &destroyInstance);
         s_netRequest->Init();
     }
     return s_netRequest;
