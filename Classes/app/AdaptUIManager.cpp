@@ -1,5 +1,6 @@
 #include "app/AdaptUIManager.h"
 
+#include "app/base/SingletonRegistry.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 
@@ -27,7 +28,8 @@ engine::Vec2 toParentSpace(engine::Node* node, const engine::Vec2& world) {
 AdaptUIManager* AdaptUIManager::m_adaptUIManager = nullptr;
 
 AdaptUIManager* AdaptUIManager::getInstance() {
-    if (!m_adaptUIManager) m_adaptUIManager = new AdaptUIManager();
+    if (!m_adaptUIManager)
+        m_adaptUIManager = SingletonRegistry::joined(new AdaptUIManager(), &deleteAdaptUIManager);
     return m_adaptUIManager;
 }
 

@@ -1,5 +1,6 @@
 #include "app/AudioCache.h"
 
+#include "app/base/SingletonRegistry.h"
 #include "config/ConfigDataManager.h"
 #include "engine/AudioEngine.h"
 
@@ -16,7 +17,7 @@ AudioCache* AudioCache::s_instance = nullptr;
 
 AudioCache* AudioCache::getInstance() {
     if (!s_instance) {
-        s_instance = new AudioCache();
+        s_instance = SingletonRegistry::joined(new AudioCache(), &destroyInstance);
         s_instance->init();
     }
     return s_instance;

@@ -1,5 +1,6 @@
 #include "app/CubeCrossPlatform.h"
 
+#include "app/base/SingletonRegistry.h"
 #include "config/ConfigDataManager.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -12,10 +13,16 @@ CubeCrossPlatform* s_cubeCrossPlatform = nullptr;
 
 CubeCrossPlatform* CubeCrossPlatform::getInstance() {
     if (!s_cubeCrossPlatform) {
-        s_cubeCrossPlatform = new CubeCrossPlatform();
+        s_cubeCrossPlatform = SingletonRegistry::joined(new CubeCrossPlatform(), &destroyInstance);
         s_cubeCrossPlatform->init();
     }
     return s_cubeCrossPlatform;
+}
+
+void CubeCrossPlatform::destroyInstance() {
+    CubeCrossPlatform* relay = s_cubeCrossPlatform;
+    s_cubeCrossPlatform = nullptr;
+    if (relay) relay->release();
 }
 
 CubeCrossPlatform::~CubeCrossPlatform() = default;

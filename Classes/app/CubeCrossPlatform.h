@@ -21,6 +21,8 @@ public:
     static Hooks& hooks();
 
     static CubeCrossPlatform* getInstance();
+    // Ends the instance; the next getInstance makes a fresh one (tests start each case afresh).
+    static void destroyInstance();
 
     ~CubeCrossPlatform() override;
     // Creates and keeps a fresh platform plug-in.

@@ -1,6 +1,7 @@
 #include "app/GameSceneManager.h"
 
 #include "app/base/CultrureService.h"
+#include "app/base/SingletonRegistry.h"
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
 #include "config/DataBaseManage.h"
@@ -17,9 +18,22 @@
 
 using engine::Director;
 
+namespace {
+
+GameSceneManager* s_gameSceneManager = nullptr;
+
+}  // namespace
+
 GameSceneManager* GameSceneManager::getInstance() {
-    static GameSceneManager* instance = new GameSceneManager();
-    return instance;
+    if (!s_gameSceneManager)
+        s_gameSceneManager = SingletonRegistry::joined(new GameSceneManager(), &destroyInstance);
+    return s_gameSceneManager;
+}
+
+void GameSceneManager::destroyInstance() {
+    GameSceneManager* manager = s_gameSceneManager;
+    s_gameSceneManager = nullptr;
+    if (manager) manager->release();
 }
 
 GameSceneManager::Hooks& GameSceneManager::hooks() {

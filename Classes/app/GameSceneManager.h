@@ -97,6 +97,8 @@ public:
     static constexpr int kPanelZOrder = 10000;
 
     static GameSceneManager* getInstance();
+    // Ends the instance; the next getInstance makes a fresh one (tests start each case afresh).
+    static void destroyInstance();
 
     // What the manager asks of the rooms above it; the composition root sets them when
     // the library loads, so they are in place before the launch and the first frame.

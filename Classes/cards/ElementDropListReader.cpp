@@ -1,5 +1,6 @@
 #include "cards/ElementDropListReader.h"
 
+#include "app/base/SingletonRegistry.h"
 #include "cards/ElementDropList.h"
 
 namespace {
@@ -9,7 +10,7 @@ ElementDropListReader* g_instance = nullptr;
 }  // namespace
 
 ElementDropListReader* ElementDropListReader::getInstance() {
-    if (g_instance == nullptr) g_instance = new ElementDropListReader();
+    if (g_instance == nullptr) g_instance = SingletonRegistry::joined(new ElementDropListReader(), &purge);
     return g_instance;
 }
 

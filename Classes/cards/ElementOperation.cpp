@@ -1,5 +1,6 @@
 #include "cards/ElementOperation.h"
 
+#include "app/base/SingletonRegistry.h"
 #include "cards/CardScene.h"
 #include "cards/ElementImage.h"
 #include "cards/ElementSign.h"
@@ -21,11 +22,22 @@ engine::Vec2 worldOf(const engine::ui::ImageView* image, const engine::Vec2& poi
     return image->getParent() != nullptr ? image->getParent()->convertToWorldSpace(point) : point;
 }
 
+ElementOperation* s_elementOperation = nullptr;
+
 }  // namespace
 
 ElementOperation* ElementOperation::getInstance() {
-    static ElementOperation* instance = new ElementOperation();
-    return instance;
+    if (!s_elementOperation)
+        s_elementOperation = SingletonRegistry::joined(new ElementOperation(), &destroyInstance);
+    return s_elementOperation;
+}
+
+void ElementOperation::destroyInstance() {
+    ElementOperation* operation = s_elementOperation;
+    s_elementOperation = nullptr;
+    if (!operation) return;
+    operation->removeAllElementUnits();
+    operation->release();
 }
 
 CardScene* ElementOperation::currentScene() const {

@@ -29,6 +29,9 @@ enum eMoveType : int {
 class ElementOperation : public engine::Ref {
 public:
     static ElementOperation* getInstance();
+    // Ends the instance with the references it holds on the cards; the next getInstance makes a
+    // fresh one (tests start each case afresh).
+    static void destroyInstance();
 
     virtual ElementUnit* getSelectElementUnit() const { return m_selectElementUnit; }
     virtual void setSelectElementUnit(ElementUnit* card) { m_selectElementUnit = card; }

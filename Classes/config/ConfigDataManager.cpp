@@ -13,6 +13,7 @@
 #include "app/base/BuildSettings.h"
 #include "app/base/GlobalConstants.h"
 #include "app/base/JsonRead.h"
+#include "app/base/SingletonRegistry.h"
 #include "app/base/StoredFile.h"
 #include "control/records/JoystickData.h"
 #include "engine/Application.h"
@@ -89,7 +90,8 @@ ConfigDataManager::Hooks& ConfigDataManager::hooks() {
 }
 
 ConfigDataManager* ConfigDataManager::getInstance() {
-    if (s_instance == nullptr) s_instance = new ConfigDataManager();
+    if (s_instance == nullptr)
+        s_instance = SingletonRegistry::joined(new ConfigDataManager(), &destroyInstance);
     return s_instance;
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/base/GlobalConstants.h"
 #include "app/base/PlatformInterface.h"
+#include "app/base/SingletonRegistry.h"
 #include "bridge/LocalStorage.h"
 #include "bridge/Utf8.h"
 #include "engine/Clock.h"
@@ -236,7 +237,7 @@ DataBaseManage::Hooks& DataBaseManage::hooks() {
 
 DataBaseManage* DataBaseManage::getInstance() {
     if (!s_dataBaseManage) {
-        s_dataBaseManage = new DataBaseManage();
+        s_dataBaseManage = SingletonRegistry::joined(new DataBaseManage(), &destroyInstance);
         s_dataBaseManage->createArchiveTable();
     }
     return s_dataBaseManage;

@@ -7,6 +7,7 @@
 #include <rapidjson/writer.h>
 
 #include "app/base/JsonRead.h"
+#include "app/base/SingletonRegistry.h"
 #include "app/base/StoredFile.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
@@ -91,7 +92,8 @@ std::string lookUp(const std::string& path, const char* list, const std::string&
 BlueAliasManager* BlueAliasManager::m_blueAliasManager = nullptr;
 
 BlueAliasManager* BlueAliasManager::getInstance() {
-    if (!m_blueAliasManager) m_blueAliasManager = new BlueAliasManager();
+    if (!m_blueAliasManager)
+        m_blueAliasManager = SingletonRegistry::joined(new BlueAliasManager(), &destroyInstance);
     return m_blueAliasManager;
 }
 

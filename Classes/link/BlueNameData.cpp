@@ -9,6 +9,7 @@
 
 #include "app/base/CultrureService.h"
 #include "app/base/JsonRead.h"
+#include "app/base/SingletonRegistry.h"
 #include "app/base/StoredFile.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
@@ -73,6 +74,7 @@ BlueNameData* BlueNameData::getInstance() {
         }
         store->autorelease();
         store->retain();
+        SingletonRegistry::join(&destroyInstance);
         s_instance = store;
     }
     return s_instance;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/base/SingletonRegistry.h"
 #include "bridge/plugin/BluePlugin.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -75,6 +76,7 @@ BlueService* BlueService::getInstance() {
             delete service;
             return nullptr;
         }
+        SingletonRegistry::join(&destroyInstance);
         // The creation reference is the singleton's own; it is never given up.
         s_instance.store(service);
     }

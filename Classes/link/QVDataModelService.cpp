@@ -1,5 +1,6 @@
 #include "link/QVDataModelService.h"
 
+#include "app/base/SingletonRegistry.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
@@ -22,6 +23,7 @@ QVDataModelService* QVDataModelService::getInstance() {
             delete service;
             return nullptr;
         }
+        SingletonRegistry::join(&destroyInstance);
         s_instance = service;
     }
     return s_instance;

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "app/GlobalFunction.h"
+#include "app/base/SingletonRegistry.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
@@ -39,6 +40,7 @@ WirelessBlueService* WirelessBlueService::getInstance() {
             delete service;
             return nullptr;
         }
+        SingletonRegistry::join(&finalize);
         // One reference for the pool, one kept until finalize.
         service->autorelease();
         service->retain();

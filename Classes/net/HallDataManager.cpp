@@ -1,6 +1,7 @@
 #include "net/HallDataManager.h"
 
 #include "app/base/CultrureItem.h"
+#include "app/base/SingletonRegistry.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "net/HttpWrapper.h"
@@ -8,7 +9,8 @@
 HallDataManager* HallDataManager::s_hallDataManager = nullptr;
 
 HallDataManager* HallDataManager::getInstance() {
-    if (!s_hallDataManager) s_hallDataManager = new HallDataManager();
+    if (!s_hallDataManager)
+        s_hallDataManager = SingletonRegistry::joined(new HallDataManager(), &destroyInstance);
     return s_hallDataManager;
 }
 

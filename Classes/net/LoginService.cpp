@@ -6,6 +6,7 @@
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/base/JsonRead.h"
+#include "app/base/SingletonRegistry.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -37,7 +38,7 @@ LoginService::Hooks& LoginService::hooks() {
 
 LoginService* LoginService::getInstance() {
     if (!s_loginService) {
-        s_loginService = new LoginService();
+        s_loginService = SingletonRegistry::joined(new LoginService(), &destroyInstance);
         s_loginService->init();
     }
     return s_loginService;

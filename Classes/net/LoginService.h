@@ -7,7 +7,8 @@
 // engine thread only (the Java part's callbacks are posted here by the natives).
 //
 // A callback whose screen is not registered does nothing (the update prompt needs a
-// registered main menu); the voice-control matching comes with its screen.
+// registered main menu); the voice-control matching comes with its screen. The screens
+// are held as nodes: what is done on them is the hooks' work, set by the composition root.
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,10 +21,6 @@ namespace engine {
 class Node;
 }
 
-class LoginHomeScene;
-class MainScene;
-class TrajectoryGameScene;
-class ManualPageLayer;
 class VoiceResultListener;
 
 // The sign-in kinds passed to the kits.
@@ -48,12 +45,13 @@ public:
 
     // What the service does on the screens it keeps (the login screen, the main menu);
     // the composition root sets these when the library loads.
+    // Each is given the registered screen.
     struct Hooks {
-        std::function<void(LoginHomeScene*, bool enable)> setLoginMenuEnabled;
-        std::function<void(LoginHomeScene*, int code)> removeLoginMask;
-        std::function<void(LoginHomeScene*)> loginFailed;
+        std::function<void(engine::Node* login, bool enable)> setLoginMenuEnabled;
+        std::function<void(engine::Node* login, int code)> removeLoginMask;
+        std::function<void(engine::Node* login)> loginFailed;
         // The main menu's update prompt with the offer's text and address.
-        std::function<void(MainScene*, std::string content, std::string url)> showUpdatePrompt;
+        std::function<void(engine::Node* menu, std::string content, std::string url)> showUpdatePrompt;
     };
     static Hooks& hooks();
     // Forgets the instance (tests start each case afresh).
@@ -61,10 +59,12 @@ public:
     ~LoginService() override;
     virtual bool init();
 
-    KIT_LOGIN_PROPERTY(LoginHomeScene*, CurloginHomeScene)
-    KIT_LOGIN_PROPERTY(MainScene*, CurmainScene)
-    KIT_LOGIN_PROPERTY(TrajectoryGameScene*, curtrajectoryScene)
-    KIT_LOGIN_PROPERTY(ManualPageLayer*, CurmanualPageLayer)
+    // The login screen, the main menu, the path-drawing screen and the manual page while
+    // they show; each registers itself and clears the registration when it leaves.
+    KIT_LOGIN_PROPERTY(engine::Node*, CurloginHomeScene)
+    KIT_LOGIN_PROPERTY(engine::Node*, CurmainScene)
+    KIT_LOGIN_PROPERTY(engine::Node*, curtrajectoryScene)
+    KIT_LOGIN_PROPERTY(engine::Node*, CurmanualPageLayer)
     KIT_LOGIN_PROPERTY(VoiceResultListener*, CurVoConScene)
     KIT_LOGIN_PROPERTY(int, dornilCount)
     KIT_LOGIN_PROPERTY(loginType, loginType)

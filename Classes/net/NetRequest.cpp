@@ -13,6 +13,7 @@
 #include "app/base/JsonRead.h"
 #include "app/base/Md5.h"
 #include "app/PopMenu.h"
+#include "app/base/SingletonRegistry.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -105,7 +106,7 @@ NetRequest::Hooks& NetRequest::hooks() {
 NetRequest* NetRequest::getInstance() {
     if (!s_netRequest) {
         // Stored before Init, so requests made there find it.
-        s_netRequest = new NetRequest();
+        s_netRequest = SingletonRegistry::joined(new NetRequest(), &destroyInstance);
         s_netRequest->Init();
     }
     return s_netRequest;
@@ -724,7 +725,7 @@ void NetRequest::downNoticZip(std::string url, std::string path, std::string ide
             if (m_INoticeCurCount == m_INoticeCount) {
                 m_BIsNoticeDown = true;
                 // A popup waiting for the pictures builds its pages now.
-                if (NoticeLayer* waiting = m_CurNoticeLayer) {
+                if (engine::Node* waiting = m_CurNoticeLayer) {
                     m_CurNoticeLayer = nullptr;
                     if (hooks().noticePicturesReady) hooks().noticePicturesReady(waiting);
                 }

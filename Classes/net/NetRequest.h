@@ -18,7 +18,6 @@ class HttpClient;
 class HttpResponse;
 }  // namespace engine
 
-class NoticeLayer;
 class PopMenu;
 class ManualListView;
 class SkinChooseScene;
@@ -71,8 +70,8 @@ public:
     // What the client does on the screens it keeps (the notice popup, the skin chooser);
     // the composition root sets these when the library loads.
     struct Hooks {
-        // Every notice picture is down: the waiting popup builds its pages.
-        std::function<void(NoticeLayer*)> noticePicturesReady;
+        // Every notice picture is down: the waiting popup (CurNoticeLayer) builds its pages.
+        std::function<void(engine::Node* popup)> noticePicturesReady;
         std::function<void(SkinChooseScene*, std::string id, float percent)> skinProgress;
         std::function<void(SkinChooseScene*, std::string id)> skinRemoved;
         std::function<void(SkinChooseScene*, std::string id)> skinDownloaded;
@@ -106,7 +105,8 @@ public:
     KIT_NET_FIELD(std::string, ManualTitle)
     KIT_NET_FIELD(int, Is_manual_update, 0)
     KIT_NET_FIELD(std::string, CurSystemTime)
-    KIT_NET_FIELD(NoticeLayer*, CurNoticeLayer, nullptr)
+    // The notice popup waiting for its pictures, held as a node: the hook builds its pages.
+    KIT_NET_FIELD(engine::Node*, CurNoticeLayer, nullptr)
     // Controller firmware list downloads.
     KIT_NET_FIELD(int, FirmRequestIndex, 0)
     KIT_NET_FIELD(int, FirmDownCount, 0)

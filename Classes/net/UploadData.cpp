@@ -18,6 +18,7 @@
 #include "app/LayerMask.h"
 #include "app/base/Md5.h"
 #include "app/PopMenu.h"
+#include "app/base/SingletonRegistry.h"
 #include "config/ArchiveDataBase.h"
 #include "config/DataBaseManage.h"
 #include "config/UpDataType.h"
@@ -107,7 +108,7 @@ std::shared_ptr<LayerMask> holdNote(LayerMask* note) {
 }  // namespace
 
 UploadData* UploadData::getInstance() {
-    if (!mUploadData) mUploadData = new UploadData();
+    if (!mUploadData) mUploadData = SingletonRegistry::joined(new UploadData(), &destroyInstance);
     return mUploadData;
 }
 

@@ -1,5 +1,6 @@
 #include "program/ProgrammingData.h"
 
+#include "app/base/SingletonRegistry.h"
 #include "cards/CardProgramCompiler.h"
 
 #include "config/ConfigDataManager.h"
@@ -98,7 +99,7 @@ ProgrammingData* ProgrammingData::m_instance = nullptr;
 
 ProgrammingData* ProgrammingData::getInstance() {
     if (m_instance == nullptr) {
-        m_instance = new ProgrammingData();
+        m_instance = SingletonRegistry::joined(new ProgrammingData(), &deleteProgrammingData);
     }
     return m_instance;
 }

@@ -1,5 +1,6 @@
 #include "program/ProgrammingStatement.h"
 
+#include "app/base/SingletonRegistry.h"
 #include "link/commands/QVCommand.h"
 #include "program/InstructionFormat.h"
 
@@ -56,7 +57,8 @@ ProgrammingStatement* ProgrammingStatement::m_programmingStatement = nullptr;
 
 ProgrammingStatement* ProgrammingStatement::getInstance() {
     if (m_programmingStatement == nullptr) {
-        m_programmingStatement = new ProgrammingStatement();
+        m_programmingStatement =
+            SingletonRegistry::joined(new ProgrammingStatement(), &deleteProgrammingStatement);
     }
     return m_programmingStatement;
 }

@@ -37,23 +37,30 @@ protected:
     void SetUp() override {
         RegistryTest::SetUp();
         engine::UserDefault::destroyInstance();
-        std::vector<std::pair<std::string, std::string>> texts = {
+        texts_ = {
             {"variable", "Var"},           {"The motor", "Motor "},       {"getitimer", "Timer"},
             {"balance engine", "Balance"}, {"free algorithm", "Free"},    {"sensorless", "None"},
             {"main engine", "Main"},       {"SensorColorName", "Colour"},
         };
         for (int i = 1; i <= 21; ++i)
-            texts.push_back({"valueMusic" + std::to_string(i), "Song" + std::to_string(i)});
+            texts_.push_back({"valueMusic" + std::to_string(i), "Song" + std::to_string(i)});
         for (int i = 1; i <= 4; ++i)
-            texts.push_back({"valueMusicType" + std::to_string(i), "Cat" + std::to_string(i)});
+            texts_.push_back({"valueMusicType" + std::to_string(i), "Cat" + std::to_string(i)});
         for (int i = 1; i <= 3; ++i) {
-            texts.push_back({"valueMotorType" + std::to_string(i), "Unit" + std::to_string(i)});
-            texts.push_back({"ColorSensorType" + std::to_string(i), "Mode" + std::to_string(i)});
+            texts_.push_back({"valueMotorType" + std::to_string(i), "Unit" + std::to_string(i)});
+            texts_.push_back({"ColorSensorType" + std::to_string(i), "Mode" + std::to_string(i)});
         }
         for (int i = 0; i <= 12; ++i)
-            texts.push_back({"valueColorSensor" + std::to_string(i), "Colour" + std::to_string(i)});
-        for (auto& extra : moreTexts()) texts.push_back(extra);
-        loadTexts(texts);
+            texts_.push_back({"valueColorSensor" + std::to_string(i), "Colour" + std::to_string(i)});
+        for (auto& extra : moreTexts()) texts_.push_back(extra);
+        loadTexts(texts_);
+        ProgrammingData::getInstance()->refreshTextData();
+    }
+    // A new run within the case: every singleton ends, and the text table is loaded again as a
+    // launch loads it.
+    void newRun() {
+        testsupport::resetAppSingletons();
+        loadTexts(texts_);
         ProgrammingData::getInstance()->refreshTextData();
     }
     // Texts a test adds to the table.
@@ -126,6 +133,9 @@ protected:
         }
         return out;
     }
+
+private:
+    std::vector<std::pair<std::string, std::string>> texts_;
 };
 
 }  // namespace cardtest

@@ -95,8 +95,7 @@ TEST_F(DocumentTest, SaveLoadSaveGivesTheSameDocumentAndProgram) {
     const std::string document = save();
     const std::string text = compile();
 
-    testsupport::resetAppSingletons();
-    pd()->refreshTextData();
+    newRun();
     registerSensor(2, 0x52);
     carddocument::LoadReport report;
     ASSERT_NE(load(document, &report), nullptr);
@@ -108,8 +107,7 @@ TEST_F(DocumentTest, SaveLoadSaveGivesTheSameDocumentAndProgram) {
 TEST_F(DocumentTest, LoadedCardsSitInTheirOwnSlots) {
     buildRichProgram();
     const std::string document = save();
-    testsupport::resetAppSingletons();
-    pd()->refreshTextData();
+    newRun();
     ElementNormal* begin = load(document);
     ASSERT_NE(begin, nullptr);
     ElementUnit* choice = begin->getChildrenBottom()->getChildrenBottom();
@@ -139,8 +137,7 @@ TEST_F(DocumentTest, UnknownVariablesAndPositionsOutsideTheLists) {
     chain({start(), set});
     EXPECT_NE(save().find("\"FileNode_1\":\"0\",\"TextField_1\""), std::string::npos);
 
-    testsupport::resetAppSingletons();
-    pd()->refreshTextData();
+    newRun();
     ElementNormal* begin = load(
         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"7\",\"BottomArray\":[{\"Index\":17,\"FileNode_1\":\"99\"}]"
         "}]}");
@@ -193,8 +190,7 @@ TEST_F(DocumentTest, BrokenDocumentsLoadWhatCanBeLoaded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::resetAppSingletons();
-        pd()->refreshTextData();
+        newRun();
         carddocument::LoadReport report;
         ASSERT_NE(load(c.document, &report), nullptr);
         EXPECT_EQ(compile(), c.text);
@@ -265,15 +261,13 @@ TEST_F(DocumentTest, OpenedAndSavedAgainEveryCardStays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::resetAppSingletons();
-        pd()->refreshTextData();
+        newRun();
         carddocument::LoadReport report;
         ASSERT_NE(load(c.document, &report), nullptr);
         EXPECT_EQ(report.dropped.size(), c.reported);
         EXPECT_EQ(save(), c.saved);
         // And once more: what was saved opens to the same document.
-        testsupport::resetAppSingletons();
-        pd()->refreshTextData();
+        newRun();
         ASSERT_NE(load(c.saved), nullptr);
         EXPECT_EQ(save(), c.saved);
     }
@@ -298,15 +292,13 @@ TEST_F(DocumentTest, DocumentsWithoutAStartCardOpenNothing) {
 TEST_F(DocumentTest, LongProgramsOpenAndTooDeepOnesAreRefused) {
     for (int cards : {101, 1000}) {
         SCOPED_TRACE(cards);
-        testsupport::resetAppSingletons();
-        pd()->refreshTextData();
+        newRun();
         std::vector<ElementUnit*> program{start()};
         for (int i = 1; i < cards; ++i) program.push_back(card(12));
         chain(program);
         const std::string document = save();
         const std::string text = compile();
-        testsupport::resetAppSingletons();
-        pd()->refreshTextData();
+        newRun();
         ASSERT_NE(load(document), nullptr);
         EXPECT_EQ(compile(), text);
         EXPECT_EQ(save(), document);

@@ -190,8 +190,7 @@ TEST_F(StatementBlockTest, ConditionTargetsFollowTheirSlots) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::resetAppSingletons();
-        ProgrammingData::getInstance()->refreshTextData();
+        newRun();
         chain({start(), c.build()});
         EXPECT_EQ(compile(), c.text);
     }

@@ -23,8 +23,7 @@ protected:
     void run(const std::vector<FamilyCase>& cases, bool teaching = false) {
         for (const FamilyCase& c : cases) {
             SCOPED_TRACE(c.name);
-            testsupport::resetAppSingletons();
-            ProgrammingData::getInstance()->refreshTextData();
+            newRun();
             before();
             ElementNormal* made = card(c.index);
             if (c.set) c.set(*this, made);
@@ -149,8 +148,7 @@ TEST_F(StatementFamilyTest, ConditionCardsInTheCentreSlot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::resetAppSingletons();
-        ProgrammingData::getInstance()->refreshTextData();
+        newRun();
         ElementNormal* test = card(4);
         ElementNormal* centre = card(c.index);
         c.set(*this, centre);
@@ -207,8 +205,7 @@ TEST_F(StatementFamilyTest, PairSteeringValuesInRunMode) {
         {255, 90, 128, 255}, {0, 90, 128, 0},    {0, 0, 255, 128},
     };
     for (const auto& c : cases) {
-        testsupport::resetAppSingletons();
-        ProgrammingData::getInstance()->refreshTextData();
+        newRun();
         ElementNormal* steer = card(31);
         steer->getActor()->setSpeed(c[0]);
         steer->getActor()->setAngle(c[1]);

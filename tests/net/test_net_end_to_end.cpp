@@ -109,8 +109,10 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     // ---- First run ----
     launch();
     ASSERT_TRUE(runUntil([&] { return manager()->getGameState() == StateLoginHomeScene; }));
-    LoginHomeScene* login = account()->getCurloginHomeScene();
-    ASSERT_TRUE(runUntil([&] { return (login = account()->getCurloginHomeScene()) != nullptr; }));
+    LoginHomeScene* login = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        return (login = dynamic_cast<LoginHomeScene*>(account()->getCurloginHomeScene())) != nullptr;
+    }));
     auto* dornil = login->getRoot()->findChildByName<engine::ui::Button*>("Button_1");
     ASSERT_NE(dornil, nullptr);
     ASSERT_TRUE(tap(dornil));

@@ -121,6 +121,80 @@ class CheckRooms(unittest.TestCase):
         self.assertIn(f'Classes/link/BlueServiceReceive.cpp:{number}: #include "link/panels/DevicePanel.h" '
                       'runs up from room links to room screens', out)
 
+    def allow(self, line):
+        """Adds an entry to the table's allowed forward declarations."""
+        with open(os.path.join(self.work, 'scripts', 'rooms.txt'), 'a', encoding='utf-8') as f:
+            f.write('[forward declarations]\n' + line + '\n')
+
+    def test_a_forward_declaration_up_the_order_fails_with_file_line_and_class(self):
+        cases = [
+            # (file, planted line, the declaration as named, room and home of the class, own room)
+            ('config/ConfigDataManager.h', 'class MainScene;', 'class MainScene',
+             'room screens (Classes/screens/MainScene.h) in room stores'),
+            ('net/NetRequest.cpp', 'struct NoticeLayer;', 'struct NoticeLayer',
+             'room screens (Classes/screens/NoticeLayer.h) in room net'),
+            ('app/base/Md5.h', 'namespace kit {\n}\nclass GameSceneManager;', 'class GameSceneManager',
+             'room framework (Classes/app/GameSceneManager.h) in room base'),
+            ('link/BlueServiceReceive.cpp', 'class ProgrammingData;  // the program room', 'class ProgrammingData',
+             'room program (Classes/program/ProgrammingData.h) in room links'),
+        ]
+        for rel, line, name, rooms in cases:
+            with self.subTest(file=rel, line=line):
+                self.reset()
+                number = self.plant(rel, line) + line.count('\n')
+                code, out = self.run_check()
+                self.assertEqual(code, 1, out)
+                self.assertIn(f'Classes/{rel}:{number}: {name}; declares a class of {rooms}', out)
+                self.assertEqual(len(out.splitlines()), 1, out)
+
+    def test_a_forward_declaration_of_another_class_passes(self):
+        for rel, line in [
+                # Down the order and within the room.
+                ('screens/MainScene.h', 'class BlueService;'),
+                ('net/NetRequest.h', 'class LoginService;'),
+                # Another namespace's class of the same name, and a class nested in a class.
+                ('app/base/Md5.h', 'namespace engine {\nclass MainScene;\n}'),
+                ('app/base/Md5.h', 'struct Holder {\n    class MainScene;\n};'),
+                # Not a declaration at all.
+                ('app/base/Md5.h', '// class MainScene;'),
+                ('app/base/Md5.h', 'inline const char* name() { return "class MainScene;"; }'),
+                ('app/base/Md5.h', 'inline const char* text() { return R"(}\nclass MainScene;\n{)"; }')]:
+            with self.subTest(file=rel, line=line):
+                self.reset()
+                self.plant(rel, line)
+                code, out = self.run_check()
+                self.assertEqual(code, 0, out)
+
+    def test_an_allowed_forward_declaration_passes_and_a_stale_one_fails(self):
+        number = self.plant('config/ConfigDataManager.h', 'class MainScene;')
+        self.allow('config/ConfigDataManager.h  MainScene  # the settings keep the main menu')
+        code, out = self.run_check()
+        self.assertEqual(code, 0, out)
+        # The allowance is for that file only.
+        other = self.plant('config/DataBaseManage.h', 'class MainScene;')
+        code, out = self.run_check()
+        self.assertEqual(code, 1, out)
+        self.assertIn(f'Classes/config/DataBaseManage.h:{other}: class MainScene; declares', out)
+        self.assertNotIn(f'ConfigDataManager.h:{number}', out)
+        # An allowance that no longer matches a declaration is a line to remove.
+        self.reset()
+        self.allow('config/ConfigDataManager.h  MainScene  # the settings keep the main menu')
+        code, out = self.run_check()
+        self.assertEqual(code, 1, out)
+        self.assertRegex(out, r'scripts/rooms.txt:\d+: Classes/config/ConfigDataManager.h no longer declares '
+                              r'MainScene of a higher room; remove the line')
+
+    def test_an_allowance_without_a_reason_is_refused(self):
+        for line in ('config/ConfigDataManager.h  MainScene', 'config/ConfigDataManager.h  MainScene  #'):
+            with self.subTest(line=line):
+                self.reset()
+                self.plant('config/ConfigDataManager.h', 'class MainScene;')
+                self.allow(line)
+                result = subprocess.run([sys.executable, os.path.join(self.work, 'scripts', 'check-rooms'),
+                                         '--root', self.work], capture_output=True, text=True)
+                self.assertNotEqual(result.returncode, 0, result.stdout)
+                self.assertIn('MainScene gives no reason', result.stderr)
+
     def test_a_file_in_no_room_fails(self):
         self.plant('gadgets/Gadget.cpp', '#include "app/base/Md5.h"', append=False)
         code, out = self.run_check()

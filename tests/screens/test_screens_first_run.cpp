@@ -111,7 +111,9 @@ TEST_F(FirstRun, FromAFreshInstallToTheBlockEditorAndANextRunThatSkipsWhatWasDon
     EXPECT_EQ(manager()->getGameState(), StateNone);
     ASSERT_TRUE(inState(StateLoginHomeScene));
     LoginHomeScene* login = nullptr;
-    ASSERT_TRUE(runUntil([&] { return (login = account()->getCurloginHomeScene()) != nullptr; }));
+    ASSERT_TRUE(runUntil([&] {
+        return (login = dynamic_cast<LoginHomeScene*>(account()->getCurloginHomeScene())) != nullptr;
+    }));
     ASSERT_TRUE(tap(login->getRoot()->findChildByName<engine::ui::Button*>("Button_1")));
 
     // Product selection asks for the consent the new user has not given.

@@ -7,6 +7,7 @@
 #include <tinyxml2.h>
 
 #include "app/base/CultrureItem.h"
+#include "app/base/SingletonRegistry.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -35,16 +36,23 @@ std::string sourceName(const char* file) {
     return at == std::string::npos ? path : path.substr(at + std::strlen("Classes/"));
 }
 
+CultrureService* s_cultrureService = nullptr;
+
 }  // namespace
 
 CultrureService* CultrureService::getInstance() {
-    // Kept for the whole run, never released.
-    static CultrureService* instance = [] {
-        auto* service = new CultrureService();
-        service->init();
-        return service;
-    }();
-    return instance;
+    // Kept for the whole run by the app.
+    if (!s_cultrureService) {
+        s_cultrureService = SingletonRegistry::joined(new CultrureService(), &destroyInstance);
+        s_cultrureService->init();
+    }
+    return s_cultrureService;
+}
+
+void CultrureService::destroyInstance() {
+    CultrureService* service = s_cultrureService;
+    s_cultrureService = nullptr;
+    if (service) service->release();
 }
 
 CultrureService::CultrureService() { m_table.max_load_factor(1.0f); }

@@ -16,6 +16,8 @@ class CultrureItem;
 class CultrureService : public engine::Ref {
 public:
     static CultrureService* getInstance();
+    // Ends the instance; the next getInstance makes a fresh one (tests start each case afresh).
+    static void destroyInstance();
 
     ~CultrureService() override;
 

@@ -129,7 +129,8 @@ void AppDelegate::applicationDidEnterBackground() {
         link->allStop();
     }
 
-    if (ManualPageLayer* manual = LoginService::getInstance()->getCurmanualPageLayer()) manual->saveCurPage();
+    if (auto* manual = dynamic_cast<ManualPageLayer*>(LoginService::getInstance()->getCurmanualPageLayer()))
+        manual->saveCurPage();
     ConfigDataManager::getInstance()->SaveConfigJson(ConfigDataManager::kConfigFileName);
     // A phone may end the app in the background without another frame.
     engine::UserDefault::flushInstance();
@@ -137,7 +138,7 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
-    if (LoginHomeScene* login = LoginService::getInstance()->getCurloginHomeScene())
+    if (auto* login = dynamic_cast<LoginHomeScene*>(LoginService::getInstance()->getCurloginHomeScene()))
         login->setMenuIsEnable(true);
 }
 

@@ -201,15 +201,25 @@ void wireCards() {
 
 void wireNet() {
     LoginService::Hooks& login = LoginService::hooks();
-    login.setLoginMenuEnabled = [](LoginHomeScene* screen, bool enable) { screen->setMenuIsEnable(enable); };
-    login.removeLoginMask = [](LoginHomeScene* screen, int code) { screen->removeLayerMask(code); };
-    login.loginFailed = [](LoginHomeScene* screen) { screen->loginFalied(); };
-    login.showUpdatePrompt = [](MainScene* menu, std::string content, std::string url) {
-        menu->addprompt(std::move(content), std::move(url), nullptr, 0);
+    // The service holds its screens as nodes; only the screens it registers reach it.
+    login.setLoginMenuEnabled = [](engine::Node* screen, bool enable) {
+        if (auto* login = dynamic_cast<LoginHomeScene*>(screen)) login->setMenuIsEnable(enable);
+    };
+    login.removeLoginMask = [](engine::Node* screen, int code) {
+        if (auto* login = dynamic_cast<LoginHomeScene*>(screen)) login->removeLayerMask(code);
+    };
+    login.loginFailed = [](engine::Node* screen) {
+        if (auto* login = dynamic_cast<LoginHomeScene*>(screen)) login->loginFalied();
+    };
+    login.showUpdatePrompt = [](engine::Node* screen, std::string content, std::string url) {
+        if (auto* menu = dynamic_cast<MainScene*>(screen))
+            menu->addprompt(std::move(content), std::move(url), nullptr, 0);
     };
 
     NetRequest::Hooks& client = NetRequest::hooks();
-    client.noticePicturesReady = [](NoticeLayer* notice) { notice->addNoticePage(); };
+    client.noticePicturesReady = [](engine::Node* popup) {
+        if (auto* notice = dynamic_cast<NoticeLayer*>(popup)) notice->addNoticePage();
+    };
     client.skinProgress = [](SkinChooseScene* chooser, std::string id, float percent) {
         chooser->barSetPercent(std::move(id), percent);
     };

@@ -1,5 +1,6 @@
 #include "app/statistics/StatisDataManager.h"
 
+#include "app/base/SingletonRegistry.h"
 #include "net/NetRequest.h"
 
 namespace {
@@ -9,8 +10,15 @@ StatisDataManager* s_statisDataManager = nullptr;
 }  // namespace
 
 StatisDataManager* StatisDataManager::getInstance() {
-    if (!s_statisDataManager) s_statisDataManager = new StatisDataManager();
+    if (!s_statisDataManager)
+        s_statisDataManager = SingletonRegistry::joined(new StatisDataManager(), &destroyInstance);
     return s_statisDataManager;
+}
+
+void StatisDataManager::destroyInstance() {
+    StatisDataManager* holder = s_statisDataManager;
+    s_statisDataManager = nullptr;
+    if (holder) holder->release();
 }
 
 StatisDataManager::~StatisDataManager() = default;

@@ -11,6 +11,8 @@ class ProgrammingGameScene;
 class StatisDataManager : public engine::Ref {
 public:
     static StatisDataManager* getInstance();
+    // Ends the instance; the next getInstance makes a fresh one (tests start each case afresh).
+    static void destroyInstance();
 
     ~StatisDataManager() override;
     virtual TrajectoryGameScene* gettrajectoryLayer() const { return m_trajectoryLayer; }

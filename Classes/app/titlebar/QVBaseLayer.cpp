@@ -7,6 +7,7 @@
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
 #include "app/base/CultrureService.h"
+#include "app/base/SingletonRegistry.h"
 #include "app/GameSceneManager.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
@@ -93,9 +94,21 @@ const char* const QVBaseLayer::kChargingModeEvent = "chargingModeEvent";
 
 QVBaseLayer* QVBaseLayer::create(int kind) { return engine::createAndInit<QVBaseLayer>(kind); }
 
+namespace {
+
+QVBaseLayer* s_sharedBar = nullptr;
+
+}  // namespace
+
 QVBaseLayer* QVBaseLayer::getInstance() {
-    static QVBaseLayer* instance = new QVBaseLayer();
-    return instance;
+    if (!s_sharedBar) s_sharedBar = SingletonRegistry::joined(new QVBaseLayer(), &destroyInstance);
+    return s_sharedBar;
+}
+
+void QVBaseLayer::destroyInstance() {
+    QVBaseLayer* bar = s_sharedBar;
+    s_sharedBar = nullptr;
+    if (bar) bar->release();
 }
 
 QVBaseLayer::~QVBaseLayer() {

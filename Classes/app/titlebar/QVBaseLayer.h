@@ -45,6 +45,8 @@ public:
     static QVBaseLayer* create(int kind);
     // A process-wide bar, constructed only (no container, no title).
     static QVBaseLayer* getInstance();
+    // Ends the instance; the next getInstance makes a fresh one (tests start each case afresh).
+    static void destroyInstance();
 
     QVBaseLayer() = default;
     ~QVBaseLayer() override;

@@ -6,6 +6,7 @@
 
 #include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
+#include "app/base/SingletonRegistry.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/Clock.h"
@@ -70,7 +71,7 @@ SensorTool::Hooks& SensorTool::hooks() {
 SensorTool* SensorTool::getInstance() {
     // Kept for the whole run.
     if (s_tool == nullptr) {
-        s_tool = new SensorTool();
+        s_tool = SingletonRegistry::joined(new SensorTool(), &destroyInstance);
         s_tool->init();
     }
     return s_tool;
