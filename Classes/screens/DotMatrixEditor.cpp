@@ -2,7 +2,7 @@
 
 #include "app/AudioCache.h"
 #include "app/base/CultrureService.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"

@@ -1,7 +1,7 @@
 #include "screens/MinGameBombScene.h"
 
 #include "app/base/CultrureService.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"

@@ -9,7 +9,7 @@
 #include "app/ClipLayer.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"

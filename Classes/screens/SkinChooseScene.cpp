@@ -9,7 +9,7 @@
 #include "app/CubeCrossPlatform.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

@@ -9,7 +9,7 @@
 
 #include "GuidesSeen.h"
 #include "control/AllInstructionScene.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "control/SuvsCarLayer.h"
 #include "app/PopMenu.h"
 #include "engine/ui/ListView.h"

@@ -21,7 +21,7 @@
 #include "java/standins/StandIns.h"
 #include "java/standins/UpdateHelper.h"
 #include "net/HallDataManager.h"
-#include "net/HallToast.h"
+#include "app/HallToast.h"
 #include "program/ProgrammingData.h"
 #include "screens/DownloaderBuild.h"
 #include "screens/HallNode.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "link/records/Sensor.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 namespace {
 

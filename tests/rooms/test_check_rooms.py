@@ -98,7 +98,7 @@ class CheckRooms(unittest.TestCase):
 
     def test_an_include_down_or_within_a_room_passes(self):
         for rel, include in [('screens/MainScene.cpp', 'link/BlueService.h'),
-                             ('link/BlueService.cpp', 'app/titlebar/QVBaseLayer.h'),
+                             ('link/BlueService.cpp', 'link/titlebar/QVBaseLayer.h'),
                              ('link/BlueService.cpp', 'config/ConfigDataManager.h'),
                              ('app/root/AppDelegate.cpp', 'screens/root/ScreenTable.h'),
                              ('net/LoginService.cpp', 'net/NetRequest.h')]:

@@ -9,7 +9,7 @@
 #include "ScreensTestKit.h"
 #include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Application.h"
 #include "engine/FileUtils.h"

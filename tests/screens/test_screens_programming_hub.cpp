@@ -4,7 +4,7 @@
 
 #include "ScreensTestKit.h"
 #include "app/PopMenu.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/LayerMask.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Label.h"

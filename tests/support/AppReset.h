@@ -7,7 +7,7 @@
 #include "link/BlueNameData.h"
 #include "link/BlueService.h"
 #include "program/ProgrammingData.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 namespace testsupport {
 

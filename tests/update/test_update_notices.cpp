@@ -13,7 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
-#include "net/HallToast.h"
+#include "app/HallToast.h"
 #include "update/AllUpdateLayer.h"
 #include "screens/AboutUsScene.h"
 #include <functional>

@@ -5,7 +5,7 @@
 #include "app/AudioCache.h"
 #include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "screens/SelectModeScene.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"

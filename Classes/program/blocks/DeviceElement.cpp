@@ -13,7 +13,7 @@
 #include "engine/ui/Widget.h"
 #include "link/records/Sensor.h"
 #include "program/ProgrammingData.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 bool DeviceElement::initUI() {
     if (!ElementBase::initUI()) return false;

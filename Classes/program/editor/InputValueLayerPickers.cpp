@@ -13,7 +13,7 @@
 #include "program/DataKeyName.h"
 #include "program/ProgrammingData.h"
 #include "program/SensorChildData.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "program/blocks/ElementData.h"
 #include "program/editor/InputValueLayer.h"
 

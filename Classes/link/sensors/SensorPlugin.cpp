@@ -1,4 +1,4 @@
-#include "program/sensors/SensorPlugin.h"
+#include "link/sensors/SensorPlugin.h"
 
 #include "bridge/SDKCommonUtilsJNI.h"
 

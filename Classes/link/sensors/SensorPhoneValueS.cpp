@@ -1,4 +1,4 @@
-#include "program/sensors/SensorPhoneValueS.h"
+#include "link/sensors/SensorPhoneValueS.h"
 
 SensorPhoneValueS& SensorPhoneValueS::shared() {
     static SensorPhoneValueS values;

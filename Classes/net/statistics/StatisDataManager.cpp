@@ -1,4 +1,4 @@
-#include "app/statistics/StatisDataManager.h"
+#include "net/statistics/StatisDataManager.h"
 
 #include "net/NetRequest.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "program/sensors/SensorPluginBase.h"
+#include "link/sensors/SensorPluginBase.h"
 
 // The phone's microphone, light sensor and location, reached through the Java
 // bridge. Every phone operation forwards to one bridge call and returns what

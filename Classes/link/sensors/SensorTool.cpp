@@ -1,4 +1,4 @@
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 #include <cstdio>
 #include <ctime>
@@ -13,8 +13,8 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "program/sensors/SensorPhoneValueS.h"
-#include "program/sensors/SensorPlugin.h"
+#include "link/sensors/SensorPhoneValueS.h"
+#include "link/sensors/SensorPlugin.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "program/sensors/SensorPluginBase.h"
+#include "link/sensors/SensorPluginBase.h"
 
 SensorPluginBase::~SensorPluginBase() = default;

@@ -1,5 +1,5 @@
 // Display texts of sensor values for the sensor screens' rows and pop-ups.
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "engine/Ref.h"
 #include "link/records/Sensor.h"
 #include "link/records/SensorStatus.h"
-#include "program/sensors/SensorPhoneType.h"
+#include "link/sensors/SensorPhoneType.h"
 
 class PopMenu;
 class SensorPlugin;

@@ -1,4 +1,4 @@
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 
 #include <algorithm>
 #include <cmath>

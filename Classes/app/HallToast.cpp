@@ -1,4 +1,4 @@
-#include "net/HallToast.h"
+#include "app/HallToast.h"
 
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
