@@ -23,9 +23,9 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "screens/MainScene.h"
-#include "screens/NoticeLayer.h"
-#include "screens/NoviceInstructionScene.h"
+#include "screens/mainmenu/MainScene.h"
+#include "screens/mainmenu/NoticeLayer.h"
+#include "screens/mainmenu/NoviceInstructionScene.h"
 #include "support/TinyPng.h"
 
 namespace {

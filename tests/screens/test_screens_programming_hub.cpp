@@ -11,7 +11,7 @@
 #include "engine/MenuItem.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
-#include "screens/StartProgrammingScene.h"
+#include "screens/mainmenu/StartProgrammingScene.h"
 
 namespace {
 

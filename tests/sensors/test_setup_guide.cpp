@@ -12,8 +12,8 @@
 #include "engine/TouchTarget.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
-#include "screens/MainScene.h"
-#include "screens/WZPageView.h"
+#include "screens/mainmenu/MainScene.h"
+#include "screens/mainmenu/WZPageView.h"
 #include "support/ScreenAudit.h"
 
 namespace {

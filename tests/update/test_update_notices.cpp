@@ -15,7 +15,7 @@
 #include "engine/ui/ScrollView.h"
 #include "app/HallToast.h"
 #include "update/AllUpdateLayer.h"
-#include "screens/AboutUsScene.h"
+#include "screens/settings/AboutUsScene.h"
 #include <functional>
 #include "update/StartUpdateAllScene.h"
 #include "update/VersioninformationScene.h"

@@ -36,9 +36,9 @@
 #include "program/editor/InputValueLayer.h"
 #include "program/editor/ProgrammingScene.h"
 #include "sensors/NewSensorConfigScene.h"
-#include "screens/MainScene.h"
-#include "screens/NoticeLayer.h"
-#include "screens/SkinChooseScene.h"
+#include "screens/mainmenu/MainScene.h"
+#include "screens/mainmenu/NoticeLayer.h"
+#include "screens/settings/SkinChooseScene.h"
 #include "update/ProgressLayer.h"
 
 namespace {

@@ -40,7 +40,7 @@
 #include "program/editor/DownloadCodeLayer.h"
 #include "program/editor/InstructModelLayer.h"
 #include "program/editor/ProgrammingArchiveScene.h"
-#include "screens/GuideBuildLayer.h"
+#include "screens/manuals/GuideBuildLayer.h"
 
 namespace {
 

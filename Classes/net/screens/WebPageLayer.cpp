@@ -6,7 +6,7 @@
 #include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
 #include "link/titlebar/QVBaseLayer.h"
-#include "screens/SelectModeScene.h"
+#include "screens/start/SelectModeScene.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
