@@ -11,7 +11,7 @@
 #include "engine/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 engine::Size RECT_SIZE(180.0f, 180.0f);
 

@@ -6,8 +6,8 @@
 #include "app/AudioCache.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/titlebar/QVBaseLayer.h"
-#include "app/statistics/StatisDataManager.h"
+#include "link/titlebar/QVBaseLayer.h"
+#include "net/statistics/StatisDataManager.h"
 #include "config/ConfigDataManager.h"
 #include "control/JoystickEditLayer.h"
 #include "control/JoystickLayer.h"
@@ -32,7 +32,7 @@
 #include "engine/ui/ControlPotentiometer.h"
 #include "engine/ui/Text.h"
 #include "link/BlueService.h"
-#include "net/HallToast.h"
+#include "app/HallToast.h"
 #include "net/NetRequest.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/AudioCache.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "control/JoystickLayer.h"
 #include "control/QVJoystick.h"

@@ -5,7 +5,7 @@
 
 #include "app/AudioCache.h"
 #include "app/GameSceneManager.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "control/records/JoystickData.h"
 #include "engine/Director.h"

@@ -8,7 +8,7 @@
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "control/RemoteLinkPrompt.h"
 #include "engine/Director.h"

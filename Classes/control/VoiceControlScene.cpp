@@ -9,7 +9,7 @@
 #include "app/ChatBoxLayer.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "control/CustomLayer.h"
 #include "engine/ActionInstant.h"
@@ -27,7 +27,7 @@
 #include "engine/ui/Text.h"
 #include "link/BlueService.h"
 #include "net/LoginService.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/Scheduler.h"
 #include "link/TimeCommands.h"
 #include "link/commands/QVRockerCommand.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/Log.h"
 #include "link/commands/QVEndDataCommand.h"
 #include "link/commands/QVStartDataCommand.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "link/BlueNameData.h"
 #include "link/records/SensorStatus.h"
 #include "engine/Clock.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "link/BlueService.h"
-#include "net/HallToast.h"
+#include "app/HallToast.h"
 #include "net/NetRequest.h"
 
 namespace {

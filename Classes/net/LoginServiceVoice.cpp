@@ -14,7 +14,7 @@
 #include "link/BlueService.h"
 #include "net/LoginService.h"
 #include "net/VoiceResultListener.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 namespace {
 

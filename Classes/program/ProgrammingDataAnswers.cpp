@@ -16,8 +16,8 @@
 #include "link/BlueService.h"
 #include "program/CallbackVarValue.h"
 #include "program/ProgrammingStatement.h"
-#include "program/sensors/SensorPhoneValueS.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorPhoneValueS.h"
+#include "link/sensors/SensorTool.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/EventCustom.h"
@@ -22,7 +22,7 @@
 #include "engine/ui/Text.h"
 #include "link/BlueService.h"
 #include "program/ProgrammingData.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "sensors/SensorDialogs.h"
 #include "sensors/SensorNode.h"
 

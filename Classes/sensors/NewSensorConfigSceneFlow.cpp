@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "link/BlueService.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "sensors/NewSensorConfigScene.h"
 #include "sensors/SensorDialogs.h"
 

@@ -6,7 +6,7 @@
 #include "app/base/CultrureService.h"
 #include "app/LevelButton.h"
 #include "app/PopMenu.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

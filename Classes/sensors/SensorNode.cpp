@@ -28,7 +28,7 @@
 #include "engine/ui/Text.h"
 #include "link/BlueService.h"
 #include "program/ProgrammingData.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "sensors/SensorDialogs.h"
 #include "sensors/SensorPanels.h"
 

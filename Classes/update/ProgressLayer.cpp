@@ -24,7 +24,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/ControlSlider.h"
 #include "link/BlueService.h"
-#include "net/HallToast.h"
+#include "app/HallToast.h"
 #include "update/UpdateScreenKit.h"
 
 namespace {

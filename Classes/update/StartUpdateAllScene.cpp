@@ -1,6 +1,6 @@
 #include "update/StartUpdateAllScene.h"
 
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"

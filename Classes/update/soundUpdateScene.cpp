@@ -1,7 +1,7 @@
 #include "update/soundUpdateScene.h"
 
 #include "app/GameSceneManager.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Scene.h"
 #include "link/BlueService.h"

@@ -11,9 +11,9 @@
 #include "engine/Scene.h"
 #include "net/screens/UserCenterScene.h"
 #include "net/screens/WebPageLayer.h"
-#include "screens/AboutUsScene.h"
-#include "screens/LanguageConfigScene.h"
-#include "screens/SettingsPanel.h"
+#include "screens/settings/AboutUsScene.h"
+#include "screens/settings/LanguageConfigScene.h"
+#include "screens/settings/SettingsPanel.h"
 #include "update/VersioninformationScene.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // chosen row's panel on the right. It swallows every touch while it is open.
 #include <functional>
 
-#include "screens/SettingsHubLayer.h"
+#include "screens/settings/SettingsHubLayer.h"
 #include "wireless/WirelessBackKeyTarget.h"
 
 class WirelessCarSetLayer : public SettingsHubLayer, public WirelessBackKeyTarget {

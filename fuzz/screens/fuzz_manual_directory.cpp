@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/ManualPageLayer.h"
+#include "screens/manuals/ManualPageLayer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -14,7 +14,7 @@
 #include "app/LayerMask.h"
 #include "app/base/Md5.h"
 #include "app/PopMenu.h"
-#include "app/statistics/StatisDataManager.h"
+#include "net/statistics/StatisDataManager.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"

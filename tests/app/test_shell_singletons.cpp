@@ -12,8 +12,8 @@
 #include "app/GameSceneManager.h"
 #include "app/base/CultrureService.h"
 #include "app/base/SingletonRegistry.h"
-#include "app/statistics/StatisDataManager.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "net/statistics/StatisDataManager.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "cards/ElementDropListReader.h"
 #include "cards/ElementOperation.h"
 #include "config/ConfigDataManager.h"
@@ -29,7 +29,7 @@
 #include "net/UploadData.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "ShellTestKit.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/services_net_support.h"
 #include "net/LoginService.h"
 #include "net/NetRequest.h"
-#include "screens/StartScene.h"
+#include "screens/start/StartScene.h"
 #include "support/JavaRecorder.h"
 
 namespace {

@@ -30,8 +30,8 @@
 #include "net/screens/LoginHomeScene.h"
 #include "net/LoginService.h"
 #include "net/NetRequest.h"
-#include "screens/ManualPageLayer.h"
-#include "screens/StartScene.h"
+#include "screens/manuals/ManualPageLayer.h"
+#include "screens/start/StartScene.h"
 #include "support/JavaRecorder.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "ShellTestKit.h"
 #include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/TransitionMoveInB.h"

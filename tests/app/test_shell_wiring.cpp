@@ -17,7 +17,7 @@
 #include "link/BlueService.h"
 #include "net/LoginService.h"
 #include "net/NetRequest.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "program/blocks/ElementBase.h"
 
 namespace {

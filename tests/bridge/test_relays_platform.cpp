@@ -12,7 +12,7 @@
 #include "app/CubeCrossPlatform.h"
 #include "app/base/DJZipArchive.h"
 #include "app/base/PlatformInterface.h"
-#include "app/statistics/StatisDataManager.h"
+#include "net/statistics/StatisDataManager.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Log.h"
 #include "support/JavaRecorder.h"

@@ -15,7 +15,7 @@
 #include "link/BlueService.h"
 #include "program/ProgramParser.h"
 #include "program/ProgrammingData.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "support/Hex.h"
 
 #include <gtest/gtest.h>

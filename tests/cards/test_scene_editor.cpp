@@ -14,7 +14,7 @@
 #include "cards/ElementOperation.h"
 #include "cards/editor/ProgrammingGameScene.h"
 #include "PaletteDragKit.h"
-#include "screens/GuideBuildLayer.h"
+#include "screens/manuals/GuideBuildLayer.h"
 #include "engine/Clock.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"

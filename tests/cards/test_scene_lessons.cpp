@@ -6,7 +6,7 @@
 #include "PaletteDragKit.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "cards/ElementImage.h"
 #include "cards/ElementMenu.h"
 #include "cards/ElementNormal.h"

@@ -15,7 +15,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "program/ProgramParser.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "program/editor/ProgrammingArchiveScene.h"
 #include "program/editor/ProgrammingScene.h"
 

@@ -15,7 +15,7 @@
 #include "engine/Log.h"
 #include "link/BlueService.h"
 #include "program/ProgrammingData.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "support/JavaRecorder.h"
 
 namespace {

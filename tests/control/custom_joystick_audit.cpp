@@ -17,7 +17,7 @@
 #include "engine/Ref.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "screens/ScreensTestKit.h"
 #include "support/ScreenAudit.h"
 

@@ -18,7 +18,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Slider.h"
 #include "link/SimulatedLinkKit.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "screens/ScreensTestKit.h"
 #include "support/Hex.h"
 

@@ -11,7 +11,7 @@
 #include "engine/LabelAtlas.h"
 #include "engine/ProgressTimer.h"
 #include "engine/ui/ControlPotentiometer.h"
-#include "net/HallToast.h"
+#include "app/HallToast.h"
 #include "GuidesSeen.h"
 #include "screens/ScreensTestKit.h"
 #include "support/Hex.h"

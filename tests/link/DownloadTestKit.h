@@ -12,7 +12,7 @@
 #include "ServiceTestKit.h"
 #include "link/records/Sensor.h"
 #include "program/ProgrammingData.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 namespace downloadtest {
 

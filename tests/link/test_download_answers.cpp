@@ -12,7 +12,7 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "program/CallbackVarValue.h"
-#include "program/sensors/SensorPhoneValueS.h"
+#include "link/sensors/SensorPhoneValueS.h"
 
 using namespace downloadtest;
 

@@ -16,8 +16,8 @@
 #include "program/CallbackVarValue.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
-#include "program/sensors/SensorPhoneValueS.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorPhoneValueS.h"
+#include "link/sensors/SensorTool.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 

@@ -14,7 +14,7 @@
 #include "java/standins/ScriptedBluetoothTransport.h"
 #include "java/standins/SimBluetoothTransport.h"
 #include "java/standins/StandIns.h"
-#include "program/sensors/SensorPhoneValueS.h"
+#include "link/sensors/SensorPhoneValueS.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "controller/SimulatedController.h"
 #include "java/standins/SimBluetoothTransport.h"
 #include "java/standins/StandIns.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "ServiceTestKit.h"
 #include "app/PopMenu.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "app/GameSceneManager.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"

@@ -16,7 +16,7 @@
 #include "config/ConfigDataManager.h"
 #include "engine/Scene.h"
 #include "link/SensorUpdateTarget.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 namespace {
 

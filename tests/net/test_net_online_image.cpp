@@ -9,7 +9,7 @@
 #include "engine/FileUtils.h"
 #include "engine/TextureCache.h"
 #include "net/HallDataManager.h"
-#include "screens/OnlineImageSprite.h"
+#include "screens/hall/OnlineImageSprite.h"
 
 namespace {
 

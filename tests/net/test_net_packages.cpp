@@ -16,7 +16,7 @@
 #include "engine/ui/Button.h"
 #include "java/standins/StandIns.h"
 #include "link/BlueService.h"
-#include "screens/SkinChooseScene.h"
+#include "screens/settings/SkinChooseScene.h"
 #include "net/DownloadCheck.h"
 #include "net/PackageInstall.h"
 #include "support/ZipBuilder.h"

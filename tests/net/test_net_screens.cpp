@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WebView.h"
 #include "link/BlueService.h"
-#include "net/HallToast.h"
+#include "app/HallToast.h"
 #include "net/screens/LoginHomeScene.h"
 #include "support/TinyPng.h"
 #include "net/NetSettings.h"

@@ -11,7 +11,7 @@
 #include "java/standins/StandIns.h"
 #include "link/BlueService.h"
 #include "net/VoiceResultListener.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 namespace {
 

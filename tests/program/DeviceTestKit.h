@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "link/records/Sensor.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "program/blocks/DeviceElement.h"
 
 namespace devicetest {

@@ -16,7 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "program/blocks/ElementBase.h"
 #include "program/blocks/ElementData.h"
 #include "program/editor/InputValueLayer.h"

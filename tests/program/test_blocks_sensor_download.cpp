@@ -17,7 +17,7 @@
 #include "java/standins/SimBluetoothTransport.h"
 #include "java/standins/StandIns.h"
 #include "link/BlueService.h"
-#include "program/sensors/SensorPhoneValueS.h"
+#include "link/sensors/SensorPhoneValueS.h"
 
 namespace {
 

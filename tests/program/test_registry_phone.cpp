@@ -15,8 +15,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
-#include "program/sensors/SensorPhoneValueS.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorPhoneValueS.h"
+#include "link/sensors/SensorTool.h"
 #include "support/JavaRecorder.h"
 
 namespace {

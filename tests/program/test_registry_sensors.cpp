@@ -13,7 +13,7 @@
 #include "engine/Scene.h"
 #include "link/records/Sensor.h"
 #include "program/ProgrammingData.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 using registrytest::EventLog;
 

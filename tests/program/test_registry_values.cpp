@@ -13,7 +13,7 @@
 #include "engine/Clock.h"
 #include "engine/Scene.h"
 #include "link/records/Sensor.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "support/JavaRecorder.h"
 
 namespace {

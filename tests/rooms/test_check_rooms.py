@@ -65,15 +65,15 @@ class CheckRooms(unittest.TestCase):
     def test_an_include_up_the_order_fails_with_file_line_and_include(self):
         cases = [
             # (file, planted include, the rooms named)
-            ('config/ConfigDataManager.cpp', 'screens/MainScene.h', 'from room stores to room screens'),
+            ('config/ConfigDataManager.cpp', 'screens/mainmenu/MainScene.h', 'from room stores to room screens'),
             ('app/GameSceneManager.cpp', 'net/LoginService.h', 'from room framework to room net'),
             ('link/BlueService.h', 'program/ProgrammingData.h', 'from room links to room program'),
-            ('net/NetRequest.cpp', 'screens/NoticeLayer.h', 'from room net to room screens'),
+            ('net/NetRequest.cpp', 'screens/mainmenu/NoticeLayer.h', 'from room net to room screens'),
             ('bridge/JavaText.cpp', 'app/base/Md5.h', 'from room bridge to room base'),
             ('program/blocks/ElementBase.cpp', 'program/editor/ProgrammingScene.h',
              'from room program to room screens'),
             ('app/base/Md5.cpp', 'app/GameSceneManager.h', 'from room base to room framework'),
-            ('screens/MainScene.cpp', 'screens/root/ScreenTable.h', 'from room screens to room root'),
+            ('screens/mainmenu/MainScene.cpp', 'screens/root/ScreenTable.h', 'from room screens to room root'),
         ]
         for rel, include, rooms in cases:
             with self.subTest(file=rel, include=include):
@@ -85,9 +85,9 @@ class CheckRooms(unittest.TestCase):
                 self.assertEqual(len(out.splitlines()), 1, out)
 
     def test_an_include_written_otherwise_is_still_read(self):
-        for line, named in [('#include "../screens/MainScene.h"', '../screens/MainScene.h'),
-                            ('#include <screens/MainScene.h>', 'screens/MainScene.h'),
-                            ('  #  include "screens/MainScene.h"  // indented', 'screens/MainScene.h')]:
+        for line, named in [('#include "../screens/mainmenu/MainScene.h"', '../screens/mainmenu/MainScene.h'),
+                            ('#include <screens/mainmenu/MainScene.h>', 'screens/mainmenu/MainScene.h'),
+                            ('  #  include "screens/mainmenu/MainScene.h"  // indented', 'screens/mainmenu/MainScene.h')]:
             with self.subTest(line=line):
                 self.reset()
                 number = self.plant('config/ConfigDataManager.cpp', line)
@@ -97,8 +97,8 @@ class CheckRooms(unittest.TestCase):
                               'from room stores to room screens', out)
 
     def test_an_include_down_or_within_a_room_passes(self):
-        for rel, include in [('screens/MainScene.cpp', 'link/BlueService.h'),
-                             ('link/BlueService.cpp', 'app/titlebar/QVBaseLayer.h'),
+        for rel, include in [('screens/mainmenu/MainScene.cpp', 'link/BlueService.h'),
+                             ('link/BlueService.cpp', 'link/titlebar/QVBaseLayer.h'),
                              ('link/BlueService.cpp', 'config/ConfigDataManager.h'),
                              ('app/root/AppDelegate.cpp', 'screens/root/ScreenTable.h'),
                              ('net/LoginService.cpp', 'net/NetRequest.h')]:

@@ -11,8 +11,8 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "screens/GuideBuildLayer.h"
-#include "screens/ManualPageLayer.h"
+#include "screens/manuals/GuideBuildLayer.h"
+#include "screens/manuals/ManualPageLayer.h"
 
 namespace {
 

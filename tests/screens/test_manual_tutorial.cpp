@@ -10,8 +10,8 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "screens/ManualPageLayer.h"
-#include "screens/ManualPromptLayer.h"
+#include "screens/manuals/ManualPageLayer.h"
+#include "screens/manuals/ManualPromptLayer.h"
 
 namespace {
 

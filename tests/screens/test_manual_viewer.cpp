@@ -12,7 +12,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
-#include "screens/ManualPageLayer.h"
+#include "screens/manuals/ManualPageLayer.h"
 #include "support/TinyPng.h"
 
 namespace {

@@ -17,11 +17,11 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "screens/AngleNode.h"
-#include "screens/BalanceCalibrationScene.h"
-#include "screens/BalanceCommonScene.h"
-#include "screens/PIDBalanceAngle.h"
-#include "screens/PIDBalanceParameter.h"
+#include "screens/balance/AngleNode.h"
+#include "screens/balance/BalanceCalibrationScene.h"
+#include "screens/balance/BalanceCommonScene.h"
+#include "screens/balance/PIDBalanceAngle.h"
+#include "screens/balance/PIDBalanceParameter.h"
 
 namespace {
 

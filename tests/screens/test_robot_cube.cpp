@@ -8,7 +8,7 @@
 #include "java/standins/UpdateHelper.h"
 #include "net/uploadFile.h"
 #include "server/MakerServer.h"
-#include "screens/CubeScene.h"
+#include "screens/games/CubeScene.h"
 #include "support/TempDir.h"
 #include "support/TinyPng.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
-#include "screens/DisplayScene.h"
-#include "screens/ImageDisplayScene.h"
+#include "screens/games/DisplayScene.h"
+#include "screens/games/ImageDisplayScene.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "engine/ParticleSystem.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Widget.h"
-#include "screens/DanceScene.h"
-#include "screens/DanceSuccess.h"
-#include "screens/MinGameBombScene.h"
-#include "screens/MiniGameMenuScene.h"
+#include "screens/games/DanceScene.h"
+#include "screens/games/DanceSuccess.h"
+#include "screens/games/MinGameBombScene.h"
+#include "screens/games/MiniGameMenuScene.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/MenuItemToggle.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
-#include "screens/TrajectPromptLayer.h"
-#include "screens/TrajectoryGameScene.h"
+#include "screens/path/TrajectPromptLayer.h"
+#include "screens/path/TrajectoryGameScene.h"
 
 namespace {
 

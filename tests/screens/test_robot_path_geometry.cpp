@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/PathGeometry.h"
+#include "screens/path/PathGeometry.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "ScreensTestKit.h"
 #include "engine/LayerColor.h"
 #include "engine/Sprite.h"
-#include "screens/WZPageView.h"
+#include "screens/mainmenu/WZPageView.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -21,10 +21,10 @@
 #include "program/editor/ProgrammingScene.h"
 #include "net/screens/LoginHomeScene.h"
 #include "net/screens/WebPageLayer.h"
-#include "screens/MainScene.h"
-#include "screens/NoviceInstructionScene.h"
-#include "screens/SelectModeScene.h"
-#include "screens/StartProgrammingScene.h"
+#include "screens/mainmenu/MainScene.h"
+#include "screens/mainmenu/NoviceInstructionScene.h"
+#include "screens/start/SelectModeScene.h"
+#include "screens/mainmenu/StartProgrammingScene.h"
 
 namespace {
 

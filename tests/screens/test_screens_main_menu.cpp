@@ -9,7 +9,7 @@
 #include "ScreensTestKit.h"
 #include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Application.h"
 #include "engine/FileUtils.h"
@@ -23,9 +23,9 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "screens/MainScene.h"
-#include "screens/NoticeLayer.h"
-#include "screens/NoviceInstructionScene.h"
+#include "screens/mainmenu/MainScene.h"
+#include "screens/mainmenu/NoticeLayer.h"
+#include "screens/mainmenu/NoviceInstructionScene.h"
 #include "support/TinyPng.h"
 
 namespace {

@@ -4,14 +4,14 @@
 
 #include "ScreensTestKit.h"
 #include "app/PopMenu.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
-#include "screens/StartProgrammingScene.h"
+#include "screens/mainmenu/StartProgrammingScene.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "net/screens/WebPageLayer.h"
-#include "screens/SelectModeScene.h"
+#include "screens/start/SelectModeScene.h"
 #include "support/JavaRecorder.h"
 
 namespace {

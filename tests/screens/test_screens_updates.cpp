@@ -16,7 +16,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "net/DownloadCheck.h"
-#include "screens/MainScene.h"
+#include "screens/mainmenu/MainScene.h"
 #include "update/FirmwareUpdateScene.h"
 #include "support/JavaRecorder.h"
 

@@ -14,11 +14,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/ControlSwitch.h"
 #include "engine/ui/ScrollView.h"
-#include "screens/AboutUsScene.h"
-#include "screens/AdvancedOtherSetting.h"
-#include "screens/ConfigScene.h"
-#include "screens/GamesHelpScene.h"
-#include "screens/ModeSwithScene.h"
+#include "screens/settings/AboutUsScene.h"
+#include "screens/settings/AdvancedOtherSetting.h"
+#include "screens/settings/ConfigScene.h"
+#include "screens/manuals/GamesHelpScene.h"
+#include "screens/settings/ModeSwithScene.h"
 
 namespace {
 

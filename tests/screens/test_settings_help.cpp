@@ -7,11 +7,11 @@
 #include "engine/ui/Text.h"
 #include "net/NetSettings.h"
 #include "engine/ui/WebView.h"
-#include "screens/ChooseModelLayer.h"
-#include "screens/ConstructionScene.h"
-#include "screens/GamesHelpScene.h"
-#include "screens/NoviceTeachingLayer.h"
-#include "screens/RobotInfoScene.h"
+#include "screens/start/ChooseModelLayer.h"
+#include "screens/manuals/ConstructionScene.h"
+#include "screens/manuals/GamesHelpScene.h"
+#include "screens/manuals/NoviceTeachingLayer.h"
+#include "screens/mainmenu/RobotInfoScene.h"
 
 namespace {
 

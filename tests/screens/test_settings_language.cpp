@@ -6,7 +6,7 @@
 #include "engine/ActionManager.h"
 #include "engine/Label.h"
 #include "engine/ui/Button.h"
-#include "screens/LanguageConfigScene.h"
+#include "screens/settings/LanguageConfigScene.h"
 
 namespace {
 

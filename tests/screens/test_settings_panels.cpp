@@ -8,10 +8,10 @@
 #include "engine/ui/ControlSwitch.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
-#include "screens/AboutUsScene.h"
-#include "screens/AdvancedOtherSetting.h"
+#include "screens/settings/AboutUsScene.h"
+#include "screens/settings/AdvancedOtherSetting.h"
 #include "net/NetSettings.h"
-#include "screens/ModeSwithScene.h"
+#include "screens/settings/ModeSwithScene.h"
 
 namespace {
 

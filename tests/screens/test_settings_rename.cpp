@@ -3,7 +3,7 @@
 #include "SettingsTestKit.h"
 
 #include "link/BlueNameData.h"
-#include "screens/AdvancedSetScene.h"
+#include "screens/settings/AdvancedSetScene.h"
 
 namespace {
 

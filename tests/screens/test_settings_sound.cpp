@@ -5,7 +5,7 @@
 #include "engine/FileUtils.h"
 #include "engine/ui/ControlSlider.h"
 #include "engine/ui/ControlSwitch.h"
-#include "screens/MusicConfigScene.h"
+#include "screens/settings/MusicConfigScene.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "app/base/GlobalConstants.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
-#include "screens/StartScene.h"
-#include "screens/StartSettingScene.h"
+#include "screens/start/StartScene.h"
+#include "screens/start/StartSettingScene.h"
 
 namespace {
 

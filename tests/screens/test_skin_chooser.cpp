@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "java/standins/StandIns.h"
 #include "net/NetTestKit.h"
-#include "screens/SkinChooseScene.h"
+#include "screens/settings/SkinChooseScene.h"
 #include "support/ZipBuilder.h"
 #include "support/TinyPng.h"
 

@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "link/BlueService.h"
 #include "link/SimulatedLinkKit.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "screens/ScreensTestKit.h"
 #include "sensors/NewSensorConfigScene.h"
 #include "sensors/SensorNode.h"

@@ -5,15 +5,15 @@
 #include <cmath>
 
 #include "app/LayerMask.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Label.h"
 #include "engine/TouchTarget.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
-#include "screens/MainScene.h"
-#include "screens/WZPageView.h"
+#include "screens/mainmenu/MainScene.h"
+#include "screens/mainmenu/WZPageView.h"
 #include "support/ScreenAudit.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "mesh/MeshTestKit.h"
 #include "mesh/WirelessBlueService.h"
 #include "modules/MeshNetwork.h"
-#include "screens/AboutUsScene.h"
+#include "screens/settings/AboutUsScene.h"
 #include "screens/ScreensTestKit.h"
 #include "support/EngineFixture.h"
 #include "update/VersioninformationScene.h"

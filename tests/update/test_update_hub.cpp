@@ -7,7 +7,7 @@
 
 #include "UpdateTestKit.h"
 #include "app/CubeCrossPlatform.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "net/NetRequest.h"

@@ -13,9 +13,9 @@
 #include "engine/Scene.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
-#include "net/HallToast.h"
+#include "app/HallToast.h"
 #include "update/AllUpdateLayer.h"
-#include "screens/AboutUsScene.h"
+#include "screens/settings/AboutUsScene.h"
 #include <functional>
 #include "update/StartUpdateAllScene.h"
 #include "update/VersioninformationScene.h"

@@ -20,9 +20,9 @@
 #include "net/screens/LoginHomeScene.h"
 #include "net/LoginService.h"
 #include "net/PackageInstall.h"
-#include "screens/ManualPageLayer.h"
+#include "screens/manuals/ManualPageLayer.h"
 #include "screens/root/ScreenTable.h"
-#include "screens/StartScene.h"
+#include "screens/start/StartScene.h"
 
 namespace {
 

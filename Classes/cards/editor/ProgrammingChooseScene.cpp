@@ -5,7 +5,7 @@
 #include "app/ClipLayer.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "cards/editor/ProgrammingTeachingScene.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"

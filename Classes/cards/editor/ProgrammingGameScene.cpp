@@ -9,8 +9,8 @@
 #include "app/GameSceneManager.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
-#include "app/titlebar/QVBaseLayer.h"
-#include "app/statistics/StatisDataManager.h"
+#include "link/titlebar/QVBaseLayer.h"
+#include "net/statistics/StatisDataManager.h"
 #include "cards/CardArchives.h"
 #include "cards/ElementNormal.h"
 #include "cards/ElementOperation.h"
@@ -41,7 +41,7 @@
 #include "program/editor/DownloadCodeLayer.h"
 #include "program/editor/InstructModelLayer.h"
 #include "program/editor/ProgrammingArchiveScene.h"
-#include "screens/GuideBuildLayer.h"
+#include "screens/manuals/GuideBuildLayer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "app/base/GlobalConstants.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "cards/CardArchives.h"
 #include "cards/ElementOperation.h"
 #include "cards/editor/CardPaletteList.h"

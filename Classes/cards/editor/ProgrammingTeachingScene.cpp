@@ -8,7 +8,7 @@
 #include "app/GameSceneManager.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "cards/ElementNormal.h"
 #include "cards/ElementOperation.h"
 #include "cards/editor/BeginnerGuide.h"

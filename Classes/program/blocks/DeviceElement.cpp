@@ -12,8 +12,12 @@
 #include "engine/ui/Widget.h"
 #include "link/records/Sensor.h"
 #include "program/ProgrammingData.h"
+<<<<<<< HEAD
 #include "program/blocks/GlobalFunctionBlocks.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
+=======
+#include "link/sensors/SensorTool.h"
+>>>>>>> w-moves
 
 bool DeviceElement::initUI() {
     if (!ElementBase::initUI()) return false;

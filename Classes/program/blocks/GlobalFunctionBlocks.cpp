@@ -13,7 +13,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
 #include "link/records/Sensor.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "program/blocks/CopyElement.h"
 #include "program/blocks/ElementBase.h"
 

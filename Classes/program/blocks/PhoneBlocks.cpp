@@ -11,7 +11,7 @@
 #include "link/records/Sensor.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 #include "program/blocks/RockerBtnSensorElement.h"
 #include "program/blocks/SensorBlocks.h"
 

@@ -16,7 +16,7 @@
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
 #include "program/SensorChildData.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
 
 namespace {
 

@@ -13,8 +13,12 @@
 #include "program/DataKeyName.h"
 #include "program/ProgrammingData.h"
 #include "program/SensorChildData.h"
+<<<<<<< HEAD
 #include "program/blocks/GlobalFunctionBlocks.h"
-#include "program/sensors/SensorTool.h"
+#include "link/sensors/SensorTool.h"
+=======
+#include "link/sensors/SensorTool.h"
+>>>>>>> w-moves
 #include "program/blocks/ElementData.h"
 #include "program/editor/InputValueLayer.h"
 

@@ -11,7 +11,7 @@
 #include "app/GameSceneManager.h"
 #include "app/GlobalFunction.h"
 #include "app/PopMenu.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "config/DataBaseManage.h"
 #include "engine/ActionInstant.h"

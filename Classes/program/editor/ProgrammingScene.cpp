@@ -9,7 +9,7 @@
 #include "app/GameSceneManager.h"
 #include "app/GlobalFunction.h"
 #include "app/LayerMask.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

@@ -16,7 +16,7 @@
 #include "app/InputBoxLayer.h"
 #include "app/base/JsonRead.h"
 #include "app/PopMenu.h"
-#include "app/titlebar/QVBaseLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "bridge/UpdateJNI.h"
 #include "cards/CardDocument.h"
 #include "cards/ChangeNewElement.h"

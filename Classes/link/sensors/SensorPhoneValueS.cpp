@@ -1,0 +1,6 @@
+#include "link/sensors/SensorPhoneValueS.h"
+
+SensorPhoneValueS& SensorPhoneValueS::shared() {
+    static SensorPhoneValueS values;
+    return values;
+}

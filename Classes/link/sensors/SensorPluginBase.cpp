@@ -1,0 +1,3 @@
+#include "link/sensors/SensorPluginBase.h"
+
+SensorPluginBase::~SensorPluginBase() = default;

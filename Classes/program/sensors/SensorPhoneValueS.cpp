@@ -1,6 +1,0 @@
-#include "program/sensors/SensorPhoneValueS.h"
-
-SensorPhoneValueS& SensorPhoneValueS::shared() {
-    static SensorPhoneValueS values;
-    return values;
-}

@@ -1,3 +1,0 @@
-#include "program/sensors/SensorPluginBase.h"
-
-SensorPluginBase::~SensorPluginBase() = default;
