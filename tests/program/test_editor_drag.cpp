@@ -154,7 +154,8 @@ TEST_F(EditorDrag, RightHalfTakesTheBlockAloneLeftHalfTakesTheChainBelow) {
     EXPECT_EQ(waits[1]->getNextElement(), nullptr);
 
     // Left half of the first block: it leaves with the block below.
-    dragOnCanvas(waits[0], false, engine::Vec2(700.0f, 380.0f));
+    // Dropped clear of the start block's right end.
+    dragOnCanvas(waits[0], false, engine::Vec2(blockWorldRect(start).getMaxX() + 60.0f, 380.0f));
     EXPECT_EQ(start->getNextElement(), nullptr);
     EXPECT_EQ(waits[0]->getNextElement(), waits[2]);
     EXPECT_EQ(waits[0]->getCurState(), eElementStateLoose);
@@ -226,9 +227,10 @@ TEST_F(EditorDrag, DroppingOnTheDeleteAreaDestroysTheChain) {
     first->retain();
     const engine::Rect area = scene->getNodeDeleteElement()->getBoundingBox();
     const engine::Vec2 top(area.getMidX() + 100.0f, area.getMidY());
-    // Left half, so both go; the basket blinks while the block is over it.
+    // Left half, so both go (clear of the open palette, which covers the canvas's left edge);
+    // the basket blinks while the block is over it.
     const engine::Rect r = blockWorldRect(first);
-    const engine::Vec2 grip(r.getMinX() + 10.0f, r.getMidY());
+    const engine::Vec2 grip(r.getMinX() + r.size.width * 0.2f, r.getMidY());
     testsupport::touchBegan(grip);
     for (int i = 1; i <= 5; ++i) {
         testsupport::touchMoved(grip + engine::Vec2(static_cast<float>(i), 0.0f));
