@@ -1,5 +1,6 @@
 #include "sensors/SensorConfigScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/AudioCache.h"
@@ -160,7 +161,10 @@ void SensorConfigScene::myupdate1(float) {
 
 void SensorConfigScene::ListInit() {
     engine::Sprite* linePicture = engine::Sprite::create(skin("ui_line_setscene.png"));
-    const engine::Size line = linePicture ? linePicture->getContentSize() : engine::Size(860.0f, 2.0f);
+    // The line under each row is stretched to the row, and the list is as wide: the delete
+    // button at 360 and the lock past it must lie inside the list for a finger to reach them.
+    const float lineHeight = linePicture ? linePicture->getContentSize().height : 1.0f;
+    const engine::Size line(std::max(kRowWidth, linePicture ? linePicture->getContentSize().width : 0.0f), lineHeight);
     m_list = engine::ui::ListView::create();
     m_list->setTouchEnabled(true);
     m_list->setBounceEnabled(false);
@@ -216,6 +220,8 @@ void SensorConfigScene::ListInit() {
         row->addChild(name);
 
         engine::ui::Button* background = button("ui_line_setscene.png", "ui_line_setscene.png");
+        background->setScale9Enabled(true);
+        background->setContentSize(line);
         background->setAnchorPoint(engine::Vec2::ZERO);
         background->setPosition(engine::Vec2::ZERO);
         background->setTag(kBackgroundTag);
@@ -329,7 +335,7 @@ void SensorConfigScene::myupdate(float) {
         unschedule(kPollKey);
         removeDialog(m_saveDialog);
         link->setRemoveIntSaveSecusss(-1);
-        config->deleteSensorByNum({});
+        storeRemovals();
         m_deletionsPending = false;
         m_removed.clear();
     }
@@ -365,6 +371,18 @@ void SensorConfigScene::myupdate(float) {
     rebuild();
     link->setIsEndData(false);
     link->clearSensorVec();
+}
+
+void SensorConfigScene::storeRemovals() {
+    // The configuration keeps the stored sensors its remaining list holds, and only the newer
+    // screen's edits build that list: built from this screen's removals, every sensor the user
+    // did not remove stays stored.
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    config->cleanRemAndDelVector();
+    for (const Sensor& gone : m_removed) config->markSensorForRemoval(gone.registerId, gone.typeText);
+    config->getRemainSensorVector();
+    config->deleteSensorByNum({});
+    config->cleanRemAndDelVector();
 }
 
 long SensorConfigScene::rowIndexOf(engine::Ref* sender) const {

@@ -29,6 +29,8 @@ public:
     static constexpr float kPollSeconds = 1.0f / 60.0f;
     static constexpr float kModeCheckSeconds = 0.3f;
     static constexpr int kDialogZOrder = 200;
+    // A row's width: its delete button (at 360) and, 40 from its right end, its lock.
+    static constexpr float kRowWidth = 440.0f;
 
     using TouchType = engine::ui::Widget::TouchEventType;
 
@@ -66,6 +68,8 @@ private:
                         std::function<void()> confirm = nullptr);
     void removeDialog(PopMenu*& dialog);
     void rebuild();
+    // After the controller took the removal: the stored list loses the removed sensors only.
+    void storeRemovals();
     // The row holding the button, and its index in the list; -1 when none.
     long rowIndexOf(engine::Ref* sender) const;
     void setRowLocked(engine::ui::Widget* row, bool locked);

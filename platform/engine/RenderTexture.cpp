@@ -11,7 +11,15 @@ RenderTexture*& currentTarget() {
     static RenderTexture* target = nullptr;
     return target;
 }
+RenderTexture::Painter*& painter() {
+    static RenderTexture::Painter* installed = nullptr;
+    return installed;
+}
 }  // namespace
+
+void RenderTexture::setPainter(Painter* p) { painter() = p; }
+
+RenderTexture::Painter* RenderTexture::getPainter() { return painter(); }
 
 RenderTexture* RenderTexture::create(int width, int height) {
     return createAndInit<RenderTexture>(width, height);
@@ -61,6 +69,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
     req.kind = Request::Kind::CLEAR;
     req.clearColor = Color4F(r, g, b, a);
     requests_.push_back(req);
+    if (painter()) painter()->clear(*this, req.clearColor);
 }
 
 void RenderTexture::end() {
@@ -73,7 +82,7 @@ void RenderTexture::end() {
     requests_.push_back(r);
 }
 
-void RenderTexture::recordVisit(const Node* node) {
+void RenderTexture::recordVisit(Node* node) {
     if (!recording_ || !node) return;
     Request r;
     r.kind = Request::Kind::VISIT;
@@ -81,6 +90,7 @@ void RenderTexture::recordVisit(const Node* node) {
     r.nodeDescription = node->getDescription();
     r.nodeName = node->getName();
     requests_.push_back(r);
+    if (painter()) painter()->draw(*this, *node);
 }
 
 std::vector<const Node*> RenderTexture::getVisitedNodes() const {

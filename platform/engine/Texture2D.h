@@ -1,7 +1,10 @@
 #pragma once
 // A picture the engine has loaded. The stand-in keeps the file it came from
-// and the pixel size read from the file's header; nothing is decoded.
+// and the pixel size read from the file's header; nothing is decoded. Pixels
+// drawn into it at run time (a render texture's) are kept for whoever draws
+// them, opaque here.
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "engine/Geometry.h"
@@ -31,7 +34,16 @@ public:
     // Reads width and height from a PNG or JPEG header; false for anything else.
     static bool readImageSize(const unsigned char* data, std::size_t size, int* width, int* height);
 
+    // What a painter drew into the texture, of the painter's own kind; null for none.
+    class Drawn {
+    public:
+        virtual ~Drawn() = default;
+    };
+    Drawn* getDrawn() const { return drawn_.get(); }
+    void setDrawn(std::unique_ptr<Drawn> drawn) { drawn_ = std::move(drawn); }
+
 private:
+    std::unique_ptr<Drawn> drawn_;
     std::string path_;
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;

@@ -55,13 +55,13 @@ protected:
     }
 };
 
-TEST_F(LayoutTest, ButtonIsItsLabelPlusTenButAtLeastFifty) {
+TEST_F(LayoutTest, ButtonIsItsLabelPlusTenEachSideButAtLeastFifty) {
     struct Case {
         float labelWidth;
         float labelScale;
         float width;
     };
-    const Case cases[] = {{20, 1, 50}, {40, 1, 50}, {60, 1, 70}, {30, 2, 70}, {0, 1, 50}};
+    const Case cases[] = {{20, 1, 50}, {30, 1, 50}, {40, 1, 60}, {60, 1, 80}, {30, 2, 80}, {0, 1, 50}};
     ElementBase* block = make("BreakE");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.labelWidth);

@@ -3,10 +3,14 @@
 #include "EditorTestKit.h"
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 #include <vector>
 
 #include "engine/Director.h"
 #include "engine/TouchTarget.h"
+#include "engine/render/PictureStore.h"
+#include "engine/render/SceneRenderer.h"
 #include "program/blocks/CopyElement.h"
 #include "program/blocks/LoopElement.h"
 #include "program/editor/InstructModelLayer.h"
@@ -154,7 +158,8 @@ TEST_F(EditorDrag, RightHalfTakesTheBlockAloneLeftHalfTakesTheChainBelow) {
     EXPECT_EQ(waits[1]->getNextElement(), nullptr);
 
     // Left half of the first block: it leaves with the block below.
-    dragOnCanvas(waits[0], false, engine::Vec2(700.0f, 380.0f));
+    // Dropped clear of the start block's right end.
+    dragOnCanvas(waits[0], false, engine::Vec2(blockWorldRect(start).getMaxX() + 60.0f, 380.0f));
     EXPECT_EQ(start->getNextElement(), nullptr);
     EXPECT_EQ(waits[0]->getNextElement(), waits[2]);
     EXPECT_EQ(waits[0]->getCurState(), eElementStateLoose);
@@ -203,6 +208,77 @@ TEST_F(EditorDrag, ThePlaceholderOfAChainIsAsHighAsTheChain) {
     EXPECT_EQ(head->getCurState(), eElementStateLoose);
 }
 
+// While a block is held over a place, the placeholder there shows the block, faint: the
+// frame drawn shows no picture that cannot be drawn.
+TEST_F(EditorDrag, ThePlaceholderShowsTheHeldBlockFaintly) {
+    ProgrammingScene* scene = openEditor();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    ElementBase* s = sample("DeltaTimeE");
+    ASSERT_NE(s, nullptr);
+    const engine::Rect r = blockWorldRect(s);
+    const engine::Vec2 from(r.getMinX() + std::min(r.size.width / 2.0f, 60.0f), r.getMidY());
+    testsupport::touchBegan(from);
+    advance(0.25f);
+    testsupport::touchMoved(from + engine::Vec2(5.0f, 0.0f));
+    step();
+    // Held to the right of the place, so that the placeholder's left part shows beside it.
+    const engine::Rect place = blockWorldRect(start);
+    const engine::Vec2 held(place.getMinX() + 150.0f, place.getMinY() - 30.0f);
+    slide(from + engine::Vec2(5.0f, 0.0f), held, 6);
+    auto* copy = dynamic_cast<CopyElement*>(start->getNextElement());
+    ASSERT_NE(copy, nullptr) << "no placeholder under the start block";
+    step(2);
+
+    const std::set<std::string> missingBefore = engine::render::PictureStore::getInstance()->missingNames();
+    const float k = 2.0f;
+    const engine::render::SceneRenderer renderer(k);
+    const engine::render::Image shown = renderer.renderRunningScene();
+    const std::set<std::string> missingAfter = engine::render::PictureStore::getInstance()->missingNames();
+    std::vector<std::string> added;
+    std::set_difference(missingAfter.begin(), missingAfter.end(), missingBefore.begin(), missingBefore.end(),
+                        std::back_inserter(added));
+    EXPECT_TRUE(added.empty()) << "drawn as a missing picture: " << (added.empty() ? "" : added.front());
+    copy->setVisible(false);
+    const engine::render::Image bare = renderer.renderRunningScene();
+    copy->setVisible(true);
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown.width(), bare.width());
+
+    // Where the placeholder lies clear of the held block and of the open palette, it shows
+    // the wait block's orange frame, faint over the canvas.
+    ElementBase* dragged = nullptr;
+    for (std::vector<engine::Node*> pending{engine::Director::getInstance()->getRunningScene()}; !pending.empty() && !dragged;) {
+        engine::Node* n = pending.back();
+        pending.pop_back();
+        if (auto* block = dynamic_cast<ElementBase*>(n); block && block->getSelfCopyElement() == copy) dragged = block;
+        for (engine::Node* child : n->getChildren()) pending.push_back(child);
+    }
+    ASSERT_NE(dragged, nullptr);
+    const engine::Rect box = blockWorldRect(copy);
+    const engine::Rect palette = engine::TouchTarget::worldRect(scene->getLvMenu());
+    const float right = std::min(box.getMaxX(), blockWorldRect(dragged).getMinX());
+    const float left = std::max(box.getMinX(), palette.getMaxX());
+    ASSERT_GT(right - left, 10.0f) << "no part of the placeholder shows beside the held block";
+    const float height = engine::Director::getInstance()->getVisibleSize().height;
+    int pixels = 0, changed = 0, orange = 0;
+    for (int y = static_cast<int>((height - box.getMaxY()) * k) + 4; y < static_cast<int>((height - box.getMinY()) * k) - 4; ++y) {
+        for (int x = static_cast<int>(left * k) + 2; x < static_cast<int>(right * k) - 2; ++x) {
+            ++pixels;
+            const engine::render::Pixel a = shown.pixel(x, y);
+            const engine::render::Pixel b = bare.pixel(x, y);
+            if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+            ++changed;
+            if (a.r > a.g + 20 && a.g > a.b && a.r < 200) ++orange;
+        }
+    }
+    ASSERT_GT(pixels, 0);
+    EXPECT_GT(changed, pixels / 3) << "the placeholder shows nothing";
+    EXPECT_GT(orange, changed / 2) << "the placeholder does not show the wait block";
+    testsupport::touchEnded(held);
+    step();
+}
+
 TEST_F(EditorDrag, ABlockDroppedOnALooseGroupStaysLoose) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
@@ -226,9 +302,10 @@ TEST_F(EditorDrag, DroppingOnTheDeleteAreaDestroysTheChain) {
     first->retain();
     const engine::Rect area = scene->getNodeDeleteElement()->getBoundingBox();
     const engine::Vec2 top(area.getMidX() + 100.0f, area.getMidY());
-    // Left half, so both go; the basket blinks while the block is over it.
+    // Left half, so both go (clear of the open palette, which covers the canvas's left edge);
+    // the basket blinks while the block is over it.
     const engine::Rect r = blockWorldRect(first);
-    const engine::Vec2 grip(r.getMinX() + 10.0f, r.getMidY());
+    const engine::Vec2 grip(r.getMinX() + r.size.width * 0.2f, r.getMidY());
     testsupport::touchBegan(grip);
     for (int i = 1; i <= 5; ++i) {
         testsupport::touchMoved(grip + engine::Vec2(static_cast<float>(i), 0.0f));

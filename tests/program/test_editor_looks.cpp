@@ -2,6 +2,8 @@
 // leaving, the menu of saving and opening, running and the canvas tools.
 #include "EditorTestKit.h"
 
+#include <algorithm>
+
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
@@ -132,6 +134,143 @@ TEST_F(EditorKeyCaptions, AKeyNameStandsInsideItsFieldAtTheSizeOfTheBlocksOtherT
             ASSERT_GE(first, 0) << "no caption drawn in the field";
             EXPECT_GT(first, top) << "the caption runs over the field's top";
             EXPECT_LT(last, bottom) << "the caption runs over the field's bottom";
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using editortest::blockWorldRect;
+
+// A block's face as a person reads it: its texts and the fields they stand in, as world
+// boxes. Blocks in its slots (the condition, plugged values) are fields of this face and
+// faces of their own; the blocks chained after it or in its bodies are neither.
+struct Face {
+    struct Box {
+        std::string what;
+        engine::Rect box;
+        int field = -1;  // the field the text stands in
+    };
+    std::vector<Box> texts;
+    std::vector<Box> fields;
+    std::vector<ElementBase*> inSlots;
+};
+
+Face faceOf(ElementBase* block) {
+    Face face;
+    std::vector<engine::Node*> fieldNodes;
+    for (auto* map : {&block->getMapDefaulNode(), &block->getMapSelfNode()})
+        for (const auto& entry : *map) fieldNodes.push_back(entry.second);
+    struct Visit {
+        engine::Node* node;
+        int field;
+    };
+    std::vector<Visit> pending;
+    for (engine::Node* child : block->getChildren()) pending.push_back({child, -1});
+    while (!pending.empty()) {
+        const Visit visit = pending.back();
+        pending.pop_back();
+        engine::Node* node = visit.node;
+        if (!node->isVisible()) continue;
+        int field = visit.field;
+        if (auto* inner = dynamic_cast<ElementBase*>(node)) {
+            if (inner == block->getNextElement() || inner == block->getCenterElement1() ||
+                inner == block->getCenterElement2())
+                continue;
+            face.fields.push_back({inner->getElementType(), blockWorldRect(inner)});
+            face.inSlots.push_back(inner);
+            continue;
+        }
+        const bool isField = std::find(fieldNodes.begin(), fieldNodes.end(), node) != fieldNodes.end() ||
+                             node->getName() == "img_conditionInputF";
+        if (isField) {
+            face.fields.push_back({node->getName(), engine::TouchTarget::worldRect(node)});
+            field = static_cast<int>(face.fields.size()) - 1;
+        }
+        if (auto* text = dynamic_cast<engine::ui::Text*>(node); text && !text->getString().empty())
+            face.texts.push_back({text->getString(), engine::TouchTarget::worldRect(text), field});
+        for (engine::Node* child : node->getChildren()) pending.push_back({child, field});
+    }
+    return face;
+}
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    const float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+    const float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+    return w > 0.01f && h > 0.01f;
+}
+
+// No text lies over another or over a field it does not stand in; a text in a field keeps
+// clear of the field's rounded ends (a fifth of its height) on both sides. The same for the
+// blocks in its slots.
+void expectReadable(ElementBase* block) {
+    std::vector<ElementBase*> pending{block};
+    while (!pending.empty()) {
+        ElementBase* b = pending.back();
+        pending.pop_back();
+        SCOPED_TRACE(b->getElementType());
+        const Face face = faceOf(b);
+        for (std::size_t i = 0; i < face.texts.size(); ++i) {
+            const Face::Box& t = face.texts[i];
+            for (std::size_t j = i + 1; j < face.texts.size(); ++j)
+                EXPECT_FALSE(overlap(t.box, face.texts[j].box)) << "\"" << t.what << "\" lies over \"" << face.texts[j].what << "\"";
+            for (std::size_t f = 0; f < face.fields.size(); ++f) {
+                const Face::Box& field = face.fields[f];
+                if (static_cast<int>(f) != t.field) {
+                    EXPECT_FALSE(overlap(t.box, field.box)) << "\"" << t.what << "\" lies over the field " << field.what;
+                    continue;
+                }
+                const float room = 0.2f * field.box.size.height;
+                EXPECT_GE(t.box.getMinX() - field.box.getMinX(), room) << "\"" << t.what << "\" touches the left of " << field.what;
+                EXPECT_GE(field.box.getMaxX() - t.box.getMaxX(), room) << "\"" << t.what << "\" touches the right of " << field.what;
+            }
+        }
+        pending.insert(pending.end(), face.inSlots.begin(), face.inSlots.end());
+    }
+}
+
+class EditorFaces : public editortest::EditorTest {};
+
+// In both languages: the start block, an If and an if/else dropped under it, and every
+// sample of the palette.
+TEST_F(EditorFaces, NoTextLiesOverAFieldOrAnotherText) {
+    for (const char* language : {"en", "ch"}) {
+        SCOPED_TRACE(language);
+        CultrureService::getInstance()->init(
+            engine::FileUtils::getInstance()->fullPathForFilename(std::string("skin001/") + language + "/data.xml"));
+        ProgrammingScene* scene = openEditor();
+        ASSERT_NE(scene, nullptr);
+        ElementBase* start = scene->getNodeBeginElement();
+        ASSERT_NE(start, nullptr);
+        ASSERT_NE(openTab(2), nullptr);
+        for (const char* type : {"ConditionE2", "ConditionE1"}) {
+            dragFromPalette(type, under(start->getLastElement()));
+            advance(0.3f);
+        }
+        openTab(2);
+        // The program's blocks, the start's chain and the bodies in it.
+        std::vector<std::string> types;
+        for (std::vector<ElementBase*> pending{start}; !pending.empty();) {
+            ElementBase* b = pending.back();
+            pending.pop_back();
+            types.push_back(b->getElementType());
+            expectReadable(b);
+            for (ElementBase* next : {b->getNextElement(), b->getCenterElement1(), b->getCenterElement2()})
+                if (next) pending.push_back(next);
+        }
+        std::sort(types.begin(), types.end());
+        EXPECT_EQ(types, (std::vector<std::string>{"BeginE", "ConditionE1", "ConditionE2"}));
+        for (int tab = 0; tab < 5; ++tab) {
+            SCOPED_TRACE(tab);
+            ASSERT_NE(openTab(tab), nullptr);
+            for (engine::ui::Widget* item : scene->getLvMenu()->getItems()) {
+                if (item->getName() != ProgrammingScene::kMenuItemName) continue;
+                for (engine::Node* child : item->getChildren())
+                    if (auto* b = dynamic_cast<ElementBase*>(child)) expectReadable(b);
+            }
+            openTab(tab);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "sensors/SensorConfigScene.h"
@@ -38,6 +39,13 @@ protected:
         EXPECT_NE(item, nullptr) << "row " << i;
         return item;
     }
+    // The configuration's stored sensors, as register/type.
+    static std::vector<std::string> stored() {
+        std::vector<std::string> out;
+        for (const Sensor& sensor : ConfigDataManager::getInstance()->getConfigSensors())
+            out.push_back(sensor.registerId + "/" + sensor.typeText);
+        return out;
+    }
     static engine::ui::Widget* part(engine::ui::Widget* row, const char* name) {
         if (!row) return nullptr;
         return dynamic_cast<engine::ui::Widget*>(row->getChildByName(name));
@@ -60,6 +68,33 @@ TEST_F(OlderScreen, RowsStartLockedAndTheLockOpensThem) {
     EXPECT_EQ(part(row(screen, 0), "lock")->getTag(), SensorConfigScene::kUnlockedTag);
 }
 
+// Each control of a row shows whole inside the list, where a finger reaches all of it, and
+// none lies over another.
+TEST_F(OlderScreen, ARowsControlsLieWholeInsideTheListAndApart) {
+    SensorConfigScene* screen = openWith({listed("1", "unlock"), listed("2", "unlock")});
+    for (std::size_t i = 0; i < 2; ++i) {
+        const char* names[] = {"editBox", "up", "down", "delete", "lock"};
+        std::vector<engine::Rect> boxes;
+        for (const char* name : names) {
+            engine::ui::Widget* control = part(row(screen, i), name);
+            ASSERT_NE(control, nullptr) << name;
+            const engine::Rect drawn = engine::TouchTarget::worldRect(control);
+            const engine::Rect reached = engine::TouchTarget::reachableRect(control);
+            EXPECT_GT(drawn.size.width, 0.0f) << name;
+            EXPECT_NEAR(reached.size.width, drawn.size.width, 0.5f) << "row " << i << " " << name;
+            EXPECT_NEAR(reached.size.height, drawn.size.height, 0.5f) << "row " << i << " " << name;
+            boxes.push_back(drawn);
+        }
+        for (std::size_t a = 0; a < boxes.size(); ++a) {
+            for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+                const float w = std::min(boxes[a].getMaxX(), boxes[b].getMaxX()) - std::max(boxes[a].getMinX(), boxes[b].getMinX());
+                const float h = std::min(boxes[a].getMaxY(), boxes[b].getMaxY()) - std::max(boxes[a].getMinY(), boxes[b].getMinY());
+                EXPECT_FALSE(w > 0.0f && h > 0.0f) << "row " << i << ": " << names[a] << " lies over " << names[b];
+            }
+        }
+    }
+}
+
 TEST_F(OlderScreen, EnteringInModeOneShowsNoFailureEvenWithoutAConfirmation) {
     SensorConfigScene* screen = openWith({listed("1")});
     advance(2.0f);
@@ -71,9 +106,10 @@ TEST_F(OlderScreen, DeletingTwoAndSavingSendsTheRemainingThenTheRemoved) {
     BlueService* link = BlueService::getInstance();
     link->setIsShakeHands(true);
     SensorConfigScene* screen = openWith({listed("1", "unlock"), listed("2", "unlock"), listed("3", "unlock")});
-    // The delete button of the first row, pressed twice.
-    screen->deleteClick(part(row(screen, 0), "delete"), SensorConfigScene::TouchType::ENDED);
-    screen->deleteClick(part(row(screen, 0), "delete"), SensorConfigScene::TouchType::ENDED);
+    // The delete button of the first row, pressed twice by a finger.
+    ASSERT_TRUE(tap(part(row(screen, 0), "delete")));
+    step(1);
+    ASSERT_TRUE(tap(part(row(screen, 0), "delete")));
     step(1);
     EXPECT_TRUE(screen->getDeletionsPending());
     ASSERT_EQ(screen->getRemovalList().size(), 2u);
@@ -94,7 +130,8 @@ TEST_F(OlderScreen, DeletingTwoAndSavingSendsTheRemainingThenTheRemoved) {
 
 // On the simulated controller, by the screen's buttons: two rows removed, the sensors
 // registered again (so the working list holds both once more), then Save. The list the
-// controller is told to keep holds neither, and afterwards it has neither.
+// controller is told to keep holds neither, and afterwards it has neither; the stored list
+// keeps the third.
 TEST_F(OlderScreen, TwoRemovedAndSavedBothStayOut) {
     connect({wired(1, 0x50), wired(2, 0x50), wired(3, 0x50)});
     BlueService::getInstance()->virtualSensorRegister("register");
@@ -109,9 +146,7 @@ TEST_F(OlderScreen, TwoRemovedAndSavedBothStayOut) {
         // The first row each time: unlocked by its lock, then removed.
         ASSERT_TRUE(tap(part(row(screen, 0), "lock"))) << id;
         step(1);
-        // The row's delete button stands outside the list's 240 points (the line picture's
-        // width), where no finger reaches it: its handler, as its press would call it.
-        screen->deleteClick(part(row(screen, 0), "delete"), SensorConfigScene::TouchType::ENDED);
+        ASSERT_TRUE(tap(part(row(screen, 0), "delete"))) << id;
         step(1);
         ASSERT_EQ(screen->getRemovalList().back().registerId, id);
     }
@@ -122,6 +157,7 @@ TEST_F(OlderScreen, TwoRemovedAndSavedBothStayOut) {
     ASSERT_EQ(again, 2);
     closeDialogs(director()->getRunningScene());
 
+    const std::vector<std::string> storedBefore = stored();
     const std::size_t before = sim_->controller([](sim::SimulatedController& c) { return c.received().size(); });
     ASSERT_TRUE(tap(screen->getActionButton(2)));  // save
     run(3.0);
@@ -148,6 +184,12 @@ TEST_F(OlderScreen, TwoRemovedAndSavedBothStayOut) {
         return regs;
     });
     EXPECT_EQ(left, std::vector<int>{3});
+    // Stored: what the registration stored, less the two removed.
+    std::vector<std::string> kept = storedBefore;
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [](const std::string& s) { return s == "1/0x50" || s == "2/0x50"; }),
+               kept.end());
+    ASSERT_EQ(kept.size() + 2, storedBefore.size());
+    EXPECT_EQ(stored(), kept);
 }
 
 TEST_F(OlderScreen, SavingWithNothingDeletedSendsNothing) {

@@ -16,6 +16,9 @@ constexpr float kBodyIndent = 14.0f;
 // Room around the "If" label on each side of the condition.
 constexpr float kLabelInset = 18.0f;
 constexpr float kLabelGap = 30.0f;
+// The slot's frame stands this far around the condition it holds.
+constexpr float kSocketSide = 10.0f;
+constexpr float kSocketRise = 2.0f;
 
 
 void setWidth(engine::Node* node, float width) {
@@ -102,6 +105,13 @@ void ConditionElementBase::refreshImgFrameSize() {
     if (shown) {
         shown->setPosition(engine::Vec2(header.width / 2.0f - shownRect.size.width / 2.0f,
                                         header.height / 2.0f + shownRect.size.height / 2.0f));
+        // The frame follows the condition: left where the face put it, a wide label or a wide
+        // condition would run over it.
+        if (m_imgConditionInputF) {
+            m_imgConditionInputF->setContentSize(engine::Size(shownRect.size.width + 2.0f * kSocketSide,
+                                                              shownRect.size.height + 2.0f * kSocketRise));
+            m_imgConditionInputF->setPosition(engine::Vec2(header.width / 2.0f, header.height / 2.0f));
+        }
     }
     m_ifLabel->setPositionX(labelWidth * m_ifLabel->getAnchorPoint().x + kLabelInset);
     if (m_elseLabel) {

@@ -62,8 +62,9 @@ ElementBase* ElementBase::initSelfCopyElement() {
     // Blocks hang down from their position, so the rectangle does too.
     copy->setTouchRect(engine::Rect(0.0f, -height, m_touchRect.size.width, height));
 
-    // Snapshot: the dragged chain, moved for a moment into a holder one screen
-    // width right of the visible area, drawn into a screen-sized texture.
+    // Snapshot: the dragged chain, moved for a moment into a holder at the top left of a
+    // screen-sized texture and drawn into it; the holder then waits one screen width right
+    // of the visible area, where the frame shows nothing of it, until the chain goes back.
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
     engine::Node* parent = getParent();
@@ -75,7 +76,6 @@ ElementBase* ElementBase::initSelfCopyElement() {
         const engine::Vec2 oldPosition = getPosition();
         const int oldZ = getLocalZOrder();
         engine::Node* holder = engine::Node::create();
-        holder->setPosition(engine::Vec2(origin.x + visible.width, origin.y));
         scene->addChild(holder);
         engine::Node* inner = engine::Node::create();
         inner->setScale(s);
@@ -92,15 +92,18 @@ ElementBase* ElementBase::initSelfCopyElement() {
             if (engine::Sprite* sprite = texture->getSprite()) {
                 engine::Sprite* shot = engine::Sprite::createWithTexture(sprite->getTexture());
                 if (shot) {
+                    // The texture's rows come bottom first: flipped, its top (the chain's top)
+                    // stands at the placeholder's top.
                     shot->setAnchorPoint(engine::Vec2::ZERO);
                     shot->setScaleX(1.0f / s);
                     shot->setScaleY(-1.0f / s);
                     shot->setOpacity(kCopyOpacity);
-                    shot->setPosition(engine::Vec2(0.0f, -height));
+                    shot->setPosition(engine::Vec2::ZERO);
                     copy->addChild(shot);
                 }
             }
         }
+        holder->setPosition(engine::Vec2(origin.x + visible.width, origin.y));
         // Back into its own parent on the next frame.
         scheduleOnce(
             [this, parent, holder, oldPosition, oldZ](float) {

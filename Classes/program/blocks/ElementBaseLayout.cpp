@@ -11,6 +11,9 @@ namespace {
 
 // Kept clear above and below a caption inside its button's frame.
 constexpr float kCaptionMargin = 4.0f;
+// Kept clear on each side of a caption: the button's rounded ends take a fifth of its height.
+constexpr float kCaptionSide = 10.0f;
+constexpr float kMinButtonWidth = 50.0f;
 
 }  // namespace
 
@@ -86,7 +89,7 @@ void ElementBase::fitCaption(engine::Node* button, const std::string& caption) {
 
 void ElementBase::refreshNodeSize(engine::Node* background, engine::Node* label) {
     if (!background || !label) return;
-    const float width = std::max(label->getContentSize().width * label->getScaleX() + 10.0f, 50.0f);
+    const float width = std::max(label->getContentSize().width * label->getScaleX() + 2.0f * kCaptionSide, kMinButtonWidth);
     background->setContentSize(engine::Size(width, background->getContentSize().height));
     label->setPositionX(width / 2.0f);
 }

@@ -80,6 +80,10 @@ std::uint32_t tintKey(const Color3B& c) {
 
 }  // namespace
 
+cairo_surface_t* shadedCopy(cairo_surface_t* base, ShaderKind kind, const Color3B& tint) {
+    return variant(base, kind, tint);
+}
+
 ShaderKind shaderKindOf(const std::string& name) {
     for (const KindName& k : kKinds) {
         if (name == k.name) return k.kind;

@@ -20,6 +20,9 @@ enum class ShaderKind { NORMAL, GREY, INVERTED };
 // The shader a node recorded, by program name.
 ShaderKind shaderKindOf(const std::string& name);
 
+// A new copy of a picture with a colour shader and a tint applied; the caller owns it.
+cairo_surface_t* shadedCopy(cairo_surface_t* base, ShaderKind kind, const Color3B& tint);
+
 class PictureStore {
 public:
     static PictureStore* getInstance();

@@ -16,6 +16,7 @@
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
 #include "engine/Label.h"
+#include "engine/RenderTexture.h"
 #include "engine/LabelAtlas.h"
 #include "engine/LayerColor.h"
 #include "engine/ProgressTimer.h"
@@ -194,10 +195,40 @@ Rect toPixels(const Rect& r, float k) {
     return Rect(r.origin.x * k, r.origin.y * k, r.size.width * k, r.size.height * k);
 }
 
+// The pixels a render texture was drawn with, kept by its texture, with the shaded copies
+// made of them.
+class DrawnPixels : public Texture2D::Drawn {
+public:
+    DrawnPixels(int width, int height) : image_(width, height) {}
+    ~DrawnPixels() override { changed(); }
+    Image& image() { return image_; }
+    // Drops the shaded copies of what was drawn before.
+    void changed() {
+        for (auto& entry : shaded_) cairo_surface_destroy(entry.second);
+        shaded_.clear();
+    }
+    cairo_surface_t* surface(ShaderKind kind, const Color3B& tint) {
+        if (image_.empty()) return nullptr;
+        if (kind == ShaderKind::NORMAL && tint == Color3B::WHITE) return image_.surface();
+        const std::uint32_t key = (static_cast<std::uint32_t>(kind) << 24) | (std::uint32_t(tint.r) << 16) |
+                                  (std::uint32_t(tint.g) << 8) | tint.b;
+        auto found = shaded_.find(key);
+        if (found != shaded_.end()) return found->second;
+        cairo_surface_t* copy = shadedCopy(image_.surface(), kind, tint);
+        shaded_.emplace(key, copy);
+        return copy;
+    }
+
+private:
+    Image image_;
+    std::unordered_map<std::uint32_t, cairo_surface_t*> shaded_;
+};
+
 // The picture of a sprite, or null after a placeholder was drawn.
 cairo_surface_t* pictureOf(cairo_t* cr, const Sprite* sprite, const Look& look, const Rect& box) {
     const Texture2D* texture = sprite->getTexture();
     if (!texture) return nullptr;
+    if (auto* drawn = dynamic_cast<DrawnPixels*>(texture->getDrawn())) return drawn->surface(look.shader, look.color);
     cairo_surface_t* picture =
         PictureStore::getInstance()->picture(texture->getPath(), look.shader, look.color);
     if (!picture) paintPlaceholder(cr, box, texture->getPath(), look.alpha);
@@ -1356,6 +1387,62 @@ private:
     int width_;
     int height_;
 };
+
+// Draws render textures: the texture covers the screen's points from its lower left, its
+// rows kept bottom first as a GPU keeps them.
+class TexturePainter : public RenderTexture::Painter {
+public:
+    void clear(RenderTexture& target, const Color4F& color) override {
+        DrawnPixels* drawn = pixelsOf(target);
+        if (!drawn) return;
+        cairo_t* cr = cairo_create(drawn->image().surface());
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(drawn->image().surface());
+    }
+    void draw(RenderTexture& target, Node& node) override {
+        DrawnPixels* drawn = pixelsOf(target);
+        if (!drawn) return;
+        Image& image = drawn->image();
+        const Size points = target.getContentSize();
+        if (points.width <= 0.0f || points.height <= 0.0f) return;
+        cairo_t* cr = cairo_create(image.surface());
+        // Points to pixels with y up: row 0 is the bottom.
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, image.width() / points.width, 0, 0, image.height() / points.height, 0, 0);
+        cairo_set_matrix(cr, &m);
+        if (const Node* parent = node.getParent()) {
+            const AffineTransform t = parent->getNodeToWorldTransform();
+            cairo_matrix_t p;
+            cairo_matrix_init(&p, t.a, t.b, t.c, t.d, t.tx, t.ty);
+            cairo_transform(cr, &p);
+        }
+        Walker(cr, image.width(), image.height()).visit(&node, Paint());
+        cairo_destroy(cr);
+        cairo_surface_flush(image.surface());
+    }
+
+private:
+    // The texture's pixels, transparent at first.
+    static DrawnPixels* pixelsOf(RenderTexture& target) {
+        Texture2D* texture = target.getTexture();
+        if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return nullptr;
+        auto* drawn = dynamic_cast<DrawnPixels*>(texture->getDrawn());
+        if (!drawn) {
+            auto made = std::make_unique<DrawnPixels>(texture->getPixelsWide(), texture->getPixelsHigh());
+            drawn = made.get();
+            texture->setDrawn(std::move(made));
+        }
+        drawn->changed();
+        return drawn;
+    }
+};
+
+// Linked in, the renderer draws render textures too.
+TexturePainter g_texturePainter;
+[[maybe_unused]] const bool g_texturePainterInstalled = (RenderTexture::setPainter(&g_texturePainter), true);
 
 }  // namespace
 
