@@ -5,12 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "link/records/Sensor.h"
-<<<<<<< HEAD
 #include "program/blocks/GlobalFunctionBlocks.h"
 #include "link/sensors/SensorTool.h"
-=======
-#include "link/sensors/SensorTool.h"
->>>>>>> w-moves
 
 namespace {
 

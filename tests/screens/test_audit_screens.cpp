@@ -51,18 +51,12 @@
 #include "program/ProgrammingData.h"
 #include "program/editor/ProgrammingArchiveScene.h"
 #include "program/editor/ProgrammingScene.h"
-<<<<<<< HEAD
 #include "screens/manuals/GamesHelpScene.h"
 #include "screens/manuals/GuideBuildLayer.h"
 #include "screens/mainmenu/MainScene.h"
 #include "screens/manuals/ManualPromptLayer.h"
 #include "screens/mainmenu/StartProgrammingScene.h"
 #include "screens/path/TrajectPromptLayer.h"
-=======
-#include "screens/manuals/GamesHelpScene.h"
-#include "screens/manuals/GuideBuildLayer.h"
-#include "screens/mainmenu/MainScene.h"
->>>>>>> w-moves
 #include "sensors/NewSensorConfigScene.h"
 #include "screens/manuals/GuideBuildLayer.h"
 #include "screens/balance/BalanceCommonScene.h"

@@ -12,12 +12,8 @@
 #include "engine/ui/Widget.h"
 #include "link/records/Sensor.h"
 #include "program/ProgrammingData.h"
-<<<<<<< HEAD
 #include "program/blocks/GlobalFunctionBlocks.h"
 #include "link/sensors/SensorTool.h"
-=======
-#include "link/sensors/SensorTool.h"
->>>>>>> w-moves
 
 bool DeviceElement::initUI() {
     if (!ElementBase::initUI()) return false;

@@ -13,12 +13,8 @@
 #include "program/DataKeyName.h"
 #include "program/ProgrammingData.h"
 #include "program/SensorChildData.h"
-<<<<<<< HEAD
 #include "program/blocks/GlobalFunctionBlocks.h"
 #include "link/sensors/SensorTool.h"
-=======
-#include "link/sensors/SensorTool.h"
->>>>>>> w-moves
 #include "program/blocks/ElementData.h"
 #include "program/editor/InputValueLayer.h"
 
