@@ -6,9 +6,10 @@ namespace engine {
 class Node;
 }
 
-// A point of a node in unit coordinates, by kind; any other value means the node's own
-// anchor point.
+// A point of a node in unit coordinates, by kind; AnchorPointOwn, like any value not
+// listed, means the node's own anchor point.
 enum eAnchorPointType : int {
+    AnchorPointOwn = 0,
     AnchorPointCenter = 1,        // (0.5, 0.5)
     AnchorPointLeftBottom = 2,    // (0, 0)
     AnchorPointLeftTop = 3,       // (0, 1)

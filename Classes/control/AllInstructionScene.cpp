@@ -155,7 +155,7 @@ void AllInstructionScene::leftPointerStep(const std::string& image, int point, c
     if (point >= 0 && point < static_cast<int>(m_points.size())) {
         highlight->setPosition(m_holder->convertToNodeSpace(m_points[point]));
     } else {
-        highlight->setPosition(adapt->getToRTInByDis(highlight, 55, 55, 1));
+        highlight->setPosition(adapt->getToRTInByDis(highlight, 55, 55, AnchorPointCenter));
     }
     // The highlight sits in the top corner beside the screen's title: the description goes above
     // the pointer, clear of the title below it.

@@ -37,7 +37,7 @@ void AllInstructionScene::cornerStep(const std::string& image, const char* title
     highlight->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_holder->addChild(highlight);
     // Placed before it is scaled; the scale keeps its centre.
-    highlight->setPosition(adapt->getToRTInByDis(highlight, 55.0f, 55.0f, 1));
+    highlight->setPosition(adapt->getToRTInByDis(highlight, 55.0f, 55.0f, AnchorPointCenter));
     adapt->setScaleScreenMin(highlight, true);
     coachMark(highlight, true, text(titleKey), text(descriptionKey));
 }

@@ -60,7 +60,7 @@ void AllInstructionScene::instructionRockerAni1() {
     m_holder->addChild(highlight);
     adapt->setScaleScreenMin(highlight, true);
     const float c = highlight->getContentSize().width;
-    highlight->setPosition(adapt->getToLTInByDis(highlight, c * highlight->getScaleX() / 2.0f + 110.0f, 55.0f, 1));
+    highlight->setPosition(adapt->getToLTInByDis(highlight, c * highlight->getScaleX() / 2.0f + 110.0f, 55.0f, AnchorPointCenter));
     coachMark(highlight, false, text("Edit Remote Sensing"), withFirstBreak(text("Edit Remote Sensing Instruction")));
 }
 
@@ -162,7 +162,7 @@ void AllInstructionScene::instructionRockerEditAni1() {
     m_holder->addChild(highlight);
     adapt->setScaleScreenMin(highlight, true);
     const float c = highlight->getContentSize().width;
-    highlight->setPosition(adapt->getToRTInByDis(highlight, c * highlight->getScaleX() / 2.0f + 110.0f, 55.0f, 1));
+    highlight->setPosition(adapt->getToRTInByDis(highlight, c * highlight->getScaleX() / 2.0f + 110.0f, 55.0f, AnchorPointCenter));
     coachMark(highlight, true, text("Data reset"), text("Data reset Instruction"));
 }
 

@@ -44,7 +44,7 @@ void AllInstructionScene::wirelessStep(const char* image, bool rightward, const 
     highlight->setName("highlight");
     highlight->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_holder->addChild(highlight);
-    highlight->setPosition(adapt->getToRTInByDis(highlight, 55.0f, 55.0f, 1));
+    highlight->setPosition(adapt->getToRTInByDis(highlight, 55.0f, 55.0f, AnchorPointCenter));
     if (m_stepCounter >= 0 && m_stepCounter < static_cast<int>(m_points.size()))
         highlight->setPosition(m_holder->convertToNodeSpace(m_points[static_cast<size_t>(m_stepCounter)]));
     adapt->setScaleScreenMin(highlight, true);

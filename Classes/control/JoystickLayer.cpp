@@ -127,17 +127,17 @@ bool JoystickLayer::init() {
     applyRockerOrientations();
 
     m_toastHolder = engine::Node::create();
-    m_toastHolder->setPosition(AdaptUIManager::getInstance()->getToLBInByRatio(m_toastHolder, 0.5f, 0.4f, 0));
+    m_toastHolder->setPosition(AdaptUIManager::getInstance()->getToLBInByRatio(m_toastHolder, 0.5f, 0.4f, AnchorPointOwn));
     placed(m_toastHolder, 1);
 
     // The four top buttons sit at their corners once they carry the screen's scale.
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
-    m_backBtn->setPosition(adapt->getToLTInByDis(m_backBtn, 55.0f, 55.0f, 1));
+    m_backBtn->setPosition(adapt->getToLTInByDis(m_backBtn, 55.0f, 55.0f, AnchorPointCenter));
     m_editBtn->setPosition(adapt->getToLTInByDis(
-        m_editBtn, m_backBtn->getContentSize().width / 2.0f * m_backBtn->getScaleX() + 110.0f, 55.0f, 1));
-    m_gyroscopeBtn->setPosition(adapt->getToRTInByDis(m_gyroscopeBtn, 55.0f, 55.0f, 1));
+        m_editBtn, m_backBtn->getContentSize().width / 2.0f * m_backBtn->getScaleX() + 110.0f, 55.0f, AnchorPointCenter));
+    m_gyroscopeBtn->setPosition(adapt->getToRTInByDis(m_gyroscopeBtn, 55.0f, 55.0f, AnchorPointCenter));
     m_rockerBtn->setPosition(adapt->getToRTInByDis(
-        m_rockerBtn, m_gyroscopeBtn->getContentSize().width / 2.0f * m_gyroscopeBtn->getScaleX() + 110.0f, 55.0f, 1));
+        m_rockerBtn, m_gyroscopeBtn->getContentSize().width / 2.0f * m_gyroscopeBtn->getScaleX() + 110.0f, 55.0f, AnchorPointCenter));
     judgeModeInitUI();
     return true;
 }

@@ -272,7 +272,7 @@ void SuvsCarLayer::arrange() {
         m_track->setScale(m_track->getScaleX() * s, m_track->getScaleY() * s);
         if (m_cruise) {
             const float cruiseRight = m_cruise->getPositionX() + m_cruise->getBoundingBox().size.width / 2.0f;
-            m_track->setPositionX(adapt->getToRBInByDis(m_track, cruiseRight - 5.0f, 100.0f, 7).x);
+            m_track->setPositionX(adapt->getToRBInByDis(m_track, cruiseRight - 5.0f, 100.0f, AnchorPointRightMiddle).x);
         }
         if (m_lever) m_lever->setPositionX(m_track->getPositionX());
     }
@@ -298,14 +298,14 @@ void SuvsCarLayer::arrange() {
                                static_cast<engine::Node*>(m_calibrationBtn)}) {
         if (node) adapt->setScaleScreenMin(node, true);
     }
-    m_overlayBack->setPosition(adapt->getToLTInByDis(m_overlayBack, 55.0f, 55.0f, 1));
-    m_backBtn->setPosition(adapt->getToLTInByDis(m_backBtn, 55.0f, 55.0f, 1));
+    m_overlayBack->setPosition(adapt->getToLTInByDis(m_overlayBack, 55.0f, 55.0f, AnchorPointCenter));
+    m_backBtn->setPosition(adapt->getToLTInByDis(m_backBtn, 55.0f, 55.0f, AnchorPointCenter));
     float tiltHalf = 0.0f;
     if (m_gyroBtn) {
-        m_gyroBtn->setPosition(adapt->getToRTInByDis(m_gyroBtn, 55.0f, 55.0f, 1));
+        m_gyroBtn->setPosition(adapt->getToRTInByDis(m_gyroBtn, 55.0f, 55.0f, AnchorPointCenter));
         tiltHalf = m_gyroBtn->getContentSize().width * m_gyroBtn->getScaleX();
     }
-    m_calibrationBtn->setPosition(adapt->getToRTInByDis(m_calibrationBtn, 0.5f * tiltHalf + 110.0f, 55.0f, 1));
+    m_calibrationBtn->setPosition(adapt->getToRTInByDis(m_calibrationBtn, 0.5f * tiltHalf + 110.0f, 55.0f, AnchorPointCenter));
 }
 
 void SuvsCarLayer::onKeyPressed(engine::EventKeyboard::KeyCode, engine::Event*) {}

@@ -175,11 +175,11 @@ void VoiceControlScene::fitLayout() {
     }
     if (engine::Node* back = m_root->getChildByName("backBtn")) {
         adapt->setScaleScreenMin(back, true);
-        back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, 1));
+        back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, AnchorPointCenter));
     }
     if (m_helpBtn) {
         adapt->setScaleScreenMin(m_helpBtn, true);
-        m_helpBtn->setPosition(adapt->getToRTInByDis(m_helpBtn, 55.0f, 55.0f, 1));
+        m_helpBtn->setPosition(adapt->getToRTInByDis(m_helpBtn, 55.0f, 55.0f, AnchorPointCenter));
     }
     if (m_chatList) {
         m_chatList->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -187,7 +187,7 @@ void VoiceControlScene::fitLayout() {
         adapt->setWorldConentSize(m_chatList, engine::Size(visible.width, -1.0f));
     }
     if (!m_helpPanel) return;
-    m_helpPanel->setPosition(adapt->getToRBInByDis(m_helpPanel, 0.0f, 0.0f, 0));
+    m_helpPanel->setPosition(adapt->getToRBInByDis(m_helpPanel, 0.0f, 0.0f, AnchorPointOwn));
     const float s = adapt->setScaleScreenMin(m_helpPanel, true).x;
     engine::Node* image = m_helpPanel->getChildByName("Image_4");
     if (!image || s <= 0.0f) return;
@@ -348,7 +348,7 @@ void VoiceControlScene::showHelpMask() {
         if (CustomLayer* mask = CustomLayer::create()) {
             mask->setName("colorMask");
             m_maskHolder->addChild(mask);
-            mask->setPosition(AdaptUIManager::getInstance()->getToLBInByDis(mask, 0.0f, 0.0f, 0));
+            mask->setPosition(AdaptUIManager::getInstance()->getToLBInByDis(mask, 0.0f, 0.0f, AnchorPointOwn));
             // While the help is out the back key closes it as its close button does, once.
             backkey::closeWith(mask, [this, mask] {
                 backkey::keep(mask);

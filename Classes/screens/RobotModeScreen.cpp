@@ -80,7 +80,7 @@ engine::Node* RobotModeScreen::addSeparator(int zOrder) {
     addChild(line, zOrder);
     adapt->setScaleByScreenWidth(line, true);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    line->setPosition(adapt->getToLTInByDis(line, visible.width / 2.0f, 110.0f, 1));
+    line->setPosition(adapt->getToLTInByDis(line, visible.width / 2.0f, 110.0f, AnchorPointCenter));
     return line;
 }
 
@@ -107,7 +107,7 @@ void RobotModeScreen::addScreenFrame() {
 void RobotModeScreen::wireBackButton(engine::ui::Button* button) {
     if (!button) return;
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
-    button->setPosition(adapt->getToLTInByDis(button, 55.0f, 55.0f, 1));
+    button->setPosition(adapt->getToLTInByDis(button, 55.0f, 55.0f, AnchorPointCenter));
     button->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
         if (type != engine::ui::Widget::TouchEventType::ENDED) return;
         leave();

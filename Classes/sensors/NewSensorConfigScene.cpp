@@ -145,8 +145,8 @@ bool NewSensorConfigScene::init() {
     adapt->setToScreenCentor(m_root);
     if (engine::Node* background = m_root->getChildByName("Image_bg")) adapt->setFillScreen(background);
     if (engine::Node* back = m_root->getChildByName("Button_back"))
-        back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, 1));
-    help->setPosition(adapt->getToRTInByDis(help, 55.0f, 55.0f, 1));
+        back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, AnchorPointCenter));
+    help->setPosition(adapt->getToRTInByDis(help, 55.0f, 55.0f, AnchorPointCenter));
     return true;
 }
 

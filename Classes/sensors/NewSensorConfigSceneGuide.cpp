@@ -97,7 +97,7 @@ void NewSensorConfigScene::showHelpLayer(bool showHelpPage) {
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
     adapt->setScaleScreenMin(root, false);
     adapt->setToScreenCentor(root);
-    mask->setPosition(adapt->getToLBInByDis(mask, 0.0f, 0.0f, 0));
+    mask->setPosition(adapt->getToLBInByDis(mask, 0.0f, 0.0f, AnchorPointOwn));
 }
 
 void NewSensorConfigScene::showGuide(engine::Node* root) {
@@ -213,7 +213,7 @@ void NewSensorConfigScene::showGuide2() {
         }
         AdaptUIManager* adapt = AdaptUIManager::getInstance();
         adapt->setToScreenCentor(root);
-        if (mask) mask->setPosition(adapt->getToLBInByDis(mask, 0.0f, 0.0f, 0));
+        if (mask) mask->setPosition(adapt->getToLBInByDis(mask, 0.0f, 0.0f, AnchorPointOwn));
     });
     if (dialog) dialog->setName("popscene");
 }

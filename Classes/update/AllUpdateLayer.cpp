@@ -45,7 +45,7 @@ bool AllUpdateLayer::init() {
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { quitClick(sender, type); });
     addChild(close, 10);
     adapt->setScaleScreenMin(close, true);
-    close->setPosition(adapt->getToRTInByDis(close, 55.0f, 55.0f, 1));
+    close->setPosition(adapt->getToRTInByDis(close, 55.0f, 55.0f, AnchorPointCenter));
     return true;
 }
 

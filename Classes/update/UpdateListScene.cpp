@@ -87,7 +87,7 @@ bool UpdateListScene::init() {
         adapt->setScaleScreenMin(back, true);
         adapt->setScaleScreenMin(updateBtn, true);
         adapt->setFillScreen(background);
-        back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, 1));
+        back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, AnchorPointCenter));
     }
     return true;
 }

@@ -157,14 +157,14 @@ bool VersioninformationScene::init() {
 
     adapt->setFillScreen(backdrop);
     adapt->setScaleByScreenWidth(line, false);
-    line->setPosition(adapt->getToLTInByDis(line, -1.0f, 110.0f, 1));
+    line->setPosition(adapt->getToLTInByDis(line, -1.0f, 110.0f, AnchorPointCenter));
     for (engine::Node* node : {static_cast<engine::Node*>(back), static_cast<engine::Node*>(m_picture),
                                static_cast<engine::Node*>(m_app), static_cast<engine::Node*>(m_balance),
                                static_cast<engine::Node*>(m_voice), static_cast<engine::Node*>(m_controller),
                                static_cast<engine::Node*>(m_library), static_cast<engine::Node*>(m_footer)}) {
         adapt->setScaleScreenMin(node, true);
     }
-    back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, 1));
+    back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, AnchorPointCenter));
 
     if (config->getCarMode() == CarModeWirelessCar) {
         auto* touch = engine::EventListenerTouchOneByOne::create();

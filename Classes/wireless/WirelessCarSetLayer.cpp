@@ -65,8 +65,8 @@ bool WirelessCarSetLayer::init() {
                                                         SettingsPanel::kBoldFont, 24.0f);
     title->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     adapt->setScaleScreenMin(title, true);
-    title->setPosition(adapt->getToLTInByDis(title, -1.0f, 55.0f, 1));
-    title->setPosition(adapt->getToLTInByRatio(title, 0.5f, -1.0f, 1));
+    title->setPosition(adapt->getToLTInByDis(title, -1.0f, 55.0f, AnchorPointCenter));
+    title->setPosition(adapt->getToLTInByRatio(title, 0.5f, -1.0f, AnchorPointCenter));
     addChild(title, 10);
 
     for (const Category& row : rows()) {

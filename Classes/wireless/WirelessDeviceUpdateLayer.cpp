@@ -143,7 +143,7 @@ void WirelessDeviceUpdateLayer::adaptUI() {
     }
     if (engine::Node* line = m_root->getChildByName("new_line_4")) {
         adapt->setScaleByScreenWidth(line, false);
-        line->setPositionY(adapt->getToLTInByDis(line, -1.0f, kLineDrop, 1).y);
+        line->setPositionY(adapt->getToLTInByDis(line, -1.0f, kLineDrop, AnchorPointCenter).y);
         line->setLocalZOrder(10);
     }
 }

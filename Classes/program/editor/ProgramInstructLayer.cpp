@@ -53,7 +53,7 @@ bool ProgramInstructLayer::init() {
     if (!back) back = engine::ui::Button::create();
     addChild(back, 1);
     adapt->setScaleScreenMin(back, true);
-    back->setPosition(adapt->getToLTInByDis(back, 55, 55, 1));
+    back->setPosition(adapt->getToLTInByDis(back, 55, 55, AnchorPointCenter));
     back->addClickEventListener([](engine::Ref*) { goBack(); });
     if (auto* line = engine::ui::ImageView::create(config->fullPathForSkin("ui_line_setscene.png"))) {
         if (line->getContentSize().width > 0.0f)
@@ -62,7 +62,7 @@ bool ProgramInstructLayer::init() {
         line->setName("titleLine");
         line->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height - 107.0f));
         addChild(line, 1);
-        line->setPosition(adapt->getToLTInByDis(line, -1, 110, 1));
+        line->setPosition(adapt->getToLTInByDis(line, -1, 110, AnchorPointCenter));
     }
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* event) {

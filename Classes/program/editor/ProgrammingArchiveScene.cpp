@@ -129,14 +129,14 @@ void ProgrammingArchiveScene::createUIScene() {
         line->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height - 107.0f));
         addChild(line);
         adapt->setScaleByScreenWidth(line, false);
-        line->setPosition(adapt->getToLTInByDis(line, -1, kBarDrop, 1));
+        line->setPosition(adapt->getToLTInByDis(line, -1, kBarDrop, AnchorPointCenter));
     }
     using namespace std::placeholders;
     engine::ui::Button* back = button("button_common_back.png", "button_back_002.png");
     back->setTag(kBackTag);
     addChild(back, 10);
     adapt->setScaleScreenMin(back, true);
-    back->setPosition(adapt->getToLTInByDis(back, kCorner, kCorner, 1));
+    back->setPosition(adapt->getToLTInByDis(back, kCorner, kCorner, AnchorPointCenter));
     back->addClickEventListener(std::bind(&ProgrammingArchiveScene::menuButtonCallback, this, _1));
 
     m_selectAll = button("button_robotshow.png", "button_robotshow_click.png");
@@ -148,7 +148,7 @@ void ProgrammingArchiveScene::createUIScene() {
     addChild(m_selectAll, 10);
     adapt->setScaleScreenMin(m_selectAll, true);
     const float d = kCorner - 0.5f * back->getContentSize().width * back->getScaleX();
-    m_selectAll->setPosition(adapt->getToRTInByDis(m_selectAll, d, kCorner, 7));
+    m_selectAll->setPosition(adapt->getToRTInByDis(m_selectAll, d, kCorner, AnchorPointRightMiddle));
     m_selectAll->addClickEventListener(std::bind(&ProgrammingArchiveScene::menuButtonCallback, this, _1));
 
     m_sync = button("button_robotshow.png", "button_robotshow_click.png");
@@ -161,7 +161,7 @@ void ProgrammingArchiveScene::createUIScene() {
     addChild(m_sync, 10);
     adapt->setScaleScreenMin(m_sync, true);
     m_sync->setPosition(adapt->getToRTInByDis(
-        m_sync, 2.0f * d + m_selectAll->getContentSize().width * m_selectAll->getScaleX(), kCorner, 7));
+        m_sync, 2.0f * d + m_selectAll->getContentSize().width * m_selectAll->getScaleX(), kCorner, AnchorPointRightMiddle));
     m_sync->addClickEventListener(std::bind(&ProgrammingArchiveScene::onfreshData, this, _1));
 }
 
@@ -208,7 +208,7 @@ void ProgrammingArchiveScene::createListview() {
     const float notch = static_cast<float>(BlueService::getInstance()->getLiuHaiPixel());
     adapt->setScaleScreenMin(m_listView, true);
     adapt->setWorldConentSize(m_listView, engine::Size(visible.width - notch, visible.height * 0.55f));
-    m_listView->setPosition(adapt->getToLTInByDis(m_listView, (notch + visible.width) * 0.5f, kBarDrop, 8));
+    m_listView->setPosition(adapt->getToLTInByDis(m_listView, (notch + visible.width) * 0.5f, kBarDrop, AnchorPointTopMiddle));
     refrushListview();
 }
 

@@ -254,26 +254,26 @@ void ProgrammingScene::initUI() {
     if (m_runButton) adapt->setScaleScreenMin(m_runButton, true);
     if (line) {
         adapt->setScaleByScreenWidth(line, false);
-        line->setPosition(adapt->getToLTInByDis(line, -1, kBarDrop, 1));
+        line->setPosition(adapt->getToLTInByDis(line, -1, kBarDrop, AnchorPointCenter));
     }
     if (panelMenu) {
         const float notch = static_cast<float>(BlueService::getInstance()->getLiuHaiPixel());
-        panelMenu->setPosition(adapt->getToLTInByDis(panelMenu, notch, kBarDrop, 3));
+        panelMenu->setPosition(adapt->getToLTInByDis(panelMenu, notch, kBarDrop, AnchorPointLeftTop));
     }
     if (m_menuNode) m_menuHomeX = m_menuNode->getPositionX();
     if (engine::Node* back = root->findChildByName("btn_return")) {
-        back->setPosition(adapt->getToLTInByDis(back, kCornerDistance, kCornerDistance, 1));
+        back->setPosition(adapt->getToLTInByDis(back, kCornerDistance, kCornerDistance, AnchorPointCenter));
     }
     if (engine::Node* more = root->findChildByName("btn_more")) {
-        more->setPosition(adapt->getToRTInByDis(more, kCornerDistance, kCornerDistance, 1));
+        more->setPosition(adapt->getToRTInByDis(more, kCornerDistance, kCornerDistance, AnchorPointCenter));
     }
     for (const char* name : {"btn_resetPos", "btn_clear", "btn_add", "btn_minus"}) {
         if (engine::Node* node = root->findChildByName(name))
-            node->setPosition(adapt->getToRBInByDis(node, 20, -1, 4));
+            node->setPosition(adapt->getToRBInByDis(node, 20, -1, AnchorPointRightBottom));
     }
     if (m_runButton) {
-        m_runButton->setPosition(adapt->getToRBInByDis(m_runButton, 20, -1, 4));
-        m_runButton->setPosition(adapt->getToRBInByRatio(m_runButton, -1, 0.04f, 4));
+        m_runButton->setPosition(adapt->getToRBInByDis(m_runButton, 20, -1, AnchorPointRightBottom));
+        m_runButton->setPosition(adapt->getToRBInByRatio(m_runButton, -1, 0.04f, AnchorPointRightBottom));
     }
     m_paletteRoom = paletteRoom(root);
     setListWidth(m_menuWidth);
@@ -297,12 +297,12 @@ void ProgrammingScene::initUI() {
     }
     // A third of the way in rather than past the middle, so that a first loop hung under the
     // start block lies clear of the zoom buttons at the right edge.
-    m_nodeProgrammingBg->setPosition(adapt->getToLBInByRatio(m_nodeProgrammingBg, kCanvasHomeRatio, -1, 2));
+    m_nodeProgrammingBg->setPosition(adapt->getToLBInByRatio(m_nodeProgrammingBg, kCanvasHomeRatio, -1, AnchorPointLeftBottom));
     // Reset brings the canvas back here.
     m_canvasHome = m_nodeProgrammingBg->getPosition();
     if (m_nodeDeleteElement) {
         adapt->setWorldConentSize(m_nodeDeleteElement, engine::Size(visible.width, kBarDrop));
-        m_nodeDeleteElement->setPosition(adapt->getToLTInByRatio(m_nodeDeleteElement, 0.5f, 0, 8));
+        m_nodeDeleteElement->setPosition(adapt->getToLTInByRatio(m_nodeDeleteElement, 0.5f, 0, AnchorPointTopMiddle));
         if (m_basket) {
             const engine::Size size = m_nodeDeleteElement->getContentSize();
             m_basket->setPosition(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
@@ -710,9 +710,9 @@ void ProgrammingScene::initMoreMenu() {
         if (engine::Node* title = bg->getChildByName("txt_title")) title->setPositionY(0.88f * size.height);
         if (engine::Node* list = bg->getChildByName("ls_btn")) list->setPositionY(0.45f * size.height);
     }
-    const engine::Vec2 away = adapt->getToRTInByDis(root, 0, 0, 3);
+    const engine::Vec2 away = adapt->getToRTInByDis(root, 0, 0, AnchorPointLeftTop);
     root->setPosition(away);
-    root->runAction(engine::MoveTo::create(kMoreSeconds, adapt->getToRTInByDis(root, 0, 0, 5)));
+    root->runAction(engine::MoveTo::create(kMoreSeconds, adapt->getToRTInByDis(root, 0, 0, AnchorPointRightTop)));
     GlobalFunction::StudioChangeLanguage(root);
     if (auto* close = child<engine::ui::Button>(bg, "btn_close")) {
         const auto slideAway = [this, close, root, away] {
@@ -770,11 +770,11 @@ void ProgrammingScene::onTouchInstruction(engine::Ref*, TouchEventType event) {
     if (engine::Node* image = help->getChildByName("Image_1")) adapt->setFillScreen(image);
     if (engine::Node* image = help->getChildByName("Image_2")) {
         adapt->setScaleByScreenWidth(image, false);
-        image->setPosition(adapt->getToLTInByDis(image, -1, kBarDrop, 1));
-        image->setPosition(adapt->getToLTInByRatio(image, 0.5f, -1, 1));
+        image->setPosition(adapt->getToLTInByDis(image, -1, kBarDrop, AnchorPointCenter));
+        image->setPosition(adapt->getToLTInByRatio(image, 0.5f, -1, AnchorPointCenter));
     }
     if (auto* close = child<engine::ui::Button>(help, "Button_1")) {
-        close->setPosition(adapt->getToRTInByDis(close, kCornerDistance, kCornerDistance, 1));
+        close->setPosition(adapt->getToRTInByDis(close, kCornerDistance, kCornerDistance, AnchorPointCenter));
         const auto closeHelp = [this] {
             play(kBackSound);
             if (engine::Node* layer = getChildByName(kHelpListName)) layer->removeFromParentAndCleanup(true);

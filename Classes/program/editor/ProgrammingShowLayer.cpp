@@ -178,7 +178,7 @@ void ProgrammingShowLayer::initUI() {
         {"Vir_2", 0.5f},      {"Vir_3", 0.5f},    {"Node_1", 0.167f},   {"Node_2", 0.833f}};
     for (const auto& [name, x] : places) {
         if (engine::Node* holder = root->findChildByName(name))
-            holder->setPosition(adapt->getToLTInByRatio(holder, x, -1, 0));
+            holder->setPosition(adapt->getToLTInByRatio(holder, x, -1, AnchorPointOwn));
     }
 }
 

@@ -68,7 +68,7 @@ void PIDBalanceAngle::initUI() {
     m_row->setBounceEnabled(false);
     m_row->setScrollBarColor(engine::Color3B::WHITE);
     adapt->setWorldConentSize(m_row, engine::Size(visible.width, visible.height - 110.0f));
-    m_row->setPosition(adapt->getToLBInByDis(m_row, 0.0f, 0.0f, 2));
+    m_row->setPosition(adapt->getToLBInByDis(m_row, 0.0f, 0.0f, AnchorPointLeftBottom));
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string image = i < images.size() ? config->fullPathForSkin(images[i]) : std::string();
         const std::string selected = i < chosen.size() ? config->fullPathForSkin(chosen[i]) : std::string();

@@ -238,14 +238,14 @@ void MainScene::initUI() {
                                static_cast<engine::Node*>(settings), static_cast<engine::Node*>(back)}) {
         adapt->setScaleScreenMin(node, true);
     }
-    back->setPosition(adapt->getToLTInByDis(back, 55, 55, 1));
+    back->setPosition(adapt->getToLTInByDis(back, 55, 55, AnchorPointCenter));
     const float backRight = back->getPositionX() + back->getBoundingBox().size.width / 2.0f;
     m_bluetoothBtn->setPositionX(backRight + m_bluetoothBtn->getBoundingBox().size.width / 2.0f + 15.0f);
     notice->setPositionX(m_bluetoothBtn->getPositionX() + m_bluetoothBtn->getBoundingBox().size.width / 2.0f +
                          notice->getBoundingBox().size.width / 2.0f + 15.0f);
     help->setPosition(adapt->getToRTInByDis(
-        help, settings->getContentSize().width * 0.5f * settings->getScaleX() + 110.0f, 55, 1));
-    settings->setPosition(adapt->getToRTInByDis(settings, 55, 55, 1));
+        help, settings->getContentSize().width * 0.5f * settings->getScaleX() + 110.0f, 55, AnchorPointCenter));
+    settings->setPosition(adapt->getToRTInByDis(settings, 55, 55, AnchorPointCenter));
 
     schedule(
         [this](float) {

@@ -153,14 +153,14 @@ void NoviceInstructionScene::addStep(int step, const char* layoutFile) {
     m_shade->addChild(node);
     const engine::Vec2 scale = adapt->setScaleScreenMin(node, true);
     if (step == 1) {
-        node->setPosition(adapt->getToLTInByDis(node, 55, 55, 1));
+        node->setPosition(adapt->getToLTInByDis(node, 55, 55, AnchorPointCenter));
         if (engine::Node* image = node->getChildByName("Image_1")) {
             node->setPositionX(node->getPositionX() + image->getBoundingBox().size.width + 15.0f);
         }
     } else if (step == 2) {
-        node->setPosition(adapt->getToRTInByDis(node, scale.x * 37.5f + 110.0f, 55, 1));
+        node->setPosition(adapt->getToRTInByDis(node, scale.x * 37.5f + 110.0f, 55, AnchorPointCenter));
     } else {
-        node->setPosition(adapt->getToRTInByDis(node, 55, 55, 1));
+        node->setPosition(adapt->getToRTInByDis(node, 55, 55, AnchorPointCenter));
     }
 }
 

@@ -168,8 +168,8 @@ void StartProgrammingScene::createUIScene() {
     for (engine::MenuItem* item : items) adapt->setScaleScreenMin(item, true);
     adapt->setScaleScreenMin(back, true);
     adapt->setScaleScreenMin(sensor, true);
-    back->setPosition(adapt->getToLTInByDis(back, 55, 55, 1));
-    sensor->setPosition(adapt->getToRTInByDis(sensor, 55, 55, 1));
+    back->setPosition(adapt->getToLTInByDis(back, 55, 55, AnchorPointCenter));
+    sensor->setPosition(adapt->getToRTInByDis(sensor, 55, 55, AnchorPointCenter));
 }
 
 void StartProgrammingScene::menuItemsCallback(engine::Ref* sender) {
@@ -321,7 +321,7 @@ void startSensorLayer::onEnter() {
     shade->addChild(node);
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
     adapt->setScaleScreenMin(node, true);
-    node->setPosition(adapt->getToRTInByDis(node, 55, 55, 1));
+    node->setPosition(adapt->getToRTInByDis(node, 55, 55, AnchorPointCenter));
 }
 
 engine::Node* startSensorLayer::createNode(std::string layoutName) {

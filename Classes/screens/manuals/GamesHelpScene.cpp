@@ -63,7 +63,7 @@ bool GamesHelpScene::init() {
         m_texts.push_back(CultrureService::getInstance()->getString(entry.key));
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
     engine::Sprite* separator = SettingsPanel::titleSeparator();
-    separator->setPosition(adapt->getToLTInByDis(separator, -1.0f, 110.0f, 1));
+    separator->setPosition(adapt->getToLTInByDis(separator, -1.0f, 110.0f, AnchorPointCenter));
     addChild(separator, 1);
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
@@ -84,7 +84,7 @@ void GamesHelpScene::helpTwoInit() {
         if (engine::Node* background = root->getChildByName("Image_bg")) adapt->setFillScreen(background);
         if (auto* back = dynamic_cast<engine::ui::Button*>(root->getChildByName("Button_back"))) {
             adapt->setScaleScreenMin(back, true);
-            back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, 1));
+            back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, AnchorPointCenter));
             back->addClickEventListener([](engine::Ref*) {
                 AudioCache::getInstance()->playEffect(SettingsPanel::kBackSound);
                 GameSceneManager::getInstance()->home();
@@ -130,7 +130,7 @@ void GamesHelpScene::helpTwoInit() {
     adapt->setScaleScreenMin(m_listView, true);
     m_listView->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_listView->setPosition(
-        adapt->getToLBInByDis(m_listView, 0.5f * visible.width, 0.5f * (visible.height - 110.0f), 1));
+        adapt->getToLBInByDis(m_listView, 0.5f * visible.width, 0.5f * (visible.height - 110.0f), AnchorPointCenter));
     addChild(m_listView, 10);
 
     engine::Sprite* top = SettingsPanel::skinSprite("ui_GameHelpLine.png");

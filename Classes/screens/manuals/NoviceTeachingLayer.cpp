@@ -116,7 +116,7 @@ void NoviceTeachingLayer::helpTwoInit() {
     }
     if (back) {
         adapt->setScaleScreenMin(back, true);
-        back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, 1));
+        back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, AnchorPointCenter));
     }
     if (engine::Node* background = root->getChildByName("Image_1")) adapt->setFillScreen(background);
     if (m_scroll) {

@@ -164,7 +164,7 @@ bool SetupManualLayer::init() {
     adapt->setMinScale(m_official, true);
     adapt->setMinScale(m_master, true);
     if (engine::Node* background = root->getChildByName("Image_bg")) adapt->setFillScreen(background);
-    if (tabs) tabs->setPosition(adapt->getToRTInByDis(tabs, 30.0f, -1.0f, 5));
+    if (tabs) tabs->setPosition(adapt->getToRTInByDis(tabs, 30.0f, -1.0f, AnchorPointRightTop));
     return true;
 }
 

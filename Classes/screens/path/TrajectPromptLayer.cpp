@@ -62,13 +62,13 @@ bool TrajectPromptLayer::init() {
     m_pauseImage->setName("toggelPause");
     addChild(m_pauseImage, 2);
     adapt->setScaleScreenMin(m_pauseImage, true);
-    m_pauseImage->setPosition(adapt->getToRTInByDis(m_pauseImage, 55.0f, 55.0f, 1));
+    m_pauseImage->setPosition(adapt->getToRTInByDis(m_pauseImage, 55.0f, 55.0f, AnchorPointCenter));
     m_resetImage = skinSprite("button_reset_drawline.png");
     m_resetImage->setName("refrush");
     addChild(m_resetImage, 2);
     adapt->setScaleScreenMin(m_resetImage, true);
     const float inset = m_pauseImage->getContentSize().width * 0.5f * m_pauseImage->getScaleX() + 110.0f;
-    m_resetImage->setPosition(adapt->getToRTInByDis(m_resetImage, inset, 55.0f, 1));
+    m_resetImage->setPosition(adapt->getToRTInByDis(m_resetImage, inset, 55.0f, AnchorPointCenter));
     m_pauseWorld = convertToWorldSpace(m_pauseImage->getPosition());
     m_resetWorld = convertToWorldSpace(m_resetImage->getPosition());
 

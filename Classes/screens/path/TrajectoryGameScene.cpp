@@ -99,7 +99,7 @@ void TrajectoryGameScene::createUI() {
         background->setScale(scale);
     }
     addChild(background, -1024);
-    background->setPosition(adapt->getToLTInByDis(background, 0.5f * visible.width, kTopBand, 0));
+    background->setPosition(adapt->getToLTInByDis(background, 0.5f * visible.width, kTopBand, AnchorPointOwn));
 
     auto* back = engine::MenuItemImage::create(skin(kBackButton), skin(kBackButtonPressed),
                                                [this](engine::Ref* sender) { reBackCallback(sender); });
@@ -128,10 +128,10 @@ void TrajectoryGameScene::createUI() {
     for (engine::Node* node : {static_cast<engine::Node*>(back), static_cast<engine::Node*>(m_toggle),
                                static_cast<engine::Node*>(m_reset)})
         adapt->setScaleScreenMin(node, true);
-    back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, 1));
-    m_toggle->setPosition(adapt->getToRTInByDis(m_toggle, 55.0f, 55.0f, 1));
+    back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, AnchorPointCenter));
+    m_toggle->setPosition(adapt->getToRTInByDis(m_toggle, 55.0f, 55.0f, AnchorPointCenter));
     const float resetInset = m_toggle->getContentSize().width * 0.5f * m_toggle->getScaleX() + 110.0f;
-    m_reset->setPosition(adapt->getToRTInByDis(m_reset, resetInset, 55.0f, 1));
+    m_reset->setPosition(adapt->getToRTInByDis(m_reset, resetInset, 55.0f, AnchorPointCenter));
 
     m_gray1 = skinSprite("button_gray_pausesong.png");
     m_gray1->setName("image_gray1");

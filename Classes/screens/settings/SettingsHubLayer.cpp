@@ -41,14 +41,14 @@ void SettingsHubLayer::buildFrame() {
     engine::Sprite* separator = SettingsPanel::skinSprite("ui_line_setscene.png");
     separator->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     adapt->setScaleByScreenWidth(separator, true);
-    separator->setPosition(adapt->getToLTInByDis(separator, -1.0f, 110.0f, 1));
-    separator->setPosition(adapt->getToLTInByRatio(separator, 0.5f, -1.0f, 1));
+    separator->setPosition(adapt->getToLTInByDis(separator, -1.0f, 110.0f, AnchorPointCenter));
+    separator->setPosition(adapt->getToLTInByRatio(separator, 0.5f, -1.0f, AnchorPointCenter));
     addChild(separator);
 
     auto* back = engine::ui::Button::create(config->fullPathForSkin("button_common_back.png"),
                                             config->fullPathForSkin("button_back_002.png"));
     adapt->setMinScale(back, true);
-    back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, 1));
+    back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, AnchorPointCenter));
     back->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType event) {
         backBtnClick(sender, static_cast<int>(event));
     });
@@ -57,7 +57,7 @@ void SettingsHubLayer::buildFrame() {
     engine::Sprite* box = SettingsPanel::skinSprite(SettingsPanel::kBoxPicture);
     box->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     adapt->setMinScale(box, true);
-    box->setPosition(adapt->getToRTInByRatio(box, 0.35f, 0.6f, 0));
+    box->setPosition(adapt->getToRTInByRatio(box, 0.35f, 0.6f, AnchorPointOwn));
     box->setName("panelBox");
     addChild(box);
     m_container->setPosition(engine::Vec2::ZERO);
@@ -70,7 +70,7 @@ void SettingsHubLayer::buildList(int chosen) {
     engine::Node* left = engine::Node::create();
     left->setName("leftNode");
     adapt->setMinScale(left, true);
-    left->setPosition(adapt->getToLTInByRatio(left, 0.2f, 0.6f, 0));
+    left->setPosition(adapt->getToLTInByRatio(left, 0.2f, 0.6f, AnchorPointOwn));
     addChild(left);
 
     const engine::Size row = SettingsPanel::skinSprite(kRowBackground)->getContentSize();

@@ -134,7 +134,7 @@ void SelectModeScene::adaptUI() {
     adapt->setToScreenCentor(m_root);
     if (engine::ui::Button* book = getBookBtn()) {
         book->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        book->setPosition(adapt->getToRTInByDis(book, 55, 55, 1));
+        book->setPosition(adapt->getToRTInByDis(book, 55, 55, AnchorPointCenter));
     }
 }
 
