@@ -20,6 +20,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/MenuItemToggle.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/TouchTarget.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "program/editor/DownloadCodeLayer.h"
+#include "program/editor/InstructModelLayer.h"
 
 namespace {
 
@@ -275,6 +277,40 @@ TEST_F(CardEditorScene, EveryTabIsTitledByItsCardsAndItsPaletteHoldsThem) {
             }
         }
     }
+}
+
+// The help from the menu box: each of its rows shows the picture of the card it explains,
+// found by the texture cache and drawn; none is reported missing.
+TEST_F(CardEditorScene, TheHelpShowsAPictureOnEveryRow) {
+    ProgrammingGameScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    engine::Log::clearRecent();
+    tapMenuEntry(scene, 0);
+    step(2);
+    InstructModelLayer* help = nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if ((help = dynamic_cast<InstructModelLayer*>(child)) != nullptr) break;
+    }
+    ASSERT_NE(help, nullptr);
+    std::vector<engine::ui::ImageView*> pictures;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+        auto* image = dynamic_cast<engine::ui::ImageView*>(node);
+        if (image != nullptr && image->getRenderFile().find("helpImageName") != std::string::npos)
+            pictures.push_back(image);
+        for (engine::Node* child : node->getChildren()) walk(child);
+    };
+    walk(help);
+    ASSERT_EQ(pictures.size(), 36u) << "one picture a row";
+    EXPECT_EQ(pictures.front()->getRenderFile(), "skin001/helpImageName001.png");
+    EXPECT_EQ(pictures.back()->getRenderFile(), "skin001/helpImageName038.png");
+    for (engine::ui::ImageView* picture : pictures) {
+        SCOPED_TRACE(picture->getRenderFile());
+        EXPECT_TRUE(picture->isTextureLoaded());
+        EXPECT_GT(picture->getContentSize().width, 0.0f);
+    }
+    const engine::render::Image shown = engine::render::SceneRenderer(1.0f).renderRunningScene();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_FALSE(engine::Log::recentContains("picture not found")) << "a picture the help names is missing";
 }
 
 TEST_F(CardEditorScene, AHundredCardsAllowOneMoreAndThenTheLimitIsShown) {

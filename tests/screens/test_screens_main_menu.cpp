@@ -21,6 +21,7 @@
 #include "engine/Sprite.h"
 #include "engine/TouchTarget.h"
 #include "engine/UserDefault.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "screens/mainmenu/MainScene.h"
@@ -237,13 +238,13 @@ TEST_F(MainMenuTest, BackWithoutARobotGoesToProductSelectionAndTheKeyOffersToLea
     show();
     testsupport::sendBackKey();
     advance(0.15f);
-    ASSERT_NE(menu_->getChildByName(MainScene::kLeaveName), nullptr);
+    ASSERT_NE(testsupport::findNode(menu_->getParent(), MainScene::kLeaveName), nullptr);
     // A dialog's own cancel flag swallows one release.
     ConfigDataManager::getInstance()->setIsCanelExit(true);
     show();
     testsupport::sendBackKey();
     advance(0.15f);
-    EXPECT_EQ(menu_->getChildByName(MainScene::kLeaveName), nullptr);
+    EXPECT_EQ(testsupport::findNode(menu_->getParent(), MainScene::kLeaveName), nullptr);
     EXPECT_FALSE(ConfigDataManager::getInstance()->getIsCanelExit());
 }
 
@@ -338,6 +339,57 @@ TEST_F(MainMenuTest, SkippingEndsTheTutorialAndInEnglishTheTextsShift) {
     step(1);
     EXPECT_EQ(layerOf<NoviceInstructionScene>(scene_), nullptr);
     EXPECT_TRUE(settings()->getBoolForKey("instruction", false));
+}
+
+// On a first run the tutorial leaves the back key to the menu: the leave question it opens is
+// drawn above the tutorial's shade and its buttons take a finger, the tutorial staying where it was.
+TEST_F(MainMenuTest, TheLeaveQuestionOfAFirstRunIsDrawnAndAnsweredAboveTheTutorial) {
+    settings()->setBoolForKey("instruction", false);
+    show();
+    auto* tutorial = layerOf<NoviceInstructionScene>(scene_);
+    ASSERT_NE(tutorial, nullptr);
+    advance(1.0f);
+    ASSERT_TRUE(tutorial->stepShown(1));
+    testsupport::sendBackKey();
+    advance(0.15f);
+    auto* dialog = dynamic_cast<PopMenu*>(testsupport::findNode(scene_, MainScene::kLeaveName));
+    ASSERT_NE(dialog, nullptr);
+    auto* message = findTagged<engine::ui::Text>(dialog, PopMenu::kMessageTag);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getString(), "Leave the app?");
+    // Drawn above the shade: the buttons look the same with the tutorial hidden.
+    auto* ok = findTagged<engine::ui::Button>(dialog, PopMenu::kConfirmButtonTag);
+    auto* cancelButton = findTagged<engine::ui::Button>(dialog, PopMenu::kFirstButtonTag);
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(cancelButton, nullptr);
+    const float height = director()->getVisibleSize().height;
+    auto colourAt = [&](engine::Node* node) {
+        const engine::Vec2 c = testsupport::centreOf(node);
+        const engine::render::Image shown = engine::render::SceneRenderer(1.0f).renderRunningScene();
+        const engine::render::Pixel p = shown.pixel(static_cast<int>(c.x), static_cast<int>(height - c.y));
+        return std::vector<int>{p.r, p.g, p.b};
+    };
+    for (engine::Node* button : {static_cast<engine::Node*>(ok), static_cast<engine::Node*>(cancelButton)}) {
+        const std::vector<int> withTutorial = colourAt(button);
+        tutorial->setVisible(false);
+        const std::vector<int> alone = colourAt(button);
+        tutorial->setVisible(true);
+        EXPECT_EQ(withTutorial, alone) << "the tutorial's shade darkens the question";
+    }
+    // Cancel takes the finger and closes the question; the tutorial's step stays.
+    ASSERT_TRUE(tap(cancelButton));
+    step(1);
+    EXPECT_EQ(testsupport::findNode(scene_, MainScene::kLeaveName), nullptr);
+    EXPECT_EQ(layerOf<NoviceInstructionScene>(scene_), tutorial);
+    EXPECT_EQ(tutorial->getShade()->getChildByTag(2), nullptr);
+    // Asked again, OK leaves the app.
+    testsupport::sendBackKey();
+    advance(0.15f);
+    dialog = dynamic_cast<PopMenu*>(testsupport::findNode(scene_, MainScene::kLeaveName));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(tap(findTagged<engine::ui::Button>(dialog, PopMenu::kConfirmButtonTag)));
+    step(1);
+    EXPECT_TRUE(director()->isEnded());
 }
 
 // The last stage's two lines ("Home page", "Swipe left and right") stand centred over the
@@ -469,7 +521,7 @@ TEST_F(NoticesTest, TheBackKeyNeitherClosesTheNoticesNorAsksToLeave) {
     testsupport::sendBackKey();
     advance(0.5f);
     EXPECT_NE(popup(), nullptr);
-    EXPECT_EQ(menu_->getChildByName(MainScene::kLeaveName), nullptr);
+    EXPECT_EQ(testsupport::findNode(menu_->getParent(), MainScene::kLeaveName), nullptr);
 }
 
 TEST_F(NoticesTest, APopupWaitingForItsPicturesBuildsThePagesWhenTheLastArrives) {

@@ -105,7 +105,7 @@ TEST_F(UpdatesTest, NewerFirmwareIsFetchedAndTheForcedPromptLeadsToTheUpdateScre
     // The back key is ignored while it shows.
     testsupport::sendBackKey();
     advance(0.2f);
-    EXPECT_EQ(menu_->getChildByName(MainScene::kLeaveName), nullptr);
+    EXPECT_EQ(testsupport::findNode(menu_->getParent(), MainScene::kLeaveName), nullptr);
     ASSERT_TRUE(tap(big));
     step(2);
     EXPECT_TRUE(ConfigDataManager::getInstance()->getFirmwarePopMenu());
@@ -227,7 +227,7 @@ TEST_F(UpdatesTest, TheAppUpdateCheckRunsOncePerLaunchAndItsPromptOffersTheDownl
     testsupport::sendBackKey();
     advance(0.2f);
     EXPECT_EQ(prompt(), nullptr);
-    EXPECT_EQ(menu_->getChildByName(MainScene::kLeaveName), nullptr);
+    EXPECT_EQ(testsupport::findNode(menu_->getParent(), MainScene::kLeaveName), nullptr);
     EXPECT_EQ(manager()->getGameState(), StateMainScene);
     EXPECT_EQ(java_.callsTo("UpdateHelper", "download").size(), 1u);
 }

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "KitPaths.h"
 #include "engine/FileUtils.h"
@@ -50,7 +51,8 @@ std::set<std::string> pngNames(const fs::path& folder) {
 }
 
 // Pictures named in quotes, by file name, with one place that names each. Names built
-// with a format ("%03d") or from parts ("_x.png") are not pictures of their own.
+// from parts ("_x.png") are not pictures of their own; names built with a number ("%03d")
+// are checked from the table of numbered pictures below.
 std::map<std::string, std::string> namedPictures() {
     const std::regex quoted(R"re("([^"\s]*?([^"/\s%]+\.png))")re", std::regex::icase);
     std::map<std::string, std::string> named;
@@ -83,6 +85,60 @@ TEST(SkinPicturesTest, EveryNamedPictureIsShippedOrDrawn) {
         if (!have.count(entry.first)) missing += "\n  " + entry.first + "  (" + entry.second + ")";
     }
     EXPECT_TRUE(missing.empty()) << "pictures named but neither shipped nor in resources/picture-table:" << missing;
+}
+
+// Pictures the code names by a number, which the scan above cannot see: the pattern as the
+// code quotes it, the numbers it is filled with and the numbers it skips.
+struct NumberedPicture {
+    const char* source;
+    const char* pattern;  // one %d or %0Nd
+    int first, last;
+    std::vector<int> skipped;
+};
+
+const NumberedPicture kNumberedPictures[] = {
+    {"Classes/program/editor/InstructModelLayer.cpp", "helpImageName%03d.png", 1, 38, {25, 26}},
+    {"Classes/screens/HallNode.cpp", "hallbox_normal_%03d.png", 1, 4, {}},
+    {"Classes/screens/HallNode.cpp", "hallbox_selected_%03d.png", 1, 4, {}},
+    {"Classes/config/ConfigDataManager.cpp", "ui_Angle%d.png", 1, 5, {}},
+    {"Classes/config/ConfigDataManager.cpp", "ui_Angle%d_selected.png", 1, 5, {}},
+    {"Classes/control/RockerChooseScene.cpp", "Texture/SuvCarsUI/rocker_%d.png", 1, 3, {}},
+    {"Classes/control/RockerChooseScene.cpp", "Texture/SuvCarsUI/rockerT_%d.png", 1, 3, {}},
+    {"Classes/cards/editor/ProgrammingMusicLayer.cpp", "music%dLogN.png", 1, 5, {}},
+    {"Classes/cards/editor/ProgrammingMusicLayer.cpp", "music%dLogS.png", 1, 5, {}},
+};
+
+// The pattern filled with the number, as the code's printf does for %d and %0Nd.
+std::string filled(const std::string& pattern, int number) {
+    const std::size_t percent = pattern.find('%');
+    const std::size_t d = pattern.find('d', percent);
+    if (percent == std::string::npos || d == std::string::npos) return pattern;
+    const std::string width = pattern.substr(percent + 1, d - percent - 1);
+    std::string digits = std::to_string(number);
+    const std::size_t wide = width.empty() ? 0 : std::stoul(width);
+    if (digits.size() < wide) digits.insert(0, wide - digits.size(), '0');
+    return pattern.substr(0, percent) + digits + pattern.substr(d + 1);
+}
+
+TEST(SkinPicturesTest, EveryNumberedPictureIsShippedOrDrawn) {
+    EXPECT_EQ(filled("helpImageName%03d.png", 7), "helpImageName007.png");
+    EXPECT_EQ(filled("rocker_%d.png", 12), "rocker_12.png");
+    std::set<std::string> have = pngNames(kSource / "resources");
+    const std::set<std::string> drawn = pngNames(kPictures);
+    have.insert(drawn.begin(), drawn.end());
+    std::string missing;
+    for (const NumberedPicture& row : kNumberedPictures) {
+        SCOPED_TRACE(row.pattern);
+        // The table follows the code: a pattern the code no longer quotes is a stale row.
+        EXPECT_NE(readAll(kSource / row.source).find(std::string("\"") + row.pattern + "\""), std::string::npos)
+            << row.source << " does not name " << row.pattern;
+        for (int n = row.first; n <= row.last; ++n) {
+            if (std::find(row.skipped.begin(), row.skipped.end(), n) != row.skipped.end()) continue;
+            const std::string file = fs::path(filled(row.pattern, n)).filename().string();
+            if (!have.count(lower(file))) missing += "\n  " + file + "  (" + row.source + ")";
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << "numbered pictures neither shipped nor in resources/picture-table:" << missing;
 }
 
 // Rows of every table, as path -> (width, height).

@@ -7,6 +7,7 @@
 #include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
 #include "engine/ui/ImageView.h"
@@ -195,11 +196,12 @@ void InstructModelLayer::buildRows() {
         } else if (!m_isBlockHelp) {
             char name[40];
             std::snprintf(name, sizeof name, "helpImageName%03d.png", cards[i]);
-            // The language's own picture first, else the skin's.
-            picture = engine::ui::ImageView::create(config->fullPathForLanguage(name));
-            if (!picture || picture->getContentSize().width <= 0.0f) {
-                picture = engine::ui::ImageView::create(config->fullPathForSkin(name));
-            }
+            // The language's own picture first, else the skin's; asked quietly, as most
+            // pictures carry no word and are drawn once for the skin.
+            const std::string own = config->fullPathForSkin(config->fullPathForLanguage(name));
+            picture = engine::ui::ImageView::create(
+                engine::FileUtils::getInstance()->fullPathForFilename(own).empty() ? config->fullPathForSkin(name)
+                                                                                   : own);
             if (picture) {
                 picture->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
                 picture->setPosition(engine::Vec2(0.25f * g, size.height / 2.0f));

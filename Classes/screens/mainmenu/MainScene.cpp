@@ -102,6 +102,10 @@ engine::CallFunc* owned(std::function<void()> f) {
     return action;
 }
 
+// The leave question goes on the scene, above the first-run tutorial's shade: the tutorial
+// leaves the back key to the menu, so the question must be seen and answered over it.
+engine::Node* leaveHost(engine::Node* menu) { return menu->getParent() ? menu->getParent() : menu; }
+
 std::string firmwarePath(const firmWare& entry) {
     return engine::FileUtils::getInstance()->getWritablePath() + NetRequest::kFirmwareFolder + entry.filename;
 }
@@ -661,19 +665,12 @@ void MainScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {
         config->setIsCanelExit(false);
         return;
     }
-    if (getChildByName(kLeaveName)) return;
+    if (leaveHost(this)->getChildByName(kLeaveName)) return;
     runAction(engine::Sequence::create(
         engine::DelayTime::create(kDialogDelay), engine::CallFunc::create([this] {
-            if (getChildByName(kLeaveName)) return;
-            PopMenu* dialog =
-                PopMenu::create(text("message"), text("leave"), text("OK"), text("Cancel"), 2, owned([this] {
-                                    if (engine::Node* d = getChildByName(kLeaveName)) d->removeFromParent();
-                                    engine::Director::getInstance()->end();
-                                }),
-                                nullptr);
-            if (!dialog) return;
-            dialog->setName(kLeaveName);
-            addChild(dialog, kDialogZOrder);
+            engine::Node* host = leaveHost(this);
+            if (host->getChildByName(kLeaveName)) return;
+            if (PopMenu* dialog = PopMenu::createLeaveApp(host, kLeaveName)) host->addChild(dialog, kDialogZOrder);
         })));
 }
 
