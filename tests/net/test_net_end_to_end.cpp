@@ -202,7 +202,7 @@ std::string messageOf(PopMenu* dialog) {
 TEST_F(EndToEnd, WeChatAndQQWithoutTheirAppsEndTheSpinnerAndAQuestionShowsAboveIt) {
     launch();
     LoginHomeScene* login = nullptr;
-    ASSERT_TRUE(runUntil([&] { return (login = account()->getCurloginHomeScene()) != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return (login = dynamic_cast<LoginHomeScene*>(account()->getCurloginHomeScene())) != nullptr; }));
     struct Case {
         const char* button;
         const char* message;

@@ -251,6 +251,11 @@ TEST_F(UpdatesTest, ASelfTestFailureIsOfferedOncePerMenu) {
     int popups = 0;
     for (engine::Node* child : menu_->getChildren()) popups += dynamic_cast<PopMenu*>(child) != nullptr;
     EXPECT_EQ(popups, 1);
+    // Its message comes from the text table, in the screen's language.
+    auto* message = findTagged<engine::ui::Text>(childOfKind<PopMenu>(menu_), PopMenu::kMessageTag);
+    ASSERT_NE(message, nullptr);
+    const std::string shown = message->getString();
+    EXPECT_EQ(shown, "The power-on self-check found a failed update");
     ASSERT_TRUE(confirm(childOfKind<PopMenu>(menu_)));
     EXPECT_NE(layerOf<FirmwareUpdateScene>(director()->getRunningScene()), nullptr);
 }

@@ -853,7 +853,7 @@ void MainScene::Application_UpdateResultCallFunc(engine::EventCustom* event) {
     runAction(engine::Sequence::create(
         engine::DelayTime::create(kDialogDelay), engine::CallFunc::create([this] {
             PopMenu* dialog = PopMenu::create(
-                "", "上电自检,更新失败", text("OK"), "", 1, owned([] {
+                "", text("SelfCheckUpdateFailed"), text("OK"), "", 1, owned([] {
                     // The update screen is pushed over the menu.
                     engine::Scene* update =
                         GameSceneManager::getInstance()->replaceCurScene(StateFirmwareUpdateScene);
