@@ -130,9 +130,9 @@ class CheckRooms(unittest.TestCase):
         cases = [
             # (file, planted line, the declaration as named, room and home of the class, own room)
             ('config/ConfigDataManager.h', 'class MainScene;', 'class MainScene',
-             'room screens (Classes/screens/MainScene.h) in room stores'),
+             'room screens (Classes/screens/mainmenu/MainScene.h) in room stores'),
             ('net/NetRequest.cpp', 'struct NoticeLayer;', 'struct NoticeLayer',
-             'room screens (Classes/screens/NoticeLayer.h) in room net'),
+             'room screens (Classes/screens/mainmenu/NoticeLayer.h) in room net'),
             ('app/base/Md5.h', 'namespace kit {\n}\nclass GameSceneManager;', 'class GameSceneManager',
              'room framework (Classes/app/GameSceneManager.h) in room base'),
             ('link/BlueServiceReceive.cpp', 'class ProgrammingData;  // the program room', 'class ProgrammingData',
@@ -150,7 +150,7 @@ class CheckRooms(unittest.TestCase):
     def test_a_forward_declaration_of_another_class_passes(self):
         for rel, line in [
                 # Down the order and within the room.
-                ('screens/MainScene.h', 'class BlueService;'),
+                ('screens/mainmenu/MainScene.h', 'class BlueService;'),
                 ('net/NetRequest.h', 'class LoginService;'),
                 # Another namespace's class of the same name, and a class nested in a class.
                 ('app/base/Md5.h', 'namespace engine {\nclass MainScene;\n}'),

@@ -98,8 +98,8 @@ struct NumberedPicture {
 
 const NumberedPicture kNumberedPictures[] = {
     {"Classes/program/editor/InstructModelLayer.cpp", "helpImageName%03d.png", 1, 38, {25, 26}},
-    {"Classes/screens/HallNode.cpp", "hallbox_normal_%03d.png", 1, 4, {}},
-    {"Classes/screens/HallNode.cpp", "hallbox_selected_%03d.png", 1, 4, {}},
+    {"Classes/screens/hall/HallNode.cpp", "hallbox_normal_%03d.png", 1, 4, {}},
+    {"Classes/screens/hall/HallNode.cpp", "hallbox_selected_%03d.png", 1, 4, {}},
     {"Classes/config/ConfigDataManager.cpp", "ui_Angle%d.png", 1, 5, {}},
     {"Classes/config/ConfigDataManager.cpp", "ui_Angle%d_selected.png", 1, 5, {}},
     {"Classes/control/RockerChooseScene.cpp", "Texture/SuvCarsUI/rocker_%d.png", 1, 3, {}},
