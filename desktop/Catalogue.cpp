@@ -21,9 +21,9 @@ struct HallEntry {
 using serverpictures::Motif;
 
 const HallEntry kStarters[] = {
-    {"101", "LED 1", Motif::Light},   {"102", "LED 2", Motif::TwoLights}, {"103", "RGB", Motif::Colours},
-    {"104", "IR", Motif::Waves},      {"105", "PID", Motif::Balance},     {"106", "MP3", Motif::Music},
-    {"107", "DIY 1", Motif::Gear},    {"108", "DIY 2", Motif::Gear},      {"109", "GPS", Motif::Place},
+    {"101", "LED 1", Motif::Light}, {"102", "LED 2", Motif::TwoLights}, {"103", "RGB", Motif::Colours},
+    {"104", "IR", Motif::Waves},    {"105", "PID", Motif::Balance},     {"106", "MP3", Motif::Music},
+    {"107", "DIY 1", Motif::Gear},  {"108", "DIY 2", Motif::Gear},      {"109", "GPS", Motif::Place},
     {"110", "AI", Motif::Spark},
 };
 

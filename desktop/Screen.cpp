@@ -145,7 +145,8 @@ bool Window::onFrame() {
                                         {toDesign(event.button.x, event.button.y)});
                 break;
             case SDL_TEXTINPUT:
-                if (engine::ui::EditBox* box = engine::ui::EditBox::beingEdited()) box->typeText(event.text.text);
+                if (engine::ui::EditBox* box = engine::ui::EditBox::beingEdited())
+                    box->typeText(event.text.text);
                 break;
             case SDL_KEYDOWN:
                 if (engine::ui::EditBox* box = engine::ui::EditBox::beingEdited()) {

@@ -147,7 +147,8 @@ bool Script::loadFile(const std::string& path, int depth, std::string* error) {
         if (command.verb == "include") {
             const std::string& named = command.args[0];
             if (depth + 1 >= kIncludeDepth) {
-                *error = path + ":" + std::to_string(number) + ": scripts include each other too deep: " + named;
+                *error =
+                    path + ":" + std::to_string(number) + ": scripts include each other too deep: " + named;
                 return false;
             }
             if (!loadFile(named[0] == '/' ? named : folder + named, depth + 1, error)) return false;
@@ -209,7 +210,8 @@ bool Script::typeText(const std::string& text, bool erase, std::string* why) {
     // A key at a time, each reported as the keyboard reports it; a delegate may end the edit.
     for (std::size_t at = 0; at < text.size() && box->isEditing();) {
         std::size_t next = at + 1;
-        while (next < text.size() && engine::utf8::isContinuation(static_cast<unsigned char>(text[next]))) ++next;
+        while (next < text.size() && engine::utf8::isContinuation(static_cast<unsigned char>(text[next])))
+            ++next;
         box->typeText(text.substr(at, next - at));
         at = next;
     }
@@ -255,8 +257,8 @@ bool Script::onFrame(float dt, const SnapshotFn& snapshot) {
 }
 
 void Script::run(const Command& command, const SnapshotFn& snapshot) {
-    std::cout << "== script " << (command.file.empty() ? std::to_string(command.line) : where(command)) << ": "
-              << command.verb;
+    std::cout << "== script " << (command.file.empty() ? std::to_string(command.line) : where(command))
+              << ": " << command.verb;
     for (const std::string& arg : command.args) std::cout << ' ' << arg;
     std::cout << std::endl;
     const std::string& verb = command.verb;
@@ -325,7 +327,8 @@ void Script::run(const Command& command, const SnapshotFn& snapshot) {
         if (!Showing::now().matches(static_cast<int>(state), words, &why)) fail(command, why);
     } else if (verb == "type" || verb == "erase") {
         std::string why;
-        if (!typeText(verb == "type" ? command.args[0] : std::string(), verb == "erase", &why)) fail(command, why);
+        if (!typeText(verb == "type" ? command.args[0] : std::string(), verb == "erase", &why))
+            fail(command, why);
     } else if (verb == "add") {
         std::string why;
         if (!addBlock(command.args[0], &why)) fail(command, why);

@@ -26,14 +26,20 @@ Colour ofHue(double hue, double saturation, double value) {
     return {rgb[0] + m, rgb[1] + m, rgb[2] + m};
 }
 
-Colour hex(unsigned value) { return {((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0}; }
+Colour hex(unsigned value) {
+    return {((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0};
+}
 
 skin::Rgb rgbOf(const Colour& c) {
-    auto byte = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    auto byte = [](double v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
     return {byte(c.r), byte(c.g), byte(c.b)};
 }
 
-void set(cairo_t* cr, const Colour& c, double alpha = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void set(cairo_t* cr, const Colour& c, double alpha = 1.0) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 const Colour kInk = hex(0x2b2f36);
 const Colour kPaper = hex(0xf6f3ec);
@@ -155,8 +161,8 @@ void motif(cairo_t* cr, Motif m, double x, double y, double size, const Colour& 
                 const double lx = lamps == 1 ? cx : x + s * (0.25 + 0.5 * i);
                 for (int ray = 0; ray < 8; ++ray) {
                     const double a = ray * M_PI / 4;
-                    line(cr, lx + std::cos(a) * r * 1.45, cy + std::sin(a) * r * 1.45, lx + std::cos(a) * r * 2.1,
-                         cy + std::sin(a) * r * 2.1, s * 0.035, light);
+                    line(cr, lx + std::cos(a) * r * 1.45, cy + std::sin(a) * r * 1.45,
+                         lx + std::cos(a) * r * 2.1, cy + std::sin(a) * r * 2.1, s * 0.035, light);
                 }
                 disc(cr, lx, cy, r, light);
             }
@@ -213,8 +219,8 @@ void motif(cairo_t* cr, Motif m, double x, double y, double size, const Colour& 
         case Motif::Gear:
             for (int tooth = 0; tooth < 8; ++tooth) {
                 const double a = tooth * M_PI / 4;
-                line(cr, cx + std::cos(a) * s * 0.22, cy + std::sin(a) * s * 0.22, cx + std::cos(a) * s * 0.36,
-                     cy + std::sin(a) * s * 0.36, s * 0.12, kWhite);
+                line(cr, cx + std::cos(a) * s * 0.22, cy + std::sin(a) * s * 0.22,
+                     cx + std::cos(a) * s * 0.36, cy + std::sin(a) * s * 0.36, s * 0.12, kWhite);
             }
             disc(cr, cx, cy, s * 0.27, kWhite);
             disc(cr, cx, cy, s * 0.1, accent);
@@ -334,7 +340,8 @@ void paintPart(cairo_t* cr, const Part& p, double x, double y, double unit, bool
             set(cr, edge);
             cairo_set_line_width(cr, outline);
             cairo_stroke(cr);
-            if (p.kind == Part::Wheel) disc(cr, x + p.x * unit, y + p.y * unit, p.w * unit * 0.35, hex(0xb8bec8));
+            if (p.kind == Part::Wheel)
+                disc(cr, x + p.x * unit, y + p.y * unit, p.w * unit * 0.35, hex(0xb8bec8));
             break;
         case Part::Beam:
             if (fresh)

@@ -63,8 +63,8 @@ bool isShade(engine::Node* node) {
 
 // The shade, the layers that hold it below the screen's own layer, and what each of them has
 // drawn after it beside it.
-std::set<const engine::Node*> popUpOf(engine::Node* shade, const engine::Node* scene, const engine::Node* screen,
-                                      std::vector<const engine::Node*>* tops) {
+std::set<const engine::Node*> popUpOf(engine::Node* shade, const engine::Node* scene,
+                                      const engine::Node* screen, std::vector<const engine::Node*>* tops) {
     std::set<const engine::Node*> members;
     auto take = [&members](engine::Node* top) {
         std::vector<engine::Node*> nodes;
@@ -226,7 +226,8 @@ std::string Showing::describe() const {
         out += "kind " + shown.kind + (shown.popUp ? " (pop-up)" : "") + "\n";
     }
     for (const Shown& shown : shown_) {
-        if (shown.onScreen && !shown.text.empty()) out += std::string(shown.popUp ? "pop-up text " : "text ") + shown.text + "\n";
+        if (shown.onScreen && !shown.text.empty())
+            out += std::string(shown.popUp ? "pop-up text " : "text ") + shown.text + "\n";
     }
     return out;
 }

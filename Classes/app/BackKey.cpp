@@ -74,7 +74,7 @@ bool drawnAfter(engine::Node* a, engine::Node* b) {
     std::size_t i = 0;
     while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
     if (i == pb.size()) return i < pa.size() && pa[i]->getLocalZOrder() < 0;  // b holds a
-    if (i == pa.size()) return pb[i]->getLocalZOrder() >= 0;                 // a holds b
+    if (i == pa.size()) return pb[i]->getLocalZOrder() >= 0;                  // a holds b
     const auto& siblings = pa[i - 1]->getChildren();
     const auto at = [&siblings](engine::Node* n) { return std::find(siblings.begin(), siblings.end(), n); };
     return at(pb[i]) > at(pa[i]);
@@ -115,7 +115,8 @@ void onKey(bool released, engine::EventKeyboard::KeyCode key, engine::Event* eve
     Rule* rule = topmostRule();
     if (!rule) return;
     if (event) event->stopPropagation();
-    if (!released || key != engine::EventKeyboard::KeyCode::KEY_BACK || rule->kind() != Rule::Kind::Close) return;
+    if (!released || key != engine::EventKeyboard::KeyCode::KEY_BACK || rule->kind() != Rule::Kind::Close)
+        return;
     // Closing may take the pop-up, and with it the rule, away.
     engine::Node* popUp = rule->getOwner();
     popUp->retain();
@@ -128,14 +129,18 @@ void onKey(bool released, engine::EventKeyboard::KeyCode key, engine::Event* eve
 void listen() {
     static engine::EventListenerKeyboard* router = [] {
         engine::EventListenerKeyboard* keys = engine::EventListenerKeyboard::create();
-        keys->onKeyPressed = [](engine::EventKeyboard::KeyCode key, engine::Event* event) { onKey(false, key, event); };
-        keys->onKeyReleased = [](engine::EventKeyboard::KeyCode key, engine::Event* event) { onKey(true, key, event); };
+        keys->onKeyPressed = [](engine::EventKeyboard::KeyCode key, engine::Event* event) {
+            onKey(false, key, event);
+        };
+        keys->onKeyReleased = [](engine::EventKeyboard::KeyCode key, engine::Event* event) {
+            onKey(true, key, event);
+        };
         keys->retain();
         return keys;
     }();
     if (!router->isRegistered())
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(router,
-                                                                                                 kRouterPriority);
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+            router, kRouterPriority);
 }
 
 void attach(engine::Node* node, const char* name, Rule::Kind kind, std::function<void()> close) {

@@ -191,7 +191,8 @@ bool PopMenu::init(std::string title, std::string content, std::string confirmTe
 
     // A dialog without buttons only goes when its caller takes it away.
     if (kind == 1 || kind == 2) {
-        backkey::closeWith(this, [this] { onKeyReleased(engine::EventKeyboard::KeyCode::KEY_BACK, nullptr); });
+        backkey::closeWith(this,
+                           [this] { onKeyReleased(engine::EventKeyboard::KeyCode::KEY_BACK, nullptr); });
     } else {
         backkey::keep(this);
     }

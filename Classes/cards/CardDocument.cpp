@@ -15,7 +15,6 @@ namespace carddocument {
 
 namespace {
 
-
 enum class Slot { Bottom, Centre, Group };
 
 struct SaveItem {
@@ -91,7 +90,8 @@ void recursiveSave(ElementUnit* card, rapidjson::Value& array, Allocator& alloca
                 parent["CentrArray"].PushBack(objects[i], allocator);
                 break;
             case Slot::Group:
-                parent["GroupArray"][static_cast<rapidjson::SizeType>(items[i].group)].PushBack(objects[i], allocator);
+                parent["GroupArray"][static_cast<rapidjson::SizeType>(items[i].group)].PushBack(objects[i],
+                                                                                                allocator);
                 break;
         }
     }
@@ -161,7 +161,8 @@ void loadItems(LoadItem root, CardFactory create, LoadReport* report);
 
 }  // namespace
 
-void recursiveLoading(const rapidjson::Value& array, ElementUnit* card, CardFactory create, LoadReport* report) {
+void recursiveLoading(const rapidjson::Value& array, ElementUnit* card, CardFactory create,
+                      LoadReport* report) {
     LoadReport ignored;
     if (!array.IsArray() || card == nullptr) {
         return;
@@ -193,7 +194,8 @@ void loadItems(LoadItem root, CardFactory create, LoadReport* report) {
             }
             auto descend = [&](const rapidjson::Value* child, Slot slot, std::size_t group) {
                 if (child == nullptr || child->Empty() || !buildable(*child, report)) return;
-                if (slot == Slot::Group && (!item.card->getIsGroup() || group >= item.card->getElementImages().size())) {
+                if (slot == Slot::Group &&
+                    (!item.card->getIsGroup() || group >= item.card->getElementImages().size())) {
                     report->dropped.push_back("a slot the card does not have");
                     return;
                 }
@@ -209,7 +211,8 @@ void loadItems(LoadItem root, CardFactory create, LoadReport* report) {
                     // A card this app cannot build has no mouths to show what they hold:
                     // it keeps them as they were, and saving writes them back.
                     item.card->setKeptGroups(compact(*groups));
-                    report->dropped.push_back("the mouths of a card of a kind this app does not know, kept unopened");
+                    report->dropped.push_back(
+                        "the mouths of a card of a kind this app does not know, kept unopened");
                 } else {
                     for (rapidjson::SizeType j = 0; j < groups->Size(); ++j) {
                         if ((*groups)[j].IsArray()) descend(&(*groups)[j], Slot::Group, j);

@@ -56,8 +56,8 @@ void writeFresh(const std::string& value, const std::string& name) {
     // A variable named like the list has its name in the list only: its value member would
     // be the list's key a second time.
     if (name != kArrayName)
-        document.AddMember(rapidjson::Value(name.c_str(), allocator), rapidjson::Value(value.c_str(), allocator),
-                           allocator);
+        document.AddMember(rapidjson::Value(name.c_str(), allocator),
+                           rapidjson::Value(value.c_str(), allocator), allocator);
     rapidjson::Value list(rapidjson::kArrayType);
     rapidjson::Value entry(rapidjson::kObjectType);
     entry.AddMember("name", rapidjson::Value(name.c_str(), allocator), allocator);
@@ -150,8 +150,8 @@ void addCusVariData(const std::string& value, const std::string& name) {
         if (member != document.MemberEnd()) {
             member->value.SetString(value.c_str(), allocator);
         } else {
-            document.AddMember(rapidjson::Value(name.c_str(), allocator), rapidjson::Value(value.c_str(), allocator),
-                               allocator);
+            document.AddMember(rapidjson::Value(name.c_str(), allocator),
+                               rapidjson::Value(value.c_str(), allocator), allocator);
         }
     }
     CardTexts::current().varNames.push_back(name);
@@ -205,7 +205,8 @@ void recursiveUpdateVar(ElementUnit* card, const std::string& name) {
         updateElementVar(next, name);
         std::vector<ElementUnit*> children{next->getChildrenBottom(), next->getChildrenCentr()};
         if (next->getIsGroup()) {
-            for (ElementImage* image : next->getElementImages()) children.push_back(image->getChildrenElement());
+            for (ElementImage* image : next->getElementImages())
+                children.push_back(image->getChildrenElement());
         }
         // Visited in the order bottom, centre, then the mouths.
         for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(*child);

@@ -138,7 +138,9 @@ void ConfigDataManager::deleteSensor(size_t index) {
 }
 
 void ConfigDataManager::markSensorForRemoval(const std::string& registerId, const std::string& typeText) {
-    const auto same = [&](const Sensor& entry) { return entry.registerId == registerId && entry.typeText == typeText; };
+    const auto same = [&](const Sensor& entry) {
+        return entry.registerId == registerId && entry.typeText == typeText;
+    };
     if (std::any_of(deletedSensors.begin(), deletedSensors.end(), same)) return;
     const auto stored = std::find_if(configSensors.begin(), configSensors.end(), same);
     if (stored != configSensors.end()) {
@@ -195,7 +197,8 @@ std::string ConfigDataManager::getSensorNameByType(const std::string& typeText,
     // A kind the app does not list (the controller reports every sensor) may have no name.
     CultrureService* texts = CultrureService::getInstance();
     const std::string key = "VS" + typeText;
-    const std::string kind = isAddSensorVec(typeText) || texts->hasText(key) ? texts->getString(key) : std::string();
+    const std::string kind =
+        isAddSensorVec(typeText) || texts->hasText(key) ? texts->getString(key) : std::string();
     return suffix.empty() || kind.empty() ? kind + suffix : kind + " " + suffix;
 }
 

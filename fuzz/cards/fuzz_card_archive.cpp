@@ -59,7 +59,8 @@ void setUpOnce() {
         CultrureService::getInstance();
         ProgrammingData::getInstance()->refreshTextData();
         cardarchives::Openers openers;
-        openers.blockProgram = [](const rapidjson::Value& root, const std::string& json, int id, const std::string&) {
+        openers.blockProgram = [](const rapidjson::Value& root, const std::string& json, int id,
+                                  const std::string&) {
             ++handed.blocks;
             handed.rootIsProgram = root.IsObject() && !carddocument::isCardProgram(root);
             handed.jsonIsRow = json == rowText;
@@ -143,9 +144,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // Nothing before the confirm; its press hands the program on once.
             if (handed.blocks + handed.cards != 0 || asked.size() != 1) std::abort();
             auto* background = asked[0]->getChildByTag(PopMenu::kBackgroundTag);
-            auto* confirm = background ? dynamic_cast<engine::ui::Button*>(
-                                             background->getChildByTag(PopMenu::kConfirmButtonTag))
-                                       : nullptr;
+            auto* confirm =
+                background
+                    ? dynamic_cast<engine::ui::Button*>(background->getChildByTag(PopMenu::kConfirmButtonTag))
+                    : nullptr;
             engine::Vec2 finger;
             std::string why;
             if (!confirm || !engine::TouchTarget::fingerPoint(confirm, &finger, &why)) std::abort();
@@ -153,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             events->dispatchTouches(engine::EventTouch::EventCode::BEGAN, {0}, {finger});
             events->dispatchTouches(engine::EventTouch::EventCode::ENDED, {0}, {finger});
             engine::Director::getInstance()->step(1.0f / 60.0f);
-            if (handed.cards != 1 || handed.blocks != 0 || !handed.rootIsProgram || !handed.idIsRow) std::abort();
+            if (handed.cards != 1 || handed.blocks != 0 || !handed.rootIsProgram || !handed.idIsRow)
+                std::abort();
         } else if (handed.blocks != 1 || handed.cards != 0 || !asked.empty() || !handed.rootIsProgram ||
                    !handed.jsonIsRow || !handed.idIsRow) {
             std::abort();

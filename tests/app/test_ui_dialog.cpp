@@ -195,12 +195,14 @@ TEST_F(DialogTest, OnNarrowScreensTheDialogShrinksByTheScreenFactor) {
 // The one-button dialog, as drawn: its button lies inside the frame and clear of the message,
 // for a one-line message and for one that scrolls.
 TEST_F(DialogTest, TheOneButtonLiesInsideTheFrameClearOfTheMessage) {
-    for (const std::string& content : {std::string("Saved"), std::string(400, 'w') + " " + std::string(400, 'w')}) {
+    for (const std::string& content :
+         {std::string("Saved"), std::string(400, 'w') + " " + std::string(400, 'w')}) {
         PopMenu* dialog = show(1, nullptr, nullptr, content);
         step();
         const engine::Rect frame = engine::TouchTarget::worldRect(background(dialog));
         const engine::Rect only = engine::TouchTarget::worldRect(button(dialog, 1003));
-        EXPECT_TRUE(frame.containsPoint(only.origin) && frame.containsPoint(Vec2(only.getMaxX(), only.getMaxY())))
+        EXPECT_TRUE(frame.containsPoint(only.origin) &&
+                    frame.containsPoint(Vec2(only.getMaxX(), only.getMaxY())))
             << "button " << only.origin.x << "," << only.origin.y << " " << only.size.width << "x"
             << only.size.height << " in the frame " << frame.origin.x << "," << frame.origin.y << " "
             << frame.size.width << "x" << frame.size.height;

@@ -97,7 +97,8 @@ TEST_F(CustomVariableTest, AVariableNamedLikeTheListKeepsTheList) {
     };
     const Case cases[] = {
         {{"ab", "CustomVaribaleArray", "cd"},
-         "{\"ab\":\"0\",\"CustomVaribaleArray\":[{\"name\":\"ab\"},{\"name\":\"CustomVaribaleArray\"},{\"name\":"
+         "{\"ab\":\"0\",\"CustomVaribaleArray\":[{\"name\":\"ab\"},{\"name\":\"CustomVaribaleArray\"},{"
+         "\"name\":"
          "\"cd\"}],\"cd\":\"0\"}"},
         {{"CustomVaribaleArray", "ab"},
          "{\"CustomVaribaleArray\":[{\"name\":\"CustomVaribaleArray\"},{\"name\":\"ab\"}],\"ab\":\"0\"}"},

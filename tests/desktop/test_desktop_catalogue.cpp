@@ -34,7 +34,8 @@ using desktoprun::runApp;
 // numbers ("LED 1", "比赛").
 bool readInEitherLanguage(const std::string& text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (std::islower(static_cast<unsigned char>(text[i])) && std::islower(static_cast<unsigned char>(text[i + 1])))
+        if (std::islower(static_cast<unsigned char>(text[i])) &&
+            std::islower(static_cast<unsigned char>(text[i + 1])))
             return false;
     }
     return true;
@@ -57,7 +58,8 @@ protected:
     testsupport::TempDir dir_;
 };
 
-TEST_F(DesktopCatalogueTest, EveryHallProgramHasItsOwnPictureServedWhereItsReplyPointsAndANameBothScreensRead) {
+TEST_F(DesktopCatalogueTest,
+       EveryHallProgramHasItsOwnPictureServedWhereItsReplyPointsAndANameBothScreensRead) {
     const DesktopCatalogue catalogue = DesktopCatalogue::build();
     ASSERT_FALSE(catalogue.hall.empty());
     std::set<std::string> pictures;
@@ -99,9 +101,9 @@ TEST_F(DesktopCatalogueTest, EveryManualHasADrawnThumbnailAndPagesOfNumberedBuil
         // The package holds the pages as they are (a stored zip): each picture is in it whole.
         EXPECT_NE(manual.package.find(manual.thumbnail), std::string::npos);
     }
-    for (serverpictures::Model model : {serverpictures::Model::Car, serverpictures::Model::Arm,
-                                        serverpictures::Model::Balancer, serverpictures::Model::Dog,
-                                        serverpictures::Model::Tank}) {
+    for (serverpictures::Model model :
+         {serverpictures::Model::Car, serverpictures::Model::Arm, serverpictures::Model::Balancer,
+          serverpictures::Model::Dog, serverpictures::Model::Tank}) {
         const auto pages = serverpictures::manualPages(model);
         std::vector<std::string> names;
         std::set<std::string> distinct;

@@ -97,7 +97,8 @@ TEST_F(DesktopScreenTest, AScriptDragPicksABlockFromThePaletteAndDropsItOnTheCan
                "drag 40,340 700,200\n"  // its first block, to the empty middle of the canvas
                "wait 1s\n"
                "snapshot dropped\n");
-    const AppRun run = runApp("", args("--screen 3 --script '" + dir_.file("drag.txt") + "' --snapshot '" + shots + "'"));
+    const AppRun run =
+        runApp("", args("--screen 3 --script '" + dir_.file("drag.txt") + "' --snapshot '" + shots + "'"));
     ASSERT_EQ(run.status, 0) << run.output;
     std::string dropped;
     for (const std::string& file : pngsIn(shots)) {
@@ -132,11 +133,13 @@ TEST_F(DesktopScreenTest, AScriptTapOnANodeThatCannotBeTouchedStopsTheWalkWithAn
     for (const Case& c : cases) {
         dir_.write("stop.txt", std::string("wait 3\n") + c.line + "\nsnapshot never\n");
         const std::string shots = dir_.file("stop");
-        const AppRun run =
-            runApp("", args("--screen 42 --script '" + dir_.file("stop.txt") + "' --snapshot '" + shots + "'"));
+        const AppRun run = runApp(
+            "", args("--screen 42 --script '" + dir_.file("stop.txt") + "' --snapshot '" + shots + "'"));
         EXPECT_EQ(run.status, 4) << c.line << "\n" << run.output;
-        EXPECT_NE(run.output.find(std::string("stopped at line 2: ") + c.why), std::string::npos) << run.output;
-        for (const std::string& file : pngsIn(shots)) EXPECT_EQ(file.find("never"), std::string::npos) << file;
+        EXPECT_NE(run.output.find(std::string("stopped at line 2: ") + c.why), std::string::npos)
+            << run.output;
+        for (const std::string& file : pngsIn(shots))
+            EXPECT_EQ(file.find("never"), std::string::npos) << file;
     }
 }
 
@@ -156,7 +159,8 @@ TEST_F(DesktopScreenTest, AnExpectationThatTheScreenDoesNotMeetStopsTheWalk) {
         // Help's third row asks whether to open the building app.
         {"tap bg 3\nwait 1s\nexpect 27 @OpenZembrafoldTip\n", ""},
         {"tap bg 3\nwait 1s\nexpect 27 GamesHelpScene\n",
-         "a pop-up is open in front (PopMenu, LayerMask, engine::Scale9Sprite) that the expectation does not name"},
+         "a pop-up is open in front (PopMenu, LayerMask, engine::Scale9Sprite) that the expectation does not "
+         "name"},
         {"tap bg 9\n", "no node 9 named \"bg\""},
         {"type Rover\n", "no text box is being edited"},
     };
@@ -166,7 +170,7 @@ TEST_F(DesktopScreenTest, AnExpectationThatTheScreenDoesNotMeetStopsTheWalk) {
         const std::string name = "expect" + std::to_string(run++);
         dir_.write(name + ".txt", std::string("wait 2s\nopen 27\nwait 1s\n") + c.lines + "snapshot after\n");
         const AppRun walk = runApp("LANG=en_US.UTF-8", "--data '" + dir_.file(name) + "' --script '" +
-                                                            dir_.file(name + ".txt") + "'");
+                                                           dir_.file(name + ".txt") + "'");
         if (*c.why) {
             EXPECT_EQ(walk.status, 4) << walk.output;
             EXPECT_NE(walk.output.find(c.why), std::string::npos) << walk.output;
@@ -180,7 +184,8 @@ TEST_F(DesktopScreenTest, AnExpectationThatTheScreenDoesNotMeetStopsTheWalk) {
 TEST_F(DesktopScreenTest, ALabelledSnapshotHasWhatItShowsWrittenBesideIt) {
     dir_.write("words.txt", "wait 2s\nopen 27\nwait 1s\ntap bg 3\nwait 1s\nsnapshot asked\n");
     const std::string shots = dir_.file("words");
-    const AppRun run = runApp("LANG=en_US.UTF-8", args("--script '" + dir_.file("words.txt") + "' --snapshot '" + shots + "'"));
+    const AppRun run = runApp("LANG=en_US.UTF-8",
+                              args("--script '" + dir_.file("words.txt") + "' --snapshot '" + shots + "'"));
     ASSERT_EQ(run.status, 0) << run.output;
     std::string words;
     for (const std::string& file : engine::FileUtils::getInstance()->listFiles(shots)) {
@@ -212,8 +217,9 @@ TEST_F(DesktopScreenTest, OnAPhoneFrameTheAppHasTheWidePhonesScreenAndItsNotch) 
                           Case{"", 960, "HaveNotchJNI_isHaveNotch 0"}}) {
         SCOPED_TRACE(c.option);
         const std::string shots = dir_.file(std::string("frame") + c.option);
-        const AppRun run = runApp("", "--data '" + dir_.file(std::string("data") + c.option) + "' " + c.option +
-                                          " --script '" + dir_.file("list.txt") + "' --snapshot '" + shots + "'");
+        const AppRun run =
+            runApp("", "--data '" + dir_.file(std::string("data") + c.option) + "' " + c.option +
+                           " --script '" + dir_.file("list.txt") + "' --snapshot '" + shots + "'");
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find(c.told), std::string::npos) << run.output;
         std::string list;
@@ -268,8 +274,8 @@ TEST_F(DesktopScreenTest, ClosingTheWindowSavesAsGoingToTheBackgroundThenEndsWit
     // Ended otherwise, nothing writes the volume.
     testsupport::TempDir other;
     other.write("end.txt", "wait 2s\n");
-    const AppRun ended = runApp("", "--data '" + other.file("data") + "' --controller --script '" +
-                                        other.file("end.txt") + "'");
+    const AppRun ended = runApp(
+        "", "--data '" + other.file("data") + "' --controller --script '" + other.file("end.txt") + "'");
     ASSERT_EQ(ended.status, 0) << ended.output;
     EXPECT_EQ(storedRobotVolume(other.file("data/config.json")), 100);
 }
@@ -308,7 +314,8 @@ std::string lastSceneTree(const std::string& output) {
 // A folder that went through the first run is past the privacy page at the next start: the
 // simulated server kept the account's agreement in the folder.
 TEST_F(DesktopScreenTest, ASecondRunOnAFolderPastTheFirstRunDoesNotAskForThePrivacyPolicyAgain) {
-    const AppRun first = runApp("", args("--controller --script '" KIT_SOURCE_DIR "/desktop/roads/start.txt'"));
+    const AppRun first =
+        runApp("", args("--controller --script '" KIT_SOURCE_DIR "/desktop/roads/start.txt'"));
     ASSERT_EQ(first.status, 0) << first.output;
     ASSERT_NE(first.output.find("privacyStatement"), std::string::npos) << first.output;
     EXPECT_TRUE(dir_.exists("data/simulated-server.json"));
@@ -317,7 +324,8 @@ TEST_F(DesktopScreenTest, ASecondRunOnAFolderPastTheFirstRunDoesNotAskForThePriv
     const AppRun second = runApp("", args("--controller --frames 180 --snapshot '" + shots + "'"));
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(second.output.find("privacyStatement"), std::string::npos) << lastSceneTree(second.output);
-    EXPECT_EQ(second.output.find("text=\"Privacy Policy\""), std::string::npos) << lastSceneTree(second.output);
+    EXPECT_EQ(second.output.find("text=\"Privacy Policy\""), std::string::npos)
+        << lastSceneTree(second.output);
     // It goes on where the first run left off: the product choice, as at every start.
     EXPECT_TRUE(dir_.exists("second/frame-000180-state50-exit.png")) << second.output;
 }
@@ -333,13 +341,15 @@ TEST_F(DesktopScreenTest, AConnectionPanelOpenedAtStartIsStillShownThreeSecondsL
                           Case{"49", "Label text=\"Searching for devices...\""}}) {
         SCOPED_TRACE(c.screen);
         const std::string shots = dir_.file(std::string("panel") + c.screen);
-        const AppRun run = runApp("", "--data '" + dir_.file(std::string("fresh") + c.screen) + "' --screen " +
-                                          c.screen + " --controller --frames 180 --snapshot '" + shots + "'");
+        const AppRun run =
+            runApp("", "--data '" + dir_.file(std::string("fresh") + c.screen) + "' --screen " + c.screen +
+                           " --controller --frames 180 --snapshot '" + shots + "'");
         ASSERT_EQ(run.status, 0) << run.output;
         const std::string shown = lastSceneTree(run.output);
         EXPECT_NE(shown.find("  MainScene\n"), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.shownText), std::string::npos) << shown;
-        EXPECT_TRUE(dir_.exists(std::string("panel") + c.screen + "/frame-000180-state01-exit.png")) << run.output;
+        EXPECT_TRUE(dir_.exists(std::string("panel") + c.screen + "/frame-000180-state01-exit.png"))
+            << run.output;
     }
 }
 
@@ -356,7 +366,8 @@ TEST_F(DesktopScreenTest, AnIncludedScriptRunsInPlaceAndNamesItselfWhenItStops) 
     dir_.write("start.txt", "wait 2\nsnapshot from-start\n");
     dir_.write("road.txt", "include start.txt\nsnapshot from-road\n");
     const std::string shots = dir_.file("inc");
-    const AppRun run = runApp("", args("--screen 42 --script '" + dir_.file("road.txt") + "' --snapshot '" + shots + "'"));
+    const AppRun run =
+        runApp("", args("--screen 42 --script '" + dir_.file("road.txt") + "' --snapshot '" + shots + "'"));
     ASSERT_EQ(run.status, 0) << run.output;
     std::string start, road;
     for (const std::string& file : pngsIn(shots)) {
@@ -374,7 +385,8 @@ TEST_F(DesktopScreenTest, AnIncludedScriptRunsInPlaceAndNamesItselfWhenItStops) 
     dir_.write("outer.txt", "include stuck.txt\n");
     const AppRun stuck = runApp("", args("--screen 42 --script '" + dir_.file("outer.txt") + "'"));
     EXPECT_EQ(stuck.status, 4) << stuck.output;
-    EXPECT_NE(stuck.output.find("stopped at stuck.txt line 2: no node named \"NoSuchNode\""), std::string::npos)
+    EXPECT_NE(stuck.output.find("stopped at stuck.txt line 2: no node named \"NoSuchNode\""),
+              std::string::npos)
         << stuck.output;
 
     dir_.write("self.txt", "wait 2\ninclude self.txt\n");
@@ -388,7 +400,8 @@ TEST_F(DesktopScreenTest, AScriptLineThatIsNoCommandStopsBeforeStarting) {
         dir_.write("bad.txt", std::string("wait 2\n") + line + "\n");
         const AppRun run = runApp("", args("--script '" + dir_.file("bad.txt") + "'"));
         EXPECT_EQ(run.status, 2) << line;
-        EXPECT_NE(run.output.find(std::string("bad.txt:2: not a command: ") + line), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(std::string("bad.txt:2: not a command: ") + line), std::string::npos)
+            << run.output;
     }
 }
 
@@ -423,6 +436,4 @@ TEST_F(DesktopScreenTest, WindowShowsFramesAndEndsCleanlyUnderADisplay) {
 
 }  // namespace
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace

@@ -26,14 +26,16 @@ protected:
     // True when the pixel at the design point (y up) is mostly red.
     static bool redAt(const engine::render::Image& image, float k, float x, float y) {
         const float height = engine::Director::getInstance()->getWinSize().height;
-        const engine::render::Pixel p = image.pixel(static_cast<int>(x * k), static_cast<int>((height - y) * k));
+        const engine::render::Pixel p =
+            image.pixel(static_cast<int>(x * k), static_cast<int>((height - y) * k));
         return p.r > 200 && p.g < 60 && p.b < 60;
     }
 };
 
 TEST_F(RenderTextureTest, ASpriteOfItShowsWhatWasVisitedFlippedUpsideDown) {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    auto* target = engine::RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
+    auto* target =
+        engine::RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
     ASSERT_NE(target, nullptr);
     // A red bar near the top left, visited into the texture and then taken away.
     auto* bar = engine::LayerColor::create(Color4B(230, 20, 20, 255), 100.0f, 40.0f);

@@ -169,7 +169,8 @@ TEST_F(StandInServices, QQAndWeChatAnswerAsOnAPhoneWithoutTheirApps) {
     callVoid("QQLoginUtile", "qqLogin", "(I)V", JArgs().number(5));
     callVoid("QQLoginUtile", "WechatLogin", "(I)V", JArgs().number(6));
     settle();
-    ASSERT_EQ(nativeNames(), (Names{"SDKCommonUtils.loginResultCallback", "SDKCommonUtils.loginResultCallback"}));
+    ASSERT_EQ(nativeNames(),
+              (Names{"SDKCommonUtils.loginResultCallback", "SDKCommonUtils.loginResultCallback"}));
     EXPECT_EQ(nativeEvents()[0].numbers, std::vector<int>{3});
     EXPECT_EQ(nativeEvents()[1].numbers, std::vector<int>{3});
     EXPECT_FALSE(java().qqLoginUtile().signedIn());

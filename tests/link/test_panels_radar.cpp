@@ -82,7 +82,9 @@ protected:
         EXPECT_EQ(entries.size(), 2u);
         clearBluetoothCalls();
         const float at = now();
-        if (entries.size() == 2) { EXPECT_TRUE(tap(entries[1].label)); }
+        if (entries.size() == 2) {
+            EXPECT_TRUE(tap(entries[1].label));
+        }
         return at;
     }
 
@@ -217,10 +219,10 @@ TEST_F(RadarTest, AnEntryShowsTheSavedNameOrAtOnceSavesADefaultOne) {
 
 // A robot with no saved name is given a pet name in the screen's language.
 TEST_F(RadarTest, ADefaultNameIsInTheScreensLanguage) {
-    const std::set<std::string> english = {"Beanie Bot", "Bubble Bot", "Rice Bot",   "Happy Bot",
+    const std::set<std::string> english = {"Beanie Bot", "Bubble Bot",   "Rice Bot",  "Happy Bot",
                                            "QQ Bot",     "Dumpling Bot", "Candy Bot", "Fluffy Bot",
-                                           "Berry Bot",  "Plenty Bot", "Lucky Bot"};
-    const std::set<std::string> chinese = {"豆豆仔", "球球仔", "米米仔", "乐乐仔", "QQ仔", "团团仔",
+                                           "Berry Bot",  "Plenty Bot",   "Lucky Bot"};
+    const std::set<std::string> chinese = {"豆豆仔", "球球仔", "米米仔", "乐乐仔", "QQ仔",  "团团仔",
                                            "糖糖仔", "毛毛仔", "果果仔", "多多仔", "阿福仔"};
     const struct {
         const char* table;

@@ -199,18 +199,21 @@ TEST_F(Names, ADrawForAnAddressIsSavedAtOnce) {
 TEST_F(Names, DefaultNamesAreDrawnInTheLanguageOfTheTexts) {
     const std::pair<const char*, std::vector<std::string>> languages[] = {
         {"skin001/en/data.xml",
-         {"Beanie Bot", "Bubble Bot", "Rice Bot", "Happy Bot", "QQ Bot", "Dumpling Bot", "Candy Bot", "Fluffy Bot",
-          "Berry Bot", "Plenty Bot", "Lucky Bot"}},
+         {"Beanie Bot", "Bubble Bot", "Rice Bot", "Happy Bot", "QQ Bot", "Dumpling Bot", "Candy Bot",
+          "Fluffy Bot", "Berry Bot", "Plenty Bot", "Lucky Bot"}},
         {"skin001/ch/data.xml",
-         {"豆豆仔", "球球仔", "米米仔", "乐乐仔", "QQ仔", "团团仔", "糖糖仔", "毛毛仔", "果果仔", "多多仔", "阿福仔"}},
+         {"豆豆仔", "球球仔", "米米仔", "乐乐仔", "QQ仔", "团团仔", "糖糖仔", "毛毛仔", "果果仔", "多多仔",
+          "阿福仔"}},
     };
     for (const auto& [table, expected] : languages) {
         SCOPED_TRACE(table);
         CultrureService::getInstance()->init(table);
         std::vector<std::string> shown;
-        for (const std::string& key : BlueNameData::defaultNames()) shown.push_back(CultrureService::getInstance()->getString(key));
+        for (const std::string& key : BlueNameData::defaultNames())
+            shown.push_back(CultrureService::getInstance()->getString(key));
         EXPECT_EQ(shown, expected);
-        for (const std::string& name : shown) EXPECT_TRUE(store()->checkTextChineseOrNumberOrLetter(name)) << name;
+        for (const std::string& name : shown)
+            EXPECT_TRUE(store()->checkTextChineseOrNumberOrLetter(name)) << name;
         // A draw gives one of them.
         const std::string drawn = store()->getCurRandomName();
         EXPECT_NE(std::find(expected.begin(), expected.end(), drawn), expected.end()) << drawn;

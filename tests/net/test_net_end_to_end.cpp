@@ -140,8 +140,8 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     const std::vector<std::string> actions = roadActions();
     ASSERT_EQ(actions.size(), 4u);
     EXPECT_EQ(std::set<std::string>(actions.begin(), actions.end()),
-              (std::set<std::string>{"DornilUser/getUserInfo", "Notice/check_notice", "LiveQuantity/recordInfo",
-                                     "DornilUser/updateTime"}));
+              (std::set<std::string>{"DornilUser/getUserInfo", "Notice/check_notice",
+                                     "LiveQuantity/recordInfo", "DornilUser/updateTime"}));
     for (const sim::ReceivedRequest& request : server_.requests()) {
         EXPECT_TRUE(request.signatureGood) << request.con << "/" << request.act;
     }
@@ -202,12 +202,15 @@ std::string messageOf(PopMenu* dialog) {
 TEST_F(EndToEnd, WeChatAndQQWithoutTheirAppsEndTheSpinnerAndAQuestionShowsAboveIt) {
     launch();
     LoginHomeScene* login = nullptr;
-    ASSERT_TRUE(runUntil([&] { return (login = dynamic_cast<LoginHomeScene*>(account()->getCurloginHomeScene())) != nullptr; }));
+    ASSERT_TRUE(runUntil([&] {
+        return (login = dynamic_cast<LoginHomeScene*>(account()->getCurloginHomeScene())) != nullptr;
+    }));
     struct Case {
         const char* button;
         const char* message;
     };
-    for (const Case& c : {Case{"btn_weWhat_en", "WeChat is not installed"}, Case{"btn_tencentQQ_en", "QQ is not installed"}}) {
+    for (const Case& c : {Case{"btn_weWhat_en", "WeChat is not installed"},
+                          Case{"btn_tencentQQ_en", "QQ is not installed"}}) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(tap(login->getRoot()->findChildByName(c.button)));
         ASSERT_TRUE(runUntil([&] { return login->getDialog() != nullptr; }));
@@ -230,7 +233,8 @@ TEST_F(EndToEnd, WeChatAndQQWithoutTheirAppsEndTheSpinnerAndAQuestionShowsAboveI
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(messageOf(question), "Leave the app?");
     const auto& drawn = login->getChildren();
-    EXPECT_GT(std::find(drawn.begin(), drawn.end(), question), std::find(drawn.begin(), drawn.end(), spinner));
+    EXPECT_GT(std::find(drawn.begin(), drawn.end(), question),
+              std::find(drawn.begin(), drawn.end(), spinner));
     // Its buttons take the finger: the spinner's shade is under them.
     engine::Node* cancel = partOf<engine::ui::Button>(question, PopMenu::kFirstButtonTag);
     ASSERT_NE(cancel, nullptr);

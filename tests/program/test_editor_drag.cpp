@@ -248,10 +248,12 @@ TEST_F(EditorDrag, ThePlaceholderShowsTheHeldBlockFaintly) {
     // Where the placeholder lies clear of the held block and of the open palette, it shows
     // the wait block's orange frame, faint over the canvas.
     ElementBase* dragged = nullptr;
-    for (std::vector<engine::Node*> pending{engine::Director::getInstance()->getRunningScene()}; !pending.empty() && !dragged;) {
+    for (std::vector<engine::Node*> pending{engine::Director::getInstance()->getRunningScene()};
+         !pending.empty() && !dragged;) {
         engine::Node* n = pending.back();
         pending.pop_back();
-        if (auto* block = dynamic_cast<ElementBase*>(n); block && block->getSelfCopyElement() == copy) dragged = block;
+        if (auto* block = dynamic_cast<ElementBase*>(n); block && block->getSelfCopyElement() == copy)
+            dragged = block;
         for (engine::Node* child : n->getChildren()) pending.push_back(child);
     }
     ASSERT_NE(dragged, nullptr);
@@ -262,7 +264,8 @@ TEST_F(EditorDrag, ThePlaceholderShowsTheHeldBlockFaintly) {
     ASSERT_GT(right - left, 10.0f) << "no part of the placeholder shows beside the held block";
     const float height = engine::Director::getInstance()->getVisibleSize().height;
     int pixels = 0, changed = 0, orange = 0;
-    for (int y = static_cast<int>((height - box.getMaxY()) * k) + 4; y < static_cast<int>((height - box.getMinY()) * k) - 4; ++y) {
+    for (int y = static_cast<int>((height - box.getMaxY()) * k) + 4;
+         y < static_cast<int>((height - box.getMinY()) * k) - 4; ++y) {
         for (int x = static_cast<int>(left * k) + 2; x < static_cast<int>(right * k) - 2; ++x) {
             ++pixels;
             const engine::render::Pixel a = shown.pixel(x, y);
@@ -366,16 +369,16 @@ TEST_F(EditorDrag, AFirstLoopsValueFieldIsClearOfTheCanvasButtons) {
     const engine::Rect box = engine::TouchTarget::worldRect(field);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
-    EXPECT_TRUE(engine::Rect(origin.x, origin.y, visible.width, visible.height).containsPoint(
-        engine::Vec2(box.getMaxX(), box.getMaxY())))
+    EXPECT_TRUE(engine::Rect(origin.x, origin.y, visible.width, visible.height)
+                    .containsPoint(engine::Vec2(box.getMaxX(), box.getMaxY())))
         << "field ends at " << box.getMaxX() << "," << box.getMaxY();
     for (const char* name : {"btn_start", "btn_add", "btn_minus", "btn_resetPos", "btn_clear", "btn_more"}) {
         engine::Node* button = testsupport::findNode(name);
         ASSERT_NE(button, nullptr) << name;
         const engine::Rect tool = engine::TouchTarget::worldRect(button);
-        EXPECT_FALSE(tool.intersectsRect(box)) << name << " at " << tool.origin.x << "," << tool.origin.y
-                                               << ", field at " << box.origin.x << "," << box.origin.y << " "
-                                               << box.size.width << "x" << box.size.height;
+        EXPECT_FALSE(tool.intersectsRect(box))
+            << name << " at " << tool.origin.x << "," << tool.origin.y << ", field at " << box.origin.x << ","
+            << box.origin.y << " " << box.size.width << "x" << box.size.height;
     }
 }
 
@@ -456,8 +459,8 @@ TEST_F(EditorDrag, CanvasToolsAreDrawnOverTheBlocksPannedUnderThem) {
         // A finger pans the canvas from an empty spot until the start block lies on the tool.
         const engine::Rect block = blockWorldRect(start);
         const engine::Rect button = engine::TouchTarget::worldRect(tool);
-        const engine::Vec2 shift = engine::Vec2(button.getMidX(), button.getMidY()) -
-                                   engine::Vec2(block.getMidX(), block.getMidY());
+        const engine::Vec2 shift =
+            engine::Vec2(button.getMidX(), button.getMidY()) - engine::Vec2(block.getMidX(), block.getMidY());
         const engine::Vec2 a(600.0f, 200.0f);
         testsupport::touchBegan(a);
         testsupport::touchMoved(a + shift);

@@ -18,8 +18,8 @@ class EditorLooks : public editortest::EditorTest {};
 
 TEST_F(EditorLooks, EveryButtonOfTheScreenShowsAPicture) {
     ASSERT_NE(openEditor(), nullptr);
-    for (const char* name : {"btn_return", "btn_more", "btn_start", "btn_add", "btn_minus", "btn_resetPos",
-                             "btn_clear"}) {
+    for (const char* name :
+         {"btn_return", "btn_more", "btn_start", "btn_add", "btn_minus", "btn_resetPos", "btn_clear"}) {
         SCOPED_TRACE(name);
         auto* button = dynamic_cast<engine::ui::Button*>(testsupport::findNode(name));
         ASSERT_NE(button, nullptr);
@@ -39,8 +39,9 @@ TEST_F(EditorLooks, PaletteTabNamesAreInTheLanguageInUse) {
     CultrureService::getInstance()->init(
         engine::FileUtils::getInstance()->fullPathForFilename("skin001/ch/data.xml"));
     ASSERT_NE(openEditor(), nullptr);
-    const std::vector<std::string> expected = {"\u52a8\u4f5c\u7c7b", "\u5916\u8bbe\u7c7b", "\u6761\u4ef6\u7c7b",
-                                               "\u5faa\u73af\u7c7b", "\u53d8\u91cf\u63a7\u5236"};
+    const std::vector<std::string> expected = {"\u52a8\u4f5c\u7c7b", "\u5916\u8bbe\u7c7b",
+                                               "\u6761\u4ef6\u7c7b", "\u5faa\u73af\u7c7b",
+                                               "\u53d8\u91cf\u63a7\u5236"};
     std::vector<std::string> shown;
     for (engine::ui::Widget* tab : editor()->getLvMenu()->getItems()) {
         if (auto* label = dynamic_cast<engine::ui::Text*>(tab->getChildByName("Text_0")))
@@ -80,8 +81,8 @@ TEST_F(EditorKeyCaptions, AKeyNameStandsInsideItsFieldAtTheSizeOfTheBlocksOtherT
             ASSERT_NE(openTab(c.tab), nullptr);
             // The finger scrolls the palette until the sample shows whole.
             const engine::Rect list = engine::TouchTarget::worldRect(scene->getLvMenu());
-            for (int i = 0; i < 10 && sample(c.type) && blockWorldRect(sample(c.type)).getMinY() < list.getMinY();
-                 ++i) {
+            for (int i = 0;
+                 i < 10 && sample(c.type) && blockWorldRect(sample(c.type)).getMinY() < list.getMinY(); ++i) {
                 const engine::Vec2 from(list.getMinX() + 10.0f, list.getMinY() + 40.0f);
                 testsupport::touchBegan(from);
                 slide(from, from + engine::Vec2(0.0f, 120.0f), 6);
@@ -100,7 +101,8 @@ TEST_F(EditorKeyCaptions, AKeyNameStandsInsideItsFieldAtTheSizeOfTheBlocksOtherT
             engine::Node* field = block->parameterNode(c.key);
             ASSERT_NE(field, nullptr);
             auto* caption = dynamic_cast<engine::ui::Text*>(ElementBase::labelOf(field));
-            auto* ordinary = dynamic_cast<engine::ui::Text*>(ElementBase::labelOf(block->parameterNode(c.other)));
+            auto* ordinary =
+                dynamic_cast<engine::ui::Text*>(ElementBase::labelOf(block->parameterNode(c.other)));
             ASSERT_NE(caption, nullptr);
             ASSERT_NE(ordinary, nullptr);
             EXPECT_EQ(caption->getString(), std::string(code) == "0" ? "null" : "A\na");
@@ -215,16 +217,20 @@ void expectReadable(ElementBase* block) {
         for (std::size_t i = 0; i < face.texts.size(); ++i) {
             const Face::Box& t = face.texts[i];
             for (std::size_t j = i + 1; j < face.texts.size(); ++j)
-                EXPECT_FALSE(overlap(t.box, face.texts[j].box)) << "\"" << t.what << "\" lies over \"" << face.texts[j].what << "\"";
+                EXPECT_FALSE(overlap(t.box, face.texts[j].box))
+                    << "\"" << t.what << "\" lies over \"" << face.texts[j].what << "\"";
             for (std::size_t f = 0; f < face.fields.size(); ++f) {
                 const Face::Box& field = face.fields[f];
                 if (static_cast<int>(f) != t.field) {
-                    EXPECT_FALSE(overlap(t.box, field.box)) << "\"" << t.what << "\" lies over the field " << field.what;
+                    EXPECT_FALSE(overlap(t.box, field.box))
+                        << "\"" << t.what << "\" lies over the field " << field.what;
                     continue;
                 }
                 const float room = 0.2f * field.box.size.height;
-                EXPECT_GE(t.box.getMinX() - field.box.getMinX(), room) << "\"" << t.what << "\" touches the left of " << field.what;
-                EXPECT_GE(field.box.getMaxX() - t.box.getMaxX(), room) << "\"" << t.what << "\" touches the right of " << field.what;
+                EXPECT_GE(t.box.getMinX() - field.box.getMinX(), room)
+                    << "\"" << t.what << "\" touches the left of " << field.what;
+                EXPECT_GE(field.box.getMaxX() - t.box.getMaxX(), room)
+                    << "\"" << t.what << "\" touches the right of " << field.what;
             }
         }
         pending.insert(pending.end(), face.inSlots.begin(), face.inSlots.end());
@@ -238,8 +244,8 @@ class EditorFaces : public editortest::EditorTest {};
 TEST_F(EditorFaces, NoTextLiesOverAFieldOrAnotherText) {
     for (const char* language : {"en", "ch"}) {
         SCOPED_TRACE(language);
-        CultrureService::getInstance()->init(
-            engine::FileUtils::getInstance()->fullPathForFilename(std::string("skin001/") + language + "/data.xml"));
+        CultrureService::getInstance()->init(engine::FileUtils::getInstance()->fullPathForFilename(
+            std::string("skin001/") + language + "/data.xml"));
         ProgrammingScene* scene = openEditor();
         ASSERT_NE(scene, nullptr);
         ElementBase* start = scene->getNodeBeginElement();

@@ -103,12 +103,16 @@ const Placeholder kPlaceholders[] = {
      "Reset brings the canvas back to where it started; on a fresh editor it stands there already"},
     {StateLanguageConfigScene, "/LanguageConfigScene#0/Button#0",
      "English is the language in use here: choosing it again changes nothing"},
-    {StateSkinChooseScene, "/SkinNode/Button_1", "the skin in use: applying it again changes nothing",
+    {StateSkinChooseScene,
+     "/SkinNode/Button_1",
+     "the skin in use: applying it again changes nothing",
      {"Applied", "已应用"}},
     {StateSoundUpdateScene, "/updateBtn",
-     "the voice library is sent only with the controller in update mode: without a robot a press asks for nothing"},
+     "the voice library is sent only with the controller in update mode: without a robot a press asks for "
+     "nothing"},
     {StateJoystickLayer, "/btn_rocker",
-     "rocker mode is the mode in use on entry: choosing it again only sends the mode switch to a linked controller"},
+     "rocker mode is the mode in use on entry: choosing it again only sends the mode switch to a linked "
+     "controller"},
     {StateWirelessCarControlLayer, "/Image_speed/btn_up", "the speed lever's knob drives only when dragged"},
     {StateWirelessCarControlLayer, "/Image_dir/btn_up", "the steering lever's knob steers only when dragged"},
     {StateWirelessCarControlLayer, "/Button_horn", "the horn only sounds"},
@@ -116,7 +120,8 @@ const Placeholder kPlaceholders[] = {
      "without a robot a press asks the controller for update mode again; nothing shows until it answers"},
     {StateBalanceCalibrationScene, "/balance_1/Button_1",
      "calibration starts once the controller answers the calibration mode; without a robot nothing answers"},
-    {StateMiniGameMenuScene, "/btn_kuang", "the menu opens the bomb game only; the other entries only log their tag"},
+    {StateMiniGameMenuScene, "/btn_kuang",
+     "the menu opens the bomb game only; the other entries only log their tag"},
 };
 
 // Texts that lie over each other by design, with the reason.
@@ -157,7 +162,8 @@ const OwnBackKey kOwnBackKeys[] = {
     {"state 49 (showing 1)", "the back key left the screen",
      "the automatic connection panel leaves over the main menu by building the main menu anew"},
     {"sync note", "the back key did not close it",
-     "the saved programs' sync note ends with the server's reply or its 20 s time-out; the back key waits with it"},
+     "the saved programs' sync note ends with the server's reply or its 20 s time-out; the back key waits "
+     "with it"},
 };
 
 const Placeholder* placeholderFor(eGameState state, const std::string& path, const std::string& title) {
@@ -268,7 +274,8 @@ protected:
 
 // Every check of the audit over what `root` shows. Lines that `byDesign` accepts are left out
 // of the coverage, touch and text checks, where a screen may cause a finding on purpose.
-std::vector<std::string> auditShown(engine::Node* root, const std::function<bool(const std::string&)>& byDesign) {
+std::vector<std::string> auditShown(engine::Node* root,
+                                    const std::function<bool(const std::string&)>& byDesign) {
     std::vector<std::string> lines;
     for (const std::string& line : screenaudit::auditCoveredTexts(root)) {
         if (!byDesign(line)) lines.push_back(line);
@@ -281,7 +288,8 @@ std::vector<std::string> auditShown(engine::Node* root, const std::function<bool
     for (const std::string& line : screenaudit::auditTexts(root)) {
         if (!byDesign(line)) lines.push_back(line);
     }
-    for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+    for (const std::string& name : screenaudit::missingPictures())
+        lines.push_back("picture not shipped: " + name);
     return lines;
 }
 
@@ -317,8 +325,8 @@ TEST_P(EveryScreen, CanBeSeenReadAndPressed) {
     for (eGameState state : states) {
         engine::Node* root = enter(state);
         ASSERT_NE(root, nullptr) << state;
-        const std::string where = "state " + std::to_string(state) + " (showing " +
-                                  std::to_string(manager()->getGameState()) + ")";
+        const std::string where =
+            "state " + std::to_string(state) + " (showing " + std::to_string(manager()->getGameState()) + ")";
         std::vector<std::string>& lines = findings[where];
         // Looked at before the touchables' audit presses each of them.
         for (const std::string& line : screenaudit::auditCoveredTexts(root)) lines.push_back(line);
@@ -331,7 +339,8 @@ TEST_P(EveryScreen, CanBeSeenReadAndPressed) {
         for (const std::string& line : screenaudit::auditTexts(root)) {
             if (!overlapByDesign(state, line)) lines.push_back(line);
         }
-        for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+        for (const std::string& name : screenaudit::missingPictures())
+            lines.push_back("picture not shipped: " + name);
         if (isPanel(state)) {
             // Entered again: the audits above pressed what the panel shows.
             enter(state);
@@ -343,7 +352,8 @@ TEST_P(EveryScreen, CanBeSeenReadAndPressed) {
             };
             visit(director()->getRunningScene());
             for (const std::string& line : backKeyFindings(where, panel)) lines.push_back(line);
-            if (manager()->getGameState() != under) lines.push_back("the back key left the screen under the panel");
+            if (manager()->getGameState() != under)
+                lines.push_back("the back key left the screen under the panel");
         }
         if (lines.empty()) findings.erase(where);
     }
@@ -357,9 +367,9 @@ TEST_P(EveryScreen, FirstRunHintsCanBeRead) {
     std::map<std::string, std::vector<std::string>> findings;
     engine::Node* root = enter(StateMainScene);
     ASSERT_NE(root, nullptr);
-    const engine::Vec2 middle = director()->getVisibleOrigin() +
-                                engine::Vec2(director()->getVisibleSize().width / 2.0f,
-                                             director()->getVisibleSize().height / 2.0f);
+    const engine::Vec2 middle =
+        director()->getVisibleOrigin() +
+        engine::Vec2(director()->getVisibleSize().width / 2.0f, director()->getVisibleSize().height / 2.0f);
     for (int step = 1; step <= 4; ++step) {
         std::vector<std::string>& lines = findings["tutorial step " + std::to_string(step)];
         for (const std::string& line : screenaudit::auditTexts(root)) lines.push_back(line);
@@ -445,7 +455,8 @@ TEST_P(EveryScreen, CardPanelsCanBeSeenReadAndPressed) {
     advance(8.0f);
     audit("sensor guide", named("sensorEditHelpLayer"));
     back("sensor guide", named("sensorEditHelpLayer"));
-    for (auto it = findings.begin(); it != findings.end();) it = it->second.empty() ? findings.erase(it) : ++it;
+    for (auto it = findings.begin(); it != findings.end();)
+        it = it->second.empty() ? findings.erase(it) : ++it;
     EXPECT_TRUE(findings.empty()) << report(findings);
 }
 
@@ -498,7 +509,8 @@ TEST_F(ScreenAuditTest, TheAuditReportsEachKindOfFault) {
 // progress bar drawn in its background's picture are each found; their sound twins are not.
 TEST_F(ScreenAuditTest, TheAuditReportsCoveredFaintOffScreenAndStillFaults) {
     engine::Scene* scene = engine::Scene::create();
-    auto label = [scene](const char* name, const char* text, const engine::Vec2& at, const engine::Color3B& colour) {
+    auto label = [scene](const char* name, const char* text, const engine::Vec2& at,
+                         const engine::Color3B& colour) {
         engine::Label* l = engine::Label::createWithTTF(text, "", 20.0f);
         l->setName(name);
         l->setPosition(at);
@@ -549,7 +561,8 @@ TEST_F(ScreenAuditTest, TheAuditReportsCoveredFaintOffScreenAndStillFaults) {
         scene->addChild(loading);
     };
     bar("stillBar", "ui_bluelist_bg.png", "ui_bluelist_bg.png", engine::Vec2(600, 150));
-    bar("movingBar", "ui_bluelist_bg.png", "skin001/Scene/ProgrammingScene/popup_input.png", engine::Vec2(600, 60));
+    bar("movingBar", "ui_bluelist_bg.png", "skin001/Scene/ProgrammingScene/popup_input.png",
+        engine::Vec2(600, 60));
     director()->replaceScene(scene);
     step(2);
 
@@ -599,7 +612,8 @@ TEST_F(ScreenAuditTest, TheAuditReportsCoveredFaintOffScreenAndStillFaults) {
     director()->replaceScene(shaded);
     step(2);
     const std::string lit = joined(screenaudit::auditBrightAboveShades(shaded));
-    EXPECT_NE(lit.find("brightWords: text \"Bright words\" stays bright above the shade"), std::string::npos) << lit;
+    EXPECT_NE(lit.find("brightWords: text \"Bright words\" stays bright above the shade"), std::string::npos)
+        << lit;
     EXPECT_EQ(lit.find("ownWords"), std::string::npos) << lit;
     EXPECT_EQ(lit.find("underWords"), std::string::npos) << lit;
 }
@@ -709,7 +723,8 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
                line.find("covered by " + menuBox) != std::string::npos ||
                (line.rfind(menuBox, 0) == 0 && line.find("covers text") != std::string::npos &&
                 line.find(" of " + menuBox) == std::string::npos) ||
-               (line.find("showDialHelp/") != std::string::npos && line.find("lies over text") != std::string::npos);
+               (line.find("showDialHelp/") != std::string::npos &&
+                line.find("lies over text") != std::string::npos);
     };
     auto audit = [&](const std::string& where) {
         std::vector<std::string> lines = auditShown(root, byDesign);
@@ -773,7 +788,8 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
             EXPECT_FALSE(title->getTitleText().empty()) << row->getTag();
             // The title is drawn by the button, centred on the title's position.
             engine::Label* drawn = title->getTitleRenderer();
-            const engine::Vec2 half(drawn->getContentSize().width / 2.0f, drawn->getContentSize().height / 2.0f);
+            const engine::Vec2 half(drawn->getContentSize().width / 2.0f,
+                                    drawn->getContentSize().height / 2.0f);
             const engine::Vec2 low = title->convertToWorldSpace(drawn->getPosition() - half);
             const engine::Vec2 high = title->convertToWorldSpace(drawn->getPosition() + half);
             const engine::Rect word(low.x, low.y, high.x - low.x, high.y - low.y);
@@ -785,8 +801,10 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
                         box.containsPoint(engine::Vec2(rowBox.getMaxX(), rowBox.getMaxY())))
                 << "entry " << row->getTag() << " row at " << rowBox.origin.x << "," << rowBox.origin.y;
             for (engine::Node* child : row->getChildren()) {
-                if (dynamic_cast<engine::Sprite*>(child) && child->getName().empty() && child->getTag() != row->getTag()) {
-                    EXPECT_FALSE(engine::TouchTarget::worldRect(child).intersectsRect(word)) << "entry " << row->getTag();
+                if (dynamic_cast<engine::Sprite*>(child) && child->getName().empty() &&
+                    child->getTag() != row->getTag()) {
+                    EXPECT_FALSE(engine::TouchTarget::worldRect(child).intersectsRect(word))
+                        << "entry " << row->getTag();
                 }
             }
         }
@@ -797,7 +815,8 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
         for (engine::Node* child : node->getChildren()) findClose(child);
     };
     findClose(menuBox);
-    const std::vector<std::string> menuBack = backKeyFindings("menu box", menuBox->getListView()->getParent());
+    const std::vector<std::string> menuBack =
+        backKeyFindings("menu box", menuBox->getListView()->getParent());
     for (const std::string& line : menuBack) findings["menu box"].push_back(line);
     ASSERT_TRUE(menuBack.empty()) << report(findings);
     advance(GuideBuildLayer::kSlideSeconds + 0.2f);
@@ -817,12 +836,14 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
     ASSERT_TRUE(tap(holder->getButton()));
     step();
     audit("dial help");
-    for (const std::string& line : backKeyFindings("dial help", testsupport::findNode(director()->getRunningScene(), "showDialHelp")))
+    for (const std::string& line :
+         backKeyFindings("dial help", testsupport::findNode(director()->getRunningScene(), "showDialHelp")))
         findings["dial help"].push_back(line);
     ASSERT_TRUE(findings["dial help"].empty()) << report(findings);
     advance(9.0f);
     audit("open speed dial");
-    for (auto it = findings.begin(); it != findings.end();) it = it->second.empty() ? findings.erase(it) : ++it;
+    for (auto it = findings.begin(); it != findings.end();)
+        it = it->second.empty() ? findings.erase(it) : ++it;
     EXPECT_TRUE(findings.empty()) << report(findings);
     ElementOperation::getInstance()->resetData();
 }
@@ -836,7 +857,8 @@ std::vector<std::string> seenFindings(engine::Node* root) {
     for (const std::string& line : screenaudit::auditProgressBars(root)) lines.push_back(line);
     for (const std::string& line : screenaudit::auditTouchables(root)) lines.push_back(line);
     for (const std::string& line : screenaudit::auditTexts(root)) lines.push_back(line);
-    for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+    for (const std::string& name : screenaudit::missingPictures())
+        lines.push_back("picture not shipped: " + name);
     return lines;
 }
 
@@ -863,8 +885,8 @@ TEST_P(EveryScreen, BalanceCalibrationStepsCanBeSeenReadAndPressed) {
         if (findings[where].empty()) findings.erase(where);
         // The measurement's answer: the next step.
         unsigned char answer[4] = {0, 0, 0, 0};
-        director()->getEventDispatcher()->dispatchCustomEvent(BlueService::eventName(LinkEvent::CorrectionSix),
-                                                              answer);
+        director()->getEventDispatcher()->dispatchCustomEvent(
+            BlueService::eventName(LinkEvent::CorrectionSix), answer);
         advance(1.0f);
     }
     EXPECT_TRUE(findings.empty()) << report(findings);
@@ -908,10 +930,11 @@ TEST_P(EveryScreen, FirmwareProgressTipLiesInItsPanelOffTheBar) {
     ASSERT_NE(progress, nullptr);
     engine::Node* window = progress->getTipLabel()->getParent();
     const engine::Rect tip = engine::TouchTarget::worldRect(window);
-    const engine::Rect bar = engine::TouchTarget::worldRect(static_cast<engine::Node*>(progress->getSlider()));
-    EXPECT_FALSE(tip.intersectsRect(bar)) << tip.origin.x << "," << tip.origin.y << " " << tip.size.width << "x"
-                                          << tip.size.height << " over the bar " << bar.origin.x << "," << bar.origin.y
-                                          << " " << bar.size.width << "x" << bar.size.height;
+    const engine::Rect bar =
+        engine::TouchTarget::worldRect(static_cast<engine::Node*>(progress->getSlider()));
+    EXPECT_FALSE(tip.intersectsRect(bar)) << tip.origin.x << "," << tip.origin.y << " " << tip.size.width
+                                          << "x" << tip.size.height << " over the bar " << bar.origin.x << ","
+                                          << bar.origin.y << " " << bar.size.width << "x" << bar.size.height;
     EXPECT_TRUE(screenaudit::auditPopUp(window).empty());
 }
 
@@ -958,7 +981,8 @@ TEST_P(EveryScreen, CardNumberKeypadOpensOnTheScreen) {
     const engine::Rect keysPanel = engine::TouchTarget::worldRect(testsupport::findNode(keypad, "Image_1"));
     for (std::size_t i = 0; i < keyButtons.size(); ++i) {
         const engine::Rect a = engine::TouchTarget::worldRect(keyButtons[i]);
-        EXPECT_TRUE(keysPanel.containsPoint(a.origin) && keysPanel.containsPoint(engine::Vec2(a.getMaxX(), a.getMaxY())))
+        EXPECT_TRUE(keysPanel.containsPoint(a.origin) &&
+                    keysPanel.containsPoint(engine::Vec2(a.getMaxX(), a.getMaxY())))
             << keyButtons[i]->getName();
         for (std::size_t j = i + 1; j < keyButtons.size(); ++j) {
             EXPECT_FALSE(a.intersectsRect(engine::TouchTarget::worldRect(keyButtons[j])))
@@ -969,11 +993,12 @@ TEST_P(EveryScreen, CardNumberKeypadOpensOnTheScreen) {
     engine::Node* panel = testsupport::findNode(keypad, "Image_1");
     ASSERT_NE(panel, nullptr);
     const engine::Rect keys = engine::TouchTarget::worldRect(panel);
-    const engine::Vec2 middle = director()->getVisibleOrigin() + engine::Vec2(director()->getVisibleSize().width / 2.0f,
-                                                                           director()->getVisibleSize().height / 2.0f);
+    const engine::Vec2 middle =
+        director()->getVisibleOrigin() +
+        engine::Vec2(director()->getVisibleSize().width / 2.0f, director()->getVisibleSize().height / 2.0f);
     EXPECT_NEAR(keys.getMidX(), middle.x, 2.0f);
-    EXPECT_NEAR(keys.size.width, panel->getContentSize().width * AdaptUIManager::getInstance()->getTrueScale(panel).x,
-                2.0f);
+    EXPECT_NEAR(keys.size.width,
+                panel->getContentSize().width * AdaptUIManager::getInstance()->getTrueScale(panel).x, 2.0f);
     // The back key closes the keypad as its return key does.
     const std::vector<std::string> backLines = backKeyFindings("keypad", keypad);
     all.clear();
@@ -995,7 +1020,8 @@ TEST_P(EveryScreen, CubePromptIsClearOfTheFaceBoxes) {
         if (auto* image = dynamic_cast<engine::ui::ImageView*>(node);
             image && image->getRenderFile().find("ui_cube_face") != std::string::npos) {
             ++faces;
-            EXPECT_FALSE(engine::TouchTarget::worldRect(image).intersectsRect(words)) << screenaudit::pathOf(image);
+            EXPECT_FALSE(engine::TouchTarget::worldRect(image).intersectsRect(words))
+                << screenaudit::pathOf(image);
         }
         for (engine::Node* child : node->getChildren()) visit(child);
     };
@@ -1035,7 +1061,8 @@ TEST_P(EveryScreen, ShadesDimTheTitleBar) {
     findings["sensor help"] = screenaudit::auditBrightAboveShades(root);
     for (const std::string& line : backKeyFindings("sensor help", testsupport::findNode(root, "Node_1")))
         findings["sensor help"].push_back(line);
-    for (auto it = findings.begin(); it != findings.end();) it = it->second.empty() ? findings.erase(it) : ++it;
+    for (auto it = findings.begin(); it != findings.end();)
+        it = it->second.empty() ? findings.erase(it) : ++it;
     EXPECT_TRUE(findings.empty()) << report(findings);
 }
 
@@ -1050,7 +1077,8 @@ TEST_P(EveryScreen, BookGuideHintIsClearOfTheTitle) {
     advance(1.8f);
     std::map<std::string, std::vector<std::string>> findings;
     findings["book guide"] = screenaudit::auditTexts(root);
-    for (const std::string& line : screenaudit::auditBrightAboveShades(root)) findings["book guide"].push_back(line);
+    for (const std::string& line : screenaudit::auditBrightAboveShades(root))
+        findings["book guide"].push_back(line);
     // The privacy page that the server's newer policy lays over the guide is answered first:
     // the back key goes to the topmost pop-up, and that page keeps it.
     for (engine::Node* child : guide->getParent()->getChildren()) {
@@ -1060,7 +1088,8 @@ TEST_P(EveryScreen, BookGuideHintIsClearOfTheTitle) {
         testsupport::settleReplies();
         advance(0.5f);
     }
-    for (const std::string& line : backKeyFindings("book guide", guide)) findings["book guide"].push_back(line);
+    for (const std::string& line : backKeyFindings("book guide", guide))
+        findings["book guide"].push_back(line);
     if (findings["book guide"].empty()) findings.erase("book guide");
     EXPECT_TRUE(findings.empty()) << report(findings) << screenaudit::stateOf(root);
 }
@@ -1083,9 +1112,9 @@ TEST_P(EveryScreen, SensorTourSkipIsClearOfTheHelpButton) {
     ASSERT_TRUE(screenaudit::shownOnScreen(skip));
     const engine::Rect a = engine::TouchTarget::worldRect(skip);
     const engine::Rect b = engine::TouchTarget::worldRect(help);
-    EXPECT_FALSE(a.intersectsRect(b)) << "Skip at " << a.origin.x << "," << a.origin.y << " " << a.size.width << "x"
-                                      << a.size.height << ", ? at " << b.origin.x << "," << b.origin.y << " "
-                                      << b.size.width << "x" << b.size.height;
+    EXPECT_FALSE(a.intersectsRect(b))
+        << "Skip at " << a.origin.x << "," << a.origin.y << " " << a.size.width << "x" << a.size.height
+        << ", ? at " << b.origin.x << "," << b.origin.y << " " << b.size.width << "x" << b.size.height;
     // The back key skips the tour as that button does.
     const std::vector<std::string> lines = backKeyFindings("sensor tour", skip);
     std::string all;
@@ -1110,9 +1139,10 @@ TEST_P(EveryScreen, SensorTabsStandBelowTheTitleLine) {
     }
     ASSERT_NE(line, nullptr);
     const engine::Rect drawnLine = engine::TouchTarget::worldRect(line);
-    for (int tag : {NewSensorConfigScene::kMobileTab, NewSensorConfigScene::kSpecialTab, NewSensorConfigScene::kRealTab,
-                    NewSensorConfigScene::kLineTab}) {
-        engine::Node* button = screen->getRootNode()->getChildByName(NewSensorConfigScene::tabOf(tag)->button);
+    for (int tag : {NewSensorConfigScene::kMobileTab, NewSensorConfigScene::kSpecialTab,
+                    NewSensorConfigScene::kRealTab, NewSensorConfigScene::kLineTab}) {
+        engine::Node* button =
+            screen->getRootNode()->getChildByName(NewSensorConfigScene::tabOf(tag)->button);
         ASSERT_NE(button, nullptr);
         const engine::Rect tab = engine::TouchTarget::worldRect(button);
         EXPECT_LT(tab.getMaxY(), drawnLine.getMinY()) << screenaudit::pathOf(button);
@@ -1206,7 +1236,8 @@ TEST_F(ScreenAuditTest, TheTutorialsHintsAndEditorPopUpsAnswerTheBackKey) {
     auto blockEditorMenu = [this](engine::Node* root, const char* entry) {
         EXPECT_TRUE(tap(testsupport::findNode(root, "btn_more")));
         advance(1.0f);
-        EXPECT_TRUE(tap(testsupport::findNode(testsupport::findNode(root, ProgrammingScene::kMoreMaskName), entry)));
+        EXPECT_TRUE(
+            tap(testsupport::findNode(testsupport::findNode(root, ProgrammingScene::kMoreMaskName), entry)));
         advance(0.5f);
     };
     auto cardEditorMenu = [this](engine::Node* root, int row) -> ProgrammingGameScene* {
@@ -1233,15 +1264,18 @@ TEST_F(ScreenAuditTest, TheTutorialsHintsAndEditorPopUpsAnswerTheBackKey) {
     const Case cases[] = {
         {"path tutorial", StateTrajectoryGameScene,
          [&](engine::Node* root) {
-             return firstOf(root, [](engine::Node* n) { return dynamic_cast<TrajectPromptLayer*>(n) != nullptr; });
+             return firstOf(root,
+                            [](engine::Node* n) { return dynamic_cast<TrajectPromptLayer*>(n) != nullptr; });
          }},
         {"manual tutorial", StateManualPageLayer,
          [&](engine::Node* root) {
-             return firstOf(root, [](engine::Node* n) { return dynamic_cast<ManualPromptLayer*>(n) != nullptr; });
+             return firstOf(root,
+                            [](engine::Node* n) { return dynamic_cast<ManualPromptLayer*>(n) != nullptr; });
          }},
         {"sensor hint", StateStartProgrammingScene,
          [&](engine::Node* root) {
-             return firstOf(root, [](engine::Node* n) { return dynamic_cast<startSensorLayer*>(n) != nullptr; });
+             return firstOf(root,
+                            [](engine::Node* n) { return dynamic_cast<startSensorLayer*>(n) != nullptr; });
          }},
         {"block editor help", StateProgrammingScene,
          [&](engine::Node* root) {
@@ -1252,12 +1286,13 @@ TEST_F(ScreenAuditTest, TheTutorialsHintsAndEditorPopUpsAnswerTheBackKey) {
          [&](engine::Node* root) -> engine::Node* {
              blockEditorMenu(root, "btn_2");
              // A changed program asks for a name first; Cancel goes on to the list.
-             if (engine::Node* box =
-                     firstOf(root, [](engine::Node* n) { return dynamic_cast<InputBoxLayer*>(n) != nullptr; })) {
+             if (engine::Node* box = firstOf(
+                     root, [](engine::Node* n) { return dynamic_cast<InputBoxLayer*>(n) != nullptr; })) {
                  EXPECT_TRUE(tap(testsupport::findNode(box, "btn_cancel")));
                  advance(0.5f);
              }
-             return firstOf(root, [](engine::Node* n) { return dynamic_cast<ProgrammingArchiveScene*>(n) != nullptr; });
+             return firstOf(
+                 root, [](engine::Node* n) { return dynamic_cast<ProgrammingArchiveScene*>(n) != nullptr; });
          }},
         {"card editor help", StateProgrammingGameScene,
          [&](engine::Node* root) -> engine::Node* {
@@ -1277,7 +1312,8 @@ TEST_F(ScreenAuditTest, TheTutorialsHintsAndEditorPopUpsAnswerTheBackKey) {
         {"sync note", StateProgrammingArchiveScene,
          [&](engine::Node* root) {
              EXPECT_TRUE(tap(firstOf(root, [](engine::Node* n) {
-                 return n->getTag() == ProgrammingArchiveScene::kSyncTag && dynamic_cast<engine::ui::Button*>(n);
+                 return n->getTag() == ProgrammingArchiveScene::kSyncTag &&
+                        dynamic_cast<engine::ui::Button*>(n);
              })));
              return firstOf(root, [](engine::Node* n) { return dynamic_cast<LayerMask*>(n) != nullptr; });
          }},
@@ -1342,7 +1378,8 @@ TEST_F(ScreenAuditTest, EveryButtonLeadsSomewhere) {
             // A request travels on a thread of its own: give it real time to arrive.
             if (!changed) changed = waitFor([&] { return server_.requests().size() != requests; }, 600);
             if (!changed)
-                findings.push_back("state " + std::to_string(state) + ": " + path + " [" + title + "] does nothing");
+                findings.push_back("state " + std::to_string(state) + ": " + path + " [" + title +
+                                   "] does nothing");
         }
     }
     std::string all;

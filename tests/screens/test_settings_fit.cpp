@@ -28,7 +28,8 @@ struct Language {
     eLanguageType type;
     const char* table;
 };
-const Language kLanguages[] = {{LanguageChinese, "skin001/ch/data.xml"}, {LanguageEnglish, "skin001/en/data.xml"}};
+const Language kLanguages[] = {{LanguageChinese, "skin001/ch/data.xml"},
+                               {LanguageEnglish, "skin001/en/data.xml"}};
 
 class FitTest : public SettingsTest {
 protected:
@@ -73,11 +74,13 @@ TEST_F(FitTest, HubRowsHoldTheirNamesBesideThePanelBox) {
             const float width = widthOf(name->getString(), SettingsPanel::kBoldFont, 24.0f);
             EXPECT_LE(name->getPositionX() + width, row->getContentSize().width);
             EXPECT_LE(row->getContentSize().width, list->getContentSize().width);
-            EXPECT_GE(row->getContentSize().height, engine::FontMetrics::lineHeight(SettingsPanel::kBoldFont, 24.0f));
+            EXPECT_GE(row->getContentSize().height,
+                      engine::FontMetrics::lineHeight(SettingsPanel::kBoldFont, 24.0f));
         }
         engine::Node* box = hub->getChildByName("panelBox");
         ASSERT_NE(box, nullptr);
-        EXPECT_LT(worldBox(list).getMaxX(), worldBox(box).getMinX()) << "the list stays clear of the panel box";
+        EXPECT_LT(worldBox(list).getMaxX(), worldBox(box).getMinX())
+            << "the list stays clear of the panel box";
     }
 }
 
@@ -96,7 +99,8 @@ TEST_F(FitTest, AboutEntriesFitTheirRows) {
             auto* label = row->getChildByName<engine::ui::Text*>("label");
             ASSERT_NE(label, nullptr);
             SCOPED_TRACE(label->getString());
-            EXPECT_LE(widthOf(label->getString(), SettingsPanel::kRegularFont, 22.0f), row->getContentSize().width);
+            EXPECT_LE(widthOf(label->getString(), SettingsPanel::kRegularFont, 22.0f),
+                      row->getContentSize().width);
             EXPECT_LE(row->getContentSize().width, list->getContentSize().width);
         }
         // The list lies inside the panel box.
@@ -158,7 +162,8 @@ TEST_F(FitTest, TheModeTickStandsBesideTheChosenName) {
             // The title is drawn by its button, centred on the title's position.
             engine::ui::Button* button = panel->getModeButton(index);
             engine::Label* title = button->getTitleRenderer();
-            const engine::Vec2 half(title->getContentSize().width / 2.0f, title->getContentSize().height / 2.0f);
+            const engine::Vec2 half(title->getContentSize().width / 2.0f,
+                                    title->getContentSize().height / 2.0f);
             const engine::Vec2 low = button->convertToWorldSpace(title->getPosition() - half);
             const engine::Vec2 high = button->convertToWorldSpace(title->getPosition() + half);
             const engine::Rect name(low.x, low.y, high.x - low.x, high.y - low.y);
@@ -193,11 +198,13 @@ TEST_F(FitTest, AdvancedSwitchesSitBesideTheirNamesInsideTheirList) {
                 auto* name = dynamic_cast<engine::ui::Text*>(other);
                 if (!name || std::abs(name->getPositionY() - toggle->getPositionY()) > 1.0f) continue;
                 SCOPED_TRACE(name->getString());
-                const float left = name->getPositionX() - name->getAnchorPoint().x * name->getContentSize().width;
+                const float left =
+                    name->getPositionX() - name->getAnchorPoint().x * name->getContentSize().width;
                 EXPECT_GE(left, 0.0f) << "the name is cut at the left";
-                const float textWidth = engine::FontMetrics::measure(name->getString(), SettingsPanel::kRegularFont,
-                                                                     name->getFontSize(), 0.0f)
-                                            .width;
+                const float textWidth =
+                    engine::FontMetrics::measure(name->getString(), SettingsPanel::kRegularFont,
+                                                 name->getFontSize(), 0.0f)
+                        .width;
                 EXPECT_LT(left + textWidth, box.getMinX()) << "the name runs under its switch";
                 ++rows;
             }
@@ -237,7 +244,8 @@ TEST_F(FitTest, HelpEntriesReadApartAndFitBeforeTheArrow) {
             engine::Node* arrow = nullptr;
             for (engine::Node* child : row->getChildren()) {
                 if (auto* l = dynamic_cast<engine::Label*>(child)) label = l;
-                if (dynamic_cast<engine::Sprite*>(child) && child->getContentSize().height > 4.0f) arrow = child;
+                if (dynamic_cast<engine::Sprite*>(child) && child->getContentSize().height > 4.0f)
+                    arrow = child;
             }
             ASSERT_NE(label, nullptr);
             ASSERT_NE(arrow, nullptr);

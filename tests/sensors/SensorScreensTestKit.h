@@ -43,7 +43,8 @@ inline sim::SensorReport wired(std::uint8_t reg, std::uint8_t type, std::uint8_t
 inline sim::ControllerConfig desktopKit() {
     sim::ControllerConfig config;
     sim::addBuiltInSensors(config);
-    for (const auto& [reg, type] : {std::pair<std::uint8_t, std::uint8_t>{0x0B, 0x52}, {0x0C, 0x50}, {0x1A, 0x55}})
+    for (const auto& [reg, type] :
+         {std::pair<std::uint8_t, std::uint8_t>{0x0B, 0x52}, {0x0C, 0x50}, {0x1A, 0x55}})
         config.sensors.push_back(wired(reg, type));
     sim::SensorReport line = wired(0x12, 0x51);
     line.kind = 0x03;

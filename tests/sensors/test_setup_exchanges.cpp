@@ -40,9 +40,11 @@ TEST_F(SetupScreen, OpensOnTheRealTabWithItsMenuAndOneRowPerWiredSensor) {
     EXPECT_EQ(rows(screen, NewSensorConfigScene::kRealTab)[2]->getTag(), 202);
     // Each row's card, with the battery figures at its top, stands whole inside the list's
     // height (the list scrolls sideways only).
-    const engine::Rect window = engine::TouchTarget::worldRect(screen->listOf(NewSensorConfigScene::kRealTab));
+    const engine::Rect window =
+        engine::TouchTarget::worldRect(screen->listOf(NewSensorConfigScene::kRealTab));
     for (SensorNode* row : rows(screen, NewSensorConfigScene::kRealTab)) {
-        const engine::Rect card = engine::TouchTarget::worldRect(row->getLayoutRoot()->getChildByName("sensorBg"));
+        const engine::Rect card =
+            engine::TouchTarget::worldRect(row->getLayoutRoot()->getChildByName("sensorBg"));
         EXPECT_GE(card.getMinY(), window.getMinY() - 2.0f);
         EXPECT_LE(card.getMaxY(), window.getMaxY() + 2.0f);
     }
@@ -74,8 +76,8 @@ TEST_F(SetupScreen, TabsStandBelowTheTitleLineAndEveryTabsCardsBelowTheTabs) {
     const char* tabButtons[] = {"sensorMobileBt", "sensorSpecialBt", "sensorRealBt", "sensorLineBt"};
     for (const char* name : tabButtons) {
         const engine::Rect tab = engine::TouchTarget::worldRect(screen->getRootNode()->getChildByName(name));
-        EXPECT_FALSE(tab.intersectsRect(drawnLine)) << name << " " << tab.getMinY() << ".." << tab.getMaxY()
-                                                    << ", line at " << drawnLine.getMidY();
+        EXPECT_FALSE(tab.intersectsRect(drawnLine))
+            << name << " " << tab.getMinY() << ".." << tab.getMaxY() << ", line at " << drawnLine.getMidY();
         EXPECT_LT(tab.getMaxY(), drawnLine.getMinY()) << name;
         tabsBottom = std::min(tabsBottom, tab.getMinY());
     }
@@ -97,15 +99,16 @@ TEST_F(SetupScreen, TabsStandBelowTheTitleLineAndEveryTabsCardsBelowTheTabs) {
                 for (engine::Node* child : row->getLayoutRoot()->getChildren()) {
                     auto* sprite = dynamic_cast<engine::Sprite*>(child);
                     const std::string name = sprite ? sprite->getTextureName() : std::string();
-                    if (name.find("Active.png") != std::string::npos && name.find("DisAct") == std::string::npos)
+                    if (name.find("Active.png") != std::string::npos &&
+                        name.find("DisAct") == std::string::npos)
                         icons.emplace_back(name, sprite->getContentSize());
                 }
             }
             ASSERT_FALSE(icons.empty());
             for (const auto& [name, size] : icons)
                 EXPECT_TRUE(size.equals(icons.front().second))
-                    << name << " is " << size.width << "x" << size.height << ", " << icons.front().first << " "
-                    << icons.front().second.width << "x" << icons.front().second.height;
+                    << name << " is " << size.width << "x" << size.height << ", " << icons.front().first
+                    << " " << icons.front().second.width << "x" << icons.front().second.height;
         }
         for (SensorNode* row : rows(screen, tag)) {
             engine::Node* layout = row->getLayoutRoot();
@@ -113,7 +116,8 @@ TEST_F(SetupScreen, TabsStandBelowTheTitleLineAndEveryTabsCardsBelowTheTabs) {
             if (card == nullptr || !card->isVisible()) card = layout->getChildByName("sensorBg1");
             ASSERT_NE(card, nullptr);
             const engine::Rect drawn = engine::TouchTarget::worldRect(card);
-            EXPECT_LE(drawn.getMaxY(), tabsBottom) << "card top " << drawn.getMaxY() << ", tabs from " << tabsBottom;
+            EXPECT_LE(drawn.getMaxY(), tabsBottom)
+                << "card top " << drawn.getMaxY() << ", tabs from " << tabsBottom;
             EXPECT_GE(drawn.getMinY(), window.getMinY() - 2.0f);
             EXPECT_LE(drawn.getMaxY(), window.getMaxY() + 2.0f);
         }
@@ -196,13 +200,15 @@ TEST_F(SetupScreen, MountWithNothingNewSaysNoSensorFound) {
 TEST_F(SetupScreen, SaveWithNothingDeletedSaysSoAndSendsNothing) {
     connect({wired(1, 0x52)});
     NewSensorConfigScene* screen = openSetup();
-    const std::size_t before = sim_->controller([](sim::SimulatedController& c) { return c.received().size(); });
+    const std::size_t before =
+        sim_->controller([](sim::SimulatedController& c) { return c.received().size(); });
     BlueService::getInstance()->setSwitchNum(1);
     ASSERT_TRUE(tap(menuButton(screen, "sensorSaveBt")));
     run(1.0);
     EXPECT_TRUE(showsDialog(screen, "NoNeedToSave"));
     EXPECT_EQ(screen->getSaveDialog(), nullptr);
-    const auto modes = sim_->controller([](sim::SimulatedController& c) { return c.receivedOf(1, 5, 0).size(); });
+    const auto modes =
+        sim_->controller([](sim::SimulatedController& c) { return c.receivedOf(1, 5, 0).size(); });
     EXPECT_EQ(modes, 0u);
     (void)before;
 }
@@ -298,13 +304,15 @@ TEST_F(SetupScreen, EveryConfirmedRemovalIsSavedAndStaysOutAfterAMount) {
             run(2.0);
             ASSERT_TRUE(showsDialog(screen, "Re-registration successfully"));
             closeDialogs(screen);
-            onController([](sim::SimulatedController& controller) { controller.plugSensor(wired(0x0D, 0x50)); });
+            onController(
+                [](sim::SimulatedController& controller) { controller.plugSensor(wired(0x0D, 0x50)); });
         }
         ASSERT_TRUE(tap(menuButton(screen, "sensorMountBt")));
         run(2.0);
         ASSERT_TRUE(showsDialog(screen, "New sensor found"));
         closeDialogs(screen);
-        const std::vector<Sensor> storedBefore = wiredOf(ConfigDataManager::getInstance()->getConfigSensors());
+        const std::vector<Sensor> storedBefore =
+            wiredOf(ConfigDataManager::getInstance()->getConfigSensors());
 
         engine::Scene* scene = director()->getRunningScene();
         for (const std::string& id : c.removed) {
@@ -332,7 +340,8 @@ TEST_F(SetupScreen, EveryConfirmedRemovalIsSavedAndStaysOutAfterAMount) {
         EXPECT_TRUE(showsDialog(screen, "No sensor found"));
         closeDialogs(screen);
         std::vector<std::string> shown;
-        for (SensorNode* row : rows(screen, NewSensorConfigScene::kRealTab)) shown.push_back(row->getSensor().registerId);
+        for (SensorNode* row : rows(screen, NewSensorConfigScene::kRealTab))
+            shown.push_back(row->getSensor().registerId);
         EXPECT_EQ(shown, c.stay);
 
         // The controller keeps exactly the plugged sensors nobody removed, the line's too.
@@ -342,7 +351,8 @@ TEST_F(SetupScreen, EveryConfirmedRemovalIsSavedAndStaysOutAfterAMount) {
             return regs;
         });
         std::vector<std::uint8_t> expected;
-        for (const std::string& id : c.stay) expected.push_back(static_cast<std::uint8_t>(std::stoi(id, nullptr, 16)));
+        for (const std::string& id : c.stay)
+            expected.push_back(static_cast<std::uint8_t>(std::stoi(id, nullptr, 16)));
         expected.push_back(0x12);
         std::sort(kept.begin(), kept.end());
         std::sort(expected.begin(), expected.end());
@@ -350,7 +360,8 @@ TEST_F(SetupScreen, EveryConfirmedRemovalIsSavedAndStaysOutAfterAMount) {
 
         // What was registered stays stored; nothing of what the user removed is.
         std::vector<std::string> stored;
-        for (const Sensor& s : wiredOf(ConfigDataManager::getInstance()->getConfigSensors())) stored.push_back(s.registerId);
+        for (const Sensor& s : wiredOf(ConfigDataManager::getInstance()->getConfigSensors()))
+            stored.push_back(s.registerId);
         std::vector<std::string> storedExpected;
         for (const Sensor& s : storedBefore) storedExpected.push_back(s.registerId);
         EXPECT_EQ(stored, storedExpected);
@@ -368,7 +379,8 @@ TEST_F(SetupScreen, LeavingWithAnUnsavedRemovalAsksAboutTheSensors) {
         const char* program;  // the card editor's question
     };
     const Case cases[] = {
-        {"skin001/en/data.xml", "Save the sensors you removed on the controller?", "Save the changes to this program?"},
+        {"skin001/en/data.xml", "Save the sensors you removed on the controller?",
+         "Save the changes to this program?"},
         {"skin001/ch/data.xml", "是否在主控上保存删除的传感器？", "是否保存对程序的修改？"},
     };
     for (const Case& c : cases) {

@@ -130,7 +130,8 @@ TEST_F(SetupGuide, TheToursMountPictureAndWordsLeaveTheTabsClear) {
         for (const char* tab : {"sensorMobileBt", "sensorSpecialBt", "sensorRealBt", "sensorLineBt"}) {
             engine::Node* button = screen->getRootNode()->getChildByName(tab);
             ASSERT_NE(button, nullptr) << tab;
-            EXPECT_FALSE(onScreen(shown).intersectsRect(onScreen(button))) << shown->getName() << " over " << tab;
+            EXPECT_FALSE(onScreen(shown).intersectsRect(onScreen(button)))
+                << shown->getName() << " over " << tab;
         }
     }
 }
@@ -155,7 +156,8 @@ TEST_F(SetupGuide, TheShadeOfTheHelpPageAndOfADialogCoversTheTitleBar) {
         return texts;
     };
     auto expectDimmedBar = [&](const char* under) {
-        EXPECT_LT(screen->getLocalZOrder(), bar->getLocalZOrder()) << "the screen hides the bar under " << under;
+        EXPECT_LT(screen->getLocalZOrder(), bar->getLocalZOrder())
+            << "the screen hides the bar under " << under;
         for (engine::Node* text : barTexts()) {
             const engine::Color3B colour = text->getColor();
             EXPECT_LT(colour.r + colour.g + colour.b, 3 * 255) << "bright under " << under;
@@ -173,7 +175,8 @@ TEST_F(SetupGuide, TheShadeOfTheHelpPageAndOfADialogCoversTheTitleBar) {
     engine::Node* title = root->getChildByName("Node_1")->getChildByName("Text_1");
     ASSERT_NE(title, nullptr);
     for (engine::Node* text : barTexts())
-        EXPECT_FALSE(onScreen(text).intersectsRect(onScreen(title))) << screenaudit::pathOf(text) << " over the help's title";
+        EXPECT_FALSE(onScreen(text).intersectsRect(onScreen(title)))
+            << screenaudit::pathOf(text) << " over the help's title";
     ASSERT_TRUE(tap(root->getChildByName("Node_1")->getChildByName("Button_2")));
     step(2);
     ASSERT_EQ(overlay(screen), nullptr);
@@ -235,8 +238,8 @@ protected:
             engine::Node* node = pending.back();
             pending.pop_back();
             if (node == skip || !node->isVisible()) continue;
-            const bool control = dynamic_cast<engine::ui::Button*>(node) || dynamic_cast<engine::ui::Text*>(node) ||
-                                 dynamic_cast<engine::Label*>(node);
+            const bool control = dynamic_cast<engine::ui::Button*>(node) ||
+                                 dynamic_cast<engine::ui::Text*>(node) || dynamic_cast<engine::Label*>(node);
             if (control && screenaudit::shownOnScreen(node)) {
                 const engine::Rect drawn = engine::TouchTarget::worldRect(node);
                 if (drawn.size.width > 0.0f && drawn.size.height > 0.0f) out.push_back(node);
@@ -258,8 +261,8 @@ protected:
             for (engine::Node* other : shownControls(tip)) {
                 const engine::Rect drawn = engine::TouchTarget::worldRect(other);
                 EXPECT_FALSE(box.intersectsRect(drawn))
-                    << page << ": \"" << dynamic_cast<engine::ui::Text*>(tip)->getString() << "\" at " << boxOf(box)
-                    << " over " << screenaudit::pathOf(other) << " at " << boxOf(drawn);
+                    << page << ": \"" << dynamic_cast<engine::ui::Text*>(tip)->getString() << "\" at "
+                    << boxOf(box) << " over " << screenaudit::pathOf(other) << " at " << boxOf(drawn);
             }
         }
     }
@@ -308,11 +311,12 @@ TEST_P(TourPlaces, EachTipCoversNoControlAndTheRingCirclesTheGreySensor) {
                            second->getChildByName("Text_3")});
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, TourPlaces,
-                         ::testing::Values(TourLook{"EnglishDesign", "skin001/en/data.xml", 1920, 1080, false},
-                                           TourLook{"ChineseDesign", "skin001/ch/data.xml", 1920, 1080, false},
-                                           TourLook{"EnglishNotchedPhone", "skin001/en/data.xml", 2160, 1080, true},
-                                           TourLook{"ChineseNotchedPhone", "skin001/ch/data.xml", 2160, 1080, true}),
-                         [](const ::testing::TestParamInfo<TourLook>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    BothLanguagesTwoScreens, TourPlaces,
+    ::testing::Values(TourLook{"EnglishDesign", "skin001/en/data.xml", 1920, 1080, false},
+                      TourLook{"ChineseDesign", "skin001/ch/data.xml", 1920, 1080, false},
+                      TourLook{"EnglishNotchedPhone", "skin001/en/data.xml", 2160, 1080, true},
+                      TourLook{"ChineseNotchedPhone", "skin001/ch/data.xml", 2160, 1080, true}),
+    [](const ::testing::TestParamInfo<TourLook>& info) { return std::string(info.param.name); });
 
 }  // namespace

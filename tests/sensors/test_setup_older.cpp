@@ -87,9 +87,12 @@ TEST_F(OlderScreen, ARowsControlsLieWholeInsideTheListAndApart) {
         }
         for (std::size_t a = 0; a < boxes.size(); ++a) {
             for (std::size_t b = a + 1; b < boxes.size(); ++b) {
-                const float w = std::min(boxes[a].getMaxX(), boxes[b].getMaxX()) - std::max(boxes[a].getMinX(), boxes[b].getMinX());
-                const float h = std::min(boxes[a].getMaxY(), boxes[b].getMaxY()) - std::max(boxes[a].getMinY(), boxes[b].getMinY());
-                EXPECT_FALSE(w > 0.0f && h > 0.0f) << "row " << i << ": " << names[a] << " lies over " << names[b];
+                const float w = std::min(boxes[a].getMaxX(), boxes[b].getMaxX()) -
+                                std::max(boxes[a].getMinX(), boxes[b].getMinX());
+                const float h = std::min(boxes[a].getMaxY(), boxes[b].getMaxY()) -
+                                std::max(boxes[a].getMinY(), boxes[b].getMinY());
+                EXPECT_FALSE(w > 0.0f && h > 0.0f)
+                    << "row " << i << ": " << names[a] << " lies over " << names[b];
             }
         }
     }
@@ -105,7 +108,8 @@ TEST_F(OlderScreen, EnteringInModeOneShowsNoFailureEvenWithoutAConfirmation) {
 TEST_F(OlderScreen, DeletingTwoAndSavingSendsTheRemainingThenTheRemoved) {
     BlueService* link = BlueService::getInstance();
     link->setIsShakeHands(true);
-    SensorConfigScene* screen = openWith({listed("1", "unlock"), listed("2", "unlock"), listed("3", "unlock")});
+    SensorConfigScene* screen =
+        openWith({listed("1", "unlock"), listed("2", "unlock"), listed("3", "unlock")});
     // The delete button of the first row, pressed twice by a finger.
     ASSERT_TRUE(tap(part(row(screen, 0), "delete")));
     step(1);
@@ -153,12 +157,14 @@ TEST_F(OlderScreen, TwoRemovedAndSavedBothStayOut) {
     ASSERT_TRUE(tap(screen->getActionButton(1)));  // Register
     run(2.0);
     int again = 0;
-    for (const Sensor& sensor : screen->getWorkingList()) again += sensor.registerId == "1" || sensor.registerId == "2";
+    for (const Sensor& sensor : screen->getWorkingList())
+        again += sensor.registerId == "1" || sensor.registerId == "2";
     ASSERT_EQ(again, 2);
     closeDialogs(director()->getRunningScene());
 
     const std::vector<std::string> storedBefore = stored();
-    const std::size_t before = sim_->controller([](sim::SimulatedController& c) { return c.received().size(); });
+    const std::size_t before =
+        sim_->controller([](sim::SimulatedController& c) { return c.received().size(); });
     ASSERT_TRUE(tap(screen->getActionButton(2)));  // save
     run(3.0);
     EXPECT_FALSE(screen->getDeletionsPending());
@@ -186,7 +192,8 @@ TEST_F(OlderScreen, TwoRemovedAndSavedBothStayOut) {
     EXPECT_EQ(left, std::vector<int>{3});
     // Stored: what the registration stored, less the two removed.
     std::vector<std::string> kept = storedBefore;
-    kept.erase(std::remove_if(kept.begin(), kept.end(), [](const std::string& s) { return s == "1/0x50" || s == "2/0x50"; }),
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [](const std::string& s) { return s == "1/0x50" || s == "2/0x50"; }),
                kept.end());
     ASSERT_EQ(kept.size() + 2, storedBefore.size());
     EXPECT_EQ(stored(), kept);

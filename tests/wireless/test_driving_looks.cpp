@@ -35,7 +35,8 @@ double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min
 // The pixels of the image inside the rectangle (world points, origin bottom left).
 std::vector<engine::render::Pixel> pixelsIn(const engine::render::Image& image, const engine::Rect& r) {
     std::vector<engine::render::Pixel> out;
-    for (int y = std::max(0, int(image.height() - r.getMaxY())); y < std::min(image.height(), int(image.height() - r.getMinY())); ++y)
+    for (int y = std::max(0, int(image.height() - r.getMaxY()));
+         y < std::min(image.height(), int(image.height() - r.getMinY())); ++y)
         for (int x = std::max(0, int(r.getMinX())); x < std::min(image.width(), int(r.getMaxX())); ++x)
             out.push_back(image.pixel(x, y));
     return out;

@@ -20,7 +20,6 @@ constexpr float kLabelGap = 30.0f;
 constexpr float kSocketSide = 10.0f;
 constexpr float kSocketRise = 2.0f;
 
-
 void setWidth(engine::Node* node, float width) {
     if (node) node->setContentSize(engine::Size(width, node->getContentSize().height));
 }
@@ -126,7 +125,9 @@ void ConditionElementBase::refreshTouchRect() {
     m_touchRect = spanOfFrames(m_imgConditionFrame1, m_imgConditionFrame3);
 }
 
-engine::Vec2 ConditionElementBase::getCenterElementPos1() { return bodyHeadUnder(m_imgConditionFrame1, kBodyIndent); }
+engine::Vec2 ConditionElementBase::getCenterElementPos1() {
+    return bodyHeadUnder(m_imgConditionFrame1, kBodyIndent);
+}
 
 engine::Vec2 ConditionElementBase::getCenterElementPos2() {
     if (m_bodies != 2 || !m_imgConditionFrame2) return ElementBase::getCenterElementPos2();

@@ -89,7 +89,8 @@ void ElementBase::fitCaption(engine::Node* button, const std::string& caption) {
 
 void ElementBase::refreshNodeSize(engine::Node* background, engine::Node* label) {
     if (!background || !label) return;
-    const float width = std::max(label->getContentSize().width * label->getScaleX() + 2.0f * kCaptionSide, kMinButtonWidth);
+    const float width =
+        std::max(label->getContentSize().width * label->getScaleX() + 2.0f * kCaptionSide, kMinButtonWidth);
     background->setContentSize(engine::Size(width, background->getContentSize().height));
     label->setPositionX(width / 2.0f);
 }

@@ -200,8 +200,9 @@ void InstructModelLayer::buildRows() {
             // pictures carry no word and are drawn once for the skin.
             const std::string own = config->fullPathForSkin(config->fullPathForLanguage(name));
             picture = engine::ui::ImageView::create(
-                engine::FileUtils::getInstance()->fullPathForFilename(own).empty() ? config->fullPathForSkin(name)
-                                                                                   : own);
+                engine::FileUtils::getInstance()->fullPathForFilename(own).empty()
+                    ? config->fullPathForSkin(name)
+                    : own);
             if (picture) {
                 picture->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
                 picture->setPosition(engine::Vec2(0.25f * g, size.height / 2.0f));

@@ -161,7 +161,8 @@ void ProgrammingArchiveScene::createUIScene() {
     addChild(m_sync, 10);
     adapt->setScaleScreenMin(m_sync, true);
     m_sync->setPosition(adapt->getToRTInByDis(
-        m_sync, 2.0f * d + m_selectAll->getContentSize().width * m_selectAll->getScaleX(), kCorner, AnchorPointRightMiddle));
+        m_sync, 2.0f * d + m_selectAll->getContentSize().width * m_selectAll->getScaleX(), kCorner,
+        AnchorPointRightMiddle));
     m_sync->addClickEventListener(std::bind(&ProgrammingArchiveScene::onfreshData, this, _1));
 }
 
@@ -169,7 +170,8 @@ void ProgrammingArchiveScene::onfreshData(engine::Ref* /*sender*/) {
     AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
     // The reply may come after the list has gone: the callback keeps it alive till then.
     retain();
-    std::shared_ptr<ProgrammingArchiveScene> self(this, [](ProgrammingArchiveScene* list) { list->release(); });
+    std::shared_ptr<ProgrammingArchiveScene> self(this,
+                                                  [](ProgrammingArchiveScene* list) { list->release(); });
     UploadData::getInstance()->getAllProgram([self] { self->refrushListview(); }, [] {}, this);
 }
 
@@ -208,7 +210,8 @@ void ProgrammingArchiveScene::createListview() {
     const float notch = static_cast<float>(BlueService::getInstance()->getLiuHaiPixel());
     adapt->setScaleScreenMin(m_listView, true);
     adapt->setWorldConentSize(m_listView, engine::Size(visible.width - notch, visible.height * 0.55f));
-    m_listView->setPosition(adapt->getToLTInByDis(m_listView, (notch + visible.width) * 0.5f, kBarDrop, AnchorPointTopMiddle));
+    m_listView->setPosition(
+        adapt->getToLTInByDis(m_listView, (notch + visible.width) * 0.5f, kBarDrop, AnchorPointTopMiddle));
     refrushListview();
 }
 

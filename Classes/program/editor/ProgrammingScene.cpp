@@ -297,12 +297,14 @@ void ProgrammingScene::initUI() {
     }
     // A third of the way in rather than past the middle, so that a first loop hung under the
     // start block lies clear of the zoom buttons at the right edge.
-    m_nodeProgrammingBg->setPosition(adapt->getToLBInByRatio(m_nodeProgrammingBg, kCanvasHomeRatio, -1, AnchorPointLeftBottom));
+    m_nodeProgrammingBg->setPosition(
+        adapt->getToLBInByRatio(m_nodeProgrammingBg, kCanvasHomeRatio, -1, AnchorPointLeftBottom));
     // Reset brings the canvas back here.
     m_canvasHome = m_nodeProgrammingBg->getPosition();
     if (m_nodeDeleteElement) {
         adapt->setWorldConentSize(m_nodeDeleteElement, engine::Size(visible.width, kBarDrop));
-        m_nodeDeleteElement->setPosition(adapt->getToLTInByRatio(m_nodeDeleteElement, 0.5f, 0, AnchorPointTopMiddle));
+        m_nodeDeleteElement->setPosition(
+            adapt->getToLTInByRatio(m_nodeDeleteElement, 0.5f, 0, AnchorPointTopMiddle));
         if (m_basket) {
             const engine::Size size = m_nodeDeleteElement->getContentSize();
             m_basket->setPosition(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
@@ -348,7 +350,8 @@ void ProgrammingScene::initListenerProgrammingBg() {
         // A finger that came down outside the canvas's window (on the title bar) moves nothing.
         std::vector<engine::Touch*> touches;
         for (engine::Touch* touch : moved) {
-            if (std::find(m_canvasTouches.begin(), m_canvasTouches.end(), touch->getId()) != m_canvasTouches.end())
+            if (std::find(m_canvasTouches.begin(), m_canvasTouches.end(), touch->getId()) !=
+                m_canvasTouches.end())
                 touches.push_back(touch);
         }
         if (touches.empty() || !m_nodeProgrammingBg) return;
@@ -546,8 +549,7 @@ engine::ui::Layout* ProgrammingScene::getMenuLayoutEs(int group) {
     float widest = 0.0f;
     for (ElementBase* sample : samples) widest = std::max(widest, sample->getTouchRect().getMaxX());
     const float margins = kSampleLeft + kSampleRight;
-    const float width =
-        std::max(m_menuWidth, std::min(m_paletteRoom, widest * kSampleMinScale + margins));
+    const float width = std::max(m_menuWidth, std::min(m_paletteRoom, widest * kSampleMinScale + margins));
     float y = 0.0f;
     for (ElementBase* sample : samples) {
         sample->setEventListenerSwallow(false);
@@ -606,7 +608,8 @@ float ProgrammingScene::paletteRoom(engine::Node* root) const {
         const engine::Rect box = node->getBoundingBox();
         tools = std::min(tools, node->getParent()->convertToWorldSpace(box.origin).x);
     };
-    for (const char* name : {"btn_add", "btn_minus", "btn_resetPos", "btn_clear"}) leftOf(root->findChildByName(name));
+    for (const char* name : {"btn_add", "btn_minus", "btn_resetPos", "btn_clear"})
+        leftOf(root->findChildByName(name));
     leftOf(m_runButton);
     const engine::Vec2 left = m_lvMenu->convertToWorldSpace(engine::Vec2::ZERO);
     const float scale = m_lvMenu->convertToWorldSpace(engine::Vec2(1.0f, 0.0f)).x - left.x;
@@ -712,7 +715,8 @@ void ProgrammingScene::initMoreMenu() {
     }
     const engine::Vec2 away = adapt->getToRTInByDis(root, 0, 0, AnchorPointLeftTop);
     root->setPosition(away);
-    root->runAction(engine::MoveTo::create(kMoreSeconds, adapt->getToRTInByDis(root, 0, 0, AnchorPointRightTop)));
+    root->runAction(
+        engine::MoveTo::create(kMoreSeconds, adapt->getToRTInByDis(root, 0, 0, AnchorPointRightTop)));
     GlobalFunction::StudioChangeLanguage(root);
     if (auto* close = child<engine::ui::Button>(bg, "btn_close")) {
         const auto slideAway = [this, close, root, away] {

@@ -247,8 +247,9 @@ void MainScene::initUI() {
     m_bluetoothBtn->setPositionX(backRight + m_bluetoothBtn->getBoundingBox().size.width / 2.0f + 15.0f);
     notice->setPositionX(m_bluetoothBtn->getPositionX() + m_bluetoothBtn->getBoundingBox().size.width / 2.0f +
                          notice->getBoundingBox().size.width / 2.0f + 15.0f);
-    help->setPosition(adapt->getToRTInByDis(
-        help, settings->getContentSize().width * 0.5f * settings->getScaleX() + 110.0f, 55, AnchorPointCenter));
+    help->setPosition(
+        adapt->getToRTInByDis(help, settings->getContentSize().width * 0.5f * settings->getScaleX() + 110.0f,
+                              55, AnchorPointCenter));
     settings->setPosition(adapt->getToRTInByDis(settings, 55, 55, AnchorPointCenter));
 
     schedule(
@@ -666,12 +667,13 @@ void MainScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {
         return;
     }
     if (leaveHost(this)->getChildByName(kLeaveName)) return;
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(kDialogDelay), engine::CallFunc::create([this] {
-            engine::Node* host = leaveHost(this);
-            if (host->getChildByName(kLeaveName)) return;
-            if (PopMenu* dialog = PopMenu::createLeaveApp(host, kLeaveName)) host->addChild(dialog, kDialogZOrder);
-        })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(kDialogDelay), engine::CallFunc::create([this] {
+                                     engine::Node* host = leaveHost(this);
+                                     if (host->getChildByName(kLeaveName)) return;
+                                     if (PopMenu* dialog = PopMenu::createLeaveApp(host, kLeaveName))
+                                         host->addChild(dialog, kDialogZOrder);
+                                 })));
 }
 
 // ---- Update prompts and the firmware poll ----

@@ -43,8 +43,7 @@ const std::vector<GamesHelpScene::Entry>& GamesHelpScene::entries() {
 }
 
 std::string GamesHelpScene::pageAddress(const std::string& path) {
-    return makerWebHost() + path +
-           "?language=" + ConfigDataManager::getInstance()->getCurLanguage();
+    return makerWebHost() + path + "?language=" + ConfigDataManager::getInstance()->getCurLanguage();
 }
 
 engine::Scene* GamesHelpScene::createScene() {
@@ -129,8 +128,8 @@ void GamesHelpScene::helpTwoInit() {
     });
     adapt->setScaleScreenMin(m_listView, true);
     m_listView->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    m_listView->setPosition(
-        adapt->getToLBInByDis(m_listView, 0.5f * visible.width, 0.5f * (visible.height - 110.0f), AnchorPointCenter));
+    m_listView->setPosition(adapt->getToLBInByDis(m_listView, 0.5f * visible.width,
+                                                  0.5f * (visible.height - 110.0f), AnchorPointCenter));
     addChild(m_listView, 10);
 
     engine::Sprite* top = SettingsPanel::skinSprite("ui_GameHelpLine.png");

@@ -85,7 +85,8 @@ bool ManualPromptLayer::init() {
         runAction(
             engine::Sequence::create(engine::DelayTime::create(kSkipSeconds), engine::RemoveSelf::create()));
     };
-    m_skip->addTouchEventListener([skipSoon](engine::Ref*, engine::ui::Widget::TouchEventType) { skipSoon(); });
+    m_skip->addTouchEventListener(
+        [skipSoon](engine::Ref*, engine::ui::Widget::TouchEventType) { skipSoon(); });
     addChild(m_skip, 1);
     // The back key skips the tutorial as its skip button does, and the viewer stays.
     backkey::closeWith(this, skipSoon);

@@ -85,11 +85,13 @@ void StartSettingScene::initResources() {
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
     adapt->setScaleScreenMin(root, true);
     adapt->setToScreenCentor(root);
-    if (m_userPanel) m_userPanel->setPosition(adapt->getToLBInByRatio(m_userPanel, 0.5f, -1.0f, AnchorPointCenter));
+    if (m_userPanel)
+        m_userPanel->setPosition(adapt->getToLBInByRatio(m_userPanel, 0.5f, -1.0f, AnchorPointCenter));
     if (finish) finish->setPosition(adapt->getToLBInByRatio(finish, 0.5f, 0.1f, AnchorPointCenter));
     if (engine::Node* title = root->getChildByTag(kTitleTag))
         title->setPosition(adapt->getToLTInByRatio(title, 0.5f, 0.1f, AnchorPointCenter));
-    if (m_forcePanel) m_forcePanel->setPosition(adapt->getToRBInByRatio(m_forcePanel, 0.05f, 0.5f, AnchorPointRightMiddle));
+    if (m_forcePanel)
+        m_forcePanel->setPosition(adapt->getToRBInByRatio(m_forcePanel, 0.05f, 0.5f, AnchorPointRightMiddle));
 }
 
 void StartSettingScene::initButtonState() {

@@ -228,7 +228,8 @@ private:
 cairo_surface_t* pictureOf(cairo_t* cr, const Sprite* sprite, const Look& look, const Rect& box) {
     const Texture2D* texture = sprite->getTexture();
     if (!texture) return nullptr;
-    if (auto* drawn = dynamic_cast<DrawnPixels*>(texture->getDrawn())) return drawn->surface(look.shader, look.color);
+    if (auto* drawn = dynamic_cast<DrawnPixels*>(texture->getDrawn()))
+        return drawn->surface(look.shader, look.color);
     cairo_surface_t* picture =
         PictureStore::getInstance()->picture(texture->getPath(), look.shader, look.color);
     if (!picture) paintPlaceholder(cr, box, texture->getPath(), look.alpha);
@@ -603,26 +604,46 @@ Facts classify(const Node* node) {
         f.clip = ClipFamily::SCROLL;
     else if (dynamic_cast<const ui::ControlSwitch*>(node))
         f.clip = ClipFamily::SWITCH;
-    if (dynamic_cast<const TransitionScene*>(node)) f.kind = Kind::TRANSITION;
-    else if (dynamic_cast<const Sprite*>(node)) f.kind = Kind::SPRITE;
-    else if (dynamic_cast<const Scale9Sprite*>(node)) f.kind = Kind::SCALE9;
-    else if (dynamic_cast<const Label*>(node)) f.kind = Kind::LABEL;
-    else if (dynamic_cast<const LabelAtlas*>(node)) f.kind = Kind::ATLAS;
-    else if (dynamic_cast<const LayerColor*>(node)) f.kind = Kind::LAYER_COLOR;
-    else if (dynamic_cast<const DrawNode*>(node)) f.kind = Kind::DRAW;
-    else if (dynamic_cast<const ProgressTimer*>(node)) f.kind = Kind::PROGRESS;
-    else if (!dynamic_cast<const ui::Widget*>(node)) f.kind = Kind::NONE;
-    else if (dynamic_cast<const ui::Button*>(node)) f.kind = Kind::BUTTON;
-    else if (dynamic_cast<const ui::CheckBox*>(node)) f.kind = Kind::CHECK_BOX;
-    else if (dynamic_cast<const ui::ImageView*>(node)) f.kind = Kind::IMAGE_VIEW;
-    else if (dynamic_cast<const ui::Slider*>(node)) f.kind = Kind::SLIDER;
-    else if (dynamic_cast<const ui::LoadingBar*>(node)) f.kind = Kind::LOADING_BAR;
-    else if (dynamic_cast<const ui::Text*>(node)) f.kind = Kind::TEXT;
-    else if (dynamic_cast<const ui::TextField*>(node)) f.kind = Kind::TEXT_FIELD;
-    else if (dynamic_cast<const ui::TextAtlas*>(node)) f.kind = Kind::TEXT_ATLAS;
-    else if (dynamic_cast<const ui::EditBox*>(node)) f.kind = Kind::EDIT_BOX;
-    else if (dynamic_cast<const ui::WebView*>(node)) f.kind = Kind::WEB_VIEW;
-    else if (dynamic_cast<const ui::Layout*>(node)) f.kind = Kind::LAYOUT;
+    if (dynamic_cast<const TransitionScene*>(node))
+        f.kind = Kind::TRANSITION;
+    else if (dynamic_cast<const Sprite*>(node))
+        f.kind = Kind::SPRITE;
+    else if (dynamic_cast<const Scale9Sprite*>(node))
+        f.kind = Kind::SCALE9;
+    else if (dynamic_cast<const Label*>(node))
+        f.kind = Kind::LABEL;
+    else if (dynamic_cast<const LabelAtlas*>(node))
+        f.kind = Kind::ATLAS;
+    else if (dynamic_cast<const LayerColor*>(node))
+        f.kind = Kind::LAYER_COLOR;
+    else if (dynamic_cast<const DrawNode*>(node))
+        f.kind = Kind::DRAW;
+    else if (dynamic_cast<const ProgressTimer*>(node))
+        f.kind = Kind::PROGRESS;
+    else if (!dynamic_cast<const ui::Widget*>(node))
+        f.kind = Kind::NONE;
+    else if (dynamic_cast<const ui::Button*>(node))
+        f.kind = Kind::BUTTON;
+    else if (dynamic_cast<const ui::CheckBox*>(node))
+        f.kind = Kind::CHECK_BOX;
+    else if (dynamic_cast<const ui::ImageView*>(node))
+        f.kind = Kind::IMAGE_VIEW;
+    else if (dynamic_cast<const ui::Slider*>(node))
+        f.kind = Kind::SLIDER;
+    else if (dynamic_cast<const ui::LoadingBar*>(node))
+        f.kind = Kind::LOADING_BAR;
+    else if (dynamic_cast<const ui::Text*>(node))
+        f.kind = Kind::TEXT;
+    else if (dynamic_cast<const ui::TextField*>(node))
+        f.kind = Kind::TEXT_FIELD;
+    else if (dynamic_cast<const ui::TextAtlas*>(node))
+        f.kind = Kind::TEXT_ATLAS;
+    else if (dynamic_cast<const ui::EditBox*>(node))
+        f.kind = Kind::EDIT_BOX;
+    else if (dynamic_cast<const ui::WebView*>(node))
+        f.kind = Kind::WEB_VIEW;
+    else if (dynamic_cast<const ui::Layout*>(node))
+        f.kind = Kind::LAYOUT;
     return f;
 }
 
@@ -671,7 +692,8 @@ public:
     class Lease {
     public:
         explicit Lease(Pool& pool) : pool_(pool) {
-            if (pool_.depth_ == pool_.slots_.size()) pool_.slots_.push_back(std::make_unique<std::vector<T>>());
+            if (pool_.depth_ == pool_.slots_.size())
+                pool_.slots_.push_back(std::make_unique<std::vector<T>>());
             items_ = pool_.slots_[pool_.depth_++].get();
             items_->clear();
         }
@@ -725,8 +747,9 @@ void addLabel(Box& box, const Label* label, const Affine& m) {
     // However the lines align, they lie within these; glyphs reach past their advances.
     const Size text = label->getTextSize();
     const double ink = label->getFontSize();
-    box.add(mapRect(m, std::min(0.0f, size.width - text.width) - ink, std::min(0.0f, size.height - text.height) - ink,
-                    std::max(size.width, text.width) + ink, std::max(size.height, text.height) + ink));
+    box.add(mapRect(m, std::min(0.0f, size.width - text.width) - ink,
+                    std::min(0.0f, size.height - text.height) - ink, std::max(size.width, text.width) + ink,
+                    std::max(size.height, text.height) + ink));
 }
 
 Box ownBound(Node* node, const Facts& f, const Affine& m) {
@@ -1182,10 +1205,12 @@ private:
             cairo_fill(cr_);
             return;
         }
-        const Color4F plate = lightInk ? Color4F(0.08f, 0.09f, 0.12f, 0.92f) : Color4F(0.98f, 0.98f, 0.98f, 1.0f);
+        const Color4F plate =
+            lightInk ? Color4F(0.08f, 0.09f, 0.12f, 0.92f) : Color4F(0.98f, 0.98f, 0.98f, 1.0f);
         setColor(cr_, plate, look);
         cairo_fill_preserve(cr_);
-        const Color4F border = lightInk ? Color4F(0.85f, 0.87f, 0.9f, 1.0f) : Color4F(0.55f, 0.58f, 0.62f, 1.0f);
+        const Color4F border =
+            lightInk ? Color4F(0.85f, 0.87f, 0.9f, 1.0f) : Color4F(0.55f, 0.58f, 0.62f, 1.0f);
         setColor(cr_, border, look);
         cairo_set_line_width(cr_, 1.5);
         cairo_stroke(cr_);
@@ -1193,7 +1218,8 @@ private:
 
     // The caret after the text (the keyboard only adds and deletes at the end), or at the start
     // of an empty box, the height of a line.
-    void paintCaret(ui::EditBox* edit, const TextBlock& block, bool placeholder, float margin, const Look& look) {
+    void paintCaret(ui::EditBox* edit, const TextBlock& block, bool placeholder, float margin,
+                    const Look& look) {
         const Size size = edit->getContentSize();
         const float textWidth = placeholder || block.lines.empty() ? 0.0f : block.lines.front().width;
         float x = 0.0f;
