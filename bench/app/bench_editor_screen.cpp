@@ -92,12 +92,18 @@ void BM_DragFrame(benchmark::State& state) {
         return;
     }
     engine::Director* director = engine::Director::getInstance();
-    // One loose block on the canvas, picked up by a finger and held over the program.
+    // One loose block on the open part of the canvas, right of the palette and under
+    // the title bar (a finger cannot take it where the canvas's window cuts it away),
+    // picked up by a finger and held there.
     ElementBase* dragged = ElementBase::createWithType("DeltaTimeE");
-    editor->getNodeProgrammingBg()->addChild(dragged);
-    dragged->setPosition(engine::Vec2(-200.0f, -40.0f));
-    dragged->setAllCurState(eElementStateLoose);
+    engine::Node* canvas = editor->getNodeProgrammingBg();
+    canvas->addChild(dragged);
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 spot(origin.x + visible.width * 0.7f, origin.y + visible.height * 0.4f);
     const engine::Rect r = dragged->getTouchRect();
+    dragged->setPosition(canvas->convertToNodeSpace(spot) - engine::Vec2(r.getMidX(), r.getMidY()));
+    dragged->setAllCurState(eElementStateLoose);
     engine::Vec2 at = dragged->convertToWorldSpace(engine::Vec2(r.getMidX(), r.getMidY()));
     send(engine::EventTouch::EventCode::BEGAN, at);
     for (int i = 0; i < 20; ++i) director->step(kFrame);
