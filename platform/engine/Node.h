@@ -67,7 +67,7 @@ public:
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
     Vec2 getAnchorPointInPoints() const;
     // When set the position names the lower-left corner; scenes and layers do that.
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
+    void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
 
     virtual void setContentSize(const Size& size);
@@ -83,7 +83,7 @@ public:
     float getScaleY() const { return scaleY_; }
 
     // Degrees, clockwise.
-    virtual void setRotation(float degrees) { rotation_ = degrees; }
+    virtual void setRotation(float degrees);
     float getRotation() const { return rotation_; }
 
     virtual void setVisible(bool visible) { visible_ = visible; }
@@ -147,6 +147,13 @@ public:
     // Changes whenever a child is added, removed or reordered anywhere: an order
     // taken from the graph before may differ now. Same thread rule as the graph.
     static unsigned long getGraphGeneration();
+    // Raised when this node's place in its parent, or the place, size or children of
+    // anything below it, change (position, scale, rotation, anchor, content size,
+    // children added, removed or reordered; a subclass reports state of its own that
+    // places things through noteGeometryChange). What was taken from a subtree after
+    // geometrySnapshot() returned S still holds while its root's stamp is at most S.
+    unsigned long getGeometryStamp() const { return geometryStamp_; }
+    static unsigned long geometrySnapshot();
 
     void removeFromParent() { removeFromParentAndCleanup(true); }
     virtual void removeFromParentAndCleanup(bool cleanup);
@@ -270,6 +277,8 @@ protected:
 
     virtual void addChildInternal(Node* child, int localZOrder);
     virtual void onPositionChanged() {}
+    // Raises the stamp of this node and of its ancestors.
+    void noteGeometryChange();
     // Places the child in the sorted list and gives it a fresh arrival stamp.
     void insertChildSorted(Node* child);
     virtual void updateCascadeOpacity();
@@ -301,6 +310,7 @@ protected:
     BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
 
     Node* parent_ = nullptr;
+    unsigned long geometryStamp_ = 0;
     std::vector<Node*> children_;         // retained
     // Retained, in order of adding. Nodes of a layout carry one component
     // each: the first is held apart and takes no heap. Reached through

@@ -203,6 +203,136 @@ TEST_F(EditorDrag, ThePlaceholderOfAChainIsAsHighAsTheChain) {
     EXPECT_EQ(head->getCurState(), eElementStateLoose);
 }
 
+// Picks a loose block up with finger 0 by its left part (as dragOnCanvas does) and slides
+// it until its touch rectangle is centred on `centre`; the finger stays down. Returns the
+// finger's point.
+engine::Vec2 holdCentredAt(ElementBase* block, engine::Vec2 centre) {
+    const engine::Rect r = blockWorldRect(block);
+    const engine::Vec2 from(r.getMinX() + r.size.width * 0.2f, r.getMidY());
+    testsupport::touchBegan(from);
+    for (int i = 1; i <= 5; ++i) {
+        testsupport::touchMoved(from + engine::Vec2(static_cast<float>(i), 0.0f));
+        testsupport::stepFrames(1);
+    }
+    const engine::Vec2 grip = from + engine::Vec2(5.0f, 0.0f);
+    const engine::Vec2 to = grip + (centre - blockCentre(block));
+    for (int i = 1; i <= 6; ++i) {
+        testsupport::touchMoved(grip + (to - grip) * (static_cast<float>(i) / 6.0f));
+        testsupport::stepFrames(1);
+    }
+    return to;
+}
+
+// The placeholder hanging after `block`, or null.
+CopyElement* placeholderAfter(ElementBase* block) {
+    auto* copy = dynamic_cast<CopyElement*>(block->getNextElement());
+    return copy && copy->getAddToElement() == block ? copy : nullptr;
+}
+
+// A block held over two blocks of the program at once goes after the one the walk from the
+// start block meets first, the upper one.
+TEST_F(EditorDrag, ABlockHeldOverTwoBlocksGoesAfterTheUpperOne) {
+    ProgrammingScene* scene = openEditor();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    dragFromPalette("DeltaTimeE", under(start));
+    dragFromPalette("DeltaTimeE", under(start->getLastElement()));
+    dragFromPalette("DeltaTimeE", engine::Vec2(720.0f, 150.0f));
+    ElementBase* upper = start->getNextElement();
+    ASSERT_NE(upper, nullptr);
+    ElementBase* lower = upper->getNextElement();
+    ASSERT_NE(lower, nullptr);
+    auto* held = dynamic_cast<ElementBase*>(scene->getNodeProgrammingBg()->getChildren().back());
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->getCurState(), eElementStateLoose);
+    // Centred on the seam between them: half over each (the lower one then makes room).
+    const engine::Rect u = blockWorldRect(upper);
+    const engine::Rect below = blockWorldRect(lower);
+    const engine::Vec2 finger = holdCentredAt(held, engine::Vec2(u.getMidX(), u.getMinY()));
+    const engine::Rect h = blockWorldRect(held);
+    ASSERT_TRUE(h.intersectsRect(u));
+    ASSERT_TRUE(h.intersectsRect(below));
+    EXPECT_NE(placeholderAfter(upper), nullptr);
+    EXPECT_EQ(placeholderAfter(lower), nullptr);
+    testsupport::touchEnded(finger);
+    step();
+    EXPECT_EQ(upper->getNextElement(), held);
+    EXPECT_EQ(held->getNextElement(), lower);
+}
+
+// While one finger holds a block, a second finger adds a block at the end of the program
+// under it: the next move of the held block sees the new one, and only then.
+TEST_F(EditorDrag, AHeldBlockSeesABlockAnotherFingerAddsUnderIt) {
+    ProgrammingScene* scene = openEditor();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    dragFromPalette("DeltaTimeE", under(start));
+    dragFromPalette("DeltaTimeE", engine::Vec2(720.0f, 150.0f));
+    ElementBase* last = start->getLastElement();
+    auto* held = dynamic_cast<ElementBase*>(scene->getNodeProgrammingBg()->getChildren().back());
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->getCurState(), eElementStateLoose);
+    // One block's height below the place after the last block: clear of every block.
+    const engine::Rect l = blockWorldRect(last);
+    const engine::Vec2 finger =
+        holdCentredAt(held, engine::Vec2(l.getMidX(), l.getMinY() - l.size.height * 1.3f));
+    ASSERT_FALSE(blockWorldRect(held).intersectsRect(l));
+    EXPECT_EQ(last->getNextElement(), nullptr);
+    // The second finger brings a block from the palette to the end of the program.
+    dragFromPalette("DeltaTimeE", under(last), 1);
+    ElementBase* added = last->getNextElement();
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(added, held);
+    ASSERT_TRUE(blockWorldRect(held).intersectsRect(blockWorldRect(added)));
+    EXPECT_EQ(placeholderAfter(added), nullptr) << "nothing shows before the held block moves";
+    testsupport::touchMoved(finger + engine::Vec2(1.0f, 0.0f));
+    step();
+    EXPECT_NE(placeholderAfter(added), nullptr);
+    testsupport::touchEnded(finger + engine::Vec2(1.0f, 0.0f));
+    step();
+    EXPECT_EQ(added->getNextElement(), held);
+}
+
+// A second finger pans the canvas under a held block: the block goes with the canvas, and
+// where it snaps is where it stands among the blocks, not where the program stood on the
+// screen before.
+TEST_F(EditorDrag, PanningUnderAHeldBlockKeepsWhereItSnaps) {
+    ProgrammingScene* scene = openEditor();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    dragFromPalette("DeltaTimeE", under(start));
+    dragFromPalette("DeltaTimeE", engine::Vec2(720.0f, 150.0f));
+    ElementBase* last = start->getLastElement();
+    auto* held = dynamic_cast<ElementBase*>(scene->getNodeProgrammingBg()->getChildren().back());
+    ASSERT_NE(held, nullptr);
+    const engine::Rect l = blockWorldRect(last);
+    const float rise = l.size.height * 2.0f;
+    // Two blocks' height below the place after the last block.
+    engine::Vec2 finger =
+        holdCentredAt(held, engine::Vec2(l.getMidX(), l.getMinY() - l.size.height * 0.3f - rise));
+    ASSERT_EQ(last->getNextElement(), nullptr);
+    // The second finger, on the open canvas, lifts everything by that much.
+    const engine::Vec2 open(820.0f, 120.0f);
+    testsupport::touchBegan(open, 1);
+    testsupport::touchMoved(open + engine::Vec2(0.0f, rise), 1);
+    step();
+    testsupport::touchEnded(open + engine::Vec2(0.0f, rise), 1);
+    step();
+    ASSERT_NEAR(blockWorldRect(last).getMinY(), l.getMinY() + rise, 1e-3f) << "the canvas was panned";
+    // The held block now stands on the screen where the place after the last block was.
+    testsupport::touchMoved(finger + engine::Vec2(1.0f, 0.0f));
+    step();
+    EXPECT_EQ(last->getNextElement(), nullptr);
+    // Up by the same height among the blocks: there it is.
+    finger += engine::Vec2(1.0f, rise);
+    testsupport::touchMoved(finger);
+    step();
+    EXPECT_NE(placeholderAfter(last), nullptr);
+    testsupport::touchEnded(finger);
+    step();
+    EXPECT_EQ(last->getNextElement(), held);
+}
+
 TEST_F(EditorDrag, ABlockDroppedOnALooseGroupStaysLoose) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
