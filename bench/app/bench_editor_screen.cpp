@@ -2,9 +2,9 @@
 // is started through its load hook, the editor entered through the scene manager
 // and a saved program opened in it. Drawing one frame of the editor at 960x540
 // with 500 blocks: at most 4 ms, with 2,000: at most 8 ms. One frame while a
-// block is dragged over the canvas (the touch's move and the engine step) with
-// 500 blocks: at most 0.25 ms, with 2,000: at most 1 ms, after the same process
-// has opened and closed a program of 10,000 blocks.
+// block is dragged (the touch's move and the engine step), held on the open canvas
+// or over the middle of the program, with 500 or 2,000 blocks: at most 0.25 ms,
+// after the same process has opened and closed a program of 10,000 blocks.
 #include <benchmark/benchmark.h>
 
 #include <string>
