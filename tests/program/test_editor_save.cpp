@@ -6,6 +6,7 @@
 
 #include "app/InputBoxLayer.h"
 #include "bridge/LocalStorage.h"
+#include "program/blocks/CopyElement.h"
 #include "program/blocks/LoopElement.h"
 #include "program/blocks/ProgramCompiler.h"
 
@@ -385,6 +386,91 @@ TEST_F(EditorSave, ASaveDuringADragWritesTheProgramWithoutThePlaceholder) {
     testsupport::touchEnded(to);
     step();
     EXPECT_EQ(start->getNextElement()->getNextElement() != nullptr, true);
+}
+
+// While one finger holds a block over the program, a second finger takes its placeholder
+// (five small moves on it, as on any block) and lets it go on the open canvas, where it
+// stands alone; then Save, from the more panel, with the second finger. The program and
+// the held block are written, the placeholder is not; the held block then drops where its
+// placeholder was shown, and the placeholder is gone.
+TEST_F(EditorSave, SaveWithAPlaceholderTakenOntoTheCanvasWritesNoGroupForIt) {
+    ProgrammingScene* scene = openEditor();
+    engine::Node* canvas = scene->getNodeProgrammingBg();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    dragFromPalette("DeltaTimeE", under(start));
+    ElementBase* first = start->getNextElement();
+    ASSERT_NE(first, nullptr);
+    dragFromPalette("DeltaTimeE", engine::Vec2(720.0f, 150.0f));
+    auto* held = dynamic_cast<ElementBase*>(canvas->getChildren().back());
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->getCurState(), eElementStateLoose);
+
+    // The first finger takes it and holds it right of the place under the first wait, still
+    // touching it: the placeholder's left part lies clear of the held block.
+    const engine::Rect h = editortest::blockWorldRect(held);
+    const engine::Vec2 from(h.getMinX() + h.size.width * 0.2f, h.getMidY());
+    testsupport::touchBegan(from);
+    for (int i = 1; i <= 5; ++i) {
+        testsupport::touchMoved(from + engine::Vec2(static_cast<float>(i), 0.0f));
+        step();
+    }
+    const engine::Rect f = editortest::blockWorldRect(first);
+    const engine::Vec2 grip = from + engine::Vec2(5.0f, 0.0f);
+    const engine::Vec2 to =
+        grip + (under(first) + engine::Vec2(f.size.width * 0.6f, 0.0f) - editortest::blockCentre(held));
+    slide(grip, to, 6);
+    auto* copy = dynamic_cast<CopyElement*>(first->getNextElement());
+    ASSERT_NE(copy, nullptr) << "the placeholder shows under the first wait";
+    copy->retain();
+
+    const engine::Rect c = editortest::blockWorldRect(copy);
+    const engine::Vec2 second(c.getMinX() + c.size.width * 0.2f, c.getMidY());
+    ASSERT_FALSE(editortest::blockWorldRect(held).containsPoint(second));
+    testsupport::touchBegan(second, 1);
+    for (int i = 1; i <= 5; ++i) {
+        testsupport::touchMoved(second + engine::Vec2(static_cast<float>(i), 0.0f), 1);
+        step();
+    }
+    const engine::Vec2 open(760.0f, 380.0f);
+    slide(second + engine::Vec2(5.0f, 0.0f), open, 6, 1);
+    testsupport::touchEnded(open, 1);
+    step();
+    ASSERT_EQ(copy->getParent(), canvas) << "the placeholder stands on the canvas";
+    ASSERT_EQ(first->getNextElement(), nullptr);
+
+    ASSERT_TRUE(testsupport::tapNode(testsupport::findNode("btn_more"), 1));
+    advance(0.3f);
+    ASSERT_TRUE(testsupport::tapNode(testsupport::findNode("btn_3"), 1));
+    step();
+    InputBoxLayer* box = nameBox();
+    ASSERT_NE(box, nullptr);
+    box->setInputString("held");
+    ASSERT_TRUE(testsupport::tapNode(testsupport::findNode(box, "btn_OK"), 1));
+    step();
+    const std::vector<ArchiveDataBase> stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    rapidjson::Document saved;
+    saved.Parse(stored[0].ArchiveJSON.c_str());
+    ASSERT_TRUE(saved.IsObject() && saved.HasMember("elementGroup") && saved["elementGroup"].IsArray())
+        << stored[0].ArchiveJSON;
+    std::vector<std::vector<std::string>> types;
+    for (const rapidjson::Value& group : saved["elementGroup"].GetArray()) {
+        types.emplace_back();
+        for (const rapidjson::Value& block : group["element"].GetArray())
+            types.back().push_back(block["typeName"].GetString());
+    }
+    // The start group, and the held block lying on the canvas as a loose one.
+    EXPECT_EQ(types, (std::vector<std::vector<std::string>>{{"BeginE", "DeltaTimeE"}, {"DeltaTimeE"}}))
+        << stored[0].ArchiveJSON;
+    closeDialogs();
+
+    testsupport::touchEnded(to);
+    step();
+    EXPECT_EQ(first->getNextElement(), held);
+    EXPECT_EQ(held->getNextElement(), nullptr);
+    EXPECT_EQ(copy->getParent(), nullptr) << "the placeholder left the canvas with the drop";
+    copy->release();
 }
 
 }  // namespace
