@@ -27,8 +27,6 @@ unsigned long nextArrival() {
 }
 
 unsigned long graphGeneration = 0;
-// The last value geometrySnapshot() gave: a stamp above it marks a change made since.
-unsigned long geometryEpoch = 0;
 
 }  // namespace
 
@@ -105,13 +103,13 @@ void Node::dumpInto(std::string& out, int depth) const {
 
 // ----- geometry
 
-unsigned long Node::geometrySnapshot() { return ++geometryEpoch; }
+std::uint32_t Node::geometrySnapshot() { return ++geometryEpoch_; }
 
-void Node::noteGeometryChange() {
+void Node::raiseGeometryStamps() {
     // A node stamped since the last snapshot has its ancestors stamped too, so the
     // climb ends there: a chain as deep as it is long is climbed once per snapshot.
-    for (Node* n = this; n && n->geometryStamp_ <= geometryEpoch; n = n->parent_)
-        n->geometryStamp_ = geometryEpoch + 1;
+    for (Node* n = this; n && n->geometryStamp_ <= geometryEpoch_; n = n->parent_)
+        n->geometryStamp_ = geometryEpoch_ + 1;
 }
 
 void Node::setPosition(const Vec2& position) {

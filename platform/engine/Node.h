@@ -152,8 +152,8 @@ public:
     // children added, removed or reordered; a subclass reports state of its own that
     // places things through noteGeometryChange). What was taken from a subtree after
     // geometrySnapshot() returned S still holds while its root's stamp is at most S.
-    unsigned long getGeometryStamp() const { return geometryStamp_; }
-    static unsigned long geometrySnapshot();
+    std::uint32_t getGeometryStamp() const { return geometryStamp_; }
+    static std::uint32_t geometrySnapshot();
 
     void removeFromParent() { removeFromParentAndCleanup(true); }
     virtual void removeFromParentAndCleanup(bool cleanup);
@@ -277,8 +277,11 @@ protected:
 
     virtual void addChildInternal(Node* child, int localZOrder);
     virtual void onPositionChanged() {}
-    // Raises the stamp of this node and of its ancestors.
-    void noteGeometryChange();
+    // Raises the stamp of this node and of its ancestors (at once when it was raised since
+    // the last snapshot: then theirs were too).
+    void noteGeometryChange() {
+        if (geometryStamp_ <= geometryEpoch_) raiseGeometryStamps();
+    }
     // Places the child in the sorted list and gives it a fresh arrival stamp.
     void insertChildSorted(Node* child);
     virtual void updateCascadeOpacity();
@@ -310,7 +313,6 @@ protected:
     BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
 
     Node* parent_ = nullptr;
-    unsigned long geometryStamp_ = 0;
     std::vector<Node*> children_;         // retained
     // Retained, in order of adding. Nodes of a layout carry one component
     // each: the first is held apart and takes no heap. Reached through
@@ -334,6 +336,14 @@ private:
     mutable bool firstComponentBorrowed_ = false;
     // Set on the nodes of such a tree: their components do not change.
     bool fixedForCopies_ = false;
+    // See getGeometryStamp. 32 bits fill the space beside the flags: a snapshot is taken for
+    // each index a drag makes, nowhere near 2^32 in the life of a process. A new node is
+    // new since the last snapshot (it has no ancestors to raise), so building a tree climbs
+    // nothing until it joins one.
+    std::uint32_t geometryStamp_ = geometryEpoch_ + 1;
+    // The last value geometrySnapshot() gave: a stamp above it marks a change made since.
+    inline static std::uint32_t geometryEpoch_ = 0;
+    void raiseGeometryStamps();
     // Replaces a borrowed first component with the node's own copy.
     void ownFirstComponent() const;
     // clone() without the autorelease: the copies inside a copy belong to

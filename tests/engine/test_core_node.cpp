@@ -438,14 +438,14 @@ TEST_F(NodeTest, ChangesBelowANodeRaiseItsGeometryStampPastTheLastSnapshot) {
             leaf->addChild(next);
             leaf = next;
         }
-        const unsigned long mine = Node::geometrySnapshot();
+        const std::uint32_t mine = Node::geometrySnapshot();
         EXPECT_LE(root->getGeometryStamp(), mine) << name;
         beside->setPosition(Vec2(50.0f, 50.0f));
         beside->addChild(Node::create());
         leaf->setPosition(leaf->getPosition());
         leaf->setScale(1.0f);
         EXPECT_LE(root->getGeometryStamp(), mine) << name << ": nothing below it changed";
-        const unsigned long theirs = Node::geometrySnapshot();
+        const std::uint32_t theirs = Node::geometrySnapshot();
         change(leaf);
         EXPECT_GT(root->getGeometryStamp(), theirs) << name;
         EXPECT_GT(root->getGeometryStamp(), mine) << name;

@@ -441,10 +441,8 @@ private:
     // (and any that ends the walk without one): the others would answer false unchanged.
     void visitNear(ElementBase* start, engine::Vec2 min, engine::Vec2 max,
                    const std::function<bool(ElementBase*)>& visit);
+    // Forgets this block's index (ElementBaseDrag.cpp keeps one per dragged block).
     void dropDragIndex();
-
-    // Only while this block is dragged.
-    DragIndex* m_dragIndex = nullptr;
 };
 
 // Sizes the containers of a chain from the inside out.

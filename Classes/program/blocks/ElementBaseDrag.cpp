@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -122,7 +123,7 @@ public:
     unsigned long rootArrival = 0;
     const engine::Node* rootParent = nullptr;
     engine::AffineTransform rootWorld;
-    unsigned long snapshot = 0;
+    std::uint32_t snapshot = 0;
     std::vector<ElementBase*> walk;
     // A turn whose visit ends the walk whatever the rectangles: tried on every move.
     std::uint32_t stopTurn = kNoTurn;
@@ -196,6 +197,12 @@ namespace {
 ElementBase::DragIndex* g_noting = nullptr;
 std::uint32_t g_turn = 0;
 
+// The index of each block being dragged (one per finger that drags), by block.
+std::vector<std::pair<const ElementBase*, std::unique_ptr<ElementBase::DragIndex>>>& dragIndexes() {
+    static std::vector<std::pair<const ElementBase*, std::unique_ptr<ElementBase::DragIndex>>> indexes;
+    return indexes;
+}
+
 }  // namespace
 
 bool ElementBase::isContainPos(engine::Node* node, const engine::Rect& rect, engine::Vec2 min,
@@ -215,8 +222,13 @@ bool ElementBase::isContainPos(engine::Node* node, const engine::Rect& rect, eng
 }
 
 void ElementBase::dropDragIndex() {
-    delete m_dragIndex;
-    m_dragIndex = nullptr;
+    auto& indexes = dragIndexes();
+    for (auto it = indexes.begin(); it != indexes.end(); ++it) {
+        if (it->first == this) {
+            indexes.erase(it);
+            return;
+        }
+    }
 }
 
 void ElementBase::visitNear(ElementBase* start, engine::Vec2 min, engine::Vec2 max,
@@ -224,13 +236,19 @@ void ElementBase::visitNear(ElementBase* start, engine::Vec2 min, engine::Vec2 m
     if (!start) return;
     DragSearch search;
     const engine::AffineTransform rootWorld = cachedToWorld(start);
-    DragIndex* index = m_dragIndex;
+    DragIndex* index = nullptr;
+    for (auto& [block, kept] : dragIndexes()) {
+        if (block == this) index = kept.get();
+    }
     const bool kept = index && index->tracked && index->posType == m_elementPosType && index->root == start &&
                       index->rootArrival == start->getOrderOfArrival() &&
                       index->rootParent == start->getParent() &&
                       start->getGeometryStamp() <= index->snapshot && sameTransform(index->rootWorld, rootWorld);
     if (!kept) {
-        if (!index) index = m_dragIndex = new DragIndex();
+        if (!index) {
+            dragIndexes().emplace_back(this, std::make_unique<DragIndex>());
+            index = dragIndexes().back().second.get();
+        }
         index->posType = m_elementPosType;
         index->root = start;
         index->rootArrival = start->getOrderOfArrival();
