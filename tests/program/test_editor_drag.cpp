@@ -333,6 +333,80 @@ TEST_F(EditorDrag, PanningUnderAHeldBlockKeepsWhereItSnaps) {
     EXPECT_EQ(last->getNextElement(), held);
 }
 
+// A data block held over a parameter socket and a comparison held over an if block's slot
+// show their placeholder there, take it away when they leave, and go there when let go.
+TEST_F(EditorDrag, DataAndConditionBlocksShowTheirPlaceholderOverASocketAndASlot) {
+    struct Case {
+        const char* name;
+        int holderTab;
+        const char* holder;
+        int heldTab;
+        const char* held;
+    };
+    const Case cases[] = {
+        {"a variable over an assignment's value", 4, "VarAssignmentE", 1, "VariableE"},
+        {"a comparison over an if block's slot", 2, "ConditionE2", 2, "ConContainE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgrammingScene* scene = openEditor();
+        engine::Node* canvas = scene->getNodeProgrammingBg();
+        ElementBase* start = scene->getNodeBeginElement();
+        ASSERT_NE(openTab(c.holderTab), nullptr);
+        dragFromPalette(c.holder, under(start));
+        ElementBase* holder = start->getNextElement();
+        ASSERT_NE(holder, nullptr);
+        ASSERT_EQ(holder->getElementType(), c.holder);
+        // Where the held block goes: the slot, or the value socket.
+        const bool condition = holder->getDefaultConElement() != nullptr;
+        engine::Node* place = condition ? static_cast<engine::Node*>(holder->getDefaultConElement())
+                                        : holder->getMapDefaulNode().find("VarAssValue")->second;
+        ASSERT_NE(place, nullptr);
+        const engine::Rect box = condition ? blockWorldRect(holder->getDefaultConElement())
+                                           : place->getParent()->getNodeToWorldTransform().applyToRect(
+                                                 place->getBoundingBox());
+        const engine::Vec2 spot(box.getMidX(), box.getMidY());
+
+        // Taken from the palette and held, its middle brought over the place.
+        if (c.heldTab != c.holderTab) ASSERT_NE(openTab(c.heldTab), nullptr);
+        ElementBase* s = sample(c.held);
+        ASSERT_NE(s, nullptr);
+        const engine::Rect r = blockWorldRect(s);
+        const engine::Vec2 from(r.getMinX() + std::min(r.size.width / 2.0f, 60.0f), r.getMidY());
+        testsupport::touchBegan(from);
+        advance(0.25f);
+        engine::Vec2 finger = from + engine::Vec2(5.0f, 0.0f);
+        testsupport::touchMoved(finger);
+        step();
+        auto* held = dynamic_cast<ElementBase*>(canvas->getChildren().back());
+        ASSERT_NE(held, nullptr);
+        ASSERT_EQ(held->getElementType(), c.held);
+        ASSERT_EQ(held->getCurState(), eElementStateDragging);
+        const engine::Vec2 over = finger + (spot - blockCentre(held));
+        slide(finger, over, 6);
+        auto* copy = dynamic_cast<CopyElement*>(held->getSelfCopyElement());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->getAddToElement(), place);
+        EXPECT_EQ(copy->getParent(), place->getParent());
+        // Away over the open canvas: the placeholder goes.
+        const engine::Vec2 away = over + engine::Vec2(0.0f, -box.size.height * 4.0f);
+        slide(over, away, 4);
+        EXPECT_EQ(copy->getAddToElement(), nullptr);
+        EXPECT_EQ(copy->getParent(), nullptr);
+        // Back, and let go.
+        slide(away, over, 4);
+        EXPECT_EQ(copy->getAddToElement(), place);
+        testsupport::touchEnded(over);
+        step();
+        if (condition) {
+            EXPECT_EQ(holder->getConditionElement(), held);
+        } else {
+            EXPECT_EQ(holder->pluggedBlock("VarAssValue"), held);
+        }
+        EXPECT_EQ(held->getCurState(), eElementStateProgram);
+    }
+}
+
 TEST_F(EditorDrag, ABlockDroppedOnALooseGroupStaysLoose) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
