@@ -362,9 +362,9 @@ TEST_F(EditorDrag, DataAndConditionBlocksShowTheirPlaceholderOverASocketAndASlot
         engine::Node* place = condition ? static_cast<engine::Node*>(holder->getDefaultConElement())
                                         : holder->getMapDefaulNode().find("VarAssValue")->second;
         ASSERT_NE(place, nullptr);
-        const engine::Rect box = condition ? blockWorldRect(holder->getDefaultConElement())
-                                           : place->getParent()->getNodeToWorldTransform().applyToRect(
-                                                 place->getBoundingBox());
+        const engine::Rect box =
+            condition ? blockWorldRect(holder->getDefaultConElement())
+                      : place->getParent()->getNodeToWorldTransform().applyToRect(place->getBoundingBox());
         const engine::Vec2 spot(box.getMidX(), box.getMidY());
 
         // Taken from the palette and held, its middle brought over the place.

@@ -406,7 +406,8 @@ struct TakenPlaceholder {
 
 void PrintTo(const TakenPlaceholder& c, std::ostream* os) { *os << c.name; }
 
-class EditorSaveTakenPlaceholder : public EditorSave, public ::testing::WithParamInterface<TakenPlaceholder> {};
+class EditorSaveTakenPlaceholder : public EditorSave,
+                                   public ::testing::WithParamInterface<TakenPlaceholder> {};
 
 TEST_P(EditorSaveTakenPlaceholder, SaveWritesNoGroupForThePlaceholderAndKeepsWhatItTook) {
     const TakenPlaceholder& c = GetParam();
@@ -448,8 +449,9 @@ TEST_P(EditorSaveTakenPlaceholder, SaveWritesNoGroupForThePlaceholderAndKeepsWha
     copy->retain();
 
     const engine::Rect p = editortest::blockWorldRect(copy);
-    const engine::Vec2 second(c.leftHalf ? p.getMinX() + p.size.width * 0.2f : p.getMaxX() - p.size.width * 0.2f,
-                              p.getMinY() + p.size.height * 0.1f);
+    const engine::Vec2 second(
+        c.leftHalf ? p.getMinX() + p.size.width * 0.2f : p.getMaxX() - p.size.width * 0.2f,
+        p.getMinY() + p.size.height * 0.1f);
     ASSERT_FALSE(editortest::blockWorldRect(held).containsPoint(second));
     testsupport::touchBegan(second, 1);
     for (int i = 1; i <= 5; ++i) {
@@ -457,8 +459,9 @@ TEST_P(EditorSaveTakenPlaceholder, SaveWritesNoGroupForThePlaceholderAndKeepsWha
         step();
     }
     // Its middle to an open spot of the canvas, right of the program, under the held block.
-    const engine::Vec2 open = second + engine::Vec2(5.0f, 0.0f) + (engine::Vec2(720.0f, 150.0f) - p.origin -
-                                                                   engine::Vec2(p.size.width, p.size.height) * 0.5f);
+    const engine::Vec2 open =
+        second + engine::Vec2(5.0f, 0.0f) +
+        (engine::Vec2(720.0f, 150.0f) - p.origin - engine::Vec2(p.size.width, p.size.height) * 0.5f);
     slide(second + engine::Vec2(5.0f, 0.0f), open, 6, 1);
     testsupport::touchEnded(open, 1);
     step();
@@ -510,12 +513,15 @@ TEST_P(EditorSaveTakenPlaceholder, SaveWritesNoGroupForThePlaceholderAndKeepsWha
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, EditorSaveTakenPlaceholder,
-    ::testing::Values(
-        TakenPlaceholder{"Alone", false, true, {{"BeginE", "DeltaTimeE"}, {"DeltaTimeE"}}},
-        TakenPlaceholder{"LeftHalfWithTheBlockBelow", true, true,
-                         {{"BeginE", "DeltaTimeE"}, {"DeltaTimeE"}, {"DeltaTimeE"}}},
-        TakenPlaceholder{"RightHalfLeavingTheBlockBelow", true, false,
-                         {{"BeginE", "DeltaTimeE", "DeltaTimeE"}, {"DeltaTimeE"}}}),
+    ::testing::Values(TakenPlaceholder{"Alone", false, true, {{"BeginE", "DeltaTimeE"}, {"DeltaTimeE"}}},
+                      TakenPlaceholder{"LeftHalfWithTheBlockBelow",
+                                       true,
+                                       true,
+                                       {{"BeginE", "DeltaTimeE"}, {"DeltaTimeE"}, {"DeltaTimeE"}}},
+                      TakenPlaceholder{"RightHalfLeavingTheBlockBelow",
+                                       true,
+                                       false,
+                                       {{"BeginE", "DeltaTimeE", "DeltaTimeE"}, {"DeltaTimeE"}}}),
     [](const ::testing::TestParamInfo<TakenPlaceholder>& info) { return std::string(info.param.name); });
 
 }  // namespace

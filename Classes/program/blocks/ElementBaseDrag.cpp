@@ -130,7 +130,7 @@ public:
     std::vector<Box> boxes;
     float cell = 1.0f;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> cells;  // (cell, box), sorted
-    std::vector<std::uint32_t> wide;                              // boxes over many cells
+    std::vector<std::uint32_t> wide;                             // boxes over many cells
     Transforms kept;
     // False when the walk met a block or tested a node outside its root's subtree, whose
     // changes the root's stamp does not show: then the index serves one move only.
@@ -167,7 +167,9 @@ public:
     // The turns, in order, whose boxes meet min..max (the test's own comparison), with the stop.
     void turnsNear(engine::Vec2 min, engine::Vec2 max, std::vector<std::uint32_t>& turns) const {
         turns.clear();
-        auto meets = [&](const Box& b) { return b.x0 <= max.x && min.x <= b.x1 && b.y0 <= max.y && min.y <= b.y1; };
+        auto meets = [&](const Box& b) {
+            return b.x0 <= max.x && min.x <= b.x1 && b.y0 <= max.y && min.y <= b.y1;
+        };
         auto take = [&](std::uint32_t i) {
             if (meets(boxes[i])) turns.push_back(boxes[i].turn);
         };
@@ -176,7 +178,8 @@ public:
             for (long long cx = span[0]; cx <= span[2]; ++cx) {
                 for (long long cy = span[1]; cy <= span[3]; ++cy) {
                     const std::uint64_t k = key(cx, cy);
-                    auto it = std::lower_bound(cells.begin(), cells.end(), std::make_pair(k, std::uint32_t(0)));
+                    auto it =
+                        std::lower_bound(cells.begin(), cells.end(), std::make_pair(k, std::uint32_t(0)));
                     for (; it != cells.end() && it->first == k; ++it) take(it->second);
                 }
             }
@@ -197,10 +200,12 @@ namespace {
 ElementBase::DragIndex* g_noting = nullptr;
 std::uint32_t g_turn = 0;
 
-// The index of each block being dragged (one per finger that drags), by block.
+// The index of each block being dragged (one per finger that drags), by block. Never
+// destroyed: blocks still die while the engine goes down at exit, and each asks it.
 std::vector<std::pair<const ElementBase*, std::unique_ptr<ElementBase::DragIndex>>>& dragIndexes() {
-    static std::vector<std::pair<const ElementBase*, std::unique_ptr<ElementBase::DragIndex>>> indexes;
-    return indexes;
+    static auto* indexes =
+        new std::vector<std::pair<const ElementBase*, std::unique_ptr<ElementBase::DragIndex>>>();
+    return *indexes;
 }
 
 }  // namespace
@@ -240,10 +245,10 @@ void ElementBase::visitNear(ElementBase* start, engine::Vec2 min, engine::Vec2 m
     for (auto& [block, kept] : dragIndexes()) {
         if (block == this) index = kept.get();
     }
-    const bool kept = index && index->tracked && index->posType == m_elementPosType && index->root == start &&
-                      index->rootArrival == start->getOrderOfArrival() &&
-                      index->rootParent == start->getParent() &&
-                      start->getGeometryStamp() <= index->snapshot && sameTransform(index->rootWorld, rootWorld);
+    const bool kept =
+        index && index->tracked && index->posType == m_elementPosType && index->root == start &&
+        index->rootArrival == start->getOrderOfArrival() && index->rootParent == start->getParent() &&
+        start->getGeometryStamp() <= index->snapshot && sameTransform(index->rootWorld, rootWorld);
     if (!kept) {
         if (!index) {
             dragIndexes().emplace_back(this, std::make_unique<DragIndex>());
@@ -437,7 +442,8 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
         engine::Node* before = copy ? copy->getAddToElement() : nullptr;
         visitNear(start, min, max, [&](ElementBase* e) {
             if (isDataTypeCopyPosContain(e, found, min, max)) return true;
-            if (ElementBase* c = e->getConditionElement()) return isDataTypeCopyPosContain(c, found, min, max);
+            if (ElementBase* c = e->getConditionElement())
+                return isDataTypeCopyPosContain(c, found, min, max);
             return false;
         });
         copy = dynamic_cast<CopyElement*>(m_selfCopyElement);
@@ -450,7 +456,8 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
             }
         }
     } else if (m_elementPosType == eElementPosCondition) {
-        visitNear(start, min, max, [&](ElementBase* e) { return isConTypeCopyPosContain(e, found, min, max); });
+        visitNear(start, min, max,
+                  [&](ElementBase* e) { return isConTypeCopyPosContain(e, found, min, max); });
         copy = dynamic_cast<CopyElement*>(m_selfCopyElement);
         if (!found && copy && copy->getAddToElement()) {
             auto* node = dynamic_cast<ElementBase*>(copy->getAddToElement());

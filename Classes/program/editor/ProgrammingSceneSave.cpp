@@ -242,9 +242,10 @@ void ProgrammingScene::getSaveData(std::string& out, const std::string&) {
     // A group lies where its first block lies on the canvas.
     auto write = [&](std::vector<ElementBase*>& list, const engine::Node* space) {
         if (list.empty()) return;
-        const engine::Vec2 at = space == m_nodeProgrammingBg
-                                    ? list.front()->getPosition()
-                                    : ElementBase::convertPoint(space, list.front()->getPosition(), m_nodeProgrammingBg);
+        const engine::Vec2 at =
+            space == m_nodeProgrammingBg
+                ? list.front()->getPosition()
+                : ElementBase::convertPoint(space, list.front()->getPosition(), m_nodeProgrammingBg);
         if (writeGroup(writer, list, at)) ++groups;
     };
     if (m_nodeBeginElement) {
