@@ -37,7 +37,8 @@ bool parseFloat(const std::string& text, float* out) {
 }
 
 bool arity(const std::string& verb, std::size_t n) {
-    if (verb == "tap" || verb == "wait" || verb == "open" || verb == "add" || verb == "include") return n == 1;
+    if (verb == "tap" || verb == "wait" || verb == "open" || verb == "add" || verb == "include")
+        return n == 1;
     if (verb == "touch" || verb == "drag") return n == 2;
     if (verb == "back" || verb == "close") return n == 0;
     if (verb == "snapshot") return n <= 1;
@@ -81,7 +82,8 @@ bool Script::loadFile(const std::string& path, int depth, std::string* error) {
         if (command.verb == "include") {
             const std::string& named = command.args[0];
             if (depth + 1 >= kIncludeDepth) {
-                *error = path + ":" + std::to_string(number) + ": scripts include each other too deep: " + named;
+                *error =
+                    path + ":" + std::to_string(number) + ": scripts include each other too deep: " + named;
                 return false;
             }
             if (!loadFile(named[0] == '/' ? named : folder + named, depth + 1, error)) return false;
@@ -167,8 +169,8 @@ bool Script::onFrame(float dt, const SnapshotFn& snapshot) {
 }
 
 void Script::run(const Command& command, const SnapshotFn& snapshot) {
-    std::cout << "== script " << (command.file.empty() ? std::to_string(command.line) : where(command)) << ": "
-              << command.verb;
+    std::cout << "== script " << (command.file.empty() ? std::to_string(command.line) : where(command))
+              << ": " << command.verb;
     for (const std::string& arg : command.args) std::cout << ' ' << arg;
     std::cout << std::endl;
     const std::string& verb = command.verb;

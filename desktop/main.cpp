@@ -292,12 +292,15 @@ void offerDesktopCatalogue(sim::MakerServer& server) {
         const std::string cover = picture("hallbox_normal_00" + std::to_string(look) + ".png");
         const std::string page = picture("hallbox_selected_00" + std::to_string(look) + ".png");
         return sim::SimManual{type, name, enName,
-                              sim::StoredZip::build({{"thumbnail.png", picture("hall_NotConnect.png")}, {"Cover_000.png", cover},
-                                                     {"001.png", page}, {"002.png", cover}, {"Bottom_000.png", page}}),
+                              sim::StoredZip::build({{"thumbnail.png", picture("hall_NotConnect.png")},
+                                                     {"Cover_000.png", cover},
+                                                     {"001.png", page},
+                                                     {"002.png", cover},
+                                                     {"Bottom_000.png", page}}),
                               picture("hall_NotConnect.png")};
     };
-    server.setManuals({manual("1", "小车", "Car", 1), manual("2", "机械臂", "Arm", 2), manual("3", "平衡车", "Balancer", 3),
-                       manual("4", "机器狗", "Dog", 4)},
+    server.setManuals({manual("1", "小车", "Car", 1), manual("2", "机械臂", "Arm", 2),
+                       manual("3", "平衡车", "Balancer", 3), manual("4", "机器狗", "Dog", 4)},
                       {manual("21", "坦克", "Tank", 1)});
 }
 
@@ -460,13 +463,14 @@ private:
     // virtual sensors are registered with it 0.1 s later, so its phone sensors are listed.
     void registerPhoneSensorsAfterHandshake() {
         engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
-        listeners_.push_back(events->addCustomEventListener("deviceShakeHandle", [this](engine::EventCustom*) {
-            if (phoneSensorsRegistered_) return;
-            phoneSensorsRegistered_ = true;
-            engine::Director::getInstance()->getScheduler()->scheduleOnce(
-                [](float) { BlueService::getInstance()->VirtualCallfun(); }, this, 0.1f, false,
-                "registerPhoneSensors");
-        }));
+        listeners_.push_back(
+            events->addCustomEventListener("deviceShakeHandle", [this](engine::EventCustom*) {
+                if (phoneSensorsRegistered_) return;
+                phoneSensorsRegistered_ = true;
+                engine::Director::getInstance()->getScheduler()->scheduleOnce(
+                    [](float) { BlueService::getInstance()->VirtualCallfun(); }, this, 0.1f, false,
+                    "registerPhoneSensors");
+            }));
     }
 
     void openPanel() {
@@ -474,7 +478,8 @@ private:
         const auto state = static_cast<eGameState>(options_.screen);
         manager->changeCurScene(state, GameSceneManager::kTransitionNone);
         std::cout << "== screen " << options_.screen
-                  << (manager->hasScreen(state) ? ": panel over the running screen" : ": nothing built") << std::endl;
+                  << (manager->hasScreen(state) ? ": panel over the running screen" : ": nothing built")
+                  << std::endl;
     }
 
     void snapshot(const std::string& label) {
@@ -531,8 +536,10 @@ private:
                 if (state == StateBluetoothlistScene || state == StateBlueAutoConnectLayer) {
                     // The connection panels are opened from the main menu's status bar; laid
                     // over the start screen they would leave with it within a second.
-                    const bool built = manager->changeCurScene(StateMainScene, GameSceneManager::kTransitionNone);
-                    std::cout << "== screen " << StateMainScene << (built ? "" : ": nothing built") << std::endl;
+                    const bool built =
+                        manager->changeCurScene(StateMainScene, GameSceneManager::kTransitionNone);
+                    std::cout << "== screen " << StateMainScene << (built ? "" : ": nothing built")
+                              << std::endl;
                     if (built) {
                         panelUnder_ = running;
                     } else {
@@ -540,7 +547,8 @@ private:
                     }
                 } else {
                     const bool built = manager->changeCurScene(state, GameSceneManager::kTransitionNone);
-                    std::cout << "== screen " << options_.screen << (built ? "" : ": nothing built") << std::endl;
+                    std::cout << "== screen " << options_.screen << (built ? "" : ": nothing built")
+                              << std::endl;
                 }
             }
         }
@@ -654,8 +662,9 @@ int main(int argc, char** argv) {
         if (!options.offerFirmware.empty()) {
             std::string bytes(4096, '\0');
             for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
-            makerServer->setFirmware({{"3", "controller.bin", "主控", "Main controller", options.offerFirmware,
-                                       "性能改进", "Performance improvements", bytes}});
+            makerServer->setFirmware(
+                {{"3", "controller.bin", "主控", "Main controller", options.offerFirmware, "性能改进",
+                  "Performance improvements", bytes}});
         }
     }
     // Web pages are fetched and their text shown, so a person can read what they agree to.

@@ -39,7 +39,8 @@ CubeCrossPlatform::Hooks& CubeCrossPlatform::hooks() {
 // A result without a registered screen is dropped.
 void CubeCrossPlatform::saveSccess(int code, std::string path) {
     if (!m_cubeScene || !hooks().photoSaved) {
-        engine::log("CubeCrossPlatform::saveSccess %d %s: no cube screen, photo result dropped", code, path.c_str());
+        engine::log("CubeCrossPlatform::saveSccess %d %s: no cube screen, photo result dropped", code,
+                    path.c_str());
         return;
     }
     hooks().photoSaved(m_cubeScene, code, std::move(path));

@@ -62,11 +62,13 @@ engine::Node* UpdateNotesPopup::show(const std::string& text) {
     const engine::Size visible = director->getVisibleSize();
     const engine::Vec2 origin = director->getVisibleOrigin();
     const float raise = left ? left->getContentSize().height / 2.0f : 0.0f;
-    panel->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f + raise));
+    panel->setPosition(
+        engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f + raise));
     if (title) title->setString(texts->getString("Update Tips"));
 
-    engine::Label* notes = engine::Label::createWithTTF(text, kFont, kFontSize, engine::Size(kTextWidth, 0.0f),
-                                                        engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
+    engine::Label* notes =
+        engine::Label::createWithTTF(text, kFont, kFontSize, engine::Size(kTextWidth, 0.0f),
+                                     engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
     if (!notes || !scroll) return mask;
     notes->setName("notes");
     // Light on the dark panel: dark grey there could not be read.

@@ -186,8 +186,8 @@ void BaseProgrammingActor::potentiometerValueChanged(engine::Ref* sender, engine
     if (name != "FileNodeSpeed" && !second) return;
     const carddials::SpeedReading reading = carddials::speedOf(m_index, value);
     if (title != nullptr) {
-        title->setTitleText(CultrureService::fillNumber(CultrureService::getInstance()->getString(reading.key),
-                                                   reading.percent));
+        title->setTitleText(CultrureService::fillNumber(
+            CultrureService::getInstance()->getString(reading.key), reading.percent));
     }
     if (second) {
         setSpeed2(reading.speed);

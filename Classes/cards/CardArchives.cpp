@@ -57,7 +57,8 @@ bool customVariables(rapidjson::Value* list, rapidjson::Document::AllocatorType&
     for (const rapidjson::Value& entry : names->value.GetArray()) {
         if (!entry.IsObject()) continue;
         const auto name = entry.FindMember("name");
-        if (name == entry.MemberEnd() || !name->value.IsString() || name->value.GetStringLength() == 0) continue;
+        if (name == entry.MemberEnd() || !name->value.IsString() || name->value.GetStringLength() == 0)
+            continue;
         rapidjson::Value kept(rapidjson::kObjectType);
         kept.AddMember("name", rapidjson::Value(name->value.GetString(), allocator), allocator);
         list->PushBack(kept, allocator);
@@ -140,7 +141,8 @@ bool newArchiveSave(const std::string& name, const std::string& json, std::strin
     store->insertArchive(row);
     store->queryArchive();
     for (const ArchiveDataBase& added : store->getArchiveData()) {
-        if (before.count(added.UniqueID) != 0 || added.ArchiveName != name || store->archiveJSON(added) != json)
+        if (before.count(added.UniqueID) != 0 || added.ArchiveName != name ||
+            store->archiveJSON(added) != json)
             continue;
         if (uniqueId != nullptr) *uniqueId = added.UniqueID;
         return true;

@@ -15,7 +15,8 @@ namespace cardarchives {
 // program, and convert a card program, both on the block-editor screen. The id is -1
 // when the program was opened by its unique id.
 struct Openers {
-    std::function<void(const rapidjson::Value& root, const std::string& json, int id, const std::string& uniqueId)>
+    std::function<void(const rapidjson::Value& root, const std::string& json, int id,
+                       const std::string& uniqueId)>
         blockProgram;
     std::function<void(const rapidjson::Value& root, int id, const std::string& uniqueId)> cardProgram;
 };

@@ -48,5 +48,4 @@ SpeedReading speedOf(int index, float value) {
 
 int angleOf(int index, float value) { return static_cast<int>(value * (index == 31 ? 90.0f : 360.0f)); }
 
-
 }  // namespace carddials

@@ -9,10 +9,10 @@
 namespace carddials {
 
 struct SpeedReading {
-    int percent;       // the percent the title shows, 0 when still
-    int speed;         // 0-255, 128 still
-    int speedValue;    // 1000 + percent, 2000 still, 3000 + percent
-    const char* key;   // the text key of the title, formatted with the percent
+    int percent;      // the percent the title shows, 0 when still
+    int speed;        // 0-255, 128 still
+    int speedValue;   // 1000 + percent, 2000 still, 3000 + percent
+    const char* key;  // the text key of the title, formatted with the percent
 };
 
 // The reading of a speed dial of card `index`. Cards 2, 30 and 31 work the speed from

@@ -15,7 +15,6 @@ namespace carddocument {
 
 namespace {
 
-
 enum class Slot { Bottom, Centre, Group };
 
 struct SaveItem {
@@ -84,7 +83,8 @@ void recursiveSave(ElementUnit* card, rapidjson::Value& array, Allocator& alloca
                 parent["CentrArray"].PushBack(objects[i], allocator);
                 break;
             case Slot::Group:
-                parent["GroupArray"][static_cast<rapidjson::SizeType>(items[i].group)].PushBack(objects[i], allocator);
+                parent["GroupArray"][static_cast<rapidjson::SizeType>(items[i].group)].PushBack(objects[i],
+                                                                                                allocator);
                 break;
         }
     }
@@ -147,7 +147,8 @@ void loadItems(LoadItem root, CardFactory create, LoadReport* report);
 
 }  // namespace
 
-void recursiveLoading(const rapidjson::Value& array, ElementUnit* card, CardFactory create, LoadReport* report) {
+void recursiveLoading(const rapidjson::Value& array, ElementUnit* card, CardFactory create,
+                      LoadReport* report) {
     LoadReport ignored;
     if (!array.IsArray() || card == nullptr) {
         return;
@@ -179,7 +180,8 @@ void loadItems(LoadItem root, CardFactory create, LoadReport* report) {
             }
             auto descend = [&](const rapidjson::Value* child, Slot slot, std::size_t group) {
                 if (child == nullptr || child->Empty() || !buildable(*child, report)) return;
-                if (slot == Slot::Group && (!item.card->getIsGroup() || group >= item.card->getElementImages().size())) {
+                if (slot == Slot::Group &&
+                    (!item.card->getIsGroup() || group >= item.card->getElementImages().size())) {
                     report->dropped.push_back("a slot the card does not have");
                     return;
                 }

@@ -35,7 +35,8 @@ void saveElement(ElementUnit* card, rapidjson::Value& object, Allocator& allocat
 // Builds the cards of `array` into `card` (just created) and links them, leaves first.
 // New cards come from `create`; what could not be built is added to `report`.
 using CardFactory = ElementUnit* (*)();
-void recursiveLoading(const rapidjson::Value& array, ElementUnit* card, CardFactory create, LoadReport* report);
+void recursiveLoading(const rapidjson::Value& array, ElementUnit* card, CardFactory create,
+                      LoadReport* report);
 // Restores the card's widgets from its members.
 void loadingElement(ElementUnit* card, const rapidjson::Value& object);
 

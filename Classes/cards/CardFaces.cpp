@@ -215,9 +215,10 @@ void presetChooser(ElementDropList& chooser, Preset preset) {
 // The dial tracks: speed tracks carry words and come from the language folder.
 std::string trackOf(int index, bool speed) {
     ConfigDataManager* config = ConfigDataManager::getInstance();
-    if (!speed) return config->fullPathForSkin(index == 31 ? "extensions/potentiometerTrack_003.png"
-                                                           : "extensions/potentiometerTrack_001.png");
-    const char* track = index == 2    ? "extensions/potentiometerTrack_004.png"
+    if (!speed)
+        return config->fullPathForSkin(index == 31 ? "extensions/potentiometerTrack_003.png"
+                                                   : "extensions/potentiometerTrack_001.png");
+    const char* track = index == 2                   ? "extensions/potentiometerTrack_004.png"
                         : index == 30 || index == 31 ? "extensions/potentiometerTrack_002.png"
                                                      : "extensions/potentiometerTrack_000.png";
     return config->fullPathForSkin(config->fullPathForLanguage(track));
@@ -447,7 +448,8 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     if (button == nullptr) break;
                     const bool isSpeed = widget.kind == Kind::SpeedDial;
                     engine::ui::ControlPotentiometer* dial = engine::ui::ControlPotentiometer::create(
-                        trackOf(index, isSpeed), ConfigDataManager::getInstance()->fullPathForSkin(kDialProgress),
+                        trackOf(index, isSpeed),
+                        ConfigDataManager::getInstance()->fullPathForSkin(kDialProgress),
                         ConfigDataManager::getInstance()->fullPathForSkin(kDialThumb));
                     dial->setName("ControlPotentiometer");
                     if (dial->getProgressTimer() != nullptr) dial->getProgressTimer()->setVisible(false);
@@ -510,19 +512,25 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     break;
                 case Kind::Switch: {
                     ConfigDataManager* config = ConfigDataManager::getInstance();
-                    engine::Sprite* thumb = engine::Sprite::create(config->fullPathForSkin("ui_switch_move_thumb.png"));
+                    engine::Sprite* thumb =
+                        engine::Sprite::create(config->fullPathForSkin("ui_switch_move_thumb.png"));
                     thumb->setAnchorPoint(engine::Vec2(0.4f, 0.5f));
-                    engine::Sprite* mask = engine::Sprite::create(config->fullPathForSkin("ui_switch_move_mask.png"));
+                    engine::Sprite* mask =
+                        engine::Sprite::create(config->fullPathForSkin("ui_switch_move_mask.png"));
                     const engine::Size maskSize = mask->getContentSize();
                     const float thumbWidth = thumb->getContentSize().width;
-                    engine::Sprite* on = engine::Sprite::create(config->fullPathForSkin("ui_switch_move_mask.png"));
-                    on->setContentSize(engine::Size(maskSize.width - (thumbWidth * 0.5f + 5.5f), maskSize.height));
+                    engine::Sprite* on =
+                        engine::Sprite::create(config->fullPathForSkin("ui_switch_move_mask.png"));
+                    on->setContentSize(
+                        engine::Size(maskSize.width - (thumbWidth * 0.5f + 5.5f), maskSize.height));
                     on->setVisible(false);
-                    engine::Sprite* off = engine::Sprite::create(config->fullPathForSkin("ui_switch_move_mask.png"));
+                    engine::Sprite* off =
+                        engine::Sprite::create(config->fullPathForSkin("ui_switch_move_mask.png"));
                     off->setContentSize(engine::Size(maskSize.width - thumbWidth * 0.5f, maskSize.height));
                     off->setVisible(false);
                     engine::Label* onLabel = engine::Label::createWithSystemFont(
-                        CultrureService::getInstance()->getString("GetValue"), "fonts/LanTing_Regular.ttf", 15);
+                        CultrureService::getInstance()->getString("GetValue"), "fonts/LanTing_Regular.ttf",
+                        15);
                     onLabel->setColor(engine::Color3B(255, 255, 255));
                     engine::Label* offLabel = engine::Label::createWithSystemFont(
                         CultrureService::getInstance()->getString("Reset"), "fonts/LanTing_Regular.ttf", 15);
@@ -531,7 +539,9 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                         engine::ui::ControlSwitch::create(mask, on, off, thumb, onLabel, offLabel);
                     onOff->addHandler(
                         &card,
-                        [&card, onOff](engine::Ref*, engine::ui::Control::EventType) { switchChange1(card, onOff->isOn()); },
+                        [&card, onOff](engine::Ref*, engine::ui::Control::EventType) {
+                            switchChange1(card, onOff->isOn());
+                        },
                         engine::ui::Control::EventType::VALUE_CHANGED);
                     onOff->setAnchorPoint(engine::Vec2(0, 0.5f));
                     // 24 points beside the unit chooser's button.
@@ -610,7 +620,8 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
         }
     }
     if (foreignTitle(index) && ConfigDataManager::getInstance()->getLanguageType() != LanguageChinese) {
-        if (auto* title = root->getChildByName<engine::ui::Text*>("Text_1")) title->setFontSize(kForeignTitleFont);
+        if (auto* title = root->getChildByName<engine::ui::Text*>("Text_1"))
+            title->setFontSize(kForeignTitleFont);
     }
     if (index == 45 || index == 46) {
         if (engine::ui::Button* sensor = card.getPickerButton("FileNodeSensor")) {

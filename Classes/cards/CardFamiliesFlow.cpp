@@ -59,8 +59,8 @@ std::vector<CardFamilyRow> flowCardRows() {
         {3, nullptr, nullptr, nullptr, nullptr},
         {4, nullptr, nullptr, nullptr, nullptr},
         {5, nullptr, nullptr, nullptr, nullptr},
-        {6, [](CardProgramCompiler& c, ElementUnit&) { c.openLoop(6, "loop_forever_begin()"); }, nullptr, nullptr,
-         nullptr},
+        {6, [](CardProgramCompiler& c, ElementUnit&) { c.openLoop(6, "loop_forever_begin()"); }, nullptr,
+         nullptr, nullptr},
         {7,
          [](CardProgramCompiler& c, ElementUnit& card) {
              c.openLoop(7, "loop_for_limited_begin(" + card.getFieldText() + ")");
@@ -68,7 +68,8 @@ std::vector<CardFamilyRow> flowCardRows() {
          nullptr, saveText, loadText},
         {8, nullptr,
          [](CardProgramCompiler&, ElementUnit& card) -> std::string {
-             return card.isShown("Button_1") ? "algorithm_relation_equal(7,1,1)" : "algorithm_relation_equal(7,1,0)";
+             return card.isShown("Button_1") ? "algorithm_relation_equal(7,1,1)"
+                                             : "algorithm_relation_equal(7,1,0)";
          },
          [](ElementUnit& card, rapidjson::Value& object, Allocator& allocator) {
              object.AddMember("isVisible", card.isShown("Button_1"), allocator);
@@ -88,7 +89,9 @@ std::vector<CardFamilyRow> flowCardRows() {
          },
          nullptr, saveText, loadText},
         {12,
-         [](CardProgramCompiler& c, ElementUnit& card) { c.delay("delay_100ms(" + tenths(card.getFieldText()) + ")"); },
+         [](CardProgramCompiler& c, ElementUnit& card) {
+             c.delay("delay_100ms(" + tenths(card.getFieldText()) + ")");
+         },
          nullptr, saveText, loadText},
         {18, nullptr,
          [](CardProgramCompiler&, ElementUnit& card) -> std::string {

@@ -39,7 +39,8 @@ const CardFamilyRow* cardFamilyRow(int index) {
 namespace cardmembers {
 
 void addText(rapidjson::Value& object, const char* member, const std::string& text, Allocator& allocator) {
-    object.AddMember(rapidjson::Value(member, allocator), rapidjson::Value(text.c_str(), allocator), allocator);
+    object.AddMember(rapidjson::Value(member, allocator), rapidjson::Value(text.c_str(), allocator),
+                     allocator);
 }
 
 const char* textOf(const rapidjson::Value& object, const char* member) {
@@ -66,7 +67,8 @@ std::string variableReference(const ElementUnit& card, const std::string& picker
 
 void saveVariable(const ElementUnit& card, const char* picker, rapidjson::Value& object, Allocator& allocator,
                   const char* member) {
-    addText(object, member != nullptr ? member : picker, std::to_string(getVariableIndex(card, picker)), allocator);
+    addText(object, member != nullptr ? member : picker, std::to_string(getVariableIndex(card, picker)),
+            allocator);
 }
 
 void loadListEntry(ElementUnit& card, const char* picker, const std::vector<std::string>& list,
@@ -81,7 +83,8 @@ void loadListEntry(ElementUnit& card, const char* picker, const std::vector<std:
 }
 
 void loadVariable(ElementUnit& card, const char* picker, const rapidjson::Value& object, const char* member) {
-    loadListEntry(card, picker, CardTexts::current().varNames, textOf(object, member != nullptr ? member : picker));
+    loadListEntry(card, picker, CardTexts::current().varNames,
+                  textOf(object, member != nullptr ? member : picker));
 }
 
 void switchStateSave(const ElementUnit& card, rapidjson::Value& object, Allocator& allocator) {

@@ -134,7 +134,8 @@ void CardProgramCompiler::conditionJudge(Frame& frame) {
     ElementUnit* centre = frame.card->getChildrenCentr();
     if (centre == nullptr) {
         condition = kNeverHolds;
-    } else if (const CardFamilyRow* row = cardFamilyRow(centre->getIndex()); row != nullptr && row->condition) {
+    } else if (const CardFamilyRow* row = cardFamilyRow(centre->getIndex());
+               row != nullptr && row->condition) {
         condition = row->condition(*this, *centre);
     }
     if (condition.empty()) {
@@ -216,12 +217,18 @@ void CardProgramCompiler::begin(const std::string& model) {
 
 void CardProgramCompiler::ordinary(const std::string& statement) { push(statement, 0, m_sentenceNum + 1); }
 
-void CardProgramCompiler::delay(const std::string& statement) { push(statement, m_sentenceNum, m_sentenceNum + 1); }
+void CardProgramCompiler::delay(const std::string& statement) {
+    push(statement, m_sentenceNum, m_sentenceNum + 1);
+}
 
-void CardProgramCompiler::plain(const std::string& text) { m_statements.push_back(Statement{text, 0, 0, false}); }
+void CardProgramCompiler::plain(const std::string& text) {
+    m_statements.push_back(Statement{text, 0, 0, false});
+}
 
 void CardProgramCompiler::openLoop(int index, const std::string& statement) {
-    std::stack<int>& stack = index == 6 ? m_loopForeverStack : index == 7 ? m_loopLimitedStack : m_loopTimeStack;
+    std::stack<int>& stack = index == 6   ? m_loopForeverStack
+                             : index == 7 ? m_loopLimitedStack
+                                          : m_loopTimeStack;
     stack.push(m_sentenceNum);
     ordinary(statement);
 }

@@ -57,13 +57,13 @@ private:
         bool root = false;
         bool thenContent = false;
         bool elseContent = false;
-        int condition = -1;       // record of this card's condition statement, -1 for none
-        int thenTarget = 0;       // first statement of the then-branch
-        int elseStart = -1;       // first statement of the else branch
-        std::size_t thenRecords = 0;   // records of the then-branch: [thenRecords, elseRecords)
+        int condition = -1;           // record of this card's condition statement, -1 for none
+        int thenTarget = 0;           // first statement of the then-branch
+        int elseStart = -1;           // first statement of the else branch
+        std::size_t thenRecords = 0;  // records of the then-branch: [thenRecords, elseRecords)
         std::size_t elseRecords = 0;
-        std::size_t slotRecords = 0;   // record count when the slot being walked began
-        int slotNumber = 0;            // statement number when the slot being walked began
+        std::size_t slotRecords = 0;  // record count when the slot being walked began
+        int slotNumber = 0;           // statement number when the slot being walked began
         bool inElse = false;
     };
 

@@ -26,9 +26,20 @@ bool accepts(int index, const std::string& kind) {
 
 const std::vector<std::string>& kindsOf(int index) {
     static const std::map<int, std::vector<std::string>> kinds = {
-        {37, {"0x52"}}, {52, {"0x52"}}, {40, {"0x33", "0x34", "0x35"}}, {41, {"0x36", "0x37", "0x38"}},
-        {42, {"0x39"}}, {43, {"0x92"}}, {44, {"0x93"}}, {45, {"0x8c", "0x8d"}}, {46, {"0x8e"}},
-        {48, {"0x72"}}, {49, {"0x72"}}, {53, {"0x8a"}}, {54, {"0x8a"}}, {55, {"0x8a"}},
+        {37, {"0x52"}},
+        {52, {"0x52"}},
+        {40, {"0x33", "0x34", "0x35"}},
+        {41, {"0x36", "0x37", "0x38"}},
+        {42, {"0x39"}},
+        {43, {"0x92"}},
+        {44, {"0x93"}},
+        {45, {"0x8c", "0x8d"}},
+        {46, {"0x8e"}},
+        {48, {"0x72"}},
+        {49, {"0x72"}},
+        {53, {"0x8a"}},
+        {54, {"0x8a"}},
+        {55, {"0x8a"}},
     };
     static const std::vector<std::string> any;
     const auto found = kinds.find(index);

@@ -9,14 +9,14 @@
 struct CardTexts {
     // 14 built-in variables, then the custom variables in the order they were added.
     std::vector<std::string> varNames;
-    std::vector<std::string> modelNames;      // 2
-    std::vector<std::string> colorNames;      // 13
-    std::vector<std::string> motorNames;      // 2 ports
-    std::vector<std::string> motorTypeNames;  // 3 units: degrees, turns, seconds
-    std::vector<std::string> timerNames;      // 2
+    std::vector<std::string> modelNames;            // 2
+    std::vector<std::string> colorNames;            // 13
+    std::vector<std::string> motorNames;            // 2 ports
+    std::vector<std::string> motorTypeNames;        // 3 units: degrees, turns, seconds
+    std::vector<std::string> timerNames;            // 2
     std::vector<std::string> colorSensorTypeNames;  // 3
-    std::vector<std::string> musicNames;      // 21, position i is stored sound i + 18
-    std::vector<std::string> musicTypeNames;  // 4
+    std::vector<std::string> musicNames;            // 21, position i is stored sound i + 18
+    std::vector<std::string> musicTypeNames;        // 4
 
     // The texts of the store that is alive, or an empty set while there is none.
     static CardTexts& current();

@@ -53,7 +53,8 @@ bool readFile(rapidjson::Document& document) {
 void writeFresh(const std::string& value, const std::string& name) {
     rapidjson::Document document(rapidjson::kObjectType);
     rapidjson::Document::AllocatorType& allocator = document.GetAllocator();
-    document.AddMember(rapidjson::Value(name.c_str(), allocator), rapidjson::Value(value.c_str(), allocator), allocator);
+    document.AddMember(rapidjson::Value(name.c_str(), allocator), rapidjson::Value(value.c_str(), allocator),
+                       allocator);
     rapidjson::Value list(rapidjson::kArrayType);
     rapidjson::Value entry(rapidjson::kObjectType);
     entry.AddMember("name", rapidjson::Value(name.c_str(), allocator), allocator);
@@ -144,8 +145,8 @@ void addCusVariData(const std::string& value, const std::string& name) {
     if (member != document.MemberEnd()) {
         member->value.SetString(value.c_str(), allocator);
     } else {
-        document.AddMember(rapidjson::Value(name.c_str(), allocator), rapidjson::Value(value.c_str(), allocator),
-                           allocator);
+        document.AddMember(rapidjson::Value(name.c_str(), allocator),
+                           rapidjson::Value(value.c_str(), allocator), allocator);
     }
     CardTexts::current().varNames.push_back(name);
     const std::string text = serialise(document);
@@ -198,7 +199,8 @@ void recursiveUpdateVar(ElementUnit* card, const std::string& name) {
         updateElementVar(next, name);
         std::vector<ElementUnit*> children{next->getChildrenBottom(), next->getChildrenCentr()};
         if (next->getIsGroup()) {
-            for (ElementImage* image : next->getElementImages()) children.push_back(image->getChildrenElement());
+            for (ElementImage* image : next->getElementImages())
+                children.push_back(image->getChildrenElement());
         }
         // Visited in the order bottom, centre, then the mouths.
         for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(*child);

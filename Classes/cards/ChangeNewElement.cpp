@@ -19,22 +19,22 @@ enum class Json { String, Int, Bool, None };
 
 // How a card member becomes a block parameter.
 enum class Way {
-    AsIs,          // the string unchanged
-    Letter,        // a variable or port position -> "A" + position
-    VarBlock,      // the letter, plugged in as a variable block
-    Number,        // an integer in decimal
-    Speed,         // card speed 0-255 (128 still) -> the block's signed speed
-    Wait,          // true -> "1", false -> "0"
-    Register,      // decimal register -> lower-case hexadecimal; "-1" stays
-    Fixed,         // a fixed text, nothing read
-    LoopKind,      // "looptype" := kind "_" text
-    Count,         // true -> "++", false -> "--"
-    TimerAction,   // switch on -> "0" (read), off -> "1" (reset)
-    ColourReading, // "2" -> "0", any other text as is
-    BuiltIn,       // register + 50: the built-in sensor type
-    Slave,         // "666666" -> "hostComputer", else a register
-    Sound,         // a sound position -> its category, then the sound
-    Unit,          // a unit text -> its position among the timer units
+    AsIs,           // the string unchanged
+    Letter,         // a variable or port position -> "A" + position
+    VarBlock,       // the letter, plugged in as a variable block
+    Number,         // an integer in decimal
+    Speed,          // card speed 0-255 (128 still) -> the block's signed speed
+    Wait,           // true -> "1", false -> "0"
+    Register,       // decimal register -> lower-case hexadecimal; "-1" stays
+    Fixed,          // a fixed text, nothing read
+    LoopKind,       // "looptype" := kind "_" text
+    Count,          // true -> "++", false -> "--"
+    TimerAction,    // switch on -> "0" (read), off -> "1" (reset)
+    ColourReading,  // "2" -> "0", any other text as is
+    BuiltIn,        // register + 50: the built-in sensor type
+    Slave,          // "666666" -> "hostComputer", else a register
+    Sound,          // a sound position -> its category, then the sound
+    Unit,           // a unit text -> its position among the timer units
 };
 
 struct Step {
@@ -54,7 +54,8 @@ struct Recipe {
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> table = {
         {1, "BeginE", {{"FileNode_1", Json::String, "mode", Way::AsIs}}},
-        {2, "EMPTimeE",
+        {2,
+         "EMPTimeE",
          {{"Speed", Json::Int, "speed", Way::Speed},
           {"Text", Json::String, "time", Way::AsIs},
           {"isVisible", Json::Bool, "isDelayed", Way::Wait}}},
@@ -64,99 +65,128 @@ const std::vector<Recipe>& recipes() {
         {7, "LoopE", {{"Text", Json::String, "looptype", Way::LoopKind, "LoopCount"}}},
         {11, "LoopE", {{"Text", Json::String, "looptype", Way::LoopKind, "LoopTime"}}},
         {12, "DeltaTimeE", {{"Text", Json::String, "time", Way::AsIs}}},
-        {13, "AssignmentE",
+        {13,
+         "AssignmentE",
          {{"FileNode_1", Json::String, "AssVar3", Way::Letter},
           {"FileNode_4", Json::String, "AssVar1", Way::VarBlock},
           {"FileNode_3", Json::String, "AssS", Way::AsIs},
           {"FileNode_2", Json::String, "AssVar2", Way::VarBlock}}},
-        {14, "AssignmentE",
+        {14,
+         "AssignmentE",
          {{"FileNode_4", Json::String, "AssVar3", Way::Letter},
           {"FileNode_1", Json::String, "AssVar1", Way::VarBlock},
           {"FileNode_2", Json::String, "AssS", Way::AsIs},
           {"TextField_1", Json::String, "AssVar2", Way::AsIs}}},
-        {15, "VarSelfAssignmentE",
+        {15,
+         "VarSelfAssignmentE",
          {{"FileNode_1", Json::String, "VarSelfAssVar", Way::Letter},
           {"isVisible", Json::Bool, "VarSelfAssValue", Way::Count}}},
-        {17, "VarAssignmentE",
+        {17,
+         "VarAssignmentE",
          {{"FileNode_1", Json::String, "VarAssVar", Way::Letter},
           {"TextField_1", Json::String, "VarAssValue", Way::AsIs}}},
-        {18, "ConContainE",
+        {18,
+         "ConContainE",
          {{"FileNode_1", Json::String, "variable2", Way::VarBlock},
           {"FileNode_2", Json::String, "variable1", Way::Letter},
           {"FileNode_3", Json::String, "equal", Way::AsIs}}},
-        {19, "ConContainE",
+        {19,
+         "ConContainE",
          {{"FileNode_1", Json::String, "variable1", Way::Letter},
           {"FileNode_2", Json::String, "equal", Way::AsIs},
           {"TextField_1", Json::String, "variable2", Way::AsIs}}},
-        {20, "EMAngleE",
+        {20,
+         "EMAngleE",
          {{"FileNode_1", Json::String, "EMType", Way::Letter},
           {"Speed", Json::Int, "speed", Way::Speed},
           {"Angle", Json::Int, "Angle", Way::Number},
           {"isVisible", Json::Bool, "isDelayed", Way::Wait}}},
-        {21, "MusicE",
-         {{"FileNode_1", Json::Int, "musicType", Way::Sound}, {"isVisible", Json::Bool, "isDelayed", Way::Wait}}},
-        {27, "EMCircleE",
+        {21,
+         "MusicE",
+         {{"FileNode_1", Json::Int, "musicType", Way::Sound},
+          {"isVisible", Json::Bool, "isDelayed", Way::Wait}}},
+        {27,
+         "EMCircleE",
          {{"FileNode_1", Json::String, "EMType", Way::Letter},
           {"Text", Json::String, "Circle", Way::AsIs},
           {"Speed", Json::Int, "speed", Way::Speed},
           {"isVisible", Json::Bool, "isDelayed", Way::Wait}}},
-        {28, "EMTimeE",
+        {28,
+         "EMTimeE",
          {{"FileNode_1", Json::String, "EMType", Way::Letter},
           {"Speed", Json::Int, "speed", Way::Speed},
           {"Text", Json::String, "time", Way::AsIs},
           {"isVisible", Json::Bool, "isDelayed", Way::Wait}}},
-        {30, "EMPAngleE",
+        {30,
+         "EMPAngleE",
          {{"Speed", Json::Int, "speed", Way::Speed},
           {"Angle", Json::Int, "Angle", Way::Number},
           {"isVisible", Json::Bool, "isDelayed", Way::Wait}}},
-        {31, "EMTAE",
+        {31,
+         "EMTAE",
          {{"Speed", Json::Int, "speed", Way::Speed},
           {"Angle", Json::Int, "angle", Way::Number},
           {"Text", Json::String, "time", Way::AsIs},
           {"isVisible", Json::Bool, "isDelayed", Way::Wait}}},
-        {32, "RanAssignmentE",
+        {32,
+         "RanAssignmentE",
          {{"FileNode_1", Json::String, "AssignmentVar3", Way::Letter},
           {"FileNode_4", Json::String, "AssignmentVar1", Way::VarBlock},
           {"FileNode_2", Json::String, "AssignmentVar2", Way::VarBlock}}},
-        {33, "RanAssignmentE",
+        {33,
+         "RanAssignmentE",
          {{"FileNode_1", Json::String, "AssignmentVar3", Way::Letter},
           {"FileNode_4", Json::String, "AssignmentVar1", Way::VarBlock},
           {"TextField_1", Json::String, "AssignmentVar2", Way::AsIs}}},
-        {34, "RanAssignmentE",
+        {34,
+         "RanAssignmentE",
          {{"FileNode_1", Json::String, "AssignmentVar3", Way::Letter},
           {"TextField_1", Json::String, "AssignmentVar1", Way::AsIs},
           {"FileNode_4", Json::String, "AssignmentVar2", Way::VarBlock}}},
-        {35, "RanAssignmentE",
+        {35,
+         "RanAssignmentE",
          {{"FileNode_1", Json::String, "AssignmentVar3", Way::Letter},
           {"TextField_Node_2", Json::String, "AssignmentVar1", Way::AsIs},
           {"TextField_Node_1", Json::String, "AssignmentVar2", Way::AsIs}}},
-        {36, "TimerSensorE",
+        {36,
+         "TimerSensorE",
          {{"FileNode_1", Json::String, "TimerSensor", Way::AsIs},
           {"FileNode_2", Json::String, "TimerSensorVar", Way::Letter},
           {"isOn", Json::Bool, "TimerSensorType", Way::TimerAction},
           {"FileNode_3", Json::String, "TimerSensorTypeUnit", Way::Unit}}},
-        {37, "WLColorSensorE",
+        {37,
+         "WLColorSensorE",
          {{"FileNodeSensor", Json::String, "ColorS", Way::Register},
           {"FileNode_3", Json::String, "ColorSType", Way::ColourReading},
           {"FileNode_2", Json::String, "ColorSVar", Way::Letter}}},
-        {38, "ConContainCE",
-         {{"FileNode_2", Json::String, "variable1", Way::Letter}, {"FileNode_1", Json::String, "variable2", Way::AsIs}}},
-        {40, "MasterSensorE",
+        {38,
+         "ConContainCE",
+         {{"FileNode_2", Json::String, "variable1", Way::Letter},
+          {"FileNode_1", Json::String, "variable2", Way::AsIs}}},
+        {40,
+         "MasterSensorE",
          {{"FileNode_1", Json::String, "MasterSVar", Way::Letter},
           {"FileNodeSensor", Json::String, "MasterS", Way::BuiltIn}}},
-        {43, "VirtualSensorE",
-         {{"FileNode_1", Json::String, "VirtualSVar", Way::Letter}, {"", Json::None, "VirtualS", Way::Fixed, "146"}}},
-        {44, "VirtualSensorE",
-         {{"FileNode_1", Json::String, "VirtualSVar", Way::Letter}, {"", Json::None, "VirtualS", Way::Fixed, "147"}}},
-        {48, "SlaveSensorE",
+        {43,
+         "VirtualSensorE",
+         {{"FileNode_1", Json::String, "VirtualSVar", Way::Letter},
+          {"", Json::None, "VirtualS", Way::Fixed, "146"}}},
+        {44,
+         "VirtualSensorE",
+         {{"FileNode_1", Json::String, "VirtualSVar", Way::Letter},
+          {"", Json::None, "VirtualS", Way::Fixed, "147"}}},
+        {48,
+         "SlaveSensorE",
          {{"FileNode_1", Json::String, "SlaveSensorVar", Way::Letter},
           {"", Json::None, "SlaveSensorType", Way::Fixed, "0"},
           {"FileNodeSensor", Json::String, "SlaveSensorSlave", Way::Slave}}},
-        {49, "SlaveSensorE",
+        {49,
+         "SlaveSensorE",
          {{"FileNode_1", Json::String, "SlaveSensorVar", Way::Letter},
           {"", Json::None, "SlaveSensorType", Way::Fixed, "1"},
           {"FileNodeSensor", Json::String, "SlaveSensorSlave", Way::Slave}}},
-        {52, "ColorSensorRGBE",
+        {52,
+         "ColorSensorRGBE",
          {{"FileNodeSensor", Json::String, "ColorSRGB", Way::Register},
           {"FileNode_2", Json::String, "ColorSRGBVarR", Way::Letter},
           {"FileNode_3", Json::String, "ColorSRGBVarG", Way::Letter},
@@ -207,10 +237,14 @@ const rapidjson::Value* member(const rapidjson::Value& card, const char* name, J
     if (found == card.MemberEnd()) return nullptr;
     const rapidjson::Value& value = found->value;
     switch (kind) {
-        case Json::String: return value.IsString() ? &value : nullptr;
-        case Json::Int: return value.IsInt() ? &value : nullptr;
-        case Json::Bool: return value.IsBool() ? &value : nullptr;
-        case Json::None: return nullptr;
+        case Json::String:
+            return value.IsString() ? &value : nullptr;
+        case Json::Int:
+            return value.IsInt() ? &value : nullptr;
+        case Json::Bool:
+            return value.IsBool() ? &value : nullptr;
+        case Json::None:
+            return nullptr;
     }
     return nullptr;
 }
@@ -286,8 +320,9 @@ std::map<int, ChangeNewElement::Converter>& ChangeNewElement::getMapFuction() {
     };
     for (const auto& entry : entries) {
         const Member converter = entry.second;
-        m_mapFuction.emplace(entry.first,
-                             [this, converter](const rapidjson::Value& card) { return (this->*converter)(card); });
+        m_mapFuction.emplace(entry.first, [this, converter](const rapidjson::Value& card) {
+            return (this->*converter)(card);
+        });
     }
     return m_mapFuction;
 }
@@ -342,7 +377,8 @@ ElementBase* ChangeNewElement::childBlock(const rapidjson::Value& card) {
     return found->second(card);
 }
 
-void ChangeNewElement::linkChildElements(const rapidjson::Value& card, ElementBase* block, std::vector<Item>* next) {
+void ChangeNewElement::linkChildElements(const rapidjson::Value& card, ElementBase* block,
+                                         std::vector<Item>* next) {
     const rapidjson::Value* groups = arrayMember(card, "GroupArray");
     if (groups != nullptr && groups->Size() >= 1) {
         if (const rapidjson::Value* c = firstOf(&(*groups)[0])) {
@@ -395,7 +431,8 @@ void ChangeNewElement::setElementData(const std::string& key, const std::string&
     }
 }
 
-void ChangeNewElement::setElementVarData(const std::string& key, const std::string& name, ElementBase* block) {
+void ChangeNewElement::setElementVarData(const std::string& key, const std::string& name,
+                                         ElementBase* block) {
     ElementBase* variable = nullptr;
     {
         // Shown once, with its name.
@@ -462,25 +499,48 @@ ElementBase* ChangeNewElement::convert(int index, const rapidjson::Value& card) 
     }
     if (block == nullptr) return nullptr;
     for (const Step& step : recipe->steps) {
-        const rapidjson::Value* value = step.kind == Json::None ? nullptr : member(card, step.member, step.kind);
+        const rapidjson::Value* value =
+            step.kind == Json::None ? nullptr : member(card, step.member, step.kind);
         if (step.kind != Json::None && value == nullptr) continue;
         switch (step.way) {
-            case Way::AsIs: setElementData(step.param, value->GetString(), block); break;
-            case Way::Letter: setElementData(step.param, letter(value->GetString()), block); break;
-            case Way::VarBlock: setElementVarData(step.param, letter(value->GetString()), block); break;
-            case Way::Number: setElementData(step.param, std::to_string(value->GetInt()), block); break;
-            case Way::Speed: setElementData(step.param, std::to_string(value->GetInt() - 128), block); break;
-            case Way::Wait: setElementData(step.param, value->GetBool() ? "1" : "0", block); break;
-            case Way::Register: setElementData(step.param, hexRegister(value->GetString()), block); break;
-            case Way::Fixed: setElementData(step.param, step.fixed, block); break;
+            case Way::AsIs:
+                setElementData(step.param, value->GetString(), block);
+                break;
+            case Way::Letter:
+                setElementData(step.param, letter(value->GetString()), block);
+                break;
+            case Way::VarBlock:
+                setElementVarData(step.param, letter(value->GetString()), block);
+                break;
+            case Way::Number:
+                setElementData(step.param, std::to_string(value->GetInt()), block);
+                break;
+            case Way::Speed:
+                setElementData(step.param, std::to_string(value->GetInt() - 128), block);
+                break;
+            case Way::Wait:
+                setElementData(step.param, value->GetBool() ? "1" : "0", block);
+                break;
+            case Way::Register:
+                setElementData(step.param, hexRegister(value->GetString()), block);
+                break;
+            case Way::Fixed:
+                setElementData(step.param, step.fixed, block);
+                break;
             case Way::LoopKind:
-                setElementData(step.param, std::string(step.fixed) + "_" + (value != nullptr ? value->GetString() : ""),
+                setElementData(step.param,
+                               std::string(step.fixed) + "_" + (value != nullptr ? value->GetString() : ""),
                                block);
                 break;
-            case Way::Count: setElementData(step.param, value->GetBool() ? "++" : "--", block); break;
-            case Way::TimerAction: setElementData(step.param, value->GetBool() ? "0" : "1", block); break;
+            case Way::Count:
+                setElementData(step.param, value->GetBool() ? "++" : "--", block);
+                break;
+            case Way::TimerAction:
+                setElementData(step.param, value->GetBool() ? "0" : "1", block);
+                break;
             case Way::ColourReading:
-                setElementData(step.param, std::string(value->GetString()) == "2" ? "0" : value->GetString(), block);
+                setElementData(step.param, std::string(value->GetString()) == "2" ? "0" : value->GetString(),
+                               block);
                 break;
             case Way::BuiltIn:
                 setElementData(step.param, std::to_string(leadingInt(value->GetString()) + 50), block);
@@ -497,7 +557,9 @@ ElementBase* ChangeNewElement::convert(int index, const rapidjson::Value& card) 
                 setElementData("musicType", std::to_string(sound), block);
                 break;
             }
-            case Way::Unit: setElementData(step.param, unitPosition(value->GetString()), block); break;
+            case Way::Unit:
+                setElementData(step.param, unitPosition(value->GetString()), block);
+                break;
         }
     }
     if (index == 4 || index == 5) {
@@ -512,8 +574,10 @@ ElementBase* ChangeNewElement::convert(int index, const rapidjson::Value& card) 
 
 ElementBase* ChangeNewElement::getMasterSensor(const rapidjson::Value& card) { return convert(40, card); }
 
-#define KIT_CARD_CONVERTER(N) \
-    ElementBase* ChangeNewElement::getElementByRapidjson##N(const rapidjson::Value& card) { return convert(N, card); }
+#define KIT_CARD_CONVERTER(N)                                                               \
+    ElementBase* ChangeNewElement::getElementByRapidjson##N(const rapidjson::Value& card) { \
+        return convert(N, card);                                                            \
+    }
 KIT_CARD_CONVERTER(1)
 KIT_CARD_CONVERTER(2)
 KIT_CARD_CONVERTER(4)
@@ -548,6 +612,12 @@ KIT_CARD_CONVERTER(49)
 KIT_CARD_CONVERTER(52)
 #undef KIT_CARD_CONVERTER
 
-ElementBase* ChangeNewElement::getElementByRapidjson40(const rapidjson::Value& card) { return getMasterSensor(card); }
-ElementBase* ChangeNewElement::getElementByRapidjson41(const rapidjson::Value& card) { return getMasterSensor(card); }
-ElementBase* ChangeNewElement::getElementByRapidjson42(const rapidjson::Value& card) { return getMasterSensor(card); }
+ElementBase* ChangeNewElement::getElementByRapidjson40(const rapidjson::Value& card) {
+    return getMasterSensor(card);
+}
+ElementBase* ChangeNewElement::getElementByRapidjson41(const rapidjson::Value& card) {
+    return getMasterSensor(card);
+}
+ElementBase* ChangeNewElement::getElementByRapidjson42(const rapidjson::Value& card) {
+    return getMasterSensor(card);
+}

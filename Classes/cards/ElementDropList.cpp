@@ -200,12 +200,14 @@ void ElementDropList::onClickSensor(engine::Ref* sender) {
         ElementUnit* card = cardOf(this);
         const int index = card != nullptr ? card->getIndex() : 0;
         std::vector<std::pair<std::string, int>> offered;
-        if (index == 48 || index == 49) offered.emplace_back(text("main engine"), cardsensors::MAIN_ENGINE_TAG);
+        if (index == 48 || index == 49)
+            offered.emplace_back(text("main engine"), cardsensors::MAIN_ENGINE_TAG);
         const std::vector<std::string>& kinds = cardsensors::kindsOf(index);
         for (const BlueService::ByteArray& record : BlueService::getInstance()->getRegisterCard()) {
             if (record.size() < kRecordBytesRead) continue;
             const Sensor sensor = ConfigDataManager::getInstance()->registerSensorName(record.data());
-            if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), sensor.typeText) == kinds.end()) continue;
+            if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), sensor.typeText) == kinds.end())
+                continue;
             offered.emplace_back(sensor.name, BaseProgrammingActor::StrToNum16(sensor.registerId.c_str()));
         }
         const engine::Size size = pressed->getContentSize();
@@ -271,7 +273,8 @@ void ElementDropList::onClickMusic(engine::Ref*) {
     if (list == nullptr || dragging()) return;
     showListView(list);
     engine::Node* root = getParent();
-    auto* groups = root != nullptr ? dynamic_cast<ElementDropList*>(root->getChildByName("FileNode_2")) : nullptr;
+    auto* groups =
+        root != nullptr ? dynamic_cast<ElementDropList*>(root->getChildByName("FileNode_2")) : nullptr;
     if (list->isVisible() && groups != nullptr && groups->getButton() != nullptr) {
         const int group = groupOf(groups->getButton()->getTitleText());
         if (group != list->getTag()) {
@@ -308,7 +311,10 @@ void ElementDropList::onClickColor(engine::Ref*) {
     picker->setName("ControlColourPicker");
     addChild(picker, 5);
     picker->addHandler(
-        this, [this](engine::Ref* sender, engine::ui::Control::EventType event) { colourValueChanged(sender, event); },
+        this,
+        [this](engine::Ref* sender, engine::ui::Control::EventType event) {
+            colourValueChanged(sender, event);
+        },
         engine::ui::Control::EventType::VALUE_CHANGED);
     picker->setPosition(engine::Vec2(0, h * 0.5f + picker->getContentSize().height * 0.5f));
     picker->setRotation(90);
@@ -381,7 +387,8 @@ void ElementDropList::showDialHelp() {
     engine::Node* holder = engine::Node::create();
     holder->setPosition(centre);
     help->addChild(holder);
-    engine::Sprite* knob = engine::Sprite::create(config->fullPathForSkin("extensions/potentiometerButton.png"));
+    engine::Sprite* knob =
+        engine::Sprite::create(config->fullPathForSkin("extensions/potentiometerButton.png"));
     knob->setRotation(180);
     holder->addChild(knob);
     engine::Sprite* hand = engine::Sprite::create(config->fullPathForSkin("ui_instruction_hand.png"));
@@ -389,15 +396,15 @@ void ElementDropList::showDialHelp() {
     hand->setPosition(engine::Vec2(0, -0.15f * knob->getContentSize().height));
     holder->addChild(hand);
 
-    hand->runAction(engine::Sequence::create({engine::ScaleTo::create(0.25f, 0.8f),
-                                              engine::ScaleTo::create(0.25f, 0.7f),
-                                              engine::MoveBy::create(0.8f, engine::Vec2(0, -80))}));
-    engine::FiniteTimeAction* swing = engine::Sequence::create(
-        {engine::EaseSineInOut::create(engine::RotateBy::create(1.6f, 120)),
-         engine::EaseSineInOut::create(engine::RotateBy::create(1.6f, -120))});
+    hand->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(0.25f, 0.8f), engine::ScaleTo::create(0.25f, 0.7f),
+                                  engine::MoveBy::create(0.8f, engine::Vec2(0, -80))}));
+    engine::FiniteTimeAction* swing =
+        engine::Sequence::create({engine::EaseSineInOut::create(engine::RotateBy::create(1.6f, 120)),
+                                  engine::EaseSineInOut::create(engine::RotateBy::create(1.6f, -120))});
     holder->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.6f), engine::RotateBy::create(0.8f, -60), engine::Repeat::create(swing, 2),
-         engine::CallFunc::create([help] { help->removeFromParent(); })}));
+        {engine::DelayTime::create(1.6f), engine::RotateBy::create(0.8f, -60),
+         engine::Repeat::create(swing, 2), engine::CallFunc::create([help] { help->removeFromParent(); })}));
 }
 
 engine::ui::Button* ElementDropList::takeTitle(engine::Ref* entry) {
@@ -464,11 +471,13 @@ void ElementDropList::onClickItemLED(engine::Ref* entry) {
     }
     engine::Node* root = getParent();
     if (root == nullptr) return;
-    const std::pair<const char*, bool> shown[] = {{"FileNode_2", first}, {"Text_3", label}, {"FileNode_3", second}};
+    const std::pair<const char*, bool> shown[] = {
+        {"FileNode_2", first}, {"Text_3", label}, {"FileNode_3", second}};
     for (const auto& [name, visible] : shown) {
         if (engine::Node* node = root->getChildByName(name)) node->setVisible(visible);
     }
-    if (ElementUnit* card = cardOf(this)) card->setImageSize(engine::Size(width, card->getImageSize().height));
+    if (ElementUnit* card = cardOf(this))
+        card->setImageSize(engine::Size(width, card->getImageSize().height));
     if (engine::Node* image = root->getChildByName("Image_1")) {
         image->setContentSize(engine::Size(width, image->getContentSize().height));
     }

@@ -253,7 +253,8 @@ void ElementUnit::onDeleteVariableClick(engine::Ref* sender) {
     if (left == 0) return;
     const std::size_t shown = std::min<std::size_t>(static_cast<std::size_t>(at), left - 1);
     list->doLayout();
-    list->jumpToPercentVertical(left > 1 ? 100.0f * static_cast<float>(shown) / static_cast<float>(left - 1) : 0.0f);
+    list->jumpToPercentVertical(left > 1 ? 100.0f * static_cast<float>(shown) / static_cast<float>(left - 1)
+                                         : 0.0f);
 }
 
 void ElementUnit::addAlertLayer(std::string message) {

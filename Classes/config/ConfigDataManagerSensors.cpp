@@ -166,7 +166,8 @@ std::string ConfigDataManager::getSensorNameByType(const std::string& typeText,
     // A kind the app does not list (the controller reports every sensor) may have no name.
     CultrureService* texts = CultrureService::getInstance();
     const std::string key = "VS" + typeText;
-    const std::string kind = isAddSensorVec(typeText) || texts->hasText(key) ? texts->getString(key) : std::string();
+    const std::string kind =
+        isAddSensorVec(typeText) || texts->hasText(key) ? texts->getString(key) : std::string();
     return suffix.empty() || kind.empty() ? kind + suffix : kind + " " + suffix;
 }
 

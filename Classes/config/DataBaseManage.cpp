@@ -257,8 +257,9 @@ TableSummary readSummary() {
 // A checked rewrite: one transaction that also writes a token, so that the
 // summary read afterwards shows whether this very text took effect.
 void beginCheckedRewrite(std::string& sql) {
-    sql += "BEGIN IMMEDIATE;CREATE TEMP TABLE IF NOT EXISTS kit_archive_rewrite (token integer);DELETE FROM " +
-           std::string(kTokenTable) + ";";
+    sql +=
+        "BEGIN IMMEDIATE;CREATE TEMP TABLE IF NOT EXISTS kit_archive_rewrite (token integer);DELETE FROM " +
+        std::string(kTokenTable) + ";";
 }
 
 // Sends the rewrite and commits it only when the table then looks as
@@ -330,8 +331,9 @@ void DataBaseManage::queryArchive() {
     // The list's columns only: the documents stay in the table until one is
     // opened, so neither the answer nor the store's sorter carries them.
     std::string sql = "select " + kArchiveColumnArchiveID + "," + kArchiveColumnServiceArchiveID + "," +
-                      kArchiveColumnArchiveName + "," + kArchiveColumnCreateTime + "," + kArchiveColumnUniqueID +
-                      " from " + kArchiveTable + " order by " + kArchiveColumnCreateTime + " desc";
+                      kArchiveColumnArchiveName + "," + kArchiveColumnCreateTime + "," +
+                      kArchiveColumnUniqueID + " from " + kArchiveTable + " order by " +
+                      kArchiveColumnCreateTime + " desc";
     LocalStorageAnswer answer = localStorageQuery(sql.c_str());
     m_archives.clear();
     const AnswerColumns columns(answer);
@@ -419,8 +421,9 @@ bool DataBaseManage::freshSqLite(std::vector<ArchiveDataBase>& list) {
         // joined back to their records; one that is missing drops its row,
         // which the check sees.
         sql += "DROP TABLE IF EXISTS " + std::string(kDocumentsTable) + ";CREATE TABLE " + kDocumentsTable +
-               " AS SELECT " + kArchiveColumnArchiveID + " AS source,CAST(ifnull(" + kArchiveColumnArchiveJSON +
-               ",'') AS TEXT) AS document FROM " + kArchiveTable + " WHERE " + kArchiveColumnArchiveID + " IN (";
+               " AS SELECT " + kArchiveColumnArchiveID + " AS source,CAST(ifnull(" +
+               kArchiveColumnArchiveJSON + ",'') AS TEXT) AS document FROM " + kArchiveTable + " WHERE " +
+               kArchiveColumnArchiveID + " IN (";
         for (std::size_t i = 0; i < sources.size(); ++i) {
             if (i) sql += ",";
             sql += std::to_string(sources[i]);
@@ -437,9 +440,9 @@ bool DataBaseManage::freshSqLite(std::vector<ArchiveDataBase>& list) {
             std::size_t end = std::min(rows.size(), start + kRowsPerInsert);
             sql += "INSERT INTO " + kArchiveTable + " " + columnList() + " ";
             if (inTable) {
-                sql += "SELECT r." + kArchiveColumnArchiveID + ",r." + kArchiveColumnServiceArchiveID + ",r." +
-                       kArchiveColumnArchiveName + ",d.document,r." + kArchiveColumnCreateTime + ",r." +
-                       kArchiveColumnUniqueID + " FROM (";
+                sql += "SELECT r." + kArchiveColumnArchiveID + ",r." + kArchiveColumnServiceArchiveID +
+                       ",r." + kArchiveColumnArchiveName + ",d.document,r." + kArchiveColumnCreateTime +
+                       ",r." + kArchiveColumnUniqueID + " FROM (";
             }
             for (std::size_t i = start; i < end; ++i)
                 appendSelectTerm(sql, list[rows[i]], i == start, oldIds[rows[i]]);
@@ -696,8 +699,8 @@ std::string DataBaseManage::archiveJSON(const ArchiveDataBase& record, bool* fou
     if (!record.documentInTable()) return record.ArchiveJSON;
     if (found) *found = false;
     if (!isStorableText(record.UniqueID)) return std::string();
-    const std::string select = "select " + kArchiveColumnArchiveID + "," + kArchiveColumnArchiveJSON + " from " +
-                               kArchiveTable + " where ";
+    const std::string select = "select " + kArchiveColumnArchiveID + "," + kArchiveColumnArchiveJSON +
+                               " from " + kArchiveTable + " where ";
     const std::string unique = kArchiveColumnUniqueID + "=" + quoted(record.UniqueID);
     // The row id finds the row at once; the unique id confirms it is this
     // program's, or finds the program where the list's numbers are stale.

@@ -188,8 +188,8 @@ AllInstructionScene::Pointer AllInstructionScene::sidePointer(bool leftward) {
     return pointer;
 }
 
-void AllInstructionScene::pointerMark(engine::Sprite* highlight, const Pointer& pointer, const std::string& title,
-                                      const std::string& description) {
+void AllInstructionScene::pointerMark(engine::Sprite* highlight, const Pointer& pointer,
+                                      const std::string& title, const std::string& description) {
     const engine::Size content = highlight->getContentSize();
     const engine::Vec2 r(content.width / 2.0f, content.height / 2.0f);
 
@@ -222,7 +222,8 @@ void AllInstructionScene::pointerMark(engine::Sprite* highlight, const Pointer& 
                  highlight->addChild(end);
              }
          }),
-         engine::DelayTime::create(0.2f), engine::CallFunc::create([highlight, endAt, pointer, title, description] {
+         engine::DelayTime::create(0.2f),
+         engine::CallFunc::create([highlight, endAt, pointer, title, description] {
              engine::Label* head = engine::Label::createWithTTF(title, "fonts/LanTing_Regular.ttf", 20);
              head->setName("title");
              head->setColor(engine::Color3B(255, 0, 0));
@@ -231,14 +232,16 @@ void AllInstructionScene::pointerMark(engine::Sprite* highlight, const Pointer& 
              head->setOpacity(0);
              highlight->addChild(head);
              head->runAction(engine::Sequence::create(
-                 engine::FadeIn::create(0.5f), engine::CallFunc::create([highlight, head, description, pointer] {
+                 engine::FadeIn::create(0.5f),
+                 engine::CallFunc::create([highlight, head, description, pointer] {
                      engine::Label* body =
                          engine::Label::createWithTTF(description, "fonts/LanTing_Regular.ttf", 20);
                      body->setName("description");
                      body->setColor(engine::Color3B(255, 255, 255));
                      body->setAnchorPoint(pointer.descriptionAnchor);
-                     body->setPosition(head->getPosition() + pointer.descriptionShift +
-                                       engine::Vec2(pointer.descriptionWidthShare * body->getContentSize().width, 0.0f));
+                     body->setPosition(
+                         head->getPosition() + pointer.descriptionShift +
+                         engine::Vec2(pointer.descriptionWidthShare * body->getContentSize().width, 0.0f));
                      body->setOpacity(0);
                      highlight->addChild(body);
                      body->runAction(engine::FadeIn::create(0.5f));

@@ -56,8 +56,9 @@ public:
     // one reference is taken) and goes onto `parent` at `z`, and the setting becomes `next`.
     // Returns the overlay, or null when the guide was shown before; `closing` is then run
     // at once on `parent`, as the guide would have run it at its end.
-    static AllInstructionScene* openOnce(const char* key, int next, Start start, std::vector<engine::Vec2> points,
-                                         engine::Node* parent, int z, engine::ActionInstant* closing = nullptr);
+    static AllInstructionScene* openOnce(const char* key, int next, Start start,
+                                         std::vector<engine::Vec2> points, engine::Node* parent, int z,
+                                         engine::ActionInstant* closing = nullptr);
     // ---- Steps ----
     void selectModeBookGuideAni1();
     void instructionRockerAni1();
@@ -119,13 +120,15 @@ private:
     void pointerMark(engine::Sprite* highlight, const Pointer& pointer, const std::string& title,
                      const std::string& description);
     // One step of the steering-wheel car guide.
-    void suvsCarStep(const char* image, int point, const engine::Vec2& fallback, bool scaled, const Pointer& pointer,
-                     const char* titleKey, const char* descriptionKey, bool breakDescription);
+    void suvsCarStep(const char* image, int point, const engine::Vec2& fallback, bool scaled,
+                     const Pointer& pointer, const char* titleKey, const char* descriptionKey,
+                     bool breakDescription);
     void startGuide(std::vector<Step> steps);
     void endGuide();
     // The standard coach mark on a placed highlight: ring, pointer line, end mark, title and
     // description, the pointer to the right of the highlight or (leftward) to its left.
-    void coachMark(engine::Sprite* highlight, bool leftward, const std::string& title, const std::string& description);
+    void coachMark(engine::Sprite* highlight, bool leftward, const std::string& title,
+                   const std::string& description);
     static Pointer sidePointer(bool leftward);
     static engine::Sprite* guideSprite(const std::string& name);
     // A one-step coach mark 55 in from the top-right corner, pointer to the left.

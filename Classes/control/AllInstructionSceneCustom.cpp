@@ -10,26 +10,25 @@ std::string text(const char* key) { return CultrureService::getInstance()->getSt
 
 }  // namespace
 
-void AllInstructionScene::startCustomJoystickLayer() { startGuide({&AllInstructionScene::insCustomJoystickLayerAni1}); }
+void AllInstructionScene::startCustomJoystickLayer() {
+    startGuide({&AllInstructionScene::insCustomJoystickLayerAni1});
+}
 
-void AllInstructionScene::startCustomJoystickLayerTwo() { startGuide({&AllInstructionScene::insCustomJoystickLayerAni2}); }
-
-
-
-
-
-
-
+void AllInstructionScene::startCustomJoystickLayerTwo() {
+    startGuide({&AllInstructionScene::insCustomJoystickLayerAni2});
+}
 
 void AllInstructionScene::insCustomJoystickLayerAni1() {
     cornerStep("Texture/CustomPonentScene/new_ui_btn_edit.png", "component_edit", "component_edit_intro");
 }
 
 void AllInstructionScene::insCustomJoystickLayerAni2() {
-    cornerStep("Texture/CustomPonentScene/new_ui_complete.png", "component_edit_complete", "component_edit_complete_intro");
+    cornerStep("Texture/CustomPonentScene/new_ui_complete.png", "component_edit_complete",
+               "component_edit_complete_intro");
 }
 
-void AllInstructionScene::cornerStep(const std::string& image, const char* titleKey, const char* descriptionKey) {
+void AllInstructionScene::cornerStep(const std::string& image, const char* titleKey,
+                                     const char* descriptionKey) {
     m_holder->removeAllChildrenWithCleanup(true);
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
     engine::Sprite* highlight = guideSprite(image);

@@ -29,25 +29,32 @@ engine::Vec2 centreOf(engine::Node* node) {
 }
 
 engine::ui::Button* buttonOf(engine::Node* panel, int n) {
-    return panel ? dynamic_cast<engine::ui::Button*>(panel->getChildByName("btn" + std::to_string(n))) : nullptr;
+    return panel ? dynamic_cast<engine::ui::Button*>(panel->getChildByName("btn" + std::to_string(n)))
+                 : nullptr;
 }
 
 }  // namespace
 
 void AllInstructionScene::startInstructionRocker() {
-    std::vector<Step> steps = {&AllInstructionScene::instructionRockerAni1, &AllInstructionScene::instructionRockerAni2};
-    if (ConfigDataManager::getInstance()->getModeType() == 1) steps.push_back(&AllInstructionScene::instructionRockerAni3);
+    std::vector<Step> steps = {&AllInstructionScene::instructionRockerAni1,
+                               &AllInstructionScene::instructionRockerAni2};
+    if (ConfigDataManager::getInstance()->getModeType() == 1)
+        steps.push_back(&AllInstructionScene::instructionRockerAni3);
     startGuide(steps);
 }
 
-void AllInstructionScene::startInsRockerFreeSpeed() { startGuide({&AllInstructionScene::instructionRockerAni3}); }
+void AllInstructionScene::startInsRockerFreeSpeed() {
+    startGuide({&AllInstructionScene::instructionRockerAni3});
+}
 
 void AllInstructionScene::startInstructionRockerEdit() {
-    startGuide({&AllInstructionScene::instructionRockerEditAni1, &AllInstructionScene::instructionRockerEditAni2});
+    startGuide(
+        {&AllInstructionScene::instructionRockerEditAni1, &AllInstructionScene::instructionRockerEditAni2});
 }
 
 void AllInstructionScene::startInsRockerBalanceEdit() {
-    startGuide({&AllInstructionScene::instructionRockerEditAni1, &AllInstructionScene::insRockerEditBalanceAni2});
+    startGuide(
+        {&AllInstructionScene::instructionRockerEditAni1, &AllInstructionScene::insRockerEditBalanceAni2});
 }
 
 void AllInstructionScene::instructionRockerAni1() {
@@ -60,8 +67,10 @@ void AllInstructionScene::instructionRockerAni1() {
     m_holder->addChild(highlight);
     adapt->setScaleScreenMin(highlight, true);
     const float c = highlight->getContentSize().width;
-    highlight->setPosition(adapt->getToLTInByDis(highlight, c * highlight->getScaleX() / 2.0f + 110.0f, 55.0f, 1));
-    coachMark(highlight, false, text("Edit Remote Sensing"), withFirstBreak(text("Edit Remote Sensing Instruction")));
+    highlight->setPosition(
+        adapt->getToLTInByDis(highlight, c * highlight->getScaleX() / 2.0f + 110.0f, 55.0f, 1));
+    coachMark(highlight, false, text("Edit Remote Sensing"),
+              withFirstBreak(text("Edit Remote Sensing Instruction")));
 }
 
 void AllInstructionScene::instructionRockerAni2() {
@@ -69,7 +78,8 @@ void AllInstructionScene::instructionRockerAni2() {
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
-    const engine::Vec2 centre = director->getVisibleOrigin() + engine::Vec2(visible.width / 2.0f, visible.height / 2.0f);
+    const engine::Vec2 centre =
+        director->getVisibleOrigin() + engine::Vec2(visible.width / 2.0f, visible.height / 2.0f);
 
     // At a fixed share of the visible size, as the screen places its first rocker.
     engine::Sprite* base = guideSprite("ui_rockerbg.png");
@@ -82,7 +92,8 @@ void AllInstructionScene::instructionRockerAni2() {
     knob->setPosition(centreOf(base));
     base->addChild(knob);
 
-    engine::Label* label = engine::Label::createWithTTF(withFirstBreak(text("switch the direction")), kFont, 20);
+    engine::Label* label =
+        engine::Label::createWithTTF(withFirstBreak(text("switch the direction")), kFont, 20);
     label->setName("description");
     label->setAnchorPoint(engine::Vec2(0.0f, 1.0f));
     label->setPosition(base->getPositionX() + 0.66f * base->getContentSize().width, base->getPositionY());
@@ -162,7 +173,8 @@ void AllInstructionScene::instructionRockerEditAni1() {
     m_holder->addChild(highlight);
     adapt->setScaleScreenMin(highlight, true);
     const float c = highlight->getContentSize().width;
-    highlight->setPosition(adapt->getToRTInByDis(highlight, c * highlight->getScaleX() / 2.0f + 110.0f, 55.0f, 1));
+    highlight->setPosition(
+        adapt->getToRTInByDis(highlight, c * highlight->getScaleX() / 2.0f + 110.0f, 55.0f, 1));
     coachMark(highlight, true, text("Data reset"), text("Data reset Instruction"));
 }
 
@@ -177,7 +189,8 @@ void AllInstructionScene::editDialogDemo(bool freeForm) {
     m_holder->setPosition((visible.width - 960.0f) / 2.0f, 0.0f);
     ConfigDataManager* config = ConfigDataManager::getInstance();
 
-    engine::Scale9Sprite* highlight = engine::Scale9Sprite::create(config->fullPathForSkin("joystickedit/btn_edit.png"));
+    engine::Scale9Sprite* highlight =
+        engine::Scale9Sprite::create(config->fullPathForSkin("joystickedit/btn_edit.png"));
     if (highlight == nullptr) highlight = engine::Scale9Sprite::create();
     highlight->setName("highlight");
     highlight->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -185,7 +198,8 @@ void AllInstructionScene::editDialogDemo(bool freeForm) {
     m_holder->addChild(highlight);
     const engine::Vec2 p = m_holder->convertToNodeSpace(s_editBtnRect.origin);
     highlight->setPosition(p);
-    engine::Label* label = engine::Label::createWithTTF(text(freeForm ? "Motor B inversion" : "Forward"), kFont, 20);
+    engine::Label* label =
+        engine::Label::createWithTTF(text(freeForm ? "Motor B inversion" : "Forward"), kFont, 20);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setPosition(centreOf(highlight));
     highlight->addChild(label);
@@ -199,7 +213,8 @@ void AllInstructionScene::editDialogDemo(bool freeForm) {
     tap->setVisible(false);
     m_holder->addChild(tap, 2);
 
-    engine::Node* dialog = engine::LayoutLoader::createNode(config->fullPathForSkin(JoystickEditDialog::kLayout));
+    engine::Node* dialog =
+        engine::LayoutLoader::createNode(config->fullPathForSkin(JoystickEditDialog::kLayout));
     if (dialog == nullptr) dialog = engine::Node::create();
     dialog->setName("dialog");
     dialog->setVisible(false);
@@ -232,7 +247,8 @@ void AllInstructionScene::editDialogDemo(bool freeForm) {
     AdaptUIManager::getInstance()->setToScreenCentor(dialog);
 
     engine::ui::Button* target = freeForm ? one : two;
-    const engine::Vec2 t = target != nullptr ? m_holder->convertToNodeSpace(target->convertToWorldSpace(centreOf(target))) : p;
+    const engine::Vec2 t =
+        target != nullptr ? m_holder->convertToNodeSpace(target->convertToWorldSpace(centreOf(target))) : p;
     const float move = freeForm ? 1.0f : 0.5f;
     const float pause = freeForm ? 1.0f : 0.5f;
     auto setButtons = [one, two](bool oneEnabled) {

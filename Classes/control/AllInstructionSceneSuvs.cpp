@@ -21,13 +21,14 @@ engine::Vec2 corner(float x, float y) {
 
 void AllInstructionScene::startInsSuvsCarEdit(std::vector<engine::Vec2> points) {
     m_points = std::move(points);
-    startGuide({&AllInstructionScene::instructionSuvsCarEditAni1, &AllInstructionScene::instructionSuvsCarEditAni2,
-                &AllInstructionScene::instructionSuvsCarEditAni3, &AllInstructionScene::instructionSuvsCarEditAni4});
+    startGuide(
+        {&AllInstructionScene::instructionSuvsCarEditAni1, &AllInstructionScene::instructionSuvsCarEditAni2,
+         &AllInstructionScene::instructionSuvsCarEditAni3, &AllInstructionScene::instructionSuvsCarEditAni4});
 }
 
 void AllInstructionScene::suvsCarStep(const char* image, int point, const engine::Vec2& fallback, bool scaled,
-                                      const Pointer& pointer, const char* titleKey, const char* descriptionKey,
-                                      bool breakDescription) {
+                                      const Pointer& pointer, const char* titleKey,
+                                      const char* descriptionKey, bool breakDescription) {
     m_holder->removeAllChildrenWithCleanup(true);
     engine::Sprite* highlight = guideSprite(image);
     highlight->setName("highlight");
@@ -35,9 +36,11 @@ void AllInstructionScene::suvsCarStep(const char* image, int point, const engine
     m_holder->addChild(highlight);
     if (scaled) AdaptUIManager::getInstance()->setScaleScreenMin(highlight, true);
     const bool given = static_cast<int>(m_points.size()) >= point + 1;
-    highlight->setPosition(m_holder->convertToNodeSpace(given ? m_points[static_cast<size_t>(point)] : fallback));
+    highlight->setPosition(
+        m_holder->convertToNodeSpace(given ? m_points[static_cast<size_t>(point)] : fallback));
     const std::string description = text(descriptionKey);
-    pointerMark(highlight, pointer, text(titleKey), breakDescription ? withFirstBreak(description) : description);
+    pointerMark(highlight, pointer, text(titleKey),
+                breakDescription ? withFirstBreak(description) : description);
 }
 
 void AllInstructionScene::instructionSuvsCarEditAni1() {
@@ -51,8 +54,8 @@ void AllInstructionScene::instructionSuvsCarEditAni1() {
     left.titleAnchor = engine::Vec2(1.0f, 0.5f);
     left.descriptionAnchor = engine::Vec2(1.0f, 1.0f);
     left.descriptionShift = engine::Vec2(0.0f, -20.0f);
-    suvsCarStep("Texture/SuvCarsicon/wheel.png", 0, corner(1.0f, 1.0f) + engine::Vec2(-146.0f, -55.0f), true, left,
-                "Off-road vehicle guidance1", "Off-road vehicle guidance2", false);
+    suvsCarStep("Texture/SuvCarsicon/wheel.png", 0, corner(1.0f, 1.0f) + engine::Vec2(-146.0f, -55.0f), true,
+                left, "Off-road vehicle guidance1", "Off-road vehicle guidance2", false);
 }
 
 void AllInstructionScene::instructionSuvsCarEditAni2() {
@@ -65,8 +68,8 @@ void AllInstructionScene::instructionSuvsCarEditAni2() {
     down.titleAnchor = engine::Vec2(1.0f, 0.5f);
     down.descriptionAnchor = engine::Vec2(1.0f, 1.0f);
     down.descriptionShift = engine::Vec2(0.0f, -20.0f);
-    suvsCarStep("Texture/SuvCarsicon/gyro.png", 1, corner(1.0f, 1.0f) + engine::Vec2(-55.0f, -55.0f), true, down,
-                "Off-road vehicle guidance3", "Off-road vehicle guidance4", false);
+    suvsCarStep("Texture/SuvCarsicon/gyro.png", 1, corner(1.0f, 1.0f) + engine::Vec2(-55.0f, -55.0f), true,
+                down, "Off-road vehicle guidance3", "Off-road vehicle guidance4", false);
 }
 
 namespace {
@@ -102,7 +105,8 @@ void AllInstructionScene::instructionSuvsCarEditAni4() {
         saved = m_points;
         m_points.resize(3);
     }
-    suvsCarStep("Texture/SuvCarsicon/sound.png", 3, notch ? notched : corner(0.0f, 0.0f) + engine::Vec2(50.0f, 135.0f),
-                false, upwards<Pointer>(60.0f), "Off-road vehicle guidance7", "Off-road vehicle guidance8", true);
+    suvsCarStep("Texture/SuvCarsicon/sound.png", 3,
+                notch ? notched : corner(0.0f, 0.0f) + engine::Vec2(50.0f, 135.0f), false,
+                upwards<Pointer>(60.0f), "Off-road vehicle guidance7", "Off-road vehicle guidance8", true);
     if (!saved.empty()) m_points = std::move(saved);
 }

@@ -14,8 +14,8 @@ std::string text(const char* key) { return CultrureService::getInstance()->getSt
 }  // namespace
 
 AllInstructionScene* AllInstructionScene::openOnce(const char* key, int next, Start start,
-                                                   std::vector<engine::Vec2> points, engine::Node* parent, int z,
-                                                   engine::ActionInstant* closing) {
+                                                   std::vector<engine::Vec2> points, engine::Node* parent,
+                                                   int z, engine::ActionInstant* closing) {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     if (store->getIntegerForKey(key, 1) != 1) {
         if (closing && parent) parent->runAction(closing);
@@ -80,9 +80,12 @@ void AllInstructionScene::startWirelessCarCustomJoystickLayerWThree(std::vector<
 
 void AllInstructionScene::startWirelessCarControlGuide(std::vector<engine::Vec2> points) {
     m_points = std::move(points);
-    startGuide({&AllInstructionScene::startWirelessCarControlGuideAni1, &AllInstructionScene::startWirelessCarControlGuideAni2,
-                &AllInstructionScene::startWirelessCarControlGuideAni3, &AllInstructionScene::startWirelessCarControlGuideAni4,
-                &AllInstructionScene::startWirelessCarControlGuideAni5, &AllInstructionScene::startWirelessCarControlGuideAni6,
+    startGuide({&AllInstructionScene::startWirelessCarControlGuideAni1,
+                &AllInstructionScene::startWirelessCarControlGuideAni2,
+                &AllInstructionScene::startWirelessCarControlGuideAni3,
+                &AllInstructionScene::startWirelessCarControlGuideAni4,
+                &AllInstructionScene::startWirelessCarControlGuideAni5,
+                &AllInstructionScene::startWirelessCarControlGuideAni6,
                 &AllInstructionScene::startWirelessCarControlGuideAni7});
 }
 
@@ -92,7 +95,8 @@ void AllInstructionScene::startWirelessAutoCOnfigGuide(std::vector<engine::Vec2>
 }
 
 void AllInstructionScene::WirelessCarsCustomJoystickLayerAni1() {
-    wirelessStep("Texture/CustomPonentScene/new_ui_btn_edit.png", false, "component_edit", "component_edit_intro");
+    wirelessStep("Texture/CustomPonentScene/new_ui_btn_edit.png", false, "component_edit",
+                 "component_edit_intro");
 }
 
 void AllInstructionScene::WirelessCarsCustomJoystickLayerAni2() {
@@ -101,7 +105,8 @@ void AllInstructionScene::WirelessCarsCustomJoystickLayerAni2() {
 }
 
 void AllInstructionScene::WirelessCarsCustomJoystickLayerAni3() {
-    wirelessStep("Texture/CustomPonentScene/new_ui_delete.png", false, "component_delete_title", "component_delete_intro");
+    wirelessStep("Texture/CustomPonentScene/new_ui_delete.png", false, "component_delete_title",
+                 "component_delete_intro");
 }
 
 void AllInstructionScene::WirelessCarsCustomJoystickLayerAni4() {
@@ -119,23 +124,28 @@ void AllInstructionScene::startWirelessCarControlGuideAni2() {
 }
 
 void AllInstructionScene::startWirelessCarControlGuideAni3() {
-    wirelessStep("Texture/joystickedit/btn_jedit.png", false, "wireless_car_advance_title", "wireless_car_advance_content");
+    wirelessStep("Texture/joystickedit/btn_jedit.png", false, "wireless_car_advance_title",
+                 "wireless_car_advance_content");
 }
 
 void AllInstructionScene::startWirelessCarControlGuideAni4() {
-    wirelessStep("Texture/CustomPonentScene/new_btn_set_2.png", false, "wireless_car_set_title", "wireless_car_set_content");
+    wirelessStep("Texture/CustomPonentScene/new_btn_set_2.png", false, "wireless_car_set_title",
+                 "wireless_car_set_content");
 }
 
 void AllInstructionScene::startWirelessCarControlGuideAni5() {
-    wirelessStep("Texture/WirelessCar/btn_mchange.png", false, "wireless_car_joy_title", "wireless_car_joy_content");
+    wirelessStep("Texture/WirelessCar/btn_mchange.png", false, "wireless_car_joy_title",
+                 "wireless_car_joy_content");
 }
 
 void AllInstructionScene::startWirelessCarControlGuideAni6() {
-    wirelessStep("Texture/SuvCarsicon/sound.png", true, "Off-road vehicle guidance7", "Off-road vehicle guidance8");
+    wirelessStep("Texture/SuvCarsicon/sound.png", true, "Off-road vehicle guidance7",
+                 "Off-road vehicle guidance8");
 }
 
 void AllInstructionScene::startWirelessCarControlGuideAni7() {
-    wirelessStep("Texture/SuvCarsicon/speed.png", true, "Off-road vehicle guidance5", "wireless_car vehicle guidance6");
+    wirelessStep("Texture/SuvCarsicon/speed.png", true, "Off-road vehicle guidance5",
+                 "wireless_car vehicle guidance6");
 }
 
 void AllInstructionScene::startWirelessAutoCOnfigGuideAni1() {

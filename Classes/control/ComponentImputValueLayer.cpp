@@ -46,7 +46,9 @@ std::string text(const char* key) { return CultrureService::getInstance()->getSt
 
 void click() { AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav", false, false); }
 
-bool ended(engine::ui::Widget::TouchEventType type) { return type == engine::ui::Widget::TouchEventType::ENDED; }
+bool ended(engine::ui::Widget::TouchEventType type) {
+    return type == engine::ui::Widget::TouchEventType::ENDED;
+}
 
 }  // namespace
 
@@ -66,7 +68,8 @@ bool ComponentImputValueLayer::init(InputLayerType kind, engine::Node* opener) {
     popuphelp::swallowTouchesBelow(this);
     mKind = kind;
     mOpener = opener;
-    mRoot = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kKinds[kind].layout));
+    mRoot = engine::LayoutLoader::createNode(
+        ConfigDataManager::getInstance()->fullPathForSkin(kKinds[kind].layout));
     if (!mRoot) return false;
     mPanel = mRoot->getChildByName("img_imputEMBg");
     if (!mPanel) return false;
@@ -92,11 +95,14 @@ bool ComponentImputValueLayer::buildTurn() {
     auto* data = dynamic_cast<ElectricMachineData*>(mOpener->getUserObject());
     if (!data) return false;
     const std::pair<const char*, std::pair<const char*, int>> boxes[] = {
-        {"CheckBox_dir_adjctive", {"Forward1", 0}}, {"CheckBox_dir_wise", {"Reverse1", 1}}, {"CheckBox_dir_none", {"Undefined", -1}}};
+        {"CheckBox_dir_adjctive", {"Forward1", 0}},
+        {"CheckBox_dir_wise", {"Reverse1", 1}},
+        {"CheckBox_dir_none", {"Undefined", -1}}};
     for (const auto& row : boxes) {
         engine::ui::CheckBox* check = box(row.first);
         if (!check) return false;
-        if (auto* label = check->getChildByName<engine::ui::Text*>("Text_2")) label->setString(text(row.second.first));
+        if (auto* label = check->getChildByName<engine::ui::Text*>("Text_2"))
+            label->setString(text(row.second.first));
         const int value = row.second.second;
         // Selecting and unselecting both choose: one touch decides and closes.
         check->addEventListener([this, data, value](engine::Ref*, engine::ui::CheckBox::EventType) {
@@ -107,7 +113,8 @@ bool ComponentImputValueLayer::buildTurn() {
             close();
         });
     }
-    if (auto* title = mPanel->getChildByName<engine::ui::Text*>("Text_5")) title->setString(text("select_marchine_mode"));
+    if (auto* title = mPanel->getChildByName<engine::ui::Text*>("Text_5"))
+        title->setString(text("select_marchine_mode"));
     return true;
 }
 
@@ -140,7 +147,8 @@ bool ComponentImputValueLayer::buildList() {
     auto* ok = mPanel->getChildByName<engine::ui::Button*>("btn_ok");
     auto* tip = mPanel->getChildByName<engine::ui::Text*>("Text_tip");
     if (!mList || !ok || !tip || mList->getItems().empty()) return false;
-    if (auto* title = mPanel->getChildByName<engine::ui::Text*>("Text_title")) title->setString(text(kKinds[mKind].title));
+    if (auto* title = mPanel->getChildByName<engine::ui::Text*>("Text_title"))
+        title->setString(text(kKinds[mKind].title));
     tip->setString(text(kKinds[mKind].tip));
     std::vector<std::string> names;
     std::vector<int> tags;
@@ -155,13 +163,15 @@ bool ComponentImputValueLayer::buildList() {
     } else {
         std::vector<int>& values = mKind == InputMortorDevice ? mMortorVec : mRudderVec;
         WirelessBlueService* link = WirelessBlueService::getInstance();
-        const std::vector<ConnectDeviceInfo*> modules =
-            mKind == InputMortorDevice ? link->getInMeshAndOnineDianJiVec() : link->getInMeshAndOnineDuoJiVec();
+        const std::vector<ConnectDeviceInfo*> modules = mKind == InputMortorDevice
+                                                            ? link->getInMeshAndOnineDianJiVec()
+                                                            : link->getInMeshAndOnineDuoJiVec();
         values.assign(1, kNoModule);
         for (const ConnectDeviceInfo* module : modules) values.push_back(module->dstAddr);
         const std::string prefix = text(mKind == InputMortorDevice ? "The motor" : "CustomJoystick_Steering");
         for (int value : values) {
-            names.push_back(value == kNoModule || value == -1 ? text("Undefined") : prefix + std::to_string(value));
+            names.push_back(value == kNoModule || value == -1 ? text("Undefined")
+                                                              : prefix + std::to_string(value));
             tags.push_back(value);
         }
         mList->setVisible(!modules.empty());
@@ -218,8 +228,9 @@ void ComponentImputValueLayer::fit() {
     if (engine::Node* background = mRoot->getChildByName("Panel_bg"))
         background->setContentSize(engine::Size(visible.width / factor, visible.height / factor));
     const engine::Rect box = mRoot->getBoundingBox();
-    mRoot->setPosition(mRoot->getPosition() + engine::Vec2((visible.width - box.size.width) / 2.0f - box.getMinX(),
-                                                           (visible.height - box.size.height) / 2.0f - box.getMinY()));
+    mRoot->setPosition(mRoot->getPosition() +
+                       engine::Vec2((visible.width - box.size.width) / 2.0f - box.getMinX(),
+                                    (visible.height - box.size.height) / 2.0f - box.getMinY()));
 }
 
 void ComponentImputValueLayer::close() { removeFromParent(); }
@@ -237,7 +248,8 @@ int ComponentImputValueLayer::selectedDirection() const {
 }
 
 void ComponentImputValueLayer::setSelectedDirection(int dir) {
-    if (auto* popup = dynamic_cast<ComponentSettingsPopup*>(mOpener->getUserObject())) popup->setSelectDir(dir);
+    if (auto* popup = dynamic_cast<ComponentSettingsPopup*>(mOpener->getUserObject()))
+        popup->setSelectDir(dir);
 }
 
 void ComponentImputValueLayer::updateUI() {

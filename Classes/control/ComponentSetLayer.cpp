@@ -124,8 +124,10 @@ ElectricMachineData* ComponentSetLayer::getEletricMachineData(engine::Node* cont
     auto* pad = dynamic_cast<gf::ComponentPad*>(mComponent);
     if (!pad || !control) return nullptr;
     // A panel is tagged with its motor; its controls are asked through their panel.
-    engine::Node* panel = std::find(mPanels.begin(), mPanels.end(), control) != mPanels.end() ? control : control->getParent();
-    return panel ? pad->getElectricMachineData(static_cast<gf::ComponentType>(mSelectDir), panel->getTag()) : nullptr;
+    engine::Node* panel =
+        std::find(mPanels.begin(), mPanels.end(), control) != mPanels.end() ? control : control->getParent();
+    return panel ? pad->getElectricMachineData(static_cast<gf::ComponentType>(mSelectDir), panel->getTag())
+                 : nullptr;
 }
 
 void ComponentSetLayer::updateErectricMachineUI(engine::Node* panel) {
@@ -149,9 +151,11 @@ bool ComponentSetLayer::initServo() {
     if (servos.empty()) {
         servo->rudder_id = -1;
     } else {
-        auto bound = std::find_if(servos.begin(), servos.end(),
-                                  [servo](const Sensor& s) { return s.registerId == servo->rudder_registeNum; });
-        const Sensor& chosen = !servo->rudder_registeNum.empty() && bound != servos.end() ? *bound : servos.front();
+        auto bound = std::find_if(servos.begin(), servos.end(), [servo](const Sensor& s) {
+            return s.registerId == servo->rudder_registeNum;
+        });
+        const Sensor& chosen =
+            !servo->rudder_registeNum.empty() && bound != servos.end() ? *bound : servos.front();
         servo->rudder_id = chosen.number;
         servo->rudder_registeNum = chosen.registerId;
         servo->rudderName = chosen.name;
@@ -168,8 +172,9 @@ bool ComponentSetLayer::initServo() {
     onEnded(panel->getChildByName("Image_rudder"), [this, servo] {
         if (!BlueService::getInstance()->getIsShakeHands()) {
             runAction(engine::Sequence::create(
-                engine::DelayTime::create(RemoteLinkPrompt::kDelay),
-                engine::CallFunc::create([] { RemoteLinkPrompt::show(engine::Director::getInstance()->getRunningScene()); }),
+                engine::DelayTime::create(RemoteLinkPrompt::kDelay), engine::CallFunc::create([] {
+                    RemoteLinkPrompt::show(engine::Director::getInstance()->getRunningScene());
+                }),
                 nullptr));
             return;
         }
@@ -177,12 +182,13 @@ bool ComponentSetLayer::initServo() {
         play(kClick);
         openPicker(InputRudderSelect, servo);
     });
-    const std::pair<const char*, int> numbers[] = {{"Image_speed", 4}, {"Image_speed_min", 6}, {"Image_speed_max", 7}};
+    const std::pair<const char*, int> numbers[] = {
+        {"Image_speed", 4}, {"Image_speed_min", 6}, {"Image_speed_max", 7}};
     for (const auto& row : numbers) {
         const int field = row.second;
         onEnded(panel->getChildByName(row.first), [this, servo, field] {
             play(kClick);
-            const int current = field == 4 ? servo->rudder_speed
+            const int current = field == 4   ? servo->rudder_speed
                                 : field == 6 ? servo->rudder_auto_minspeed
                                              : servo->rudder_auto_manspeed;
             servo->value = std::to_string(current);
@@ -229,8 +235,10 @@ void ComponentSetLayer::updateComponentRudder() {
     setText(panel->getChildByName("Image_rudder"), "Text_rudder",
             servo->rudder_id == -1 ? text("CustomJoystick_no_steering") : servo->rudderName);
     setText(panel->getChildByName("Image_speed"), "Text_speed", std::to_string(servo->rudder_speed));
-    setText(panel->getChildByName("Image_speed_min"), "Text_speed", std::to_string(servo->rudder_auto_minspeed));
-    setText(panel->getChildByName("Image_speed_max"), "Text_speed", std::to_string(servo->rudder_auto_manspeed));
+    setText(panel->getChildByName("Image_speed_min"), "Text_speed",
+            std::to_string(servo->rudder_auto_minspeed));
+    setText(panel->getChildByName("Image_speed_max"), "Text_speed",
+            std::to_string(servo->rudder_auto_manspeed));
     setText(panel, "Text_speed_label", text("CustomJoystick_servo_speed"));
     setText(panel, "Text_1_0", text("CustomJoystick_Steering"));
     setText(panel, "Text_1_1", text("CustomJoystick_auto_back"));
@@ -240,7 +248,8 @@ void ComponentSetLayer::updateComponentRudder() {
 void ComponentSetLayer::refreshShowLayer() {
     engine::Ref* edited = getUserObject();
     if (auto* motor = dynamic_cast<ElectricMachineData*>(edited)) {
-        if (motor->editField == 2) motor->turnSpeed = std::max(0, std::min(kTurnSpeedMax, typedValue(motor->value)));
+        if (motor->editField == 2)
+            motor->turnSpeed = std::max(0, std::min(kTurnSpeedMax, typedValue(motor->value)));
         if (mEditedPanel) updateErectricMachineUI(mEditedPanel);
         return;
     }
@@ -262,4 +271,3 @@ void ComponentSetLayer::openKeypad(ElementData* data, int min, int max) {
     pad->setInputNumMax(max);
     addToRunningScene(pad, 10);
 }
-

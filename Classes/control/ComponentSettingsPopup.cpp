@@ -61,8 +61,10 @@ namespace {
 constexpr const char* kArrowPicture = "Texture/CustomPonentScene/new_ui_btn_dir_up.png";
 
 // The four direction boxes and the direction each stands for.
-const std::pair<const char*, int> kDirBoxes[] = {
-    {"CheckBox_left", gf::Left}, {"CheckBox_right", gf::Right}, {"CheckBox_up", gf::Top}, {"CheckBox_down", gf::Bottom}};
+const std::pair<const char*, int> kDirBoxes[] = {{"CheckBox_left", gf::Left},
+                                                 {"CheckBox_right", gf::Right},
+                                                 {"CheckBox_up", gf::Top},
+                                                 {"CheckBox_down", gf::Bottom}};
 
 }  // namespace
 
@@ -78,7 +80,8 @@ int ComponentSettingsPopup::typedValue(const std::string& text) {
     return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
 }
 
-bool ComponentSettingsPopup::buildDirectionNode(engine::Node* titleLine, const std::function<void()>& changed) {
+bool ComponentSettingsPopup::buildDirectionNode(engine::Node* titleLine,
+                                                const std::function<void()>& changed) {
     ConfigDataManager* config = ConfigDataManager::getInstance();
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -116,7 +119,8 @@ bool ComponentSettingsPopup::buildDirectionNode(engine::Node* titleLine, const s
     } else if (type == gf::HorDir || type == gf::WirelessCarHorDir) {
         box("CheckBox_up")->setVisible(false);
         box("CheckBox_down")->setVisible(false);
-        for (const auto& [name, rotation] : {std::make_pair("CheckBox_left", -90.0f), {"CheckBox_right", 90.0f}}) {
+        for (const auto& [name, rotation] :
+             {std::make_pair("CheckBox_left", -90.0f), {"CheckBox_right", 90.0f}}) {
             if (engine::Sprite* sprite = arrowOf(name)) {
                 sprite->setTexture(arrow);
                 sprite->setRotation(rotation);
@@ -153,16 +157,19 @@ void ComponentSettingsPopup::updateFourDirUIDirButton() {
 
 void ComponentSettingsPopup::openPicker(int kind, engine::Ref* data) {
     setUserObject(data);
-    popuphelp::addToRunningScene(ComponentImputValueLayer::create(static_cast<InputLayerType>(kind), this), 10);
+    popuphelp::addToRunningScene(ComponentImputValueLayer::create(static_cast<InputLayerType>(kind), this),
+                                 10);
 }
 
 engine::Node* ComponentSettingsPopup::loadPadRoot(const char* layout, int z, engine::Node** titleLine) {
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
-    engine::Node* root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(layout));
+    engine::Node* root =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(layout));
     if (!root) return nullptr;
     addChild(root, z);
     adapt->setScaleScreenMin(root, true);
-    if (root->getContentSize().height > 0.0f) root->setScale(root->getScaleX() * 540.0f / root->getContentSize().height);
+    if (root->getContentSize().height > 0.0f)
+        root->setScale(root->getScaleX() * 540.0f / root->getContentSize().height);
     adapt->setToScreenCentor(root);
     engine::Node* line = root->getChildByName("new_line_4");
     if (line) {
@@ -189,7 +196,8 @@ void ComponentSettingsPopup::showMotorRow(engine::Node* row, const ElectricMachi
         if (data->dirType == 0) setText(row, "Text_type", text("Forward1"));
         if (data->dirType == 1) setText(row, "Text_type", text("Reverse1"));
         if (data->dirType == -1) setText(row, "Text_type", text("Undefined"));
-        for (const auto& [name, kind] : {std::pair<const char*, int>{"CheckBox_yunsu", 2}, {"CheckBox_guding", 1}}) {
+        for (const auto& [name, kind] :
+             {std::pair<const char*, int>{"CheckBox_yunsu", 2}, {"CheckBox_guding", 1}}) {
             if (auto* box = row->getChildByName<engine::ui::CheckBox*>(name)) {
                 box->setSelected(data->turnType == kind);
                 box->setTouchEnabled(data->turnType != kind);

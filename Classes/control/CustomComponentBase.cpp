@@ -39,9 +39,15 @@ CustomComponentBase* make() {
 
 using Maker = CustomComponentBase* (*)();
 const Maker kMakers[] = {
-    &make<ComponentFourDir>,           &make<ComponentHorDir>,           &make<ComponentVerDir>,
-    &make<ComponentHorRudder>,         &make<ComponentVerRudder>,        &make<WirelessCarComponentFourDir>,
-    &make<WirelessCarComponentHorDir>, &make<WirelessCarComponentVerDir>, &make<WirelessCarComponentHorRudder>,
+    &make<ComponentFourDir>,
+    &make<ComponentHorDir>,
+    &make<ComponentVerDir>,
+    &make<ComponentHorRudder>,
+    &make<ComponentVerRudder>,
+    &make<WirelessCarComponentFourDir>,
+    &make<WirelessCarComponentHorDir>,
+    &make<WirelessCarComponentVerDir>,
+    &make<WirelessCarComponentHorRudder>,
     &make<WirelessCarComponentVerRudder>,
 };
 
@@ -142,7 +148,8 @@ bool CustomComponentBase::init() {
 
 bool CustomComponentBase::loadRoot() {
     setContentSize(engine::Size(RECT_SIZE.width * mSize.width, RECT_SIZE.height * mSize.height));
-    mRootNode = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(mRow->layout));
+    mRootNode =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(mRow->layout));
     if (!mRootNode) return false;
     const float own = mRootNode->getContentSize().width;
     if (own > 0.0f) mRootNode->setScale(getContentSize().width / own);
@@ -224,6 +231,8 @@ void CustomComponentBase::sAutoBackDuojiAddNumVecAddData(int group, int value) {
     sAutoBackDuoJiMeshAddMap[group] = value;
 }
 
-void CustomComponentBase::sAutoBackDuojiAddNumVecDeleteData(int group, int) { sAutoBackDuoJiMeshAddMap.erase(group); }
+void CustomComponentBase::sAutoBackDuojiAddNumVecDeleteData(int group, int) {
+    sAutoBackDuoJiMeshAddMap.erase(group);
+}
 
 }  // namespace gf

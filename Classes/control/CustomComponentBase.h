@@ -51,8 +51,8 @@ enum ComponentState : int { Normal = 0, ToDelete = 1 };
 // One row per kind.
 struct ComponentKindRow {
     CustomCompType type;
-    const char* layout;  // under the skin folder
-    engine::Size cells;  // wide by high
+    const char* layout;                            // under the skin folder
+    engine::Size cells;                            // wide by high
     std::vector<std::pair<float, float>> offsets;  // (row, column) from the anchor cell
     std::vector<const char*> buttons;              // direction buttons, in pad order; none for a slider
     bool car;
@@ -128,7 +128,8 @@ public:
     static void sendSuvCarWen();
     static void sendWirelessCarBaoWen();
     static int getMarchineTrueSpeed(const ElectricMachineList& list);
-    static void updateCommandsVec(const std::map<int, ElectricMachineList>& groups, int servoGroup, int angle);
+    static void updateCommandsVec(const std::map<int, ElectricMachineList>& groups, int servoGroup,
+                                  int angle);
     bool checkBlueToothConnect();
 
     // ----- the saved form (CustomComponentJson.cpp)

@@ -121,7 +121,8 @@ void CustomComponentBase::readJsonData(const rapidjson::Value& entry) {
     const ComponentKindRow* own = findComponentKind(mComponentType);
     // The entry's kind decides between the controller's pads and sliders; the car kinds by
     // the component's own kind.
-    const ComponentKindRow* row = type >= 0 && type <= 4 ? findComponentKind(type) : (own && own->car ? own : nullptr);
+    const ComponentKindRow* row =
+        type >= 0 && type <= 4 ? findComponentKind(type) : (own && own->car ? own : nullptr);
     // A file's entry always names the component's own kind; one of another family is not read.
     if (!row || !own || row->car != own->car || row->pad != own->pad) return;
     const rapidjson::Value* found = nullptr;
@@ -144,7 +145,8 @@ void CustomComponentBase::readJsonData(const rapidjson::Value& entry) {
             for (ElectricMachineData* binding : list) binding->release();
             list.clear();
             if (member->value.IsArray())
-                for (const auto& element : member->value.GetArray()) list.push_back(motorFrom(element, row->car));
+                for (const auto& element : member->value.GetArray())
+                    list.push_back(motorFrom(element, row->car));
             if (row->car) {
                 const int group = intOf(data, ("group_" + std::to_string(dir)).c_str());
                 mGroupIndexMap[dir] = group < 1 ? 1 : group > 6 ? 6 : group;

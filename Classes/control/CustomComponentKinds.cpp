@@ -41,14 +41,18 @@ bool ComponentPad::init() {
         auto* button = mRootNode->getChildByName<engine::ui::Button*>(name);
         if (!button) return false;
         const std::string n(name);
-        button->setTag(n == "Button_left" ? Left : n == "Button_right" ? Right : n == "Button_top" ? Top : Bottom);
+        button->setTag(n == "Button_left"    ? Left
+                       : n == "Button_right" ? Right
+                       : n == "Button_top"   ? Top
+                                             : Bottom);
         button->setEnabled(false);
         mDirButtonVec.push_back(button);
     }
     if (isFourDir()) {
         mBall = mRootNode->getChildByName("Image_2");
         for (const char* image : {"Image_1", "Image_2", "Image_3"})
-            if (auto* widget = mRootNode->getChildByName<engine::ui::Widget*>(image)) widget->setEnabled(false);
+            if (auto* widget = mRootNode->getChildByName<engine::ui::Widget*>(image))
+                widget->setEnabled(false);
     }
     if (mRow->car) {
         for (int dir = Left; dir <= Bottom; ++dir)
@@ -56,7 +60,8 @@ bool ComponentPad::init() {
         for (engine::ui::Button* button : mDirButtonVec) mGroupIndexMap[button->getTag()] = 1;
     } else {
         for (engine::ui::Button* button : mDirButtonVec)
-            for (int id = 0; id < 4; ++id) mElectricMachineMap[button->getTag()].push_back(new ElectricMachineData(id));
+            for (int id = 0; id < 4; ++id)
+                mElectricMachineMap[button->getTag()].push_back(new ElectricMachineData(id));
     }
     mTouchListener = engine::EventListenerTouchOneByOne::create();
     mTouchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
@@ -96,9 +101,13 @@ ElectricMachineData* ComponentPad::groupBinding(ComponentType dir) {
 }
 
 // The touch in the root's space, tested against the root's box as its parent sees it.
-engine::Vec2 ComponentPad::pointOf(engine::Touch* touch) const { return mRootNode->convertTouchToNodeSpaceAR(touch); }
+engine::Vec2 ComponentPad::pointOf(engine::Touch* touch) const {
+    return mRootNode->convertTouchToNodeSpaceAR(touch);
+}
 
-bool ComponentPad::insideArea(const engine::Vec2& point) const { return mRootNode->getBoundingBox().containsPoint(point); }
+bool ComponentPad::insideArea(const engine::Vec2& point) const {
+    return mRootNode->getBoundingBox().containsPoint(point);
+}
 
 engine::ui::Button* ComponentPad::firstButtonAt(const engine::Vec2& point) const {
     for (engine::ui::Button* button : mDirButtonVec)
@@ -129,11 +138,20 @@ void ComponentPad::resetBallPos(engine::ui::Button* button, const engine::Vec2& 
     engine::Vec2 at(kPadCentre, kPadCentre);
     if (button) {
         switch (button->getTag()) {
-            case Bottom: at.y = std::max(point.y, ball.height / 2.0f + kBallNear); break;
-            case Top: at.y = std::min(point.y, kBallFar - ball.height / 2.0f); break;
-            case Left: at.x = std::max(point.x, ball.width / 2.0f + kBallNear); break;
-            case Right: at.x = std::min(point.x, kBallFar - ball.width / 2.0f); break;
-            default: break;
+            case Bottom:
+                at.y = std::max(point.y, ball.height / 2.0f + kBallNear);
+                break;
+            case Top:
+                at.y = std::min(point.y, kBallFar - ball.height / 2.0f);
+                break;
+            case Left:
+                at.x = std::max(point.x, ball.width / 2.0f + kBallNear);
+                break;
+            case Right:
+                at.x = std::min(point.x, kBallFar - ball.width / 2.0f);
+                break;
+            default:
+                break;
         }
     }
     mBall->setPosition(at);

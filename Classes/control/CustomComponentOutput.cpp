@@ -185,7 +185,8 @@ void CustomComponentBase::updateCommandsVec(const std::map<int, ElectricMachineL
     WirelessBlueService* link = WirelessBlueService::getInstance();
     std::vector<MeshCommandsBase*> batch;
     if (!groups.empty()) {
-        for (const auto& entry : groups) batch.push_back(motorMessage(entry.first, getMarchineTrueSpeed(entry.second)));
+        for (const auto& entry : groups)
+            batch.push_back(motorMessage(entry.first, getMarchineTrueSpeed(entry.second)));
         // Motor groups that nothing drives are stopped.
         const std::map<int, int>& kinds = link->getGroupMap();
         for (int group = 1; group <= 6; ++group) {
@@ -205,19 +206,19 @@ bool CustomComponentBase::checkBlueToothConnect() {
     const int mode = carMode();
     if (mode == CarModeKitRobot) {
         if (BlueService::getInstance()->getIsShakeHands()) return true;
-        runAction(engine::Sequence::create(engine::DelayTime::create(RemoteLinkPrompt::kDelay),
-                                           engine::CallFunc::create([] {
-                                               RemoteLinkPrompt::show(engine::Director::getInstance()->getRunningScene());
-                                           }),
-                                           nullptr));
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(RemoteLinkPrompt::kDelay), engine::CallFunc::create([] {
+                RemoteLinkPrompt::show(engine::Director::getInstance()->getRunningScene());
+            }),
+            nullptr));
         return false;
     }
     if (mode == CarModeWirelessCar) {
         if (WirelessBlueService::getInstance()->getCurConnectDevice()) return true;
         CultrureService* texts = CultrureService::getInstance();
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        PopMenu* box = PopMenu::create("", texts->getString("tip_no_device"), texts->getString("OK"), "", 1, nullptr,
-                                       nullptr);
+        PopMenu* box = PopMenu::create("", texts->getString("tip_no_device"), texts->getString("OK"), "", 1,
+                                       nullptr, nullptr);
         if (box && scene) scene->addChild(box, 9999);
         return true;
     }

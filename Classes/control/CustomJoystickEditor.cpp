@@ -61,18 +61,21 @@ std::string CustomJoystickEditor::layoutPath() const {
 bool CustomJoystickEditor::buildList() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
-    mListNode = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kListLayout));
+    mListNode =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kListLayout));
     if (!mListNode) return false;
     engine::Node* frame = mListNode->getChildByName("Image_1");
     const float h1 = frame ? frame->getBoundingBox().size.height : mListNode->getContentSize().height;
     if (h1 > 0.0f) mListNode->setScale((visible.height - 110.0f) / h1);
     addChild(mListNode, mListZOrder);
     const float notch = static_cast<float>(BlueService::getInstance()->getLiuHaiPixel());
-    engine::Vec2 at = AdaptUIManager::getInstance()->getToLBInByDis(mListNode, notch, 0.0f, AnchorPointLeftBottom);
+    engine::Vec2 at =
+        AdaptUIManager::getInstance()->getToLBInByDis(mListNode, notch, 0.0f, AnchorPointLeftBottom);
     at.y += 0.025f * h1;
     mListNode->setPosition(at);
     const float listWidth = mListNode->getBoundingBox().size.width;
-    mCell = std::min(visible.height * 590.0f / 1080.0f * 0.5f, (visible.width - 2 * notch - 2 * listWidth) * 0.9f * 0.25f);
+    mCell = std::min(visible.height * 590.0f / 1080.0f * 0.5f,
+                     (visible.width - 2 * notch - 2 * listWidth) * 0.9f * 0.25f);
     RECT_SIZE = engine::Size(mCell, mCell);
     return true;
 }
@@ -108,7 +111,8 @@ void CustomJoystickEditor::createMapCell() {
                 addChild(cell, 0);
                 mAllMapCellVec.push_back(cell);
                 mMapCellMap[grid].push_back(cell);
-                engine::Sprite* highlight = engine::Sprite::create(picture("new_ui_map_bg_" + std::to_string(2 * row + column) + ".png"));
+                engine::Sprite* highlight = engine::Sprite::create(
+                    picture("new_ui_map_bg_" + std::to_string(2 * row + column) + ".png"));
                 if (!highlight) highlight = engine::Sprite::create();
                 fitHeight(highlight, 2 * c, centre);
                 addChild(highlight, 9);
@@ -149,7 +153,8 @@ void CustomJoystickEditor::createAllComponent() {
     }
     if (engine::Node* frame = mListNode->getChildByName("Image_1")) frame->setLocalZOrder(10000);
     for (std::size_t i = 0; i < mListKinds.size() && i < 5; ++i) {
-        gf::CustomComponentBase* component = gf::CustomComponentBase::createCustomComponentByType(mListKinds[i]);
+        gf::CustomComponentBase* component =
+            gf::CustomComponentBase::createCustomComponentByType(mListKinds[i]);
         if (!component) continue;
         component->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         float scale = std::min(0.9f * w / (2 * mCell), 0.9f * s / (2 * mCell));
@@ -230,8 +235,10 @@ void CustomJoystickEditor::createComponentByJson() {
         return;
     }
     if (outcome == joysticklayout::Outcome::PastTheGrids)
-        engine::log("custom joystick: %s lists more controls than the grids hold; what fits is shown, "
-                    "and the file is kept aside at the next save", mFileName);
+        engine::log(
+            "custom joystick: %s lists more controls than the grids hold; what fits is shown, "
+            "and the file is kept aside at the next save",
+            mFileName);
     for (const joysticklayout::Placement& placement : placements) {
         std::vector<MapCell*> cells;
         for (const joysticklayout::Cell& place : placement.cells) {
@@ -315,8 +322,8 @@ bool CustomJoystickEditor::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void CustomJoystickEditor::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (mSelectType != -1 && !mSelectComponent && touch->getLocation().distance(mTouchStart) > kDragStart) {
         if (mListNode) mListNode->setVisible(false);
-        gf::CustomComponentBase* component =
-            gf::CustomComponentBase::createCustomComponentByType(static_cast<gf::CustomCompType>(mSelectType));
+        gf::CustomComponentBase* component = gf::CustomComponentBase::createCustomComponentByType(
+            static_cast<gf::CustomCompType>(mSelectType));
         mSelectType = -1;
         showSlot(-1);
         if (component) {
@@ -348,7 +355,8 @@ void CustomJoystickEditor::onTouchEnded(engine::Touch* touch, engine::Event*) {
         } else {
             bool drop = false;
             if (mDeleteIcon) {
-                const engine::Vec2 inIcon = mDeleteIcon->getParent()->convertToNodeSpace(touch->getLocation());
+                const engine::Vec2 inIcon =
+                    mDeleteIcon->getParent()->convertToNodeSpace(touch->getLocation());
                 drop = deleteZone(kDeleteDropZone).containsPoint(inIcon);
             }
             if (drop)
@@ -424,7 +432,8 @@ void CustomJoystickEditor::clearPreview() {
 
 void CustomJoystickEditor::removePlaced(gf::CustomComponentBase* component) {
     for (MapCell* cell : component->getMapCellVec()) cell->setIsUsed(false);
-    mComponentVec.erase(std::remove(mComponentVec.begin(), mComponentVec.end(), component), mComponentVec.end());
+    mComponentVec.erase(std::remove(mComponentVec.begin(), mComponentVec.end(), component),
+                        mComponentVec.end());
     component->removeFromParent();
 }
 
@@ -481,10 +490,11 @@ void CustomJoystickEditor::placeCompnent() {
         undo(component, old);
         return;
     }
-    const bool taken = std::any_of(mPlaceMapCellVec.begin(), mPlaceMapCellVec.end(), [this](const MapCell* cell) {
-        return std::any_of(mComponentVec.begin(), mComponentVec.end(),
-                           [cell](const gf::CustomComponentBase* placed) { return owns(placed, cell); });
-    });
+    const bool taken =
+        std::any_of(mPlaceMapCellVec.begin(), mPlaceMapCellVec.end(), [this](const MapCell* cell) {
+            return std::any_of(mComponentVec.begin(), mComponentVec.end(),
+                               [cell](const gf::CustomComponentBase* placed) { return owns(placed, cell); });
+        });
     if (!taken) {
         for (MapCell* cell : old) cell->setIsUsed(false);
         settle(component);

@@ -24,7 +24,9 @@ void click() { AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav", f
 
 }  // namespace
 
-CustomJoystickGuideLayer* CustomJoystickGuideLayer::create() { return engine::createAndInit<CustomJoystickGuideLayer>(); }
+CustomJoystickGuideLayer* CustomJoystickGuideLayer::create() {
+    return engine::createAndInit<CustomJoystickGuideLayer>();
+}
 
 bool CustomJoystickGuideLayer::init() {
     if (!engine::Layer::init()) return false;
@@ -54,8 +56,9 @@ bool CustomJoystickGuideLayer::init() {
         panel->setContentSize(engine::Size(visible.width / scale, visible.height / scale));
     const engine::Rect box = mRoot->getBoundingBox();
     const engine::Vec2 origin = director->getVisibleOrigin();
-    mRoot->setPosition(mRoot->getPosition() + engine::Vec2(origin.x + (visible.width - box.size.width) / 2.0f - box.getMinX(),
-                                                           origin.y + (visible.height - box.size.height) / 2.0f - box.getMinY()));
+    mRoot->setPosition(mRoot->getPosition() +
+                       engine::Vec2(origin.x + (visible.width - box.size.width) / 2.0f - box.getMinX(),
+                                    origin.y + (visible.height - box.size.height) / 2.0f - box.getMinY()));
     updateUI();
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
     mClose->setPosition(adapt->getToRTInByDis(mClose, 55.0f, 55.0f, AnchorPointCenter));

@@ -17,11 +17,15 @@ namespace {
 
 constexpr int kGuideOverlayTag = 3;
 
-bool ended(engine::ui::Widget::TouchEventType type) { return type == engine::ui::Widget::TouchEventType::ENDED; }
+bool ended(engine::ui::Widget::TouchEventType type) {
+    return type == engine::ui::Widget::TouchEventType::ENDED;
+}
 
 void play(const char* sound) { AudioCache::getInstance()->playEffect(sound, false, false); }
 
-bool guideSeen() { return engine::UserDefault::getInstance()->getBoolForKey(CustomJoystickLayer::kGuideKey, false); }
+bool guideSeen() {
+    return engine::UserDefault::getInstance()->getBoolForKey(CustomJoystickLayer::kGuideKey, false);
+}
 
 }  // namespace
 
@@ -47,7 +51,8 @@ bool CustomJoystickLayer::init() {
     gf::CustomComponentBase::resetData();
     if (!engine::Layer::init()) return false;
     if (!buildList()) return false;
-    mRootLayout = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
+    mRootLayout =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
     if (!mRootLayout) return false;
     addChild(mRootLayout, 0);
     engine::Node* top = mRootLayout->getChildByName("Panel_top");
@@ -113,7 +118,8 @@ void CustomJoystickLayer::editPressed() {
     updateUI();
     if (guideSeen()) return;
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    auto* guide = scene ? dynamic_cast<AllInstructionScene*>(scene->getChildByTag(kGuideOverlayTag)) : nullptr;
+    auto* guide =
+        scene ? dynamic_cast<AllInstructionScene*>(scene->getChildByTag(kGuideOverlayTag)) : nullptr;
     if (!guide && scene) {
         guide = engine::createAndInit<AllInstructionScene>();
         if (guide) {
@@ -143,12 +149,14 @@ void CustomJoystickLayer::onExit() {
 void CustomJoystickLayer::returnPressed() {
     if (mSelectComponent) return;
     play("backbtn.wav");
-    GameSceneManager::getInstance()->changeCurScene(StateRockerChooseScene, GameSceneManager::kTransitionMoveIn);
+    GameSceneManager::getInstance()->changeCurScene(StateRockerChooseScene,
+                                                    GameSceneManager::kTransitionMoveIn);
     BlueService::getInstance()->moveAllStop(128, 0x8080);
 }
 
 void CustomJoystickLayer::lockButtons() {
-    const bool held = !gf::CustomComponentBase::mAllTouchElectricVec.empty() || gf::CustomComponentBase::sCurRudderData;
+    const bool held =
+        !gf::CustomComponentBase::mAllTouchElectricVec.empty() || gf::CustomComponentBase::sCurRudderData;
     mEditButton->setTouchEnabled(!held);
     mReturnButton->setTouchEnabled(!held);
     mHelpButton->setTouchEnabled(!held && mHelpButton->isVisible());

@@ -27,8 +27,8 @@ int slotOf(const Cell& cell) {
 
 // The kind's cells from the entry's first cell, or false when the entry does not name exactly
 // them on free cells.
-bool fit(const rapidjson::Value& entry, const gf::ComponentKindRow& kind, const std::array<bool, kCells>& used,
-         std::vector<Cell>& cells) {
+bool fit(const rapidjson::Value& entry, const gf::ComponentKindRow& kind,
+         const std::array<bool, kCells>& used, std::vector<Cell>& cells) {
     auto places = entry.FindMember("mapcells");
     if (places == entry.MemberEnd() || !places->value.IsArray()) return false;
     const auto& list = places->value.GetArray();

@@ -26,11 +26,11 @@ struct Placement {
 };
 
 enum class Outcome {
-    Placed,       // the document was read (it may place nothing)
-    Unparsable,   // not JSON: nothing is placed and the screen is left as it was
-    NoList,       // JSON without a usable "componentArry": nothing is placed
-    PastTheGrids, // more entries than the grids have cells: what fits is placed, and the
-                  // file is damaged all the same (no screen could have written it)
+    Placed,        // the document was read (it may place nothing)
+    Unparsable,    // not JSON: nothing is placed and the screen is left as it was
+    NoList,        // JSON without a usable "componentArry": nothing is placed
+    PastTheGrids,  // more entries than the grids have cells: what fits is placed, and the
+                   // file is damaged all the same (no screen could have written it)
 };
 
 // Parses `text` into `document` and answers the controls to place, in file order. An entry

@@ -14,7 +14,8 @@ bool CustomLayer::init() {
     if (!engine::Layer::init()) return false;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     setContentSize(visible);
-    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity), visible.width, visible.height));
+    addChild(
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity), visible.width, visible.height));
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
     touches->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };

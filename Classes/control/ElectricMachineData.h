@@ -18,7 +18,7 @@ public:
     int curSpeed;       // the climbing speed of an accelerating binding
     int editField = 0;  // 2 while the keypad edits turnSpeed
     std::string motorName;
-    int meshID = 999;   // 999: no module
+    int meshID = 999;  // 999: no module
 
     // The speed byte for the car mode read now.
     int getSpeed() const;

@@ -27,15 +27,19 @@ JoystickEditDialog* JoystickEditDialog::create(int kind, int current, Callback c
 }
 
 std::string JoystickEditDialog::getBtnString(int code) {
-    static const char* const kKeys[] = {"Forward", "Reverse", "Turn left1", "Turn right1", "Forward1", "Reverse1"};
+    static const char* const kKeys[] = {"Forward",     "Reverse",  "Turn left1",
+                                        "Turn right1", "Forward1", "Reverse1"};
     const char* key = code >= 1 && code <= 6 ? kKeys[code - 1] : "Undefined";
     return CultrureService::getInstance()->getString(key);
 }
 
 std::string JoystickEditDialog::getBtnNormalPng(int number) const {
-    static const char* const kMotor[] = {"btn_foreward_p.png", "btn_reversal_p.png", "btn_left_p.png", "btn_right_p.png"};
-    static const char* const kBalance[] = {"btn_up_p.png", "btn_down_p.png", "btn_left_p.png", "btn_right_p.png"};
-    const char* name = number >= 1 && number <= 4 ? (m_kind == 0 ? kBalance : kMotor)[number - 1] : "btn_undefined_p.png";
+    static const char* const kMotor[] = {"btn_foreward_p.png", "btn_reversal_p.png", "btn_left_p.png",
+                                         "btn_right_p.png"};
+    static const char* const kBalance[] = {"btn_up_p.png", "btn_down_p.png", "btn_left_p.png",
+                                           "btn_right_p.png"};
+    const char* name =
+        number >= 1 && number <= 4 ? (m_kind == 0 ? kBalance : kMotor)[number - 1] : "btn_undefined_p.png";
     return ConfigDataManager::getInstance()->fullPathForSkin(std::string("joystickedit/") + name);
 }
 
@@ -57,7 +61,8 @@ bool JoystickEditDialog::init(int kind, int current, Callback callback) {
     swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, shade);
 
-    engine::Node* root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
+    engine::Node* root =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
     if (root == nullptr) return true;  // an empty shade still closes nothing and swallows touches
     shade->addChild(root);
     AdaptUIManager::getInstance()->setScaleScreenMin(root, true);

@@ -36,11 +36,15 @@ std::string nameOf(const char* format, int number) {
     return name;
 }
 
-const char* labelKey(int code, const char* const (&keys)[4]) { return code >= 1 && code <= 4 ? keys[code - 1] : "Undefined"; }
+const char* labelKey(int code, const char* const (&keys)[4]) {
+    return code >= 1 && code <= 4 ? keys[code - 1] : "Undefined";
+}
 
 }  // namespace
 
-JoystickEditLayer* JoystickEditLayer::create(int controlType) { return engine::createAndInit<JoystickEditLayer>(controlType); }
+JoystickEditLayer* JoystickEditLayer::create(int controlType) {
+    return engine::createAndInit<JoystickEditLayer>(controlType);
+}
 
 std::string JoystickEditLayer::getBtnStringA(int code) {
     static const char* const kKeys[4] = {"Forward", "Reverse", "Turn left1", "Turn right1"};
@@ -48,7 +52,8 @@ std::string JoystickEditLayer::getBtnStringA(int code) {
 }
 
 std::string JoystickEditLayer::getBtnStringB(int code) {
-    static const char* const kKeys[4] = {"Motor A forward", "Motor A inversion", "Motor B forward", "Motor B inversion"};
+    static const char* const kKeys[4] = {"Motor A forward", "Motor A inversion", "Motor B forward",
+                                         "Motor B inversion"};
     const std::string label = text(labelKey(code, kKeys));
     if (code < 1 || code > 4) engine::log("string == %s", label.c_str());
     return label;
@@ -97,7 +102,8 @@ bool JoystickEditLayer::init(int controlType) {
         addChild(divider);
     }
 
-    m_rootNode = engine::LayoutLoader::createNode(skin(controlType == 0 ? "joystickedit/JoystickEdit" : "joystickedit/JoystickEdit1"));
+    m_rootNode = engine::LayoutLoader::createNode(
+        skin(controlType == 0 ? "joystickedit/JoystickEdit" : "joystickedit/JoystickEdit1"));
     if (m_rootNode == nullptr) m_rootNode = engine::Node::create();
     adapt->setScaleScreenMin(m_rootNode, true);
     addChild(m_rootNode, 1);
@@ -135,7 +141,8 @@ bool JoystickEditLayer::init(int controlType) {
     }
 
     JoystickData* data = ConfigDataManager::getInstance()->getJoystickData();
-    const JoystickData::ControlList lists = data != nullptr ? data->getControl(controlType) : JoystickData::ControlList{};
+    const JoystickData::ControlList lists =
+        data != nullptr ? data->getControl(controlType) : JoystickData::ControlList{};
     for (int n = 1; n <= buttonCount(); ++n) {
         engine::ui::Button* button = bindingButton(n);
         if (button == nullptr) continue;
@@ -148,9 +155,11 @@ bool JoystickEditLayer::init(int controlType) {
         if ((controlType == 0 && n == 1) || (controlType != 0 && n == 2)) {
             const engine::Vec2 scale = adapt->getTrueScale(button);
             const engine::Size size = button->getContentSize();
-            const engine::Vec2 where = controlType == 0 ? button->convertToWorldSpaceAR(engine::Vec2::ZERO)
-                                                        : button->getParent()->convertToWorldSpace(button->getPosition());
-            AllInstructionScene::s_editBtnRect = engine::Rect(where.x, where.y, size.width * scale.x, size.height * scale.y);
+            const engine::Vec2 where = controlType == 0
+                                           ? button->convertToWorldSpaceAR(engine::Vec2::ZERO)
+                                           : button->getParent()->convertToWorldSpace(button->getPosition());
+            AllInstructionScene::s_editBtnRect =
+                engine::Rect(where.x, where.y, size.width * scale.x, size.height * scale.y);
         }
     }
     applyOrientation();
@@ -171,15 +180,18 @@ bool JoystickEditLayer::init(int controlType) {
 void JoystickEditLayer::applyOrientation() {
     auto* settings = engine::UserDefault::getInstance();
     auto setLabel = [this](int textNumber, int direction) {
-        if (auto* label = dynamic_cast<engine::ui::Text*>(m_rootNode->getChildByName(nameOf("tx%d", textNumber))))
+        if (auto* label =
+                dynamic_cast<engine::ui::Text*>(m_rootNode->getChildByName(nameOf("tx%d", textNumber))))
             label->setString(getTxString(direction));
     };
     const bool one = settings->getBoolForKey("forwardOne", true);
-    if (engine::Node* picture = m_rootNode->getChildByName("updown_2")) picture->setRotation(one ? 0.0f : -90.0f);
+    if (engine::Node* picture = m_rootNode->getChildByName("updown_2"))
+        picture->setRotation(one ? 0.0f : -90.0f);
     setLabel(1, one ? 1 : 3);
     setLabel(2, one ? 2 : 4);
     const bool two = settings->getBoolForKey("forwardTwo", true);
-    if (engine::Node* picture = m_rootNode->getChildByName("leftright_3")) picture->setRotation(two ? 0.0f : -90.0f);
+    if (engine::Node* picture = m_rootNode->getChildByName("leftright_3"))
+        picture->setRotation(two ? 0.0f : -90.0f);
     setLabel(3, two ? 3 : 1);
     setLabel(4, two ? 4 : 2);
 }
@@ -191,15 +203,16 @@ void JoystickEditLayer::showCode(engine::ui::Button* button, int code) {
 
 void JoystickEditLayer::chooseFor(engine::ui::Button* button, int number) {
     const int side = (number - 1) % 2;  // 0 motor A, 1 motor B
-    JoystickEditDialog* dialog = JoystickEditDialog::create(m_controlType, button->getTag(), [this, button, side](int value) {
-        if (m_controlType == 0) {
-            showCode(button, value);
-            return;
-        }
-        engine::log("call tag= %d", value);
-        engine::log("b== %d", side);
-        showCode(button, value == 0 ? 0 : value + 2 * side);
-    });
+    JoystickEditDialog* dialog =
+        JoystickEditDialog::create(m_controlType, button->getTag(), [this, button, side](int value) {
+            if (m_controlType == 0) {
+                showCode(button, value);
+                return;
+            }
+            engine::log("call tag= %d", value);
+            engine::log("b== %d", side);
+            showCode(button, value == 0 ? 0 : value + 2 * side);
+        });
     if (dialog != nullptr) addChild(dialog, 3);
 }
 
@@ -218,7 +231,8 @@ JoystickData::ControlList JoystickEditLayer::listsFromButtons() const {
 }
 
 void JoystickEditLayer::saveData() {
-    if (JoystickData* data = ConfigDataManager::getInstance()->getJoystickData()) data->setControl(listsFromButtons(), m_controlType);
+    if (JoystickData* data = ConfigDataManager::getInstance()->getJoystickData())
+        data->setControl(listsFromButtons(), m_controlType);
 }
 
 void JoystickEditLayer::resetData() {
@@ -226,10 +240,13 @@ void JoystickEditLayer::resetData() {
     engine::CallFunc* confirm = engine::CallFunc::create([this] {
         static const int kMotorDefaults[kMotorButtons] = {2, 4, 1, 3, 1, 4, 2, 3};
         for (int n = 1; n <= buttonCount(); ++n) {
-            if (engine::ui::Button* button = bindingButton(n)) showCode(button, m_controlType == 0 ? n : kMotorDefaults[n - 1]);
+            if (engine::ui::Button* button = bindingButton(n))
+                showCode(button, m_controlType == 0 ? n : kMotorDefaults[n - 1]);
         }
     });
-    if (PopMenu* box = PopMenu::create("", text("ResetToast"), text("Reset"), text("Cancel"), 2, confirm, nullptr)) addChild(box, 3);
+    if (PopMenu* box =
+            PopMenu::create("", text("ResetToast"), text("Reset"), text("Cancel"), 2, confirm, nullptr))
+        addChild(box, 3);
 }
 
 void JoystickEditLayer::onExit() {

@@ -40,7 +40,9 @@ std::string skin(const std::string& name) { return ConfigDataManager::getInstanc
 
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
 
-bool setting(const char* key, bool fallback) { return engine::UserDefault::getInstance()->getBoolForKey(key, fallback); }
+bool setting(const char* key, bool fallback) {
+    return engine::UserDefault::getInstance()->getBoolForKey(key, fallback);
+}
 
 }  // namespace
 
@@ -105,12 +107,20 @@ engine::Node* JoystickLayer::placed(engine::Node* node, int z) {
 bool JoystickLayer::init() {
     if (!engine::Layer::init()) return false;
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode key, engine::Event* e) { onKeyPressed(static_cast<int>(key), e); };
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* e) { onKeyReleased(static_cast<int>(key), e); };
+    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode key, engine::Event* e) {
+        onKeyPressed(static_cast<int>(key), e);
+    };
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* e) {
+        onKeyReleased(static_cast<int>(key), e);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     auto* lockKeys = engine::EventListenerKeyboard::create();
-    lockKeys->onKeyPressed = [this](engine::EventKeyboard::KeyCode key, engine::Event* e) { lockonKeyPressed(static_cast<int>(key), e); };
-    lockKeys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* e) { lockonKeyReleased(static_cast<int>(key), e); };
+    lockKeys->onKeyPressed = [this](engine::EventKeyboard::KeyCode key, engine::Event* e) {
+        lockonKeyPressed(static_cast<int>(key), e);
+    };
+    lockKeys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* e) {
+        lockonKeyReleased(static_cast<int>(key), e);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(lockKeys, this);
 
     m_touchOne = m_touchTwo = -1;
@@ -137,7 +147,8 @@ bool JoystickLayer::init() {
         m_editBtn, m_backBtn->getContentSize().width / 2.0f * m_backBtn->getScaleX() + 110.0f, 55.0f, 1));
     m_gyroscopeBtn->setPosition(adapt->getToRTInByDis(m_gyroscopeBtn, 55.0f, 55.0f, 1));
     m_rockerBtn->setPosition(adapt->getToRTInByDis(
-        m_rockerBtn, m_gyroscopeBtn->getContentSize().width / 2.0f * m_gyroscopeBtn->getScaleX() + 110.0f, 55.0f, 1));
+        m_rockerBtn, m_gyroscopeBtn->getContentSize().width / 2.0f * m_gyroscopeBtn->getScaleX() + 110.0f,
+        55.0f, 1));
     judgeModeInitUI();
     return true;
 }
@@ -146,25 +157,31 @@ void JoystickLayer::buildTopButtons() {
     m_backBtn = skinButton("button_common_back.png", "button_back_002.png", "button_common_back.png");
     m_backBtn->setScale9Enabled(true);
     m_backBtn->setName("btn_back");
-    m_backBtn->addTouchEventListener([this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { BackhomeCallback(s, t); });
+    m_backBtn->addTouchEventListener(
+        [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { BackhomeCallback(s, t); });
     placed(m_backBtn, -1);
 
-    m_editBtn = skinButton("joystickedit/btn_jedit.png", "joystickedit/btn_jedit_p.png", "joystickedit/btn_jedit_p.png");
+    m_editBtn = skinButton("joystickedit/btn_jedit.png", "joystickedit/btn_jedit_p.png",
+                           "joystickedit/btn_jedit_p.png");
     m_editBtn->setScale9Enabled(true);
     m_editBtn->setName("btn_edit");
     m_editBtn->addClickEventListener([this](engine::Ref*) { editCallback(); });
     placed(m_editBtn);
 
-    m_rockerBtn = skinButton("icon_rocker_selected.png", "icon_rocker_selected.png", "icon_rocker_selected.png");
+    m_rockerBtn =
+        skinButton("icon_rocker_selected.png", "icon_rocker_selected.png", "icon_rocker_selected.png");
     m_rockerBtn->setScale9Enabled(true);
     m_rockerBtn->setName("btn_rocker");
-    m_rockerBtn->addTouchEventListener([this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { rockerCallBack2(s, t); });
+    m_rockerBtn->addTouchEventListener(
+        [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { rockerCallBack2(s, t); });
     placed(m_rockerBtn);
 
-    m_gyroscopeBtn = skinButton("icon_gyroscope_unselect.png", "icon_gyroscope_selected.png", "icon_gyroscope_unselect.png");
+    m_gyroscopeBtn = skinButton("icon_gyroscope_unselect.png", "icon_gyroscope_selected.png",
+                                "icon_gyroscope_unselect.png");
     m_gyroscopeBtn->setScale9Enabled(true);
     m_gyroscopeBtn->setName("btn_gyroscope");
-    m_gyroscopeBtn->addTouchEventListener([this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { gyroscopeCallBack2(s, t); });
+    m_gyroscopeBtn->addTouchEventListener(
+        [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { gyroscopeCallBack2(s, t); });
     placed(m_gyroscopeBtn);
 }
 
@@ -222,7 +239,8 @@ void JoystickLayer::buildRockers() {
     const float w = visible.width;
     const float h = visible.height;
     m_rockerOne = QVJoystick::create();
-    m_rockerOne->initialize(skin("ui_rockerIndi.png"), skin("ui_rockerbg.png"), skin("ui_rocker_lrselected.png"));
+    m_rockerOne->initialize(skin("ui_rockerIndi.png"), skin("ui_rockerbg.png"),
+                            skin("ui_rocker_lrselected.png"));
     m_rockerOne->setRotation(0.0f);
     m_rockerOne->setPosition(0.22f * w, 0.38f * h);
     m_rockerOne->setCenterPos(m_rockerOne->getPosition());
@@ -230,7 +248,8 @@ void JoystickLayer::buildRockers() {
     placed(m_rockerOne);
 
     m_rockerTwo = QVJoystick::create();
-    m_rockerTwo->initialize(skin("ui_rockerIndi.png"), skin("ui_rockerbg.png"), skin("ui_rocker_lrselected.png"));
+    m_rockerTwo->initialize(skin("ui_rockerIndi.png"), skin("ui_rockerbg.png"),
+                            skin("ui_rocker_lrselected.png"));
     m_rockerTwo->setRotation(90.0f);
     m_rockerTwo->setPosition(0.78f * w, 0.38f * h);
     m_rockerTwo->setCenterPos(m_rockerTwo->getPosition());
@@ -250,7 +269,8 @@ void JoystickLayer::buildDials() {
     placed(m_dialGroup);
 
     auto makeDial = [&](float x, const char* progress, const char* thumb) {
-        auto* dial = engine::ui::ControlPotentiometer::create(skin("ui_joy_gray.png"), skin(progress), skin(thumb));
+        auto* dial =
+            engine::ui::ControlPotentiometer::create(skin("ui_joy_gray.png"), skin(progress), skin(thumb));
         dial->setPosition(x, 0.0f);
         dial->setRotation(-135.0f);
         dial->setEnabled(false);
@@ -262,13 +282,14 @@ void JoystickLayer::buildDials() {
     m_dialB = makeDial(-30.0f, balance ? "ui_joy_yellow_right.png" : "ui_joy_yellow.png",
                        balance ? "ui_joy_yellow_ZR.png" : "ui_joy_yellow_Z.png");
 
-    auto makeNumber = [&](engine::ui::ControlPotentiometer* dial, int iconTag, const char* icon, int captionTag,
-                          const char* caption) {
+    auto makeNumber = [&](engine::ui::ControlPotentiometer* dial, int iconTag, const char* icon,
+                          int captionTag, const char* caption) {
         engine::LabelAtlas* number = engine::LabelAtlas::create("0", skin("ui_joy_number.png"), 14, 29, '0');
         if (number == nullptr) number = engine::LabelAtlas::create();
         number->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         const engine::Size dialSize = dial->getContentSize();
-        number->setPosition(dial->getPositionX() + dialSize.width + 17.0f, dial->getPositionY() + dialSize.height / 2.0f);
+        number->setPosition(dial->getPositionX() + dialSize.width + 17.0f,
+                            dial->getPositionY() + dialSize.height / 2.0f);
         m_dialGroup->addChild(number, 10);
         engine::Sprite* iconSprite = skinSprite(icon);
         iconSprite->setOpacity(127);
@@ -295,7 +316,8 @@ void JoystickLayer::buildFire() {
     m_fireBtn->setScale9Enabled(true);
     m_fireBtn->setName("btn_fire");
     m_fireBtn->setPosition(engine::Vec2(bottomX, origin.y + 107.0f));
-    m_fireBtn->addTouchEventListener([this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { FireCallback(s, t); });
+    m_fireBtn->addTouchEventListener(
+        [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { FireCallback(s, t); });
     placed(m_fireBtn);
 
     m_fireProgress = engine::ProgressTimer::create(skinSprite("ui_rocker_fire_effect.png"));
@@ -351,7 +373,9 @@ void JoystickLayer::applyRockerOrientations() {
 void JoystickLayer::judgeModeInitUI() {
     const int mode = ConfigDataManager::getInstance()->getModeType();
     auto icon = [this](int tag) { return dynamic_cast<engine::Sprite*>(m_dialGroup->getChildByTag(tag)); };
-    auto caption = [this](int tag) { return dynamic_cast<engine::ui::Text*>(m_dialGroup->getChildByTag(tag)); };
+    auto caption = [this](int tag) {
+        return dynamic_cast<engine::ui::Text*>(m_dialGroup->getChildByTag(tag));
+    };
     if (mode == ModeSelfBalancing) {
         if (auto* s = icon(kTagDialIconA)) s->setTexture(skin("ui_joy_left.png"));
         if (auto* s = icon(kTagDialIconB)) s->setTexture(skin("ui_joy_right.png"));
@@ -367,8 +391,9 @@ void JoystickLayer::judgeModeInitUI() {
     const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
     const float bottomX = origin.x + engine::Director::getInstance()->getVisibleSize().width / 2.0f;
     // Free control has no fire: the button, its cooldown and caption go out of sight.
-    for (engine::Node* node : {static_cast<engine::Node*>(m_fireBtn), static_cast<engine::Node*>(m_fireProgress),
-                               static_cast<engine::Node*>(m_fireCaption)})
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(m_fireBtn), static_cast<engine::Node*>(m_fireProgress),
+          static_cast<engine::Node*>(m_fireCaption)})
         node->setPosition(bottomX, origin.y - 500.0f);
     const bool full = freeModeOtherSpeedRadio == 1.0f;
     m_freeSpeedBtn = skinButton(full ? "btn_maxFreeSpeed.png" : "btn_FreeSpeed.png",

@@ -55,7 +55,8 @@ engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 BlueService* link() { return BlueService::getInstance(); }
 
 engine::FiniteTimeAction* after(float seconds, std::function<void()> f) {
-    return engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(f)), nullptr);
+    return engine::Sequence::create(engine::DelayTime::create(seconds),
+                                    engine::CallFunc::create(std::move(f)), nullptr);
 }
 
 QVBaseLayer* currentTitleBar() { return GameSceneManager::getInstance()->getCurBaseLayer(); }
@@ -73,9 +74,13 @@ void JoystickLayer::onEnter() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_speedListener, this);
     engine::Device::setAccelerometerEnabled(false);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        engine::EventListenerAcceleration::create([this](engine::Acceleration* a, engine::Event* e) { accfun(a, e); }), this);
+        engine::EventListenerAcceleration::create(
+            [this](engine::Acceleration* a, engine::Event* e) { accfun(a, e); }),
+        this);
     auto* touches = engine::EventListenerTouchAllAtOnce::create();
-    touches->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { routeBegan(t, e); };
+    touches->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        routeBegan(t, e);
+    };
     touches->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
         if (!m_isRockerMode) return;
         for (engine::Touch* touch : t) {
@@ -87,7 +92,9 @@ void JoystickLayer::onEnter() {
     touches->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
         if (m_isRockerMode) routeEnded(t, e, false);
     };
-    touches->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { routeEnded(t, e, true); };
+    touches->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        routeEnded(t, e, true);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
     StatisDataManager::getInstance()->setjoystickLayer(this);
     m_entryTime = link()->getIsShakeHands() ? engine::Clock::wallClockMillis() / 1000 : -1;
@@ -125,9 +132,10 @@ void JoystickLayer::rockerCallBack(engine::Ref* /*sender*/) {
     m_gyroscopeBtn->loadTextureNormal(skin("icon_gyroscope_unselect.png"));
     for (engine::Node* node : {m_tiltBackdrop, m_tiltRing, m_tiltBall, m_tiltSweep, m_tiltShadow, m_tiltGlow})
         node->setVisible(false);
-    for (engine::Node* node : {m_toastHolder, static_cast<engine::Node*>(m_rockerOne), static_cast<engine::Node*>(m_rockerTwo),
-                               m_dialGroup, static_cast<engine::Node*>(m_fireBtn), static_cast<engine::Node*>(m_fireCaption),
-                               static_cast<engine::Node*>(m_editBtn), static_cast<engine::Node*>(m_fireProgress)})
+    for (engine::Node* node :
+         {m_toastHolder, static_cast<engine::Node*>(m_rockerOne), static_cast<engine::Node*>(m_rockerTwo),
+          m_dialGroup, static_cast<engine::Node*>(m_fireBtn), static_cast<engine::Node*>(m_fireCaption),
+          static_cast<engine::Node*>(m_editBtn), static_cast<engine::Node*>(m_fireProgress)})
         node->setVisible(true);
     if (engine::Node* one = getChildByName("oneTog")) one->setVisible(true);
     if (engine::Node* two = getChildByName("twoTog")) two->setVisible(true);
@@ -168,7 +176,8 @@ void JoystickLayer::routeBegan(const std::vector<engine::Touch*>& touches, engin
     }
 }
 
-void JoystickLayer::routeEnded(const std::vector<engine::Touch*>& touches, engine::Event* event, bool cancelled) {
+void JoystickLayer::routeEnded(const std::vector<engine::Touch*>& touches, engine::Event* event,
+                               bool cancelled) {
     for (engine::Touch* touch : touches) {
         if (touch->getId() == m_touchOne && !m_slotOneFree) {
             cancelled ? m_rockerOne->touchCancelled(touch, event) : m_rockerOne->touchEnded(touch, event);
@@ -188,7 +197,8 @@ void JoystickLayer::routeEnded(const std::vector<engine::Touch*>& touches, engin
 // ---- frames ----
 
 void JoystickLayer::rockerFunc() {
-    sendJoystickData(m_rockerOne->getANum() + m_rockerTwo->getANum(), m_rockerOne->getBNum() + m_rockerTwo->getBNum());
+    sendJoystickData(m_rockerOne->getANum() + m_rockerTwo->getANum(),
+                     m_rockerOne->getBNum() + m_rockerTwo->getBNum());
 }
 
 void JoystickLayer::sendJoystickData(int a, int b) {
@@ -223,25 +233,31 @@ void JoystickLayer::fireWhenLinked() {
     AudioCache::getInstance()->playEffect(kBackSound);
     m_fireBtn->setEnabled(false);
     m_fireBtn->setTouchEnabled(false);
-    const bool moving = m_rockerOne->isUp() || m_rockerOne->isDown() || m_rockerTwo->isLeft() || m_rockerTwo->isRight();
+    const bool moving =
+        m_rockerOne->isUp() || m_rockerOne->isDown() || m_rockerTwo->isLeft() || m_rockerTwo->isRight();
     auto refill = engine::CallFunc::create([this] {
         m_fireProgress->setPercentage(0.0f);
         m_fireBtn->setEnabled(true);
         m_fireBtn->setTouchEnabled(true);
     });
     if (moving) {
-        m_fireProgress->runAction(engine::Sequence::create(engine::ProgressTo::create(3.0f, 100.0f), refill, nullptr));
+        m_fireProgress->runAction(
+            engine::Sequence::create(engine::ProgressTo::create(3.0f, 100.0f), refill, nullptr));
         link()->fireVolumeMoveCallfunc(kFireMoving);
         return;
     }
-    m_fireProgress->runAction(engine::Sequence::create(engine::ProgressTo::create(8.0f, 100.0f), refill, nullptr));
-    auto fire = [] { return engine::CallFunc::create([] { link()->fireVolumeMoveCallfunc(kFireStanding); }); };
-    runAction(engine::Sequence::create(fire(), engine::DelayTime::create(2.0f), fire(), engine::DelayTime::create(2.0f),
-                                       fire(), nullptr));
+    m_fireProgress->runAction(
+        engine::Sequence::create(engine::ProgressTo::create(8.0f, 100.0f), refill, nullptr));
+    auto fire = [] {
+        return engine::CallFunc::create([] { link()->fireVolumeMoveCallfunc(kFireStanding); });
+    };
+    runAction(engine::Sequence::create(fire(), engine::DelayTime::create(2.0f), fire(),
+                                       engine::DelayTime::create(2.0f), fire(), nullptr));
     // The turn of the standing salvo, appended behind whatever waits.
     auto turn = [](int b) { return engine::CallFunc::create([b] { link()->move1(128, b); }); };
-    runAction(engine::Sequence::create(turn(180), engine::DelayTime::create(2.0f), turn(70), engine::DelayTime::create(2.5f),
-                                       turn(180), engine::DelayTime::create(2.0f), turn(128), nullptr));
+    runAction(engine::Sequence::create(turn(180), engine::DelayTime::create(2.0f), turn(70),
+                                       engine::DelayTime::create(2.5f), turn(180),
+                                       engine::DelayTime::create(2.0f), turn(128), nullptr));
 }
 
 // ---- speed dials ----
@@ -249,10 +265,14 @@ void JoystickLayer::fireWhenLinked() {
 int JoystickLayer::fullScaleOf(int motorCode) {
     switch (motorCode) {
         case 0:
-        case 44: return 190;
-        case 45: return 380;
-        case 46: return 209;
-        default: return 0;
+        case 44:
+            return 190;
+        case 45:
+            return 380;
+        case 46:
+            return 209;
+        default:
+            return 0;
     }
 }
 
@@ -329,7 +349,8 @@ void JoystickLayer::togToast(int kind) {
     static const char* const kKeys[] = {"leftReverse", "leftRestore", "rightReverse", "rightRestore"};
     if (kind < 1 || kind > 4) return;
     m_toastHolder->removeAllChildren();
-    if (HallToast* toast = HallToast::create(text(kKeys[kind - 1]), 0.0f, 0.0f, 1.8f)) m_toastHolder->addChild(toast);
+    if (HallToast* toast = HallToast::create(text(kKeys[kind - 1]), 0.0f, 0.0f, 1.8f))
+        m_toastHolder->addChild(toast);
 }
 
 void JoystickLayer::switchFreeSpeed() {
@@ -343,7 +364,8 @@ void JoystickLayer::switchFreeSpeed() {
 void JoystickLayer::editCallback() {
     QVBaseLayer* bar = currentTitleBar();
     if (bar == nullptr || !bar->toConnect()) return;
-    if (JoystickEditLayer* editor = JoystickEditLayer::create(ConfigDataManager::getInstance()->getModeType()))
+    if (JoystickEditLayer* editor =
+            JoystickEditLayer::create(ConfigDataManager::getInstance()->getModeType()))
         engine::Director::getInstance()->getRunningScene()->addChild(editor, 2);
 }
 
@@ -351,7 +373,8 @@ void JoystickLayer::BackhomeCallback(engine::Ref* /*sender*/, TouchType type) {
     if (type != TouchType::ENDED) return;
     AudioCache::getInstance()->playEffect(kBackSound);
     runAction(after(0.3f, [] {
-        GameSceneManager::getInstance()->changeCurScene(StateRockerChooseScene, GameSceneManager::kTransitionMoveIn);
+        GameSceneManager::getInstance()->changeCurScene(StateRockerChooseScene,
+                                                        GameSceneManager::kTransitionMoveIn);
     }));
 }
 
@@ -370,4 +393,6 @@ void JoystickLayer::onKeyReleased(int /*key*/, engine::Event* /*event*/) {
 
 void JoystickLayer::lockonKeyPressed(int /*key*/, engine::Event* /*event*/) {}
 
-void JoystickLayer::lockonKeyReleased(int /*key*/, engine::Event* /*event*/) { link()->move(128, 128, false, false); }
+void JoystickLayer::lockonKeyReleased(int /*key*/, engine::Event* /*event*/) {
+    link()->move(128, 128, false, false);
+}

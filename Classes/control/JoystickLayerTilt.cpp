@@ -37,7 +37,9 @@ double clampByte(double value) { return std::max(1.0, std::min(255.0, value)); }
 
 float clampByteF(float value) { return std::max(1.0f, std::min(255.0f, value)); }
 
-int withDeadBand(float value) { return std::fabs(value - 128.0f) < kDeadBand ? 128 : static_cast<int>(value); }
+int withDeadBand(float value) {
+    return std::fabs(value - 128.0f) < kDeadBand ? 128 : static_cast<int>(value);
+}
 
 }  // namespace
 
@@ -78,24 +80,26 @@ void JoystickLayer::gyroscopeCallBack(engine::Ref* /*sender*/) {
     m_rockerBtn->loadTextureNormal(config->fullPathForSkin("icon_rocker_unselect.png"));
     m_gyroscopeBtn->loadTextureNormal(config->fullPathForSkin("icon_gyroscope_selected.png"));
     for (engine::Node* node : {m_tiltBackdrop, m_tiltRing, m_tiltSweep}) node->setVisible(true);
-    for (engine::Node* node : {m_dialGroup, static_cast<engine::Node*>(m_fireBtn), static_cast<engine::Node*>(m_fireCaption),
-                               static_cast<engine::Node*>(m_editBtn), static_cast<engine::Node*>(m_oneTog),
-                               static_cast<engine::Node*>(m_twoTog)})
+    for (engine::Node* node :
+         {m_dialGroup, static_cast<engine::Node*>(m_fireBtn), static_cast<engine::Node*>(m_fireCaption),
+          static_cast<engine::Node*>(m_editBtn), static_cast<engine::Node*>(m_oneTog),
+          static_cast<engine::Node*>(m_twoTog)})
         node->setVisible(false);
     m_fireProgress->setPercentage(0.0f);
     m_fireProgress->setVisible(false);
     if (m_freeSpeedBtn != nullptr) m_freeSpeedBtn->setVisible(false);
 
-    m_tiltSweep->runAction(engine::Sequence::create(
-        engine::EaseSineOut::create(engine::RotateBy::create(kIntroSeconds, 360.0f)), engine::CallFunc::create([this] {
-            if (m_isRockerMode) return;
-            engine::Device::setAccelerometerEnabled(true);
-            m_tiltBall->setVisible(true);
-            m_tiltShadow->setVisible(true);
-            m_tiltSweep->setVisible(false);
-            m_tiltRing->setOpacity(255);
-        }),
-        nullptr));
+    m_tiltSweep->runAction(
+        engine::Sequence::create(engine::EaseSineOut::create(engine::RotateBy::create(kIntroSeconds, 360.0f)),
+                                 engine::CallFunc::create([this] {
+                                     if (m_isRockerMode) return;
+                                     engine::Device::setAccelerometerEnabled(true);
+                                     m_tiltBall->setVisible(true);
+                                     m_tiltShadow->setVisible(true);
+                                     m_tiltSweep->setVisible(false);
+                                     m_tiltRing->setOpacity(255);
+                                 }),
+                                 nullptr));
 }
 
 void JoystickLayer::gyroscopeCallBack2(engine::Ref* sender, TouchType type) {
@@ -114,12 +118,14 @@ void JoystickLayer::accfun(engine::Acceleration* acceleration, engine::Event* /*
     if (m_isRockerMode || !m_tiltBall->isVisible() || acceleration == nullptr) return;
     const float radius = tiltRadius();
     if (radius <= 0.0f) return;
-    engine::Vec2 target = m_tiltBall->getPosition() + engine::Vec2(static_cast<float>(10.0 * acceleration->x),
-                                                                   static_cast<float>(10.0 * acceleration->y));
+    engine::Vec2 target =
+        m_tiltBall->getPosition() +
+        engine::Vec2(static_cast<float>(10.0 * acceleration->x), static_cast<float>(10.0 * acceleration->y));
     const engine::Vec2 offset = target - m_tiltCentre;
     const float distance = offset.length();
     const float angle = std::atan2(offset.y, offset.x);
-    if (distance > radius) target = m_tiltCentre + engine::Vec2(radius * std::cos(angle), radius * std::sin(angle));
+    if (distance > radius)
+        target = m_tiltCentre + engine::Vec2(radius * std::cos(angle), radius * std::sin(angle));
     m_tiltBall->setPosition(target);
 
     const float glow = (angle * -180.0f) / static_cast<float>(M_PI) + 90.0f;
@@ -142,7 +148,7 @@ void JoystickLayer::accfun(engine::Acceleration* acceleration, engine::Event* /*
     } else if (mode == ModeFreeControl) {
         const TiltMix mix = tiltFreeMix(dx, dy, radius);
         const double r = freeModeOtherSpeedRadio;
-        link->move(static_cast<int>((mix.u - 128.0) * r + 128.0), static_cast<int>((mix.v - 128.0) * r + 128.0), true,
-                   true);
+        link->move(static_cast<int>((mix.u - 128.0) * r + 128.0),
+                   static_cast<int>((mix.v - 128.0) * r + 128.0), true, true);
     }
 }

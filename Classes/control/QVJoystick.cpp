@@ -125,8 +125,9 @@ void QVJoystick::updateSoundState(float candidate) {
     const bool positive = candidate > 0.0f;
     m_highlight->setRotation(positive ? 0.0f : (m_isHorizontal ? 180.0f : -180.0f));
     int& stored = m_isHorizontal ? m_TurningSound : m_moveForwardSound;
-    const int state = m_isHorizontal ? static_cast<int>(positive ? TurningSoundPositive : TurningSoundNotPositive)
-                                     : static_cast<int>(positive ? ForwardSoundPositive : ForwardSoundNotPositive);
+    const int state = m_isHorizontal
+                          ? static_cast<int>(positive ? TurningSoundPositive : TurningSoundNotPositive)
+                          : static_cast<int>(positive ? ForwardSoundPositive : ForwardSoundNotPositive);
     if (state != stored) AudioCache::getInstance()->playEffect(kMoveSound);
     stored = state;
 }

@@ -13,10 +13,12 @@ engine::Node* RemoteLinkPrompt::show(engine::Node* owner) {
     CultrureService* texts = CultrureService::getInstance();
     AudioCache::getInstance()->playEffect("warn.wav");
     engine::CallFunc* connect = engine::CallFunc::create([] {
-        GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer, GameSceneManager::kTransitionMoveIn);
+        GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer,
+                                                        GameSceneManager::kTransitionMoveIn);
     });
-    PopMenu* box = PopMenu::create("", texts->getString("Bluetooth not connected"), texts->getString("Connect"),
-                                   texts->getString("Cancel"), 2, connect, nullptr);
+    PopMenu* box =
+        PopMenu::create("", texts->getString("Bluetooth not connected"), texts->getString("Connect"),
+                        texts->getString("Cancel"), 2, connect, nullptr);
     if (box != nullptr) owner->addChild(box, kZOrder);
     return box;
 }

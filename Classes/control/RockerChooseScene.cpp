@@ -65,7 +65,9 @@ bool RockerChooseScene::init() {
     if (!engine::Layer::init()) return false;
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyPressed = [](engine::EventKeyboard::KeyCode, engine::Event*) {};
-    keys->onKeyReleased = [](engine::EventKeyboard::KeyCode, engine::Event*) { GameSceneManager::getInstance()->home(); };
+    keys->onKeyReleased = [](engine::EventKeyboard::KeyCode, engine::Event*) {
+        GameSceneManager::getInstance()->home();
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
@@ -125,8 +127,8 @@ void RockerChooseScene::addSuitListview(int count) {
         if (size.width > 0.0f && size.height > 0.0f)
             card->setScale(std::min(itemSize.width / size.width, itemSize.height / size.height));
 
-        engine::Label* name = engine::Label::createWithTTF(text(kinds()[static_cast<size_t>(i)].nameKey), kFont,
-                                                           english ? 14.0f : 20.0f);
+        engine::Label* name = engine::Label::createWithTTF(text(kinds()[static_cast<size_t>(i)].nameKey),
+                                                           kFont, english ? 14.0f : 20.0f);
         name->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         name->setPosition(size.width / 2.0f, 36.0f);
         name->setTag(kNameTag);
@@ -159,8 +161,9 @@ void RockerChooseScene::choose(int index) {
         const int mode = ConfigDataManager::getInstance()->getModeType();
         if (std::find(kind.modeTypes.begin(), kind.modeTypes.end(), mode) == kind.modeTypes.end()) {
             CultrureService* texts = CultrureService::getInstance();
-            if (PopMenu* box = PopMenu::create("", texts->getString("mode_not_support"), texts->getString("OK"),
-                                               texts->getString("Cancel"), 1, nullptr, nullptr))
+            if (PopMenu* box =
+                    PopMenu::create("", texts->getString("mode_not_support"), texts->getString("OK"),
+                                    texts->getString("Cancel"), 1, nullptr, nullptr))
                 addChild(box, RemoteLinkPrompt::kZOrder);
             return;
         }
@@ -172,7 +175,8 @@ void RockerChooseScene::choose(int index) {
 void RockerChooseScene::update(float /*dt*/) {
     for (engine::ui::Button* card : m_cards) {
         if (engine::Node* name = card->getChildByTag(kNameTag))
-            name->setColor(card->isHighlighted() ? engine::Color3B(192, 72, 64) : engine::Color3B(255, 255, 255));
+            name->setColor(card->isHighlighted() ? engine::Color3B(192, 72, 64)
+                                                 : engine::Color3B(255, 255, 255));
     }
 }
 

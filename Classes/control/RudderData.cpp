@@ -8,8 +8,9 @@ int RudderData::getIntRegisterNum() const {
     int value = 0;
     for (char c : rudder_registeNum) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) return 0;
-        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                                       : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+        const int digit = std::isdigit(static_cast<unsigned char>(c))
+                              ? c - '0'
+                              : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
         value = value * 16 + digit;
         if (value > 0xFFFF) return 0;
     }

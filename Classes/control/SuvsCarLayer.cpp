@@ -60,21 +60,27 @@ SuvsCarLayer::~SuvsCarLayer() = default;
 
 float SuvsCarLayer::storedOffset() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    return store->getBoolForKey(kSliderBoolKey, false) ? store->getFloatForKey(kSliderValueKey, 0.0f) - 70.0f : 0.0f;
+    return store->getBoolForKey(kSliderBoolKey, false) ? store->getFloatForKey(kSliderValueKey, 0.0f) - 70.0f
+                                                       : 0.0f;
 }
 
 bool SuvsCarLayer::init() {
     if (!engine::Layer::init()) return false;
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) { onKeyPressed(code, e); };
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) { onKeyReleased(code, e); };
+    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
+        onKeyPressed(code, e);
+    };
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
+        onKeyReleased(code, e);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     ConfigDataManager* config = ConfigDataManager::getInstance();
     BlueService* link = BlueService::getInstance();
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    const float first = store->getBoolForKey(kSliderBoolKey, false) ? store->getFloatForKey(kSliderValueKey, 0.0f) - 70.0f
-                                                                   : static_cast<float>(config->getSteeringNum() - 70);
+    const float first = store->getBoolForKey(kSliderBoolKey, false)
+                            ? store->getFloatForKey(kSliderValueKey, 0.0f) - 70.0f
+                            : static_cast<float>(config->getSteeringNum() - 70);
     link->MovedSteeringControl(config->getSteeringFGearNum(), 1, first);
 
     buildStartOverlay();
@@ -128,7 +134,8 @@ void SuvsCarLayer::buildStartOverlay() {
         light->setPosition(centre);
         m_startOverlay->addChild(light, 10);
     }
-    m_startBtn = engine::ui::Button::create(skin("Texture/SuvCarsicon/start.png"), skin("Texture/SuvCarsicon/start.png"), "");
+    m_startBtn = engine::ui::Button::create(skin("Texture/SuvCarsicon/start.png"),
+                                            skin("Texture/SuvCarsicon/start.png"), "");
     m_startBtn->setPosition(centre);
     m_startBtn->addTouchEventListener(
         [this](engine::Ref*, engine::ui::Widget::TouchEventType type) { startTouched(type); });
@@ -142,9 +149,9 @@ void SuvsCarLayer::buildLayout() {
     // The overlay's own back button stands in its place until the start.
     m_backBtn->setVisible(false);
     addChild(m_backBtn, 100);
-    m_calibrationBtn =
-        engine::ui::Button::create(skin("Texture/SuvCarsicon/wheel.png"), skin("Texture/SuvCarsicon/wheel_selected.png"),
-                                   skin("Texture/SuvCarsicon/wheel_selected.png"));
+    m_calibrationBtn = engine::ui::Button::create(skin("Texture/SuvCarsicon/wheel.png"),
+                                                  skin("Texture/SuvCarsicon/wheel_selected.png"),
+                                                  skin("Texture/SuvCarsicon/wheel_selected.png"));
     m_calibrationBtn->setScale9Enabled(true);
     m_calibrationBtn->addClickEventListener([this](engine::Ref*) {
         AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav", false, false);
@@ -193,7 +200,8 @@ void SuvsCarLayer::buildLayout() {
     m_horn = m_root->getChildByName<engine::ui::Button*>("btn_horn");
     if (m_cruise) m_cruise->addClickEventListener([this](engine::Ref*) { cruiseClicked(); });
     if (m_horn) {
-        m_horn->addClickEventListener([](engine::Ref*) { BlueService::getInstance()->fireVolumeMoveCallfunc(kHornSound); });
+        m_horn->addClickEventListener(
+            [](engine::Ref*) { BlueService::getInstance()->fireVolumeMoveCallfunc(kHornSound); });
         if (m_cruise && BlueService::getInstance()->getLiuHaiPixel() > 0.001)
             m_horn->setPosition(m_cruise->getPosition() + engine::Vec2(81.0f, 0.0f));
     }
@@ -211,7 +219,10 @@ void SuvsCarLayer::buildWheel() {
     m_wheel->setMaximumValue(100.0f);
     m_wheel->setValue(50.0f);
     m_wheel->addHandler(
-        this, [this](engine::Ref* sender, engine::ui::Control::EventType type) { potentiometerValueChanged(sender, type); },
+        this,
+        [this](engine::Ref* sender, engine::ui::Control::EventType type) {
+            potentiometerValueChanged(sender, type);
+        },
         engine::ui::Control::EventType::VALUE_CHANGED);
     adapt->setMinScale(m_wheel, true);
     m_root->addChild(m_wheel, 10);
@@ -247,8 +258,8 @@ void SuvsCarLayer::buildDials() {
                               m_speedDial->getPositionY() + dial.height / 2.0f + 6.0f);
     m_speedNumber->setPosition(number);
     m_dialGroup->addChild(m_speedNumber, 10);
-    engine::Label* caption =
-        engine::Label::createWithTTF(CultrureService::getInstance()->getString("motor speed"), "fonts/fzlth.TTF", 16.0f);
+    engine::Label* caption = engine::Label::createWithTTF(
+        CultrureService::getInstance()->getString("motor speed"), "fonts/fzlth.TTF", 16.0f);
     caption->setColor(engine::Color3B(165, 165, 165));
     caption->setOpacity(127);
     caption->setPosition(number + engine::Vec2(0.3f, -56.0f));
@@ -267,7 +278,8 @@ void SuvsCarLayer::arrange() {
     float s = 1.05f;
     if (m_track) {
         const float height = m_track->getBoundingBox().size.height;
-        const float k = height / visible.height > kTrackHeightShare ? kTrackHeightShare * visible.height / height : 1.0f;
+        const float k =
+            height / visible.height > kTrackHeightShare ? kTrackHeightShare * visible.height / height : 1.0f;
         s = 1.05f * k;
         m_track->setScale(m_track->getScaleX() * s, m_track->getScaleY() * s);
         if (m_cruise) {
@@ -278,8 +290,9 @@ void SuvsCarLayer::arrange() {
     }
     if (m_lever) m_leverStart = m_lever->getPosition();
     if (m_down) m_downStart = m_down->getPosition();
-    const engine::Vec2 mirror = m_track ? engine::Vec2(visible.width - m_track->getPositionX(), m_track->getPositionY())
-                                        : engine::Vec2(visible.width / 4.0f, visible.height / 2.0f);
+    const engine::Vec2 mirror =
+        m_track ? engine::Vec2(visible.width - m_track->getPositionX(), m_track->getPositionY())
+                : engine::Vec2(visible.width / 4.0f, visible.height / 2.0f);
     m_wheel->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
     m_wheel->setRotation(180.0f);
     for (engine::Node* node : {static_cast<engine::Node*>(m_wheel), static_cast<engine::Node*>(m_tiltMark),
@@ -290,12 +303,14 @@ void SuvsCarLayer::arrange() {
     if (m_track && m_speedCaption) {
         const engine::Vec2 track = m_dialGroup->getParent()->convertToNodeSpace(
             m_track->getParent()->convertToWorldSpace(m_track->getPosition()));
-        m_dialGroup->setPositionY(track.y - 0.45f * m_track->getContentSize().height - m_speedCaption->getPositionY() +
+        m_dialGroup->setPositionY(track.y - 0.45f * m_track->getContentSize().height -
+                                  m_speedCaption->getPositionY() +
                                   m_speedCaption->getContentSize().height / 2.0f - 2.0f);
     }
-    for (engine::Node* node : {static_cast<engine::Node*>(m_dialGroup), static_cast<engine::Node*>(m_overlayBack),
-                               static_cast<engine::Node*>(m_backBtn), static_cast<engine::Node*>(m_gyroBtn),
-                               static_cast<engine::Node*>(m_calibrationBtn)}) {
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(m_dialGroup), static_cast<engine::Node*>(m_overlayBack),
+          static_cast<engine::Node*>(m_backBtn), static_cast<engine::Node*>(m_gyroBtn),
+          static_cast<engine::Node*>(m_calibrationBtn)}) {
         if (node) adapt->setScaleScreenMin(node, true);
     }
     m_overlayBack->setPosition(adapt->getToLTInByDis(m_overlayBack, 55.0f, 55.0f, 1));
@@ -305,7 +320,8 @@ void SuvsCarLayer::arrange() {
         m_gyroBtn->setPosition(adapt->getToRTInByDis(m_gyroBtn, 55.0f, 55.0f, 1));
         tiltHalf = m_gyroBtn->getContentSize().width * m_gyroBtn->getScaleX();
     }
-    m_calibrationBtn->setPosition(adapt->getToRTInByDis(m_calibrationBtn, 0.5f * tiltHalf + 110.0f, 55.0f, 1));
+    m_calibrationBtn->setPosition(
+        adapt->getToRTInByDis(m_calibrationBtn, 0.5f * tiltHalf + 110.0f, 55.0f, 1));
 }
 
 void SuvsCarLayer::onKeyPressed(engine::EventKeyboard::KeyCode, engine::Event*) {}

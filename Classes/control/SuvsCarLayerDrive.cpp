@@ -76,25 +76,30 @@ SuvsCarLayer::Throttle SuvsCarLayer::throttleFor(float d, float travel) {
 
 int SuvsCarLayer::fullScaleFor(int motorCode) {
     switch (motorCode) {
-    case 0:
-    case 44: return 190;
-    case 45: return 380;
-    case 46: return 209;
-    default: return 0;
+        case 0:
+        case 44:
+            return 190;
+        case 45:
+            return 380;
+        case 46:
+            return 209;
+        default:
+            return 0;
     }
 }
 
-float SuvsCarLayer::getTravel() const { return m_imageUp ? m_imageUp->getContentSize().height - 230.0f : 0.0f; }
+float SuvsCarLayer::getTravel() const {
+    return m_imageUp ? m_imageUp->getContentSize().height - 230.0f : 0.0f;
+}
 
 void SuvsCarLayer::sendSteering(float angle) { link()->MovedSteeringControl(servo(), 1, angle); }
 
 void SuvsCarLayer::startTouched(engine::ui::Widget::TouchEventType type) {
     using Touch = engine::ui::Widget::TouchEventType;
     if (type == Touch::BEGAN) {
-        runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([] {
-                                               link()->fireVolumeMoveCallfunc(kStartSound);
-                                           }),
-                                           nullptr));
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.5f),
+            engine::CallFunc::create([] { link()->fireVolumeMoveCallfunc(kStartSound); }), nullptr));
         return;
     }
     if (type != Touch::ENDED || !m_startOverlay) return;
@@ -107,17 +112,20 @@ void SuvsCarLayer::startTouched(engine::ui::Widget::TouchEventType type) {
     if (store->getBoolForKey(kGuideSeenKey, false)) return;
     store->setBoolForKey(kGuideSeenKey, true);
     std::vector<engine::Vec2> points;
-    for (engine::Node* node : {static_cast<engine::Node*>(m_calibrationBtn), static_cast<engine::Node*>(m_gyroBtn),
-                               static_cast<engine::Node*>(m_cruise), static_cast<engine::Node*>(m_horn)}) {
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(m_calibrationBtn), static_cast<engine::Node*>(m_gyroBtn),
+          static_cast<engine::Node*>(m_cruise), static_cast<engine::Node*>(m_horn)}) {
         if (!node) continue;
         const engine::Size size = node->getContentSize();
         const engine::Vec2 anchor = node->getAnchorPoint();
-        points.push_back(node->convertToWorldSpace(engine::Vec2(size.width * anchor.x, size.height * anchor.y)));
+        points.push_back(
+            node->convertToWorldSpace(engine::Vec2(size.width * anchor.x, size.height * anchor.y)));
     }
     if (points.size() != 4) return;
     if (auto* guide = engine::createAndInit<AllInstructionScene>()) {
         guide->startInsSuvsCarEdit(points);
-        if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->addChild(guide, 3);
+        if (engine::Scene* running = engine::Director::getInstance()->getRunningScene())
+            running->addChild(guide, 3);
     }
 }
 
@@ -152,7 +160,8 @@ void SuvsCarLayer::potentiometerValueChanged(engine::Ref*, engine::ui::Control::
     }
     // A value of 50 or more goes one frame later, as the wheel reads then.
     runAction(engine::Sequence::create(engine::DelayTime::create(0.0f), engine::CallFunc::create([this] {
-                                           double angle = (static_cast<double>(m_wheel->getValue()) - 50.0) * 3.6;
+                                           double angle =
+                                               (static_cast<double>(m_wheel->getValue()) - 50.0) * 3.6;
                                            angle += storedOffset();
                                            sendSteering(static_cast<float>(angle));
                                        }),
@@ -178,7 +187,9 @@ void SuvsCarLayer::tiltClicked() {
 
 void SuvsCarLayer::addListener() {
     m_tiltListener = engine::EventListenerAcceleration::create(
-        [this](engine::Acceleration* acceleration, engine::Event* event) { onAcceleration(acceleration, event); });
+        [this](engine::Acceleration* acceleration, engine::Event* event) {
+            onAcceleration(acceleration, event);
+        });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_tiltListener, this);
 }
 
@@ -214,33 +225,33 @@ void SuvsCarLayer::resetThrottle() {
 void SuvsCarLayer::leverTouched(engine::ui::Widget::TouchEventType type) {
     using Touch = engine::ui::Widget::TouchEventType;
     switch (type) {
-    case Touch::BEGAN:
-        AudioCache::getInstance()->playEffect("rockerm.wav", false, false);
-        if (!link()->getIsShakeHands()) RemoteLinkPrompt::showAfterDelay(this);
-        break;
-    case Touch::MOVED: {
-        const engine::Vec2 at = m_lever->getParent()->convertToNodeSpace(m_lever->getTouchMovePosition());
-        const Throttle t = throttleFor(at.y - m_leverStart.y, getTravel());
-        if (t.forward) {
-            if (m_imageUp) m_imageUp->setVisible(true);
-            if (m_imageDown) m_imageDown->setVisible(false);
-            m_lever->setPosition(engine::Vec2(m_leverStart.x, at.y));
-            link()->moveSuv(t.forwardFirst, t.forwardSecond);
-            showGauge(t.forwardPercent);
+        case Touch::BEGAN:
+            AudioCache::getInstance()->playEffect("rockerm.wav", false, false);
+            if (!link()->getIsShakeHands()) RemoteLinkPrompt::showAfterDelay(this);
+            break;
+        case Touch::MOVED: {
+            const engine::Vec2 at = m_lever->getParent()->convertToNodeSpace(m_lever->getTouchMovePosition());
+            const Throttle t = throttleFor(at.y - m_leverStart.y, getTravel());
+            if (t.forward) {
+                if (m_imageUp) m_imageUp->setVisible(true);
+                if (m_imageDown) m_imageDown->setVisible(false);
+                m_lever->setPosition(engine::Vec2(m_leverStart.x, at.y));
+                link()->moveSuv(t.forwardFirst, t.forwardSecond);
+                showGauge(t.forwardPercent);
+            }
+            if (t.reverse) {
+                if (m_imageDown) m_imageDown->setVisible(true);
+                if (m_imageUp) m_imageUp->setVisible(false);
+                m_lever->setPosition(engine::Vec2(m_leverStart.x, at.y));
+                link()->moveSuv(t.reverseFirst, t.reverseSecond);
+                showGauge(t.reversePercent);
+            }
+            break;
         }
-        if (t.reverse) {
-            if (m_imageDown) m_imageDown->setVisible(true);
-            if (m_imageUp) m_imageUp->setVisible(false);
-            m_lever->setPosition(engine::Vec2(m_leverStart.x, at.y));
-            link()->moveSuv(t.reverseFirst, t.reverseSecond);
-            showGauge(t.reversePercent);
-        }
-        break;
-    }
-    case Touch::ENDED:
-    case Touch::CANCELED:
-        if (ConfigDataManager::getInstance()->getConstantSpeed() == 0) resetThrottle();
-        break;
+        case Touch::ENDED:
+        case Touch::CANCELED:
+            if (ConfigDataManager::getInstance()->getConstantSpeed() == 0) resetThrottle();
+            break;
     }
 }
 
@@ -267,8 +278,9 @@ void SuvsCarLayer::Application_UpdateResultCallFunc(engine::EventCustom* event) 
     if (speed != 0) value = scale == 0 ? 1.0 : static_cast<double>(speed) / scale * 0.75;
     m_speedDial->setValue(static_cast<float>(value));
     if (m_speedDial->getThumbSprite())
-        m_speedDial->getThumbSprite()->setTexture(skin(m_speedDial->getValue() != 0.0f ? "Texture/SuvCarsicon/car_point.png"
-                                                                                      : "Texture/SuvCarsicon/car_point_write.png"));
+        m_speedDial->getThumbSprite()->setTexture(skin(m_speedDial->getValue() != 0.0f
+                                                           ? "Texture/SuvCarsicon/car_point.png"
+                                                           : "Texture/SuvCarsicon/car_point_write.png"));
     char number[16];
     std::snprintf(number, sizeof number, "%d", speed);
     if (m_speedNumber) m_speedNumber->setString(number);
@@ -293,7 +305,8 @@ void SuvsCarLayer::showAddArchiveLayer(bool) {
     auto* cancel = popup->getChildByName<engine::ui::Button*>("Button_2");
     if (confirm) confirm->setTitleText(text("OK"));
     if (cancel) cancel->setTitleText(text("Cancel"));
-    if (auto* title = popup->getChildByName<engine::ui::Text*>("Text_1")) title->setString(text("wheelcalibration"));
+    if (auto* title = popup->getChildByName<engine::ui::Text*>("Text_1"))
+        title->setString(text("wheelcalibration"));
     engine::Node* place = popup->getChildByName("Image_7");
     if (place) place->setVisible(false);
     if (engine::Node* field = popup->getChildByName("TextField_1")) field->setVisible(false);
@@ -307,10 +320,12 @@ void SuvsCarLayer::showAddArchiveLayer(bool) {
     m_slider->setPosition(at);
     m_slider->setMaximumValue(140.0f);
     m_slider->setMinimumAllowedValue(0.0f);
-    m_slider->setValue(store->getBoolForKey(kSliderBoolKey, false) ? store->getFloatForKey(kSliderValueKey, 0.0f)
-                                                                  : static_cast<float>(config->getSteeringNum()));
+    m_slider->setValue(store->getBoolForKey(kSliderBoolKey, false)
+                           ? store->getFloatForKey(kSliderValueKey, 0.0f)
+                           : static_cast<float>(config->getSteeringNum()));
     m_slider->addHandler(
-        this, [this](engine::Ref* sender, engine::ui::Control::EventType type) { sliderChange(sender, type); },
+        this,
+        [this](engine::Ref* sender, engine::ui::Control::EventType type) { sliderChange(sender, type); },
         engine::ui::Control::EventType::VALUE_CHANGED);
     popup->addChild(m_slider, 5);
     for (auto [label, dx] : {std::make_pair("70°", 170.0f), std::make_pair("-70°", -170.0f)}) {

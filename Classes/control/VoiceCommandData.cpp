@@ -2,4 +2,6 @@
 
 #include <new>
 
-VoiceCommandData* VoiceCommandData::create(const std::string& reply) { return new (std::nothrow) VoiceCommandData(reply); }
+VoiceCommandData* VoiceCommandData::create(const std::string& reply) {
+    return new (std::nothrow) VoiceCommandData(reply);
+}

@@ -77,10 +77,17 @@ VoiceControlScene::~VoiceControlScene() {
     clearChatTable();
     BlueService* link = BlueService::getInstance();
     switch (ConfigDataManager::getInstance()->getModeType()) {
-    case ModeSelfBalancing: link->move1(128, 128); break;
-    case ModeFreeControl: link->move(128, 128, false, false); break;
-    case ModeGoAnywhere: link->moveSuvStrAndMotor(0, 0, 0, 0, 0, 0, 0, 0.0f); break;
-    default: break;
+        case ModeSelfBalancing:
+            link->move1(128, 128);
+            break;
+        case ModeFreeControl:
+            link->move(128, 128, false, false);
+            break;
+        case ModeGoAnywhere:
+            link->moveSuvStrAndMotor(0, 0, 0, 0, 0, 0, 0, 0.0f);
+            break;
+        default:
+            break;
     }
     LoginService* login = LoginService::getInstance();
     // A screen built meanwhile keeps its own registration.
@@ -106,8 +113,12 @@ bool VoiceControlScene::init() {
     login->setCurVoConScene(this);
 
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode key, engine::Event* e) { onKeyPressed(key, e); };
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* e) { onKeyReleased(key, e); };
+    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode key, engine::Event* e) {
+        onKeyPressed(key, e);
+    };
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* e) {
+        onKeyReleased(key, e);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     buildLayout();
@@ -155,7 +166,9 @@ void VoiceControlScene::buildLayout() {
     }
     if (m_voiceBtn) {
         m_voiceBtn->addTouchEventListener(
-            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { voiceBtnCallback(sender, type); });
+            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+                voiceBtnCallback(sender, type);
+            });
     }
     m_hintText = m_root->getChildByName<engine::ui::Text*>("Text_1");
     if (m_hintText) m_hintText->setString(text("Pressbuttontalk"));
@@ -194,7 +207,8 @@ void VoiceControlScene::fitLayout() {
     const engine::Size size = image->getContentSize();
     if (engine::Node* close = m_helpPanel->getChildByName("closeBtn"))
         close->setPosition(engine::Vec2(size.width - 55.0f / s, size.height - 55.0f / s));
-    if (engine::Node* hints = m_helpPanel->getChildByName("ListView_2")) hints->setPositionY(0.72f * size.height);
+    if (engine::Node* hints = m_helpPanel->getChildByName("ListView_2"))
+        hints->setPositionY(0.72f * size.height);
     m_panelSlideWidth = size.width * s;
     m_panelShownX = m_helpPanel->getPositionX() - m_panelSlideWidth;
 }
@@ -209,7 +223,8 @@ void VoiceControlScene::afterResult(voiceInstKinds kind, std::string said) {
     runAction(engine::Sequence::create(engine::DelayTime::create(kResultDelay),
                                        engine::CallFunc::create([this, kind, said] {
                                            // A further no-network result while one is shown stays silent.
-                                           if (kind == VoiceNoNetwork && getVoiceKinds() == VoiceNoNetwork) return;
+                                           if (kind == VoiceNoNetwork && getVoiceKinds() == VoiceNoNetwork)
+                                               return;
                                            setVoiceKinds(kind);
                                            pushChatForView(said);
                                            m_isFreeRecognizer = true;
@@ -217,35 +232,40 @@ void VoiceControlScene::afterResult(voiceInstKinds kind, std::string said) {
                                        nullptr));
 }
 
-void VoiceControlScene::notConnectCallback(std::string said) { afterResult(VoiceNotConnect, std::move(said)); }
+void VoiceControlScene::notConnectCallback(std::string said) {
+    afterResult(VoiceNotConnect, std::move(said));
+}
 void VoiceControlScene::performCallback(std::string said) { afterResult(VoicePerform, std::move(said)); }
-void VoiceControlScene::notPerformCallback(std::string said) { afterResult(VoiceNotPerform, std::move(said)); }
+void VoiceControlScene::notPerformCallback(std::string said) {
+    afterResult(VoiceNotPerform, std::move(said));
+}
 void VoiceControlScene::invalidCallback(std::string said) { afterResult(VoiceInvalid, std::move(said)); }
 void VoiceControlScene::noNetworkCallback(std::string said) { afterResult(VoiceNoNetwork, std::move(said)); }
 
 void VoiceControlScene::voiceBtnCallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
     using Touch = engine::ui::Widget::TouchEventType;
     switch (type) {
-    case Touch::BEGAN: {
-        SensorTool* sensors = SensorTool::getInstance();
-        sensors->setIsShowAuido(true);
-        sensors->showTipAudio();
-        if (!m_isReplyPending) listenerVoice();
-        break;
-    }
-    case Touch::MOVED: break;
-    case Touch::ENDED:
-    case Touch::CANCELED: {
-        const float held = std::fabs(kCountdownStart - g_countdown);
-        removeSpecialEffects();
-        if (held > kShortestTalk) {
-            stopVoice();
-        } else {
-            cancelVoice();
+        case Touch::BEGAN: {
+            SensorTool* sensors = SensorTool::getInstance();
+            sensors->setIsShowAuido(true);
+            sensors->showTipAudio();
+            if (!m_isReplyPending) listenerVoice();
+            break;
         }
-        resumeData();
-        break;
-    }
+        case Touch::MOVED:
+            break;
+        case Touch::ENDED:
+        case Touch::CANCELED: {
+            const float held = std::fabs(kCountdownStart - g_countdown);
+            removeSpecialEffects();
+            if (held > kShortestTalk) {
+                stopVoice();
+            } else {
+                cancelVoice();
+            }
+            resumeData();
+            break;
+        }
     }
 }
 
@@ -360,12 +380,13 @@ void VoiceControlScene::showHelpMask() {
 void VoiceControlScene::hideHelpMask() {
     if (!m_helpPanel) return;
     m_helpPanel->stopActionByTag(kPanelSlideTag);
-    auto* slide = engine::Sequence::create(engine::MoveBy::create(kSlideTime, engine::Vec2(m_panelSlideWidth, 0.0f)),
-                                           engine::CallFunc::create([this] {
-                                               if (m_helpBtn) m_helpBtn->setVisible(true);
-                                               if (m_maskHolder) m_maskHolder->removeChildByName("colorMask");
-                                           }),
-                                           nullptr);
+    auto* slide =
+        engine::Sequence::create(engine::MoveBy::create(kSlideTime, engine::Vec2(m_panelSlideWidth, 0.0f)),
+                                 engine::CallFunc::create([this] {
+                                     if (m_helpBtn) m_helpBtn->setVisible(true);
+                                     if (m_maskHolder) m_maskHolder->removeChildByName("colorMask");
+                                 }),
+                                 nullptr);
     slide->setTag(kPanelSlideTag);
     m_helpPanel->runAction(slide);
 }
@@ -422,7 +443,8 @@ void VoiceControlScene::pushChatForView(std::string said) {
 }
 
 void VoiceControlScene::pushChatForMyselfCell(std::string reply) {
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, reply] {
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
+                                       engine::CallFunc::create([this, reply] {
                                            pushChatForYouselfCell(reply);
                                            m_isReplyPending = false;
                                        }),

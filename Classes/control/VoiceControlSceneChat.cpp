@@ -21,7 +21,8 @@ int intOf(const rapidjson::Value& object, const char* key) {
 
 float timeOf(const rapidjson::Value& object) {
     auto it = object.FindMember("time");
-    return it != object.MemberEnd() && it->value.IsNumber() ? static_cast<float>(it->value.GetDouble()) : 0.0f;
+    return it != object.MemberEnd() && it->value.IsNumber() ? static_cast<float>(it->value.GetDouble())
+                                                            : 0.0f;
 }
 
 // Calls `each` for every object element of member `key` of `group` when it is an array.
@@ -34,8 +35,10 @@ void forEachStep(const rapidjson::Value& group, const char* key, Each each) {
     }
 }
 
-engine::FiniteTimeAction* chainStep(std::function<void()> play, float seconds, std::function<void()> next, int tag) {
-    auto* sequence = engine::Sequence::create(engine::CallFunc::create(std::move(play)), engine::DelayTime::create(seconds),
+engine::FiniteTimeAction* chainStep(std::function<void()> play, float seconds, std::function<void()> next,
+                                    int tag) {
+    auto* sequence = engine::Sequence::create(engine::CallFunc::create(std::move(play)),
+                                              engine::DelayTime::create(seconds),
                                               engine::CallFunc::create(std::move(next)), nullptr);
     sequence->setTag(tag);
     return sequence;
@@ -58,7 +61,8 @@ void VoiceControlScene::initHumanRobotChatMap() {
     if (!readChatTable(files->getStringFromFile(kChatFile), m_chatMap)) engine::log("JSON Parse error");
 }
 
-bool VoiceControlScene::readChatTable(const std::string& text, std::map<std::string, VoiceCommandData*>& table) {
+bool VoiceControlScene::readChatTable(const std::string& text,
+                                      std::map<std::string, VoiceCommandData*>& table) {
     rapidjson::Document doc;
     if (!jsonread::readJson(doc, text)) return false;
     if (!doc.IsObject()) return true;
@@ -69,8 +73,9 @@ bool VoiceControlScene::readChatTable(const std::string& text, std::map<std::str
         auto phrase = element.FindMember("myChat");
         if (phrase == element.MemberEnd() || !phrase->value.IsString()) continue;
         auto reply = element.FindMember("robotChat");
-        const std::string replyText =
-            reply != element.MemberEnd() && reply->value.IsString() ? reply->value.GetString() : std::string();
+        const std::string replyText = reply != element.MemberEnd() && reply->value.IsString()
+                                          ? reply->value.GetString()
+                                          : std::string();
         VoiceCommandData* entry = VoiceCommandData::create(replyText);
         if (entry == nullptr) continue;
         auto balance = element.FindMember("BCommand");
@@ -107,7 +112,8 @@ std::string VoiceControlScene::getYourChatCommand(const std::string& text) {
     LoginService* login = LoginService::getInstance();
     if (BlueService::getInstance()->getIsShakeHands()) {
         m_isChatAction = false;
-        if (ConfigDataManager::getInstance()->getModeType() != ModeGoAnywhere) reply = getRobotChatCommand(text);
+        if (ConfigDataManager::getInstance()->getModeType() != ModeGoAnywhere)
+            reply = getRobotChatCommand(text);
         if (reply.empty()) reply = getRandomString(m_voiceKinds);
         if (!m_isChatAction) {
             const int index = login->getPattIndex(login->getPyForCharacter(text));
@@ -187,10 +193,13 @@ void VoiceControlScene::robotFCAction(const std::vector<FCommand>& steps) {
         send();
         return;
     }
-    runAction(chainStep(send, step.time, [this, steps] {
-        ++m_fCommandIndex;
-        robotFCAction(steps);
-    }, kTagFCommand));
+    runAction(chainStep(
+        send, step.time,
+        [this, steps] {
+            ++m_fCommandIndex;
+            robotFCAction(steps);
+        },
+        kTagFCommand));
 }
 
 void VoiceControlScene::robotBCAction(const std::vector<BCommand>& steps) {
@@ -207,10 +216,13 @@ void VoiceControlScene::robotBCAction(const std::vector<BCommand>& steps) {
         send();
         return;
     }
-    runAction(chainStep(send, step.time, [this, steps] {
-        ++m_bCommandIndex;
-        robotBCAction(steps);
-    }, kTagBCommand));
+    runAction(chainStep(
+        send, step.time,
+        [this, steps] {
+            ++m_bCommandIndex;
+            robotBCAction(steps);
+        },
+        kTagBCommand));
 }
 
 void VoiceControlScene::robotFVPlay(const std::vector<FVoice>& steps) {
@@ -220,10 +232,13 @@ void VoiceControlScene::robotFVPlay(const std::vector<FVoice>& steps) {
     const FVoice step = steps[static_cast<size_t>(m_fVoiceIndex)];
     auto play = [step] { BlueService::getInstance()->fireVolumeMoveCallfunc(step.type); };
     if (step.time > 0.0f) {
-        runAction(chainStep(play, step.time, [this, steps] {
-            ++m_fVoiceIndex;
-            robotFVPlay(steps);
-        }, kTagFVoice));
+        runAction(chainStep(
+            play, step.time,
+            [this, steps] {
+                ++m_fVoiceIndex;
+                robotFVPlay(steps);
+            },
+            kTagFVoice));
     } else if (step.time == -1.0f) {
         play();
     }
@@ -235,10 +250,13 @@ void VoiceControlScene::robotBVPlay(const std::vector<BVoice>& steps) {
     const BVoice step = steps[static_cast<size_t>(m_bVoiceIndex)];
     auto play = [step] { BlueService::getInstance()->fireVolumeMoveCallfunc(step.type); };
     if (step.time > 0.0f) {
-        runAction(chainStep(play, step.time, [this, steps] {
-            ++m_bVoiceIndex;
-            robotBVPlay(steps);
-        }, kTagBVoice));
+        runAction(chainStep(
+            play, step.time,
+            [this, steps] {
+                ++m_bVoiceIndex;
+                robotBVPlay(steps);
+            },
+            kTagBVoice));
     } else if (step.time == -1.0f) {
         play();
     }

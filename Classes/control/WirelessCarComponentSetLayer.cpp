@@ -54,7 +54,8 @@ bool WirelessCarComponentSetLayer::init() {
     popuphelp::swallowTouchesBelow(this);
     const gf::CustomCompType type = mComponent->getType();
     if (type < gf::WirelessCarFourDir || type > gf::WirelessCarVerRudder) return false;
-    engine::Sprite* background = engine::Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin(kBackground));
+    engine::Sprite* background =
+        engine::Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin(kBackground));
     if (background) {
         const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
         const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
@@ -141,8 +142,8 @@ bool WirelessCarComponentSetLayer::initPad() {
     mGroupNode = mRootNode->getChildByName("Panel_Group");
     if (!mGroupNode) return false;
     const float dirWidth = mDirNode->getContentSize().width * mDirNode->getScaleX();
-    mGroupNode->setPosition(adapt->getToLBInByDis(mGroupNode, mDirNode->getPositionX() + dirWidth, -1.0f,
-                                                  AnchorPointLeftBottom));
+    mGroupNode->setPosition(
+        adapt->getToLBInByDis(mGroupNode, mDirNode->getPositionX() + dirWidth, -1.0f, AnchorPointLeftBottom));
     if (engine::Node* edge = mRootNode->getChildByName("new_line_4_0")) edge->setVisible(false);
     if (engine::Node* title = mRootNode->getChildByName("Text_15")) {
         setText(mRootNode, "Text_15", text("text_mortor_config"));
@@ -237,7 +238,8 @@ void WirelessCarComponentSetLayer::updateGroupLayout(int group) {
 
 ElectricMachineData* WirelessCarComponentSetLayer::getEletricMachineData(engine::Node*) {
     auto* pad = dynamic_cast<gf::ComponentPad*>(mComponent);
-    return pad ? pad->getElectricMachineDataByGroupIndex(static_cast<gf::ComponentType>(mSelectDir), getSelectGroupIndex())
+    return pad ? pad->getElectricMachineDataByGroupIndex(static_cast<gf::ComponentType>(mSelectDir),
+                                                         getSelectGroupIndex())
                : nullptr;
 }
 
@@ -245,12 +247,13 @@ void WirelessCarComponentSetLayer::updateMortorDataLayoutUI(int group) {
     auto* pad = dynamic_cast<gf::ComponentPad*>(mComponent);
     if (!pad || group < 1 || group > static_cast<int>(mMotorRows.size())) return;
     engine::Node* row = mMotorRows[static_cast<std::size_t>(group - 1)];
-    ElectricMachineData* data = pad->getElectricMachineDataByGroupIndex(static_cast<gf::ComponentType>(mSelectDir), group);
+    ElectricMachineData* data =
+        pad->getElectricMachineDataByGroupIndex(static_cast<gf::ComponentType>(mSelectDir), group);
     showMotorRow(row, data);
     row->setOpacity(255);
     const bool selected = group == getSelectGroupIndex();
-    for (const char* name : {"CheckBox_yunsu", "CheckBox_guding", "Text_sudu", "Text_yunsu", "Text_fuding", "Text_type",
-                             "Image_sudu", "Image_type"})
+    for (const char* name : {"CheckBox_yunsu", "CheckBox_guding", "Text_sudu", "Text_yunsu", "Text_fuding",
+                             "Text_type", "Image_sudu", "Image_type"})
         fade(row, name, selected);
     if (auto* top = row->getChildByName<engine::ui::Widget*>("Panel_top")) top->setTouchEnabled(false);
 }
@@ -262,16 +265,17 @@ void WirelessCarComponentSetLayer::setMortorDataButton(int group) {
         engine::ui::CheckBox* box = checkBox(row, name);
         if (!box) continue;
         const int turnType = mode;
-        box->addEventListener([this, box, group, turnType](engine::Ref*, engine::ui::CheckBox::EventType type) {
-            if (!checkMotorIsCanTouch(group)) {
-                box->setSelected(type != engine::ui::CheckBox::EventType::SELECTED);
-                return;
-            }
-            if (type != engine::ui::CheckBox::EventType::SELECTED) return;
-            play(kClick);
-            if (ElectricMachineData* data = getEletricMachineData(box)) data->turnType = turnType;
-            for (int g = 1; g <= 6; ++g) updateMortorDataLayoutUI(g);
-        });
+        box->addEventListener(
+            [this, box, group, turnType](engine::Ref*, engine::ui::CheckBox::EventType type) {
+                if (!checkMotorIsCanTouch(group)) {
+                    box->setSelected(type != engine::ui::CheckBox::EventType::SELECTED);
+                    return;
+                }
+                if (type != engine::ui::CheckBox::EventType::SELECTED) return;
+                play(kClick);
+                if (ElectricMachineData* data = getEletricMachineData(box)) data->turnType = turnType;
+                for (int g = 1; g <= 6; ++g) updateMortorDataLayoutUI(g);
+            });
     }
     onEnded(row->getChildByName("Image_sudu"), [this, group] {
         if (!checkMotorIsCanTouch(group)) return;
@@ -300,7 +304,8 @@ void WirelessCarComponentSetLayer::wireServoRow(engine::Node* row, int group) {
             runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([] {
                                                    play("warn.wav");
                                                    PopMenu* box = PopMenu::create("", text("tip_no_device"),
-                                                                                  text("Connect"), "", 1, nullptr, nullptr);
+                                                                                  text("Connect"), "", 1,
+                                                                                  nullptr, nullptr);
                                                    addToRunningScene(box, 100);
                                                }),
                                                nullptr));
@@ -323,7 +328,8 @@ void WirelessCarComponentSetLayer::wireServoRow(engine::Node* row, int group) {
             RudderData* servo = mComponent->getRudderData();
             if (!servo) return;
             play(kClick);
-            servo->value = std::to_string(edited == 6 ? servo->rudder_auto_minspeed : servo->rudder_auto_manspeed);
+            servo->value =
+                std::to_string(edited == 6 ? servo->rudder_auto_minspeed : servo->rudder_auto_manspeed);
             servo->editField = edited;
             openKeypad(servo, -160, 160);
         });
@@ -353,9 +359,12 @@ void WirelessCarComponentSetLayer::updateComponentRudder(int group) {
             name = servo->rudderName;
         setText(row->getChildByName("Image_rudder"), "Text_rudder", name);
         setText(row->getChildByName("Image_speed"), "Text_speed", std::to_string(servo->rudder_speed));
-        setText(row->getChildByName("Image_speed_min"), "Text_speed", std::to_string(servo->rudder_auto_minspeed));
-        setText(row->getChildByName("Image_speed_max"), "Text_speed", std::to_string(servo->rudder_auto_manspeed));
-        if (engine::ui::CheckBox* box = checkBox(row, "CheckBox_huizheng")) box->setSelected(servo->rudder_auto_back);
+        setText(row->getChildByName("Image_speed_min"), "Text_speed",
+                std::to_string(servo->rudder_auto_minspeed));
+        setText(row->getChildByName("Image_speed_max"), "Text_speed",
+                std::to_string(servo->rudder_auto_manspeed));
+        if (engine::ui::CheckBox* box = checkBox(row, "CheckBox_huizheng"))
+            box->setSelected(servo->rudder_auto_back);
     }
     setText(row, "Text_speed_label", text("CustomJoystick_servo_speed"));
     setText(row, "Text_1_0", text("CustomJoystick_Steering"));
@@ -363,7 +372,8 @@ void WirelessCarComponentSetLayer::updateComponentRudder(int group) {
     setText(row, "Text_1_1_0", text("CustomJoystick_Rotation_interval"));
     row->setOpacity(255);
     const bool selected = group == mComponent->getRudderGroupIndex();
-    for (const char* name : {"Text_1_1", "Text_1_1_0", "Text_1_1_0_0", "CheckBox_huizheng", "Image_speed_min", "Image_speed_max"})
+    for (const char* name : {"Text_1_1", "Text_1_1_0", "Text_1_1_0_0", "CheckBox_huizheng", "Image_speed_min",
+                             "Image_speed_max"})
         fade(row, name, selected);
     for (const char* name : {"Image_speed_min", "Image_speed_max"})
         if (engine::Node* image = row->getChildByName(name))
@@ -384,7 +394,9 @@ bool WirelessCarComponentSetLayer::checkRudderIsCanTouch(int group) {
 }
 
 void WirelessCarComponentSetLayer::showPrompt() {
-    addToRunningScene(PopMenu::create(text("prompt"), text("Touch_edit_tip"), text("OK"), "", 1, nullptr, nullptr), kPromptZ);
+    addToRunningScene(
+        PopMenu::create(text("prompt"), text("Touch_edit_tip"), text("OK"), "", 1, nullptr, nullptr),
+        kPromptZ);
 }
 
 void WirelessCarComponentSetLayer::redrawRows() {
@@ -397,7 +409,8 @@ void WirelessCarComponentSetLayer::redrawRows() {
 void WirelessCarComponentSetLayer::refreshShowLayer() {
     engine::Ref* edited = getUserObject();
     if (auto* motor = dynamic_cast<ElectricMachineData*>(edited)) {
-        if (motor->editField == 2) motor->turnSpeed = std::max(0, std::min(kTurnSpeedMax, typedValue(motor->value)));
+        if (motor->editField == 2)
+            motor->turnSpeed = std::max(0, std::min(kTurnSpeedMax, typedValue(motor->value)));
     } else if (auto* servo = dynamic_cast<RudderData*>(edited)) {
         const int typed = typedValue(servo->value);
         if (servo->editField == 7) servo->rudder_auto_manspeed = std::max(-160, std::min(160, typed));

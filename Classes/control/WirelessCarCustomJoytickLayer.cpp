@@ -14,16 +14,21 @@
 
 namespace {
 
-int guideIndex() { return engine::UserDefault::getInstance()->getIntegerForKey(WirelessCarCustomJoytickLayer::kGuideKey, 1); }
+int guideIndex() {
+    return engine::UserDefault::getInstance()->getIntegerForKey(WirelessCarCustomJoytickLayer::kGuideKey, 1);
+}
 
 void setGuideIndex(int value) {
     engine::UserDefault::getInstance()->setIntegerForKey(WirelessCarCustomJoytickLayer::kGuideKey, value);
 }
 
-engine::Vec2 worldOf(const engine::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+engine::Vec2 worldOf(const engine::Node* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+}
 
 // A new guide overlay on the running scene, started by `start`.
-void showGuide(void (AllInstructionScene::*start)(std::vector<engine::Vec2>), std::vector<engine::Vec2> points) {
+void showGuide(void (AllInstructionScene::*start)(std::vector<engine::Vec2>),
+               std::vector<engine::Vec2> points) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     auto* guide = engine::createAndInit<AllInstructionScene>();
     if (!guide || !scene) return;
@@ -43,7 +48,8 @@ WirelessCarCustomJoytickLayer::WirelessCarCustomJoytickLayer()
 
 bool WirelessCarCustomJoytickLayer::init() {
     if (!engine::Layer::init()) return false;
-    mRootLayout = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
+    mRootLayout =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
     if (!mRootLayout) return false;
     addChild(mRootLayout, 0);
     if (!buildList()) return false;
@@ -109,7 +115,8 @@ void WirelessCarCustomJoytickLayer::editPressed() {
     if (setHostButtonsVisible) setHostButtonsVisible(false);
     if (guideIndex() == 2) {
         showGuide(&AllInstructionScene::startWirelessCarCustomJoystickLayerWTwo,
-                  {mCompleteButton->getParent()->convertToWorldSpace(mEditButton->getPosition()), worldOf(mDeleteIcon)});
+                  {mCompleteButton->getParent()->convertToWorldSpace(mEditButton->getPosition()),
+                   worldOf(mDeleteIcon)});
         setGuideIndex(3);
     }
 }
@@ -125,7 +132,8 @@ void WirelessCarCustomJoytickLayer::completePressed() {
 
 void WirelessCarCustomJoytickLayer::onNewComponentSettled(gf::CustomComponentBase* component) {
     if (guideIndex() != 3) return;
-    engine::Node* edit = component->getRootNode() ? component->getRootNode()->getChildByName("Button_edit") : nullptr;
+    engine::Node* edit =
+        component->getRootNode() ? component->getRootNode()->getChildByName("Button_edit") : nullptr;
     if (!edit) return;
     showGuide(&AllInstructionScene::startWirelessCarCustomJoystickLayerWThree, {worldOf(edit)});
     setGuideIndex(4);

@@ -81,7 +81,8 @@ std::string lookUp(const std::string& path, const char* list, const std::string&
     auto it = doc.FindMember(list);
     if (it == doc.MemberEnd() || !it->value.IsArray()) return std::string();
     for (const rapidjson::Value& entry : it->value.GetArray()) {
-        if (hasMemberText(entry, key.c_str()) && textOf(entry, key.c_str()) == id) return textOf(entry, result);
+        if (hasMemberText(entry, key.c_str()) && textOf(entry, key.c_str()) == id)
+            return textOf(entry, result);
     }
     return std::string();
 }

@@ -54,7 +54,8 @@ void BlueService::getFileBinaryDataContent(const std::string& name) {
         engine::log("error: the transfer file %s cannot be read", name.c_str());
         return;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
     int frameSize;
     int fileBytes;
     if (m_eUpdateFirmSendType == UpdateFirmFrames20) {
@@ -139,7 +140,8 @@ bool BlueService::copyFile(const std::string& name) {
     }
     auto* files = engine::FileUtils::getInstance();
     const std::string source = files->fullPathForFilename(name);
-    const std::vector<unsigned char> bytes = source.empty() ? std::vector<unsigned char>() : files->getDataFromFile(source);
+    const std::vector<unsigned char> bytes =
+        source.empty() ? std::vector<unsigned char>() : files->getDataFromFile(source);
     if (bytes.empty()) return false;
     const std::string target = files->getWritablePath() + name;
     files->createDirectory(target.substr(0, target.rfind('/')));
@@ -213,8 +215,8 @@ void BlueService::firmwarePop(int kind, int target) {
                 GameSceneManager::getInstance()->changeCurScene(static_cast<eGameState>(state), 0);
             });
         }
-        PopMenu* dialog =
-            PopMenu::create("", texts->getString(content), texts->getString(confirm), cancel, 1, action, nullptr);
+        PopMenu* dialog = PopMenu::create("", texts->getString(content), texts->getString(confirm), cancel, 1,
+                                          action, nullptr);
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         if (dialog && running) running->addChild(dialog, 100);
     });

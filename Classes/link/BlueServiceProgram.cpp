@@ -108,8 +108,7 @@ void BlueService::cardUpdateSwitchStateCallFun(int /*mode*/) {
 void BlueService::cardUpdateCallFun(const unsigned char* frame, QVCommandType type) {
     switch (type) {
         case eStateCallbackValueCommand:
-            if (hooks().programValueReported)
-                hooks().programValueReported(const_cast<unsigned char*>(frame));
+            if (hooks().programValueReported) hooks().programValueReported(const_cast<unsigned char*>(frame));
             break;
         case eStateRequestVirtualSensorCommand:
             if (hooks().programAsksPhoneValue)

@@ -28,7 +28,9 @@ constexpr int kSensorGroup = 1;
 constexpr int kProgressLines = 4;
 constexpr const char* kFolder = "sensor/";
 
-BlueService::ByteArray bytesOf(const QVFrame& frame) { return BlueService::ByteArray(frame.begin(), frame.end()); }
+BlueService::ByteArray bytesOf(const QVFrame& frame) {
+    return BlueService::ByteArray(frame.begin(), frame.end());
+}
 
 int registerNumber(const std::string& registerId) {
     char* end = nullptr;
@@ -75,8 +77,8 @@ void BlueService::sersonUpdateStart() {
         updateSonserNote(text("file error"));
         return;
     }
-    const std::string tip = text("UpdatingSensor") + "\n" + text("UpdatingTip2") + "\n" + text("UpdatingTip3") +
-                            "\n" + text("UpdatingTip5");
+    const std::string tip = text("UpdatingSensor") + "\n" + text("UpdatingTip2") + "\n" +
+                            text("UpdatingTip3") + "\n" + text("UpdatingTip5");
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (sensorProgress_) sensorProgress_->removeFromParent();
     sensorProgress_ = nullptr;
@@ -123,8 +125,8 @@ bool BlueService::sensorUpdateBatteryCheck(const unsigned char* frame, std::stri
     const int percent = getSenSorVoltage(millivolts, 1000.0);
     engine::log("sensor battery %d mV = %d%%", millivolts, percent);
     if (frame[8] != 0xFF || frame[9] != 0xFF) {
-        const std::string current = std::to_string(frame[9] >> 1) + "." + std::to_string(frame[8] & 0x0F) + "." +
-                                    std::to_string(frame[9] & 1);
+        const std::string current = std::to_string(frame[9] >> 1) + "." + std::to_string(frame[8] & 0x0F) +
+                                    "." + std::to_string(frame[9] & 1);
         const std::string offered = ConfigDataManager::getInstance()->getSensorUpdateData().sensorVersion;
         // The controller has already agreed; an equal version is only noted.
         if (!ConfigIsForceSensorUpdata && isEqualCompareV(current, offered))
@@ -143,7 +145,8 @@ bool BlueService::sensorUpdateBatteryCheck(const unsigned char* frame, std::stri
 std::array<int, 5> BlueService::getSensorStartEndPara() {
     const sensorUpdateStruct& entry = ConfigDataManager::getInstance()->getSensorUpdateData();
     const std::string path = sensorFilePath();
-    const long size = path.empty() ? -1 : getFileByteSizess(engine::FileUtils::getInstance()->getWritablePath() + path);
+    const long size =
+        path.empty() ? -1 : getFileByteSizess(engine::FileUtils::getInstance()->getWritablePath() + path);
     return {kFileGroupStart, kSensorGroup, registerNumber(entry.registerId), 0, static_cast<int>(size)};
 }
 

@@ -60,7 +60,9 @@ void BlueService::SetSpeedSICallfunc(int a, int b, int c) { queueSetting<QVSetSp
 
 void BlueService::SetPIDCallfunc(int value) { queueSetting<QVSavePIDCommand>(value); }
 
-void BlueService::SetHeartAngleCallfunc(int a, int b, int c) { queueSetting<QVSetHeartAngleCommand>(a, b, c); }
+void BlueService::SetHeartAngleCallfunc(int a, int b, int c) {
+    queueSetting<QVSetHeartAngleCommand>(a, b, c);
+}
 
 void BlueService::SetSpeedCallfunc(int a, int b, int c) { queueSetting<QVSetSpeedCommand>(a, b, c); }
 

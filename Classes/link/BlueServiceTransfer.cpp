@@ -41,7 +41,9 @@ int firmwareDevice(const std::string& id) {
     return -1;
 }
 
-BlueService::ByteArray bytesOf(const QVFrame& frame) { return BlueService::ByteArray(frame.begin(), frame.end()); }
+BlueService::ByteArray bytesOf(const QVFrame& frame) {
+    return BlueService::ByteArray(frame.begin(), frame.end());
+}
 
 QVCommandType typeOf(const BlueService::ByteArray& frame) {
     return frame.size() >= 4 ? QVCommand::toCommandtype(frame.data()) : eStateUnknownCommand;
@@ -60,7 +62,8 @@ bool BlueService::firmwareStringNameCallfunc(const std::vector<firmWare>& list, 
     // controller would take a start frame of size FF FF FF FF or an empty file.
     for (const firmWare& entry : list) {
         if (!transferFileUsable(entry, what)) {
-            engine::log("firmwareStringNameCallfunc: file %s cannot be sent; nothing sent", entry.filename.c_str());
+            engine::log("firmwareStringNameCallfunc: file %s cannot be sent; nothing sent",
+                        entry.filename.c_str());
             m_VolueFirmware = what;
             firmWarePopCallFun(2, what);
             return false;
@@ -129,7 +132,8 @@ void BlueService::queueFirmwareQuery(const firmWare& entry, int group, int devic
         majorPatch = 2 * std::atoi(parts[0].c_str()) + std::atoi(parts[2].c_str());
     }
     const int versionOnly = m_FirmwareStruct.empty() ? 1 : 0;
-    appendFileFrame(bytesOf(QVUpdateQueryCommand(group, device, file, minor, majorPatch, versionOnly).toFrame()));
+    appendFileFrame(
+        bytesOf(QVUpdateQueryCommand(group, device, file, minor, majorPatch, versionOnly).toFrame()));
 }
 
 // ---- Sending ----
@@ -174,9 +178,9 @@ void BlueService::addFirmStartCallfuc(const firmWare& entry, int what) {
 
 void BlueService::scheduleUpdateFile() {
     const int what = m_VolueFirmware;
-    engine::Director::getInstance()->getScheduler()->schedule([this, what](float dt) { updateFile(dt, what); },
-                                                              this, kUpdateFileDelay, 1, kUpdateFileDelay,
-                                                              false, kUpdateFileKey);
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [this, what](float dt) { updateFile(dt, what); }, this, kUpdateFileDelay, 1, kUpdateFileDelay, false,
+        kUpdateFileKey);
 }
 
 void BlueService::updateFile(float /*dt*/, int what) {

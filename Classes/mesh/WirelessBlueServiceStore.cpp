@@ -90,9 +90,10 @@ void WirelessBlueService::loadInMeshDeviceFromJson() {
     if (devices == document.MemberEnd() || !devices->value.IsArray()) return;
     if (devices->value.Size() > static_cast<rapidjson::SizeType>(kMaxStoredModules)) {
         mStoreUnreadable = true;
-        engine::log("WirelessBlueService: %s lists more modules than a mesh holds; it is kept aside "
-                    "at the next save",
-                    kStoreFile);
+        engine::log(
+            "WirelessBlueService: %s lists more modules than a mesh holds; it is kept aside "
+            "at the next save",
+            kStoreFile);
         return;
     }
     for (const rapidjson::Value& element : devices->value.GetArray()) {

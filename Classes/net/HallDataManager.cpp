@@ -35,16 +35,18 @@ void HallDataManager::setproHallAlldatas(hallVector* totals) {
 
 void HallDataManager::printListOfHall() const {
     for (const pallList& c : m_ListOfHall) {
-        engine::log("{\n\ttypeID = %s,\n\tchName = %s,\n\tenName = %s,\n},", c.typeID.c_str(), c.chName.c_str(),
-                    c.enName.c_str());
+        engine::log("{\n\ttypeID = %s,\n\tchName = %s,\n\tenName = %s,\n},", c.typeID.c_str(),
+                    c.chName.c_str(), c.enName.c_str());
     }
 }
 
 void HallDataManager::printDetailOfHall() const {
     for (const pallDetail& p : m_DetailOfHall) {
-        engine::log("{\n\tserviceID = %s,\n\ttypeID = %s,\n\tprogramID = %s,\n\tprogramName = %s,\n\tthumbailImage = %s,\n},",
-                    p.serviceID.c_str(), p.typeID.c_str(), p.programID.c_str(), p.programName.c_str(),
-                    p.thumbailImage.c_str());
+        engine::log(
+            "{\n\tserviceID = %s,\n\ttypeID = %s,\n\tprogramID = %s,\n\tprogramName = %s,\n\tthumbailImage = "
+            "%s,\n},",
+            p.serviceID.c_str(), p.typeID.c_str(), p.programID.c_str(), p.programName.c_str(),
+            p.thumbailImage.c_str());
     }
 }
 
@@ -60,9 +62,10 @@ void HallDataManager::initElement(hallData& element) {
 }
 
 void HallDataManager::printElementData(hallData element) const {
-    engine::log("thumbailImage = %s, originalImage = %s, programDescrip = %s, programType = %s, sourceStatement = %s",
-                element.thumbailImage.c_str(), element.originalImage.c_str(), element.programDescrip.c_str(),
-                element.programType.c_str(), element.sourceStatement.c_str());
+    engine::log(
+        "thumbailImage = %s, originalImage = %s, programDescrip = %s, programType = %s, sourceStatement = %s",
+        element.thumbailImage.c_str(), element.originalImage.c_str(), element.programDescrip.c_str(),
+        element.programType.c_str(), element.sourceStatement.c_str());
     printArchiveData(element.archive);
     engine::log("elements = %zu", m_ElementDataVector.size());
 }
@@ -105,9 +108,10 @@ void HallDataManager::initArchiveData() {
 }
 
 void HallDataManager::printArchiveData(const ArchiveDataBase& record) {
-    engine::log("ArchiveID = %d, ServiceArchiveID = %d, ArchiveName = %s, ArchiveJSON = %s, sourceStatement = %s",
-                record.ArchiveID, record.ServiceArchiveID, record.ArchiveName.c_str(), record.ArchiveJSON.c_str(),
-                record.sourceStatement.c_str());
+    engine::log(
+        "ArchiveID = %d, ServiceArchiveID = %d, ArchiveName = %s, ArchiveJSON = %s, sourceStatement = %s",
+        record.ArchiveID, record.ServiceArchiveID, record.ArchiveName.c_str(), record.ArchiveJSON.c_str(),
+        record.sourceStatement.c_str());
 }
 
 void HallDataManager::setUserData(const std::string& key, const std::string& value) {

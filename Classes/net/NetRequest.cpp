@@ -117,7 +117,8 @@ std::atomic<unsigned> NetRequest::s_generation{0};
 
 engine::HttpRequest::Callback NetRequest::whileAlive(engine::HttpRequest::Callback completion) {
     const unsigned generation = s_generation.load();
-    return [generation, completion = std::move(completion)](engine::HttpClient* client, engine::HttpResponse* response) {
+    return [generation, completion = std::move(completion)](engine::HttpClient* client,
+                                                            engine::HttpResponse* response) {
         // A reply that arrives after its service was replaced has nobody left to take it.
         if (generation != s_generation.load() || !s_netRequest || !completion) return;
         completion(client, response);

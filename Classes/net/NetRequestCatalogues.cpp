@@ -509,7 +509,8 @@ void NetRequest::downManual(std::string url, std::string tag, std::string path,
         engine::UserDefault::getInstance()->setIntegerForKey(
             "manual_" + std::to_string(leadingNumber(identifier)) + "_netWork", 0);
     };
-    auto failed = [this, type, notRunning](const engine::DownloadTask& task, int, int, const std::string& text) {
+    auto failed = [this, type, notRunning](const engine::DownloadTask& task, int, int,
+                                           const std::string& text) {
         notRunning(task.identifier);
         if (ManualTileView* tile = manualTile(m_SetupManualLayer, type, task.identifier))
             tile->onTaskError(text);

@@ -63,8 +63,8 @@ bool writeWhole(const std::string& path, const std::vector<char>& bytes) {
 bool keptPicture(const engine::HttpResponse* response) {
     const std::vector<char>& bytes = response->getResponseData();
     std::string why;
-    if (downloadcheck::acceptBytes(DownloadRule::picture(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                                   bytes.size(), &why))
+    if (downloadcheck::acceptBytes(DownloadRule::picture(),
+                                   reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &why))
         return true;
     engine::log("picture not kept: %s", why.c_str());
     return false;
@@ -407,8 +407,8 @@ void NetRequest::downZip(std::string address) {
             });
         }).detach();
     };
-    downloadcheck::start(*m_CurDownloader, DownloadRule::package(), m_ZipUrl, m_ZipPath, m_ZipName, unpack, failed,
-                         nullptr, [this] { m_CurDownloader.reset(); });
+    downloadcheck::start(*m_CurDownloader, DownloadRule::package(), m_ZipUrl, m_ZipPath, m_ZipName, unpack,
+                         failed, nullptr, [this] { m_CurDownloader.reset(); });
 }
 
 // ---- Skins and online pictures ----
@@ -460,8 +460,8 @@ void NetRequest::SkinResponseFunc(engine::HttpClient* /*client*/, engine::HttpRe
             engine::log("skin list is not JSON");
         } else {
             const auto info = document.FindMember("info");
-            fresh = info != document.MemberEnd() && info->value.IsObject() && info->value.HasMember("result") &&
-                    info->value["result"].IsArray();
+            fresh = info != document.MemberEnd() && info->value.IsObject() &&
+                    info->value.HasMember("result") && info->value["result"].IsArray();
             if (!fresh) engine::log("skin list of the wrong shape");
         }
     }
@@ -501,9 +501,10 @@ void NetRequest::loadThumbnail(Skin skin) {
     request->setUrl(skin.thumbnailAddress);
     request->setTag(std::to_string(skin.type) + ".png");
     request->setMaxResponseSize(kPictureReplyCap);
-    request->setResponseCallback(whileAlive([this](engine::HttpClient* client, engine::HttpResponse* response) {
-        onHttpManagerRequestCompleted1(client, response);
-    }));
+    request->setResponseCallback(
+        whileAlive([this](engine::HttpClient* client, engine::HttpResponse* response) {
+            onHttpManagerRequestCompleted1(client, response);
+        }));
     engine::HttpClient::getInstance()->send(request);
     request->release();
 }
@@ -571,8 +572,8 @@ void NetRequest::downSkinZip(Skin skin) {
             });
         }).detach();
     };
-    downloadcheck::start(*m_CurDownloader, DownloadRule::package(), skin.zipAddress, m_skinPackagePath, skin.id,
-                         unpack, failed, progress, [this] { m_CurDownloader.reset(); });
+    downloadcheck::start(*m_CurDownloader, DownloadRule::package(), skin.zipAddress, m_skinPackagePath,
+                         skin.id, unpack, failed, progress, [this] { m_CurDownloader.reset(); });
 }
 
 void NetRequest::loadIcon(std::string url, std::string path) {
@@ -581,9 +582,10 @@ void NetRequest::loadIcon(std::string url, std::string path) {
     request->setUrl(url);
     request->setTag("GET test");
     request->setMaxResponseSize(kPictureReplyCap);
-    request->setResponseCallback(whileAlive([this, path](engine::HttpClient* client, engine::HttpResponse* response) {
-        onHttpManagerRequestCompleted(client, response, path);
-    }));
+    request->setResponseCallback(
+        whileAlive([this, path](engine::HttpClient* client, engine::HttpResponse* response) {
+            onHttpManagerRequestCompleted(client, response, path);
+        }));
     engine::HttpClient::getInstance()->send(request);
     request->release();
 }

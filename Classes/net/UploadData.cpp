@@ -311,7 +311,8 @@ void UploadData::writtenArchives(const std::string& content, UpDataType* task) {
                 if (!element.IsObject()) continue;
                 const auto id = element.FindMember("UniqueID");
                 if (id == element.MemberEnd() || !id->value.IsString()) continue;
-                const auto local = found.find(std::string(id->value.GetString(), id->value.GetStringLength()));
+                const auto local =
+                    found.find(std::string(id->value.GetString(), id->value.GetStringLength()));
                 if (local == found.end()) continue;
                 const ArchiveDataBase& record = local->second;
                 auto setText = [&](const char* name, const std::string& value) {
@@ -416,8 +417,9 @@ void UploadData::getAllProgram(std::function<void()> onSuccess, std::function<vo
             const std::function<void()> failed = onFailure;
             AudioCache::getInstance()->playEffect("warn.wav");
             CultrureService* strings = CultrureService::getInstance();
-            PopMenu* dialog = PopMenu::create(strings->getString("prompt"), strings->getString("DataTransferFailed"),
-                                              strings->getString("OK"), "", 1, nullptr, nullptr);
+            PopMenu* dialog =
+                PopMenu::create(strings->getString("prompt"), strings->getString("DataTransferFailed"),
+                                strings->getString("OK"), "", 1, nullptr, nullptr);
             if (dialog && note->getParent()) note->getParent()->addChild(dialog, kFailureDialogZOrder);
             if (mUploadData) mUploadData->resetPending();
             // Ends this timer and, with it, what it captured.
@@ -455,8 +457,8 @@ bool UploadData::loadArchives(const std::string& con, const std::string& act,
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, upload ? &UploadData::uploadArchivesCallback
-                                                           : &UploadData::downloadArchivesCallback);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION,
+                     upload ? &UploadData::uploadArchivesCallback : &UploadData::downloadArchivesCallback);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
     const CURLcode result = curl_easy_perform(curl);
     curl_mime_free(form);
@@ -472,7 +474,8 @@ bool UploadData::loadArchives(const std::string& con, const std::string& act,
 bool UploadData::uploadArchives(const std::string& programId, const std::string& programName,
                                 const std::string& content) {
     return loadArchives(kCon, kUploadAct,
-                        {LoginService::getInstance()->getUser_login_uuid(), programId, programName, content}, true);
+                        {LoginService::getInstance()->getUser_login_uuid(), programId, programName, content},
+                        true);
 }
 
 bool UploadData::downloadArchives() {
@@ -498,7 +501,8 @@ std::size_t UploadData::uploadArchivesCallback(char* data, std::size_t size, std
     return appendReply(data, size, count, reply);
 }
 
-std::size_t UploadData::downloadArchivesCallback(char* data, std::size_t size, std::size_t count, void* reply) {
+std::size_t UploadData::downloadArchivesCallback(char* data, std::size_t size, std::size_t count,
+                                                 void* reply) {
     return appendReply(data, size, count, reply);
 }
 
@@ -509,7 +513,8 @@ void UploadData::parseCallbackData(const std::string& reply) {
         return;
     }
     const std::string result = textOf(document, "result");
-    engine::log("parseCallbackData: %s", result.empty() ? reply.c_str() : orl_decode(result, kServerSigningWord).c_str());
+    engine::log("parseCallbackData: %s",
+                result.empty() ? reply.c_str() : orl_decode(result, kServerSigningWord).c_str());
 }
 
 std::string UploadData::str_replace(const std::string& text, const std::string& pattern,

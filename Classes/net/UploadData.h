@@ -77,7 +77,8 @@ public:
     // decoded and logged. `upload` picks the receive callback.
     bool loadArchives(const std::string& con, const std::string& act, const std::vector<std::string>& values,
                       bool upload);
-    bool uploadArchives(const std::string& programId, const std::string& programName, const std::string& content);
+    bool uploadArchives(const std::string& programId, const std::string& programName,
+                        const std::string& content);
     bool downloadArchives();
     static std::size_t uploadArchivesCallback(char* data, std::size_t size, std::size_t count, void* reply);
     static std::size_t downloadArchivesCallback(char* data, std::size_t size, std::size_t count, void* reply);

@@ -25,7 +25,8 @@ constexpr std::size_t kReplyCap = NetRequest::kSmallReplyCap;
 
 std::string md5Hex(const std::string& text) {
     char out[33] = {0};
-    lutil_md5_data(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned int>(text.size()), out);
+    lutil_md5_data(reinterpret_cast<const unsigned char*>(text.data()),
+                   static_cast<unsigned int>(text.size()), out);
     return out;
 }
 
@@ -50,8 +51,8 @@ uploadFile::~uploadFile() {
     if (m_thread.joinable()) m_thread.join();
 }
 
-std::vector<uploadFile::Part> uploadFile::formParts(const std::vector<std::string>& paths, const std::string& userId,
-                                                    long long time) {
+std::vector<uploadFile::Part> uploadFile::formParts(const std::vector<std::string>& paths,
+                                                    const std::string& userId, long long time) {
     const std::string timeText = std::to_string(time);
     std::vector<Part> parts = {
         {"con", "Rubik"},
@@ -105,7 +106,8 @@ bool uploadFile::readReply(const std::string& body, std::string* solution) {
     const auto error = doc.FindMember("error");
     if (error == doc.MemberEnd() || !error->value.IsInt() || error->value.GetInt() != 0) return false;
     const auto info = doc.FindMember("info");
-    if (solution) *solution = info != doc.MemberEnd() && info->value.IsString() ? info->value.GetString() : "";
+    if (solution)
+        *solution = info != doc.MemberEnd() && info->value.IsString() ? info->value.GetString() : "";
     return true;
 }
 
@@ -135,7 +137,8 @@ void uploadFile::transfer(std::vector<Part> parts, std::string url) {
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         delivered = code == CURLE_OK && status == 200;
-        if (!delivered) engine::log("uploadFile: transfer failed (%d, HTTP %ld)", static_cast<int>(code), status);
+        if (!delivered)
+            engine::log("uploadFile: transfer failed (%d, HTTP %ld)", static_cast<int>(code), status);
         curl_mime_free(form);
         curl_easy_cleanup(curl);
     }

@@ -101,7 +101,9 @@ bool ProgrammingData::logicLoading() {
 bool ProgrammingData::saveCusVariData(std::string value, std::string name) {
     return cardvariables::saveCusVariData(value, name);
 }
-void ProgrammingData::addCusVariData(std::string value, std::string name) { cardvariables::addCusVariData(value, name); }
+void ProgrammingData::addCusVariData(std::string value, std::string name) {
+    cardvariables::addCusVariData(value, name);
+}
 void ProgrammingData::deleteVarByName(std::string name) { cardvariables::deleteVarByName(name); }
 void ProgrammingData::updateVarAfterDel(std::string name) { cardvariables::updateVarAfterDel(name); }
 void ProgrammingData::recursiveUpdateVar(ElementUnit* card, std::string name) {
@@ -116,7 +118,9 @@ void ProgrammingData::updateVarJsonByID(int archiveId) { cardvariables::updateVa
 // ---- Saved card programs ----
 
 bool ProgrammingData::archiveSave(std::string name) { return cardarchives::archiveSave(name); }
-void ProgrammingData::newArchiveSave(std::string name, std::string json) { cardarchives::newArchiveSave(name, json); }
+void ProgrammingData::newArchiveSave(std::string name, std::string json) {
+    cardarchives::newArchiveSave(name, json);
+}
 bool ProgrammingData::archiveUpdate(int archiveId) { return cardarchives::archiveUpdate(archiveId); }
 void ProgrammingData::newArchiveUpdate(int archiveId, std::string json) {
     cardarchives::newArchiveUpdate(archiveId, json);

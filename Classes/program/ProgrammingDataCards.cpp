@@ -46,8 +46,9 @@ const char* tipKey(ProgrammingShowType kind) {
 
 void ProgrammingData::refreshTextData() {
     for (std::vector<std::string>* list :
-         {&m_cardTexts.varNames, &m_cardTexts.musicNames, &m_cardTexts.musicTypeNames, &m_cardTexts.motorNames, &m_cardTexts.motorTypeNames,
-          &m_cardTexts.modelNames, &m_cardTexts.timerNames, &m_cardTexts.colorSensorTypeNames, &m_cardTexts.colorNames}) {
+         {&m_cardTexts.varNames, &m_cardTexts.musicNames, &m_cardTexts.musicTypeNames,
+          &m_cardTexts.motorNames, &m_cardTexts.motorTypeNames, &m_cardTexts.modelNames,
+          &m_cardTexts.timerNames, &m_cardTexts.colorSensorTypeNames, &m_cardTexts.colorNames}) {
         list->clear();
     }
 
@@ -79,7 +80,9 @@ std::vector<std::string>& ProgrammingData::getVecMotorText() { return m_cardText
 std::vector<std::string>& ProgrammingData::getVecMotorTypeText() { return m_cardTexts.motorTypeNames; }
 std::vector<std::string>& ProgrammingData::getVecModelText() { return m_cardTexts.modelNames; }
 std::vector<std::string>& ProgrammingData::getVecTimerText() { return m_cardTexts.timerNames; }
-std::vector<std::string>& ProgrammingData::getVecColorSensorTypeText() { return m_cardTexts.colorSensorTypeNames; }
+std::vector<std::string>& ProgrammingData::getVecColorSensorTypeText() {
+    return m_cardTexts.colorSensorTypeNames;
+}
 std::vector<std::string>& ProgrammingData::getVecColorText() { return m_cardTexts.colorNames; }
 
 // ---- Program model of the card program ----

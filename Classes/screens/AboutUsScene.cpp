@@ -59,8 +59,7 @@ const std::vector<AboutUsScene::Entry>& AboutUsScene::entries() {
 }
 
 std::string AboutUsScene::pageAddress(const std::string& path) {
-    return makerWebHost() + "/" + path +
-           "?language=" + ConfigDataManager::getInstance()->getCurLanguage();
+    return makerWebHost() + "/" + path + "?language=" + ConfigDataManager::getInstance()->getCurLanguage();
 }
 
 engine::Scene* AboutUsScene::createScene() { return sceneWith(AboutUsScene::create(), ""); }

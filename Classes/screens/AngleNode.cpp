@@ -27,8 +27,8 @@ bool AngleNode::init(std::string image, std::string selectedImage, std::string t
     if (!engine::Layer::init()) return false;
     m_index = index;
     const int side = static_cast<int>(ConfigDataManager::getInstance()->getNodeSizeWidth());
-    m_rect = engine::Rect(static_cast<float>(-(side / 2)), static_cast<float>(-(side / 2)), static_cast<float>(side),
-                          static_cast<float>(side));
+    m_rect = engine::Rect(static_cast<float>(-(side / 2)), static_cast<float>(-(side / 2)),
+                          static_cast<float>(side), static_cast<float>(side));
     m_root = RobotModeScreen::loadLayout(kLayout);
     if (auto* picture = dynamic_cast<engine::ui::ImageView*>(m_root->getChildByName("Image_1"))) {
         picture->loadTexture(image);
@@ -41,7 +41,8 @@ bool AngleNode::init(std::string image, std::string selectedImage, std::string t
         chosen->setTouchEnabled(true);
         chosen->setSwallowTouches(false);
     }
-    if (auto* label = dynamic_cast<engine::ui::Text*>(m_root->getChildByName("Text_1"))) label->setString(text);
+    if (auto* label = dynamic_cast<engine::ui::Text*>(m_root->getChildByName("Text_1")))
+        label->setString(text);
     if (engine::Node* star = m_root->getChildByName("Star")) star->setVisible(false);
     m_root->setTag(index);
     addChild(m_root);
@@ -138,6 +139,7 @@ void AngleNode::animateChoice() {
              engine::CallFunc::create(finish)}));
     };
     if (!picture) return reveal();
-    picture->runAction(engine::Sequence::create({engine::EaseSineIn::create(engine::ScaleTo::create(kStepTime, 0.5f)),
-                                                 engine::Hide::create(), engine::CallFunc::create(reveal)}));
+    picture->runAction(
+        engine::Sequence::create({engine::EaseSineIn::create(engine::ScaleTo::create(kStepTime, 0.5f)),
+                                  engine::Hide::create(), engine::CallFunc::create(reveal)}));
 }

@@ -95,8 +95,10 @@ void BalanceCommonScene::initUI(int step) {
         engine::Node* first = layout->getChildByName(info.following[0]);
         engine::Node* second = layout->getChildByName(info.following[1]);
         if (first) {
-            first->setPositionX(instruction->getPositionX() - widthOf(instruction) / 2.0f + widthOf(first) / 2.0f);
-            if (second) second->setPositionX(first->getPositionX() + widthOf(first) / 2.0f + widthOf(second) / 2.0f);
+            first->setPositionX(instruction->getPositionX() - widthOf(instruction) / 2.0f +
+                                widthOf(first) / 2.0f);
+            if (second)
+                second->setPositionX(first->getPositionX() + widthOf(first) / 2.0f + widthOf(second) / 2.0f);
         }
         if (m_calibrateButton)
             m_calibrateButton->setPositionX(adapt->getToRTInByDis(m_calibrateButton, 60.0f, 0.0f, 7).x);
@@ -125,12 +127,13 @@ void BalanceCommonScene::popWaitTip() {
     }
     afterDelay(kDialogDelay, [this]() {
         AudioCache::getInstance()->playEffect(kWarnSound);
-        showPop("", text("Bluetooth not connected"), text("Connect"), text("Cancel"), 2,
-                []() {
-                    GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer,
-                                                                    GameSceneManager::kTransitionMoveIn);
-                },
-                100);
+        showPop(
+            "", text("Bluetooth not connected"), text("Connect"), text("Cancel"), 2,
+            []() {
+                GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer,
+                                                                GameSceneManager::kTransitionMoveIn);
+            },
+            100);
     });
 }
 

@@ -21,11 +21,14 @@ namespace {
 
 void installHooks() {
     CubeCrossPlatform::Hooks& relay = CubeCrossPlatform::hooks();
-    relay.photoSaved = [](CubeScene* scene, int code, std::string path) { scene->AfterSaveStates(code, std::move(path)); };
+    relay.photoSaved = [](CubeScene* scene, int code, std::string path) {
+        scene->AfterSaveStates(code, std::move(path));
+    };
     relay.photoCancelled = [](CubeScene* scene, int code) { scene->cancelInitBtn(code); };
     uploadFile::Hooks& upload = uploadFile::hooks();
     upload.succeeded = [](std::string solution) {
-        if (CubeScene* scene = CubeCrossPlatform::getInstance()->getCubescene()) scene->uploadSuccss(std::move(solution));
+        if (CubeScene* scene = CubeCrossPlatform::getInstance()->getCubescene())
+            scene->uploadSuccss(std::move(solution));
     };
     upload.failed = []() {
         if (CubeScene* scene = CubeCrossPlatform::getInstance()->getCubescene()) scene->uploadeFail();
@@ -104,9 +107,10 @@ void CubeScene::initUI() {
             number->setString(std::to_string(face));
         if (engine::ui::Button* button = photoButton(face)) {
             button->setTag(face);
-            button->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-                if (type == engine::ui::Widget::TouchEventType::ENDED) takePhotoBtnCallback(sender);
-            });
+            button->addTouchEventListener(
+                [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+                    if (type == engine::ui::Widget::TouchEventType::ENDED) takePhotoBtnCallback(sender);
+                });
         }
         if (engine::Node* photo = photoOf(face)) photo->setVisible(false);
     }

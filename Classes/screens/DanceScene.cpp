@@ -38,11 +38,13 @@ bool DanceScene::init() {
         label->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height - 150.0f));
         addChild(label, 3);
     }
-    auto* back = engine::ui::Button::create(ConfigDataManager::getInstance()->fullPathForSkin("button_common_back.png"));
+    auto* back = engine::ui::Button::create(
+        ConfigDataManager::getInstance()->fullPathForSkin("button_common_back.png"));
     back->setScale9Enabled(true);
     back->setName("backButton");
     const engine::Size size = back->getContentSize();
-    back->setPosition(engine::Vec2(origin.x + size.width - 21.0f, origin.y + visible.height + 20.0f - size.height));
+    back->setPosition(
+        engine::Vec2(origin.x + size.width - 21.0f, origin.y + visible.height + 20.0f - size.height));
     back->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
         backBtnClick(sender, static_cast<int>(type));
     });
@@ -51,7 +53,8 @@ bool DanceScene::init() {
 }
 
 void DanceScene::backBtnClick(engine::Ref*, int type) {
-    if (static_cast<engine::ui::Widget::TouchEventType>(type) != engine::ui::Widget::TouchEventType::ENDED) return;
+    if (static_cast<engine::ui::Widget::TouchEventType>(type) != engine::ui::Widget::TouchEventType::ENDED)
+        return;
     AudioCache::getInstance()->playEffect("key_01.wav");
     runAction(engine::Sequence::create({engine::DelayTime::create(0.3f), engine::CallFunc::create([]() {
                                             GameSceneManager::getInstance()->home();

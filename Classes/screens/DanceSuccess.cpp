@@ -83,7 +83,8 @@ void DanceSuccess::initScoreList() {
     m_list->setItemsMargin(0.0f);
     m_list->setAnchorPoint(engine::Vec2::ZERO);
     m_list->setContentSize(engine::Size(600, 140));
-    m_list->setPosition(engine::Vec2(origin.x + visible.width / 2.0f - 130.0f, origin.y + visible.height / 2.0f - 110.0f));
+    m_list->setPosition(
+        engine::Vec2(origin.x + visible.width / 2.0f - 130.0f, origin.y + visible.height / 2.0f - 110.0f));
     m_list->addEventListener([this](engine::Ref* sender, engine::ui::ListView::EventType type) {
         selectedItemEvent(sender, static_cast<int>(type));
     });
@@ -115,7 +116,8 @@ void DanceSuccess::initScoreList() {
 }
 
 void DanceSuccess::quitClick(engine::Ref* sender, int type) {
-    if (static_cast<engine::ui::Widget::TouchEventType>(type) != engine::ui::Widget::TouchEventType::ENDED) return;
+    if (static_cast<engine::ui::Widget::TouchEventType>(type) != engine::ui::Widget::TouchEventType::ENDED)
+        return;
     if (auto* button = dynamic_cast<engine::ui::Button*>(sender)) LevelButton::create()->addSpriteF(button);
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.3f), engine::CallFunc::create([this]() { removeFromParent(); })}));

@@ -1,7 +1,8 @@
 #include "screens/DisplayScene.h"
 
 const DotMatrixEditor::Kind& DisplayScene::kind() {
-    static const Kind table{8, 36.0f, "ui_robotshow_fourgray.png", "bg_fourrobotshow.png", "ui_robotshow_fouryellow.png", false};
+    static const Kind table{
+        8, 36.0f, "ui_robotshow_fourgray.png", "bg_fourrobotshow.png", "ui_robotshow_fouryellow.png", false};
     return table;
 }
 

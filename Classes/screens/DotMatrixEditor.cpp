@@ -30,14 +30,15 @@ float lineValue(const engine::Vec2& from, const engine::Vec2& to, float x, float
 
 }  // namespace
 
-bool DotMatrixEditor::handleCollide(const engine::Vec2& from, const engine::Vec2& to, const engine::Rect& rect) {
+bool DotMatrixEditor::handleCollide(const engine::Vec2& from, const engine::Vec2& to,
+                                    const engine::Rect& rect) {
     if (rect.containsPoint(from) || rect.containsPoint(to)) return true;
     const engine::Rect box(std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x),
                            std::abs(to.y - from.y));
     if (!box.intersectsRect(rect)) return false;
     const float x0 = rect.getMinX(), x1 = rect.getMaxX(), y0 = rect.getMinY(), y1 = rect.getMaxY();
-    const float corners[4] = {lineValue(from, to, x0, y0), lineValue(from, to, x1, y0), lineValue(from, to, x0, y1),
-                              lineValue(from, to, x1, y1)};
+    const float corners[4] = {lineValue(from, to, x0, y0), lineValue(from, to, x1, y0),
+                              lineValue(from, to, x0, y1), lineValue(from, to, x1, y1)};
     bool allAbove = true, allBelow = true;
     for (float v : corners) {
         allAbove &= v > 0;
@@ -77,7 +78,8 @@ bool DotMatrixEditor::initEditor() {
     CultrureService* texts = CultrureService::getInstance();
     const engine::Size bg = m_background->getContentSize();
     auto makeButton = [&](const char* key, float dy, void (DotMatrixEditor::*handler)(engine::Ref*, int)) {
-        auto* button = engine::ui::Button::create(skin("button_robotshow.png"), skin("button_robotshow_click.png"));
+        auto* button =
+            engine::ui::Button::create(skin("button_robotshow.png"), skin("button_robotshow_click.png"));
         button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         button->setTitleText(texts->getString(key));
         button->setTitleFontName("fonts/LanTing_Regular.ttf");
@@ -85,9 +87,10 @@ bool DotMatrixEditor::initEditor() {
         button->setTitleColor(engine::Color3B::WHITE);
         button->setPosition(engine::Vec2(m_background->getPositionX() + bg.width / 2.0f + 50.0f,
                                          m_background->getPositionY() + dy));
-        button->addTouchEventListener([this, handler](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-            (this->*handler)(sender, static_cast<int>(type));
-        });
+        button->addTouchEventListener(
+            [this, handler](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+                (this->*handler)(sender, static_cast<int>(type));
+            });
         addChild(button);
         return button;
     };
@@ -142,7 +145,8 @@ void DotMatrixEditor::onTouchMoved(engine::Touch* touch, engine::Event*) {
     for (engine::Sprite* cell : m_cells) {
         if (isLit(cell)) continue;
         engine::Rect box = cell->getBoundingBox();
-        box = engine::Rect(box.origin.x - 1.0f, box.origin.y - 1.0f, box.size.width + 2.0f, box.size.height + 2.0f);
+        box = engine::Rect(box.origin.x - 1.0f, box.origin.y - 1.0f, box.size.width + 2.0f,
+                           box.size.height + 2.0f);
         if (handleCollide(from, to, box)) setCell(cell, true);
     }
 }
@@ -152,16 +156,22 @@ void DotMatrixEditor::onTouchEnded(engine::Touch*, engine::Event*) {}
 void DotMatrixEditor::buttonFeedback(engine::ui::Button* button, int touchEvent) {
     if (!button) return;
     switch (static_cast<engine::ui::Widget::TouchEventType>(touchEvent)) {
-        case engine::ui::Widget::TouchEventType::BEGAN: button->setTitleColor(kPressedTitle); break;
-        case engine::ui::Widget::TouchEventType::MOVED: button->setTitleColor(engine::Color3B::WHITE); break;
-        default: break;
+        case engine::ui::Widget::TouchEventType::BEGAN:
+            button->setTitleColor(kPressedTitle);
+            break;
+        case engine::ui::Widget::TouchEventType::MOVED:
+            button->setTitleColor(engine::Color3B::WHITE);
+            break;
+        default:
+            break;
     }
 }
 
 void DotMatrixEditor::clearBtnClick(engine::Ref* sender, int touchEvent) {
     auto* button = dynamic_cast<engine::ui::Button*>(sender);
     buttonFeedback(button, touchEvent);
-    if (static_cast<engine::ui::Widget::TouchEventType>(touchEvent) != engine::ui::Widget::TouchEventType::ENDED)
+    if (static_cast<engine::ui::Widget::TouchEventType>(touchEvent) !=
+        engine::ui::Widget::TouchEventType::ENDED)
         return;
     AudioCache::getInstance()->playEffect(kClickSound);
     if (button) button->setTitleColor(engine::Color3B::WHITE);
@@ -171,7 +181,8 @@ void DotMatrixEditor::clearBtnClick(engine::Ref* sender, int touchEvent) {
 void DotMatrixEditor::sendBtnClick(engine::Ref* sender, int touchEvent) {
     auto* button = dynamic_cast<engine::ui::Button*>(sender);
     buttonFeedback(button, touchEvent);
-    if (static_cast<engine::ui::Widget::TouchEventType>(touchEvent) != engine::ui::Widget::TouchEventType::ENDED)
+    if (static_cast<engine::ui::Widget::TouchEventType>(touchEvent) !=
+        engine::ui::Widget::TouchEventType::ENDED)
         return;
     AudioCache::getInstance()->playEffect(kClickSound);
     if (button) button->setTitleColor(engine::Color3B::WHITE);

@@ -24,12 +24,12 @@ public:
     static constexpr const char* kDark = "dd";
 
     struct Kind {
-        int side;              // cells per row
-        float step;            // points from one cell to the next
+        int side;    // cells per row
+        float step;  // points from one cell to the next
         const char* background;
         const char* darkCell;
         const char* litCell;
-        bool packed;           // four cells to a value (bit 0 the first)
+        bool packed;  // four cells to a value (bit 0 the first)
     };
 
     // Whether the segment from -> to touches the rectangle.

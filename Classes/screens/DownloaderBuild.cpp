@@ -125,7 +125,8 @@ bool DownloaderBuild::init(const std::string& name, const std::string& enName, c
     m_box = child<engine::ui::ImageView>(m_root, "Image_box");
     if (m_box) m_box->loadTexture(config->fullPathForSkin("helpInterface/help2_setup_Box.png"));
     m_boxSelected = child<engine::ui::ImageView>(m_root, "Image_box_1");
-    if (m_boxSelected) m_boxSelected->loadTexture(config->fullPathForSkin("helpInterface/help2_setup_Box_selected.png"));
+    if (m_boxSelected)
+        m_boxSelected->loadTexture(config->fullPathForSkin("helpInterface/help2_setup_Box_selected.png"));
     m_bottom = m_root->getChildByName("Image_bottom");
     m_modelText = child<engine::ui::Text>(m_root, "model_text");
     if (m_modelText) m_modelText->setString(config->getLanguageType() == LanguageEnglish ? enName : name);
@@ -137,7 +138,8 @@ bool DownloaderBuild::init(const std::string& name, const std::string& enName, c
     m_down = child<engine::ui::Button>(m_root, "Button_down");
     if (m_down) {
         m_down->addClickEventListener([this](engine::Ref* sender) { downCallback(sender); });
-        if (auto* label = child<engine::ui::Text>(m_down, "button_down_text")) label->setString(text("Download"));
+        if (auto* label = child<engine::ui::Text>(m_down, "button_down_text"))
+            label->setString(text("Download"));
     }
     m_remove = child<engine::ui::Button>(m_root, "Button_remove");
     if (m_remove) {
@@ -171,7 +173,8 @@ enumDownStatues DownloaderBuild::initDownStaues() const {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (files->isFileExist(m_packagePath + ".tmp")) return DownStatuesNone;
     if (files->isFileExist(m_markerPath)) return DownStatuesDone;
-    if (engine::UserDefault::getInstance()->getIntegerForKey(m_networkKey.c_str(), 0) == 1) return DownStatuesLoading;
+    if (engine::UserDefault::getInstance()->getIntegerForKey(m_networkKey.c_str(), 0) == 1)
+        return DownStatuesLoading;
     return DownStatuesNone;
 }
 
@@ -206,7 +209,8 @@ void DownloaderBuild::showThumbnail() {
     // The picture is loaded off the touch's frame, as the engine's background load would.
     scheduleOnce(
         [this, marker](float) {
-            if (engine::TextureCache::getInstance()->addImageQuietly(marker) && m_iconDone) m_iconDone->loadTexture(marker);
+            if (engine::TextureCache::getInstance()->addImageQuietly(marker) && m_iconDone)
+                m_iconDone->loadTexture(marker);
         },
         0.0f, "thumbnail");
 }
@@ -304,7 +308,8 @@ void DownloaderBuild::openImageElement(engine::Ref*) {
     NetRequest* net = NetRequest::getInstance();
     net->setManualtype(m_manualName);
     net->setManualUrl(m_folderPath);
-    GameSceneManager::getInstance()->changeCurScene(StateManualPageLayer, GameSceneManager::kTransitionMoveIn);
+    GameSceneManager::getInstance()->changeCurScene(StateManualPageLayer,
+                                                    GameSceneManager::kTransitionMoveIn);
 }
 
 void DownloaderBuild::removeImageElement(engine::Ref*) {

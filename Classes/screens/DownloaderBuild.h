@@ -25,7 +25,12 @@ class Text;
 // The two lists of the manual screen.
 enum ManualType : int { ManualTypeOfficial = 1, ManualTypeMaster = 2 };
 // What the tile shows. Nothing sets the error state.
-enum enumDownStatues : int { DownStatuesNone = 0, DownStatuesLoading = 1, DownStatuesDone = 2, DownStatuesError = 3 };
+enum enumDownStatues : int {
+    DownStatuesNone = 0,
+    DownStatuesLoading = 1,
+    DownStatuesDone = 2,
+    DownStatuesError = 3
+};
 
 class DownloaderBuild : public engine::Layer, public ManualTileView {
 public:
@@ -37,14 +42,15 @@ public:
     static constexpr float kPollSeconds = 0.1f;
     static constexpr float kTapSlop = 5.0f;
 
-    static DownloaderBuild* create(const std::string& name, const std::string& enName, const std::string& iconPath,
-                                   const std::string& numberText, const std::string& downAddress, int index,
-                                   ManualType type);
+    static DownloaderBuild* create(const std::string& name, const std::string& enName,
+                                   const std::string& iconPath, const std::string& numberText,
+                                   const std::string& downAddress, int index, ManualType type);
     DownloaderBuild() = default;
     ~DownloaderBuild() override;
 
     virtual bool init(const std::string& name, const std::string& enName, const std::string& iconPath,
-                      const std::string& numberText, const std::string& downAddress, int index, ManualType type);
+                      const std::string& numberText, const std::string& downAddress, int index,
+                      ManualType type);
     void onEnter() override;
     void onExit() override;
     void update(float delta) override;

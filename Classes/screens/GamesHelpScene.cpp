@@ -43,8 +43,7 @@ const std::vector<GamesHelpScene::Entry>& GamesHelpScene::entries() {
 }
 
 std::string GamesHelpScene::pageAddress(const std::string& path) {
-    return makerWebHost() + path +
-           "?language=" + ConfigDataManager::getInstance()->getCurLanguage();
+    return makerWebHost() + path + "?language=" + ConfigDataManager::getInstance()->getCurLanguage();
 }
 
 engine::Scene* GamesHelpScene::createScene() {

@@ -56,7 +56,8 @@ bool HallNode::init(int index) {
         box->setSwallowTouches(false);
     }
     const std::string standBy = config->fullPathForSkin(kStandBy);
-    if (OnlineImageSprite* picture = OnlineImageSprite::create(standBy.c_str(), program.thumbailImage.c_str())) {
+    if (OnlineImageSprite* picture =
+            OnlineImageSprite::create(standBy.c_str(), program.thumbailImage.c_str())) {
         picture->setPosition(engine::Vec2(0.0f, 15.0f));
         root->addChild(picture);
     }

@@ -1,7 +1,8 @@
 #include "screens/ImageDisplayScene.h"
 
 const DotMatrixEditor::Kind& ImageDisplayScene::kind() {
-    static const Kind table{32, 9.0f, "bg_robotshow.png", "ui_robotshow_gray.png", "ui_robotshow_yellow.png", true};
+    static const Kind table{32,  9.0f, "bg_robotshow.png", "ui_robotshow_gray.png", "ui_robotshow_yellow.png",
+                            true};
     return table;
 }
 

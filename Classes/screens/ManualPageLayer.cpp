@@ -358,14 +358,15 @@ bool ManualPageLayer::readDirectory(const std::string& text, bool english, std::
                    ? std::string(member->value.GetString())
                    : std::string();
     };
-    const rapidjson::SizeType count = std::min(
-        static_cast<rapidjson::SizeType>(std::max(0, total->value.GetInt())), list->value.Size());
+    const rapidjson::SizeType count =
+        std::min(static_cast<rapidjson::SizeType>(std::max(0, total->value.GetInt())), list->value.Size());
     for (rapidjson::SizeType i = 0; i < count; ++i) {
         const rapidjson::Value& chapter = list->value[i];
         if (!chapter.IsObject()) continue;
         DirectoryChapter entry;
         const auto pageMember = chapter.FindMember("page");
-        entry.page = pageMember != chapter.MemberEnd() && pageMember->value.IsInt() ? pageMember->value.GetInt() : 0;
+        entry.page =
+            pageMember != chapter.MemberEnd() && pageMember->value.IsInt() ? pageMember->value.GetInt() : 0;
         entry.picture = textOf(chapter, "picture");
         // The file comes with a download: a picture name that leaves its folder gets no icon.
         entry.safe = entry.picture.find("..") == std::string::npos &&
@@ -392,8 +393,8 @@ void ManualPageLayer::addBuildDirectoy() {
     std::vector<guideStruct> entries;
     for (const DirectoryChapter& chapter : chapters) {
         const std::string image = !chapter.safe ? std::string()
-                                  : own ? m_StoragePath + chapter.picture
-                                        : files->fullPathForFilename(name + "/" + chapter.picture);
+                                  : own         ? m_StoragePath + chapter.picture
+                                                : files->fullPathForFilename(name + "/" + chapter.picture);
         const int page = chapter.page;
         engine::CallFunc* jump =
             engine::CallFunc::create([this, page]() { updateNodePosition(page, false); });

@@ -142,7 +142,8 @@ void MinGameBombScene::startPlay() {
     if (!m_draw || m_points.empty()) return;
     m_burning = true;
     m_flame = flameIn(m_draw, "miniGame/lineFire.plist", m_points.front());
-    schedule([this](float dt) { burnTick(dt); }, kBurnTick, engine::Node::REPEAT_FOREVER, kBurnTick, kPlayKey);
+    schedule([this](float dt) { burnTick(dt); }, kBurnTick, engine::Node::REPEAT_FOREVER, kBurnTick,
+             kPlayKey);
 }
 
 void MinGameBombScene::burnTick(float) {

@@ -75,14 +75,16 @@ void MiniGameMenuScene::initResources() {
     m_minX = m_maxX - m_entryWidth * (m_count - 1);
     for (engine::Node* entry : m_strip->getChildren()) {
         if (engine::ui::Widget* button = buttonOf(entry)) {
-            button->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-                onMenuTouchEvent(sender, static_cast<int>(type));
-            });
+            button->addTouchEventListener(
+                [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+                    onMenuTouchEvent(sender, static_cast<int>(type));
+                });
         }
     }
     if (auto* back = dynamic_cast<engine::ui::Widget*>(root->getChildByName("btn_return"))) {
         back->addTouchEventListener([](engine::Ref*, engine::ui::Widget::TouchEventType) {
-            GameSceneManager::getInstance()->changeCurScene(StateMainScene, GameSceneManager::kTransitionMoveIn);
+            GameSceneManager::getInstance()->changeCurScene(StateMainScene,
+                                                            GameSceneManager::kTransitionMoveIn);
         });
     }
     m_listener = engine::EventListenerTouchOneByOne::create();
@@ -131,9 +133,10 @@ void MiniGameMenuScene::moveToFix() {
         }
         playMenuAction();
     });
-    m_strip->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(std::abs(targetX - x) / kSnapSpeed, engine::Vec2(targetX, m_strip->getPositionY())),
-         done}));
+    m_strip->runAction(
+        engine::Sequence::create({engine::MoveTo::create(std::abs(targetX - x) / kSnapSpeed,
+                                                         engine::Vec2(targetX, m_strip->getPositionY())),
+                                  done}));
 }
 
 void MiniGameMenuScene::setAllBtnInitial() {
@@ -151,11 +154,15 @@ void MiniGameMenuScene::playMenuAction() {
     switch (m_selected->getTag()) {
         case GameBottle:
             sprite = engine::Sprite::create(skin("miniGame/bottle.png"));
-            action = engine::RepeatForever::create(engine::Sequence::create(
-                {engine::Spawn::create({engine::RotateTo::create(0.15f, 30.0f), engine::FadeTo::create(0.15f, 100)}),
-                 engine::Spawn::create({engine::RotateTo::create(0.15f, 0.0f), engine::FadeTo::create(0.15f, 255)}),
-                 engine::Spawn::create({engine::RotateTo::create(0.15f, -30.0f), engine::FadeTo::create(0.15f, 100)}),
-                 engine::Spawn::create({engine::RotateTo::create(0.15f, 0.0f), engine::FadeTo::create(0.15f, 255)})}));
+            action = engine::RepeatForever::create(
+                engine::Sequence::create({engine::Spawn::create({engine::RotateTo::create(0.15f, 30.0f),
+                                                                 engine::FadeTo::create(0.15f, 100)}),
+                                          engine::Spawn::create({engine::RotateTo::create(0.15f, 0.0f),
+                                                                 engine::FadeTo::create(0.15f, 255)}),
+                                          engine::Spawn::create({engine::RotateTo::create(0.15f, -30.0f),
+                                                                 engine::FadeTo::create(0.15f, 100)}),
+                                          engine::Spawn::create({engine::RotateTo::create(0.15f, 0.0f),
+                                                                 engine::FadeTo::create(0.15f, 255)})}));
             break;
         case GameDice:
             sprite = engine::Sprite::create(skin("miniGame/dice.png"));
@@ -191,9 +198,11 @@ void MiniGameMenuScene::stopMenuAction() {
 }
 
 void MiniGameMenuScene::onMenuTouchEvent(engine::Ref* sender, int type) {
-    if (static_cast<engine::ui::Widget::TouchEventType>(type) != engine::ui::Widget::TouchEventType::ENDED) return;
+    if (static_cast<engine::ui::Widget::TouchEventType>(type) != engine::ui::Widget::TouchEventType::ENDED)
+        return;
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button) return;
     engine::log("tag = %d", button->getTag());
-    if (button->getTag() == GameBomb) engine::Director::getInstance()->pushScene(MinGameBombScene::createScene());
+    if (button->getTag() == GameBomb)
+        engine::Director::getInstance()->pushScene(MinGameBombScene::createScene());
 }

@@ -33,7 +33,9 @@ bool OnlineMask::init() {
     if (!engine::Layer::init()) return false;
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
 }
@@ -138,8 +140,8 @@ void OnlineImageSprite::onDownloadCompleted(engine::HttpClient* /*client*/, engi
     }
     const std::string body = response->getResponseDataString();
     std::string why;
-    if (!downloadcheck::acceptBytes(DownloadRule::picture(), reinterpret_cast<const unsigned char*>(body.data()),
-                                    body.size(), &why)) {
+    if (!downloadcheck::acceptBytes(DownloadRule::picture(),
+                                    reinterpret_cast<const unsigned char*>(body.data()), body.size(), &why)) {
         removeMaskLayer();
         engine::log("OnlineImageSprite: download refused (%s): %s", why.c_str(), m_address.c_str());
         return;

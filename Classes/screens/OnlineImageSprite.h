@@ -37,7 +37,9 @@ public:
     ~OnlineImageSprite() override;
 
     // Called with the sprite once the downloaded picture shows.
-    void addLoadImageCallfun(std::function<void(OnlineImageSprite*)> callback) { m_callback = std::move(callback); }
+    void addLoadImageCallfun(std::function<void(OnlineImageSprite*)> callback) {
+        m_callback = std::move(callback);
+    }
 
     // The part after the last "/" (a query included); the whole address without one.
     static std::string filterString(const std::string& address);

@@ -87,7 +87,8 @@ void PIDBalanceAngle::initScrollViewPositon() {
     const int index = indexForAngle(config->getPidAngle());
     m_row->setInnerContainerPosition(engine::Vec2(-config->getNodeSizeWidth() * index, 0.0f));
     config->setTempIndex(index);
-    if (auto* item = dynamic_cast<AngleNode*>(m_row->getInnerContainer()->getChildByTag(index))) item->showChosen(true);
+    if (auto* item = dynamic_cast<AngleNode*>(m_row->getInnerContainer()->getChildByTag(index)))
+        item->showChosen(true);
 }
 
 void PIDBalanceAngle::backBtnClick() {

@@ -34,18 +34,27 @@ const PIDBalanceParameter::Parameter kParameters[PIDBalanceParameter::kParameter
 long modelValue(int tag) {
     ConfigDataManager* config = ConfigDataManager::getInstance();
     switch (tag) {
-        case 0: return config->getPidAP();
-        case 1: return config->getPidAD();
-        default: return config->getPidSpeed();
+        case 0:
+            return config->getPidAP();
+        case 1:
+            return config->getPidAD();
+        default:
+            return config->getPidSpeed();
     }
 }
 
 void setModelValue(int tag, long value) {
     ConfigDataManager* config = ConfigDataManager::getInstance();
     switch (tag) {
-        case 0: config->setPidAP(value); break;
-        case 1: config->setPidAD(value); break;
-        default: config->setPidSpeed(value); break;
+        case 0:
+            config->setPidAP(value);
+            break;
+        case 1:
+            config->setPidAD(value);
+            break;
+        default:
+            config->setPidSpeed(value);
+            break;
     }
 }
 
@@ -53,23 +62,33 @@ int clampTag(int tag) { return tag < 0 || tag >= PIDBalanceParameter::kParameter
 
 }  // namespace
 
-const PIDBalanceParameter::Parameter& PIDBalanceParameter::parameter(int tag) { return kParameters[clampTag(tag)]; }
+const PIDBalanceParameter::Parameter& PIDBalanceParameter::parameter(int tag) {
+    return kParameters[clampTag(tag)];
+}
 
-double PIDBalanceParameter::round_double(double x) { return x > 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5); }
+double PIDBalanceParameter::round_double(double x) {
+    return x > 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5);
+}
 
 long PIDBalanceParameter::valueForPercent(int tag, int percent) {
     switch (tag) {
-        case 0: return static_cast<long>(round_double(static_cast<float>(percent) * 240.0f + 36000.0f));
-        case 1: return static_cast<long>(round_double(static_cast<float>(percent) * 95.0f + 500.0f));
-        default: return static_cast<long>(round_double(percent * 0.28 + 22.0));
+        case 0:
+            return static_cast<long>(round_double(static_cast<float>(percent) * 240.0f + 36000.0f));
+        case 1:
+            return static_cast<long>(round_double(static_cast<float>(percent) * 95.0f + 500.0f));
+        default:
+            return static_cast<long>(round_double(percent * 0.28 + 22.0));
     }
 }
 
 long PIDBalanceParameter::numberShown(int tag, long value) {
     switch (tag) {
-        case 0: return (value - 36000) / 240;
-        case 1: return (value - 500) / 95;
-        default: return static_cast<long>(round_double((value - 22) / 0.28));
+        case 0:
+            return (value - 36000) / 240;
+        case 1:
+            return (value - 500) / 95;
+        default:
+            return static_cast<long>(round_double((value - 22) / 0.28));
     }
 }
 
@@ -135,18 +154,22 @@ bool PIDBalanceParameter::init() {
 
 engine::Node* PIDBalanceParameter::createLayerItem(int tag) {
     engine::Node* node = loadLayout(kItemLayout);
-    if (auto* name = dynamic_cast<engine::ui::Text*>(node->getChildByName("Text_2"))) name->setString(getTextStrByTag(tag));
+    if (auto* name = dynamic_cast<engine::ui::Text*>(node->getChildByName("Text_2")))
+        name->setString(getTextStrByTag(tag));
     if (auto* number = dynamic_cast<engine::ui::Text*>(node->getChildByName("Text_1")))
         number->setString(getNumStrByTag(tag));
     if (auto* slider = dynamic_cast<engine::ui::Slider*>(node->getChildByName("Slider_1"))) {
         slider->setTag(tag);
         slider->setPercent(getSliderValueByTag(tag));
     }
-    if (auto* tip = dynamic_cast<engine::ui::Text*>(node->getChildByName("Text_3"))) tip->setString(getTipStrByTag(tag));
+    if (auto* tip = dynamic_cast<engine::ui::Text*>(node->getChildByName("Text_3")))
+        tip->setString(getTipStrByTag(tag));
     return node;
 }
 
-engine::Node* PIDBalanceParameter::item(int tag) const { return m_list ? m_list->getChildByTag(tag) : nullptr; }
+engine::Node* PIDBalanceParameter::item(int tag) const {
+    return m_list ? m_list->getChildByTag(tag) : nullptr;
+}
 
 engine::ui::Slider* PIDBalanceParameter::getSlider(int tag) const {
     engine::Node* node = item(tag);
@@ -213,10 +236,17 @@ void PIDBalanceParameter::setCCParameter(int tag, long value) {
     const int b5 = static_cast<int>((value >> 8) & 0xFF);
     const int b6 = static_cast<int>(value & 0xFF);
     switch (tag) {
-        case 0: link->SetAngleAPCallfunc(b4, b5, b6); break;
-        case 1: link->SetAngleADCallfunc(b4, b5, b6); break;
-        case 2: link->SetSpeedCallfunc(b4, b5, b6); break;
-        default: break;
+        case 0:
+            link->SetAngleAPCallfunc(b4, b5, b6);
+            break;
+        case 1:
+            link->SetAngleADCallfunc(b4, b5, b6);
+            break;
+        case 2:
+            link->SetSpeedCallfunc(b4, b5, b6);
+            break;
+        default:
+            break;
     }
 }
 
@@ -283,15 +313,17 @@ void PIDBalanceParameter::Application_UpdateResultCallFunc(engine::EventCustom*)
     afterDelay(kDialogDelay, [this]() {
         removeWaitTip();
         AudioCache::getInstance()->playEffect(kWarnSound);
-        showPop("", text("Parameter setting success"), text("OK"), text("Cancel"), 1,
-                [this]() {
-                    if (m_btnName != "btn3") return;
-                    for (int tag = 0; tag < kParameterCount; ++tag) {
-                        if (engine::ui::Slider* slider = getSlider(tag)) slider->setPercent(getSliderValueByTag(tag));
-                        if (engine::ui::Text* number = getNumberText(tag)) number->setString(getNumStrByTag(tag));
-                    }
-                },
-                100);
+        showPop(
+            "", text("Parameter setting success"), text("OK"), text("Cancel"), 1,
+            [this]() {
+                if (m_btnName != "btn3") return;
+                for (int tag = 0; tag < kParameterCount; ++tag) {
+                    if (engine::ui::Slider* slider = getSlider(tag))
+                        slider->setPercent(getSliderValueByTag(tag));
+                    if (engine::ui::Text* number = getNumberText(tag)) number->setString(getNumStrByTag(tag));
+                }
+            },
+            100);
     });
 }
 

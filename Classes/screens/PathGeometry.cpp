@@ -67,7 +67,8 @@ PathGeometry::Values PathGeometry::routeToValues(const std::vector<engine::Vec2>
     Values out;
     const int n = static_cast<int>(points.size());
     for (int i = 0; i < n; ++i) {
-        const int a = i < n - 3 ? getAngleByRobot(points[i], points[i + 1], points[i + 2], points[i + 2]) : 180;
+        const int a =
+            i < n - 3 ? getAngleByRobot(points[i], points[i + 1], points[i + 2], points[i + 2]) : 180;
         const int k = copiesOf(a);
         for (int copy = 0; copy < k; ++copy) {
             out.values.push_back(a);
@@ -98,10 +99,10 @@ int PathGeometry::getAngleByRobot(const engine::Vec2& p1, const engine::Vec2& p2
     const int column = (d > 0 ? 0 : 2) + (e > 0 ? 0 : 1);
     static const int kSign[4][4][2] = {
         // {base, sign of r}: value = base + sign * r
-        {{0, 1}, {180, -1}, {360, -1}, {180, 1}},   // right-up
-        {{360, -1}, {180, 1}, {0, 1}, {180, -1}},   // left-up
-        {{180, 1}, {360, -1}, {180, -1}, {0, 1}},   // left-down
-        {{180, -1}, {0, 1}, {180, 1}, {360, -1}},   // right-down
+        {{0, 1}, {180, -1}, {360, -1}, {180, 1}},  // right-up
+        {{360, -1}, {180, 1}, {0, 1}, {180, -1}},  // left-up
+        {{180, 1}, {360, -1}, {180, -1}, {0, 1}},  // left-down
+        {{180, -1}, {0, 1}, {180, 1}, {360, -1}},  // right-down
     };
     const int* cell = kSign[static_cast<int>(quadrant)][column];
     return cell[0] + cell[1] * r;
@@ -162,7 +163,8 @@ int PathGeometry::getAngleCos(const engine::Vec2& p1, const engine::Vec2& p2, co
     return truncatedAngleAt(p1, p2, p3);
 }
 
-float PathGeometry::getAngleCosRotation(const engine::Vec2& p1, const engine::Vec2& p2, const engine::Vec2& p3) {
+float PathGeometry::getAngleCosRotation(const engine::Vec2& p1, const engine::Vec2& p2,
+                                        const engine::Vec2& p3) {
     const double g = angleAt(p1, p2, p3);
     return static_cast<float>(g > 90 ? 180 - g : g);
 }

@@ -84,7 +84,8 @@ void ProgramDownloadScene::onExit() {
 void ProgramDownloadScene::showStored() {
     if (!m_downButton) return;
     ConfigDataManager* config = ConfigDataManager::getInstance();
-    m_downButton->loadTextures(config->fullPathForSkin(kStoredNormal), config->fullPathForSkin(kStoredPressed), "");
+    m_downButton->loadTextures(config->fullPathForSkin(kStoredNormal),
+                               config->fullPathForSkin(kStoredPressed), "");
     m_downButton->setName(kRead);
 }
 

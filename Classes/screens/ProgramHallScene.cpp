@@ -124,8 +124,9 @@ void ProgramHallScene::initWebUi() {
         m_listView = engine::ui::ListView::create();
         root->addChild(m_listView);
     }
-    m_listView->addEventListener(
-        [this](engine::Ref* sender, engine::ui::ListView::EventType type) { selectedItemEvent(sender, type); });
+    m_listView->addEventListener([this](engine::Ref* sender, engine::ui::ListView::EventType type) {
+        selectedItemEvent(sender, type);
+    });
     m_listView->setScrollBarEnabled(false);
     m_listView->setTouchEnabled(true);
 
@@ -141,8 +142,8 @@ void ProgramHallScene::initWebUi() {
 
 void ProgramHallScene::addBottomPrompt() {
     const engine::Size area = m_scrollView->getContentSize();
-    if (engine::Sprite* line = engine::Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin(
-            "hall_Slider_bottom.png"))) {
+    if (engine::Sprite* line = engine::Sprite::create(
+            ConfigDataManager::getInstance()->fullPathForSkin("hall_Slider_bottom.png"))) {
         line->setPosition(engine::Vec2(area.width * 0.5f, 60.0f));
         m_scrollView->addChild(line);
     }
@@ -156,7 +157,8 @@ void ProgramHallScene::addBottomPrompt() {
 void ProgramHallScene::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
     HallDataManager::getInstance()->setProgramHallLayer(this);
-    if (CubeCrossPlatform::getInstance()->isNetWorkReach() != -1) NetRequest::getInstance()->programHallList();
+    if (CubeCrossPlatform::getInstance()->isNetWorkReach() != -1)
+        NetRequest::getInstance()->programHallList();
 }
 
 void ProgramHallScene::onExit() {
@@ -177,7 +179,8 @@ void ProgramHallScene::loadListOfHall(int count) {
         item->setTouchEnabled(true);
         const float height = i == 0 ? kFirstItemHeight : kItemHeight;
         item->setContentSize(engine::Size(width, height));
-        engine::Label* label = engine::Label::createWithTTF(english ? category.enName : category.chName, kFont, 18.0f);
+        engine::Label* label =
+            engine::Label::createWithTTF(english ? category.enName : category.chName, kFont, 18.0f);
         label->setTextColor(kWhite);
         label->setPosition(engine::Vec2(width * 0.5f, 35.0f));
         label->setTag(i);
@@ -233,9 +236,10 @@ void ProgramHallScene::addProgramDetail(int categoryIndex) {
     for (int i = 0; i < count; ++i) {
         HallNode* tile = HallNode::create(i);
         if (!tile) continue;
-        tile->setPosition(engine::Vec2(
-            m_tileOriginX + static_cast<float>(i % kTilesPerRow) * kColumnStep,
-            m_contentHeight - m_tileTopOffset - (area.height * 0.5f - 10.0f) * static_cast<float>(i / kTilesPerRow)));
+        tile->setPosition(
+            engine::Vec2(m_tileOriginX + static_cast<float>(i % kTilesPerRow) * kColumnStep,
+                         m_contentHeight - m_tileTopOffset -
+                             (area.height * 0.5f - 10.0f) * static_cast<float>(i / kTilesPerRow)));
         m_scrollView->addChild(tile);
     }
     m_scrollView->jumpToTop();

@@ -35,10 +35,13 @@ engine::Sprite* skinSprite(const std::string& name) {
 
 }  // namespace
 
-std::string RobotModeScreen::text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
+std::string RobotModeScreen::text(const std::string& key) {
+    return CultrureService::getInstance()->getString(key);
+}
 
 engine::Node* RobotModeScreen::loadLayout(const std::string& name) {
-    engine::Node* root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(name));
+    engine::Node* root =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(name));
     return root ? root : engine::Node::create();
 }
 
@@ -56,9 +59,9 @@ void RobotModeScreen::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Even
     leave();
 }
 
-PopMenu* RobotModeScreen::showPop(const std::string& title, const std::string& content, const std::string& confirm,
-                                  const std::string& cancel, int kind, std::function<void()> onConfirm,
-                                  int zOrder) {
+PopMenu* RobotModeScreen::showPop(const std::string& title, const std::string& content,
+                                  const std::string& confirm, const std::string& cancel, int kind,
+                                  std::function<void()> onConfirm, int zOrder) {
     PopMenu* dialog =
         PopMenu::create(title, content, confirm, cancel, kind, dialogAction(std::move(onConfirm)), nullptr);
     if (dialog) addChild(dialog, zOrder);
@@ -115,5 +118,6 @@ void RobotModeScreen::wireBackButton(engine::ui::Button* button) {
 }
 
 void RobotModeScreen::afterDelay(float seconds, std::function<void()> fn) {
-    runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(fn))));
+    runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
+                                       engine::CallFunc::create(std::move(fn))));
 }

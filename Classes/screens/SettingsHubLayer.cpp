@@ -32,7 +32,8 @@ void SettingsHubLayer::buildFrame() {
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
     m_container = engine::Node::create();
     m_container->setTag(kPanelContainerTag);
-    for (const Category& category : m_rows) m_names.push_back(CultrureService::getInstance()->getString(category.key));
+    for (const Category& category : m_rows)
+        m_names.push_back(CultrureService::getInstance()->getString(category.key));
 
     engine::Sprite* background = SettingsPanel::skinSprite("bg_onlyblackscene.png");
     addChild(background, -100);
@@ -117,7 +118,8 @@ void SettingsHubLayer::buildList(int chosen) {
 
     const engine::Vec2 listAt = m_listView->getPosition();
     const engine::Size listSize = m_listView->getContentSize();
-    m_btnBottom = engine::ui::Button::create(config->fullPathForSkin(kArrow), config->fullPathForSkin(kArrow));
+    m_btnBottom =
+        engine::ui::Button::create(config->fullPathForSkin(kArrow), config->fullPathForSkin(kArrow));
     m_btnBottom->setName("btnBottom");
     m_btnBottom->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
     m_btnBottom->setPosition(engine::Vec2(listAt.x, listAt.y - listSize.height / 2.0f));

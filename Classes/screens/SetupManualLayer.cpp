@@ -33,9 +33,9 @@ void fillList(engine::ui::ScrollView* list, const std::vector<manual>& records, 
               SetupManualLayer* screen) {
     if (!list) return;
     const int count = static_cast<int>(records.size());
-    list->setInnerContainerSize(engine::Size(SetupManualLayer::kTileWidth,
-                                             SetupManualLayer::kTileHeight *
-                                                 static_cast<float>((count - 1) / SetupManualLayer::kPerRow + 1)));
+    list->setInnerContainerSize(engine::Size(
+        SetupManualLayer::kTileWidth,
+        SetupManualLayer::kTileHeight * static_cast<float>((count - 1) / SetupManualLayer::kPerRow + 1)));
     NetRequest* net = NetRequest::getInstance();
     for (int i = 0; i < count; ++i) {
         const manual& record = records[static_cast<std::size_t>(i)];
@@ -58,8 +58,9 @@ void fillList(engine::ui::ScrollView* list, const std::vector<manual>& records, 
 }  // namespace
 
 engine::Vec2 SetupManualLayer::tilePosition(int i, int m) {
-    return engine::Vec2(kTileWidth * 0.5f - kColumnStep + static_cast<float>(i % kPerRow) * kColumnStep,
-                        kTileHeight * 0.5f + kTileHeight * static_cast<float>((m - 1) / kPerRow - i / kPerRow));
+    return engine::Vec2(
+        kTileWidth * 0.5f - kColumnStep + static_cast<float>(i % kPerRow) * kColumnStep,
+        kTileHeight * 0.5f + kTileHeight * static_cast<float>((m - 1) / kPerRow - i / kPerRow));
 }
 
 engine::Scene* SetupManualLayer::createScene() {
@@ -191,7 +192,8 @@ void SetupManualLayer::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Eve
     GameSceneManager::getInstance()->home();
 }
 
-void SetupManualLayer::onBtnOfficialMasterTouch(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+void SetupManualLayer::onBtnOfficialMasterTouch(engine::Ref* sender,
+                                                engine::ui::Widget::TouchEventType type) {
     if (type != engine::ui::Widget::TouchEventType::ENDED) return;
     auto* touched = dynamic_cast<engine::ui::Button*>(sender);
     if (!touched) return;

@@ -102,8 +102,8 @@ bool TrajectPromptLayer::init() {
     adapt->setScaleScreenMin(skip, true);
     skip->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType) {
         if (getActionByTag(1)) return;
-        engine::Action* later =
-            engine::Sequence::create({engine::DelayTime::create(0.3f), engine::CallFunc::create([this]() { close(); })});
+        engine::Action* later = engine::Sequence::create(
+            {engine::DelayTime::create(0.3f), engine::CallFunc::create([this]() { close(); })});
         later->setTag(1);
         runAction(later);
     });
@@ -125,7 +125,9 @@ bool TrajectPromptLayer::init() {
     return true;
 }
 
-TrajectoryGameScene* TrajectPromptLayer::pathScreen() const { return dynamic_cast<TrajectoryGameScene*>(getParent()); }
+TrajectoryGameScene* TrajectPromptLayer::pathScreen() const {
+    return dynamic_cast<TrajectoryGameScene*>(getParent());
+}
 
 void TrajectPromptLayer::initHand() {
     m_hand = skinSprite("ui_instruction_hand2.png");
@@ -149,9 +151,11 @@ void TrajectPromptLayer::onEnterTransitionDidFinish() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Vec2 origin = director->getVisibleOrigin();
     const engine::Size visible = director->getVisibleSize();
-    engine::Label* label = engine::Label::createWithTTF(text("Finger paint want to track"), kRegularFont, 20.0f);
+    engine::Label* label =
+        engine::Label::createWithTTF(text("Finger paint want to track"), kRegularFont, 20.0f);
     if (label) {
-        label->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f + 100.0f));
+        label->setPosition(
+            engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f + 100.0f));
         addChild(label, 2);
         adapt->setScaleScreenMin(label, true);
         label->setOpacity(0);
@@ -173,16 +177,18 @@ void TrajectPromptLayer::tick(float) {
     if (m_step == StepDrawing) {
         if (m_hand) m_hand->setPosition(m_container->convertToNodeSpace(m_route[d].second));
         addToContainer(skinSprite("ui_yellowline_drawline.png"), m_route[d].first, 128, 1024 + d);
-        if (d == 0 || d == n - 1) addToContainer(skinSprite("ui_point_drawline.png"), m_route[d].second, 0, 128 + d);
+        if (d == 0 || d == n - 1)
+            addToContainer(skinSprite("ui_point_drawline.png"), m_route[d].second, 0, 128 + d);
         if (d == n - 1) {
             InitRobot();
-            runAction(engine::Sequence::create({engine::DelayTime::create(0.6f), engine::CallFunc::create([this]() {
-                                                    if (m_step != StepDrawing || m_progress == 0) return;
-                                                    m_container->removeAllChildren();
-                                                    m_robot = nullptr;
-                                                    m_progress = 0;
-                                                    initHand();
-                                                })}));
+            runAction(
+                engine::Sequence::create({engine::DelayTime::create(0.6f), engine::CallFunc::create([this]() {
+                                              if (m_step != StepDrawing || m_progress == 0) return;
+                                              m_container->removeAllChildren();
+                                              m_robot = nullptr;
+                                              m_progress = 0;
+                                              initHand();
+                                          })}));
         }
         ++m_progress;
         return;
@@ -235,7 +241,8 @@ void TrajectPromptLayer::initRoute() {
     const int n = static_cast<int>(m_route.size());
     for (int i = 0; i < n; ++i) {
         addToContainer(skinSprite("ui_yellowline_drawline.png"), m_route[i].first, 100, 1024 + i);
-        if (i == 0 || i == n - 1) addToContainer(skinSprite("ui_point_drawline.png"), m_route[i].first, 100, 128 + i);
+        if (i == 0 || i == n - 1)
+            addToContainer(skinSprite("ui_point_drawline.png"), m_route[i].first, 100, 128 + i);
     }
     InitRobot();
     initHand();
@@ -280,17 +287,20 @@ void TrajectPromptLayer::runHand() {
     const engine::Vec2 pause = parent->convertToNodeSpace(m_pauseWorld);
     const engine::Vec2 reset = parent->convertToNodeSpace(m_resetWorld);
     auto press = []() {
-        return engine::Sequence::create({engine::ScaleTo::create(0.4f, 0.6f), engine::ScaleTo::create(0.4f, 0.5f)});
+        return engine::Sequence::create(
+            {engine::ScaleTo::create(0.4f, 0.6f), engine::ScaleTo::create(0.4f, 0.5f)});
     };
     auto play = engine::CallFunc::create([this]() {
         if (TrajectoryGameScene* screen = pathScreen()) screen->setToggleState(1);
-        if (auto* image = dynamic_cast<engine::Sprite*>(m_pauseImage)) image->setTexture(skin("button_stop_drawline.png"));
+        if (auto* image = dynamic_cast<engine::Sprite*>(m_pauseImage))
+            image->setTexture(skin("button_stop_drawline.png"));
         schedule([this](float dt) { tick(dt); }, kRunTick, kTickKey);
         m_playing = true;
     });
     auto pauseAgain = engine::CallFunc::create([this]() {
         if (TrajectoryGameScene* screen = pathScreen()) screen->setToggleState(0);
-        if (auto* image = dynamic_cast<engine::Sprite*>(m_pauseImage)) image->setTexture(skin("button_pausesong.png"));
+        if (auto* image = dynamic_cast<engine::Sprite*>(m_pauseImage))
+            image->setTexture(skin("button_pausesong.png"));
         m_playing = false;
     });
     auto resetText = engine::CallFunc::create([this]() {
@@ -315,6 +325,6 @@ void TrajectPromptLayer::runHand() {
         {engine::DelayTime::create(0.5f),
          engine::Spawn::create({engine::MoveTo::create(1.5f, pause), engine::ScaleTo::create(1.5f, 0.5f)}),
          engine::DelayTime::create(0.2f), press(), play, engine::DelayTime::create(1.6f), press(), pauseAgain,
-         engine::DelayTime::create(1.2f), engine::MoveTo::create(1.5f, reset), resetText, engine::DelayTime::create(1.0f),
-         press(), finish}));
+         engine::DelayTime::create(1.2f), engine::MoveTo::create(1.5f, reset), resetText,
+         engine::DelayTime::create(1.0f), press(), finish}));
 }

@@ -94,8 +94,9 @@ void TrajectoryGameScene::createUI() {
     background->setAnchorPoint(engine::Vec2(0.5f, 0.8f));
     const engine::Size size = background->getContentSize();
     if (size.width > 0 && size.height > 0) {
-        const float scale = std::max({visible.width / size.width, kTopBand / (size.height - 0.8f * size.height),
-                                      (visible.height - kTopBand) / (0.8f * size.height)});
+        const float scale =
+            std::max({visible.width / size.width, kTopBand / (size.height - 0.8f * size.height),
+                      (visible.height - kTopBand) / (0.8f * size.height)});
         background->setScale(scale);
     }
     addChild(background, -1024);
@@ -103,11 +104,12 @@ void TrajectoryGameScene::createUI() {
 
     auto* back = engine::MenuItemImage::create(skin(kBackButton), skin(kBackButtonPressed),
                                                [this](engine::Ref* sender) { reBackCallback(sender); });
-    auto* paused = engine::MenuItemImage::create(skin("button_pausesong.png"), skin("button_pausesong_selected.png"));
-    auto* playing =
-        engine::MenuItemImage::create(skin("button_stop_drawline.png"), skin("button_stop_selected_drawline.png"));
-    m_toggle = engine::MenuItemToggle::createWithCallback([this](engine::Ref* sender) { toggleCallback(sender); },
-                                                          {paused, playing});
+    auto* paused =
+        engine::MenuItemImage::create(skin("button_pausesong.png"), skin("button_pausesong_selected.png"));
+    auto* playing = engine::MenuItemImage::create(skin("button_stop_drawline.png"),
+                                                  skin("button_stop_selected_drawline.png"));
+    m_toggle = engine::MenuItemToggle::createWithCallback(
+        [this](engine::Ref* sender) { toggleCallback(sender); }, {paused, playing});
     m_toggle->setName("playToggle");
     m_reset = engine::MenuItemImage::create(skin("button_reset_drawline.png"),
                                             skin("button_reset_selectet_drawline.png"),

@@ -40,7 +40,8 @@ const SensorStatus* BoardSensorLayer::readingAt(const Sensor& sensor, int index)
 std::string BoardSensorLayer::valueText(const SensorStatus& reading) {
     if (reading.channel != 0) return numberText(numberOf(reading));
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, " %d,%d,%d", reading.valueHigh, reading.valueLow, reading.valueHundredths);
+    std::snprintf(buffer, sizeof buffer, " %d,%d,%d", reading.valueHigh, reading.valueLow,
+                  reading.valueHundredths);
     return buffer;
 }
 
@@ -68,7 +69,8 @@ void BoardSensorLayer::initTx(Sensor& sensor) {
     }
 }
 
-void BoardSensorLayer::refreshData(const std::string& name, const std::string& label, const std::string& value) {
+void BoardSensorLayer::refreshData(const std::string& name, const std::string& label,
+                                   const std::string& value) {
     if (!m_rows) return;
     if (engine::Node* row = m_rows->getChildByName(name)) {
         if (auto* text = dynamic_cast<engine::ui::Text*>(row->getChildByTag(kValueTag))) {
@@ -85,8 +87,8 @@ void BoardSensorLayer::refreshData(const std::string& name, const std::string& l
     for (engine::Node* existing : m_rows->getChildren()) {
         existing->setContentSize(rowSize);
         existing->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
-        existing->setPosition(engine::Vec2(area.width / 2.0f,
-                                           area.height * static_cast<float>(n + 1 - i) / static_cast<float>(n + 1)));
+        existing->setPosition(engine::Vec2(
+            area.width / 2.0f, area.height * static_cast<float>(n + 1 - i) / static_cast<float>(n + 1)));
         for (engine::Node* text : existing->getChildren()) {
             fitToRow(text, rowSize);
             text->setPosition(middle);

@@ -15,7 +15,9 @@ std::string withNumber(const std::string& pattern, const std::string& number) {
     const std::size_t start = pattern.find_first_of("0123456789");
     if (start == std::string::npos) return pattern + number;
     std::size_t end = start;
-    while (end < pattern.size() && (std::isdigit(static_cast<unsigned char>(pattern[end])) || pattern[end] == '.')) ++end;
+    while (end < pattern.size() &&
+           (std::isdigit(static_cast<unsigned char>(pattern[end])) || pattern[end] == '.'))
+        ++end;
     std::size_t from = start;
     if (from > 0 && pattern[from - 1] == '-') --from;
     return pattern.substr(0, from) + number + pattern.substr(end);
@@ -62,8 +64,8 @@ std::string CampassSensorLayer::headingText(float heading, bool whole) {
 void CampassSensorLayer::initTx(Sensor& sensor) {
     for (const SensorStatus& reading : sensor.statusList) {
         if (reading.channel == 0) {
-            setFitted(m_layout->getChildByName("Text_2"), headingText(numberOf(reading), reading.valueHundredths == 0),
-                      260.0f);
+            setFitted(m_layout->getChildByName("Text_2"),
+                      headingText(numberOf(reading), reading.valueHundredths == 0), 260.0f);
         } else if (reading.channel == 1) {
             if (engine::Node* node = m_layout->getChildByName("Text_3"))
                 setFitted(node, keyStateText(numberOf(reading)), 260.0f);

@@ -47,7 +47,8 @@ void ColorSensorLayer::initTx(Sensor& sensor) {
         switch (reading.channel) {
             case 0: {
                 const int n = static_cast<int>(numberOf(reading));
-                std::snprintf(buffer, sizeof buffer, "%d(%s)", n, text("sensor_color_" + std::to_string(n)).c_str());
+                std::snprintf(buffer, sizeof buffer, "%d(%s)", n,
+                              text("sensor_color_" + std::to_string(n)).c_str());
                 // The colour keeps the scale its creation gave it.
                 if (auto* label = dynamic_cast<engine::ui::Text*>(field("ctx"))) label->setString(buffer);
                 break;
@@ -67,7 +68,8 @@ void ColorSensorLayer::initTx(Sensor& sensor) {
                 setFitted(field("jtx"), levelText("AmbientLight", reading), 280.0f);
                 break;
             case 4:
-                if (engine::Node* node = field("txt_keyState")) setFitted(node, keyStateText(numberOf(reading)), 280.0f);
+                if (engine::Node* node = field("txt_keyState"))
+                    setFitted(node, keyStateText(numberOf(reading)), 280.0f);
                 break;
             default:
                 break;

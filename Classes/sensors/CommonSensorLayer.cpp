@@ -7,7 +7,8 @@
 #include "sensors/SensorNode.h"
 
 void CommonSensorLayer::initTx(Sensor& sensor) {
-    SensorChildData* data = ProgrammingData::getInstance()->getChildDataByType(SensorNode::hexNumber(sensor.typeText));
+    SensorChildData* data =
+        ProgrammingData::getInstance()->getChildDataByType(SensorNode::hexNumber(sensor.typeText));
     if (!data) return;
     showIcon(data->getIconPath());
     for (const auto& [key, entry] : data->m_mapChildData) {

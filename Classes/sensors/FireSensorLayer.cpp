@@ -11,11 +11,13 @@ std::map<int, const char*> keys() { return {{0, "Release"}, {1, "PressDown"}}; }
 }  // namespace
 
 const InstructionSensorLayer::Table& FireSensorLayer::data() {
-    static const Table table = {"Scene/sensorScene/fireSensorLayer", 280.0f, {
-        {"DistinguishFire", "", directions()},
-        {"FlameIntensity", "", {}},
-        {"KeyState", "", keys()},
-        {"BallSensorDirection", "", directions()},
-    }};
+    static const Table table = {"Scene/sensorScene/fireSensorLayer",
+                                280.0f,
+                                {
+                                    {"DistinguishFire", "", directions()},
+                                    {"FlameIntensity", "", {}},
+                                    {"KeyState", "", keys()},
+                                    {"BallSensorDirection", "", directions()},
+                                }};
     return table;
 }

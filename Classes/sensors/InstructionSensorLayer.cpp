@@ -44,7 +44,8 @@ std::string InstructionSensorLayer::lineText(const SensorInstruction& line, cons
     }
     char buffer[256];
     if (reading.valueHundredths == 0) {
-        std::snprintf(buffer, sizeof buffer, "%s:%d%s", line.title.c_str(), static_cast<int>(value), suffix.c_str());
+        std::snprintf(buffer, sizeof buffer, "%s:%d%s", line.title.c_str(), static_cast<int>(value),
+                      suffix.c_str());
     } else {
         std::snprintf(buffer, sizeof buffer, "%s:%.2f%s", line.title.c_str(), value, suffix.c_str());
     }
@@ -54,7 +55,8 @@ std::string InstructionSensorLayer::lineText(const SensorInstruction& line, cons
 void InstructionSensorLayer::initTx(Sensor& sensor) {
     for (const SensorStatus& reading : sensor.statusList) {
         engine::Node* node = line(reading.channel);
-        if (!node || reading.channel < 0 || reading.channel >= static_cast<int>(m_instructions.size())) continue;
+        if (!node || reading.channel < 0 || reading.channel >= static_cast<int>(m_instructions.size()))
+            continue;
         setFitted(node, lineText(m_instructions[reading.channel], reading), table().textWidth);
     }
 }

@@ -25,7 +25,8 @@ std::string LasterSensorLayer::distanceText(const SensorStatus& reading) {
     const float value = numberOf(reading);
     char buffer[160];
     if (reading.valueHundredths == 0) {
-        std::snprintf(buffer, sizeof buffer, "%s:%ldcm", text("sensor_laster_distance1").c_str(), std::lround(value));
+        std::snprintf(buffer, sizeof buffer, "%s:%ldcm", text("sensor_laster_distance1").c_str(),
+                      std::lround(value));
     } else {
         std::snprintf(buffer, sizeof buffer, "%s:%.2fcm", text("sensor_laster_distance1").c_str(), value);
     }
@@ -34,7 +35,9 @@ std::string LasterSensorLayer::distanceText(const SensorStatus& reading) {
 
 void LasterSensorLayer::initTx(Sensor& sensor) {
     for (const SensorStatus& reading : sensor.statusList) {
-        if (reading.channel == 1) setFitted(m_layout->getChildByName("Text_2"), distanceText(reading), 250.0f);
-        if (reading.channel == 2) setFitted(m_layout->getChildByName("Text_3"), keyStateText(numberOf(reading)), 250.0f);
+        if (reading.channel == 1)
+            setFitted(m_layout->getChildByName("Text_2"), distanceText(reading), 250.0f);
+        if (reading.channel == 2)
+            setFitted(m_layout->getChildByName("Text_3"), keyStateText(numberOf(reading)), 250.0f);
     }
 }

@@ -19,7 +19,8 @@ int LiuzSensorLayer::positionOf(const Sensor& sensor) {
 void LiuzSensorLayer::initTx(Sensor& sensor) {
     const int p = positionOf(sensor);
     for (int i = 1; i <= 6; ++i) {
-        if (auto* box = dynamic_cast<engine::ui::CheckBox*>(m_layout->getChildByName("CheckBox_" + std::to_string(i))))
+        if (auto* box = dynamic_cast<engine::ui::CheckBox*>(
+                m_layout->getChildByName("CheckBox_" + std::to_string(i))))
             box->setEnabled(i != p);
     }
 }

@@ -98,7 +98,8 @@ bool NewSensorConfigScene::init() {
     }
 
     auto bind = [this](engine::Node* node, std::function<void(engine::Ref*)> call) {
-        if (auto* button = dynamic_cast<engine::ui::Button*>(node)) button->addClickEventListener(std::move(call));
+        if (auto* button = dynamic_cast<engine::ui::Button*>(node))
+            button->addClickEventListener(std::move(call));
     };
     auto next = [this](engine::Ref* sender) { saveOrGoToNext(sender); };
     engine::Node* menu = m_root->getChildByName("leftMenuBg");
@@ -112,7 +113,8 @@ bool NewSensorConfigScene::init() {
 
     for (const Tab& tab : tabs()) {
         engine::Node* button = m_root->getChildByName(tab.button);
-        if (auto* caption = button ? dynamic_cast<engine::ui::Text*>(button->getChildByName("nameText")) : nullptr)
+        if (auto* caption =
+                button ? dynamic_cast<engine::ui::Text*>(button->getChildByName("nameText")) : nullptr)
             caption->setString(text(tab.captionKey));
     }
     if (menu) {
@@ -336,8 +338,9 @@ void NewSensorConfigScene::removeAllListViewItem() {
 
 void NewSensorConfigScene::addOnCustomPhySensorChange() {
     if (m_addListener) return;
-    m_addListener = engine::EventListenerCustom::create(
-        "SensorAdd", [this](engine::EventCustom* event) { onSensorAdd(static_cast<Sensor*>(event->getUserData())); });
+    m_addListener = engine::EventListenerCustom::create("SensorAdd", [this](engine::EventCustom* event) {
+        onSensorAdd(static_cast<Sensor*>(event->getUserData()));
+    });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_addListener, this);
 }
 
@@ -367,7 +370,8 @@ void NewSensorConfigScene::updateMasterSensorValue(float) {
         if (!row) continue;
         const int index = row->getCurrentSensorIndex();
         if (index < 0 || index >= static_cast<int>(registry.size())) continue;
-        BlueService::getInstance()->virtualSensorSearch(SensorNode::hexNumber(registry[index].registerId), 0, 0);
+        BlueService::getInstance()->virtualSensorSearch(SensorNode::hexNumber(registry[index].registerId), 0,
+                                                        0);
     }
 }
 

@@ -35,10 +35,11 @@ bool NewSensorConfigScene::checkLink() {
     scheduleOnce(
         [this](float) {
             AudioCache::getInstance()->playEffect(kWarnSound);
-            sensordialogs::show(this, kNotConnectedZOrder, 2, "", "Bluetooth not connected", "Connect", "Cancel", []() {
-                GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer,
-                                                                GameSceneManager::kTransitionMoveIn);
-            });
+            sensordialogs::show(this, kNotConnectedZOrder, 2, "", "Bluetooth not connected", "Connect",
+                                "Cancel", []() {
+                                    GameSceneManager::getInstance()->changeCurScene(
+                                        StateBlueAutoConnectLayer, GameSceneManager::kTransitionMoveIn);
+                                });
         },
         kSwitchPollSeconds, "notConnected");
     return false;

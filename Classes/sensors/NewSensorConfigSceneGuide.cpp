@@ -28,7 +28,8 @@ engine::Node* at(engine::Node* root, const std::string& path) {
     std::size_t start = 0;
     while (node && start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        node = node->getChildByName(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        node = node->getChildByName(
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
@@ -118,7 +119,8 @@ void NewSensorConfigScene::showGuide(engine::Node* root) {
     next->addClickEventListener([this, root](engine::Ref*) {
         show(root, "Node_2", false);
         show(root, "Node_3", true);
-        if (engine::Node* picture = at(root, "Node_3/Image_1")) picture->runAction(engine::ScaleTo::create(0.3f, 1.0f));
+        if (engine::Node* picture = at(root, "Node_3/Image_1"))
+            picture->runAction(engine::ScaleTo::create(0.3f, 1.0f));
         if (engine::Node* words = at(root, "Node_3/Node_1")) {
             words->runAction(engine::Sequence::create(engine::DelayTime::create(0.4f),
                                                       engine::FadeIn::create(0.2f), nullptr));
@@ -152,58 +154,59 @@ void NewSensorConfigScene::removeHelpLayer(engine::Node* node) {
 }
 
 void NewSensorConfigScene::showGuide2() {
-    PopMenu* dialog = sensordialogs::show(this, kQuestionZOrder, 2, "prompt", "See case", "OK", "Cancel", [this]() {
-        m_guideMount = false;
-        engine::Node* root =
-            engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kModeLayout));
-        if (!root) return;
-        addChild(root, kHelpZOrder);
-        LayerMask* mask = LayerMask::create();
-        if (mask) root->addChild(mask, -1);
-        setText(root, "Node_4/Text_1", "Select mode tip");
-        setText(root, "Node_4/Text_2", "ColorSensorType2");
-        setText(root, "Node_4/Text_3", "ColorSensorType1");
-        if (engine::ui::Button* skip = buttonAt(root, "Button_1")) {
-            skip->setTitleText(CultrureService::getInstance()->getString("skip"));
-            skip->addClickEventListener([root](engine::Ref*) {
-                click();
-                root->removeFromParent();
-            });
-        }
-        m_guideColorMode = 0;
-        auto choose = [this, root](int mode) {
-            show(root, "Node_4/Button_2", mode == 0);
-            show(root, "Node_4/Button_5", mode == 0);
-            show(root, "Node_4/Button_3", mode != 0);
-            show(root, "Node_4/Button_4", mode != 0);
-            m_guideColorMode = mode;
-        };
-        for (const auto& [name, mode] : {std::pair<const char*, int>{"Node_4/Button_2", 0},
-                                         {"Node_4/Button_3", 0},
-                                         {"Node_4/Button_4", 1},
-                                         {"Node_4/Button_5", 1}}) {
-            if (engine::ui::Button* button = buttonAt(root, name))
-                button->addClickEventListener([choose, mode = mode](engine::Ref*) { choose(mode); });
-        }
-        setTitle(root, "Node_4/Button_1", "Button next");
-        if (engine::ui::Button* next = buttonAt(root, "Node_4/Button_1")) {
-            next->addClickEventListener([this](engine::Ref*) {
-                click();
-                scheduleOnce(
-                    [this](float) {
-                        // The card editor starts its sensor guide from the hook its room sets.
-                        const int mode = m_guideColorMode;
-                        GameSceneManager::getInstance()->changeCurScene(StateProgrammingGameScene,
-                                                                        GameSceneManager::kTransitionMoveIn);
-                        if (guideAnimationHook()) guideAnimationHook()(mode);
-                    },
-                    0.1f, "openCardGuide");
-            });
-        }
-        AdaptUIManager* adapt = AdaptUIManager::getInstance();
-        adapt->setToScreenCentor(root);
-        if (mask) mask->setPosition(adapt->getToLBInByDis(mask, 0.0f, 0.0f, 0));
-    });
+    PopMenu* dialog =
+        sensordialogs::show(this, kQuestionZOrder, 2, "prompt", "See case", "OK", "Cancel", [this]() {
+            m_guideMount = false;
+            engine::Node* root = engine::LayoutLoader::createNode(
+                ConfigDataManager::getInstance()->fullPathForSkin(kModeLayout));
+            if (!root) return;
+            addChild(root, kHelpZOrder);
+            LayerMask* mask = LayerMask::create();
+            if (mask) root->addChild(mask, -1);
+            setText(root, "Node_4/Text_1", "Select mode tip");
+            setText(root, "Node_4/Text_2", "ColorSensorType2");
+            setText(root, "Node_4/Text_3", "ColorSensorType1");
+            if (engine::ui::Button* skip = buttonAt(root, "Button_1")) {
+                skip->setTitleText(CultrureService::getInstance()->getString("skip"));
+                skip->addClickEventListener([root](engine::Ref*) {
+                    click();
+                    root->removeFromParent();
+                });
+            }
+            m_guideColorMode = 0;
+            auto choose = [this, root](int mode) {
+                show(root, "Node_4/Button_2", mode == 0);
+                show(root, "Node_4/Button_5", mode == 0);
+                show(root, "Node_4/Button_3", mode != 0);
+                show(root, "Node_4/Button_4", mode != 0);
+                m_guideColorMode = mode;
+            };
+            for (const auto& [name, mode] : {std::pair<const char*, int>{"Node_4/Button_2", 0},
+                                             {"Node_4/Button_3", 0},
+                                             {"Node_4/Button_4", 1},
+                                             {"Node_4/Button_5", 1}}) {
+                if (engine::ui::Button* button = buttonAt(root, name))
+                    button->addClickEventListener([choose, mode = mode](engine::Ref*) { choose(mode); });
+            }
+            setTitle(root, "Node_4/Button_1", "Button next");
+            if (engine::ui::Button* next = buttonAt(root, "Node_4/Button_1")) {
+                next->addClickEventListener([this](engine::Ref*) {
+                    click();
+                    scheduleOnce(
+                        [this](float) {
+                            // The card editor starts its sensor guide from the hook its room sets.
+                            const int mode = m_guideColorMode;
+                            GameSceneManager::getInstance()->changeCurScene(
+                                StateProgrammingGameScene, GameSceneManager::kTransitionMoveIn);
+                            if (guideAnimationHook()) guideAnimationHook()(mode);
+                        },
+                        0.1f, "openCardGuide");
+                });
+            }
+            AdaptUIManager* adapt = AdaptUIManager::getInstance();
+            adapt->setToScreenCentor(root);
+            if (mask) mask->setPosition(adapt->getToLBInByDis(mask, 0.0f, 0.0f, 0));
+        });
     if (dialog) dialog->setName("popscene");
 }
 

@@ -60,21 +60,23 @@ bool SensorConfigScene::init() {
         engine::Color3B colour;
         void (SensorConfigScene::*handler)(engine::Ref*, TouchType);
     };
-    const Action actions[] = {{"Mount", -340.0f, engine::Color3B(255, 255, 255), &SensorConfigScene::addBtn},
-                              {"Register", -190.0f, engine::Color3B(220, 38, 38), &SensorConfigScene::registerBtn},
-                              {"save", -40.0f, engine::Color3B(15, 181, 101), &SensorConfigScene::saveBtn}};
+    const Action actions[] = {
+        {"Mount", -340.0f, engine::Color3B(255, 255, 255), &SensorConfigScene::addBtn},
+        {"Register", -190.0f, engine::Color3B(220, 38, 38), &SensorConfigScene::registerBtn},
+        {"save", -40.0f, engine::Color3B(15, 181, 101), &SensorConfigScene::saveBtn}};
     LevelButton* factory = LevelButton::create();
     for (int i = 0; i < 3; ++i) {
         const Action& a = actions[i];
-        engine::ui::Button* b = factory->createBUtton(skin("button_editor.png"), skin("button_editor_002.png"),
-                                                      CultrureService::getInstance()->getString(a.key),
-                                                      centre() + engine::Vec2(a.x, -200.0f));
+        engine::ui::Button* b = factory->createBUtton(
+            skin("button_editor.png"), skin("button_editor_002.png"),
+            CultrureService::getInstance()->getString(a.key), centre() + engine::Vec2(a.x, -200.0f));
         if (!b) continue;
         b->setTitleFontName("fonts/LanTing_Bold.ttf");
         b->setTitleFontSize(20.0f);
         b->setTitleColor(a.colour);
         auto handler = a.handler;
-        b->addTouchEventListener([this, handler](engine::Ref* sender, TouchType type) { (this->*handler)(sender, type); });
+        b->addTouchEventListener(
+            [this, handler](engine::Ref* sender, TouchType type) { (this->*handler)(sender, type); });
         addChild(b);
         m_actions[i] = b;
     }
@@ -114,10 +116,11 @@ PopMenu* SensorConfigScene::showDialog(int kind, const std::string& title, const
     }
     // The title is shown as it stands: it is no text-table key.
     PopMenu* dialog = PopMenu::create(title, CultrureService::getInstance()->getString(contentKey),
-                                      kind == 0 ? "" : CultrureService::getInstance()->getString("OK"), "", kind,
-                                      action, nullptr);
+                                      kind == 0 ? "" : CultrureService::getInstance()->getString("OK"), "",
+                                      kind, action, nullptr);
     if (dialog) {
-        if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) scene->addChild(dialog, kDialogZOrder);
+        if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+            scene->addChild(dialog, kDialogZOrder);
     }
     return dialog;
 }
@@ -193,16 +196,21 @@ void SensorConfigScene::ListInit() {
             return b;
         };
         engine::ui::Button* upButton = add(button("button_up-1.png", "button_up.png"), {220.0f, 30.0f}, "up");
-        engine::ui::Button* downButton = add(button("button_down-1 .png", "button_down.png"), {290.0f, 30.0f}, "down");
-        engine::ui::Button* lock = add(button("icon_lock-1.png", "icon_lock.png"), {line.width - 40.0f, 30.0f}, nullptr);
-        engine::ui::Button* del = add(button("button_delete-1.png", "button_delete.png"), {360.0f, 30.0f}, "delete");
+        engine::ui::Button* downButton =
+            add(button("button_down-1 .png", "button_down.png"), {290.0f, 30.0f}, "down");
+        engine::ui::Button* lock =
+            add(button("icon_lock-1.png", "icon_lock.png"), {line.width - 40.0f, 30.0f}, nullptr);
+        engine::ui::Button* del =
+            add(button("button_delete-1.png", "button_delete.png"), {360.0f, 30.0f}, "delete");
         upButton->addTouchEventListener([this](engine::Ref* s, TouchType t) { up(s, t); });
         downButton->addTouchEventListener([this](engine::Ref* s, TouchType t) { down(s, t); });
         del->addTouchEventListener([this](engine::Ref* s, TouchType t) { deleteClick(s, t); });
 
         engine::Sprite* fieldPicture = engine::Sprite::create(skin("button_editorname_sensor.png"));
-        const engine::Size fieldSize = fieldPicture ? fieldPicture->getContentSize() : engine::Size(160.0f, 40.0f);
-        engine::ui::EditBox* name = engine::ui::EditBox::create(fieldSize, skin("button_editorname_sensor.png"));
+        const engine::Size fieldSize =
+            fieldPicture ? fieldPicture->getContentSize() : engine::Size(160.0f, 40.0f);
+        engine::ui::EditBox* name =
+            engine::ui::EditBox::create(fieldSize, skin("button_editorname_sensor.png"));
         name->setName("editBox");
         name->setPosition(engine::Vec2(120.0f, 30.0f));
         name->setFont("fonts/LanTing_Regular.ttf", 18);
@@ -221,8 +229,9 @@ void SensorConfigScene::ListInit() {
         background->setTag(kBackgroundTag);
         row->addChild(background);
 
-        for (engine::ui::Widget* w : {static_cast<engine::ui::Widget*>(upButton), static_cast<engine::ui::Widget*>(downButton),
-                                      static_cast<engine::ui::Widget*>(del)})
+        for (engine::ui::Widget* w :
+             {static_cast<engine::ui::Widget*>(upButton), static_cast<engine::ui::Widget*>(downButton),
+              static_cast<engine::ui::Widget*>(del)})
             w->setTouchEnabled(false);
         lock->setTouchEnabled(true);
         lock->setTag(kLockedTag);
@@ -235,9 +244,10 @@ void SensorConfigScene::ListInit() {
             lock->loadTextureNormal(skin("icon_bad.png"));
             lock->loadTexturePressed(skin("icon_bad.png"));
             name->setFontColor(kDim);
-            for (engine::ui::Widget* w : {static_cast<engine::ui::Widget*>(upButton), static_cast<engine::ui::Widget*>(downButton),
-                                          static_cast<engine::ui::Widget*>(del), static_cast<engine::ui::Widget*>(lock),
-                                          static_cast<engine::ui::Widget*>(name)})
+            for (engine::ui::Widget* w :
+                 {static_cast<engine::ui::Widget*>(upButton), static_cast<engine::ui::Widget*>(downButton),
+                  static_cast<engine::ui::Widget*>(del), static_cast<engine::ui::Widget*>(lock),
+                  static_cast<engine::ui::Widget*>(name)})
                 w->setTouchEnabled(false);
         }
         lock->setName("lock");
@@ -250,7 +260,8 @@ void SensorConfigScene::setRowLocked(engine::ui::Widget* row, bool locked) {
     auto* lock = dynamic_cast<engine::ui::Button*>(row->getChildByName("lock"));
     if (!lock) {
         for (engine::Node* child : row->getChildren())
-            if (child->getTag() == kLockedTag || child->getTag() == kUnlockedTag) lock = dynamic_cast<engine::ui::Button*>(child);
+            if (child->getTag() == kLockedTag || child->getTag() == kUnlockedTag)
+                lock = dynamic_cast<engine::ui::Button*>(child);
     }
     if (lock) {
         lock->loadTextureNormal(skin(locked ? "icon_lock-1.png" : "icon_unlock-1.png"));
@@ -258,7 +269,8 @@ void SensorConfigScene::setRowLocked(engine::ui::Widget* row, bool locked) {
         lock->setTag(locked ? kLockedTag : kUnlockedTag);
     }
     for (const char* name : {"up", "down", "delete", "editBox"}) {
-        if (auto* w = dynamic_cast<engine::ui::Widget*>(row->getChildByName(name))) w->setTouchEnabled(!locked);
+        if (auto* w = dynamic_cast<engine::ui::Widget*>(row->getChildByName(name)))
+            w->setTouchEnabled(!locked);
     }
     if (auto* box = dynamic_cast<engine::ui::EditBox*>(row->getChildByName("editBox")))
         box->setFontColor(locked ? kDim : kUnlocked);
@@ -385,14 +397,15 @@ void SensorConfigScene::swapRows(long index, long other, bool upwards) {
     const engine::Vec2 neighbourAt = neighbour->getPosition();
     neighbour->runAction(engine::MoveTo::create(0.1f, pressedAt));
     engine::ui::ListView* list = m_list;
-    pressed->runAction(engine::Sequence::create(
-        engine::MoveTo::create(0.1f, neighbourAt), engine::CallFunc::create([list, keep, index, other, upwards]() {
-            list->removeItem(static_cast<std::size_t>(other));
-            list->insertCustomItem(keep.get(), static_cast<std::size_t>(index));
-            list->doLayout();
-            (void)upwards;
-        }),
-        nullptr));
+    pressed->runAction(
+        engine::Sequence::create(engine::MoveTo::create(0.1f, neighbourAt),
+                                 engine::CallFunc::create([list, keep, index, other, upwards]() {
+                                     list->removeItem(static_cast<std::size_t>(other));
+                                     list->insertCustomItem(keep.get(), static_cast<std::size_t>(index));
+                                     list->doLayout();
+                                     (void)upwards;
+                                 }),
+                                 nullptr));
 }
 
 void SensorConfigScene::up(engine::Ref* sender, TouchType type) {

@@ -21,9 +21,8 @@ engine::ActionInstant* action(std::function<void()> fn) {
 }  // namespace
 
 PopMenu* show(engine::Node* parent, int zOrder, int kind, const std::string& titleKey,
-              const std::string& contentKey, const std::string& confirmKey,
-              const std::string& cancelKey, std::function<void()> confirm,
-              std::function<void()> cancel) {
+              const std::string& contentKey, const std::string& confirmKey, const std::string& cancelKey,
+              std::function<void()> confirm, std::function<void()> cancel) {
     PopMenu* dialog = PopMenu::create(text(titleKey), text(contentKey), text(confirmKey), text(cancelKey),
                                       kind, action(std::move(confirm)), action(std::move(cancel)));
     if (dialog && parent) parent->addChild(dialog, zOrder);

@@ -108,7 +108,8 @@ void SensorNode::showText(const std::string& name, const std::string& text) {
 bool SensorNode::onOtherButton(const engine::Vec2& worldPoint) const {
     for (const char* name : {"sensorSearchBt", "sensorDelete", "sensorBigDeleteBt"}) {
         auto* button = dynamic_cast<engine::ui::Button*>(child(name));
-        if (button && button->isVisible() && button->isTouchEnabled() && button->hitTest(worldPoint)) return true;
+        if (button && button->isVisible() && button->isTouchEnabled() && button->hitTest(worldPoint))
+            return true;
     }
     return false;
 }
@@ -150,7 +151,9 @@ bool SensorNode::init(const Sensor& sensor, engine::ui::ListView* list, int inde
     const int type = hexNumber(m_sensor.typeText);
     engine::Node* marker = child("sensorNormal");
     if (marker) {
-        const char* slot = kind == "01" ? "sensorActive_1" : kind == "02" ? "sensorActive_2" : "sensorActive_3";
+        const char* slot = kind == "01"   ? "sensorActive_1"
+                           : kind == "02" ? "sensorActive_2"
+                                          : "sensorActive_3";
         if (engine::Node* at = child(slot)) marker->setPosition(at->getPosition());
         if (kind == "00") marker->setPositionY(m_sensor.typeText == "0x52" ? 35.0f : 28.0f);
     }
@@ -173,13 +176,15 @@ bool SensorNode::init(const Sensor& sensor, engine::ui::ListView* list, int inde
             // of the row swallows (the list scrolls under them): a tap that one of them takes
             // is theirs alone.
             open->addClickEventListener([this, open](engine::Ref* sender) {
-            if (onOtherButton(open->getTouchEndPosition())) return;
+                if (onOtherButton(open->getTouchEndPosition())) return;
                 sensorValueShow(sender);
             });
         }
     } else {
-        m_activeIcon = engine::Sprite::create(skin(config->getSenImageNameByType(m_sensor.typeText, "Active")));
-        m_inactiveIcon = engine::Sprite::create(skin(config->getSenImageNameByType(m_sensor.typeText, "DisAct")));
+        m_activeIcon =
+            engine::Sprite::create(skin(config->getSenImageNameByType(m_sensor.typeText, "Active")));
+        m_inactiveIcon =
+            engine::Sprite::create(skin(config->getSenImageNameByType(m_sensor.typeText, "DisAct")));
     }
     for (engine::Sprite* icon : {m_activeIcon, m_inactiveIcon}) {
         if (!icon) continue;
@@ -189,7 +194,8 @@ bool SensorNode::init(const Sensor& sensor, engine::ui::ListView* list, int inde
 
     m_nameText = dynamic_cast<engine::ui::Text*>(child("sensorName"));
     if (m_nameText) {
-        m_nameText->setString(m_active ? m_sensor.name : CultrureService::getInstance()->getString("DISABLED"));
+        m_nameText->setString(m_active ? m_sensor.name
+                                       : CultrureService::getInstance()->getString("DISABLED"));
         if (!m_active) m_nameText->setTextColor(kGrey);
     }
     if (engine::Node* value = child("sensorValue")) {
@@ -212,10 +218,12 @@ bool SensorNode::init(const Sensor& sensor, engine::ui::ListView* list, int inde
                 guide->setScale(0.45f);
                 guide->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
                 if (SensorTool::getInstance()->getMapBoardType().count(type)) {
-                    for (const char* name : {"sensorSearchBt", "sensorVerticalLine", "sensorVerticalLineActive"})
+                    for (const char* name :
+                         {"sensorSearchBt", "sensorVerticalLine", "sensorVerticalLineActive"})
                         if (engine::Node* node = child(name)) node->setVisible(false);
                     guide->setScale(0.8f);
-                    if (engine::Node* line = child("sensorVerticalLine")) del->setPositionX(line->getPositionX());
+                    if (engine::Node* line = child("sensorVerticalLine"))
+                        del->setPositionX(line->getPositionX());
                 }
                 guide->setPosition(del->getPosition());
                 if (del->getParent()) del->getParent()->addChild(guide);
@@ -264,9 +272,11 @@ void SensorNode::showImageByIsActive(bool active) {
     if (engine::Node* line = child("sensorVerticalLine")) line->setVisible(!active);
     if (engine::Node* line = child("sensorVerticalLineActive")) line->setVisible(active);
     if (auto* search = dynamic_cast<engine::ui::Button*>(child("sensorSearchBt")))
-        search->loadTextureNormal(skin(active ? "helpInterface/sensorSearchN.png" : "helpInterface/sensorSearchS.png"));
+        search->loadTextureNormal(
+            skin(active ? "helpInterface/sensorSearchN.png" : "helpInterface/sensorSearchS.png"));
     if (auto* del = dynamic_cast<engine::ui::Button*>(child("sensorDelete")))
-        del->loadTextureNormal(skin(active ? "helpInterface/sensorDeleteS.png" : "helpInterface/sensorDeleteN.png"));
+        del->loadTextureNormal(
+            skin(active ? "helpInterface/sensorDeleteS.png" : "helpInterface/sensorDeleteN.png"));
 }
 
 void SensorNode::initBatteryBar() {
@@ -339,20 +349,25 @@ void SensorNode::onEnter() {
     if (kind == "01") {
         schedule([this](float dt) { sensorValueUpdate(dt); }, 1.0f, "sensorValueUpdate");
     } else if (kind == "02") {
-        auto* status = engine::EventListenerCustom::create("sensorStatus" + id, [this](engine::EventCustom* event) {
-            auto* sensor = static_cast<Sensor*>(event->getUserData());
-            if (!sensor) return;
-            std::string text = SensorTool::getInstance()->getSensorValueByData(*sensor);
-            setValueShow(text);
-        });
+        auto* status =
+            engine::EventListenerCustom::create("sensorStatus" + id, [this](engine::EventCustom* event) {
+                auto* sensor = static_cast<Sensor*>(event->getUserData());
+                if (!sensor) return;
+                std::string text = SensorTool::getInstance()->getSensorValueByData(*sensor);
+                setValueShow(text);
+            });
         events->addEventListenerWithSceneGraphPriority(status, this);
         schedule(
-            [this](float) { BlueService::getInstance()->virtualSensorSearch(hexNumber(m_sensor.registerId), 0, 0); },
+            [this](float) {
+                BlueService::getInstance()->virtualSensorSearch(hexNumber(m_sensor.registerId), 0, 0);
+            },
             1.0f, "searchMasterSensorValue");
     } else if (kind == "00") {
-        auto* status = engine::EventListenerCustom::create("sensorStatus" + id, [this](engine::EventCustom* event) {
-            if (auto* sensor = static_cast<Sensor*>(event->getUserData())) refreshWirelessSensorData(*sensor);
-        });
+        auto* status =
+            engine::EventListenerCustom::create("sensorStatus" + id, [this](engine::EventCustom* event) {
+                if (auto* sensor = static_cast<Sensor*>(event->getUserData()))
+                    refreshWirelessSensorData(*sensor);
+            });
         events->addEventListenerWithSceneGraphPriority(status, this);
     }
 }
@@ -407,7 +422,8 @@ bool SensorNode::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void SensorNode::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!touch) return;
     const engine::Vec2 at = touch->getLocation();
-    if (std::fabs(at.x - m_touchStart.x) > kTapSlop || std::fabs(at.y - m_touchStart.y) > kTapSlop) m_tap = false;
+    if (std::fabs(at.x - m_touchStart.x) > kTapSlop || std::fabs(at.y - m_touchStart.y) > kTapSlop)
+        m_tap = false;
 }
 
 void SensorNode::onTouchEnded(engine::Touch*, engine::Event*) { m_tap = true; }
@@ -433,9 +449,8 @@ void SensorNode::sensorSearchCall(engine::Ref*) {
         [this, eventName](float) {
             dispatcher()->removeCustomEventListeners(eventName);
             sensordialogs::show(GameSceneManager::getInstance()->curScene, kSearchDialogZOrder, 1, "",
-                                "SearchFailed", "OK", "", [self = engine::RefPtr<SensorNode>(this)]() {
-                                    self->m_isSearching = false;
-                                });
+                                "SearchFailed", "OK", "",
+                                [self = engine::RefPtr<SensorNode>(this)]() { self->m_isSearching = false; });
         },
         kSearchLimitSeconds, "stopSensorSearch");
 }
@@ -446,8 +461,8 @@ void SensorNode::sensorDeleteCall(engine::Ref*) {
     const int id = hexNumber(m_sensor.registerId);
     const std::string registerId = m_sensor.registerId;
     const std::string typeText = m_sensor.typeText;
-    m_deleteDialog = sensordialogs::show(GameSceneManager::getInstance()->curScene, 0, 2, "", "isDeleteSensor",
-                                         "OK", "Cancel", [id, registerId, typeText]() {
+    m_deleteDialog = sensordialogs::show(GameSceneManager::getInstance()->curScene, 0, 2, "",
+                                         "isDeleteSensor", "OK", "Cancel", [id, registerId, typeText]() {
                                              AudioCache::getInstance()->playEffect(kClickSound, false, false);
                                              markForRemoval(registerId, typeText);
                                              SensorTool::getInstance()->rmNewSensor(id);
@@ -479,7 +494,8 @@ void SensorNode::deletedCallback(int) {
     bool after = false;
     for (engine::ui::Widget* item : items) {
         if (after)
-            item->runAction(engine::MoveBy::create(0.5f, engine::Vec2(-m_list->getItemsMargin() - width, 0.0f)));
+            item->runAction(
+                engine::MoveBy::create(0.5f, engine::Vec2(-m_list->getItemsMargin() - width, 0.0f)));
         if (item == this) after = true;
     }
     engine::ui::ListView* list = m_list;
@@ -532,5 +548,6 @@ void SensorNode::sensorValueShow(engine::Ref*) {
 void SensorNode::createShowDataLayer() {
     engine::Node* panel = sensorpanels::create(panelNameForType(hexNumber(m_sensor.typeText)), m_sensor);
     if (!panel) return;
-    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) scene->addChild(panel, 1000);
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+        scene->addChild(panel, 1000);
 }

@@ -74,8 +74,10 @@ bool SensorNodeLayer::init(std::string name, std::string, std::string, std::stri
     m_searchBt = dynamic_cast<engine::ui::Button*>(child("sensorSearchBt"));
     m_deleteBt = dynamic_cast<engine::ui::Button*>(child("sensorDelete"));
     m_bigDeleteBt = dynamic_cast<engine::ui::Button*>(child("sensorBigDeleteBt"));
-    if (m_sensorBt) m_sensorBt->addClickEventListener([this](engine::Ref* sender) { senorActiveCall(sender); });
-    if (m_searchBt) m_searchBt->addClickEventListener([this](engine::Ref* sender) { sensorSearchCall(sender); });
+    if (m_sensorBt)
+        m_sensorBt->addClickEventListener([this](engine::Ref* sender) { senorActiveCall(sender); });
+    if (m_searchBt)
+        m_searchBt->addClickEventListener([this](engine::Ref* sender) { sensorSearchCall(sender); });
     for (engine::ui::Button* del : {m_deleteBt, m_bigDeleteBt}) {
         if (del) del->addClickEventListener([this](engine::Ref* sender) { sensorDeleteCall(sender); });
     }
@@ -101,7 +103,8 @@ void SensorNodeLayer::buildGauge() {
     const std::string thumb = skin("helpInterface/sensorBatteryThumb.png");
     m_activeGauge =
         engine::ui::ControlPotentiometer::create(track, skin("helpInterface/sensorBatteryActive.png"), thumb);
-    m_inactiveGauge = engine::ui::ControlPotentiometer::create(track, skin("helpInterface/sensorBatteryDis.png"), thumb);
+    m_inactiveGauge =
+        engine::ui::ControlPotentiometer::create(track, skin("helpInterface/sensorBatteryDis.png"), thumb);
     for (engine::ui::ControlPotentiometer* gauge : {m_activeGauge, m_inactiveGauge}) {
         if (!gauge) continue;
         gauge->setPosition(kGaugeAt);
@@ -110,7 +113,10 @@ void SensorNodeLayer::buildGauge() {
         gauge->setValue(0.0f);
         gauge->setRotation(kGaugeRotation);
         gauge->addHandler(
-            this, [this](engine::Ref* sender, engine::ui::Control::EventType) { potentiometerValueChanged(sender); },
+            this,
+            [this](engine::Ref* sender, engine::ui::Control::EventType) {
+                potentiometerValueChanged(sender);
+            },
             engine::ui::Control::EventType::VALUE_CHANGED);
         m_root->addChild(gauge);
     }
@@ -173,7 +179,8 @@ void SensorNodeLayer::reOrderSenAfterDelte(int firstTag) {
         // A position without a row is skipped.
         engine::Node* row = parent->getChildByTag(tag);
         if (!row) continue;
-        row->runAction(engine::MoveBy::create(kSlideSeconds, engine::Vec2(-row->getContentSize().width, 0.0f)));
+        row->runAction(
+            engine::MoveBy::create(kSlideSeconds, engine::Vec2(-row->getContentSize().width, 0.0f)));
     }
     removeFromParent();
 }
@@ -190,7 +197,8 @@ bool SensorNodeLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void SensorNodeLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!touch) return;
     const engine::Vec2 at = touch->getLocation();
-    if (std::fabs(at.x - m_touchStart.x) > kTapSlop || std::fabs(at.y - m_touchStart.y) > kTapSlop) m_tap = false;
+    if (std::fabs(at.x - m_touchStart.x) > kTapSlop || std::fabs(at.y - m_touchStart.y) > kTapSlop)
+        m_tap = false;
 }
 
 void SensorNodeLayer::onTouchEnded(engine::Touch*, engine::Event*) {}

@@ -35,8 +35,8 @@ public:
     using SensorCallback = std::function<void(engine::Ref* sender, int value)>;
 
     // Only the name, the index and the kind are used; the other texts are accepted as given.
-    static SensorNodeLayer* create(std::string name, std::string second, std::string third, std::string fourth,
-                                   std::string fifth, int index, int kind);
+    static SensorNodeLayer* create(std::string name, std::string second, std::string third,
+                                   std::string fourth, std::string fifth, int index, int kind);
 
     SensorNodeLayer() = default;
     ~SensorNodeLayer() override = default;

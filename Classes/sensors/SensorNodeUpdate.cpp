@@ -55,7 +55,8 @@ engine::ActionInstant* action(std::function<void()> fn) {
 PopMenu* dialog(const std::string& title, const std::string& content, const std::string& confirm,
                 const std::string& cancel, int kind, std::function<void()> onConfirm = nullptr,
                 std::function<void()> onCancel = nullptr) {
-    return PopMenu::create(title, content, confirm, cancel, kind, onConfirm ? action(std::move(onConfirm)) : nullptr,
+    return PopMenu::create(title, content, confirm, cancel, kind,
+                           onConfirm ? action(std::move(onConfirm)) : nullptr,
                            onCancel ? action(std::move(onCancel)) : nullptr);
 }
 
@@ -76,7 +77,9 @@ bool isErrorOne(const rapidjson::Document& reply) {
 }
 
 // Everything after the letter of "v1.2.3"; empty for an empty text.
-std::string versionNumber(const std::string& versionId) { return versionId.empty() ? std::string() : versionId.substr(1); }
+std::string versionNumber(const std::string& versionId) {
+    return versionId.empty() ? std::string() : versionId.substr(1);
+}
 
 }  // namespace
 
@@ -101,8 +104,9 @@ void SensorNode::addUpdateSensorUi(Sensor sensor) {
     placeUpdateBadge(button);
     // It lies over the row's picture button: a press on it must not open the live panel too.
     button->setSwallowTouches(true);
-    button->addTouchEventListener(
-        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { sensorUpdateTouch(sender, type); });
+    button->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+        sensorUpdateTouch(sender, type);
+    });
     const engine::Size size = button->getContentSize();
     // The mark before the words, both on the badge's middle line: over the words, as high
     // as the badge is, it covered them.
@@ -241,7 +245,8 @@ void SensorNode::sensorUpdate(engine::Ref* sender) {
     if (CubeCrossPlatform::getInstance()->isNetWorkReach() == -1) {
         later([] {
             play(kWarnSound);
-            showOnScene(dialog(text("prompt"), text("check network states"), text("OK"), "", 1), kUpdatePromptZOrder);
+            showOnScene(dialog(text("prompt"), text("check network states"), text("OK"), "", 1),
+                        kUpdatePromptZOrder);
         });
         return;
     }
@@ -264,15 +269,17 @@ void SensorNode::startSensorQuery() {
     const long number = static_cast<long>(flags.size()) - 1;
     showUpdateDialog(dialog(text("prompt"), text("server updating"), text("Cancel"), "", 1,
                             [self = engine::RefPtr<SensorNode>(this)] {
-                                std::vector<bool>& all = ConfigDataManager::getInstance()->getVIsUpdateSensorContinue();
+                                std::vector<bool>& all =
+                                    ConfigDataManager::getInstance()->getVIsUpdateSensorContinue();
                                 if (!all.empty()) all.back() = false;
                                 // The dialog removes itself once this returns.
                                 self->m_updateDialog = nullptr;
                             }));
     config->setSensorUpdateDataCId(m_sensor.channelId);
     config->setSensorUpdateDataregisterId(m_sensor.registerId);
-    const std::string version =
-        BlueService::getInstance()->isForceSensorUpdata() ? std::string("0.0.0") : versionNumber(m_sensor.versionId);
+    const std::string version = BlueService::getInstance()->isForceSensorUpdata()
+                                    ? std::string("0.0.0")
+                                    : versionNumber(m_sensor.versionId);
     engine::RefPtr<SensorNode> self(this);
     auto completion = [self](engine::HttpClient*, engine::HttpResponse* response) {
         self->sensorQueryAnswered(response);
@@ -360,29 +367,31 @@ void SensorNode::sensorFileFailed(const std::string& identifier) {
 void SensorNode::downSensorFinsh() {
     BlueService::getInstance()->SwitchState(2);
     engine::RefPtr<SensorNode> self(this);
-    showUpdateDialog(dialog("", text("Update sensor"), text("OK"), text("Cancel"), 2, [self] {
-        self->m_updateDialog = nullptr;
-        BlueService* link = BlueService::getInstance();
-        if (link->getSwitchNum() == 2) {
+    showUpdateDialog(dialog(
+        "", text("Update sensor"), text("OK"), text("Cancel"), 2,
+        [self] {
+            self->m_updateDialog = nullptr;
+            BlueService* link = BlueService::getInstance();
+            if (link->getSwitchNum() == 2) {
+                play(kClickSound);
+                self->startTransfer();
+                return;
+            }
+            play(kWarnSound);
+            link->setSwitchNum(1);
+            showOnScene(dialog(text("prompt"), text("continue switch download mode"), text("OK"), "", 1,
+                               [self] {
+                                   play(kClickSound);
+                                   BlueService::getInstance()->SwitchState(2);
+                                   self->downSensorFinsh();
+                               }),
+                        kReaskZOrder);
+        },
+        [self] {
             play(kClickSound);
-            self->startTransfer();
-            return;
-        }
-        play(kWarnSound);
-        link->setSwitchNum(1);
-        showOnScene(dialog(text("prompt"), text("continue switch download mode"), text("OK"), "", 1,
-                           [self] {
-                               play(kClickSound);
-                               BlueService::getInstance()->SwitchState(2);
-                               self->downSensorFinsh();
-                           }),
-                    kReaskZOrder);
-    },
-                            [self] {
-                                play(kClickSound);
-                                self->m_updateDialog = nullptr;
-                                BlueService::getInstance()->SwitchState(1);
-                            }));
+            self->m_updateDialog = nullptr;
+            BlueService::getInstance()->SwitchState(1);
+        }));
 }
 
 void SensorNode::startTransfer() {

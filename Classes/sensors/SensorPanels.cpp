@@ -24,8 +24,8 @@ ShowDataPhySensorLayer* make() {
 
 engine::Node* create(const std::string& panelName, Sensor& sensor) {
     static const std::map<std::string, std::function<ShowDataPhySensorLayer*()>> makers = {
-        {"ColorSensorLayer", make<ColorSensorLayer>},     {"FireSensorLayer", make<FireSensorLayer>},
-        {"CampassSensorLayer", make<CampassSensorLayer>}, {"PKSensorLayer", make<PKSensorLayer>},
+        {"ColorSensorLayer", make<ColorSensorLayer>},       {"FireSensorLayer", make<FireSensorLayer>},
+        {"CampassSensorLayer", make<CampassSensorLayer>},   {"PKSensorLayer", make<PKSensorLayer>},
         {"SteeringSensorLayer", make<SteeringSensorLayer>}, {"BoardSensorLayer", make<BoardSensorLayer>},
         {"CommonSensorLayer", make<CommonSensorLayer>},
     };

@@ -57,9 +57,10 @@ void ShowDataPhySensorLayer::initData(Sensor& sensor) {
         GlobalFunction::setScaleByWidth(m_title, 500.0f);
     }
     initTx(sensor);
-    auto* status = engine::EventListenerCustom::create("sensorStatus" + m_registerId, [this](engine::EventCustom* event) {
-        if (auto* record = static_cast<Sensor*>(event->getUserData())) initTx(*record);
-    });
+    auto* status = engine::EventListenerCustom::create(
+        "sensorStatus" + m_registerId, [this](engine::EventCustom* event) {
+            if (auto* record = static_cast<Sensor*>(event->getUserData())) initTx(*record);
+        });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(status, this);
     auto* removal = engine::EventListenerCustom::create("sensorDelete" + m_registerId,
                                                         [this](engine::EventCustom*) { removeFromParent(); });

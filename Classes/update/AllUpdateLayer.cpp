@@ -38,8 +38,8 @@ bool AllUpdateLayer::init() {
     notice->addChild(tick);
     adapt->setScaleScreenMin(notice, true);
 
-    engine::ui::Button* close =
-        engine::ui::Button::create(updatekit::skin("button_close.png"), updatekit::skin("button_close_002.png"));
+    engine::ui::Button* close = engine::ui::Button::create(updatekit::skin("button_close.png"),
+                                                           updatekit::skin("button_close_002.png"));
     close->setName("btn_close");
     close->addTouchEventListener(
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { quitClick(sender, type); });

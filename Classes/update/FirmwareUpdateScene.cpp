@@ -34,7 +34,9 @@ engine::Scene* FirmwareUpdateScene::createScene() {
     return scene;
 }
 
-std::vector<firmWare> FirmwareUpdateScene::files() const { return ConfigDataManager::getInstance()->getFirmVector(); }
+std::vector<firmWare> FirmwareUpdateScene::files() const {
+    return ConfigDataManager::getInstance()->getFirmVector();
+}
 
 void FirmwareUpdateScene::eraseFirst() { ConfigDataManager::getInstance()->eraseFirmOne(); }
 

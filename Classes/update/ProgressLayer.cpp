@@ -125,8 +125,8 @@ bool ProgressLayer::init(std::string tipText, std::string kind, int lineCount) {
     // One whole line: a window lower than the line cuts the tops and tails of its letters.
     const float windowHeight = tipSize.height / static_cast<float>(m_lineCount);
     const float windowWidth = tipSize.width;
-    engine::LayerColor* stencil = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), windowWidth,
-                                                             windowHeight);
+    engine::LayerColor* stencil =
+        engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), windowWidth, windowHeight);
     stencil->setPosition(engine::Vec2(-windowWidth / 2.0f, -windowHeight / 2.0f));
     m_tipWindow = engine::ClippingNode::create(stencil);
     m_tipWindow->setContentSize(engine::Size(windowWidth, windowHeight));
@@ -152,7 +152,8 @@ void ProgressLayer::keepThumbOnScreen() {
     float left = thumb->getContentSize().width * thumb->getAnchorPoint().x;
     const float right = thumb->getContentSize().width - left;
     for (engine::Node* child : thumb->getChildren()) {
-        const float childLeft = child->getPositionX() - child->getContentSize().width * child->getAnchorPoint().x;
+        const float childLeft =
+            child->getPositionX() - child->getContentSize().width * child->getAnchorPoint().x;
         left = std::max(left, thumb->getContentSize().width * thumb->getAnchorPoint().x - childLeft);
     }
     const float scale = m_slider->getScaleX() * width / (width + left + right);
@@ -165,8 +166,8 @@ bool ProgressLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; 
 void ProgressLayer::onEnter() { engine::Layer::onEnter(); }
 
 void ProgressLayer::listen(const char* name, void (ProgressLayer::*handler)(engine::EventCustom*)) {
-    auto* listener =
-        engine::EventListenerCustom::create(name, [this, handler](engine::EventCustom* e) { (this->*handler)(e); });
+    auto* listener = engine::EventListenerCustom::create(
+        name, [this, handler](engine::EventCustom* e) { (this->*handler)(e); });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
@@ -233,9 +234,10 @@ void ProgressLayer::actionCall(int lineCount) {
     const float step = height / static_cast<float>(n);
     auto* cycle = engine::Sequence::create(
         engine::Place::create(engine::Vec2(0.0f, -height / 2.0f - step / 2.0f)),
-        engine::Repeat::create(engine::Sequence::create(engine::MoveBy::create(kScrollSeconds, engine::Vec2(0.0f, step)),
-                                                        engine::DelayTime::create(kLineRestSeconds)),
-                               static_cast<unsigned int>(n + 1)));
+        engine::Repeat::create(
+            engine::Sequence::create(engine::MoveBy::create(kScrollSeconds, engine::Vec2(0.0f, step)),
+                                     engine::DelayTime::create(kLineRestSeconds)),
+            static_cast<unsigned int>(n + 1)));
     m_tipLabel->runAction(engine::RepeatForever::create(cycle));
 }
 
@@ -326,7 +328,8 @@ void ProgressLayer::Application_UpdateResultCallFunc(engine::EventCustom* event)
                 // no result frame follows those questions, so the run ends when they are done.
                 schedule(
                     [this](float) {
-                        if (!m_progress || !BlueService::getInstance()->getFirmwareStructVersion().empty()) return;
+                        if (!m_progress || !BlueService::getInstance()->getFirmwareStructVersion().empty())
+                            return;
                         unschedule(kFollowUpKey);
                         completeVoiceRun();
                     },

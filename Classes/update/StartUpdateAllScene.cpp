@@ -13,7 +13,8 @@
 #include "engine/ui/Text.h"
 #include "update/UpdateScreenKit.h"
 
-engine::Scene* StartUpdateAllScene::createScene(std::string titleKey, std::vector<StructStartUpdateContent> items) {
+engine::Scene* StartUpdateAllScene::createScene(std::string titleKey,
+                                                std::vector<StructStartUpdateContent> items) {
     engine::Scene* scene = engine::Scene::create();
     if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
         bar->initTitle(updatekit::text(titleKey));
@@ -68,8 +69,9 @@ void StartUpdateAllScene::initUI() {
     m_update->setTitleText(updatekit::text("Updates"));
     m_update->setTitleColor(engine::Color3B(255, 255, 255));
     m_update->setPosition(centre + engine::Vec2(0.0f, -200.0f));
-    m_update->addTouchEventListener(
-        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { oneUpdateSensorClick(sender, type); });
+    m_update->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+        oneUpdateSensorClick(sender, type);
+    });
     addChild(m_update);
 
     engine::ui::Button* back = updatekit::backButton();
@@ -122,8 +124,9 @@ void StartUpdateAllScene::initList() {
         info->setName("info");
         info->setTag(static_cast<int>(i));
         info->setPosition(engine::Vec2(rowWidth - 30.0f, 30.0f));
-        info->addTouchEventListener(
-            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { promptClick(sender, type); });
+        info->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            promptClick(sender, type);
+        });
         row->addChild(info);
         m_list->pushBackCustomItem(row);
     }
@@ -160,5 +163,6 @@ void StartUpdateAllScene::promptClick(engine::Ref* sender, engine::ui::Widget::T
     const std::string content = language == LanguageChinese   ? m_items[index].promptCh
                                 : language == LanguageEnglish ? m_items[index].promptEn
                                                               : std::string();
-    updatekit::showDialog(this, "", content, updatekit::text("OK"), updatekit::text("Cancel"), 1, nullptr, 10);
+    updatekit::showDialog(this, "", content, updatekit::text("OK"), updatekit::text("Cancel"), 1, nullptr,
+                          10);
 }

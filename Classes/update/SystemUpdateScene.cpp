@@ -114,8 +114,9 @@ bool SystemUpdateScene::init() {
         if (b->getTitleLabel()) b->getTitleLabel()->setOpacity(178);
         b->setName(row.name);
         b->setPosition(engine::Vec2(box.width / 2.0f, box.height / 2.0f + row.dy));
-        b->addTouchEventListener(
-            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { btnCallback(sender, type); });
+        b->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            btnCallback(sender, type);
+        });
         addChild(b);
     }
     return true;
@@ -162,7 +163,8 @@ void SystemUpdateScene::dialogLater(const std::string& title, const std::string&
         updatekit::play(updatekit::kWarnSound);
         updatekit::showDialog(nullptr, title.empty() ? std::string() : updatekit::text(title),
                               updatekit::text(contentKey), updatekit::text(confirmKey),
-                              cancelKey.empty() ? std::string() : updatekit::text(cancelKey), kind, onConfirm);
+                              cancelKey.empty() ? std::string() : updatekit::text(cancelKey), kind,
+                              onConfirm);
     });
 }
 
@@ -277,7 +279,8 @@ void SystemUpdateScene::onHttpManagerRequestCompleted(engine::HttpClient*, engin
     engine::log("%ld", response->getResponseCode());
     engine::log("SystemUpdateScene requestResponseFunc======%s", body.c_str());
     if (body.empty()) {
-        GameSceneManager::getInstance()->changeCurScene(StateAllUpdateLayer, GameSceneManager::kTransitionMoveIn);
+        GameSceneManager::getInstance()->changeCurScene(StateAllUpdateLayer,
+                                                        GameSceneManager::kTransitionMoveIn);
         return;
     }
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -303,7 +306,9 @@ void SystemUpdateScene::onHttpManagerRequestCompleted(engine::HttpClient*, engin
         NetRequest::getInstance()->downFirmBinFunc(
             entry.downAddress, name, writable() + kFirmwareFolder, raw,
             [](const engine::DownloadTask& task) { engine::log("%s", task.storagePath.c_str()); },
-            [this, name](const engine::DownloadTask&, int, int, const std::string&) { downloadFailed(name); });
+            [this, name](const engine::DownloadTask&, int, int, const std::string&) {
+                downloadFailed(name);
+            });
     }
 }
 
@@ -364,7 +369,8 @@ void SystemUpdateScene::myupdate(float, int kind) {
             exitProgrammingPop(kKindVoiceLibrary);
         } else if (net->getLastVersion()) {
             net->setLastVersion(false);
-            GameSceneManager::getInstance()->changeCurScene(StateAllUpdateLayer, GameSceneManager::kTransitionMoveIn);
+            GameSceneManager::getInstance()->changeCurScene(StateAllUpdateLayer,
+                                                            GameSceneManager::kTransitionMoveIn);
         } else if (!offlineProgramRunning()) {
             if (engine::ui::Button* b = button(kVoiceButton)) holdForServer(b);
         }
@@ -376,7 +382,8 @@ void SystemUpdateScene::myupdate(float, int kind) {
             net->setLastVersion(false);
             closeUpdatingPop();
             stopPoll();
-            GameSceneManager::getInstance()->changeCurScene(StateAllUpdateLayer, GameSceneManager::kTransitionMoveIn);
+            GameSceneManager::getInstance()->changeCurScene(StateAllUpdateLayer,
+                                                            GameSceneManager::kTransitionMoveIn);
         }
         return;
     }

@@ -23,15 +23,35 @@
 #include "update/UpdateScreenKit.h"
 
 const UpdateListKind& UpdateListKind::firmware() {
-    static const UpdateListKind kind{"Firmware Update", 1, "sensor/", 0.4f, true, true, true, true, 200.0f,
-                                     true, true, ProgressLayer::kKindFirmware,
+    static const UpdateListKind kind{"Firmware Update",
+                                     1,
+                                     "sensor/",
+                                     0.4f,
+                                     true,
+                                     true,
+                                     true,
+                                     true,
+                                     200.0f,
+                                     true,
+                                     true,
+                                     ProgressLayer::kKindFirmware,
                                      {"Updating", "UpdatingTip2", "UpdatingTip3", "UpdatingTip4"}};
     return kind;
 }
 
 const UpdateListKind& UpdateListKind::voiceLibrary() {
-    static const UpdateListKind kind{"Voice Data Update", 2, "sound/", 0.3f, false, false, false, false, 200.0f,
-                                     false, false, ProgressLayer::kKindVoiceLibrary,
+    static const UpdateListKind kind{"Voice Data Update",
+                                     2,
+                                     "sound/",
+                                     0.3f,
+                                     false,
+                                     false,
+                                     false,
+                                     false,
+                                     200.0f,
+                                     false,
+                                     false,
+                                     ProgressLayer::kKindVoiceLibrary,
                                      {"Audio", "UpdatingTip2", "UpdatingTip3"}};
     return kind;
 }
@@ -70,8 +90,9 @@ bool UpdateListScene::init() {
     updateBtn->setTitleFontSize(20);
     updateBtn->setTitleText(updatekit::text("Updates"));
     updateBtn->setTitleColor(engine::Color3B(255, 255, 255));
-    updateBtn->addTouchEventListener(
-        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { oneUpdateSensorClick(sender, type); });
+    updateBtn->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+        oneUpdateSensorClick(sender, type);
+    });
     updateBtn->setPosition(centre + engine::Vec2(0.0f, -200.0f));
     addChild(updateBtn);
 
@@ -174,8 +195,9 @@ void UpdateListScene::ListInit() {
         notes->setName("notes");
         notes->setTag(static_cast<int>(i));
         notes->setPosition(engine::Vec2(rowPicture.width - 30.0f, 30.0f));
-        notes->addTouchEventListener(
-            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { promptClick(sender, type); });
+        notes->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            promptClick(sender, type);
+        });
         row->addChild(notes);
         listView->pushBackCustomItem(row);
     }
@@ -334,7 +356,8 @@ void UpdateListScene::Application_QueryResultCallFunc(engine::EventCustom* event
     if (fileUtils->isDirectoryExist(folder)) fileUtils->removeDirectory(folder);
     updatekit::afterDelay(this, updatekit::kDialogDelay, [this, message]() {
         updatekit::showDialog(this, updatekit::text("prompt"), message, updatekit::text("OK"), "", 1, []() {
-            GameSceneManager::getInstance()->changeCurScene(StateAllUpdateLayer, GameSceneManager::kTransitionMoveIn);
+            GameSceneManager::getInstance()->changeCurScene(StateAllUpdateLayer,
+                                                            GameSceneManager::kTransitionMoveIn);
         });
     });
 }

@@ -23,16 +23,16 @@ class ListView;
 
 struct UpdateListKind {
     const char* titleKey;
-    int linkKind;              // what the link sends: 1 firmware, 2 voice library
-    const char* folder;        // "sensor/" or "sound/"
-    float modeCheckDelay;      // seconds until the one-shot mode check
+    int linkKind;          // what the link sends: 1 firmware, 2 voice library
+    const char* folder;    // "sensor/" or "sound/"
+    float modeCheckDelay;  // seconds until the one-shot mode check
     bool logModeCheck;
-    bool fitScreen;            // line, buttons and background fitted to the screen
-    bool listCentred;          // list anchored at its centre on the visible centre, scaled
-    bool nameByLanguage;       // the Chinese or English name, else the one name of the list
+    bool fitScreen;       // line, buttons and background fitted to the screen
+    bool listCentred;     // list anchored at its centre on the visible centre, scaled
+    bool nameByLanguage;  // the Chinese or English name, else the one name of the list
     float versionX;
-    bool forceFlagAccepts;     // the force-update flag turns every answer into an acceptance
-    bool resultDialogPerPress; // else one result dialog in the screen's lifetime
+    bool forceFlagAccepts;      // the force-update flag turns every answer into an acceptance
+    bool resultDialogPerPress;  // else one result dialog in the screen's lifetime
     const char* progressKind;
     std::vector<const char*> tipKeys;
     static const UpdateListKind& firmware();

@@ -25,8 +25,8 @@ engine::ui::ControlSlider* progressBar(const engine::Vec2& centre) {
     thumbChild->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
     thumbChild->setPosition(engine::Vec2(5.0f, 0.0f));
     thumb->addChild(thumbChild);
-    engine::ui::ControlSlider* bar =
-        engine::ui::ControlSlider::create(skinSprite("bg_firmware.png"), skinSprite("ui_firmware_progrss_01.png"), thumb);
+    engine::ui::ControlSlider* bar = engine::ui::ControlSlider::create(
+        skinSprite("bg_firmware.png"), skinSprite("ui_firmware_progrss_01.png"), thumb);
     bar->setMinimumValue(0.0f);
     bar->setMaximumValue(100.0f);
     bar->setMinimumAllowedValue(0.0f);
@@ -102,7 +102,8 @@ PopMenu* showDialog(engine::Node* parent, const std::string& title, const std::s
 }
 
 engine::ui::Button* backButton() {
-    engine::ui::Button* back = engine::ui::Button::create(skin("button_common_back.png"), skin("button_back_002.png"));
+    engine::ui::Button* back =
+        engine::ui::Button::create(skin("button_common_back.png"), skin("button_back_002.png"));
     back->setScale9Enabled(true);
     const engine::Vec2 corner = visibleLeftTop();
     back->setPosition(engine::Vec2(corner.x + 55.0f, corner.y - 55.0f));

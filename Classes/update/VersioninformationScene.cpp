@@ -54,8 +54,8 @@ VersioninformationScene::PartTexts VersioninformationScene::partTexts(const std:
                                                                       const std::string& voice,
                                                                       const std::string& controller,
                                                                       const std::string& library) {
-    PartTexts out{text("BalanceVersion") + balance, text("VoiceVersion") + voice, text("CCVersion") + controller,
-                  text("LibraryVersion") + library};
+    PartTexts out{text("BalanceVersion") + balance, text("VoiceVersion") + voice,
+                  text("CCVersion") + controller, text("LibraryVersion") + library};
     if (controller == "1.2.0") {
         out.balance = text("BalanceVersion") + "1.2.0";
         out.voice = text("VoiceVersion") + "1.2.0";
@@ -134,9 +134,10 @@ bool VersioninformationScene::init() {
     appLine += "   V" + LoginService::getInstance()->getLocalVersionNumber();
     m_app = label(appLine);
     m_app->setName("appVersion");
-    m_app->setPosition(engine::Vec2(m_picture->getPositionX(),
-                                    m_picture->getPositionY() - (m_picture->getContentSize().height / 2.0f +
-                                                                 m_app->getContentSize().height / 2.0f + 25.0f)));
+    m_app->setPosition(engine::Vec2(
+        m_picture->getPositionX(),
+        m_picture->getPositionY() -
+            (m_picture->getContentSize().height / 2.0f + m_app->getContentSize().height / 2.0f + 25.0f)));
     m_balance = label(didNotGet("BalanceVersion"));
     m_balance->setName("balanceVersion");
     m_voice = label(didNotGet("VoiceVersion"));
@@ -171,7 +172,8 @@ bool VersioninformationScene::init() {
         touch->setSwallowTouches(true);
         touch->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
-        engine::Label* title = engine::Label::createWithTTF(text("VersionInformation"), updatekit::kBoldFont, 24.0f);
+        engine::Label* title =
+            engine::Label::createWithTTF(text("VersionInformation"), updatekit::kBoldFont, 24.0f);
         title->setName("title");
         title->setPosition(top + engine::Vec2(0.0f, -55.0f));
         addChild(title, 10);
@@ -211,7 +213,8 @@ void VersioninformationScene::disconnectState() {
 }
 
 void VersioninformationScene::adjustPosition() {
-    m_margin = ConfigDataManager::getInstance()->getLanguageType() == LanguageChinese ? kMarginChinese : kMarginOther;
+    m_margin = ConfigDataManager::getInstance()->getLanguageType() == LanguageChinese ? kMarginChinese
+                                                                                      : kMarginOther;
     const float cx = updatekit::visibleCentre().x;
     const float y0 = m_picture->getPositionY();
     auto place = [](engine::Label* l, float x, float y) { l->setPosition(engine::Vec2(x, y)); };
@@ -247,7 +250,8 @@ void VersioninformationScene::back() {
     updatekit::play(updatekit::kBackSound);
     const int mode = ConfigDataManager::getInstance()->getCarMode();
     if (mode == CarModeKitRobot) {
-        GameSceneManager::getInstance()->changeCurScene(StateConfigScene, GameSceneManager::kTransitionSlideIn);
+        GameSceneManager::getInstance()->changeCurScene(StateConfigScene,
+                                                        GameSceneManager::kTransitionSlideIn);
     } else if (mode == CarModeWirelessCar) {
         removeFromParent();
     }

@@ -48,8 +48,8 @@ public:
     struct PartTexts {
         std::string balance, voice, controller, library;
     };
-    static PartTexts partTexts(const std::string& balance, const std::string& voice, const std::string& controller,
-                               const std::string& library);
+    static PartTexts partTexts(const std::string& balance, const std::string& voice,
+                               const std::string& controller, const std::string& library);
     // A wireless module's version number as shown; empty when the line keeps its text (below 1).
     static std::string moduleVersionText(int version);
     // The wireless car's module line for a version text.

@@ -39,7 +39,9 @@ std::vector<firmWare> soundUpdateScene::followUpList(const std::vector<firmWare>
     return followUp;
 }
 
-std::vector<firmWare> soundUpdateScene::files() const { return ConfigDataManager::getInstance()->getSoundVector(); }
+std::vector<firmWare> soundUpdateScene::files() const {
+    return ConfigDataManager::getInstance()->getSoundVector();
+}
 
 void soundUpdateScene::eraseFirst() { ConfigDataManager::getInstance()->eraseSoundOne(); }
 

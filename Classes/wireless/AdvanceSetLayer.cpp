@@ -120,13 +120,15 @@ bool AdvanceSetLayer::init() {
     }
     if (m_turn) {
         m_turn->setPercent(percentOfCentre(settings->getIntegerForKey("wireless_baseRotate", kCentreMiddle)));
-        m_turn->addEventListener(
-            [this](engine::Ref*, engine::ui::Slider::EventType type) { turnChanged(static_cast<int>(type)); });
+        m_turn->addEventListener([this](engine::Ref*, engine::ui::Slider::EventType type) {
+            turnChanged(static_cast<int>(type));
+        });
     }
     if (m_speed) {
         m_speed->setPercent(settings->getIntegerForKey("wireless_throttle_dr", 50));
-        m_speed->addEventListener(
-            [this](engine::Ref*, engine::ui::Slider::EventType type) { speedChanged(static_cast<int>(type)); });
+        m_speed->addEventListener([this](engine::Ref*, engine::ui::Slider::EventType type) {
+            speedChanged(static_cast<int>(type));
+        });
     }
 
     m_touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
@@ -166,8 +168,10 @@ void AdvanceSetLayer::placeRows() {
     engine::Node* turn = m_root->getChildByName("Panel_turn");
     engine::Node* speed = m_root->getChildByName("Panel_speed");
     if (!turn || !speed) return;
-    const float right = std::max(rightEdge(turn->getChildByName("Text_left")), rightEdge(speed->getChildByName("Text_low")));
-    for (auto [panel, far] : {std::pair<engine::Node*, const char*>{turn, "Text_right"}, {speed, "Text_high"}}) {
+    const float right =
+        std::max(rightEdge(turn->getChildByName("Text_left")), rightEdge(speed->getChildByName("Text_low")));
+    for (auto [panel, far] :
+         {std::pair<engine::Node*, const char*>{turn, "Text_right"}, {speed, "Text_high"}}) {
         engine::Node* slider = panel->getChildByName("Slider");
         engine::Node* text = panel->getChildByName(far);
         if (!slider) continue;
@@ -208,9 +212,9 @@ void AdvanceSetLayer::turnChanged(int event) {
             return;
         case Type::ON_SLIDEBALL_DOWN:
             if (linked || getChildByTag(kNoDeviceTag)) return;
-            if (PopMenu* dialog = WirelessDialog::show(this, {"prompt", "tip_no_device", "OK", ""}, [this]() {
-                    removeChildByTag(kNoDeviceTag);
-                }, nullptr, nullptr, 99999))
+            if (PopMenu* dialog = WirelessDialog::show(
+                    this, {"prompt", "tip_no_device", "OK", ""}, [this]() { removeChildByTag(kNoDeviceTag); },
+                    nullptr, nullptr, 99999))
                 dialog->setTag(kNoDeviceTag);
             return;
         case Type::ON_SLIDEBALL_UP: {

@@ -45,7 +45,8 @@ constexpr int kOverlayStepTag = 0x5e7;
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
 
 engine::Node* loadRoot(engine::Node* owner, const char* layout) {
-    engine::Node* root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(layout));
+    engine::Node* root =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(layout));
     if (!root) return nullptr;
     root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     owner->addChild(root);
@@ -71,25 +72,30 @@ void showSearchOverlay(BlueConnectTipLayer* tip) {
 
 void findScanPictures(engine::Node* root, engine::ui::ImageView** scan, engine::ui::ImageView** motor,
                       engine::ui::ImageView** servo) {
-    auto image = [root](const char* name) { return dynamic_cast<engine::ui::ImageView*>(root->getChildByName(name)); };
+    auto image = [root](const char* name) {
+        return dynamic_cast<engine::ui::ImageView*>(root->getChildByName(name));
+    };
     *scan = image("Image_saomiao");
     *motor = image("Image_motor");
     *servo = image("image_steer");
-    const std::pair<engine::ui::ImageView*, const char*> names[] = {{*motor, "test_motor"}, {*servo, "test_rudder"}};
+    const std::pair<engine::ui::ImageView*, const char*> names[] = {{*motor, "test_motor"},
+                                                                    {*servo, "test_rudder"}};
     for (const auto& [picture, key] : names) {
         if (!picture) continue;
-        if (auto* label = dynamic_cast<engine::ui::Text*>(picture->getChildByName("Text_name"))) label->setString(text(key));
+        if (auto* label = dynamic_cast<engine::ui::Text*>(picture->getChildByName("Text_name")))
+            label->setString(text(key));
         picture->setVisible(false);
     }
 }
 
-
-void restartScanPictures(engine::ui::ImageView* scan, engine::ui::ImageView* motor, engine::ui::ImageView* servo) {
+void restartScanPictures(engine::ui::ImageView* scan, engine::ui::ImageView* motor,
+                         engine::ui::ImageView* servo) {
     for (engine::ui::ImageView* image : {motor, servo})
         if (image) image->setVisible(false);
     for (engine::ui::ImageView* image : {scan, motor, servo})
         if (image) image->stopAllActions();
-    if (scan) scan->runAction(engine::RepeatForever::create(engine::RotateBy::create(kScanTurnSeconds, 360.0f)));
+    if (scan)
+        scan->runAction(engine::RepeatForever::create(engine::RotateBy::create(kScanTurnSeconds, 360.0f)));
 }
 
 void popInPicture(engine::ui::ImageView* image) {
@@ -106,12 +112,14 @@ void startProgressTicker(engine::Node* owner, BlueConnectTipLayer* tip, float* c
     owner->unschedule(kProgressKey);
     *ceiling = kMotorCeiling;
     // The timer is keyed on the owner, whose member the ceiling is: both end together.
-    owner->schedule([tip, ceiling](float) {
-        if (!tip) return;
-        const double r = std::rand() / kRandScale;
-        const float next = static_cast<float>(tip->getPercentage() + kProgressStep + kProgressStep * r);
-        tip->setPercentage(std::min(next, *ceiling));
-    }, kProgressInterval, kProgressKey);
+    owner->schedule(
+        [tip, ceiling](float) {
+            if (!tip) return;
+            const double r = std::rand() / kRandScale;
+            const float next = static_cast<float>(tip->getPercentage() + kProgressStep + kProgressStep * r);
+            tip->setPercentage(std::min(next, *ceiling));
+        },
+        kProgressInterval, kProgressKey);
 }
 
 bool checkBluetooth(engine::Node* owner) {
@@ -121,8 +129,9 @@ bool checkBluetooth(engine::Node* owner) {
         return true;
     }
     if (owner->getChildByName(kBlueOffName)) return false;
-    WirelessDialog::show(owner, {"", "bluetooth_off", "OK", ""}, [owner]() { owner->removeChildByName(kBlueOffName); },
-                         nullptr, kBlueOffName, kBlueOffZ);
+    WirelessDialog::show(
+        owner, {"", "bluetooth_off", "OK", ""}, [owner]() { owner->removeChildByName(kBlueOffName); },
+        nullptr, kBlueOffName, kBlueOffZ);
     return false;
 }
 
@@ -135,7 +144,8 @@ void pollBluetooth(engine::Node* owner, const std::function<void()>& whenOn) {
         return;
     }
     if (!owner->isScheduled(kBluePollKey))
-        owner->schedule([owner, whenOn](float) { pollBluetooth(owner, whenOn); }, kBluePollSeconds, kBluePollKey);
+        owner->schedule([owner, whenOn](float) { pollBluetooth(owner, whenOn); }, kBluePollSeconds,
+                        kBluePollKey);
     if (owner->getChildByName(kBlueOffName)) return;
     WirelessDialog::show(
         owner, {"", "bluetooth_off", "OK", ""},
@@ -173,7 +183,8 @@ void leaveCar(engine::Node* owner) {
     WirelessBlueService* link = WirelessBlueService::getInstance();
     link->stopScan();
     link->meshDestroy();
-    GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene, GameSceneManager::kTransitionMoveIn);
+    GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene,
+                                                    GameSceneManager::kTransitionMoveIn);
 }
 
 void closeAutoConnect(engine::Node* owner) {
@@ -184,7 +195,8 @@ void closeAutoConnect(engine::Node* owner) {
         return;
     }
     link->meshDestroy();
-    GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene, GameSceneManager::kTransitionMoveIn);
+    GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene,
+                                                    GameSceneManager::kTransitionMoveIn);
 }
 
 void openClearConfig(engine::Node* owner) {
@@ -194,7 +206,8 @@ void openClearConfig(engine::Node* owner) {
     owner->unscheduleAllCallbacks();
     // The control screen opens it; the owner, still its child, gives it its opened-from mark.
     WirelessCarControlLayer* control = WirelessCarControlLayer::s_pWirelessCarControlLayer;
-    if (control && control->openPopup) control->openPopup(control, WirelessCarControlLayer::kClearConfigTag, true);
+    if (control && control->openPopup)
+        control->openPopup(control, WirelessCarControlLayer::kClearConfigTag, true);
     removeSelf(owner);
 }
 
@@ -213,13 +226,15 @@ void removeSelf(engine::Node* owner) {
 
 ConnectDeviceInfo* lastSeenSaved(int kind) {
     WirelessBlueService* link = WirelessBlueService::getInstance();
-    const std::vector<ConnectDeviceInfo*> seen = kind == 2 ? link->getNativeDuoJiVec() : link->getNativeDianJiVec();
+    const std::vector<ConnectDeviceInfo*> seen =
+        kind == 2 ? link->getNativeDuoJiVec() : link->getNativeDianJiVec();
     return seen.empty() ? nullptr : seen.back();
 }
 
 bool connectsAtOnce(const ConnectDeviceInfo* module, int kind) {
     if (!module) return false;
-    const WirelessCarFirmwareData* entry = WirelessBlueService::getInstance()->getWirelessCarFirmwareDataByType(kind);
+    const WirelessCarFirmwareData* entry =
+        WirelessBlueService::getInstance()->getWirelessCarFirmwareDataByType(kind);
     return !entry || module->version < entry->getVersion();
 }
 

@@ -49,7 +49,8 @@ void findScanPictures(engine::Node* root, engine::ui::ImageView** scan, engine::
 
 // Hides both module pictures, stops every action of the three pictures and turns the scan
 // picture anew, by 360 degrees every 4 s.
-void restartScanPictures(engine::ui::ImageView* scan, engine::ui::ImageView* motor, engine::ui::ImageView* servo);
+void restartScanPictures(engine::ui::ImageView* scan, engine::ui::ImageView* motor,
+                         engine::ui::ImageView* servo);
 // A module picture pops in from nothing, overshooting to 1.25.
 void popInPicture(engine::ui::ImageView* image);
 

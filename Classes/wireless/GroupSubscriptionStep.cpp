@@ -15,25 +15,28 @@ GroupSubscriptionStep::GroupSubscriptionStep(engine::Node* host, std::function<v
 
 void GroupSubscriptionStep::listen() {
     engine::EventDispatcher* dispatcher = m_host->getEventDispatcher();
-    auto* report = engine::EventListenerCustom::create(meshevent::kAddSubState, [this](engine::EventCustom* e) {
-        nextOperation(AddSubState::fromEventData(e->getUserData()));
-    });
+    auto* report = engine::EventListenerCustom::create(
+        meshevent::kAddSubState,
+        [this](engine::EventCustom* e) { nextOperation(AddSubState::fromEventData(e->getUserData())); });
     dispatcher->addEventListenerWithSceneGraphPriority(report, m_host);
-    auto* own = engine::EventListenerCustom::create(meshevent::kAddSubStateSelf, [this](engine::EventCustom* e) {
-        const int* status = static_cast<const int*>(e->getUserData());
-        if (status && *status == 1)
-            setSubSuccess();
-        else
-            setSubFail();
-    });
+    auto* own =
+        engine::EventListenerCustom::create(meshevent::kAddSubStateSelf, [this](engine::EventCustom* e) {
+            const int* status = static_cast<const int*>(e->getUserData());
+            if (status && *status == 1)
+                setSubSuccess();
+            else
+                setSubFail();
+        });
     dispatcher->addEventListenerWithSceneGraphPriority(own, m_host);
 }
 
 void GroupSubscriptionStep::startAfter(float pause) {
-    m_host->scheduleOnce([this](float) {
-        m_retryCount = 0;
-        scheduleAddSubAddress();
-    }, pause, kPauseKey);
+    m_host->scheduleOnce(
+        [this](float) {
+            m_retryCount = 0;
+            scheduleAddSubAddress();
+        },
+        pause, kPauseKey);
 }
 
 void GroupSubscriptionStep::scheduleAddSubAddress() {

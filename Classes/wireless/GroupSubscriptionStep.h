@@ -22,7 +22,8 @@ public:
     static constexpr int kLastRetry = 3;
 
     // `subscribed` runs after a success, `givenUp` after the fourth failure.
-    GroupSubscriptionStep(engine::Node* host, std::function<void()> subscribed, std::function<void()> givenUp);
+    GroupSubscriptionStep(engine::Node* host, std::function<void()> subscribed,
+                          std::function<void()> givenUp);
 
     // Subscribes the two report events with the host as their owner.
     void listen();

@@ -70,7 +70,8 @@ bool NewWirelessCarAddNewDevice::init() {
 
     engine::Node* motor = m_root->getChildByName("Panel_frame");
     motor = motor ? motor->getChildByName("Panel_motor") : nullptr;
-    if (auto* title = named<engine::ui::Text>(m_root, "Text_title")) title->setString(textOf("title_mortor_config"));
+    if (auto* title = named<engine::ui::Text>(m_root, "Text_title"))
+        title->setString(textOf("title_mortor_config"));
     if (auto* title = named<engine::ui::Text>(motor, "Text_title")) {
         title->setString(textOf("test_motor"));
         title->setVisible(false);
@@ -134,8 +135,8 @@ void NewWirelessCarAddNewDevice::adaptUI() {
 void NewWirelessCarAddNewDevice::addListeners() {
     auto* dispatcher = getEventDispatcher();
     auto listen = [this, dispatcher](const char* name, const std::function<void(void*)>& act) {
-        auto* listener =
-            engine::EventListenerCustom::create(name, [act](engine::EventCustom* event) { act(event->getUserData()); });
+        auto* listener = engine::EventListenerCustom::create(
+            name, [act](engine::EventCustom* event) { act(event->getUserData()); });
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     };
     listen(meshevent::kFindNormalDevice, [this](void*) { updateDianjiListView(); });
@@ -213,14 +214,16 @@ void NewWirelessCarAddNewDevice::showTip(const std::string& key) {
 
 void NewWirelessCarAddNewDevice::hideTipLater() {
     m_tipLayer->stopActionByTag(kTipHideTag);
-    engine::Action* hide = engine::Sequence::create(engine::DelayTime::create(kTipHide), engine::Hide::create());
+    engine::Action* hide =
+        engine::Sequence::create(engine::DelayTime::create(kTipHide), engine::Hide::create());
     hide->setTag(kTipHideTag);
     m_tipLayer->runAction(hide);
 }
 
 void NewWirelessCarAddNewDevice::cancelAllTimers() {
-    for (const char* key : {kBlueTimer, kScanTimer, kWaitConnectTimer, kConnectTimer, kDelayShowTimer, kVersionTimer,
-                            kSnTimer, kMeshTimer, kModifyTimer, kSubscriptionTimer, kGroupTimer})
+    for (const char* key :
+         {kBlueTimer, kScanTimer, kWaitConnectTimer, kConnectTimer, kDelayShowTimer, kVersionTimer, kSnTimer,
+          kMeshTimer, kModifyTimer, kSubscriptionTimer, kGroupTimer})
         unschedule(key);
 }
 
@@ -308,7 +311,8 @@ void NewWirelessCarAddNewDevice::updateItem(engine::ui::Widget* row) {
     auto* name = named<engine::ui::Text>(row, "Text_name");
     if (name) {
         char text[256];
-        std::snprintf(text, sizeof text, "%s%d%s", textOf(module->getDeviceType() == 1 ? "test_motor" : "test_rudder_small").c_str(),
+        std::snprintf(text, sizeof text, "%s%d%s",
+                      textOf(module->getDeviceType() == 1 ? "test_motor" : "test_rudder_small").c_str(),
                       number, "");
         name->setString(text);
         name->setTextColor(engine::Color4B(kPlain));
@@ -350,14 +354,16 @@ void NewWirelessCarAddNewDevice::listSelected() {
 void NewWirelessCarAddNewDevice::deviceDisConnect() {
     if (m_modifyPending) {
         m_modifyPending = false;
-        WirelessDialog::show(this, {"prompt", "tip_modify_address_success", "OK", ""}, [this]() { reScan(); },
-                             nullptr, kNormalTipName, kDialogZ);
+        WirelessDialog::show(
+            this, {"prompt", "tip_modify_address_success", "OK", ""}, [this]() { reScan(); }, nullptr,
+            kNormalTipName, kDialogZ);
         return;
     }
     cancelAllTimers();
     removeChildByName(kUpdateOfferName);
     removeChildByName(kNormalTipName);
-    auto* update = dynamic_cast<WirelessDeviceUpdateLayer*>(getChildByName(WirelessDeviceUpdateLayer::kSmallName));
+    auto* update =
+        dynamic_cast<WirelessDeviceUpdateLayer*>(getChildByName(WirelessDeviceUpdateLayer::kSmallName));
     if (update && update->disConnect()) return;
     const char* message = "tip_device_disconnect";
     if (m_updateFinished) {
@@ -367,11 +373,14 @@ void NewWirelessCarAddNewDevice::deviceDisConnect() {
         if (update->getIsUpdating()) message = "tip_update_fail_2";
         update->removeFromParent();
     }
-    WirelessDialog::show(this, {"prompt", message, "OK", ""}, [this]() {
-        m_tipLayer->setVisible(false);
-        scheduleCheckBlueTooth();
-        updateDianjiListView();
-    }, nullptr, nullptr, kDialogZ);
+    WirelessDialog::show(
+        this, {"prompt", message, "OK", ""},
+        [this]() {
+            m_tipLayer->setVisible(false);
+            scheduleCheckBlueTooth();
+            updateDianjiListView();
+        },
+        nullptr, nullptr, kDialogZ);
 }
 
 void NewWirelessCarAddNewDevice::keyBackPressed() {

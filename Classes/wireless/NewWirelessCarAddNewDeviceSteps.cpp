@@ -30,8 +30,8 @@ const QueryRow kQueries[] = {
      "tip_add_new_checkVersonFail", "re_get", "Cancel"},
     {NewWirelessCarAddNewDevice::kSnTimer, "tip_check_sn", &WirelessBlueService::checkDeviceSN,
      "tip_check_sn_timeout", "re_check", "CancelBtnTitle"},
-    {NewWirelessCarAddNewDevice::kMeshTimer, "tip_add_new_getMeshInfo", &WirelessBlueService::commandsgGetMeshInfo,
-     "tip_add_new_checkMeshInfoFail", "re_get", "CancelBtnTitle"},
+    {NewWirelessCarAddNewDevice::kMeshTimer, "tip_add_new_getMeshInfo",
+     &WirelessBlueService::commandsgGetMeshInfo, "tip_add_new_checkMeshInfoFail", "re_get", "CancelBtnTitle"},
 };
 
 WirelessBlueService* link() { return WirelessBlueService::getInstance(); }
@@ -54,9 +54,10 @@ void NewWirelessCarAddNewDevice::scheduleConfigDevice(ConnectDeviceInfo* module)
             scheduleOnce(
                 [this, picked](float) {
                     m_tipLayer->setVisible(false);
-                    WirelessDialog::show(this, {"prompt", "tip_add_new_connect_fail", "Re-connect", "CancelBtnTitle"},
-                                         [this, picked]() { scheduleConfigDevice(picked.get()); }, nullptr,
-                                         kNormalTipName, kDialogZ);
+                    WirelessDialog::show(
+                        this, {"prompt", "tip_add_new_connect_fail", "Re-connect", "CancelBtnTitle"},
+                        [this, picked]() { scheduleConfigDevice(picked.get()); }, nullptr, kNormalTipName,
+                        kDialogZ);
                 },
                 kConnectSeconds, kConnectTimer);
         },
@@ -76,10 +77,13 @@ void NewWirelessCarAddNewDevice::runQuery(Query which) {
                 return;
             }
             m_tipLayer->setVisible(false);
-            WirelessDialog::show(this, {"prompt", r.dialog, r.retry, r.cancel}, [this, which]() {
-                m_stepAttempts = 0;
-                runQuery(which);
-            }, [this]() { dropAndRescan(); }, kNormalTipName, kDialogZ);
+            WirelessDialog::show(
+                this, {"prompt", r.dialog, r.retry, r.cancel},
+                [this, which]() {
+                    m_stepAttempts = 0;
+                    runQuery(which);
+                },
+                [this]() { dropAndRescan(); }, kNormalTipName, kDialogZ);
         },
         kQuerySeconds, row.timer);
 }
@@ -109,30 +113,37 @@ void NewWirelessCarAddNewDevice::showUpdateLayer() {
     if (!module) return;
     WirelessCarFirmwareData* motor = link()->getWirelessCarFirmwareDataByType(1);
     WirelessCarFirmwareData* servo = link()->getWirelessCarFirmwareDataByType(2);
-    if (motor && servo && motor->getVersion() >= kVersionSerialOnly && servo->getVersion() >= kVersionSerialOnly) {
+    if (motor && servo && motor->getVersion() >= kVersionSerialOnly &&
+        servo->getVersion() >= kVersionSerialOnly) {
         showUpdateLayer(module->getDeviceType() == 1 ? motor : servo);
         return;
     }
     cancelAllTimers();
-    WirelessDialog::show(this, {"prompt", "tip_not_find_update_data2", "OK", ""}, [this]() {
-        NetRequest::getInstance()->checkMeshDeviceFirmware();
-        link()->disconnect(true);
-        cancelAllTimers();
-        scheduleCheckBlueTooth();
-    }, nullptr, nullptr, kDialogZ);
+    WirelessDialog::show(
+        this, {"prompt", "tip_not_find_update_data2", "OK", ""},
+        [this]() {
+            NetRequest::getInstance()->checkMeshDeviceFirmware();
+            link()->disconnect(true);
+            cancelAllTimers();
+            scheduleCheckBlueTooth();
+        },
+        nullptr, nullptr, kDialogZ);
 }
 
 void NewWirelessCarAddNewDevice::showUpdateLayer(WirelessCarFirmwareData* entry) {
     if (!entry) return;
     engine::RefPtr<WirelessCarFirmwareData> kept(entry);
-    WirelessDialog::show(this, {"Firmware Update", entry->getUpdateContent(), "OK", "", true}, [this, kept]() {
-        WirelessDeviceUpdateLayer* update = WirelessDeviceUpdateLayer::create();
-        if (!update) return;
-        update->setName(WirelessDeviceUpdateLayer::kSmallName);
-        update->setInterfaceUpDateDevice(this);
-        update->setFirmwareData(kept.get());
-        addChild(update, kUpdateZ);
-    }, nullptr, kUpdateOfferName, kDialogZ);
+    WirelessDialog::show(
+        this, {"Firmware Update", entry->getUpdateContent(), "OK", "", true},
+        [this, kept]() {
+            WirelessDeviceUpdateLayer* update = WirelessDeviceUpdateLayer::create();
+            if (!update) return;
+            update->setName(WirelessDeviceUpdateLayer::kSmallName);
+            update->setInterfaceUpDateDevice(this);
+            update->setFirmwareData(kept.get());
+            addChild(update, kUpdateZ);
+        },
+        nullptr, kUpdateOfferName, kDialogZ);
 }
 
 void NewWirelessCarAddNewDevice::updateDeviceSuccess() {
@@ -175,9 +186,10 @@ void NewWirelessCarAddNewDevice::scheduleModifyAddress(int address) {
         [this](float) {
             m_modifyPending = false;
             m_tipLayer->setTipString(kModifyTimeoutText);
-            WirelessDialog::show(this, {"prompt", "tip_add_new_modify_address_fail", "re_modify", "CancelBtnTitle"},
-                                 [this]() { scheduleModifyAddress(m_modifyAddress); }, [this]() { dropAndRescan(); },
-                                 kNormalTipName, kDialogZ);
+            WirelessDialog::show(
+                this, {"prompt", "tip_add_new_modify_address_fail", "re_modify", "CancelBtnTitle"},
+                [this]() { scheduleModifyAddress(m_modifyAddress); }, [this]() { dropAndRescan(); },
+                kNormalTipName, kDialogZ);
         },
         kModifySeconds, kModifyTimer);
 }
@@ -234,4 +246,3 @@ void NewWirelessCarAddNewDevice::showConfigAddressFail() {
     unschedule(kGroupTimer);
     saveCurrent();
 }
-

@@ -28,7 +28,8 @@ ConnectDeviceInfo* firstOf(const std::vector<ConnectDeviceInfo*>& found) {
 }  // namespace
 
 NewWirelessCarAutoConfig::NewWirelessCarAutoConfig()
-    : m_subscription(this, [this]() { nextConfig(); }, [this]() { showConfigAddressFail(); }) {}
+    : m_subscription(
+          this, [this]() { nextConfig(); }, [this]() { showConfigAddressFail(); }) {}
 
 NewWirelessCarAutoConfig::~NewWirelessCarAutoConfig() = default;
 
@@ -67,11 +68,11 @@ void NewWirelessCarAutoConfig::listen(const char* event, void (NewWirelessCarAut
 }
 
 void NewWirelessCarAutoConfig::addCustomEvent() {
-    auto* motor = engine::EventListenerCustom::create(meshevent::kFindDianJi,
-                                                      [this](engine::EventCustom*) { onFindEvent(kFindMotorKey); });
+    auto* motor = engine::EventListenerCustom::create(
+        meshevent::kFindDianJi, [this](engine::EventCustom*) { onFindEvent(kFindMotorKey); });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(motor, this);
-    auto* servo = engine::EventListenerCustom::create(meshevent::kFindDuoJi,
-                                                      [this](engine::EventCustom*) { onFindEvent(kFindServoKey); });
+    auto* servo = engine::EventListenerCustom::create(
+        meshevent::kFindDuoJi, [this](engine::EventCustom*) { onFindEvent(kFindServoKey); });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(servo, this);
     listen(meshevent::kNormalConnectSuccess, &NewWirelessCarAutoConfig::onConnected);
     listen(meshevent::kGetDeviceVersion, &NewWirelessCarAutoConfig::onVersion);
@@ -109,10 +110,13 @@ void NewWirelessCarAutoConfig::scheduleScanNotInMeshDevice() {
     resetImages();
     if (m_tipLayer) m_tipLayer->setVisible(false);
     WirelessBlueService::getInstance()->startScan("", false);
-    scheduleOnce([this](float) {
-        WirelessBlueService::getInstance()->stopScan();
-        showTipPanel(m_motorDevice.get() || m_steerDevice.get() ? AutoConfigOneKindFound : AutoConfigNothingFound);
-    }, kSearchSeconds, kSearchKey);
+    scheduleOnce(
+        [this](float) {
+            WirelessBlueService::getInstance()->stopScan();
+            showTipPanel(m_motorDevice.get() || m_steerDevice.get() ? AutoConfigOneKindFound
+                                                                    : AutoConfigNothingFound);
+        },
+        kSearchSeconds, kSearchKey);
 }
 
 void NewWirelessCarAutoConfig::onFindEvent(const char* key) {
@@ -139,10 +143,12 @@ void NewWirelessCarAutoConfig::checkFindState() {
     }
     if (m_motorDevice.get() && m_steerDevice.get() && isScheduled(kSearchKey)) {
         unschedule(kSearchKey);
-        scheduleOnce([this](float) {
-            WirelessBlueService::getInstance()->stopScan();
-            showTipPanel(AutoConfigBothFound);
-        }, kFoundTipSeconds, kFoundTipKey);
+        scheduleOnce(
+            [this](float) {
+                WirelessBlueService::getInstance()->stopScan();
+                showTipPanel(AutoConfigBothFound);
+            },
+            kFoundTipSeconds, kFoundTipKey);
     }
 }
 
@@ -151,33 +157,38 @@ void NewWirelessCarAutoConfig::showTipPanel(AutoConfigType type) {
         case AutoConfigBothFound: {
             unschedule(kSearchKey);
             if (getChildByName(kFoundPanelName)) return;
-            prompt("auto_config_findsuccess_title", "auto_config_findsuccess_content", 1, "OK", [this]() {
-                if (m_tipLayer) {
-                    m_tipLayer->setVisible(true);
-                    m_tipLayer->addConfigEffect();
-                    m_tipLayer->setTipString(text("auto_config_tip_1"));
-                }
-                // The panel closes itself once this action has run.
-                scheduleOnce([this](float) {
+            prompt(
+                "auto_config_findsuccess_title", "auto_config_findsuccess_content", 1, "OK",
+                [this]() {
                     if (m_tipLayer) {
                         m_tipLayer->setVisible(true);
-                        m_tipLayer->setTipString(text("auto_config_tip_2"));
-                        m_tipLayer->setPercentage(0.0f);
+                        m_tipLayer->addConfigEffect();
+                        m_tipLayer->setTipString(text("auto_config_tip_1"));
                     }
-                    scheduleAddPercentage();
-                    m_configDevice = m_motorDevice;
-                    scheduleConfigDevice();
-                }, kDelayConfigSeconds, kDelayConfigKey);
-            }, nullptr, nullptr, kFoundPanelName);
+                    // The panel closes itself once this action has run.
+                    scheduleOnce(
+                        [this](float) {
+                            if (m_tipLayer) {
+                                m_tipLayer->setVisible(true);
+                                m_tipLayer->setTipString(text("auto_config_tip_2"));
+                                m_tipLayer->setPercentage(0.0f);
+                            }
+                            scheduleAddPercentage();
+                            m_configDevice = m_motorDevice;
+                            scheduleConfigDevice();
+                        },
+                        kDelayConfigSeconds, kDelayConfigKey);
+                },
+                nullptr, nullptr, kFoundPanelName);
             return;
         }
         case AutoConfigOneKindFound:
-            prompt("auto_config_onlyfindone_title", "new_auto_config_notfindDevice_content", 1, "search again",
-                   [this]() { scheduleScanNotInMeshDevice(); });
+            prompt("auto_config_onlyfindone_title", "new_auto_config_notfindDevice_content", 1,
+                   "search again", [this]() { scheduleScanNotInMeshDevice(); });
             return;
         case AutoConfigNothingFound:
-            prompt("auto_config_notfindDevice_title", "new_auto_config_notfindDevice_content", 1, "search again",
-                   [this]() { scheduleScanNotInMeshDevice(); });
+            prompt("auto_config_notfindDevice_title", "new_auto_config_notfindDevice_content", 1,
+                   "search again", [this]() { scheduleScanNotInMeshDevice(); });
             return;
     }
 }
@@ -200,13 +211,18 @@ void NewWirelessCarAutoConfig::scheduleConfigDevice() {
     WirelessBlueService* link = WirelessBlueService::getInstance();
     const float wait = link->getCurConnectDevice() ? kReconnectWait : 0.0f;
     dropCurrentModule();
-    scheduleOnce([this](float) {
-        WirelessBlueService::getInstance()->connectNormal(m_configDevice.get());
-        scheduleOnce([this](float) {
-            prompt("auto_config_onlyfindone_title", "tip_connect_fail", 2, "Re-connect", [this]() { reconnect(); },
-                   "search again", [this]() { searchAgainAfterDrop(); });
-        }, kConnectSeconds, kConnectKey);
-    }, wait, kConnectWaitKey);
+    scheduleOnce(
+        [this](float) {
+            WirelessBlueService::getInstance()->connectNormal(m_configDevice.get());
+            scheduleOnce(
+                [this](float) {
+                    prompt(
+                        "auto_config_onlyfindone_title", "tip_connect_fail", 2, "Re-connect",
+                        [this]() { reconnect(); }, "search again", [this]() { searchAgainAfterDrop(); });
+                },
+                kConnectSeconds, kConnectKey);
+        },
+        wait, kConnectWaitKey);
 }
 
 void NewWirelessCarAutoConfig::onConnected(void*) {
@@ -292,11 +308,14 @@ void NewWirelessCarAutoConfig::scheduleModifyAddress(int address) {
     m_isModifyAddress = true;
     m_newAddress = address;
     WirelessBlueService::getInstance()->modifyaAddress(address);
-    scheduleOnce([this](float) {
-        m_isModifyAddress = false;
-        prompt("prompt", "modify_address_fail", 2, "re_modify", [this]() { retryModifyAddress(); }, "tip_re_config",
-               [this]() { removeTipLayer(); });
-    }, kModifyAddressSeconds, kModifyAddressKey);
+    scheduleOnce(
+        [this](float) {
+            m_isModifyAddress = false;
+            prompt(
+                "prompt", "modify_address_fail", 2, "re_modify", [this]() { retryModifyAddress(); },
+                "tip_re_config", [this]() { removeTipLayer(); });
+        },
+        kModifyAddressSeconds, kModifyAddressKey);
 }
 
 void NewWirelessCarAutoConfig::onAddressChanged(void*) {
@@ -326,22 +345,27 @@ void NewWirelessCarAutoConfig::nextConfig() {
     }
     if (motor) {
         scheduleOnce([](float) { dropCurrentModule(); }, kDropMotorSeconds, kDropMotorKey);
-        scheduleOnce([this](float) {
-            if (m_tipLayer) {
-                m_tipLayer->setVisible(true);
-                m_tipLayer->setTipString(text("auto_config_tip_4"));
-                m_tipLayer->setPercentage(kServoStart);
-            }
-            m_configDevice = m_steerDevice;
-            m_progressCeiling = kServoCeiling;
-            scheduleConfigDevice();
-        }, kConfigServoSeconds, kConfigServoKey);
+        scheduleOnce(
+            [this](float) {
+                if (m_tipLayer) {
+                    m_tipLayer->setVisible(true);
+                    m_tipLayer->setTipString(text("auto_config_tip_4"));
+                    m_tipLayer->setPercentage(kServoStart);
+                }
+                m_configDevice = m_steerDevice;
+                m_progressCeiling = kServoCeiling;
+                scheduleConfigDevice();
+            },
+            kConfigServoSeconds, kConfigServoKey);
         return;
     }
-    scheduleOnce([this](float) {
-        if (auto* control = dynamic_cast<WirelessCarControlLayer*>(getParent())) control->checkCreateGuide();
-        retain();
-        removeFromParent();
-        autorelease();
-    }, kCloseSeconds, kCloseKey);
+    scheduleOnce(
+        [this](float) {
+            if (auto* control = dynamic_cast<WirelessCarControlLayer*>(getParent()))
+                control->checkCreateGuide();
+            retain();
+            removeFromParent();
+            autorelease();
+        },
+        kCloseSeconds, kCloseKey);
 }

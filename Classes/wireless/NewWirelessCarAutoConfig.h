@@ -149,8 +149,9 @@ private:
     // Clears the link's current module before it disconnects, so no "device_disconnect" follows.
     static void dropCurrentModule();
     // A prompt at z-order 900: kind 1 one button (first), kind 2 cancel (second) and confirm (first).
-    void prompt(const char* title, const char* content, int kind, const char* first, std::function<void()> onFirst,
-                const char* second = nullptr, std::function<void()> onSecond = nullptr, const char* name = nullptr);
+    void prompt(const char* title, const char* content, int kind, const char* first,
+                std::function<void()> onFirst, const char* second = nullptr,
+                std::function<void()> onSecond = nullptr, const char* name = nullptr);
     bool hasUpdateList() const;
 
     // Prompt actions.

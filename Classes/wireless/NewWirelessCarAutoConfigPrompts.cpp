@@ -32,9 +32,10 @@ void NewWirelessCarAutoConfig::prompt(const char* title, const char* content, in
                                       std::function<void()> onFirst, const char* second,
                                       std::function<void()> onSecond, const char* name) {
     CultrureService* texts = CultrureService::getInstance();
-    PopMenu* dialog = PopMenu::create(texts->getString(title), texts->getString(content), texts->getString(first),
-                                      second ? texts->getString(second) : std::string(), kind,
-                                      retained(std::move(onFirst)), retained(std::move(onSecond)));
+    PopMenu* dialog =
+        PopMenu::create(texts->getString(title), texts->getString(content), texts->getString(first),
+                        second ? texts->getString(second) : std::string(), kind, retained(std::move(onFirst)),
+                        retained(std::move(onSecond)));
     if (!dialog) return;
     if (name) dialog->setName(name);
     addChild(dialog, kPromptZ);
@@ -63,12 +64,13 @@ void NewWirelessCarAutoConfig::versionTimedOut() {
         m_tipLayer->setVisible(true);
         m_tipLayer->setTipString(kVersionTimeoutTip);
     }
-    prompt("prompt", "get_version_fail", 2, "re_get",
-           [this]() {
-               m_stepAttempts = 0;
-               scheduleCheckVersion();
-           },
-           "tip_re_config", [this]() { removeTipLayer(); });
+    prompt(
+        "prompt", "get_version_fail", 2, "re_get",
+        [this]() {
+            m_stepAttempts = 0;
+            scheduleCheckVersion();
+        },
+        "tip_re_config", [this]() { removeTipLayer(); });
 }
 
 void NewWirelessCarAutoConfig::meshStateTimedOut() {
@@ -76,12 +78,13 @@ void NewWirelessCarAutoConfig::meshStateTimedOut() {
         scheduleCheckMeshState();
         return;
     }
-    prompt("prompt", "get_meshinfo_fail", 2, "tip_re_config",
-           [this]() {
-               m_stepAttempts = 0;
-               scheduleCheckMeshState();
-           },
-           "CancelBtnTitle", [this]() { removeTipLayer(); });
+    prompt(
+        "prompt", "get_meshinfo_fail", 2, "tip_re_config",
+        [this]() {
+            m_stepAttempts = 0;
+            scheduleCheckMeshState();
+        },
+        "CancelBtnTitle", [this]() { removeTipLayer(); });
 }
 
 void NewWirelessCarAutoConfig::servoSearchTimedOut() {
@@ -90,12 +93,13 @@ void NewWirelessCarAutoConfig::servoSearchTimedOut() {
         scheduleScanSteerDevice();
         return;
     }
-    prompt("prompt", "scan_steer_fail", 2, "search again",
-           [this]() {
-               m_stepAttempts = 0;
-               scheduleScanSteerDevice();
-           },
-           "tip_re_config", [this]() { removeTipLayer(); });
+    prompt(
+        "prompt", "scan_steer_fail", 2, "search again",
+        [this]() {
+            m_stepAttempts = 0;
+            scheduleScanSteerDevice();
+        },
+        "tip_re_config", [this]() { removeTipLayer(); });
 }
 
 void NewWirelessCarAutoConfig::reconnect() { scheduleConfigDevice(); }
@@ -112,7 +116,8 @@ void NewWirelessCarAutoConfig::showUpdateLayer() {
     WirelessBlueService* link = WirelessBlueService::getInstance();
     WirelessCarFirmwareData* motor = link->getWirelessCarFirmwareDataByType(1);
     WirelessCarFirmwareData* servo = link->getWirelessCarFirmwareDataByType(2);
-    if (motor && servo && motor->getVersion() > kOldestUsableVersion && servo->getVersion() > kOldestUsableVersion) {
+    if (motor && servo && motor->getVersion() > kOldestUsableVersion &&
+        servo->getVersion() > kOldestUsableVersion) {
         prompt("ner_car_tip_update", "ner_car_tip_need_update", 1, "OK", [this]() { openUpdateList(); });
         return;
     }
@@ -125,7 +130,8 @@ void NewWirelessCarAutoConfig::showUpdateLayer() {
 
 void NewWirelessCarAutoConfig::openUpdateList() {
     removeChildByName(kUpdateListName);
-    if (NewWirelessCarDeviceUpdateLayer* list = NewWirelessCarDeviceUpdateLayer::create()) addChild(list, kPromptZ);
+    if (NewWirelessCarDeviceUpdateLayer* list = NewWirelessCarDeviceUpdateLayer::create())
+        addChild(list, kPromptZ);
 }
 
 void NewWirelessCarAutoConfig::onUpdateListClosed(void*) {

@@ -40,10 +40,12 @@ int unicastOf(const ConnectDeviceInfo* module) { return static_cast<std::uint16_
 }  // namespace
 
 NewWirelessCarAutoConnectLayer::NewWirelessCarAutoConnectLayer()
-    : m_subscription(this, [this]() { skipModuleInWork(); }, [this]() {
-          m_subscription.cancelAttempt();
-          skipModuleInWork();
-      }) {}
+    : m_subscription(
+          this, [this]() { skipModuleInWork(); },
+          [this]() {
+              m_subscription.cancelAttempt();
+              skipModuleInWork();
+          }) {}
 
 NewWirelessCarAutoConnectLayer::~NewWirelessCarAutoConnectLayer() = default;
 
@@ -92,7 +94,8 @@ void NewWirelessCarAutoConnectLayer::adaptUI() {
 void NewWirelessCarAutoConnectLayer::addCustomEvent() {
     engine::EventDispatcher* dispatcher = getEventDispatcher();
     auto add = [this, dispatcher](const char* name, std::function<void(void*)> act) {
-        auto* listener = engine::EventListenerCustom::create(name, [act](engine::EventCustom* e) { act(e->getUserData()); });
+        auto* listener = engine::EventListenerCustom::create(
+            name, [act](engine::EventCustom* e) { act(e->getUserData()); });
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     };
     add(meshevent::kFindInMeshDianJi, [this](void*) { onFoundSaved(1); });
@@ -191,19 +194,21 @@ void NewWirelessCarAutoConnectLayer::scheduleScanDevice() {
     link->startScan("", false);
     if (m_tipLayer) m_tipLayer->setVisible(true);
     tipText("tip_scan_device");
-    scheduleOnce([this](float) {
-        WirelessBlueService::getInstance()->stopScan();
-        if (m_isFixing) {
-            statrFixDevcie();
-            return;
-        }
-        if (m_found.empty()) {
-            showTipPanel(DeviceNotFound);
-            tipText("tip_auto_not_find_device");
-            return;
-        }
-        connectDevice(m_found.front().get());
-    }, seconds, kScanKey);
+    scheduleOnce(
+        [this](float) {
+            WirelessBlueService::getInstance()->stopScan();
+            if (m_isFixing) {
+                statrFixDevcie();
+                return;
+            }
+            if (m_found.empty()) {
+                showTipPanel(DeviceNotFound);
+                tipText("tip_auto_not_find_device");
+                return;
+            }
+            connectDevice(m_found.front().get());
+        },
+        seconds, kScanKey);
 }
 
 void NewWirelessCarAutoConnectLayer::stopscheduleScanDevice() {
@@ -238,10 +243,12 @@ void NewWirelessCarAutoConnectLayer::connectDevice(ConnectDeviceInfo* module) {
         link->disconnect(true);
         wait = kReconnectWait;
     }
-    scheduleOnce([this](float) {
-        WirelessBlueService::getInstance()->connectNormal(m_connecting.get());
-        scheduleOnce([this](float) { connectTimedOut(); }, kConnectSeconds, kConnectKey);
-    }, wait, kConnectWaitKey);
+    scheduleOnce(
+        [this](float) {
+            WirelessBlueService::getInstance()->connectNormal(m_connecting.get());
+            scheduleOnce([this](float) { connectTimedOut(); }, kConnectSeconds, kConnectKey);
+        },
+        wait, kConnectWaitKey);
 }
 
 void NewWirelessCarAutoConnectLayer::connectTimedOut() {
@@ -361,10 +368,11 @@ void NewWirelessCarAutoConnectLayer::checkGroupFail() { fixDevice(true); }
 
 // ----- prompts, buttons and leaving
 
-void NewWirelessCarAutoConnectLayer::prompt(const char* content, const char* confirm, std::function<void()> onConfirm,
-                                            const char* cancel, std::function<void()> onCancel) {
-    PopMenu* dialog = PopMenu::create("", text(content), text(confirm), text(cancel), 2, retained(std::move(onConfirm)),
-                                      retained(std::move(onCancel)));
+void NewWirelessCarAutoConnectLayer::prompt(const char* content, const char* confirm,
+                                            std::function<void()> onConfirm, const char* cancel,
+                                            std::function<void()> onCancel) {
+    PopMenu* dialog = PopMenu::create("", text(content), text(confirm), text(cancel), 2,
+                                      retained(std::move(onConfirm)), retained(std::move(onCancel)));
     if (dialog) addChild(dialog, kPromptZ);
 }
 
@@ -378,28 +386,33 @@ void NewWirelessCarAutoConnectLayer::showTipPanel(AutoConnectErrorCode code) {
     };
     switch (code) {
         case DeviceNotFound:
-            prompt("new_auto_config_notfindDevice_content", "search again",
-                   [this]() {
-                       if (m_isFixing)
-                           scheduleScanDevice();
-                       else
-                           scheduleScanNotInMeshDevice();
-                   },
-                   "Cancel", [this, hideTip]() {
-                       hideTip();
-                       m_isFixing = false;
-                   });
+            prompt(
+                "new_auto_config_notfindDevice_content", "search again",
+                [this]() {
+                    if (m_isFixing)
+                        scheduleScanDevice();
+                    else
+                        scheduleScanNotInMeshDevice();
+                },
+                "Cancel",
+                [this, hideTip]() {
+                    hideTip();
+                    m_isFixing = false;
+                });
             return;
         case ConnectFailed:
-            prompt("tip_connect_fail", "search again", [this]() { scheduleScanNotInMeshDevice(); }, "Cancel", hideTip);
+            prompt(
+                "tip_connect_fail", "search again", [this]() { scheduleScanNotInMeshDevice(); }, "Cancel",
+                hideTip);
             return;
         case MeshInfoFailed:
-            prompt("tip_need_jiebang_2", "OK",
-                   [this, hideTip]() {
-                       hideTip();
-                       toClearConfigLayer();
-                   },
-                   "Cancel", dropModule);
+            prompt(
+                "tip_need_jiebang_2", "OK",
+                [this, hideTip]() {
+                    hideTip();
+                    toClearConfigLayer();
+                },
+                "Cancel", dropModule);
             return;
         case MeshStateFailed:
             prompt("tip_need_jiebang_3", "OK", hideTip, "Cancel", dropModule);
@@ -421,7 +434,8 @@ void NewWirelessCarAutoConnectLayer::btnAddNewCallback(engine::Ref*) {
     AudioCache::getInstance()->playEffect(kClickSound);
     // The add-device screen belongs to the control screen, which opens it.
     WirelessCarControlLayer* control = WirelessCarControlLayer::s_pWirelessCarControlLayer;
-    if (control && control->openPopup) control->openPopup(control, WirelessCarControlLayer::kAddDeviceTag, false);
+    if (control && control->openPopup)
+        control->openPopup(control, WirelessCarControlLayer::kAddDeviceTag, false);
     retain();
     removeFromParent();
     autorelease();
@@ -429,12 +443,13 @@ void NewWirelessCarAutoConnectLayer::btnAddNewCallback(engine::Ref*) {
 
 void NewWirelessCarAutoConnectLayer::btnFixCallback(engine::Ref*) {
     AudioCache::getInstance()->playEffect(kClickSound);
-    prompt("new_car_fix", "OK",
-           [this]() {
-               m_isFixing = true;
-               scheduleScanDevice();
-           },
-           "Cancel", nullptr);
+    prompt(
+        "new_car_fix", "OK",
+        [this]() {
+            m_isFixing = true;
+            scheduleScanDevice();
+        },
+        "Cancel", nullptr);
 }
 
 void NewWirelessCarAutoConnectLayer::keyBackPressed() {

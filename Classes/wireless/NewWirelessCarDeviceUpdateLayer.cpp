@@ -81,7 +81,8 @@ bool NewWirelessCarDeviceUpdateLayer::init() {
 
     engine::Node* frame = rootNode->getChildByName("Panel_frame");
     engine::Node* motorPanel = frame ? frame->getChildByName("Panel_motor") : nullptr;
-    if (auto* title = child<engine::ui::Text>(rootNode, "Text_title")) title->setString(text("title_mortor_config"));
+    if (auto* title = child<engine::ui::Text>(rootNode, "Text_title"))
+        title->setString(text("title_mortor_config"));
     if (auto* title = child<engine::ui::Text>(motorPanel, "Text_title")) {
         title->setString(text("test_motor"));
         title->setVisible(false);
@@ -150,7 +151,8 @@ void NewWirelessCarDeviceUpdateLayer::addCustomEvent() {
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     };
     add(meshevent::kFindNormalDevice, [this]() { updateDianjiListView(); });
-    add(meshevent::kNormalConnectSuccess, [this]() { scheduleOnce([this](float) { onConnected(); }, kShowDelay, kShowKey); });
+    add(meshevent::kNormalConnectSuccess,
+        [this]() { scheduleOnce([this](float) { onConnected(); }, kShowDelay, kShowKey); });
     add(meshevent::kGetDeviceVersion, [this]() {
         if (!isScheduled(kVersionKey)) return;
         unschedule(kVersionKey);
@@ -172,9 +174,10 @@ void NewWirelessCarDeviceUpdateLayer::onEnterTransitionDidFinish() {
     scheduleCheckBlueTooth();
 }
 
-void NewWirelessCarDeviceUpdateLayer::dialog(const char* title, const std::string& content, int kind, const char* first,
-                                             std::function<void()> onFirst, const char* second,
-                                             std::function<void()> onSecond, const char* name, int z) {
+void NewWirelessCarDeviceUpdateLayer::dialog(const char* title, const std::string& content, int kind,
+                                             const char* first, std::function<void()> onFirst,
+                                             const char* second, std::function<void()> onSecond,
+                                             const char* name, int z) {
     PopMenu* menu = PopMenu::create(*title ? text(title) : std::string(), content, text(first),
                                     second ? text(second) : std::string(), kind, retained(std::move(onFirst)),
                                     retained(std::move(onSecond)));
@@ -241,7 +244,8 @@ void NewWirelessCarDeviceUpdateLayer::updateDianjiListView() {
         if (!current || module->deviceBDAddr != current->deviceBDAddr) shown.push_back(module);
 
     for (ConnectDeviceInfo* module : shown) {
-        auto* item = m_itemTemplate.get() ? dynamic_cast<engine::ui::Widget*>(m_itemTemplate->clone()) : nullptr;
+        auto* item =
+            m_itemTemplate.get() ? dynamic_cast<engine::ui::Widget*>(m_itemTemplate->clone()) : nullptr;
         if (!item) return;
         item->setUserObject(module);
         deviceListView->pushBackCustomItem(item);
@@ -259,7 +263,8 @@ void NewWirelessCarDeviceUpdateLayer::updateDianjiListView() {
             if (update) update->setPositionX(drop->getPositionX());
             drop->setVisible(false);
             drop->setTag(tag);
-            drop->addClickEventListener([](engine::Ref*) { WirelessBlueService::getInstance()->disconnect(false); });
+            drop->addClickEventListener(
+                [](engine::Ref*) { WirelessBlueService::getInstance()->disconnect(false); });
         }
         updateItem(item);
     }
@@ -271,7 +276,7 @@ void NewWirelessCarDeviceUpdateLayer::updateItem(engine::ui::Widget* item) {
     WirelessBlueService* link = WirelessBlueService::getInstance();
     const int number = engine::UserDefault::getInstance()->getIntegerForKey(module->deviceBDAddr.c_str(), 0);
     const std::string kind = text(module->getDeviceType() == 1 ? "test_motor" : "test_rudder_small");
-    const char* statusKey = module->version <= 0            ? "title_update_null"
+    const char* statusKey = module->version <= 0                      ? "title_update_null"
                             : link->checkIsWirelessNeedUpdate(module) ? "title_need_update"
                                                                       : "title_not_need_update";
     const std::string status = text(statusKey);
@@ -309,7 +314,8 @@ void NewWirelessCarDeviceUpdateLayer::updateItem(engine::ui::Widget* item) {
 void NewWirelessCarDeviceUpdateLayer::onListSelected() {
     if (!deviceListView) return;
     const long index = deviceListView->getCurSelectedIndex();
-    engine::ui::Widget* item = index >= 0 ? deviceListView->getItem(static_cast<std::size_t>(index)) : nullptr;
+    engine::ui::Widget* item =
+        index >= 0 ? deviceListView->getItem(static_cast<std::size_t>(index)) : nullptr;
     auto* module = item ? dynamic_cast<ConnectDeviceInfo*>(item->getUserObject()) : nullptr;
     if (!module) return;
     AudioCache::getInstance()->playEffect(kClickSound);
@@ -328,18 +334,23 @@ void NewWirelessCarDeviceUpdateLayer::scheduleConnectDevice(ConnectDeviceInfo* m
         link->disconnect(true);
         wait = kReconnectWait;
     }
-    scheduleOnce([this](float) {
-        WirelessBlueService::getInstance()->connectNormal(m_connecting.get());
-        scheduleOnce([this](float) {
-            showTip(kConnectFailedTip, false);
-            engine::RefPtr<ConnectDeviceInfo> same = m_connecting;
-            dialog("auto_config_onlyfindone_title", text("tip_connect_fail"), 2, "Re-connect",
-                   [this, same]() { scheduleConnectDevice(same.get()); }, "CancelBtnTitle",
-                   [this]() {
-                       if (tipLayer) tipLayer->setVisible(false);
-                   });
-        }, kConnectSeconds, kConnectKey);
-    }, wait, kConnectWaitKey);
+    scheduleOnce(
+        [this](float) {
+            WirelessBlueService::getInstance()->connectNormal(m_connecting.get());
+            scheduleOnce(
+                [this](float) {
+                    showTip(kConnectFailedTip, false);
+                    engine::RefPtr<ConnectDeviceInfo> same = m_connecting;
+                    dialog(
+                        "auto_config_onlyfindone_title", text("tip_connect_fail"), 2, "Re-connect",
+                        [this, same]() { scheduleConnectDevice(same.get()); }, "CancelBtnTitle",
+                        [this]() {
+                            if (tipLayer) tipLayer->setVisible(false);
+                        });
+                },
+                kConnectSeconds, kConnectKey);
+        },
+        wait, kConnectWaitKey);
 }
 
 void NewWirelessCarDeviceUpdateLayer::onConnected() {
@@ -366,10 +377,13 @@ void NewWirelessCarDeviceUpdateLayer::versionTimedOut() {
         return;
     }
     if (tipLayer) tipLayer->setVisible(false);
-    dialog("prompt", text("get_version_fail"), 2, "re_get", [this]() {
-        retryCount = 0;
-        scheduleCheckVersion();
-    }, "CancelBtnTitle", nullptr);
+    dialog(
+        "prompt", text("get_version_fail"), 2, "re_get",
+        [this]() {
+            retryCount = 0;
+            scheduleCheckVersion();
+        },
+        "CancelBtnTitle", nullptr);
 }
 
 void NewWirelessCarDeviceUpdateLayer::checkCreateUpdateLayer() {
@@ -401,33 +415,42 @@ void NewWirelessCarDeviceUpdateLayer::serialTimedOut() {
         return;
     }
     if (tipLayer) tipLayer->setVisible(false);
-    dialog("prompt", text("tip_check_sn_timeout"), 2, "re_check", [this]() {
-        retryCount = 0;
-        scheduleCheckSN();
-    }, "CancelBtnTitle", nullptr);
+    dialog(
+        "prompt", text("tip_check_sn_timeout"), 2, "re_check",
+        [this]() {
+            retryCount = 0;
+            scheduleCheckSN();
+        },
+        "CancelBtnTitle", nullptr);
 }
 
 // ----- the update and its outcome
 
 void NewWirelessCarDeviceUpdateLayer::showUpdateLayer(WirelessCarFirmwareData* entry) {
     engine::RefPtr<WirelessCarFirmwareData> kept(entry);
-    dialog("Firmware Update", entry ? entry->getUpdateContent() : std::string(kNoEntryContent), 1, "OK", [this, kept]() {
-        if (!hooks().create) return;
-        engine::Node* layer = hooks().create(this, kept.get());
-        if (!layer) return;
-        layer->setName(kUpdateLayerName);
-        addChild(layer, kUpdateLayerZ);
-    }, nullptr, nullptr, kPromptName);
+    dialog(
+        "Firmware Update", entry ? entry->getUpdateContent() : std::string(kNoEntryContent), 1, "OK",
+        [this, kept]() {
+            if (!hooks().create) return;
+            engine::Node* layer = hooks().create(this, kept.get());
+            if (!layer) return;
+            layer->setName(kUpdateLayerName);
+            addChild(layer, kUpdateLayerZ);
+        },
+        nullptr, nullptr, kPromptName);
 }
 
-engine::Node* NewWirelessCarDeviceUpdateLayer::updateLayer() const { return getChildByName(kUpdateLayerName); }
+engine::Node* NewWirelessCarDeviceUpdateLayer::updateLayer() const {
+    return getChildByName(kUpdateLayerName);
+}
 
 void NewWirelessCarDeviceUpdateLayer::updateDeviceSuccess() {
     isUpdateFinished = true;
     isUpdateSucceeded = true;
     showTip(text("tip_update_success_1"), true);
     if (tipLayer)
-        tipLayer->runAction(engine::Sequence::create({engine::DelayTime::create(kOutcomeSeconds), engine::Hide::create()}));
+        tipLayer->runAction(
+            engine::Sequence::create({engine::DelayTime::create(kOutcomeSeconds), engine::Hide::create()}));
 }
 
 void NewWirelessCarDeviceUpdateLayer::updateDeviceFail() {
@@ -435,7 +458,8 @@ void NewWirelessCarDeviceUpdateLayer::updateDeviceFail() {
     isUpdateSucceeded = false;
     showTip(text("tip_update_fail_1"), true);
     if (tipLayer)
-        tipLayer->runAction(engine::Sequence::create({engine::DelayTime::create(kOutcomeSeconds), engine::Hide::create()}));
+        tipLayer->runAction(
+            engine::Sequence::create({engine::DelayTime::create(kOutcomeSeconds), engine::Hide::create()}));
 }
 
 void NewWirelessCarDeviceUpdateLayer::deviceDisConnect() {
@@ -489,7 +513,8 @@ void NewWirelessCarDeviceUpdateLayer::closeQuietly() {
 void NewWirelessCarDeviceUpdateLayer::btnFixCallback(engine::Ref*) {
     AudioCache::getInstance()->playEffect(kClickSound);
     WirelessCarControlLayer* control = WirelessCarControlLayer::s_pWirelessCarControlLayer;
-    if (control && control->openPopup) control->openPopup(control, WirelessCarControlLayer::kClearConfigTag, true);
+    if (control && control->openPopup)
+        control->openPopup(control, WirelessCarControlLayer::kClearConfigTag, true);
     closeQuietly();
 }
 
@@ -499,5 +524,6 @@ void NewWirelessCarDeviceUpdateLayer::btnNextCallback(engine::Ref*) {
         closeQuietly();
         return;
     }
-    dialog("prompt", text("tip_no_device_config"), 2, "OK", [this]() { closeQuietly(); }, "Cancel", nullptr);
+    dialog(
+        "prompt", text("tip_no_device_config"), 2, "OK", [this]() { closeQuietly(); }, "Cancel", nullptr);
 }

@@ -58,7 +58,8 @@ public:
     // `disConnect` hands it the loss of the link (true: nothing of its own to reconnect);
     // `isUpdating` tells a transfer in progress. Unset, no update starts.
     struct UpdateLayerHooks {
-        std::function<engine::Node*(NewWirelessCarDeviceUpdateLayer* owner, WirelessCarFirmwareData* entry)> create;
+        std::function<engine::Node*(NewWirelessCarDeviceUpdateLayer* owner, WirelessCarFirmwareData* entry)>
+            create;
         std::function<bool(engine::Node* layer)> disConnect;
         std::function<bool(engine::Node* layer)> isUpdating;
     };
@@ -106,8 +107,8 @@ private:
     void serialTimedOut();
     void scanTick(float dt);
     void dialog(const char* title, const std::string& content, int kind, const char* first,
-                std::function<void()> onFirst, const char* second = nullptr, std::function<void()> onSecond = nullptr,
-                const char* name = nullptr, int z = kDialogZ);
+                std::function<void()> onFirst, const char* second = nullptr,
+                std::function<void()> onSecond = nullptr, const char* name = nullptr, int z = kDialogZ);
     void showTip(const std::string& text, bool visible);
     void closeQuietly();
     engine::Node* updateLayer() const;

@@ -18,7 +18,8 @@ constexpr float kSwitchLabelSize = 18.0f;
 }  // namespace
 
 engine::Size WirelessBallSwitch::boxSize() {
-    engine::Sprite* box = engine::Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin(kBoxPicture));
+    engine::Sprite* box =
+        engine::Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin(kBoxPicture));
     return box ? box->getContentSize() : engine::Size::ZERO;
 }
 
@@ -29,7 +30,8 @@ engine::Sprite* WirelessBallSwitch::skinSprite(const std::string& name) {
     return engine::Sprite::create();
 }
 
-void WirelessBallSwitch::build(engine::Node* panel, const engine::Vec2& at, bool on, std::function<void(bool)> onSwitch) {
+void WirelessBallSwitch::build(engine::Node* panel, const engine::Vec2& at, bool on,
+                               std::function<void(bool)> onSwitch) {
     m_background = skinSprite("ui_switch_bg.png");
     m_background->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_background->setPosition(at);
@@ -39,8 +41,9 @@ void WirelessBallSwitch::build(engine::Node* panel, const engine::Vec2& at, bool
         if (out) out->setColor(kSwitchLabelColour);
         return out;
     };
-    m_control = engine::ui::ControlSwitch::create(skinSprite("ui_switch_mask.png"), skinSprite("ui_switch_on.png"),
-                                                  skinSprite("ui_switch_off.png"), skinSprite(kBallOn), label(), label());
+    m_control = engine::ui::ControlSwitch::create(
+        skinSprite("ui_switch_mask.png"), skinSprite("ui_switch_on.png"), skinSprite("ui_switch_off.png"),
+        skinSprite(kBallOn), label(), label());
     if (!m_control) return;
     // Attached before the state is set: setting it reports the first state too.
     m_control->addHandler(
@@ -74,7 +77,8 @@ void WirelessBallSwitch::addBall(const WirelessBallSwitch* measure) {
     m_offX = 0.05f * background + 0.5f * ball;
     m_ball->setTouchEnabled(true);
     m_ball->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-        if (type == engine::ui::Widget::TouchEventType::ENDED || type == engine::ui::Widget::TouchEventType::CANCELED)
+        if (type == engine::ui::Widget::TouchEventType::ENDED ||
+            type == engine::ui::Widget::TouchEventType::CANCELED)
             tapped();
     });
 }
@@ -82,8 +86,7 @@ void WirelessBallSwitch::addBall(const WirelessBallSwitch* measure) {
 void WirelessBallSwitch::place(bool on) {
     if (!m_ball) return;
     m_ball->setPositionX(on ? m_onX : m_offX);
-    m_ball->loadTexture(
-        ConfigDataManager::getInstance()->fullPathForSkin(on ? kBallOn : kBallOff));
+    m_ball->loadTexture(ConfigDataManager::getInstance()->fullPathForSkin(on ? kBallOn : kBallOff));
 }
 
 void WirelessBallSwitch::onToggle(std::function<void(bool)> toggled) { m_toggled = std::move(toggled); }
@@ -93,8 +96,8 @@ bool WirelessBallSwitch::isOn() const { return m_ball && m_ball->getPositionX() 
 void WirelessBallSwitch::tapped() {
     if (!m_ball || m_ball->getNumberOfRunningActions() > 0) return;
     const bool on = !isOn();
-    m_ball->loadTexture(
-        ConfigDataManager::getInstance()->fullPathForSkin(on ? kBallOn : kBallOff));
-    m_ball->runAction(engine::MoveTo::create(kSlideSeconds, engine::Vec2(on ? m_onX : m_offX, m_ball->getPositionY())));
+    m_ball->loadTexture(ConfigDataManager::getInstance()->fullPathForSkin(on ? kBallOn : kBallOff));
+    m_ball->runAction(
+        engine::MoveTo::create(kSlideSeconds, engine::Vec2(on ? m_onX : m_offX, m_ball->getPositionY())));
     if (m_toggled) m_toggled(on);
 }

@@ -75,7 +75,8 @@ bool WirelessBlueConnectLayer::init() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
     const engine::Vec2 origin = director->getVisibleOrigin();
-    if (engine::Sprite* background = engine::Sprite::create(config->fullPathForSkin("bg_onlyblackscene.png"))) {
+    if (engine::Sprite* background =
+            engine::Sprite::create(config->fullPathForSkin("bg_onlyblackscene.png"))) {
         background->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         background->setPosition(origin + engine::Vec2(visible.width / 2.0f, visible.height / 2.0f));
         addChild(background);
@@ -89,8 +90,10 @@ bool WirelessBlueConnectLayer::init() {
     addChild(mRootNode);
     buildButtons();
 
-    if (auto* title = named<engine::ui::Text>(mRootNode, "Text_title")) title->setString(textOf("blueconnect"));
-    if (auto* tip = named<engine::ui::Text>(mRootNode, "Text_tip")) tip->setString(textOf("tip_howto_connect"));
+    if (auto* title = named<engine::ui::Text>(mRootNode, "Text_title"))
+        title->setString(textOf("blueconnect"));
+    if (auto* tip = named<engine::ui::Text>(mRootNode, "Text_tip"))
+        tip->setString(textOf("tip_howto_connect"));
     engine::Node* frame = mRootNode->getChildByName("Panel_frame");
     if (auto* t = named<engine::ui::Text>(named<engine::Node>(frame, "Panel_rudder"), "Text_title"))
         t->setString(textOf("test_rudder_small"));
@@ -158,14 +161,18 @@ void WirelessBlueConnectLayer::buildButtons() {
     };
     const Row rows[] = {
         {"Button_back", nullptr, true, [this]() { checkTip(); }},
-        {"Button_help", nullptr, true, [this]() {
-             if (WirelessCarBluetoothHelpLayer* help = WirelessCarBluetoothHelpLayer::create()) addChild(help);
+        {"Button_help", nullptr, true,
+         [this]() {
+             if (WirelessCarBluetoothHelpLayer* help = WirelessCarBluetoothHelpLayer::create())
+                 addChild(help);
          }},
         {"Button_refresh", "disConnect_refresh", true, []() { link()->disconnect(false); }},
         {"Button_complete", "complete_connect", true, [this]() { checkTip(); }},
         {"Button_clear", nullptr, true, [this]() { showDialog(1); }},
-        {"Button_unlock_self", "out_mesh", true, [this]() { showDialog(link()->getCurConnectDevice() ? 2 : 3); }},
-        {"Button_refresh_0", "refresh", false, [this]() {
+        {"Button_unlock_self", "out_mesh", true,
+         [this]() { showDialog(link()->getCurConnectDevice() ? 2 : 3); }},
+        {"Button_refresh_0", "refresh", false,
+         [this]() {
              emptyLists();
              startScanSchedule(true, kScanPhase);
          }},
@@ -187,7 +194,8 @@ void WirelessBlueConnectLayer::buildButtons() {
     if (engine::Node* b = mRootNode->getChildByName("Button_unlock_self")) b->setVisible(false);
 }
 
-void WirelessBlueConnectLayer::buildList(const char* panel, engine::ui::ListView*& list, engine::ui::Widget*& model) {
+void WirelessBlueConnectLayer::buildList(const char* panel, engine::ui::ListView*& list,
+                                         engine::ui::Widget*& model) {
     engine::Node* holder = named<engine::Node>(mRootNode->getChildByName("Panel_frame"), panel);
     list = named<engine::ui::ListView>(holder, "ListView_device");
     if (!list) return;
@@ -212,8 +220,9 @@ void WirelessBlueConnectLayer::adaptUI() {
     wirelessui::placeInCorner(help, wirelessui::Corner::TopRight, true);
     if (engine::Node* title = mRootNode->getChildByName("Text_title"))
         if (help) title->setPositionY(help->getPositionY());
-    for (engine::Node* panel : {static_cast<engine::Node*>(mTipPanel), static_cast<engine::Node*>(mAutoConnectPanel),
-                                static_cast<engine::Node*>(mConnectModePanel)})
+    for (engine::Node* panel :
+         {static_cast<engine::Node*>(mTipPanel), static_cast<engine::Node*>(mAutoConnectPanel),
+          static_cast<engine::Node*>(mConnectModePanel)})
         if (panel) adapt->setFillScreen(panel);
 }
 
@@ -230,9 +239,10 @@ void WirelessBlueConnectLayer::emptyLists() {
 }
 
 void WirelessBlueConnectLayer::dialog(const std::string& content, const std::string& confirm,
-                                      const std::string& cancel, int kind, const std::function<void()>& onConfirm) {
-    PopMenu* menu = PopMenu::create("", content, confirm, cancel, kind, onConfirm ? retained(onConfirm) : nullptr,
-                                    nullptr);
+                                      const std::string& cancel, int kind,
+                                      const std::function<void()>& onConfirm) {
+    PopMenu* menu = PopMenu::create("", content, confirm, cancel, kind,
+                                    onConfirm ? retained(onConfirm) : nullptr, nullptr);
     if (menu) addChild(menu, kDialogTag, kDialogTag);
 }
 
@@ -244,16 +254,35 @@ void WirelessBlueConnectLayer::showDialog(int number) {
         removeFromParent();
     };
     switch (number) {
-        case 1: dialog(kClearText, ok, kCancelText, 2, [this]() { removeFromParent(); }); break;
-        case 2: dialog(textOf("tip_device_out_mesh"), ok, cancel, 2, [this]() { deviceOutOfMesh(); }); break;
-        case 3: dialog(textOf("tip_no_device_connect"), ok, "", 1, nullptr); break;
-        case 4: dialog(kUnlockAllText, ok, kCancelText, 2, []() { link()->commandsgGetMeshInfo(); }); break;
-        case 5: dialog(textOf("tip_not_connect_device"), ok, cancel, 2, leave); break;
-        case 6: dialog(textOf("tip_have_device_not_config"), ok, cancel, 2, leave); break;
-        case 7: dialog(textOf("tip_need_jiebang"), ok, cancel, 2, [this]() { deviceOutOfMesh(); }); break;
-        case 8: dialog(textOf("tip_no_device_find"), ok, "", 1, nullptr); break;
-        case 9: dialog(textOf("CustomJoystick_search_equip_fail"), ok, "", 1, nullptr); break;
-        default: break;
+        case 1:
+            dialog(kClearText, ok, kCancelText, 2, [this]() { removeFromParent(); });
+            break;
+        case 2:
+            dialog(textOf("tip_device_out_mesh"), ok, cancel, 2, [this]() { deviceOutOfMesh(); });
+            break;
+        case 3:
+            dialog(textOf("tip_no_device_connect"), ok, "", 1, nullptr);
+            break;
+        case 4:
+            dialog(kUnlockAllText, ok, kCancelText, 2, []() { link()->commandsgGetMeshInfo(); });
+            break;
+        case 5:
+            dialog(textOf("tip_not_connect_device"), ok, cancel, 2, leave);
+            break;
+        case 6:
+            dialog(textOf("tip_have_device_not_config"), ok, cancel, 2, leave);
+            break;
+        case 7:
+            dialog(textOf("tip_need_jiebang"), ok, cancel, 2, [this]() { deviceOutOfMesh(); });
+            break;
+        case 8:
+            dialog(textOf("tip_no_device_find"), ok, "", 1, nullptr);
+            break;
+        case 9:
+            dialog(textOf("CustomJoystick_search_equip_fail"), ok, "", 1, nullptr);
+            break;
+        default:
+            break;
     }
 }
 
@@ -266,8 +295,10 @@ void WirelessBlueConnectLayer::rebuild(engine::ui::ListView* list, engine::ui::W
     list->removeAllItems();
     if (!model) return;
     WirelessBlueService* service = link();
-    std::vector<ConnectDeviceInfo*> modules = motors ? service->getDeviceDianJiVec() : service->getDeviceDuoJiVec();
-    for (ConnectDeviceInfo* m : motors ? service->getInMeshDeviceDianJiVec() : service->getInMeshDeviceDuoJiVec())
+    std::vector<ConnectDeviceInfo*> modules =
+        motors ? service->getDeviceDianJiVec() : service->getDeviceDuoJiVec();
+    for (ConnectDeviceInfo* m :
+         motors ? service->getInMeshDeviceDianJiVec() : service->getInMeshDeviceDuoJiVec())
         modules.push_back(m);
     for (ConnectDeviceInfo* module : modules) {
         auto* item = dynamic_cast<engine::ui::Widget*>(model->clone());
@@ -296,9 +327,11 @@ void WirelessBlueConnectLayer::updateItem(engine::ui::Widget* item) {
     auto* name = named<engine::ui::Text>(item, "Text_name");
     if (name) {
         const std::string kind = textOf(module->getDeviceType() == 1 ? "test_motor" : "test_rudder_small");
-        const int number = engine::UserDefault::getInstance()->getIntegerForKey(module->deviceBDAddr.c_str(), 0);
+        const int number =
+            engine::UserDefault::getInstance()->getIntegerForKey(module->deviceBDAddr.c_str(), 0);
         char text[256];
-        std::snprintf(text, sizeof text, "%s%d-%s", kind.c_str(), number, module->deviceStateToString().c_str());
+        std::snprintf(text, sizeof text, "%s%d-%s", kind.c_str(), number,
+                      module->deviceStateToString().c_str());
         name->setString(text);
         name->setTextColor(kPlain);
         const float width = name->getContentSize().width;
@@ -322,14 +355,17 @@ void WirelessBlueConnectLayer::updateItem(engine::ui::Widget* item) {
 
 void WirelessBlueConnectLayer::updateListViewBtn(int index, engine::ui::ListView* list, int& picked) {
     if (!list) return;
-    const std::string plainIcon = ConfigDataManager::getInstance()->fullPathForSkin("Texture/WirelessCar/icon_btooth.png");
+    const std::string plainIcon =
+        ConfigDataManager::getInstance()->fullPathForSkin("Texture/WirelessCar/icon_btooth.png");
     const std::string pickedIcon = ConfigDataManager::getInstance()->fullPathForSkin("icon_ok_select.png");
     auto mark = [&](int at, bool on) {
         engine::ui::Widget* item = at >= 0 ? list->getItem(static_cast<std::size_t>(at)) : nullptr;
         if (!item) return;
         if (engine::Node* sure = item->getChildByName("Button_sure")) sure->setVisible(on);
-        if (auto* name = named<engine::ui::Text>(item, "Text_name")) name->setTextColor(on ? kPicked : kPlain);
-        if (auto* icon = named<engine::ui::ImageView>(item, "Image_icon")) icon->loadTexture(on ? pickedIcon : plainIcon);
+        if (auto* name = named<engine::ui::Text>(item, "Text_name"))
+            name->setTextColor(on ? kPicked : kPlain);
+        if (auto* icon = named<engine::ui::ImageView>(item, "Image_icon"))
+            icon->loadTexture(on ? pickedIcon : plainIcon);
     };
     mark(picked, false);
     picked = index;

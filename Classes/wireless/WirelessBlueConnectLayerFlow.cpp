@@ -47,8 +47,8 @@ void WirelessBlueConnectLayer::onEnterTransitionDidFinish() {
 void WirelessBlueConnectLayer::addCustomEvenet() {
     auto* dispatcher = getEventDispatcher();
     auto listen = [this, dispatcher](const char* name, const std::function<void(void*)>& act) {
-        auto* listener =
-            engine::EventListenerCustom::create(name, [act](engine::EventCustom* e) { act(e->getUserData()); });
+        auto* listener = engine::EventListenerCustom::create(
+            name, [act](engine::EventCustom* e) { act(e->getUserData()); });
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     };
     listen(meshevent::kFindDianJi, [this](void*) { updateDianjiListView(); });
@@ -63,8 +63,10 @@ void WirelessBlueConnectLayer::addCustomEvenet() {
     });
     listen(meshevent::kDeviceDisconnect, [this](void*) { deviceDisconnected(); });
     listen("update_rssi", [this](void*) { updateRSSI(); });
-    listen("auto_connect_end", [this](void*) { scheduleOnce([this](float) { autoConnectEnded(); }, 1.0f, "test1"); });
-    listen("no_device_find", [this](void*) { scheduleOnce([this](float) { findDeviceFail(); }, 1.0f, "test2"); });
+    listen("auto_connect_end",
+           [this](void*) { scheduleOnce([this](float) { autoConnectEnded(); }, 1.0f, "test1"); });
+    listen("no_device_find",
+           [this](void*) { scheduleOnce([this](float) { findDeviceFail(); }, 1.0f, "test2"); });
     listen(meshevent::kSendMeshState, [this](void* data) {
         // The value is read now: the data lives only while the event is dispatched.
         const int value = data ? *static_cast<const int*>(data) : 0;
@@ -118,7 +120,8 @@ void WirelessBlueConnectLayer::listSelected(engine::ui::ListView* list) {
     auto* module = dynamic_cast<ConnectDeviceInfo*>(item ? item->getUserObject() : nullptr);
     if (!module) return;
     const ConnectDeviceInfo* current = link()->getCurConnectDevice();
-    if (current && static_cast<std::uint16_t>(current->dstAddr) == static_cast<std::uint16_t>(module->dstAddr) &&
+    if (current &&
+        static_cast<std::uint16_t>(current->dstAddr) == static_cast<std::uint16_t>(module->dstAddr) &&
         module->dstAddr > 0)
         return;
     if (current && current->deviceBDAddr == module->deviceBDAddr) return;
@@ -309,8 +312,9 @@ void WirelessBlueConnectLayer::findDeviceFail() {
 }
 
 void WirelessBlueConnectLayer::setAutoTip(const std::string& text) {
-    if (auto* tip = mAutoConnectPanel ? dynamic_cast<engine::ui::Text*>(mAutoConnectPanel->getChildByName("Text_tip"))
-                                      : nullptr)
+    if (auto* tip = mAutoConnectPanel
+                        ? dynamic_cast<engine::ui::Text*>(mAutoConnectPanel->getChildByName("Text_tip"))
+                        : nullptr)
         tip->setString(text);
 }
 

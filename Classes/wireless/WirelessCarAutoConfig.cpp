@@ -19,7 +19,6 @@
 
 namespace {
 
-
 // The boxes at the end of a search that did not find both modules: "search again" or clear
 // a module that belongs to another car.
 struct SearchEndBox {
@@ -32,7 +31,9 @@ constexpr SearchEndBox kSearchEndBoxes[] = {
     {AutoConfigOneKindFound, "auto_config_onlyfindone_title", "auto_config_onlyfindone_content"},
 };
 
-ConnectDeviceInfo* firstOf(const std::vector<ConnectDeviceInfo*>& list) { return list.empty() ? nullptr : list.front(); }
+ConnectDeviceInfo* firstOf(const std::vector<ConnectDeviceInfo*>& list) {
+    return list.empty() ? nullptr : list.front();
+}
 
 }  // namespace
 
@@ -46,7 +47,8 @@ bool WirelessCarAutoConfig::init() {
     if (auto* back = dynamic_cast<engine::ui::Button*>(m_root->getChildByName("Button_back")))
         back->addClickEventListener([this](engine::Ref* sender) { btnBackCallback(sender); });
     m_fixButton = dynamic_cast<engine::ui::Button*>(m_root->getChildByName("Button_fix"));
-    if (m_fixButton) m_fixButton->addClickEventListener([this](engine::Ref* sender) { btnFixCallback(sender); });
+    if (m_fixButton)
+        m_fixButton->addClickEventListener([this](engine::Ref* sender) { btnFixCallback(sender); });
 
     m_tipLayer = autosetup::addHiddenOverlay(this);
 
@@ -70,8 +72,10 @@ void WirelessCarAutoConfig::addCustomEvent() {
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     };
     // Arming a pending key keeps its timer: a burst of reports runs one check.
-    listen(meshevent::kFindDianJi, [this]() { scheduleOnce([this](float) { checkFindState(); }, kFindDebounce, kFindMotorKey); });
-    listen(meshevent::kFindDuoJi, [this]() { scheduleOnce([this](float) { checkFindState(); }, kFindDebounce, kFindServoKey); });
+    listen(meshevent::kFindDianJi,
+           [this]() { scheduleOnce([this](float) { checkFindState(); }, kFindDebounce, kFindMotorKey); });
+    listen(meshevent::kFindDuoJi,
+           [this]() { scheduleOnce([this](float) { checkFindState(); }, kFindDebounce, kFindServoKey); });
     listen(meshevent::kInviteMeshSuccess, [this]() {
         unschedule(kConfigKey);
         scheduleOnce([this](float) { configDeviceSuccess(); }, kDelayShowSeconds, kDelayShowKey);
@@ -99,8 +103,8 @@ void WirelessCarAutoConfig::checkCreateGuide() {
         scheduleScanNotInMeshDevice();
         return;
     }
-    AllInstructionScene::openOnce(kGuideKey, 2, &AllInstructionScene::startWirelessAutoCOnfigGuide, std::move(points),
-                                  host, kGuideZ, startSearch);
+    AllInstructionScene::openOnce(kGuideKey, 2, &AllInstructionScene::startWirelessAutoCOnfigGuide,
+                                  std::move(points), host, kGuideZ, startSearch);
 }
 
 // ----- searching
@@ -112,10 +116,12 @@ void WirelessCarAutoConfig::scheduleScanNotInMeshDevice() {
     autosetup::restartScanPictures(m_scanImage, m_motorImage, m_steerImage);
     // The link empties its lists of modules in no mesh before it scans.
     WirelessBlueService::getInstance()->startScan("", true);
-    scheduleOnce([this](float) {
-        WirelessBlueService::getInstance()->stopScan();
-        showTipPanel(m_motorDevice || m_steerDevice ? AutoConfigOneKindFound : AutoConfigNothingFound);
-    }, kSearchSeconds, kSearchKey);
+    scheduleOnce(
+        [this](float) {
+            WirelessBlueService::getInstance()->stopScan();
+            showTipPanel(m_motorDevice || m_steerDevice ? AutoConfigOneKindFound : AutoConfigNothingFound);
+        },
+        kSearchSeconds, kSearchKey);
 }
 
 void WirelessCarAutoConfig::checkFindState() {
@@ -129,25 +135,29 @@ void WirelessCarAutoConfig::checkFindState() {
     // Only while the search runs: the found box is armed once per search.
     if (!m_motorDevice || !m_steerDevice || !isScheduled(kSearchKey)) return;
     unschedule(kSearchKey);
-    scheduleOnce([this](float) {
-        WirelessBlueService::getInstance()->stopScan();
-        showTipPanel(AutoConfigBothFound);
-    }, kFoundTipSeconds, kFoundTipKey);
+    scheduleOnce(
+        [this](float) {
+            WirelessBlueService::getInstance()->stopScan();
+            showTipPanel(AutoConfigBothFound);
+        },
+        kFoundTipSeconds, kFoundTipKey);
 }
 
 void WirelessCarAutoConfig::showTipPanel(AutoConfigType type) {
     if (type == AutoConfigBothFound) {
         unschedule(kSearchKey);
         if (getChildByName(kFoundPanelName)) return;
-        WirelessDialog::show(this, {"auto_config_findsuccess_title", "auto_config_findsuccess_content", "OK", ""},
-                             [this]() { startConfiguration(); }, nullptr, kFoundPanelName, kPromptZ);
+        WirelessDialog::show(
+            this, {"auto_config_findsuccess_title", "auto_config_findsuccess_content", "OK", ""},
+            [this]() { startConfiguration(); }, nullptr, kFoundPanelName, kPromptZ);
         return;
     }
     for (const SearchEndBox& box : kSearchEndBoxes) {
         if (box.type != type) continue;
-        WirelessDialog::show(this, {box.title, box.content, "search again", "title_clear_config"},
-                             [this]() { scheduleScanNotInMeshDevice(); }, [this]() { autosetup::openClearConfig(this); },
-                             nullptr, kPromptZ);
+        WirelessDialog::show(
+            this, {box.title, box.content, "search again", "title_clear_config"},
+            [this]() { scheduleScanNotInMeshDevice(); }, [this]() { autosetup::openClearConfig(this); },
+            nullptr, kPromptZ);
         return;
     }
 }
@@ -165,13 +175,15 @@ void WirelessCarAutoConfig::startConfiguration() {
     }
     tip("auto_config_tip_1");
     removeChildByName(kFoundPanelName, true);
-    scheduleOnce([this](float) {
-        tip("auto_config_tip_2");
-        if (m_tipLayer) m_tipLayer->setPercentage(0.0f);
-        scheduleAddPercentage();
-        m_configDevice = m_motorDevice;
-        scheduleConfigDevice();
-    }, kDelayConfigSeconds, kDelayConfigKey);
+    scheduleOnce(
+        [this](float) {
+            tip("auto_config_tip_2");
+            if (m_tipLayer) m_tipLayer->setPercentage(0.0f);
+            scheduleAddPercentage();
+            m_configDevice = m_motorDevice;
+            scheduleConfigDevice();
+        },
+        kDelayConfigSeconds, kDelayConfigKey);
 }
 
 void WirelessCarAutoConfig::scheduleAddPercentage() {
@@ -192,13 +204,15 @@ void WirelessCarAutoConfig::configDeviceSuccess() {
         tip("auto_config_tip_3");
         // Forgotten first, so that the drop reports no loss.
         link->disconnect(true);
-        scheduleOnce([this](float) {
-            tip("auto_config_tip_4");
-            m_configDevice = m_steerDevice;
-            if (m_tipLayer) m_tipLayer->setPercentage(kMotorJoinedCeiling);
-            m_progressCeiling = kServoCeiling;
-            scheduleConfigDevice();
-        }, kServoPauseSeconds, kConfigServoKey);
+        scheduleOnce(
+            [this](float) {
+                tip("auto_config_tip_4");
+                m_configDevice = m_steerDevice;
+                if (m_tipLayer) m_tipLayer->setPercentage(kMotorJoinedCeiling);
+                m_progressCeiling = kServoCeiling;
+                scheduleConfigDevice();
+            },
+            kServoPauseSeconds, kConfigServoKey);
         return;
     }
     if (m_configDevice && m_configDevice == m_steerDevice) {
@@ -206,18 +220,22 @@ void WirelessCarAutoConfig::configDeviceSuccess() {
         m_configDevice = nullptr;
         tip("auto_config_tip_5");
         if (m_tipLayer) m_tipLayer->setPercentage(kDoneCeiling);
-        scheduleOnce([this](float) {
-            AudioCache::getInstance()->playEffect(kStartSound);
-            if (auto* control = dynamic_cast<WirelessCarControlLayer*>(getParent())) control->checkCreateGuide();
-            autosetup::removeSelf(this);
-        }, kFinishSeconds, kConfigServoKey);
+        scheduleOnce(
+            [this](float) {
+                AudioCache::getInstance()->playEffect(kStartSound);
+                if (auto* control = dynamic_cast<WirelessCarControlLayer*>(getParent()))
+                    control->checkCreateGuide();
+                autosetup::removeSelf(this);
+            },
+            kFinishSeconds, kConfigServoKey);
     }
 }
 
 void WirelessCarAutoConfig::configFailed() {
     WirelessBlueService::getInstance()->disconnect(true);
-    WirelessDialog::show(this, {"", "title_auto_config_fail", "OK", "Cancel"}, [this]() { openMotorList(); },
-                         [this]() { autosetup::leaveCar(this); }, nullptr, kPromptZ);
+    WirelessDialog::show(
+        this, {"", "title_auto_config_fail", "OK", "Cancel"}, [this]() { openMotorList(); },
+        [this]() { autosetup::leaveCar(this); }, nullptr, kPromptZ);
     // The bar stays where it stopped.
     unschedule(kProgressKey);
 }

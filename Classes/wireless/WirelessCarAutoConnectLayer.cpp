@@ -32,7 +32,8 @@ struct ErrorBox {
     bool confirmHides;
 };
 constexpr ErrorBox kErrorBoxes[] = {
-    {DeviceNotFound, "auto_config_notfindDevice_content", "title_clear_config", After::ClearConfig, After::Nothing, true},
+    {DeviceNotFound, "auto_config_notfindDevice_content", "title_clear_config", After::ClearConfig,
+     After::Nothing, true},
     // The new search shows the overlay itself.
     {ConnectFailed, "tip_connect_fail", "search again", After::SearchAgain, After::Nothing, false},
     {MeshInfoFailed, "tip_need_jiebang_2", "OK", After::ClearConfig, After::DropModule, true},
@@ -73,14 +74,15 @@ void WirelessCarAutoConnectLayer::adaptUI() {
 void WirelessCarAutoConnectLayer::addCustomEvent() {
     engine::EventDispatcher* dispatcher = getEventDispatcher();
     auto listen = [this, dispatcher](const char* name, std::function<void(void*)> act) {
-        auto* listener =
-            engine::EventListenerCustom::create(name, [act](engine::EventCustom* e) { act(e->getUserData()); });
+        auto* listener = engine::EventListenerCustom::create(
+            name, [act](engine::EventCustom* e) { act(e->getUserData()); });
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     };
     listen(meshevent::kFindInMeshDianJi, [this](void*) { onSavedSeen(1); });
     listen(meshevent::kFindInMeshDuoJi, [this](void*) { onSavedSeen(2); });
     listen(meshevent::kNormalConnectSuccess, [this](void*) { connectSuccess(); });
-    listen(meshevent::kSendIsMesh, [this](void* data) { onMeshAnswer(data ? *static_cast<const int*>(data) : 0); });
+    listen(meshevent::kSendIsMesh,
+           [this](void* data) { onMeshAnswer(data ? *static_cast<const int*>(data) : 0); });
     listen(meshevent::kSendMeshState, [this](void*) { onMeshInfo(); });
 }
 
@@ -119,15 +121,17 @@ void WirelessCarAutoConnectLayer::scheduleScanDevice() {
     WirelessBlueService* link = WirelessBlueService::getInstance();
     link->stopScan();
     link->startScan("", false);
-    scheduleOnce([this](float) {
-        WirelessBlueService::getInstance()->stopScan();
-        if (m_found.empty()) {
-            showTipPanel(DeviceNotFound);
-            tip("tip_auto_not_find_device");
-            return;
-        }
-        connectDevice(m_found.front().get());
-    }, kScanSeconds, kScanKey);
+    scheduleOnce(
+        [this](float) {
+            WirelessBlueService::getInstance()->stopScan();
+            if (m_found.empty()) {
+                showTipPanel(DeviceNotFound);
+                tip("tip_auto_not_find_device");
+                return;
+            }
+            connectDevice(m_found.front().get());
+        },
+        kScanSeconds, kScanKey);
 }
 
 void WirelessCarAutoConnectLayer::stopscheduleScanDevice() {
@@ -190,12 +194,14 @@ void WirelessCarAutoConnectLayer::scheduleGetMeshInfo() {
 
 void WirelessCarAutoConnectLayer::onMeshInfo() {
     unschedule(kMeshInfoKey);
-    scheduleOnce([this](float) {
-        ConnectDeviceInfo* current = WirelessBlueService::getInstance()->getCurConnectDevice();
-        if (!current) return;
-        current->deviceState = kInThisMesh;
-        removeSelf();
-    }, kShowTipDelay, kShowTipKey);
+    scheduleOnce(
+        [this](float) {
+            ConnectDeviceInfo* current = WirelessBlueService::getInstance()->getCurConnectDevice();
+            if (!current) return;
+            current->deviceState = kInThisMesh;
+            removeSelf();
+        },
+        kShowTipDelay, kShowTipKey);
 }
 
 void WirelessCarAutoConnectLayer::removeSelf() {
@@ -211,10 +217,17 @@ void WirelessCarAutoConnectLayer::showTipPanel(AutoConnectErrorCode code) {
         if (box.code != code) continue;
         auto act = [this](After after) {
             switch (after) {
-                case After::ClearConfig: toClearConfigLayer(); return;
-                case After::SearchAgain: scheduleScanNotInMeshDevice(); return;
-                case After::DropModule: dropModule(); return;
-                case After::Nothing: return;
+                case After::ClearConfig:
+                    toClearConfigLayer();
+                    return;
+                case After::SearchAgain:
+                    scheduleScanNotInMeshDevice();
+                    return;
+                case After::DropModule:
+                    dropModule();
+                    return;
+                case After::Nothing:
+                    return;
             }
         };
         const ErrorBox row = box;

@@ -83,7 +83,8 @@ bool WirelessCarClearConfigLayer::init() {
     }
     if (auto* fix = named<engine::ui::Button>(m_root, "Button_fix"))
         fix->addClickEventListener([this](engine::Ref* sender) { btnHelpCallback(sender); });
-    if (auto* title = named<engine::ui::Text>(m_root, "Text_title")) title->setString(textOf("title_clear_config"));
+    if (auto* title = named<engine::ui::Text>(m_root, "Text_title"))
+        title->setString(textOf("title_clear_config"));
     engine::Node* motor = m_root->getChildByName("Panel_frame");
     motor = motor ? motor->getChildByName("Panel_motor") : nullptr;
     m_notFound = named<engine::ui::Text>(motor, "Text_3");
@@ -132,26 +133,29 @@ void WirelessCarClearConfigLayer::adaptUI() {
         // Over the first back button exactly, above the tip overlay.
         const engine::Vec2 scale = adapt->getTrueScale(back);
         m_secondBack->setScale(scale.x, scale.y);
-        m_secondBack->setPosition(convertToNodeSpace(back->getParent()->convertToWorldSpace(back->getPosition())));
+        m_secondBack->setPosition(
+            convertToNodeSpace(back->getParent()->convertToWorldSpace(back->getPosition())));
     }
     engine::Node* fix = m_root->getChildByName("Button_fix");
     if (fix) {
         wirelessui::placeInCorner(fix, wirelessui::Corner::TopRight, true);
-        if (engine::Node* title = m_root->getChildByName("Text_title")) title->setPositionY(fix->getPositionY());
+        if (engine::Node* title = m_root->getChildByName("Text_title"))
+            title->setPositionY(fix->getPositionY());
     }
 }
 
 void WirelessCarClearConfigLayer::addCustomEvent() {
     auto* dispatcher = getEventDispatcher();
     auto listen = [this, dispatcher](const char* name, const std::function<void(void*)>& act) {
-        auto* listener =
-            engine::EventListenerCustom::create(name, [act](engine::EventCustom* event) { act(event->getUserData()); });
+        auto* listener = engine::EventListenerCustom::create(
+            name, [act](engine::EventCustom* event) { act(event->getUserData()); });
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     };
     for (const char* event : {meshevent::kFindDianJi, meshevent::kFindDuoJi}) {
         const char* timer = event == meshevent::kFindDianJi ? kFindMotorTimer : kFindServoTimer;
         listen(event, [this, timer](void*) {
-            if (!isScheduled(timer)) scheduleOnce([this](float) { updateDeviceListView(); }, kFindDelay, timer);
+            if (!isScheduled(timer))
+                scheduleOnce([this](float) { updateDeviceListView(); }, kFindDelay, timer);
         });
     }
     listen(meshevent::kNormalConnectSuccess, [this](void*) {
@@ -169,17 +173,21 @@ void WirelessCarClearConfigLayer::addCustomEvent() {
             scheduleGetMeshInfo();
             return;
         }
-        if (ConnectDeviceInfo* current = link()->getCurConnectDevice()) current->deviceState = kNoConfiguration;
+        if (ConnectDeviceInfo* current = link()->getCurConnectDevice())
+            current->deviceState = kNoConfiguration;
         removeSelf();
         // The notice takes the key of a pending list rebuild, and rebuilds the list itself.
         unschedule(kFindServoTimer);
         scheduleOnce(
             [this](float) {
                 updateDeviceListView();
-                WirelessDialog::show(this, {"prompt", "not_need_clear", "OK", ""}, [this]() {
-                    listViewDeleteData();
-                    link()->disconnect(true);
-                }, nullptr, nullptr, kDialogZ);
+                WirelessDialog::show(
+                    this, {"prompt", "not_need_clear", "OK", ""},
+                    [this]() {
+                        listViewDeleteData();
+                        link()->disconnect(true);
+                    },
+                    nullptr, nullptr, kDialogZ);
             },
             kFindDelay, kFindServoTimer);
     });
@@ -203,7 +211,8 @@ void WirelessCarClearConfigLayer::onEnterTransitionDidFinish() {
     PopupBaseLayer::onEnterTransitionDidFinish();
     scheduleOnce(
         [this](float) {
-            if (WirelessCarClearConfigHelpLayer* help = WirelessCarClearConfigHelpLayer::create()) addChild(help);
+            if (WirelessCarClearConfigHelpLayer* help = WirelessCarClearConfigHelpLayer::create())
+                addChild(help);
         },
         kHelpDelay, kEnterTimer);
 }
@@ -227,8 +236,9 @@ void WirelessCarClearConfigLayer::afterTip(const std::function<void()>& fn) {
 }
 
 void WirelessCarClearConfigLayer::cancelAllTimers() {
-    for (const char* key : {kEnterTimer, kBlueTimer, kScanTimer, kFindMotorTimer, kFindServoTimer, kConnectedTimer,
-                            kConnectTimer, kMeshStateTimer, kMeshInfoTimer, kShowTipTimer, kClearTimer, kLostTimer})
+    for (const char* key :
+         {kEnterTimer, kBlueTimer, kScanTimer, kFindMotorTimer, kFindServoTimer, kConnectedTimer,
+          kConnectTimer, kMeshStateTimer, kMeshInfoTimer, kShowTipTimer, kClearTimer, kLostTimer})
         unschedule(key);
 }
 
@@ -243,10 +253,13 @@ void WirelessCarClearConfigLayer::scheduleCheckBlueTooth() {
     }
     if (!isScheduled(kBlueTimer)) schedule([this](float) { scheduleCheckBlueTooth(); }, 1.0f, kBlueTimer);
     if (getChildByName(kBlueOffName)) return;
-    WirelessDialog::show(this, {"", "bluetooth_off", "OK", ""}, [this]() {
-        removeChildByName(kBlueOffName);
-        scheduleCheckBlueTooth();
-    }, nullptr, kBlueOffName, kBlueOffZ);
+    WirelessDialog::show(
+        this, {"", "bluetooth_off", "OK", ""},
+        [this]() {
+            removeChildByName(kBlueOffName);
+            scheduleCheckBlueTooth();
+        },
+        nullptr, kBlueOffName, kBlueOffZ);
 }
 
 void WirelessCarClearConfigLayer::scheduleScanDevice() {
@@ -327,14 +340,15 @@ void WirelessCarClearConfigLayer::updateItem(engine::ui::Widget* row) {
     if (name) {
         char text[256];
         std::snprintf(text, sizeof text, "%s%d-%s",
-                      textOf(module->getDeviceType() == 1 ? "test_motor" : "test_rudder_small").c_str(), number,
-                      module->deviceStateToString().c_str());
+                      textOf(module->getDeviceType() == 1 ? "test_motor" : "test_rudder_small").c_str(),
+                      number, module->deviceStateToString().c_str());
         name->setString(text);
         name->setTextColor(engine::Color4B(255, 255, 255, 255));
         const float width = name->getContentSize().width;
         name->setScale(width > kNameWidth ? kNameWidth / width : 1.0f);
         if (button && icon) {
-            const float gap = name->getPositionX() - (icon->getPositionX() + icon->getContentSize().width / 2.0f);
+            const float gap =
+                name->getPositionX() - (icon->getPositionX() + icon->getContentSize().width / 2.0f);
             button->setPositionX(name->getPositionX() + name->getBoundingBox().size.width + gap +
                                  button->getContentSize().width / 2.0f);
         }
@@ -343,9 +357,10 @@ void WirelessCarClearConfigLayer::updateItem(engine::ui::Widget* row) {
     ConnectDeviceInfo* current = link()->getCurConnectDevice();
     bool marked = false;
     if (current) {
-        marked = current->deviceState == kConfigurationWithoutInfo
-                     ? current->deviceBDAddr == module->deviceBDAddr
-                     : static_cast<std::int16_t>(current->dstAddr) == static_cast<std::int16_t>(module->dstAddr);
+        marked =
+            current->deviceState == kConfigurationWithoutInfo
+                ? current->deviceBDAddr == module->deviceBDAddr
+                : static_cast<std::int16_t>(current->dstAddr) == static_cast<std::int16_t>(module->dstAddr);
     }
     if (icon) icon->setVisible(!marked);
     if (iconSelected) iconSelected->setVisible(marked);
@@ -439,8 +454,9 @@ void WirelessCarClearConfigLayer::outOfMesh() {
         scheduleClearConfig();
         return;
     }
-    WirelessDialog::show(this, {"", "title_device_not_need_unlock", "OK", "Cancel"}, [this]() { scheduleClearConfig(); },
-                         nullptr, nullptr, kDialogZ);
+    WirelessDialog::show(
+        this, {"", "title_device_not_need_unlock", "OK", "Cancel"}, [this]() { scheduleClearConfig(); },
+        nullptr, nullptr, kDialogZ);
 }
 
 void WirelessCarClearConfigLayer::scheduleClearConfig() {
@@ -457,8 +473,8 @@ void WirelessCarClearConfigLayer::linkLost() {
     scheduleOnce(
         [this](float) {
             if (m_clearing) {
-                WirelessDialog::show(this, {"prompt", "reset_device_success", "OK", ""}, nullptr, nullptr, nullptr,
-                                     kDialogZ);
+                WirelessDialog::show(this, {"prompt", "reset_device_success", "OK", ""}, nullptr, nullptr,
+                                     nullptr, kDialogZ);
                 m_clearing = false;
                 showTip(textOf("tip_device_out_mesh_complete"));
                 afterTip([this]() {
@@ -469,8 +485,8 @@ void WirelessCarClearConfigLayer::linkLost() {
             }
             scheduleScanDevice();
             updateDeviceListView();
-            WirelessDialog::show(this, {"prompt", "tip_device_disconnect", "OK", ""}, nullptr, nullptr, nullptr,
-                                 kDialogZ);
+            WirelessDialog::show(this, {"prompt", "tip_device_disconnect", "OK", ""}, nullptr, nullptr,
+                                 nullptr, kDialogZ);
         },
         kLostDelay, kLostTimer);
 }

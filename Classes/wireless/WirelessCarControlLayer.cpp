@@ -186,8 +186,8 @@ void WirelessCarControlLayer::buildSpeedDisplay() {
         m_speedNumber->setString("0");
     }
     m_speedDial = engine::ui::ControlPotentiometer::create(config->fullPathForSkin(kDialTrack),
-                                                          config->fullPathForSkin(kDialProgress),
-                                                          config->fullPathForSkin(kDialKnobIdle));
+                                                           config->fullPathForSkin(kDialProgress),
+                                                           config->fullPathForSkin(kDialKnobIdle));
     if (!m_speedDial) return;
     m_speedDial->setMinimumValue(0.0f);
     m_speedDial->setMaximumValue(1.0f);
@@ -210,8 +210,8 @@ void WirelessCarControlLayer::buildSpeedDisplay() {
 void WirelessCarControlLayer::buildWheelDial() {
     ConfigDataManager* config = ConfigDataManager::getInstance();
     m_wheelDial = engine::ui::ControlPotentiometer::create(config->fullPathForSkin(kWheelTrack),
-                                                          config->fullPathForSkin(kWheelProgress),
-                                                          config->fullPathForSkin(kWheelKnob));
+                                                           config->fullPathForSkin(kWheelProgress),
+                                                           config->fullPathForSkin(kWheelKnob));
     if (!m_wheelDial) return;
     if (m_wheelDial->getProgressTimer()) m_wheelDial->getProgressTimer()->setVisible(false);
     m_wheelDial->setMinimumValue(0.0f);
@@ -244,7 +244,8 @@ void WirelessCarControlLayer::measureLevers() {
     if (w > 0 && h > 0) {
         const float heightFactor =
             h / visible.height < kLeverHeightShare ? visible.height * kLeverHeightShare / h : 1.0f;
-        const float widthFactor = w / visible.width < kLeverWidthShare ? visible.width * kLeverWidthShare / w : 1.0f;
+        const float widthFactor =
+            w / visible.width < kLeverWidthShare ? visible.width * kLeverWidthShare / w : 1.0f;
         factor = std::min(heightFactor, widthFactor);
         if (visible.width < 960.0f && heightFactor * w < visible.width * 0.5f) factor = heightFactor;
     }
@@ -269,7 +270,8 @@ void WirelessCarControlLayer::measureLevers() {
         m_steerLever->setPositionX(leftEdge + kLeverEdgeShare * W + scaled.size.width / 2.0f);
     }
     if (engine::Node* panel = m_root->getChildByName("Panel_speed"))
-        panel->setPositionY(m_speedLever->getPositionY() - kPanelDrop * m_speedLever->getBoundingBox().size.height);
+        panel->setPositionY(m_speedLever->getPositionY() -
+                            kPanelDrop * m_speedLever->getBoundingBox().size.height);
     if (m_throttle) m_throttle->setPosition(m_speedLever->getPosition());
 
     speedKnobHome = m_speedKnob->getPosition();

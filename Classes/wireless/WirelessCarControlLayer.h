@@ -62,7 +62,16 @@ public:
     static constexpr const char* kBlueOffName = "blueOff";
     // Module versions above this answer the serial check before an update.
     static constexpr int kSerialCheckVersion = 200;
-    enum ButtonTag { kBack = 0, kOtherApp, kBlueTooth, kViewSwitch, kSettings, kAdvanced, kHorn, kButtonCount };
+    enum ButtonTag {
+        kBack = 0,
+        kOtherApp,
+        kBlueTooth,
+        kViewSwitch,
+        kSettings,
+        kAdvanced,
+        kHorn,
+        kButtonCount
+    };
 
     static WirelessCarControlLayer* s_pWirelessCarControlLayer;
     // The automatic connection pop-up on screen was opened by the Bluetooth button.
@@ -102,7 +111,8 @@ public:
 
     // The custom joystick view that the view switch flips to, with its held-control test and
     // its one-time guide. Without one the view switch stays hidden.
-    void setJoystickLayer(engine::Node* layer, std::function<bool()> isControl, std::function<void()> checkGuide);
+    void setJoystickLayer(engine::Node* layer, std::function<bool()> isControl,
+                          std::function<void()> checkGuide);
     engine::Node* getJoystickLayer() const { return m_joystickLayer; }
     engine::Node* getControlRoot() const { return m_root; }
 

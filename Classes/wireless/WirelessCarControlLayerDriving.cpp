@@ -102,7 +102,8 @@ void WirelessCarControlLayer::steerLeverTouched(engine::ui::Widget::TouchEventTy
         for (int k = 1; static_cast<float>(k) * kSteerStep <= o && t < 1.0f; ++k)
             t = std::min(static_cast<float>(k) * kSteerStep, 1.0f);
         const float offset = static_cast<float>(kSteerSpan) * t;
-        const float value = y > homeY ? static_cast<float>(baseRotate) - offset : static_cast<float>(baseRotate) + offset;
+        const float value =
+            y > homeY ? static_cast<float>(baseRotate) - offset : static_cast<float>(baseRotate) + offset;
         servoValue = clampServo(static_cast<int>(value));
         if (t < 0.9f) {
             isStopSoundArmed = true;
@@ -127,15 +128,18 @@ void WirelessCarControlLayer::endStopReached() {
 void WirelessCarControlLayer::potentiometerValueChanged(engine::Ref*, int) {
     if (!m_wheelDial) return;
     if (!isScheduled(kTouchStateTimer))
-        schedule([this](float) {
-            if (m_wheelDial->isSelected()) return;
-            m_wheelDial->setValue(50.0f);
-            if (m_wheelDial->getThumbSprite())
-                m_wheelDial->getThumbSprite()->setTexture(
-                    ConfigDataManager::getInstance()->fullPathForSkin("Texture/SuvCarsicon/car_wheel_dot.png"));
-            servoValue = baseRotate;
-            unschedule(kTouchStateTimer);
-        }, kTouchStateTimer);
+        schedule(
+            [this](float) {
+                if (m_wheelDial->isSelected()) return;
+                m_wheelDial->setValue(50.0f);
+                if (m_wheelDial->getThumbSprite())
+                    m_wheelDial->getThumbSprite()->setTexture(
+                        ConfigDataManager::getInstance()->fullPathForSkin(
+                            "Texture/SuvCarsicon/car_wheel_dot.png"));
+                servoValue = baseRotate;
+                unschedule(kTouchStateTimer);
+            },
+            kTouchStateTimer);
     if (m_wheelDial->getThumbSprite())
         m_wheelDial->getThumbSprite()->setTexture(
             ConfigDataManager::getInstance()->fullPathForSkin("Texture/SuvCarsicon/car_wheel_dot_sel.png"));

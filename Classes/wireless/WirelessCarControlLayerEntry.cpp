@@ -56,8 +56,9 @@ struct ButtonRow {
     bool built;
 };
 const ButtonRow kButtons[WirelessCarControlLayer::kButtonCount] = {
-    {"Button_back", true, true},        {"Button_zembrafald", true, true}, {"Button_blueTooth", true, true},
-    {"Button_joytickerswitch", true, false}, {"Button_set", true, true}, {"Button_advancedset", true, true},
+    {"Button_back", true, true},      {"Button_zembrafald", true, true},
+    {"Button_blueTooth", true, true}, {"Button_joytickerswitch", true, false},
+    {"Button_set", true, true},       {"Button_advancedset", true, true},
     {"Button_horn", false, true},
 };
 
@@ -75,7 +76,7 @@ std::function<bool(const std::vector<engine::Vec2>&)>& WirelessCarControlLayer::
 }
 
 const std::vector<int>& WirelessCarControlLayer::backKeyOrder() {
-    static const std::vector<int> order = {kClearConfigTag, kServoListTag, kAddDeviceTag,
+    static const std::vector<int> order = {kClearConfigTag, kServoListTag,  kAddDeviceTag,
                                            kAutoConnectTag, kAutoConfigTag, kSettingsTag};
     return order;
 }
@@ -87,7 +88,8 @@ void WirelessCarControlLayer::buildEntry() {
     const engine::Vec2 origin = director->getVisibleOrigin();
     const engine::Vec2 centre(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f);
 
-    if (engine::Sprite* background = engine::Sprite::create(config->fullPathForSkin("Texture/CustomPonentScene/new_ui_bg.png"))) {
+    if (engine::Sprite* background =
+            engine::Sprite::create(config->fullPathForSkin("Texture/CustomPonentScene/new_ui_bg.png"))) {
         background->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         background->setPosition(centre);
         addChild(background);
@@ -102,7 +104,8 @@ void WirelessCarControlLayer::buildEntry() {
         m_buttonRoot->setAnchorPoint(m_root->getAnchorPoint());
         m_buttonRoot->setPosition(m_root->getPosition());
         addChild(m_buttonRoot, 110);
-        if (auto* box = dynamic_cast<engine::ui::CheckBox*>(m_buttonRoot->getChildByName("CheckBox_joytickerswitch"))) {
+        if (auto* box = dynamic_cast<engine::ui::CheckBox*>(
+                m_buttonRoot->getChildByName("CheckBox_joytickerswitch"))) {
             box->setSelected(false);
             box->setVisible(false);
         }
@@ -137,12 +140,14 @@ void WirelessCarControlLayer::buildEntry() {
         for (int tag : {kOtherApp, kBlueTooth})
             if (m_buttons[tag]) m_buttons[tag]->setPosition(engine::Vec2(x += step, back->getPositionY()));
         if (engine::ui::Button* view = m_buttons[kViewSwitch]) {
-            view->setPosition(engine::Vec2(right - margin - view->getContentSize().width / 2.0f, back->getPositionY()));
+            view->setPosition(
+                engine::Vec2(right - margin - view->getContentSize().width / 2.0f, back->getPositionY()));
             if (engine::Node* box = m_buttonRoot->getChildByName("CheckBox_joytickerswitch"))
                 box->setPosition(view->getPosition());
             x = view->getPositionX();
             for (int tag : {kSettings, kAdvanced})
-                if (m_buttons[tag]) m_buttons[tag]->setPosition(engine::Vec2(x -= step, back->getPositionY()));
+                if (m_buttons[tag])
+                    m_buttons[tag]->setPosition(engine::Vec2(x -= step, back->getPositionY()));
         }
     }
     if (engine::ui::Button* horn = m_buttons[kHorn]) {
@@ -159,11 +164,14 @@ void WirelessCarControlLayer::buildEntry() {
     if (WirelessCarCustomJoytickLayer* joystick = WirelessCarCustomJoytickLayer::create()) {
         joystick->setHostButtonsVisible = [this](bool visible) { setButtonVisible(visible); };
         addChild(joystick, 100);
-        auto worldOf = [](engine::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); };
+        auto worldOf = [](engine::Node* node) {
+            return node->getParent()->convertToWorldSpace(node->getPosition());
+        };
         if (m_buttons[kViewSwitch]) joystick->setCompleteBtnPso(worldOf(m_buttons[kViewSwitch]));
         if (m_buttons[kAdvanced]) joystick->setEditBtnPos(worldOf(m_buttons[kAdvanced]));
         setJoystickLayer(
-            joystick, [joystick]() { return joystick->isControl(); }, [joystick]() { joystick->checkCreateGuide(); });
+            joystick, [joystick]() { return joystick->isControl(); },
+            [joystick]() { joystick->checkCreateGuide(); });
     }
 
     WirelessBlueService* link = WirelessBlueService::getInstance();
@@ -200,7 +208,9 @@ void WirelessCarControlLayer::buildEntry() {
     }
 
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* event) {
+        onKeyReleased(key, event);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
@@ -232,10 +242,12 @@ void WirelessCarControlLayer::addCustomEventListener() {
         scheduleOnce([this](float) { checkIsShowUpdateLayer(); }, kEventDelay, kVersionTimer);
     });
     listen("CUSTOM_EVENT_CHECK_SN_RESULT", [this]() {
-        scheduleOnce([this](float) {
-            if (getChildByTag(kAutoConfigTag) || getChildByTag(kAddDeviceTag)) return;
-            ShowUpdateLayer();
-        }, kEventDelay, kSerialTimer);
+        scheduleOnce(
+            [this](float) {
+                if (getChildByTag(kAutoConfigTag) || getChildByTag(kAddDeviceTag)) return;
+                ShowUpdateLayer();
+            },
+            kEventDelay, kSerialTimer);
     });
 }
 
@@ -261,8 +273,9 @@ void WirelessCarControlLayer::showAutoConfigLayer(bool fromButton) {
     if (!isScheduled(kBlueTimer))
         schedule([this](float) { showAutoConfigLayer(false); }, kBluePoll, kBlueTimer);
     if (getChildByName(kBlueOffName)) return;
-    oneButtonDialog("", CultrureService::getInstance()->getString("bluetooth_off"),
-                    [this]() { showAutoConfigLayer(false); }, kBlueOffName);
+    oneButtonDialog(
+        "", CultrureService::getInstance()->getString("bluetooth_off"),
+        [this]() { showAutoConfigLayer(false); }, kBlueOffName);
 }
 
 void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
@@ -280,7 +293,8 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
         case kBack:
             if (!link->getCurConnectDevice()) {
                 link->meshDestroy();
-                GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene, GameSceneManager::kTransitionMoveIn);
+                GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene,
+                                                                GameSceneManager::kTransitionMoveIn);
                 return;
             }
             twoButtonDialog("message", "tip_out_scene", []() {
@@ -288,7 +302,8 @@ void WirelessCarControlLayer::btnCallback(engine::Ref* sender) {
                 service->stopAllDeviceNow();
                 service->disconnect(false);
                 service->meshDestroy();
-                GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene, GameSceneManager::kTransitionMoveIn);
+                GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene,
+                                                                GameSceneManager::kTransitionMoveIn);
             });
             return;
         case kOtherApp:
@@ -346,7 +361,8 @@ void WirelessCarControlLayer::onDeviceDisconnect() {
     armGroupCheck();
     stopDriving();
     // The setup pop-ups follow their module's drop themselves.
-    if (auto* config = dynamic_cast<NewWirelessCarAutoConfig*>(getChildByTag(kAutoConfigTag))) config->deviceDisConnect();
+    if (auto* config = dynamic_cast<NewWirelessCarAutoConfig*>(getChildByTag(kAutoConfigTag)))
+        config->deviceDisConnect();
     if (auto* connect = dynamic_cast<NewWirelessCarAutoConnectLayer*>(getChildByTag(kAutoConnectTag)))
         connect->deviceDisConnect();
     removeChildByName(kBlueOffName);
@@ -355,15 +371,17 @@ void WirelessCarControlLayer::onDeviceDisconnect() {
     if (auto* update = dynamic_cast<WirelessDeviceUpdateLayer*>(getChildByTag(kUpdateTag)))
         if (update->disConnect()) return;
     if (isUpdateFinished) {
-        const std::string message =
-            CultrureService::getInstance()->getString(isUpdateSucceeded ? "tip_update_success" : "tip_update_fail");
+        const std::string message = CultrureService::getInstance()->getString(
+            isUpdateSucceeded ? "tip_update_success" : "tip_update_fail");
         isUpdateFinished = false;
         isUpdateSucceeded = false;
-        scheduleOnce([this, message](float) {
-            oneButtonDialog("prompt", message, [this]() {
-                if (m_tipLayer) m_tipLayer->setVisible(false);
-            });
-        }, kEventDelay, kUpdateEndTimer);
+        scheduleOnce(
+            [this, message](float) {
+                oneButtonDialog("prompt", message, [this]() {
+                    if (m_tipLayer) m_tipLayer->setVisible(false);
+                });
+            },
+            kEventDelay, kUpdateEndTimer);
         return;
     }
     for (int tag : {kAutoConfigTag, kAddDeviceTag, kAutoConnectTag}) {
@@ -382,9 +400,12 @@ void WirelessCarControlLayer::onDeviceDisconnect() {
             connect->autoCOnnect();
         return;
     }
-    scheduleOnce([this](float) {
-        oneButtonDialog("prompt", CultrureService::getInstance()->getString("tip_device_disconnect"), nullptr);
-    }, kEventDelay, kLostTimer);
+    scheduleOnce(
+        [this](float) {
+            oneButtonDialog("prompt", CultrureService::getInstance()->getString("tip_device_disconnect"),
+                            nullptr);
+        },
+        kEventDelay, kLostTimer);
 }
 
 void WirelessCarControlLayer::checkIsShowUpdateLayer() {
@@ -414,11 +435,9 @@ void WirelessCarControlLayer::ShowUpdateLayer() {
     if (!entry || module->version >= entry->getVersion()) return;
     CultrureService* texts = CultrureService::getInstance();
     removeChildByName(kBlueOffName);
-    PopMenu* dialog = PopMenu::create(texts->getString("Firmware Update"), entry->getUpdateContent(),
-                                      texts->getString("OK"), "", 1, retained([this]() {
-                                          openUpdateLayer();
-                                      }),
-                                      nullptr);
+    PopMenu* dialog =
+        PopMenu::create(texts->getString("Firmware Update"), entry->getUpdateContent(),
+                        texts->getString("OK"), "", 1, retained([this]() { openUpdateLayer(); }), nullptr);
     if (!dialog) return;
     dialog->setName(kBlueOffName);
     addChild(dialog, kDialogZ);
@@ -427,7 +446,8 @@ void WirelessCarControlLayer::ShowUpdateLayer() {
 void WirelessCarControlLayer::setButtonVisible(bool visible) {
     for (int tag : {kBack, kOtherApp, kBlueTooth, kSettings, kViewSwitch})
         if (m_buttons[tag])
-            m_buttons[tag]->setVisible(visible && (kButtons[tag].built || (tag == kViewSwitch && m_joystickLayer)));
+            m_buttons[tag]->setVisible(visible &&
+                                       (kButtons[tag].built || (tag == kViewSwitch && m_joystickLayer)));
 }
 
 void WirelessCarControlLayer::showStartLayer() {
@@ -442,8 +462,9 @@ void WirelessCarControlLayer::checkCreateGuide() {
     if (settings->getIntegerForKey(kGuideKey, 1) != 1 || !showControlGuide()) return;
     std::vector<engine::Vec2> points;
     auto place = [&points](engine::Node* node) {
-        points.push_back(node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
-                                                   : engine::Vec2::ZERO);
+        points.push_back(node && node->getParent()
+                             ? node->getParent()->convertToWorldSpace(node->getPosition())
+                             : engine::Vec2::ZERO);
     };
     for (int tag : {kOtherApp, kBlueTooth, kAdvanced, kSettings, kViewSwitch, kHorn}) place(m_buttons[tag]);
     place(m_cruiseBox);
@@ -474,7 +495,8 @@ void WirelessCarControlLayer::switchView() {
 void WirelessCarControlLayer::openUpdateLayer() {
     WirelessBlueService* link = WirelessBlueService::getInstance();
     ConnectDeviceInfo* module = link->getCurConnectDevice();
-    WirelessCarFirmwareData* entry = module ? link->getWirelessCarFirmwareDataByType(module->getDeviceType()) : nullptr;
+    WirelessCarFirmwareData* entry =
+        module ? link->getWirelessCarFirmwareDataByType(module->getDeviceType()) : nullptr;
     WirelessDeviceUpdateLayer* update = WirelessDeviceUpdateLayer::create();
     if (!update) return;
     update->setInterfaceUpDateDevice(this);
@@ -512,7 +534,8 @@ void WirelessCarControlLayer::updateDeviceSuccess() {
     isUpdateFinished = true;
     isUpdateSucceeded = true;
     showWaitLayer();
-    if (m_tipLayer) m_tipLayer->setTipString(CultrureService::getInstance()->getString("tip_update_success_1"));
+    if (m_tipLayer)
+        m_tipLayer->setTipString(CultrureService::getInstance()->getString("tip_update_success_1"));
 }
 
 void WirelessCarControlLayer::updateDeviceFail() {
@@ -522,18 +545,21 @@ void WirelessCarControlLayer::updateDeviceFail() {
     if (m_tipLayer) m_tipLayer->setTipString(CultrureService::getInstance()->getString("tip_update_fail_1"));
 }
 
-void WirelessCarControlLayer::twoButtonDialog(const char* title, const char* text, const std::function<void()>& onOk) {
+void WirelessCarControlLayer::twoButtonDialog(const char* title, const char* text,
+                                              const std::function<void()>& onOk) {
     CultrureService* texts = CultrureService::getInstance();
-    PopMenu* dialog = PopMenu::create(*title ? texts->getString(title) : std::string(), texts->getString(text),
-                                      texts->getString("OK"), texts->getString("Cancel"), 2, retained(onOk), nullptr);
+    PopMenu* dialog =
+        PopMenu::create(*title ? texts->getString(title) : std::string(), texts->getString(text),
+                        texts->getString("OK"), texts->getString("Cancel"), 2, retained(onOk), nullptr);
     if (dialog) addChild(dialog, kDialogZ);
 }
 
 void WirelessCarControlLayer::oneButtonDialog(const char* title, const std::string& text,
                                               const std::function<void()>& onOk, const char* name) {
     CultrureService* texts = CultrureService::getInstance();
-    PopMenu* dialog = PopMenu::create(*title ? texts->getString(title) : std::string(), text, texts->getString("OK"),
-                                      "", 1, onOk ? retained(onOk) : nullptr, nullptr);
+    PopMenu* dialog =
+        PopMenu::create(*title ? texts->getString(title) : std::string(), text, texts->getString("OK"), "", 1,
+                        onOk ? retained(onOk) : nullptr, nullptr);
     if (!dialog) return;
     if (name) dialog->setName(name);
     addChild(dialog, kDialogZ);

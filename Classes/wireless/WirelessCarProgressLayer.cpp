@@ -64,7 +64,8 @@ bool WirelessCarProgressLayer::init(std::string text, std::string extra, int lin
     const float width = updatekit::visibleSize().width;
     float height = m_tipLabel->getContentSize().height / static_cast<float>(m_lines);
     if (ConfigDataManager::getInstance()->getLanguageType() != 0) height -= 5.0f;
-    engine::LayerColor* stencil = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), width, height);
+    engine::LayerColor* stencil =
+        engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), width, height);
     stencil->setPosition(engine::Vec2(-width / 2.0f, -height / 2.0f));
     engine::ClippingNode* window = engine::ClippingNode::create(stencil);
     window->setContentSize(engine::Size(width, height));
@@ -134,7 +135,8 @@ void WirelessCarProgressLayer::actionCall(int lines) {
     const float s = h / static_cast<float>(n);
     auto* rise = engine::Sequence::create(engine::MoveBy::create(kScrollSeconds, engine::Vec2(0.0f, s)),
                                           engine::DelayTime::create(kRestSeconds), nullptr);
-    auto* cycle = engine::Sequence::create(engine::Place::create(engine::Vec2(0.0f, -h / 2.0f - s / 2.0f)),
-                                           engine::Repeat::create(rise, static_cast<unsigned int>(n + 1)), nullptr);
+    auto* cycle =
+        engine::Sequence::create(engine::Place::create(engine::Vec2(0.0f, -h / 2.0f - s / 2.0f)),
+                                 engine::Repeat::create(rise, static_cast<unsigned int>(n + 1)), nullptr);
     m_tipLabel->runAction(engine::RepeatForever::create(cycle));
 }

@@ -145,9 +145,11 @@ bool WirelessCarSelectGroup::isCanSet(ConnectDeviceInfo* target, int group) {
     if (kind == 0 || kind == target->getDeviceType()) return true;
     engine::RefPtr<WirelessCarSelectGroup> self(this);
     engine::CallFunc* redraw = engine::CallFunc::create([self]() { self->updateUI(); });
-    PopMenu* refusal = PopMenu::create("", text("tip_select_group_error"), text("OK"), "", 1, redraw, nullptr);
+    PopMenu* refusal =
+        PopMenu::create("", text("tip_select_group_error"), text("OK"), "", 1, redraw, nullptr);
     if (refusal)
-        if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) scene->addChild(refusal, kRefusalZ);
+        if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+            scene->addChild(refusal, kRefusalZ);
     return false;
 }
 
@@ -168,27 +170,30 @@ void WirelessCarSelectGroup::setGroupIndex(int group) {
     link->deleteAllSubscription(m_unicast, m_unicast);
     m_carGroupPending = true;
     m_groupPending = group >= 1 && group <= kGroups;
-    scheduleOnce([this](float) {
-        m_carGroupPending = false;
-        WirelessBlueService* service = WirelessBlueService::getInstance();
-        service->addSubscription(m_unicast, m_unicast, service->getMotorGroupAddress());
-        isBusy = false;
-    }, kCarGroupDelay, kCarGroupKey);
+    scheduleOnce(
+        [this](float) {
+            m_carGroupPending = false;
+            WirelessBlueService* service = WirelessBlueService::getInstance();
+            service->addSubscription(m_unicast, m_unicast, service->getMotorGroupAddress());
+            isBusy = false;
+        },
+        kCarGroupDelay, kCarGroupKey);
     link->updateNativeMeshDeviceGroupIndex(target);
     link->updateGroupMap();
     redrawOwner();
     setVisible(false);
-    runAction(engine::Sequence::create({engine::DelayTime::create(kGroupDelay), engine::CallFunc::create([this]() {
-        if (m_changing.get()) m_changing->groupIndex = m_group;
-        if (m_groupPending) {
-            m_groupPending = false;
-            WirelessBlueService::getInstance()->addSubscription(m_unicast, m_unicast,
-                                                                WirelessBlueService::getSubAddress(m_group));
-        }
-        retain();
-        removeFromParent();
-        autorelease();
-    })}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kGroupDelay), engine::CallFunc::create([this]() {
+             if (m_changing.get()) m_changing->groupIndex = m_group;
+             if (m_groupPending) {
+                 m_groupPending = false;
+                 WirelessBlueService::getInstance()->addSubscription(
+                     m_unicast, m_unicast, WirelessBlueService::getSubAddress(m_group));
+             }
+             retain();
+             removeFromParent();
+             autorelease();
+         })}));
 }
 
 void WirelessCarSelectGroup::sendPending() {

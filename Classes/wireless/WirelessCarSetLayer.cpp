@@ -38,7 +38,8 @@ WirelessCarSetLayer::CarPanels& WirelessCarSetLayer::carPanels() {
 
 const std::vector<SettingsHubLayer::Category>& WirelessCarSetLayer::rows() {
     static const std::vector<Category> table = {
-        {"personal Center", "icon_userCenter_gray.png", "icon_userCenter_yellow.png", &makePanel<UserCenterScene>, 0},
+        {"personal Center", "icon_userCenter_gray.png", "icon_userCenter_yellow.png",
+         &makePanel<UserCenterScene>, 0},
         {"Preference Settings", "icon_like.png", "icon_like_select.png", &carPanel<kPreference>, 0},
         {"device_priority", "icon_respon.png", "icon_respon_sel.png", &carPanel<kPriority>, 0},
         {"device_group", "icon_deservice.png", "icon_deservice_sel.png", &carPanel<kGroup>, 0},

@@ -77,7 +77,8 @@ WirelessConfigListLayer::~WirelessConfigListLayer() {
 
 bool WirelessConfigListLayer::init() {
     if (!PopupBaseLayer::init()) return false;
-    m_root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(m_kind.layout));
+    m_root =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(m_kind.layout));
     if (!m_root) {
         engine::log("WirelessConfigListLayer: layout %s could not be loaded", m_kind.layout);
         return false;
@@ -85,7 +86,8 @@ bool WirelessConfigListLayer::init() {
     m_root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     addChild(m_root);
 
-    if (auto* title = named<engine::ui::Text>(m_root, "Text_title")) title->setString(textOf(m_kind.titleKey));
+    if (auto* title = named<engine::ui::Text>(m_root, "Text_title"))
+        title->setString(textOf(m_kind.titleKey));
     engine::Node* panel = named<engine::Node>(named<engine::Node>(m_root, "Panel_frame"), "Panel_motor");
     if (auto* title = named<engine::ui::Text>(panel, "Text_title")) {
         title->setString(textOf(m_kind.panelTitleKey));
@@ -205,7 +207,8 @@ void WirelessConfigListLayer::updateDianjiListView() {
     ConnectDeviceInfo* current = service->getCurConnectDevice();
     if (current && current->getDeviceType() == m_kind.deviceType) entries.push_back(current);
     for (ConnectDeviceInfo* module : found)
-        if (entries.empty() || module->deviceBDAddr != entries.front()->deviceBDAddr) entries.push_back(module);
+        if (entries.empty() || module->deviceBDAddr != entries.front()->deviceBDAddr)
+            entries.push_back(module);
 
     for (ConnectDeviceInfo* module : entries) {
         auto* row = static_cast<engine::ui::Widget*>(m_rowModel->clone());
@@ -247,9 +250,11 @@ void WirelessConfigListLayer::updateItem(engine::ui::Widget* row) {
     if (!module) return;
     if (auto* name = named<engine::ui::Text>(row, "Text_name")) {
         const std::string kind = textOf(module->getDeviceType() == 1 ? "test_motor" : "test_rudder_small");
-        const int number = engine::UserDefault::getInstance()->getIntegerForKey(module->deviceBDAddr.c_str(), 0);
+        const int number =
+            engine::UserDefault::getInstance()->getIntegerForKey(module->deviceBDAddr.c_str(), 0);
         char text[256];
-        std::snprintf(text, sizeof text, "%s%d-%s", kind.c_str(), number, module->deviceStateToString().c_str());
+        std::snprintf(text, sizeof text, "%s%d-%s", kind.c_str(), number,
+                      module->deviceStateToString().c_str());
         name->setString(text);
         name->setTextColor(kPlain);
         const float width = name->getContentSize().width;
@@ -386,10 +391,10 @@ void WirelessConfigListLayer::btnRefreshCallback(engine::Ref*) {
 void WirelessConfigListLayer::forwardPrompt(const std::function<void()>& onConfirm) {
     CultrureService* texts = CultrureService::getInstance();
     const int kind = m_kind.forwardPromptHasCancel ? 2 : 1;
-    PopMenu* prompt = PopMenu::create("", texts->getString(m_kind.forwardPromptKey), texts->getString("OK"),
-                                      m_kind.forwardPromptHasCancel ? texts->getString("Cancel") : std::string(),
-                                      kind, onConfirm ? retained(onConfirm) : nullptr,
-                                      nullptr);
+    PopMenu* prompt =
+        PopMenu::create("", texts->getString(m_kind.forwardPromptKey), texts->getString("OK"),
+                        m_kind.forwardPromptHasCancel ? texts->getString("Cancel") : std::string(), kind,
+                        onConfirm ? retained(onConfirm) : nullptr, nullptr);
     if (prompt) addChild(prompt, kDialogZ);
 }
 
@@ -400,7 +405,8 @@ void WirelessConfigListLayer::detach() {
 
 namespace {
 engine::Node* controlScreenOf(engine::Node* popup) {
-    if (WirelessCarControlLayer* control = WirelessCarControlLayer::s_pWirelessCarControlLayer) return control;
+    if (WirelessCarControlLayer* control = WirelessCarControlLayer::s_pWirelessCarControlLayer)
+        return control;
     return popup->getParent();
 }
 }  // namespace

@@ -30,7 +30,7 @@ public:
         int tag;
         const char* titleKey;
         const char* panelTitleKey;
-        int deviceType;        // 1 motor, 2 servo
+        int deviceType;  // 1 motor, 2 servo
         const char* findEvent;
         const char* countdownKey;
         const char* configTimeoutKey;

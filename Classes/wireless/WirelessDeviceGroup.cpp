@@ -73,7 +73,8 @@ bool WirelessDeviceGroup::init() {
     const engine::Size box = WirelessBallSwitch::boxSize();
     const float xs[2] = {kServoX * box.width, kMotorX * box.width};
     for (int column = 0; column < 2; ++column) {
-        engine::Node* layout = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
+        engine::Node* layout =
+            engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(kLayout));
         if (!layout) continue;
         // Half size, or less where the box is too narrow for two columns of rows.
         const float room = (1.0f - kMotorX - kServoX) * box.width;
@@ -82,7 +83,8 @@ bool WirelessDeviceGroup::init() {
         layout->setScale(layout->getScale() * half);
         layout->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
         layout->setPosition(engine::Vec2(
-            xs[column], kColumnTop * box.height - layout->getContentSize().height * layout->getScaleY() / 2.0f));
+            xs[column],
+            kColumnTop * box.height - layout->getContentSize().height * layout->getScaleY() / 2.0f));
         addChild(layout);
         m_columns[column] = layout;
         auto* list = dynamic_cast<engine::ui::ListView*>(layout->getChildByName("ListView_device"));
@@ -127,10 +129,12 @@ bool WirelessDeviceGroup::init() {
 
     engine::EventDispatcher* dispatcher = getEventDispatcher();
     dispatcher->addEventListenerWithSceneGraphPriority(
-        engine::EventListenerCustom::create(meshevent::kNormalConnectSuccess, [this](engine::EventCustom*) { onConnected(); }),
+        engine::EventListenerCustom::create(meshevent::kNormalConnectSuccess,
+                                            [this](engine::EventCustom*) { onConnected(); }),
         this);
     dispatcher->addEventListenerWithSceneGraphPriority(
-        engine::EventListenerCustom::create(meshevent::kFindNewDevice, [this](engine::EventCustom*) { refreshDeviceVec(); }),
+        engine::EventListenerCustom::create(meshevent::kFindNewDevice,
+                                            [this](engine::EventCustom*) { refreshDeviceVec(); }),
         this);
 
     WirelessBlueService* link = WirelessBlueService::getInstance();
@@ -187,8 +191,10 @@ void WirelessDeviceGroup::listViewAddNewItem(std::vector<ConnectDeviceInfo*>& mo
 void WirelessDeviceGroup::updateItem(engine::ui::Widget* row, int index) {
     auto* module = row ? dynamic_cast<ConnectDeviceInfo*>(row->getUserObject()) : nullptr;
     if (!module) return;
-    if (auto* number = dynamic_cast<engine::ui::Text*>(row->getChildByName("Text"))) number->setString(std::to_string(index + 1));
-    if (auto* name = dynamic_cast<engine::ui::Text*>(row->getChildByName("Text_name"))) name->setString(moduleName(module));
+    if (auto* number = dynamic_cast<engine::ui::Text*>(row->getChildByName("Text")))
+        number->setString(std::to_string(index + 1));
+    if (auto* name = dynamic_cast<engine::ui::Text*>(row->getChildByName("Text_name")))
+        name->setString(moduleName(module));
     row->setTag(index);
     engine::RefPtr<ConnectDeviceInfo> kept(module);
     if (auto* testButton = dynamic_cast<engine::ui::Button*>(row->getChildByName("Button_sure_0")))
@@ -203,9 +209,11 @@ void WirelessDeviceGroup::updateItem(engine::ui::Widget* row, int index) {
         panel->setVisible(group != -1);
         panel->setTouchEnabled(group != -1);
         panel->addClickEventListener(choose);
-        if (auto* icon = dynamic_cast<engine::ui::ImageView*>(panel->getChildByName("Image_icon")); icon && group != -1) {
+        if (auto* icon = dynamic_cast<engine::ui::ImageView*>(panel->getChildByName("Image_icon"));
+            icon && group != -1) {
             const std::string picture = UIManager::getGroupImageById(group);
-            if (!picture.empty()) icon->loadTexture(ConfigDataManager::getInstance()->fullPathForSkin(picture));
+            if (!picture.empty())
+                icon->loadTexture(ConfigDataManager::getInstance()->fullPathForSkin(picture));
         }
         auto* colour = dynamic_cast<engine::ui::Text*>(panel->getChildByName("Text_1"));
         if (colour != nullptr && group != -1) colour->setString(text(UIManager::getColorName(group)));
@@ -230,7 +238,8 @@ void WirelessDeviceGroup::refreshDeviceListView() {
 }
 
 void WirelessDeviceGroup::updateUI() {
-    auto byGroup = [](const engine::RefPtr<ConnectDeviceInfo>& a, const engine::RefPtr<ConnectDeviceInfo>& b) {
+    auto byGroup = [](const engine::RefPtr<ConnectDeviceInfo>& a,
+                      const engine::RefPtr<ConnectDeviceInfo>& b) {
         return sortVecByGroup(a.get(), b.get());
     };
     std::stable_sort(m_servos.begin(), m_servos.end(), byGroup);
@@ -262,10 +271,12 @@ void WirelessDeviceGroup::connectFirst(ConnectDeviceInfo* module) {
     m_connecting = true;
     WirelessBlueService::getInstance()->connect(module);
     // An unconfirmed connection also drops a waiting group choice, so group taps answer again.
-    scheduleOnce([this](float) {
-        m_connecting = false;
-        m_selecting = false;
-    }, kConnectSeconds, kConnectKey);
+    scheduleOnce(
+        [this](float) {
+            m_connecting = false;
+            m_selecting = false;
+        },
+        kConnectSeconds, kConnectKey);
 }
 
 void WirelessDeviceGroup::test(ConnectDeviceInfo* module) {

@@ -58,9 +58,9 @@ bool WirelessDevicePriority::init() {
     if (m_layout) {
         m_layout->setScale(m_layout->getScale() * 0.5f);
         m_layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        m_layout->setPosition(engine::Vec2(0.5f * box.width + 5.0f, box.height - kListTop -
-                                                                         m_layout->getContentSize().height *
-                                                                             m_layout->getScaleY() / 2.0f));
+        m_layout->setPosition(engine::Vec2(
+            0.5f * box.width + 5.0f,
+            box.height - kListTop - m_layout->getContentSize().height * m_layout->getScaleY() / 2.0f));
         addChild(m_layout);
         if (engine::Node* tip = m_layout->getChildByName("Text_tip")) tip->setVisible(false);
     }
@@ -69,7 +69,8 @@ bool WirelessDevicePriority::init() {
     m_tip->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_tip->setPosition(engine::Vec2(0.5f * box.width, 0.5f * box.height));
     addChild(m_tip);
-    m_list = m_layout ? dynamic_cast<engine::ui::ListView*>(m_layout->getChildByName("ListView_device")) : nullptr;
+    m_list =
+        m_layout ? dynamic_cast<engine::ui::ListView*>(m_layout->getChildByName("ListView_device")) : nullptr;
     if (m_list) {
         if (engine::ui::Widget* first = m_list->getItem(0)) m_template = first;
         m_list->removeAllItems();
@@ -90,10 +91,12 @@ bool WirelessDevicePriority::init() {
 
     engine::EventDispatcher* dispatcher = getEventDispatcher();
     dispatcher->addEventListenerWithSceneGraphPriority(
-        engine::EventListenerCustom::create(meshevent::kNormalConnectSuccess, [this](engine::EventCustom*) { onConnected(); }),
+        engine::EventListenerCustom::create(meshevent::kNormalConnectSuccess,
+                                            [this](engine::EventCustom*) { onConnected(); }),
         this);
     dispatcher->addEventListenerWithSceneGraphPriority(
-        engine::EventListenerCustom::create(meshevent::kFindNewDevice, [this](engine::EventCustom*) { refreshDeviceVec(); }),
+        engine::EventListenerCustom::create(meshevent::kFindNewDevice,
+                                            [this](engine::EventCustom*) { refreshDeviceVec(); }),
         this);
 
     WirelessBlueService* link = WirelessBlueService::getInstance();
@@ -155,7 +158,8 @@ void WirelessDevicePriority::updateItem(engine::ui::Widget* row, int index) {
     }
     if (auto* icon = dynamic_cast<engine::ui::ImageView*>(row->getChildByName("Image_icon"))) {
         if (kind == 2 || kind == 1)
-            icon->loadTexture(ConfigDataManager::getInstance()->fullPathForSkin(kind == 2 ? "icon_duoji.png" : "icon_dianji.png"));
+            icon->loadTexture(ConfigDataManager::getInstance()->fullPathForSkin(
+                kind == 2 ? "icon_duoji.png" : "icon_dianji.png"));
     }
 }
 
@@ -171,8 +175,9 @@ void WirelessDevicePriority::refreshDeviceVec() {
     std::vector<ConnectDeviceInfo*> found = link->getNativeDianJiVec();
     for (ConnectDeviceInfo* servo : link->getNativeDuoJiVec()) found.push_back(servo);
     for (ConnectDeviceInfo* module : found) {
-        const bool known = std::any_of(m_modules.begin(), m_modules.end(),
-                                       [module](const auto& held) { return held->deviceBDAddr == module->deviceBDAddr; });
+        const bool known = std::any_of(m_modules.begin(), m_modules.end(), [module](const auto& held) {
+            return held->deviceBDAddr == module->deviceBDAddr;
+        });
         if (known) continue;
         m_modules.emplace_back(module);
         appendRow(module);
@@ -203,14 +208,16 @@ void WirelessDevicePriority::showBlueTipLayer() {
     if (m_tipLayer.get() && m_tipLayer->getParent()) m_tipLayer->removeFromParent();
     m_tipLayer = BlueConnectTipLayer::create();
     if (!m_tipLayer.get()) return;
-    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) scene->addChild(m_tipLayer.get(), kTipZ);
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+        scene->addChild(m_tipLayer.get(), kTipZ);
 }
 
 bool WirelessDevicePriority::isConnecting() const { return m_tipLayer.get() && m_tipLayer->isVisible(); }
 
 void WirelessDevicePriority::hideTipLater() {
     if (m_tipLayer.get())
-        m_tipLayer->runAction(engine::Sequence::create({engine::DelayTime::create(kTipSeconds), engine::Hide::create()}));
+        m_tipLayer->runAction(
+            engine::Sequence::create({engine::DelayTime::create(kTipSeconds), engine::Hide::create()}));
 }
 
 void WirelessDevicePriority::makeMain(ConnectDeviceInfo* module) {
@@ -221,11 +228,14 @@ void WirelessDevicePriority::makeMain(ConnectDeviceInfo* module) {
     link->disconnect(true);
     showBlueTipLayer();
     if (m_tipLayer.get()) m_tipLayer->setTipString(text("Connecting device"));
-    scheduleOnce([chosen](float) { WirelessBlueService::getInstance()->connect(chosen.get()); }, kDelaySeconds, kDelayKey);
-    scheduleOnce([this](float) {
-        if (m_tipLayer.get()) m_tipLayer->setTipString(text("tip_connect_fail"));
-        hideTipLater();
-    }, kSwitchSeconds, kSwitchKey);
+    scheduleOnce([chosen](float) { WirelessBlueService::getInstance()->connect(chosen.get()); },
+                 kDelaySeconds, kDelayKey);
+    scheduleOnce(
+        [this](float) {
+            if (m_tipLayer.get()) m_tipLayer->setTipString(text("tip_connect_fail"));
+            hideTipLater();
+        },
+        kSwitchSeconds, kSwitchKey);
 }
 
 void WirelessDevicePriority::onConnected() {

@@ -92,21 +92,24 @@ bool WirelessDeviceUpdateLayer::init() {
     if (m_complete) m_complete->setVisible(false);
     m_bar = named<engine::ui::LoadingBar>(m_updatePanel, "LoadingBar_progress");
     if (m_bar) m_bar->setPercent(0);
-    if (engine::Node* tip = m_updatePanel ? m_updatePanel->getChildByName("Text_tip_2") : nullptr) tip->setVisible(false);
+    if (engine::Node* tip = m_updatePanel ? m_updatePanel->getChildByName("Text_tip_2") : nullptr)
+        tip->setVisible(false);
 
     auto* dispatcher = getEventDispatcher();
     dispatcher->addEventListenerWithSceneGraphPriority(
-        engine::EventListenerCustom::create(meshevent::kUpdateProgress,
-                                            [this](engine::EventCustom* event) {
-                                                const auto* fraction = static_cast<const float*>(event->getUserData());
-                                                if (!fraction || !m_progress) return;
-                                                m_progress->setPercentage(static_cast<float>(static_cast<int>(*fraction * 100.0f)));
-                                            }),
+        engine::EventListenerCustom::create(
+            meshevent::kUpdateProgress,
+            [this](engine::EventCustom* event) {
+                const auto* fraction = static_cast<const float*>(event->getUserData());
+                if (!fraction || !m_progress) return;
+                m_progress->setPercentage(static_cast<float>(static_cast<int>(*fraction * 100.0f)));
+            }),
         this);
     dispatcher->addEventListenerWithSceneGraphPriority(
         engine::EventListenerCustom::create(meshevent::kSendUpdateState,
                                             [this](engine::EventCustom* event) {
-                                                const auto* code = static_cast<const int*>(event->getUserData());
+                                                const auto* code =
+                                                    static_cast<const int*>(event->getUserData());
                                                 if (code) getUpdateState(*code);
                                             }),
         this);
@@ -129,7 +132,8 @@ void WirelessDeviceUpdateLayer::adaptUI() {
     const engine::Vec2 scale = adapt->setScaleScreenMin(m_root, true);
     m_root->setScale(scale.x * 0.5f, scale.y * 0.5f);
     adapt->setToScreenCentor(m_root);
-    for (engine::Node* panel : {static_cast<engine::Node*>(m_notesPanel), static_cast<engine::Node*>(m_updatePanel)})
+    for (engine::Node* panel :
+         {static_cast<engine::Node*>(m_notesPanel), static_cast<engine::Node*>(m_updatePanel)})
         if (panel) adapt->setScaleScreenMin(panel, true);
     adapt->setFillScreen(m_root->getChildByName("Panel_bg"));
     if (m_updatePanel) {
@@ -139,7 +143,8 @@ void WirelessDeviceUpdateLayer::adaptUI() {
     engine::Node* back = m_root->getChildByName("Button_back");
     if (back) {
         wirelessui::placeInCorner(back, wirelessui::Corner::TopLeft, true);
-        if (engine::Node* title = m_root->getChildByName("Text_title_top")) title->setPositionY(back->getPositionY());
+        if (engine::Node* title = m_root->getChildByName("Text_title_top"))
+            title->setPositionY(back->getPositionY());
     }
     if (engine::Node* line = m_root->getChildByName("new_line_4")) {
         adapt->setScaleByScreenWidth(line, false);
@@ -193,16 +198,20 @@ void WirelessDeviceUpdateLayer::updateTipUI() {
 void WirelessDeviceUpdateLayer::confirmUpdate() {
     AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
     if (WirelessBlueService::getInstance()->getCurConnectDevice()) {
-        WirelessDialog::show(this, {"prompt", "tip_update_content", "OK", "Cancel"}, [this]() {
-            if (m_notesPanel) m_notesPanel->setVisible(true);
-            if (m_progress) m_progress->setVisible(true);
-            if (m_updatePanel) m_updatePanel->setVisible(false);
-            downBin();
-        }, nullptr, nullptr, kDialogZ);
+        WirelessDialog::show(
+            this, {"prompt", "tip_update_content", "OK", "Cancel"},
+            [this]() {
+                if (m_notesPanel) m_notesPanel->setVisible(true);
+                if (m_progress) m_progress->setVisible(true);
+                if (m_updatePanel) m_updatePanel->setVisible(false);
+                downBin();
+            },
+            nullptr, nullptr, kDialogZ);
         return;
     }
-    WirelessDialog::show(this, {"", "wireless_car_update_fail_device_dis", "OK", ""},
-                         [this]() { removeFromParent(); }, nullptr, nullptr, kDialogZ);
+    WirelessDialog::show(
+        this, {"", "wireless_car_update_fail_device_dis", "OK", ""}, [this]() { removeFromParent(); },
+        nullptr, nullptr, kDialogZ);
 }
 
 void WirelessDeviceUpdateLayer::downBin() {
@@ -251,36 +260,45 @@ void WirelessDeviceUpdateLayer::handOver(const std::vector<unsigned char>& bytes
         link->StartOTAUpdate();
         return;
     }
-    scheduleOnce([](float) { WirelessBlueService::getInstance()->StartOTAUpdate(); }, kStartDelay, kDelayTimer);
+    scheduleOnce([](float) { WirelessBlueService::getInstance()->StartOTAUpdate(); }, kStartDelay,
+                 kDelayTimer);
 }
 
 void WirelessDeviceUpdateLayer::getUpdateState(int code) {
     m_lastState = code;
     if (code == kDownloadFailed) {
-        WirelessDialog::show(this, {"", "download_fail", "OK", ""}, [this]() {
-            if (m_progress) m_progress->setVisible(false);
-        }, nullptr, nullptr, kResultZ);
+        WirelessDialog::show(
+            this, {"", "download_fail", "OK", ""},
+            [this]() {
+                if (m_progress) m_progress->setVisible(false);
+            },
+            nullptr, nullptr, kResultZ);
         return;
     }
     if (code == kModuleFinished) {
         if (m_progress) m_progress->setVisible(false);
-        WirelessDialog::show(this, {"", "update_success", "Restore factory settings", ""},
-                             [this]() { completeBtnCallBack(); }, nullptr, nullptr, kResultZ);
+        WirelessDialog::show(
+            this, {"", "update_success", "Restore factory settings", ""}, [this]() { completeBtnCallBack(); },
+            nullptr, nullptr, kResultZ);
         return;
     }
     m_updating = false;
     if (m_progress) m_progress->setVisible(false);
-    WirelessDialog::show(this, {"", "update_fail", "Restore factory settings", ""}, [this]() {
-        if (m_opener) m_opener->updateDeviceFail();
-        WirelessBlueService::getInstance()->disconnect(false);
-    }, nullptr, nullptr, kResultZ);
+    WirelessDialog::show(
+        this, {"", "update_fail", "Restore factory settings", ""},
+        [this]() {
+            if (m_opener) m_opener->updateDeviceFail();
+            WirelessBlueService::getInstance()->disconnect(false);
+        },
+        nullptr, nullptr, kResultZ);
 }
 
 void WirelessDeviceUpdateLayer::completeBtnCallBack() {
     m_updating = false;
     WirelessBlueService* link = WirelessBlueService::getInstance();
     if (ConnectDeviceInfo* module = link->getCurConnectDevice()) {
-        if (WirelessCarFirmwareData* entry = link->getWirelessCarFirmwareDataByType(module->getDeviceType())) {
+        if (WirelessCarFirmwareData* entry =
+                link->getWirelessCarFirmwareDataByType(module->getDeviceType())) {
             module->version = entry->getVersion();
             link->saveInMeshDeviceToJson();
         }

@@ -58,7 +58,8 @@ public:
     static std::string binPathOf(const WirelessCarFirmwareData& entry);
     // Lines the notes take in a view of the width: each piece between "\n" takes
     // (its width / the view's width) + 1, in whole numbers.
-    static int lineCountOf(const std::string& notes, int viewWidth, const std::function<float(const std::string&)>& widthOf);
+    static int lineCountOf(const std::string& notes, int viewWidth,
+                           const std::function<float(const std::string&)>& widthOf);
 
     int getLastState() const { return m_lastState; }
     WirelessCarProgressLayer* getProgressLayer() const { return m_progress; }

@@ -22,9 +22,10 @@ PopMenu* WirelessDialog::show(engine::Node* owner, const Texts& texts, const std
                               const std::function<void()>& onCancel, const char* name, int zOrder) {
     if (!owner) return nullptr;
     const bool two = !texts.cancel.empty();
-    PopMenu* dialog = PopMenu::create(textOf(texts.title), texts.contentIsText ? texts.content : textOf(texts.content),
-                                      textOf(texts.confirm), two ? textOf(texts.cancel) : std::string(), two ? 2 : 1,
-                                      retained(onConfirm), two ? retained(onCancel) : nullptr);
+    PopMenu* dialog =
+        PopMenu::create(textOf(texts.title), texts.contentIsText ? texts.content : textOf(texts.content),
+                        textOf(texts.confirm), two ? textOf(texts.cancel) : std::string(), two ? 2 : 1,
+                        retained(onConfirm), two ? retained(onCancel) : nullptr);
     if (!dialog) return nullptr;
     if (name) dialog->setName(name);
     owner->addChild(dialog, zOrder);

@@ -19,7 +19,8 @@ float WirelessHelpLayer::contentScale(float width, float height, float heightLim
 
 bool WirelessHelpLayer::init() {
     if (!engine::Layer::init()) return false;
-    m_root = engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(m_kind.layout));
+    m_root =
+        engine::LayoutLoader::createNode(ConfigDataManager::getInstance()->fullPathForSkin(m_kind.layout));
     if (!m_root) {
         engine::log("WirelessHelpLayer: layout %s could not be loaded", m_kind.layout);
         return false;
@@ -27,7 +28,8 @@ bool WirelessHelpLayer::init() {
     addChild(m_root);
     CultrureService* texts = CultrureService::getInstance();
     engine::Node* frame = m_root->getChildByName("Panel_frame_small");
-    if (auto* exit = frame ? dynamic_cast<engine::ui::Button*>(frame->getChildByName("Button_exit")) : nullptr) {
+    if (auto* exit =
+            frame ? dynamic_cast<engine::ui::Button*>(frame->getChildByName("Button_exit")) : nullptr) {
         exit->setTitleText(texts->getString("OK"));
         exit->addClickEventListener([this](engine::Ref*) { close(); });
     }

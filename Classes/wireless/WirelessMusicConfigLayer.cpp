@@ -39,12 +39,14 @@ bool WirelessMusicConfigLayer::init() {
     const float vibrationY = box.height / 2.0f - kRowOffset;
     const float switchX = box.width / 2.0f + kSwitchOffset;
 
-    addChild(rowLabel("APP sound", engine::Vec2(box.width / 2.0f - (chinese ? kChineseLeft : kEnglishSoundLeft), soundY)));
+    addChild(rowLabel("APP sound",
+                      engine::Vec2(box.width / 2.0f - (chinese ? kChineseLeft : kEnglishSoundLeft), soundY)));
     m_sound.build(this, engine::Vec2(switchX, soundY), config->getAppEffect() == 1,
                   [this](bool on) { switchChange(m_sound.getControl(), on); });
 
-    addChild(rowLabel("APP zhengdong",
-                      engine::Vec2(box.width / 2.0f - (chinese ? kChineseLeft : kEnglishVibrationLeft), vibrationY)));
+    addChild(rowLabel(
+        "APP zhengdong",
+        engine::Vec2(box.width / 2.0f - (chinese ? kChineseLeft : kEnglishVibrationLeft), vibrationY)));
     const int vibration = engine::UserDefault::getInstance()->getIntegerForKey(kVibrationKey, 1);
     m_vibration.build(this, engine::Vec2(switchX, vibrationY), vibration != 0,
                       [this](bool on) { switchChange1(m_vibration.getControl(), on); });
@@ -59,11 +61,14 @@ bool WirelessMusicConfigLayer::init() {
     m_vibration.addBall(&m_sound);
     m_vibration.place(vibration != 0);
     engine::UserDefault::getInstance()->setIntegerForKey(kVibrationKey, vibration != 0 ? 1 : 0);
-    m_vibration.onToggle([](bool on) { engine::UserDefault::getInstance()->setIntegerForKey(kVibrationKey, on ? 1 : 0); });
+    m_vibration.onToggle(
+        [](bool on) { engine::UserDefault::getInstance()->setIntegerForKey(kVibrationKey, on ? 1 : 0); });
     return true;
 }
 
-void WirelessMusicConfigLayer::switchChange(engine::Ref*, bool on) { ConfigDataManager::getInstance()->setAppEffect(on ? 1 : 0); }
+void WirelessMusicConfigLayer::switchChange(engine::Ref*, bool on) {
+    ConfigDataManager::getInstance()->setAppEffect(on ? 1 : 0);
+}
 
 void WirelessMusicConfigLayer::switchChange1(engine::Ref*, bool on) {
     engine::UserDefault::getInstance()->setIntegerForKey(kVibrationKey, on ? 1 : 0);

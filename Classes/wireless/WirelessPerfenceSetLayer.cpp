@@ -35,8 +35,8 @@ bool WirelessPerfenceSetLayer::init() {
     CultrureService* texts = CultrureService::getInstance();
     const float rowY = box.height * kRowShare;
 
-    m_title = engine::Label::createWithSystemFont(texts->getString("Remote Controller Mirror"), WirelessBallSwitch::kBoldFont,
-                                                  kTitleSize);
+    m_title = engine::Label::createWithSystemFont(texts->getString("Remote Controller Mirror"),
+                                                  WirelessBallSwitch::kBoldFont, kTitleSize);
     m_title->setColor(engine::Color3B(255, 255, 255));
     m_title->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     const float titleW = m_title->getContentSize().width;
@@ -52,9 +52,8 @@ bool WirelessPerfenceSetLayer::init() {
     addChild(tip);
 
     const int stored = engine::UserDefault::getInstance()->getIntegerForKey(kMirrorKey, 0);
-    m_switch.build(this, engine::Vec2(box.width / 2.0f, rowY), stored == 1, [this](bool on) {
-        switchChange(m_switch.getControl(), on ? 1 : 0);
-    });
+    m_switch.build(this, engine::Vec2(box.width / 2.0f, rowY), stored == 1,
+                   [this](bool on) { switchChange(m_switch.getControl(), on ? 1 : 0); });
     // The title and the switch are centred together with a gap between them.
     const float bgW = m_switch.getBackground()->getContentSize().width;
     const float titleX = box.width / 2.0f - (titleW + bgW + kRowGap) / 2.0f + titleW / 2.0f;
@@ -67,8 +66,9 @@ bool WirelessPerfenceSetLayer::init() {
     const engine::Size size = picture->getContentSize();
     if (size.width > 0 && size.height > 0) {
         picture->setScale(std::min(0.9f * box.width / size.width, 0.75f * box.height / size.height));
-        picture->setPosition(engine::Vec2(box.width / 2.0f, rowY + 2.0f * m_title->getContentSize().height +
-                                                                picture->getBoundingBox().size.height / 2.0f));
+        picture->setPosition(engine::Vec2(
+            box.width / 2.0f,
+            rowY + 2.0f * m_title->getContentSize().height + picture->getBoundingBox().size.height / 2.0f));
     }
     addChild(picture);
 

@@ -175,4 +175,3 @@ void BM_DragFrameOverProgram(benchmark::State& state) { dragFrames(state, true);
 BENCHMARK(BM_DragFrameOverProgram)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

@@ -85,4 +85,3 @@ void BM_LaterLaunch(benchmark::State& state) {
 BENCHMARK(BM_LaterLaunch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -16,4 +16,3 @@ static void BM_Md5Data1MB(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
 }
 BENCHMARK(BM_Md5Data1MB);
-

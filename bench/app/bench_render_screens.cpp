@@ -59,4 +59,3 @@ void BM_RenderBusiestScreen(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RenderBusiestScreen)->Unit(benchmark::kMillisecond);
-

@@ -75,4 +75,3 @@ void BM_GetStringMissingKey(benchmark::State& state) {
 BENCHMARK(BM_GetStringMissingKey);
 
 }  // namespace
-

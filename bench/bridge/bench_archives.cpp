@@ -114,4 +114,3 @@ void BM_SaveOneProgram(benchmark::State& state) {
 BENCHMARK(BM_SaveOneProgram)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -92,4 +92,3 @@ void BM_BuildEveryCard(benchmark::State& state) {
 BENCHMARK(BM_BuildEveryCard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

@@ -133,4 +133,3 @@ void BM_Convert1000Cards(benchmark::State& state) {
 BENCHMARK(BM_Convert1000Cards)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -18,7 +18,8 @@ void settle() { benchapp::settle(1); }
 
 std::string hostileLayout(int entries) {
     const std::string pad =
-        "{\"componentType\":0,\"mapIndex\":2,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":0,\"y\":1},{\"x\":1,\"y\":0},"
+        "{\"componentType\":0,\"mapIndex\":2,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":0,\"y\":1},{\"x\":1,"
+        "\"y\":0},"
         "{\"x\":1,\"y\":1}],\"data\":{\"0\":[{\"ID\":0,\"turnType\":2,\"dirType\":0,\"turnSpeed\":127}]}}";
     const std::string slider =
         "{\"componentType\":4,\"mapIndex\":1,\"mapcells\":[{\"x\":0,\"y\":1},{\"x\":1,\"y\":1}],\"data\":{"
@@ -52,4 +53,3 @@ void BM_OpenCustomJoystickLayout(benchmark::State& state) {
 BENCHMARK(BM_OpenCustomJoystickLayout)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-

@@ -47,7 +47,8 @@ void BM_RockerDragAtSixtyEventsASecond(benchmark::State& state) {
         if (y > 260.0f || y < 140.0f) step = -step;
         const auto start = std::chrono::steady_clock::now();
         testsupport::sendTouches(engine::EventTouch::EventCode::MOVED, {1}, {{211.0f, y}});
-        libraryMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        libraryMicros +=
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         ++events;
         // A frame passes between two events at 60 a second.
         if (events % (60 / kEventsPerSecond) == 0) testsupport::stepFrames(1);
@@ -94,7 +95,8 @@ void BM_RockerMoveAndFrame(benchmark::State& state) {
         layer->getFirstRocker()->touchMoved(&touch, nullptr);
         layer->rockerFunc();
     }
-    const double perEvent = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / 1000.0;
+    const double perEvent =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / 1000.0;
     state.counters["us_per_event"] = perEvent;
     if (perEvent > kGoalMicros) state.SkipWithError("a rocker event costs the library more than 20 us");
     link->clearCommandVector();
@@ -103,4 +105,3 @@ void BM_RockerMoveAndFrame(benchmark::State& state) {
 BENCHMARK(BM_RockerMoveAndFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

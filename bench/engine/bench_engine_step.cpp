@@ -83,4 +83,3 @@ void BM_DirectorStep(benchmark::State& state) {
 BENCHMARK(BM_DirectorStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

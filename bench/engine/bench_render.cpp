@@ -89,4 +89,3 @@ void BM_Render2000Nodes(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Render2000Nodes)->Unit(benchmark::kMillisecond);
-

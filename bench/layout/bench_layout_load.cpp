@@ -94,4 +94,3 @@ void BM_LoadLayout500(benchmark::State& state) {
 BENCHMARK(BM_LoadLayout500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

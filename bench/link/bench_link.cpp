@@ -139,4 +139,3 @@ void BM_IdleFrameSendsJoystickValue(benchmark::State& state) {
 BENCHMARK(BM_IdleFrameSendsJoystickValue);
 
 }  // namespace
-

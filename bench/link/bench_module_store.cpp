@@ -23,9 +23,11 @@ std::string store(int modules) {
                       i & 0xFF);
         text += std::string(i ? "," : "") + "{\"deviceName\":\"" + (i % 2 ? "ORLO_St" : "ORLO_XL") +
                 "\",\"deviceBDAddr\":\"" + address +
-                "\",\"rssi\":-60,\"uuid\":\"\",\"oob_info\":0,\"uri_hash\":\"\",\"dstAddr\":" + std::to_string(i + 1) +
+                "\",\"rssi\":-60,\"uuid\":\"\",\"oob_info\":0,\"uri_hash\":\"\",\"dstAddr\":" +
+                std::to_string(i + 1) +
                 ",\"devicekey\":\"a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1\",\"netkeyIndex\":0,\"inviteState\":1,"
-                "\"groupIndex\":" + std::to_string(i % 7) + ",\"version\":1002}";
+                "\"groupIndex\":" +
+                std::to_string(i % 7) + ",\"version\":1002}";
     }
     return text + "]}";
 }
@@ -57,4 +59,3 @@ BENCHMARK(BM_StartWithModuleStore)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -115,7 +115,8 @@ void BM_FirmwareFileOf100KiBInLongFrames(benchmark::State& state) {
         const std::size_t before = bench.controller.files().size();
         const double start = bench.controller.now();
         bench.link->firmwareStringNameCallfunc({mainFirmware()}, 1);
-        while (bench.controller.files().size() == before && bench.controller.now() - start < 300.0) bench.step();
+        while (bench.controller.files().size() == before && bench.controller.now() - start < 300.0)
+            bench.step();
         simulated = bench.controller.now() - start;
         budget = (answeredAt - start) + BlueService::kUpdateFileDelay +
                  static_cast<double>(frames * kPiecesPerFrame) * BlueService::kPieceInterval;
@@ -152,11 +153,11 @@ void BM_LinkCpuPerPiece(benchmark::State& state) {
         link->clearAllVecBYTE();
     }
     state.SetItemsProcessed(pieces);
-    const double perPieceUs = pieces > 0 ? static_cast<double>(spent.count()) / 1000.0 / static_cast<double>(pieces) : 0.0;
+    const double perPieceUs =
+        pieces > 0 ? static_cast<double>(spent.count()) / 1000.0 / static_cast<double>(pieces) : 0.0;
     state.counters["us_per_piece"] = perPieceUs;
     if (perPieceUs > 5.0) state.SkipWithError("a piece costs the link more than 5 us");
 }
 BENCHMARK(BM_LinkCpuPerPiece)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

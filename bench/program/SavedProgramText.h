@@ -30,7 +30,9 @@ inline std::string loopsOfWaits(int loops, int waits, const char* scale) {
         pro = end;
         at = end + 1;
     }
-    return "{\"ver\":\"1\",\"pos\":{\"x\":0.0,\"y\":0.0},\"scale\":{\"x\":" + std::string(scale) + ",\"y\":" + std::string(scale) + "},"
+    return "{\"ver\":\"1\",\"pos\":{\"x\":0.0,\"y\":0.0},\"scale\":{\"x\":" + std::string(scale) +
+           ",\"y\":" + std::string(scale) +
+           "},"
            "\"elementGroup\":[{\"pos\":{\"x\":0.0,\"y\":0.0},\"element\":[" +
            e + "]}]}";
 }

@@ -160,7 +160,8 @@ void BM_SaveJsonBlocks(benchmark::State& state) {
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         writer.StartArray();
-        BlockGroupJson::eachObject(list, [&writer](const rapidjson::Value& object) { return object.Accept(writer); });
+        BlockGroupJson::eachObject(
+            list, [&writer](const rapidjson::Value& object) { return object.Accept(writer); });
         writer.EndArray(static_cast<rapidjson::SizeType>(list.size()));
         // Taken by its length, as the editor takes it: no search for the end of a long text.
         const std::string text(buffer.GetString(), buffer.GetSize());
@@ -200,4 +201,3 @@ void BM_ReadJsonBlocks(benchmark::State& state) {
 BENCHMARK(BM_ReadJsonBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 
 }  // namespace
-

@@ -77,4 +77,3 @@ void BM_DownloadFramePerIdle(benchmark::State& state) {
 BENCHMARK(BM_DownloadFramePerIdle)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

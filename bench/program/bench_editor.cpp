@@ -98,7 +98,8 @@ void BM_EditorFrameDragging500(benchmark::State& state) {
     const engine::Rect r = dragged->getTouchRect();
     dragged->setPosition(canvas->convertToNodeSpace(spot) - engine::Vec2(r.getMidX(), r.getMidY()));
     dragged->setAllCurState(eElementStateLoose);
-    engine::Vec2 at = dragged->convertToWorldSpace(engine::Vec2(r.getMinX() + r.size.width * 0.2f, r.getMidY()));
+    engine::Vec2 at =
+        dragged->convertToWorldSpace(engine::Vec2(r.getMinX() + r.size.width * 0.2f, r.getMidY()));
     testsupport::touchBegan(at);
     for (int i = 0; i < 5; ++i) {
         at.x += 1.0f;

@@ -64,4 +64,3 @@ void BM_Recompile100kInstructions(benchmark::State& state) {
 BENCHMARK(BM_Recompile100kInstructions)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -106,13 +106,15 @@ void dismantle(engine::Node* canvas) {
     for (engine::Node* top : canvas->getChildren()) {
         auto* b = dynamic_cast<ElementBase*>(top);
         if (!b) continue;
-        std::vector<ElementBase*> pending{b->getNextElement(), b->getCenterElement1(), b->getCenterElement2()};
+        std::vector<ElementBase*> pending{b->getNextElement(), b->getCenterElement1(),
+                                          b->getCenterElement2()};
         while (!pending.empty()) {
             ElementBase* inner = pending.back();
             pending.pop_back();
             if (!inner) continue;
             blocks.push_back(inner);
-            for (ElementBase* below : {inner->getNextElement(), inner->getCenterElement1(), inner->getCenterElement2()})
+            for (ElementBase* below :
+                 {inner->getNextElement(), inner->getCenterElement1(), inner->getCenterElement2()})
                 pending.push_back(below);
         }
     }
@@ -164,16 +166,15 @@ void BM_OpenNestedLoops50k(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenNestedLoops50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_OpenLooseGroups100k(benchmark::State& state) {
-    openRow(state, looseGroups(kBlocks), 0);
-}
+void BM_OpenLooseGroups100k(benchmark::State& state) { openRow(state, looseGroups(kBlocks), 0); }
 BENCHMARK(BM_OpenLooseGroups100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A card program of 100,000 start cards (only the first program is kept): the
 // saved-program list offers to convert it.
 std::string startCards() {
     std::string cards;
-    for (int i = 0; i < kBlocks; ++i) cards += std::string(i ? "," : "") + "{\"Index\":1,\"FileNode_1\":\"1\"}";
+    for (int i = 0; i < kBlocks; ++i)
+        cards += std::string(i ? "," : "") + "{\"Index\":1,\"FileNode_1\":\"1\"}";
     return "{\"array\":[" + cards + "]}";
 }
 
@@ -204,4 +205,3 @@ void BM_CardProgram100kStartsToPrompt(benchmark::State& state) {
 BENCHMARK(BM_CardProgram100kStartsToPrompt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-

@@ -57,4 +57,3 @@ void BM_CompileStatementText(benchmark::State& state) {
 BENCHMARK(BM_CompileStatementText)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -57,4 +57,3 @@ void BM_LivePanelFrame(benchmark::State& state) {
 BENCHMARK(BM_LivePanelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

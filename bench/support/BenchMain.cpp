@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (benchsupport::s_tidy) benchsupport::s_tidy();
-    for (const std::string& failure : reporter.failed()) std::fprintf(stderr, "failed: %s\n", failure.c_str());
+    for (const std::string& failure : reporter.failed())
+        std::fprintf(stderr, "failed: %s\n", failure.c_str());
     return reporter.failed().empty() ? 0 : 1;
 }

@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (notes.size() > records) std::abort();
     std::string again;
     for (const auto& note : notes)
-        again += std::to_string(note.key) + "," + std::to_string(note.length) + "," + std::to_string(note.tempo) +
-                 "," + std::to_string(note.instrument) + "," + std::to_string(note.noteNumber) + ",0.5;";
+        again += std::to_string(note.key) + "," + std::to_string(note.length) + "," +
+                 std::to_string(note.tempo) + "," + std::to_string(note.instrument) + "," +
+                 std::to_string(note.noteNumber) + ",0.5;";
     const std::vector<ProgrammingMusicLayer::MelodyRecord> read = ProgrammingMusicLayer::readMelody(again);
     if (read.size() != notes.size()) std::abort();
     for (std::size_t i = 0; i < read.size(); ++i)

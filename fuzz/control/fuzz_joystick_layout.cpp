@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as a custom joystick's layout file. The placements read never share a
 // cell, lie on the two 2 by 2 grids in the shape of their kind, and so never outnumber the
-// cells (a longer list is reported as damaged); each placed entry's bindings are read into a control of its kind, and written and
-// read again they settle.
+// cells (a longer list is reported as damaged); each placed entry's bindings are read into a control of its
+// kind, and written and read again they settle.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +22,8 @@ namespace {
 gf::CustomComponentBase* controlOf(int kind) {
     static const std::map<int, gf::CustomComponentBase*> controls = [] {
         engine::Log::setEcho(false);
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(std::string(KIT_SOURCE_DIR) + "/resources/");
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(std::string(KIT_SOURCE_DIR) +
+                                                                     "/resources/");
         std::map<int, gf::CustomComponentBase*> made;
         for (const gf::ComponentKindRow& row : gf::componentKindRows()) {
             gf::CustomComponentBase* control = gf::CustomComponentBase::createCustomComponentByType(row.type);
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!placements.empty()) std::abort();
         return 0;
     }
-    constexpr rapidjson::SizeType kCells = joysticklayout::kGrids * joysticklayout::kGridSide * joysticklayout::kGridSide;
+    constexpr rapidjson::SizeType kCells =
+        joysticklayout::kGrids * joysticklayout::kGridSide * joysticklayout::kGridSide;
     if ((outcome == joysticklayout::Outcome::PastTheGrids) != (document["componentArry"].Size() > kCells))
         std::abort();
     std::array<bool, joysticklayout::kGrids * joysticklayout::kGridSide * joysticklayout::kGridSide> used{};
@@ -57,15 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const joysticklayout::Cell& anchor = placement.cells.front();
         for (std::size_t i = 0; i < placement.cells.size(); ++i) {
             const joysticklayout::Cell& cell = placement.cells[i];
-            if (cell.mapIndex != anchor.mapIndex || cell.mapIndex < 1 || cell.mapIndex > joysticklayout::kGrids ||
-                cell.row < 0 || cell.row >= joysticklayout::kGridSide || cell.column < 0 ||
+            if (cell.mapIndex != anchor.mapIndex || cell.mapIndex < 1 ||
+                cell.mapIndex > joysticklayout::kGrids || cell.row < 0 ||
+                cell.row >= joysticklayout::kGridSide || cell.column < 0 ||
                 cell.column >= joysticklayout::kGridSide)
                 std::abort();
             if (cell.row - anchor.row != static_cast<int>(kind->offsets[i].first) ||
                 cell.column - anchor.column != static_cast<int>(kind->offsets[i].second))
                 std::abort();
-            const int slot = ((cell.mapIndex - 1) * joysticklayout::kGridSide + cell.row) * joysticklayout::kGridSide +
-                             cell.column;
+            const int slot =
+                ((cell.mapIndex - 1) * joysticklayout::kGridSide + cell.row) * joysticklayout::kGridSide +
+                cell.column;
             if (used[static_cast<std::size_t>(slot)]) std::abort();
             used[static_cast<std::size_t>(slot)] = true;
         }

@@ -52,12 +52,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 service->onEventModelSububscriptionListAndroid(status, address, in.text());
                 break;
             }
-            case 3: service->onMeshConfigCompositionReceived(); break;
-            case 4: service->onMeshConfigAppKeyStatusReceived(); break;
-            case 5: service->bindModelFinish(); break;
-            case 6: service->onGattConnected(); break;
-            case 7: service->onGattDisconnected(); break;
-            default: service->onMeshInitDone(); break;
+            case 3:
+                service->onMeshConfigCompositionReceived();
+                break;
+            case 4:
+                service->onMeshConfigAppKeyStatusReceived();
+                break;
+            case 5:
+                service->bindModelFinish();
+                break;
+            case 6:
+                service->onGattConnected();
+                break;
+            case 7:
+                service->onGattDisconnected();
+                break;
+            default:
+                service->onMeshInitDone();
+                break;
         }
     }
     // A lost link is made again within the input that lost it, and the frame's end lets the

@@ -41,7 +41,8 @@ void onePerAddress(const std::vector<ConnectDeviceInfo*>& list) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static WirelessBlueService* service = fuzzmesh::freshService("fuzz-mesh-scan");
     static const std::string settingsPath = engine::UserDefault::getInstance()->getFilePath();
-    static const std::string settingsAtStart = engine::FileUtils::getInstance()->getStringFromFile(settingsPath);
+    static const std::string settingsAtStart =
+        engine::FileUtils::getInstance()->getStringFromFile(settingsPath);
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::size_t start = 0;
     while (start < text.size()) {
@@ -53,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (f[0] == "L") {
             const std::string& uuid = f[4];
             service->onLeScan(f[1], f[2], rssi, reinterpret_cast<const unsigned char*>(uuid.data()),
-                              static_cast<int>(uuid.size()), static_cast<std::int16_t>(std::atoi(f[5].c_str())),
-                              f[6]);
+                              static_cast<int>(uuid.size()),
+                              static_cast<std::int16_t>(std::atoi(f[5].c_str())), f[6]);
         } else {
             service->onNormalScan(f[1], f[2], rssi);
         }

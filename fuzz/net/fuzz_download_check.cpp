@@ -20,9 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned char* body = data + 2;
     const std::size_t bodySize = size - 2;
     switch (data[1] % 3) {
-        case 0: rule.expectedSize = static_cast<std::int64_t>(bodySize); break;
-        case 1: rule.expectedSize = static_cast<std::int64_t>(bodySize) + 1; break;
-        default: break;
+        case 0:
+            rule.expectedSize = static_cast<std::int64_t>(bodySize);
+            break;
+        case 1:
+            rule.expectedSize = static_cast<std::int64_t>(bodySize) + 1;
+            break;
+        default:
+            break;
     }
     if (data[1] & 0x80) rule.maxBytes = bodySize > 0 ? static_cast<std::int64_t>(bodySize) - 1 : 0;
 

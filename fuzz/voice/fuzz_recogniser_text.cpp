@@ -27,7 +27,8 @@ struct Answers : VoiceResultListener {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static LoginService* login = [] {
         fuzzfolder::writable("fuzz-recogniser");
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(std::string(KIT_SOURCE_DIR) + "/resources/");
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(std::string(KIT_SOURCE_DIR) +
+                                                                     "/resources/");
         LoginService* service = LoginService::getInstance();
         service->loadingVoiceCommand();
         if (service->getMatchCommand().empty()) std::abort();

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto commands = login->getMatchCommand();
     const auto dialogues = login->getDialogueVoice();
     login->loadingVoiceCommand();
-    if (login->getMatchCommand().size() != commands.size() || login->getDialogueVoice() != dialogues) std::abort();
+    if (login->getMatchCommand().size() != commands.size() || login->getDialogueVoice() != dialogues)
+        std::abort();
     const std::string text(reinterpret_cast<const char*>(data), size < 16 ? size : 16);
     for (const std::string& probe : {std::string(), text, std::string("qianjin")}) {
         const int index = login->getPattIndex(probe);

@@ -129,7 +129,8 @@ namespace {
 // Whether the file holds exactly these bytes already.
 bool holds(const std::string& path, const void* data, std::size_t size) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) != size)
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::size_t>(st.st_size) != size)
         return false;
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return false;

@@ -310,9 +310,8 @@ std::vector<const void*> scenesNow() {
 }  // namespace
 
 void EventDispatcher::ensureSorted(ListenerList& list) const {
-    if (list.sortedValid &&
-        (!list.sortedByGraph ||
-         (list.sortedGraph == Node::getGraphGeneration() && list.sortedScenes == scenesNow())))
+    if (list.sortedValid && (!list.sortedByGraph || (list.sortedGraph == Node::getGraphGeneration() &&
+                                                     list.sortedScenes == scenesNow())))
         return;
     std::vector<EventListener*> below, graph, above;
     for (EventListener* l : list.listeners) {
@@ -375,9 +374,10 @@ std::vector<EventListener*> EventDispatcher::collectInOrder(const EventListener:
 }
 
 std::vector<EventListener*> EventDispatcher::claimersInOrder() {
-    claimers_.erase(std::remove_if(claimers_.begin(), claimers_.end(),
-                                   [](const EventListenerTouchOneByOne* l) { return l->claimedTouches_.empty(); }),
-                    claimers_.end());
+    claimers_.erase(
+        std::remove_if(claimers_.begin(), claimers_.end(),
+                       [](const EventListenerTouchOneByOne* l) { return l->claimedTouches_.empty(); }),
+        claimers_.end());
     std::vector<EventListener*> result;
     for (EventListenerTouchOneByOne* l : claimers_) {
         if (usable(l)) result.push_back(l);

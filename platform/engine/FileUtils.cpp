@@ -174,7 +174,8 @@ FileUtils* FileUtils::getInstance() {
 }
 
 FileUtils::FileUtils()
-    : writablePath_(defaultWritablePath()), resourceRoot_(defaultResourceRoot()),
+    : writablePath_(defaultWritablePath()),
+      resourceRoot_(defaultResourceRoot()),
       pictureRoot_(defaultPictureRoot()),
       searchPaths_{""} {}
 
@@ -240,7 +241,9 @@ void FileUtils::purgeCachedEntries() {
     clearCacheLocked();
 }
 
-std::uint64_t FileUtils::getLookupGeneration() const { return cacheGeneration_.load(std::memory_order_acquire); }
+std::uint64_t FileUtils::getLookupGeneration() const {
+    return cacheGeneration_.load(std::memory_order_acquire);
+}
 
 void FileUtils::clearCacheLocked() {
     fullPathCache_.clear();

@@ -96,7 +96,7 @@ public:
 private:
     FileUtils();
     std::vector<std::string> composedSearchPaths() const;  // caller holds mutex_
-    void clearCacheLocked();                                // caller holds mutex_
+    void clearCacheLocked();                               // caller holds mutex_
 
     mutable std::mutex mutex_;
     std::string writablePath_;

@@ -30,7 +30,8 @@ std::string keepAside(const std::string& path) {
     std::string aside = path + ".bad";
     for (int n = 1; exists(aside); ++n) {
         if (n > kMaxAside) {
-            log("%s cannot be parsed and too many broken copies are kept; it is replaced", baseName(path).c_str());
+            log("%s cannot be parsed and too many broken copies are kept; it is replaced",
+                baseName(path).c_str());
             return std::string();
         }
         aside = path + ".bad." + std::to_string(n);

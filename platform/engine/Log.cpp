@@ -68,7 +68,8 @@ bool appendSixDecimals(double value, std::string& out) {
         if (static_cast<double>(static_cast<float>(value)) != value) return false;
         whole = static_cast<std::int64_t>(std::nearbyint(scaled));
     }
-    const std::uint64_t units = whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
+    const std::uint64_t units =
+        whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
     if (std::signbit(value)) out += '-';
     char digits[32];
     char* end = std::to_chars(digits, digits + 20, units / 1000000).ptr;
@@ -159,7 +160,8 @@ void record(LogLine line) {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (s.echo) {
             std::FILE* out = s.file ? s.file : stderr;
-            std::fprintf(out, "%c/%s: %s\n", priorityLetter(line.priority), line.tag.c_str(), line.text.c_str());
+            std::fprintf(out, "%c/%s: %s\n", priorityLetter(line.priority), line.tag.c_str(),
+                         line.text.c_str());
             std::fflush(out);
         }
         sink = s.sink;

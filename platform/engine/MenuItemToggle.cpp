@@ -2,7 +2,8 @@
 
 namespace engine {
 
-MenuItemToggle* MenuItemToggle::createWithCallback(const Callback& callback, const std::vector<MenuItem*>& items) {
+MenuItemToggle* MenuItemToggle::createWithCallback(const Callback& callback,
+                                                   const std::vector<MenuItem*>& items) {
     auto* toggle = new MenuItemToggle();
     if (toggle->initWithCallback(callback, items)) {
         toggle->autorelease();

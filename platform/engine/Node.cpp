@@ -619,7 +619,6 @@ AffineTransform Node::getNodeToParentTransform() const {
                            origin.y - (b * anchor.x + d * anchor.y));
 }
 
-
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
     for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform().concat(t);

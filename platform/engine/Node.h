@@ -313,7 +313,7 @@ protected:
     BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;         // retained
+    std::vector<Node*> children_;  // retained
     // Retained, in order of adding. Nodes of a layout carry one component
     // each: the first is held apart and takes no heap. Reached through
     // ownFirstComponent() first: it may be borrowed (below).

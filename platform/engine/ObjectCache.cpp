@@ -185,7 +185,8 @@ void reportUnreachable();
 // of the cache are no chunks of its own, so the cache looks for those that
 // nothing reaches itself, once the program ends.
 void registerWithLeakCheck(Slab* slab) {
-    if (slab == reinterpret_cast<Slab*>(gBase.load(std::memory_order_relaxed))) std::atexit(reportUnreachable);
+    if (slab == reinterpret_cast<Slab*>(gBase.load(std::memory_order_relaxed)))
+        std::atexit(reportUnreachable);
     __lsan_register_root_region(slab, kSlabBytes);
 }
 
@@ -291,7 +292,8 @@ __attribute__((noinline)) void markAndReport(const void* stackFrom) {
             const std::type_info& type = typeid(*reinterpret_cast<Ref*>(block));
             int status = 0;
             char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-            std::fprintf(stderr, "ObjectCache: an engine object nothing reaches is still allocated: %s at %p\n",
+            std::fprintf(stderr,
+                         "ObjectCache: an engine object nothing reaches is still allocated: %s at %p\n",
                          name ? name : type.name(), static_cast<void*>(block));
             std::free(name);
             // A chunk left in its stead, so that the leak check reports it and fails the run.

@@ -37,7 +37,9 @@ public:
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
         return ObjectCache::allocateNoThrow(size);
     }
-    static void operator delete(void* memory, std::size_t size) noexcept { ObjectCache::release(memory, size); }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+        ObjectCache::release(memory, size);
+    }
     static void operator delete(void* memory, const std::nothrow_t&) noexcept {
         ObjectCache::releaseUnsized(memory);
     }

@@ -136,7 +136,9 @@ bool Sprite::setTexture(const std::string& filename) {
     return true;
 }
 
-void Sprite::setTexture(Texture2D* texture) { showWhole(texture, texture ? texture->getPath() : std::string()); }
+void Sprite::setTexture(Texture2D* texture) {
+    showWhole(texture, texture ? texture->getPath() : std::string());
+}
 
 void Sprite::showWhole(Texture2D* texture, const SharedString& name) {
     texture_ = texture;

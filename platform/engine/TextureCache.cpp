@@ -25,7 +25,7 @@ Texture2D* TextureCache::addImageQuietly(const std::string& filename, std::uint3
 }
 
 Texture2D* TextureCache::load(const std::string& filename, bool logFailure, std::uint32_t* number,
-                               SharedString* sharedName) {
+                              SharedString* sharedName) {
     Name& name = nameEntry(filename, number);
     recordRequest(name.number);
     if (sharedName) *sharedName = name.text;

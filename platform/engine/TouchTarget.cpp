@@ -46,7 +46,8 @@ Rect TouchTarget::worldRect(const Node* node) {
 Rect TouchTarget::reachableRect(const Node* node) {
     if (!node) return Rect::ZERO;
     Director* director = Director::getInstance();
-    Rect reach = intersection(worldRect(node), Rect(director->getVisibleOrigin(), director->getVisibleSize()));
+    Rect reach =
+        intersection(worldRect(node), Rect(director->getVisibleOrigin(), director->getVisibleSize()));
     for (const Node* n = node->getParent(); n && !reach.size.equals(Size::ZERO); n = n->getParent()) {
         auto* layout = dynamic_cast<const ui::Layout*>(n);
         auto* scroll = dynamic_cast<const ui::OffsetScrollView*>(n);

@@ -149,11 +149,11 @@ struct BalanceParameters {
 // How the controller answers update queries and file transfers; tests change it
 // to make the controller refuse, answer late, answer nothing or drop the link.
 struct TransferBehaviour {
-    std::optional<std::uint8_t> queryResult;  // every query gets this result instead of 1 or 3
-    double queryReplyDelay = 0.0;             // seconds between a query and its answer
-    bool answerQueries = true;                // false: queries get no answer at all
-    bool answerEnds = true;                   // false: an end frame gets no result
-    std::size_t dropAfterDataWrites = 0;      // drop the link after this many data writes; 0 never
+    std::optional<std::uint8_t> queryResult;    // every query gets this result instead of 1 or 3
+    double queryReplyDelay = 0.0;               // seconds between a query and its answer
+    bool answerQueries = true;                  // false: queries get no answer at all
+    bool answerEnds = true;                     // false: an end frame gets no result
+    std::size_t dropAfterDataWrites = 0;        // drop the link after this many data writes; 0 never
     std::uint16_t lowBatteryMillivolts = 3500;  // below it a query is answered 2 (battery too low)
 };
 
@@ -179,10 +179,10 @@ struct ControllerConfig {
     std::vector<LiveValue> liveValues;
     double reportInterval = 0.0;  // seconds between battery and live reports; 0 = none
     bool announceOnHandshake = true;
-    bool allowLongFrames = false;       // mode-2 reply byte 5
+    bool allowLongFrames = false;  // mode-2 reply byte 5
     TransferBehaviour transfer;
     BalanceParameters balance;
-    double cubeMoveSeconds = 0.2;  // from a cube motor frame to its move-done report
+    double cubeMoveSeconds = 0.2;       // from a cube motor frame to its move-done report
     std::vector<SensorReport> sensors;  // wired sensors reported on registration
     // The controller's own sensors (kind 2), reported with the wired ones; no table or unplugging
     // removes them. Empty for a controller without them.

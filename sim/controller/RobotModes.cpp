@@ -8,7 +8,9 @@ std::uint32_t be24(const WireFrame& f) {
     return (std::uint32_t(f[4]) << 16) | (std::uint32_t(f[5]) << 8) | f[6];
 }
 
-bool isPictureMark(const WireFrame& f) { return f[4] == 0x01 && f[5] == 0x08 && f[6] == 0x02 && f[7] == 0x00; }
+bool isPictureMark(const WireFrame& f) {
+    return f[4] == 0x01 && f[5] == 0x08 && f[6] == 0x02 && f[7] == 0x00;
+}
 
 }  // namespace
 

@@ -39,8 +39,8 @@ public:
         }
     };
     struct PathValue {
-        int value;                 // 0..511 as sent (hi * 256 + lo)
-        std::uint64_t idleFrame;   // idle frames sent before it
+        int value;                // 0..511 as sent (hi * 256 + lo)
+        std::uint64_t idleFrame;  // idle frames sent before it
     };
     struct Picture {
         std::uint32_t rows = 0;
@@ -53,7 +53,9 @@ public:
 
     // Calibration: the results the next requests of a step get, in order; when the list
     // runs out a step answers 2.
-    void scriptCalibration(int step, std::deque<std::uint32_t> results) { script_[step] = std::move(results); }
+    void scriptCalibration(int step, std::deque<std::uint32_t> results) {
+        script_[step] = std::move(results);
+    }
     // Answers to calibration requests are held back while muted.
     void setCalibrationMuted(bool muted) { calibrationMuted_ = muted; }
     const std::vector<int>& calibrationSteps() const { return calibrationSteps_; }

@@ -654,7 +654,8 @@ void SimulatedController::handleRegistration(bool registerAll) {
 }
 
 bool SimulatedController::isBuiltIn(std::uint8_t reg) const {
-    return std::any_of(builtIn_.begin(), builtIn_.end(), [reg](const SensorReport& s) { return s.reg == reg; });
+    return std::any_of(builtIn_.begin(), builtIn_.end(),
+                       [reg](const SensorReport& s) { return s.reg == reg; });
 }
 
 std::uint8_t SimulatedController::assignPhoneRegister(std::uint8_t type) {
@@ -663,9 +664,9 @@ std::uint8_t SimulatedController::assignPhoneRegister(std::uint8_t type) {
     for (int reg = 1; reg < 256; ++reg) {
         const auto r = std::uint8_t(reg);
         if (r == kBatteryRegister || r == kSpeedRegister) continue;
-        const bool wired =
-            std::any_of(sensors_.begin(), sensors_.end(), [r](const SensorReport& s) { return s.reg == r; }) ||
-            isBuiltIn(r);
+        const bool wired = std::any_of(sensors_.begin(), sensors_.end(),
+                                       [r](const SensorReport& s) { return s.reg == r; }) ||
+                           isBuiltIn(r);
         const bool phone = std::any_of(phoneRegisters_.begin(), phoneRegisters_.end(),
                                        [r](const auto& p) { return p.second == r; });
         if (!wired && !phone) {

@@ -43,9 +43,11 @@ void SimulatedController::setInstalled(std::uint8_t group, std::uint8_t device, 
 }
 
 SensorReport* SimulatedController::sensorTarget(std::uint8_t group, std::uint8_t device) {
-    if (group != kFirmwareGroup || device == kMainDevice || device == kBalanceDevice || device == kVoiceDevice)
+    if (group != kFirmwareGroup || device == kMainDevice || device == kBalanceDevice ||
+        device == kVoiceDevice)
         return nullptr;
-    auto it = std::find_if(sensors_.begin(), sensors_.end(), [device](const SensorReport& s) { return s.reg == device; });
+    auto it = std::find_if(sensors_.begin(), sensors_.end(),
+                           [device](const SensorReport& s) { return s.reg == device; });
     return it == sensors_.end() ? nullptr : &*it;
 }
 
@@ -59,11 +61,12 @@ void SimulatedController::handleQuery(const WireFrame& f) {
     asked.lo = f[9];
     asked.hi = f[10];
     const SensorReport* sensor = sensorTarget(group, device);
-    const bool knownTarget =
-        (group == kFirmwareGroup && (device == kMainDevice || device == kBalanceDevice || device == kVoiceDevice)) ||
-        (group == kVoiceLibraryGroup && device == kVoiceDevice) || sensor != nullptr;
+    const bool knownTarget = (group == kFirmwareGroup && (device == kMainDevice || device == kBalanceDevice ||
+                                                          device == kVoiceDevice)) ||
+                             (group == kVoiceLibraryGroup && device == kVoiceDevice) || sensor != nullptr;
     // The battery reading in millivolts (its form below 71 x 256).
-    const bool batteryLow = config_.batteryRaw < (71u << 8) && config_.batteryRaw < behaviour.lowBatteryMillivolts;
+    const bool batteryLow =
+        config_.batteryRaw < (71u << 8) && config_.batteryRaw < behaviour.lowBatteryMillivolts;
     std::uint8_t result = 1;
     if (behaviour.queryResult) {
         result = *behaviour.queryResult;
@@ -164,7 +167,8 @@ void SimulatedController::handleFileEnd(const WireFrame& f) {
         kept.bytes = std::move(done.bytes);
         kept.longFrames = done.longFrames;
         for (const Accepted& a : accepted_) {
-            if (a.group == done.group && a.device == done.device && a.file == fileNo) kept.version = a.version;
+            if (a.group == done.group && a.device == done.device && a.file == fileNo)
+                kept.version = a.version;
         }
         setInstalled(kept.group, kept.device, kept.file, kept.version);
         files_.push_back(std::move(kept));
@@ -188,15 +192,31 @@ void SimulatedController::handleSetting(const WireFrame& f) {
     const auto two = std::uint16_t((f[5] << 8) | f[6]);
     if (f.group() == 0x03 && f.command() == 0x00) {
         switch (f.sub()) {
-            case 0x01: return;  // the robot modes report the balance parameters
-            case 0x03: p.angleP = three; return;
-            case 0x04: p.angleD = two; return;
-            case 0x05: p.speedP = three; return;
-            case 0x06: p.speedI = two; return;
-            case 0x07: p.saved = f[4]; return;
-            case 0x09: p.angle = two; return;
-            case 0x0A: p.speed = f[6]; return;
-            default: return;
+            case 0x01:
+                return;  // the robot modes report the balance parameters
+            case 0x03:
+                p.angleP = three;
+                return;
+            case 0x04:
+                p.angleD = two;
+                return;
+            case 0x05:
+                p.speedP = three;
+                return;
+            case 0x06:
+                p.speedI = two;
+                return;
+            case 0x07:
+                p.saved = f[4];
+                return;
+            case 0x09:
+                p.angle = two;
+                return;
+            case 0x0A:
+                p.speed = f[6];
+                return;
+            default:
+                return;
         }
     }
     if (f.is(0x06, 0x00, 0x00)) {

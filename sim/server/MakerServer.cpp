@@ -45,7 +45,9 @@ const std::vector<KnownAction>& knownActions() {
         {"PrivacyPolicyVer", "getVer", {"uuid"}},
         {"PrivacyPolicyVer", "updateDate", {"uuid", "ver", "new_ver"}},
         {"Statistics", "statisticsData", {"uuid", "pattern"}},
-        {"Rubik", "rubikRecover", {"uuid", "picture1", "picture2", "picture3", "picture4", "picture5", "picture6"}},
+        {"Rubik",
+         "rubikRecover",
+         {"uuid", "picture1", "picture2", "picture3", "picture4", "picture5", "picture6"}},
         {"Sensor", "check_all_update", {"is_publish", "user_group"}},
         {"EducationVersion", "edu_allsensor", {"is_publish", "user_group"}},
         {"Sensor", "check_update", {"type", "is_publish", "user_group", "version"}},
@@ -217,15 +219,19 @@ ReceivedRequest MakerServer::readForm(const std::string& body) {
 ReceivedRequest MakerServer::readMultipart(const httplib::Request& http) {
     ReceivedRequest request;
     request.body = http.body;
-    auto text = [&http](const char* name) { return http.has_file(name) ? http.get_file_value(name).content : ""; };
+    auto text = [&http](const char* name) {
+        return http.has_file(name) ? http.get_file_value(name).content : "";
+    };
     request.con = text("con");
     request.act = text("act");
     const std::string time = text("time");
     bool digits = !time.empty();
     for (char c : time) digits = digits && c >= '0' && c <= '9';
-    request.isForm = http.has_file("con") && http.has_file("act") && http.has_file("time") && http.has_file("auth_code");
+    request.isForm =
+        http.has_file("con") && http.has_file("act") && http.has_file("time") && http.has_file("auth_code");
     request.signatureGood =
-        request.isForm && digits && text("auth_code") == md5Hex(request.con + request.act + time + kServerSigningWord);
+        request.isForm && digits &&
+        text("auth_code") == md5Hex(request.con + request.act + time + kServerSigningWord);
     for (const auto& [name, part] : http.files) {
         if (name == "con" || name == "act" || name == "time" || name == "auth_code") continue;
         request.fields.emplace_back(name, part.content);
@@ -238,7 +244,8 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
     // One request per connection, so stopping never waits on an idle keep-alive.
     server_->set_keep_alive_max_count(1);
     server_->Post("/", [this](const httplib::Request& request, httplib::Response& response) {
-        const ReceivedRequest form = request.is_multipart_form_data() ? readMultipart(request) : readForm(request.body);
+        const ReceivedRequest form =
+            request.is_multipart_form_data() ? readMultipart(request) : readForm(request.body);
         const std::string key = keyOf(form.con, form.act);
         std::pair<int, std::string> answer;
         Fault fault = Fault::None;
@@ -350,15 +357,16 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
         if (request.path == "/ProgramHall/category") {
             // A hall program's page; its token signs the time as the server's requests do.
             const std::string time = request.get_param_value("time");
-            if (request.get_param_value("token") != md5Hex("ProgramHall" + std::string("category") + time +
-                                                            kServerSigningWord)) {
+            if (request.get_param_value("token") !=
+                md5Hex("ProgramHall" + std::string("category") + time + kServerSigningWord)) {
                 response.status = 403;
                 return;
             }
             for (const SimHallCategory& c : hall_) {
                 for (const SimHallProgram& p : c.programs) {
                     if (p.serviceId != request.get_param_value("id")) continue;
-                    response.set_content(SitePages::hallProgram(p.name, c.enName, c.name), "text/html; charset=utf-8");
+                    response.set_content(SitePages::hallProgram(p.name, c.enName, c.name),
+                                         "text/html; charset=utf-8");
                     return;
                 }
             }
@@ -488,9 +496,8 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
             if (f.type != request.field("type")) continue;
             return {200, "{\"error\":0,\"info\":{\"filename\":" + jsonText(f.filename) +
                              ",\"type_name\":" + jsonText(f.name) + ",\"type_enName\":" + jsonText(f.enName) +
-                             ",\"sensorVersion\":" + jsonText(f.version) +
-                             ",\"updataContent\":" + jsonText(f.notes) +
-                             ",\"updataEnContent\":" + jsonText(f.enNotes) +
+                             ",\"sensorVersion\":" + jsonText(f.version) + ",\"updataContent\":" +
+                             jsonText(f.notes) + ",\"updataEnContent\":" + jsonText(f.enNotes) +
                              ",\"down_address\":" + jsonText("./sensor/" + f.filename) + "}}"};
         }
         return {200, "{\"error\":1}"};
@@ -501,12 +508,13 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
         for (const SimManual& m : list) {
             if (!result.empty()) result += ",";
             result += "{\"name\":" + jsonText(m.name) + ",\"enName\":" + jsonText(m.enName) +
-                      ",\"type\":" + jsonText(m.type) + ",\"down_address\":" + jsonText(url("/manual/" + m.type + ".zip")) +
+                      ",\"type\":" + jsonText(m.type) +
+                      ",\"down_address\":" + jsonText(url("/manual/" + m.type + ".zip")) +
                       ",\"thumbnail_address\":" + jsonText("./manual/thumb_" + m.type + ".png") +
                       ",\"version\":\"1.2.0\"}";
         }
-        return {200, "{\"error\":0,\"info\":{\"total\":\"" + std::to_string(list.size()) + "\",\"result\":[" + result +
-                         "]}}"};
+        return {200, "{\"error\":0,\"info\":{\"total\":\"" + std::to_string(list.size()) + "\",\"result\":[" +
+                         result + "]}}"};
     }
     if (key == "ProgramHall/get_category_list") {
         std::string list;
@@ -515,8 +523,10 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
             list += "{\"type_id\":" + jsonText(c.typeId) + ",\"type_name\":" + jsonText(c.name) +
                     ",\"type_enName\":" + jsonText(c.enName) + "}";
         }
-        return {200, "{\"result\":" + jsonText(encodeMember("{\"error\":0,\"info\":{\"categoryLeft_result\":[" +
-                                                             list + "]}}")) + "}"};
+        return {200, "{\"result\":" +
+                         jsonText(encodeMember("{\"error\":0,\"info\":{\"categoryLeft_result\":[" + list +
+                                               "]}}")) +
+                         "}"};
     }
     if (key == "ProgramHall/get_category_info") {
         constexpr std::size_t kPage = 8;
@@ -532,23 +542,27 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
             for (std::size_t n = first; n < total && n < first + kPage; ++n) {
                 const SimHallProgram& p = category->programs[n];
                 if (!list.empty()) list += ",";
-                list += "{\"service_id\":" + jsonText(p.serviceId) + ",\"type_id\":" + jsonText(category->typeId) +
+                list += "{\"service_id\":" + jsonText(p.serviceId) +
+                        ",\"type_id\":" + jsonText(category->typeId) +
                         ",\"program_id\":" + jsonText(p.serviceId) + ",\"name\":" + jsonText(p.name) +
                         ",\"thumbnail_address\":" + jsonText(p.thumbnail) + "}";
             }
         }
         return {200, "{\"result\":" +
                          jsonText(encodeMember("{\"error\":0,\"info\":{\"category_total\":\"" +
-                                               std::to_string(total) + "\",\"category_result\":[" + list + "]}}")) +
+                                               std::to_string(total) + "\",\"category_result\":[" + list +
+                                               "]}}")) +
                          "}"};
     }
     if (key == "ProgramHall/downLoadProgram") {
         for (const SimHallCategory& c : hall_) {
             for (const SimHallProgram& p : c.programs) {
                 if (p.serviceId != request.field("service_id")) continue;
-                const std::string info = "{\"service_id\":" + jsonText(p.serviceId) + ",\"name\":" + jsonText(p.name) +
-                                         ",\"json_str\":" + jsonText(p.json) + ",\"content\":" + jsonText(p.content) + "}";
-                return {200, "{\"result\":" + jsonText(encodeMember("{\"error\":0,\"info\":" + info + "}")) + "}"};
+                const std::string info =
+                    "{\"service_id\":" + jsonText(p.serviceId) + ",\"name\":" + jsonText(p.name) +
+                    ",\"json_str\":" + jsonText(p.json) + ",\"content\":" + jsonText(p.content) + "}";
+                return {200,
+                        "{\"result\":" + jsonText(encodeMember("{\"error\":0,\"info\":" + info + "}")) + "}"};
             }
         }
         return {200, "{\"result\":" + jsonText(encodeMember("{\"error\":1}")) + "}"};

@@ -74,7 +74,8 @@ std::string SitePages::page(const std::string& path, const std::string& language
         std::size_t start = 0;
         while (start <= body.size()) {
             const std::size_t bar = body.find('|', start);
-            const std::string paragraph = body.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+            const std::string paragraph =
+                body.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
             html += "<p>" + escape(paragraph) + "</p>";
             if (bar == std::string::npos) break;
             start = bar + 1;
@@ -86,8 +87,9 @@ std::string SitePages::page(const std::string& path, const std::string& language
 
 std::string SitePages::hallProgram(const std::string& name, const std::string& category,
                                    const std::string& categoryChinese) {
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + escape(name) + "</title></head><body><h1>" +
-           escape(name) + "</h1><p>" + escape(category) + " / " + escape(categoryChinese) +
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + escape(name) +
+           "</title></head><body><h1>" + escape(name) + "</h1><p>" + escape(category) + " / " +
+           escape(categoryChinese) +
            "</p><p>A program shared in the program hall. Download it to open it in the block editor.</p>"
            "<p>程序大厅分享的程序，下载后可在积木编程中打开。</p></body></html>";
 }

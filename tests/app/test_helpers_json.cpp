@@ -51,7 +51,8 @@ TEST(JsonRead, DepthIsTheDeepestOpenNestingOfObjectsAndArrays) {
     ASSERT_TRUE(jsonread::readJson(doc, mixed(jsonread::kMaxDepth)));
     EXPECT_FALSE(doc.HasParseError());
     EXPECT_TRUE(doc.IsObject());
-    const std::string twice = "[" + nested(jsonread::kMaxDepth - 1) + "," + nested(jsonread::kMaxDepth - 1) + "]";
+    const std::string twice =
+        "[" + nested(jsonread::kMaxDepth - 1) + "," + nested(jsonread::kMaxDepth - 1) + "]";
     ASSERT_TRUE(jsonread::readJson(doc, twice));
     EXPECT_EQ(doc.Size(), 2u);
     // A byte-order mark before the text is passed over.

@@ -166,9 +166,14 @@ TEST(XorChecksum, XorOfBytesAsUnsigned) {
 
 TEST(HexHelpers, DecimalToHexText) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {255, "FF"}, {16, "10"}, {1, "1"}, {0xABCDEF, "ABCDEF"}, {0x7FFFFFFF, "7FFFFFFF"},
+        {255, "FF"},
+        {16, "10"},
+        {1, "1"},
+        {0xABCDEF, "ABCDEF"},
+        {0x7FFFFFFF, "7FFFFFFF"},
         // A negative value gives its 32-bit two's-complement digits: still a hexadecimal text.
-        {-1, "FFFFFFFF"}, {-2147483647 - 1, "80000000"}};
+        {-1, "FFFFFFFF"},
+        {-2147483647 - 1, "80000000"}};
     for (const auto& [value, text] : cases) {
         std::string out = "old";
         GlobalFunction::Convert_10_to_16(value, out);
@@ -254,11 +259,36 @@ std::string printed(double value, int decimals) {
 // Fixed-decimal texts are written without printf; they must be printf's own,
 // ties and signs included.
 TEST(FixedDecimalText, IsWhatPrintfWrites) {
-    const double chosen[] = {0.0,     -0.0,    0.25,    0.35,   2.5,      3.5,     0.05,   0.15,
-                             1e-9,    -1e-9,   -0.04,   -0.05,  -0.25,    6552.95, 6553.0, 32767.45,
-                             1.005,   2.675,   99.995,  0.125,  -12.3456, 1e14 + 0.5, 999999999999999.9,
-                             1e15,    -1e15,   1e300,   5e-324, std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity(), std::nan("")};
+    const double chosen[] = {0.0,
+                             -0.0,
+                             0.25,
+                             0.35,
+                             2.5,
+                             3.5,
+                             0.05,
+                             0.15,
+                             1e-9,
+                             -1e-9,
+                             -0.04,
+                             -0.05,
+                             -0.25,
+                             6552.95,
+                             6553.0,
+                             32767.45,
+                             1.005,
+                             2.675,
+                             99.995,
+                             0.125,
+                             -12.3456,
+                             1e14 + 0.5,
+                             999999999999999.9,
+                             1e15,
+                             -1e15,
+                             1e300,
+                             5e-324,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::nan("")};
     for (double v : chosen) {
         for (int decimals = 0; decimals <= 3; ++decimals)
             EXPECT_EQ(fixedtext::format(v, decimals), printed(v, decimals)) << v << " " << decimals;
@@ -268,7 +298,8 @@ TEST(FixedDecimalText, IsWhatPrintfWrites) {
         ASSERT_EQ(std::fesetround(mode), 0);
         for (double v : chosen) {
             for (int decimals = 0; decimals <= 2; ++decimals)
-                EXPECT_EQ(fixedtext::format(v, decimals), printed(v, decimals)) << v << " " << decimals << " " << mode;
+                EXPECT_EQ(fixedtext::format(v, decimals), printed(v, decimals))
+                    << v << " " << decimals << " " << mode;
         }
         std::fesetround(FE_TONEAREST);
     }
@@ -292,11 +323,47 @@ namespace {
 // Number texts are read without strtod where that is safe; they must read as
 // atof reads them, whatever the text holds.
 TEST(FixedDecimalText, ReadsWhatAtofReads) {
-    const std::string chosen[] = {"", "1", "1.5", "-0", "-0.0", "-.5", ".5", "5.", "1e3", "1E-2", "1e", "1e+",
-                                  "12abc", "1,5", "00012.50", "-", ".", "-.", "1.5.2", " 1", "\t2", "+3", "0x1p3",
-                                  "-0x10", "0X1A", "inf", "-inf", "nan", "-nan", "infinity", "1e-400", "1e400",
-                                  "-1e400", "5e-324", "2e-320", "6553.5", "0.15", "2.675", std::string("1\0 2", 4),
-                                  "99999999999999999999", "0.1000000000000000055511151231257827"};
+    const std::string chosen[] = {"",
+                                  "1",
+                                  "1.5",
+                                  "-0",
+                                  "-0.0",
+                                  "-.5",
+                                  ".5",
+                                  "5.",
+                                  "1e3",
+                                  "1E-2",
+                                  "1e",
+                                  "1e+",
+                                  "12abc",
+                                  "1,5",
+                                  "00012.50",
+                                  "-",
+                                  ".",
+                                  "-.",
+                                  "1.5.2",
+                                  " 1",
+                                  "\t2",
+                                  "+3",
+                                  "0x1p3",
+                                  "-0x10",
+                                  "0X1A",
+                                  "inf",
+                                  "-inf",
+                                  "nan",
+                                  "-nan",
+                                  "infinity",
+                                  "1e-400",
+                                  "1e400",
+                                  "-1e400",
+                                  "5e-324",
+                                  "2e-320",
+                                  "6553.5",
+                                  "0.15",
+                                  "2.675",
+                                  std::string("1\0 2", 4),
+                                  "99999999999999999999",
+                                  "0.1000000000000000055511151231257827"};
     for (const std::string& text : chosen) {
         const double expected = std::atof(text.c_str());
         const double got = fixedtext::parse(text);

@@ -239,7 +239,8 @@ TEST_F(StartUpTest, AFirstLaunchWritesEachFileAtMostOnce) {
     const std::map<std::string, int> writes = engine::AtomicFile::recordedCommits();
     EXPECT_EQ(writes.count(tempDir_.file("config.json")), 1u);
     EXPECT_EQ(writes.count(tempDir_.file(engine::UserDefault::kFileName)), 1u);
-    for (const auto& [path, times] : writes) EXPECT_EQ(times, 1) << path << " was written " << times << " times";
+    for (const auto& [path, times] : writes)
+        EXPECT_EQ(times, 1) << path << " was written " << times << " times";
 }
 
 // What a run started now would read from the settings file.

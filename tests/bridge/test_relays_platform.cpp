@@ -179,7 +179,9 @@ TEST_P(UnsafeZipTest, IsRefusedWholeAndNothingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Archives, UnsafeZipTest,
     ::testing::Values(BadArchiveCase{"parentFolder", {{"first.txt", "1"}, {"../escaped.txt", "x"}}},
-                      BadArchiveCase{"absoluteName", {{"first.txt", "1"}, {std::string(testsupport::kOwnFolder) + "escaped.txt", "x"}}},
+                      BadArchiveCase{
+                          "absoluteName",
+                          {{"first.txt", "1"}, {std::string(testsupport::kOwnFolder) + "escaped.txt", "x"}}},
                       BadArchiveCase{"backslash", {{"first.txt", "1"}, {"..\\escaped.txt", "x"}}},
                       BadArchiveCase{"controlCharacter", {{"first.txt", "1"}, {"bad\nname.txt", "x"}}},
                       BadArchiveCase{"symbolicLink", {{"first.txt", "1"}, {"link", "/etc/passwd", true}}}),

@@ -18,7 +18,8 @@ inline ElementMenu* paletteCard(const CardEditorLayer* scene, int index) {
     for (engine::ui::Widget* item : scene->getCategoryList()->getItems()) {
         if (item->getName() != "tempwidget") continue;
         for (engine::Node* child : item->getChildren()) {
-            if (auto* card = dynamic_cast<ElementMenu*>(child); card != nullptr && card->getIndex() == index) {
+            if (auto* card = dynamic_cast<ElementMenu*>(child);
+                card != nullptr && card->getIndex() == index) {
                 return card;
             }
         }

@@ -174,7 +174,8 @@ TEST_F(DocumentTest, BrokenDocumentsLoadWhatCanBeLoaded) {
          "{\"array\":[{\"Index\":1,\"BottomArray\":5,\"CentrArray\":\"x\",\"GroupArray\":{}}]}",
          "begin(0)|0|1;end()|0|1;", 0},
         {"an unknown card emits nothing and what hangs from it is read",
-         "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":99,\"BottomArray\":[{\"Index\":12,\"Text\":\"2\"}]}]}]}",
+         "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":99,\"BottomArray\":[{\"Index\":12,\"Text\":"
+         "\"2\"}]}]}]}",
          "begin(0)|0|1;delay_100ms(20)|1|2;end()|0|2;", 0},
         {"an object without an index still links its subtree",
          "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"BottomArray\":[{\"Index\":12,\"Text\":\"3\"}]}]}]}",

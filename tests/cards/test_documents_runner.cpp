@@ -58,7 +58,8 @@ protected:
         if (list == nullptr || list->getItems().empty()) return nullptr;
         engine::ui::Widget* item = list->getItems().back();
         if (auto* entry = dynamic_cast<engine::ui::Button*>(item)) return entry;
-        return item->getChildren().empty() ? nullptr : dynamic_cast<engine::ui::Button*>(item->getChildren().front());
+        return item->getChildren().empty() ? nullptr
+                                           : dynamic_cast<engine::ui::Button*>(item->getChildren().front());
     }
 
     // Changes every setting the card shows, as a user would: the last entry of each
@@ -70,16 +71,19 @@ protected:
             auto* chooser = dynamic_cast<ElementDropList*>(child);
             if (chooser == nullptr) continue;
             const std::string name = chooser->getName();
-            if (auto* dial = chooser->getChildByName<engine::ui::ControlPotentiometer*>("ControlPotentiometer")) {
+            if (auto* dial =
+                    chooser->getChildByName<engine::ui::ControlPotentiometer*>("ControlPotentiometer")) {
                 dial->setValue(name == "FileNodeAngle" ? 0.75f : 0.85f);
                 continue;
             }
-            if (auto* picker = chooser->getChildByName<engine::ui::ControlColourPicker*>("ControlColourPicker")) {
+            if (auto* picker =
+                    chooser->getChildByName<engine::ui::ControlColourPicker*>("ControlColourPicker")) {
                 picker->setColor(engine::Color3B(10, 200, 30));
                 picker->sendEvents(engine::ui::Control::EventType::VALUE_CHANGED);
                 continue;
             }
-            const bool sensor = name == "FileNodeSensor" || (name == "FileNode_1" && (index >= 52 || index == 37));
+            const bool sensor =
+                name == "FileNodeSensor" || (name == "FileNode_1" && (index >= 52 || index == 37));
             // The documents keep no sensor of cards 16 and 22: a loaded one shows its first choice.
             if (sensor && (index == 16 || index == 22)) continue;
             if (sensor) chooser->onClickSensor(chooser->getButton());
@@ -129,9 +133,9 @@ TEST_F(CardIndexRunner, EveryCardIndexSurvivesEditingSavingLoadingAndCompiling) 
 
         ElementNormal* edited = card(index);
         edit(edited);
-        const std::string editedText = index == 1 ? (ElementOperation::getInstance()->setStartElement(edited),
-                                                     compile())
-                                                  : program(edited);
+        const std::string editedText =
+            index == 1 ? (ElementOperation::getInstance()->setStartElement(edited), compile())
+                       : program(edited);
         if (fixed.count(index) == 0 && index < 1000) {
             EXPECT_NE(editedText, freshText) << "the edit changed nothing";
         }
@@ -143,9 +147,9 @@ TEST_F(CardIndexRunner, EveryCardIndexSurvivesEditingSavingLoadingAndCompiling) 
         ElementNormal* loaded = card(index);
         carddocument::loadingElement(loaded, document);
         EXPECT_EQ(object(loaded), saved);
-        const std::string loadedText = index == 1 ? (ElementOperation::getInstance()->setStartElement(loaded),
-                                                     compile())
-                                                  : program(loaded);
+        const std::string loadedText =
+            index == 1 ? (ElementOperation::getInstance()->setStartElement(loaded), compile())
+                       : program(loaded);
         EXPECT_EQ(loadedText, editedText);
         // The text compiles into whole instructions.
         if (index < 1000) {

@@ -293,10 +293,14 @@ TEST_F(CardWidgetTest, OnlyCardsOutsideTheProgramTurnGrey) {
 }
 
 TEST(CardHexTest, LowerCaseHexadecimalOnly) {
-    const std::pair<const char*, int> rows[] = {{"33", 51},          {"ff", 255},
-                                                {"FF", -1},          {"0x33", -1},
-                                                {"", 0},             {"7fffffff", 2147483647},
-                                                {"80000000", -2147483647 - 1}, {"ffffffff", -1},
+    const std::pair<const char*, int> rows[] = {{"33", 51},
+                                                {"ff", 255},
+                                                {"FF", -1},
+                                                {"0x33", -1},
+                                                {"", 0},
+                                                {"7fffffff", 2147483647},
+                                                {"80000000", -2147483647 - 1},
+                                                {"ffffffff", -1},
                                                 {"fffffffe", -2}};
     for (const auto& [text, value] : rows) EXPECT_EQ(BaseProgrammingActor::StrToNum16(text), value) << text;
     EXPECT_EQ(BaseProgrammingActor::StrToNum16(nullptr), -1);

@@ -27,16 +27,34 @@ using cardtest::EditorTest;
 class CardFamilyScreenTest : public EditorTest {
 protected:
     std::vector<std::pair<std::string, std::string>> moreTexts() const override {
-        return {{"Backward", "Back %d%%"},     {"forward", "Ahead %d%%"},  {"reverse", "Rev %d%%"},
-                {"positive", "Fwd %d%%"},      {"turn Right", "Right %d%%"}, {"turn Left", "Left %d%%"},
-                {"Stop running", "Stop"},      {"random", "Rnd"},          {"from", "From"},
-                {"To", "Upto"},                {"turn To", "Steer"},       {"rotate", "Rotate"},
-                {"The Angle", "Angle"},        {"speed", "Speed"},         {"ColorSensorType3", "Values"},
-                {"Sends Slave", "Send"},       {"Obtain Slave", "Obtain"}, {"To Slave", "To"},
-                {"SensorSpeedName", "Speedo"}, {"SensorTimingName", "Clock"},
-                {"NameEmpty", "empty!"},       {"NameWrongFormat", "format!"},
-                {"NameBeyondLength", "long!"}, {"NameDuplicate", "twice!"}, {"VarNumBeyond", "full!"},
-                {"CreatNewCustomVar", "New var"}, {"CreatNewCustomColor", "New colour"}, {"OK", "OK"}};
+        return {{"Backward", "Back %d%%"},
+                {"forward", "Ahead %d%%"},
+                {"reverse", "Rev %d%%"},
+                {"positive", "Fwd %d%%"},
+                {"turn Right", "Right %d%%"},
+                {"turn Left", "Left %d%%"},
+                {"Stop running", "Stop"},
+                {"random", "Rnd"},
+                {"from", "From"},
+                {"To", "Upto"},
+                {"turn To", "Steer"},
+                {"rotate", "Rotate"},
+                {"The Angle", "Angle"},
+                {"speed", "Speed"},
+                {"ColorSensorType3", "Values"},
+                {"Sends Slave", "Send"},
+                {"Obtain Slave", "Obtain"},
+                {"To Slave", "To"},
+                {"SensorSpeedName", "Speedo"},
+                {"SensorTimingName", "Clock"},
+                {"NameEmpty", "empty!"},
+                {"NameWrongFormat", "format!"},
+                {"NameBeyondLength", "long!"},
+                {"NameDuplicate", "twice!"},
+                {"VarNumBeyond", "full!"},
+                {"CreatNewCustomVar", "New var"},
+                {"CreatNewCustomColor", "New colour"},
+                {"OK", "OK"}};
     }
     void SetUp() override {
         EditorTest::SetUp();
@@ -112,22 +130,31 @@ TEST(CardDialTest, PositionsGiveTheSpeedsOfTheirCards) {
     };
     const Row rows[] = {
         // The still band, edges included.
-        {2, 0.5f, 0, 128, 2000, "Stop running"},   {2, 0.38f, 0, 128, 2000, "Stop running"},
-        {2, 0.62f, 0, 128, 2000, "Stop running"},  {20, 0.38f, 0, 128, 2000, "Stop running"},
+        {2, 0.5f, 0, 128, 2000, "Stop running"},
+        {2, 0.38f, 0, 128, 2000, "Stop running"},
+        {2, 0.62f, 0, 128, 2000, "Stop running"},
+        {20, 0.38f, 0, 128, 2000, "Stop running"},
         {20, 0.62f, 0, 128, 2000, "Stop running"},
         // Full either way.
-        {2, 0.0f, 100, 0, 1100, "Backward"},       {2, 1.0f, 100, 255, 3100, "forward"},
-        {20, 0.0f, 100, 0, 1100, "reverse"},       {20, 1.0f, 100, 255, 3100, "positive"},
+        {2, 0.0f, 100, 0, 1100, "Backward"},
+        {2, 1.0f, 100, 255, 3100, "forward"},
+        {20, 0.0f, 100, 0, 1100, "reverse"},
+        {20, 1.0f, 100, 255, 3100, "positive"},
         // (0.38 - 0.05) / 0.38 = 86.8 %: card 2 drives from 86 %, (1 - 0.86) * 128 = 17.9;
         // the single-motor cards from 86.8 %, (1 - 0.868) * 128 = 16.8.
-        {2, 0.05f, 86, 17, 1086, "Backward"},      {20, 0.05f, 86, 16, 1086, "reverse"},
-        {27, 0.05f, 86, 16, 1086, "reverse"},      {28, 0.05f, 86, 16, 1086, "reverse"},
+        {2, 0.05f, 86, 17, 1086, "Backward"},
+        {20, 0.05f, 86, 16, 1086, "reverse"},
+        {27, 0.05f, 86, 16, 1086, "reverse"},
+        {28, 0.05f, 86, 16, 1086, "reverse"},
         {29, 0.05f, 86, 16, 1086, "reverse"},
         // 0.01 / 0.38 = 2.6 %: 2 * 127 / 100 + 128 = 130.5; 2.63 * 127 / 100 + 128 = 131.3.
-        {2, 0.63f, 2, 130, 3002, "forward"},       {20, 0.63f, 2, 131, 3002, "positive"},
+        {2, 0.63f, 2, 130, 3002, "forward"},
+        {20, 0.63f, 2, 131, 3002, "positive"},
         // Turn cards: 0.18 / 0.38 = 47.4 %: (1 - 0.47) * 128 = 67.8; 47 * 127 / 100 + 128 = 187.7.
-        {30, 0.2f, 47, 67, 1047, "turn Right"},    {30, 0.8f, 47, 187, 3047, "turn Left"},
-        {31, 0.63f, 2, 130, 3002, "turn Left"},    {31, 0.0f, 100, 0, 1100, "turn Right"},
+        {30, 0.2f, 47, 67, 1047, "turn Right"},
+        {30, 0.8f, 47, 187, 3047, "turn Left"},
+        {31, 0.63f, 2, 130, 3002, "turn Left"},
+        {31, 0.0f, 100, 0, 1100, "turn Right"},
         {30, 1.0f, 100, 255, 3100, "turn Left"},
     };
     for (const Row& row : rows) {
@@ -153,7 +180,7 @@ TEST_F(CardFamilyScreenTest, FreshDialCardsStandStillAtTheMiddleOfTheirDials) {
         int index;
         int speed, speedValue, angle;
     };
-    const Row rows[] = {{2, 128, 2000, 0}, {20, 128, 2000, 180}, {27, 128, 2000, 360}, {28, 128, 2000, 0},
+    const Row rows[] = {{2, 128, 2000, 0},  {20, 128, 2000, 180}, {27, 128, 2000, 360}, {28, 128, 2000, 0},
                         {29, 128, 2000, 0}, {30, 128, 2000, 180}, {31, 128, 2000, 45}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.index);
@@ -246,14 +273,14 @@ TEST_F(CardFamilyScreenTest, CardsShowTheirTexts) {
         const char* shown;
     };
     const Row rows[] = {
-        {2, "Text_1_0", "Speed"},  {2, "Text_2", "Unit3"},     {20, "Text_1", "Speed"},
-        {20, "Text_1_0", "Unit1"}, {27, "Text_2", "Unit2"},    {28, "Text_2", "Unit3"},
-        {29, "nameA", "Motor A"},  {29, "nameB", "Motor B"},   {30, "Text_1", "Rotate"},
+        {2, "Text_1_0", "Speed"},    {2, "Text_2", "Unit3"},   {20, "Text_1", "Speed"},
+        {20, "Text_1_0", "Unit1"},   {27, "Text_2", "Unit2"},  {28, "Text_2", "Unit3"},
+        {29, "nameA", "Motor A"},    {29, "nameB", "Motor B"}, {30, "Text_1", "Rotate"},
         {30, "Text_1_0_0", "Unit1"}, {31, "Text_1", "Steer"},  {31, "Text_1_0_0", "Angle"},
-        {31, "Text_2", "Unit3"},   {32, "Text_0", "Rnd"},      {32, "Text_1", "From"},
-        {35, "Text_2", "Upto"},    {36, "Text_1", "Clock"},    {37, "Text_2", "Colour"},
-        {40, "Text_1", "Speedo"},  {46, "Text_1", "Unit3"},    {48, "Text_1", "To"},
-        {48, "Text_2", "Send"},    {49, "Text_1", "From"},     {49, "Text_2", "Obtain"},
+        {31, "Text_2", "Unit3"},     {32, "Text_0", "Rnd"},    {32, "Text_1", "From"},
+        {35, "Text_2", "Upto"},      {36, "Text_1", "Clock"},  {37, "Text_2", "Colour"},
+        {40, "Text_1", "Speedo"},    {46, "Text_1", "Unit3"},  {48, "Text_1", "To"},
+        {48, "Text_2", "Send"},      {49, "Text_1", "From"},   {49, "Text_2", "Obtain"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.index) + " " + row.node);
@@ -263,7 +290,8 @@ TEST_F(CardFamilyScreenTest, CardsShowTheirTexts) {
     auto* chinese = placed(40)->getElementNode()->getChildByName<engine::ui::Text*>("Text_1");
     const float layoutSize = chinese->getFontSize();
     ConfigDataManager::getInstance()->setLanguageType(LanguageEnglish);
-    EXPECT_FLOAT_EQ(placed(40)->getElementNode()->getChildByName<engine::ui::Text*>("Text_1")->getFontSize(), 16);
+    EXPECT_FLOAT_EQ(placed(40)->getElementNode()->getChildByName<engine::ui::Text*>("Text_1")->getFontSize(),
+                    16);
     EXPECT_FLOAT_EQ(placed(20)->getElementNode()->getChildByName<engine::ui::Text*>("Text_1")->getFontSize(),
                     layoutSize);
 }
@@ -297,11 +325,15 @@ TEST_F(CardFamilyScreenTest, SensorChoosersPreselectTheFirstSensorOfTheirKind) {
     const Row rows[] = {
         {16, "FileNodeSensor", 0x21, nameOf(0x21, 0x72)},  // any kind: the first one
         {40, "FileNodeSensor", 0x33, nameOf(0x33, 0x35)},  // two of its kinds: the first
-        {37, "FileNode_1", 0x41, nameOf(0x41, 0x52)},      {52, "FileNode_1", 0x41, nameOf(0x41, 0x52)},
-        {53, "FileNode_1", 0x51, nameOf(0x51, 0x8a)},      {54, "FileNode_1", 0x51, nameOf(0x51, 0x8a)},
-        {55, "FileNode_1", 0x51, nameOf(0x51, 0x8a)},      {41, "FileNodeSensor", -1, "None"},
+        {37, "FileNode_1", 0x41, nameOf(0x41, 0x52)},
+        {52, "FileNode_1", 0x41, nameOf(0x41, 0x52)},
+        {53, "FileNode_1", 0x51, nameOf(0x51, 0x8a)},
+        {54, "FileNode_1", 0x51, nameOf(0x51, 0x8a)},
+        {55, "FileNode_1", 0x51, nameOf(0x51, 0x8a)},
+        {41, "FileNodeSensor", -1, "None"},
         // The exchange cards start on the main controller whatever is registered.
-        {48, "FileNodeSensor", 666666, "Main"},            {49, "FileNodeSensor", 666666, "Main"},
+        {48, "FileNodeSensor", 666666, "Main"},
+        {49, "FileNodeSensor", 666666, "Main"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.index);
@@ -380,7 +412,8 @@ TEST_F(CardFamilyScreenTest, SensorListsOfferTheCardsKindsOnly) {
     EXPECT_EQ(read->getLocalZOrder(), 2);
 
     // Choosing an entry takes its title and tag.
-    auto* second = dynamic_cast<engine::ui::Button*>(sensors->getList()->getItems()[1]->getChildren().front());
+    auto* second =
+        dynamic_cast<engine::ui::Button*>(sensors->getList()->getItems()[1]->getChildren().front());
     sensors->onClickItem(second);
     EXPECT_EQ(read->getPickerTag("FileNodeSensor"), 0x33);
     EXPECT_FALSE(sensors->getList()->isVisible());
@@ -397,7 +430,8 @@ TEST_F(CardFamilyScreenTest, ALongSensorListScrollsWithinHalfTheScreenCentre) {
     // Eleven steps of trunc(total + 48): 528 high in all.
     EXPECT_FLOAT_EQ(list->getInnerContainerSize().height, 528);
     const float half = (engine::Director::getInstance()->getVisibleOrigin().y +
-                        engine::Director::getInstance()->getVisibleSize().height / 2) / 2;
+                        engine::Director::getInstance()->getVisibleSize().height / 2) /
+                       2;
     EXPECT_FLOAT_EQ(list->getContentSize().height, std::min(528.0f, half));
     // A second press shuts it again.
     sensors->onClickSensor(sensors->getButton());
@@ -436,8 +470,8 @@ TEST_F(CardFamilyScreenTest, SoundListsFollowTheirGroupWhenOpened) {
     EXPECT_EQ(c->getPickerTag("FileNode_2"), 3);
     EXPECT_EQ(c->getPickerTitle("FileNode_1"), "Song14");
     sounds->onClickMusic(sounds->getButton());
-    EXPECT_EQ(titles(sounds->getList()), (std::vector<std::string>{"Song14", "Song15", "Song16", "Song17", "Song18",
-                                                                  "Song19", "Song20", "Song21"}));
+    EXPECT_EQ(titles(sounds->getList()), (std::vector<std::string>{"Song14", "Song15", "Song16", "Song17",
+                                                                   "Song18", "Song19", "Song20", "Song21"}));
     EXPECT_EQ(sounds->getList()->getTag(), 3);
     EXPECT_FLOAT_EQ(sounds->getList()->getContentSize().height, 132);
 }
@@ -509,7 +543,8 @@ TEST_F(CardFamilyScreenTest, AColourChooserWithoutAPickerMakesOneOnItsFirstPress
 TEST_F(CardFamilyScreenTest, LongSensorNamesWrapOnTheTwoBoardCards) {
     for (int index : {45, 46}) {
         ElementNormal* c = placed(index);
-        EXPECT_FLOAT_EQ(c->getPickerButton("FileNodeSensor")->getTitleRenderer()->getMaxLineWidth(), 76) << index;
+        EXPECT_FLOAT_EQ(c->getPickerButton("FileNodeSensor")->getTitleRenderer()->getMaxLineWidth(), 76)
+            << index;
     }
     EXPECT_FLOAT_EQ(placed(40)->getPickerButton("FileNodeSensor")->getTitleRenderer()->getMaxLineWidth(), 0);
 }
@@ -537,14 +572,24 @@ TEST(CustomNameTest, NamesAreCheckedInOrder) {
         const char* refusal;
     };
     const Row cases[] = {
-        {"", "NameEmpty"},           {"ab12", nullptr},           {"变量名字", nullptr},
-        {"Zz9", nullptr},            {"abcde", "NameBeyondLength"}, {"变量名字啊", "NameBeyondLength"},
-        {"a b", "NameWrongFormat"},  {"a_b", "NameWrongFormat"},  {"ab!", "NameWrongFormat"},
-        {"\xff\xfe", "NameWrongFormat"}, {"\xe5\x8f", "NameWrongFormat"},
+        {"", "NameEmpty"},
+        {"ab12", nullptr},
+        {"变量名字", nullptr},
+        {"Zz9", nullptr},
+        {"abcde", "NameBeyondLength"},
+        {"变量名字啊", "NameBeyondLength"},
+        {"a b", "NameWrongFormat"},
+        {"a_b", "NameWrongFormat"},
+        {"ab!", "NameWrongFormat"},
+        {"\xff\xfe", "NameWrongFormat"},
+        {"\xe5\x8f", "NameWrongFormat"},
         // Outside the Chinese range U+4E00..U+9FA5: U+9FA6 and a full-width letter.
-        {"\xe9\xbe\xa6", "NameWrongFormat"}, {"\xef\xbc\xa1", "NameWrongFormat"},
+        {"\xe9\xbe\xa6", "NameWrongFormat"},
+        {"\xef\xbc\xa1", "NameWrongFormat"},
         // Format before length, length before duplicates.
-        {"a b c d e", "NameWrongFormat"}, {"ab", "NameDuplicate"}, {"变量", "NameDuplicate"},
+        {"a b c d e", "NameWrongFormat"},
+        {"ab", "NameDuplicate"},
+        {"变量", "NameDuplicate"},
     };
     for (const Row& row : cases) {
         SCOPED_TRACE(row.name);
@@ -615,7 +660,8 @@ TEST_F(CardFamilyScreenTest, TheVariableCardListsAddsAndDeletesCustomVariables) 
 
 TEST_F(CardFamilyScreenTest, ThirtySixCustomRowsAreTheMost) {
     std::string file = R"({"CustomVaribaleArray":[)";
-    for (int i = 0; i < 35; ++i) file += std::string(i ? "," : "") + R"({"name":"v)" + std::to_string(i) + "\"}";
+    for (int i = 0; i < 35; ++i)
+        file += std::string(i ? "," : "") + R"({"name":"v)" + std::to_string(i) + "\"}";
     writeFile(cardvariables::filePath(), file + "]}");
     ElementNormal* c = placed(1000);
     ASSERT_EQ(c->getCustomList()->getItems().size(), 35u);
@@ -636,7 +682,8 @@ TEST_F(CardFamilyScreenTest, TheColourCardKeepsItsColoursApartFromTheVariables) 
     const std::string variables = readFile(cardvariables::filePath());
     ElementNormal* c = placed(1001);
     ASSERT_EQ(c->getCustomList()->getItems().size(), 1u);
-    EXPECT_EQ(c->getElementNode()->getChildByName<engine::ui::Button*>("Button_1")->getTitleText(), "New colour");
+    EXPECT_EQ(c->getElementNode()->getChildByName<engine::ui::Button*>("Button_1")->getTitleText(),
+              "New colour");
     c->onAddColorClick(nullptr);
     ASSERT_NE(scene()->getChildByTag(ElementUnit::kNameDialogTag), nullptr);
     c->addCustomVar("Sea");

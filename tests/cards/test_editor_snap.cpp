@@ -280,8 +280,8 @@ TEST_F(SnapTest, ADraggedChainNeverSnapsOntoItsOwnCards) {
     engine::Vec2 finger = corner + engine::Vec2(20, -20);
     testsupport::touchBegan(finger);
     advance(ElementNormal::kHoldSeconds + 0.05f);
-    const engine::Vec2 steps[] = {{0, -5}, {0, -30}, {0, -60}, {0, -90}, {0, -150}, {5, -20}, {-40, -45},
-                                  {30, 60}, {0, 90}, {0, 150}, {-20, 10}, {0, -1}};
+    const engine::Vec2 steps[] = {{0, -5},    {0, -30}, {0, -60}, {0, -90}, {0, -150}, {5, -20},
+                                  {-40, -45}, {30, 60}, {0, 90},  {0, 150}, {-20, 10}, {0, -1}};
     for (const engine::Vec2& by : steps) {
         finger += by;
         testsupport::touchMoved(finger);

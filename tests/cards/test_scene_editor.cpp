@@ -36,7 +36,8 @@ engine::Rect faceIn(engine::Node* face, engine::Node* space) {
     for (engine::Node* part : face->getChildren()) {
         if (!part->isVisible()) continue;
         const engine::Rect r = part->getBoundingBox();
-        for (const engine::Vec2& corner : {engine::Vec2(r.getMinX(), r.getMinY()), engine::Vec2(r.getMaxX(), r.getMaxY())}) {
+        for (const engine::Vec2& corner :
+             {engine::Vec2(r.getMinX(), r.getMinY()), engine::Vec2(r.getMaxX(), r.getMaxY())}) {
             const engine::Vec2 at = space->convertToNodeSpace(face->convertToWorldSpace(corner));
             minX = std::min(minX, at.x);
             minY = std::min(minY, at.y);
@@ -128,7 +129,8 @@ protected:
         for (ArchiveDataBase& row : rows) row.ArchiveJSON = store->archiveJSON(row);
         return rows;
     }
-    static const ArchiveDataBase* rowNamed(const std::vector<ArchiveDataBase>& list, const std::string& name) {
+    static const ArchiveDataBase* rowNamed(const std::vector<ArchiveDataBase>& list,
+                                           const std::string& name) {
         for (const ArchiveDataBase& row : list) {
             if (row.ArchiveName == name) return &row;
         }
@@ -139,8 +141,9 @@ protected:
         for (int i = 1; i <= 10; ++i) {
             ArchiveDataBase row;
             row.ArchiveName = "old " + std::to_string(i);
-            row.ArchiveJSON = "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":12,\"Text\":\"" +
-                              std::to_string(i) + "\"}]}]}";
+            row.ArchiveJSON =
+                "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":12,\"Text\":\"" +
+                std::to_string(i) + "\"}]}]}";
             DataBaseManage::getInstance()->insertArchive(row);
             run(0.02);
         }
@@ -196,7 +199,8 @@ TEST_F(CardEditorScene, EveryCardOfALongProgramCanBeReached) {
     start()->orderChildren();
     ElementOperation::getInstance()->changeScrollViewSize();
     step();
-    auto* scroll = dynamic_cast<engine::ui::ScrollView*>(scene->getRootLayout()->getChildByName("ScrollView_1"));
+    auto* scroll =
+        dynamic_cast<engine::ui::ScrollView*>(scene->getRootLayout()->getChildByName("ScrollView_1"));
     ASSERT_NE(scroll, nullptr);
     engine::Node* inner = scroll->getInnerContainer();
     const engine::Size innerSize = scroll->getInnerContainerSize();
@@ -210,12 +214,14 @@ TEST_F(CardEditorScene, EveryCardOfALongProgramCanBeReached) {
         const engine::Rect drawn(low.x, low.y, world.size.width, world.size.height);
         EXPECT_TRUE(canvas.containsPoint(drawn.origin) &&
                     canvas.containsPoint(engine::Vec2(drawn.getMaxX(), drawn.getMaxY())))
-            << "card " << cards << " at " << drawn.origin.x << "," << drawn.origin.y << " " << drawn.size.width << "x"
-            << drawn.size.height << " of " << innerSize.width << "x" << innerSize.height;
+            << "card " << cards << " at " << drawn.origin.x << "," << drawn.origin.y << " "
+            << drawn.size.width << "x" << drawn.size.height << " of " << innerSize.width << "x"
+            << innerSize.height;
         ++cards;
     }
     EXPECT_EQ(cards, 41);
-    const engine::Rect first = engine::TouchTarget::worldRect(start()->getElementNode()->getChildByName("Image_1"));
+    const engine::Rect first =
+        engine::TouchTarget::worldRect(start()->getElementNode()->getChildByName("Image_1"));
     const float belowBar = engine::Director::getInstance()->getVisibleOrigin().y +
                            engine::Director::getInstance()->getVisibleSize().height - 110.0f;
     EXPECT_LE(first.getMaxY(), belowBar);
@@ -418,7 +424,9 @@ TEST_F(CardEditorScene, AMotorCardOfTheOtherModelIsRefused) {
     start()->setPickerTitle("FileNode_1", ProgrammingData::getInstance()->getCardTexts().modelNames.at(1));
     const bool refusedInSecond = text1.find("equip_motor_control") != std::string::npos;
     press(scene);
-    if (refusedInSecond) { EXPECT_EQ(shownDialog(), text("Model Tip2")); }
+    if (refusedInSecond) {
+        EXPECT_EQ(shownDialog(), text("Model Tip2"));
+    }
     EXPECT_EQ(scene->getPlayToggle()->getSelectedIndex(), 0u);
     EXPECT_EQ(scene->getDownloadCodeLayer(), nullptr);
     EXPECT_FALSE(scene->checkModel("equip_motor_control(1)"));
@@ -531,7 +539,8 @@ TEST_F(CardEditorScene, ASaveAskedDuringADragNeverWritesTheMarker) {
     engine::Vec2 finger;
     ASSERT_TRUE(testsupport::fingerPointOf(sample->getElementImages()[0]->getImage(), &finger));
     ElementUnit* wait = start()->getChildrenBottom();
-    const engine::Vec2 end = finger + (palettedrag::worldOf(wait) + engine::Vec2(10, -50) - palettedrag::worldOf(sample));
+    const engine::Vec2 end =
+        finger + (palettedrag::worldOf(wait) + engine::Vec2(10, -50) - palettedrag::worldOf(sample));
     const engine::Vec2 out = finger + engine::Vec2(40, 0);
     testsupport::touchBegan(finger);
     testsupport::touchMoved(out);
@@ -655,9 +664,7 @@ TEST_F(CardEditorScene, AnUnchangedProgramIsDownloadedAgainWhenTheControllerMayN
     const Case cases[] = {
         {"nothing happened in between", nullptr},
         {"the link dropped and came back",
-         [](editortest::EditorTest&) {
-             BlueService::getInstance()->bluetoothClose();
-         }},
+         [](editortest::EditorTest&) { BlueService::getInstance()->bluetoothClose(); }},
         {"another program was sent",
          [](editortest::EditorTest&) {
              unsigned char other[14] = {0xA1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};
@@ -706,7 +713,7 @@ TEST_F(CardEditorScene, AfterAFailedDownloadTheSameProgramIsDownloadedAgain) {
     press(scene);
     ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
     advance(ProgrammingGameScene::kRunLockSeconds + 1.0f);  // the requests give up, the lock ends
-    press(scene);  // stop
+    press(scene);                                           // stop
     advance(ProgrammingGameScene::kRunLockSeconds + 1.0f);
     const std::uint64_t sent = link_->getProgramSerial();
     press(scene);  // run again, unchanged
@@ -722,8 +729,8 @@ protected:
     enum class Points { LEFT, RIGHT, DOWN };
     // True when the drawn picture shows a chevron pointing that way inside the node's
     // rectangle: light ink all along both of its straight strokes.
-    static ::testing::AssertionResult drawnArrow(const engine::render::Image& shown, float k, engine::Node* node,
-                                                 Points way) {
+    static ::testing::AssertionResult drawnArrow(const engine::render::Image& shown, float k,
+                                                 engine::Node* node, Points way) {
         const engine::Rect r = engine::TouchTarget::worldRect(node);
         const float height = engine::Director::getInstance()->getVisibleSize().height;
         const float s = 0.3f * std::min(r.size.width, r.size.height);
@@ -761,8 +768,8 @@ protected:
             for (float t : {0.15f, 0.35f, 0.5f, 0.65f, 0.85f}) {
                 const engine::Vec2 at = tip + (end - tip) * t;
                 if (!inked(at))
-                    return ::testing::AssertionFailure()
-                           << "no ink on the stroke at " << at.x << "," << at.y << " of \"" << node->getName() << "\"";
+                    return ::testing::AssertionFailure() << "no ink on the stroke at " << at.x << "," << at.y
+                                                         << " of \"" << node->getName() << "\"";
             }
         }
         return ::testing::AssertionSuccess();

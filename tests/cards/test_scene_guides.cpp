@@ -27,7 +27,6 @@
 
 namespace {
 
-
 engine::Node* at(engine::Node* root, const std::string& path) {
     engine::Node* node = root;
     std::string rest = path;
@@ -116,7 +115,8 @@ TEST_F(SensorGuide, AGuideProgramOpensInViewAndEveryCardCanBeReached) {
         ASSERT_NE(skip, nullptr);
         ASSERT_TRUE(tap(skip));
         step();
-        auto* scroll = dynamic_cast<engine::ui::ScrollView*>(scene->getRootLayout()->getChildByName("ScrollView_1"));
+        auto* scroll =
+            dynamic_cast<engine::ui::ScrollView*>(scene->getRootLayout()->getChildByName("ScrollView_1"));
         ASSERT_NE(scroll, nullptr);
         const engine::Rect window = engine::TouchTarget::worldRect(scroll);
         engine::Node* inner = scroll->getInnerContainer();
@@ -129,7 +129,8 @@ TEST_F(SensorGuide, AGuideProgramOpensInViewAndEveryCardCanBeReached) {
         const float belowBar = origin.y + visible.height - 110.0f;
         ElementUnit* start = ElementOperation::getInstance()->getStartElement();
         ASSERT_NE(start, nullptr);
-        const engine::Rect first = engine::TouchTarget::worldRect(start->getElementNode()->getChildByName("Image_1"));
+        const engine::Rect first =
+            engine::TouchTarget::worldRect(start->getElementNode()->getChildByName("Image_1"));
         EXPECT_TRUE(window.containsPoint(first.origin) &&
                     window.containsPoint(engine::Vec2(first.getMaxX(), first.getMaxY())))
             << "start card at " << first.origin.x << "," << first.origin.y << " " << first.size.width << "x"
@@ -137,7 +138,8 @@ TEST_F(SensorGuide, AGuideProgramOpensInViewAndEveryCardCanBeReached) {
         EXPECT_LE(first.getMaxY(), belowBar);
         EXPECT_LE(first.getMaxX(), origin.x + visible.width);
         for (ElementUnit* card : ElementOperation::getInstance()->getElementUnits()) {
-            engine::Node* face = card->getElementNode() ? card->getElementNode()->getChildByName("Image_1") : nullptr;
+            engine::Node* face =
+                card->getElementNode() ? card->getElementNode()->getChildByName("Image_1") : nullptr;
             if (face == nullptr || !card->isVisible()) continue;
             const engine::Rect drawn = engine::TouchTarget::worldRect(face);
             EXPECT_TRUE(canvas.containsPoint(drawn.origin) &&
@@ -231,8 +233,9 @@ protected:
         // ("taskTip-1000"); every other key must still have its text.
         for (const CultrureService::MissingText& miss : CultrureService::takeMissingTexts()) {
             const std::string guide = std::to_string(ProgrammingTeachingScene::kGuideLevel);
-            const bool ofTheGuideLevel = miss.key.size() > guide.size() &&
-                                         miss.key.compare(miss.key.size() - guide.size(), guide.size(), guide) == 0;
+            const bool ofTheGuideLevel =
+                miss.key.size() > guide.size() &&
+                miss.key.compare(miss.key.size() - guide.size(), guide.size(), guide) == 0;
             EXPECT_TRUE(ofTheGuideLevel) << "text key \"" << miss.key << "\" asked at " << miss.where;
         }
         ElementOperation::getInstance()->removeAllElementUnits();

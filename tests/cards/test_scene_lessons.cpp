@@ -67,7 +67,9 @@ protected:
         if (opened == nullptr) return nullptr;
         engine::Node* tip = opened->getChildByTag(ProgrammingTeachingScene::kPanelTag);
         EXPECT_NE(tip, nullptr);
-        if (tip != nullptr) { EXPECT_TRUE(tap(tip->getChildByName("Button_11"))); }
+        if (tip != nullptr) {
+            EXPECT_TRUE(tap(tip->getChildByName("Button_11")));
+        }
         return opened;
     }
     static ElementMenu* paletteCard(ProgrammingTeachingScene* scene, int index) {

@@ -18,7 +18,6 @@
 
 namespace {
 
-
 engine::Node* byTag(engine::Node* root, int tag) {
     for (engine::Node* child : root->getChildren()) {
         if (child->getTag() == tag) return child;

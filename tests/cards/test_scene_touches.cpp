@@ -148,8 +148,7 @@ TEST_F(CardEditorTouches, AProgramBuiltByTouchesRunsOnTheControllerAndIsSaved) {
     DataBaseManage::getInstance()->queryArchive();
     ASSERT_FALSE(DataBaseManage::getInstance()->getArchiveData().empty());
     DataBaseManage* store = DataBaseManage::getInstance();
-    EXPECT_NE(store->archiveJSON(store->getArchiveData().back()).find("\"array\""),
-              std::string::npos);
+    EXPECT_NE(store->archiveJSON(store->getArchiveData().back()).find("\"array\""), std::string::npos);
 }
 
 TEST_F(CardEditorTouches, EightCardsBuiltByTouchesRunSaveReopenFromTheListAndRunAgain) {
@@ -256,9 +255,9 @@ TEST_F(CardEditorTouches, SavedCardProgramsOpenFromTheReadEntryAsBlocks) {
     struct Case {
         const char* what;
         const char* program;
-        std::vector<const char*> chain;                        // block types from the start block on
+        std::vector<const char*> chain;                                 // block types from the start block on
         std::vector<std::tuple<int, const char*, const char*>> values;  // block of the chain, key, value
-        const char* alert;                                     // the shown alert, "" for none
+        const char* alert;                                              // the shown alert, "" for none
     };
     const Case cases[] = {
         // Card 55 has no block: the chain stops before it and the user is told.
@@ -271,7 +270,8 @@ TEST_F(CardEditorTouches, SavedCardProgramsOpenFromTheReadEntryAsBlocks) {
          "Some parts of this program could not be opened:\ncard 55 and the card that hangs from it"},
         // The cards keep a register in decimal, the blocks in lower-case hexadecimal.
         {"registers",
-         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":37,\"FileNodeSensor\":\"26\","
+         "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":37,\"FileNodeSensor\":"
+         "\"26\","
          "\"FileNode_3\":\"1\",\"FileNode_2\":\"0\",\"BottomArray\":[{\"Index\":49,\"FileNodeSensor\":\"27\","
          "\"FileNode_1\":\"1\",\"BottomArray\":[{\"Index\":52,\"FileNodeSensor\":\"26\",\"FileNode_2\":\"0\","
          "\"FileNode_3\":\"1\",\"FileNode_4\":\"2\"}]}]}]}]}",
@@ -282,8 +282,10 @@ TEST_F(CardEditorTouches, SavedCardProgramsOpenFromTheReadEntryAsBlocks) {
     // What the controller reported: colour sensors on registers 0x26 and 26, slaves on 0x27
     // and 27; the ones whose hexadecimal text is the card's decimal text come first, so
     // that neither the decimal text nor a fallback to the first sensor can pass.
-    for (const auto& [type, id] : {std::pair<const char*, const char*>{"0x52", "26"}, {"0x52", "1a"},
-                                   {"0x72", "27"}, {"0x72", "1b"}}) {
+    for (const auto& [type, id] : {std::pair<const char*, const char*>{"0x52", "26"},
+                                   {"0x52", "1a"},
+                                   {"0x72", "27"},
+                                   {"0x72", "1b"}}) {
         Sensor sensor;
         sensor.typeText = type;
         sensor.registerId = id;
@@ -314,7 +316,8 @@ TEST_F(CardEditorTouches, SavedCardProgramsOpenFromTheReadEntryAsBlocks) {
         ProgrammingScene* blocks = GameSceneManager::getInstance()->getCurProgrammingScene();
         ASSERT_NE(blocks, nullptr);
         std::vector<ElementBase*> chain;
-        for (ElementBase* b = blocks->getNodeBeginElement(); b != nullptr; b = b->getNextElement()) chain.push_back(b);
+        for (ElementBase* b = blocks->getNodeBeginElement(); b != nullptr; b = b->getNextElement())
+            chain.push_back(b);
         ASSERT_EQ(chain.size(), c.chain.size());
         for (std::size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(chain[i]->getElementType(), c.chain[i]) << i;
         for (const auto& [at, key, value] : c.values) EXPECT_EQ(chain.at(at)->value(key), value) << key;

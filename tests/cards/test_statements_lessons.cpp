@@ -25,7 +25,9 @@ TEST_F(LessonAnswers, EachLevelsAnswerGivesItsExpectedTextByteForByte) {
         EXPECT_TRUE(ProgrammingTeachingScene::solves(level, text)) << "level " << level;
         // No other level takes it.
         for (int other = 1; other <= 8; ++other) {
-            if (other != level) { EXPECT_FALSE(ProgrammingTeachingScene::solves(other, text)); }
+            if (other != level) {
+                EXPECT_FALSE(ProgrammingTeachingScene::solves(other, text));
+            }
         }
     }
 }

@@ -89,13 +89,15 @@ TEST_F(ConfigTest, SetControlReplacesOneListAndStoresBoth) {
     EXPECT_EQ(storedBindings(),
               "{\"version\":1.0,\"controlA\":[[2],[1],[4],[3]],\"controlB\":[[0,0],[4,2],[3,1],[2,2]]}");
     // The next run loads what was stored.
-    EXPECT_EQ(restart()->getJoystickData()->getControl(13), (JoystickData::ControlList{{0, 0}, {4, 2}, {3, 1}, {2, 2}}));
+    EXPECT_EQ(restart()->getJoystickData()->getControl(13),
+              (JoystickData::ControlList{{0, 0}, {4, 2}, {3, 1}, {2, 2}}));
 }
 
 TEST_F(ConfigTest, SetControlRefusesListsOfAnotherShape) {
     JoystickData* data = model()->getJoystickData();
     ASSERT_NE(data, nullptr);
-    const JoystickData::ControlList wrong[] = {{{1}, {2}, {3}}, {{1, 2}, {2}, {3}, {4}}, {}, {{1}, {2}, {3}, {4}, {1}}};
+    const JoystickData::ControlList wrong[] = {
+        {{1}, {2}, {3}}, {{1, 2}, {2}, {3}, {4}}, {}, {{1}, {2}, {3}, {4}, {1}}};
     for (const auto& lists : wrong) {
         EXPECT_FALSE(data->setControl(lists, 0));
     }

@@ -67,9 +67,10 @@ TEST_F(StatementTest, CreatingTheTableUsesTheTableAndColumnNamesInOrder) {
     EXPECT_EQ(statements("updateItem"),
               (std::vector<std::string>{"ALTER TABLE ArchiveTable ADD column CreateTime integer default(0);",
                                         "ALTER TABLE ArchiveTable ADD column UniqueID text default('');"}));
-    EXPECT_EQ(statements("getItem"),
-              std::vector<std::string>{"select ArchiveID,ServiceArchiveID,ArchiveName,CreateTime,UniqueID from "
-                                       "ArchiveTable order by CreateTime desc"});
+    EXPECT_EQ(
+        statements("getItem"),
+        std::vector<std::string>{"select ArchiveID,ServiceArchiveID,ArchiveName,CreateTime,UniqueID from "
+                                 "ArchiveTable order by CreateTime desc"});
 }
 
 TEST_F(StatementTest, EveryTextIsQuotedWithItsQuotesDoubled) {

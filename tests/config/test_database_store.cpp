@@ -92,8 +92,8 @@ protected:
         std::vector<Row> rows;
         DataBaseManage* store = DataBaseManage::getInstance();
         for (const ArchiveDataBase& a : store->getArchiveData()) {
-            rows.push_back(Row{a.ArchiveID, a.ServiceArchiveID, a.ArchiveName, store->archiveJSON(a), a.CreateTime,
-                               a.UniqueID});
+            rows.push_back(Row{a.ArchiveID, a.ServiceArchiveID, a.ArchiveName, store->archiveJSON(a),
+                               a.CreateTime, a.UniqueID});
         }
         return rows;
     }
@@ -641,7 +641,8 @@ TEST_F(DataBaseStoreTest, ARewriteThatCannotFindAListedDocumentKeepsTheOldRows) 
     store->queryArchive();
     std::vector<ArchiveDataBase> list = store->getArchiveData();
     // The row behind the first record goes before the rewrite.
-    localStorageRemoveItem(("delete from ArchiveTable where ArchiveID=" + std::to_string(list[0].ArchiveID)).c_str());
+    localStorageRemoveItem(
+        ("delete from ArchiveTable where ArchiveID=" + std::to_string(list[0].ArchiveID)).c_str());
     const std::vector<Row> before = table();
     engine::Log::clearRecent();
     EXPECT_FALSE(store->freshSqLite(list));

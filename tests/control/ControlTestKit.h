@@ -49,9 +49,7 @@ protected:
 // One finger: begins where it is made, moves by deltas.
 class Finger {
 public:
-    Finger(int id, float x, float y) : m_id(id), m_x(x), m_y(y) {
-        m_touch.setTouchInfo(id, x, y);
-    }
+    Finger(int id, float x, float y) : m_id(id), m_x(x), m_y(y) { m_touch.setTouchInfo(id, x, y); }
     engine::Touch* by(float dx, float dy) {
         m_x += dx;
         m_y += dy;

@@ -27,7 +27,8 @@ const char* const kTexts[] = {"skin001/en/data.xml", "skin001/ch/data.xml"};
 
 // One control of each controller kind on the two grids.
 const char* kEveryKind =
-    "{\"componentArry\":[{\"componentType\":1,\"mapIndex\":1,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":0,\"y\":1}],"
+    "{\"componentArry\":[{\"componentType\":1,\"mapIndex\":1,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":0,\"y\":"
+    "1}],"
     "\"data\":{\"0\":[{\"ID\":0,\"turnType\":2,\"dirType\":0,\"turnSpeed\":127}],\"1\":[]}},"
     "{\"componentType\":3,\"mapIndex\":1,\"mapcells\":[{\"x\":1,\"y\":0},{\"x\":1,\"y\":1}]},"
     "{\"componentType\":2,\"mapIndex\":2,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":1,\"y\":0}],"
@@ -89,9 +90,8 @@ TEST_F(CustomAuditTest, TheScreenItsPopUpsAndItsPickersCanBeSeenReadAndPressedIn
         for (gf::CustomComponentBase* component : layer->getComponentVec()) {
             auto* popup = ComponentSetLayer::create(component);
             add(popup);
-            for (const std::string& line : audit(std::string(texts) + " settings of kind " +
-                                                     std::to_string(component->getType()),
-                                                 popup))
+            for (const std::string& line : audit(
+                     std::string(texts) + " settings of kind " + std::to_string(component->getType()), popup))
                 findings.push_back(line);
             engine::Ref* edited = component->getRudderData();
             for (const auto& direction : component->getElectricMachineMap())
@@ -104,8 +104,8 @@ TEST_F(CustomAuditTest, TheScreenItsPopUpsAndItsPickersCanBeSeenReadAndPressedIn
             auto* picker = ComponentImputValueLayer::create(
                 component->getRudderData() ? InputRudderSelect : InputMarchineTurn, popup);
             add(picker);
-            for (const std::string& line : audit(std::string(texts) + " picker of kind " +
-                                                 std::to_string(component->getType())))
+            for (const std::string& line :
+                 audit(std::string(texts) + " picker of kind " + std::to_string(component->getType())))
                 findings.push_back(line);
             picker->removeFromParent();
         }
@@ -123,7 +123,8 @@ TEST_F(CustomAuditTest, TheScreenItsPopUpsAndItsPickersCanBeSeenReadAndPressedIn
             component->setVisible(false);
             scene->addChild(component);
             add(WirelessCarComponentSetLayer::create(component));
-            for (const std::string& line : audit(std::string(texts) + " car settings of kind " + std::to_string(type)))
+            for (const std::string& line :
+                 audit(std::string(texts) + " car settings of kind " + std::to_string(type)))
                 findings.push_back(line);
         }
     }

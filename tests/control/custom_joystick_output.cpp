@@ -53,17 +53,17 @@ struct SpeedCase {
 
 TEST_F(BindingTest, SpeedBytesFollowTheCarModeReadAtTheCall) {
     const SpeedCase cases[] = {
-        {0, 0, 1, 127, 0, 255}, {0, 1, 1, 127, 0, 1},   {0, 0, 2, 127, 0, 128}, {0, 0, 2, 50, 90, 218},
-        {0, -1, 1, 127, 0, 0},  {0, 5, 1, 127, 0, 128}, {1, 0, 1, 100, 0, 199}, {1, 1, 1, 100, 0, 99},
-        {1, 0, 1, 0, 0, 101},   {1, 1, 1, 0, 0, 1},     {1, -1, 1, 100, 0, 0},  {1, 7, 1, 100, 0, 0},
+        {0, 0, 1, 127, 0, 255}, {0, 1, 1, 127, 0, 1},    {0, 0, 2, 127, 0, 128}, {0, 0, 2, 50, 90, 218},
+        {0, -1, 1, 127, 0, 0},  {0, 5, 1, 127, 0, 128},  {1, 0, 1, 100, 0, 199}, {1, 1, 1, 100, 0, 99},
+        {1, 0, 1, 0, 0, 101},   {1, 1, 1, 0, 0, 1},      {1, -1, 1, 100, 0, 0},  {1, 7, 1, 100, 0, 0},
         {1, 0, 1, 127, 0, 199}, {1, 0, 2, 100, 40, 141},
     };
     for (const SpeedCase& c : cases) {
         ConfigDataManager::getInstance()->setCarMode(c.carMode);
         ElectricMachineData* data = motor(0, c.dirType, c.turnType, c.turnSpeed);
         data->curSpeed = c.curSpeed;
-        EXPECT_EQ(data->getSpeed(), c.expected) << "mode " << c.carMode << " dir " << c.dirType << " speed "
-                                                << c.turnSpeed;
+        EXPECT_EQ(data->getSpeed(), c.expected)
+            << "mode " << c.carMode << " dir " << c.dirType << " speed " << c.turnSpeed;
     }
 }
 
@@ -87,8 +87,10 @@ TEST_F(BindingTest, AnAcceleratingBindingClimbsToTheModesFullSpeedAndAConstantOn
 }
 
 TEST_F(BindingTest, TheFactoryMakesNothingOutsideTheTenKinds) {
-    EXPECT_EQ(gf::CustomComponentBase::createCustomComponentByType(static_cast<gf::CustomCompType>(10)), nullptr);
-    EXPECT_EQ(gf::CustomComponentBase::createCustomComponentByType(static_cast<gf::CustomCompType>(-1)), nullptr);
+    EXPECT_EQ(gf::CustomComponentBase::createCustomComponentByType(static_cast<gf::CustomCompType>(10)),
+              nullptr);
+    EXPECT_EQ(gf::CustomComponentBase::createCustomComponentByType(static_cast<gf::CustomCompType>(-1)),
+              nullptr);
     EXPECT_EQ(gf::findComponentKind(4)->layout, std::string("Scene/CustomPonentScene/ComponentverRudder"));
 }
 

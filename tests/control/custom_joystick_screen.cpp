@@ -25,15 +25,19 @@
 namespace {
 
 const std::string kBindings =
-    "[{\"ID\":0,\"turnType\":2,\"dirType\":0,\"turnSpeed\":127},{\"ID\":1,\"turnType\":2,\"dirType\":0,\"turnSpeed\":"
+    "[{\"ID\":0,\"turnType\":2,\"dirType\":0,\"turnSpeed\":127},{\"ID\":1,\"turnType\":2,\"dirType\":0,"
+    "\"turnSpeed\":"
     "127},{\"ID\":2,\"turnType\":2,\"dirType\":0,\"turnSpeed\":127},{\"ID\":3,\"turnType\":2,\"dirType\":0,"
     "\"turnSpeed\":127}]";
 const std::string kTwoControls =
-    "{\"componentArry\":[{\"componentType\":0,\"mapIndex\":2,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":0,\"y\":1},{\"x\":"
+    "{\"componentArry\":[{\"componentType\":0,\"mapIndex\":2,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":0,\"y\":"
+    "1},{\"x\":"
     "1,\"y\":0},{\"x\":1,\"y\":1}],\"data\":{\"0\":" +
     kBindings + ",\"1\":" + kBindings + ",\"2\":" + kBindings + ",\"3\":" + kBindings +
-    "}},{\"componentType\":4,\"mapIndex\":1,\"mapcells\":[{\"x\":0,\"y\":1},{\"x\":1,\"y\":1}],\"data\":{\"rudder_id\":"
-    "-1,\"rudder_speed\":10,\"rudder_auto_back\":true,\"rudder_auto_minspeed\":-100,\"rudder_auto_manspeed\":100,"
+    "}},{\"componentType\":4,\"mapIndex\":1,\"mapcells\":[{\"x\":0,\"y\":1},{\"x\":1,\"y\":1}],\"data\":{"
+    "\"rudder_id\":"
+    "-1,\"rudder_speed\":10,\"rudder_auto_back\":true,\"rudder_auto_minspeed\":-100,\"rudder_auto_manspeed\":"
+    "100,"
     "\"rudder_registeNum\":\"\"}}]}";
 
 class CustomScreenTest : public screenstest::ScreensTest {
@@ -50,7 +54,9 @@ protected:
     std::string file() const {
         return engine::FileUtils::getInstance()->getWritablePath() + CustomJoystickLayer::kFileName;
     }
-    void writeLayout(const std::string& text) { engine::FileUtils::getInstance()->writeStringToFile(text, file()); }
+    void writeLayout(const std::string& text) {
+        engine::FileUtils::getInstance()->writeStringToFile(text, file());
+    }
     std::string readLayout() const { return engine::FileUtils::getInstance()->getStringFromFile(file()); }
     CustomJoystickLayer* openScreen() {
         layer_ = layerOf<CustomJoystickLayer>(open(StateCustomJoystickLayer));
@@ -60,14 +66,15 @@ protected:
     // Drags from a point to another in small steps, as a finger does.
     void drag(engine::Vec2 from, engine::Vec2 to) {
         testsupport::touchBegan(from);
-        for (int i = 1; i <= 8; ++i) testsupport::touchMoved(from + (to - from) * (static_cast<float>(i) / 8.0f));
+        for (int i = 1; i <= 8; ++i)
+            testsupport::touchMoved(from + (to - from) * (static_cast<float>(i) / 8.0f));
         testsupport::touchEnded(to);
         step(1);
     }
     engine::Vec2 worldOf(engine::Node* node) const {
-        return node->getParent()->convertToWorldSpace(node->getBoundingBox().origin +
-                                                      engine::Vec2(node->getBoundingBox().size.width * 0.4f,
-                                                                   node->getBoundingBox().size.height * 0.6f));
+        return node->getParent()->convertToWorldSpace(
+            node->getBoundingBox().origin + engine::Vec2(node->getBoundingBox().size.width * 0.4f,
+                                                         node->getBoundingBox().size.height * 0.6f));
     }
     CustomJoystickLayer* layer_ = nullptr;
 };
@@ -122,9 +129,10 @@ TEST_F(CustomScreenTest, AnEmptyScreenWritesAnEmptyListAndABrokenFileIsKeptAside
 }
 
 TEST_F(CustomScreenTest, ReadingTakesDefaultsForAbsentMembersAndSkipsWhatNamesNoCell) {
-    writeLayout("{\"componentArry\":[{\"componentType\":3,\"mapIndex\":1,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":0,"
-                "\"y\":1}]},{\"componentType\":1,\"mapIndex\":7,\"mapcells\":[{\"x\":0,\"y\":0}]},{\"componentType\":"
-                "12,\"mapIndex\":2,\"mapcells\":[{\"x\":0,\"y\":0}]}]}");
+    writeLayout(
+        "{\"componentArry\":[{\"componentType\":3,\"mapIndex\":1,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":0,"
+        "\"y\":1}]},{\"componentType\":1,\"mapIndex\":7,\"mapcells\":[{\"x\":0,\"y\":0}]},{\"componentType\":"
+        "12,\"mapIndex\":2,\"mapcells\":[{\"x\":0,\"y\":0}]}]}");
     CustomJoystickLayer* layer = openScreen();
     ASSERT_NE(layer, nullptr);
     ASSERT_EQ(layer->getComponentVec().size(), 1u);
@@ -143,7 +151,8 @@ TEST_F(CustomScreenTest, ControlsOnTakenMissingOrRepeatedCellsAreSkippedAndTheRe
     const std::string slider = kTwoControls.substr(19 + pad.size(), kTwoControls.size() - 21 - pad.size());
     const char* hostile[] = {
         // a second pad on the cells of the first
-        "{\"componentType\":0,\"mapIndex\":2,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":0,\"y\":1},{\"x\":1,\"y\":0},"
+        "{\"componentType\":0,\"mapIndex\":2,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":0,\"y\":1},{\"x\":1,"
+        "\"y\":0},"
         "{\"x\":1,\"y\":1}]}",
         // a slider reaching below its grid
         "{\"componentType\":4,\"mapIndex\":1,\"mapcells\":[{\"x\":1,\"y\":0},{\"x\":2,\"y\":0}]}",
@@ -179,10 +188,11 @@ TEST_F(CustomScreenTest, ControlsOnTakenMissingOrRepeatedCellsAreSkippedAndTheRe
         EXPECT_EQ(layer->getComponentVec()[1]->getType(), gf::VerRudder);
         for (MapCell* cell : layer->getAllMapCellVec()) {
             const auto& placed = layer->getComponentVec();
-            const auto owners = std::count_if(placed.begin(), placed.end(), [cell](gf::CustomComponentBase* c) {
-                const auto cells = c->getMapCellVec();
-                return std::find(cells.begin(), cells.end(), cell) != cells.end();
-            });
+            const auto owners =
+                std::count_if(placed.begin(), placed.end(), [cell](gf::CustomComponentBase* c) {
+                    const auto cells = c->getMapCellVec();
+                    return std::find(cells.begin(), cells.end(), cell) != cells.end();
+                });
             EXPECT_EQ(owners, cell->getIsUsed() ? 1 : 0);
         }
         EXPECT_EQ(readLayout(), c.text);  // opening rewrites nothing
@@ -209,11 +219,13 @@ TEST_F(CustomScreenTest, ControlsOnTakenMissingOrRepeatedCellsAreSkippedAndTheRe
 
 TEST_F(CustomScreenTest, CarPadGroupsAreClampedAndCarSlidersFollowTheirGroupIndex) {
     ConfigDataManager::getInstance()->setCarMode(CarModeWirelessCar);
-    auto* pad = static_cast<gf::ComponentPad*>(gf::CustomComponentBase::createCustomComponentByType(gf::WirelessCarHorDir));
+    auto* pad = static_cast<gf::ComponentPad*>(
+        gf::CustomComponentBase::createCustomComponentByType(gf::WirelessCarHorDir));
     ASSERT_NE(pad, nullptr);
     rapidjson::Document entry;
-    entry.Parse("{\"componentType\":6,\"data\":{\"0\":[{\"ID\":3,\"turnType\":1,\"dirType\":1,\"turnSpeed\":40,"
-                "\"motorName\":\"m\",\"meshID\":7}],\"group_0\":9,\"1\":[{\"ID\":2}],\"group_1\":0}}");
+    entry.Parse(
+        "{\"componentType\":6,\"data\":{\"0\":[{\"ID\":3,\"turnType\":1,\"dirType\":1,\"turnSpeed\":40,"
+        "\"motorName\":\"m\",\"meshID\":7}],\"group_0\":9,\"1\":[{\"ID\":2}],\"group_1\":0}}");
     pad->readJsonData(entry);
     EXPECT_EQ(pad->getGroupIndex(gf::Left), 6);
     EXPECT_EQ(pad->getGroupIndex(gf::Right), 1);
@@ -223,11 +235,12 @@ TEST_F(CustomScreenTest, CarPadGroupsAreClampedAndCarSlidersFollowTheirGroupInde
     EXPECT_EQ(left->motorName, "");
     EXPECT_EQ(pad->getElectricMachineDataByGroupIndex(gf::Right, 2)->meshID, 999);
 
-    auto* slider =
-        static_cast<gf::ComponentSlider*>(gf::CustomComponentBase::createCustomComponentByType(gf::WirelessCarVerRudder));
+    auto* slider = static_cast<gf::ComponentSlider*>(
+        gf::CustomComponentBase::createCustomComponentByType(gf::WirelessCarVerRudder));
     ASSERT_NE(slider, nullptr);
-    entry.Parse("{\"componentType\":9,\"data\":{\"1\":{\"rudder_id\":1},\"3\":{\"rudder_id\":3,\"rudder_auto_"
-                "manspeed\":50},\"group_index\":3}}");
+    entry.Parse(
+        "{\"componentType\":9,\"data\":{\"1\":{\"rudder_id\":1},\"3\":{\"rudder_id\":3,\"rudder_auto_"
+        "manspeed\":50},\"group_index\":3}}");
     slider->readJsonData(entry);
     ASSERT_NE(slider->getRudderData(), nullptr);
     EXPECT_EQ(slider->getRudderData()->rudder_auto_manspeed, 50);
@@ -242,8 +255,8 @@ TEST_F(CustomScreenTest, CarPadGroupsAreClampedAndCarSlidersFollowTheirGroupInde
 
 TEST_F(CustomScreenTest, ACarSliderSendsTheCentreMinusItsAngle) {
     ConfigDataManager::getInstance()->setCarMode(CarModeWirelessCar);
-    auto* slider =
-        static_cast<gf::ComponentSlider*>(gf::CustomComponentBase::createCustomComponentByType(gf::WirelessCarHorRudder));
+    auto* slider = static_cast<gf::ComponentSlider*>(
+        gf::CustomComponentBase::createCustomComponentByType(gf::WirelessCarHorRudder));
     ASSERT_NE(slider, nullptr);
     for (const auto& [percent, angle] : {std::make_pair(0, 273.0f), {50, 173.0f}, {100, 73.0f}}) {
         slider->getSlider()->setPercent(percent);
@@ -258,7 +271,8 @@ TEST_F(CustomScreenTest, ACarSliderSendsTheCentreMinusItsAngle) {
 
 // Two left/right pads on the left grid's rows and an up/down pad on the right grid.
 const std::string kThreePads =
-    "{\"componentArry\":[{\"componentType\":1,\"mapIndex\":1,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":0,\"y\":1}]},"
+    "{\"componentArry\":[{\"componentType\":1,\"mapIndex\":1,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":0,\"y\":"
+    "1}]},"
     "{\"componentType\":1,\"mapIndex\":1,\"mapcells\":[{\"x\":1,\"y\":0},{\"x\":1,\"y\":1}]},"
     "{\"componentType\":2,\"mapIndex\":2,\"mapcells\":[{\"x\":0,\"y\":0},{\"x\":1,\"y\":0}]}]}";
 
@@ -282,10 +296,12 @@ protected:
     // Where a finger holds a placed control: inside its first cell.
     engine::Vec2 grip(CustomJoystickLayer* layer, gf::CustomComponentBase* component) const {
         const auto& cells = layer->getAllMapCellVec();
-        const auto first = std::find(cells.begin(), cells.end(), component->getMapCellVec().front()) - cells.begin();
+        const auto first =
+            std::find(cells.begin(), cells.end(), component->getMapCellVec().front()) - cells.begin();
         return cellPoint(layer, static_cast<int>(first), 0.3f, 0.3f);
     }
-    static std::vector<MapCell*> cellsOf(const std::vector<MapCell*>& all, std::initializer_list<int> indexes) {
+    static std::vector<MapCell*> cellsOf(const std::vector<MapCell*>& all,
+                                         std::initializer_list<int> indexes) {
         std::vector<MapCell*> out;
         for (int i : indexes) out.push_back(all[static_cast<std::size_t>(i)]);
         return out;
@@ -343,7 +359,8 @@ TEST_F(PlacementTest, OnlyADropWellInsideTheBinDeletes) {
     engine::Node* bin = layer->getDeleteIcon();
     const engine::Rect box = bin->getBoundingBox();
     auto binPoint = [&](float widths) {
-        return bin->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX() + widths * box.size.width, box.getMidY()));
+        return bin->getParent()->convertToWorldSpace(
+            engine::Vec2(box.getMidX() + widths * box.size.width, box.getMidY()));
     };
     gf::CustomComponentBase* tall = layer->getComponentVec()[2];
     // 1.5 widths from the centre: inside the 4x feedback zone, outside the 2.5x drop zone.
@@ -363,7 +380,8 @@ TEST_F(PlacementTest, OnlyADropWellInsideTheBinDeletes) {
 
 TEST_F(CustomScreenTest, ACarLayoutWithEveryDirectionGroupedIsWrittenBackAsItWasRead) {
     ConfigDataManager::getInstance()->setCarMode(CarModeWirelessCar);
-    auto* pad = static_cast<gf::ComponentPad*>(gf::CustomComponentBase::createCustomComponentByType(gf::WirelessCarHorDir));
+    auto* pad = static_cast<gf::ComponentPad*>(
+        gf::CustomComponentBase::createCustomComponentByType(gf::WirelessCarHorDir));
     ASSERT_NE(pad, nullptr);
     auto text = [](const gf::CustomComponentBase* component) {
         rapidjson::Document entry(rapidjson::kObjectType);
@@ -377,15 +395,19 @@ TEST_F(CustomScreenTest, ACarLayoutWithEveryDirectionGroupedIsWrittenBackAsItWas
     const std::string fresh = text(pad);
     EXPECT_NE(fresh.find("\"group_0\":1"), std::string::npos);
     EXPECT_NE(fresh.find("\"group_2\":0"), std::string::npos);
-    EXPECT_NE(fresh.find("{\"ID\":6,\"turnType\":2,\"dirType\":0,\"turnSpeed\":100,\"motorName\":\"\",\"meshID\":999}"),
-              std::string::npos);
-    for (int dir = gf::Left; dir <= gf::Bottom; ++dir) pad->setGroupIndex(static_cast<gf::ComponentType>(dir), dir + 2);
+    EXPECT_NE(
+        fresh.find(
+            "{\"ID\":6,\"turnType\":2,\"dirType\":0,\"turnSpeed\":100,\"motorName\":\"\",\"meshID\":999}"),
+        std::string::npos);
+    for (int dir = gf::Left; dir <= gf::Bottom; ++dir)
+        pad->setGroupIndex(static_cast<gf::ComponentType>(dir), dir + 2);
     pad->getElectricMachineDataByGroupIndex(gf::Top, 4)->meshID = 12;
     const std::string written = text(pad);
     rapidjson::Document entry;
     entry.Parse(("{\"componentType\":6," + written.substr(1)).c_str());
     ASSERT_FALSE(entry.HasParseError());
-    auto* copy = static_cast<gf::ComponentPad*>(gf::CustomComponentBase::createCustomComponentByType(gf::WirelessCarHorDir));
+    auto* copy = static_cast<gf::ComponentPad*>(
+        gf::CustomComponentBase::createCustomComponentByType(gf::WirelessCarHorDir));
     copy->readJsonData(entry);
     EXPECT_EQ(text(copy), written);
     EXPECT_EQ(copy->getGroupIndex(gf::Bottom), 5);
@@ -393,9 +415,11 @@ TEST_F(CustomScreenTest, ACarLayoutWithEveryDirectionGroupedIsWrittenBackAsItWas
 
 TEST_F(CustomScreenTest, AControlThatGoesWhileHeldLeavesNothingBehindForTheNextSend) {
     BlueService::getInstance()->setIsShakeHands(true);
-    engine::RefPtr<gf::CustomComponentBase> pad(gf::CustomComponentBase::createCustomComponentByType(gf::HorDir));
+    engine::RefPtr<gf::CustomComponentBase> pad(
+        gf::CustomComponentBase::createCustomComponentByType(gf::HorDir));
     ASSERT_NE(pad.get(), nullptr);
-    engine::RefPtr<gf::CustomComponentBase> slider(gf::CustomComponentBase::createCustomComponentByType(gf::VerRudder));
+    engine::RefPtr<gf::CustomComponentBase> slider(
+        gf::CustomComponentBase::createCustomComponentByType(gf::VerRudder));
     gf::CustomComponentBase::allTouchElectricVecAddData(pad->electricList(gf::Left));
     gf::CustomComponentBase::setCurRudderData(slider->getRudderData());
     ASSERT_EQ(gf::CustomComponentBase::mAllTouchElectricVec.size(), 1u);
@@ -409,9 +433,10 @@ TEST_F(CustomScreenTest, AControlThatGoesWhileHeldLeavesNothingBehindForTheNextS
 
 TEST_F(CustomScreenTest, WhileAControlIsHeldTheScreensButtonsWait) {
     BlueService::getInstance()->setIsShakeHands(true);
-    const std::string saved = "{\"componentArry\":[{\"componentType\":1,\"mapIndex\":1,\"mapcells\":[{\"x\":0,"
-                              "\"y\":0},{\"x\":0,\"y\":1}],\"data\":{\"0\":" +
-                              kBindings + ",\"1\":" + kBindings + "}}]}";
+    const std::string saved =
+        "{\"componentArry\":[{\"componentType\":1,\"mapIndex\":1,\"mapcells\":[{\"x\":0,"
+        "\"y\":0},{\"x\":0,\"y\":1}],\"data\":{\"0\":" +
+        kBindings + ",\"1\":" + kBindings + "}}]}";
     writeLayout(saved);
     CustomJoystickLayer* layer = openScreen();
     ASSERT_NE(layer, nullptr);
@@ -458,11 +483,13 @@ TEST_F(CustomScreenTest, AFirstReadingOfThePictureGuideMustReachTheLastPage) {
 // The sector of a four-direction pad: exactly 180 degrees falls to Right; other boundaries
 // belong to the sector that starts there.
 TEST_F(CustomScreenTest, TheFourDirectionPadPicksTheButtonOfTheSector) {
-    auto* pad = static_cast<gf::ComponentPad*>(gf::CustomComponentBase::createCustomComponentByType(gf::FourDir));
+    auto* pad =
+        static_cast<gf::ComponentPad*>(gf::CustomComponentBase::createCustomComponentByType(gf::FourDir));
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->getTouchDirButton(engine::Vec2(150, 235))->getTag(), gf::Top);
     EXPECT_EQ(pad->getTouchDirButton(engine::Vec2(150, 65))->getTag(), gf::Bottom);
-    EXPECT_EQ(pad->getTouchDirButton(engine::Vec2(65, 150)), nullptr);  // 180: Right, whose button is not there
+    EXPECT_EQ(pad->getTouchDirButton(engine::Vec2(65, 150)),
+              nullptr);  // 180: Right, whose button is not there
     EXPECT_EQ(pad->getTouchDirButton(engine::Vec2(235, 150))->getTag(), gf::Right);
     EXPECT_EQ(pad->getTouchDirButton(engine::Vec2(65, 140))->getTag(), gf::Left);
     // Right at the sector line between Top and Right, on no button.

@@ -119,8 +119,8 @@ TEST_F(SettingsTest, TypedNumbersAreReadLikeAtoiAndBoundedPerField) {
     ASSERT_NE(popup, nullptr);
     RudderData* servo = slider->getRudderData();
     const TypedCase cases[] = {
-        {6, "150", -100, 100, 100, 100},  {7, "-170", -100, 100, -100, -100}, {4, "999", -100, 100, 256, 0},
-        {4, "-20", -100, 100, 0, 0},      {4, "12.5", -100, 100, 12, 0},      {4, "-", -100, 100, 0, 0},
+        {6, "150", -100, 100, 100, 100},   {7, "-170", -100, 100, -100, -100}, {4, "999", -100, 100, 256, 0},
+        {4, "-20", -100, 100, 0, 0},       {4, "12.5", -100, 100, 12, 0},      {4, "-", -100, 100, 0, 0},
         {7, "  40x", -100, 100, 40, -100}, {6, "-160", -100, 100, -160, 100},
     };
     for (const TypedCase& c : cases) {
@@ -130,14 +130,19 @@ TEST_F(SettingsTest, TypedNumbersAreReadLikeAtoiAndBoundedPerField) {
         servo->value = c.typed;
         popup->setUserObject(servo);
         popup->refreshShowLayer();
-        const int edited = c.field == 4 ? servo->rudder_speed
+        const int edited = c.field == 4   ? servo->rudder_speed
                            : c.field == 6 ? servo->rudder_auto_minspeed
                                           : servo->rudder_auto_manspeed;
         EXPECT_EQ(edited, c.expectedField) << c.typed;
-        if (c.field == 6) { EXPECT_EQ(servo->rudder_auto_manspeed, c.otherAfter) << c.typed; }
-        if (c.field == 7) { EXPECT_EQ(servo->rudder_auto_minspeed, c.otherAfter) << c.typed; }
+        if (c.field == 6) {
+            EXPECT_EQ(servo->rudder_auto_manspeed, c.otherAfter) << c.typed;
+        }
+        if (c.field == 7) {
+            EXPECT_EQ(servo->rudder_auto_minspeed, c.otherAfter) << c.typed;
+        }
     }
-    EXPECT_EQ(shown(popup->getRootNode()->getChildByName("Panel_text")->getChildByName("Image_speed"), "Text_speed"),
+    EXPECT_EQ(shown(popup->getRootNode()->getChildByName("Panel_text")->getChildByName("Image_speed"),
+                    "Text_speed"),
               std::to_string(servo->rudder_speed));
 }
 
@@ -176,7 +181,8 @@ TEST_F(SettingsTest, AServoPopUpTakesTheBoundServoOrTheFirstConnectedOne) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(slider->getRudderData()->rudder_id, 11);
     EXPECT_EQ(slider->getRudderData()->rudder_registeNum, "b");
-    EXPECT_EQ(shown(popup->getRootNode()->getChildByName("Panel_text")->getChildByName("Image_rudder"), "Text_rudder"),
+    EXPECT_EQ(shown(popup->getRootNode()->getChildByName("Panel_text")->getChildByName("Image_rudder"),
+                    "Text_rudder"),
               "Servo B");
     popup->removeFromParent();
 
@@ -186,7 +192,8 @@ TEST_F(SettingsTest, AServoPopUpTakesTheBoundServoOrTheFirstConnectedOne) {
     popup = openOn<ComponentSetLayer>(slider);
     EXPECT_EQ(slider->getRudderData()->rudder_id, -1);
     EXPECT_EQ(slider->getRudderData()->rudder_registeNum, "a");
-    EXPECT_EQ(shown(popup->getRootNode()->getChildByName("Panel_text")->getChildByName("Image_rudder"), "Text_rudder"),
+    EXPECT_EQ(shown(popup->getRootNode()->getChildByName("Panel_text")->getChildByName("Image_rudder"),
+                    "Text_rudder"),
               text("CustomJoystick_no_steering"));
 }
 
@@ -255,7 +262,8 @@ TEST_F(SettingsTest, ACarPadPopUpDimsTheRowsOfOtherGroupsAndRefusesTheirEdits) {
     popup->updateGroupLayout(3);
     EXPECT_EQ(pad->getGroupIndex(gf::Top), 3);
     EXPECT_EQ(popup->getMotorRows()[2]->getChildByName("Image_sudu")->getOpacity(), 255);
-    EXPECT_EQ(popup->getMotorRows()[0]->getChildByName("Image_sudu")->getOpacity(), WirelessCarComponentSetLayer::kDimmed);
+    EXPECT_EQ(popup->getMotorRows()[0]->getChildByName("Image_sudu")->getOpacity(),
+              WirelessCarComponentSetLayer::kDimmed);
     engine::ui::CheckBox* group3 = box(popup->getGroupNode()->getChildByName("Panel_group_3"), "CheckBox");
     EXPECT_TRUE(group3->isSelected());
     EXPECT_FALSE(group3->isTouchEnabled());

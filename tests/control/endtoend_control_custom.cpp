@@ -68,7 +68,8 @@ protected:
     }
     void drag(engine::Vec2 from, engine::Vec2 to) {
         testsupport::touchBegan(from);
-        for (int i = 1; i <= 10; ++i) testsupport::touchMoved(from + (to - from) * (static_cast<float>(i) / 10.0f));
+        for (int i = 1; i <= 10; ++i)
+            testsupport::touchMoved(from + (to - from) * (static_cast<float>(i) / 10.0f));
         testsupport::touchEnded(to);
         step(1);
     }
@@ -106,10 +107,12 @@ protected:
     }
     // Sets a motor panel's turning direction through the picker.
     void chooseTurn(ComponentSetLayer* popup, int panel, const char* box) {
-        ASSERT_TRUE(testsupport::tapNode(popup->getMotorPanels()[static_cast<std::size_t>(panel)]->getChildByName("Image_type")));
+        ASSERT_TRUE(testsupport::tapNode(
+            popup->getMotorPanels()[static_cast<std::size_t>(panel)]->getChildByName("Image_type")));
         auto* picker = topmost<ComponentImputValueLayer>();
         ASSERT_NE(picker, nullptr);
-        ASSERT_TRUE(testsupport::tapNode(picker->getRoot()->getChildByName("img_imputEMBg")->getChildByName(box)));
+        ASSERT_TRUE(
+            testsupport::tapNode(picker->getRoot()->getChildByName("img_imputEMBg")->getChildByName(box)));
     }
     std::unique_ptr<simlink::SimulatedLink> sim_;
 };
@@ -122,7 +125,8 @@ TEST_F(CustomEndToEnd, APadAndAServoSliderPlacedBoundAndSavedDriveTheControllerA
     ASSERT_TRUE(testsupport::tapNode(layer->getEditButton()));
     step(1);
     place(layer, 2, gridPoint(layer, 2, 1.0f, 1.0f));  // the four-direction pad fills the right grid
-    place(layer, 3, gridPoint(layer, 1, 1.0f, 1.5f));  // the horizontal slider takes the left grid's lower row
+    place(layer, 3,
+          gridPoint(layer, 1, 1.0f, 1.5f));  // the horizontal slider takes the left grid's lower row
     ASSERT_EQ(layer->getComponentVec().size(), 2u);
     gf::CustomComponentBase* pad = layer->getComponentVec()[0];
     gf::CustomComponentBase* slider = layer->getComponentVec()[1];
@@ -150,9 +154,10 @@ TEST_F(CustomEndToEnd, APadAndAServoSliderPlacedBoundAndSavedDriveTheControllerA
 
     ASSERT_TRUE(testsupport::tapNode(layer->getCompleteButton()));
     const std::string saved = engine::FileUtils::getInstance()->getStringFromFile(layer->layoutPath());
-    EXPECT_NE(saved.find("\"1\":[{\"ID\":0,\"turnType\":1,\"dirType\":0,\"turnSpeed\":50},{\"ID\":1,\"turnType\":2,"
-                         "\"dirType\":-1,\"turnSpeed\":127}"),
-              std::string::npos)
+    EXPECT_NE(
+        saved.find("\"1\":[{\"ID\":0,\"turnType\":1,\"dirType\":0,\"turnSpeed\":50},{\"ID\":1,\"turnType\":2,"
+                   "\"dirType\":-1,\"turnSpeed\":127}"),
+        std::string::npos)
         << saved;
 
     // Restart: the screen is built again from the file.

@@ -68,7 +68,8 @@ TEST_F(RemoteEndToEnd, ARockerDragReachesTheControllerAsRockerFrames) {
     const size_t before = receivedCount();
     testsupport::sendTouches(Touches::BEGAN, {1}, {{211.0f, 200.0f}});
     // Ten moves within one frame: only the latest values wait for the controller.
-    for (int i = 1; i <= 10; ++i) testsupport::sendTouches(Touches::MOVED, {1}, {{211.0f, 200.0f + 4.0f * i}});
+    for (int i = 1; i <= 10; ++i)
+        testsupport::sendTouches(Touches::MOVED, {1}, {{211.0f, 200.0f + 4.0f * i}});
     sim_->run(0.3);
     std::vector<std::string> rockers = took(2, 2, before);
     ASSERT_FALSE(rockers.empty());
@@ -89,17 +90,18 @@ TEST_F(RemoteEndToEnd, TheStandingSalvoArrivesAtItsPace) {
     sim_->run(1.0);
     EXPECT_EQ(took(2, 2, before), (std::vector<std::string>{"55 02 02 02 15 00 00", "55 02 02 00 80 00 B4"}));
     sim_->run(6.0);
-    EXPECT_EQ(took(2, 2, before),
-              (std::vector<std::string>{"55 02 02 02 15 00 00", "55 02 02 00 80 00 B4", "55 02 02 02 15 00 00",
-                                        "55 02 02 00 80 00 46", "55 02 02 02 15 00 00", "55 02 02 00 80 00 B4",
-                                        "55 02 02 00 80 00 80"}));
+    EXPECT_EQ(took(2, 2, before), (std::vector<std::string>{"55 02 02 02 15 00 00", "55 02 02 00 80 00 B4",
+                                                            "55 02 02 02 15 00 00", "55 02 02 00 80 00 46",
+                                                            "55 02 02 02 15 00 00", "55 02 02 00 80 00 B4",
+                                                            "55 02 02 00 80 00 80"}));
 }
 
 TEST_F(RemoteEndToEnd, AChatPhraseMovesTheRobot) {
     ConfigDataManager::getInstance()->setModeType(ModeFreeControl);
-    ASSERT_TRUE(tempDir_.write(VoiceControlScene::kChatFile,
-                               R"({"chat":[{"myChat":"spin","robotChat":"spinning",)"
-                               R"("FCommand":{"Command":[{"left":50,"right":-50,"time":0.5},{"left":0,"right":0,"time":-1}]}}]})"));
+    ASSERT_TRUE(tempDir_.write(
+        VoiceControlScene::kChatFile,
+        R"({"chat":[{"myChat":"spin","robotChat":"spinning",)"
+        R"("FCommand":{"Command":[{"left":50,"right":-50,"time":0.5},{"left":0,"right":0,"time":-1}]}}]})"));
     engine::FileUtils::getInstance()->addSearchPath(tempDir_.path(), true);
     VoiceControlScene* voice = VoiceControlScene::create();
     ASSERT_NE(voice, nullptr);
@@ -188,10 +190,12 @@ TEST_F(RemoteEndToEnd, AControllerLinkedAgainIsSentNothingThatWaitedBeforeTheDro
         car->getWheel()->setValue(30.0f);
         // Before the next idle frame takes them, the link drops.
         switch (drop) {
-        case Drop::ControllerGone:
-            sim_->controller([](sim::SimulatedController& c) { return c.dropLink(); });
-            break;
-        case Drop::UserDisconnect: BlueService::getInstance()->disconnect(); break;
+            case Drop::ControllerGone:
+                sim_->controller([](sim::SimulatedController& c) { return c.dropLink(); });
+                break;
+            case Drop::UserDisconnect:
+                BlueService::getInstance()->disconnect();
+                break;
         }
         sim_->run(0.5);
         ASSERT_FALSE(BlueService::getInstance()->getIsShakeHands());
@@ -235,58 +239,59 @@ protected:
     // Opens the screen, sets the robot going as a person would and gives the way back out.
     engine::Node* openAndDrive(eGameState state, Leave how) {
         switch (state) {
-        case StateSuvsCarLayer: {
-            engine::UserDefault::getInstance()->setBoolForKey(SuvsCarLayer::kGuideSeenKey, true);
-            SuvsCarLayer* car = layerOf<SuvsCarLayer>(open(StateSuvsCarLayer));
-            if (!car || !tap(car->getStartButton())) return nullptr;
-            sim_->run(1.0);
-            if (!tap(car->getCruiseButton())) return nullptr;
-            engine::Vec2 at;
-            if (!testsupport::fingerPointOf(car->getLever(), &at)) return nullptr;
-            const float y0 = car->getLever()->getParent()->convertToWorldSpace(car->getLeverStart()).y;
-            testsupport::touchBegan(at, 2);
-            testsupport::touchMoved(engine::Vec2(at.x, y0 + 100.0f), 2);
-            testsupport::touchEnded(engine::Vec2(at.x, y0 + 100.0f), 2);  // cruise keeps it going
-            sim_->run(0.3);
-            return car->getBackButton();
-        }
-        case StateJoystickLayer: {
-            ConfigDataManager::getInstance()->setModeType(ModeSelfBalancing);
-            JoystickLayer* remote = layerOf<JoystickLayer>(open(StateJoystickLayer));
-            if (!remote) return nullptr;
-            sim_->run(0.5);
-            if (how == Leave::BackButton) {
-                // A held rocker locks the back button: the standing salvo turns the robot instead.
-                if (!tap(remote->getFireButton(), 9)) return nullptr;
+            case StateSuvsCarLayer: {
+                engine::UserDefault::getInstance()->setBoolForKey(SuvsCarLayer::kGuideSeenKey, true);
+                SuvsCarLayer* car = layerOf<SuvsCarLayer>(open(StateSuvsCarLayer));
+                if (!car || !tap(car->getStartButton())) return nullptr;
                 sim_->run(1.0);
-            } else {
-                testsupport::sendTouches(Touches::BEGAN, {1}, {{211.0f, 200.0f}});
-                testsupport::sendTouches(Touches::MOVED, {1}, {{211.0f, 240.0f}});  // held
+                if (!tap(car->getCruiseButton())) return nullptr;
+                engine::Vec2 at;
+                if (!testsupport::fingerPointOf(car->getLever(), &at)) return nullptr;
+                const float y0 = car->getLever()->getParent()->convertToWorldSpace(car->getLeverStart()).y;
+                testsupport::touchBegan(at, 2);
+                testsupport::touchMoved(engine::Vec2(at.x, y0 + 100.0f), 2);
+                testsupport::touchEnded(engine::Vec2(at.x, y0 + 100.0f), 2);  // cruise keeps it going
                 sim_->run(0.3);
+                return car->getBackButton();
             }
-            return remote->getBackButton();
-        }
-        case StateVoiceControlScene: {
-            ConfigDataManager::getInstance()->setModeType(ModeFreeControl);
-            EXPECT_TRUE(tempDir_.write(VoiceControlScene::kChatFile,
-                                       R"({"chat":[{"myChat":"spin","robotChat":"spinning",)"
-                                       R"("FCommand":{"Command":[{"left":50,"right":-50,"time":30}]}}]})"));
-            engine::FileUtils::getInstance()->addSearchPath(tempDir_.path(), true);
-            VoiceControlScene* voice = layerOf<VoiceControlScene>(open(StateVoiceControlScene));
-            if (!voice) return nullptr;
-            voice->getYourChatCommand("spin");
-            sim_->run(0.5);
-            return testsupport::findNode(director()->getRunningScene(), "backBtn");
-        }
-        case StateCustomJoystickLayer: {
-            engine::UserDefault::getInstance()->setBoolForKey(CustomJoystickLayer::kGuideKey, true);
-            CustomJoystickLayer* custom = layerOf<CustomJoystickLayer>(open(StateCustomJoystickLayer));
-            if (!custom) return nullptr;
-            sim_->run(0.5);
-            return custom->getReturnButton();
-        }
-        default:
-            return nullptr;
+            case StateJoystickLayer: {
+                ConfigDataManager::getInstance()->setModeType(ModeSelfBalancing);
+                JoystickLayer* remote = layerOf<JoystickLayer>(open(StateJoystickLayer));
+                if (!remote) return nullptr;
+                sim_->run(0.5);
+                if (how == Leave::BackButton) {
+                    // A held rocker locks the back button: the standing salvo turns the robot instead.
+                    if (!tap(remote->getFireButton(), 9)) return nullptr;
+                    sim_->run(1.0);
+                } else {
+                    testsupport::sendTouches(Touches::BEGAN, {1}, {{211.0f, 200.0f}});
+                    testsupport::sendTouches(Touches::MOVED, {1}, {{211.0f, 240.0f}});  // held
+                    sim_->run(0.3);
+                }
+                return remote->getBackButton();
+            }
+            case StateVoiceControlScene: {
+                ConfigDataManager::getInstance()->setModeType(ModeFreeControl);
+                EXPECT_TRUE(
+                    tempDir_.write(VoiceControlScene::kChatFile,
+                                   R"({"chat":[{"myChat":"spin","robotChat":"spinning",)"
+                                   R"("FCommand":{"Command":[{"left":50,"right":-50,"time":30}]}}]})"));
+                engine::FileUtils::getInstance()->addSearchPath(tempDir_.path(), true);
+                VoiceControlScene* voice = layerOf<VoiceControlScene>(open(StateVoiceControlScene));
+                if (!voice) return nullptr;
+                voice->getYourChatCommand("spin");
+                sim_->run(0.5);
+                return testsupport::findNode(director()->getRunningScene(), "backBtn");
+            }
+            case StateCustomJoystickLayer: {
+                engine::UserDefault::getInstance()->setBoolForKey(CustomJoystickLayer::kGuideKey, true);
+                CustomJoystickLayer* custom = layerOf<CustomJoystickLayer>(open(StateCustomJoystickLayer));
+                if (!custom) return nullptr;
+                sim_->run(0.5);
+                return custom->getReturnButton();
+            }
+            default:
+                return nullptr;
         }
     }
 };
@@ -304,11 +309,15 @@ TEST_P(LeavingStops, TheLastDriveFrameIsAStop) {
     }
     const size_t driven = receivedCount();
     switch (c.how) {
-    case Leave::BackKey: testsupport::sendBackKey(); break;
-    case Leave::BackButton: ASSERT_TRUE(tap(back, 7)); break;
-    case Leave::SceneReplaced:
-        ASSERT_TRUE(manager()->changeCurScene(StateRockerChooseScene, GameSceneManager::kTransitionNone));
-        break;
+        case Leave::BackKey:
+            testsupport::sendBackKey();
+            break;
+        case Leave::BackButton:
+            ASSERT_TRUE(tap(back, 7));
+            break;
+        case Leave::SceneReplaced:
+            ASSERT_TRUE(manager()->changeCurScene(StateRockerChooseScene, GameSceneManager::kTransitionNone));
+            break;
     }
     sim_->run(1.5);
     ASSERT_EQ(layerOf<SuvsCarLayer>(director()->getRunningScene()), nullptr);
@@ -324,16 +333,17 @@ TEST_P(LeavingStops, TheLastDriveFrameIsAStop) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryScreenEveryWay, LeavingStops,
-    ::testing::Values(LeaveCase{"car, cruise, back key", StateSuvsCarLayer, Leave::BackKey},
-                      LeaveCase{"car, cruise, back button", StateSuvsCarLayer, Leave::BackButton},
-                      LeaveCase{"car, cruise, scene replaced", StateSuvsCarLayer, Leave::SceneReplaced},
-                      LeaveCase{"remote, held rocker, back key", StateJoystickLayer, Leave::BackKey},
-                      LeaveCase{"remote, salvo, back button", StateJoystickLayer, Leave::BackButton},
-                      LeaveCase{"remote, held rocker, scene replaced", StateJoystickLayer, Leave::SceneReplaced},
-                      LeaveCase{"voice, chat command, back key", StateVoiceControlScene, Leave::BackKey},
-                      LeaveCase{"voice, chat command, back button", StateVoiceControlScene, Leave::BackButton},
-                      LeaveCase{"voice, chat command, scene replaced", StateVoiceControlScene, Leave::SceneReplaced},
-                      LeaveCase{"custom joystick, return button", StateCustomJoystickLayer, Leave::BackButton},
-                      LeaveCase{"custom joystick, scene replaced", StateCustomJoystickLayer, Leave::SceneReplaced}));
+    ::testing::Values(
+        LeaveCase{"car, cruise, back key", StateSuvsCarLayer, Leave::BackKey},
+        LeaveCase{"car, cruise, back button", StateSuvsCarLayer, Leave::BackButton},
+        LeaveCase{"car, cruise, scene replaced", StateSuvsCarLayer, Leave::SceneReplaced},
+        LeaveCase{"remote, held rocker, back key", StateJoystickLayer, Leave::BackKey},
+        LeaveCase{"remote, salvo, back button", StateJoystickLayer, Leave::BackButton},
+        LeaveCase{"remote, held rocker, scene replaced", StateJoystickLayer, Leave::SceneReplaced},
+        LeaveCase{"voice, chat command, back key", StateVoiceControlScene, Leave::BackKey},
+        LeaveCase{"voice, chat command, back button", StateVoiceControlScene, Leave::BackButton},
+        LeaveCase{"voice, chat command, scene replaced", StateVoiceControlScene, Leave::SceneReplaced},
+        LeaveCase{"custom joystick, return button", StateCustomJoystickLayer, Leave::BackButton},
+        LeaveCase{"custom joystick, scene replaced", StateCustomJoystickLayer, Leave::SceneReplaced}));
 
 }  // namespace

@@ -101,7 +101,9 @@ TEST_F(BindingEditorTest, TheRockerOrientationsChooseTheDirectionLabels) {
     JoystickEditLayer* editor = openEditor(ModeSelfBalancing);
     ASSERT_NE(editor, nullptr);
     auto label = [&](int n) {
-        return dynamic_cast<engine::ui::Text*>(editor->getRootNode()->getChildByName("tx" + std::to_string(n)))->getString();
+        return dynamic_cast<engine::ui::Text*>(
+                   editor->getRootNode()->getChildByName("tx" + std::to_string(n)))
+            ->getString();
     };
     EXPECT_EQ(label(1), text("Turn left"));
     EXPECT_EQ(label(2), text("Turn right"));

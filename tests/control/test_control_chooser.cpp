@@ -44,9 +44,12 @@ TEST_F(ChooserTest, EachKindOpensItsScreenForTheModesItAccepts) {
         eGameState opens;  // StateNone: "mode_not_support"
     };
     const Case cases[] = {
-        {ModeSelfBalancing, 0, StateJoystickLayer}, {ModeFreeControl, 0, StateJoystickLayer},
-        {ModeGoAnywhere, 0, StateNone},             {ModeGoAnywhere, 1, StateSuvsCarLayer},
-        {ModeSelfBalancing, 1, StateNone},          {ModeFreeControl, 2, StateCustomJoystickLayer},
+        {ModeSelfBalancing, 0, StateJoystickLayer},
+        {ModeFreeControl, 0, StateJoystickLayer},
+        {ModeGoAnywhere, 0, StateNone},
+        {ModeGoAnywhere, 1, StateSuvsCarLayer},
+        {ModeSelfBalancing, 1, StateNone},
+        {ModeFreeControl, 2, StateCustomJoystickLayer},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " kind " + std::to_string(c.kind));
@@ -113,7 +116,8 @@ TEST_F(ChooserTest, EachCardShowsItsKindAndChooseClearOfTheName) {
         const engine::Vec2 low = card->convertToWorldSpace(local.origin);
         const engine::Vec2 high = card->convertToWorldSpace(engine::Vec2(local.getMaxX(), local.getMaxY()));
         const engine::Rect title(low.x, low.y, high.x - low.x, high.y - low.y);
-        const engine::Rect name = engine::TouchTarget::worldRect(card->getChildByTag(RockerChooseScene::kNameTag));
+        const engine::Rect name =
+            engine::TouchTarget::worldRect(card->getChildByTag(RockerChooseScene::kNameTag));
         EXPECT_EQ(card->getTitleText(), "Choose");
         EXPECT_FALSE(title.intersectsRect(name)) << card->getTitleText();
         EXPECT_TRUE(cardRect.containsPoint(title.origin) &&
@@ -152,7 +156,8 @@ TEST_F(ChooserTest, BackAndKeysGoToTheMainMenu) {
     testsupport::sendBackKey();
     testsupport::settleScenes();
     EXPECT_EQ(manager()->getGameState(), StateMainScene);
-    for (const auto& call : engine::AudioEngine::getInstance()->calls()) EXPECT_NE(call.operation, "playEffect");
+    for (const auto& call : engine::AudioEngine::getInstance()->calls())
+        EXPECT_NE(call.operation, "playEffect");
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ using Touches = engine::EventTouch::EventCode;
 // Bytes 0-6 of each waiting frame: header and the three payload bytes the screen fills.
 std::vector<std::string> waiting() {
     std::vector<std::string> out;
-    for (const auto& frame : BlueService::getInstance()->getCommandQueueFrames()) out.push_back(testhex::text(frame.data(), 7));
+    for (const auto& frame : BlueService::getInstance()->getCommandQueueFrames())
+        out.push_back(testhex::text(frame.data(), 7));
     return out;
 }
 
@@ -107,9 +108,9 @@ TEST_F(ClassicRemoteTest, SummedValuesBecomeBytesByRobotMode) {
         std::string bytes;  // b4 b5 b6
     };
     const Case cases[] = {
-        {ModeSelfBalancing, 0.5f, 0, 0, "80 00 80"},     {ModeSelfBalancing, 0.5f, -127, 0, "FF 00 80"},
+        {ModeSelfBalancing, 0.5f, 0, 0, "80 00 80"},      {ModeSelfBalancing, 0.5f, -127, 0, "FF 00 80"},
         {ModeSelfBalancing, 0.5f, 127, -127, "01 00 FF"}, {ModeSelfBalancing, 0.5f, -300, 200, "FF 00 01"},
-        {ModeFreeControl, 0.5f, 0, 0, "80 00 80"},       {ModeFreeControl, 0.5f, -127, 0, "C0 00 80"},
+        {ModeFreeControl, 0.5f, 0, 0, "80 00 80"},        {ModeFreeControl, 0.5f, -127, 0, "C0 00 80"},
         {ModeFreeControl, 0.5f, 127, -127, "41 00 C0"},   {ModeFreeControl, 1.0f, -127, 0, "FF 00 80"},
         {ModeFreeControl, 1.0f, 127, -127, "01 00 FF"},
     };
@@ -153,9 +154,9 @@ TEST_F(ClassicRemoteTest, FireWhileStandingSendsTheSalvoAndTheTurnOverEightSecon
     EXPECT_FALSE(layer->getFireButton()->isEnabled());
     testsupport::advanceSeconds(7.0f);
     const std::string fire21 = "55 02 02 02 15 00 00";
-    EXPECT_EQ(waiting(), (std::vector<std::string>{fire21, "55 02 02 00 80 00 B4", fire21,
-                                                   "55 02 02 00 80 00 46", fire21, "55 02 02 00 80 00 B4",
-                                                   "55 02 02 00 80 00 80"}));
+    EXPECT_EQ(waiting(),
+              (std::vector<std::string>{fire21, "55 02 02 00 80 00 B4", fire21, "55 02 02 00 80 00 46",
+                                        fire21, "55 02 02 00 80 00 B4", "55 02 02 00 80 00 80"}));
     EXPECT_FALSE(layer->getFireButton()->isEnabled());
     testsupport::advanceSeconds(1.1f);
     EXPECT_TRUE(layer->getFireButton()->isEnabled());

@@ -43,7 +43,8 @@ TEST_F(CustomJoystickGuideTest, BothStepsPointAtTheTopRightCornerAndEndOnATouch)
 // The edit guide's steps explain themselves: under each title its line fades in, whole on the screen.
 TEST_F(CustomJoystickGuideTest, EachStepShowsItsExplanationOnTheScreen) {
     const std::pair<void (AllInstructionScene::*)(), const char*> guides[] = {
-        {&AllInstructionScene::startCustomJoystickLayer, "Tap here to place and arrange the components of your joystick"},
+        {&AllInstructionScene::startCustomJoystickLayer,
+         "Tap here to place and arrange the components of your joystick"},
         {&AllInstructionScene::startCustomJoystickLayerTwo, "Tap here when your joystick is ready"}};
     for (const auto& [start, want] : guides) {
         SCOPED_TRACE(want);
@@ -59,8 +60,8 @@ TEST_F(CustomJoystickGuideTest, EachStepShowsItsExplanationOnTheScreen) {
         EXPECT_EQ(body->getString(), want);
         EXPECT_EQ(body->getOpacity(), 255);
         const engine::Vec2 low = body->convertToWorldSpace(engine::Vec2::ZERO);
-        const engine::Vec2 high =
-            body->convertToWorldSpace(engine::Vec2(body->getContentSize().width, body->getContentSize().height));
+        const engine::Vec2 high = body->convertToWorldSpace(
+            engine::Vec2(body->getContentSize().width, body->getContentSize().height));
         EXPECT_GE(low.x, director()->getVisibleOrigin().x);
         EXPECT_LE(high.x, director()->getVisibleOrigin().x + director()->getVisibleSize().width);
         guide->removeFromParent();

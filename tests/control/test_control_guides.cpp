@@ -19,7 +19,9 @@ protected:
         ConfigDataManager::getInstance()->setModeType(mode);
         return childOfKind<AllInstructionScene>(open(StateJoystickLayer));
     }
-    bool seen(const std::string& key) { return engine::UserDefault::getInstance()->getBoolForKey(key, false); }
+    bool seen(const std::string& key) {
+        return engine::UserDefault::getInstance()->getBoolForKey(key, false);
+    }
     void touchGuide() {
         testsupport::tapAt(engine::Vec2(300.0f, 300.0f), 5);
         step(1);
@@ -56,7 +58,8 @@ TEST_F(RemoteGuideTest, TheToggleStepTurnsTheDrawingAQuarterTurnEachTap) {
     AllInstructionScene* guide = openRemote(ModeSelfBalancing);
     ASSERT_NE(guide, nullptr);
     testsupport::advanceSeconds(1.8f);
-    auto* title = dynamic_cast<engine::Label*>(guide->getHolder()->getChildByName("highlight")->getChildByName("title"));
+    auto* title = dynamic_cast<engine::Label*>(
+        guide->getHolder()->getChildByName("highlight")->getChildByName("title"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getString(), text("Edit Remote Sensing"));
     touchGuide();

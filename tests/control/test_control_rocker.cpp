@@ -22,7 +22,8 @@ protected:
     QVJoystick* makeRocker(bool second, bool horizontal) {
         QVJoystick* rocker = QVJoystick::create();
         EXPECT_NE(rocker, nullptr);
-        rocker->initialize(model()->fullPathForSkin("ui_rockerIndi.png"), model()->fullPathForSkin("ui_rockerbg.png"),
+        rocker->initialize(model()->fullPathForSkin("ui_rockerIndi.png"),
+                           model()->fullPathForSkin("ui_rockerbg.png"),
                            model()->fullPathForSkin("ui_rocker_lrselected.png"));
         rocker->setIsSecond(second);
         rocker->setIsHorizontal(horizontal);
@@ -130,7 +131,7 @@ TEST_F(RockerTest, ValuesTakeTheFirstCodeOfTheirPairFromTheList) {
         int value;
     };
     const Case cases[] = {
-        {72.9f, {1}, 1, -127}, {72.4f, {2}, 1, 126},    {10.0f, {2, 1}, 1, 17},  {10.0f, {0, 7, 4}, 3, 17},
+        {72.9f, {1}, 1, -127}, {72.4f, {2}, 1, 126},     {10.0f, {2, 1}, 1, 17}, {10.0f, {0, 7, 4}, 3, 17},
         {10.0f, {3, 4}, 1, 0}, {-10.0f, {1, 2}, 1, -17}, {0.5f, {2}, 1, 0},      {-0.6f, {3}, 3, -1},
     };
     for (const Case& c : cases) {

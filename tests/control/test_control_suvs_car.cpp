@@ -74,7 +74,8 @@ engine::Rect onScreen(engine::Node* node) {
 
 void picturesOf(engine::Node* node, std::vector<engine::Node*>* out) {
     if (!node->isVisible()) return;
-    if (dynamic_cast<engine::Sprite*>(node) || dynamic_cast<engine::ui::ImageView*>(node)) out->push_back(node);
+    if (dynamic_cast<engine::Sprite*>(node) || dynamic_cast<engine::ui::ImageView*>(node))
+        out->push_back(node);
     for (engine::Node* child : node->getChildren()) picturesOf(child, out);
 }
 
@@ -110,11 +111,11 @@ TEST_F(SuvsCarTest, TheThrottleTableOnATravelOf200) {
         float percent;
     };
     const Row rows[] = {
-        {0, true, true, 128, 128, 0.0f},        {1, true, false, 127, 128, 1.28f},
-        {100, true, false, 64, 191, 50.39f},    {199, true, false, 0, 255, 100.0f},
-        {200, true, false, 0, 255, 100.0f},     {-1, false, true, 128, 127, 0.50f},
-        {-100, false, true, 191, 64, 49.61f},   {-199, false, true, 254, 1, 98.72f},
-        {201, false, false, 0, 0, 0.0f},        {-200, false, false, 0, 0, 0.0f},
+        {0, true, true, 128, 128, 0.0f},      {1, true, false, 127, 128, 1.28f},
+        {100, true, false, 64, 191, 50.39f},  {199, true, false, 0, 255, 100.0f},
+        {200, true, false, 0, 255, 100.0f},   {-1, false, true, 128, 127, 0.50f},
+        {-100, false, true, 191, 64, 49.61f}, {-199, false, true, 254, 1, 98.72f},
+        {201, false, false, 0, 0, 0.0f},      {-200, false, false, 0, 0, 0.0f},
     };
     for (const Row& row : rows) {
         const SuvsCarLayer::Throttle t = SuvsCarLayer::throttleFor(row.d, 200.0f);
@@ -227,8 +228,8 @@ TEST_F(SuvsCarTest, TheSpeedometerScalesByMotorCode) {
         float dial;
         const char* number;
     };
-    for (const Report& r : {Report{45, 380, 0.75f, "380"}, Report{50, 10, 1.0f, "10"}, Report{44, 95, 0.375f, "95"},
-                            Report{46, 0, 0.0f, "0"}}) {
+    for (const Report& r : {Report{45, 380, 0.75f, "380"}, Report{50, 10, 1.0f, "10"},
+                            Report{44, 95, 0.375f, "95"}, Report{46, 0, 0.0f, "0"}}) {
         unsigned char frame[20] = {0x55, 0x02, 0x02, 0x00, 0xCA};
         frame[5] = static_cast<unsigned char>(r.speed >> 8);
         frame[6] = static_cast<unsigned char>(r.speed & 0xFF);
@@ -253,7 +254,7 @@ TEST_F(SuvsCarTest, ACalibrationIsStoredOnlyWhenConfirmed) {
     ASSERT_NE(slider, nullptr);
     slider->setValue(100.0f);
     EXPECT_EQ(steering(), "55 02 06 03 01 00 01 00 1E 00");  // the servo follows: 30
-    ASSERT_TRUE(tap(popup->getChildByName("Button_2")));  // cancel
+    ASSERT_TRUE(tap(popup->getChildByName("Button_2")));     // cancel
     EXPECT_EQ(car->getChildByTag(SuvsCarLayer::kCalibrationTag), nullptr);
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(SuvsCarLayer::kSliderBoolKey, false));
     EXPECT_EQ(ConfigDataManager::getInstance()->getSteeringNum(), 100);
@@ -266,7 +267,8 @@ TEST_F(SuvsCarTest, ACalibrationIsStoredOnlyWhenConfirmed) {
     slider->setValue(40.0f);
     ASSERT_TRUE(tap(popup->getChildByName("Button_1")));
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(SuvsCarLayer::kSliderBoolKey, false));
-    EXPECT_FLOAT_EQ(engine::UserDefault::getInstance()->getFloatForKey(SuvsCarLayer::kSliderValueKey, 0.0f), 40.0f);
+    EXPECT_FLOAT_EQ(engine::UserDefault::getInstance()->getFloatForKey(SuvsCarLayer::kSliderValueKey, 0.0f),
+                    40.0f);
     EXPECT_EQ(ConfigDataManager::getInstance()->getSteeringOffsetNum(), -30);
     EXPECT_FLOAT_EQ(SuvsCarLayer::storedOffset(), -30.0f);
 }
@@ -281,13 +283,13 @@ TEST_F(SuvsCarTest, TheGuideShowsOnceOnItsFourButtons) {
     auto* guide = childOfKind<AllInstructionScene>(director()->getRunningScene());
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(guide->getStepCount(), 4);
-    const engine::ui::Button* buttons[] = {car->getCalibrationButton(), car->getTiltButton(), car->getCruiseButton(),
-                                           car->getHornButton()};
+    const engine::ui::Button* buttons[] = {car->getCalibrationButton(), car->getTiltButton(),
+                                           car->getCruiseButton(), car->getHornButton()};
     for (int i = 0; i < 4; ++i) {
         engine::Node* highlight = guide->getHolder()->getChildByName("highlight");
         ASSERT_NE(highlight, nullptr) << i;
-        const engine::Vec2 want = buttons[i]->convertToWorldSpace(
-            engine::Vec2(buttons[i]->getContentSize().width * 0.5f, buttons[i]->getContentSize().height * 0.5f));
+        const engine::Vec2 want = buttons[i]->convertToWorldSpace(engine::Vec2(
+            buttons[i]->getContentSize().width * 0.5f, buttons[i]->getContentSize().height * 0.5f));
         const engine::Vec2 got = highlight->getParent()->convertToWorldSpace(highlight->getPosition());
         EXPECT_NEAR(got.x, want.x, 0.5f) << i;
         EXPECT_NEAR(got.y, want.y, 0.5f) << i;
@@ -330,7 +332,8 @@ TEST_F(SuvsCarTest, TheGuidesWordsAtTheTopButtonsLeaveTheTitleBarReadable) {
             ASSERT_NE(words, nullptr) << i << name;
             for (engine::Node* barText : {static_cast<engine::Node*>(bar->getTitleLabel()),
                                           static_cast<engine::Node*>(bar->getLblPower())})
-                EXPECT_FALSE(onScreen(words).intersectsRect(onScreen(barText))) << "step " << i << ": " << name;
+                EXPECT_FALSE(onScreen(words).intersectsRect(onScreen(barText)))
+                    << "step " << i << ": " << name;
         }
         testsupport::tapAt(engine::Vec2(300.0f, 300.0f), 7);
         step(2);

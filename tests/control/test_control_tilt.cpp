@@ -16,7 +16,8 @@ namespace {
 
 std::vector<std::string> waiting() {
     std::vector<std::string> out;
-    for (const auto& frame : BlueService::getInstance()->getCommandQueueFrames()) out.push_back(testhex::text(frame.data(), 7));
+    for (const auto& frame : BlueService::getInstance()->getCommandQueueFrames())
+        out.push_back(testhex::text(frame.data(), 7));
     return out;
 }
 
@@ -27,11 +28,11 @@ TEST(TiltValues, SelfBalancingValuesWithTheirDeadBand) {
         int forward, turn;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 128, 128},      // the centred turn value 127 falls in the dead band
-        {0.0f, 15.9f, 128, 128},     // |dy| < R/8
-        {0.0f, 16.0f, 144, 128},     {0.0f, 128.0f, 255, 128},   {0.0f, -128.0f, 1, 128},
-        {128.0f, 0.0f, 128, 0},      {-128.0f, 0.0f, 128, 254},  {14.9f, 0.0f, 128, 128},
-        {15.0f, 0.0f, 128, 112},     {-16.9f, 0.0f, 128, 128},   {-17.0f, 0.0f, 128, 144},
+        {0.0f, 0.0f, 128, 128},   // the centred turn value 127 falls in the dead band
+        {0.0f, 15.9f, 128, 128},  // |dy| < R/8
+        {0.0f, 16.0f, 144, 128}, {0.0f, 128.0f, 255, 128},  {0.0f, -128.0f, 1, 128},
+        {128.0f, 0.0f, 128, 0},  {-128.0f, 0.0f, 128, 254}, {14.9f, 0.0f, 128, 128},
+        {15.0f, 0.0f, 128, 112}, {-16.9f, 0.0f, 128, 128},  {-17.0f, 0.0f, 128, 144},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
@@ -49,8 +50,8 @@ TEST(TiltValues, FreeControlMixesTheTwoMotors) {
     };
     // s = |d| / R * 127; H from straight up. (60, 80): s = 127, H = 36.87; (-60, -80): H = 143.13.
     const Case cases[] = {
-        {0.0f, 100.0f, 255.0, 255.0}, {0.0f, -100.0f, 1.0, 1.0},     {100.0f, 0.0f, 255.0, 1.0},
-        {-100.0f, 0.0f, 1.0, 255.0},  {0.0f, 0.0f, 128.0, 128.0},    {60.0f, 80.0f, 255.0, 150.945},
+        {0.0f, 100.0f, 255.0, 255.0},    {0.0f, -100.0f, 1.0, 1.0},      {100.0f, 0.0f, 255.0, 1.0},
+        {-100.0f, 0.0f, 1.0, 255.0},     {0.0f, 0.0f, 128.0, 128.0},     {60.0f, 80.0f, 255.0, 150.945},
         {-60.0f, 80.0f, 150.945, 255.0}, {-60.0f, -80.0f, 105.055, 1.0}, {60.0f, -80.0f, 1.0, 105.055},
         {0.0f, 50.0f, 191.5, 191.5},
     };
@@ -98,8 +99,9 @@ TEST_F(TiltTest, TheTiltButtonSwitchesToTiltModeAndTheIntroStartsTheAcceleromete
     JoystickLayer* layer = openTilt(ModeSelfBalancing);
     ASSERT_NE(layer, nullptr);
     EXPECT_FALSE(layer->isRockerMode());
-    EXPECT_EQ(waiting(), (std::vector<std::string>{"55 02 02 00 80 80 80", "55 01 05 00 07 00 00", "55 01 05 00 07 00 00",
-                                                   "55 02 02 00 80 80 80", "55 01 05 00 09 00 00", "55 01 05 00 09 00 00"}));
+    EXPECT_EQ(waiting(), (std::vector<std::string>{"55 02 02 00 80 80 80", "55 01 05 00 07 00 00",
+                                                   "55 01 05 00 07 00 00", "55 02 02 00 80 80 80",
+                                                   "55 01 05 00 09 00 00", "55 01 05 00 09 00 00"}));
     EXPECT_FALSE(layer->getFirstRocker()->isVisible());
     EXPECT_FALSE(layer->getFireButton()->isVisible());
     EXPECT_FALSE(engine::Device::isAccelerometerEnabled());

@@ -20,7 +20,8 @@ using controltest::ControlTest;
 
 std::vector<std::string> waiting() {
     std::vector<std::string> out;
-    for (const auto& frame : BlueService::getInstance()->getCommandQueueFrames()) out.push_back(testhex::text(frame.data(), 7));
+    for (const auto& frame : BlueService::getInstance()->getCommandQueueFrames())
+        out.push_back(testhex::text(frame.data(), 7));
     return out;
 }
 
@@ -61,7 +62,8 @@ protected:
         }
         VoiceControlScene* scene = VoiceControlScene::create();
         EXPECT_NE(scene, nullptr);
-        scene->setDialogueVoice({{"not linked a", "not linked b"}, {"no match a", "no match b", "no match c"}});
+        scene->setDialogueVoice(
+            {{"not linked a", "not linked b"}, {"no match a", "no match b", "no match c"}});
         engine::Director::getInstance()->getRunningScene()->addChild(scene);
         BlueService::getInstance()->clearCommandVector();
         return scene;
@@ -98,8 +100,11 @@ TEST_F(VoiceChatTest, TheLongestMatchingPhraseAnswersAndTiesGoToTheFirstInKeyOrd
     ConfigDataManager::getInstance()->setModeType(13);  // no steps played
     VoiceControlScene* scene = makeScene();
     const std::pair<const char*, const char*> cases[] = {
-        {"well hello robot friend", "hello child"}, {"hello you", "hi there"}, {"xabcabdx", "abc wins"},
-        {"abdabc", "abc wins"},                      {"nothing here", "anything"},
+        {"well hello robot friend", "hello child"},
+        {"hello you", "hi there"},
+        {"xabcabdx", "abc wins"},
+        {"abdabc", "abc wins"},
+        {"nothing here", "anything"},
     };
     for (const auto& [text, reply] : cases) EXPECT_EQ(scene->getRobotChatCommand(text), reply) << text;
 }

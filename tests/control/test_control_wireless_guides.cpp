@@ -23,8 +23,12 @@ protected:
         director()->getRunningScene()->addChild(guide, 600);
         return guide;
     }
-    static engine::Node* highlightOf(AllInstructionScene* guide) { return guide->getHolder()->getChildByName("highlight"); }
-    static engine::Vec2 centreOf(engine::Node* node) { return node->convertToWorldSpaceAR(engine::Vec2::ZERO); }
+    static engine::Node* highlightOf(AllInstructionScene* guide) {
+        return guide->getHolder()->getChildByName("highlight");
+    }
+    static engine::Vec2 centreOf(engine::Node* node) {
+        return node->convertToWorldSpaceAR(engine::Vec2::ZERO);
+    }
     engine::Vec2 cornerRule() const {
         const engine::Size visible = director()->getVisibleSize();
         return director()->getVisibleOrigin() + engine::Vec2(visible.width - 55.0f, visible.height - 55.0f);
@@ -43,8 +47,9 @@ TEST_F(WirelessGuideTest, TheControlScreenGuideWalksItsSevenPointsWithTextsOnThe
     guide->startWirelessCarControlGuide(points);
     ASSERT_EQ(guide->getStepCount(), 7);
     const bool rightward[] = {true, true, false, false, false, true, true};
-    const char* titles[] = {"wireless_car_zembrafold_title", "wireless_car_lanya_title", "wireless_car_advance_title",
-                            "wireless_car_set_title", "wireless_car_joy_title", "Off-road vehicle guidance7",
+    const char* titles[] = {"wireless_car_zembrafold_title", "wireless_car_lanya_title",
+                            "wireless_car_advance_title",    "wireless_car_set_title",
+                            "wireless_car_joy_title",        "Off-road vehicle guidance7",
                             "Off-road vehicle guidance5"};
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
@@ -60,9 +65,11 @@ TEST_F(WirelessGuideTest, TheControlScreenGuideWalksItsSevenPointsWithTextsOnThe
         EXPECT_EQ(title->getString(), text(titles[i]));
         EXPECT_EQ(title->getAnchorPoint(), engine::Vec2(rightward[i] ? 0.0f : 1.0f, 0.5f));
         // Right: the description centred 20 below the title's line; left: hanging from there.
-        EXPECT_EQ(description->getAnchorPoint(), rightward[i] ? engine::Vec2(0.0f, 0.5f) : engine::Vec2(1.0f, 1.0f));
+        EXPECT_EQ(description->getAnchorPoint(),
+                  rightward[i] ? engine::Vec2(0.0f, 0.5f) : engine::Vec2(1.0f, 1.0f));
         EXPECT_FLOAT_EQ(description->getPositionY(), title->getPositionY() - 20.0f);
-        const engine::Vec2 ring(highlight->getContentSize().width / 2.0f, highlight->getContentSize().height / 2.0f);
+        const engine::Vec2 ring(highlight->getContentSize().width / 2.0f,
+                                highlight->getContentSize().height / 2.0f);
         EXPECT_EQ(title->getPositionX() > ring.x, rightward[i]);
         next();
     }
@@ -107,9 +114,9 @@ TEST_F(WirelessGuideTest, TheAutoConfigGuideHoldsTheScanBackUntilItEndsAndShowsO
     int scans = 0;
     const auto scan = [&scans] { return engine::CallFunc::create([&scans] { ++scans; }); };
     engine::Node* parent = director()->getRunningScene();
-    AllInstructionScene* guide = AllInstructionScene::openOnce("KEY_AUTO_CONFIG_GUIDE", 2,
-                                                               &AllInstructionScene::startWirelessAutoCOnfigGuide,
-                                                               {engine::Vec2(480.0f, 200.0f)}, parent, 600, scan());
+    AllInstructionScene* guide = AllInstructionScene::openOnce(
+        "KEY_AUTO_CONFIG_GUIDE", 2, &AllInstructionScene::startWirelessAutoCOnfigGuide,
+        {engine::Vec2(480.0f, 200.0f)}, parent, 600, scan());
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(store->getIntegerForKey("KEY_AUTO_CONFIG_GUIDE", 1), 2);
     EXPECT_NEAR(centreOf(highlightOf(guide)).x, 480.0f, 0.5f);
@@ -121,7 +128,8 @@ TEST_F(WirelessGuideTest, TheAutoConfigGuideHoldsTheScanBackUntilItEndsAndShowsO
     EXPECT_EQ(running(), nullptr);
 
     // Later openings start the scan at once.
-    EXPECT_EQ(AllInstructionScene::openOnce("KEY_AUTO_CONFIG_GUIDE", 2, &AllInstructionScene::startWirelessAutoCOnfigGuide,
+    EXPECT_EQ(AllInstructionScene::openOnce("KEY_AUTO_CONFIG_GUIDE", 2,
+                                            &AllInstructionScene::startWirelessAutoCOnfigGuide,
                                             {engine::Vec2(480.0f, 200.0f)}, parent, 600, scan()),
               nullptr);
     step(1);

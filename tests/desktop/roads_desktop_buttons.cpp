@@ -65,7 +65,8 @@ void snapshotLabels(const std::string& path, std::vector<std::string>* labels) {
 std::string pictureOf(const std::string& folder, const std::string& label) {
     const std::string ending = "-" + label + ".png";
     for (const std::string& file : engine::FileUtils::getInstance()->listFiles(folder)) {
-        if (file.size() > ending.size() && file.compare(file.size() - ending.size(), ending.size(), ending) == 0)
+        if (file.size() > ending.size() &&
+            file.compare(file.size() - ending.size(), ending.size(), ending) == 0)
             return file;
     }
     return "";

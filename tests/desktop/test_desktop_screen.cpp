@@ -97,7 +97,8 @@ TEST_F(DesktopScreenTest, AScriptDragPicksABlockFromThePaletteAndDropsItOnTheCan
                "drag 40,340 700,200\n"  // its first block, to the empty middle of the canvas
                "wait 1s\n"
                "snapshot dropped\n");
-    const AppRun run = runApp("", args("--screen 3 --script '" + dir_.file("drag.txt") + "' --snapshot '" + shots + "'"));
+    const AppRun run =
+        runApp("", args("--screen 3 --script '" + dir_.file("drag.txt") + "' --snapshot '" + shots + "'"));
     ASSERT_EQ(run.status, 0) << run.output;
     std::string dropped;
     for (const std::string& file : pngsIn(shots)) {
@@ -132,11 +133,13 @@ TEST_F(DesktopScreenTest, AScriptTapOnANodeThatCannotBeTouchedStopsTheWalkWithAn
     for (const Case& c : cases) {
         dir_.write("stop.txt", std::string("wait 3\n") + c.line + "\nsnapshot never\n");
         const std::string shots = dir_.file("stop");
-        const AppRun run =
-            runApp("", args("--screen 42 --script '" + dir_.file("stop.txt") + "' --snapshot '" + shots + "'"));
+        const AppRun run = runApp(
+            "", args("--screen 42 --script '" + dir_.file("stop.txt") + "' --snapshot '" + shots + "'"));
         EXPECT_EQ(run.status, 4) << c.line << "\n" << run.output;
-        EXPECT_NE(run.output.find(std::string("stopped at line 2: ") + c.why), std::string::npos) << run.output;
-        for (const std::string& file : pngsIn(shots)) EXPECT_EQ(file.find("never"), std::string::npos) << file;
+        EXPECT_NE(run.output.find(std::string("stopped at line 2: ") + c.why), std::string::npos)
+            << run.output;
+        for (const std::string& file : pngsIn(shots))
+            EXPECT_EQ(file.find("never"), std::string::npos) << file;
     }
 }
 
@@ -165,8 +168,8 @@ TEST_F(DesktopScreenTest, ClosingTheWindowSavesAsGoingToTheBackgroundThenEndsWit
     // Ended otherwise, nothing writes the volume.
     testsupport::TempDir other;
     other.write("end.txt", "wait 2s\n");
-    const AppRun ended = runApp("", "--data '" + other.file("data") + "' --controller --script '" +
-                                        other.file("end.txt") + "'");
+    const AppRun ended = runApp(
+        "", "--data '" + other.file("data") + "' --controller --script '" + other.file("end.txt") + "'");
     ASSERT_EQ(ended.status, 0) << ended.output;
     EXPECT_EQ(storedRobotVolume(other.file("data/config.json")), 100);
 }
@@ -205,7 +208,8 @@ std::string lastSceneTree(const std::string& output) {
 // A folder that went through the first run is past the privacy page at the next start: the
 // simulated server kept the account's agreement in the folder.
 TEST_F(DesktopScreenTest, ASecondRunOnAFolderPastTheFirstRunDoesNotAskForThePrivacyPolicyAgain) {
-    const AppRun first = runApp("", args("--controller --script '" KIT_SOURCE_DIR "/desktop/roads/start.txt'"));
+    const AppRun first =
+        runApp("", args("--controller --script '" KIT_SOURCE_DIR "/desktop/roads/start.txt'"));
     ASSERT_EQ(first.status, 0) << first.output;
     ASSERT_NE(first.output.find("privacyStatement"), std::string::npos) << first.output;
     EXPECT_TRUE(dir_.exists("data/simulated-server.json"));
@@ -214,7 +218,8 @@ TEST_F(DesktopScreenTest, ASecondRunOnAFolderPastTheFirstRunDoesNotAskForThePriv
     const AppRun second = runApp("", args("--controller --frames 180 --snapshot '" + shots + "'"));
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(second.output.find("privacyStatement"), std::string::npos) << lastSceneTree(second.output);
-    EXPECT_EQ(second.output.find("text=\"Privacy Policy\""), std::string::npos) << lastSceneTree(second.output);
+    EXPECT_EQ(second.output.find("text=\"Privacy Policy\""), std::string::npos)
+        << lastSceneTree(second.output);
     // It goes on where the first run left off: the product choice, as at every start.
     EXPECT_TRUE(dir_.exists("second/frame-000180-state50-exit.png")) << second.output;
 }
@@ -230,13 +235,15 @@ TEST_F(DesktopScreenTest, AConnectionPanelOpenedAtStartIsStillShownThreeSecondsL
                           Case{"49", "Label text=\"Searching for devices...\""}}) {
         SCOPED_TRACE(c.screen);
         const std::string shots = dir_.file(std::string("panel") + c.screen);
-        const AppRun run = runApp("", "--data '" + dir_.file(std::string("fresh") + c.screen) + "' --screen " +
-                                          c.screen + " --controller --frames 180 --snapshot '" + shots + "'");
+        const AppRun run =
+            runApp("", "--data '" + dir_.file(std::string("fresh") + c.screen) + "' --screen " + c.screen +
+                           " --controller --frames 180 --snapshot '" + shots + "'");
         ASSERT_EQ(run.status, 0) << run.output;
         const std::string shown = lastSceneTree(run.output);
         EXPECT_NE(shown.find("  MainScene\n"), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.shownText), std::string::npos) << shown;
-        EXPECT_TRUE(dir_.exists(std::string("panel") + c.screen + "/frame-000180-state01-exit.png")) << run.output;
+        EXPECT_TRUE(dir_.exists(std::string("panel") + c.screen + "/frame-000180-state01-exit.png"))
+            << run.output;
     }
 }
 
@@ -253,7 +260,8 @@ TEST_F(DesktopScreenTest, AnIncludedScriptRunsInPlaceAndNamesItselfWhenItStops) 
     dir_.write("start.txt", "wait 2\nsnapshot from-start\n");
     dir_.write("road.txt", "include start.txt\nsnapshot from-road\n");
     const std::string shots = dir_.file("inc");
-    const AppRun run = runApp("", args("--screen 42 --script '" + dir_.file("road.txt") + "' --snapshot '" + shots + "'"));
+    const AppRun run =
+        runApp("", args("--screen 42 --script '" + dir_.file("road.txt") + "' --snapshot '" + shots + "'"));
     ASSERT_EQ(run.status, 0) << run.output;
     std::string start, road;
     for (const std::string& file : pngsIn(shots)) {
@@ -271,7 +279,8 @@ TEST_F(DesktopScreenTest, AnIncludedScriptRunsInPlaceAndNamesItselfWhenItStops) 
     dir_.write("outer.txt", "include stuck.txt\n");
     const AppRun stuck = runApp("", args("--screen 42 --script '" + dir_.file("outer.txt") + "'"));
     EXPECT_EQ(stuck.status, 4) << stuck.output;
-    EXPECT_NE(stuck.output.find("stopped at stuck.txt line 2: no node named \"NoSuchNode\""), std::string::npos)
+    EXPECT_NE(stuck.output.find("stopped at stuck.txt line 2: no node named \"NoSuchNode\""),
+              std::string::npos)
         << stuck.output;
 
     dir_.write("self.txt", "wait 2\ninclude self.txt\n");
@@ -318,6 +327,4 @@ TEST_F(DesktopScreenTest, WindowShowsFramesAndEndsCleanlyUnderADisplay) {
 
 }  // namespace
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace

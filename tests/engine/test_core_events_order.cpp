@@ -71,17 +71,21 @@ const std::vector<Change>& changes() {
              w.c->addChild(loose, 1);
          },
          {"early", "B", "F", "C", "A", "U", "late"}},
-        {"a node is removed and cleaned up", [](World& w) { w.b->removeFromParentAndCleanup(true); },
+        {"a node is removed and cleaned up",
+         [](World& w) { w.b->removeFromParentAndCleanup(true); },
          {"early", "C", "A", "U", "late"}},
-        {"a node is removed and kept", [](World& w) {
+        {"a node is removed and kept",
+         [](World& w) {
              w.b->retain();
              w.b->removeFromParentAndCleanup(false);
              w.b->autorelease();
          },
          {"early", "C", "A", "U", "late"}},
-        {"a node's z order is raised above its sibling", [](World& w) { w.a->setLocalZOrder(2); },
+        {"a node's z order is raised above its sibling",
+         [](World& w) { w.a->setLocalZOrder(2); },
          {"early", "C", "A", "U", "B", "late"}},
-        {"a child goes below zero under its parent", [](World& w) { w.c->setLocalZOrder(-2); },
+        {"a child goes below zero under its parent",
+         [](World& w) { w.c->setLocalZOrder(-2); },
          {"early", "B", "A", "U", "C", "late"}},
         {"a child is moved to another parent",
          [](World& w) {
@@ -91,13 +95,17 @@ const std::vector<Change>& changes() {
              w.c->release();
          },
          {"early", "C", "B", "A", "U", "late"}},
-        {"all children of A are removed", [](World& w) { w.a->removeAllChildrenWithCleanup(true); },
+        {"all children of A are removed",
+         [](World& w) { w.a->removeAllChildrenWithCleanup(true); },
          {"early", "B", "A", "late"}},
-        {"a second listener is added to a node", [](World& w) { w.listen(w.a, "A2"); },
+        {"a second listener is added to a node",
+         [](World& w) { w.listen(w.a, "A2"); },
          {"early", "B", "C", "A", "A2", "U", "late"}},
-        {"a listener is removed", [](World& w) { w.dispatcher->removeEventListener(w.listenerB); },
+        {"a listener is removed",
+         [](World& w) { w.dispatcher->removeEventListener(w.listenerB); },
          {"early", "C", "A", "U", "late"}},
-        {"a node's listeners are paused", [](World& w) { w.dispatcher->pauseEventListenersForTarget(w.c); },
+        {"a node's listeners are paused",
+         [](World& w) { w.dispatcher->pauseEventListenersForTarget(w.c); },
          {"early", "B", "A", "U", "late"}},
         {"a node's listeners are paused and resumed",
          [](World& w) {
@@ -105,15 +113,16 @@ const std::vector<Change>& changes() {
              w.dispatcher->resumeEventListenersForTarget(w.u);
          },
          {"early", "B", "U", "late"}},
-        {"a listener is switched off", [](World& w) { w.listenerB->setEnabled(false); },
+        {"a listener is switched off",
+         [](World& w) { w.listenerB->setEnabled(false); },
          {"early", "C", "A", "U", "late"}},
-        {"a fixed priority changes", [](World& w) { w.dispatcher->setPriority(w.late, -2); },
+        {"a fixed priority changes",
+         [](World& w) { w.dispatcher->setPriority(w.late, -2); },
          {"late", "early", "B", "C", "A", "U"}},
         {"a fixed-priority listener is added",
          [](World& w) { w.dispatcher->addEventListenerWithFixedPriority(w.make("first"), -5); },
          {"first", "early", "B", "C", "A", "U", "late"}},
-        {"a node is hidden", [](World& w) { w.b->setVisible(false); },
-         {"early", "B", "C", "A", "U", "late"}},
+        {"a node is hidden", [](World& w) { w.b->setVisible(false); }, {"early", "B", "C", "A", "U", "late"}},
         {"the running scene is replaced",
          [](World& w) {
              engine::Scene* next = engine::Scene::create();

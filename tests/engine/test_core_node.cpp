@@ -314,13 +314,14 @@ TEST_F(NodeTest, AChainOfAHundredThousandNestedNodesLivesAndDiesWithoutDeepRecur
         return true;
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                farEnd);
+                                                                                                  farEnd);
     scene()->addChild(top);
     EXPECT_TRUE(farEnd->isRunning());
     EXPECT_EQ(std::count(log.begin(), log.end(), "r:enter"), kNodes / 10 - 1);
     EXPECT_EQ(top->findChildByName("far end"), farEnd);
     top->setCascadeOpacityEnabled(true);
-    for (Node* n = top->getChildren().front(); n; n = n->getChildren().empty() ? nullptr : n->getChildren()[0])
+    for (Node* n = top->getChildren().front(); n;
+         n = n->getChildren().empty() ? nullptr : n->getChildren()[0])
         n->setCascadeOpacityEnabled(true);
     top->setOpacity(128);
     EXPECT_EQ(farEnd->getDisplayedOpacity(), 128);
@@ -353,8 +354,9 @@ TEST_F(NodeTest, DeepLifeCycleCallsReachEveryNodeOnceParentsFirst) {
     }
     scene()->addChild(top);
     const auto entered = [&log] {
-        return std::count_if(log.begin(), log.end(),
-                             [](const std::string& line) { return line.size() > 6 && line.compare(line.size() - 6, 6, ":enter") == 0; });
+        return std::count_if(log.begin(), log.end(), [](const std::string& line) {
+            return line.size() > 6 && line.compare(line.size() - 6, 6, ":enter") == 0;
+        });
     };
     ASSERT_EQ(entered(), 2 * kNodes);
     std::vector<std::size_t> at(kNodes);
@@ -364,10 +366,12 @@ TEST_F(NodeTest, DeepLifeCycleCallsReachEveryNodeOnceParentsFirst) {
         at[static_cast<std::size_t>(i)] = static_cast<std::size_t>(it - log.begin());
         EXPECT_EQ(std::count(log.begin(), log.end(), "side" + std::to_string(i) + ":enter"), 1) << i;
     }
-    for (int i = 1; i < kNodes; ++i) EXPECT_LT(at[static_cast<std::size_t>(i - 1)], at[static_cast<std::size_t>(i)]);
+    for (int i = 1; i < kNodes; ++i)
+        EXPECT_LT(at[static_cast<std::size_t>(i - 1)], at[static_cast<std::size_t>(i)]);
     // The dump lists the deepest node, indented by its depth.
     const std::string dump = top->dumpTree();
-    EXPECT_NE(dump.find("\n" + std::string(2 * (kNodes + 1), ' ') + "Node name=\"side" + std::to_string(kNodes - 1)),
+    EXPECT_NE(dump.find("\n" + std::string(2 * (kNodes + 1), ' ') + "Node name=\"side" +
+                        std::to_string(kNodes - 1)),
               std::string::npos);
     log.clear();
     top->removeFromParentAndCleanup(true);

@@ -260,30 +260,35 @@ TEST_F(ObjectCacheUnderAddressSanitizer, AFreedObjectTouchedIsReported) {
         std::function<void()> touch;
     };
     const Case cases[] = {
-        {"a field read", [] {
+        {"a field read",
+         [] {
              Small* small = new Small();
              small->release();
              std::printf("%d\n", *static_cast<volatile int*>(&small->value));
          }},
-        {"a field written", [] {
+        {"a field written",
+         [] {
              Small* small = new Small();
              small->release();
              *static_cast<volatile int*>(&small->value) = 3;
          }},
         // The first word holds the free list's link: it is poisoned too.
-        {"a virtual call on a node the engine freed", [] {
+        {"a virtual call on a node the engine freed",
+         [] {
              engine::Node* node = engine::Node::create();
              node->retain();
              engine::AutoreleasePool::getInstance().clear();
              node->release();
              node->setTag(5);
          }},
-        {"a second free", [] {
+        {"a second free",
+         [] {
              Small* small = new Small();
              delete small;
              delete small;
          }},
-        {"a read past what was asked for", [] {
+        {"a read past what was asked for",
+         [] {
              void* memory = ObjectCache::allocate(20);
              std::printf("%d\n", static_cast<volatile char*>(memory)[24]);
          }},

@@ -195,7 +195,8 @@ TEST_F(SchedulerTest, UnscheduleAllForTargetDropsUpdatesAndTimersOfEveryKindOfTa
     runFrames(2);
     ASSERT_EQ(frames_, (std::vector<int>{1, 1, 2}));
     scheduler()->schedule(recorder(), &target_, 0.0f, false, "again");
-    for (void* target : {static_cast<void*>(&updated), static_cast<void*>(&service), static_cast<void*>(&target_)})
+    for (void* target :
+         {static_cast<void*>(&updated), static_cast<void*>(&service), static_cast<void*>(&target_)})
         scheduler()->unscheduleAllForTarget(target);
     runFrames(2);
     EXPECT_EQ(updated, 2);

@@ -110,7 +110,8 @@ const std::vector<Case>& cases() {
         {"a thick segment and a dot whose points lie outside the image",
          [](engine::Node* top) {
              auto* draw = engine::DrawNode::create();
-             draw->drawSegment(Vec2(-20.0f, -10.0f), Vec2(-20.0f, 90.0f), 24.0f, Color4F(0.2f, 0.9f, 0.3f, 1.0f));
+             draw->drawSegment(Vec2(-20.0f, -10.0f), Vec2(-20.0f, 90.0f), 24.0f,
+                               Color4F(0.2f, 0.9f, 0.3f, 1.0f));
              draw->drawDot(Vec2(110.0f, 30.0f), 20.0f, Color4F(0.9f, 0.3f, 0.9f, 1.0f));
              top->addChild(draw);
          }},
@@ -191,8 +192,8 @@ TEST_P(RenderOffscreenTest, WhatReachesIntoTheImageIsDrawn) {
         for (int x = 0; x < w; ++x) {
             const engine::render::Pixel a = small.pixel(x, y);
             const engine::render::Pixel b = large.pixel(x + w, y + h);
-            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
-                                    std::abs(a.a - b.a)});
+            const int d = std::max(
+                {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
             if (d > worst) {
                 worst = d;
                 atX = x;

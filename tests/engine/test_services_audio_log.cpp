@@ -169,11 +169,30 @@ TEST(EngineLogTest, SixDecimalsReadAsPrintfWritesThemAtTheBounds) {
     Log::setEcho(false);
     Log::clearRecent();
     const double kWhole = 4503599627370496.0;  // 2^52
-    for (double value : {0.1, -0.1, 0.000001, -0.000001, -0.0000001, 0.0000004, 0.9999995, 999999.9999995,
-                         kWhole / 1e6, std::nextafter(kWhole / 1e6, 0.0), -std::nextafter(kWhole / 1e6, 0.0),
-                         std::nextafter(kWhole / 1e6, 1e300), 9007199254.740992, 4294967296.0, -2147483648.5,
-                         static_cast<double>(12.3f), 1.0 / 64.0, -37.984375, 0.0078125, 0.0234375, -0.0078125,
-                         static_cast<double>(-1e-9f), static_cast<double>(4.0e9f), static_cast<double>(1e-40f)})
+    for (double value : {0.1,
+                         -0.1,
+                         0.000001,
+                         -0.000001,
+                         -0.0000001,
+                         0.0000004,
+                         0.9999995,
+                         999999.9999995,
+                         kWhole / 1e6,
+                         std::nextafter(kWhole / 1e6, 0.0),
+                         -std::nextafter(kWhole / 1e6, 0.0),
+                         std::nextafter(kWhole / 1e6, 1e300),
+                         9007199254.740992,
+                         4294967296.0,
+                         -2147483648.5,
+                         static_cast<double>(12.3f),
+                         1.0 / 64.0,
+                         -37.984375,
+                         0.0078125,
+                         0.0234375,
+                         -0.0078125,
+                         static_cast<double>(-1e-9f),
+                         static_cast<double>(4.0e9f),
+                         static_cast<double>(1e-40f)})
         expectPrintfText("%f", value);
     for (int step = -2000; step <= 2000; ++step) {
         expectPrintfText("%f", step / 64.0);

@@ -85,9 +85,9 @@ TEST_F(FolderSwapTest, TheOldFolderIsMovedAsideBeforeTheNewOneIsPutInItsPlace) {
         return true;
     })) << error;
     const Seen expected[] = {
-        {{".pack.ready", "pack"}, "OLD", ""},        // the new folder is complete
-        {{".pack.old", ".pack.ready"}, "", "OLD"},   // the old one aside, the name free
-        {{".pack.old", "pack"}, "NEW", "OLD"},       // the new one in place
+        {{".pack.ready", "pack"}, "OLD", ""},       // the new folder is complete
+        {{".pack.old", ".pack.ready"}, "", "OLD"},  // the old one aside, the name free
+        {{".pack.old", "pack"}, "NEW", "OLD"},      // the new one in place
     };
     ASSERT_EQ(seen.size(), std::size(expected));
     for (std::size_t i = 0; i < seen.size(); ++i) {

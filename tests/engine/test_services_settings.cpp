@@ -202,7 +202,8 @@ TEST_F(UserDefaultTest, AFileOverTheSizeBoundIsKeptAsideUnreadAndOneAtTheBoundIs
 
     // An earlier broken copy is kept already; this one goes beside it.
     tempDir_.write(std::string(UserDefault::kFileName) + ".bad", "earlier");
-    const std::string past = SettingsFile::serialize({{"QvUserNick", valueFillingTo(UserDefault::kMaxFileBytes + 1)}});
+    const std::string past =
+        SettingsFile::serialize({{"QvUserNick", valueFillingTo(UserDefault::kMaxFileBytes + 1)}});
     tempDir_.write(UserDefault::kFileName, past);
     UserDefault* settings = UserDefault::getInstance();
     EXPECT_EQ(settings->getStringForKey("QvUserNick", "empty"), "empty");

@@ -21,10 +21,11 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         server_.server().Get("/privacy", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("<html><head><title>Privacy</title><style>p{color:red}</style></head>"
-                            "<body><h1>Privacy &amp; you</h1><p>We keep   your\n programs.</p>"
-                            "<p>Nothing&nbsp;else.</p></body></html>",
-                            "text/html");
+            res.set_content(
+                "<html><head><title>Privacy</title><style>p{color:red}</style></head>"
+                "<body><h1>Privacy &amp; you</h1><p>We keep   your\n programs.</p>"
+                "<p>Nothing&nbsp;else.</p></body></html>",
+                "text/html");
         });
         ASSERT_TRUE(server_.start());
         WebView::setFetchPages(true);

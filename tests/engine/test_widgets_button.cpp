@@ -268,9 +268,11 @@ TEST_F(ButtonTouchTest, WidgetsKeepTheirPictureSizeWhenScaleNineOrTheirOwnSizeIs
         {"button", [] { return ui::Button::create("btn.png"); },
          [](ui::Widget* w) { static_cast<ui::Button*>(w)->setScale9Enabled(true); }, engine::Size(100, 50)},
         {"image", [] { return ui::ImageView::create("bar.png"); },
-         [](ui::Widget* w) { static_cast<ui::ImageView*>(w)->setScale9Enabled(true); }, engine::Size(150, 20)},
+         [](ui::Widget* w) { static_cast<ui::ImageView*>(w)->setScale9Enabled(true); },
+         engine::Size(150, 20)},
         {"loading bar", [] { return ui::LoadingBar::create("bar.png", 50.0f); },
-         [](ui::Widget* w) { static_cast<ui::LoadingBar*>(w)->setScale9Enabled(true); }, engine::Size(150, 20)},
+         [](ui::Widget* w) { static_cast<ui::LoadingBar*>(w)->setScale9Enabled(true); },
+         engine::Size(150, 20)},
         {"slider", [] { return ui::Slider::create("bar.png", "ball.png"); },
          [](ui::Widget* w) { static_cast<ui::Slider*>(w)->setScale9Enabled(true); }, engine::Size(150, 20)},
     };

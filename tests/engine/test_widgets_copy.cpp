@@ -87,7 +87,8 @@ TEST_F(CopyTest, ACopyOfALayoutIsWhatBuildingItAgainGives) {
     testsupport::expectSameTree(copy.get(), built.get());
     auto* button = copy->findChildByName<ui::Button*>("btn_a");
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->getRendererPressed()->getSprite()->getTexture(), textures->getTextureForKey("ui/btn_on.png"));
+    EXPECT_EQ(button->getRendererPressed()->getSprite()->getTexture(),
+              textures->getTextureForKey("ui/btn_on.png"));
     EXPECT_EQ(button->getTitleText(), "Go");
 }
 
@@ -174,7 +175,8 @@ TEST_F(CopyTest, CopiesMadeAfterAnEngineResetTakeTouches) {
 
 TEST_F(CopyTest, WhatCannotBeCopiedIsBuiltEveryTime) {
     // A slider cannot be copied.
-    const char* const slider = R"({"type": "Node", "children": [{"type": "Slider", "name": "s", "percent": 40}]})";
+    const char* const slider =
+        R"({"type": "Node", "children": [{"type": "Slider", "name": "s", "percent": 40}]})";
     LayoutPrototype sliders(parse(slider), "slider");
     RefPtr<Node> a = sliders.create();
     RefPtr<Node> b = sliders.create();
@@ -445,7 +447,8 @@ TEST_F(CopyTest, ACopysComponentsAreItsOwnWhenAskedFor) {
     const std::string name = engine::ComExtensionData::COMPONENT_NAME;
     const auto property = [&name](const Node* root) {
         const Node* frame = root->findChildByName("img_frame");
-        const auto* extension = frame ? dynamic_cast<engine::ComExtensionData*>(frame->getComponent(name)) : nullptr;
+        const auto* extension =
+            frame ? dynamic_cast<engine::ComExtensionData*>(frame->getComponent(name)) : nullptr;
         return extension ? extension->getCustomProperty() : std::string("(none)");
     };
     LayoutPrototype faces(parse(kFace), "face");

@@ -282,7 +282,8 @@ TEST_F(ScrollViewsTest, ListViewChoosesARowOnlyWhenTheFingerLiftsOnIt) {
         }
         std::vector<long> chosen;
         list->addEventListener([&](engine::Ref*, ui::ListView::EventType type) {
-            if (type == ui::ListView::EventType::ON_SELECTED_ITEM_END) chosen.push_back(list->getCurSelectedIndex());
+            if (type == ui::ListView::EventType::ON_SELECTED_ITEM_END)
+                chosen.push_back(list->getCurSelectedIndex());
         });
         scene()->addChild(list);
         const Vec2 press(150, 170);

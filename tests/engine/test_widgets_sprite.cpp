@@ -155,8 +155,8 @@ TEST_F(SpritesTest, ARememberedPictureNumberNeverGivesAnotherPicture) {
     EXPECT_FALSE(cache->hasTexture("other.png"));
     ASSERT_NE(cache->addImageQuietly("other.png", otherNumber), nullptr);
     EXPECT_TRUE(cache->hasTexture("other.png"));
-    EXPECT_EQ(cache->getRequestedNames(),
-              (std::vector<std::string>{"ball.png", "other.png", "ball.png", "ball.png", "ball.png", "other.png"}));
+    EXPECT_EQ(cache->getRequestedNames(), (std::vector<std::string>{"ball.png", "other.png", "ball.png",
+                                                                    "ball.png", "ball.png", "other.png"}));
 }
 
 // A name keeps the picture it was resolved to until the file lookups forget

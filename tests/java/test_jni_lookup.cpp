@@ -248,10 +248,9 @@ TEST(JniRegistry, ParsesEverySignatureKindTheLibraryUses) {
     using javapart::JavaType;
     auto sig = javapart::MethodSignature::parse("(ZSIJFDLjava/lang/String;[B)Ljava/lang/String;");
     ASSERT_TRUE(sig);
-    EXPECT_EQ(sig->parameters(),
-              (std::vector<JavaType>{JavaType::Boolean, JavaType::Short, JavaType::Int, JavaType::Long,
-                                     JavaType::Float, JavaType::Double, JavaType::String,
-                                     JavaType::ByteArray}));
+    EXPECT_EQ(sig->parameters(), (std::vector<JavaType>{JavaType::Boolean, JavaType::Short, JavaType::Int,
+                                                        JavaType::Long, JavaType::Float, JavaType::Double,
+                                                        JavaType::String, JavaType::ByteArray}));
     EXPECT_EQ(sig->result(), JavaType::String);
     auto getItem = javapart::MethodSignature::parse("(Ljava/lang/String;II)Ljava/lang/String;");
     ASSERT_TRUE(getItem);

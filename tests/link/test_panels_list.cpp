@@ -114,7 +114,8 @@ TEST_F(DeviceListTest, TheCountdownCanBeSeenThroughTheRing) {
     const float height = engine::Director::getInstance()->getVisibleSize().height;
     int grey = 0;
     for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); ++x) {
-        for (int y = static_cast<int>(height - box.getMaxY()); y < static_cast<int>(height - box.getMinY()); ++y) {
+        for (int y = static_cast<int>(height - box.getMaxY()); y < static_cast<int>(height - box.getMinY());
+             ++y) {
             const engine::render::Pixel p = shown.pixel(x, y);
             grey += p.r > 150 && p.g > 150 && p.b > 150;
         }

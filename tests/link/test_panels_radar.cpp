@@ -81,7 +81,9 @@ protected:
         EXPECT_EQ(entries.size(), 2u);
         clearBluetoothCalls();
         const float at = now();
-        if (entries.size() == 2) { EXPECT_TRUE(tap(entries[1].label)); }
+        if (entries.size() == 2) {
+            EXPECT_TRUE(tap(entries[1].label));
+        }
         return at;
     }
 

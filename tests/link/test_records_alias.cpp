@@ -26,8 +26,12 @@ protected:
         BlueAliasManager::destroyInstance();
         EngineFixture::TearDown();
     }
-    void defaults(const std::string& json) { ASSERT_TRUE(resources_.write("bluetoothName/bluetLocalName.json", json)); }
-    void local(const std::string& json) { ASSERT_TRUE(writable_.write("bluetoothDir/bluetoothLocal.json", json)); }
+    void defaults(const std::string& json) {
+        ASSERT_TRUE(resources_.write("bluetoothName/bluetLocalName.json", json));
+    }
+    void local(const std::string& json) {
+        ASSERT_TRUE(writable_.write("bluetoothDir/bluetoothLocal.json", json));
+    }
     void aliases(const std::string& json) {
         ASSERT_TRUE(writable_.write("bluetoothDir/bluetoothService.json", json));
     }
@@ -48,8 +52,10 @@ constexpr const char* kThreeNames =
 
 TEST_F(AliasFiles, AnAliasComesBeforeASavedNameWhichComesBeforeADefaultName) {
     defaults(kThreeNames);
-    aliases(R"({"info":[{"alias_name":"NoId"},{"mac":"AA","alias_name":"Ali"},{"mac":"BB","alias_name":""}]})");
-    local(R"({"Instructions":"BluetoothMatch","Bluetooth":[{"name":"Loc","UUID":"AA"},{"name":"Bee","UUID":"BB"}]})");
+    aliases(
+        R"({"info":[{"alias_name":"NoId"},{"mac":"AA","alias_name":"Ali"},{"mac":"BB","alias_name":""}]})");
+    local(
+        R"({"Instructions":"BluetoothMatch","Bluetooth":[{"name":"Loc","UUID":"AA"},{"name":"Bee","UUID":"BB"}]})");
     EXPECT_EQ(aliasesOf()->getPlatformKey(), "mac");
     EXPECT_EQ(aliasesOf()->getRandomBlueName(), (std::vector<std::string>{"Ada", "Bob", "Cy"}));
     EXPECT_EQ(aliasesOf()->readDataForUserId("AA"), "Ali");
@@ -72,8 +78,9 @@ TEST_F(AliasFiles, TheFirstLookUpOfANewRobotWritesTheSavedFileAndTheNextReadsIt)
     ASSERT_NE(nameOfThisSecond(), picked);
     EXPECT_EQ(aliasesOf()->readDataForUserId("02:00:00:00:00:01"), picked);
     EXPECT_TRUE(aliasesOf()->saveData("02:00:00:00:00:02", "Dot"));
-    EXPECT_EQ(localText(), R"({"Instructions":"BluetoothMatch","Bluetooth":[{"name":")" + picked +
-                               R"(","UUID":"02:00:00:00:00:01"},{"name":"Dot","UUID":"02:00:00:00:00:02"}]})");
+    EXPECT_EQ(localText(),
+              R"({"Instructions":"BluetoothMatch","Bluetooth":[{"name":")" + picked +
+                  R"(","UUID":"02:00:00:00:00:01"},{"name":"Dot","UUID":"02:00:00:00:00:02"}]})");
 }
 
 TEST_F(AliasFiles, WithoutDefaultNamesANewRobotHasNoNameAndNothingIsSaved) {
@@ -96,7 +103,8 @@ TEST_F(AliasFiles, ABrokenSavedFileIsKeptAsideAndAFreshOneWritten) {
     const std::string picked = nameOfThisSecond();
     EXPECT_EQ(aliasesOf()->readDataForUserId("AA"), picked) << "the look-up falls through to a default name";
     EXPECT_EQ(writable_.read("bluetoothDir/bluetoothLocal.json.bad"), broken);
-    EXPECT_EQ(localText(), R"({"Instructions":"BluetoothMatch","Bluetooth":[{"name":")" + picked + R"(","UUID":"AA"}]})");
+    EXPECT_EQ(localText(),
+              R"({"Instructions":"BluetoothMatch","Bluetooth":[{"name":")" + picked + R"(","UUID":"AA"}]})");
     // A list that is not a list is treated the same way.
     local(R"({"Bluetooth":{"name":"x"}})");
     EXPECT_TRUE(aliasesOf()->saveData("BB", "Bee"));
@@ -106,8 +114,9 @@ TEST_F(AliasFiles, ABrokenSavedFileIsKeptAsideAndAFreshOneWritten) {
 
 TEST_F(AliasFiles, SavingRenamesOnlyTheFirstEntryOfTheRobot) {
     defaults(kThreeNames);
-    local(R"({"Instructions":"BluetoothMatch","Bluetooth":[{"name":"One","UUID":"AA"},{"name":"Two","UUID":"AA"},)"
-          R"({"name":"Three","UUID":""}]})");
+    local(
+        R"({"Instructions":"BluetoothMatch","Bluetooth":[{"name":"One","UUID":"AA"},{"name":"Two","UUID":"AA"},)"
+        R"({"name":"Three","UUID":""}]})");
     EXPECT_TRUE(aliasesOf()->saveData("AA", "New"));
     EXPECT_EQ(localText(), R"({"Instructions":"BluetoothMatch","Bluetooth":[{"name":"New","UUID":"AA"},)"
                            R"({"name":"Two","UUID":"AA"},{"name":"Three","UUID":""}]})");

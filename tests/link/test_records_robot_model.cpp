@@ -18,7 +18,8 @@ protected:
         EngineFixture::TearDown();
     }
     void raise(LinkEvent event) {
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(BlueService::eventName(event));
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+            BlueService::eventName(event));
         step();  // the autorelease pool drains
     }
 };

@@ -228,8 +228,8 @@ TEST_F(TransferEndToEnd, NoFailureEverEndsInSuccessOrLeavesAnythingRunningAndThe
         EXPECT_TRUE(idle());
         EXPECT_TRUE(link()->getFirmwareStruct().empty() || dropped.count() > 0 || !results.seen.empty());
         // The user learns of it: the controller's answer, the lost link or the link's own dialog.
-        const bool told = !results.seen.empty() || dropped.count() > 0 || dialogs() > dialogsBefore ||
-                          !errors.seen.empty();
+        const bool told =
+            !results.seen.empty() || dropped.count() > 0 || dialogs() > dialogsBefore || !errors.seen.empty();
         EXPECT_TRUE(told);
 
         // The next attempt, with a controller that behaves, works.
@@ -273,8 +273,8 @@ TEST_F(TransferEndToEnd, AFileThatDisappearsAfterItsStartFrameFailsWithoutAnEndF
         link()->firmwareStringNameCallfunc({entry("3", "main.bin", "2.6.0")}, 1);
         for (int i = 0; i < 500 && fileFrames(0x00) == 0; ++i) sim_->run(0.01);
         ASSERT_EQ(fileFrames(0x00), 1u);
-        ASSERT_TRUE(engine::FileUtils::getInstance()->removeFile(engine::FileUtils::getInstance()->getWritablePath() +
-                                                                 "sensor/main.bin"));
+        ASSERT_TRUE(engine::FileUtils::getInstance()->removeFile(
+            engine::FileUtils::getInstance()->getWritablePath() + "sensor/main.bin"));
         sim_->run(30.0);
         EXPECT_EQ(fileFrames(0x01), 0u);
         EXPECT_EQ(filesKept(), 0u);

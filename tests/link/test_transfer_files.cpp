@@ -18,14 +18,16 @@
 
 using linktest::show;
 using transfertest::Bytes;
-using transfertest::Frame;
 using transfertest::counting;
+using transfertest::Frame;
 
 namespace {
 
 class TransferFiles : public transfertest::TransferTest {};
 
-std::string frameText(const BlueService::ByteArray& frame) { return testhex::text(frame.data(), frame.size()); }
+std::string frameText(const BlueService::ByteArray& frame) {
+    return testhex::text(frame.data(), frame.size());
+}
 
 TEST_F(TransferFiles, AFileIsCutIntoFramesOfTheCurrentSendSize) {
     writeFile("sensor/30.bin", counting(30));
@@ -43,7 +45,8 @@ TEST_F(TransferFiles, AFileIsCutIntoFramesOfTheCurrentSendSize) {
     frames = link()->getFileContent();
     ASSERT_EQ(frames.size(), 1u);
     ASSERT_EQ(frames[0].size(), 200u);
-    EXPECT_EQ(frameText(BlueService::ByteArray(frames[0].begin(), frames[0].begin() + 6)), "55 01 03 02 01 02");
+    EXPECT_EQ(frameText(BlueService::ByteArray(frames[0].begin(), frames[0].begin() + 6)),
+              "55 01 03 02 01 02");
     EXPECT_EQ(frames[0][33], 30);
     EXPECT_EQ(BlueService::ByteArray(frames[0].begin() + 34, frames[0].begin() + 198),
               BlueService::ByteArray(164, 0));
@@ -70,8 +73,8 @@ TEST_F(TransferFiles, TheModeReplySetsTheFrameSizeForFirmwareAndVoiceFilesAlike)
         std::size_t frameSize;
     };
     // 200 bytes: 15 frames of 14, or 2 of 194. Any other b5 keeps what was set before.
-    const Case cases[] = {{1, UpdateFirmFrames200, 2, 200}, {0, UpdateFirmFrames20, 15, 20},
-                          {7, UpdateFirmFrames20, 15, 20}};
+    const Case cases[] = {
+        {1, UpdateFirmFrames200, 2, 200}, {0, UpdateFirmFrames20, 15, 20}, {7, UpdateFirmFrames20, 15, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.b5);
         modeReply(2, c.b5);
@@ -137,11 +140,11 @@ struct VersionCase {
 
 TEST(TransferVersions, ComparisonsPartByPartAsNumbers) {
     const VersionCase cases[] = {
-        {"1.2.3", "1.3.0", true, false, false},  {"1.3.0", "1.2.9", false, false, true},
-        {"1.2.3", "1.2.3", false, true, true},   {"1.2.3", "2.0.0", true, false, false},
-        {"1.2.3", "1.2.4", true, false, false},  {"1.2.9", "1.2.10", true, false, false},
-        {"2.0.0", "1.9.9", false, false, true},  {"1.2", "1.2.0", false, true, true},
-        {"1.2.0", "1.2", false, true, true},     {"", "1.0.0", true, false, true},
+        {"1.2.3", "1.3.0", true, false, false}, {"1.3.0", "1.2.9", false, false, true},
+        {"1.2.3", "1.2.3", false, true, true},  {"1.2.3", "2.0.0", true, false, false},
+        {"1.2.3", "1.2.4", true, false, false}, {"1.2.9", "1.2.10", true, false, false},
+        {"2.0.0", "1.9.9", false, false, true}, {"1.2", "1.2.0", false, true, true},
+        {"1.2.0", "1.2", false, true, true},    {"", "1.0.0", true, false, true},
     };
     for (const VersionCase& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);

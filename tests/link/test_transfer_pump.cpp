@@ -17,9 +17,9 @@
 using linktest::EventLog;
 using linktest::show;
 using transfertest::Bytes;
-using transfertest::Frame;
 using transfertest::counting;
 using transfertest::entry;
+using transfertest::Frame;
 
 namespace {
 
@@ -104,7 +104,8 @@ TEST_F(TransferPump, TheQueryCarriesGroupDeviceFileAndVersion) {
 
 TEST_F(TransferPump, TheFollowUpListKeepsOnlyIdsNotBeingSent) {
     link()->setFirmwareStruct({entry("2", "a", "1"), entry("5", "b", "1")});
-    const auto kept = link()->getFirmwareData({entry("1", "", "1"), entry("2", "", "1"), entry("3", "", "1")});
+    const auto kept =
+        link()->getFirmwareData({entry("1", "", "1"), entry("2", "", "1"), entry("3", "", "1")});
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].id, "1");
     EXPECT_EQ(kept[1].id, "3");
@@ -200,7 +201,8 @@ TEST_F(TransferPump, QueryResultsDecideWhatComesNext) {
     EventLog results(BlueService::eventName(LinkEvent::QueryResult), 1);
     for (int refusal : {2, 4}) {
         SCOPED_TRACE(refusal);
-        link()->firmwareStringNameCallfunc({entry("3", "main.bin", "1.0.0"), entry("1", "b.bin", "1.0.0")}, 1);
+        link()->firmwareStringNameCallfunc({entry("3", "main.bin", "1.0.0"), entry("1", "b.bin", "1.0.0")},
+                                           1);
         ASSERT_EQ(onIdle().size(), 1u);
         link()->setFirmwareStructVersion({entry("8", "", "1.0.0")});
         queryReply(refusal);

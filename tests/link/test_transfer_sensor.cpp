@@ -88,7 +88,9 @@ protected:
     static std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
     // The controller's reply to the query: result, the sensor's version bytes, its millivolts.
     Frame reply(int result, int millivolts, int versionLo = 0xFF, int versionHi = 0xFF) const {
-        return make(1, 3, 5, {{4, result}, {8, versionLo}, {9, versionHi}, {10, millivolts >> 8}, {11, millivolts & 0xFF}});
+        return make(
+            1, 3, 5,
+            {{4, result}, {8, versionLo}, {9, versionHi}, {10, millivolts >> 8}, {11, millivolts & 0xFF}});
     }
 
     std::function<engine::Node*(std::string, int)> savedHook_;
@@ -103,13 +105,14 @@ TEST_F(SensorTransfer, StartShowsTheOverlayAndWritesTheQueryAtOnce) {
     ASSERT_NE(overlay(), nullptr);
     EXPECT_EQ(overlay()->getLocalZOrder(), 100);
     EXPECT_EQ(overlay()->getTag(), 4);
-    EXPECT_EQ(lastTip(), text("UpdatingSensor") + "\n" + text("UpdatingTip2") + "\n" + text("UpdatingTip3") + "\n" +
-                             text("UpdatingTip5"));
+    EXPECT_EQ(lastTip(), text("UpdatingSensor") + "\n" + text("UpdatingTip2") + "\n" + text("UpdatingTip3") +
+                             "\n" + text("UpdatingTip5"));
 }
 
 TEST_F(SensorTransfer, QueryVersionsOfFewerThanThreePartsTravelAsZero) {
     EXPECT_EQ(BlueService::sensorUpdateQuery(0x05, "2.1"), make(1, 3, 4, {{4, 1}, {5, 5}}));
-    EXPECT_EQ(BlueService::sensorUpdateQuery(0xC3, "10.4.1"), make(1, 3, 4, {{4, 1}, {5, 0xC3}, {9, 4}, {10, 21}}));
+    EXPECT_EQ(BlueService::sensorUpdateQuery(0xC3, "10.4.1"),
+              make(1, 3, 4, {{4, 1}, {5, 0xC3}, {9, 4}, {10, 21}}));
 }
 
 TEST_F(SensorTransfer, AMissingEmptyOrMisnamedFileIsNeverOffered) {
@@ -186,7 +189,8 @@ TEST_F(SensorTransfer, TheFileGoesAsStartThenAfterOneSecondDataAndEndOnePerIdleF
     ASSERT_EQ(sent.size(), 4u);
     for (int i = 0; i < 3; ++i) {
         std::map<int, int> bytes;
-        for (int b = 0; b < 14 && i * 14 + b < 30; ++b) bytes[4 + b] = file[static_cast<std::size_t>(i * 14 + b)];
+        for (int b = 0; b < 14 && i * 14 + b < 30; ++b)
+            bytes[4 + b] = file[static_cast<std::size_t>(i * 14 + b)];
         EXPECT_EQ(sent[static_cast<std::size_t>(i)], make(1, 3, 2, bytes)) << i;
     }
     EXPECT_EQ(sent[3], make(1, 3, 1, {{4, 2}, {5, 1}, {6, 0x1a}, {11, 30}}));
@@ -306,7 +310,8 @@ TEST_F(SensorTransfer, TheMaskTitleChangesAndWithAutoRemoveTheMaskGoesAndModeOne
     EXPECT_EQ(mask->getParent(), scene());
     pass(0.2f);
     EXPECT_EQ(mask->getParent(), nullptr);
-    EXPECT_FALSE(engine::Director::getInstance()->getScheduler()->isScheduled(BlueService::kSensorMaskKey, link()));
+    EXPECT_FALSE(
+        engine::Director::getInstance()->getScheduler()->isScheduled(BlueService::kSensorMaskKey, link()));
 }
 
 }  // namespace

@@ -86,8 +86,10 @@ TEST_F(MeshFirmware, AnEmptyFirmwareImageNeverReachesTheStack) {
         const unsigned char* bytes;
         int length;
     };
-    const Case cases[] = {{"no bytes", nullptr, 0}, {"no bytes but a length", nullptr, 4},
-                          {"zero length", image, 0}, {"negative length", image, -1}};
+    const Case cases[] = {{"no bytes", nullptr, 0},
+                          {"no bytes but a length", nullptr, 4},
+                          {"zero length", image, 0},
+                          {"negative length", image, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         service()->setOtaBinFileRaw(c.bytes, c.length);

@@ -86,10 +86,18 @@ TEST_F(MeshPump, ADropThrowsAwayEverythingQueuedForTheLink) {
         service()->UpdateCommandsVec(batch);
         std::size_t before = sent().size();
         switch (way) {
-        case Way::Asked: service()->disconnect(false); break;
-        case Way::AskedAndForgotten: service()->disconnect(true); break;
-        case Way::Lost: net().setVanished(motorAddress, true); break;
-        case Way::BluetoothOff: net().setBluetoothOn(false); break;
+            case Way::Asked:
+                service()->disconnect(false);
+                break;
+            case Way::AskedAndForgotten:
+                service()->disconnect(true);
+                break;
+            case Way::Lost:
+                net().setVanished(motorAddress, true);
+                break;
+            case Way::BluetoothOff:
+                net().setBluetoothOn(false);
+                break;
         }
         if (way == Way::Asked) {
             EXPECT_NE(service()->getCurConnectDevice(), nullptr);

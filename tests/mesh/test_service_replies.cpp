@@ -174,8 +174,8 @@ TEST_F(MeshReplies, EveryReplyOneByteShortIsLeftUnread) {
         EXPECT_FALSE(current->hasSN());
     }
     // The same bytes as a buffer of exactly their length, for every reply kind.
-    for (const char* hex : {"01 58", "12 62 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 00", "04 4C 01 00 00",
-                            "07 4E 53 4E 30 30 30 31", "01 4A", "02 50 00", "01 64"}) {
+    for (const char* hex : {"01 58", "12 62 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 A1 00",
+                            "04 4C 01 00 00", "07 4E 53 4E 30 30 30 31", "01 4A", "02 50 00", "01 64"}) {
         SCOPED_TRACE(hex);
         EventTrail trail(kReplyEvents);
         const auto bytes = testhex::bytes(hex);

@@ -76,7 +76,8 @@ TEST_F(MeshStore, AFileThatDoesNotParseIsKeptAsideBeforeTheFirstRewrite) {
 }
 
 TEST_F(MeshStore, AStoreListingMoreModulesThanAMeshHoldsIsKeptAsideAndNotLoaded) {
-    for (const int count : {WirelessBlueService::kMaxStoredModules, WirelessBlueService::kMaxStoredModules + 1}) {
+    for (const int count :
+         {WirelessBlueService::kMaxStoredModules, WirelessBlueService::kMaxStoredModules + 1}) {
         SCOPED_TRACE(count);
         WirelessBlueService::finalize();
         const std::string one = meshtest::storedJson(meshtest::motor(1, true, 5), 2);
@@ -143,7 +144,9 @@ TEST_F(MeshStore, TheCarGroupAddressIsKeptWhenInRangeAndDrawnOtherwise) {
         EXPECT_EQ(service()->getSteerGroupAddress(), group);
         EXPECT_GE(group, WirelessBlueService::kCarGroupFirst);
         EXPECT_LE(group, WirelessBlueService::kCarGroupLast);
-        if (kept) { EXPECT_EQ(group, value); }
+        if (kept) {
+            EXPECT_EQ(group, value);
+        }
         EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("SAVE_KEY_MOTOR_GROUP_INDEX"), group);
     }
     const int avoid = service()->getMotorGroupAddress();

@@ -47,7 +47,9 @@ protected:
         DataBaseManage::hooks() = {};
         DataBaseManage::getInstance()->createArchiveTable();
         DataBaseManage::hooks().uploadArchives = [] { UploadData::getInstance()->upArchives(); };
-        DataBaseManage::hooks().askArchives = [](UpDataType* task) { UploadData::getInstance()->askArchives2(task); };
+        DataBaseManage::hooks().askArchives = [](UpDataType* task) {
+            UploadData::getInstance()->askArchives2(task);
+        };
         account()->setUser_login_uuid(kUser);
         engine::UserDefault::getInstance()->setStringForKey(UploadData::kLastUpdateKey, "1700000000");
     }
@@ -168,10 +170,11 @@ TEST_F(ArchiveSyncTest, ProgramNamesOfAnyTextComeBackFromTheServerAsTyped) {
 
 // The same good document under two statuses: only the 200 is applied; a 404 is a failure.
 TEST_F(ArchiveSyncTest, AFetchAnsweredWith404IsAFailureEvenWithAGoodDocument) {
-    const std::string plain = "{\"error\":0,\"tag\":2,\"info\":{\"content\":\"{\\\"RootArray\\\":[{"
-                              "\\\"ArchiveID\\\":1,\\\"ArchiveName\\\":\\\"from the web\\\",\\\"ArchiveJSON\\\":"
-                              "\\\"{}\\\",\\\"sourceStatement\\\":\\\"\\\",\\\"CreateTime\\\":1700000009,"
-                              "\\\"UniqueID\\\":\\\"S\\\"}]}\"}}";
+    const std::string plain =
+        "{\"error\":0,\"tag\":2,\"info\":{\"content\":\"{\\\"RootArray\\\":[{"
+        "\\\"ArchiveID\\\":1,\\\"ArchiveName\\\":\\\"from the web\\\",\\\"ArchiveJSON\\\":"
+        "\\\"{}\\\",\\\"sourceStatement\\\":\\\"\\\",\\\"CreateTime\\\":1700000009,"
+        "\\\"UniqueID\\\":\\\"S\\\"}]}\"}}";
     struct Case {
         int status;
         bool applied;
@@ -191,7 +194,8 @@ TEST_F(ArchiveSyncTest, AFetchAnsweredWith404IsAFailureEvenWithAGoodDocument) {
         for (const Kept& k : kept()) names.push_back(std::get<1>(k));
         EXPECT_EQ(names, c.applied ? (std::vector<std::string>{"mine", "from the web"})
                                    : (std::vector<std::string>{"mine"}));
-        for (engine::Node* child : std::vector<engine::Node*>(scene()->getChildren().begin(), scene()->getChildren().end()))
+        for (engine::Node* child :
+             std::vector<engine::Node*>(scene()->getChildren().begin(), scene()->getChildren().end()))
             if (dynamic_cast<PopMenu*>(child)) child->removeFromParent();
     }
 }
@@ -239,7 +243,9 @@ TEST_F(ArchiveSyncTest, NewerServerRecordsRewriteTheTableWithoutAnUpload) {
 
 TEST_F(ArchiveSyncTest, ANewerServerRecordWithoutAProgramDocumentDoesNotEmptyTheLocalOne) {
     saveLocally({archive("A", "mine", 1700000001, "{\"v\":1}")});
-    server_.setArchives(kUser, R"({"RootArray":[{"UniqueID":"A","ArchiveName":"theirs","ArchiveJSON":5,"CreateTime":1700000009}]})");
+    server_.setArchives(
+        kUser,
+        R"({"RootArray":[{"UniqueID":"A","ArchiveName":"theirs","ArchiveJSON":5,"CreateTime":1700000009}]})");
     refresh();
     settleUploads(1);
     EXPECT_EQ(successes_, 1);
@@ -249,9 +255,10 @@ TEST_F(ArchiveSyncTest, ANewerServerRecordWithoutAProgramDocumentDoesNotEmptyThe
 
 TEST_F(ArchiveSyncTest, RecordsWithoutIdOrTimeAreKeptWithNewOnes) {
     saveLocally({archive("A", "mine", 1700000001)});
-    server_.setArchives(kUser, R"({"RootArray":[{"ArchiveName":"no id","ArchiveJSON":"{}","CreateTime":1700000002},)"
-                               R"({"UniqueID":"A","ArchiveName":"no time","ArchiveJSON":"{}"},)"
-                               R"({"UniqueID":"B","ArchiveName":"fresh","ArchiveJSON":"{}","CreateTime":"x"},7]})");
+    server_.setArchives(kUser,
+                        R"({"RootArray":[{"ArchiveName":"no id","ArchiveJSON":"{}","CreateTime":1700000002},)"
+                        R"({"UniqueID":"A","ArchiveName":"no time","ArchiveJSON":"{}"},)"
+                        R"({"UniqueID":"B","ArchiveName":"fresh","ArchiveJSON":"{}","CreateTime":"x"},7]})");
     refresh();
     settleUploads(1);
     const std::vector<Kept> now = kept();
@@ -261,7 +268,8 @@ TEST_F(ArchiveSyncTest, RecordsWithoutIdOrTimeAreKeptWithNewOnes) {
         mine += std::get<1>(k) == "mine" && std::get<0>(k) == "A";
         noId += std::get<1>(k) == "no id" && std::get<3>(k) == 1700000002;
         // Stored with a creation time and a unique id of its own.
-        fresh += std::get<1>(k) == "fresh" && std::get<3>(k) > 0 && std::get<0>(k) != "B" && !std::get<0>(k).empty();
+        fresh += std::get<1>(k) == "fresh" && std::get<3>(k) > 0 && std::get<0>(k) != "B" &&
+                 !std::get<0>(k).empty();
     }
     EXPECT_EQ(mine, 1);
     EXPECT_EQ(noId, 1);
@@ -270,8 +278,9 @@ TEST_F(ArchiveSyncTest, RecordsWithoutIdOrTimeAreKeptWithNewOnes) {
 
 TEST_F(ArchiveSyncTest, AMergeTheTableCannotTakeKeepsTheOldRowsAndUploadsNothing) {
     saveLocally({archive("A", "mine", 1700000001), archive("B", "other", 1700000002)});
-    const std::string before = R"({"RootArray":[{"UniqueID":"S","ArchiveName":"bad\u0000name","ArchiveJSON":"{}",)"
-                               R"("CreateTime":1700000003}]})";
+    const std::string before =
+        R"({"RootArray":[{"UniqueID":"S","ArchiveName":"bad\u0000name","ArchiveJSON":"{}",)"
+        R"("CreateTime":1700000003}]})";
     server_.setArchives(kUser, before);
     const std::vector<Kept> whole = kept();
     refresh();
@@ -308,7 +317,9 @@ TEST_F(ArchiveSyncTest, ATaskForProgramsNoLongerSavedUploadsNothing) {
 
 TEST_F(ArchiveSyncTest, ADeletionRemovesOnlyTheFirstMatchAndIsNotRestoredByALaterMerge) {
     saveLocally({archive("K", "kept", 1700000001)});
-    server_.setArchives(kUser, R"({"RootArray":[{"UniqueID":"D","ArchiveName":"one"},{"UniqueID":"K","ArchiveName":"kept","ArchiveJSON":"{\"blocks\":[]}","CreateTime":1700000001},{"UniqueID":"D","ArchiveName":"two"}]})");
+    server_.setArchives(
+        kUser,
+        R"({"RootArray":[{"UniqueID":"D","ArchiveName":"one"},{"UniqueID":"K","ArchiveName":"kept","ArchiveJSON":"{\"blocks\":[]}","CreateTime":1700000001},{"UniqueID":"D","ArchiveName":"two"}]})");
     sync()->askArchives2(new UpDataType(UpDataTypeDelete, {"D", "absent"}));
     settleUploads(1);
     const std::string stored = server_.archivesOf(kUser);
@@ -471,7 +482,8 @@ TEST_P(ArchiveSyncFault, AFailedUploadKeepsTheTableAndIsNotResent) {
 }
 
 std::string faultName(const ::testing::TestParamInfo<sim::Fault>& info) {
-    static const char* const kNames[] = {"None", "Slow", "Silent", "Cut", "NotJson", "WrongTypes", "HugeBody"};
+    static const char* const kNames[] = {"None",    "Slow",       "Silent",  "Cut",
+                                         "NotJson", "WrongTypes", "HugeBody"};
     return kNames[static_cast<int>(info.param)];
 }
 

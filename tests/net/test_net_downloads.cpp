@@ -46,7 +46,9 @@ TEST_P(DownloadBytes, AreKeptOnlyWhenTheyAreWhatTheKindSays) {
                                          c.bytes.size(), &why),
               c.kept)
         << why;
-    if (!c.kept) { EXPECT_FALSE(why.empty()); }
+    if (!c.kept) {
+        EXPECT_FALSE(why.empty());
+    }
 }
 
 DownloadRule small(DownloadKind kind, std::int64_t cap, std::int64_t expected = -1) {
@@ -71,16 +73,16 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"zipCutShort", DownloadRule::package(), kZip.substr(0, kZip.size() - 10), false},
         BytesCase{"errorPageAsZip", DownloadRule::package(), "<html>404</html>", false},
         BytesCase{"firmwareOfAnyBytes", DownloadRule::firmware(), "\x01\x02", true},
-        BytesCase{"firmwareStartingWithALessThan", DownloadRule::firmware(), std::string("<\x00\x20\x91\x02", 5),
-                  true},
-        BytesCase{"firmwareStartingWithNewlineBytes", DownloadRule::firmware(), std::string("\n\r\x00\x3c", 4),
-                  true},
+        BytesCase{"firmwareStartingWithALessThan", DownloadRule::firmware(),
+                  std::string("<\x00\x20\x91\x02", 5), true},
+        BytesCase{"firmwareStartingWithNewlineBytes", DownloadRule::firmware(),
+                  std::string("\n\r\x00\x3c", 4), true},
         BytesCase{"doctypePageAsFirmware", DownloadRule::firmware(),
                   "<!DOCTYPE html><html><body>404 Not Found</body></html>", false},
         BytesCase{"lowerCaseDoctypeAsFirmware", DownloadRule::firmware(), "<!doctype html>", false},
         BytesCase{"htmlPageAsFirmware", DownloadRule::firmware(), "<HTML><body>502</body></HTML>", false},
-        BytesCase{"spacedMarkupAsFirmware", DownloadRule::firmware(), "\r\n  \t<?xml version=\"1.0\"?><Error/>",
-                  false},
+        BytesCase{"spacedMarkupAsFirmware", DownloadRule::firmware(),
+                  "\r\n  \t<?xml version=\"1.0\"?><Error/>", false},
         BytesCase{"markedTextAsFirmware", DownloadRule::firmware(), "\xEF\xBB\xBF<html></html>", false},
         BytesCase{"blankPageAsFirmware", DownloadRule::firmware(), "\n\n   \n", false},
         BytesCase{"emptyFirmware", DownloadRule::firmware(), "", false},

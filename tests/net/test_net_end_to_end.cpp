@@ -133,8 +133,8 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
     const std::vector<std::string> actions = roadActions();
     ASSERT_EQ(actions.size(), 4u);
     EXPECT_EQ(std::set<std::string>(actions.begin(), actions.end()),
-              (std::set<std::string>{"DornilUser/getUserInfo", "Notice/check_notice", "LiveQuantity/recordInfo",
-                                     "DornilUser/updateTime"}));
+              (std::set<std::string>{"DornilUser/getUserInfo", "Notice/check_notice",
+                                     "LiveQuantity/recordInfo", "DornilUser/updateTime"}));
     for (const sim::ReceivedRequest& request : server_.requests()) {
         EXPECT_TRUE(request.signatureGood) << request.con << "/" << request.act;
     }

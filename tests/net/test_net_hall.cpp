@@ -245,7 +245,8 @@ TEST_F(HallTest, TheCategoryAndPageListsAreReadByIndexAsCopies) {
     EXPECT_EQ(hall()->getDetailHallSize(), 0);
 
     // A reply without categories leaves the list empty and the screen uncalled.
-    server_.answerEncoded("ProgramHall", "get_category_list", 200, R"({"error":0,"info":{"categoryLeft_result":[]}})");
+    server_.answerEncoded("ProgramHall", "get_category_list", 200,
+                          R"({"error":0,"info":{"categoryLeft_result":[]}})");
     exchange([&] { net()->programHallList(); }, "get_category_list");
     EXPECT_EQ(hall()->getListOfHallSize(), 0);
     EXPECT_TRUE(screen_.lists.empty());

@@ -74,7 +74,8 @@ protected:
         testsupport::settleScenes();
         ProgramHallScene* hall = shown<ProgramHallScene>();
         if (!hall) return nullptr;
-        EXPECT_TRUE(waitFor([&] { return server_.requestsOf("ProgramHall", "get_category_info").size() >= pages; }));
+        EXPECT_TRUE(
+            waitFor([&] { return server_.requestsOf("ProgramHall", "get_category_info").size() >= pages; }));
         EXPECT_TRUE(waitFor([&] { return engine::Log::recentContains("programHallDetailCallBack"); }));
         engine::Log::clearRecent();
         step(2);
@@ -96,15 +97,14 @@ protected:
     }
     std::vector<HallNode*> tiles(ProgramHallScene* hall) const { return tilesOf(hall); }
     // A finger on the tile's picture.
-    bool tapTile(HallNode* tile) {
-        return tap(testsupport::findNode(tile, "Button_1"));
-    }
+    bool tapTile(HallNode* tile) { return tap(testsupport::findNode(tile, "Button_1")); }
     engine::Node* pageControls(ProgramHallScene* hall) const {
         return hall->getProgramArea()->getChildByName(ProgramHallScene::kDirectorName);
     }
     // Waits for the n-th page request and its drawing.
     void awaitPage(std::size_t n) {
-        ASSERT_TRUE(waitFor([&] { return server_.requestsOf("ProgramHall", "get_category_info").size() >= n; }));
+        ASSERT_TRUE(
+            waitFor([&] { return server_.requestsOf("ProgramHall", "get_category_info").size() >= n; }));
         ASSERT_TRUE(waitFor([&] { return engine::Log::recentContains("programHallDetailCallBack"); }));
         engine::Log::clearRecent();
         step(2);
@@ -129,13 +129,14 @@ TEST(HallRules, PagesAndTypedPageNumbers) {
         const char* text;
         int current, count, page;
     };
-    for (const Typed& t : {Typed{"0", 2, 3, 1}, Typed{"999999", 1, 3, 3}, Typed{"", 2, 3, 2}, Typed{"x", 2, 3, 1},
-                           Typed{"2", 1, 3, 2}, Typed{"-4", 2, 3, 1}})
+    for (const Typed& t : {Typed{"0", 2, 3, 1}, Typed{"999999", 1, 3, 3}, Typed{"", 2, 3, 2},
+                           Typed{"x", 2, 3, 1}, Typed{"2", 1, 3, 2}, Typed{"-4", 2, 3, 1}})
         EXPECT_EQ(ProgramHallScene::pageOfInput(t.text, t.current, t.count), t.page) << t.text;
 }
 
 TEST_F(HallScreensTest, TheHallListsCategoriesAndPlacesAPageOfTiles) {
-    server_.setHall({{"7", "入门", "Starters", programs(10, 100)}, {"9", "比赛", "Contests", programs(3, 200)}});
+    server_.setHall(
+        {{"7", "入门", "Starters", programs(10, 100)}, {"9", "比赛", "Contests", programs(3, 200)}});
     ProgramHallScene* hall = openHall();
     ASSERT_NE(hall, nullptr);
     ASSERT_EQ(hall->getCategoryList()->getItems().size(), 2u);
@@ -156,7 +157,8 @@ TEST_F(HallScreensTest, TheHallListsCategoriesAndPlacesAPageOfTiles) {
     ASSERT_EQ(placed.size(), 8u);
     for (int i = 0; i < 8; ++i) {
         EXPECT_FLOAT_EQ(placed[i]->getPositionX(), 121.0f + static_cast<float>(i % 4) * 197.0f) << i;
-        EXPECT_FLOAT_EQ(placed[i]->getPositionY(), content - 117.0f - (area.height * 0.5f - 10.0f) * (i / 4)) << i;
+        EXPECT_FLOAT_EQ(placed[i]->getPositionY(), content - 117.0f - (area.height * 0.5f - 10.0f) * (i / 4))
+            << i;
         EXPECT_EQ(placed[i]->getServiceId(), 100 + i);
     }
     // Page 1 of 2: only the way back is dimmed.
@@ -180,7 +182,8 @@ TEST_F(HallScreensTest, TheHallListsCategoriesAndPlacesAPageOfTiles) {
 }
 
 TEST_F(HallScreensTest, ChoosingACategoryAsksForItsFirstPageOnce) {
-    server_.setHall({{"7", "入门", "Starters", programs(3, 100)}, {"9", "比赛", "Contests", programs(3, 200)}});
+    server_.setHall(
+        {{"7", "入门", "Starters", programs(3, 100)}, {"9", "比赛", "Contests", programs(3, 200)}});
     ProgramHallScene* hall = openHall();
     ASSERT_NE(hall, nullptr);
     engine::Log::clearRecent();
@@ -190,8 +193,9 @@ TEST_F(HallScreensTest, ChoosingACategoryAsksForItsFirstPageOnce) {
     EXPECT_EQ(ProgramHallScene::s_curKindNum, 1);
     EXPECT_EQ(hall->getHighlighted()->getString(), "Contests");
     EXPECT_EQ(hall->getCategoryList()->getItem(0)->getChildByTag(0) != nullptr, true);
-    EXPECT_EQ(dynamic_cast<engine::Label*>(hall->getCategoryList()->getItem(0)->getChildByTag(0))->getTextColor(),
-              engine::Color4B(255, 255, 255, 255));
+    EXPECT_EQ(
+        dynamic_cast<engine::Label*>(hall->getCategoryList()->getItem(0)->getChildByTag(0))->getTextColor(),
+        engine::Color4B(255, 255, 255, 255));
     // The highlighted category again asks for nothing.
     ASSERT_TRUE(tap(hall->getCategoryList()->getItem(1)));
     step(30);
@@ -253,7 +257,8 @@ TEST_F(HallScreensTest, WithoutANetworkTheHallAsksNothingAndATileShowsTheToast) 
     step(2);
     EXPECT_EQ(manager()->getGameState(), StateProgramHallScene);
     bool toast = false;
-    for (engine::Node* child : tile->getChildren()) toast = toast || dynamic_cast<HallToast*>(child) != nullptr;
+    for (engine::Node* child : tile->getChildren())
+        toast = toast || dynamic_cast<HallToast*>(child) != nullptr;
     EXPECT_TRUE(toast);
 
     manager()->home();
@@ -312,7 +317,8 @@ TEST_F(HallScreensTest, AProgramIsDownloadedOnceAndThenOpensTheSavedList) {
     }
     EXPECT_EQ(stored, 1);
     bool toast = false;
-    for (engine::Node* child : page->getChildren()) toast = toast || dynamic_cast<HallToast*>(child) != nullptr;
+    for (engine::Node* child : page->getChildren())
+        toast = toast || dynamic_cast<HallToast*>(child) != nullptr;
     EXPECT_TRUE(toast);
 
     ASSERT_TRUE(tap(page->getDownButton()));
@@ -383,7 +389,8 @@ protected:
     }
     void unpacked(int number) const {
         engine::FileUtils::getInstance()->createDirectory(folderOf(number));
-        engine::FileUtils::getInstance()->writeStringToFile(testsupport::tinyPng(), folderOf(number) + "thumbnail.png");
+        engine::FileUtils::getInstance()->writeStringToFile(testsupport::tinyPng(),
+                                                            folderOf(number) + "thumbnail.png");
     }
 };
 
@@ -392,8 +399,9 @@ TEST(ManualRules, TilesSitThreeToARowFromTheTop) {
         int i, m;
         float x, y;
     };
-    for (const Case& c : {Case{0, 4, 147.5f, 645.0f}, Case{1, 4, 437.5f, 645.0f}, Case{2, 4, 727.5f, 645.0f},
-                          Case{3, 4, 147.5f, 215.0f}, Case{0, 1, 147.5f, 215.0f}, Case{5, 6, 727.5f, 215.0f}}) {
+    for (const Case& c :
+         {Case{0, 4, 147.5f, 645.0f}, Case{1, 4, 437.5f, 645.0f}, Case{2, 4, 727.5f, 645.0f},
+          Case{3, 4, 147.5f, 215.0f}, Case{0, 1, 147.5f, 215.0f}, Case{5, 6, 727.5f, 215.0f}}) {
         const engine::Vec2 at = SetupManualLayer::tilePosition(c.i, c.m);
         EXPECT_FLOAT_EQ(at.x, c.x) << c.i << "/" << c.m;
         EXPECT_FLOAT_EQ(at.y, c.y) << c.i << "/" << c.m;
@@ -402,7 +410,8 @@ TEST(ManualRules, TilesSitThreeToARowFromTheTop) {
 
 TEST_F(ManualScreensTest, EachTileWorksOutItsStateFromDiskAndItsKey) {
     ConfigDataManager* config = ConfigDataManager::getInstance();
-    for (int n : {1, 2, 3, 4}) config->addManualElement(record(n, server_.url("/m/" + std::to_string(n) + ".zip")));
+    for (int n : {1, 2, 3, 4})
+        config->addManualElement(record(n, server_.url("/m/" + std::to_string(n) + ".zip")));
     unpacked(2);
     unpacked(3);
     engine::FileUtils::getInstance()->writeStringToFile("part", writable() + "manual_3.zip.tmp");
@@ -414,14 +423,16 @@ TEST_F(ManualScreensTest, EachTileWorksOutItsStateFromDiskAndItsKey) {
         int number;
         enumDownStatues state;
     };
-    for (const Expect& e : {Expect{1, DownStatuesNone}, Expect{2, DownStatuesDone}, Expect{3, DownStatuesNone},
-                            Expect{4, DownStatuesLoading}}) {
+    for (const Expect& e : {Expect{1, DownStatuesNone}, Expect{2, DownStatuesDone},
+                            Expect{3, DownStatuesNone}, Expect{4, DownStatuesLoading}}) {
         DownloaderBuild* t = tile(list->getOfficialList(), e.number);
         ASSERT_NE(t, nullptr) << e.number;
         EXPECT_EQ(t->getdownloadStautes(), e.state) << e.number;
     }
-    EXPECT_TRUE(tile(list->getOfficialList(), 2)->getLayoutRoot()->getChildByName("Button_open")->isVisible());
-    EXPECT_FALSE(tile(list->getOfficialList(), 1)->getLayoutRoot()->getChildByName("Button_open")->isVisible());
+    EXPECT_TRUE(
+        tile(list->getOfficialList(), 2)->getLayoutRoot()->getChildByName("Button_open")->isVisible());
+    EXPECT_FALSE(
+        tile(list->getOfficialList(), 1)->getLayoutRoot()->getChildByName("Button_open")->isVisible());
     EXPECT_TRUE(tile(list->getOfficialList(), 4)->getLoadingBar()->isVisible());
     EXPECT_TRUE(server_.fetched().empty());  // a tile left downloading starts nothing by itself
 }
@@ -447,8 +458,8 @@ TEST_F(ManualScreensTest, ADownloadedTilesButtonsHaveTheirTitlesInTheirMiddle) {
 }
 
 TEST_F(ManualScreensTest, AManualDownloadsUnpacksAndOpensInTheViewer) {
-    const std::string package = sim::StoredZip::build({{"thumbnail.png", testsupport::tinyPng()},
-                                                        {"cover_1.png", testsupport::tinyPng()}});
+    const std::string package = sim::StoredZip::build(
+        {{"thumbnail.png", testsupport::tinyPng()}, {"cover_1.png", testsupport::tinyPng()}});
     server_.serveFile("/m/5.zip", package);
     ConfigDataManager::getInstance()->addManualElement(record(5, server_.url("/m/5.zip")));
     SetupManualLayer* list = openList();
@@ -470,7 +481,7 @@ TEST_F(ManualScreensTest, AManualDownloadsUnpacksAndOpensInTheViewer) {
 
 TEST_F(ManualScreensTest, APackageWithAnEntryOutsideItsFolderIsNotInstalled) {
     server_.serveFile("/m/6.zip", sim::StoredZip::build({{"thumbnail.png", testsupport::tinyPng()},
-                                                          {"../../escape.txt", "x"}}));
+                                                         {"../../escape.txt", "x"}}));
     ConfigDataManager::getInstance()->addManualElement(record(6, server_.url("/m/6.zip")));
     SetupManualLayer* list = openList();
     ASSERT_NE(list, nullptr);
@@ -566,7 +577,8 @@ TEST_F(ManualScreensTest, ADownloadThatFailsWhileTheListIsClosedIsOfferedAgain) 
     testsupport::settleScenes();
     server_.release();
     ASSERT_TRUE(waitFor([&] { return !server_.fetched().empty(); }));
-    ASSERT_TRUE(waitFor([] { return engine::UserDefault::getInstance()->getIntegerForKey("manual_7_netWork", 1) == 0; }));
+    ASSERT_TRUE(waitFor(
+        [] { return engine::UserDefault::getInstance()->getIntegerForKey("manual_7_netWork", 1) == 0; }));
     list = openList();
     ASSERT_NE(list, nullptr);
     DownloaderBuild* seven = tile(list->getOfficialList(), 7);

@@ -21,7 +21,8 @@ protected:
     }
     static std::string cacheOf(const std::string& name) { return HallDataManager::hallDirectory() + name; }
     OnlineImageSprite* show(const std::string& address) {
-        OnlineImageSprite* sprite = OnlineImageSprite::create("skin001/Scene/Common/nothing.png", address.c_str());
+        OnlineImageSprite* sprite =
+            OnlineImageSprite::create("skin001/Scene/Common/nothing.png", address.c_str());
         if (sprite) scene()->addChild(sprite);
         step(1);
         return sprite;

@@ -48,7 +48,9 @@ protected:
         writable_ = files_->getWritablePath();
     }
     // The folder that holds the writable one, which the test owns as well.
-    std::string parent() const { return writable_.substr(0, writable_.find_last_of('/', writable_.size() - 2) + 1); }
+    std::string parent() const {
+        return writable_.substr(0, writable_.find_last_of('/', writable_.size() - 2) + 1);
+    }
     void TearDown() override {
         NetTest::TearDown();
         java_->settle();
@@ -240,7 +242,8 @@ TEST_P(HostilePackage, UnpacksNothingKeepsTheInstalledVersionAndTellsTheUser) {
     files_->createDirectory(writable_ + "sound/");
     files_->writeStringToFile("OLD", writable_ + "sound/v1.bin");
     answerPackage("/a/b/c/evil.zip", "1.0.6");
-    server_.serveFile("/a/b/c/evil.zip", archiveBytes(testsupport::inOwnFolder(GetParam().entries, parent())));
+    server_.serveFile("/a/b/c/evil.zip",
+                      archiveBytes(testsupport::inOwnFolder(GetParam().entries, parent())));
     runCheck("1.0.0", "1.0.5", 2);
     ASSERT_TRUE(waitFor([&] { return !exists("evil.zip") && !server_.fetched().empty(); }));
     ASSERT_TRUE(waitFor([&] { return !java_->updateHelper().toasts().empty(); }));
@@ -257,7 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
     Archives, HostilePackage,
     ::testing::Values(HostileCase{"parentFolder", {{"good.bin", "G"}, {"../escaped.txt", "E"}}},
                       HostileCase{"deepParent", {{"good.bin", "G"}, {"a/../../../escaped.txt", "E"}}},
-                      HostileCase{"absolute", {{"good.bin", "G"}, {std::string(testsupport::kOwnFolder) + "absolute-escape.txt", "E"}}},
+                      HostileCase{"absolute",
+                                  {{"good.bin", "G"},
+                                   {std::string(testsupport::kOwnFolder) + "absolute-escape.txt", "E"}}},
                       HostileCase{"link", {{"good.bin", "G"}, {"v1.bin", "/etc/passwd", true}}},
                       HostileCase{"notAnArchive", {}}, HostileCase{"onlyAFolder", {{"good/", ""}}}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
@@ -451,7 +456,8 @@ TEST_F(PackagesTest, WithoutStatus200TheCachedSkinListStandsIn) {
 }
 
 TEST_F(PackagesTest, AStatus200ReplyThatIsNoSkinListShowsTheKeptCopy) {
-    for (const char* reply : {"<html>oops</html>", "{\"error\":0,\"info\":{}}", "{\"error\":0,\"info\":\"x\"}"}) {
+    for (const char* reply :
+         {"<html>oops</html>", "{\"error\":0,\"info\":{}}", "{\"error\":0,\"info\":\"x\"}"}) {
         SCOPED_TRACE(reply);
         model()->addSkinVector({});
         files_->writeStringToFile(skinList(skinEntry("7", "8", "")), writable_ + "skin.json");

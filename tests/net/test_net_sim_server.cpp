@@ -353,7 +353,8 @@ TEST_F(SimServerTest, NoticesComeWithTheirPicturesAndLinks) {
 }
 
 TEST_F(SimServerTest, EachUpdateCheckAnswersInItsOwnShape) {
-    const std::string firmware = "&version_bal=1.0.0&version_code=1.0.0&version_cc=1.0.0&type=1&is_publish=1&myself=0";
+    const std::string firmware =
+        "&version_bal=1.0.0&version_code=1.0.0&version_cc=1.0.0&type=1&is_publish=1&myself=0";
     const std::string package = "&version=1.0.5&type=2&is_publish=1";
     const std::string sensor = "&type=33&is_publish=1&user_group=0&version=1.0.0";
     // Nothing offered: the firmware list says current, the package check has no "info",
@@ -368,18 +369,22 @@ TEST_F(SimServerTest, EachUpdateCheckAnswersInItsOwnShape) {
     server_.setPackages({{2, "1.0.6", "/upload/voice/2024/voice.zip", "ZIP"}});
     server_.setSensorFirmware({{"33", "1.0.2", "s33.bin", "颜色", "Colour", "修正", "Fixes", "BIN"}});
     // The package check: the package's address and version, and only for its kind.
-    EXPECT_EQ(answer(signedBody("Firmware", "check_update", package)),
-              "{\"error\":0,\"info\":{\"down_address\":\"/upload/voice/2024/voice.zip\",\"version\":\"1.0.6\"}}");
-    EXPECT_EQ(answer(signedBody("Firmware", "check_update", "&version=1.0.0&type=1&is_publish=1")), "{\"error\":0}");
+    EXPECT_EQ(
+        answer(signedBody("Firmware", "check_update", package)),
+        "{\"error\":0,\"info\":{\"down_address\":\"/upload/voice/2024/voice.zip\",\"version\":\"1.0.6\"}}");
+    EXPECT_EQ(answer(signedBody("Firmware", "check_update", "&version=1.0.0&type=1&is_publish=1")),
+              "{\"error\":0}");
     // The sensor checks: the list of newest versions, then the record of one type.
     EXPECT_EQ(answer(signedBody("Sensor", "check_all_update", "&is_publish=1&user_group=0")),
               "{\"error\":0,\"info\":[{\"type\":\"33\",\"sensorVersion\":\"1.0.2\"}]}");
-    EXPECT_EQ(answer(signedBody("Sensor", "check_update", sensor)),
-              "{\"error\":0,\"info\":{\"filename\":\"s33.bin\",\"type_name\":\"颜色\",\"type_enName\":\"Colour\","
-              "\"sensorVersion\":\"1.0.2\",\"updataContent\":\"修正\",\"updataEnContent\":\"Fixes\","
-              "\"down_address\":\"./sensor/s33.bin\"}}");
-    EXPECT_EQ(answer(signedBody("Sensor", "check_update", "&type=34&is_publish=1&user_group=0&version=1.0.0")),
-              "{\"error\":1}");
+    EXPECT_EQ(
+        answer(signedBody("Sensor", "check_update", sensor)),
+        "{\"error\":0,\"info\":{\"filename\":\"s33.bin\",\"type_name\":\"颜色\",\"type_enName\":\"Colour\","
+        "\"sensorVersion\":\"1.0.2\",\"updataContent\":\"修正\",\"updataEnContent\":\"Fixes\","
+        "\"down_address\":\"./sensor/s33.bin\"}}");
+    EXPECT_EQ(
+        answer(signedBody("Sensor", "check_update", "&type=34&is_publish=1&user_group=0&version=1.0.0")),
+        "{\"error\":1}");
     // The firmware list keeps its own shape.
     EXPECT_EQ(answer(signedBody("OffRoadUpdate", "check_update", firmware)),
               "{\"error\":0,\"status\":\"2\",\"info\":{\"firmNum\":0,\"firm\":[]}}");
@@ -403,10 +408,14 @@ TEST_F(SimServerTest, EachUpdateCheckAnswersInItsOwnShape) {
 TEST_F(SimServerTest, UpdateChecksAnswerByTheVersionsTheAppSends) {
     server_.setFirmware({{"1", "bal.bin", "平衡板", "Balance board", "1.2.0", "", "", "B"},
                          {"3", "cc.bin", "主控", "Main controller", "2.10.0", "", "", "C"}});
-    const std::string bothOld = "&version_bal=1.1.9&version_code=1.0.0&version_cc=2.9.0&type=1&is_publish=1&myself=0";
-    const std::string ccCurrent = "&version_bal=1.0.0&version_code=1.0.0&version_cc=2.10.0&type=1&is_publish=1&myself=0";
-    const std::string allCurrent = "&version_bal=1.2.0&version_code=1.0.0&version_cc=2.10.1&type=1&is_publish=1&myself=0";
-    const std::string forced = "&version_bal=0.0.0&version_code=0.0.0&version_cc=0.0.0&type=1&is_publish=1&myself=0";
+    const std::string bothOld =
+        "&version_bal=1.1.9&version_code=1.0.0&version_cc=2.9.0&type=1&is_publish=1&myself=0";
+    const std::string ccCurrent =
+        "&version_bal=1.0.0&version_code=1.0.0&version_cc=2.10.0&type=1&is_publish=1&myself=0";
+    const std::string allCurrent =
+        "&version_bal=1.2.0&version_code=1.0.0&version_cc=2.10.1&type=1&is_publish=1&myself=0";
+    const std::string forced =
+        "&version_bal=0.0.0&version_code=0.0.0&version_cc=0.0.0&type=1&is_publish=1&myself=0";
     auto ids = [&](const std::string& fields) {
         const std::string reply = answer(signedBody("Firmupgrade", "check_update", fields));
         std::string found = reply.find("\"status\":\"1\"") != std::string::npos ? "update:" : "current:";
@@ -422,15 +431,18 @@ TEST_F(SimServerTest, UpdateChecksAnswerByTheVersionsTheAppSends) {
               "{\"error\":0,\"status\":\"2\",\"info\":{\"firmNum\":0,\"firm\":[]}}");
 
     server_.setPackages({{2, "1.2.0", "/upload/voice/v.zip", "ZIP"}});
-    EXPECT_NE(answer(signedBody("Firmware", "check_update", "&version=1.1.0&type=2&is_publish=1")).find("1.2.0"),
-              std::string::npos);
-    EXPECT_EQ(answer(signedBody("Firmware", "check_update", "&version=1.2.0&type=2&is_publish=1")), "{\"error\":0}");
+    EXPECT_NE(
+        answer(signedBody("Firmware", "check_update", "&version=1.1.0&type=2&is_publish=1")).find("1.2.0"),
+        std::string::npos);
+    EXPECT_EQ(answer(signedBody("Firmware", "check_update", "&version=1.2.0&type=2&is_publish=1")),
+              "{\"error\":0}");
 }
 
 TEST(SimStoredZip, AnArchiveOfStoredEntriesReadsBackWhole) {
     testsupport::TempDir dir;
     const std::string text(3000, 'v');
-    const std::string bytes = sim::StoredZip::build({{"desc_sound.json", "{\"firmNum\":\"0\"}"}, {"v1.bin", text}});
+    const std::string bytes =
+        sim::StoredZip::build({{"desc_sound.json", "{\"firmNum\":\"0\"}"}, {"v1.bin", text}});
     ASSERT_TRUE(dir.write("voice.zip", bytes));
     engine::ZipReader zip;
     ASSERT_TRUE(zip.open(dir.file("voice.zip"))) << zip.lastError();

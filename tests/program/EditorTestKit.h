@@ -231,7 +231,8 @@ protected:
                     if (auto* label = dynamic_cast<engine::ui::Text*>(node)) found = label->getString();
                 }
                 const auto& children = node->getChildren();
-                for (auto it = children.rbegin(); it != children.rend(); ++it) pending.emplace_back(*it, inDialog);
+                for (auto it = children.rbegin(); it != children.rend(); ++it)
+                    pending.emplace_back(*it, inDialog);
             }
         };
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();

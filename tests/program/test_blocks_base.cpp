@@ -471,8 +471,9 @@ TEST_F(BlockTest, TheEditorPictureScriptAddsAStatementBlockOfEveryFamily) {
         for (std::size_t f = 0; f < families.size(); ++f) {
             for (const BlockRow& row : *families[f]) {
                 // The row that serves every board is named by a board.
-                const bool named = row.anyBoard ? ProgrammingData::getInstance()->getMapBoardS().count(type) > 0
-                                                : type == row.typeName;
+                const bool named = row.anyBoard
+                                       ? ProgrammingData::getInstance()->getMapBoardS().count(type) > 0
+                                       : type == row.typeName;
                 if (!named) continue;
                 isRow = true;
                 shown[f] = true;
@@ -510,7 +511,8 @@ TEST_F(BlockTest, EveryBlockIsAShapeInItsFamilysColour) {
                 picture = "button";
             }
             EXPECT_FALSE(picture.empty()) << "a frame without a picture cannot be seen";
-            EXPECT_TRUE(picture == "button" || engine::FileUtils::getInstance()->isFileExist(picture)) << picture;
+            EXPECT_TRUE(picture == "button" || engine::FileUtils::getInstance()->isFileExist(picture))
+                << picture;
             frames.back().insert(picture);
         }
     }
@@ -519,7 +521,9 @@ TEST_F(BlockTest, EveryBlockIsAShapeInItsFamilysColour) {
     for (std::size_t a = 0; a < 3; ++a) {
         for (std::size_t b = a + 1; b < 3; ++b) {
             for (const std::string& picture : frames[a]) {
-                if (picture != "button") { EXPECT_EQ(frames[b].count(picture), 0u) << picture; }
+                if (picture != "button") {
+                    EXPECT_EQ(frames[b].count(picture), 0u) << picture;
+                }
             }
         }
     }

@@ -26,8 +26,7 @@ std::vector<std::string> statementTypes() {
         for (const BlockRow& row : *family) {
             const std::string name = row.typeName;
             if (row.anyBoard || name == types.BeginE || name == types.LoopEndE || name == types.CopyE ||
-                name == types.ProgrammingEndE ||
-                name == types.RockerBtnSensor2E)
+                name == types.ProgrammingEndE || name == types.RockerBtnSensor2E)
                 continue;
             ElementBase* probe = ElementBase::createWithType(name);
             if (!probe) continue;

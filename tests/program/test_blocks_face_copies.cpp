@@ -75,13 +75,15 @@ TEST_F(FaceCopyTest, EveryFaceOfTheSkinCopiesAsItBuilds) {
         engine::RefPtr<Node> fresh = buildFresh(file);
         // A face naming a picture the skin lacks logs it at every build: it is built every time.
         const unsigned long long freshLines = engine::Log::lineCount() - lines;
-        EXPECT_EQ(faces.getPrototype() != nullptr, freshLines == 0) << "every face that builds quietly is copied";
+        EXPECT_EQ(faces.getPrototype() != nullptr, freshLines == 0)
+            << "every face that builds quietly is copied";
         const std::vector<std::string> freshPictures = textures->getRequestedNames();
         textures->clearRequestedNames();
         const unsigned long long before = engine::Log::lineCount();
         engine::RefPtr<Node> copy = faces.create();
         EXPECT_EQ(engine::Log::lineCount() - before, freshLines) << "a copy logs what a build logs";
-        EXPECT_EQ(textures->getRequestedNames(), freshPictures) << "a copy asks for the pictures a build does";
+        EXPECT_EQ(textures->getRequestedNames(), freshPictures)
+            << "a copy asks for the pictures a build does";
 
         testsupport::expectSameTree(first.get(), fresh.get());
         testsupport::expectSameTree(copy.get(), fresh.get());

@@ -171,8 +171,8 @@ TEST_F(BlockTest, ParameterRecordsAreToldApartFromOtherNodesEveryTime) {
     engine::RefPtr<engine::Node> node(engine::Node::create());
     ElementBase* block = make("BreakE");
     const std::vector<std::pair<engine::Ref*, bool>> cases = {
-        {text.get(), false},  {plain.get(), true}, {bound.get(), true}, {button.get(), false},
-        {block, false},       {node.get(), false}, {nullptr, false},
+        {text.get(), false}, {plain.get(), true}, {bound.get(), true}, {button.get(), false},
+        {block, false},      {node.get(), false}, {nullptr, false},
     };
     for (int round = 0; round < 3; ++round) {
         for (const auto& [object, isRecord] : cases) {

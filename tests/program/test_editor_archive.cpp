@@ -363,7 +363,8 @@ TEST_F(EditorArchive, TheHelpScreensTitleLineSpansTheScreen) {
     GameSceneManager* manager = GameSceneManager::getInstance();
     ASSERT_TRUE(manager->changeCurScene(StateProgramInstructLayer, GameSceneManager::kTransitionNone));
     testsupport::settleScenes();
-    engine::Node* line = testsupport::findNode(engine::Director::getInstance()->getRunningScene(), "titleLine");
+    engine::Node* line =
+        testsupport::findNode(engine::Director::getInstance()->getRunningScene(), "titleLine");
     ASSERT_NE(line, nullptr);
     const engine::Vec2 left = line->convertToWorldSpace(engine::Vec2::ZERO);
     const engine::Vec2 right = line->convertToWorldSpace(engine::Vec2(line->getContentSize().width, 0.0f));
@@ -379,7 +380,8 @@ TEST_F(EditorArchive, TheSyncTitleReadsAsLargeAsAll) {
     ProgrammingArchiveScene* list = openList();
     ASSERT_NE(list, nullptr);
     auto* sync = dynamic_cast<engine::ui::Button*>(list->getChildByTag(ProgrammingArchiveScene::kSyncTag));
-    auto* all = dynamic_cast<engine::ui::Button*>(list->getChildByTag(ProgrammingArchiveScene::kSelectAllTag));
+    auto* all =
+        dynamic_cast<engine::ui::Button*>(list->getChildByTag(ProgrammingArchiveScene::kSelectAllTag));
     ASSERT_NE(sync, nullptr);
     ASSERT_NE(all, nullptr);
     EXPECT_GE(sync->getTitleFontSize(), all->getTitleFontSize());

@@ -62,7 +62,8 @@ protected:
         AdaptUIManager::deleteAdaptUIManager();
         ConfigDataManager* config = ConfigDataManager::getInstance();
         config->setLanguageType(language.language);
-        CultrureService::getInstance()->init(config->fullPathForSkin(config->fullPathForLanguage("data.xml")));
+        CultrureService::getInstance()->init(
+            config->fullPathForSkin(config->fullPathForLanguage("data.xml")));
     }
     static engine::Rect visibleRect() {
         engine::Director* director = engine::Director::getInstance();
@@ -104,14 +105,15 @@ protected:
         for (const engine::Rect& piece : loopPieces(loop)) {
             EXPECT_TRUE(visibleRect().containsPoint(engine::Vec2(piece.getMaxX(), piece.getMaxY())))
                 << "a piece ends at " << piece.getMaxX() << "," << piece.getMaxY();
-            for (const char* name : {"btn_start", "btn_add", "btn_minus", "btn_resetPos", "btn_clear", "btn_more"}) {
+            for (const char* name :
+                 {"btn_start", "btn_add", "btn_minus", "btn_resetPos", "btn_clear", "btn_more"}) {
                 engine::Node* button = testsupport::findNode(name);
                 ASSERT_NE(button, nullptr) << name;
                 const engine::Rect tool = engine::TouchTarget::worldRect(button);
                 EXPECT_FALSE(tool.intersectsRect(piece))
-                    << name << " at " << tool.origin.x << "," << tool.origin.y << " " << tool.size.width << "x"
-                    << tool.size.height << ", loop piece at " << piece.origin.x << "," << piece.origin.y << " "
-                    << piece.size.width << "x" << piece.size.height;
+                    << name << " at " << tool.origin.x << "," << tool.origin.y << " " << tool.size.width
+                    << "x" << tool.size.height << ", loop piece at " << piece.origin.x << ","
+                    << piece.origin.y << " " << piece.size.width << "x" << piece.size.height;
             }
         }
     }
@@ -174,7 +176,8 @@ TEST_F(EditorCanvas, TheProgramDraggedUpIsDrawnOnlyBelowTheTitleBar) {
             const int y = static_cast<int>((height - (inside.getMinY() + 3.0f)) * 2.0f);
             const engine::render::Pixel a = shown.pixel(x, y);
             const engine::render::Pixel b = bare.pixel(x, y);
-            EXPECT_FALSE(a.r == b.r && a.g == b.g && a.b == b.b) << "the loop's foot does not show below the bar";
+            EXPECT_FALSE(a.r == b.r && a.g == b.g && a.b == b.b)
+                << "the loop's foot does not show below the bar";
         }
     }
 }
@@ -198,7 +201,8 @@ TEST_F(EditorCanvas, AFingerOnTheTitleBarOverAHiddenBlockTakesNothing) {
         const engine::Vec2 finger(hidden.getMinX() + 40.0f, std::min(hidden.getMaxY() - 10.0f, top + 40.0f));
         ASSERT_GT(finger.y, top);
         for (const char* name : {"btn_return", "btn_more"}) {
-            ASSERT_FALSE(engine::TouchTarget::worldRect(testsupport::findNode(name)).containsPoint(finger)) << name;
+            ASSERT_FALSE(engine::TouchTarget::worldRect(testsupport::findNode(name)).containsPoint(finger))
+                << name;
         }
         const engine::Vec2 canvasAt = scene->getNodeProgrammingBg()->getPosition();
         testsupport::touchBegan(finger);
@@ -241,7 +245,8 @@ TEST_F(EditorCanvas, ABlockDraggedOntoTheDeleteAreaIsSeenThereAndGoes) {
     const float height = visibleRect().size.height;
     const engine::render::Pixel a = shown.pixel(static_cast<int>(up.x), static_cast<int>(height - up.y));
     const engine::render::Pixel b = bare.pixel(static_cast<int>(up.x), static_cast<int>(height - up.y));
-    EXPECT_FALSE(a.r == b.r && a.g == b.g && a.b == b.b) << "the dragged block does not show over the delete area";
+    EXPECT_FALSE(a.r == b.r && a.g == b.g && a.b == b.b)
+        << "the dragged block does not show over the delete area";
     testsupport::touchEnded(up);
     step();
     EXPECT_EQ(loop->getParent(), nullptr);
@@ -268,7 +273,7 @@ TEST_F(EditorCanvas, ABlockLetGoAwayFromTheProgramStaysWhereItWasLetGo) {
         const char* type;
     };
     const Case cases[] = {
-        {kConditionsTab, "ConContainCE"}, {kConditionsTab, "ConContainE"}, {kConditionsTab, "ConditionE2"},
+        {kConditionsTab, "ConContainCE"}, {kConditionsTab, "ConContainE"},  {kConditionsTab, "ConditionE2"},
         {kSensorsTab, "ColorSensorE"},    {kSensorsTab, "ColorSensorRGBE"}, {kLoopsTab, "LoopE"},
     };
     for (const Frame& frame : kFrames) {
@@ -285,8 +290,8 @@ TEST_F(EditorCanvas, ABlockLetGoAwayFromTheProgramStaysWhereItWasLetGo) {
                 EXPECT_EQ(dropped->getCurState(), eElementStateLoose);
                 const engine::Rect at = blockWorldRect(dropped);
                 EXPECT_TRUE(at.containsPoint(spot))
-                    << "let go at " << spot.x << "," << spot.y << ", lies at " << at.origin.x << "," << at.origin.y
-                    << " " << at.size.width << "x" << at.size.height;
+                    << "let go at " << spot.x << "," << spot.y << ", lies at " << at.origin.x << ","
+                    << at.origin.y << " " << at.size.width << "x" << at.size.height;
                 // And it is seen there: the middle of what of it lies on the screen shows it.
                 const engine::render::SceneRenderer renderer(1.0f);
                 const engine::render::Image shown = renderer.renderRunningScene();

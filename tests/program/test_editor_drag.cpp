@@ -493,16 +493,16 @@ TEST_F(EditorDrag, AFirstLoopsValueFieldIsClearOfTheCanvasButtons) {
     const engine::Rect box = engine::TouchTarget::worldRect(field);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
-    EXPECT_TRUE(engine::Rect(origin.x, origin.y, visible.width, visible.height).containsPoint(
-        engine::Vec2(box.getMaxX(), box.getMaxY())))
+    EXPECT_TRUE(engine::Rect(origin.x, origin.y, visible.width, visible.height)
+                    .containsPoint(engine::Vec2(box.getMaxX(), box.getMaxY())))
         << "field ends at " << box.getMaxX() << "," << box.getMaxY();
     for (const char* name : {"btn_start", "btn_add", "btn_minus", "btn_resetPos", "btn_clear", "btn_more"}) {
         engine::Node* button = testsupport::findNode(name);
         ASSERT_NE(button, nullptr) << name;
         const engine::Rect tool = engine::TouchTarget::worldRect(button);
-        EXPECT_FALSE(tool.intersectsRect(box)) << name << " at " << tool.origin.x << "," << tool.origin.y
-                                               << ", field at " << box.origin.x << "," << box.origin.y << " "
-                                               << box.size.width << "x" << box.size.height;
+        EXPECT_FALSE(tool.intersectsRect(box))
+            << name << " at " << tool.origin.x << "," << tool.origin.y << ", field at " << box.origin.x << ","
+            << box.origin.y << " " << box.size.width << "x" << box.size.height;
     }
 }
 
@@ -583,8 +583,8 @@ TEST_F(EditorDrag, CanvasToolsAreDrawnOverTheBlocksPannedUnderThem) {
         // A finger pans the canvas from an empty spot until the start block lies on the tool.
         const engine::Rect block = blockWorldRect(start);
         const engine::Rect button = engine::TouchTarget::worldRect(tool);
-        const engine::Vec2 shift = engine::Vec2(button.getMidX(), button.getMidY()) -
-                                   engine::Vec2(block.getMidX(), block.getMidY());
+        const engine::Vec2 shift =
+            engine::Vec2(button.getMidX(), button.getMidY()) - engine::Vec2(block.getMidX(), block.getMidY());
         const engine::Vec2 a(600.0f, 200.0f);
         testsupport::touchBegan(a);
         testsupport::touchMoved(a + shift);

@@ -16,8 +16,8 @@ class EditorLooks : public editortest::EditorTest {};
 
 TEST_F(EditorLooks, EveryButtonOfTheScreenShowsAPicture) {
     ASSERT_NE(openEditor(), nullptr);
-    for (const char* name : {"btn_return", "btn_more", "btn_start", "btn_add", "btn_minus", "btn_resetPos",
-                             "btn_clear"}) {
+    for (const char* name :
+         {"btn_return", "btn_more", "btn_start", "btn_add", "btn_minus", "btn_resetPos", "btn_clear"}) {
         SCOPED_TRACE(name);
         auto* button = dynamic_cast<engine::ui::Button*>(testsupport::findNode(name));
         ASSERT_NE(button, nullptr);
@@ -37,8 +37,9 @@ TEST_F(EditorLooks, PaletteTabNamesAreInTheLanguageInUse) {
     CultrureService::getInstance()->init(
         engine::FileUtils::getInstance()->fullPathForFilename("skin001/ch/data.xml"));
     ASSERT_NE(openEditor(), nullptr);
-    const std::vector<std::string> expected = {"\u52a8\u4f5c\u7c7b", "\u5916\u8bbe\u7c7b", "\u6761\u4ef6\u7c7b",
-                                               "\u5faa\u73af\u7c7b", "\u53d8\u91cf\u63a7\u5236"};
+    const std::vector<std::string> expected = {"\u52a8\u4f5c\u7c7b", "\u5916\u8bbe\u7c7b",
+                                               "\u6761\u4ef6\u7c7b", "\u5faa\u73af\u7c7b",
+                                               "\u53d8\u91cf\u63a7\u5236"};
     std::vector<std::string> shown;
     for (engine::ui::Widget* tab : editor()->getLvMenu()->getItems()) {
         if (auto* label = dynamic_cast<engine::ui::Text*>(tab->getChildByName("Text_0")))
@@ -78,8 +79,8 @@ TEST_F(EditorKeyCaptions, AKeyNameStandsInsideItsFieldAtTheSizeOfTheBlocksOtherT
             ASSERT_NE(openTab(c.tab), nullptr);
             // The finger scrolls the palette until the sample shows whole.
             const engine::Rect list = engine::TouchTarget::worldRect(scene->getLvMenu());
-            for (int i = 0; i < 10 && sample(c.type) && blockWorldRect(sample(c.type)).getMinY() < list.getMinY();
-                 ++i) {
+            for (int i = 0;
+                 i < 10 && sample(c.type) && blockWorldRect(sample(c.type)).getMinY() < list.getMinY(); ++i) {
                 const engine::Vec2 from(list.getMinX() + 10.0f, list.getMinY() + 40.0f);
                 testsupport::touchBegan(from);
                 slide(from, from + engine::Vec2(0.0f, 120.0f), 6);
@@ -98,7 +99,8 @@ TEST_F(EditorKeyCaptions, AKeyNameStandsInsideItsFieldAtTheSizeOfTheBlocksOtherT
             engine::Node* field = block->parameterNode(c.key);
             ASSERT_NE(field, nullptr);
             auto* caption = dynamic_cast<engine::ui::Text*>(ElementBase::labelOf(field));
-            auto* ordinary = dynamic_cast<engine::ui::Text*>(ElementBase::labelOf(block->parameterNode(c.other)));
+            auto* ordinary =
+                dynamic_cast<engine::ui::Text*>(ElementBase::labelOf(block->parameterNode(c.other)));
             ASSERT_NE(caption, nullptr);
             ASSERT_NE(ordinary, nullptr);
             EXPECT_EQ(caption->getString(), std::string(code) == "0" ? "null" : "A\na");

@@ -174,9 +174,9 @@ TEST_F(EditorOpen, AnEntryNoBlockHoldsIsReported) {
 // The last wait is listed but no block's link reaches it: the program opens without it
 // and the alert names it, in the words the user reads.
 TEST_F(EditorOpen, AnEntryNoBlockLinksToIsNamedInTheOpenedPartlyAlert) {
-    ProgrammingScene* scene = openText(program(
-        "{\"typeName\":\"BeginE\",\"nextE\":1},{\"typeName\":\"DeltaTimeE\",\"proE\":0},"
-        "{\"typeName\":\"DeltaTimeE\"}"));
+    ProgrammingScene* scene =
+        openText(program("{\"typeName\":\"BeginE\",\"nextE\":1},{\"typeName\":\"DeltaTimeE\",\"proE\":0},"
+                         "{\"typeName\":\"DeltaTimeE\"}"));
     EXPECT_EQ(chainLength(scene->getNodeBeginElement()), 2);
     EXPECT_EQ(dialogText(),
               "Some parts of this program could not be opened:\n"

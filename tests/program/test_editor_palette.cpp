@@ -27,7 +27,8 @@ protected:
     static void useLanguage(eLanguageType language) {
         ConfigDataManager* config = ConfigDataManager::getInstance();
         config->setLanguageType(language);
-        CultrureService::getInstance()->init(config->fullPathForSkin(config->fullPathForLanguage("data.xml")));
+        CultrureService::getInstance()->init(
+            config->fullPathForSkin(config->fullPathForLanguage("data.xml")));
     }
     // A loose wait block on the canvas, moved so its middle lies on `spot`.
     ElementBase* looseBlockUnder(ProgrammingScene* scene, const engine::Vec2& spot) {
@@ -84,12 +85,14 @@ protected:
     static engine::Rect titleRect(const engine::ui::Button* button) {
         const engine::Node* title = button->getTitleRenderer();
         const engine::Size size = title->getContentSize();
-        const engine::Vec2 drawn(size.width * std::fabs(title->getScaleX()), size.height * std::fabs(title->getScaleY()));
+        const engine::Vec2 drawn(size.width * std::fabs(title->getScaleX()),
+                                 size.height * std::fabs(title->getScaleY()));
         const engine::Vec2 corner = title->getPosition() - engine::Vec2(drawn.x * title->getAnchorPoint().x,
-                                                                         drawn.y * title->getAnchorPoint().y);
+                                                                        drawn.y * title->getAnchorPoint().y);
         const engine::Vec2 a = button->convertToWorldSpace(corner);
         const engine::Vec2 b = button->convertToWorldSpace(corner + drawn);
-        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                            std::fabs(b.y - a.y));
     }
     // The leftmost edge of the canvas tools at the right of the screen.
     static float toolsLeft() {
@@ -229,7 +232,8 @@ TEST_F(EditorPalette, TheOpenPaletteLiesOverTheCanvasBlocksUnderIt) {
     testsupport::touchMoved(target + engine::Vec2(5.0f, 0.0f));
     step();
     EXPECT_EQ(loose->getCurState(), eElementStateLoose);
-    EXPECT_EQ(wide->getCurState(), eElementStateDragging) << "the sample drawn over the block takes the finger";
+    EXPECT_EQ(wide->getCurState(), eElementStateDragging)
+        << "the sample drawn over the block takes the finger";
     testsupport::touchEnded(engine::Vec2(700.0f, 150.0f));
     step();
 }
@@ -245,7 +249,8 @@ TEST_F(EditorPalette, ABlockUnderTheOpenPaletteDoesNotShowBetweenItsSamples) {
     // Right of the short first sample, inside the widened palette.
     const engine::Vec2 spot(first.getMaxX() + 120.0f, first.getMidY());
     ASSERT_TRUE(palette.containsPoint(spot));
-    for (ElementBase* s : samples()) ASSERT_FALSE(blockWorldRect(s).containsPoint(spot)) << s->getElementType();
+    for (ElementBase* s : samples())
+        ASSERT_FALSE(blockWorldRect(s).containsPoint(spot)) << s->getElementType();
     ElementBase* loose = looseBlockUnder(scene, spot);
     ASSERT_NE(loose, nullptr);
     ASSERT_TRUE(blockWorldRect(loose).containsPoint(spot));
@@ -256,7 +261,8 @@ TEST_F(EditorPalette, ABlockUnderTheOpenPaletteDoesNotShowBetweenItsSamples) {
     // Closed, the palette shows the block there again.
     ASSERT_NE(openTab(1), nullptr);
     const engine::render::Image closed = engine::render::SceneRenderer().renderRunningScene();
-    const engine::render::Pixel block = closed.pixel(static_cast<int>(spot.x), static_cast<int>(height - spot.y));
+    const engine::render::Pixel block =
+        closed.pixel(static_cast<int>(spot.x), static_cast<int>(height - spot.y));
     EXPECT_FALSE(at.r == block.r && at.g == block.g && at.b == block.b)
         << "the block shows through the open palette";
     // The backdrop is darker than any block face.
@@ -311,7 +317,8 @@ TEST_F(EditorPalette, ASampleTakenBeyondTheNarrowPaletteIsAFullSizeBlockHeldWher
         step();
         ASSERT_EQ(start->getNextElement(), shrunk);
         EXPECT_EQ(shrunk->getCurState(), eElementStateProgram);
-        EXPECT_LT(window->getLocalZOrder(), palette->getLocalZOrder()) << "the palette is over the canvas again";
+        EXPECT_LT(window->getLocalZOrder(), palette->getLocalZOrder())
+            << "the palette is over the canvas again";
 
         // The same block added to the canvas the ordinary way, for comparison.
         ElementBase* added = ElementBase::createWithType(type);
@@ -372,7 +379,8 @@ TEST_F(EditorPalette, ABlockLetGoOverThePaletteIsDeletedAndOneLetGoBesideItStays
     ASSERT_NE(block, nullptr);
     ASSERT_EQ(block->getCurState(), eElementStateLoose);
     dragOnCanvas(block, true, back);
-    EXPECT_EQ(canvas->getChildrenCount(), before) << "the block let go over the palette is still on the canvas";
+    EXPECT_EQ(canvas->getChildrenCount(), before)
+        << "the block let go over the palette is still on the canvas";
 
     // Let go just right of the palette, the block stays loose on the canvas.
     const engine::Vec2 beside(worldRect(collapseArrow()).getMaxX() + 40.0f, palette.getMidY() - 100.0f);
@@ -392,12 +400,14 @@ TEST_F(EditorPalette, AnOpenPaletteSlidesAwayWholeAndBackEvenWhenItsWidthChanges
     ASSERT_TRUE(tap(collapseArrow()));
     advance(0.4f);
     ASSERT_FALSE(scene->getIsMenuShown());
-    EXPECT_LE(worldRect(scene->getLvMenu()).getMaxX(), origin.x + 0.01f) << "part of the list is still showing";
+    EXPECT_LE(worldRect(scene->getLvMenu()).getMaxX(), origin.x + 0.01f)
+        << "part of the list is still showing";
     EXPECT_NEAR(worldRect(collapseArrow()).getMinX(), origin.x, 0.01f);
     // The start block's mode button switches the model: the action group gets other samples.
     scene->changeProgarmModel(scene->getProgramModel() == 0 ? 1 : 0);
     step();
-    EXPECT_LE(worldRect(scene->getLvMenu()).getMaxX(), origin.x + 0.01f) << "part of the list is still showing";
+    EXPECT_LE(worldRect(scene->getLvMenu()).getMaxX(), origin.x + 0.01f)
+        << "part of the list is still showing";
     EXPECT_NEAR(worldRect(collapseArrow()).getMinX(), origin.x, 0.01f);
     ASSERT_TRUE(tap(collapseArrow()));
     advance(0.4f);

@@ -116,7 +116,8 @@ TEST_F(ParserTest, EveryKeywordRowWritesItsBytesTargetsAndLabel) {
 
 TEST_F(ParserTest, MultiplyCompilesUnderBothSpellings) {
     // The keyword table's spelling and the one the card programs write.
-    for (const char* head : {"algorithm_arithmetic_multiply(04,3,12,15)", "algorithm_arithmetic_mutiply(04,3,12,15)"}) {
+    for (const char* head :
+         {"algorithm_arithmetic_multiply(04,3,12,15)", "algorithm_arithmetic_mutiply(04,3,12,15)"}) {
         SCOPED_TRACE(head);
         echo.str("");
         EXPECT_EQ(only(std::string(head) + "|0|5;"), "A6 03 04 00 03 00 00 0C 00 0F 00 00 00 05");

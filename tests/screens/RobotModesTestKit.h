@@ -38,7 +38,8 @@ protected:
 
     // Opens a screen through the scene manager and lets it appear.
     void openScreen(eGameState state) {
-        ASSERT_TRUE(GameSceneManager::getInstance()->changeCurScene(state, GameSceneManager::kTransitionNone));
+        ASSERT_TRUE(
+            GameSceneManager::getInstance()->changeCurScene(state, GameSceneManager::kTransitionNone));
         testsupport::settleScenes();
         step(2);
     }

@@ -93,12 +93,16 @@ const Placeholder kPlaceholders[] = {
      "Reset brings the canvas back to where it started; on a fresh editor it stands there already"},
     {StateLanguageConfigScene, "/LanguageConfigScene#0/Button#0",
      "English is the language in use here: choosing it again changes nothing"},
-    {StateSkinChooseScene, "/SkinNode/Button_1", "the skin in use: applying it again changes nothing",
+    {StateSkinChooseScene,
+     "/SkinNode/Button_1",
+     "the skin in use: applying it again changes nothing",
      {"Applied", "已应用"}},
     {StateSoundUpdateScene, "/updateBtn",
-     "the voice library is sent only with the controller in update mode: without a robot a press asks for nothing"},
+     "the voice library is sent only with the controller in update mode: without a robot a press asks for "
+     "nothing"},
     {StateJoystickLayer, "/btn_rocker",
-     "rocker mode is the mode in use on entry: choosing it again only sends the mode switch to a linked controller"},
+     "rocker mode is the mode in use on entry: choosing it again only sends the mode switch to a linked "
+     "controller"},
     {StateWirelessCarControlLayer, "/Image_speed/btn_up", "the speed lever's knob drives only when dragged"},
     {StateWirelessCarControlLayer, "/Image_dir/btn_up", "the steering lever's knob steers only when dragged"},
     {StateWirelessCarControlLayer, "/Button_horn", "the horn only sounds"},
@@ -106,7 +110,8 @@ const Placeholder kPlaceholders[] = {
      "without a robot a press asks the controller for update mode again; nothing shows until it answers"},
     {StateBalanceCalibrationScene, "/balance_1/Button_1",
      "calibration starts once the controller answers the calibration mode; without a robot nothing answers"},
-    {StateMiniGameMenuScene, "/btn_kuang", "the menu opens the bomb game only; the other entries only log their tag"},
+    {StateMiniGameMenuScene, "/btn_kuang",
+     "the menu opens the bomb game only; the other entries only log their tag"},
 };
 
 // Texts that lie over each other by design, with the reason.
@@ -222,7 +227,8 @@ protected:
 
 // Every check of the audit over what `root` shows. Lines that `byDesign` accepts are left out
 // of the coverage, touch and text checks, where a screen may cause a finding on purpose.
-std::vector<std::string> auditShown(engine::Node* root, const std::function<bool(const std::string&)>& byDesign) {
+std::vector<std::string> auditShown(engine::Node* root,
+                                    const std::function<bool(const std::string&)>& byDesign) {
     std::vector<std::string> lines;
     for (const std::string& line : screenaudit::auditCoveredTexts(root)) {
         if (!byDesign(line)) lines.push_back(line);
@@ -235,7 +241,8 @@ std::vector<std::string> auditShown(engine::Node* root, const std::function<bool
     for (const std::string& line : screenaudit::auditTexts(root)) {
         if (!byDesign(line)) lines.push_back(line);
     }
-    for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+    for (const std::string& name : screenaudit::missingPictures())
+        lines.push_back("picture not shipped: " + name);
     return lines;
 }
 
@@ -260,8 +267,8 @@ TEST_P(EveryScreen, CanBeSeenReadAndPressed) {
     for (eGameState state : states) {
         engine::Node* root = enter(state);
         ASSERT_NE(root, nullptr) << state;
-        const std::string where = "state " + std::to_string(state) + " (showing " +
-                                  std::to_string(manager()->getGameState()) + ")";
+        const std::string where =
+            "state " + std::to_string(state) + " (showing " + std::to_string(manager()->getGameState()) + ")";
         std::vector<std::string>& lines = findings[where];
         // Looked at before the touchables' audit presses each of them.
         for (const std::string& line : screenaudit::auditCoveredTexts(root)) lines.push_back(line);
@@ -274,7 +281,8 @@ TEST_P(EveryScreen, CanBeSeenReadAndPressed) {
         for (const std::string& line : screenaudit::auditTexts(root)) {
             if (!overlapByDesign(state, line)) lines.push_back(line);
         }
-        for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+        for (const std::string& name : screenaudit::missingPictures())
+            lines.push_back("picture not shipped: " + name);
         if (lines.empty()) findings.erase(where);
     }
     EXPECT_TRUE(findings.empty()) << report(findings);
@@ -287,9 +295,9 @@ TEST_P(EveryScreen, FirstRunHintsCanBeRead) {
     std::map<std::string, std::vector<std::string>> findings;
     engine::Node* root = enter(StateMainScene);
     ASSERT_NE(root, nullptr);
-    const engine::Vec2 middle = director()->getVisibleOrigin() +
-                                engine::Vec2(director()->getVisibleSize().width / 2.0f,
-                                             director()->getVisibleSize().height / 2.0f);
+    const engine::Vec2 middle =
+        director()->getVisibleOrigin() +
+        engine::Vec2(director()->getVisibleSize().width / 2.0f, director()->getVisibleSize().height / 2.0f);
     for (int step = 1; step <= 4; ++step) {
         std::vector<std::string>& lines = findings["tutorial step " + std::to_string(step)];
         for (const std::string& line : screenaudit::auditTexts(root)) lines.push_back(line);
@@ -414,7 +422,8 @@ TEST_F(ScreenAuditTest, TheAuditReportsEachKindOfFault) {
 // progress bar drawn in its background's picture are each found; their sound twins are not.
 TEST_F(ScreenAuditTest, TheAuditReportsCoveredFaintOffScreenAndStillFaults) {
     engine::Scene* scene = engine::Scene::create();
-    auto label = [scene](const char* name, const char* text, const engine::Vec2& at, const engine::Color3B& colour) {
+    auto label = [scene](const char* name, const char* text, const engine::Vec2& at,
+                         const engine::Color3B& colour) {
         engine::Label* l = engine::Label::createWithTTF(text, "", 20.0f);
         l->setName(name);
         l->setPosition(at);
@@ -465,7 +474,8 @@ TEST_F(ScreenAuditTest, TheAuditReportsCoveredFaintOffScreenAndStillFaults) {
         scene->addChild(loading);
     };
     bar("stillBar", "ui_bluelist_bg.png", "ui_bluelist_bg.png", engine::Vec2(600, 150));
-    bar("movingBar", "ui_bluelist_bg.png", "skin001/Scene/ProgrammingScene/popup_input.png", engine::Vec2(600, 60));
+    bar("movingBar", "ui_bluelist_bg.png", "skin001/Scene/ProgrammingScene/popup_input.png",
+        engine::Vec2(600, 60));
     director()->replaceScene(scene);
     step(2);
 
@@ -515,7 +525,8 @@ TEST_F(ScreenAuditTest, TheAuditReportsCoveredFaintOffScreenAndStillFaults) {
     director()->replaceScene(shaded);
     step(2);
     const std::string lit = joined(screenaudit::auditBrightAboveShades(shaded));
-    EXPECT_NE(lit.find("brightWords: text \"Bright words\" stays bright above the shade"), std::string::npos) << lit;
+    EXPECT_NE(lit.find("brightWords: text \"Bright words\" stays bright above the shade"), std::string::npos)
+        << lit;
     EXPECT_EQ(lit.find("ownWords"), std::string::npos) << lit;
     EXPECT_EQ(lit.find("underWords"), std::string::npos) << lit;
 }
@@ -585,7 +596,8 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
                line.find("covered by " + menuBox) != std::string::npos ||
                (line.rfind(menuBox, 0) == 0 && line.find("covers text") != std::string::npos &&
                 line.find(" of " + menuBox) == std::string::npos) ||
-               (line.find("showDialHelp/") != std::string::npos && line.find("lies over text") != std::string::npos);
+               (line.find("showDialHelp/") != std::string::npos &&
+                line.find("lies over text") != std::string::npos);
     };
     auto audit = [&](const std::string& where) {
         std::vector<std::string> lines = auditShown(root, byDesign);
@@ -646,7 +658,8 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
             EXPECT_FALSE(title->getTitleText().empty()) << row->getTag();
             // The title is drawn by the button, centred on the title's position.
             engine::Label* drawn = title->getTitleRenderer();
-            const engine::Vec2 half(drawn->getContentSize().width / 2.0f, drawn->getContentSize().height / 2.0f);
+            const engine::Vec2 half(drawn->getContentSize().width / 2.0f,
+                                    drawn->getContentSize().height / 2.0f);
             const engine::Vec2 low = title->convertToWorldSpace(drawn->getPosition() - half);
             const engine::Vec2 high = title->convertToWorldSpace(drawn->getPosition() + half);
             const engine::Rect word(low.x, low.y, high.x - low.x, high.y - low.y);
@@ -658,8 +671,10 @@ TEST_P(EveryScreen, CardEditorPalettesAndPopUpsCanBeSeenReadAndPressed) {
                         box.containsPoint(engine::Vec2(rowBox.getMaxX(), rowBox.getMaxY())))
                 << "entry " << row->getTag() << " row at " << rowBox.origin.x << "," << rowBox.origin.y;
             for (engine::Node* child : row->getChildren()) {
-                if (dynamic_cast<engine::Sprite*>(child) && child->getName().empty() && child->getTag() != row->getTag()) {
-                    EXPECT_FALSE(engine::TouchTarget::worldRect(child).intersectsRect(word)) << "entry " << row->getTag();
+                if (dynamic_cast<engine::Sprite*>(child) && child->getName().empty() &&
+                    child->getTag() != row->getTag()) {
+                    EXPECT_FALSE(engine::TouchTarget::worldRect(child).intersectsRect(word))
+                        << "entry " << row->getTag();
                 }
             }
         }
@@ -703,7 +718,8 @@ std::vector<std::string> seenFindings(engine::Node* root) {
     for (const std::string& line : screenaudit::auditProgressBars(root)) lines.push_back(line);
     for (const std::string& line : screenaudit::auditTouchables(root)) lines.push_back(line);
     for (const std::string& line : screenaudit::auditTexts(root)) lines.push_back(line);
-    for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+    for (const std::string& name : screenaudit::missingPictures())
+        lines.push_back("picture not shipped: " + name);
     return lines;
 }
 
@@ -730,8 +746,8 @@ TEST_P(EveryScreen, BalanceCalibrationStepsCanBeSeenReadAndPressed) {
         if (findings[where].empty()) findings.erase(where);
         // The measurement's answer: the next step.
         unsigned char answer[4] = {0, 0, 0, 0};
-        director()->getEventDispatcher()->dispatchCustomEvent(BlueService::eventName(LinkEvent::CorrectionSix),
-                                                              answer);
+        director()->getEventDispatcher()->dispatchCustomEvent(
+            BlueService::eventName(LinkEvent::CorrectionSix), answer);
         advance(1.0f);
     }
     EXPECT_TRUE(findings.empty()) << report(findings);
@@ -775,10 +791,11 @@ TEST_P(EveryScreen, FirmwareProgressTipLiesInItsPanelOffTheBar) {
     ASSERT_NE(progress, nullptr);
     engine::Node* window = progress->getTipLabel()->getParent();
     const engine::Rect tip = engine::TouchTarget::worldRect(window);
-    const engine::Rect bar = engine::TouchTarget::worldRect(static_cast<engine::Node*>(progress->getSlider()));
-    EXPECT_FALSE(tip.intersectsRect(bar)) << tip.origin.x << "," << tip.origin.y << " " << tip.size.width << "x"
-                                          << tip.size.height << " over the bar " << bar.origin.x << "," << bar.origin.y
-                                          << " " << bar.size.width << "x" << bar.size.height;
+    const engine::Rect bar =
+        engine::TouchTarget::worldRect(static_cast<engine::Node*>(progress->getSlider()));
+    EXPECT_FALSE(tip.intersectsRect(bar)) << tip.origin.x << "," << tip.origin.y << " " << tip.size.width
+                                          << "x" << tip.size.height << " over the bar " << bar.origin.x << ","
+                                          << bar.origin.y << " " << bar.size.width << "x" << bar.size.height;
     EXPECT_TRUE(screenaudit::auditPopUp(window).empty());
 }
 
@@ -825,7 +842,8 @@ TEST_P(EveryScreen, CardNumberKeypadOpensOnTheScreen) {
     const engine::Rect keysPanel = engine::TouchTarget::worldRect(testsupport::findNode(keypad, "Image_1"));
     for (std::size_t i = 0; i < keyButtons.size(); ++i) {
         const engine::Rect a = engine::TouchTarget::worldRect(keyButtons[i]);
-        EXPECT_TRUE(keysPanel.containsPoint(a.origin) && keysPanel.containsPoint(engine::Vec2(a.getMaxX(), a.getMaxY())))
+        EXPECT_TRUE(keysPanel.containsPoint(a.origin) &&
+                    keysPanel.containsPoint(engine::Vec2(a.getMaxX(), a.getMaxY())))
             << keyButtons[i]->getName();
         for (std::size_t j = i + 1; j < keyButtons.size(); ++j) {
             EXPECT_FALSE(a.intersectsRect(engine::TouchTarget::worldRect(keyButtons[j])))
@@ -836,11 +854,12 @@ TEST_P(EveryScreen, CardNumberKeypadOpensOnTheScreen) {
     engine::Node* panel = testsupport::findNode(keypad, "Image_1");
     ASSERT_NE(panel, nullptr);
     const engine::Rect keys = engine::TouchTarget::worldRect(panel);
-    const engine::Vec2 middle = director()->getVisibleOrigin() + engine::Vec2(director()->getVisibleSize().width / 2.0f,
-                                                                           director()->getVisibleSize().height / 2.0f);
+    const engine::Vec2 middle =
+        director()->getVisibleOrigin() +
+        engine::Vec2(director()->getVisibleSize().width / 2.0f, director()->getVisibleSize().height / 2.0f);
     EXPECT_NEAR(keys.getMidX(), middle.x, 2.0f);
-    EXPECT_NEAR(keys.size.width, panel->getContentSize().width * AdaptUIManager::getInstance()->getTrueScale(panel).x,
-                2.0f);
+    EXPECT_NEAR(keys.size.width,
+                panel->getContentSize().width * AdaptUIManager::getInstance()->getTrueScale(panel).x, 2.0f);
     ElementOperation::getInstance()->resetData();
 }
 
@@ -857,7 +876,8 @@ TEST_P(EveryScreen, CubePromptIsClearOfTheFaceBoxes) {
         if (auto* image = dynamic_cast<engine::ui::ImageView*>(node);
             image && image->getRenderFile().find("ui_cube_face") != std::string::npos) {
             ++faces;
-            EXPECT_FALSE(engine::TouchTarget::worldRect(image).intersectsRect(words)) << screenaudit::pathOf(image);
+            EXPECT_FALSE(engine::TouchTarget::worldRect(image).intersectsRect(words))
+                << screenaudit::pathOf(image);
         }
         for (engine::Node* child : node->getChildren()) visit(child);
     };
@@ -893,7 +913,8 @@ TEST_P(EveryScreen, ShadesDimTheTitleBar) {
     ASSERT_TRUE(tap(testsupport::findNode(root, "helpButton")));
     advance(1.0f);
     findings["sensor help"] = screenaudit::auditBrightAboveShades(root);
-    for (auto it = findings.begin(); it != findings.end();) it = it->second.empty() ? findings.erase(it) : ++it;
+    for (auto it = findings.begin(); it != findings.end();)
+        it = it->second.empty() ? findings.erase(it) : ++it;
     EXPECT_TRUE(findings.empty()) << report(findings);
 }
 
@@ -908,7 +929,8 @@ TEST_P(EveryScreen, BookGuideHintIsClearOfTheTitle) {
     advance(1.8f);
     std::map<std::string, std::vector<std::string>> findings;
     findings["book guide"] = screenaudit::auditTexts(root);
-    for (const std::string& line : screenaudit::auditBrightAboveShades(root)) findings["book guide"].push_back(line);
+    for (const std::string& line : screenaudit::auditBrightAboveShades(root))
+        findings["book guide"].push_back(line);
     if (findings["book guide"].empty()) findings.erase("book guide");
     EXPECT_TRUE(findings.empty()) << report(findings) << screenaudit::stateOf(root);
 }
@@ -931,9 +953,9 @@ TEST_P(EveryScreen, SensorTourSkipIsClearOfTheHelpButton) {
     ASSERT_TRUE(screenaudit::shownOnScreen(skip));
     const engine::Rect a = engine::TouchTarget::worldRect(skip);
     const engine::Rect b = engine::TouchTarget::worldRect(help);
-    EXPECT_FALSE(a.intersectsRect(b)) << "Skip at " << a.origin.x << "," << a.origin.y << " " << a.size.width << "x"
-                                      << a.size.height << ", ? at " << b.origin.x << "," << b.origin.y << " "
-                                      << b.size.width << "x" << b.size.height;
+    EXPECT_FALSE(a.intersectsRect(b))
+        << "Skip at " << a.origin.x << "," << a.origin.y << " " << a.size.width << "x" << a.size.height
+        << ", ? at " << b.origin.x << "," << b.origin.y << " " << b.size.width << "x" << b.size.height;
 }
 
 // The sensor setup's four tabs stand below the line under its title, and their lists below
@@ -953,9 +975,10 @@ TEST_P(EveryScreen, SensorTabsStandBelowTheTitleLine) {
     }
     ASSERT_NE(line, nullptr);
     const engine::Rect drawnLine = engine::TouchTarget::worldRect(line);
-    for (int tag : {NewSensorConfigScene::kMobileTab, NewSensorConfigScene::kSpecialTab, NewSensorConfigScene::kRealTab,
-                    NewSensorConfigScene::kLineTab}) {
-        engine::Node* button = screen->getRootNode()->getChildByName(NewSensorConfigScene::tabOf(tag)->button);
+    for (int tag : {NewSensorConfigScene::kMobileTab, NewSensorConfigScene::kSpecialTab,
+                    NewSensorConfigScene::kRealTab, NewSensorConfigScene::kLineTab}) {
+        engine::Node* button =
+            screen->getRootNode()->getChildByName(NewSensorConfigScene::tabOf(tag)->button);
         ASSERT_NE(button, nullptr);
         const engine::Rect tab = engine::TouchTarget::worldRect(button);
         EXPECT_LT(tab.getMaxY(), drawnLine.getMinY()) << screenaudit::pathOf(button);
@@ -1012,7 +1035,8 @@ TEST_F(ScreenAuditTest, EveryButtonLeadsSomewhere) {
             // A request travels on a thread of its own: give it real time to arrive.
             if (!changed) changed = waitFor([&] { return server_.requests().size() != requests; }, 600);
             if (!changed)
-                findings.push_back("state " + std::to_string(state) + ": " + path + " [" + title + "] does nothing");
+                findings.push_back("state " + std::to_string(state) + ": " + path + " [" + title +
+                                   "] does nothing");
         }
     }
     std::string all;

@@ -138,7 +138,8 @@ TEST_F(CalibrationTest, ModeNotConfirmedShowsTheMessage) {
     link()->setSwitchNum(-1);
     ASSERT_TRUE(tap(startButton()));
     advance(0.7f);
-    EXPECT_EQ(dialogsOn<BalanceCalibrationScene>(), (std::vector<std::string>{text("mode switch unsuccessful")}));
+    EXPECT_EQ(dialogsOn<BalanceCalibrationScene>(),
+              (std::vector<std::string>{text("mode switch unsuccessful")}));
     ASSERT_TRUE(confirmDialog(lastDialogOn<BalanceCalibrationScene>()));
     EXPECT_TRUE(dialogsOn<BalanceCalibrationScene>().empty());
     // Any other value: nothing, and a second press asks again.
@@ -158,9 +159,9 @@ TEST(PidNumbers, ValuesNumbersAndSliderPercents) {
         int tag, percent;
         long value, shown;
     };
-    const Case cases[] = {{0, 50, 48000, 50}, {1, 50, 5250, 50}, {2, 50, 36, 50},  {0, 0, 36000, 0},
-                          {0, 100, 60000, 100}, {1, 0, 500, 0},   {1, 100, 10000, 100}, {2, 0, 22, 0},
-                          {2, 100, 50, 100},  {2, 1, 22, 0},     {2, 2, 23, 4}};
+    const Case cases[] = {{0, 50, 48000, 50},   {1, 50, 5250, 50}, {2, 50, 36, 50},      {0, 0, 36000, 0},
+                          {0, 100, 60000, 100}, {1, 0, 500, 0},    {1, 100, 10000, 100}, {2, 0, 22, 0},
+                          {2, 100, 50, 100},    {2, 1, 22, 0},     {2, 2, 23, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tag << " at " << c.percent);
         const long value = PIDBalanceParameter::valueForPercent(c.tag, c.percent);
@@ -218,7 +219,8 @@ TEST_F(PidTest, RestoreShowsTheReportedValuesAfterOk) {
     ASSERT_TRUE(tap(screen->getRoot()->getChildByName("btn3")));
     run(0.5);
     EXPECT_EQ(received(0x03, 0x00, 0x07, 5), (std::vector<std::string>{"55 03 00 07 02"}));
-    ASSERT_EQ(dialogsOn<PIDBalanceParameter>(), (std::vector<std::string>{text("Parameter setting success")}));
+    ASSERT_EQ(dialogsOn<PIDBalanceParameter>(),
+              (std::vector<std::string>{text("Parameter setting success")}));
     ASSERT_TRUE(confirmDialog(lastDialogOn<PIDBalanceParameter>()));
     EXPECT_EQ(screen->getSlider(0)->getPercent(), 50);
     EXPECT_EQ(screen->getNumberText(1)->getString(), "50");
@@ -251,7 +253,8 @@ TEST_F(PidTest, NoReportWithinThreeSecondsFails) {
 TEST(BalanceAngleTable, ChosenIndexAndValues) {
     const std::pair<long, int> opened[] = {{27000, 0}, {30000, 0}, {22500, 1}, {18000, 2}, {13500, 3},
                                            {9000, 4},  {20000, 0}, {9049, 4},  {9100, 0},  {0, 4}};
-    for (const auto& [angle, index] : opened) EXPECT_EQ(PIDBalanceAngle::indexForAngle(angle), index) << angle;
+    for (const auto& [angle, index] : opened)
+        EXPECT_EQ(PIDBalanceAngle::indexForAngle(angle), index) << angle;
     const int values[] = {27000, 22500, 18000, 13500, 9000};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(AngleNode::angleValue(i), values[i]);
     EXPECT_EQ(AngleNode::angleValue(5), 18000);
@@ -276,8 +279,8 @@ TEST_F(AngleTest, EveryAngleTappedIsSentOnce) {
         auto* item = dynamic_cast<AngleNode*>(screen->getRow()->getChildByTag(index));
         ASSERT_NE(item, nullptr);
         // The row scrolls so the chosen item stays in view.
-        screen->getRow()->setInnerContainerPosition(
-            engine::Vec2(static_cast<float>(config()->getScrollPositionByIndex(index, config()->getNodeSizeWidth())), 0));
+        screen->getRow()->setInnerContainerPosition(engine::Vec2(
+            static_cast<float>(config()->getScrollPositionByIndex(index, config()->getNodeSizeWidth())), 0));
         step(1);
         ASSERT_TRUE(tap(item->getRoot()->getChildByName("Image_1")));
         run(0.8);
@@ -298,8 +301,8 @@ TEST_F(AngleTest, TappingTheChosenItemSendsNothingAndLeavingClearsTheChoice) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(config()->getTempIndex(), 2);
     auto* item = dynamic_cast<AngleNode*>(screen->getRow()->getChildByTag(2));
-    screen->getRow()->setInnerContainerPosition(
-        engine::Vec2(static_cast<float>(config()->getScrollPositionByIndex(2, config()->getNodeSizeWidth())), 0));
+    screen->getRow()->setInnerContainerPosition(engine::Vec2(
+        static_cast<float>(config()->getScrollPositionByIndex(2, config()->getNodeSizeWidth())), 0));
     step(1);
     ASSERT_TRUE(tap(item->getRoot()->getChildByName("Image_2")));
     run(0.5);

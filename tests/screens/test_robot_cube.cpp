@@ -32,12 +32,13 @@ TEST(CubeMoves, SolutionTextCutIntoTwoCharacterMoves) {
 }
 
 TEST(CubeUpload, FormPartsInOrder) {
-    const std::vector<std::string> paths = {"/a/1.png", "/a/2.png", "/a/3.png", "/a/4.png", "/a/5.png", "/a/6.png"};
+    const std::vector<std::string> paths = {"/a/1.png", "/a/2.png", "/a/3.png",
+                                            "/a/4.png", "/a/5.png", "/a/6.png"};
     const std::vector<uploadFile::Part> parts = uploadFile::formParts(paths, "u-42", 1700000000);
     std::vector<std::string> names;
     for (const auto& part : parts) names.push_back(part.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"con", "act", "time", "auth_code", "uuid", "picture1", "picture2",
-                                               "picture3", "picture4", "picture5", "picture6"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"con", "act", "time", "auth_code", "uuid", "picture1",
+                                               "picture2", "picture3", "picture4", "picture5", "picture6"}));
     EXPECT_EQ(parts[0].value, "Rubik");
     EXPECT_EQ(parts[1].value, "rubikRecover");
     EXPECT_EQ(parts[2].value, "1700000000");
@@ -110,7 +111,8 @@ TEST_F(CubeTest, SixPhotosUploadedAndTheSolutionReplayedMoveByMove) {
     EXPECT_EQ(robot([](sim::RobotModes& r) { return r.cubeTurns(); }), 6u);
     EXPECT_EQ(received(0x02, 0x02, 0x04, 8).front(), "55 02 02 04 01 FF 01 0E");
     // The photos went to the app's own folder.
-    for (const std::string& path : cube->getPhotoPaths()) EXPECT_EQ(path.rfind(CubeScene::photoFolder(), 0), 0u) << path;
+    for (const std::string& path : cube->getPhotoPaths())
+        EXPECT_EQ(path.rfind(CubeScene::photoFolder(), 0), 0u) << path;
 
     ASSERT_TRUE(tap(cube->getUploadButton()));
     ASSERT_TRUE(waitForDialogOrSolution(cube));

@@ -14,12 +14,12 @@ using robotmodestest::RobotModesTest;
 
 TEST(DotMatrixCollide, SegmentAgainstRectangle) {
     const engine::Rect rect(10, 10, 10, 10);
-    EXPECT_TRUE(DotMatrixEditor::handleCollide(Vec2(15, 15), Vec2(40, 40), rect));   // starts inside
-    EXPECT_TRUE(DotMatrixEditor::handleCollide(Vec2(0, 15), Vec2(30, 15), rect));    // crosses
-    EXPECT_TRUE(DotMatrixEditor::handleCollide(Vec2(0, 0), Vec2(30, 30), rect));     // diagonal
-    EXPECT_FALSE(DotMatrixEditor::handleCollide(Vec2(0, 25), Vec2(30, 25), rect));   // passes above
-    EXPECT_FALSE(DotMatrixEditor::handleCollide(Vec2(0, 18), Vec2(8, 40), rect));    // box apart
-    EXPECT_FALSE(DotMatrixEditor::handleCollide(Vec2(0, 12), Vec2(12, 40), rect));   // box meets, line misses
+    EXPECT_TRUE(DotMatrixEditor::handleCollide(Vec2(15, 15), Vec2(40, 40), rect));  // starts inside
+    EXPECT_TRUE(DotMatrixEditor::handleCollide(Vec2(0, 15), Vec2(30, 15), rect));   // crosses
+    EXPECT_TRUE(DotMatrixEditor::handleCollide(Vec2(0, 0), Vec2(30, 30), rect));    // diagonal
+    EXPECT_FALSE(DotMatrixEditor::handleCollide(Vec2(0, 25), Vec2(30, 25), rect));  // passes above
+    EXPECT_FALSE(DotMatrixEditor::handleCollide(Vec2(0, 18), Vec2(8, 40), rect));   // box apart
+    EXPECT_FALSE(DotMatrixEditor::handleCollide(Vec2(0, 12), Vec2(12, 40), rect));  // box meets, line misses
 }
 
 TEST(DotMatrixPack, FourCellsToAValue) {
@@ -60,12 +60,15 @@ TEST_F(DotMatrixTest, TopLeftCellOfTheSmallGridGoesOutAsItsFrames) {
     EXPECT_FALSE(DotMatrixEditor::isLit(editor->getCells()[1]));
     press(editor->getSendButton());
     run(1.0);
-    EXPECT_EQ(received(0x01, 0x03, 0x00, 12), (std::vector<std::string>{"55 01 03 00 01 08 02 00 00 00 00 08"}));
-    EXPECT_EQ(received(0x01, 0x03, 0x01, 12), (std::vector<std::string>{"55 01 03 01 01 08 02 00 00 00 00 08"}));
+    EXPECT_EQ(received(0x01, 0x03, 0x00, 12),
+              (std::vector<std::string>{"55 01 03 00 01 08 02 00 00 00 00 08"}));
+    EXPECT_EQ(received(0x01, 0x03, 0x01, 12),
+              (std::vector<std::string>{"55 01 03 01 01 08 02 00 00 00 00 08"}));
     const std::vector<std::string> rows = received(0x08, 0x02, 0x00, 12);
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows[0], "55 08 02 00 01 00 00 00 00 00 00 00");
-    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i], "55 08 02 00 00 00 00 00 00 00 00 00") << i;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i], "55 08 02 00 00 00 00 00 00 00 00 00") << i;
     ASSERT_EQ(pictures().size(), 1u);
     EXPECT_EQ(pictures()[0].rows, 8u);
 }

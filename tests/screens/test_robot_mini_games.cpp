@@ -181,7 +181,8 @@ TEST_F(BombTest, TheUnburntFuseIsDrawnWhileItsPointMarkersStayHidden) {
         EXPECT_EQ(point->getDisplayedOpacity(), 0) << point->getName();
     }
     // On screen: the middle of the first segment is the fuse's grey (99, 99, 99).
-    const Vec2 middle = fuse->convertToWorldSpace((game->getFusePoints()[0] + game->getFusePoints()[1]) * 0.5f);
+    const Vec2 middle =
+        fuse->convertToWorldSpace((game->getFusePoints()[0] + game->getFusePoints()[1]) * 0.5f);
     const engine::render::Image image = engine::render::SceneRenderer(1.0f).renderRunningScene();
     ASSERT_FALSE(image.empty());
     const engine::render::Pixel pixel =
@@ -194,7 +195,8 @@ TEST_F(BombTest, TheUnburntFuseIsDrawnWhileItsPointMarkersStayHidden) {
 // ---- Dance placeholder ----
 
 TEST_F(MiniGameTest, DanceBackLeavesAThirdOfASecondAfterTheLift) {
-    ASSERT_TRUE(GameSceneManager::getInstance()->changeCurScene(StateDanceScene, GameSceneManager::kTransitionNone));
+    ASSERT_TRUE(
+        GameSceneManager::getInstance()->changeCurScene(StateDanceScene, GameSceneManager::kTransitionNone));
     testsupport::settleScenes();
     step(1);
     engine::Node* back = testsupport::findNode("backButton");

@@ -110,8 +110,10 @@ TEST_F(PathTest, ADraggedRouteReachesTheControllerOneValuePerIdleFrame) {
         EXPECT_TRUE(sent[i] == 270 || sent[i] == 271) << sent[i];
         EXPECT_EQ(sent[i], sent[2]);
     }
-    for (std::size_t i = 1; i < values.size(); ++i) EXPECT_GT(values[i].idleFrame, values[i - 1].idleFrame) << i;
-    EXPECT_EQ(received(0x02, 0x02, 0x00)[2].substr(0, 20), sent[2] == 270 ? "55 02 02 00 C8 01 0E" : "55 02 02 00 C8 01 0F");
+    for (std::size_t i = 1; i < values.size(); ++i)
+        EXPECT_GT(values[i].idleFrame, values[i - 1].idleFrame) << i;
+    EXPECT_EQ(received(0x02, 0x02, 0x00)[2].substr(0, 20),
+              sent[2] == 270 ? "55 02 02 00 C8 01 0E" : "55 02 02 00 C8 01 0F");
     EXPECT_EQ(received(0x02, 0x02, 0x00)[0], "55 02 02 00 C8 00 B4");
     EXPECT_EQ(sim_->controller([](sim::SimulatedController& c) { return c.pacingOverruns(); }), 0u);
     // Done: the stop from the last send and the stop of the reset; the screen is empty again.
@@ -285,7 +287,8 @@ TEST_F(PathTutorialTest, ShownOnceAndClosedByTaps) {
     EXPECT_EQ(path->getToggle()->getSelectedIndex(), 1u);
     EXPECT_TRUE(prompt->isPlaying());
     advance(7.0f);
-    for (engine::Node* child : path->getChildren()) EXPECT_EQ(dynamic_cast<TrajectPromptLayer*>(child), nullptr);
+    for (engine::Node* child : path->getChildren())
+        EXPECT_EQ(dynamic_cast<TrajectPromptLayer*>(child), nullptr);
     EXPECT_EQ(path->getToggle()->getSelectedIndex(), 0u);
     // The next visit has no tutorial.
     GameSceneManager::getInstance()->changeCurScene(StateMainScene, GameSceneManager::kTransitionNone);
@@ -300,10 +303,12 @@ TEST_F(PathTutorialTest, SkipClosesAfterAThirdOfASecond) {
     TrajectoryGameScene* path = runningOf<TrajectoryGameScene>();
     advance(0.2f);
     bool there = false;
-    for (engine::Node* child : path->getChildren()) there |= dynamic_cast<TrajectPromptLayer*>(child) != nullptr;
+    for (engine::Node* child : path->getChildren())
+        there |= dynamic_cast<TrajectPromptLayer*>(child) != nullptr;
     EXPECT_TRUE(there);
     advance(0.2f);
-    for (engine::Node* child : path->getChildren()) EXPECT_EQ(dynamic_cast<TrajectPromptLayer*>(child), nullptr);
+    for (engine::Node* child : path->getChildren())
+        EXPECT_EQ(dynamic_cast<TrajectPromptLayer*>(child), nullptr);
     EXPECT_FALSE(path->getItemsVisible());
 }
 

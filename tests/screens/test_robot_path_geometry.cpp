@@ -15,7 +15,8 @@ using engine::Vec2;
 // A point `length` away from p in the direction `degrees` (counter-clockwise from +x).
 Vec2 towards(Vec2 p, double degrees, double length) {
     const double rad = degrees * 3.14159265358979323846 / 180.0;
-    return Vec2(static_cast<float>(p.x + length * std::cos(rad)), static_cast<float>(p.y + length * std::sin(rad)));
+    return Vec2(static_cast<float>(p.x + length * std::cos(rad)),
+                static_cast<float>(p.y + length * std::sin(rad)));
 }
 
 TEST(PathTurnValue, BendsToEitherSideInEveryQuadrant) {
@@ -25,7 +26,7 @@ TEST(PathTurnValue, BendsToEitherSideInEveryQuadrant) {
         int copies;
     };
     const Case cases[] = {
-        {45, -30, 149, 150, 3},  {45, -100, 79, 80, 5},  {45, 30, 210, 211, 3},  {45, 100, 280, 281, 5},
+        {45, -30, 149, 150, 3},  {45, -100, 79, 80, 5},   {45, 30, 210, 211, 3},  {45, 100, 280, 281, 5},
         {135, -30, 149, 150, 3}, {135, 100, 280, 281, 5}, {225, 30, 210, 211, 3}, {225, -100, 79, 80, 5},
         {300, -30, 149, 150, 3}, {300, 30, 210, 211, 3},  {20, -60, 119, 120, 4}, {200, 60, 240, 241, 4},
         {60, -5, 174, 175, 1},   {60, 5, 185, 186, 1},
@@ -76,9 +77,9 @@ TEST(PathTurnValue, ExactCasesFollowTheMeaningOfTheValue) {
 }
 
 TEST(PathTurnValue, CopiesTableAtItsEdges) {
-    const std::pair<int, int> cases[] = {{0, 5},   {89, 5},  {90, 4},  {134, 4}, {135, 3}, {154, 3},
-                                         {155, 1}, {180, 1}, {205, 1}, {206, 3}, {225, 3}, {226, 4},
-                                         {270, 4}, {271, 5}, {360, 5}};
+    const std::pair<int, int> cases[] = {{0, 5},   {89, 5},  {90, 4},  {134, 4}, {135, 3},
+                                         {154, 3}, {155, 1}, {180, 1}, {205, 1}, {206, 3},
+                                         {225, 3}, {226, 4}, {270, 4}, {271, 5}, {360, 5}};
     for (const auto& [value, copies] : cases) EXPECT_EQ(PathGeometry::copiesOf(value), copies) << value;
 }
 
@@ -93,10 +94,10 @@ TEST(PathTurnValue, RouteValuesAndMarkerSteps) {
     EXPECT_TRUE(first == 79 || first == 80) << first;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(out.values[i], first);
     EXPECT_EQ(std::vector<int>(out.values.begin() + 5, out.values.end()), (std::vector<int>{180, 180, 180}));
-    EXPECT_EQ(out.markerSteps,
-              (std::vector<bool>{false, false, false, false, true, true, true, true}));
+    EXPECT_EQ(out.markerSteps, (std::vector<bool>{false, false, false, false, true, true, true, true}));
     EXPECT_TRUE(PathGeometry::routeToValues({}).values.empty());
-    EXPECT_EQ(PathGeometry::routeToValues({{0, 0}, {1, 1}, {2, 2}}).values, (std::vector<int>{180, 180, 180}));
+    EXPECT_EQ(PathGeometry::routeToValues({{0, 0}, {1, 1}, {2, 2}}).values,
+              (std::vector<int>{180, 180, 180}));
 }
 
 // The third-last point of a route goes straight even when the two points after it bend: its
@@ -124,14 +125,16 @@ TEST(PathMarker, RotationIsMinus45MinusTheHeading) {
         float rotation;
     };
     const Case cases[] = {
-        {{10, 0}, 0.0f},  {{0, 10}, 0.0f},    {{-10, 0}, 0.0f},  {{0, -10}, 0.0f},  {{10, 10}, -90.0f},
-        {{-10, 10}, 180.0f}, {{-10, -10}, 90.0f}, {{10, -10}, 0.0f},
+        {{10, 0}, 0.0f},    {{0, 10}, 0.0f},     {{-10, 0}, 0.0f},    {{0, -10}, 0.0f},
+        {{10, 10}, -90.0f}, {{-10, 10}, 180.0f}, {{-10, -10}, 90.0f}, {{10, -10}, 0.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(PathGeometry::getRobotRotation(Vec2(0, 0), c.to), c.rotation, 1e-3f) << c.to.x << "," << c.to.y;
+        EXPECT_NEAR(PathGeometry::getRobotRotation(Vec2(0, 0), c.to), c.rotation, 1e-3f)
+            << c.to.x << "," << c.to.y;
     }
     EXPECT_NEAR(PathGeometry::getRobotRotation(Vec2(0, 0), Vec2(100, 1)), -45.57f, 0.05f);  // float distances
-    EXPECT_NEAR(PathGeometry::getRobotRotation(Vec2(5, 5), towards(Vec2(5, 5), 120, 20)), 195.0f, 0.01f);  // -45 - 120, modulo 360
+    EXPECT_NEAR(PathGeometry::getRobotRotation(Vec2(5, 5), towards(Vec2(5, 5), 120, 20)), 195.0f,
+                0.01f);  // -45 - 120, modulo 360
 }
 
 TEST(PathGeometryHelpers, AnglesAndLineSides) {

@@ -70,14 +70,16 @@ TEST_F(MainMenuTest, EveryPageShowsItsNameWholeInBothLanguages) {
             auto* label = dynamic_cast<engine::Label*>(page->getChildByName("label"));
             ASSERT_NE(label, nullptr);
             SCOPED_TRACE(label->getString());
-            const float width = engine::FontMetrics::measure(label->getString(), "fonts/LanTing_Bold.ttf", 22.0f, 0.0f).width;
+            const float width =
+                engine::FontMetrics::measure(label->getString(), "fonts/LanTing_Bold.ttf", 22.0f, 0.0f).width;
             EXPECT_LE(width, page->getContentSize().width - 8.0f) << "the name runs past its page";
             // Pages stay apart in the carousel.
             EXPECT_LE(page->getContentSize().width, menu_->sizeForPerPage().width);
             engine::Node* icon = page->getChildByName("ICSP");
             ASSERT_NE(icon, nullptr);
             EXPECT_GT(icon->getContentSize().width, 0.0f);
-            EXPECT_LE(icon->getPositionX() + icon->getContentSize().width / 2.0f, page->getContentSize().width);
+            EXPECT_LE(icon->getPositionX() + icon->getContentSize().width / 2.0f,
+                      page->getContentSize().width);
         }
     }
 }

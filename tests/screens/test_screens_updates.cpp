@@ -120,9 +120,8 @@ TEST_F(UpdatesTest, TheForcedPromptWaitsForTheFirstRunTutorial) {
     fetchList(1);
     handshake();
     show();
-    ASSERT_TRUE(waitFor([&] {
-        return engine::FileUtils::getInstance()->getStringFromFile(firmwareFile("cc.bin")) == "CC";
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return engine::FileUtils::getInstance()->getStringFromFile(firmwareFile("cc.bin")) == "CC"; }));
     advance(1.0f);
     EXPECT_EQ(prompt(), nullptr) << "the prompt opened over the tutorial";
     engine::Node* skip = findNamed(director()->getRunningScene(), "skip");

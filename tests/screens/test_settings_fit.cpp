@@ -25,7 +25,8 @@ struct Language {
     eLanguageType type;
     const char* table;
 };
-const Language kLanguages[] = {{LanguageChinese, "skin001/ch/data.xml"}, {LanguageEnglish, "skin001/en/data.xml"}};
+const Language kLanguages[] = {{LanguageChinese, "skin001/ch/data.xml"},
+                               {LanguageEnglish, "skin001/en/data.xml"}};
 
 class FitTest : public SettingsTest {
 protected:
@@ -70,11 +71,13 @@ TEST_F(FitTest, HubRowsHoldTheirNamesBesideThePanelBox) {
             const float width = widthOf(name->getString(), SettingsPanel::kBoldFont, 24.0f);
             EXPECT_LE(name->getPositionX() + width, row->getContentSize().width);
             EXPECT_LE(row->getContentSize().width, list->getContentSize().width);
-            EXPECT_GE(row->getContentSize().height, engine::FontMetrics::lineHeight(SettingsPanel::kBoldFont, 24.0f));
+            EXPECT_GE(row->getContentSize().height,
+                      engine::FontMetrics::lineHeight(SettingsPanel::kBoldFont, 24.0f));
         }
         engine::Node* box = hub->getChildByName("panelBox");
         ASSERT_NE(box, nullptr);
-        EXPECT_LT(worldBox(list).getMaxX(), worldBox(box).getMinX()) << "the list stays clear of the panel box";
+        EXPECT_LT(worldBox(list).getMaxX(), worldBox(box).getMinX())
+            << "the list stays clear of the panel box";
     }
 }
 
@@ -93,7 +96,8 @@ TEST_F(FitTest, AboutEntriesFitTheirRows) {
             auto* label = row->getChildByName<engine::ui::Text*>("label");
             ASSERT_NE(label, nullptr);
             SCOPED_TRACE(label->getString());
-            EXPECT_LE(widthOf(label->getString(), SettingsPanel::kRegularFont, 22.0f), row->getContentSize().width);
+            EXPECT_LE(widthOf(label->getString(), SettingsPanel::kRegularFont, 22.0f),
+                      row->getContentSize().width);
             EXPECT_LE(row->getContentSize().width, list->getContentSize().width);
         }
         // The list lies inside the panel box.
@@ -128,11 +132,13 @@ TEST_F(FitTest, AdvancedSwitchesSitBesideTheirNamesInsideTheirList) {
                 auto* name = dynamic_cast<engine::ui::Text*>(other);
                 if (!name || std::abs(name->getPositionY() - toggle->getPositionY()) > 1.0f) continue;
                 SCOPED_TRACE(name->getString());
-                const float left = name->getPositionX() - name->getAnchorPoint().x * name->getContentSize().width;
+                const float left =
+                    name->getPositionX() - name->getAnchorPoint().x * name->getContentSize().width;
                 EXPECT_GE(left, 0.0f) << "the name is cut at the left";
-                const float textWidth = engine::FontMetrics::measure(name->getString(), SettingsPanel::kRegularFont,
-                                                                     name->getFontSize(), 0.0f)
-                                            .width;
+                const float textWidth =
+                    engine::FontMetrics::measure(name->getString(), SettingsPanel::kRegularFont,
+                                                 name->getFontSize(), 0.0f)
+                        .width;
                 EXPECT_LT(left + textWidth, box.getMinX()) << "the name runs under its switch";
                 ++rows;
             }
@@ -172,7 +178,8 @@ TEST_F(FitTest, HelpEntriesReadApartAndFitBeforeTheArrow) {
             engine::Node* arrow = nullptr;
             for (engine::Node* child : row->getChildren()) {
                 if (auto* l = dynamic_cast<engine::Label*>(child)) label = l;
-                if (dynamic_cast<engine::Sprite*>(child) && child->getContentSize().height > 4.0f) arrow = child;
+                if (dynamic_cast<engine::Sprite*>(child) && child->getContentSize().height > 4.0f)
+                    arrow = child;
             }
             ASSERT_NE(label, nullptr);
             ASSERT_NE(arrow, nullptr);

@@ -45,8 +45,8 @@ TEST_F(HelpTest, EveryEntryShowsWholeInsideTheList) {
     engine::ui::ListView* list = help->getListView();
     auto box = [](engine::Node* node) {
         const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2::ZERO);
-        const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(node->getContentSize().width,
-                                                                      node->getContentSize().height));
+        const engine::Vec2 b = node->convertToWorldSpace(
+            engine::Vec2(node->getContentSize().width, node->getContentSize().height));
         return std::make_pair(a, b);
     };
     const auto shown = box(list);

@@ -83,7 +83,8 @@ TEST_F(HubTest, ChoosingACategoryReplacesThePanel) {
     ConfigScene* hub = openHub(0);
     const std::vector<std::pair<int, const char*>> choices = {
         {1, "MusicConfigScene"},     {2, "ModeSwithScene"},   {3, "LanguageConfigScene"},
-        {4, "AdvancedOtherSetting"}, {5, "AdvancedSetScene"}, {6, "SystemUpdateScene"}, {7, "AboutUsScene"}};
+        {4, "AdvancedOtherSetting"}, {5, "AdvancedSetScene"}, {6, "SystemUpdateScene"},
+        {7, "AboutUsScene"}};
     for (const auto& [index, name] : choices) {
         SCOPED_TRACE(name);
         hub->selectCategory(index);

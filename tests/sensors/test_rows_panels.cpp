@@ -60,7 +60,8 @@ TEST_F(Panels, NumbersShowWholeOrWithTwoDecimals) {
     const Case cases[] = {{0, 12, 0, " 12"},   {0, 12, 5, " 12.05"}, {0xFF, 0xFE, 0, " -2"},
                           {0, 11, 100, " 12"}, {1, 2, 3, " 258.03"}, {0, 0, 0, " 0"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(ShowDataPhySensorLayer::numberText(ShowDataPhySensorLayer::numberOf(reading(1, c.high, c.low, c.hundredths))),
+        EXPECT_EQ(ShowDataPhySensorLayer::numberText(
+                      ShowDataPhySensorLayer::numberOf(reading(1, c.high, c.low, c.hundredths))),
                   c.text)
             << c.high << "," << c.low << "," << c.hundredths;
     }
@@ -98,11 +99,12 @@ TEST_F(Panels, CompassSectorsAndSixPositions) {
         float heading;
         const char* key;
     };
-    const Direction directions[] = {{22.0f, "North"},     {22.5f, "Northeast"}, {67.0f, "Northeast"},
-                                    {90.0f, "East"},      {338.0f, "Northwest"}, {338.5f, "North"},
-                                    {360.0f, "North"},    {-5.0f, "North"},      {361.0f, ""},
-                                    {200.0f, "South"},    {250.0f, "West"}};
-    for (const Direction& d : directions) EXPECT_EQ(CampassSensorLayer::directionKey(d.heading), d.key) << d.heading;
+    const Direction directions[] = {{22.0f, "North"},  {22.5f, "Northeast"},  {67.0f, "Northeast"},
+                                    {90.0f, "East"},   {338.0f, "Northwest"}, {338.5f, "North"},
+                                    {360.0f, "North"}, {-5.0f, "North"},      {361.0f, ""},
+                                    {200.0f, "South"}, {250.0f, "West"}};
+    for (const Direction& d : directions)
+        EXPECT_EQ(CampassSensorLayer::directionKey(d.heading), d.key) << d.heading;
     EXPECT_EQ(CampassSensorLayer::headingText(361.0f, true).find('('), std::string::npos);
 
     struct Position {
@@ -114,7 +116,8 @@ TEST_F(Panels, CompassSectorsAndSixPositions) {
                                   {{reading(0, 0, 6, 0)}, 6},
                                   {{reading(0, 1, 2, 0)}, 258},
                                   {{reading(0, 0, 2, 0), reading(1, 0, 5, 0), reading(0, 0, 4, 0)}, 4}};
-    for (const Position& c : positions) EXPECT_EQ(LiuzSensorLayer::positionOf(sensorOf("0x99", c.readings)), c.p);
+    for (const Position& c : positions)
+        EXPECT_EQ(LiuzSensorLayer::positionOf(sensorOf("0x99", c.readings)), c.p);
 }
 
 TEST_F(Panels, ARowOpensThePanelOfItsTypeCode) {
@@ -122,9 +125,12 @@ TEST_F(Panels, ARowOpensThePanelOfItsTypeCode) {
         int type;
         const char* panel;
     };
-    const Case cases[] = {{0x52, "ColorSensorLayer"},    {0x55, "FireSensorLayer"},
-                          {0x56, "CampassSensorLayer"},  {0x58, "PKSensorLayer"},
-                          {0x6E, "SteeringSensorLayer"}, {0x8B, "SteeringSensorLayer"},
+    const Case cases[] = {{0x52, "ColorSensorLayer"},
+                          {0x55, "FireSensorLayer"},
+                          {0x56, "CampassSensorLayer"},
+                          {0x58, "PKSensorLayer"},
+                          {0x6E, "SteeringSensorLayer"},
+                          {0x8B, "SteeringSensorLayer"},
                           {0x01, ""}};
     for (const Case& c : cases) EXPECT_EQ(SensorNode::panelNameForType(c.type), c.panel) << c.type;
 }
@@ -183,11 +189,13 @@ TEST_F(Panels, TheCloseButtonClosesAndNothingListensAfterwards) {
 TEST_F(Panels, TheSixPositionPanelDisablesTheReportedBox) {
     auto* panel = ShowDataPhySensorLayer::createPanel<LiuzSensorLayer>();
     ASSERT_NE(panel, nullptr);
-    for (const auto& [position, disabled] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {6, 6}, {7, 0}}) {
+    for (const auto& [position, disabled] :
+         std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {6, 6}, {7, 0}}) {
         Sensor sensor = sensorOf("0x99", {reading(0, 0, position, 0)});
         panel->initTx(sensor);
         for (int i = 1; i <= 6; ++i) {
-            auto* box = panel->getLayout()->getChildByName<engine::ui::CheckBox*>("CheckBox_" + std::to_string(i));
+            auto* box =
+                panel->getLayout()->getChildByName<engine::ui::CheckBox*>("CheckBox_" + std::to_string(i));
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->isEnabled(), i != disabled) << position << " box " << i;
         }
@@ -195,8 +203,10 @@ TEST_F(Panels, TheSixPositionPanelDisablesTheReportedBox) {
 }
 
 TEST_F(Panels, TheLaserPanelShowsCentimetres) {
-    EXPECT_EQ(LasterSensorLayer::distanceText(reading(1, 0, 150, 0)), text("sensor_laster_distance1") + ":150cm");
-    EXPECT_EQ(LasterSensorLayer::distanceText(reading(1, 0, 150, 5)), text("sensor_laster_distance1") + ":150.05cm");
+    EXPECT_EQ(LasterSensorLayer::distanceText(reading(1, 0, 150, 0)),
+              text("sensor_laster_distance1") + ":150cm");
+    EXPECT_EQ(LasterSensorLayer::distanceText(reading(1, 0, 150, 5)),
+              text("sensor_laster_distance1") + ":150.05cm");
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ TEST_F(Row, TheBatteryBarClimbsOnItsOwnAndFallsOneStepPerEvent) {
 
 TEST_F(Row, LocatingAsksOnceAndFailsAfterFiveSeconds) {
     BlueService::getInstance()->setIsShakeHands(true);
-    for (const auto& [type, key] : {std::pair<const char*, const char*>{"0x50", "SearchSucceed"}, {"0x8b", "SearchDuoJi"}}) {
+    for (const auto& [type, key] :
+         {std::pair<const char*, const char*>{"0x50", "SearchSucceed"}, {"0x8b", "SearchDuoJi"}}) {
         SensorNode* row = makeRow(wiredSensor(type));
         engine::Scene* scene = director()->getRunningScene();
         ASSERT_TRUE(tap(row->getLayoutRoot()->getChildByName("sensorSearchBt")));
@@ -234,7 +235,8 @@ TEST_F(Row, AWiredRowsPictureCoversNeitherOfItsButtons) {
         const engine::Vec2 at = root->getChildByName("sensorNormal")->getPosition();
         engine::Node* picture = nullptr;
         for (engine::Node* node : root->getChildren())
-            if (dynamic_cast<engine::Sprite*>(node) && node->isVisible() && node->getPosition() == at) picture = node;
+            if (dynamic_cast<engine::Sprite*>(node) && node->isVisible() && node->getPosition() == at)
+                picture = node;
         ASSERT_NE(picture, nullptr);
         const engine::Rect drawn = picture->getBoundingBox();
         EXPECT_GT(drawn.size.width, 0.0f);

@@ -103,14 +103,17 @@ protected:
         engine::Node* ok = findTagged<engine::ui::Button>(dialog, PopMenu::kConfirmButtonTag);
         return ok ? ok : findTagged<engine::ui::Button>(dialog, PopMenu::kFirstButtonTag);
     }
-    engine::Node* cancelOf(PopMenu* dialog) const { return findTagged<engine::ui::Button>(dialog, PopMenu::kFirstButtonTag); }
+    engine::Node* cancelOf(PopMenu* dialog) const {
+        return findTagged<engine::ui::Button>(dialog, PopMenu::kFirstButtonTag);
+    }
     bool press(engine::Node* node) {
         const bool ok = tap(node);
         advance(0.15f);
         return ok;
     }
     static bool fileThere(const std::string& path) {
-        return engine::FileUtils::getInstance()->isFileExist(engine::FileUtils::getInstance()->getWritablePath() + path);
+        return engine::FileUtils::getInstance()->isFileExist(
+            engine::FileUtils::getInstance()->getWritablePath() + path);
     }
     static void writeFile(const std::string& path, const std::string& bytes) {
         engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -132,7 +135,7 @@ struct OfferCase {
 
 TEST_F(RowUpdate, TheButtonIsOfferedForANewerOrForcedVersionOfAListedType) {
     const OfferCase cases[] = {
-        {"v1.2.3", "00", "1.10.0", "", false, true},   // parts compare as numbers
+        {"v1.2.3", "00", "1.10.0", "", false, true},    // parts compare as numbers
         {"v1.10.0", "00", "1.10.0", "", false, false},  // the same version
         {"v1.10.1", "00", "1.10.0", "", false, false},  // a newer one on the sensor
         {"v1.2.3", "00", "", "", false, false},         // the type is not listed
@@ -140,7 +143,7 @@ TEST_F(RowUpdate, TheButtonIsOfferedForANewerOrForcedVersionOfAListedType) {
         {"v1.2.3", "00", "", "", true, false},          // forced, not listed
         {"v1.2.3", "03", "1.10.0", "", false, false},   // a line sensor reads its own list
         {"v1.2.3", "03", "", "1.10.0", false, true},
-        {"", "00", "1.10.0", "", false, false},         // no version, not forced
+        {"", "00", "1.10.0", "", false, false},  // no version, not forced
     };
     for (const OfferCase& c : cases) {
         ConfigDataManager* config = ConfigDataManager::getInstance();
@@ -150,7 +153,8 @@ TEST_F(RowUpdate, TheButtonIsOfferedForANewerOrForcedVersionOfAListedType) {
         if (*c.lineMap) config->getSensorCableUpdateMap()["0x55"] = c.lineMap;
         ConfigIsForceSensorUpdata = c.forced;
         SensorNode* row = makeRow(fireSensor(c.version, c.kind), "");
-        EXPECT_EQ(row->getUpdateButton() != nullptr, c.offered) << c.version << " " << c.kind << " " << c.forced;
+        EXPECT_EQ(row->getUpdateButton() != nullptr, c.offered)
+            << c.version << " " << c.kind << " " << c.forced;
         if (c.offered) {
             EXPECT_TRUE(row->getUpdateShown());
             EXPECT_EQ(row->getUpdateButton()->getParent(), row->getLayoutRoot());
@@ -191,8 +195,8 @@ TEST_F(RowUpdate, TheBadgeLiesInsideItsCardClearOfItsTextsAndButtons) {
         sensor.typeText = c.type;
         sensor.batteryText = "100";
         ConfigDataManager* config = ConfigDataManager::getInstance();
-        (std::string(c.kind) == "03" ? config->getSensorCableUpdateMap() : config->getSensorUpdateMap())[c.type] =
-            "1.10.0";
+        (std::string(c.kind) == "03" ? config->getSensorCableUpdateMap()
+                                     : config->getSensorUpdateMap())[c.type] = "1.10.0";
         SensorNode* row = makeRow(sensor, "");
         engine::ui::Button* badge = row->getUpdateButton();
         ASSERT_NE(badge, nullptr) << c.type << " " << c.kind;
@@ -402,7 +406,8 @@ TEST_F(RowUpdate, ACancelledQueryDoesNothingWhenItsReplyArrives) {
     // A later query of the same row is not disturbed.
     ASSERT_TRUE(press(row->getUpdateButton()));
     ASSERT_TRUE(waitFor([&] { return dialogWith("Update sensor") != nullptr; }));
-    EXPECT_EQ(ConfigDataManager::getInstance()->getVIsUpdateSensorContinue(), (std::vector<bool>{false, true}));
+    EXPECT_EQ(ConfigDataManager::getInstance()->getVIsUpdateSensorContinue(),
+              (std::vector<bool>{false, true}));
 }
 
 TEST_F(RowUpdate, AFailedDownloadClosesTheDialogAndAsksForModeOne) {
@@ -440,10 +445,11 @@ TEST_F(RowUpdate, TheStartEventHandsTheRowToTheLinkOnTheNextFrame) {
     auto* dispatcher = director()->getEventDispatcher();
     int listeners = 0;
     for (int i = 0; i < 2; ++i)
-        dispatcher->addCustomEventListener("startSensorUpdate", [row, &listeners](engine::EventCustom* event) {
-            ++listeners;
-            row->Application_StartSensorUpdateCallFunc(event);
-        });
+        dispatcher->addCustomEventListener("startSensorUpdate",
+                                           [row, &listeners](engine::EventCustom* event) {
+                                               ++listeners;
+                                               row->Application_StartSensorUpdateCallFunc(event);
+                                           });
     dispatcher->dispatchCustomEvent("startSensorUpdate");
     EXPECT_EQ(BlueService::getInstance()->getCurUpdateSensorNode(), nullptr);
     step(2);

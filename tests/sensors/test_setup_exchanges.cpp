@@ -40,9 +40,11 @@ TEST_F(SetupScreen, OpensOnTheRealTabWithItsMenuAndOneRowPerWiredSensor) {
     EXPECT_EQ(rows(screen, NewSensorConfigScene::kRealTab)[2]->getTag(), 202);
     // Each row's card, with the battery figures at its top, stands whole inside the list's
     // height (the list scrolls sideways only).
-    const engine::Rect window = engine::TouchTarget::worldRect(screen->listOf(NewSensorConfigScene::kRealTab));
+    const engine::Rect window =
+        engine::TouchTarget::worldRect(screen->listOf(NewSensorConfigScene::kRealTab));
     for (SensorNode* row : rows(screen, NewSensorConfigScene::kRealTab)) {
-        const engine::Rect card = engine::TouchTarget::worldRect(row->getLayoutRoot()->getChildByName("sensorBg"));
+        const engine::Rect card =
+            engine::TouchTarget::worldRect(row->getLayoutRoot()->getChildByName("sensorBg"));
         EXPECT_GE(card.getMinY(), window.getMinY() - 2.0f);
         EXPECT_LE(card.getMaxY(), window.getMaxY() + 2.0f);
     }
@@ -74,8 +76,8 @@ TEST_F(SetupScreen, TabsStandBelowTheTitleLineAndEveryTabsCardsBelowTheTabs) {
     const char* tabButtons[] = {"sensorMobileBt", "sensorSpecialBt", "sensorRealBt", "sensorLineBt"};
     for (const char* name : tabButtons) {
         const engine::Rect tab = engine::TouchTarget::worldRect(screen->getRootNode()->getChildByName(name));
-        EXPECT_FALSE(tab.intersectsRect(drawnLine)) << name << " " << tab.getMinY() << ".." << tab.getMaxY()
-                                                    << ", line at " << drawnLine.getMidY();
+        EXPECT_FALSE(tab.intersectsRect(drawnLine))
+            << name << " " << tab.getMinY() << ".." << tab.getMaxY() << ", line at " << drawnLine.getMidY();
         EXPECT_LT(tab.getMaxY(), drawnLine.getMinY()) << name;
         tabsBottom = std::min(tabsBottom, tab.getMinY());
     }
@@ -97,15 +99,16 @@ TEST_F(SetupScreen, TabsStandBelowTheTitleLineAndEveryTabsCardsBelowTheTabs) {
                 for (engine::Node* child : row->getLayoutRoot()->getChildren()) {
                     auto* sprite = dynamic_cast<engine::Sprite*>(child);
                     const std::string name = sprite ? sprite->getTextureName() : std::string();
-                    if (name.find("Active.png") != std::string::npos && name.find("DisAct") == std::string::npos)
+                    if (name.find("Active.png") != std::string::npos &&
+                        name.find("DisAct") == std::string::npos)
                         icons.emplace_back(name, sprite->getContentSize());
                 }
             }
             ASSERT_FALSE(icons.empty());
             for (const auto& [name, size] : icons)
                 EXPECT_TRUE(size.equals(icons.front().second))
-                    << name << " is " << size.width << "x" << size.height << ", " << icons.front().first << " "
-                    << icons.front().second.width << "x" << icons.front().second.height;
+                    << name << " is " << size.width << "x" << size.height << ", " << icons.front().first
+                    << " " << icons.front().second.width << "x" << icons.front().second.height;
         }
         for (SensorNode* row : rows(screen, tag)) {
             engine::Node* layout = row->getLayoutRoot();
@@ -113,7 +116,8 @@ TEST_F(SetupScreen, TabsStandBelowTheTitleLineAndEveryTabsCardsBelowTheTabs) {
             if (card == nullptr || !card->isVisible()) card = layout->getChildByName("sensorBg1");
             ASSERT_NE(card, nullptr);
             const engine::Rect drawn = engine::TouchTarget::worldRect(card);
-            EXPECT_LE(drawn.getMaxY(), tabsBottom) << "card top " << drawn.getMaxY() << ", tabs from " << tabsBottom;
+            EXPECT_LE(drawn.getMaxY(), tabsBottom)
+                << "card top " << drawn.getMaxY() << ", tabs from " << tabsBottom;
             EXPECT_GE(drawn.getMinY(), window.getMinY() - 2.0f);
             EXPECT_LE(drawn.getMaxY(), window.getMaxY() + 2.0f);
         }
@@ -196,13 +200,15 @@ TEST_F(SetupScreen, MountWithNothingNewSaysNoSensorFound) {
 TEST_F(SetupScreen, SaveWithNothingDeletedSaysSoAndSendsNothing) {
     connect({wired(1, 0x52)});
     NewSensorConfigScene* screen = openSetup();
-    const std::size_t before = sim_->controller([](sim::SimulatedController& c) { return c.received().size(); });
+    const std::size_t before =
+        sim_->controller([](sim::SimulatedController& c) { return c.received().size(); });
     BlueService::getInstance()->setSwitchNum(1);
     ASSERT_TRUE(tap(menuButton(screen, "sensorSaveBt")));
     run(1.0);
     EXPECT_TRUE(showsDialog(screen, "NoNeedToSave"));
     EXPECT_EQ(screen->getSaveDialog(), nullptr);
-    const auto modes = sim_->controller([](sim::SimulatedController& c) { return c.receivedOf(1, 5, 0).size(); });
+    const auto modes =
+        sim_->controller([](sim::SimulatedController& c) { return c.receivedOf(1, 5, 0).size(); });
     EXPECT_EQ(modes, 0u);
     (void)before;
 }

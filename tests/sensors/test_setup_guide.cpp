@@ -126,7 +126,8 @@ TEST_F(SetupGuide, TheToursMountPictureAndWordsLeaveTheTabsClear) {
         for (const char* tab : {"sensorMobileBt", "sensorSpecialBt", "sensorRealBt", "sensorLineBt"}) {
             engine::Node* button = screen->getRootNode()->getChildByName(tab);
             ASSERT_NE(button, nullptr) << tab;
-            EXPECT_FALSE(onScreen(shown).intersectsRect(onScreen(button))) << shown->getName() << " over " << tab;
+            EXPECT_FALSE(onScreen(shown).intersectsRect(onScreen(button)))
+                << shown->getName() << " over " << tab;
         }
     }
 }
@@ -151,7 +152,8 @@ TEST_F(SetupGuide, TheShadeOfTheHelpPageAndOfADialogCoversTheTitleBar) {
         return texts;
     };
     auto expectDimmedBar = [&](const char* under) {
-        EXPECT_LT(screen->getLocalZOrder(), bar->getLocalZOrder()) << "the screen hides the bar under " << under;
+        EXPECT_LT(screen->getLocalZOrder(), bar->getLocalZOrder())
+            << "the screen hides the bar under " << under;
         for (engine::Node* text : barTexts()) {
             const engine::Color3B colour = text->getColor();
             EXPECT_LT(colour.r + colour.g + colour.b, 3 * 255) << "bright under " << under;
@@ -169,7 +171,8 @@ TEST_F(SetupGuide, TheShadeOfTheHelpPageAndOfADialogCoversTheTitleBar) {
     engine::Node* title = root->getChildByName("Node_1")->getChildByName("Text_1");
     ASSERT_NE(title, nullptr);
     for (engine::Node* text : barTexts())
-        EXPECT_FALSE(onScreen(text).intersectsRect(onScreen(title))) << screenaudit::pathOf(text) << " over the help's title";
+        EXPECT_FALSE(onScreen(text).intersectsRect(onScreen(title)))
+            << screenaudit::pathOf(text) << " over the help's title";
     ASSERT_TRUE(tap(root->getChildByName("Node_1")->getChildByName("Button_2")));
     step(2);
     ASSERT_EQ(overlay(screen), nullptr);

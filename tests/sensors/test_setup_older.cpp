@@ -68,7 +68,8 @@ TEST_F(OlderScreen, EnteringInModeOneShowsNoFailureEvenWithoutAConfirmation) {
 TEST_F(OlderScreen, DeletingTwoAndSavingSendsTheRemainingThenTheRemoved) {
     BlueService* link = BlueService::getInstance();
     link->setIsShakeHands(true);
-    SensorConfigScene* screen = openWith({listed("1", "unlock"), listed("2", "unlock"), listed("3", "unlock")});
+    SensorConfigScene* screen =
+        openWith({listed("1", "unlock"), listed("2", "unlock"), listed("3", "unlock")});
     // The delete button of the first row, pressed twice.
     screen->deleteClick(part(row(screen, 0), "delete"), SensorConfigScene::TouchType::ENDED);
     screen->deleteClick(part(row(screen, 0), "delete"), SensorConfigScene::TouchType::ENDED);

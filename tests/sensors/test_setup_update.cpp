@@ -42,10 +42,11 @@ protected:
         SensorScreenTest::SetUp();
         firmware_ = pattern(300, 7);
         // Type 0x55 is 85 in the server's numbering.
-        server_.setSensorFirmware({{"85", "1.2.0", "fire_1.2.0.bin", "火焰", "Fire", "更灵敏", "More sensitive",
-                                    firmware_}});
+        server_.setSensorFirmware(
+            {{"85", "1.2.0", "fire_1.2.0.bin", "火焰", "Fire", "更灵敏", "More sensitive", firmware_}});
         NetRequest::getInstance()->sensorAllPushRequest();
-        ASSERT_TRUE(waitFor([] { return ConfigDataManager::getInstance()->getSensorUpdateMap().count("0x55") > 0; }));
+        ASSERT_TRUE(
+            waitFor([] { return ConfigDataManager::getInstance()->getSensorUpdateMap().count("0x55") > 0; }));
     }
     void TearDown() override {
         ConfigDataManager::getInstance()->getSensorUpdateMap().clear();
@@ -160,7 +161,8 @@ TEST_F(SensorUpdateEndToEnd, TheSensorsFirmwareArrivesByteForByteAndTheButtonGoe
     EXPECT_EQ(controllerVersion(), "1.2.0");
     EXPECT_EQ(row->getUpdateButton(), nullptr);
     EXPECT_EQ(BlueService::getInstance()->getCurUpdateSensorNode(), nullptr);
-    for (engine::Node* child : running()->getChildren()) EXPECT_EQ(dynamic_cast<ProgressLayer*>(child), nullptr);
+    for (engine::Node* child : running()->getChildren())
+        EXPECT_EQ(dynamic_cast<ProgressLayer*>(child), nullptr);
     std::string registered;
     for (const Sensor& entry : SensorTool::getInstance()->getSensorList())
         if (entry.typeText == "0x55") registered = entry.versionId;
@@ -201,7 +203,10 @@ TEST_F(SensorUpdateEndToEnd, ASensorAtFourteenPerCentIsNotUpdatedAndOneAtFifteen
         ASSERT_NE(row, nullptr);
         updateFrom(row);
         ASSERT_TRUE(runUntil(
-            [&] { return dialogWith("Sensor update completed") != nullptr || dialogWith("Sensor low on battery") != nullptr; },
+            [&] {
+                return dialogWith("Sensor update completed") != nullptr ||
+                       dialogWith("Sensor low on battery") != nullptr;
+            },
             60.0));
         EXPECT_EQ(dialogWith("Sensor low on battery") != nullptr, !c.updated);
         EXPECT_EQ(received().has_value(), c.updated);
@@ -229,7 +234,8 @@ TEST_F(SensorUpdateEndToEnd, ALinkDroppedHalfwayIsReportedAndASecondTryWorks) {
     ASSERT_TRUE(runUntil([&] { return dialogWith("Bluetooth disconnected") != nullptr; }, 60.0));
     EXPECT_FALSE(received().has_value());
     EXPECT_EQ(controllerVersion(), "1.0.0");
-    for (engine::Node* child : running()->getChildren()) EXPECT_EQ(dynamic_cast<ProgressLayer*>(child), nullptr);
+    for (engine::Node* child : running()->getChildren())
+        EXPECT_EQ(dynamic_cast<ProgressLayer*>(child), nullptr);
     EXPECT_EQ(BlueService::getInstance()->getUpdateAllStateType(), UpdateStateNormal);
     EXPECT_EQ(dialogWith("Sensor update completed"), nullptr);
     closeDialogs(running());
@@ -280,14 +286,18 @@ TEST_F(SensorUpdateEndToEnd, ASensorUnpluggedWhileItsUpdateIsOpenEndsIt) {
     ASSERT_NE(row, nullptr);
     updateFrom(row);
     bool sending = false;
-    ASSERT_TRUE(runUntil([&] {
-        onController([&](sim::SimulatedController& c) { sending = c.transferOpen() && c.dataWrites() > 3; });
-        return sending;
-    }, 10.0));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            onController(
+                [&](sim::SimulatedController& c) { sending = c.transferOpen() && c.dataWrites() > 3; });
+            return sending;
+        },
+        10.0));
     onController([](sim::SimulatedController& c) { c.unplugSensor(kFireRegister); });
     runFor(1.5);
     EXPECT_NE(dialogWith("Sensor disconnected"), nullptr);
-    for (engine::Node* child : running()->getChildren()) EXPECT_EQ(dynamic_cast<ProgressLayer*>(child), nullptr);
+    for (engine::Node* child : running()->getChildren())
+        EXPECT_EQ(dynamic_cast<ProgressLayer*>(child), nullptr);
     EXPECT_EQ(BlueService::getInstance()->getUpdateAllStateType(), UpdateStateNormal);
     EXPECT_FALSE(received().has_value());
     EXPECT_EQ(fireRow(screen), nullptr);
@@ -309,8 +319,10 @@ protected:
             findings->push_back(std::string(step) + ": nothing to look at");
             return;
         }
-        for (const std::string& line : screenaudit::auditTouchables(root)) findings->push_back(std::string(step) + ": " + line);
-        for (const std::string& line : screenaudit::auditTexts(root)) findings->push_back(std::string(step) + ": " + line);
+        for (const std::string& line : screenaudit::auditTouchables(root))
+            findings->push_back(std::string(step) + ": " + line);
+        for (const std::string& line : screenaudit::auditTexts(root))
+            findings->push_back(std::string(step) + ": " + line);
         for (const std::string& name : screenaudit::missingPictures())
             findings->push_back(std::string(step) + ": picture not shipped: " + name);
         engine::TextureCache::getInstance()->clearRequestedNames();
@@ -362,6 +374,8 @@ INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, SensorUpdateLooks,
                                            Look{"ChineseDesign", "skin001/ch/data.xml", 1920, 1080},
                                            Look{"EnglishWidePhone", "skin001/en/data.xml", 2160, 1080},
                                            Look{"ChineseWidePhone", "skin001/ch/data.xml", 2160, 1080}),
-                         [](const ::testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Look>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -66,8 +66,9 @@ TEST_F(GeneratorRun, ASlipInATableFailsTheRunWithItsLine) {
 TEST_F(GeneratorRun, AnUnknownShapeOrAShippedPictureIsOnlyAWarning) {
     fs::create_directories(tables().parent_path() / "skin001");
     std::ofstream(tables().parent_path() / "skin001" / "shipped_icon.png") << "png";
-    table("t.tsv", "skin001/odd_shape.png\t16\t16\thexagon\t#ff0000\t-\t-\n"
-                   "skin001/shipped_icon.png\t16\t16\ticon\t-\t-\t-\n");
+    table("t.tsv",
+          "skin001/odd_shape.png\t16\t16\thexagon\t#ff0000\t-\t-\n"
+          "skin001/shipped_icon.png\t16\t16\ticon\t-\t-\t-\n");
     ASSERT_EQ(run(), 0) << messages();
     EXPECT_TRUE(fs::exists(out() / "skin001" / "odd_shape.png"));
     EXPECT_NE(messages().find("unknown shape \"hexagon\""), std::string::npos) << messages();

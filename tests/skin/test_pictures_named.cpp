@@ -42,7 +42,8 @@ std::string readAll(const fs::path& file) {
 std::set<std::string> pngNames(const fs::path& folder) {
     std::set<std::string> names;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator();
+         ++it) {
         if (it->is_regular_file() && lower(it->path().extension().string()) == ".png")
             names.insert(lower(it->path().filename().string()));
     }
@@ -82,7 +83,8 @@ TEST(SkinPicturesTest, EveryNamedPictureIsShippedOrDrawn) {
     for (const auto& entry : named) {
         if (!have.count(entry.first)) missing += "\n  " + entry.first + "  (" + entry.second + ")";
     }
-    EXPECT_TRUE(missing.empty()) << "pictures named but neither shipped nor in resources/picture-table:" << missing;
+    EXPECT_TRUE(missing.empty()) << "pictures named but neither shipped nor in resources/picture-table:"
+                                 << missing;
 }
 
 // Rows of every table, as path -> (width, height).
@@ -97,7 +99,8 @@ std::map<std::string, std::pair<int, int>> tableSizes() {
             if (line.find_first_not_of(" ") == std::string::npos || line[0] == '#') continue;
             std::stringstream fields(line);
             std::string path, w, h;
-            if (std::getline(fields, path, '\t') && std::getline(fields, w, '\t') && std::getline(fields, h, '\t'))
+            if (std::getline(fields, path, '\t') && std::getline(fields, w, '\t') &&
+                std::getline(fields, h, '\t'))
                 sizes[path] = {std::atoi(w.c_str()), std::atoi(h.c_str())};
         }
     }
@@ -132,18 +135,18 @@ TEST(SkinPicturesTest, TitlesStayReadableOnTheButtonsThatCarryThem) {
         int r, g, b;          // the title colour the screen sets
     };
     const Case cases[] = {
-        {"skin001/btn_skinRed.png", 255, 0, 0},      // "Already applied", "application"
+        {"skin001/btn_skinRed.png", 255, 0, 0},  // "Already applied", "application"
         {"skin001/btn_skinRed_selected.png", 255, 0, 0},
-        {"skin001/btn_skinWhite.png", 255, 255, 255},  // "Download"
+        {"skin001/btn_skinWhite.png", 255, 255, 255},     // "Download"
         {"skin001/ui_editor_normal.png", 255, 255, 255},  // the saved-program list's Open
         {"skin001/button_robotshow.png", 255, 255, 255},  // select all
         {"skin001/ui_remove_normal.png", 255, 255, 255},  // delete
         {"skin001/ui_userCenter_btn.png", 203, 51, 51},   // the account panel's sign-in and rights
         {"skin001/ui_userCenter_btnSelect.png", 203, 51, 51},
-        {"skin001/ui_popup_big.png", 0, 0, 0},       // the shared dialog's title and message
+        {"skin001/ui_popup_big.png", 0, 0, 0},  // the shared dialog's title and message
         {"skin001/ui_popup_big_1.png", 0, 0, 0},
-        {"skin001/ui_popup_dark.png", 255, 255, 255},  // the prompt box's texts
-        {"skin001/Scene/Element/field_number.png", 255, 255, 255},  // a card's number
+        {"skin001/ui_popup_dark.png", 255, 255, 255},                         // the prompt box's texts
+        {"skin001/Scene/Element/field_number.png", 255, 255, 255},            // a card's number
         {"skin001/Scene/ProgrammingGameScene/bg_canvas.png", 255, 255, 255},  // the card editor's title
     };
     for (const Case& c : cases) {
@@ -153,8 +156,8 @@ TEST(SkinPicturesTest, TitlesStayReadableOnTheButtonsThatCarryThem) {
         cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
         ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
         // The middle of the face, over the dark screen behind it.
-        cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(png),
-                                                           cairo_image_surface_get_height(png));
+        cairo_surface_t* flat = cairo_image_surface_create(
+            CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(png), cairo_image_surface_get_height(png));
         cairo_t* cr = cairo_create(flat);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
@@ -164,7 +167,8 @@ TEST(SkinPicturesTest, TitlesStayReadableOnTheButtonsThatCarryThem) {
         cairo_surface_flush(flat);
         const int x = cairo_image_surface_get_width(flat) / 2, y = cairo_image_surface_get_height(flat) / 2;
         std::uint32_t v;
-        std::memcpy(&v, cairo_image_surface_get_data(flat) + y * cairo_image_surface_get_stride(flat) + 4 * x, 4);
+        std::memcpy(&v, cairo_image_surface_get_data(flat) + y * cairo_image_surface_get_stride(flat) + 4 * x,
+                    4);
         const double face = luminanceOf((v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff);
         const double title = luminanceOf(c.r, c.g, c.b);
         const double contrast = (std::max(face, title) + 0.05) / (std::min(face, title) + 0.05);
@@ -229,9 +233,8 @@ TEST(SkinPicturesTest, ADrawnPictureIsFoundUnderEveryRelativeSearchPath) {
     // A shipped picture wins over nothing drawn, and nothing is found without the folder.
     EXPECT_EQ(files->fullPathForFilename("pagebackground.png"), root + "skin001/pagebackground.png");
     files->setPictureRootPath("");
-    EXPECT_EQ(files->fullPathForFilename(name), fs::exists(kSource / "resources" / drawn->first)
-                                                    ? root + drawn->first
-                                                    : std::string());
+    EXPECT_EQ(files->fullPathForFilename(name),
+              fs::exists(kSource / "resources" / drawn->first) ? root + drawn->first : std::string());
     files->setPictureRootPath(pictures);
     files->setSearchPaths({});
     for (const std::string& path : before) files->addSearchPath(path);

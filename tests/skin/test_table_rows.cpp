@@ -26,9 +26,10 @@ PictureRow rowOf(const std::string& line) {
 
 TEST(PictureTableTest, ReadsRowsAndSkipsCommentsAndBlankLines) {
     PictureTable table;
-    table.readText("# a comment\n\nskin001/a_button.png\t200\t80\tbutton\t#ff8800\t-\tOK\r\n"
-                   "skin001/b_icon.png\t64\t64\ticon\t-\t#102030\t-\n",
-                   "t.tsv");
+    table.readText(
+        "# a comment\n\nskin001/a_button.png\t200\t80\tbutton\t#ff8800\t-\tOK\r\n"
+        "skin001/b_icon.png\t64\t64\ticon\t-\t#102030\t-\n",
+        "t.tsv");
     ASSERT_TRUE(table.errors().empty());
     ASSERT_EQ(table.rows().size(), 2u);
     const PictureRow& a = table.rows()[0];
@@ -100,7 +101,9 @@ public:
     int height() const { return cairo_image_surface_get_height(surface_); }
     Pixel at(int x, int y) const {
         std::uint32_t v;
-        std::memcpy(&v, cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_) + 4 * x, 4);
+        std::memcpy(
+            &v, cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_) + 4 * x,
+            4);
         return Pixel{int(v >> 24), int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff)};
     }
 
@@ -109,8 +112,9 @@ private:
 };
 
 TEST(PicturePainterTest, EveryShapeOfTheHouseRulesIsDrawnAtItsSize) {
-    for (const char* shape : {"rect", "round", "pill", "circle", "frame", "button", "switch_on", "switch_off",
-                              "slider_track", "slider_ball", "arrow_left", "arrow_right", "tick", "cross", "icon"}) {
+    for (const char* shape :
+         {"rect", "round", "pill", "circle", "frame", "button", "switch_on", "switch_off", "slider_track",
+          "slider_ball", "arrow_left", "arrow_right", "tick", "cross", "icon"}) {
         EXPECT_TRUE(PicturePainter::knows(shape)) << shape;
         PictureRow row = rowOf(std::string("x/shape.png\t90\t44\t") + shape + "\t#3366cc\t#112233\tGo\n");
         Drawn drawn(row);

@@ -80,8 +80,10 @@ inline void expectSameNode(const engine::Node& a, const engine::Node& b) {
     EXPECT_EQ(b.getUserObject(), nullptr);
     EXPECT_EQ(a.getUserData(), b.getUserData());
     EXPECT_EQ(a.getDebugText(), b.getDebugText());
-    auto* dataA = dynamic_cast<engine::ComExtensionData*>(a.getComponent(engine::ComExtensionData::COMPONENT_NAME));
-    auto* dataB = dynamic_cast<engine::ComExtensionData*>(b.getComponent(engine::ComExtensionData::COMPONENT_NAME));
+    auto* dataA =
+        dynamic_cast<engine::ComExtensionData*>(a.getComponent(engine::ComExtensionData::COMPONENT_NAME));
+    auto* dataB =
+        dynamic_cast<engine::ComExtensionData*>(b.getComponent(engine::ComExtensionData::COMPONENT_NAME));
     ASSERT_EQ(dataA == nullptr, dataB == nullptr) << "custom-property component";
     if (dataA) {
         EXPECT_EQ(dataA->getCustomProperty(), dataB->getCustomProperty());
@@ -158,7 +160,8 @@ inline void expectSameWidget(const engine::ui::Widget& a, const engine::ui::Widg
     EXPECT_EQ(la->isEnabled(), lb->isEnabled());
     EXPECT_EQ(la->isSwallowTouches(), lb->isSwallowTouches());
     EXPECT_EQ(la->getFixedPriority(), lb->getFixedPriority());
-    EXPECT_EQ(la->getAssociatedNode() == &a, lb->getAssociatedNode() == &b) << "listener bound to its own widget";
+    EXPECT_EQ(la->getAssociatedNode() == &a, lb->getAssociatedNode() == &b)
+        << "listener bound to its own widget";
 }
 
 inline void expectSameKind(const engine::Node& a, const engine::Node& b) {
@@ -175,7 +178,8 @@ inline void expectSameKind(const engine::Node& a, const engine::Node& b) {
         EXPECT_EQ(ia->isTextureLoaded(), ib->isTextureLoaded());
         EXPECT_EQ(ia->isScale9Enabled(), ib->isScale9Enabled());
         expectSameRect(ia->getCapInsets(), ib->getCapInsets(), "cap insets");
-        expectSameScale9(const_cast<ui::ImageView*>(ia)->getRenderer(), const_cast<ui::ImageView*>(ib)->getRenderer());
+        expectSameScale9(const_cast<ui::ImageView*>(ia)->getRenderer(),
+                         const_cast<ui::ImageView*>(ib)->getRenderer());
     }
     if (auto* ta = dynamic_cast<const ui::Text*>(&a)) {
         auto* tb = dynamic_cast<const ui::Text*>(&b);
@@ -203,8 +207,10 @@ inline void expectSameKind(const engine::Node& a, const engine::Node& b) {
         EXPECT_EQ(ba->isPressedActionEnabled(), bb->isPressedActionEnabled());
         EXPECT_FLOAT_EQ(ba->getZoomScale(), bb->getZoomScale());
         expectSameRect(ba->getCapInsetsNormalRenderer(), bb->getCapInsetsNormalRenderer(), "normal insets");
-        expectSameRect(ba->getCapInsetsPressedRenderer(), bb->getCapInsetsPressedRenderer(), "pressed insets");
-        expectSameRect(ba->getCapInsetsDisabledRenderer(), bb->getCapInsetsDisabledRenderer(), "disabled insets");
+        expectSameRect(ba->getCapInsetsPressedRenderer(), bb->getCapInsetsPressedRenderer(),
+                       "pressed insets");
+        expectSameRect(ba->getCapInsetsDisabledRenderer(), bb->getCapInsetsDisabledRenderer(),
+                       "disabled insets");
         EXPECT_EQ(ba->getTitleText(), bb->getTitleText());
         expectSameScale9(ba->getRendererNormal(), bb->getRendererNormal());
         expectSameScale9(ba->getRendererPressed(), bb->getRendererPressed());

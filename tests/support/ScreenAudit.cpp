@@ -80,8 +80,8 @@ bool inside(const Rect& inner, const Rect& outer, float slack) {
 
 std::string describe(const Rect& r) {
     std::ostringstream out;
-    out << "(" << std::lround(r.origin.x) << "," << std::lround(r.origin.y) << " " << std::lround(r.size.width)
-        << "x" << std::lround(r.size.height) << ")";
+    out << "(" << std::lround(r.origin.x) << "," << std::lround(r.origin.y) << " "
+        << std::lround(r.size.width) << "x" << std::lround(r.size.height) << ")";
     return out.str();
 }
 
@@ -188,7 +188,8 @@ std::string pathOf(const Node* node) {
             std::size_t index = 0;
             if (const Node* parent = n->getParent()) {
                 const auto& siblings = parent->getChildren();
-                index = static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), n) - siblings.begin());
+                index = static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), n) -
+                                                 siblings.begin());
             }
             part = n->getDescription() + "#" + std::to_string(index);
         }
@@ -237,9 +238,10 @@ std::vector<std::string> auditTouchables(Node* root) {
         // A panel as large as the screen that takes touches only to keep them from
         // what lies below is not something to press; a bar slid wholly off the
         // screen (to come back on a touch) is not seen.
-        const bool screenSized = world.size.width >= screen.size.width && world.size.height >= screen.size.height;
-        const bool slidAway = !world.intersectsRect(screen) ||
-                              TouchTarget::reachableRect(node).size.width <= 0.0f;
+        const bool screenSized =
+            world.size.width >= screen.size.width && world.size.height >= screen.size.height;
+        const bool slidAway =
+            !world.intersectsRect(screen) || TouchTarget::reachableRect(node).size.width <= 0.0f;
         if (slidAway) continue;
         if (!movingParent(node) && !inside(world, screen, kSlack) && !screenSized) {
             findings.push_back(path + ": not wholly on the screen " + describe(world));
@@ -295,7 +297,8 @@ std::vector<TextBox> textsOf(Node* root) {
         }
         if (text.empty()) return;
         const Node* parent = node->getParent();
-        const bool boxed = dynamic_cast<const ui::Button*>(parent) || dynamic_cast<const ui::ImageView*>(parent);
+        const bool boxed =
+            dynamic_cast<const ui::Button*>(parent) || dynamic_cast<const ui::ImageView*>(parent);
         texts.push_back({text, TouchTarget::worldRect(node), node, boxed ? parent : nullptr,
                          movingParent(node) != nullptr, label, owner});
     });
@@ -334,9 +337,10 @@ bool shadedAway(const Node* node, const std::map<const Node*, std::size_t>& orde
         const auto o = order.find(n);
         if (o == order.end() || o->second < at->second || !screenSized(TouchTarget::worldRect(n))) return;
         auto* layout = dynamic_cast<ui::Layout*>(n);
-        const bool tinted = dynamic_cast<engine::LayerColor*>(n) != nullptr ||
-                            (layout && layout->getBackgroundColorType() != ui::Layout::BackgroundColorType::NONE &&
-                             layout->getBackgroundColorOpacity() > 0);
+        const bool tinted =
+            dynamic_cast<engine::LayerColor*>(n) != nullptr ||
+            (layout && layout->getBackgroundColorType() != ui::Layout::BackgroundColorType::NONE &&
+             layout->getBackgroundColorOpacity() > 0);
         const auto& all = touchables(n);
         const bool catches = std::find(all.begin(), all.end(), n) != all.end();
         if ((tinted || catches) && n->getDisplayedOpacity() > 0) shaded = true;
@@ -354,9 +358,7 @@ double luminance(double r, double g, double b) {
     return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
 }
 
-double contrast(double a, double b) {
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 // The picture a node draws, by the name of its texture, or empty.
 std::string pictureOf(const Node* node) {
@@ -404,8 +406,8 @@ std::vector<std::string> auditTexts(Node* root) {
             const Rect other(b.world.origin + Vec2(kSlack, kSlack),
                              Size(b.world.size.width - 2 * kSlack, b.world.size.height - 2 * kSlack));
             if (inner.size.width <= 0 || other.size.width <= 0 || !inner.intersectsRect(other)) continue;
-            findings.push_back(pathOf(a.node) + ": text \"" + a.text + "\" " + describe(a.world) + " lies over text \"" +
-                               b.text + "\" " + describe(b.world));
+            findings.push_back(pathOf(a.node) + ": text \"" + a.text + "\" " + describe(a.world) +
+                               " lies over text \"" + b.text + "\" " + describe(b.world));
         }
     }
     for (const TextBox& t : texts) {
@@ -414,8 +416,8 @@ std::vector<std::string> auditTexts(Node* root) {
         if (t.box) {
             const Rect box = TouchTarget::worldRect(t.box);
             if (!inside(t.world, box, kSlack))
-                findings.push_back(pathOf(t.box) + ": " + what + " " + describe(t.world) + " does not fit its box " +
-                                   describe(box));
+                findings.push_back(pathOf(t.box) + ": " + what + " " + describe(t.world) +
+                                   " does not fit its box " + describe(box));
             continue;
         }
         // A text in a view that scrolls one way only is cut for good where it crosses the
@@ -437,7 +439,8 @@ std::vector<std::string> auditTexts(Node* root) {
         // A text without a box must be on the screen; one in a list or page view may be
         // scrolled out of its window.
         if (!t.clipped && !inside(t.world, screen, kSlack)) {
-            findings.push_back(pathOf(t.node) + ": " + what + " is not wholly on the screen " + describe(t.world));
+            findings.push_back(pathOf(t.node) + ": " + what + " is not wholly on the screen " +
+                               describe(t.world));
         }
     }
     return findings;
@@ -449,7 +452,8 @@ std::vector<std::string> auditCoveredTexts(Node* root) {
     std::vector<Node*> pressable;
     for (Node* node : touchables(root)) {
         const Rect world = TouchTarget::worldRect(node);
-        if (scrolledAway(node) || screenSized(world) || TouchTarget::reachableRect(node).size.width <= 0.0f) continue;
+        if (scrolledAway(node) || screenSized(world) || TouchTarget::reachableRect(node).size.width <= 0.0f)
+            continue;
         pressable.push_back(node);
     }
     for (const TextBox& t : textsOf(root)) {
@@ -459,14 +463,15 @@ std::vector<std::string> auditCoveredTexts(Node* root) {
         const Rect seen = shrunk(t.world, kSlack);
         if (seen.size.width <= 0.0f || seen.size.height <= 0.0f) continue;
         for (Node* node : pressable) {
-            if (node == t.node || node == t.box || isAncestor(node, t.node) || isAncestor(t.node, node)) continue;
+            if (node == t.node || node == t.box || isAncestor(node, t.node) || isAncestor(t.node, node))
+                continue;
             if (rowOf(node) && rowOf(node) == rowOf(t.node)) continue;
             const auto above = order.find(node);
             if (above == order.end() || above->second < text->second) continue;
             const Rect over = TouchTarget::reachableRect(node);
             if (!over.intersectsRect(seen)) continue;
-            findings.push_back(pathOf(node) + ": covers text \"" + t.text + "\" " + describe(t.world) + " of " +
-                               pathOf(t.node));
+            findings.push_back(pathOf(node) + ": covers text \"" + t.text + "\" " + describe(t.world) +
+                               " of " + pathOf(t.node));
         }
     }
     return findings;
@@ -509,8 +514,9 @@ bool takesShadeColour(const TextBox& t, const Node* shade) {
         rgb[1] *= tint->getDisplayedColor().g / 255.0;
         rgb[2] *= tint->getDisplayedColor().b / 255.0;
     }
-    const double wanted = luminance((1 - a) * c.r / 255.0 + a * sc.r / 255.0, (1 - a) * c.g / 255.0 + a * sc.g / 255.0,
-                                    (1 - a) * c.b / 255.0 + a * sc.b / 255.0);
+    const double wanted =
+        luminance((1 - a) * c.r / 255.0 + a * sc.r / 255.0, (1 - a) * c.g / 255.0 + a * sc.g / 255.0,
+                  (1 - a) * c.b / 255.0 + a * sc.b / 255.0);
     return luminance(rgb[0], rgb[1], rgb[2]) <= wanted * 1.05 + 0.005;
 }
 
@@ -643,8 +649,8 @@ std::vector<std::string> auditBrightAboveShades(Node* root) {
             }
             if (!dimmed) dimmed = takesShadeColour(t, shade);
             if (!dimmed) {
-                findings.push_back(pathOf(t.node) + ": text \"" + t.text + "\" stays bright above the shade " +
-                                   pathOf(shade));
+                findings.push_back(pathOf(t.node) + ": text \"" + t.text +
+                                   "\" stays bright above the shade " + pathOf(shade));
             }
             break;
         }
@@ -678,7 +684,8 @@ std::vector<std::string> auditProgressBars(Node* root) {
         const Node* ground = nullptr;
         for (Node* other : all) {
             if (other == node || isAncestor(node, other) || pictureOf(other).empty()) continue;
-            if (order.at(other) > order.at(node) || !TouchTarget::worldRect(other).containsPoint(centre)) continue;
+            if (order.at(other) > order.at(node) || !TouchTarget::worldRect(other).containsPoint(centre))
+                continue;
             if (!ground || order.at(other) > order.at(ground)) ground = other;
         }
         if (ground && pictureOf(ground) == bar)
@@ -702,8 +709,8 @@ std::string stateOf(Node* root) {
     std::ostringstream out;
     out << root << "\n";
     std::function<void(Node*, int)> dump = [&](Node* node, int depth) {
-        out << std::string(static_cast<std::size_t>(depth), ' ') << typeid(*node).name() << " " << node->getName()
-            << (node->isVisible() ? "" : " hidden") << " [" << node->getDebugText() << "] "
+        out << std::string(static_cast<std::size_t>(depth), ' ') << typeid(*node).name() << " "
+            << node->getName() << (node->isVisible() ? "" : " hidden") << " [" << node->getDebugText() << "] "
             << std::lround(node->getPositionX()) << "," << std::lround(node->getPositionY());
         if (auto* widget = dynamic_cast<ui::Widget*>(node)) out << (widget->isEnabled() ? "" : " disabled");
         out << "\n";

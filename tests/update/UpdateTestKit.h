@@ -35,15 +35,15 @@ inline firmWare entry(const std::string& id, const std::string& file, const std:
 
 // The server's firmware-list reply naming these files, in the server's form.
 inline std::string catalogue(const std::vector<firmWare>& files) {
-    std::string body = "{\"error\":0,\"status\":\"1\",\"info\":{\"firmNum\":" + std::to_string(files.size()) +
-                       ",\"firm\":[";
+    std::string body =
+        "{\"error\":0,\"status\":\"1\",\"info\":{\"firmNum\":" + std::to_string(files.size()) + ",\"firm\":[";
     for (std::size_t i = 0; i < files.size(); ++i) {
         const firmWare& f = files[i];
         if (i) body += ",";
         body += "{\"id\":\"" + f.id + "\",\"filename\":\"" + f.filename + "\",\"firmName\":\"" + f.firmName +
                 "\",\"firm_en_name\":\"" + f.firmEnName + "\",\"firmVersion\":\"" + f.firmVersion +
-                "\",\"updataContent\":\"" + f.updataContent + "\",\"updataEnContent\":\"" + f.updataEnContent +
-                "\",\"down_address\":\"./firmware/" + f.filename + "\"}";
+                "\",\"updataContent\":\"" + f.updataContent + "\",\"updataEnContent\":\"" +
+                f.updataEnContent + "\",\"down_address\":\"./firmware/" + f.filename + "\"}";
     }
     return body + "]}}";
 }

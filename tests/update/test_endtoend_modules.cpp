@@ -98,7 +98,8 @@ TEST_F(ModuleVersions, TheLineShowsTheLinkedModulesFirmware) {
         VersioninformationScene* versions = openVersions();
         ASSERT_NE(versions, nullptr);
         EXPECT_EQ(versions->getControllerLabel()->getString(), text("gujian_version") + "    V" + c.shown);
-        EXPECT_EQ(versions->getControllerLabel()->getPositionX(), versions->getChildByName("appVersion")->getPositionX());
+        EXPECT_EQ(versions->getControllerLabel()->getPositionX(),
+                  versions->getChildByName("appVersion")->getPositionX());
         ASSERT_TRUE(tap(versions->getChildByName("btn_back")));
         step(2);
     }

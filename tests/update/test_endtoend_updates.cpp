@@ -56,7 +56,8 @@ protected:
     // The link's own firmware check at the handshake finds nothing newer; it is answered
     // before the server offers anything.
     void settleLinksOwnCheck(std::size_t checks) {
-        ASSERT_TRUE(runUntil([&] { return server_.requestsOf("Firmupgrade", "check_update").size() >= checks; }, 60.0));
+        ASSERT_TRUE(runUntil(
+            [&] { return server_.requestsOf("Firmupgrade", "check_update").size() >= checks; }, 60.0));
         ASSERT_TRUE(runUntil([] { return !BlueService::getInstance()->isFirmwareListRequestOut(); }, 60.0));
         run(0.5);
     }
@@ -105,11 +106,13 @@ protected:
     }
     void offerVoiceLibrary() {
         const std::string description =
-            "{\"firmNum\":\"2\",\"firm\":{\"firm0\":{\"id\":\"1\",\"filename\":\"v1.bin\",\"firmName\":\"Words\","
+            "{\"firmNum\":\"2\",\"firm\":{\"firm0\":{\"id\":\"1\",\"filename\":\"v1.bin\",\"firmName\":"
+            "\"Words\","
             "\"firmVersion\":\"1.2.0\",\"updataContent\":\"new words\"},\"firm1\":{\"id\":\"2\",\"filename\":"
             "\"v2.bin\",\"firmName\":\"Songs\",\"firmVersion\":\"1.2.0\",\"updataContent\":\"new songs\"}}}";
         server_.answer("Firmware", "check_update", 200,
-                       "{\"error\":0,\"info\":{\"down_address\":\"/upload/voice/2026/voice.zip\",\"version\":\"1.2.0\"}}");
+                       "{\"error\":0,\"info\":{\"down_address\":\"/upload/voice/2026/"
+                       "voice.zip\",\"version\":\"1.2.0\"}}");
         server_.serveFile("/upload/voice/2026/voice.zip",
                           testsupport::archiveBytes({{"desc_sound_en.json", description},
                                                      {"desc_sound.json", description},
@@ -128,8 +131,9 @@ protected:
         if (!hub) return nullptr;
         EXPECT_TRUE(touch(hub->getChildByName(hubButton)));
         if (!runUntil([&] { return manager()->getGameState() == list; }, 30.0)) {
-            ADD_FAILURE() << "no list: state " << manager()->getGameState() << ", " << server_.fetched().size()
-                          << " files fetched, hub shown " << (shown<SystemUpdateScene>() != nullptr);
+            ADD_FAILURE() << "no list: state " << manager()->getGameState() << ", "
+                          << server_.fetched().size() << " files fetched, hub shown "
+                          << (shown<SystemUpdateScene>() != nullptr);
             return nullptr;
         }
         run(1.0);
@@ -142,7 +146,8 @@ protected:
     std::optional<sim::ReceivedFile> kept(std::uint8_t group, std::uint8_t device, std::uint8_t file = 0) {
         return sim_->controller([&](sim::SimulatedController& c) {
             for (const sim::ReceivedFile& f : c.files())
-                if (f.group == group && f.device == device && f.file == file) return std::optional<sim::ReceivedFile>(f);
+                if (f.group == group && f.device == device && f.file == file)
+                    return std::optional<sim::ReceivedFile>(f);
             return std::optional<sim::ReceivedFile>();
         });
     }

@@ -115,7 +115,8 @@ TEST_F(HubTest, AForcedCheckSendsTheZeroVersionForEveryPart) {
     press("btn");
     const auto requests = waitForRequests("Firmupgrade", "check_update");
     ASSERT_EQ(requests.size(), 1u);
-    for (const char* item : {"version_bal", "version_code", "version_cc"}) EXPECT_EQ(field(requests[0], item), "0.0.0");
+    for (const char* item : {"version_bal", "version_code", "version_cc"})
+        EXPECT_EQ(field(requests[0], item), "0.0.0");
 }
 
 TEST_F(HubTest, AnEmptyReplyOrNothingNewerOpensTheUpToDateNotice) {
@@ -130,9 +131,10 @@ TEST_F(HubTest, AnEmptyReplyOrNothingNewerOpensTheUpToDateNotice) {
     server_.clearAnswer("Firmupgrade", "check_update");
     server_.setFirmware({{"3", "cc.bin", "主控", "Controller", "1.4.0", "", "", "CC"}});
     link()->setVersionFirmStrCC("1.4.0");
-    server_.answer("Firmupgrade", "check_update", 200,
-                   "{\"error\":0,\"status\":\"2\",\"info\":{\"firmNum\":1,\"firm\":[{\"id\":\"3\",\"filename\":"
-                   "\"cc.bin\",\"firmVersion\":\"1.4.0\",\"down_address\":\"./firmware/cc.bin\"}]}}");
+    server_.answer(
+        "Firmupgrade", "check_update", 200,
+        "{\"error\":0,\"status\":\"2\",\"info\":{\"firmNum\":1,\"firm\":[{\"id\":\"3\",\"filename\":"
+        "\"cc.bin\",\"firmVersion\":\"1.4.0\",\"down_address\":\"./firmware/cc.bin\"}]}}");
     openHub();
     press("btn");
     ASSERT_TRUE(waitFor([&] { return manager()->getGameState() == StateAllUpdateLayer; }));
@@ -156,9 +158,10 @@ TEST_F(HubTest, ALatestVersionFlagLeftByAnEarlierCheckDoesNotEndTheWait) {
 TEST_F(HubTest, AFileNameThatWouldLeaveTheFolderIsNeverFetched) {
     handshake();
     openHub();
-    server_.answer("Firmupgrade", "check_update", 200,
-                   "{\"error\":0,\"status\":\"1\",\"info\":{\"firmNum\":1,\"firm\":[{\"id\":\"3\",\"filename\":"
-                   "\"../config.json\",\"firmVersion\":\"9.9.9\",\"down_address\":\"./firmware/cc.bin\"}]}}");
+    server_.answer(
+        "Firmupgrade", "check_update", 200,
+        "{\"error\":0,\"status\":\"1\",\"info\":{\"firmNum\":1,\"firm\":[{\"id\":\"3\",\"filename\":"
+        "\"../config.json\",\"firmVersion\":\"9.9.9\",\"down_address\":\"./firmware/cc.bin\"}]}}");
     press("btn");
     waitForRequests("Firmupgrade", "check_update");
     advance(1.0f);
@@ -173,9 +176,10 @@ TEST_F(HubTest, AFailedDownloadIsReportedInsteadOfWaitingForever) {
     handshake();
     openHub();
     // The server lists a file it does not serve.
-    server_.answer("Firmupgrade", "check_update", 200,
-                   "{\"error\":0,\"status\":\"1\",\"info\":{\"firmNum\":1,\"firm\":[{\"id\":\"3\",\"filename\":"
-                   "\"gone.bin\",\"firmVersion\":\"1.6.0\",\"down_address\":\"./firmware/gone.bin\"}]}}");
+    server_.answer(
+        "Firmupgrade", "check_update", 200,
+        "{\"error\":0,\"status\":\"1\",\"info\":{\"firmNum\":1,\"firm\":[{\"id\":\"3\",\"filename\":"
+        "\"gone.bin\",\"firmVersion\":\"1.6.0\",\"down_address\":\"./firmware/gone.bin\"}]}}");
     press("btn");
     ASSERT_TRUE(waitFor([&] { return !hub_->isPolling(); }));
     advance(0.15f);

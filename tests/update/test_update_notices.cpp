@@ -61,9 +61,10 @@ TEST_F(NoticeTest, AWirelessModulesVersionNumberReadsAsDottedParts) {
     const struct {
         int version;
         const char* text;
-    } cases[] = {{0, ""}, {-1, ""}, {1, "2.0.0"}, {150, "2.0.0"}, {200, "2.0.0"},
+    } cases[] = {{0, ""},        {-1, ""},       {1, "2.0.0"},      {150, "2.0.0"},   {200, "2.0.0"},
                  {213, "2.1.3"}, {999, "9.9.9"}, {1234, "1.2.3.4"}, {2001, "2.0.0.1"}};
-    for (const auto& c : cases) EXPECT_EQ(VersioninformationScene::moduleVersionText(c.version), c.text) << c.version;
+    for (const auto& c : cases)
+        EXPECT_EQ(VersioninformationScene::moduleVersionText(c.version), c.text) << c.version;
 }
 
 TEST_F(NoticeTest, TheVersionScreenShowsTheLinksVersionsUntilTheLinkIsLost) {
@@ -152,8 +153,9 @@ TEST_F(NoticeTest, TheUpdateAllListPopsItselfAndAnnouncesTheStartOnce) {
     director()->getEventDispatcher()->addCustomEventListener(StartUpdateAllScene::kStartEvent,
                                                              [&](engine::EventCustom*) { ++started; });
     engine::Scene* below = director()->getRunningScene();
-    director()->pushScene(StartUpdateAllScene::createScene(
-        "Updates", {{"主控", "Controller", "1.6.0", "更快", "Faster"}, {"语音", "Voice", "2.0.0", "新词", "New words"}}));
+    director()->pushScene(
+        StartUpdateAllScene::createScene("Updates", {{"主控", "Controller", "1.6.0", "更快", "Faster"},
+                                                     {"语音", "Voice", "2.0.0", "新词", "New words"}}));
     step(2);
     StartUpdateAllScene* list = layerOf<StartUpdateAllScene>(director()->getRunningScene());
     ASSERT_NE(list, nullptr);
@@ -265,7 +267,8 @@ TEST_F(CarVersionTest, TheAboutPanelLaysTheVersionLayerOverTheCarsSceneAndItsBac
     ASSERT_NE(about, nullptr);
     ASSERT_TRUE(tap(about->getListView()->getItem(0)));
     step(2);
-    auto* layer = dynamic_cast<VersioninformationScene*>(scene->getChildByTag(VersioninformationScene::kCarTag));
+    auto* layer =
+        dynamic_cast<VersioninformationScene*>(scene->getChildByTag(VersioninformationScene::kCarTag));
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getLocalZOrder(), VersioninformationScene::kCarZOrder);
     EXPECT_EQ(layer->getControllerLabel()->getString(), text("gujian_version") + text("Did not get"));

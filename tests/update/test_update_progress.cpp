@@ -32,10 +32,11 @@ TEST(ProgressBar, EachOfThreeFilesMovesTheBarByAThird) {
     const struct {
         int filesLeft, framesLeft;
         const char* text;
-    } cases[] = {{3, 100, "0.00%"}, {3, 1, "33.00%"}, {2, 100, "33.33%"}, {2, 50, "50.00%"},
-                 {1, 100, "66.67%"}, {1, 0, "100.00%"}};
+    } cases[] = {{3, 100, "0.00%"}, {3, 1, "33.00%"},   {2, 100, "33.33%"},
+                 {2, 50, "50.00%"}, {1, 100, "66.67%"}, {1, 0, "100.00%"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(ProgressLayer::percentText(ProgressLayer::barValue(c.filesLeft, 3, c.framesLeft, 100)), c.text)
+        EXPECT_EQ(ProgressLayer::percentText(ProgressLayer::barValue(c.filesLeft, 3, c.framesLeft, 100)),
+                  c.text)
             << c.filesLeft << " files left, " << c.framesLeft << " frames left";
     }
 }
@@ -75,7 +76,8 @@ protected:
 };
 
 TEST_F(ProgressTest, AFirmwareRunRecordsEachConfirmedFileAndEndsInTheCompletionDialog) {
-    setFirmware({entry("1", "bal.bin", "1.1.0"), entry("2", "voice.bin", "1.2.0"), entry("3", "cc.bin", "1.6.0")});
+    setFirmware(
+        {entry("1", "bal.bin", "1.1.0"), entry("2", "voice.bin", "1.2.0"), entry("3", "cc.bin", "1.6.0")});
     ASSERT_NE(show(ProgressLayer::kKindFirmware), nullptr);
     EXPECT_EQ(progress_->getPercentage(), "0.00%");
     EXPECT_EQ(progress_->getFileTotal(), 3);
@@ -182,7 +184,8 @@ TEST_F(ProgressTest, TheTipWindowIsOneWholeLineHigh) {
         show(ProgressLayer::kKindFirmware);
         engine::Node* stencil = progress_->getTipWindow()->getStencil();
         ASSERT_NE(stencil, nullptr);
-        EXPECT_NEAR(stencil->getContentSize().height, progress_->getTipLabel()->getLineHeight(), 0.01f) << language;
+        EXPECT_NEAR(stencil->getContentSize().height, progress_->getTipLabel()->getLineHeight(), 0.01f)
+            << language;
     }
 }
 

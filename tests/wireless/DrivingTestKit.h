@@ -61,7 +61,8 @@ protected:
 
     // The world point of a lever's knob moved to `share` of its travel (+1 top, -1 bottom).
     engine::Vec2 leverPoint(bool speed, float share) const {
-        engine::Node* lever = speed ? static_cast<engine::Node*>(layer_->getSpeedLever()) : layer_->getSteerLever();
+        engine::Node* lever =
+            speed ? static_cast<engine::Node*>(layer_->getSpeedLever()) : layer_->getSteerLever();
         const engine::Vec2 home = speed ? layer_->getSpeedKnobHome() : layer_->getSteerKnobHome();
         const float top = speed ? layer_->getSpeedKnobTop() : layer_->getSteerKnobTop();
         const float bottom = speed ? layer_->getSpeedKnobBottom() : layer_->getSteerKnobBottom();
@@ -101,7 +102,8 @@ protected:
             // "sendData <destination> 0101SS023DHHLL"
             const std::size_t space = call.find(' ', 9);
             const std::string hex = call.substr(space + 1);
-            if (hex.size() != 14 || hex.compare(0, 4, "0101") != 0 || hex.compare(6, 4, "023D") != 0) continue;
+            if (hex.size() != 14 || hex.compare(0, 4, "0101") != 0 || hex.compare(6, 4, "023D") != 0)
+                continue;
             Drive d;
             d.destination = std::stoi(call.substr(9, space - 9));
             d.speed = std::stoi(hex.substr(4, 2), nullptr, 16);

@@ -38,7 +38,8 @@ protected:
     }
     void TearDown() override {
         SetupTest::TearDown();
-        GameSceneManager::getInstance()->registerScreen(StateSelectModeScene, []() { return engine::Scene::create(); });
+        GameSceneManager::getInstance()->registerScreen(StateSelectModeScene,
+                                                        []() { return engine::Scene::create(); });
     }
 
     // The control screen with nothing linked and no start-up pop-up; wired once it stands.
@@ -76,9 +77,9 @@ protected:
     }
     // A car saved earlier (motor unicast 5, servo unicast 6), on the air unless `present` is false.
     void savedCar(bool present = true) {
-        dir().write(WirelessBlueService::kStoreFile, std::string(R"({"Devices":[)") +
-                                                         meshtest::storedJson(meshtest::motor(1, true, 5), 2) + "," +
-                                                         meshtest::storedJson(meshtest::servo(1, true, 6), 3) + "]}");
+        dir().write(WirelessBlueService::kStoreFile,
+                    std::string(R"({"Devices":[)") + meshtest::storedJson(meshtest::motor(1, true, 5), 2) +
+                        "," + meshtest::storedJson(meshtest::servo(1, true, 6), 3) + "]}");
         const int group = service()->getMotorGroupAddress();
         if (!present) return;
         motor_ = &net().addModule(meshtest::motor(1, true, 5));

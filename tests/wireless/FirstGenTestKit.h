@@ -25,7 +25,9 @@ protected:
     // The control screen, noting every pop-up it is asked to open by tag.
     void openControl() {
         openScreen();
-        layer_->openPopup = [this](WirelessCarControlLayer*, int tag, bool flag) { popups_.push_back({tag, flag}); };
+        layer_->openPopup = [this](WirelessCarControlLayer*, int tag, bool flag) {
+            popups_.push_back({tag, flag});
+        };
     }
     // A pop-up added to the control screen as its openers add it.
     template <typename T>

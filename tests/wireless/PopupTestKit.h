@@ -35,7 +35,9 @@ protected:
     // Opens the screen and notes every start-up pop-up it asks for.
     void open() {
         openScreen();
-        layer_->openPopup = [this](WirelessCarControlLayer*, int tag, bool flag) { popups_.push_back({tag, flag}); };
+        layer_->openPopup = [this](WirelessCarControlLayer*, int tag, bool flag) {
+            popups_.push_back({tag, flag});
+        };
         frame();
     }
     static std::vector<PopMenu*> dialogsOf(engine::Node* owner) {
@@ -101,7 +103,8 @@ protected:
         for (int i = 0; i < frames; ++i) {
             if (predicate()) return true;
             // A download's worker posts to the run queue on its own time.
-            if (engine::engineRunQueue().pending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (engine::engineRunQueue().pending() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             frame();
         }
         return predicate();
@@ -113,10 +116,13 @@ protected:
 // A maker's server that serves module firmware files under the app's server address.
 class FirmwareServer {
 public:
-    FirmwareServer() { ConfigDataManager::setServerBaseAddresses(server_.base(), server_.base(), server_.base()); }
+    FirmwareServer() {
+        ConfigDataManager::setServerBaseAddresses(server_.base(), server_.base(), server_.base());
+    }
     sim::MakerServer& server() { return server_; }
     // A catalogue entry of the kind, served at "/fw/<kind>.bin" with the bytes.
-    std::string entry(int kind, const std::string& version, const std::string& bytes, const std::string& notes) {
+    std::string entry(int kind, const std::string& version, const std::string& bytes,
+                      const std::string& notes) {
         const std::string path = "fw/" + std::to_string(kind) + ".bin";
         if (!bytes.empty()) server_.serveFile("/" + path, bytes);
         return R"({"type":")" + std::to_string(kind) + R"(","sensorVersion":")" + version +

@@ -61,7 +61,8 @@ protected:
         return layer_;
     }
     NewWirelessCarAutoConfig* config() const {
-        return layer_ ? dynamic_cast<NewWirelessCarAutoConfig*>(layer_->getChildByTag(WirelessCarControlLayer::kAutoConfigTag))
+        return layer_ ? dynamic_cast<NewWirelessCarAutoConfig*>(
+                            layer_->getChildByTag(WirelessCarControlLayer::kAutoConfigTag))
                       : nullptr;
     }
     NewWirelessCarAutoConnectLayer* connect() const {
@@ -136,7 +137,8 @@ protected:
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
         std::vector<std::string> lines = screenaudit::auditTouchables(scene);
         for (const std::string& line : screenaudit::auditTexts(scene)) lines.push_back(line);
-        for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+        for (const std::string& name : screenaudit::missingPictures())
+            lines.push_back("picture not shipped: " + name);
         return lines;
     }
     // Puts a settings panel where the settings screen does: into a panel area on the running scene.

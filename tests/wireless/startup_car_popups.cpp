@@ -41,9 +41,9 @@ protected:
     }
     // A car saved earlier, on the air: motor unicast 5, servo unicast 6.
     void savedCar(bool silent) {
-        dir().write(WirelessBlueService::kStoreFile, std::string(R"({"Devices":[)") +
-                                                         meshtest::storedJson(meshtest::motor(1, true, 5), 2) + "," +
-                                                         meshtest::storedJson(meshtest::servo(1, true, 6), 3) + "]}");
+        dir().write(WirelessBlueService::kStoreFile,
+                    std::string(R"({"Devices":[)") + meshtest::storedJson(meshtest::motor(1, true, 5), 2) +
+                        "," + meshtest::storedJson(meshtest::servo(1, true, 6), 3) + "]}");
         const int group = service()->getMotorGroupAddress();
         for (sim::SimulatedModule* module :
              {&net().addModule(meshtest::motor(1, true, 5)), &net().addModule(meshtest::servo(1, true, 6))}) {
@@ -113,14 +113,16 @@ TEST_F(CarStartUp, TheClearingPopupsBackKeyOpensTheFirstGenerationConnection) {
     testsupport::sendBackKey();
     frame();
     EXPECT_EQ(layer_->getChildByTag(Control::kClearConfigTag), nullptr);
-    EXPECT_NE(dynamic_cast<WirelessCarAutoConnectLayer*>(layer_->getChildByTag(Control::kAutoConnectTag)), nullptr);
+    EXPECT_NE(dynamic_cast<WirelessCarAutoConnectLayer*>(layer_->getChildByTag(Control::kAutoConnectTag)),
+              nullptr);
 }
 
 // The product choice's privacy page moves the shared opening panel on; the car's hub still
 // opens on its first panel, the personal centre.
 TEST_F(CarStartUp, AfterThePrivacyPageTheCarsSettingsOpenOnThePersonalCentre) {
     savedCar(false);
-    ASSERT_TRUE(GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene, GameSceneManager::kTransitionNone));
+    ASSERT_TRUE(GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene,
+                                                                GameSceneManager::kTransitionNone));
     frame();
     engine::CallFunc* back = engine::CallFunc::create([] {});
     back->retain();  // the page owns it
@@ -150,7 +152,8 @@ TEST_F(CarStartUp, TheKitsNewCarIsFoundConfiguredAndHandedToTheControlScreen) {
     ASSERT_NE(openCarScreen(), nullptr);
     NewWirelessCarAutoConfig* screen = config();
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(runUntil([screen]() { return screen->getChildByName(NewWirelessCarAutoConfig::kFoundPanelName); }, 6));
+    ASSERT_TRUE(runUntil(
+        [screen]() { return screen->getChildByName(NewWirelessCarAutoConfig::kFoundPanelName); }, 6));
     auto* found = dynamic_cast<PopMenu*>(screen->getChildByName(NewWirelessCarAutoConfig::kFoundPanelName));
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->m_titleText->getString(), "Modules found");
@@ -167,7 +170,8 @@ TEST_F(CarStartUp, TheKitsNewCarIsFoundConfiguredAndHandedToTheControlScreen) {
     const int group = service()->getMotorGroupAddress() & 0xFFFF;
     for (const char* address : {"5C:0A:00:00:00:03", "5C:0A:00:00:00:04"}) {
         bool subscribed = false;
-        EXPECT_TRUE(net().withModule(address, [&](sim::SimulatedModule& m) { subscribed = m.subscribed(group); }));
+        EXPECT_TRUE(
+            net().withModule(address, [&](sim::SimulatedModule& m) { subscribed = m.subscribed(group); }));
         EXPECT_TRUE(subscribed) << address;
     }
 }

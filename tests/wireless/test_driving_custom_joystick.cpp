@@ -43,11 +43,13 @@ protected:
     }
     void drag(engine::Vec2 from, engine::Vec2 to) {
         testsupport::touchBegan(from);
-        for (int i = 1; i <= 10; ++i) testsupport::touchMoved(from + (to - from) * (static_cast<float>(i) / 10.0f));
+        for (int i = 1; i <= 10; ++i)
+            testsupport::touchMoved(from + (to - from) * (static_cast<float>(i) / 10.0f));
         testsupport::touchEnded(to);
         frame();
     }
-    engine::Vec2 gridPoint(WirelessCarCustomJoytickLayer* joystick, int grid, float columns, float rows) const {
+    engine::Vec2 gridPoint(WirelessCarCustomJoytickLayer* joystick, int grid, float columns,
+                           float rows) const {
         MapCell* first = joystick->getAllMapCellVec()[static_cast<std::size_t>((grid - 1) * 4)];
         const float c = RECT_SIZE.width;
         return joystick->convertToWorldSpace(first->getPosition() + engine::Vec2(columns * c, -rows * c));
@@ -59,7 +61,9 @@ protected:
         return found;
     }
     engine::Node* groupBox(WirelessCarComponentSetLayer* popup, int group) const {
-        return popup->getGroupNode()->getChildByName("Panel_group_" + std::to_string(group))->getChildByName("CheckBox");
+        return popup->getGroupNode()
+            ->getChildByName("Panel_group_" + std::to_string(group))
+            ->getChildByName("CheckBox");
     }
     // The messages sent to a destination since `from`, as hex.
     std::vector<std::string> messagesTo(int destination, std::size_t from) const {
@@ -85,7 +89,8 @@ TEST_F(CarJoystickTest, APadAndASliderBoundToGroupsDriveThoseGroupsAfterTheScree
     linkCar();
     openScreen();
     run(1.0);
-    WirelessCarCustomJoytickLayer* joystick = dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
+    WirelessCarCustomJoytickLayer* joystick =
+        dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
     ASSERT_NE(joystick, nullptr);
     tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
     ASSERT_TRUE(testsupport::tapNode(joystick->getEditButton()));
@@ -213,8 +218,8 @@ TEST_F(CarBatchTest, HeldGroupsGoFirstThenIdleMotorGroupsStopThenTheServo) {
     servo_->curAngle = 200.7f;
     gf::CustomComponentBase::sCurRudderData = servo_;
     gf::CustomComponentBase::allTouchElectricVecAddSingleData(motorOf(2, 50));
-    EXPECT_EQ(next(4), (std::vector<std::string>{to(0xC002, "010197"), to(0xC001, "010100"), to(0xC003, "010100"),
-                                                 to(0xC005, "023D00C8")}));
+    EXPECT_EQ(next(4), (std::vector<std::string>{to(0xC002, "010197"), to(0xC001, "010100"),
+                                                 to(0xC003, "010100"), to(0xC005, "023D00C8")}));
 }
 
 // Whichever of the six groups holds motor modules that no control drives, the batch stops it
@@ -225,8 +230,8 @@ TEST_F(CarBatchTest, AMotorGroupThatNoControlDrivesIsStoppedUpToTheSixth) {
         SCOPED_TRACE(idle);
         // Motor modules in group 2, which a control drives, and in the idle group; a servo in 4.
         dir().write(WirelessBlueService::kStoreFile,
-                    std::string(R"({"Devices":[)") + meshtest::storedJson(meshtest::motor(2, true, 12), 2) + "," +
-                        meshtest::storedJson(meshtest::motor(3, true, 13), idle) + "," +
+                    std::string(R"({"Devices":[)") + meshtest::storedJson(meshtest::motor(2, true, 12), 2) +
+                        "," + meshtest::storedJson(meshtest::motor(3, true, 13), idle) + "," +
                         meshtest::storedJson(meshtest::servo(4, true, 14), 4) + "]}");
         service()->loadInMeshDeviceFromJson();
         service()->updateGroupMap();
@@ -277,7 +282,8 @@ TEST_F(CarJoystickTest, TheGuideWalksFromTheEditButtonToTheFirstPlacedControlOnc
     linkCar();
     openScreen();
     run(0.5);
-    WirelessCarCustomJoytickLayer* joystick = dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
+    WirelessCarCustomJoytickLayer* joystick =
+        dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
     auto takeGuide = [this]() -> int {
         for (engine::Node* child : director()->getRunningScene()->getChildren()) {
             if (auto* guide = dynamic_cast<AllInstructionScene*>(child)) {

@@ -47,7 +47,9 @@ TEST_F(DrivingTest, AModuleOutsideTheCarGroupStopsSendingWithTheErrorDialog) {
 
     // OK hands over to whoever repairs the group.
     int opened = 0;
-    layer_->openPopup = [&opened](WirelessCarControlLayer*, int tag, bool flag) { opened += tag == WirelessCarControlLayer::kAutoConnectTag && flag ? 1 : 0; };
+    layer_->openPopup = [&opened](WirelessCarControlLayer*, int tag, bool flag) {
+        opened += tag == WirelessCarControlLayer::kAutoConnectTag && flag ? 1 : 0;
+    };
     auto* dialog = dynamic_cast<PopMenu*>(layer_->getChildByTag(WirelessCarControlLayer::kDeviceErrorTag));
     ASSERT_NE(dialog, nullptr);
     engine::Node* ok = nullptr;

@@ -37,25 +37,25 @@ TEST_F(Driving, SpeedCurveFollowsTheDualRateAndTheSpeedMode) {
     };
     // knee = (100 - dr) / 100 * 67 + 33; v = ceiling * min(percent / knee, 1)
     const Case cases[] = {
-        {50, 2, 33, 150, 49},   // 33 / 66.5 * 100 = 49.6
-        {50, 2, 66, 200, 99},   // 99.2
-        {50, 2, 65, 198, 97},   // 97.7
-        {50, 2, 100, 200, 99},  // v = 100 caps at 200 and 99
-        {50, 2, 0, 101, 0},
-        {50, 1, 100, 151, 50},  // ceiling 50
-        {100, 2, 33, 200, 99},  // knee 33
-        {100, 2, 32, 197, 96},  // 32 / 33 * 100 = 96.9
-        {0, 2, 99, 200, 99},    // knee 100: v = 99
-        {0, 2, 50, 151, 50},
-        {50, 7, 100, 151, 50},  // any mode but 2 is low
+        {50, 2, 33, 150, 49},                          // 33 / 66.5 * 100 = 49.6
+        {50, 2, 66, 200, 99},                          // 99.2
+        {50, 2, 65, 198, 97},                          // 97.7
+        {50, 2, 100, 200, 99},                         // v = 100 caps at 200 and 99
+        {50, 2, 0, 101, 0},    {50, 1, 100, 151, 50},  // ceiling 50
+        {100, 2, 33, 200, 99},                         // knee 33
+        {100, 2, 32, 197, 96},                         // 32 / 33 * 100 = 96.9
+        {0, 2, 99, 200, 99},                           // knee 100: v = 99
+        {0, 2, 50, 151, 50},   {50, 7, 100, 151, 50},  // any mode but 2 is low
     };
     for (const Case& c : cases) {
         engine::UserDefault::getInstance()->setIntegerForKey("wireless_throttle_dr", c.dualRate);
         engine::UserDefault::getInstance()->setIntegerForKey("wireless_speed_mode", c.mode);
         engine::RefPtr<WirelessCarControlLayer> layer = WirelessCarControlLayer::create();
         ASSERT_TRUE(layer);
-        EXPECT_EQ(layer->getTrueSpeed(c.percent, true), c.forward) << c.dualRate << " " << c.mode << " " << c.percent;
-        EXPECT_EQ(layer->getTrueSpeed(c.percent, false), c.reverse) << c.dualRate << " " << c.mode << " " << c.percent;
+        EXPECT_EQ(layer->getTrueSpeed(c.percent, true), c.forward)
+            << c.dualRate << " " << c.mode << " " << c.percent;
+        EXPECT_EQ(layer->getTrueSpeed(c.percent, false), c.reverse)
+            << c.dualRate << " " << c.mode << " " << c.percent;
     }
 }
 
@@ -117,14 +117,12 @@ TEST_F(Driving, SteeringIsQuantisedToTwelfthsAndClamped) {
         int servo;
     };
     const Case cases[] = {
-        {173, 0.5f, 143},   // up lowers the value: 173 - 30
-        {173, -1.0f, 233},  // full down: 173 + 60
-        {173, 0.2f, 163},   // 0.2 -> 2/12: 173 - 10
-        {173, 0.99f, 118},  // 11/12: 173 - 55
-        {218, 1.0f, 158},
-        {218, -1.0f, 278},
-        {100, 1.0f, 53},    // clamped below
-        {250, -1.0f, 293},  // clamped above
+        {173, 0.5f, 143},                                       // up lowers the value: 173 - 30
+        {173, -1.0f, 233},                                      // full down: 173 + 60
+        {173, 0.2f, 163},                                       // 0.2 -> 2/12: 173 - 10
+        {173, 0.99f, 118},                                      // 11/12: 173 - 55
+        {218, 1.0f, 158},  {218, -1.0f, 278}, {100, 1.0f, 53},  // clamped below
+        {250, -1.0f, 293},                                      // clamped above
     };
     for (const Case& c : cases) {
         engine::UserDefault::getInstance()->setIntegerForKey("wireless_baseRotate", c.base);
@@ -210,8 +208,8 @@ TEST_F(Driving, CruiseKeepsTheCarGoingUntilTheBoxIsUnticked) {
 
 TEST_F(Driving, SpeedDisplayShowsTheUserNumber) {
     openScreen();
-    const std::pair<int, const char*> cases[] = {{200, "100"}, {99, "100"}, {101, "0"}, {0, "0"},
-                                                 {150, "49"},  {49, "49"}};
+    const std::pair<int, const char*> cases[] = {{200, "100"}, {99, "100"}, {101, "0"},
+                                                 {0, "0"},     {150, "49"}, {49, "49"}};
     for (const auto& c : cases) {
         layer_->updateSpeedTable(c.first);
         EXPECT_EQ(layer_->getSpeedNumber()->getString(), c.second) << c.first;

@@ -33,7 +33,9 @@ protected:
     // Opens the screen and notes every pop-up it asks for.
     void open() {
         openScreen();
-        layer_->openPopup = [this](WirelessCarControlLayer*, int tag, bool flag) { popups_.push_back({tag, flag}); };
+        layer_->openPopup = [this](WirelessCarControlLayer*, int tag, bool flag) {
+            popups_.push_back({tag, flag});
+        };
         // The pop-up request of the entry ran before the hook was set: run the entry's check again.
         layer_->showAutoConfigLayer(false);
         frame();
@@ -57,7 +59,9 @@ protected:
         auto* text = find<engine::ui::Text>(dialog, PopMenu::kMessageTag);
         return text ? text->getString() : std::string();
     }
-    engine::Node* dialogButton(PopMenu* dialog, int tag) const { return find<engine::ui::Button>(dialog, tag); }
+    engine::Node* dialogButton(PopMenu* dialog, int tag) const {
+        return find<engine::ui::Button>(dialog, tag);
+    }
     void catalogue(const char* json) {
         rapidjson::Document document;
         document.Parse(json);
@@ -157,8 +161,11 @@ TEST_F(CarScreen, TheUpdateOfferFollowsTheVersionRules) {
         bool offerAtOnce;
         bool serialCheck;
     };
-    const Case cases[] = {{0, false, false}, {1003, false, false}, {1500, false, false},
-                          {150, true, false}, {250, false, true}};
+    const Case cases[] = {{0, false, false},
+                          {1003, false, false},
+                          {1500, false, false},
+                          {150, true, false},
+                          {250, false, true}};
     for (const Case& c : cases) {
         linkCar();
         open();
@@ -167,7 +174,9 @@ TEST_F(CarScreen, TheUpdateOfferFollowsTheVersionRules) {
         layer_->checkIsShowUpdateLayer();
         engine::Node* offer = layer_->getChildByName(WirelessCarControlLayer::kBlueOffName);
         EXPECT_EQ(offer != nullptr, c.offerAtOnce) << c.version;
-        if (offer) { EXPECT_EQ(messageOf(static_cast<PopMenu*>(offer)), "faster start"); }
+        if (offer) {
+            EXPECT_EQ(messageOf(static_cast<PopMenu*>(offer)), "faster start");
+        }
         run(0.5);
         const bool asked = static_cast<int>(sent().size()) > serialBefore;
         EXPECT_EQ(asked, c.serialCheck) << c.version;
@@ -220,7 +229,8 @@ TEST_F(CarScreen, AfterAnUpdateTheRestartShowsTheResult) {
     run(0.6);
     EXPECT_TRUE(dialogs().empty());
     ASSERT_EQ(popups_.size(), 1u);
-    EXPECT_EQ(popups_[0], std::make_pair(WirelessCarControlLayer::kAutoConnectTag, false));  // connects through autoCOnnect
+    EXPECT_EQ(popups_[0], std::make_pair(WirelessCarControlLayer::kAutoConnectTag,
+                                         false));  // connects through autoCOnnect
 }
 
 }  // namespace
@@ -233,7 +243,8 @@ TEST_F(CarScreen, LeavingACruisingCarStopsItsMotorEveryWay) {
                                                 {Way::BackButton, "back button"},
                                                 {Way::BluetoothButton, "Bluetooth button"},
                                                 {Way::SceneReplaced, "scene replaced"}};
-    GameSceneManager::getInstance()->registerScreen(StateSelectModeScene, []() { return engine::Scene::create(); });
+    GameSceneManager::getInstance()->registerScreen(StateSelectModeScene,
+                                                    []() { return engine::Scene::create(); });
     for (const auto& [way, name] : ways) {
         SCOPED_TRACE(name);
         if (!service()->getCurConnectDevice()) linkCar();
@@ -245,13 +256,19 @@ TEST_F(CarScreen, LeavingACruisingCarStopsItsMotorEveryWay) {
         ASSERT_FALSE(speedActions().empty());
         ASSERT_EQ(speedActions().back(), 200);
         switch (way) {
-        case Way::BackKey: testsupport::sendBackKey(); break;
-        case Way::BackButton: ASSERT_TRUE(tap(layer_->getButton(WirelessCarControlLayer::kBack))); break;
-        case Way::BluetoothButton: ASSERT_TRUE(tap(layer_->getButton(WirelessCarControlLayer::kBlueTooth))); break;
-        case Way::SceneReplaced:
-            ASSERT_TRUE(GameSceneManager::getInstance()->changeCurScene(StateSelectModeScene,
-                                                                        GameSceneManager::kTransitionNone));
-            break;
+            case Way::BackKey:
+                testsupport::sendBackKey();
+                break;
+            case Way::BackButton:
+                ASSERT_TRUE(tap(layer_->getButton(WirelessCarControlLayer::kBack)));
+                break;
+            case Way::BluetoothButton:
+                ASSERT_TRUE(tap(layer_->getButton(WirelessCarControlLayer::kBlueTooth)));
+                break;
+            case Way::SceneReplaced:
+                ASSERT_TRUE(GameSceneManager::getInstance()->changeCurScene(
+                    StateSelectModeScene, GameSceneManager::kTransitionNone));
+                break;
         }
         frame();
         if (way != Way::SceneReplaced) {
@@ -297,14 +314,18 @@ TEST_F(CarScreen, ACarLinkedAgainMovesOnlyWhenAControlAsks) {
         ASSERT_FALSE(speedActions().empty());
         ASSERT_EQ(speedActions().back(), 200);
         switch (drop) {
-        case Drop::BluetoothButton:
-            ASSERT_TRUE(tap(layer_->getButton(WirelessCarControlLayer::kBlueTooth)));
-            frame();
-            ASSERT_EQ(dialogs().size(), 1u);
-            ASSERT_TRUE(tap(dialogButton(dialogs()[0], PopMenu::kConfirmButtonTag)));
-            break;
-        case Drop::OutOfRange: net().setVanished(motorAddress_, true); break;
-        case Drop::BluetoothOff: net().setBluetoothOn(false); break;
+            case Drop::BluetoothButton:
+                ASSERT_TRUE(tap(layer_->getButton(WirelessCarControlLayer::kBlueTooth)));
+                frame();
+                ASSERT_EQ(dialogs().size(), 1u);
+                ASSERT_TRUE(tap(dialogButton(dialogs()[0], PopMenu::kConfirmButtonTag)));
+                break;
+            case Drop::OutOfRange:
+                net().setVanished(motorAddress_, true);
+                break;
+            case Drop::BluetoothOff:
+                net().setBluetoothOn(false);
+                break;
         }
         run(1.0);
         ASSERT_EQ(service()->getCurConnectDevice(), nullptr);

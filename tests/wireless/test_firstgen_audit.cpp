@@ -24,7 +24,8 @@
 
 namespace {
 
-class FirstGenAudit : public firstgentest::FirstGenTest, public ::testing::WithParamInterface<screenaudit::Look> {
+class FirstGenAudit : public firstgentest::FirstGenTest,
+                      public ::testing::WithParamInterface<screenaudit::Look> {
 protected:
     void SetUp() override {
         engine::Application::setCurrentLanguage(GetParam().language);
@@ -44,7 +45,8 @@ protected:
         std::vector<std::string> lines;
         for (const std::string& line : screenaudit::auditTouchables(popup)) lines.push_back(line);
         for (const std::string& line : screenaudit::auditTexts(popup)) lines.push_back(line);
-        for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+        for (const std::string& name : screenaudit::missingPictures())
+            lines.push_back("picture not shipped: " + name);
         return lines;
     }
     std::vector<std::string> searchPaths_;
@@ -105,7 +107,8 @@ TEST_P(FirstGenAudit, TheConnectionScreenItsDialogsAndItsHelpCanBeSeenReadAndPre
         if (!tap(screen->getRootNode()->getChildByName(name))) continue;
         frame();
         if (engine::Node* dialog = screen->getChildByTag(WirelessBlueConnectLayer::kDialogTag)) {
-            for (const std::string& line : audit(dialog)) lines.push_back(std::string(name) + " dialog: " + line);
+            for (const std::string& line : audit(dialog))
+                lines.push_back(std::string(name) + " dialog: " + line);
             dialog->removeFromParent();
         }
     }
@@ -166,7 +169,8 @@ TEST_P(FirstGenAudit, TheAutomaticPopupsAndEveryBoxTheyShowCanBeSeenReadAndPress
     frame();
 
     engine::TextureCache::getInstance()->clearRequestedNames();
-    WirelessCarAutoConnectLayer* connect = add<WirelessCarAutoConnectLayer>(WirelessCarControlLayer::kAutoConnectTag);
+    WirelessCarAutoConnectLayer* connect =
+        add<WirelessCarAutoConnectLayer>(WirelessCarControlLayer::kAutoConnectTag);
     ASSERT_NE(connect, nullptr);
     note("connection", connect);
     for (AutoConnectErrorCode code : {DeviceNotFound, ConnectFailed, MeshInfoFailed, MeshStateFailed}) {
@@ -187,6 +191,8 @@ TEST_P(FirstGenAudit, TheAutomaticPopupsAndEveryBoxTheyShowCanBeSeenReadAndPress
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, FirstGenAudit, ::testing::ValuesIn(screenaudit::looks()),
-                         [](const ::testing::TestParamInfo<screenaudit::Look>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<screenaudit::Look>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

@@ -26,13 +26,17 @@ protected:
         openWired();
         return addPopup<Config>(Control::kAutoConfigTag);
     }
-    PopMenu* foundBox(Config* popup) const { return dynamic_cast<PopMenu*>(popup->getChildByName(Config::kFoundPanelName)); }
+    PopMenu* foundBox(Config* popup) const {
+        return dynamic_cast<PopMenu*>(popup->getChildByName(Config::kFoundPanelName));
+    }
     // Frames on, failing at the first frame whose bar stands above its ceiling.
     bool runWithinCeiling(Config* popup, const std::function<bool()>& done, double seconds) {
-        return runUntil([&]() {
-            EXPECT_LE(popup->getTipLayer()->getPercentage(), popup->getProgressCeiling() + 1e-4f);
-            return done();
-        }, seconds);
+        return runUntil(
+            [&]() {
+                EXPECT_LE(popup->getTipLayer()->getPercentage(), popup->getProgressCeiling() + 1e-4f);
+                return done();
+            },
+            seconds);
     }
 };
 
@@ -72,25 +76,27 @@ TEST_F(FirstAutoConfig, AFreshCarJoinsMotorThenServoAndTheControlScreenTakesOver
     EXPECT_EQ(callsStarting("connect ").back(), "connect " + motor_->config().address);
 
     // The motor: saved, then the link is dropped and the bar waits at most at 50.
-    ASSERT_TRUE(runWithinCeiling(popup, [&]() {
-        return popup->getTipLayer()->getTipText()->getString() == t("auto_config_tip_3");
-    }, 25));
+    ASSERT_TRUE(runWithinCeiling(
+        popup, [&]() { return popup->getTipLayer()->getTipText()->getString() == t("auto_config_tip_3"); },
+        25));
     EXPECT_EQ(service()->getInMeshDeviceVec().size(), 1u);
     EXPECT_EQ(service()->getCurConnectDevice(), nullptr);
     EXPECT_FLOAT_EQ(popup->getProgressCeiling(), Config::kMotorJoinedCeiling);
     EXPECT_FALSE(popup->isScheduled(Config::kConfigKey));
-    runWithinCeiling(popup, [] { return false; }, 3.9);
+    runWithinCeiling(
+        popup, [] { return false; }, 3.9);
     EXPECT_EQ(popup->getConfigDevice(), popup->getMotorDevice());
 
     // 4 s later the servo, from 50 toward 90.
-    ASSERT_TRUE(runWithinCeiling(popup, [&]() { return popup->getConfigDevice() == popup->getSteerDevice(); }, 0.3));
+    ASSERT_TRUE(runWithinCeiling(
+        popup, [&]() { return popup->getConfigDevice() == popup->getSteerDevice(); }, 0.3));
     EXPECT_EQ(popup->getTipLayer()->getTipText()->getString(), t("auto_config_tip_4"));
     EXPECT_GE(popup->getTipLayer()->getPercentage(), Config::kMotorJoinedCeiling);
     EXPECT_FLOAT_EQ(popup->getProgressCeiling(), Config::kServoCeiling);
     EXPECT_EQ(callsStarting("connect ").back(), "connect " + servo_->config().address);
-    ASSERT_TRUE(runWithinCeiling(popup, [&]() {
-        return popup->getTipLayer()->getTipText()->getString() == t("auto_config_tip_5");
-    }, 25));
+    ASSERT_TRUE(runWithinCeiling(
+        popup, [&]() { return popup->getTipLayer()->getTipText()->getString() == t("auto_config_tip_5"); },
+        25));
     EXPECT_EQ(service()->getInMeshDeviceVec().size(), 2u);
     EXPECT_FLOAT_EQ(popup->getTipLayer()->getPercentage(), Config::kDoneCeiling);
     EXPECT_EQ(popup->getConfigDevice(), nullptr);
@@ -232,7 +238,8 @@ TEST_F(FirstAutoConfig, AModuleThatNeverJoinsFailsAtThirtySecondsAndTheBoxLeadsO
         if (c.ok) {
             confirm(box);
             EXPECT_EQ(firstConfig(), nullptr);
-            auto* list = dynamic_cast<WirelessConfigMortorLayer*>(layer_->getChildByTag(Control::kAddDeviceTag));
+            auto* list =
+                dynamic_cast<WirelessConfigMortorLayer*>(layer_->getChildByTag(Control::kAddDeviceTag));
             ASSERT_NE(list, nullptr);
             EXPECT_EQ(list->getLocalZOrder(), Control::kPopupZ);
             EXPECT_EQ(productSelections_, 0);
@@ -312,7 +319,8 @@ TEST_F(FirstAutoConfig, TheRepairGuideShowsOnceAndTheSearchWaitsForItsEnd) {
     Config* next = addPopup<Config>(Control::kAutoConfigTag);
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(next->isScheduled(Config::kSearchKey));
-    for (engine::Node* child : layer_->getChildren()) EXPECT_EQ(dynamic_cast<AllInstructionScene*>(child), nullptr);
+    for (engine::Node* child : layer_->getChildren())
+        EXPECT_EQ(dynamic_cast<AllInstructionScene*>(child), nullptr);
 }
 
 TEST_F(FirstAutoConfig, TheBackKeyLeavesOnlyWhileNothingIsShowing) {

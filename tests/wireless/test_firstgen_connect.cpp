@@ -156,7 +156,8 @@ TEST_F(ConnectScreen, AModuleOfAnotherMeshAsksToBeUnboundAndLeavesItsMesh) {
     run(16.0);
     // The linked module answers that it belongs to a mesh the app has no record of.
     int answer = 0;
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(meshevent::kSendMeshState, &answer);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(meshevent::kSendMeshState,
+                                                                               &answer);
     answer = 1;  // the screen read the value while the event was dispatched
     run(0.3);
     EXPECT_EQ(service()->getCurConnectDevice()->deviceState, 3);
@@ -227,7 +228,8 @@ TEST_F(ConnectScreen, TheHelpPopUpExplainsAndClosesWithOk) {
     for (engine::Node* child : screen_->getChildren())
         if (auto* h = dynamic_cast<WirelessCarBluetoothHelpLayer*>(child)) help = h;
     ASSERT_NE(help, nullptr);
-    engine::Node* frame = help->getChildByName("WirelessCarBlueToothIntro")->getChildByName("Panel_frame_small");
+    engine::Node* frame =
+        help->getChildByName("WirelessCarBlueToothIntro")->getChildByName("Panel_frame_small");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(dynamic_cast<engine::ui::Text*>(frame->getChildByName("Text_title"))->getString(),
               text("tip_title_blue_help"));
@@ -266,7 +268,8 @@ TEST_F(ConnectScreen, TheAutomaticFlowFindingNothingOpensItsDialogAndShowsThePan
     run(0.2);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(messageOf(dialog()), text("tip_no_device_find"));
-    auto* autoTip = dynamic_cast<engine::ui::Text*>(screen_->getAutoConnectPanel()->getChildByName("Text_tip"));
+    auto* autoTip =
+        dynamic_cast<engine::ui::Text*>(screen_->getAutoConnectPanel()->getChildByName("Text_tip"));
     EXPECT_EQ(autoTip->getString(), text("tip_no_device_find"));
     EXPECT_TRUE(screen_->getAutoConnectPanel()->getChildByName("Button_scan")->isVisible());
     EXPECT_TRUE(screen_->getAutoConnectPanel()->getChildByName("Button_add_new_device")->isVisible());

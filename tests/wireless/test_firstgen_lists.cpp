@@ -129,8 +129,9 @@ TEST_F(ManualLists, TheTestButtonRunsTheShortTestOnTheJoinedModule) {
     ASSERT_TRUE(tap(test));
     run(1.5);
     // The module's test address carries the ramp: speed 170, then 70, then a stop.
-    const std::string to = "sendData " + std::to_string(static_cast<std::int16_t>(
-                                              WirelessBlueService::getSubAddress(joined->dstAddr))) + " ";
+    const std::string to =
+        "sendData " +
+        std::to_string(static_cast<std::int16_t>(WirelessBlueService::getSubAddress(joined->dstAddr))) + " ";
     std::vector<std::string> speeds;
     const std::vector<std::string> all = sent();
     for (std::size_t i = before; i < all.size(); ++i)
@@ -281,9 +282,9 @@ TEST_F(ManualLists, TheLinkedModuleIsRecognisedByBluetoothAddressOnlyInAForeignM
         int rowAddress;
         bool current;
     } cases[] = {
-        {3, 5, "5C:00:00:00:01:01", 9, true},    // foreign mesh: the Bluetooth address decides
+        {3, 5, "5C:00:00:00:01:01", 9, true},  // foreign mesh: the Bluetooth address decides
         {3, 5, "5C:00:00:00:01:09", 5, false},
-        {2, 5, "5C:00:00:00:01:09", 5, true},    // otherwise the unicast address
+        {2, 5, "5C:00:00:00:01:09", 5, true},  // otherwise the unicast address
         {2, 5, "5C:00:00:00:01:01", 6, false},
         {2, -1, "5C:00:00:00:01:09", -1, true},  // both unset
     };
@@ -294,7 +295,8 @@ TEST_F(ManualLists, TheLinkedModuleIsRecognisedByBluetoothAddressOnlyInAForeignM
         other->release();
         other->deviceBDAddr = c.rowBd;
         other->dstAddr = static_cast<std::int16_t>(c.rowAddress);
-        EXPECT_EQ(WirelessConfigListLayer::isCurrentModule(other.get()), c.current) << c.rowBd << " " << c.rowAddress;
+        EXPECT_EQ(WirelessConfigListLayer::isCurrentModule(other.get()), c.current)
+            << c.rowBd << " " << c.rowAddress;
     }
 }
 
@@ -350,7 +352,8 @@ TEST_F(ManualLists, TheServoListsBackKeyReopensTheMotorList) {
     ASSERT_TRUE(tap(servos_->getChildByName("WirelessCarConfigSteer")->getChildByName("Button_back")));
     frame();
     EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kServoListTag), nullptr);
-    EXPECT_NE(dynamic_cast<WirelessConfigMortorLayer*>(layer_->getChildByTag(WirelessCarControlLayer::kAddDeviceTag)),
+    EXPECT_NE(dynamic_cast<WirelessConfigMortorLayer*>(
+                  layer_->getChildByTag(WirelessCarControlLayer::kAddDeviceTag)),
               nullptr);
 }
 
@@ -363,8 +366,9 @@ TEST_F(ManualLists, TheFixTextOpensTheClearConfigurationWithTheListItCameFrom) {
     servos_ = add<WirelessConfigSteerLayer>(WirelessCarControlLayer::kServoListTag);
     ASSERT_TRUE(tap(servos_->getChildByName("WirelessCarConfigSteer")->getChildByName("Text_fix")));
     frame();
-    EXPECT_EQ(popups_, (std::vector<std::pair<int, bool>>{{WirelessCarControlLayer::kClearConfigTag, true},
-                                                          {WirelessCarControlLayer::kClearConfigTag, false}}));
+    EXPECT_EQ(popups_,
+              (std::vector<std::pair<int, bool>>{{WirelessCarControlLayer::kClearConfigTag, true},
+                                                 {WirelessCarControlLayer::kClearConfigTag, false}}));
     EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kAddDeviceTag), nullptr);
     EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kServoListTag), nullptr);
 }
@@ -379,7 +383,8 @@ TEST_F(ManualLists, NextWithoutALinkedModuleAsksFirstAndConfirmOpensTheServoList
     ASSERT_TRUE(tap(find<engine::ui::Button>(prompt, PopMenu::kConfirmButtonTag)));
     frame();
     EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kAddDeviceTag), nullptr);
-    auto* servos = dynamic_cast<WirelessConfigSteerLayer*>(layer_->getChildByTag(WirelessCarControlLayer::kServoListTag));
+    auto* servos = dynamic_cast<WirelessConfigSteerLayer*>(
+        layer_->getChildByTag(WirelessCarControlLayer::kServoListTag));
     ASSERT_NE(servos, nullptr);
     EXPECT_EQ(servos->getRefreshButton()->getTitleText(), "10S");  // its own scan
 }
@@ -389,7 +394,8 @@ TEST_F(ManualLists, CompleteNeedsALinkedModuleThenHandsTheCarToTheControlScreen)
     ASSERT_TRUE(tap(servos_->getForwardButton()));
     ASSERT_EQ(dialogsOf(servos_).size(), 1u);
     EXPECT_EQ(messageOf(dialogsOf(servos_)[0]), text("at_select_one_device"));
-    EXPECT_EQ(find<engine::ui::Button>(dialogsOf(servos_)[0], PopMenu::kConfirmButtonTag), nullptr);  // one button
+    EXPECT_EQ(find<engine::ui::Button>(dialogsOf(servos_)[0], PopMenu::kConfirmButtonTag),
+              nullptr);  // one button
     ASSERT_TRUE(tap(find<engine::ui::Button>(dialogsOf(servos_)[0], PopMenu::kFirstButtonTag)));
     frame();
     EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kServoListTag), servos_);

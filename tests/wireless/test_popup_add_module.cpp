@@ -69,7 +69,9 @@ protected:
         });
         return n;
     }
-    std::string tipText(NewWirelessCarAddNewDevice* add) { return add->getTipLayer()->getTipText()->getString(); }
+    std::string tipText(NewWirelessCarAddNewDevice* add) {
+        return add->getTipLayer()->getTipText()->getString();
+    }
 
     sim::ModuleConfig saved_;
 };
@@ -85,7 +87,8 @@ TEST_F(AddModule, TheScanCountsDownAndListsOnlyModulesNotSaved) {
         run(1.0);
         titles.push_back(add->getRefreshButton()->getTitleText());
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"9S", "8S", "7S", "6S", "5S", "4S", "3S", "2S", "1S", text("refresh")}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"9S", "8S", "7S", "6S", "5S", "4S", "3S", "2S", "1S",
+                                                text("refresh")}));
     EXPECT_TRUE(add->getRefreshButton()->isEnabled());
     ASSERT_NE(rowOf(add, servo.config().address), nullptr);
     EXPECT_EQ(rowOf(add, saved_.address), nullptr);
@@ -94,9 +97,11 @@ TEST_F(AddModule, TheScanCountsDownAndListsOnlyModulesNotSaved) {
     ASSERT_TRUE(tap(add->getRefreshButton()));
     run(1.0);
     ASSERT_NE(rowOf(add, servo.config().address), nullptr);
-    const int number = engine::UserDefault::getInstance()->getIntegerForKey(servo.config().address.c_str(), 0);
+    const int number =
+        engine::UserDefault::getInstance()->getIntegerForKey(servo.config().address.c_str(), 0);
     EXPECT_GT(number, 0);
-    auto* name = dynamic_cast<engine::ui::Text*>(rowOf(add, servo.config().address)->getChildByName("Text_name"));
+    auto* name =
+        dynamic_cast<engine::ui::Text*>(rowOf(add, servo.config().address)->getChildByName("Text_name"));
     EXPECT_EQ(name->getString(), text("test_rudder_small") + std::to_string(number));
     // Nothing is current yet: no row is marked.
     EXPECT_FALSE(rowOf(add, servo.config().address)->getChildByName("Button_sure")->isVisible());
@@ -187,10 +192,12 @@ TEST_F(AddModule, TheVersionDecidesBetweenOfferSerialCheckAndMeshData) {
         run(0.2);
         pick(add, address);
         ASSERT_TRUE(runUntil([&] {
-            return add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName) != nullptr || isSaved(address);
+            return add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName) != nullptr ||
+                   isSaved(address);
         }));
         EXPECT_EQ(requestsOf(address, 0x56) - before, c.serialChecks);
-        auto* offer = dynamic_cast<PopMenu*>(add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName));
+        auto* offer =
+            dynamic_cast<PopMenu*>(add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName));
         EXPECT_EQ(offer != nullptr, c.offered);
         if (offer) {
             EXPECT_EQ(messageOf(offer), "servo notes");
@@ -211,9 +218,12 @@ TEST_F(AddModule, AnOldModuleIsUpdatedFromThePopupAndItsRestartReported) {
     NewWirelessCarAddNewDevice* add = openAdd();
     ASSERT_NE(add, nullptr);
     pick(add, servo.config().address);
-    ASSERT_TRUE(runUntil([&] { return add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName) != nullptr; }));
-    ASSERT_TRUE(confirm(dynamic_cast<PopMenu*>(add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName))));
-    auto* update = dynamic_cast<WirelessDeviceUpdateLayer*>(add->getChildByName(WirelessDeviceUpdateLayer::kSmallName));
+    ASSERT_TRUE(runUntil(
+        [&] { return add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName) != nullptr; }));
+    ASSERT_TRUE(
+        confirm(dynamic_cast<PopMenu*>(add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName))));
+    auto* update =
+        dynamic_cast<WirelessDeviceUpdateLayer*>(add->getChildByName(WirelessDeviceUpdateLayer::kSmallName));
     ASSERT_NE(update, nullptr);
     EXPECT_EQ(update->getInterfaceUpDateDevice(), add);
     ASSERT_TRUE(press(update->getRoot(), "Button_update"));

@@ -46,7 +46,8 @@ protected:
         std::vector<std::string> lines;
         for (const std::string& line : screenaudit::auditTouchables(popup)) lines.push_back(line);
         for (const std::string& line : screenaudit::auditTexts(popup)) lines.push_back(line);
-        for (const std::string& name : screenaudit::missingPictures()) lines.push_back("picture not shipped: " + name);
+        for (const std::string& name : screenaudit::missingPictures())
+            lines.push_back("picture not shipped: " + name);
         return lines;
     }
     std::vector<std::string> searchPaths_;
@@ -57,9 +58,12 @@ TEST_P(PopupAudit, EveryPopupCanBeSeenReadAndPressed) {
     catalogue(R"([{"type":"1","sensorVersion":"1.0.0.3","updataContent":"Faster steering\nA second line"}])");
     using Make = std::function<engine::Node*()>;
     const std::vector<std::pair<const char*, Make>> popups = {
-        {"update", [] {
+        {"update",
+         [] {
              WirelessDeviceUpdateLayer* update = WirelessDeviceUpdateLayer::create();
-             if (update) update->setFirmwareData(WirelessBlueService::getInstance()->getWirelessCarFirmwareDataByType(1));
+             if (update)
+                 update->setFirmwareData(
+                     WirelessBlueService::getInstance()->getWirelessCarFirmwareDataByType(1));
              return update;
          }},
         {"add module", [] { return NewWirelessCarAddNewDevice::create(); }},
@@ -96,6 +100,8 @@ TEST_P(PopupAudit, EveryPopupCanBeSeenReadAndPressed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, PopupAudit, ::testing::ValuesIn(screenaudit::looks()),
-                         [](const ::testing::TestParamInfo<screenaudit::Look>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<screenaudit::Look>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

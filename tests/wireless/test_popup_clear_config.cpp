@@ -94,7 +94,8 @@ TEST_F(ClearConfig, AConfiguredModuleIsClearedAfterTheConfirmationAndLeavesTheLi
     pressRow(clear, address);
     EXPECT_EQ(tipText(clear), text("Connecting device"));
     ASSERT_TRUE(runUntil([&] { return dialogSaying(clear, "title_device_not_need_unlock") != nullptr; }));
-    EXPECT_EQ(service()->getCurConnectDevice()->deviceState, WirelessCarClearConfigLayer::kConfigurationWithInfo);
+    EXPECT_EQ(service()->getCurConnectDevice()->deviceState,
+              WirelessCarClearConfigLayer::kConfigurationWithInfo);
     // Cancel keeps it configured and linked; its own row button asks again.
     ASSERT_TRUE(cancel(dialogSaying(clear, "title_device_not_need_unlock")));
     EXPECT_TRUE(servo.config().provisioned);
@@ -141,7 +142,8 @@ TEST_F(ClearConfig, AnUnansweredMeshStateQueryClearsWithoutAsking) {
     // The query goes out 2.5 s after the link; its answer is awaited 20 s.
     run(20.0);
     EXPECT_FALSE(clear->getIsClearing());
-    ASSERT_TRUE(runUntil([&] { return clear->getIsClearing() || dialogSaying(clear, "reset_device_success"); }, 300));
+    ASSERT_TRUE(
+        runUntil([&] { return clear->getIsClearing() || dialogSaying(clear, "reset_device_success"); }, 300));
     EXPECT_EQ(dialogSaying(clear, "title_device_not_need_unlock"), nullptr);
     ASSERT_TRUE(runUntil([&] { return dialogSaying(clear, "reset_device_success") != nullptr; }));
     EXPECT_FALSE(servo.config().provisioned);
@@ -192,7 +194,8 @@ TEST_F(ClearConfig, LeavingOpensTheFirstGenerationPopupOfItsOpener) {
     ASSERT_TRUE(press(clear->getRoot(), "Button_fix"));
     testsupport::sendBackKey();
     EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kClearConfigTag), clear);
-    auto* help = dynamic_cast<WirelessCarClearConfigHelpLayer*>(clear->getChildByTag(WirelessCarClearConfigLayer::kHelpTag));
+    auto* help = dynamic_cast<WirelessCarClearConfigHelpLayer*>(
+        clear->getChildByTag(WirelessCarClearConfigLayer::kHelpTag));
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(press(help->getRoot(), "Button_exit"));
     frame();

@@ -48,7 +48,8 @@ protected:
     // A finger on the slider at the percent (the middle of that percent's strip).
     static engine::Vec2 sliderPoint(engine::ui::Slider* slider, int percent) {
         const engine::Size size = slider->getContentSize();
-        return slider->convertToWorldSpace(engine::Vec2(size.width * (percent + 0.5f) / 100.0f, size.height / 2.0f));
+        return slider->convertToWorldSpace(
+            engine::Vec2(size.width * (percent + 0.5f) / 100.0f, size.height / 2.0f));
     }
     void slide(engine::ui::Slider* slider, int from, int to) {
         testsupport::touchBegan(sliderPoint(slider, from));
@@ -60,9 +61,11 @@ protected:
 
 TEST_F(SettingsPopups, TheServoCentreAndItsSliderPercentConvertBothWays) {
     const std::pair<int, int> toPercent[] = {{173, 50}, {200, 20}, {150, 76}, {128, 100}, {218, 0}};
-    for (auto [centre, percent] : toPercent) EXPECT_EQ(AdvanceSetLayer::percentOfCentre(centre), percent) << centre;
+    for (auto [centre, percent] : toPercent)
+        EXPECT_EQ(AdvanceSetLayer::percentOfCentre(centre), percent) << centre;
     const std::pair<int, int> toCentre[] = {{33, 188}, {0, 218}, {100, 128}, {50, 173}};
-    for (auto [percent, centre] : toCentre) EXPECT_EQ(AdvanceSetLayer::centreOfPercent(percent), centre) << percent;
+    for (auto [percent, centre] : toCentre)
+        EXPECT_EQ(AdvanceSetLayer::centreOfPercent(percent), centre) << percent;
 }
 
 TEST_F(SettingsPopups, TheAdvancedSettingsShowTheStoredValuesAndTheScreenStoresEachChange) {
@@ -140,7 +143,8 @@ TEST_F(SettingsPopups, TheHubShowsItsRowsPanelsAndLeavesByBackKey) {
     WirelessCarSetLayer::carPanels().isConnecting = [&busy](engine::Node*) { return busy; };
     ASSERT_TRUE(tap(layer_->getButton(WirelessCarControlLayer::kSettings)));
     frame();
-    auto* hub = dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(WirelessCarControlLayer::kSettingsTag));
+    auto* hub =
+        dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(WirelessCarControlLayer::kSettingsTag));
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->getCurIndex(), 0);
     ASSERT_NE(hub->getShownPanel(), nullptr);
@@ -176,7 +180,8 @@ TEST_F(SettingsPopups, TheHubsBackKeyClosesWhatItOpenedFirst) {
     open();
     ASSERT_TRUE(tap(layer_->getButton(WirelessCarControlLayer::kSettings)));
     frame();
-    auto* hub = dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(WirelessCarControlLayer::kSettingsTag));
+    auto* hub =
+        dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(WirelessCarControlLayer::kSettingsTag));
     ASSERT_NE(hub, nullptr);
     // The pages keep their own back-key listeners; the hub's order is what is checked here.
     engine::Scene* scene = director()->getRunningScene();
@@ -232,7 +237,8 @@ public:
 TEST_F(SettingsPopups, TheBackKeyGoesToTheFirstPopupOfTheOrderElseToTheBackButton) {
     linkCar();
     open();
-    EXPECT_EQ(WirelessCarControlLayer::backKeyOrder(), (std::vector<int>{50000, 40000, 30000, 20000, 10000, 60000}));
+    EXPECT_EQ(WirelessCarControlLayer::backKeyOrder(),
+              (std::vector<int>{50000, 40000, 30000, 20000, 10000, 60000}));
     KeyTaker* hubStandIn = KeyTaker::create();
     KeyTaker* servoList = KeyTaker::create();
     layer_->addChild(hubStandIn, 500, WirelessCarControlLayer::kSettingsTag);
@@ -266,7 +272,8 @@ TEST_F(SettingsPopups, TheViewSwitchFlipsToTheCustomJoystickAndBack) {
     layer_->addChild(joystick, 100);
     int guides = 0;
     bool held = false;
-    layer_->setJoystickLayer(joystick, [&held] { return held; }, [&guides] { ++guides; });
+    layer_->setJoystickLayer(
+        joystick, [&held] { return held; }, [&guides] { ++guides; });
     EXPECT_TRUE(view->isVisible());
     EXPECT_FLOAT_EQ(joystick->getPositionY(), 9999.0f);
     const float home = layer_->getControlRoot()->getPositionY();

@@ -24,7 +24,8 @@ protected:
         addCar();
     }
     WirelessDeviceUpdateLayer* updateLayer() const {
-        return dynamic_cast<WirelessDeviceUpdateLayer*>(layer_->getChildByTag(WirelessCarControlLayer::kUpdateTag));
+        return dynamic_cast<WirelessDeviceUpdateLayer*>(
+            layer_->getChildByTag(WirelessCarControlLayer::kUpdateTag));
     }
     // The screen's offer after the start button: the serial check passes, the offer shows.
     void reachTheOffer(FirmwareServer& fw, const std::string& notes) {
@@ -35,7 +36,8 @@ protected:
         open();
         layer_->showStartLayer();
         ASSERT_TRUE(press(layer_->getStartOverlay(), "Button_start"));
-        ASSERT_TRUE(runUntil([&] { return layer_->getChildByName(WirelessCarControlLayer::kBlueOffName) != nullptr; }));
+        ASSERT_TRUE(runUntil(
+            [&] { return layer_->getChildByName(WirelessCarControlLayer::kBlueOffName) != nullptr; }));
     }
 };
 
@@ -66,7 +68,8 @@ TEST_F(UpdatePopup, AnOutdatedModuleIsUpdatedAndTheRestartShowsTheResult) {
     ASSERT_TRUE(runUntil([&] { return dialogSaying(update, "update_success") != nullptr; }));
     EXPECT_FLOAT_EQ(update->getProgressLayer()->getSlider()->getValue(), 100.0f);
     EXPECT_EQ(update->getProgressLayer()->getPercentageText(), "100%");
-    const std::string path = WirelessDeviceUpdateLayer::binPathOf(*service()->getWirelessCarFirmwareDataByType(1));
+    const std::string path =
+        WirelessDeviceUpdateLayer::binPathOf(*service()->getWirelessCarFirmwareDataByType(1));
     EXPECT_NE(path.find("/meshBin/1_1.0.0.3.bin"), std::string::npos);
     EXPECT_EQ(engine::FileUtils::getInstance()->getDataFromFile(path).size(), kImage.size());
     EXPECT_EQ(callCount("setOtaBinFileRaw 8"), 1);
@@ -90,7 +93,8 @@ TEST_F(UpdatePopup, AModuleThatBreaksOffTheUpdateEndsInTheFailureDialog) {
     FirmwareServer fw;
     reachTheOffer(fw, "notes");
     net().withModule(motorAddress_, [](sim::SimulatedModule& m) { m.faults().failUpdate = true; });
-    ASSERT_TRUE(confirm(dynamic_cast<PopMenu*>(layer_->getChildByName(WirelessCarControlLayer::kBlueOffName))));
+    ASSERT_TRUE(
+        confirm(dynamic_cast<PopMenu*>(layer_->getChildByName(WirelessCarControlLayer::kBlueOffName))));
     frame();
     WirelessDeviceUpdateLayer* update = updateLayer();
     ASSERT_NE(update, nullptr);
@@ -144,7 +148,8 @@ TEST_F(UpdatePopup, AFailedOrEmptyDownloadIsNeverFlashed) {
         EXPECT_FALSE(update->getProgressLayer()->isVisible());
         EXPECT_FALSE(update->getIsUpdating());
         // Nothing is left that a later update could flash.
-        const std::string path = WirelessDeviceUpdateLayer::binPathOf(*service()->getWirelessCarFirmwareDataByType(1));
+        const std::string path =
+            WirelessDeviceUpdateLayer::binPathOf(*service()->getWirelessCarFirmwareDataByType(1));
         EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(path));
         update->removeFromParent();
     }

@@ -32,9 +32,9 @@ protected:
         engine::TextureCache::getInstance()->clearRequestedNames();
     }
     void savedCar() {
-        dir().write(WirelessBlueService::kStoreFile, std::string(R"({"Devices":[)") +
-                                                         meshtest::storedJson(meshtest::motor(1, true, 5), 2) + "," +
-                                                         meshtest::storedJson(meshtest::servo(1, true, 6), -1) + "]}");
+        dir().write(WirelessBlueService::kStoreFile,
+                    std::string(R"({"Devices":[)") + meshtest::storedJson(meshtest::motor(1, true, 5), 2) +
+                        "," + meshtest::storedJson(meshtest::servo(1, true, 6), -1) + "]}");
         addCar();
         service()->updateGroupMap();
     }
@@ -49,7 +49,8 @@ protected:
         const float scale = std::min(visible.width / box.width, visible.height / box.height);
         panel->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
         panel->setScale(scale);
-        panel->setPosition(engine::Vec2((visible.width - box.width * scale) / 2.0f, (visible.height - box.height * scale) / 2.0f));
+        panel->setPosition(engine::Vec2((visible.width - box.width * scale) / 2.0f,
+                                        (visible.height - box.height * scale) / 2.0f));
         director()->getRunningScene()->addChild(panel);
         frame();
         return panel;
@@ -68,7 +69,8 @@ TEST_P(SetupAudit, TheAutomaticConfigurationAndItsFoundPanel) {
     ASSERT_NE(config(), nullptr);
     run(0.3);
     expectClean("searching");
-    ASSERT_TRUE(runUntil([this]() { return config()->getChildByName(NewWirelessCarAutoConfig::kFoundPanelName); }, 6));
+    ASSERT_TRUE(runUntil(
+        [this]() { return config()->getChildByName(NewWirelessCarAutoConfig::kFoundPanelName); }, 6));
     run(0.5);
     expectClean("found panel");
 }
@@ -131,7 +133,8 @@ TEST_P(SetupAudit, ThePanelHintsAreReadable) {
         engine::Label* hint = nullptr;
         for (engine::Node* child : panel->getChildren()) {
             auto* label = dynamic_cast<engine::Label*>(child);
-            if (label && !label->getString().empty() && (!hint || label->getPositionY() < hint->getPositionY()))
+            if (label && !label->getString().empty() &&
+                (!hint || label->getPositionY() < hint->getPositionY()))
                 hint = label;
         }
         ASSERT_NE(hint, nullptr) << what;

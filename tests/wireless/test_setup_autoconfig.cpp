@@ -31,7 +31,8 @@ protected:
     }
     // Runs until both modules are found and presses OK on the found panel.
     void confirmFound() {
-        ASSERT_TRUE(runUntil([this]() { return config()->getChildByName(Config::kFoundPanelName) != nullptr; }, 6));
+        ASSERT_TRUE(
+            runUntil([this]() { return config()->getChildByName(Config::kFoundPanelName) != nullptr; }, 6));
         confirm(dynamic_cast<PopMenu*>(config()->getChildByName(Config::kFoundPanelName)));
     }
     sim::SimulatedModule* motor_ = nullptr;
@@ -93,7 +94,8 @@ TEST_F(AutoConfig, ASearchThatTimesOutTellsWhatWasFoundAndSearchesAgain) {
         bool motor;
         const char* title;
     };
-    const Case cases[] = {{false, "auto_config_notfindDevice_title"}, {true, "auto_config_onlyfindone_title"}};
+    const Case cases[] = {{false, "auto_config_notfindDevice_title"},
+                          {true, "auto_config_onlyfindone_title"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         if (c.motor) net().addModule(meshtest::motor(2, true, 1));
@@ -225,7 +227,8 @@ TEST_F(AutoConfig, OldFirmwareLeadsToTheUpdateListOrToTheCatalogueRequest) {
         confirm(promptSaying(screen, c.content));
     }
     // The update list is open over the screen; closing it starts the search again.
-    auto* list = dynamic_cast<NewWirelessCarDeviceUpdateLayer*>(config()->getChildByName(Config::kUpdateListName));
+    auto* list =
+        dynamic_cast<NewWirelessCarDeviceUpdateLayer*>(config()->getChildByName(Config::kUpdateListName));
     ASSERT_NE(list, nullptr);
     run(0.5);
     EXPECT_FALSE(config()->isScheduled(Config::kSearchKey));
@@ -261,10 +264,12 @@ TEST_F(AutoConfig, AModuleLostHalfwayGivesTheDropPromptAndStartsOver) {
     confirmFound();
     ASSERT_TRUE(runUntil([this]() { return service()->getInMeshDeviceVec().size() == 1; }, 20));
     // The servo drops while it is configured.
-    ASSERT_TRUE(runUntil([this]() {
-        ConnectDeviceInfo* current = service()->getCurConnectDevice();
-        return current && current->deviceBDAddr == servo_->config().address;
-    }, 20));
+    ASSERT_TRUE(runUntil(
+        [this]() {
+            ConnectDeviceInfo* current = service()->getCurConnectDevice();
+            return current && current->deviceBDAddr == servo_->config().address;
+        },
+        20));
     net().setVanished(servo_->config().address, true);
     ASSERT_TRUE(runUntil([screen]() { return promptSaying(screen, "tip_device_disconnect") != nullptr; }, 2));
     net().setVanished(servo_->config().address, false);

@@ -20,9 +20,9 @@ protected:
     // A car saved earlier: its motor (unicast 5) and servo (unicast 6) are in the store, and on
     // the air unless `present` is false; `servoGrouped` false leaves the servo out of the car group.
     void savedCar(bool present = true, bool servoGrouped = true) {
-        dir().write(WirelessBlueService::kStoreFile, std::string(R"({"Devices":[)") +
-                                                         meshtest::storedJson(meshtest::motor(1, true, 5), 2) + "," +
-                                                         meshtest::storedJson(meshtest::servo(1, true, 6), 3) + "]}");
+        dir().write(WirelessBlueService::kStoreFile,
+                    std::string(R"({"Devices":[)") + meshtest::storedJson(meshtest::motor(1, true, 5), 2) +
+                        "," + meshtest::storedJson(meshtest::servo(1, true, 6), 3) + "]}");
         if (!present) return;
         const int group = service()->getMotorGroupAddress();
         motor_ = &net().addModule(meshtest::motor(1, true, 5));
@@ -59,9 +59,9 @@ TEST_F(AutoConnect, ASavedCarWaitsForTheButtonThenReconnectsAndHandsTheStartOver
     EXPECT_TRUE(panel->isScheduled(Connect::kFirstScanKey));
     // Without a catalogue the first saved module reported is connected at once.
     ASSERT_TRUE(runUntil([this]() { return service()->getCurConnectDevice() != nullptr; }, 6));
-    ASSERT_TRUE(runUntil([panel]() {
-        return panel->getTipLayer()->getTipText()->getString() == t("check_mesh_state_end");
-    }, 2));
+    ASSERT_TRUE(runUntil(
+        [panel]() { return panel->getTipLayer()->getTipText()->getString() == t("check_mesh_state_end"); },
+        2));
     EXPECT_FALSE(layer_->getStartOverlay()->isVisible());
     run(2.1);
     EXPECT_EQ(connect(), nullptr);
@@ -127,7 +127,8 @@ TEST_F(AutoConnect, AModuleOutOfItsGroupIsRepairedAndTheRestAreLeftAlone) {
     EXPECT_EQ(panel->getTipLayer()->getTipText()->getString(), t("new_car_fixing_end"));
     EXPECT_EQ(stored(motor_)->groupIndex, 2);  // subscribed already: untouched
     EXPECT_EQ(callsStarting("getVendorModelSubscription").size(), 2u);
-    EXPECT_EQ(callsStarting("deleteAllSubscription"), (std::vector<std::string>{"deleteAllSubscription 6 6"}));
+    EXPECT_EQ(callsStarting("deleteAllSubscription"),
+              (std::vector<std::string>{"deleteAllSubscription 6 6"}));
     // 2 s later the normal discovery starts by itself and connects the car.
     run(2.1);
     EXPECT_TRUE(panel->isScheduled(Connect::kFirstScanKey) || connect() == nullptr ||

@@ -131,7 +131,8 @@ protected:
     // The car saved and on the air, its motor linked.
     void savedCar(int motorGroup = 2, int servoGroup = 3) {
         dir().write(WirelessBlueService::kStoreFile,
-                    std::string(R"({"Devices":[)") + meshtest::storedJson(meshtest::motor(1, true, 5), motorGroup) + "," +
+                    std::string(R"({"Devices":[)") +
+                        meshtest::storedJson(meshtest::motor(1, true, 5), motorGroup) + "," +
                         meshtest::storedJson(meshtest::servo(1, true, 6), servoGroup) + "]}");
         addCar();
         service()->updateGroupMap();
@@ -226,7 +227,8 @@ TEST_F(ModuleLists, AChosenGroupIsSavedAtOnceAndSubscribedInTheGivenOrder) {
     ASSERT_NE(popup, nullptr);
     engine::Node* frameNode = popup->getRootNode()->getChildByName("Panel_frame_small");
     // Group 3 holds the servo: the motor is refused there.
-    auto* three = dynamic_cast<engine::ui::CheckBox*>(frameNode->getChildByName("Panel_group_3")->getChildByName("check_box"));
+    auto* three = dynamic_cast<engine::ui::CheckBox*>(
+        frameNode->getChildByName("Panel_group_3")->getChildByName("check_box"));
     EXPECT_EQ(textOf(frameNode->getChildByName("Panel_group_3"), "Text_name"), t("group_steer"));
     EXPECT_EQ(textOf(frameNode->getChildByName("Panel_group_5"), "Text_name"), t(UIManager::getColorName(5)));
     ASSERT_TRUE(tap(three));
@@ -239,7 +241,8 @@ TEST_F(ModuleLists, AChosenGroupIsSavedAtOnceAndSubscribedInTheGivenOrder) {
     EXPECT_TRUE(sentOf("deleteAllSubscription").empty());
 
     // Group 5: saved at once, delete-all now, the car group at 0.5 s, group 5 at 0.75 s.
-    auto* five = dynamic_cast<engine::ui::CheckBox*>(frameNode->getChildByName("Panel_group_5")->getChildByName("check_box"));
+    auto* five = dynamic_cast<engine::ui::CheckBox*>(
+        frameNode->getChildByName("Panel_group_5")->getChildByName("check_box"));
     const int car = service()->getMotorGroupAddress();
     ASSERT_TRUE(tap(five));
     EXPECT_EQ(service()->checkGroupIndex(service()->getCurConnectDevice()), 5);
@@ -250,7 +253,8 @@ TEST_F(ModuleLists, AChosenGroupIsSavedAtOnceAndSubscribedInTheGivenOrder) {
     run(0.45);
     EXPECT_TRUE(sentOf("addSubscription").empty());
     run(0.1);
-    EXPECT_EQ(sentOf("addSubscription"), (std::vector<std::string>{"addSubscription 5 5 " + std::to_string(car)}));
+    EXPECT_EQ(sentOf("addSubscription"),
+              (std::vector<std::string>{"addSubscription 5 5 " + std::to_string(car)}));
     run(0.25);
     EXPECT_EQ(sentOf("addSubscription").back(), "addSubscription 5 5 " + std::to_string(0xC005));
     EXPECT_EQ(director()->getRunningScene()->getChildByTag(WirelessDeviceGroup::kPopupTag), nullptr);
@@ -274,7 +278,8 @@ TEST_F(ModuleLists, LeavingTheGroupSendsNoGroupAndAPopupRemovedEarlySendsWhatIsL
     EXPECT_EQ(sentOf("addSubscription").size(), 1u);  // the car group only
 
     groups->selectGroup(groups->getMotors()[0]);
-    popup = dynamic_cast<WirelessCarSelectGroup*>(director()->getRunningScene()->getChildByTag(WirelessDeviceGroup::kPopupTag));
+    popup = dynamic_cast<WirelessCarSelectGroup*>(
+        director()->getRunningScene()->getChildByTag(WirelessDeviceGroup::kPopupTag));
     ASSERT_NE(popup, nullptr);
     popup->setGroupIndex(6);
     popup->removeFromParent();  // the settings screen's back key, before 0.5 s

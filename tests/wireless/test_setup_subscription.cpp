@@ -23,10 +23,12 @@ protected:
         SetupTest::SetUp();
         host_ = engine::Node::create();
         director()->getRunningScene()->addChild(host_);
-        step_ = std::make_unique<Step>(host_, [this]() { ++subscribed_; }, [this]() {
-            step_->cancelAttempt();
-            ++givenUp_;
-        });
+        step_ = std::make_unique<Step>(
+            host_, [this]() { ++subscribed_; },
+            [this]() {
+                step_->cancelAttempt();
+                ++givenUp_;
+            });
         step_->listen();
     }
     void TearDown() override {
@@ -45,7 +47,8 @@ protected:
     }
     int group() const { return service()->getMotorGroupAddress(); }
     std::string addCall(int unicast) const {
-        return "addSubscription " + std::to_string(unicast) + " " + std::to_string(unicast) + " " + std::to_string(group());
+        return "addSubscription " + std::to_string(unicast) + " " + std::to_string(unicast) + " " +
+               std::to_string(group());
     }
     // The module's own set-group requests on the direct link: 02 63 hi lo.
     int setGroupCount() const {
@@ -154,9 +157,8 @@ TEST_F(Subscription, AnsweringModulesAreSubscribedOnTheFirstAttempt) {
     step_->startAfter(0.5f);
     run(0.8);
     EXPECT_EQ(subscribed_, 1);
-    EXPECT_TRUE(net().withModule(meshtest::motor(1).address, [this](sim::SimulatedModule& m) {
-        EXPECT_TRUE(m.subscribed(group()));
-    }));
+    EXPECT_TRUE(net().withModule(meshtest::motor(1).address,
+                                 [this](sim::SimulatedModule& m) { EXPECT_TRUE(m.subscribed(group())); }));
 }
 
 }  // namespace

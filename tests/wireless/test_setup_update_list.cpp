@@ -74,8 +74,10 @@ TEST_F(UpdateList, TheRefreshButtonCountsTheScanDownAndTheRowsTellEachModulesSta
     EXPECT_EQ(list->getRefreshButton()->getTitleText(), "9S");
     ASSERT_EQ(list->getDeviceListView()->getItems().size(), 2u);
     // No version read yet; the number the link gave each module when it first saw it.
-    const int motorNumber = engine::UserDefault::getInstance()->getIntegerForKey(motor_->config().address.c_str(), 0);
-    EXPECT_EQ(nameOf(list->getDeviceListView()->getItem(0)), t("test_motor") + std::to_string(motorNumber) + "-" + t("title_update_null"));
+    const int motorNumber =
+        engine::UserDefault::getInstance()->getIntegerForKey(motor_->config().address.c_str(), 0);
+    EXPECT_EQ(nameOf(list->getDeviceListView()->getItem(0)),
+              t("test_motor") + std::to_string(motorNumber) + "-" + t("title_update_null"));
     run(9.0);
     EXPECT_EQ(list->getRefreshButton()->getTitleText(), t("refresh"));
     EXPECT_TRUE(list->getRefreshButton()->isEnabled());
@@ -102,11 +104,14 @@ TEST_F(UpdateList, AnOldModuleIsOfferedTheUpdateAndTheLayerHooksAreUsed) {
         ASSERT_TRUE(runUntil([this]() { return service()->getCurConnectDevice() != nullptr; }, 2));
         EXPECT_TRUE(list->isScheduled(List::kShowKey));  // a second before the version query
         const std::string expected = c.version == 5 ? t(c.dialog) : std::string(c.dialog);
-        ASSERT_TRUE(runUntil([&]() {
-            for (PopMenu* d : prompts(list))
-                if (messageOf(d) == expected) return true;
-            return false;
-        }, 3)) << expected;
+        ASSERT_TRUE(runUntil(
+            [&]() {
+                for (PopMenu* d : prompts(list))
+                    if (messageOf(d) == expected) return true;
+                return false;
+            },
+            3))
+            << expected;
         // The linked module is the first row, drawn selected, with its update button.
         engine::Node* first = list->getDeviceListView()->getItem(0);
         EXPECT_EQ(dynamic_cast<ConnectDeviceInfo*>(first->getUserObject()), service()->getCurConnectDevice());

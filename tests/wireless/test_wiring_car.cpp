@@ -41,9 +41,7 @@ protected:
         SetupTest::SetUp();
         engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE", 1);
     }
-    void TearDown() override {
-        SetupTest::TearDown();
-    }
+    void TearDown() override { SetupTest::TearDown(); }
     // The control screen as the screen table makes it.
     Control* openWired() {
         engine::Scene* scene = Control::createScene();
@@ -59,9 +57,9 @@ protected:
     // A car saved earlier, on the air: motor unicast 5, servo unicast 6.
     // `silent` modules answer nothing, so that the events a test raises are the only reports.
     void savedCar(bool silent = false) {
-        dir().write(WirelessBlueService::kStoreFile, std::string(R"({"Devices":[)") +
-                                                         meshtest::storedJson(meshtest::motor(1, true, 5), 2) + "," +
-                                                         meshtest::storedJson(meshtest::servo(1, true, 6), 3) + "]}");
+        dir().write(WirelessBlueService::kStoreFile,
+                    std::string(R"({"Devices":[)") + meshtest::storedJson(meshtest::motor(1, true, 5), 2) +
+                        "," + meshtest::storedJson(meshtest::servo(1, true, 6), 3) + "]}");
         const int group = service()->getMotorGroupAddress();
         for (sim::SimulatedModule* module :
              {&net().addModule(meshtest::motor(1, true, 5)), &net().addModule(meshtest::servo(1, true, 6))}) {
@@ -137,10 +135,14 @@ TEST_F(CarWiring, TheStartButtonShowsTheControlGuideOnceAndTheHubOpensEachCarPan
         bool (*is)(engine::Node*);
     };
     const Row rows[] = {
-        {WirelessCarSetLayer::kPreference, [](engine::Node* n) { return dynamic_cast<WirelessPerfenceSetLayer*>(n) != nullptr; }},
-        {WirelessCarSetLayer::kPriority, [](engine::Node* n) { return dynamic_cast<WirelessDevicePriority*>(n) != nullptr; }},
-        {WirelessCarSetLayer::kGroup, [](engine::Node* n) { return dynamic_cast<WirelessDeviceGroup*>(n) != nullptr; }},
-        {WirelessCarSetLayer::kSound, [](engine::Node* n) { return dynamic_cast<WirelessMusicConfigLayer*>(n) != nullptr; }},
+        {WirelessCarSetLayer::kPreference,
+         [](engine::Node* n) { return dynamic_cast<WirelessPerfenceSetLayer*>(n) != nullptr; }},
+        {WirelessCarSetLayer::kPriority,
+         [](engine::Node* n) { return dynamic_cast<WirelessDevicePriority*>(n) != nullptr; }},
+        {WirelessCarSetLayer::kGroup,
+         [](engine::Node* n) { return dynamic_cast<WirelessDeviceGroup*>(n) != nullptr; }},
+        {WirelessCarSetLayer::kSound,
+         [](engine::Node* n) { return dynamic_cast<WirelessMusicConfigLayer*>(n) != nullptr; }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.row);
@@ -149,7 +151,8 @@ TEST_F(CarWiring, TheStartButtonShowsTheControlGuideOnceAndTheHubOpensEachCarPan
             engine::Node* list = hub->getListView();
             const engine::Vec2 from = list->convertToWorldSpace(engine::Vec2(150.0f, 30.0f));
             testsupport::touchBegan(from);
-            for (int step = 1; step <= 6; ++step) testsupport::touchMoved(from + engine::Vec2(0.0f, 25.0f * step));
+            for (int step = 1; step <= 6; ++step)
+                testsupport::touchMoved(from + engine::Vec2(0.0f, 25.0f * step));
             testsupport::touchEnded(from + engine::Vec2(0.0f, 150.0f));
             run(0.5);
         }
@@ -177,7 +180,8 @@ TEST_F(CarWiring, TheStartButtonShowsTheControlGuideOnceAndTheHubOpensEachCarPan
 // rows whole inside the hub's box, each clear of the others.
 TEST_F(CarWiring, TheHubsGroupPanelShowsItsRowsWhole) {
     savedCar();
-    engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE", 2);  // the guide was seen before
+    engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE",
+                                                         2);  // the guide was seen before
     ASSERT_NE(openWired(), nullptr);
     ASSERT_NE(connect(), nullptr);
     run(1.0);
@@ -201,10 +205,10 @@ TEST_F(CarWiring, TheHubsGroupPanelShowsItsRowsWhole) {
     for (engine::ui::ListView* list : {group->getServoList(), group->getMotorList()}) {
         for (engine::ui::Widget* row : list->getItems()) {
             const engine::Rect r = engine::TouchTarget::worldRect(row);
-            if (r.getMinX() < inside.getMinX() || r.getMaxX() > inside.getMaxX() || r.getMinY() < inside.getMinY() ||
-                r.getMaxY() > inside.getMaxY())
-                all += screenaudit::pathOf(row) + ": reaches past the box, " + std::to_string(r.getMinX()) + ".." +
-                       std::to_string(r.getMaxX()) + " in " + std::to_string(inside.getMinX()) + ".." +
+            if (r.getMinX() < inside.getMinX() || r.getMaxX() > inside.getMaxX() ||
+                r.getMinY() < inside.getMinY() || r.getMaxY() > inside.getMaxY())
+                all += screenaudit::pathOf(row) + ": reaches past the box, " + std::to_string(r.getMinX()) +
+                       ".." + std::to_string(r.getMaxX()) + " in " + std::to_string(inside.getMinX()) + ".." +
                        std::to_string(inside.getMaxX()) + "\n";
         }
     }
@@ -250,7 +254,8 @@ TEST_F(CarWiring, AModuleWithoutMeshDataSendsTheConnectionToTheClearingPopupAndL
     EXPECT_EQ(clear->leavingTag(), Control::kAutoConnectTag);
     leaveClear(clear);
     EXPECT_EQ(clearLayer(), nullptr);
-    EXPECT_NE(dynamic_cast<WirelessCarAutoConnectLayer*>(layer_->getChildByTag(Control::kAutoConnectTag)), nullptr);
+    EXPECT_NE(dynamic_cast<WirelessCarAutoConnectLayer*>(layer_->getChildByTag(Control::kAutoConnectTag)),
+              nullptr);
 }
 
 TEST_F(CarWiring, AFirstGenerationListsRepairButtonClearsAndLeavingReopensThatList) {
@@ -313,12 +318,16 @@ TEST_F(CarWiring, TheUpdateListsOfferOpensTheUpdateLayerReportingToTheList) {
     ASSERT_TRUE(tap(row->getChildByName("Text_name")));
     frame();
     PopMenu* offer = nullptr;
-    ASSERT_TRUE(runUntil([&]() {
-        offer = dynamic_cast<PopMenu*>(list->getChildByName(NewWirelessCarDeviceUpdateLayer::kPromptName));
-        return offer != nullptr;
-    }, 4));
+    ASSERT_TRUE(runUntil(
+        [&]() {
+            offer =
+                dynamic_cast<PopMenu*>(list->getChildByName(NewWirelessCarDeviceUpdateLayer::kPromptName));
+            return offer != nullptr;
+        },
+        4));
     confirm(offer);
-    auto* update = dynamic_cast<WirelessDeviceUpdateLayer*>(list->getChildByName(NewWirelessCarDeviceUpdateLayer::kUpdateLayerName));
+    auto* update = dynamic_cast<WirelessDeviceUpdateLayer*>(
+        list->getChildByName(NewWirelessCarDeviceUpdateLayer::kUpdateLayerName));
     ASSERT_NE(update, nullptr);
     EXPECT_EQ(update->getInterfaceUpDateDevice(), static_cast<InterfaceUpDateDevice*>(list));
     ASSERT_NE(update->getFirmwareData(), nullptr);

@@ -161,7 +161,8 @@ void paintStrip(Canvas& c) {
         const char one[2] = {label[i], 0};
         cairo_text_extents_t ext;
         cairo_text_extents(c.cr, one, &ext);
-        cairo_move_to(c.cr, cell * i + (cell - ext.x_advance) / 2, c.h / 2 - (ext.y_bearing + ext.height / 2));
+        cairo_move_to(c.cr, cell * i + (cell - ext.x_advance) / 2,
+                      c.h / 2 - (ext.y_bearing + ext.height / 2));
         cairo_show_text(c.cr, one);
     }
     cairo_new_path(c.cr);
@@ -264,7 +265,9 @@ void paintMark(Canvas& c, const std::function<void(cairo_t*, double, double, dou
         setColour(c.cr, c.fill(kWhite));
         cairo_fill(c.cr);
     }
-    const Colour ink = c.hasStroke() ? c.stroke(kInk) : (c.hasFill() ? (luminance(c.fill(kWhite)) < 0.6 ? kWhite : kInk) : kInk);
+    const Colour ink = c.hasStroke()
+                           ? c.stroke(kInk)
+                           : (c.hasFill() ? (luminance(c.fill(kWhite)) < 0.6 ? kWhite : kInk) : kInk);
     setColour(c.cr, ink);
     cairo_set_line_width(c.cr, std::max(2.0, side / 9));
     cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
@@ -338,7 +341,8 @@ void paintRow(Canvas& c) {
 
 // A text field: a light box with a thin border, nothing inside.
 void paintField(Canvas& c) {
-    roundedPath(c.cr, 0.5 + c.line / 2, 0.5 + c.line / 2, c.w - 1 - c.line, c.h - 1 - c.line, std::min(c.h * 0.2, 10.0));
+    roundedPath(c.cr, 0.5 + c.line / 2, 0.5 + c.line / 2, c.w - 1 - c.line, c.h - 1 - c.line,
+                std::min(c.h * 0.2, 10.0));
     setColour(c.cr, c.fill(kWhite));
     cairo_fill_preserve(c.cr);
     setColour(c.cr, c.stroke(Colour{0.6, 0.63, 0.68, 1}));
@@ -485,9 +489,18 @@ const std::map<std::string, Painter>& painters() {
         {"field", paintField},
         {"checkbox", paintCheckbox},
         {"page", paintPage},
-        {"block", [](Canvas& c) { paintBlock(c, {true, true}); }},
-        {"block_start", [](Canvas& c) { paintBlock(c, {false, true}); }},
-        {"block_end", [](Canvas& c) { paintBlock(c, {true, false}); }},
+        {"block",
+         [](Canvas& c) {
+             paintBlock(c, {true, true});
+         }},
+        {"block_start",
+         [](Canvas& c) {
+             paintBlock(c, {false, true});
+         }},
+        {"block_end",
+         [](Canvas& c) {
+             paintBlock(c, {true, false});
+         }},
         {"charmap", paintCharMap},
     };
     return table;

@@ -98,8 +98,8 @@ void PictureTable::readText(const std::string& text, const std::string& name) {
             continue;
         }
         if (!parseSide(f[1], &row.width) || !parseSide(f[2], &row.height)) {
-            errors_.push_back(where + ": the size \"" + f[1] + "x" + f[2] + "\" is not two whole numbers from 1 to " +
-                              std::to_string(kMaxSide));
+            errors_.push_back(where + ": the size \"" + f[1] + "x" + f[2] +
+                              "\" is not two whole numbers from 1 to " + std::to_string(kMaxSide));
             continue;
         }
         row.shape = f[3];

@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
     skin::PictureTable table;
     for (const fs::path& file : files) table.readFile(file.string());
-    for (const std::string& warning : table.warnings()) std::fprintf(stderr, "picture_generator: %s\n", warning.c_str());
+    for (const std::string& warning : table.warnings())
+        std::fprintf(stderr, "picture_generator: %s\n", warning.c_str());
     // The table folder lies in the resource folder, whose shipped pictures win at run time.
     const fs::path resources = tables.parent_path();
     for (const skin::PictureRow& row : table.rows()) {
@@ -43,11 +44,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "picture_generator: %s: \"%s\" is also shipped; the shipped picture shows\n",
                          row.where.c_str(), row.path.c_str());
         if (!skin::PicturePainter::knows(row.shape))
-            std::fprintf(stderr, "picture_generator: %s: unknown shape \"%s\", drawn as a box\n", row.where.c_str(),
-                         row.shape.c_str());
+            std::fprintf(stderr, "picture_generator: %s: unknown shape \"%s\", drawn as a box\n",
+                         row.where.c_str(), row.shape.c_str());
     }
     if (!table.errors().empty()) {
-        for (const std::string& error : table.errors()) std::fprintf(stderr, "picture_generator: %s\n", error.c_str());
+        for (const std::string& error : table.errors())
+            std::fprintf(stderr, "picture_generator: %s\n", error.c_str());
         return 1;
     }
     std::set<fs::path> wanted;
@@ -62,7 +64,8 @@ int main(int argc, char** argv) {
     }
     std::vector<fs::path> stale;
     for (const auto& entry : fs::recursive_directory_iterator(out, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".png" && !wanted.count(entry.path().lexically_normal()))
+        if (entry.is_regular_file() && entry.path().extension() == ".png" &&
+            !wanted.count(entry.path().lexically_normal()))
             stale.push_back(entry.path());
     }
     for (const fs::path& file : stale) fs::remove(file, ec);

@@ -16,7 +16,8 @@ namespace {
 // past the bound: one pass over the text, the depth checked as it is read.
 class BoundedBuilder {
 public:
-    BoundedBuilder(rapidjson::Document& document, std::size_t maxDepth) : document_(document), maxDepth_(maxDepth) {}
+    BoundedBuilder(rapidjson::Document& document, std::size_t maxDepth)
+        : document_(document), maxDepth_(maxDepth) {}
 
     bool Null() { return document_.Null(); }
     bool Bool(bool b) { return document_.Bool(b); }
@@ -28,8 +29,12 @@ public:
     bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) {
         return document_.RawNumber(str, length, copy);
     }
-    bool String(const char* str, rapidjson::SizeType length, bool copy) { return document_.String(str, length, copy); }
-    bool Key(const char* str, rapidjson::SizeType length, bool copy) { return document_.Key(str, length, copy); }
+    bool String(const char* str, rapidjson::SizeType length, bool copy) {
+        return document_.String(str, length, copy);
+    }
+    bool Key(const char* str, rapidjson::SizeType length, bool copy) {
+        return document_.Key(str, length, copy);
+    }
     bool StartObject() { return ++depth_ <= maxDepth_ && document_.StartObject(); }
     bool EndObject(rapidjson::SizeType members) {
         --depth_;
@@ -88,8 +93,9 @@ bool parseInto(rapidjson::Document& document, Stream& stream, std::size_t maxDep
     auto generate = [&](rapidjson::Document& target) {
         BoundedBuilder builder(target, maxDepth);
         rapidjson::Reader reader;
-        parsed = maxDepth <= kRecursiveDepth ? !reader.Parse<0>(stream, builder).IsError()
-                                             : !reader.Parse<rapidjson::kParseIterativeFlag>(stream, builder).IsError();
+        parsed = maxDepth <= kRecursiveDepth
+                     ? !reader.Parse<0>(stream, builder).IsError()
+                     : !reader.Parse<rapidjson::kParseIterativeFlag>(stream, builder).IsError();
         return parsed;
     };
     document.Populate(generate);

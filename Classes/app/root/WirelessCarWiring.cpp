@@ -119,11 +119,16 @@ void WirelessCarWiring::install() {
     WirelessCarSetLayer::CarPanels& panels = WirelessCarSetLayer::carPanels();
     panels.create = [](int row) -> engine::Node* {
         switch (row) {
-            case WirelessCarSetLayer::kPreference: return WirelessPerfenceSetLayer::create();
-            case WirelessCarSetLayer::kPriority: return WirelessDevicePriority::create();
-            case WirelessCarSetLayer::kGroup: return WirelessDeviceGroup::create();
-            case WirelessCarSetLayer::kSound: return WirelessMusicConfigLayer::create();
-            default: return nullptr;
+            case WirelessCarSetLayer::kPreference:
+                return WirelessPerfenceSetLayer::create();
+            case WirelessCarSetLayer::kPriority:
+                return WirelessDevicePriority::create();
+            case WirelessCarSetLayer::kGroup:
+                return WirelessDeviceGroup::create();
+            case WirelessCarSetLayer::kSound:
+                return WirelessMusicConfigLayer::create();
+            default:
+                return nullptr;
         }
     };
     panels.isConnecting = [](engine::Node* panel) {
@@ -135,11 +140,16 @@ void WirelessCarWiring::install() {
     // the first-generation ones are opened through this hook alone.
     WirelessCarClearConfigLayer::makeFirstGenerationPopup() = [](int tag) -> engine::Node* {
         switch (tag) {
-            case WirelessCarControlLayer::kAutoConfigTag: return WirelessCarAutoConfig::create();
-            case WirelessCarControlLayer::kAutoConnectTag: return WirelessCarAutoConnectLayer::create();
-            case WirelessCarControlLayer::kAddDeviceTag: return WirelessConfigMortorLayer::create();
-            case WirelessCarControlLayer::kServoListTag: return WirelessConfigSteerLayer::create();
-            default: return nullptr;
+            case WirelessCarControlLayer::kAutoConfigTag:
+                return WirelessCarAutoConfig::create();
+            case WirelessCarControlLayer::kAutoConnectTag:
+                return WirelessCarAutoConnectLayer::create();
+            case WirelessCarControlLayer::kAddDeviceTag:
+                return WirelessConfigMortorLayer::create();
+            case WirelessCarControlLayer::kServoListTag:
+                return WirelessConfigSteerLayer::create();
+            default:
+                return nullptr;
         }
     };
 
@@ -158,11 +168,13 @@ void WirelessCarWiring::install() {
 
     WirelessDeviceGroup::helpHook() = [] {
         engine::Node* scene = runningScene();
-        if (WirelessGroupHelpLayer* help = scene ? WirelessGroupHelpLayer::create() : nullptr) scene->addChild(help);
+        if (WirelessGroupHelpLayer* help = scene ? WirelessGroupHelpLayer::create() : nullptr)
+            scene->addChild(help);
     };
 
     WirelessCarControlLayer::showControlGuide() = [](const std::vector<engine::Vec2>& points) {
-        return AllInstructionScene::openOnce(kControlGuideKey, 2, &AllInstructionScene::startWirelessCarControlGuide,
-                                             points, runningScene(), kGuideZ) != nullptr;
+        return AllInstructionScene::openOnce(kControlGuideKey, 2,
+                                             &AllInstructionScene::startWirelessCarControlGuide, points,
+                                             runningScene(), kGuideZ) != nullptr;
     };
 }

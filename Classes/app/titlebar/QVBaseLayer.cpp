@@ -335,7 +335,6 @@ int QVBaseLayer::smoothPercent(int percent, std::array<int, 6>& history, int& el
     return shown;
 }
 
-
 void QVBaseLayer::getVoltagefun() {
     BlueService* link = BlueService::getInstance();
     if (!link->getIsAccordingVoltage()) return;
@@ -356,7 +355,8 @@ void QVBaseLayer::getVoltagefun() {
             break;
         case 1:
             if (shown < link->getPrevoltage()) link->setPrevoltage(shown);
-            batteryText = CultrureService::fillNumber(texts()->getString("Electricity"), link->getPrevoltage());
+            batteryText =
+                CultrureService::fillNumber(texts()->getString("Electricity"), link->getPrevoltage());
             break;
         default:
             break;

@@ -32,7 +32,8 @@ float lowestPoint(ElementUnit* card) {
     if (engine::Node* face = card->getElementNode()) {
         for (engine::Node* part : face->getChildren()) {
             if (!part->isVisible()) continue;
-            minY = std::min(minY, face->getPositionY() + part->getBoundingBox().getMinY() * face->getScaleY());
+            minY =
+                std::min(minY, face->getPositionY() + part->getBoundingBox().getMinY() * face->getScaleY());
         }
     }
     return card->getPositionY() + minY * card->getScaleY();
@@ -48,7 +49,8 @@ float rightmostPoint(engine::Node* card) {
             if (dynamic_cast<engine::Sprite*>(part) || dynamic_cast<engine::Label*>(part) ||
                 dynamic_cast<engine::ui::ImageView*>(part) || dynamic_cast<engine::ui::Text*>(part)) {
                 const engine::Size size = part->getContentSize();
-                const engine::Vec2 corner = card->convertToNodeSpace(part->convertToWorldSpace(engine::Vec2(size.width, 0)));
+                const engine::Vec2 corner =
+                    card->convertToNodeSpace(part->convertToWorldSpace(engine::Vec2(size.width, 0)));
                 maxX = std::max(maxX, corner.x);
             }
             visit(part);
@@ -63,12 +65,13 @@ float rightmostPoint(engine::Node* card) {
 namespace cardpalette {
 
 engine::LayerColor* deleteZone(const engine::Size& list, int recycleTag) {
-    engine::LayerColor* zone = engine::LayerColor::create(engine::Color4B(85, 85, 85, 144), list.width / 2, list.height);
+    engine::LayerColor* zone =
+        engine::LayerColor::create(engine::Color4B(85, 85, 85, 144), list.width / 2, list.height);
     zone->setAnchorPoint(engine::Vec2());
     zone->setPosition(engine::Vec2());
     zone->setOpacity(0);
-    if (engine::Sprite* recycle = engine::Sprite::create(
-            ConfigDataManager::getInstance()->fullPathForSkin("Scene/ProgrammingGameScene/icon_recycle_001.png"))) {
+    if (engine::Sprite* recycle = engine::Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin(
+            "Scene/ProgrammingGameScene/icon_recycle_001.png"))) {
         recycle->setPosition(engine::Vec2(list.width / 4, list.height / 2));
         recycle->setOpacity(0);
         recycle->setTag(recycleTag);

@@ -644,7 +644,8 @@ void ProgrammingMusicLayer::cancelCalled(engine::Ref*) {
     removeFromParent();
 }
 
-std::vector<ProgrammingMusicLayer::MelodyRecord> ProgrammingMusicLayer::readMelody(const std::string& melody) {
+std::vector<ProgrammingMusicLayer::MelodyRecord> ProgrammingMusicLayer::readMelody(
+    const std::string& melody) {
     std::vector<MelodyRecord> notes;
     if (melody.empty()) return notes;
     ProgramParser parser;

@@ -28,7 +28,8 @@ bool QVFileCommand::staysInFolder(const std::string& name) {
     std::size_t start = 0;
     while (start <= name.size()) {
         const std::size_t slash = name.find('/', start);
-        const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         for (unsigned char c : part) {
             if (c < 0x20 || c == 0x7F || c == '\\') return false;

@@ -131,6 +131,7 @@ void BluetoothConnectScene::selectpictureCallback(engine::Ref* sender) {
         m_robotLabel->setColor(kChosen);
         config->setCarrobot(0);
     }
-    runAction(engine::Sequence::create(engine::DelayTime::create(kHomeDelay),
-                                       engine::CallFunc::create([] { GameSceneManager::getInstance()->home(); })));
+    runAction(engine::Sequence::create(engine::DelayTime::create(kHomeDelay), engine::CallFunc::create([] {
+                                           GameSceneManager::getInstance()->home();
+                                       })));
 }

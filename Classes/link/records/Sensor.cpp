@@ -35,15 +35,24 @@ Sensor& Sensor::operator=(Sensor&& other) noexcept {
     take(serialText, other.serialText);
     take(registerId, other.registerId);
     number = other.number;
-    for (auto [mine, theirs] : {std::pair{&channelId, &other.channelId}, {&versionId, &other.versionId},
-                                {&nameNum, &other.nameNum},         {&name, &other.name},
-                                {&name1, &other.name1},             {&states, &other.states},
-                                {&workStates, &other.workStates},   {&uiWorkStates, &other.uiWorkStates},
-                                {&kind, &other.kind},               {&typeText, &other.typeText},
-                                {&batteryText, &other.batteryText}, {&stateText, &other.stateText},
-                                {&valueText, &other.valueText},     {&valueText2, &other.valueText2},
-                                {&value1Text, &other.value1Text},   {&value2Text, &other.value2Text},
-                                {&value3Text, &other.value3Text},   {&channelText, &other.channelText},
+    for (auto [mine, theirs] : {std::pair{&channelId, &other.channelId},
+                                {&versionId, &other.versionId},
+                                {&nameNum, &other.nameNum},
+                                {&name, &other.name},
+                                {&name1, &other.name1},
+                                {&states, &other.states},
+                                {&workStates, &other.workStates},
+                                {&uiWorkStates, &other.uiWorkStates},
+                                {&kind, &other.kind},
+                                {&typeText, &other.typeText},
+                                {&batteryText, &other.batteryText},
+                                {&stateText, &other.stateText},
+                                {&valueText, &other.valueText},
+                                {&valueText2, &other.valueText2},
+                                {&value1Text, &other.value1Text},
+                                {&value2Text, &other.value2Text},
+                                {&value3Text, &other.value3Text},
+                                {&channelText, &other.channelText},
                                 {&typeIndexText, &other.typeIndexText}}) {
         take(*mine, *theirs);
     }

@@ -239,7 +239,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             // Every block built here reads its entry below.
             const ElementBase::ValuesFollow read;
             block = type == types.LoopE && bringsItsEnd(i, entry) ? LoopElement::createWithoutEnd()
-                                                                 : ElementBase::createWithType(type);
+                                                                  : ElementBase::createWithType(type);
         }
         if (usable && !block) report(Kind::UnknownType, at, type);
         if (block) {

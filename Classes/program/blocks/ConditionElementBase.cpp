@@ -17,7 +17,6 @@ constexpr float kBodyIndent = 14.0f;
 constexpr float kLabelInset = 18.0f;
 constexpr float kLabelGap = 30.0f;
 
-
 void setWidth(engine::Node* node, float width) {
     if (node) node->setContentSize(engine::Size(width, node->getContentSize().height));
 }
@@ -116,7 +115,9 @@ void ConditionElementBase::refreshTouchRect() {
     m_touchRect = spanOfFrames(m_imgConditionFrame1, m_imgConditionFrame3);
 }
 
-engine::Vec2 ConditionElementBase::getCenterElementPos1() { return bodyHeadUnder(m_imgConditionFrame1, kBodyIndent); }
+engine::Vec2 ConditionElementBase::getCenterElementPos1() {
+    return bodyHeadUnder(m_imgConditionFrame1, kBodyIndent);
+}
 
 engine::Vec2 ConditionElementBase::getCenterElementPos2() {
     if (m_bodies != 2 || !m_imgConditionFrame2) return ElementBase::getCenterElementPos2();

@@ -33,8 +33,7 @@ void DeltaTimeElement::resetProNextIndex() {
 }
 
 std::string DeltaTimeElement::showTime(ElementBase&, ElementData& data) {
-    data.value =
-        GlobalFunction::getMaxIntAndOneFloatToTime(static_cast<float>(fixedtext::parse(data.value)));
+    data.value = GlobalFunction::getMaxIntAndOneFloatToTime(static_cast<float>(fixedtext::parse(data.value)));
     return data.value + "s";
 }
 

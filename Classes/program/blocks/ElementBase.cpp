@@ -189,7 +189,8 @@ engine::Node* ElementBase::loadLayout(const std::string& path, int tag, engine::
                 return nullptr;
             }
             cached =
-                layouts->emplace(file, std::make_unique<engine::LayoutPrototype>(std::move(document), file)).first;
+                layouts->emplace(file, std::make_unique<engine::LayoutPrototype>(std::move(document), file))
+                    .first;
         }
         face = cached->second.get();
         found.byPath.emplace(path, face);

@@ -29,8 +29,8 @@ bool isAncestorOrSelf(const engine::Node* candidate, const engine::Node* node) {
     return false;
 }
 
-void writeTexts(rapidjson::Value& object, const char* member,
-                const ElementBase::NodeMap& nodes, ElementBase::Allocator& allocator) {
+void writeTexts(rapidjson::Value& object, const char* member, const ElementBase::NodeMap& nodes,
+                ElementBase::Allocator& allocator) {
     rapidjson::Value map(rapidjson::kObjectType);
     for (const auto& [key, node] : nodes) {
         const ElementData* data = elementDataOf(node);
@@ -139,7 +139,7 @@ bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector
     const rapidjson::Value* selfMap = nullptr;
     const rapidjson::Value* changeMap = nullptr;
     const std::pair<std::string_view, const rapidjson::Value**> wanted[] = {
-        {"nextE", &nextLink},        {"proE", &proLink},     {"proCE1", &proCenterLink1},
+        {"nextE", &nextLink},        {"proE", &proLink},          {"proCE1", &proCenterLink1},
         {"proCE2", &proCenterLink2}, {"defaultMap", &defaultMap}, {"selfMap", &selfMap},
         {"changeMap", &changeMap}};
     for (const auto& member : value.GetObject()) {

@@ -22,4 +22,6 @@ ElementData* asElementData(engine::Ref* object) {
     return typeCachedCast<ElementData>(object);
 }
 
-ElementData* elementDataOf(const engine::Node* node) { return node ? asElementData(node->getUserObject()) : nullptr; }
+ElementData* elementDataOf(const engine::Node* node) {
+    return node ? asElementData(node->getUserObject()) : nullptr;
+}

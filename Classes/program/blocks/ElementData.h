@@ -25,7 +25,9 @@ public:
     // Shared by every parameter of the same row, never freed.
     const std::set<std::string>* acceptTypes = nullptr;
 
-    bool accepts(const std::string& typeName) const { return acceptTypes && acceptTypes->count(typeName) != 0; }
+    bool accepts(const std::string& typeName) const {
+        return acceptTypes && acceptTypes->count(typeName) != 0;
+    }
 };
 
 // The ElementData a node carries as its user object, or null.

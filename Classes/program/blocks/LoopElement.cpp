@@ -23,7 +23,6 @@ constexpr float kLeastHeaderWidth = 200.0f;
 
 std::string text(const std::string& key) { return CultrureService::getInstance()->getString(key); }
 
-
 }  // namespace
 
 void LoopElement::initDerived() {

@@ -165,7 +165,8 @@ void ProgrammingArchiveScene::onfreshData(engine::Ref* /*sender*/) {
     AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav");
     // The reply may come after the list has gone: the callback keeps it alive till then.
     retain();
-    std::shared_ptr<ProgrammingArchiveScene> self(this, [](ProgrammingArchiveScene* list) { list->release(); });
+    std::shared_ptr<ProgrammingArchiveScene> self(this,
+                                                  [](ProgrammingArchiveScene* list) { list->release(); });
     UploadData::getInstance()->getAllProgram([self] { self->refrushListview(); }, [] {}, this);
 }
 

@@ -347,7 +347,8 @@ void ProgrammingScene::initListenerProgrammingBg() {
         // A finger that came down outside the canvas's window (on the title bar) moves nothing.
         std::vector<engine::Touch*> touches;
         for (engine::Touch* touch : moved) {
-            if (std::find(m_canvasTouches.begin(), m_canvasTouches.end(), touch->getId()) != m_canvasTouches.end())
+            if (std::find(m_canvasTouches.begin(), m_canvasTouches.end(), touch->getId()) !=
+                m_canvasTouches.end())
                 touches.push_back(touch);
         }
         if (touches.empty() || !m_nodeProgrammingBg) return;
@@ -545,8 +546,7 @@ engine::ui::Layout* ProgrammingScene::getMenuLayoutEs(int group) {
     float widest = 0.0f;
     for (ElementBase* sample : samples) widest = std::max(widest, sample->getTouchRect().getMaxX());
     const float margins = kSampleLeft + kSampleRight;
-    const float width =
-        std::max(m_menuWidth, std::min(m_paletteRoom, widest * kSampleMinScale + margins));
+    const float width = std::max(m_menuWidth, std::min(m_paletteRoom, widest * kSampleMinScale + margins));
     float y = 0.0f;
     for (ElementBase* sample : samples) {
         sample->setEventListenerSwallow(false);
@@ -605,7 +605,8 @@ float ProgrammingScene::paletteRoom(engine::Node* root) const {
         const engine::Rect box = node->getBoundingBox();
         tools = std::min(tools, node->getParent()->convertToWorldSpace(box.origin).x);
     };
-    for (const char* name : {"btn_add", "btn_minus", "btn_resetPos", "btn_clear"}) leftOf(root->findChildByName(name));
+    for (const char* name : {"btn_add", "btn_minus", "btn_resetPos", "btn_clear"})
+        leftOf(root->findChildByName(name));
     leftOf(m_runButton);
     const engine::Vec2 left = m_lvMenu->convertToWorldSpace(engine::Vec2::ZERO);
     const float scale = m_lvMenu->convertToWorldSpace(engine::Vec2(1.0f, 0.0f)).x - left.x;

@@ -112,7 +112,8 @@ bool writeGroup(ProgramWriter& writer, std::vector<ElementBase*>& list, engine::
     writePoint(writer, at.x, at.y);
     writer.Key("element");
     writer.StartArray();
-    BlockGroupJson::eachObject(list, [&writer](const rapidjson::Value& object) { return object.Accept(writer); });
+    BlockGroupJson::eachObject(list,
+                               [&writer](const rapidjson::Value& object) { return object.Accept(writer); });
     writer.EndArray(static_cast<rapidjson::SizeType>(list.size()));
     writer.EndObject(2);
     list.clear();
@@ -513,7 +514,8 @@ void ProgrammingScene::readOldProgrammingFile(const rapidjson::Value& program, i
     }
     m_readSave = true;
     // The converted start block takes the place of the editor's own.
-    const engine::Vec2 at = m_nodeBeginElement != nullptr ? m_nodeBeginElement->getPosition() : engine::Vec2();
+    const engine::Vec2 at =
+        m_nodeBeginElement != nullptr ? m_nodeBeginElement->getPosition() : engine::Vec2();
     if (m_nodeBeginElement != nullptr) {
         m_nodeBeginElement->removeFromParentAndCleanup(true);
     }
@@ -543,9 +545,10 @@ bool ProgrammingScene::openArchive(const std::string& uniqueId) {
     DataBaseManage::getInstance()->queryArchiveByUniqueID(key, row);
     auto document = std::make_shared<rapidjson::Document>();
     // Card programs nest two levels per card, so they have a depth bound of their own.
-    const bool parsed = row.UniqueID == uniqueId &&
-                        (jsonread::readJson(*document, row.ArchiveJSON) ||
-                         (carddocument::read(*document, row.ArchiveJSON) && carddocument::isCardProgram(*document)));
+    const bool parsed =
+        row.UniqueID == uniqueId &&
+        (jsonread::readJson(*document, row.ArchiveJSON) ||
+         (carddocument::read(*document, row.ArchiveJSON) && carddocument::isCardProgram(*document)));
     if (!parsed || !document->IsObject()) {
         GlobalFunction::addAlertLayer(text("ProgramCannotOpen"), here, kDialogZ);
         return false;

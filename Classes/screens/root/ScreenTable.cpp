@@ -109,7 +109,8 @@ const std::vector<Row>& rows() {
         {StateDanceScene, &DanceScene::createScene},
         {StateMiniGameMenuScene, []() -> engine::Scene* { return MiniGameMenuScene::createScene(); }},
         {StateNewSensorConfigScene, &NewSensorConfigScene::createScene},
-        {StateWirelessCarControlLayer, []() -> engine::Scene* {
+        {StateWirelessCarControlLayer,
+         []() -> engine::Scene* {
              engine::Scene* scene = WirelessCarControlLayer::createScene();
              WirelessCarWiring::attach(WirelessCarControlLayer::s_pWirelessCarControlLayer);
              return scene;

@@ -571,26 +571,46 @@ Facts classify(const Node* node) {
         f.clip = ClipFamily::SCROLL;
     else if (dynamic_cast<const ui::ControlSwitch*>(node))
         f.clip = ClipFamily::SWITCH;
-    if (dynamic_cast<const TransitionScene*>(node)) f.kind = Kind::TRANSITION;
-    else if (dynamic_cast<const Sprite*>(node)) f.kind = Kind::SPRITE;
-    else if (dynamic_cast<const Scale9Sprite*>(node)) f.kind = Kind::SCALE9;
-    else if (dynamic_cast<const Label*>(node)) f.kind = Kind::LABEL;
-    else if (dynamic_cast<const LabelAtlas*>(node)) f.kind = Kind::ATLAS;
-    else if (dynamic_cast<const LayerColor*>(node)) f.kind = Kind::LAYER_COLOR;
-    else if (dynamic_cast<const DrawNode*>(node)) f.kind = Kind::DRAW;
-    else if (dynamic_cast<const ProgressTimer*>(node)) f.kind = Kind::PROGRESS;
-    else if (!dynamic_cast<const ui::Widget*>(node)) f.kind = Kind::NONE;
-    else if (dynamic_cast<const ui::Button*>(node)) f.kind = Kind::BUTTON;
-    else if (dynamic_cast<const ui::CheckBox*>(node)) f.kind = Kind::CHECK_BOX;
-    else if (dynamic_cast<const ui::ImageView*>(node)) f.kind = Kind::IMAGE_VIEW;
-    else if (dynamic_cast<const ui::Slider*>(node)) f.kind = Kind::SLIDER;
-    else if (dynamic_cast<const ui::LoadingBar*>(node)) f.kind = Kind::LOADING_BAR;
-    else if (dynamic_cast<const ui::Text*>(node)) f.kind = Kind::TEXT;
-    else if (dynamic_cast<const ui::TextField*>(node)) f.kind = Kind::TEXT_FIELD;
-    else if (dynamic_cast<const ui::TextAtlas*>(node)) f.kind = Kind::TEXT_ATLAS;
-    else if (dynamic_cast<const ui::EditBox*>(node)) f.kind = Kind::EDIT_BOX;
-    else if (dynamic_cast<const ui::WebView*>(node)) f.kind = Kind::WEB_VIEW;
-    else if (dynamic_cast<const ui::Layout*>(node)) f.kind = Kind::LAYOUT;
+    if (dynamic_cast<const TransitionScene*>(node))
+        f.kind = Kind::TRANSITION;
+    else if (dynamic_cast<const Sprite*>(node))
+        f.kind = Kind::SPRITE;
+    else if (dynamic_cast<const Scale9Sprite*>(node))
+        f.kind = Kind::SCALE9;
+    else if (dynamic_cast<const Label*>(node))
+        f.kind = Kind::LABEL;
+    else if (dynamic_cast<const LabelAtlas*>(node))
+        f.kind = Kind::ATLAS;
+    else if (dynamic_cast<const LayerColor*>(node))
+        f.kind = Kind::LAYER_COLOR;
+    else if (dynamic_cast<const DrawNode*>(node))
+        f.kind = Kind::DRAW;
+    else if (dynamic_cast<const ProgressTimer*>(node))
+        f.kind = Kind::PROGRESS;
+    else if (!dynamic_cast<const ui::Widget*>(node))
+        f.kind = Kind::NONE;
+    else if (dynamic_cast<const ui::Button*>(node))
+        f.kind = Kind::BUTTON;
+    else if (dynamic_cast<const ui::CheckBox*>(node))
+        f.kind = Kind::CHECK_BOX;
+    else if (dynamic_cast<const ui::ImageView*>(node))
+        f.kind = Kind::IMAGE_VIEW;
+    else if (dynamic_cast<const ui::Slider*>(node))
+        f.kind = Kind::SLIDER;
+    else if (dynamic_cast<const ui::LoadingBar*>(node))
+        f.kind = Kind::LOADING_BAR;
+    else if (dynamic_cast<const ui::Text*>(node))
+        f.kind = Kind::TEXT;
+    else if (dynamic_cast<const ui::TextField*>(node))
+        f.kind = Kind::TEXT_FIELD;
+    else if (dynamic_cast<const ui::TextAtlas*>(node))
+        f.kind = Kind::TEXT_ATLAS;
+    else if (dynamic_cast<const ui::EditBox*>(node))
+        f.kind = Kind::EDIT_BOX;
+    else if (dynamic_cast<const ui::WebView*>(node))
+        f.kind = Kind::WEB_VIEW;
+    else if (dynamic_cast<const ui::Layout*>(node))
+        f.kind = Kind::LAYOUT;
     return f;
 }
 
@@ -639,7 +659,8 @@ public:
     class Lease {
     public:
         explicit Lease(Pool& pool) : pool_(pool) {
-            if (pool_.depth_ == pool_.slots_.size()) pool_.slots_.push_back(std::make_unique<std::vector<T>>());
+            if (pool_.depth_ == pool_.slots_.size())
+                pool_.slots_.push_back(std::make_unique<std::vector<T>>());
             items_ = pool_.slots_[pool_.depth_++].get();
             items_->clear();
         }
@@ -693,8 +714,9 @@ void addLabel(Box& box, const Label* label, const Affine& m) {
     // However the lines align, they lie within these; glyphs reach past their advances.
     const Size text = label->getTextSize();
     const double ink = label->getFontSize();
-    box.add(mapRect(m, std::min(0.0f, size.width - text.width) - ink, std::min(0.0f, size.height - text.height) - ink,
-                    std::max(size.width, text.width) + ink, std::max(size.height, text.height) + ink));
+    box.add(mapRect(m, std::min(0.0f, size.width - text.width) - ink,
+                    std::min(0.0f, size.height - text.height) - ink, std::max(size.width, text.width) + ink,
+                    std::max(size.height, text.height) + ink));
 }
 
 Box ownBound(Node* node, const Facts& f, const Affine& m) {

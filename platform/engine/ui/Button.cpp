@@ -57,14 +57,16 @@ void Button::loadTextureNormal(const std::string& normal, TextureResType texType
 // Without a picture, a renderer not made yet stays as it is: empty.
 void Button::loadTexturePressed(const std::string& selected, TextureResType texType) {
     pressedFile_ = selected;
-    pressedLoaded_ = (selected.empty() && !pressedRenderer_) ? false : loadRenderer(pressed(), selected, texType);
+    pressedLoaded_ =
+        (selected.empty() && !pressedRenderer_) ? false : loadRenderer(pressed(), selected, texType);
     onSizeChanged();
 }
 
 void Button::loadTextureDisabled(const std::string& disabledFile, TextureResType texType) {
     disabledFile_ = disabledFile;
-    disabledLoaded_ =
-        (disabledFile.empty() && !disabledRenderer_) ? false : loadRenderer(disabled(), disabledFile, texType);
+    disabledLoaded_ = (disabledFile.empty() && !disabledRenderer_)
+                          ? false
+                          : loadRenderer(disabled(), disabledFile, texType);
     onSizeChanged();
 }
 

@@ -95,7 +95,9 @@ public:
     void setScrollBarPositionFromCornerForVertical(const Vec2& offset) { scrollBarVerticalCorner_ = offset; }
     const Vec2& getScrollBarPositionFromCornerForVertical() const { return scrollBarVerticalCorner_; }
     // Distance of the horizontal bar from the view's bottom-left corner.
-    void setScrollBarPositionFromCornerForHorizontal(const Vec2& offset) { scrollBarHorizontalCorner_ = offset; }
+    void setScrollBarPositionFromCornerForHorizontal(const Vec2& offset) {
+        scrollBarHorizontalCorner_ = offset;
+    }
     const Vec2& getScrollBarPositionFromCornerForHorizontal() const { return scrollBarHorizontalCorner_; }
     void setScrollBarAutoHideEnabled(bool enabled) { scrollBarAutoHide_ = enabled; }
     bool isScrollBarAutoHideEnabled() const { return scrollBarAutoHide_; }

@@ -118,7 +118,8 @@ void WebView::fetchCurrent() {
             view->html_ = body;
             view->pageText_ = textOfHtml(body);
         } else {
-            log("WebView: the page could not be loaded (code %ld)", response ? response->getResponseCode() : 0L);
+            log("WebView: the page could not be loaded (code %ld)",
+                response ? response->getResponseCode() : 0L);
         }
         view->finishLoading(ok);
     });
@@ -127,8 +128,8 @@ void WebView::fetchCurrent() {
 }
 
 std::string WebView::textOfHtml(const std::string& html) {
-    static const char* const kBlockEnds[] = {"p", "/p", "br", "br/", "div", "/div", "h1", "/h1", "h2", "/h2",
-                                             "h3", "/h3", "li", "/li", "tr", "/tr"};
+    static const char* const kBlockEnds[] = {"p",  "/p",  "br", "br/", "div", "/div", "h1", "/h1",
+                                             "h2", "/h2", "h3", "/h3", "li",  "/li",  "tr", "/tr"};
     static const std::pair<const char*, const char*> kEntities[] = {
         {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}};
     std::string out;
@@ -154,7 +155,8 @@ std::string WebView::textOfHtml(const std::string& html) {
             }
             // A paragraph or heading ends with an empty line, as a browser spaces them.
             const bool paragraphEnd = tag == "/p" || tag == "/h1" || tag == "/h2" || tag == "/h3";
-            if (paragraphEnd && out.size() >= 1 && (out.size() < 2 || out[out.size() - 2] != '\n')) out += '\n';
+            if (paragraphEnd && out.size() >= 1 && (out.size() < 2 || out[out.size() - 2] != '\n'))
+                out += '\n';
             i = end + 1;
             continue;
         }

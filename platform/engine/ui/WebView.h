@@ -63,7 +63,8 @@ public:
     // empty until a fetched page arrives.
     const std::string& getPageText() const { return pageText_; }
     // The text a reader sees of an HTML page: tags dropped, block ends as line
-    // breaks (an empty line after a paragraph or heading), entities of the common characters decoded, runs of blanks as one.
+    // breaks (an empty line after a paragraph or heading), entities of the common characters decoded, runs of
+    // blanks as one.
     static std::string textOfHtml(const std::string& html);
     // A script of the page calling the app through the interface scheme.
     void receiveJSCall(const std::string& url);

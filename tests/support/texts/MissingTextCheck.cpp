@@ -54,8 +54,8 @@ void failOnMissingTexts() {
         if (chinese.count(miss.key) == 0) lacking += " ch/data.xml";
         if (english.count(miss.key) == 0) lacking += " en/data.xml";
         if (lacking.empty()) continue;
-        ADD_FAILURE() << "text key \"" << miss.key << "\" asked at " << miss.where
-                      << " has no text in" << lacking;
+        ADD_FAILURE() << "text key \"" << miss.key << "\" asked at " << miss.where << " has no text in"
+                      << lacking;
     }
 }
 
