@@ -2,9 +2,9 @@
 // is started through its load hook, the editor entered through the scene manager
 // and a saved program opened in it. Drawing one frame of the editor at 960x540
 // with 500 blocks: at most 4 ms, with 2,000: at most 8 ms. One frame while a
-// block is dragged over the canvas (the touch's move and the engine step) with
-// 500 blocks: at most 0.25 ms, with 2,000: at most 1 ms, after the same process
-// has opened and closed a program of 10,000 blocks.
+// block is dragged (the touch's move and the engine step), held on the open canvas
+// or over the middle of the program, with 500 or 2,000 blocks: at most 0.25 ms,
+// after the same process has opened and closed a program of 10,000 blocks.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -17,6 +17,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Ref.h"
 #include "engine/render/SceneRenderer.h"
+#include "program/blocks/CopyElement.h"
 #include "program/blocks/ElementBase.h"
 #include "program/editor/ProgrammingScene.h"
 
@@ -84,20 +85,40 @@ void send(engine::EventTouch::EventCode code, const engine::Vec2& at) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchTouches(code, {0}, {at});
 }
 
-void BM_DragFrame(benchmark::State& state) {
+// A block in the middle of the open program of `blocks` blocks: the 50th wait of its
+// middle loop (after a loop comes its end, then the next loop).
+ElementBase* middleBlock(ProgrammingScene* editor, int blocks) {
+    ElementBase* loop = editor->getNodeBeginElement()->getNextElement();
+    for (int i = 0; i < blocks / 200 && loop && loop->getNextElement(); ++i)
+        loop = loop->getNextElement()->getNextElement();
+    ElementBase* wait = loop ? loop->getCenterElement1() : nullptr;
+    for (int i = 1; i < 50 && wait; ++i) wait = wait->getNextElement();
+    return wait;
+}
+
+// One loose block, picked up by a finger where it lies and held there, moving a point
+// either way each frame. `overProgram`: the canvas panned so that a block in the middle of
+// the program is on the screen, and the block held over its lower edge (it shows its
+// placeholder there); else held on the open part of the canvas, right of the palette and
+// under the title bar (a finger cannot take it where the canvas's window cuts it away).
+void dragFrames(benchmark::State& state, bool overProgram) {
     openAndCloseLargeProgram();
-    ProgrammingScene* editor = openEditorWith(static_cast<int>(state.range(0)));
+    const int blocks = static_cast<int>(state.range(0));
+    ProgrammingScene* editor = openEditorWith(blocks);
     if (!editor) {
         state.SkipWithError("the editor did not open the program");
         return;
     }
     engine::Director* director = engine::Director::getInstance();
-    // One loose block on the canvas, picked up by a finger and held over the program.
     ElementBase* dragged = ElementBase::createWithType("DeltaTimeE");
-    editor->getNodeProgrammingBg()->addChild(dragged);
-    dragged->setPosition(engine::Vec2(-200.0f, -40.0f));
-    dragged->setAllCurState(eElementStateLoose);
+    engine::Node* canvas = editor->getNodeProgrammingBg();
+    canvas->addChild(dragged);
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 spot(origin.x + visible.width * 0.7f, origin.y + visible.height * 0.4f);
     const engine::Rect r = dragged->getTouchRect();
+    dragged->setPosition(canvas->convertToNodeSpace(spot) - engine::Vec2(r.getMidX(), r.getMidY()));
+    dragged->setAllCurState(eElementStateLoose);
     engine::Vec2 at = dragged->convertToWorldSpace(engine::Vec2(r.getMidX(), r.getMidY()));
     send(engine::EventTouch::EventCode::BEGAN, at);
     for (int i = 0; i < 20; ++i) director->step(kFrame);
@@ -110,6 +131,30 @@ void BM_DragFrame(benchmark::State& state) {
         state.SkipWithError("the block was not picked up");
         return;
     }
+    ElementBase* target = nullptr;
+    if (overProgram) {
+        target = middleBlock(editor, blocks);
+        if (!target) {
+            state.SkipWithError("the program has no middle block");
+            return;
+        }
+        // The target's lower edge to the middle of the screen, then the finger brings the
+        // block there.
+        const engine::Rect t = target->getTouchRect();
+        const engine::Vec2 edge = target->convertToWorldSpace(engine::Vec2(t.getMidX(), t.getMinY()));
+        const engine::Vec2 centre(origin.x + visible.width * 0.5f, origin.y + visible.height * 0.5f);
+        canvas->setPosition(canvas->getPosition() + (centre - edge));
+        const engine::Vec2 held = dragged->convertToWorldSpace(engine::Vec2(r.getMidX(), r.getMidY()));
+        for (int i = 1; i <= 4; ++i) {
+            at += (centre - held) * 0.25f;
+            send(engine::EventTouch::EventCode::MOVED, at);
+            director->step(kFrame);
+        }
+        if (!dynamic_cast<CopyElement*>(target->getNextElement())) {
+            state.SkipWithError("the block shows no placeholder over the program");
+            return;
+        }
+    }
     float dx = 1.0f;
     for (auto _ : state) {
         at.x += dx;
@@ -117,9 +162,16 @@ void BM_DragFrame(benchmark::State& state) {
         send(engine::EventTouch::EventCode::MOVED, at);
         director->step(kFrame);
     }
+    if (target && !dynamic_cast<CopyElement*>(target->getNextElement()))
+        state.SkipWithError("the placeholder left the block it was shown after");
     send(engine::EventTouch::EventCode::ENDED, at);
     settle();
 }
+
+void BM_DragFrame(benchmark::State& state) { dragFrames(state, false); }
 BENCHMARK(BM_DragFrame)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_DragFrameOverProgram(benchmark::State& state) { dragFrames(state, true); }
+BENCHMARK(BM_DragFrameOverProgram)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -103,23 +103,55 @@ void Node::dumpInto(std::string& out, int depth) const {
 
 // ----- geometry
 
+std::uint32_t Node::geometrySnapshot() { return ++geometryEpoch_; }
+
+void Node::raiseGeometryStamps() {
+    // A node stamped since the last snapshot has its ancestors stamped too, so the
+    // climb ends there: a chain as deep as it is long is climbed once per snapshot.
+    for (Node* n = this; n && n->geometryStamp_ <= geometryEpoch_; n = n->parent_)
+        n->geometryStamp_ = geometryEpoch_ + 1;
+}
+
 void Node::setPosition(const Vec2& position) {
     if (position == position_) return;
     position_ = position;
+    noteGeometryChange();
     onPositionChanged();
 }
 
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchor == anchorPoint_) return;
+    anchorPoint_ = anchor;
+    noteGeometryChange();
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == ignoreAnchorPointForPosition_) return;
+    ignoreAnchorPointForPosition_ = ignore;
+    noteGeometryChange();
+}
+
+void Node::setRotation(float degrees) {
+    if (degrees == rotation_) return;
+    rotation_ = degrees;
+    noteGeometryChange();
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return Vec2(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
 }
 
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setContentSize(const Size& size) {
+    if (size.width == contentSize_.width && size.height == contentSize_.height) return;
+    contentSize_ = size;
+    noteGeometryChange();
+}
 
 void Node::setScale(float scaleX, float scaleY) {
+    if (scaleX == scaleX_ && scaleY == scaleY_) return;
     scaleX_ = scaleX;
     scaleY_ = scaleY;
+    noteGeometryChange();
 }
 
 // ----- colour and opacity
@@ -243,6 +275,7 @@ unsigned long Node::getGraphGeneration() { return graphGeneration; }
 
 void Node::insertChildSorted(Node* child) {
     ++graphGeneration;
+    noteGeometryChange();
     child->orderOfArrival_ = nextArrival();
     // Faces are built node by node; three slots take no more heap than one
     // and spare the first regrowths.
@@ -313,6 +346,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
         ++graphGeneration;
+        noteGeometryChange();
         children_.erase(it);
         child->parent_ = nullptr;
         child->release();  // the list's reference
@@ -331,7 +365,10 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> removed;
     removed.swap(children_);
-    if (!removed.empty()) ++graphGeneration;
+    if (!removed.empty()) {
+        ++graphGeneration;
+        noteGeometryChange();
+    }
     for (Node* child : removed) {
         if (child->running_) {
             child->onExitTransitionDidStart();

@@ -67,7 +67,7 @@ public:
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
     Vec2 getAnchorPointInPoints() const;
     // When set the position names the lower-left corner; scenes and layers do that.
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
+    void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
 
     virtual void setContentSize(const Size& size);
@@ -83,7 +83,7 @@ public:
     float getScaleY() const { return scaleY_; }
 
     // Degrees, clockwise.
-    virtual void setRotation(float degrees) { rotation_ = degrees; }
+    virtual void setRotation(float degrees);
     float getRotation() const { return rotation_; }
 
     virtual void setVisible(bool visible) { visible_ = visible; }
@@ -147,6 +147,13 @@ public:
     // Changes whenever a child is added, removed or reordered anywhere: an order
     // taken from the graph before may differ now. Same thread rule as the graph.
     static unsigned long getGraphGeneration();
+    // Raised when this node's place in its parent, or the place, size or children of
+    // anything below it, change (position, scale, rotation, anchor, content size,
+    // children added, removed or reordered; a subclass reports state of its own that
+    // places things through noteGeometryChange). What was taken from a subtree after
+    // geometrySnapshot() returned S still holds while its root's stamp is at most S.
+    std::uint32_t getGeometryStamp() const { return geometryStamp_; }
+    static std::uint32_t geometrySnapshot();
 
     void removeFromParent() { removeFromParentAndCleanup(true); }
     virtual void removeFromParentAndCleanup(bool cleanup);
@@ -270,6 +277,11 @@ protected:
 
     virtual void addChildInternal(Node* child, int localZOrder);
     virtual void onPositionChanged() {}
+    // Raises the stamp of this node and of its ancestors (at once when it was raised since
+    // the last snapshot: then theirs were too).
+    void noteGeometryChange() {
+        if (geometryStamp_ <= geometryEpoch_) raiseGeometryStamps();
+    }
     // Places the child in the sorted list and gives it a fresh arrival stamp.
     void insertChildSorted(Node* child);
     virtual void updateCascadeOpacity();
@@ -324,6 +336,14 @@ private:
     mutable bool firstComponentBorrowed_ = false;
     // Set on the nodes of such a tree: their components do not change.
     bool fixedForCopies_ = false;
+    // See getGeometryStamp. 32 bits fill the space beside the flags: a snapshot is taken for
+    // each index a drag makes, nowhere near 2^32 in the life of a process. A new node is
+    // new since the last snapshot (it has no ancestors to raise), so building a tree climbs
+    // nothing until it joins one.
+    std::uint32_t geometryStamp_ = geometryEpoch_ + 1;
+    // The last value geometrySnapshot() gave: a stamp above it marks a change made since.
+    inline static std::uint32_t geometryEpoch_ = 0;
+    void raiseGeometryStamps();
     // Replaces a borrowed first component with the node's own copy.
     void ownFirstComponent() const;
     // clone() without the autorelease: the copies inside a copy belong to

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -405,6 +406,56 @@ TEST(NodeShiftTest, IsTheTransformOfAnUnturnedUnscaledNode) {
     node->setRotation(0.0f);
     node->setScale(2.0f, 1.0f);
     EXPECT_FALSE(node->getShiftToParent(shift));
+}
+
+}  // namespace
+
+namespace {
+
+// What a record of a subtree relies on: after a snapshot, every change of place, size or
+// children anywhere below a node raises its stamp past it; a change beside it does not; a
+// value set again is no change; and a record taken before a later snapshot (another
+// record's) still sees what changed after it.
+TEST_F(NodeTest, ChangesBelowANodeRaiseItsGeometryStampPastTheLastSnapshot) {
+    using Change = std::function<void(Node*)>;
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"position", [](Node* n) { n->setPosition(Vec2(3.0f, 4.0f)); }},
+        {"scale", [](Node* n) { n->setScale(2.0f); }},
+        {"rotation", [](Node* n) { n->setRotation(15.0f); }},
+        {"anchor", [](Node* n) { n->setAnchorPoint(Vec2(0.5f, 0.5f)); }},
+        {"ignored anchor", [](Node* n) { n->setIgnoreAnchorPointForPosition(true); }},
+        {"size", [](Node* n) { n->setContentSize(engine::Size(7.0f, 8.0f)); }},
+        {"child added", [](Node* n) { n->addChild(Node::create()); }},
+        {"child removed", [](Node* n) { n->removeFromParent(); }},
+        {"children removed", [](Node* n) { n->getParent()->removeAllChildren(); }},
+        {"reordered", [](Node* n) { n->setLocalZOrder(5); }},
+    };
+    for (const auto& [name, change] : changes) {
+        Node* root = Node::create();
+        Node* beside = Node::create();
+        scene()->addChild(root);
+        scene()->addChild(beside);
+        // A chain nests one node per level.
+        Node* leaf = root;
+        for (int i = 0; i < 50; ++i) {
+            Node* next = Node::create();
+            leaf->addChild(next);
+            leaf = next;
+        }
+        const std::uint32_t mine = Node::geometrySnapshot();
+        EXPECT_LE(root->getGeometryStamp(), mine) << name;
+        beside->setPosition(Vec2(50.0f, 50.0f));
+        beside->addChild(Node::create());
+        leaf->setPosition(leaf->getPosition());
+        leaf->setScale(1.0f);
+        EXPECT_LE(root->getGeometryStamp(), mine) << name << ": nothing below it changed";
+        const std::uint32_t theirs = Node::geometrySnapshot();
+        change(leaf);
+        EXPECT_GT(root->getGeometryStamp(), theirs) << name;
+        EXPECT_GT(root->getGeometryStamp(), mine) << name;
+        scene()->removeChild(root);
+        scene()->removeChild(beside);
+    }
 }
 
 }  // namespace

@@ -180,20 +180,20 @@ protected:
         }
     }
     // Holds a palette sample 0.2 s near its left end (wide samples reach past
-    // the palette) and drags it so that point lands `to`.
-    void dragFromPalette(const std::string& type, engine::Vec2 to) {
+    // the palette) and drags it so that point lands `to`, with finger `id`.
+    void dragFromPalette(const std::string& type, engine::Vec2 to, int id = 0) {
         ElementBase* s = sample(type);
         ASSERT_NE(s, nullptr) << type;
         const engine::Rect r = blockWorldRect(s);
         const engine::Vec2 from(r.getMinX() + std::min(r.size.width / 2.0f, 60.0f), r.getMidY());
-        testsupport::touchBegan(from);
+        testsupport::touchBegan(from, id);
         advance(0.25f);
         // A short first move takes the block; then it travels.
         const engine::Vec2 taken = from + engine::Vec2(5.0f, 0.0f);
-        testsupport::touchMoved(taken);
+        testsupport::touchMoved(taken, id);
         step();
-        slide(taken, to, 6);
-        testsupport::touchEnded(to);
+        slide(taken, to, 6, id);
+        testsupport::touchEnded(to, id);
         step();
     }
     // Where a block dropped with its centre there lands after `block`.

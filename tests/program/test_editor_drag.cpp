@@ -282,6 +282,210 @@ TEST_F(EditorDrag, ThePlaceholderShowsTheHeldBlockFaintly) {
     step();
 }
 
+// Picks a loose block up with finger 0 by its left part (as dragOnCanvas does) and slides
+// it until its touch rectangle is centred on `centre`; the finger stays down. Returns the
+// finger's point.
+engine::Vec2 holdCentredAt(ElementBase* block, engine::Vec2 centre) {
+    const engine::Rect r = blockWorldRect(block);
+    const engine::Vec2 from(r.getMinX() + r.size.width * 0.2f, r.getMidY());
+    testsupport::touchBegan(from);
+    for (int i = 1; i <= 5; ++i) {
+        testsupport::touchMoved(from + engine::Vec2(static_cast<float>(i), 0.0f));
+        testsupport::stepFrames(1);
+    }
+    const engine::Vec2 grip = from + engine::Vec2(5.0f, 0.0f);
+    const engine::Vec2 to = grip + (centre - blockCentre(block));
+    for (int i = 1; i <= 6; ++i) {
+        testsupport::touchMoved(grip + (to - grip) * (static_cast<float>(i) / 6.0f));
+        testsupport::stepFrames(1);
+    }
+    return to;
+}
+
+// The placeholder hanging after `block`, or null.
+CopyElement* placeholderAfter(ElementBase* block) {
+    auto* copy = dynamic_cast<CopyElement*>(block->getNextElement());
+    return copy && copy->getAddToElement() == block ? copy : nullptr;
+}
+
+// A block held over two blocks of the program at once goes after the one the walk from the
+// start block meets first, the upper one.
+TEST_F(EditorDrag, ABlockHeldOverTwoBlocksGoesAfterTheUpperOne) {
+    ProgrammingScene* scene = openEditor();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    dragFromPalette("DeltaTimeE", under(start));
+    dragFromPalette("DeltaTimeE", under(start->getLastElement()));
+    dragFromPalette("DeltaTimeE", engine::Vec2(720.0f, 150.0f));
+    ElementBase* upper = start->getNextElement();
+    ASSERT_NE(upper, nullptr);
+    ElementBase* lower = upper->getNextElement();
+    ASSERT_NE(lower, nullptr);
+    auto* held = dynamic_cast<ElementBase*>(scene->getNodeProgrammingBg()->getChildren().back());
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->getCurState(), eElementStateLoose);
+    // Centred on the seam between them: half over each (the lower one then makes room).
+    const engine::Rect u = blockWorldRect(upper);
+    const engine::Rect below = blockWorldRect(lower);
+    const engine::Vec2 finger = holdCentredAt(held, engine::Vec2(u.getMidX(), u.getMinY()));
+    const engine::Rect h = blockWorldRect(held);
+    ASSERT_TRUE(h.intersectsRect(u));
+    ASSERT_TRUE(h.intersectsRect(below));
+    EXPECT_NE(placeholderAfter(upper), nullptr);
+    EXPECT_EQ(placeholderAfter(lower), nullptr);
+    testsupport::touchEnded(finger);
+    step();
+    EXPECT_EQ(upper->getNextElement(), held);
+    EXPECT_EQ(held->getNextElement(), lower);
+}
+
+// While one finger holds a block, a second finger adds a block at the end of the program
+// under it: the next move of the held block sees the new one, and only then.
+TEST_F(EditorDrag, AHeldBlockSeesABlockAnotherFingerAddsUnderIt) {
+    ProgrammingScene* scene = openEditor();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    dragFromPalette("DeltaTimeE", under(start));
+    dragFromPalette("DeltaTimeE", engine::Vec2(720.0f, 150.0f));
+    ElementBase* last = start->getLastElement();
+    auto* held = dynamic_cast<ElementBase*>(scene->getNodeProgrammingBg()->getChildren().back());
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->getCurState(), eElementStateLoose);
+    // One block's height below the place after the last block: clear of every block.
+    const engine::Rect l = blockWorldRect(last);
+    const engine::Vec2 finger =
+        holdCentredAt(held, engine::Vec2(l.getMidX(), l.getMinY() - l.size.height * 1.3f));
+    ASSERT_FALSE(blockWorldRect(held).intersectsRect(l));
+    EXPECT_EQ(last->getNextElement(), nullptr);
+    // The second finger brings a block from the palette to the end of the program.
+    dragFromPalette("DeltaTimeE", under(last), 1);
+    ElementBase* added = last->getNextElement();
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(added, held);
+    ASSERT_TRUE(blockWorldRect(held).intersectsRect(blockWorldRect(added)));
+    EXPECT_EQ(placeholderAfter(added), nullptr) << "nothing shows before the held block moves";
+    testsupport::touchMoved(finger + engine::Vec2(1.0f, 0.0f));
+    step();
+    EXPECT_NE(placeholderAfter(added), nullptr);
+    testsupport::touchEnded(finger + engine::Vec2(1.0f, 0.0f));
+    step();
+    EXPECT_EQ(added->getNextElement(), held);
+}
+
+// A second finger pans the canvas under a held block: the block goes with the canvas, and
+// where it snaps is where it stands among the blocks, not where the program stood on the
+// screen before.
+TEST_F(EditorDrag, PanningUnderAHeldBlockKeepsWhereItSnaps) {
+    ProgrammingScene* scene = openEditor();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    dragFromPalette("DeltaTimeE", under(start));
+    dragFromPalette("DeltaTimeE", engine::Vec2(720.0f, 150.0f));
+    ElementBase* last = start->getLastElement();
+    auto* held = dynamic_cast<ElementBase*>(scene->getNodeProgrammingBg()->getChildren().back());
+    ASSERT_NE(held, nullptr);
+    const engine::Rect l = blockWorldRect(last);
+    const float rise = l.size.height * 2.0f;
+    // Two blocks' height below the place after the last block.
+    engine::Vec2 finger =
+        holdCentredAt(held, engine::Vec2(l.getMidX(), l.getMinY() - l.size.height * 0.3f - rise));
+    ASSERT_EQ(last->getNextElement(), nullptr);
+    // The second finger, on the open canvas, lifts everything by that much.
+    const engine::Vec2 open(820.0f, 120.0f);
+    testsupport::touchBegan(open, 1);
+    testsupport::touchMoved(open + engine::Vec2(0.0f, rise), 1);
+    step();
+    testsupport::touchEnded(open + engine::Vec2(0.0f, rise), 1);
+    step();
+    ASSERT_NEAR(blockWorldRect(last).getMinY(), l.getMinY() + rise, 1e-3f) << "the canvas was panned";
+    // The held block now stands on the screen where the place after the last block was.
+    testsupport::touchMoved(finger + engine::Vec2(1.0f, 0.0f));
+    step();
+    EXPECT_EQ(last->getNextElement(), nullptr);
+    // Up by the same height among the blocks: there it is.
+    finger += engine::Vec2(1.0f, rise);
+    testsupport::touchMoved(finger);
+    step();
+    EXPECT_NE(placeholderAfter(last), nullptr);
+    testsupport::touchEnded(finger);
+    step();
+    EXPECT_EQ(last->getNextElement(), held);
+}
+
+// A data block held over a parameter socket and a comparison held over an if block's slot
+// show their placeholder there, take it away when they leave, and go there when let go.
+TEST_F(EditorDrag, DataAndConditionBlocksShowTheirPlaceholderOverASocketAndASlot) {
+    struct Case {
+        const char* name;
+        int holderTab;
+        const char* holder;
+        int heldTab;
+        const char* held;
+    };
+    const Case cases[] = {
+        {"a variable over an assignment's value", 4, "VarAssignmentE", 1, "VariableE"},
+        {"a comparison over an if block's slot", 2, "ConditionE2", 2, "ConContainE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgrammingScene* scene = openEditor();
+        engine::Node* canvas = scene->getNodeProgrammingBg();
+        ElementBase* start = scene->getNodeBeginElement();
+        ASSERT_NE(openTab(c.holderTab), nullptr);
+        dragFromPalette(c.holder, under(start));
+        ElementBase* holder = start->getNextElement();
+        ASSERT_NE(holder, nullptr);
+        ASSERT_EQ(holder->getElementType(), c.holder);
+        // Where the held block goes: the slot, or the value socket.
+        const bool condition = holder->getDefaultConElement() != nullptr;
+        engine::Node* place = condition ? static_cast<engine::Node*>(holder->getDefaultConElement())
+                                        : holder->getMapDefaulNode().find("VarAssValue")->second;
+        ASSERT_NE(place, nullptr);
+        const engine::Rect box =
+            condition ? blockWorldRect(holder->getDefaultConElement())
+                      : place->getParent()->getNodeToWorldTransform().applyToRect(place->getBoundingBox());
+        const engine::Vec2 spot(box.getMidX(), box.getMidY());
+
+        // Taken from the palette and held, its middle brought over the place.
+        if (c.heldTab != c.holderTab) ASSERT_NE(openTab(c.heldTab), nullptr);
+        ElementBase* s = sample(c.held);
+        ASSERT_NE(s, nullptr);
+        const engine::Rect r = blockWorldRect(s);
+        const engine::Vec2 from(r.getMinX() + std::min(r.size.width / 2.0f, 60.0f), r.getMidY());
+        testsupport::touchBegan(from);
+        advance(0.25f);
+        engine::Vec2 finger = from + engine::Vec2(5.0f, 0.0f);
+        testsupport::touchMoved(finger);
+        step();
+        auto* held = dynamic_cast<ElementBase*>(canvas->getChildren().back());
+        ASSERT_NE(held, nullptr);
+        ASSERT_EQ(held->getElementType(), c.held);
+        ASSERT_EQ(held->getCurState(), eElementStateDragging);
+        const engine::Vec2 over = finger + (spot - blockCentre(held));
+        slide(finger, over, 6);
+        auto* copy = dynamic_cast<CopyElement*>(held->getSelfCopyElement());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->getAddToElement(), place);
+        EXPECT_EQ(copy->getParent(), place->getParent());
+        // Away over the open canvas: the placeholder goes.
+        const engine::Vec2 away = over + engine::Vec2(0.0f, -box.size.height * 4.0f);
+        slide(over, away, 4);
+        EXPECT_EQ(copy->getAddToElement(), nullptr);
+        EXPECT_EQ(copy->getParent(), nullptr);
+        // Back, and let go.
+        slide(away, over, 4);
+        EXPECT_EQ(copy->getAddToElement(), place);
+        testsupport::touchEnded(over);
+        step();
+        if (condition) {
+            EXPECT_EQ(holder->getConditionElement(), held);
+        } else {
+            EXPECT_EQ(holder->pluggedBlock("VarAssValue"), held);
+        }
+        EXPECT_EQ(held->getCurState(), eElementStateProgram);
+    }
+}
+
 TEST_F(EditorDrag, ABlockDroppedOnALooseGroupStaysLoose) {
     ProgrammingScene* scene = openEditor();
     openTab(0);

@@ -2,10 +2,13 @@
 // leaving, the round trip through the saved-program table, and damaged rows.
 #include "EditorTestKit.h"
 
+#include <ostream>
+
 #include <rapidjson/document.h>
 
 #include "app/InputBoxLayer.h"
 #include "bridge/LocalStorage.h"
+#include "program/blocks/CopyElement.h"
 #include "program/blocks/LoopElement.h"
 #include "program/blocks/ProgramCompiler.h"
 
@@ -386,5 +389,139 @@ TEST_F(EditorSave, ASaveDuringADragWritesTheProgramWithoutThePlaceholder) {
     step();
     EXPECT_EQ(start->getNextElement()->getNextElement() != nullptr, true);
 }
+
+// While one finger holds a block over the program, a second finger takes its placeholder
+// (five small moves on it, as on any block: by its left half with the blocks below it, by
+// its right half alone) and lets it go on the open canvas; then Save, from the more panel,
+// with the second finger. The program, the held block and the blocks the placeholder took
+// along are written, the placeholder is not; the held block then drops where its
+// placeholder was shown, the placeholder is gone, and what it took along lies loose where
+// the save put it.
+struct TakenPlaceholder {
+    const char* name;
+    bool blockBelow;  // a wait follows the place the placeholder shows
+    bool leftHalf;
+    std::vector<std::vector<std::string>> saved;
+};
+
+void PrintTo(const TakenPlaceholder& c, std::ostream* os) { *os << c.name; }
+
+class EditorSaveTakenPlaceholder : public EditorSave,
+                                   public ::testing::WithParamInterface<TakenPlaceholder> {};
+
+TEST_P(EditorSaveTakenPlaceholder, SaveWritesNoGroupForThePlaceholderAndKeepsWhatItTook) {
+    const TakenPlaceholder& c = GetParam();
+    ProgrammingScene* scene = openEditor();
+    engine::Node* canvas = scene->getNodeProgrammingBg();
+    openTab(0);
+    ElementBase* start = scene->getNodeBeginElement();
+    dragFromPalette("DeltaTimeE", under(start));
+    ElementBase* first = start->getNextElement();
+    ASSERT_NE(first, nullptr);
+    ElementBase* below = nullptr;
+    if (c.blockBelow) {
+        dragFromPalette("DeltaTimeE", under(first));
+        below = first->getNextElement();
+        ASSERT_NE(below, nullptr);
+    }
+    dragFromPalette("DeltaTimeE", engine::Vec2(720.0f, 150.0f));
+    auto* held = dynamic_cast<ElementBase*>(canvas->getChildren().back());
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->getCurState(), eElementStateLoose);
+
+    // The first finger takes it and holds it right of the place under the first wait, still
+    // touching it: the placeholder's lower part lies clear of the held block.
+    const engine::Rect h = editortest::blockWorldRect(held);
+    const engine::Vec2 from(h.getMinX() + h.size.width * 0.2f, h.getMidY());
+    testsupport::touchBegan(from);
+    for (int i = 1; i <= 5; ++i) {
+        testsupport::touchMoved(from + engine::Vec2(static_cast<float>(i), 0.0f));
+        step();
+    }
+    const engine::Rect f = editortest::blockWorldRect(first);
+    const engine::Vec2 grip = from + engine::Vec2(5.0f, 0.0f);
+    const engine::Vec2 to =
+        grip + (under(first) + engine::Vec2(f.size.width * 0.6f, 0.0f) - editortest::blockCentre(held));
+    slide(grip, to, 6);
+    auto* copy = dynamic_cast<CopyElement*>(first->getNextElement());
+    ASSERT_NE(copy, nullptr) << "the placeholder shows under the first wait";
+    ASSERT_EQ(copy->getNextElement(), below);
+    copy->retain();
+
+    const engine::Rect p = editortest::blockWorldRect(copy);
+    const engine::Vec2 second(
+        c.leftHalf ? p.getMinX() + p.size.width * 0.2f : p.getMaxX() - p.size.width * 0.2f,
+        p.getMinY() + p.size.height * 0.1f);
+    ASSERT_FALSE(editortest::blockWorldRect(held).containsPoint(second));
+    testsupport::touchBegan(second, 1);
+    for (int i = 1; i <= 5; ++i) {
+        testsupport::touchMoved(second + engine::Vec2(static_cast<float>(i), 0.0f), 1);
+        step();
+    }
+    // Its middle to an open spot of the canvas, right of the program, under the held block.
+    const engine::Vec2 open =
+        second + engine::Vec2(5.0f, 0.0f) +
+        (engine::Vec2(720.0f, 150.0f) - p.origin - engine::Vec2(p.size.width, p.size.height) * 0.5f);
+    slide(second + engine::Vec2(5.0f, 0.0f), open, 6, 1);
+    testsupport::touchEnded(open, 1);
+    step();
+    ASSERT_EQ(copy->getParent(), canvas) << "the placeholder stands on the canvas";
+
+    ASSERT_TRUE(testsupport::tapNode(testsupport::findNode("btn_more"), 1));
+    advance(0.3f);
+    ASSERT_TRUE(testsupport::tapNode(testsupport::findNode("btn_3"), 1));
+    step();
+    InputBoxLayer* box = nameBox();
+    ASSERT_NE(box, nullptr);
+    box->setInputString("held");
+    ASSERT_TRUE(testsupport::tapNode(testsupport::findNode(box, "btn_OK"), 1));
+    step();
+    const std::vector<ArchiveDataBase> stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    rapidjson::Document saved;
+    saved.Parse(stored[0].ArchiveJSON.c_str());
+    ASSERT_TRUE(saved.IsObject() && saved.HasMember("elementGroup") && saved["elementGroup"].IsArray())
+        << stored[0].ArchiveJSON;
+    std::vector<std::vector<std::string>> types;
+    for (const rapidjson::Value& group : saved["elementGroup"].GetArray()) {
+        types.emplace_back();
+        for (const rapidjson::Value& block : group["element"].GetArray())
+            types.back().push_back(block["typeName"].GetString());
+    }
+    EXPECT_EQ(types, c.saved) << stored[0].ArchiveJSON;
+    closeDialogs();
+
+    testsupport::touchEnded(to);
+    step();
+    EXPECT_EQ(first->getNextElement(), held);
+    EXPECT_EQ(copy->getParent(), nullptr) << "the placeholder left the canvas with the drop";
+    copy->release();
+    if (!below) return;
+    if (!c.leftHalf) {
+        EXPECT_EQ(held->getNextElement(), below);
+        return;
+    }
+    // The wait it took along lies loose where the save said, and opens there.
+    EXPECT_EQ(held->getNextElement(), nullptr);
+    ASSERT_EQ(below->getParent(), canvas);
+    EXPECT_EQ(below->getCurState(), eElementStateLoose);
+    const rapidjson::Value& pos = saved["elementGroup"][2]["pos"];
+    EXPECT_NEAR(pos["x"].GetDouble(), below->getPositionX(), 1e-3);
+    EXPECT_NEAR(pos["y"].GetDouble(), below->getPositionY(), 1e-3);
+    EXPECT_FALSE(saved["elementGroup"][2]["element"][0].HasMember("proE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EditorSaveTakenPlaceholder,
+    ::testing::Values(TakenPlaceholder{"Alone", false, true, {{"BeginE", "DeltaTimeE"}, {"DeltaTimeE"}}},
+                      TakenPlaceholder{"LeftHalfWithTheBlockBelow",
+                                       true,
+                                       true,
+                                       {{"BeginE", "DeltaTimeE"}, {"DeltaTimeE"}, {"DeltaTimeE"}}},
+                      TakenPlaceholder{"RightHalfLeavingTheBlockBelow",
+                                       true,
+                                       false,
+                                       {{"BeginE", "DeltaTimeE", "DeltaTimeE"}, {"DeltaTimeE"}}}),
+    [](const ::testing::TestParamInfo<TakenPlaceholder>& info) { return std::string(info.param.name); });
 
 }  // namespace

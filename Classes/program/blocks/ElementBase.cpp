@@ -128,6 +128,7 @@ thread_local bool ElementBase::s_valuesFollow = false;
 
 ElementBase::~ElementBase() {
     --s_liveBlocks;
+    dropDragIndex();
     for (ElementNode* node : m_vecElementNode) node->release();
     m_vecElementNode.clear();
     if (m_selfCopyElement) m_selfCopyElement->release();

@@ -165,7 +165,10 @@ public:
     virtual engine::Size getVecContentSize() const { return m_vecContentSize; }
     virtual void setVecContentSize(const engine::Size& size) { m_vecContentSize = size; }
     virtual engine::Rect getTouchRect() const { return m_touchRect; }
-    virtual void setTouchRect(const engine::Rect& rect) { m_touchRect = rect; }
+    virtual void setTouchRect(const engine::Rect& rect) {
+        m_touchRect = rect;
+        noteGeometryChange();
+    }
     virtual int getSentenceCount() const { return m_sentenceCount; }
     virtual void setSentenceCount(int count) { m_sentenceCount = count; }
     virtual ElementBase* getSelfCopyElement() const { return m_selfCopyElement; }
@@ -294,6 +297,9 @@ public:
         DragSearch(const DragSearch&) = delete;
         DragSearch& operator=(const DragSearch&) = delete;
     };
+    // The places a dragged block is tested against, kept from move to move while the
+    // program stands still (ElementBaseDrag.cpp).
+    class DragIndex;
 
     // ---- Parameters ----
     // Parameter buttons by key, found by any text of a key without a copy of it.
@@ -434,6 +440,13 @@ private:
     static thread_local bool s_valuesFollow;
     // Sizes the container's body now, or when the batch ends.
     static void resizeBodyOf(ElementBase* container, int body);
+    // Runs `visit` over the blocks of the walk from `start` in the walk's order, as
+    // ergodicNormalElement does, but only over those with a place that meets min..max
+    // (and any that ends the walk without one): the others would answer false unchanged.
+    void visitNear(ElementBase* start, engine::Vec2 min, engine::Vec2 max,
+                   const std::function<bool(ElementBase*)>& visit);
+    // Forgets this block's index (ElementBaseDrag.cpp keeps one per dragged block).
+    void dropDragIndex();
 };
 
 // Sizes the containers of a chain from the inside out.

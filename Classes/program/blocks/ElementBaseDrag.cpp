@@ -1,8 +1,12 @@
 // Dragging blocks out of the palette and around the canvas, and dropping them
 // after a block, into a body, a socket, a condition slot, loose on the canvas
 // or on the delete area.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/AdaptUIManager.h"
@@ -28,29 +32,49 @@ constexpr int kPluggedZOrder = 10;
 // The drop's own callable: insert the dragged block itself.
 bool insertItself(ElementBase*&, int) { return false; }
 
-// Node-to-world transforms of one search; null outside a search.
-std::unordered_map<const engine::Node*, engine::AffineTransform>* g_transforms = nullptr;
+using Transforms = std::unordered_map<const engine::Node*, engine::AffineTransform>;
 
-const engine::AffineTransform& cachedToWorld(const engine::Node* node) {
+// Node-to-world transforms of one search; null outside a search.
+Transforms* g_transforms = nullptr;
+// Those a drag's index keeps from move to move (its root and the nodes under it), or null.
+Transforms* g_kept = nullptr;
+// While the index is made: transforms found under kept ones are kept too.
+bool g_keepNew = false;
+
+const engine::AffineTransform* knownToWorld(const engine::Node* node) {
+    if (g_kept) {
+        auto kept = g_kept->find(node);
+        if (kept != g_kept->end()) return &kept->second;
+    }
     auto found = g_transforms->find(node);
-    if (found != g_transforms->end()) return found->second;
+    return found != g_transforms->end() ? &found->second : nullptr;
+}
+
+// Each node's transform is its parent's times its own, whichever nodes are known already:
+// the same numbers for a node however the search came to it.
+const engine::AffineTransform& cachedToWorld(const engine::Node* node) {
+    if (const engine::AffineTransform* known = knownToWorld(node)) return *known;
     // Up to the first node already known (a chain nests one node per block), then down.
-    std::vector<const engine::Node*> climb;
+    thread_local std::vector<const engine::Node*> climb;
+    climb.clear();
     const engine::AffineTransform* above = nullptr;
     for (const engine::Node* n = node; n; n = n->getParent()) {
-        auto known = g_transforms->find(n);
-        if (known != g_transforms->end()) {
-            above = &known->second;
-            break;
-        }
+        if ((above = knownToWorld(n))) break;
         climb.push_back(n);
     }
+    // Found under the index's root: under it too.
+    const bool keep = g_keepNew && above && g_kept->count(climb.back()->getParent());
+    Transforms& into = keep ? *g_kept : *g_transforms;
     for (auto it = climb.rbegin(); it != climb.rend(); ++it) {
         engine::AffineTransform t = (*it)->getNodeToParentTransform();
         if (above) t = above->concat(t);
-        above = &g_transforms->emplace(*it, t).first->second;
+        above = &into.emplace(*it, t).first->second;
     }
     return *above;
+}
+
+bool sameTransform(const engine::AffineTransform& x, const engine::AffineTransform& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
 }
 
 // The palette is drawn over the canvas: a block let go there would lie hidden under it, so
@@ -67,7 +91,7 @@ bool overPalette(const ElementBase::Editor& scene, engine::Vec2 min, engine::Vec
 }  // namespace
 
 ElementBase::DragSearch::DragSearch() {
-    if (!g_transforms) g_transforms = new std::unordered_map<const engine::Node*, engine::AffineTransform>();
+    if (!g_transforms) g_transforms = new Transforms();
 }
 
 ElementBase::DragSearch::~DragSearch() {
@@ -78,6 +102,197 @@ ElementBase::DragSearch::~DragSearch() {
 engine::Vec2 ElementBase::worldPoint(const engine::Node* node, engine::Vec2 point) {
     if (!g_transforms) return node->convertToWorldSpace(point);
     return cachedToWorld(node).apply(point);
+}
+
+// Every rectangle a drag's search tests, in world space, with the walk's turn of the block
+// it was tested for; looked up through a grid of cells about the dragged block's size. Made
+// by one walk in which every test only notes its rectangle and fails (no test then changes
+// anything), and kept while no node under the walk's root changes its place, size or
+// children, no link changes and the root stays where it is in the world.
+class ElementBase::DragIndex {
+public:
+    struct Box {
+        float x0, y0, x1, y1;
+        std::uint32_t turn;
+    };
+    static constexpr std::uint32_t kNoTurn = 0xffffffffu;
+    // A box over more cells than this is tried on every move instead.
+    static constexpr long long kMostCells = 64;
+
+    int posType = -1;
+    const ElementBase* root = nullptr;
+    unsigned long rootArrival = 0;
+    const engine::Node* rootParent = nullptr;
+    engine::AffineTransform rootWorld;
+    std::uint32_t snapshot = 0;
+    std::vector<ElementBase*> walk;
+    // A turn whose visit ends the walk whatever the rectangles: tried on every move.
+    std::uint32_t stopTurn = kNoTurn;
+    std::vector<Box> boxes;
+    float cell = 1.0f;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> cells;  // (cell, box), sorted
+    std::vector<std::uint32_t> wide;                             // boxes over many cells
+    Transforms kept;
+    // False when the walk met a block or tested a node outside its root's subtree, whose
+    // changes the root's stamp does not show: then the index serves one move only.
+    bool tracked = true;
+
+    // The cells x0..x1, y0..y1 a box or a query covers; false when too many or not finite.
+    bool cellSpan(float x0, float y0, float x1, float y1, long long span[4]) const {
+        const float v[4] = {x0 / cell, y0 / cell, x1 / cell, y1 / cell};
+        for (int i = 0; i < 4; ++i) {
+            if (!(std::fabs(v[i]) < 1.0e9f)) return false;
+            span[i] = static_cast<long long>(std::floor(v[i]));
+        }
+        return (span[2] - span[0] + 1) * (span[3] - span[1] + 1) <= kMostCells;
+    }
+    static std::uint64_t key(long long cx, long long cy) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) |
+               static_cast<std::uint32_t>(cy);
+    }
+    void fillCells() {
+        cells.clear();
+        wide.clear();
+        for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+            const Box& b = boxes[i];
+            long long span[4];
+            if (!cellSpan(b.x0, b.y0, b.x1, b.y1, span)) {
+                wide.push_back(i);
+                continue;
+            }
+            for (long long cx = span[0]; cx <= span[2]; ++cx)
+                for (long long cy = span[1]; cy <= span[3]; ++cy) cells.emplace_back(key(cx, cy), i);
+        }
+        std::sort(cells.begin(), cells.end());
+    }
+    // The turns, in order, whose boxes meet min..max (the test's own comparison), with the stop.
+    void turnsNear(engine::Vec2 min, engine::Vec2 max, std::vector<std::uint32_t>& turns) const {
+        turns.clear();
+        auto meets = [&](const Box& b) {
+            return b.x0 <= max.x && min.x <= b.x1 && b.y0 <= max.y && min.y <= b.y1;
+        };
+        auto take = [&](std::uint32_t i) {
+            if (meets(boxes[i])) turns.push_back(boxes[i].turn);
+        };
+        long long span[4];
+        if (cellSpan(min.x, min.y, max.x, max.y, span)) {
+            for (long long cx = span[0]; cx <= span[2]; ++cx) {
+                for (long long cy = span[1]; cy <= span[3]; ++cy) {
+                    const std::uint64_t k = key(cx, cy);
+                    auto it =
+                        std::lower_bound(cells.begin(), cells.end(), std::make_pair(k, std::uint32_t(0)));
+                    for (; it != cells.end() && it->first == k; ++it) take(it->second);
+                }
+            }
+            for (std::uint32_t i : wide) take(i);
+        } else {
+            for (std::uint32_t i = 0; i < boxes.size(); ++i) take(i);
+        }
+        if (stopTurn != kNoTurn) turns.push_back(stopTurn);
+        std::sort(turns.begin(), turns.end());
+        turns.erase(std::unique(turns.begin(), turns.end()), turns.end());
+        while (!turns.empty() && stopTurn != kNoTurn && turns.back() > stopTurn) turns.pop_back();
+    }
+};
+
+namespace {
+
+// While the index is made: where each test notes its rectangle, and the turn it belongs to.
+ElementBase::DragIndex* g_noting = nullptr;
+std::uint32_t g_turn = 0;
+
+// The index of each block being dragged (one per finger that drags), by block. Never
+// destroyed: blocks still die while the engine goes down at exit, and each asks it.
+std::vector<std::pair<const ElementBase*, std::unique_ptr<ElementBase::DragIndex>>>& dragIndexes() {
+    static auto* indexes =
+        new std::vector<std::pair<const ElementBase*, std::unique_ptr<ElementBase::DragIndex>>>();
+    return *indexes;
+}
+
+}  // namespace
+
+bool ElementBase::isContainPos(engine::Node* node, const engine::Rect& rect, engine::Vec2 min,
+                               engine::Vec2 max) {
+    if (!node) return false;
+    const engine::Vec2 a = worldPoint(node, rect.origin);
+    const engine::Vec2 b =
+        worldPoint(node, engine::Vec2(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height));
+    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    if (g_noting) {
+        g_noting->boxes.push_back({x0, y0, x1, y1, g_turn});
+        if (!g_kept->count(node)) g_noting->tracked = false;
+        return false;
+    }
+    return x0 <= max.x && min.x <= x1 && y0 <= max.y && min.y <= y1;
+}
+
+void ElementBase::dropDragIndex() {
+    auto& indexes = dragIndexes();
+    for (auto it = indexes.begin(); it != indexes.end(); ++it) {
+        if (it->first == this) {
+            indexes.erase(it);
+            return;
+        }
+    }
+}
+
+void ElementBase::visitNear(ElementBase* start, engine::Vec2 min, engine::Vec2 max,
+                            const std::function<bool(ElementBase*)>& visit) {
+    if (!start) return;
+    DragSearch search;
+    const engine::AffineTransform rootWorld = cachedToWorld(start);
+    DragIndex* index = nullptr;
+    for (auto& [block, kept] : dragIndexes()) {
+        if (block == this) index = kept.get();
+    }
+    const bool kept =
+        index && index->tracked && index->posType == m_elementPosType && index->root == start &&
+        index->rootArrival == start->getOrderOfArrival() && index->rootParent == start->getParent() &&
+        start->getGeometryStamp() <= index->snapshot && sameTransform(index->rootWorld, rootWorld);
+    if (!kept) {
+        if (!index) {
+            dragIndexes().emplace_back(this, std::make_unique<DragIndex>());
+            index = dragIndexes().back().second.get();
+        }
+        index->posType = m_elementPosType;
+        index->root = start;
+        index->rootArrival = start->getOrderOfArrival();
+        index->rootParent = start->getParent();
+        index->rootWorld = rootWorld;
+        index->snapshot = engine::Node::geometrySnapshot();
+        index->walk.clear();
+        index->boxes.clear();
+        index->stopTurn = DragIndex::kNoTurn;
+        index->tracked = true;
+        index->kept.clear();
+        index->kept.emplace(start, rootWorld);
+        g_kept = &index->kept;
+        g_keepNew = true;
+        g_noting = index;
+        GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) {
+            g_turn = static_cast<std::uint32_t>(index->walk.size());
+            index->walk.push_back(e);
+            cachedToWorld(e);
+            if (!g_kept->count(e)) index->tracked = false;
+            if (!visit(e)) return false;
+            index->stopTurn = g_turn;
+            return true;
+        });
+        g_noting = nullptr;
+        g_keepNew = false;
+        const engine::Vec2 size = max - min;
+        const float cell = std::max(size.x, size.y);
+        index->cell = std::isfinite(cell) && cell > 0.0f ? cell : 1.0f;
+        index->fillCells();
+    }
+    g_kept = &index->kept;
+    thread_local std::vector<std::uint32_t> turns;
+    index->turnsNear(min, max, turns);
+    for (std::uint32_t turn : turns) {
+        if (visit(index->walk[turn])) break;
+    }
+    g_kept = nullptr;
 }
 
 bool ElementBase::isDelete(engine::Node* node, engine::Vec2 min, engine::Vec2 max) {
@@ -212,15 +427,12 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
     ElementBase* start = scene->getNodeBeginElement();
     auto* copy = dynamic_cast<CopyElement*>(m_selfCopyElement);
     if (m_elementPosType == eElementPosStatement) {
-        {
-            // The search stops at the first change it makes, so kept transforms stay true.
-            DragSearch search;
-            GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) {
-                if (e == this) return false;
-                found = e->isContainAndAdd(min, max, this, showCopyCallable(e));
-                return found;
-            });
-        }
+        // The search stops at the first change it makes, so kept transforms stay true.
+        visitNear(start, min, max, [&](ElementBase* e) {
+            if (e == this) return false;
+            found = e->isContainAndAdd(min, max, this, showCopyCallable(e));
+            return found;
+        });
         copy = dynamic_cast<CopyElement*>(m_selfCopyElement);
         if (!found && copy && copy->getAddToElement()) {
             GlobalFunction::removeSelfFromParentElement(copy, true);
@@ -229,15 +441,12 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
         }
     } else if (m_elementPosType == eElementPosData) {
         engine::Node* before = copy ? copy->getAddToElement() : nullptr;
-        {
-            DragSearch search;
-            GlobalFunction::ergodicNormalElement(start, [&](ElementBase* e) {
-                if (isDataTypeCopyPosContain(e, found, min, max)) return true;
-                if (ElementBase* c = e->getConditionElement())
-                    return isDataTypeCopyPosContain(c, found, min, max);
-                return false;
-            });
-        }
+        visitNear(start, min, max, [&](ElementBase* e) {
+            if (isDataTypeCopyPosContain(e, found, min, max)) return true;
+            if (ElementBase* c = e->getConditionElement())
+                return isDataTypeCopyPosContain(c, found, min, max);
+            return false;
+        });
         copy = dynamic_cast<CopyElement*>(m_selfCopyElement);
         if (!found && copy && before && copy->getAddToElement()) {
             engine::Node* socket = copy->getAddToElement();
@@ -248,11 +457,8 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
             }
         }
     } else if (m_elementPosType == eElementPosCondition) {
-        {
-            DragSearch search;
-            GlobalFunction::ergodicNormalElement(
-                start, [&](ElementBase* e) { return isConTypeCopyPosContain(e, found, min, max); });
-        }
+        visitNear(start, min, max,
+                  [&](ElementBase* e) { return isConTypeCopyPosContain(e, found, min, max); });
         copy = dynamic_cast<CopyElement*>(m_selfCopyElement);
         if (!found && copy && copy->getAddToElement()) {
             auto* node = dynamic_cast<ElementBase*>(copy->getAddToElement());
@@ -270,6 +476,7 @@ void ElementBase::onTouchMovedElement(engine::Touch* touch, engine::Event*) {
 
 void ElementBase::onTouchEndedOrC(engine::Touch* touch, engine::Event*) {
     unschedule(kHoldKey);
+    dropDragIndex();
     Editor* scene = editorProvider() ? editorProvider()() : nullptr;
     if (scene) scene->setLvMenuBgVisible(true);
     if (m_curState != eElementStateDragging || !scene) return;

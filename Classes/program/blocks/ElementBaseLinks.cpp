@@ -13,6 +13,9 @@ void ElementBase::setProElement(ElementBase* pro) {
     } else if (m_proElement && m_proElement->m_nextElement == this) {
         m_proElement->m_nextElement = nullptr;
     }
+    // The walk over a program follows next links: a drag's kept walk is stale now.
+    if (m_proElement) m_proElement->noteGeometryChange();
+    if (pro) pro->noteGeometryChange();
     m_proElement = pro;
 }
 
@@ -23,17 +26,20 @@ void ElementBase::setNextElement(ElementBase* next) {
         m_nextElement->m_proElement = nullptr;
     }
     m_nextElement = next;
+    noteGeometryChange();
 }
 
 void ElementBase::setNextElementWithPro(ElementBase* next) {
     if (next) {
         next->m_proElement = this;
         m_nextElement = next;
+        noteGeometryChange();
         return;
     }
     if (!m_nextElement) return;
     if (m_nextElement->m_proElement == this) m_nextElement->m_proElement = nullptr;
     m_nextElement = nullptr;
+    noteGeometryChange();
 }
 
 void ElementBase::setConditionElement(ElementBase* condition) {
@@ -43,6 +49,7 @@ void ElementBase::setConditionElement(ElementBase* condition) {
         m_conditionElement->setProConditionElement(nullptr);
     }
     m_conditionElement = condition;
+    noteGeometryChange();
 }
 
 void ElementBase::setDefaultConElement(ElementBase* condition) {
@@ -52,6 +59,7 @@ void ElementBase::setDefaultConElement(ElementBase* condition) {
         m_defaultConElement->setProConditionElement(nullptr);
     }
     m_defaultConElement = condition;
+    noteGeometryChange();
 }
 
 // A chain is walked along next links; a corrupted chain that loops back is cut
@@ -75,6 +83,7 @@ void ElementBase::setCenterElement1(ElementBase* head) {
         forChain(m_centerElement1, [](ElementBase* b) { b->setProCenterElement1(nullptr); });
     }
     m_centerElement1 = head;
+    noteGeometryChange();
 }
 
 void ElementBase::setCenterElement2(ElementBase* head) {
@@ -84,6 +93,7 @@ void ElementBase::setCenterElement2(ElementBase* head) {
         forChain(m_centerElement2, [](ElementBase* b) { b->setProCenterElement2(nullptr); });
     }
     m_centerElement2 = head;
+    noteGeometryChange();
 }
 
 void ElementBase::setAllProElement1(ElementBase* container) {

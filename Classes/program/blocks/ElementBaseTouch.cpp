@@ -62,17 +62,6 @@ void ElementBase::setAllCurState(int state) {
     }
 }
 
-bool ElementBase::isContainPos(engine::Node* node, const engine::Rect& rect, engine::Vec2 min,
-                               engine::Vec2 max) {
-    if (!node) return false;
-    const engine::Vec2 a = worldPoint(node, rect.origin);
-    const engine::Vec2 b =
-        worldPoint(node, engine::Vec2(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height));
-    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
-    const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-    return x0 <= max.x && min.x <= x1 && y0 <= max.y && min.y <= y1;
-}
-
 bool ElementBase::isContainAndAdd(engine::Vec2 min, engine::Vec2 max, ElementBase* block,
                                   const std::function<bool(ElementBase*&, int)>& callable) {
     if (!isContainPos(this, m_touchRect, min, max)) return false;

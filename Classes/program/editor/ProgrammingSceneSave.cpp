@@ -5,6 +5,8 @@
 #include <limits>
 #include <string_view>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -101,13 +103,13 @@ void writePoint(ProgramWriter& writer, float x, float y) {
     writer.EndObject(2);
 }
 
-// One group: where its first block lies and its list of blocks, numbered by list
-// position; nothing for an empty list. The list is emptied.
-bool writeGroup(ProgramWriter& writer, std::vector<ElementBase*>& list) {
+// One group: where its first block lies on the canvas (`at`) and its list of blocks,
+// numbered by list position; nothing for an empty list. The list is emptied.
+bool writeGroup(ProgramWriter& writer, std::vector<ElementBase*>& list, engine::Vec2 at) {
     if (list.empty()) return false;
     writer.StartObject();
     writer.Key("pos");
-    writePoint(writer, list.front()->getPositionX(), list.front()->getPositionY());
+    writePoint(writer, at.x, at.y);
     writer.Key("element");
     writer.StartArray();
     BlockGroupJson::eachObject(list,
@@ -121,7 +123,9 @@ bool writeGroup(ProgramWriter& writer, std::vector<ElementBase*>& list) {
 // While a block is dragged over a chain, its drop placeholder is linked into the
 // chain. For the time of a save the placeholders are taken out of the links (the
 // block before, or the container, links to what follows the placeholder) and put
-// back afterwards; nodes are not moved.
+// back afterwards; nodes are not moved. A second finger can take a placeholder onto
+// the canvas as it takes any block, with the blocks below it when taken by its left
+// half: those blocks are the user's, and are written as the loose group they head.
 class PlaceholdersOut {
 public:
     explicit PlaceholdersOut(engine::Node* canvas) {
@@ -129,13 +133,27 @@ public:
         const std::string& copyType = elementTypes().CopyE;
         for (engine::Node* node : canvas->getChildren()) {
             auto* first = dynamic_cast<ElementBase*>(node);
-            if (!first || first->getElementType() == copyType) continue;
+            if (!first) continue;
+            if (first->getElementType() == copyType) {
+                ElementBase* next = first->getNextElement();
+                if (!next) continue;
+                first->setNextElementWithPro(nullptr);
+                m_followers.push_back({first, next});
+                first = next;
+            }
             std::vector<ElementBase*> list;
             ProgramCompiler::setElementCurIndex(first, list, true);
             for (ElementBase* block : list) {
                 if (block->getElementType() == copyType) take(block);
             }
         }
+    }
+    // The block heading what followed a placeholder standing on the canvas, or null.
+    ElementBase* followerOf(const ElementBase* copy) const {
+        for (const auto& [head, next] : m_followers) {
+            if (head == copy) return next;
+        }
+        return nullptr;
     }
     ~PlaceholdersOut() {
         for (auto it = m_taken.rbegin(); it != m_taken.rend(); ++it) {
@@ -148,6 +166,8 @@ public:
             }
             if (it->next) it->copy->setNextElementWithPro(it->next);
         }
+        for (auto it = m_followers.rbegin(); it != m_followers.rend(); ++it)
+            it->first->setNextElementWithPro(it->second);
     }
     PlaceholdersOut(const PlaceholdersOut&) = delete;
     PlaceholdersOut& operator=(const PlaceholdersOut&) = delete;
@@ -184,6 +204,7 @@ private:
         m_taken.push_back(t);
     }
     std::vector<Taken> m_taken;
+    std::vector<std::pair<ElementBase*, ElementBase*>> m_followers;
 };
 
 engine::ActionInstant* action(std::function<void()> fn) {
@@ -219,18 +240,32 @@ void ProgrammingScene::getSaveData(std::string& out, const std::string&) {
     rapidjson::SizeType groups = 0;
     const PlaceholdersOut placeholders(m_nodeProgrammingBg);
     m_blockList.clear();
+    // A group lies where its first block lies on the canvas.
+    auto write = [&](std::vector<ElementBase*>& list, const engine::Node* space) {
+        if (list.empty()) return;
+        const engine::Vec2 at =
+            space == m_nodeProgrammingBg
+                ? list.front()->getPosition()
+                : ElementBase::convertPoint(space, list.front()->getPosition(), m_nodeProgrammingBg);
+        if (writeGroup(writer, list, at)) ++groups;
+    };
     if (m_nodeBeginElement) {
         setElementCurIndex(m_nodeBeginElement, m_blockList, true);
-        if (writeGroup(writer, m_blockList)) ++groups;
+        write(m_blockList, m_nodeProgrammingBg);
     }
     for (engine::Node* node : m_nodeProgrammingBg->getChildren()) {
         auto* first = dynamic_cast<ElementBase*>(node);
-        // The drop placeholder is never part of a program.
-        if (!first || first == m_nodeBeginElement || first->getElementType() == elementTypes().CopyE)
-            continue;
+        if (!first || first == m_nodeBeginElement) continue;
+        const engine::Node* space = m_nodeProgrammingBg;
+        // The drop placeholder is never part of a program; what it took along is.
+        if (first->getElementType() == elementTypes().CopyE) {
+            first = placeholders.followerOf(first);
+            if (!first) continue;
+            if (first->getParent()) space = first->getParent();
+        }
         std::vector<ElementBase*> list;
         setElementCurIndex(first, list, true);
-        if (writeGroup(writer, list)) ++groups;
+        write(list, space);
     }
     writer.EndArray(groups);
     writer.EndObject(4);
