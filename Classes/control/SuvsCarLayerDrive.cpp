@@ -10,6 +10,7 @@
 #include "app/LayerMask.h"
 #include "config/ConfigDataManager.h"
 #include "control/AllInstructionScene.h"
+#include "control/JoystickLayer.h"
 #include "control/RemoteLinkPrompt.h"
 #include "control/SuvsCarLayer.h"
 #include "engine/ActionInstant.h"
@@ -75,19 +76,8 @@ SuvsCarLayer::Throttle SuvsCarLayer::throttleFor(float d, float travel) {
     return out;
 }
 
-int SuvsCarLayer::fullScaleFor(int motorCode) {
-    switch (motorCode) {
-        case 0:
-        case 44:
-            return 190;
-        case 45:
-            return 380;
-        case 46:
-            return 209;
-        default:
-            return 0;
-    }
-}
+// The motors' full scales are one table, the twin-rocker screen's.
+int SuvsCarLayer::fullScaleFor(int motorCode) { return JoystickLayer::fullScaleOf(motorCode); }
 
 float SuvsCarLayer::getTravel() const {
     return m_imageUp ? m_imageUp->getContentSize().height - 230.0f : 0.0f;
