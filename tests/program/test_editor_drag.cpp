@@ -20,7 +20,17 @@ namespace {
 using editortest::blockCentre;
 using editortest::blockWorldRect;
 
-class EditorDrag : public editortest::EditorTest {};
+class EditorDrag : public editortest::EditorTest {
+protected:
+    // Hangs `waits` wait blocks under the start block, then lets one more go on the open
+    // canvas, where it lies loose; returns that one (null when it is not there).
+    ElementBase* waitsAndALooseOne(ProgrammingScene* scene, int waits) {
+        ElementBase* start = scene->getNodeBeginElement();
+        for (int i = 0; i < waits; ++i) dragFromPalette("DeltaTimeE", under(start->getLastElement()));
+        dragFromPalette("DeltaTimeE", engine::Vec2(720.0f, 150.0f));
+        return dynamic_cast<ElementBase*>(scene->getNodeProgrammingBg()->getChildren().back());
+    }
+};
 
 // Types of the chain under the start block, in order.
 std::vector<std::string> chain(ElementBase* start) {
@@ -314,14 +324,11 @@ TEST_F(EditorDrag, ABlockHeldOverTwoBlocksGoesAfterTheUpperOne) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
     ElementBase* start = scene->getNodeBeginElement();
-    dragFromPalette("DeltaTimeE", under(start));
-    dragFromPalette("DeltaTimeE", under(start->getLastElement()));
-    dragFromPalette("DeltaTimeE", engine::Vec2(720.0f, 150.0f));
+    ElementBase* held = waitsAndALooseOne(scene, 2);
     ElementBase* upper = start->getNextElement();
     ASSERT_NE(upper, nullptr);
     ElementBase* lower = upper->getNextElement();
     ASSERT_NE(lower, nullptr);
-    auto* held = dynamic_cast<ElementBase*>(scene->getNodeProgrammingBg()->getChildren().back());
     ASSERT_NE(held, nullptr);
     ASSERT_EQ(held->getCurState(), eElementStateLoose);
     // Centred on the seam between them: half over each (the lower one then makes room).
@@ -345,10 +352,8 @@ TEST_F(EditorDrag, AHeldBlockSeesABlockAnotherFingerAddsUnderIt) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
     ElementBase* start = scene->getNodeBeginElement();
-    dragFromPalette("DeltaTimeE", under(start));
-    dragFromPalette("DeltaTimeE", engine::Vec2(720.0f, 150.0f));
+    ElementBase* held = waitsAndALooseOne(scene, 1);
     ElementBase* last = start->getLastElement();
-    auto* held = dynamic_cast<ElementBase*>(scene->getNodeProgrammingBg()->getChildren().back());
     ASSERT_NE(held, nullptr);
     ASSERT_EQ(held->getCurState(), eElementStateLoose);
     // One block's height below the place after the last block: clear of every block.
@@ -379,10 +384,8 @@ TEST_F(EditorDrag, PanningUnderAHeldBlockKeepsWhereItSnaps) {
     ProgrammingScene* scene = openEditor();
     openTab(0);
     ElementBase* start = scene->getNodeBeginElement();
-    dragFromPalette("DeltaTimeE", under(start));
-    dragFromPalette("DeltaTimeE", engine::Vec2(720.0f, 150.0f));
+    ElementBase* held = waitsAndALooseOne(scene, 1);
     ElementBase* last = start->getLastElement();
-    auto* held = dynamic_cast<ElementBase*>(scene->getNodeProgrammingBg()->getChildren().back());
     ASSERT_NE(held, nullptr);
     const engine::Rect l = blockWorldRect(last);
     const float rise = l.size.height * 2.0f;
