@@ -85,7 +85,15 @@ enum RegistrationAction : int {
 enum ErrorFrameCode : int {
     ErrorCodeFailed = 4,
     ErrorCodeDone = 5,
-    ErrorCodeWrongSocket = 8,  // with b5 0xCA, b6 0 and b7 0: a device in the wrong socket
+    ErrorCodeWrongSocket = 8,  // with b5 0xCA, b6 0 and b7 ErrorAboutNothing: a device in the wrong socket
+};
+
+// Byte 7 of the same frame: which exchange the code answers.
+enum ErrorFrameSubject : int {
+    ErrorAboutNothing = 0,
+    ErrorAboutSelfTest = 2,      // the update the controller tries at power-on
+    ErrorAboutSensorTable = 4,   // the keep or remove table (by VirSumFunc)
+    ErrorAboutRegistration = 5,  // the register request
 };
 
 // Size of the data frames of a file transfer.

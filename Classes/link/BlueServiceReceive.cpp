@@ -254,9 +254,9 @@ void BlueService::handleErrorFrame(const unsigned char* frame) {
     switch (code) {
         case ErrorCodeFailed:
             if (sendingFile) dropTransferFrames();
-            if (frame[7] == 5) {
+            if (frame[7] == ErrorAboutRegistration) {
                 m_RegisterSecuss = false;
-            } else if (frame[7] == 4) {
+            } else if (frame[7] == ErrorAboutSensorTable) {
                 if (m_VirSumFunc == RegistrationRemoveListed) {
                     m_RemoveSaveSecusss = false;
                     m_RemoveIntSaveSecusss = 0;
@@ -268,10 +268,10 @@ void BlueService::handleErrorFrame(const unsigned char* frame) {
             }
             break;
         case ErrorCodeDone:
-            if (frame[7] == 5) {
+            if (frame[7] == ErrorAboutRegistration) {
                 m_RegisterSecuss = true;
                 virtualSensorCallfun();
-            } else if (frame[7] == 4) {
+            } else if (frame[7] == ErrorAboutSensorTable) {
                 if (m_VirSumFunc == RegistrationRemoveListed) {
                     m_RemoveSaveSecusss = true;
                     m_RemoveIntSaveSecusss = 1;
@@ -286,7 +286,8 @@ void BlueService::handleErrorFrame(const unsigned char* frame) {
             break;
         case ErrorCodeWrongSocket:
             if (sendingFile) dropTransferFrames();
-            if (frame[5] == 0xCA && frame[6] == 0 && frame[7] == 0 && hooks().wrongSocketReported)
+            if (frame[5] == 0xCA && frame[6] == 0 && frame[7] == ErrorAboutNothing &&
+                hooks().wrongSocketReported)
                 hooks().wrongSocketReported();
             break;
         default:

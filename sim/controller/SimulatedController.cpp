@@ -530,7 +530,7 @@ void SimulatedController::failDownload() {
     program_.failed = true;
     program_.complete = false;
     download_ = Download::None;
-    emitError(4, 0, 0, 0);
+    emitError(kFailedCode, 0, 0, kAboutNothing);
 }
 
 void SimulatedController::handleGroupStart(const WireFrame& f) {
@@ -609,7 +609,7 @@ void SimulatedController::handleGroupEnd(const WireFrame& f) {
                 }
                 sensors_ = std::move(kept);
             }
-            emitError(5, 0, 0, 4);
+            emitError(kDoneCode, 0, 0, kAboutSensorTable);
             return;
         }
         case GroupKind::Other:
@@ -650,7 +650,7 @@ void SimulatedController::handleRegistration(bool registerAll) {
     for (const SensorReport& s : sensors_) emit(s.frame());
     for (const SensorReport& s : builtIn_) emit(s.frame());
     emit(WireFrame::make(0x01, 0x03, 0x01));
-    if (registerAll) emitError(5, 0, 0, 5);
+    if (registerAll) emitError(kDoneCode, 0, 0, kAboutRegistration);
 }
 
 bool SimulatedController::isBuiltIn(std::uint8_t reg) const {

@@ -105,7 +105,13 @@ namespace sim {
 //   kept program, the wired sensors and the phone registers stay.
 class SimulatedController {
 public:
+    // The error frame's b4 codes and its b7 subjects, as the controller writes them.
+    static constexpr std::uint8_t kFailedCode = 4;
+    static constexpr std::uint8_t kDoneCode = 5;
     static constexpr std::uint8_t kSensorGoneCode = 9;
+    static constexpr std::uint8_t kAboutNothing = 0;
+    static constexpr std::uint8_t kAboutSensorTable = 4;
+    static constexpr std::uint8_t kAboutRegistration = 5;
     using Sink = std::function<void(std::vector<std::uint8_t>)>;
     using DropHandler = std::function<void()>;
 

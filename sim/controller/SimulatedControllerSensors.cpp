@@ -32,7 +32,7 @@ bool SimulatedController::unplugSensor(std::uint8_t reg) {
     if (transfer_.open && transfer_.group == 1 && transfer_.device == reg) {
         transfer_ = FileTransfer{};
         longFrame_.clear();
-        if (connected_) emitError(kSensorGoneCode, reg, 0, 0);
+        if (connected_) emitError(kSensorGoneCode, reg, 0, kAboutNothing);
     }
     sendSensorRemoved(reg);
     return true;

@@ -174,7 +174,7 @@ void SimulatedController::handleFileEnd(const WireFrame& f) {
         files_.push_back(std::move(kept));
     }
     if (!config_.transfer.answerEnds) return;
-    emitError(whole ? 5 : 4, done.device, done.file, 0);
+    emitError(whole ? kDoneCode : kFailedCode, done.device, done.file, kAboutNothing);
 }
 
 // ---- configuration ----------------------------------------------------------

@@ -53,8 +53,6 @@ constexpr int kStopMode = 11;
 constexpr int kNormalMode = 1;
 constexpr int kFirmwareMode = 2;
 constexpr int kWrongPortState = 8;
-constexpr int kErrorByte4 = 4;
-constexpr int kErrorByte7 = 2;
 
 struct PageRow {
     const char* name;
@@ -846,7 +844,7 @@ void MainScene::myupdate(float) {
 
 void MainScene::Application_UpdateResultCallFunc(engine::EventCustom* event) {
     const auto* frame = event ? static_cast<const unsigned char*>(event->getUserData()) : nullptr;
-    if (!frame || frame[4] != kErrorByte4 || frame[7] != kErrorByte7) return;
+    if (!frame || frame[4] != ErrorCodeFailed || frame[7] != ErrorAboutSelfTest) return;
     if (m_updateResultListener) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_updateResultListener);
         m_updateResultListener->release();
