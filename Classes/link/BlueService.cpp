@@ -142,7 +142,7 @@ void BlueService::resetVariable() {
     m_FirmVersion = 0;
     m_VolueVersion = 0;
     m_DrawLineName = false;
-    m_SensorAddNum = -1;
+    m_SensorAddNum = RegistrationNotAsked;
     m_FireQueryResult = -1;
     m_FirmwareRusult = -1;
     m_SwitchNum = -1;

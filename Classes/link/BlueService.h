@@ -69,10 +69,11 @@ enum updateFirmStateType : int {
     UpdateStateNormal = 1,
 };
 
-// What a registration exchange is doing (VirSumFunc; SensorAddNum shows the same number).
-// The field stays an int: the exchange reads any value it is given, and those named here
-// are the ones it acts on.
+// What a registration exchange is doing (VirSumFunc; SensorAddNum shows the same number
+// to the sensor screens). The fields stay ints: the exchange reads any value it is given,
+// and those named here are the ones it acts on.
 enum RegistrationAction : int {
+    RegistrationNotAsked = -1,  // SensorAddNum only: no request since the reset or clearSensorVec
     RegistrationNone = 0,
     RegistrationAddSensors = 1,    // the controller reports its new sensors
     RegistrationRegister = 2,      // the controller reports every sensor
@@ -232,7 +233,8 @@ public:
     KIT_LINK_FIELD(std::vector<Sensor>, RegisterTable)
     KIT_LINK_FIELD(std::vector<Sensor>, RegisterTableForever)
     KIT_LINK_FIELD(std::vector<Sensor>, saveSensorTable)
-    KIT_LINK_FIELD(int, SensorAddNum, 0)
+    // A RegistrationAction: the last registration request sent.
+    KIT_LINK_FIELD(int, SensorAddNum, RegistrationNone)
     KIT_LINK_FIELD(Sensor, Sensor)
     KIT_LINK_FIELD(int, FireQueryResult, 0)
     KIT_LINK_FIELD(int, FirmwareRusult, 0)
@@ -269,7 +271,7 @@ public:
     KIT_LINK_FIELD(int, StateChiose, 0)
     KIT_LINK_FIELD(int, Offline, 0)
     // A RegistrationAction.
-    KIT_LINK_FIELD(int, VirSumFunc, 0)
+    KIT_LINK_FIELD(int, VirSumFunc, RegistrationNone)
     KIT_LINK_FIELD(bool, SaveSecusss, false)
     KIT_LINK_FIELD(bool, RemoveSaveSecusss, false)
     KIT_LINK_FIELD(bool, RemainSaveSecusss, false)
@@ -447,7 +449,7 @@ public:
     void virtualSensorRequestCall(int a, int b, int c);
     // Only once hands are shaken: the request (a, b, b) with send type 0.
     void SensorStateRequestCallfunc(int a, int b);
-    // SensorAddNum -1 and an empty register table.
+    // SensorAddNum RegistrationNotAsked and an empty register table.
     void clearSensorVec();
     // ---- end of the registration commands ----
 

@@ -44,6 +44,6 @@ void BlueService::SensorStateRequestCallfunc(int a, int b) {
 }
 
 void BlueService::clearSensorVec() {
-    m_SensorAddNum = -1;
+    m_SensorAddNum = RegistrationNotAsked;
     m_RegisterTable.clear();
 }

@@ -180,7 +180,7 @@ void NewSensorConfigScene::myupdate(float dt) {
 
     if (!link->getIsEndData()) return;
     switch (link->getSensorAddNum()) {
-        case 1: {
+        case RegistrationAddSensors: {
             unschedule(kWatchKey);
             removeDialog(m_mountDialog);
             if (link->getRegisterTable().size() == config->getSensorVector().size()) {
@@ -193,7 +193,7 @@ void NewSensorConfigScene::myupdate(float dt) {
             endWatch();
             break;
         }
-        case 2: {
+        case RegistrationRegister: {
             unschedule(kWatchKey);
             AudioCache::getInstance()->playEffect(kWarnSound);
             removeDialog(m_registerDialog);

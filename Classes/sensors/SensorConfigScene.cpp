@@ -362,7 +362,7 @@ void SensorConfigScene::myupdate(float) {
     if (!link->getIsEndData()) return;
     const std::vector<Sensor> table = link->getRegisterTable();
     const std::size_t listed = config->getSensorVector().size();
-    if (link->getSensorAddNum() == 1) {
+    if (link->getSensorAddNum() == RegistrationAddSensors) {
         unschedule(kPollKey);
         removeDialog(m_mountDialog);
         if (table.size() == listed) {
@@ -373,7 +373,7 @@ void SensorConfigScene::myupdate(float) {
             m_working = table;
             config->addSensor(table);
         }
-    } else if (link->getSensorAddNum() == 2) {
+    } else if (link->getSensorAddNum() == RegistrationRegister) {
         unschedule(kPollKey);
         play(kWarnSound);
         removeDialog(m_registerDialog);
