@@ -15,6 +15,7 @@
 #include "link/records/Sensor.h"
 #include "link/cubestr.h"
 #include "link/records/firmWare.h"
+#include "link/LinkPrompt.h"
 #include "link/commands/QVCommand.h"
 #include "link/commands/QVCommandType.h"
 
@@ -178,8 +179,9 @@ public:
         std::function<bool(std::string address)> showInAutoConnect;
         // The controller reported a device in the wrong socket: the title bar prompts.
         std::function<void()> wrongSocketReported;
-        // The outcome of a sensor firmware update, as a dialog over the running screen.
-        std::function<void(std::string note)> showSensorUpdateNote;
+        // The link's dialogs (not connected, the end of an update, a sensor update's
+        // outcome), put up over the running scene; the dialog shown, or null.
+        std::function<engine::Node*(LinkPrompt prompt)> showPrompt;
         // The progress overlay of a sensor firmware update, showing these tip lines.
         std::function<engine::Node*(std::string tipText, int lineCount)> sensorProgress;
     };

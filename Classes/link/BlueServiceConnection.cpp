@@ -6,16 +6,15 @@
 #include "app/AudioCache.h"
 #include "app/GameSceneManager.h"
 #include "app/base/CultrureService.h"
-#include "app/PopMenu.h"
 #include "bridge/plugin/BluePlugin.h"
-#include "engine/ActionInstant.h"
-#include "engine/Director.h"
 #include "engine/EventCustom.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "link/commands/QVConnectCommand.h"
 
 namespace {
+
+// Above every screen and its overlays.
+constexpr int kNotConnectedZOrder = 10000;
 
 // Second "&" field of a found-device text; false when the text has none.
 bool addressOf(const std::string& device, std::string* address) {
@@ -72,14 +71,19 @@ void BlueService::writeFrame(const Frame& frame) {
 bool BlueService::isBlueConnectAndNotice() {
     if (m_IsShakeHands) return true;
     AudioCache::getInstance()->playEffect("warn.wav", false);
-    auto* texts = CultrureService::getInstance();
-    auto* connect = engine::CallFunc::create(
-        [] { GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer, 0); });
-    PopMenu* dialog =
-        PopMenu::create("", texts->getString("Bluetooth not connected"), texts->getString("Connect"),
-                        texts->getString("Cancel"), 2, connect, nullptr);
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (dialog && scene) scene->addChild(dialog, 10000);
+    if (hooks().showPrompt) {
+        auto* texts = CultrureService::getInstance();
+        LinkPrompt prompt;
+        prompt.content = texts->getString("Bluetooth not connected");
+        prompt.confirmText = texts->getString("Connect");
+        prompt.cancelText = texts->getString("Cancel");
+        prompt.buttons = LinkPrompt::CancelAndConfirm;
+        prompt.zOrder = kNotConnectedZOrder;
+        prompt.onConfirm = [] {
+            GameSceneManager::getInstance()->changeCurScene(StateBlueAutoConnectLayer, 0);
+        };
+        hooks().showPrompt(std::move(prompt));
+    }
     return false;
 }
 

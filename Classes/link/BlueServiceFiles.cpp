@@ -10,7 +10,6 @@
 
 #include "app/AudioCache.h"
 #include "app/base/CultrureService.h"
-#include "app/PopMenu.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -26,6 +25,7 @@ constexpr int kShortFileBytes = 14;
 constexpr int kLongFileBytes = 194;
 constexpr int kLongChecksumIndex = BlueService::kLongFrameSize - 2;
 constexpr float kPopDelay = 0.01f;
+constexpr int kUpdateEndZOrder = 100;
 
 std::vector<long> versionParts(const std::string& text) {
     std::vector<std::string> pieces;
@@ -209,16 +209,18 @@ void BlueService::firmwarePop(int kind, int target) {
             default:
                 return;
         }
-        engine::ActionInstant* action = nullptr;
+        if (!hooks().showPrompt) return;
+        LinkPrompt prompt;
+        prompt.content = texts->getString(content);
+        prompt.confirmText = texts->getString(confirm);
+        prompt.cancelText = std::move(cancel);
+        prompt.zOrder = kUpdateEndZOrder;
         if (state >= 0) {
-            action = engine::CallFunc::create([state] {
+            prompt.onConfirm = [state] {
                 GameSceneManager::getInstance()->changeCurScene(static_cast<eGameState>(state), 0);
-            });
+            };
         }
-        PopMenu* dialog = PopMenu::create("", texts->getString(content), texts->getString(confirm), cancel, 1,
-                                          action, nullptr);
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        if (dialog && running) running->addChild(dialog, 100);
+        hooks().showPrompt(std::move(prompt));
     });
     scene->runAction(engine::Sequence::create(engine::DelayTime::create(kPopDelay), show));
 }

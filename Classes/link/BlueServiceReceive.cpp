@@ -600,7 +600,16 @@ void BlueService::sensorUpdateNote(const unsigned char* frame, QVCommandType typ
 
 void BlueService::updateSonserNote(std::string text) {
     AudioCache::getInstance()->playEffect("warn.wav", false);
-    if (hooks().showSensorUpdateNote) hooks().showSensorUpdateNote(std::move(text));
+    if (hooks().showPrompt) {
+        auto* texts = CultrureService::getInstance();
+        LinkPrompt prompt;
+        prompt.title = texts->getString("prompt");
+        prompt.content = std::move(text);
+        prompt.confirmText = texts->getString("OK");
+        // Over the update's progress overlay, which may still be up.
+        prompt.zOrder = kSensorProgressZOrder + 1;
+        hooks().showPrompt(std::move(prompt));
+    }
     SwitchState(1);
     m_UpdateAllStateType = UpdateStateNormal;
 }

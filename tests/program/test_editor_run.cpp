@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlSwitch.h"
 #include "engine/ui/Slider.h"
+#include "link/panels/BlueAutoConnectLayer.h"
 #include "program/CallbackVarValue.h"
 #include "program/InstructionFormat.h"
 #include "program/editor/DownloadCodeLayer.h"
@@ -47,6 +48,49 @@ TEST_F(EditorRun, WithoutAControllerOnlyThePromptShows) {
     EXPECT_EQ(scene->getDownloadLayer(), nullptr);
     EXPECT_EQ(runTitle(), text("Run"));
     EXPECT_EQ(scene->getRunButton()->getLocalZOrder(), ProgrammingScene::kRunZIdle);
+}
+
+TEST_F(EditorRun, ThePromptsConnectOpensTheConnectionPanelCancelAndTheBackKeyOnlyClose) {
+    auto dialogButton = [](const std::string& title) -> engine::ui::Button* {
+        for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+            auto* dialog = dynamic_cast<PopMenu*>(child);
+            engine::Node* background = dialog ? dialog->getChildByTag(PopMenu::kBackgroundTag) : nullptr;
+            if (!background) continue;
+            for (engine::Node* inner : background->getChildren()) {
+                auto* button = dynamic_cast<engine::ui::Button*>(inner);
+                if (button && button->getTitleText() == title) return button;
+            }
+        }
+        return nullptr;
+    };
+    auto panelShown = [] {
+        for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+            if (dynamic_cast<BlueAutoConnectLayer*>(child)) return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* answer;  // a button's title, or "" for the back key
+        bool opensPanel;
+    };
+    const Case cases[] = {{"Connect", true}, {"Cancel", false}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.answer ? c.answer : "back key");
+        ProgrammingScene* scene = openEditor();
+        ASSERT_TRUE(pressRun());
+        step();
+        ASSERT_EQ(dialogText(), "Bluetooth not connected");
+        if (*c.answer) {
+            ASSERT_TRUE(tap(dialogButton(c.answer)));
+        } else {
+            testsupport::sendBackKey();
+        }
+        step(3);
+        EXPECT_EQ(dialogText(), "");
+        EXPECT_EQ(panelShown(), c.opensPanel);
+        EXPECT_FALSE(scene->getIsRunning());
+        EXPECT_EQ(scene->getDownloadLayer(), nullptr);
+    }
 }
 
 TEST_F(EditorRun, RunDownloadsTheProgramByteExactThenStopSendsModeEleven) {

@@ -1,5 +1,6 @@
 #include "app/root/AppWiring.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,7 +9,6 @@
 #include "app/GameSceneManager.h"
 #include "app/GlobalFunction.h"
 #include "app/PopMenu.h"
-#include "app/base/CultrureService.h"
 #include "link/titlebar/QVBaseLayer.h"
 #include "app/UpdateNotesPopup.h"
 #include "app/root/WirelessCarWiring.h"
@@ -71,6 +71,21 @@ public:
     void startDeleteAction() override { scene->startDeleteAction(); }
     void stopDeleteAction() override { scene->stopDeleteAction(); }
 };
+
+// The link's dialogs are the app's message box, over the running scene.
+engine::Node* putUpPrompt(LinkPrompt prompt) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    auto action = [](std::function<void()> run) -> engine::ActionInstant* {
+        return run ? engine::CallFunc::create(std::move(run)) : nullptr;
+    };
+    PopMenu* dialog =
+        PopMenu::create(std::move(prompt.title), std::move(prompt.content), std::move(prompt.confirmText),
+                        std::move(prompt.cancelText), static_cast<int>(prompt.buttons),
+                        action(std::move(prompt.onConfirm)), action(std::move(prompt.onCancel)));
+    if (dialog) scene->addChild(dialog, prompt.zOrder);
+    return dialog;
+}
 
 void wireFramework() {
     GameSceneManager::Hooks& scenes = GameSceneManager::hooks();
@@ -152,14 +167,7 @@ void wireLinks() {
     link.wrongSocketReported = [] {
         if (QVBaseLayer* bar = GameSceneManager::getInstance()->getCurBaseLayer()) bar->toInsertMouth();
     };
-    link.showSensorUpdateNote = [](std::string note) {
-        CultrureService* texts = CultrureService::getInstance();
-        PopMenu* dialog = PopMenu::create(texts->getString("prompt"), std::move(note), texts->getString("OK"),
-                                          "", 1, engine::CallFunc::create([] {}), nullptr);
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        // Over the update's progress overlay, which may still be up.
-        if (dialog && scene) scene->addChild(dialog, BlueService::kSensorProgressZOrder + 1);
-    };
+    link.showPrompt = &putUpPrompt;
     link.sensorProgress = [](std::string tipText, int lineCount) -> engine::Node* {
         return ProgressLayer::create(std::move(tipText), ProgressLayer::kKindSensor, lineCount);
     };
@@ -167,6 +175,7 @@ void wireLinks() {
     SensorTool::hooks().boards = []() -> std::map<std::string, int>& {
         return ProgrammingData::getInstance()->getMapBoardS();
     };
+    SensorTool::hooks().showPrompt = &putUpPrompt;
 }
 
 void wireProgram() {

@@ -5,10 +5,8 @@
 #include <utility>
 
 #include "app/base/CultrureService.h"
-#include "app/PopMenu.h"
 #include "app/base/SingletonRegistry.h"
 #include "config/ConfigDataManager.h"
-#include "engine/ActionInstant.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -110,12 +108,12 @@ std::vector<SensorPhoneType> SensorTool::getSensorPhoneList() const { return Sen
 
 void SensorTool::setSensorPhoneList(std::vector<SensorPhoneType> list) { SensorPhoneList = std::move(list); }
 
-PopMenu* SensorTool::getJurisdiction() {
+engine::Node* SensorTool::getJurisdiction() {
     tipOpen();
     return Jurisdiction.get();
 }
 
-void SensorTool::setJurisdiction(PopMenu* dialog) { Jurisdiction = dialog; }
+void SensorTool::setJurisdiction(engine::Node* dialog) { Jurisdiction = dialog; }
 
 bool SensorTool::getIsShowAuido() const { return IsShowAuido; }
 
@@ -336,7 +334,7 @@ void SensorTool::setShowAll(bool show) {
 }
 
 bool SensorTool::tipOpen() {
-    PopMenu* dialog = Jurisdiction.get();
+    engine::Node* dialog = Jurisdiction.get();
     if (dialog == nullptr) {
         return false;
     }
@@ -360,34 +358,35 @@ void SensorTool::showTip(TipKind kind) {
     if (audio ? sensorPlugin->isAudioEnable() : sensorPlugin->isLocationEnable()) {
         return;
     }
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (scene == nullptr) {
+    if (!hooks().showPrompt) {
         return;
     }
 
-    engine::CallFunc* turnOff = engine::CallFunc::create([this, audio] {
+    LinkPrompt tip;
+    tip.content = text(audio ? "SensorTipContent1" : "SensorTipContent2");
+    // The confirm button reads "Cancel" and turns this tip off; the cancel one reads "OK"
+    // and asks for the permission.
+    tip.confirmText = text("Cancel");
+    tip.cancelText = text("OK");
+    tip.buttons = LinkPrompt::CancelAndConfirm;
+    tip.zOrder = kTipZOrder;
+    tip.onConfirm = [this, audio] {
         Jurisdiction = nullptr;
         if (audio) {
             IsShowAuido = false;
         } else {
             IsShowLocation = false;
         }
-    });
-    engine::CallFunc* askPermission = engine::CallFunc::create([this, audio] {
+    };
+    tip.onCancel = [this, audio] {
         Jurisdiction = nullptr;
         if (audio) {
             sensorPlugin->settingAuidoEnable();
         } else {
             sensorPlugin->settingLocationEnable();
         }
-    });
-    PopMenu* dialog = PopMenu::create("", text(audio ? "SensorTipContent1" : "SensorTipContent2"),
-                                      text("Cancel"), text("OK"), 2, turnOff, askPermission);
-    if (dialog == nullptr) {
-        return;
-    }
-    scene->addChild(dialog, kTipZOrder);
-    Jurisdiction = dialog;
+    };
+    Jurisdiction = hooks().showPrompt(std::move(tip));
 }
 
 // ---- Phone sensor registers ----

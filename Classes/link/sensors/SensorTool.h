@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Node.h"
 #include "engine/Ref.h"
+#include "link/LinkPrompt.h"
 #include "link/records/Sensor.h"
 #include "link/records/SensorStatus.h"
 #include "link/sensors/SensorPhoneType.h"
 
-class PopMenu;
 class SensorPlugin;
 struct SensorPhoneValueS;
 
@@ -34,6 +35,8 @@ public:
     struct Hooks {
         // The expansion boards' type codes by board name.
         std::function<std::map<std::string, int>&()> boards;
+        // Puts a permission tip up over the running scene; the dialog shown, or null.
+        std::function<engine::Node*(LinkPrompt tip)> showPrompt;
     };
     static Hooks& hooks();
     // Ends the instance; the next getInstance makes a fresh one (a new run, in tests).
@@ -46,10 +49,10 @@ public:
     // A copy of the phone sensor types offered to the phone-sensor block.
     virtual std::vector<SensorPhoneType> getSensorPhoneList() const;
     virtual void setSensorPhoneList(std::vector<SensorPhoneType> list);
-    // The permission tip on screen, or null. A tip that left the screen other
-    // than through its buttons (its scene went) no longer counts as open.
-    virtual PopMenu* getJurisdiction();
-    virtual void setJurisdiction(PopMenu* dialog);
+    // The permission tip (a dialog node) on screen, or null. A tip that left the
+    // screen other than through its buttons (its scene went) no longer counts as open.
+    virtual engine::Node* getJurisdiction();
+    virtual void setJurisdiction(engine::Node* dialog);
     virtual bool getIsShowAuido() const;
     virtual void setIsShowAuido(bool show);
     virtual bool getIsShowLocation() const;
@@ -145,7 +148,7 @@ private:
 
     SensorPlugin* sensorPlugin = nullptr;
     std::vector<SensorPhoneType> SensorPhoneList;
-    engine::RefPtr<PopMenu> Jurisdiction;
+    engine::RefPtr<engine::Node> Jurisdiction;
     bool IsShowAuido = true;
     bool IsShowLocation = true;
     std::vector<Sensor> vecSensorList;
