@@ -195,6 +195,46 @@ class CheckRooms(unittest.TestCase):
                 self.assertNotEqual(result.returncode, 0, result.stdout)
                 self.assertIn('MainScene gives no reason', result.stderr)
 
+    def keep_out(self, line):
+        """Adds an entry to the table's kept-out headers."""
+        with open(os.path.join(self.work, 'scripts', 'rooms.txt'), 'a', encoding='utf-8') as f:
+            f.write('[kept out]\n' + line + '\n')
+
+    def test_a_kept_out_header_fails_in_its_folder_and_passes_in_a_sub_folder_of_its_own(self):
+        # The link's core draws no dialog; its title bar and connection panels do.
+        for rel, refused in [('link/BlueService.cpp', True), ('link/sensors/SensorTool.h', True),
+                             ('link/commands/QVCommand.cpp', True), ('link/titlebar/QVBaseLayer.h', False),
+                             ('link/panels/BluePanelBase.h', False)]:
+            with self.subTest(file=rel):
+                self.reset()
+                number = self.plant(rel, '#include "app/PopMenu.h"')
+                code, out = self.run_check()
+                if refused:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn(f'Classes/{rel}:{number}: #include "app/PopMenu.h" is kept out of link', out)
+                    self.assertEqual(len(out.splitlines()), 1, out)
+                else:
+                    self.assertEqual(code, 0, out)
+
+    def test_a_kept_out_entry_that_cannot_be_trusted_is_refused(self):
+        cases = [
+            # (entry, what the check says, on stderr when the table is refused)
+            ('link/  app/GameSceneManager.h', 'gives no reason', True),
+            ('link/  app/GameSceneManager.h  #', 'gives no reason', True),
+            ('link/BlueService.cpp  app/PopMenu.h  # a file', 'is not a folder', True),
+            ('gadgets/  app/PopMenu.h  # no such room entry', 'gadgets/ has no room entry', True),
+            ('link/  app/Gone.h  # gone', 'Classes/app/Gone.h no longer exists; remove the line', False),
+        ]
+        for line, said, refused in cases:
+            with self.subTest(line=line):
+                self.reset()
+                self.keep_out(line)
+                result = subprocess.run([sys.executable, os.path.join(self.work, 'scripts', 'check-rooms'),
+                                         '--root', self.work], capture_output=True, text=True)
+                self.assertNotEqual(result.returncode, 0, result.stdout)
+                if said:
+                    self.assertIn(said, result.stderr if refused else result.stdout)
+
     def test_a_file_in_no_room_fails(self):
         self.plant('gadgets/Gadget.cpp', '#include "app/base/Md5.h"', append=False)
         code, out = self.run_check()
