@@ -106,9 +106,11 @@ struct CardProgram {
     // the editor saves a block program.
     void take(const std::string& document) {
         carddocument::read(parsed, document);
+        const std::size_t before = ElementBase::liveBlockCount();
         ChangeNewElement conversion;
         ElementBase* first = conversion.getFirstElement(parsed);
         if (first == nullptr) return;
+        built = ElementBase::liveBlockCount() - before;
         first->retain();
         std::vector<ElementBase*> list;
         listed = ProgramCompiler::setElementCurIndex(first, list, true);
@@ -124,7 +126,8 @@ struct CardProgram {
     }
     rapidjson::Document parsed;
     std::string saved;
-    int listed = 0;      // blocks in the saved list
+    int listed = 0;         // blocks in the saved list
+    std::size_t built = 0;  // blocks made, the listed ones and those plugged into them
     int statements = 0;  // the end block's number when compiled; 0 when it does not compile
 };
 
@@ -185,30 +188,44 @@ ElementBase* convertCards(ChangeNewElement& conversion, const CardProgram& progr
     return first;
 }
 
-// An error unless every card became a block and the blocks are as many as the
-// saved list of the first conversion holds.
+// An error unless every card became a block and the blocks are as many as the first
+// conversion made and listed; `before`: the blocks alive before.
 bool convertedAll(benchmark::State& state, const ChangeNewElement& conversion, ElementBase* first,
-                  const CardProgram& program) {
+                  const CardProgram& program, std::size_t before) {
     if (first != nullptr && program.listed > 0 && conversion.getNotConverted().empty() &&
-        listedBlocks(first) == program.listed)
+        ElementBase::liveBlockCount() - before == program.built && listedBlocks(first) == program.listed)
         return true;
     state.SkipWithError("conversion failed");
     return false;
 }
 
-// Opens the saved text of the converted program as a saved program opens: the
-// start block's number of statements, or -1 when it did not open.
-int openAndCompile(const std::string& text) {
+// What an open made: the blocks read, and the end block's number when compiled
+// (-1: it did not open or compile).
+struct Opened {
+    std::size_t built = 0;
+    int statements = -1;
+};
+
+// Opens the saved text of the converted program as a saved program opens.
+Opened openAndCompile(const std::string& text) {
+    Opened opened;
+    const std::size_t before = ElementBase::liveBlockCount();
     rapidjson::Document doc;
     jsonread::readJson(doc, text);
     ElementBase* first = BlockGroupJson::readElements(doc, 2);
-    if (first == nullptr) return -1;
+    if (first == nullptr) return opened;
+    opened.built = ElementBase::liveBlockCount() - before;
     const ProgramCompiler::Result result = ProgramCompiler::compile(first);
-    return result.ok ? result.statementCount : -1;
+    if (result.ok) opened.statements = result.statementCount;
+    return opened;
 }
 
-bool openedAll(benchmark::State& state, int statements) {
-    if (statements > 0 && statements == world().withinLoopLimit.statements) return true;
+// An error unless the open made the blocks the conversion did and compiled them
+// to as many statements.
+bool openedAll(benchmark::State& state, const Opened& opened) {
+    const CardProgram& program = world().withinLoopLimit;
+    if (opened.statements > 0 && opened.statements == program.statements && opened.built == program.built)
+        return true;
     state.SkipWithError("the converted program did not open and compile");
     return false;
 }
@@ -216,14 +233,16 @@ bool openedAll(benchmark::State& state, int statements) {
 void BM_Convert1000Cards(benchmark::State& state) {
     const CardProgram& program = world().counted;
     for (auto _ : state) {
+        const std::size_t before = ElementBase::liveBlockCount();
         ChangeNewElement conversion;
         ElementBase* first = convertCards(conversion, program);
         state.PauseTiming();
-        if (!convertedAll(state, conversion, first, program)) break;
+        if (!convertedAll(state, conversion, first, program, before)) break;
         engine::AutoreleasePool::getInstance().clear();
         state.ResumeTiming();
     }
     state.counters["blocks"] = program.listed;
+    state.counters["built"] = static_cast<double>(program.built);
 }
 BENCHMARK(BM_Convert1000Cards)->Unit(benchmark::kMillisecond);
 
@@ -232,14 +251,15 @@ BENCHMARK(BM_Convert1000Cards)->Unit(benchmark::kMillisecond);
 void BM_OpenCompileConverted1000Cards(benchmark::State& state) {
     const CardProgram& program = world().withinLoopLimit;
     for (auto _ : state) {
-        const int statements = openAndCompile(program.saved);
-        benchmark::DoNotOptimize(statements);
+        const Opened opened = openAndCompile(program.saved);
+        benchmark::DoNotOptimize(opened.statements);
         state.PauseTiming();
-        if (!openedAll(state, statements)) break;
+        if (!openedAll(state, opened)) break;
         engine::AutoreleasePool::getInstance().clear();
         state.ResumeTiming();
     }
     state.counters["blocks"] = program.listed;
+    state.counters["built"] = static_cast<double>(program.built);
     state.counters["bytes"] = static_cast<double>(program.saved.size());
 }
 BENCHMARK(BM_OpenCompileConverted1000Cards)->Unit(benchmark::kMillisecond);
@@ -253,25 +273,27 @@ void BM_ConvertBesideOpen1000Cards(benchmark::State& state) {
     Clock::duration converting{};
     Clock::duration opening{};
     for (auto _ : state) {
+        const std::size_t before = ElementBase::liveBlockCount();
         const Clock::time_point begun = Clock::now();
         ChangeNewElement conversion;
         ElementBase* first = convertCards(conversion, program);
         const Clock::time_point converted = Clock::now();
-        if (!convertedAll(state, conversion, first, program)) break;
+        if (!convertedAll(state, conversion, first, program, before)) break;
         engine::AutoreleasePool::getInstance().clear();
-        const Clock::time_point opened = Clock::now();
-        const int statements = openAndCompile(program.saved);
+        const Clock::time_point openBegun = Clock::now();
+        const Opened opened = openAndCompile(program.saved);
         const Clock::time_point compiled = Clock::now();
-        if (!openedAll(state, statements)) break;
+        if (!openedAll(state, opened)) break;
         engine::AutoreleasePool::getInstance().clear();
         converting += converted - begun;
-        opening += compiled - opened;
+        opening += compiled - openBegun;
         state.SetIterationTime(std::chrono::duration<double>(converted - begun).count());
     }
     if (opening.count() > 0)
         state.counters["per_open"] = std::chrono::duration<double>(converting).count() /
                                      std::chrono::duration<double>(opening).count();
     state.counters["blocks"] = program.listed;
+    state.counters["built"] = static_cast<double>(program.built);
 }
 BENCHMARK(BM_ConvertBesideOpen1000Cards)->Unit(benchmark::kMillisecond)->UseManualTime();
 
