@@ -283,7 +283,8 @@ ElementData* parameterOf(std::string_view key, ElementBase* block) {
 }
 
 void setValue(std::string_view key, const Text& text, ElementBase* block) {
-    if (ElementData* data = parameterOf(key, block)) data->value.assign(text.view().data(), text.view().size());
+    if (ElementData* data = parameterOf(key, block))
+        data->value.assign(text.view().data(), text.view().size());
 }
 
 const rapidjson::Value* member(const rapidjson::Value& card, const char* name, Json kind) {
@@ -354,7 +355,8 @@ std::map<int, ChangeNewElement::Converter>& ChangeNewElement::getMapFuction() {
     }
     for (int index = 0; index < kCardIndexes; ++index) {
         if (kindOf(index) == nullptr) continue;
-        m_mapFuction.emplace(index, [this, index](const rapidjson::Value& card) { return convert(index, card); });
+        m_mapFuction.emplace(index,
+                             [this, index](const rapidjson::Value& card) { return convert(index, card); });
     }
     return m_mapFuction;
 }
@@ -374,10 +376,12 @@ ElementBase* ChangeNewElement::getFirstElement(const rapidjson::Value& document)
     }
     if (first != nullptr) {
         first->setAllCurState(kStateProgram);
+        // Level by level, the two lists taking turns: each keeps the room it grew to.
         std::vector<Item> level;
+        std::vector<Item> next;
         linkChildElements(*start, first, &level);
         while (!level.empty()) {
-            std::vector<Item> next;
+            next.clear();
             for (const Item& item : level) {
                 linkChildElements(*item.card, item.block, &next);
             }
@@ -410,7 +414,21 @@ ElementBase* ChangeNewElement::childBlock(const rapidjson::Value& card) {
 
 void ChangeNewElement::linkChildElements(const rapidjson::Value& card, ElementBase* block,
                                          std::vector<Item>* next) {
-    const rapidjson::Value* groups = arrayMember(card, "GroupArray");
+    // Both child arrays found in one walk over the card's members (the first of a name,
+    // as FindMember finds it).
+    const rapidjson::Value* groups = nullptr;
+    const rapidjson::Value* bottom = nullptr;
+    if (card.IsObject()) {
+        for (const auto& entry : card.GetObject()) {
+            const std::string_view name(entry.name.GetString(), entry.name.GetStringLength());
+            const rapidjson::Value** found = name == "GroupArray"    ? &groups
+                                             : name == "BottomArray" ? &bottom
+                                                                     : nullptr;
+            if (found != nullptr && *found == nullptr) *found = &entry.value;
+        }
+    }
+    if (groups != nullptr && !groups->IsArray()) groups = nullptr;
+    if (bottom != nullptr && !bottom->IsArray()) bottom = nullptr;
     if (groups != nullptr && groups->Size() >= 1) {
         if (const rapidjson::Value* c = firstOf(&(*groups)[0])) {
             if (ElementBase* body = childBlock(*c)) {
@@ -433,7 +451,7 @@ void ChangeNewElement::linkChildElements(const rapidjson::Value& card, ElementBa
             }
         }
     }
-    if (const rapidjson::Value* c = firstOf(arrayMember(card, "BottomArray"))) {
+    if (const rapidjson::Value* c = firstOf(bottom)) {
         if (ElementBase* below = childBlock(*c)) {
             // A loop block closes with its own end block: the next card follows that end,
             // or the loop would lose its end.
@@ -574,7 +592,7 @@ ElementBase* ChangeNewElement::convert(int index, const rapidjson::Value& card) 
                 break;
             case Way::Slave:
                 set(Text(std::strcmp(value->GetString(), "666666") == 0 ? std::string("hostComputer")
-                                                                         : hexRegister(value->GetString())));
+                                                                        : hexRegister(value->GetString())));
                 break;
             case Way::Sound: {
                 const int sound = cardtext::storedSound(value->GetInt());

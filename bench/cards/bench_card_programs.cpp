@@ -128,7 +128,7 @@ struct CardProgram {
     std::string saved;
     int listed = 0;         // blocks in the saved list
     std::size_t built = 0;  // blocks made, the listed ones and those plugged into them
-    int statements = 0;  // the end block's number when compiled; 0 when it does not compile
+    int statements = 0;     // the end block's number when compiled; 0 when it does not compile
 };
 
 struct World {
