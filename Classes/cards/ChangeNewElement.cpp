@@ -552,7 +552,7 @@ ElementBase* ChangeNewElement::convert(int index, const rapidjson::Value& card) 
         const auto set = [&](const Text& text) { setValue(step.param, text, block); };
         switch (step.way) {
             case Way::AsIs:
-                set(Text(std::string_view(value->GetString(), value->GetStringLength())));
+                set(Text(value->GetString()));
                 break;
             case Way::Letter:
                 set(Text(letter(value->GetString())));
