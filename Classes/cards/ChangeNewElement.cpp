@@ -480,14 +480,17 @@ void ChangeNewElement::setElementData(const std::string& key, const std::string&
 
 void ChangeNewElement::setElementVarData(const std::string& key, const std::string& name,
                                          ElementBase* block) {
+    // The variable block's row, found once.
+    static const std::string type = "VariableE";
+    static const BlockRow* const row = findBlockRow(type);
     ElementBase* variable = nullptr;
     {
         // Shown once, with its name.
         const ElementBase::ValuesFollow named;
-        variable = ElementBase::createWithType("VariableE");
+        variable = ElementBase::createWithType(type, row);
     }
     if (variable == nullptr) return;
-    setElementData("Variable", name, variable);
+    setValue("Variable", Text(name), variable);
     variable->showValues();
     ProgrammingData::getInstance()->addChangeElement(block, getNode(key, block), variable, key);
 }
