@@ -4,11 +4,16 @@
 #include "cards/CardTexts.h"
 #include "program/DataKeyName.h"
 #include "program/ProgrammingData.h"
+#include "program/blocks/BlockRow.h"
 #include "program/blocks/ElementBase.h"
 #include "program/blocks/ElementData.h"
 
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -195,21 +200,59 @@ const std::vector<Recipe>& recipes() {
     return table;
 }
 
-const Recipe* recipeOf(int index) {
-    // Cards 41 and 42 share the built-in sensor recipe of card 40.
-    if (index == 41 || index == 42) index = 40;
-    for (const Recipe& recipe : recipes()) {
-        if (recipe.index == index) return &recipe;
-    }
-    return nullptr;
+// What a card index converts by: its recipe and its block's row, found once per kind
+// (the first conversion) instead of once per card.
+struct Kind {
+    const Recipe* recipe = nullptr;
+    std::string type;
+    const BlockRow* row = nullptr;
+};
+
+constexpr int kCardIndexes = 64;
+
+const Kind* kindOf(int index) {
+    static const std::array<Kind, kCardIndexes> kinds = [] {
+        std::array<Kind, kCardIndexes> made{};
+        for (const Recipe& recipe : recipes()) {
+            Kind& kind = made[static_cast<std::size_t>(recipe.index)];
+            kind.recipe = &recipe;
+            kind.type = recipe.type;
+            kind.row = findBlockRow(kind.type);
+        }
+        // Cards 41 and 42 share the built-in sensor recipe of card 40.
+        made[41] = made[40];
+        made[42] = made[40];
+        return made;
+    }();
+    if (index < 0 || index >= kCardIndexes) return nullptr;
+    const Kind& kind = kinds[static_cast<std::size_t>(index)];
+    return kind.recipe != nullptr ? &kind : nullptr;
 }
 
 long leadingInt(const char* text) { return std::strtol(text, nullptr, 10); }
 
 std::string letter(const char* text) { return ProgrammingData::getInstance()->getVarNameByIndex(text); }
 
+// A converted value's text, made in place: most are a digit or two.
+class Text {
+public:
+    explicit Text(std::string_view text) : view_(text) {}
+    explicit Text(long number) {
+        const auto made = std::to_chars(buffer_, buffer_ + sizeof buffer_, number);
+        view_ = std::string_view(buffer_, static_cast<std::size_t>(made.ptr - buffer_));
+    }
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+    std::string_view view() const { return view_; }
+
+private:
+    char buffer_[24];
+    std::string_view view_;
+};
+
+// Lower-case hexadecimal of a decimal register; "-1" stays.
 std::string hexRegister(const char* text) {
-    if (std::string(text) == "-1") return "-1";
+    if (std::strcmp(text, "-1") == 0) return "-1";
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%lx", static_cast<unsigned long>(leadingInt(text)) & 0xFFFFFFFFul);
     return buffer;
@@ -223,12 +266,25 @@ int soundCategory(int sound) {
     return 3;
 }
 
-std::string unitPosition(const char* text) {
+int unitPosition(const char* text) {
     int result = 0;
     for (const auto& [key, unit] : ProgrammingData::getInstance()->getMapTimerUnitData()) {
         if (unit != nullptr && unit->getShowName() == text) result = key;
     }
-    return std::to_string(result);
+    return result;
+}
+
+// A block's parameter record: its "selfMap" button first, then its "defaultMap" one.
+ElementData* parameterOf(std::string_view key, ElementBase* block) {
+    const auto self = block->getMapSelfNode().find(key);
+    if (self != block->getMapSelfNode().end()) return elementDataOf(self->second);
+    const auto fallback = block->getMapDefaulNode().find(key);
+    return fallback != block->getMapDefaulNode().end() ? elementDataOf(fallback->second) : nullptr;
+}
+
+void setValue(std::string_view key, const Text& text, ElementBase* block) {
+    if (ElementData* data = parameterOf(key, block))
+        data->value.assign(text.view().data(), text.view().size());
 }
 
 const rapidjson::Value* member(const rapidjson::Value& card, const char* name, Json kind) {
@@ -297,32 +353,10 @@ std::map<int, ChangeNewElement::Converter>& ChangeNewElement::getMapFuction() {
     if (!m_mapFuction.empty()) {
         return m_mapFuction;
     }
-    using Member = ElementBase* (ChangeNewElement::*)(const rapidjson::Value&);
-    const std::pair<int, Member> entries[] = {
-        {1, &ChangeNewElement::getElementByRapidjson1},   {2, &ChangeNewElement::getElementByRapidjson2},
-        {4, &ChangeNewElement::getElementByRapidjson4},   {5, &ChangeNewElement::getElementByRapidjson5},
-        {6, &ChangeNewElement::getElementByRapidjson6},   {7, &ChangeNewElement::getElementByRapidjson7},
-        {11, &ChangeNewElement::getElementByRapidjson11}, {12, &ChangeNewElement::getElementByRapidjson12},
-        {13, &ChangeNewElement::getElementByRapidjson13}, {14, &ChangeNewElement::getElementByRapidjson14},
-        {15, &ChangeNewElement::getElementByRapidjson15}, {17, &ChangeNewElement::getElementByRapidjson17},
-        {18, &ChangeNewElement::getElementByRapidjson18}, {19, &ChangeNewElement::getElementByRapidjson19},
-        {20, &ChangeNewElement::getElementByRapidjson20}, {21, &ChangeNewElement::getElementByRapidjson21},
-        {27, &ChangeNewElement::getElementByRapidjson27}, {28, &ChangeNewElement::getElementByRapidjson28},
-        {30, &ChangeNewElement::getElementByRapidjson30}, {31, &ChangeNewElement::getElementByRapidjson31},
-        {32, &ChangeNewElement::getElementByRapidjson32}, {33, &ChangeNewElement::getElementByRapidjson33},
-        {34, &ChangeNewElement::getElementByRapidjson34}, {35, &ChangeNewElement::getElementByRapidjson35},
-        {36, &ChangeNewElement::getElementByRapidjson36}, {37, &ChangeNewElement::getElementByRapidjson37},
-        {38, &ChangeNewElement::getElementByRapidjson38}, {40, &ChangeNewElement::getElementByRapidjson40},
-        {41, &ChangeNewElement::getElementByRapidjson41}, {42, &ChangeNewElement::getElementByRapidjson42},
-        {43, &ChangeNewElement::getElementByRapidjson43}, {44, &ChangeNewElement::getElementByRapidjson44},
-        {48, &ChangeNewElement::getElementByRapidjson48}, {49, &ChangeNewElement::getElementByRapidjson49},
-        {52, &ChangeNewElement::getElementByRapidjson52},
-    };
-    for (const auto& entry : entries) {
-        const Member converter = entry.second;
-        m_mapFuction.emplace(entry.first, [this, converter](const rapidjson::Value& card) {
-            return (this->*converter)(card);
-        });
+    for (int index = 0; index < kCardIndexes; ++index) {
+        if (kindOf(index) == nullptr) continue;
+        m_mapFuction.emplace(index,
+                             [this, index](const rapidjson::Value& card) { return convert(index, card); });
     }
     return m_mapFuction;
 }
@@ -338,14 +372,16 @@ ElementBase* ChangeNewElement::getFirstElement(const rapidjson::Value& document)
         for (rapidjson::SizeType i = 1; i < array->Size(); ++i) {
             m_notConverted.push_back(CultrureService::getInstance()->getString("ConvertedSecondProgram"));
         }
-        first = getMapFuction().at(1)(*start);
+        first = convert(1, *start);
     }
     if (first != nullptr) {
         first->setAllCurState(kStateProgram);
+        // Level by level, the two lists taking turns: each keeps the room it grew to.
         std::vector<Item> level;
+        std::vector<Item> next;
         linkChildElements(*start, first, &level);
         while (!level.empty()) {
-            std::vector<Item> next;
+            next.clear();
             for (const Item& item : level) {
                 linkChildElements(*item.card, item.block, &next);
             }
@@ -369,17 +405,30 @@ void ChangeNewElement::noteLeftOut(const rapidjson::Value& card) {
 
 ElementBase* ChangeNewElement::childBlock(const rapidjson::Value& card) {
     const int index = indexOf(card);
-    const auto found = getMapFuction().find(index);
-    if (index == 1 || found == getMapFuction().end()) {
+    if (index == 1 || kindOf(index) == nullptr) {
         noteLeftOut(card);
         return nullptr;
     }
-    return found->second(card);
+    return convert(index, card);
 }
 
 void ChangeNewElement::linkChildElements(const rapidjson::Value& card, ElementBase* block,
                                          std::vector<Item>* next) {
-    const rapidjson::Value* groups = arrayMember(card, "GroupArray");
+    // Both child arrays found in one walk over the card's members (the first of a name,
+    // as FindMember finds it).
+    const rapidjson::Value* groups = nullptr;
+    const rapidjson::Value* bottom = nullptr;
+    if (card.IsObject()) {
+        for (const auto& entry : card.GetObject()) {
+            const std::string_view name(entry.name.GetString(), entry.name.GetStringLength());
+            const rapidjson::Value** found = name == "GroupArray"    ? &groups
+                                             : name == "BottomArray" ? &bottom
+                                                                     : nullptr;
+            if (found != nullptr && *found == nullptr) *found = &entry.value;
+        }
+    }
+    if (groups != nullptr && !groups->IsArray()) groups = nullptr;
+    if (bottom != nullptr && !bottom->IsArray()) bottom = nullptr;
     if (groups != nullptr && groups->Size() >= 1) {
         if (const rapidjson::Value* c = firstOf(&(*groups)[0])) {
             if (ElementBase* body = childBlock(*c)) {
@@ -402,7 +451,7 @@ void ChangeNewElement::linkChildElements(const rapidjson::Value& card, ElementBa
             }
         }
     }
-    if (const rapidjson::Value* c = firstOf(arrayMember(card, "BottomArray"))) {
+    if (const rapidjson::Value* c = firstOf(bottom)) {
         if (ElementBase* below = childBlock(*c)) {
             // A loop block closes with its own end block: the next card follows that end,
             // or the loop would lose its end.
@@ -426,21 +475,22 @@ engine::Node* ChangeNewElement::getNode(const std::string& key, ElementBase* blo
 }
 
 void ChangeNewElement::setElementData(const std::string& key, const std::string& text, ElementBase* block) {
-    if (ElementData* data = elementDataOf(getNode(key, block))) {
-        data->value = text;
-    }
+    if (block != nullptr) setValue(key, Text(text), block);
 }
 
 void ChangeNewElement::setElementVarData(const std::string& key, const std::string& name,
                                          ElementBase* block) {
+    // The variable block's row, found once.
+    static const std::string type = "VariableE";
+    static const BlockRow* const row = findBlockRow(type);
     ElementBase* variable = nullptr;
     {
         // Shown once, with its name.
         const ElementBase::ValuesFollow named;
-        variable = ElementBase::createWithType("VariableE");
+        variable = ElementBase::createWithType(type, row);
     }
     if (variable == nullptr) return;
-    setElementData("Variable", name, variable);
+    setValue("Variable", Text(name), variable);
     variable->showValues();
     ProgrammingData::getInstance()->addChangeElement(block, getNode(key, block), variable, key);
 }
@@ -459,13 +509,12 @@ void ChangeNewElement::setConElementData(const rapidjson::Value& card, ElementBa
         fallback->refreshData();
         return;
     }
-    const auto found = getMapFuction().find(index);
-    if (found == getMapFuction().end() || index == 1) {
+    if (kindOf(index) == nullptr || index == 1) {
         // Cards 9 and 10 carry no condition; the block keeps its own.
         if (index != 9 && index != 10) noteLeftOut(*centre);
         return;
     }
-    ElementBase* condition = found->second(*centre);
+    ElementBase* condition = convert(index, *centre);
     block->setConditionElement(condition);
     block->setAllCurState(block->getCurState());
     if (fallback != nullptr && fallback->getParent() != nullptr) {
@@ -490,75 +539,72 @@ void ChangeNewElement::setProElementCentor() {
 }
 
 ElementBase* ChangeNewElement::convert(int index, const rapidjson::Value& card) {
-    const Recipe* recipe = recipeOf(index);
+    const Kind* kind = kindOf(index);
+    if (kind == nullptr) return nullptr;
     ElementBase* block = nullptr;
-    if (recipe != nullptr) {
+    {
         // Its face shows the card's values once, when they are all set.
         const ElementBase::ValuesFollow fromCard;
-        block = ElementBase::createWithType(recipe->type);
+        block = ElementBase::createWithType(kind->type, kind->row);
     }
     if (block == nullptr) return nullptr;
-    for (const Step& step : recipe->steps) {
+    for (const Step& step : kind->recipe->steps) {
         const rapidjson::Value* value =
             step.kind == Json::None ? nullptr : member(card, step.member, step.kind);
         if (step.kind != Json::None && value == nullptr) continue;
+        const auto set = [&](const Text& text) { setValue(step.param, text, block); };
         switch (step.way) {
             case Way::AsIs:
-                setElementData(step.param, value->GetString(), block);
+                set(Text(value->GetString()));
                 break;
             case Way::Letter:
-                setElementData(step.param, letter(value->GetString()), block);
+                set(Text(letter(value->GetString())));
                 break;
             case Way::VarBlock:
                 setElementVarData(step.param, letter(value->GetString()), block);
                 break;
             case Way::Number:
-                setElementData(step.param, std::to_string(value->GetInt()), block);
+                set(Text(value->GetInt()));
                 break;
             case Way::Speed:
-                setElementData(step.param, std::to_string(value->GetInt() - 128), block);
+                set(Text(static_cast<long>(value->GetInt()) - 128));
                 break;
             case Way::Wait:
-                setElementData(step.param, value->GetBool() ? "1" : "0", block);
+                set(Text(value->GetBool() ? "1" : "0"));
                 break;
             case Way::Register:
-                setElementData(step.param, hexRegister(value->GetString()), block);
+                set(Text(hexRegister(value->GetString())));
                 break;
             case Way::Fixed:
-                setElementData(step.param, step.fixed, block);
+                set(Text(step.fixed));
                 break;
             case Way::LoopKind:
-                setElementData(step.param,
-                               std::string(step.fixed) + "_" + (value != nullptr ? value->GetString() : ""),
-                               block);
+                set(Text(std::string(step.fixed) + "_" + (value != nullptr ? value->GetString() : "")));
                 break;
             case Way::Count:
-                setElementData(step.param, value->GetBool() ? "++" : "--", block);
+                set(Text(value->GetBool() ? "++" : "--"));
                 break;
             case Way::TimerAction:
-                setElementData(step.param, value->GetBool() ? "0" : "1", block);
+                set(Text(value->GetBool() ? "0" : "1"));
                 break;
             case Way::ColourReading:
-                setElementData(step.param, std::string(value->GetString()) == "2" ? "0" : value->GetString(),
-                               block);
+                set(Text(std::strcmp(value->GetString(), "2") == 0 ? "0" : value->GetString()));
                 break;
             case Way::BuiltIn:
-                setElementData(step.param, std::to_string(leadingInt(value->GetString()) + 50), block);
+                set(Text(leadingInt(value->GetString()) + 50));
                 break;
             case Way::Slave:
-                setElementData(step.param,
-                               std::string(value->GetString()) == "666666" ? "hostComputer"
-                                                                           : hexRegister(value->GetString()),
-                               block);
+                set(Text(std::strcmp(value->GetString(), "666666") == 0 ? std::string("hostComputer")
+                                                                        : hexRegister(value->GetString())));
                 break;
             case Way::Sound: {
                 const int sound = cardtext::storedSound(value->GetInt());
-                setElementData("musicTypeType", std::to_string(soundCategory(sound)), block);
-                setElementData("musicType", std::to_string(sound), block);
+                setValue("musicTypeType", Text(soundCategory(sound)), block);
+                setValue("musicType", Text(sound), block);
                 break;
             }
             case Way::Unit:
-                setElementData(step.param, unitPosition(value->GetString()), block);
+                set(Text(unitPosition(value->GetString())));
                 break;
         }
     }
