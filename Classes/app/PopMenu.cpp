@@ -220,8 +220,11 @@ void PopMenu::onKeyPressed(engine::EventKeyboard::KeyCode, engine::Event*) {}
 
 void PopMenu::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event*) {
     if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
-    if (m_kind == 2) onCancel();
-    if (m_kind == 1) onConfirm();
+    if (m_kind == 1 || (m_kind == 2 && m_backKeyConfirms)) {
+        onConfirm();
+    } else if (m_kind == 2) {
+        onCancel();
+    }
 }
 
 void PopMenu::onConfirm() { close(m_confirmAction); }

@@ -48,6 +48,9 @@ public:
     void PoprightBtnRight(engine::Ref* sender, engine::ui::Widget::TouchEventType touchEvent);
 
     int getKind() const { return m_kind; }
+    // For a kind-2 dialog whose confirm button is the one that backs out (it reads "Cancel"):
+    // the back key closes it as that button does instead of as the cancel button.
+    void setBackKeyPressesConfirm() { m_backKeyConfirms = true; }
 
     engine::ui::Text* m_titleText = nullptr;
 
@@ -57,8 +60,9 @@ public:
     void onEnter() override;
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onKeyPressed(engine::EventKeyboard::KeyCode keyCode, engine::Event* event);
-    // The back key: a kind-2 dialog closes as its cancel button does, a kind-1 dialog as its
-    // one button does. The dialog gets the key before the screen under it (see BackKey).
+    // The back key: a kind-2 dialog closes as its cancel button does (or its confirm button,
+    // see setBackKeyPressesConfirm), a kind-1 dialog as its one button does. The dialog gets the key before
+    // the screen under it (see BackKey).
     virtual void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event);
     using engine::Layer::init;
     virtual bool init(std::string title, std::string content, std::string confirmText, std::string cancelText,
@@ -72,6 +76,7 @@ private:
     static void tintTitle(engine::Ref* sender, engine::ui::Widget::TouchEventType touchEvent);
 
     int m_kind = 0;
+    bool m_backKeyConfirms = false;
     engine::ActionInstant* m_confirmAction = nullptr;
     engine::ActionInstant* m_cancelAction = nullptr;
     // Set by the first button press: later presses in the same frame must neither run a

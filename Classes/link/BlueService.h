@@ -98,6 +98,13 @@ enum ErrorFrameSubject : int {
     ErrorAboutRegistration = 5,  // the register request
 };
 
+// The end-of-update dialogs of firmwarePop. Its kind stays an int: any other value shows none.
+enum FirmwarePopKind : int {
+    FirmwarePopDisconnected = 0,  // "Re-connect" opens the connection panel
+    FirmwarePopCompleted = 1,     // "OK" opens the update list
+    FirmwarePopDataError = 2,     // "OK" opens the update screen of the target
+};
+
 // Size of the data frames of a file transfer.
 enum UpdateFirmSendType : int {
     UpdateFirmFrames20 = 0,
@@ -708,8 +715,8 @@ public:
     static bool isUpdateCompareV(const std::string& current, const std::string& other);
     static bool isEqualCompareV(const std::string& a, const std::string& b);
     static bool addDataByVersion(const std::string& a, const std::string& b);
-    // End-of-update dialogs, 0.01 s later on the running scene: 0 disconnected (state 49),
-    // 1 completed (state 16), 2 data error (state 15 for target 1, 17 for 2).
+    // End-of-update dialogs (FirmwarePopKind), 0.01 s later on the running scene: disconnected
+    // (state 49), completed (state 16), data error (state 15 for target 1, 17 for 2).
     void firmwarePop(int kind, int target);
     void firmWarePopCallFun(int kind, int target);
 

@@ -189,18 +189,18 @@ void BlueService::firmwarePop(int kind, int target) {
         std::string cancel;
         int state = -1;
         switch (kind) {
-            case 0:
+            case FirmwarePopDisconnected:
                 content = "Bluetooth disconnected";
                 confirm = "Re-connect";
                 cancel = texts->getString("Cancel");
                 state = StateBlueAutoConnectLayer;
                 break;
-            case 1:
+            case FirmwarePopCompleted:
                 content = "updating completed";
                 confirm = "OK";
                 state = StateAllUpdateLayer;
                 break;
-            case 2:
+            case FirmwarePopDataError:
                 content = "Update Data error";
                 confirm = "OK";
                 if (target == 2) state = StateSoundUpdateScene;

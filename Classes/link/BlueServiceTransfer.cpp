@@ -65,7 +65,7 @@ bool BlueService::firmwareStringNameCallfunc(const std::vector<firmWare>& list, 
             engine::log("firmwareStringNameCallfunc: file %s cannot be sent; nothing sent",
                         entry.filename.c_str());
             m_VolueFirmware = what;
-            firmWarePopCallFun(2, what);
+            firmWarePopCallFun(FirmwarePopDataError, what);
             return false;
         }
     }
@@ -405,7 +405,7 @@ void BlueService::giveUpTransfer(const char* why) {
     m_FirmwareStruct.clear();
     m_FirmwareStructVersion.clear();
     transferQuietSeconds_ = 0.0f;
-    firmWarePopCallFun(2, m_VolueFirmware);
+    firmWarePopCallFun(FirmwarePopDataError, m_VolueFirmware);
 }
 
 bool BlueService::isTransferPending() const {

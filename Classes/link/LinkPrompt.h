@@ -18,6 +18,9 @@ struct LinkPrompt {
     std::string confirmText;  // the one button of OneButton
     std::string cancelText;
     Buttons buttons = OneButton;
+    // The confirm button is the one that backs out (it reads "Cancel"): the back key
+    // presses it rather than the cancel button.
+    bool backKeyConfirms = false;
     int zOrder = 0;
     std::function<void()> onConfirm;
     std::function<void()> onCancel;

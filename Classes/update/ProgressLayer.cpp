@@ -300,7 +300,7 @@ void ProgressLayer::Application_UpdateResultCallFunc(engine::EventCustom* event)
     BlueService* link = BlueService::getInstance();
     const UpdateResultData result = config->getUpdateResultDate(frame[4], frame[5]);
     if (result.code != kResultSuccess) {
-        link->firmWarePopCallFun(2, m_kindCode);
+        link->firmWarePopCallFun(FirmwarePopDataError, m_kindCode);
         return;
     }
     link->setIsScroll(false);
@@ -350,13 +350,13 @@ void ProgressLayer::completeRun(const char* folder) {
     m_slider->setValue(100.0f);
     showValue(m_slider->getValue());
     m_tipLabel->stopAllActions();
-    BlueService::getInstance()->firmWarePopCallFun(1, 0);
+    BlueService::getInstance()->firmWarePopCallFun(FirmwarePopCompleted, 0);
 }
 
 void ProgressLayer::Application_DisconnectedCallFunc(engine::EventCustom*) {
     if (m_tipLabel) m_tipLabel->stopAllActions();
     GameSceneManager::getInstance()->setGameState(StateMainScene);
-    BlueService::getInstance()->firmWarePopCallFun(0, 0);
+    BlueService::getInstance()->firmWarePopCallFun(FirmwarePopDisconnected, 0);
 }
 
 void ProgressLayer::removeAllListener() {

@@ -178,6 +178,23 @@ TEST_F(AutoPanelTest, EveryThirdSearchThatFindsNothingOffersTheManualList) {
     }
 }
 
+TEST_F(AutoPanelTest, TheBackKeyClosesTheOfferOfTheManualListAsCancelDoes) {
+    BlueAutoConnectLayer* panel = openOver(StateConfigScene);
+    ASSERT_NE(panel, nullptr);
+    for (int search = 0; search < 3; ++search) {
+        searchInVain();
+        if (search < 2) tap(panel->getRingButton());
+    }
+    ASSERT_NE(dialogOn(panel, BluePanelBase::kDialogTag), nullptr);
+    testsupport::sendBackKey();
+    step(2);
+    EXPECT_EQ(runningList(), nullptr);
+    ASSERT_EQ(runningAuto(), panel);
+    EXPECT_EQ(dialogOn(panel, BluePanelBase::kDialogTag), nullptr);
+    EXPECT_EQ(panel->getSearchState(), BlueAutoConnectLayer::SearchNothingFound);
+    EXPECT_FALSE(ConfigDataManager::getInstance()->getIsCanelExit());
+}
+
 TEST_F(AutoPanelTest, ASearchThatFoundARobotLeavesTheCountOfFailedSearchesAsItWas) {
     BlueAutoConnectLayer* panel = openOver(StateJoystickLayer);
     ASSERT_NE(panel, nullptr);
@@ -249,6 +266,19 @@ TEST_F(AutoPanelTest, ASilentControllerIsAskedAgainEveryFiveSecondsThenTheFailur
 
     ASSERT_TRUE(press(dialog, text("Cancel")));
     EXPECT_EQ(runningAuto(), nullptr);
+}
+
+TEST_F(AutoPanelTest, TheBackKeyLeavesFromTheFailureDialogAsCancelDoes) {
+    BlueAutoConnectLayer* panel = openOver(StateJoystickLayer);
+    ASSERT_NE(panel, nullptr);
+    foundAndTick("QVbot-1&AA:01&-40");
+    advance(16.0f);
+    ASSERT_NE(dialogOn(panel, BluePanelBase::kDialogTag), nullptr);
+    testsupport::sendBackKey();
+    step(2);
+    EXPECT_EQ(runningAuto(), nullptr);
+    EXPECT_EQ(runningList(), nullptr);
+    EXPECT_EQ(runningName(), "screen" + std::to_string(StateJoystickLayer));
 }
 
 TEST_F(AutoPanelTest, TheHandshakeSynchronisesUnderTag1000AndTheLinkLossUndoesIt) {

@@ -261,6 +261,21 @@ TEST_F(DeviceListTest, CancelInTheFailureDialogLeaves) {
     EXPECT_EQ(menusBuilt(), 0);
 }
 
+TEST_F(DeviceListTest, TheBackKeyLeavesFromTheFailureDialogAsCancelDoes) {
+    BluetoothlistScene* panel = openOver(StateConfigScene);
+    ASSERT_NE(panel, nullptr);
+    listAndTap(panel);
+    advance(30.5f);
+    ASSERT_NE(dialogOn(panel, BluePanelBase::kDialogTag), nullptr);
+    clearBluetoothCalls();
+    testsupport::sendBackKey();
+    step(2);
+    EXPECT_EQ(runningList(), nullptr);
+    EXPECT_EQ(runningName(), "screen10");
+    EXPECT_TRUE(bluetoothCalls("connect").empty());
+    EXPECT_FALSE(ConfigDataManager::getInstance()->getIsCanelExit());
+}
+
 TEST_F(DeviceListTest, TheHandshakeShowsTheSynchronisationRegistersTheVirtualSensorsAndClosesAfter15s) {
     BluetoothlistScene* panel = openOver(StateConfigScene);
     ASSERT_NE(panel, nullptr);

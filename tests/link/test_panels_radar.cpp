@@ -456,23 +456,20 @@ TEST_F(RadarTest, TheHandshakeQueuesTheVirtualSensorsThenGoesToTheMainMenu) {
     }
 }
 
-TEST_F(RadarTest, TheBackKeyOnlyClearsAnOpenDialogsFlagThenGoesToTheMainMenu) {
+TEST_F(RadarTest, TheBackKeyGoesToTheMainMenuFromTheFailureDialogAsCancelDoes) {
     BlueConnectScene* radar = openRadar();
     ASSERT_NE(radar, nullptr);
     twoFoundAndSecondTapped(radar);
     advance(30.5f);
     ASSERT_NE(radar->getChildByTag(BlueConnectScene::kDialogTag), nullptr);
     ASSERT_TRUE(ConfigDataManager::getInstance()->getIsCanelExit());
-    testsupport::sendBackKey();
-    step(2);
-    EXPECT_FALSE(ConfigDataManager::getInstance()->getIsCanelExit());
-    EXPECT_EQ(runningRadar(), radar);
-    EXPECT_EQ(manager()->getGameState(), StateBlueConnectScene);
-    EXPECT_EQ(menusBuilt(), 0);
-
+    clearBluetoothCalls();
     testsupport::sendBackKey();
     ASSERT_TRUE(testsupport::settleScenes());
+    EXPECT_FALSE(ConfigDataManager::getInstance()->getIsCanelExit());
+    EXPECT_TRUE(bluetoothCalls("connect").empty());
     EXPECT_EQ(runningName(), "menu");
+    EXPECT_EQ(manager()->getGameState(), StateMainScene);
     EXPECT_EQ(menusBuilt(), 1);
 }
 

@@ -204,11 +204,11 @@ TEST_F(TransferDialogs, EachKindShowsItsTextAndItsButtonOpensItsState) {
         std::vector<eGameState> opens;
     };
     const Case cases[] = {
-        {0, 0, "Bluetooth disconnected", {StateBlueAutoConnectLayer}},
-        {1, 0, "updating completed", {StateAllUpdateLayer}},
-        {2, 1, "Update Data error", {StateFirmwareUpdateScene}},
-        {2, 2, "Update Data error", {StateSoundUpdateScene}},
-        {2, 3, "Update Data error", {}},
+        {FirmwarePopDisconnected, 0, "Bluetooth disconnected", {StateBlueAutoConnectLayer}},
+        {FirmwarePopCompleted, 0, "updating completed", {StateAllUpdateLayer}},
+        {FirmwarePopDataError, 1, "Update Data error", {StateFirmwareUpdateScene}},
+        {FirmwarePopDataError, 2, "Update Data error", {StateSoundUpdateScene}},
+        {FirmwarePopDataError, 3, "Update Data error", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.target));

@@ -408,6 +408,9 @@ TEST_F(BlockTest, EveryRowBuildsItsFace) {
             ElementBase* block = make(name);
             ASSERT_NE(block, nullptr);
             EXPECT_EQ(block->getBlockRow(), &row);
+            // A new block is followed only by the second part it made, which its row marks so
+            // that the two leave a chain together.
+            EXPECT_EQ(block->getNextElement() != nullptr, row.twoParts);
             for (const ParamRow& param : row.params) {
                 ElementData* data = block->parameterData(param.key);
                 ASSERT_NE(data, nullptr) << param.key;

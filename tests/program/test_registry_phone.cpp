@@ -169,6 +169,34 @@ TEST_F(PhoneSensorTest, CancelTurnsTheTipOffUntilTurnedOnAgain) {
     EXPECT_EQ(tips().size(), 1u);
 }
 
+// The back key backs out of either tip as its "Cancel" button does: it never asks for the
+// permission.
+TEST_F(PhoneSensorTest, TheBackKeyTurnsATipOffAsCancelDoes) {
+    struct Case {
+        const char* name;
+        std::function<void()> read;
+        std::function<bool()> shown;
+    };
+    const Case cases[] = {
+        {"microphone", [this] { tool()->soundSend(""); }, [this] { return tool()->getIsShowAuido(); }},
+        {"location", [this] { tool()->gpslatitude(); }, [this] { return tool()->getIsShowLocation(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tool()->setShowAll(true);
+        c.read();
+        ASSERT_EQ(tips().size(), 1u);
+        testsupport::sendBackKey();
+        step(2);
+        EXPECT_TRUE(tips().empty());
+        EXPECT_EQ(tool()->getJurisdiction(), nullptr);
+        EXPECT_FALSE(c.shown());
+        EXPECT_EQ(permissionRequests(), 0u);
+        c.read();
+        EXPECT_TRUE(tips().empty());
+    }
+}
+
 TEST_F(PhoneSensorTest, OkAsksForThePermissionAndLeavesTheTipOn) {
     tool()->soundSend("");
     press("Allow");

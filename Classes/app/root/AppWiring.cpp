@@ -83,7 +83,9 @@ engine::Node* putUpPrompt(LinkPrompt prompt) {
         PopMenu::create(std::move(prompt.title), std::move(prompt.content), std::move(prompt.confirmText),
                         std::move(prompt.cancelText), static_cast<int>(prompt.buttons),
                         action(std::move(prompt.onConfirm)), action(std::move(prompt.onCancel)));
-    if (dialog) scene->addChild(dialog, prompt.zOrder);
+    if (!dialog) return nullptr;
+    if (prompt.backKeyConfirms) dialog->setBackKeyPressesConfirm();
+    scene->addChild(dialog, prompt.zOrder);
     return dialog;
 }
 

@@ -410,7 +410,10 @@ void BlueConnectScene::disconnectedFiled() {
     engine::CallFunc* again = engine::CallFunc::create([this] { reconnect(); });
     PopMenu* dialog = PopMenu::create("", texts->getString("Faild"), texts->getString("Cancel"),
                                       texts->getString("Re-connect"), 2, leave, again);
-    if (dialog) addChild(dialog, kDialogZOrder, kDialogTag);
+    if (!dialog) return;
+    // The first button reads "Cancel": the back key leaves as it does.
+    dialog->setBackKeyPressesConfirm();
+    addChild(dialog, kDialogZOrder, kDialogTag);
 }
 
 void BlueConnectScene::reconnect() {

@@ -215,6 +215,7 @@ void BluePanelBase::showDialog(const std::string& content, const std::string& fi
     engine::CallFunc* second = secondAction ? engine::CallFunc::create(std::move(secondAction)) : nullptr;
     PopMenu* dialog = PopMenu::create("", content, firstText, secondText, kind, first, second);
     if (!dialog) return;
+    dialog->setBackKeyPressesConfirm();
     if (tag == engine::Node::INVALID_TAG) {
         addChild(dialog, kDialogZOrder);
     } else {

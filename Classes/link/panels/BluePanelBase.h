@@ -163,7 +163,8 @@ protected:
     void appendDeviceRow(const std::string& address, const char* font);
     // The row tap: connect mask, buttons off, then the connection to the row's device.
     void connectSelectedRow(bool disableRing, bool resetProductType);
-    // A dialog at depth 100 (tag -1 for none). Each action may be empty.
+    // A dialog at depth 100 (tag -1 for none). Each action may be empty. The first button is
+    // the one that backs out ("Cancel" in the two-button ones): the back key presses it.
     void showDialog(const std::string& content, const std::string& firstText, const std::string& secondText,
                     int kind, int tag, std::function<void()> firstAction, std::function<void()> secondAction);
     // A connect mask at depth -1 with tag 1005.

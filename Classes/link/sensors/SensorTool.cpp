@@ -364,11 +364,12 @@ void SensorTool::showTip(TipKind kind) {
 
     LinkPrompt tip;
     tip.content = text(audio ? "SensorTipContent1" : "SensorTipContent2");
-    // The confirm button reads "Cancel" and turns this tip off; the cancel one reads "OK"
-    // and asks for the permission.
+    // The confirm button reads "Cancel" and turns this tip off, and so does the back key; the
+    // cancel one reads "OK" and asks for the permission.
     tip.confirmText = text("Cancel");
     tip.cancelText = text("OK");
     tip.buttons = LinkPrompt::CancelAndConfirm;
+    tip.backKeyConfirms = true;
     tip.zOrder = kTipZOrder;
     tip.onConfirm = [this, audio] {
         Jurisdiction = nullptr;

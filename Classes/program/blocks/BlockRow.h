@@ -103,9 +103,19 @@ struct BlockRow {
     // True for the one row that serves every name of the board table.
     bool anyBoard = false;
     LoopPart loopPart = LoopPart::None;
+    // The block makes its second part as its next block (the loop its end, the rocker its
+    // companion): taken out of a chain, the two go together.
+    bool twoParts = false;
 };
 
 using BlockRows = std::vector<BlockRow>;
+
+// The row with its two parts marked. The field is the row's last: a row need not spell
+// the defaults before it.
+inline BlockRow withTwoParts(BlockRow row) {
+    row.twoParts = true;
+    return row;
+}
 
 // Constructs T, attaches the row, runs init(); autoreleased, or null.
 // Defined in ElementBase.h.

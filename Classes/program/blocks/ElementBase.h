@@ -344,6 +344,8 @@ public:
     const BlockRow* getBlockRow() const { return m_row; }
     // What the block is to the loops, as its row says.
     LoopPart getLoopPart() const { return m_row ? m_row->loopPart : LoopPart::None; }
+    // Whether the block's next block is its own second part, as its row says.
+    bool hasTwoParts() const { return m_row && m_row->twoParts; }
     // Used by createBlock before init().
     void attachRow(const BlockRow& row, const std::string& typeName);
     // The root of the loaded layout, or null.

@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kFaces = "Scene/ProgrammingScene/ElementNode/";
 
-// The part is the row's last field: set here, a row need not spell the defaults before it.
+// The part comes after the fields with defaults: set here, a row need not spell them.
 BlockRow withLoopPart(LoopPart part, BlockRow row) {
     row.loopPart = part;
     return row;
@@ -40,14 +40,15 @@ const BlockRows& flowBlockRows() {
          "",
          {},
          &ProgrammingEndElement::emit},
-        withLoopPart(LoopPart::Loop, {elementTypes().LoopE.c_str(),
-                                      &createBlock<LoopElement>,
-                                      loop.c_str(),
-                                      {{"looptype", "LoopInfinite_", kNumberSocket, "btn_inputBg",
-                                        ImputShowLoop, ParamMap::Self, "", &LoopElement::showLoopType}},
-                                      &LoopElement::emit,
-                                      {},
-                                      ""}),
+        withTwoParts(
+            withLoopPart(LoopPart::Loop, {elementTypes().LoopE.c_str(),
+                                          &createBlock<LoopElement>,
+                                          loop.c_str(),
+                                          {{"looptype", "LoopInfinite_", kNumberSocket, "btn_inputBg",
+                                            ImputShowLoop, ParamMap::Self, "", &LoopElement::showLoopType}},
+                                          &LoopElement::emit,
+                                          {},
+                                          ""})),
         withLoopPart(
             LoopPart::End,
             {elementTypes().LoopEndE.c_str(), &createBlock<LoopEndElement>, "", {}, &LoopEndElement::emit}),

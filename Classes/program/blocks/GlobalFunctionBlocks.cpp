@@ -119,9 +119,7 @@ void GlobalFunction::removeFromParentElement(ElementBase* block, bool discard) {
 
 void GlobalFunction::removeSelfFromParentElement(ElementBase* block, bool discard) {
     if (!block) return;
-    const std::string& type = block->getElementType();
-    const bool twoPart = type == elementTypes().LoopE || type == elementTypes().RockerBtnSensorE;
-    ElementBase* tail = twoPart && block->getNextElement() ? block->getNextElement() : block;
+    ElementBase* tail = block->hasTwoParts() && block->getNextElement() ? block->getNextElement() : block;
     ElementBase* successor = tail->getNextElement();
     if (!successor) {
         removeFromParentElement(block, discard);
@@ -150,7 +148,7 @@ void GlobalFunction::removeSelfFromParentElement(ElementBase* block, bool discar
         successor->addToParent(container, 0);
         container->freshProElementSize(body);
     } else {
-        engine::log("childe type = %s nextElement type = %s", type.c_str(),
+        engine::log("childe type = %s nextElement type = %s", block->getElementType().c_str(),
                     successor->getElementType().c_str());
         if (successor->getElementType() != elementTypes().CopyE) {
             engine::Node* parent = block->getParent();
