@@ -70,8 +70,6 @@ std::string typeOf(const rapidjson::Value& entry) {
 
 LoopPart loopPartOf(const BlockRow* row) { return row ? row->loopPart : LoopPart::None; }
 
-LoopPart loopPartOf(const rapidjson::Value& entry) { return loopPartOf(findBlockRow(typeOf(entry))); }
-
 }  // namespace
 
 rapidjson::Value BlockGroupJson::writeElements(ElementBase* first, Allocator& allocator) {
@@ -156,8 +154,19 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         bool nextOfLoop = false;
         // The entry whose last kept link names this one: it reads once this one is built.
         int reader = -1;
+        // The entry's row, once looked up: a loop looks at its end's before the end is reached.
+        bool rowKnown = false;
+        const BlockRow* row = nullptr;
     };
     std::vector<Entry> entries(count);
+    const auto rowOf = [&](std::size_t j) {
+        Entry& entry = entries[j];
+        if (!entry.rowKnown) {
+            entry.row = findBlockRow(typeOf(elements[static_cast<rapidjson::SizeType>(j)]));
+            entry.rowKnown = true;
+        }
+        return entry.row;
+    };
     // Builds each block's view in the pool, on a work stack that is emptied after
     // each entry: no entry takes memory of its own for it.
     char stackBuffer[4096];
@@ -173,7 +182,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             if (!member.value.IsInt()) return false;
             const int j = member.value.GetInt();
             return j > static_cast<int>(i) && j < static_cast<int>(count) && !entries[j].claimed &&
-                   loopPartOf(elements[static_cast<rapidjson::SizeType>(j)]) == LoopPart::End &&
+                   loopPartOf(rowOf(static_cast<std::size_t>(j))) == LoopPart::End &&
                    entries[i].depth + 1 <= kMaxNesting;
         }
         return false;
@@ -217,7 +226,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         rapidjson::Value copy(rapidjson::kObjectType);
         const std::string type = typeOf(entry);
         // Looked up once: the loop checks below and the factory read it.
-        const BlockRow* row = findBlockRow(type);
+        const BlockRow* row = entries[i].rowKnown ? entries[i].row : findBlockRow(type);
         const LoopPart part = loopPartOf(row);
         const int at = static_cast<int>(i);
         bool usable = !type.empty() && type != types.CopyE && type != types.ProgrammingEndE;
@@ -273,7 +282,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                     continue;
                 }
                 if (k == 0 && part == LoopPart::Loop &&
-                    loopPartOf(elements[static_cast<rapidjson::SizeType>(j)]) != LoopPart::End) {
+                    loopPartOf(rowOf(static_cast<std::size_t>(j))) != LoopPart::End) {
                     report(Kind::LoopWithoutEnd, at, type);
                     continue;
                 }
