@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -257,13 +257,20 @@ BENCHMARK(BM_OpenLooseGroups100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Each shape opened in turn, in the same minutes, so that a busy machine slows
 // them alike: the counters are the ratios the shapes are held to, each open's
 // whole time against the long chain's (all three are saved lists of 100,001
-// blocks). Each shape is opened a few times a turn and the middle time taken,
+// blocks), and per block built. Each shape is opened a few times a turn and the middle time taken,
 // so that an open the machine held up now and then does not count; the first
 // open of a turn, which takes the memory from the system anew, is shown apart
-// ("first ..."). The opens are timed on a clock of their own; the benchmark's
-// time is theirs together.
+// ("first ..."). The opens are timed by the processor time the thread takes,
+// which a machine busy with other work does not stretch as it stretches the
+// wall clock; the benchmark's time is theirs together.
+// The processor time this thread has taken, in seconds.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void BM_OpenShapesInTurns(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     const Shape* shapes[] = {&chain1k(), &chain100k(), &nestedLoops50k(), &looseGroups100k()};
     // The short chain is opened often enough to be measured well above the clock's grain.
     const int opens[] = {21, 3, 3, 3};
@@ -277,9 +284,9 @@ void BM_OpenShapesInTurns(benchmark::State& state) {
             times.clear();
             for (int n = 0; n < opens[s]; ++n) {
                 state.ResumeTiming();
-                const Clock::time_point start = Clock::now();
+                const double start = threadSeconds();
                 const bool opened = open(*row);
-                const double took = std::chrono::duration<double>(Clock::now() - start).count();
+                const double took = threadSeconds() - start;
                 state.PauseTiming();
                 times.push_back(took);
                 const std::string lacking = opened ? shown(*shapes[s]) : "the program did not open";
@@ -302,6 +309,11 @@ void BM_OpenShapesInTurns(benchmark::State& state) {
     state.counters["chain/1k"] = middle[1] / middle[0];
     state.counters["first loops/chain"] = first[2] / first[1];
     state.counters["first groups/chain"] = first[3] / first[1];
+    // The chain is cut at the nesting limit, so it builds fewer blocks than the
+    // others: each shape's time per block built against the chain's.
+    const auto perBlock = [&](std::size_t s) { return middle[s] / static_cast<double>(shapes[s]->blocks); };
+    state.counters["loops/chain per block"] = perBlock(2) / perBlock(1);
+    state.counters["groups/chain per block"] = perBlock(3) / perBlock(1);
 }
 BENCHMARK(BM_OpenShapesInTurns)->Unit(benchmark::kMillisecond)->Iterations(3);
 
