@@ -447,6 +447,8 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
     if (groups && groups->IsArray()) {
         m_nodeProgrammingBg->removeAllChildrenWithCleanup(true);
         m_nodeBeginElement = nullptr;
+        // Loose groups of one kind of block share their grey pictures.
+        const GlobalFunction::SharedColours sharedColours;
         int index = 0;
         for (const rapidjson::Value& group : groups->GetArray()) {
             const int number = index++;
@@ -457,7 +459,7 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
             }
             const rapidjson::Value* type = member((*elements)[0], "typeName");
             const bool isProgram =
-                type && type->IsString() && std::string(type->GetString()) == elementTypes().BeginE;
+                type && type->IsString() && std::string_view(type->GetString()) == elementTypes().BeginE;
             // One start block per program: a second start group is dropped.
             if (isProgram && m_nodeBeginElement) {
                 m_openProblems.push_back({BlockLoadProblem::Kind::SecondStartBlock, number, -1, {}});
