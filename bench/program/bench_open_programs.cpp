@@ -3,10 +3,10 @@
 // parsed, and shown on a new block editor once its transition has run. Every
 // shape under a second with room (at most 0.6 s): a chain (built down to the
 // nesting limit), loops nested down to the limit, and 100,000 loose groups.
-// No shape costs more than a chain of as many blocks: the nested loops and the
-// loose groups take at most 1.25 times the chain, and the chain at most 100
-// times a chain of 1,000 blocks; BM_OpenShapesInTurns opens them one after the
-// other and shows those ratios, which hold on any machine.
+// Goals beside: the nested loops and the loose groups at most 1.25 times the
+// chain, and the chain at most 100 times a chain of 1,000 blocks.
+// BM_OpenShapesInTurns opens them one after the other and shows those ratios,
+// which a reader can take on any machine.
 // A card program of 100,000 start cards reaches the conversion prompt in under
 // a second as well.
 #include <benchmark/benchmark.h>
@@ -254,15 +254,6 @@ BENCHMARK(BM_OpenNestedLoops50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_OpenLooseGroups100k(benchmark::State& state) { openRow(state, looseGroups100k()); }
 BENCHMARK(BM_OpenLooseGroups100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Each shape opened in turn, in the same minutes, so that a busy machine slows
-// them alike: the counters are the ratios the shapes are held to, each open's
-// whole time against the long chain's (all three are saved lists of 100,001
-// blocks), and per block built. Each shape is opened a few times a turn and the middle time taken,
-// so that an open the machine held up now and then does not count; the first
-// open of a turn, which takes the memory from the system anew, is shown apart
-// ("first ..."). The opens are timed by the processor time the thread takes,
-// which a machine busy with other work does not stretch as it stretches the
-// wall clock; the benchmark's time is theirs together.
 // The processor time this thread has taken, in seconds.
 double threadSeconds() {
     timespec now{};
@@ -270,6 +261,16 @@ double threadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// Each shape opened in turn, in the same minutes, so that a busy machine slows
+// them alike: the counters are the ratios the shapes are held to, each open's
+// whole time against the long chain's (all three are saved lists of 100,001
+// blocks), and the same per block built ("per block"; the chain is cut at the
+// nesting limit). Each shape is opened a few times a turn and the middle time
+// taken, so that an open the machine held up now and then does not count; the
+// first open of a turn, which takes its memory from the system anew, is shown
+// apart ("first ..."). The opens are timed by the processor time the thread
+// takes, which a machine busy with other work does not stretch as it stretches
+// the wall clock; the benchmark's time is theirs together.
 void BM_OpenShapesInTurns(benchmark::State& state) {
     const Shape* shapes[] = {&chain1k(), &chain100k(), &nestedLoops50k(), &looseGroups100k()};
     // The short chain is opened often enough to be measured well above the clock's grain.
@@ -309,8 +310,6 @@ void BM_OpenShapesInTurns(benchmark::State& state) {
     state.counters["chain/1k"] = middle[1] / middle[0];
     state.counters["first loops/chain"] = first[2] / first[1];
     state.counters["first groups/chain"] = first[3] / first[1];
-    // The chain is cut at the nesting limit, so it builds fewer blocks than the
-    // others: each shape's time per block built against the chain's.
     const auto perBlock = [&](std::size_t s) { return middle[s] / static_cast<double>(shapes[s]->blocks); };
     state.counters["loops/chain per block"] = perBlock(2) / perBlock(1);
     state.counters["groups/chain per block"] = perBlock(3) / perBlock(1);
