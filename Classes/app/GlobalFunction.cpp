@@ -422,10 +422,16 @@ ColourTarget colourTargetOf(const std::string& description) {
     return ColourTarget::None;
 }
 
+struct ColourKind {
+    ColourTarget target;
+    // The node is of the target's class itself, not of one derived from it.
+    bool exact;
+};
+
 // A node's kind follows from its class alone: a loose group of a large program
 // is coloured node by node, so each class's description is read once.
-ColourTarget colourTarget(engine::Node* node) {
-    thread_local std::vector<std::pair<const std::type_info*, ColourTarget>> known;
+ColourKind colourTarget(engine::Node* node) {
+    thread_local std::vector<std::pair<const std::type_info*, ColourKind>> known;
     const std::type_info& type = typeid(*node);
     // A class's record is one object: its address finds it without comparing names.
     for (const auto& entry : known) {
@@ -435,9 +441,35 @@ ColourTarget colourTarget(engine::Node* node) {
         if (*entry.first == type) return entry.second;
     }
     const ColourTarget target = colourTargetOf(node->getDescription());
-    known.emplace_back(&type, target);
-    return target;
+    const bool exact = (target == ColourTarget::Button && type == typeid(engine::ui::Button)) ||
+                       (target == ColourTarget::ImageView && type == typeid(engine::ui::ImageView));
+    known.emplace_back(&type, ColourKind{target, exact});
+    return {target, exact};
 }
+
+// The coloured copies shared while a SharedColours lives (null: none).
+thread_local std::vector<GlobalFunction::SharedColours::Copy>* t_sharedColours = nullptr;
+
+}  // namespace
+
+// A shared picture and the renderer that holds its copy in a colour: the
+// picture is held, so that no other can take its place at the same address.
+struct GlobalFunction::SharedColours::Copy {
+    engine::RefPtr<engine::Sprite> picture;
+    engine::GLProgram* program;
+    engine::RefPtr<engine::Scale9Sprite> holder;
+};
+
+GlobalFunction::SharedColours::SharedColours() : outer_(t_sharedColours), copies_(new std::vector<Copy>()) {
+    t_sharedColours = copies_;
+}
+
+GlobalFunction::SharedColours::~SharedColours() {
+    t_sharedColours = outer_;
+    delete copies_;
+}
+
+namespace {
 
 // A renderer's picture may be shared with the face it was copied from: it is
 // made its own only when its colour changes. When it cannot be (no memory for
@@ -445,15 +477,35 @@ ColourTarget colourTarget(engine::Node* node) {
 void colourPicture(engine::Scale9Sprite* renderer, engine::GLProgram* program) {
     const engine::Sprite* shown = renderer->getSprite();
     if (!shown || shown->getGLProgram() == program) return;
-    if (engine::Sprite* own = renderer->editSprite()) own->setGLProgram(program);
+    std::vector<GlobalFunction::SharedColours::Copy>* copies =
+        renderer->sharesSprite() ? t_sharedColours : nullptr;
+    if (copies) {
+        for (const auto& copy : *copies) {
+            // The holder's copy is taken only while it still shows the colour.
+            if (copy.picture.get() != shown || copy.program != program) continue;
+            const engine::Sprite* coloured = copy.holder->getSprite();
+            if (!coloured || coloured->getGLProgram() != program) continue;
+            renderer->shareSpriteOf(*copy.holder);
+            return;
+        }
+    }
+    // Held only where the copy is made anyway: a hold of its own would make a
+    // renderer that is the picture's last holder copy it.
+    engine::RefPtr<engine::Sprite> picture(copies ? const_cast<engine::Sprite*>(shown) : nullptr);
+    engine::Sprite* own = renderer->editSprite();
+    if (!own) return;
+    own->setGLProgram(program);
+    if (copies && own != shown) copies->push_back({picture, program, renderer});
 }
 
 void applyProgram(engine::Node* node, engine::GLProgram* program) {
-    const ColourTarget target = colourTarget(node);
+    const ColourKind kind = colourTarget(node);
+    const ColourTarget target = kind.target;
     if (target == ColourTarget::Self) {
         node->setGLProgram(program);
     } else if (target == ColourTarget::Button) {
-        auto* button = dynamic_cast<engine::ui::Button*>(node);
+        auto* button =
+            kind.exact ? static_cast<engine::ui::Button*>(node) : dynamic_cast<engine::ui::Button*>(node);
         if (!button) return;
         // A renderer not made yet has no picture to colour: it is not made for this.
         for (engine::Scale9Sprite* renderer :
@@ -461,7 +513,8 @@ void applyProgram(engine::Node* node, engine::GLProgram* program) {
             if (renderer) colourPicture(renderer, program);
         }
     } else if (target == ColourTarget::ImageView) {
-        auto* image = dynamic_cast<engine::ui::ImageView*>(node);
+        auto* image = kind.exact ? static_cast<engine::ui::ImageView*>(node)
+                                 : dynamic_cast<engine::ui::ImageView*>(node);
         if (!image) return;
         if (engine::Scale9Sprite* renderer = image->getRenderer()) {
             colourPicture(renderer, program);

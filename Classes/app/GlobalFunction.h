@@ -108,6 +108,24 @@ void StudioChangeLanguage(engine::Node* root, const char* file = __builtin_FILE(
 // std::bad_function_call.
 void ergodicNodeChildern(engine::Node* root, const std::function<bool(engine::Node*)>& visitor);
 void setNodeGLProgramColor(engine::Node* node, MyGLProgram::ColorType kind, bool withChildren);
+// While one lives on the thread, the pictures setNodeGLProgramColor gives the same
+// colour share one coloured copy, as the faces they were copied from share the
+// picture, rather than each taking a copy of its own; the first to change its
+// picture again makes its own. For many faces coloured at once (a program's loose
+// groups as it opens).
+class SharedColours {
+public:
+    SharedColours();
+    ~SharedColours();
+    SharedColours(const SharedColours&) = delete;
+    SharedColours& operator=(const SharedColours&) = delete;
+
+    struct Copy;
+
+private:
+    std::vector<Copy>* outer_;
+    std::vector<Copy>* copies_;
+};
 // Shrinks uniformly to maxWidth when wider, else scale 1.
 void setScaleByWidth(engine::Node* node, float maxWidth);
 // The title shrinks to the button's width less the margin when wider, else scale 1.

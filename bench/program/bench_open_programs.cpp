@@ -3,10 +3,18 @@
 // parsed, and shown on a new block editor once its transition has run. Every
 // shape under a second with room (at most 0.6 s): a chain (built down to the
 // nesting limit), loops nested down to the limit, and 100,000 loose groups.
+// Goals beside: the nested loops and the loose groups at most 1.25 times the
+// chain, and the chain at most 100 times a chain of 1,000 blocks.
+// BM_OpenShapesInTurns opens them one after the other and shows those ratios,
+// which a reader can take on any machine.
 // A card program of 100,000 start cards reaches the conversion prompt in under
 // a second as well.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +39,9 @@
 namespace {
 
 constexpr int kBlocks = 100000;
+// The chain is cut where it passes the nesting limit: the start block and the
+// waits down to the limit stay.
+constexpr std::size_t kChainKept = BlockGroupJson::kMaxNesting + 1;
 
 struct World {
     World() {
@@ -131,43 +142,179 @@ void leaveEditor() {
     engine::AutoreleasePool::getInstance().clear();
 }
 
+// The blocks on the canvas, every group walked through its links.
+std::size_t blocksOn(engine::Node* canvas) {
+    std::size_t count = 0;
+    std::vector<ElementBase*> pending;
+    for (engine::Node* top : canvas->getChildren()) {
+        if (auto* b = dynamic_cast<ElementBase*>(top)) pending.push_back(b);
+    }
+    while (!pending.empty()) {
+        ElementBase* block = pending.back();
+        pending.pop_back();
+        if (!block) continue;
+        ++count;
+        for (ElementBase* below :
+             {block->getNextElement(), block->getCenterElement1(), block->getCenterElement2()})
+            pending.push_back(below);
+    }
+    return count;
+}
+
+// A saved program and what the editor must show of it.
+struct Shape {
+    std::string text;
+    std::size_t problems;
+    std::size_t blocks;
+};
+
+// The program's row in the saved-program table while it is measured. Opening
+// a row reads past the other rows of the table, so each program is opened
+// beside none of the others.
+struct StoredRow {
+    explicit StoredRow(const Shape& shape) {
+        world();
+        id = DataBaseManage::getInstance()->insertArchiveUn("outside", shape.text);
+        DataBaseManage::getInstance()->queryArchive();
+    }
+    ~StoredRow() {
+        DataBaseManage::getInstance()->delArchive(std::vector<std::string>{id});
+        DataBaseManage::getInstance()->queryArchive();
+    }
+    StoredRow(const StoredRow&) = delete;
+    StoredRow& operator=(const StoredRow&) = delete;
+    std::string id;
+};
+
 // Opens the row through the saved-program list's step until the editor shows it.
-void openRow(benchmark::State& state, const std::string& text, std::size_t expectedProblems) {
-    world();
-    const std::string id = DataBaseManage::getInstance()->insertArchiveUn("outside", text);
-    DataBaseManage::getInstance()->queryArchive();
+bool open(const StoredRow& row) {
+    return ProgrammingScene::openArchive(row.id) && testsupport::settleScenes();
+}
+
+// Empty when the open editor shows the program as far as it goes, else what it lacks.
+std::string shown(const Shape& shape) {
+    ProgrammingScene* editor = openEditor();
+    if (!editor || editor->getOpenProblems().size() != shape.problems)
+        return "the program did not open as far as it goes";
+    if (blocksOn(editor->getNodeProgrammingBg()) != shape.blocks)
+        return "the editor does not show every block of the program";
+    return {};
+}
+
+void openRow(benchmark::State& state, const Shape& shape) {
+    const StoredRow row(shape);
     for (auto _ : state) {
-        if (!ProgrammingScene::openArchive(id) || !testsupport::settleScenes()) {
+        if (!open(row)) {
             state.SkipWithError("the program did not open");
             break;
         }
         state.PauseTiming();
-        ProgrammingScene* editor = openEditor();
-        if (!editor || editor->getOpenProblems().size() != expectedProblems) {
-            state.SkipWithError("the program did not open as far as it goes");
+        const std::string lacking = shown(shape);
+        if (!lacking.empty()) {
+            state.SkipWithError(lacking.c_str());
             break;
         }
         leaveEditor();
         state.ResumeTiming();
     }
     leaveEditor();
-    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["bytes"] = static_cast<double>(shape.text.size());
+    state.counters["blocks"] = static_cast<double>(shape.blocks);
 }
 
-void BM_OpenChain100k(benchmark::State& state) {
-    // Cut at the nesting limit, said once.
-    openRow(state, chain(kBlocks), 1);
+// The shapes, each written once for the program's run.
+const Shape& chain1k() {
+    static const Shape shape{chain(1000), 0, 1001};
+    return shape;
 }
+const Shape& chain100k() {
+    // Cut at the nesting limit, said once.
+    static const Shape shape{chain(kBlocks), 1, kChainKept};
+    return shape;
+}
+const Shape& nestedLoops50k() {
+    // 50,000 loops and their ends, nested as deep as a program may be.
+    static const Shape shape{nestedLoops(kBlocks / 2), 0, kBlocks + 1};
+    return shape;
+}
+const Shape& looseGroups100k() {
+    static const Shape shape{looseGroups(kBlocks), 0, kBlocks + 1};
+    return shape;
+}
+
+void BM_OpenChain1k(benchmark::State& state) { openRow(state, chain1k()); }
+BENCHMARK(BM_OpenChain1k)->Unit(benchmark::kMillisecond);
+
+void BM_OpenChain100k(benchmark::State& state) { openRow(state, chain100k()); }
 BENCHMARK(BM_OpenChain100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_OpenNestedLoops50k(benchmark::State& state) {
-    // 50,000 loops and their ends, nested as deep as a program may be.
-    openRow(state, nestedLoops(kBlocks / 2), 0);
-}
+void BM_OpenNestedLoops50k(benchmark::State& state) { openRow(state, nestedLoops50k()); }
 BENCHMARK(BM_OpenNestedLoops50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_OpenLooseGroups100k(benchmark::State& state) { openRow(state, looseGroups(kBlocks), 0); }
+void BM_OpenLooseGroups100k(benchmark::State& state) { openRow(state, looseGroups100k()); }
 BENCHMARK(BM_OpenLooseGroups100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The processor time this thread has taken, in seconds.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Each shape opened in turn, in the same minutes, so that a busy machine slows
+// them alike: the counters are the ratios the shapes are held to, each open's
+// whole time against the long chain's (all three are saved lists of 100,001
+// blocks), and the same per block built ("per block"; the chain is cut at the
+// nesting limit). Each shape is opened a few times a turn and the middle time
+// taken, so that an open the machine held up now and then does not count; the
+// first open of a turn, which takes its memory from the system anew, is shown
+// apart ("first ..."). The opens are timed by the processor time the thread
+// takes, which a machine busy with other work does not stretch as it stretches
+// the wall clock; the benchmark's time is theirs together.
+void BM_OpenShapesInTurns(benchmark::State& state) {
+    const Shape* shapes[] = {&chain1k(), &chain100k(), &nestedLoops50k(), &looseGroups100k()};
+    // The short chain is opened often enough to be measured well above the clock's grain.
+    const int opens[] = {21, 3, 3, 3};
+    double middle[std::size(shapes)] = {};
+    double first[std::size(shapes)] = {};
+    std::vector<double> times;
+    for (auto _ : state) {
+        for (std::size_t s = 0; s < std::size(shapes); ++s) {
+            state.PauseTiming();
+            auto row = std::make_unique<StoredRow>(*shapes[s]);
+            times.clear();
+            for (int n = 0; n < opens[s]; ++n) {
+                state.ResumeTiming();
+                const double start = threadSeconds();
+                const bool opened = open(*row);
+                const double took = threadSeconds() - start;
+                state.PauseTiming();
+                times.push_back(took);
+                const std::string lacking = opened ? shown(*shapes[s]) : "the program did not open";
+                leaveEditor();
+                if (!lacking.empty()) {
+                    state.SkipWithError(lacking.c_str());
+                    return;
+                }
+            }
+            first[s] += times.front();
+            const auto mid = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+            std::nth_element(times.begin(), mid, times.end());
+            middle[s] += *mid;
+            row.reset();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["loops/chain"] = middle[2] / middle[1];
+    state.counters["groups/chain"] = middle[3] / middle[1];
+    state.counters["chain/1k"] = middle[1] / middle[0];
+    state.counters["first loops/chain"] = first[2] / first[1];
+    state.counters["first groups/chain"] = first[3] / first[1];
+    const auto perBlock = [&](std::size_t s) { return middle[s] / static_cast<double>(shapes[s]->blocks); };
+    state.counters["loops/chain per block"] = perBlock(2) / perBlock(1);
+    state.counters["groups/chain per block"] = perBlock(3) / perBlock(1);
+}
+BENCHMARK(BM_OpenShapesInTurns)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A card program of 100,000 start cards (only the first program is kept): the
 // saved-program list offers to convert it.

@@ -280,6 +280,12 @@ void Node::insertChildSorted(Node* child) {
     // Faces are built node by node; three slots take no more heap than one
     // and spare the first regrowths.
     if (children_.capacity() == 0) children_.reserve(3);
+    // Most children come last in their order (a canvas takes a program's groups one
+    // after another): the search would read a far child of a long list for each.
+    if (children_.empty() || children_.back()->localZOrder_ <= child->localZOrder_) {
+        children_.push_back(child);
+        return;
+    }
     auto pos = std::upper_bound(children_.begin(), children_.end(), child->localZOrder_,
                                 [](int z, const Node* n) { return z < n->localZOrder_; });
     children_.insert(pos, child);

@@ -148,6 +148,12 @@ Sprite* Scale9Sprite::editSprite() {
     return sprite_.get();
 }
 
+void Scale9Sprite::shareSpriteOf(const Scale9Sprite& from) {
+    if (&from == this || !from.sprite_) return;
+    sprite_ = from.sprite_;
+    spriteShared_ = from.spriteShared_ = true;
+}
+
 Node* Scale9Sprite::cloneSelf() const { return copyExact(*this); }
 
 bool Scale9Sprite::copyFrom(const Scale9Sprite& from) {

@@ -40,6 +40,12 @@ public:
     // The inner sprite, to change: a shared one is copied first (null, like
     // no picture, when that copy cannot be made).
     Sprite* editSprite();
+    // Whether changing the inner sprite would copy it first (another holder shares it).
+    bool sharesSprite() const { return spriteShared_ && sprite_ && sprite_->getReferenceCount() > 1; }
+    // Shows `from`'s inner sprite in place of its own, which it is a copy of
+    // (the same picture at the same size), shared as a copy shares it: the
+    // first of the two to change it makes its own.
+    void shareSpriteOf(const Scale9Sprite& from);
     bool hasPicture() const { return sprite_ != nullptr; }
     // Picture name as given; empty without a picture.
     std::string getTextureName() const { return sprite_ ? sprite_->getTextureName() : std::string(); }

@@ -2,9 +2,14 @@
 // what cannot be opened whole opens as far as it can, and says so.
 #include "EditorTestKit.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <rapidjson/document.h>
 
+#include "engine/Scale9Sprite.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/ImageView.h"
 #include "program/blocks/BlockGroupJson.h"
 #include "program/blocks/LoopElement.h"
 
@@ -221,6 +226,77 @@ TEST_F(EditorOpen, APlacePastAFloatsRangeOpensAsNotGivenAndSavesAProgramThatOpen
     EXPECT_TRUE(reopened->getOpenProblems().empty());
     EXPECT_EQ(chainLength(reopened->getNodeBeginElement()), 2);
     EXPECT_EQ(reopened->getNodeProgrammingBg()->getPosition(), engine::Vec2(0.0f, 20.0f));
+}
+
+// The pictures of a block's own face (not of the blocks hung under it): each
+// button state's and image's picture.
+std::vector<const engine::Sprite*> picturesOf(ElementBase* block) {
+    std::vector<const engine::Sprite*> pictures;
+    std::vector<engine::Node*> pending{block};
+    while (!pending.empty()) {
+        engine::Node* node = pending.back();
+        pending.pop_back();
+        if (auto* button = dynamic_cast<engine::ui::Button*>(node)) {
+            if (engine::Scale9Sprite* normal = button->getRendererNormal())
+                if (normal->getSprite()) pictures.push_back(normal->getSprite());
+        } else if (auto* image = dynamic_cast<engine::ui::ImageView*>(node)) {
+            if (engine::Scale9Sprite* renderer = image->getRenderer())
+                if (renderer->getSprite()) pictures.push_back(renderer->getSprite());
+        }
+        for (engine::Node* child : node->getChildren())
+            if (!dynamic_cast<ElementBase*>(child)) pending.push_back(child);
+    }
+    return pictures;
+}
+
+// The colour every picture of the block's face shows; "mixed" when they differ.
+std::string colourOf(ElementBase* block) {
+    const std::vector<const engine::Sprite*> pictures = picturesOf(block);
+    if (pictures.empty()) return "no pictures";
+    const std::string kind = pictures.front()->getShaderKind();
+    for (const engine::Sprite* picture : pictures)
+        if (picture->getShaderKind() != kind) return "mixed";
+    return kind;
+}
+
+// Loose groups open grey, and loose blocks of one kind show one grey copy of
+// each picture rather than a copy each. The copy stays shared only while no
+// block changes it: a block dragged into the program takes its colours back
+// alone, and a new block from the palette shows the pictures uncoloured.
+TEST_F(EditorOpen, LooseBlocksOfOneKindOpenGreyOnOneCopyOfTheirPictures) {
+    ProgrammingScene* scene = openText(
+        "{\"ver\":\"1\",\"pos\":{\"x\":0.0,\"y\":0.0},\"scale\":{\"x\":1.0,\"y\":1.0},"
+        "\"elementGroup\":[{\"pos\":{\"x\":200.0,\"y\":500.0},\"element\":[{\"typeName\":\"BeginE\"}]},"
+        "{\"pos\":{\"x\":600.0,\"y\":450.0},\"element\":[{\"typeName\":\"DeltaTimeE\"}]},"
+        "{\"pos\":{\"x\":600.0,\"y\":250.0},\"element\":[{\"typeName\":\"DeltaTimeE\"}]}]}");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->getOpenProblems().empty());
+    const auto& groups = scene->getNodeProgrammingBg()->getChildren();
+    ASSERT_EQ(groups.size(), 3u);
+    ElementBase* start = scene->getNodeBeginElement();
+    auto* first = dynamic_cast<ElementBase*>(groups[1]);
+    auto* second = dynamic_cast<ElementBase*>(groups[2]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(colourOf(first), "ColorAvgBlackWhite");
+    EXPECT_EQ(colourOf(second), "ColorAvgBlackWhite");
+    EXPECT_EQ(picturesOf(first), picturesOf(second));
+    EXPECT_NE(colourOf(start), "ColorAvgBlackWhite");
+
+    dragOnCanvas(first, false, under(start));
+    ASSERT_EQ(start->getNextElement(), first);
+    EXPECT_EQ(colourOf(first), "ColorNormal");
+    EXPECT_EQ(colourOf(second), "ColorAvgBlackWhite");
+    const std::vector<const engine::Sprite*> attached = picturesOf(first);
+    for (const engine::Sprite* picture : picturesOf(second))
+        EXPECT_EQ(std::count(attached.begin(), attached.end(), picture), 0);
+
+    ASSERT_NE(openTab(0), nullptr);
+    dragFromPalette("DeltaTimeE", under(first));
+    ElementBase* fresh = first->getNextElement();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(colourOf(fresh), "ColorAvgBlackWhite");
+    EXPECT_EQ(colourOf(second), "ColorAvgBlackWhite");
 }
 
 }  // namespace

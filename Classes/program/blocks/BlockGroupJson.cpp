@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "program/blocks/ElementBase.h"
@@ -70,7 +73,75 @@ std::string typeOf(const rapidjson::Value& entry) {
 
 LoopPart loopPartOf(const BlockRow* row) { return row ? row->loopPart : LoopPart::None; }
 
-LoopPart loopPartOf(const rapidjson::Value& entry) { return loopPartOf(findBlockRow(typeOf(entry))); }
+// What the reader knows of each entry, in one list.
+struct Entry {
+    bool claimed = false;
+    // Under a block past the nesting limit: left out with it, reported once at its top.
+    bool tooDeep = false;
+    bool reached = false;
+    // Links below the first block: a block's parent always comes before it.
+    int depth = 0;
+    int claimer = -1;
+    // The last list position a kept link of the entry names (-1: none).
+    int lastLink = -1;
+    bool badMember = false;
+    // Claimed by the next link of a loop: the one place a loop's end may stand.
+    bool nextOfLoop = false;
+    // The entry whose last kept link names this one: it reads once this one is built.
+    int reader = -1;
+    // The entry's row, once looked up: a loop looks at its end's before the end is reached.
+    bool rowKnown = false;
+    const BlockRow* row = nullptr;
+};
+
+// The reader's lists, kept on the thread for the next group: most groups of a
+// large program are a single loose block, read one call each, and lists of
+// their own would take from the heap and give back three times a group. A
+// read inside another (none is known) makes lists of its own; lists grown by
+// a long group are given back.
+struct ReadLists {
+    std::vector<ElementBase*> blocks;
+    std::vector<Entry> entries;
+    std::vector<ElementBase*> list;
+    bool busy = false;
+};
+
+class ListsInUse {
+public:
+    explicit ListsInUse(std::size_t count) {
+        thread_local ReadLists kept;
+        if (kept.busy) {
+            own_ = std::make_unique<ReadLists>();
+            lists_ = own_.get();
+        } else {
+            lists_ = &kept;
+        }
+        lists_->busy = true;
+        lists_->blocks.assign(count, nullptr);
+        lists_->entries.assign(count, Entry{});
+        lists_->list.clear();
+    }
+    ~ListsInUse() {
+        constexpr std::size_t kKept = 4096;
+        if (lists_->entries.capacity() > kKept) {
+            ReadLists fresh;
+            std::swap(lists_->blocks, fresh.blocks);
+            std::swap(lists_->entries, fresh.entries);
+            std::swap(lists_->list, fresh.list);
+        }
+        lists_->blocks.clear();
+        lists_->entries.clear();
+        lists_->list.clear();
+        lists_->busy = false;
+    }
+    ListsInUse(const ListsInUse&) = delete;
+    ListsInUse& operator=(const ListsInUse&) = delete;
+    ReadLists& operator*() const { return *lists_; }
+
+private:
+    std::unique_ptr<ReadLists> own_;
+    ReadLists* lists_ = nullptr;
+};
 
 }  // namespace
 
@@ -138,26 +209,17 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     Allocator pool(poolBuffer, sizeof poolBuffer, std::min(kLargestChunk, 1024 + count * 256));
     rapidjson::Document cleaned(rapidjson::kArrayType, &pool);
     Allocator& allocator = cleaned.GetAllocator();
-    std::vector<ElementBase*> blocks(count, nullptr);
-    // What the reader knows of each entry, in one list: most groups of a large
-    // program are a single loose block, read one call each.
-    struct Entry {
-        bool claimed = false;
-        // Under a block past the nesting limit: left out with it, reported once at its top.
-        bool tooDeep = false;
-        bool reached = false;
-        // Links below the first block: a block's parent always comes before it.
-        int depth = 0;
-        int claimer = -1;
-        // The last list position a kept link of the entry names (-1: none).
-        int lastLink = -1;
-        bool badMember = false;
-        // Claimed by the next link of a loop: the one place a loop's end may stand.
-        bool nextOfLoop = false;
-        // The entry whose last kept link names this one: it reads once this one is built.
-        int reader = -1;
+    const ListsInUse lists(count);
+    std::vector<ElementBase*>& blocks = (*lists).blocks;
+    std::vector<Entry>& entries = (*lists).entries;
+    const auto rowOf = [&](std::size_t j) {
+        Entry& entry = entries[j];
+        if (!entry.rowKnown) {
+            entry.row = findBlockRow(typeOf(elements[static_cast<rapidjson::SizeType>(j)]));
+            entry.rowKnown = true;
+        }
+        return entry.row;
     };
-    std::vector<Entry> entries(count);
     // Builds each block's view in the pool, on a work stack that is emptied after
     // each entry: no entry takes memory of its own for it.
     char stackBuffer[4096];
@@ -173,7 +235,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
             if (!member.value.IsInt()) return false;
             const int j = member.value.GetInt();
             return j > static_cast<int>(i) && j < static_cast<int>(count) && !entries[j].claimed &&
-                   loopPartOf(elements[static_cast<rapidjson::SizeType>(j)]) == LoopPart::End &&
+                   loopPartOf(rowOf(static_cast<std::size_t>(j))) == LoopPart::End &&
                    entries[i].depth + 1 <= kMaxNesting;
         }
         return false;
@@ -217,7 +279,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         rapidjson::Value copy(rapidjson::kObjectType);
         const std::string type = typeOf(entry);
         // Looked up once: the loop checks below and the factory read it.
-        const BlockRow* row = findBlockRow(type);
+        const BlockRow* row = entries[i].rowKnown ? entries[i].row : findBlockRow(type);
         const LoopPart part = loopPartOf(row);
         const int at = static_cast<int>(i);
         bool usable = !type.empty() && type != types.CopyE && type != types.ProgrammingEndE;
@@ -273,7 +335,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                     continue;
                 }
                 if (k == 0 && part == LoopPart::Loop &&
-                    loopPartOf(elements[static_cast<rapidjson::SizeType>(j)]) != LoopPart::End) {
+                    loopPartOf(rowOf(static_cast<std::size_t>(j))) != LoopPart::End) {
                     report(Kind::LoopWithoutEnd, at, type);
                     continue;
                 }
@@ -337,7 +399,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         // no link of the chain reaches (claimed by a member its claimer does not read) is
         // dropped, and said so once, at the top of what is dropped with it: the blocks of
         // the chain are marked in the same pass.
-        std::vector<ElementBase*> list;
+        std::vector<ElementBase*>& list = (*lists).list;
         list.reserve(count);
         ProgramCompiler::setElementCurIndex(first, list, true);
         const unsigned long walk = ElementBase::nextWalk();

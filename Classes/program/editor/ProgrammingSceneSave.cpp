@@ -1,5 +1,6 @@
 // Saved block programs: the program JSON, save and save as with their name
 // rules, the check for unsaved changes on leaving, and opening.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -47,29 +48,49 @@ bool ended(engine::ui::Widget::TouchEventType event) {
     return event == engine::ui::Widget::TouchEventType::ENDED;
 }
 
-// A member's x and y; a missing or non-numeric coordinate reads as 0.
-// A number past a float's range counts as not given: as a float it would be endless, and
-// the program's writer has no text for an endless number, so the next save would store a
-// document that no longer opens.
-void readCoordinate(const rapidjson::Value& object, const char* name, float* out) {
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd() || !it->value.IsNumber()) return;
-    const double value = it->value.GetDouble();
-    if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max())
-        *out = static_cast<float>(value);
-}
-
-engine::Vec2 readPoint(const rapidjson::Value& object) {
-    engine::Vec2 p;
-    readCoordinate(object, "x", &p.x);
-    readCoordinate(object, "y", &p.y);
-    return p;
+// A coordinate that is not a number is not given. A number past a float's range counts
+// as not given either: as a float it would be endless, and the program's writer has no
+// text for an endless number, so the next save would store a document that no longer opens.
+void readCoordinate(const rapidjson::Value& value, float* out) {
+    if (!value.IsNumber()) return;
+    const double number = value.GetDouble();
+    if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max())
+        *out = static_cast<float>(number);
 }
 
 const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
     if (!object.IsObject()) return nullptr;
     auto it = object.FindMember(name);
     return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+// The first members of an object by the given names, found in one pass (null
+// where there is none): a large program has a place and a block list for each
+// of its many groups.
+template <std::size_t N>
+std::array<const rapidjson::Value*, N> members(const rapidjson::Value& object,
+                                               const std::array<std::string_view, N>& names) {
+    std::array<const rapidjson::Value*, N> found{};
+    if (!object.IsObject()) return found;
+    for (const auto& m : object.GetObject()) {
+        const std::string_view name(m.name.GetString(), m.name.GetStringLength());
+        for (std::size_t k = 0; k < N; ++k) {
+            if (!found[k] && name == names[k]) {
+                found[k] = &m.value;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// A member's x and y; a missing or non-numeric coordinate reads as 0.
+engine::Vec2 readPoint(const rapidjson::Value& object) {
+    engine::Vec2 p;
+    const auto [x, y] = members<2>(object, {"x", "y"});
+    if (x) readCoordinate(*x, &p.x);
+    if (y) readCoordinate(*y, &p.y);
+    return p;
 }
 
 // The program's writer: a number is written in the shortest form that reads
@@ -447,17 +468,19 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
     if (groups && groups->IsArray()) {
         m_nodeProgrammingBg->removeAllChildrenWithCleanup(true);
         m_nodeBeginElement = nullptr;
+        // Loose groups of one kind of block share their grey pictures.
+        const GlobalFunction::SharedColours sharedColours;
         int index = 0;
         for (const rapidjson::Value& group : groups->GetArray()) {
             const int number = index++;
-            const rapidjson::Value* elements = member(group, "element");
+            const auto [elements, pos] = members<2>(group, {"element", "pos"});
             if (!elements || !elements->IsArray() || elements->Empty()) {
                 m_openProblems.push_back({BlockLoadProblem::Kind::NoElementList, number, -1, {}});
                 continue;
             }
             const rapidjson::Value* type = member((*elements)[0], "typeName");
             const bool isProgram =
-                type && type->IsString() && std::string(type->GetString()) == elementTypes().BeginE;
+                type && type->IsString() && std::string_view(type->GetString()) == elementTypes().BeginE;
             // One start block per program: a second start group is dropped.
             if (isProgram && m_nodeBeginElement) {
                 m_openProblems.push_back({BlockLoadProblem::Kind::SecondStartBlock, number, -1, {}});
@@ -468,7 +491,6 @@ void ProgrammingScene::readProgrammingFile(const rapidjson::Value& program, cons
                 *elements, isProgram ? eElementStateProgram : eElementStateLoose, &m_openProblems);
             for (std::size_t p = before; p < m_openProblems.size(); ++p) m_openProblems[p].group = number;
             if (!first) continue;
-            const rapidjson::Value* pos = member(group, "pos");
             first->setPosition(pos && pos->IsObject() ? readPoint(*pos) : engine::Vec2());
             m_nodeProgrammingBg->addChild(first);
             if (isProgram && first->getElementType() == elementTypes().BeginE) {
