@@ -24,6 +24,7 @@
 #include "app/base/CultrureService.h"
 #include "app/base/JsonRead.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -83,7 +84,9 @@ struct World {
     World() {
         testsupport::setUpEngine();
         engine::Log::setEcho(false);
-        CultrureService::getInstance();
+        // The text table the app loads at launch: blocks look their captions up in it.
+        CultrureService::getInstance()->init(
+            engine::FileUtils::getInstance()->fullPathForFilename("skin001/en/data.xml"));
         ProgrammingData::getInstance();
     }
     testsupport::TempDir dir;
@@ -252,6 +255,12 @@ FloorProgram floorProgram(int blocks) {
     engine::AutoreleasePool::getInstance().clear();
     if (!result.ok) {
         program.error = "compile failed: " + result.error;
+        return program;
+    }
+    // Blocks that ask for texts the table lacks take a path the app never takes.
+    const std::vector<CultrureService::MissingText> missing = CultrureService::takeMissingTexts();
+    if (!missing.empty()) {
+        program.error = "no text for " + missing.front().key;
         return program;
     }
     program.statements = result.statementCount;
