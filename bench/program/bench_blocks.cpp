@@ -1,20 +1,19 @@
 // The block model at program scale: a program of 1,000 blocks (eight groups of
 // loops nested ten deep around a run of waits) built, numbered and compiled,
 // then saved to and read from its JSON. Target: at most 3 ms each.
-// The floor: parsing the saved text alone and writing the same instructions
-// alone, with no blocks. Opening and compiling the program (read, build,
-// number, compile) reports its time as a multiple of that floor, timed in the
-// same iterations ("floors"): target at most 5.
 // The same at 10,000 blocks (longer runs of waits) takes at most twelve times
 // as long: no step may grow faster than the program. Writing the whole program
 // into a document first, which only the tests do, is measured beside them: at
 // 10,000 blocks the C heap gives the document's few megabytes back to the system
 // after each run, and takes them anew, page by page, in the next.
+// The floor: parsing the saved text alone and writing the same instructions
+// alone, with no blocks. Opening and compiling the program (read, build,
+// number, compile) reports its time as a multiple of that floor, timed in the
+// same iterations ("floors"): target at most 5.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -385,8 +384,9 @@ void BM_OpenCompileBlocks(benchmark::State& state) {
         state.PauseTiming();
         opening += opened - start;
         if (!result.ok || result.statementCount != program.statements || emittedBytes() != program.bytes) {
-            state.SkipWithError(("open+compile failed: " + result.error + " " +
-                                 std::to_string(result.statementCount)).c_str());
+            state.SkipWithError(
+                ("open+compile failed: " + result.error + " " + std::to_string(result.statementCount))
+                    .c_str());
             break;
         }
         engine::AutoreleasePool::getInstance().clear();
@@ -402,10 +402,11 @@ void BM_OpenCompileBlocks(benchmark::State& state) {
     }
     ProgrammingStatement::deleteProgrammingStatement();
     if (floor.count() > 0) {
-        const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        const auto ms = [](Clock::duration d) {
+            return std::chrono::duration<double, std::milli>(d).count();
+        };
         state.counters["floors"] = ms(opening) / ms(floor);
-        state.counters["floor_ms"] =
-            benchmark::Counter(ms(floor), benchmark::Counter::kAvgIterations);
+        state.counters["floor_ms"] = benchmark::Counter(ms(floor), benchmark::Counter::kAvgIterations);
     }
 }
 BENCHMARK(BM_OpenCompileBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
