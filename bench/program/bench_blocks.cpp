@@ -363,7 +363,8 @@ BENCHMARK(BM_FloorParseEmit)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(1000
 
 // Read from the saved text, build, number and compile, as opening and running a
 // program does; each iteration also runs the floor, so the ratio is taken in the
-// same minutes whatever the machine's load.
+// same minutes whatever the machine's load. The floor runs before the blocks are
+// freed: right after freeing them it takes a third longer than measured alone.
 void BM_OpenCompileBlocks(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const FloorProgram program = floorProgram(blocksOf(state));
@@ -389,7 +390,6 @@ void BM_OpenCompileBlocks(benchmark::State& state) {
                     .c_str());
             break;
         }
-        engine::AutoreleasePool::getInstance().clear();
         const Clock::time_point floorStart = Clock::now();
         const int parsed = runFloor(program);
         floor += Clock::now() - floorStart;
@@ -398,6 +398,7 @@ void BM_OpenCompileBlocks(benchmark::State& state) {
             state.SkipWithError(("floor: " + error).c_str());
             break;
         }
+        engine::AutoreleasePool::getInstance().clear();
         state.ResumeTiming();
     }
     ProgrammingStatement::deleteProgrammingStatement();
