@@ -6,8 +6,14 @@
 // into a document first, which only the tests do, is measured beside them: at
 // 10,000 blocks the C heap gives the document's few megabytes back to the system
 // after each run, and takes them anew, page by page, in the next.
+// The floor: parsing the saved text alone and writing the same instructions
+// alone, with no blocks. Opening and compiling the program (read, build,
+// number, compile) reports its time as a multiple of that floor, timed in the
+// same iterations ("floors"): target at most 5.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,9 +23,11 @@
 #include "app/base/CultrureService.h"
 #include "app/base/JsonRead.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "program/InstructionFormat.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
 #include "program/blocks/BlockGroupJson.h"
@@ -75,7 +83,9 @@ struct World {
     World() {
         testsupport::setUpEngine();
         engine::Log::setEcho(false);
-        CultrureService::getInstance();
+        // The text table the app loads at launch: blocks look their captions up in it.
+        CultrureService::getInstance()->init(
+            engine::FileUtils::getInstance()->fullPathForFilename("skin001/en/data.xml"));
         ProgrammingData::getInstance();
     }
     testsupport::TempDir dir;
@@ -199,5 +209,207 @@ void BM_ReadJsonBlocks(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadJsonBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
+
+// ----- the floor
+
+// One instruction as the writer is asked for it: the opcode pair, the count or
+// tenths in bytes 2-3, bytes 4-5, and the two targets.
+struct Line {
+    unsigned char op = 0;
+    unsigned char sub = 0;
+    int amount = 0;
+    unsigned char byte4 = 0;
+    unsigned char byte5 = 0;
+    int next = 0;
+    int second = 0;
+};
+
+int u16At(const unsigned char* bytes) { return (bytes[0] << 8) | bytes[1]; }
+
+// The saved text of the program, its compiled instructions, and the writer's
+// calls that give those instructions.
+struct FloorProgram {
+    std::string text;
+    std::vector<unsigned char> bytes;
+    std::vector<Line> lines;
+    int statements = 0;
+    std::string error;
+};
+
+std::vector<unsigned char> emittedBytes() {
+    std::vector<unsigned char> bytes;
+    for (const unsigned char* instruction : ProgrammingStatement::getInstance()->getVecBYTE())
+        bytes.insert(bytes.end(), instruction, instruction + InstructionFormat::kLength);
+    return bytes;
+}
+
+FloorProgram floorProgram(int blocks) {
+    world();
+    FloorProgram program;
+    ElementBase* begin = buildProgram(blocks);
+    begin->retain();
+    program.text = writeText(begin);
+    const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
+    begin->release();
+    engine::AutoreleasePool::getInstance().clear();
+    if (!result.ok) {
+        program.error = "compile failed: " + result.error;
+        return program;
+    }
+    // Blocks that ask for texts the table lacks take a path the app never takes.
+    const std::vector<CultrureService::MissingText> missing = CultrureService::takeMissingTexts();
+    if (!missing.empty()) {
+        program.error = "no text for " + missing.front().key;
+        return program;
+    }
+    program.statements = result.statementCount;
+    program.bytes = emittedBytes();
+    for (std::size_t at = 0; at < program.bytes.size(); at += InstructionFormat::kLength) {
+        const unsigned char* b = program.bytes.data() + at;
+        Line line;
+        line.op = b[0];
+        line.sub = b[1];
+        line.amount = u16At(b + 2);
+        line.byte4 = b[4];
+        line.byte5 = b[5];
+        line.second = u16At(b + InstructionFormat::kSecondTargetOffset);
+        line.next = u16At(b + InstructionFormat::kNextOffset);
+        program.lines.push_back(line);
+    }
+    ProgrammingStatement::deleteProgrammingStatement();
+    return program;
+}
+
+// Loop heads carry their mode in their id's range; ends carry the end bit.
+bool loopOfMode(unsigned char id, int first) {
+    return id >= first && id < first + ProgramCompiler::kLoopsPerMode;
+}
+
+// Writes the lines as the blocks' emitters would, through the same writer calls;
+// false on a line of another kind.
+bool emitLines(const std::vector<Line>& lines) {
+    ProgrammingStatement::deleteProgrammingStatement();
+    ProgrammingStatement* out = ProgrammingStatement::getInstance();
+    out->reserve(lines.size());
+    for (const Line& l : lines) {
+        switch (l.op) {
+            case InstructionFormat::kStart:
+                out->begin(static_cast<char>(l.sub), l.next, l.second);
+                break;
+            case InstructionFormat::kEnd:
+                out->end(l.next, l.second);
+                break;
+            case InstructionFormat::kWait:
+                out->delay_100ms(l.amount, l.byte4, l.next, l.second);
+                break;
+            case InstructionFormat::kLoop:
+                if (l.sub & InstructionFormat::kLoopEndBit)
+                    out->loop_for_time_end(l.sub, l.next, l.second);
+                else if (loopOfMode(l.sub, ProgramCompiler::kFirstInfiniteLoop))
+                    out->loop_forever_begin(l.sub, l.next, l.second);
+                else if (loopOfMode(l.sub, ProgramCompiler::kFirstCountLoop))
+                    out->loop_for_limited_begin(l.amount, l.byte4, l.sub, l.next, l.second);
+                else if (loopOfMode(l.sub, ProgramCompiler::kFirstTimeLoop))
+                    out->loop_for_time_begin(l.amount, l.byte4, l.sub, l.byte5, l.next, l.second);
+                else
+                    return false;
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+// The floor's two steps: a parse of the saved text and the instructions written.
+// The number of blocks parsed, or -1 when a step failed.
+int runFloor(const FloorProgram& program) {
+    rapidjson::Document doc;
+    doc.Parse(program.text.data(), program.text.size());
+    if (doc.HasParseError() || !doc.IsArray()) return -1;
+    if (!emitLines(program.lines)) return -1;
+    return static_cast<int>(doc.Size());
+}
+
+// What a floor run must have given: every block parsed, and the compiled bytes.
+std::string floorError(const FloorProgram& program, int parsed, int blocks) {
+    if (parsed != blocks + 1) return "parsed " + std::to_string(parsed) + " blocks";
+    if (emittedBytes() != program.bytes) return "the instructions differ from the compiled ones";
+    return {};
+}
+
+void BM_FloorParseEmit(benchmark::State& state) {
+    const FloorProgram program = floorProgram(blocksOf(state));
+    if (!program.error.empty()) {
+        state.SkipWithError(program.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const int parsed = runFloor(program);
+        benchmark::DoNotOptimize(parsed);
+        state.PauseTiming();
+        const std::string error = floorError(program, parsed, blocksOf(state));
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(program.text.size());
+    state.counters["instructions"] = static_cast<double>(program.lines.size());
+    ProgrammingStatement::deleteProgrammingStatement();
+}
+BENCHMARK(BM_FloorParseEmit)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
+
+// Read from the saved text, build, number and compile, as opening and running a
+// program does; each iteration also runs the floor, so the ratio is taken in the
+// same minutes whatever the machine's load. The floor runs before the blocks are
+// freed: right after freeing them it takes a third longer than measured alone.
+void BM_OpenCompileBlocks(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const FloorProgram program = floorProgram(blocksOf(state));
+    if (!program.error.empty()) {
+        state.SkipWithError(program.error.c_str());
+        return;
+    }
+    Clock::duration opening{};
+    Clock::duration floor{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        rapidjson::Document doc;
+        jsonread::readJson(doc, program.text);
+        ElementBase* first = BlockGroupJson::readElements(doc, 2);
+        const ProgramCompiler::Result result = ProgramCompiler::compile(first);
+        const Clock::time_point opened = Clock::now();
+        benchmark::DoNotOptimize(result.statementCount);
+        state.PauseTiming();
+        opening += opened - start;
+        if (!result.ok || result.statementCount != program.statements || emittedBytes() != program.bytes) {
+            state.SkipWithError(
+                ("open+compile failed: " + result.error + " " + std::to_string(result.statementCount))
+                    .c_str());
+            break;
+        }
+        const Clock::time_point floorStart = Clock::now();
+        const int parsed = runFloor(program);
+        floor += Clock::now() - floorStart;
+        const std::string error = floorError(program, parsed, blocksOf(state));
+        if (!error.empty()) {
+            state.SkipWithError(("floor: " + error).c_str());
+            break;
+        }
+        engine::AutoreleasePool::getInstance().clear();
+        state.ResumeTiming();
+    }
+    ProgrammingStatement::deleteProgrammingStatement();
+    if (floor.count() > 0) {
+        const auto ms = [](Clock::duration d) {
+            return std::chrono::duration<double, std::milli>(d).count();
+        };
+        state.counters["floors"] = ms(opening) / ms(floor);
+        state.counters["floor_ms"] = benchmark::Counter(ms(floor), benchmark::Counter::kAvgIterations);
+    }
+}
+BENCHMARK(BM_OpenCompileBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 
 }  // namespace
