@@ -14,6 +14,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "../support/BenchMain.h"
+
 #include "app/base/CultrureService.h"
 #include "app/base/JsonRead.h"
 #include "engine/Director.h"
@@ -199,5 +201,91 @@ void BM_ReadJsonBlocks(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadJsonBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
+
+}  // namespace
+
+namespace {
+
+// Each benchmark measured at 1,000 and 10,000 blocks is shown as its growth, the
+// one time over the other, once all have run.
+const bool kGrowthShown = (benchsupport::showGrowth(1000, 10000), true);
+
+// Numbering alone, as compiling numbers: every block its first instruction's
+// number, every loop its counter; checked by the last number given.
+void BM_NumberBlocks(benchmark::State& state) {
+    world();
+    ElementBase* begin = buildProgram(blocksOf(state));
+    begin->retain();
+    engine::AutoreleasePool::getInstance().clear();
+    std::vector<ElementBase*> list;
+    list.reserve(static_cast<std::size_t>(blocksOf(state)) + 1);
+    for (auto _ : state) {
+        list.clear();
+        const int total = ProgramCompiler::setElementCurIndex(begin, list, false);
+        benchmark::DoNotOptimize(total);
+        if (total != blocksOf(state) + 1 || list.size() != static_cast<std::size_t>(blocksOf(state)) + 1) {
+            state.SkipWithError(("numbered " + std::to_string(total) + " statements").c_str());
+            break;
+        }
+    }
+    begin->release();
+}
+BENCHMARK(BM_NumberBlocks)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000);
+
+// Numbering as saving numbers: every block its place in the list.
+void BM_NumberBlocksForSave(benchmark::State& state) {
+    world();
+    ElementBase* begin = buildProgram(blocksOf(state));
+    begin->retain();
+    engine::AutoreleasePool::getInstance().clear();
+    std::vector<ElementBase*> list;
+    list.reserve(static_cast<std::size_t>(blocksOf(state)) + 1);
+    for (auto _ : state) {
+        list.clear();
+        const int count = ProgramCompiler::setElementCurIndex(begin, list, true);
+        benchmark::DoNotOptimize(count);
+        if (count != blocksOf(state) + 1) {
+            state.SkipWithError(("listed " + std::to_string(count) + " blocks").c_str());
+            break;
+        }
+    }
+    begin->release();
+}
+BENCHMARK(BM_NumberBlocksForSave)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000);
+
+}  // namespace
+namespace {
+
+// Compiling a program of sensor blocks while no sensor is listed: none of them
+// emits, and each takes the number of the end block, which runs after them.
+void BM_NumberCompileSilentBlocks(benchmark::State& state) {
+    world();
+    ElementBase* begin = nullptr;
+    ElementBase* last = nullptr;
+    {
+        const ElementBase::BatchedSizes batch;
+        begin = ElementBase::createWithType("BeginE");
+        begin->retain();
+        last = begin;
+        for (int i = 0; i < blocksOf(state); ++i) {
+            ElementBase* reading = ElementBase::createWithType("LaserSensorE");
+            last->insertAfter(reading);
+            last = reading;
+        }
+    }
+    engine::AutoreleasePool::getInstance().clear();
+    for (auto _ : state) {
+        const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
+        benchmark::DoNotOptimize(result.statementCount);
+        if (!result.ok || result.statementCount != 1 || last->getCurIndex() != 1) {
+            state.SkipWithError(("compiled " + std::to_string(result.statementCount) +
+                                 " statements, the last block at " + std::to_string(last->getCurIndex()))
+                                    .c_str());
+            break;
+        }
+    }
+    begin->release();
+}
+BENCHMARK(BM_NumberCompileSilentBlocks)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000);
 
 }  // namespace
