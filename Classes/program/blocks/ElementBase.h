@@ -149,6 +149,8 @@ public:
         m_lastWalk = walk;
         return true;
     }
+    // True when this block was last met in the walk numbered `walk`.
+    bool metIn(unsigned long walk) const { return m_lastWalk == walk; }
     static unsigned long nextWalk();
     // Asks the memory for the lines a pass over a program reads of this block
     // (its virtual table pointer and its numbers, links and records) some blocks

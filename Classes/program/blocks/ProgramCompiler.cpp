@@ -78,14 +78,51 @@ int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSa
 // block that runs after it. That is the block numbered after it everywhere but
 // at the end of an if/else's first body, where the block numbered next is the
 // head of the second body and a jump there would run the wrong branch.
+// Every block of a run of such blocks takes the number the run leads to: the
+// run is followed once, not once per block (thousands of sensor blocks with no
+// sensor on the list emit nothing).
 void pointEmptyBlocksAtTheirSuccessors(const std::vector<ElementBase*>& empties) {
-    for (ElementBase* block : empties) {
-        ElementBase* target = block;
-        const std::size_t limit = ElementBase::walkStepLimit();
-        for (std::size_t steps = 0; target && target->getSentenceCount() == 0 && steps < limit; ++steps) {
+    // A block of the list is marked by the walk that tells what is known of it:
+    // not yet followed, on the run being followed, or followed, to a block that
+    // emits or to none.
+    const unsigned long waiting = ElementBase::nextWalk();
+    const unsigned long onRun = ElementBase::nextWalk();
+    const unsigned long pointed = ElementBase::nextWalk();
+    const unsigned long nowhere = ElementBase::nextWalk();
+    for (ElementBase* block : empties) block->firstVisit(waiting);
+    const std::size_t limit = ElementBase::walkStepLimit();
+    std::vector<ElementBase*> run;
+    for (ElementBase* first : empties) {
+        if (!first->metIn(waiting)) continue;
+        run.clear();
+        ElementBase* target = first;
+        bool found = false;
+        for (std::size_t steps = 0; target && steps < limit; ++steps) {
+            if (target->metIn(pointed)) {
+                found = true;
+                break;
+            }
+            // A run that comes back to itself, or to a run that led nowhere, leads nowhere.
+            if (target->metIn(nowhere) || target->metIn(onRun)) break;
+            if (target->metIn(waiting)) {
+                target->firstVisit(onRun);
+                run.push_back(target);
+            } else if (target->getSentenceCount() != 0) {
+                found = true;
+                break;
+            }
             target = target->getCenterNextElement();
         }
-        if (target && target->getSentenceCount() != 0) block->setCurIndex(target->getCurIndex());
+        // A block already pointed holds the number its run led to.
+        const int number = found ? target->getCurIndex() : 0;
+        for (ElementBase* block : run) {
+            if (found) {
+                block->setCurIndex(number);
+                block->firstVisit(pointed);
+            } else {
+                block->firstVisit(nowhere);
+            }
+        }
     }
 }
 
