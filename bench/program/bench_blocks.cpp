@@ -289,3 +289,42 @@ void BM_NumberCompileSilentBlocks(benchmark::State& state) {
 BENCHMARK(BM_NumberCompileSilentBlocks)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000);
 
 }  // namespace
+namespace {
+
+// Compiling ifs nested `blocks` deep, each the only block of the one before:
+// every one of them jumps past the outermost when false.
+void BM_NumberCompileNestedIfs(benchmark::State& state) {
+    world();
+    ElementBase* begin = nullptr;
+    ElementBase* innermost = nullptr;
+    {
+        const ElementBase::BatchedSizes batch;
+        begin = ElementBase::createWithType("BeginE");
+        begin->retain();
+        for (int i = 0; i < blocksOf(state); ++i) {
+            ElementBase* ifBlock = ElementBase::createWithType("ConditionE2");
+            if (innermost)
+                innermost->insertBodyHead(1, ifBlock);
+            else
+                begin->insertAfter(ifBlock);
+            innermost = ifBlock;
+        }
+    }
+    engine::AutoreleasePool::getInstance().clear();
+    for (auto _ : state) {
+        const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
+        benchmark::DoNotOptimize(result.statementCount);
+        if (!result.ok || result.statementCount != blocksOf(state) + 1 ||
+            innermost->getProIndex() != blocksOf(state) + 1) {
+            state.SkipWithError(("compiled " + std::to_string(result.statementCount) +
+                                 " statements, the innermost if jumping to " +
+                                 std::to_string(innermost->getProIndex()))
+                                    .c_str());
+            break;
+        }
+    }
+    begin->release();
+}
+BENCHMARK(BM_NumberCompileNestedIfs)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000);
+
+}  // namespace
