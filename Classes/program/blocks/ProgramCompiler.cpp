@@ -1,5 +1,8 @@
 #include "program/blocks/ProgramCompiler.h"
 
+#include <utility>
+#include <vector>
+
 #include "program/InstructionFormat.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
@@ -126,6 +129,41 @@ void pointEmptyBlocksAtTheirSuccessors(const std::vector<ElementBase*>& empties)
     }
 }
 
+// The block that runs after each block of the numbered list, asked in list
+// order: getCenterNextElement() without its climb. A block without a follower
+// takes its container's successor; the container lies earlier in the list and
+// is kept here while its bodies are passed, so that blocks nested thousands
+// deep are not climbed out of once each.
+class Successors {
+public:
+    ElementBase* of(ElementBase* block) {
+        ElementBase* successor = block->getNextElement();
+        if (!successor) {
+            ElementBase* c1 = block->getProCenterElement1();
+            ElementBase* container = c1 ? c1 : block->getProCenterElement2();
+            if (container && container->metIn(open_)) {
+                // The containers above it on the stack are passed: their bodies were listed before.
+                while (containers_.back().first != container) {
+                    containers_.back().first->firstVisit(passed_);
+                    containers_.pop_back();
+                }
+                successor = containers_.back().second;
+            } else if (container) {
+                successor = block->getCenterNextElement();
+            }
+        }
+        if ((block->getCenterElement1() || block->getCenterElement2()) && block->firstVisit(open_)) {
+            containers_.emplace_back(block, successor);
+        }
+        return successor;
+    }
+
+private:
+    const unsigned long open_ = ElementBase::nextWalk();
+    const unsigned long passed_ = ElementBase::nextWalk();
+    std::vector<std::pair<ElementBase*, ElementBase*>> containers_;
+};
+
 // True when the emitted list holds one instruction per counted statement (the
 // end block's included) and every jump of every instruction lands inside it.
 bool targetsInside(int total) {
@@ -193,12 +231,13 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
     // targets are its own two fields, set from the numbers of others: one pass
     // over a program too large for the cache sets them, not two.
     const std::vector<ElementBase*>& blocks = result.blocks;
+    Successors successors;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (i + kPrefetchAhead < blocks.size()) blocks[i + kPrefetchAhead]->prefetchForPass();
         ElementBase* block = blocks[i];
         block->setProIndex(0);
         block->setNextIndex(0);
-        block->resetProNextIndex();
+        block->setTargets(successors.of(block));
     }
     ProgrammingStatement::getInstance()->reserve(static_cast<std::size_t>(total) + 1);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
