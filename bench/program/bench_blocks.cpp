@@ -1,8 +1,9 @@
 // The block model at program scale: a program of 1,000 blocks (eight groups of
 // loops nested ten deep around a run of waits) built, numbered and compiled,
 // then saved to and read from its JSON. Target: at most 3 ms each.
-// The same at 10,000 blocks (longer runs of waits) takes at most twelve times
-// as long: no step may grow faster than the program. Writing the whole program
+// The same at 10,000 blocks (longer runs of waits) takes at most eleven times
+// as long: no step may grow faster than the program. Each benchmark measured at
+// both sizes is shown at the end as its growth, the one time over the other. Writing the whole program
 // into a document first, which only the tests do, is measured beside them: at
 // 10,000 blocks the C heap gives the document's few megabytes back to the system
 // after each run, and takes them anew, page by page, in the next.

@@ -164,16 +164,20 @@ TEST_F(LongProgramTest, IfsNestedThousandsDeepAllJumpPastTheOutermost) {
     // Three thousand ifs, each the only block of the one before; a display follows the outermost.
     constexpr int kDepth = 3000;
     ElementBase* begin = start();
-    ElementBase* container = nullptr;
-    for (int i = 0; i < kDepth; ++i) {
-        ElementBase* ifBlock = ElementBase::createWithType("ConditionE2");
-        if (container)
-            container->insertBodyHead(1, ifBlock);
-        else
-            begin->insertAfter(ifBlock);
-        container = ifBlock;
+    {
+        // Each body sized once, at the end, as a program read from a file is.
+        const ElementBase::BatchedSizes batch;
+        ElementBase* container = nullptr;
+        for (int i = 0; i < kDepth; ++i) {
+            ElementBase* ifBlock = ElementBase::createWithType("ConditionE2");
+            if (container)
+                container->insertBodyHead(1, ifBlock);
+            else
+                begin->insertAfter(ifBlock);
+            container = ifBlock;
+        }
+        begin->getNextElement()->insertAfter(ElementBase::createWithType("VarShowE"));
     }
-    begin->getNextElement()->insertAfter(ElementBase::createWithType("VarShowE"));
     const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
     ASSERT_TRUE(result.ok) << result.error;
     const std::vector<unsigned char*>& list = ProgrammingStatement::getInstance()->getVecBYTE();
