@@ -1,8 +1,9 @@
 // The block model at program scale: a program of 1,000 blocks (eight groups of
 // loops nested ten deep around a run of waits) built, numbered and compiled,
 // then saved to and read from its JSON. Target: at most 3 ms each.
-// The same at 10,000 blocks (longer runs of waits) takes at most twelve times
-// as long: no step may grow faster than the program. Writing the whole program
+// The same at 10,000 blocks (longer runs of waits) takes at most eleven times
+// as long: no step may grow faster than the program. Each benchmark measured at
+// both sizes is shown at the end as its growth, the one time over the other. Writing the whole program
 // into a document first, which only the tests do, is measured beside them: at
 // 10,000 blocks the C heap gives the document's few megabytes back to the system
 // after each run, and takes them anew, page by page, in the next.
@@ -19,6 +20,8 @@
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include "../support/BenchMain.h"
 
 #include "app/base/CultrureService.h"
 #include "app/base/JsonRead.h"
@@ -411,5 +414,130 @@ void BM_OpenCompileBlocks(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenCompileBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
+
+}  // namespace
+
+namespace {
+
+// Each benchmark measured at 1,000 and 10,000 blocks is shown as its growth, the
+// one time over the other, once all have run.
+const bool kGrowthShown = (benchsupport::showGrowth(1000, 10000), true);
+
+// Numbering alone, as compiling numbers: every block its first instruction's
+// number, every loop its counter; checked by the last number given.
+void BM_NumberBlocks(benchmark::State& state) {
+    world();
+    ElementBase* begin = buildProgram(blocksOf(state));
+    begin->retain();
+    engine::AutoreleasePool::getInstance().clear();
+    std::vector<ElementBase*> list;
+    list.reserve(static_cast<std::size_t>(blocksOf(state)) + 1);
+    for (auto _ : state) {
+        list.clear();
+        const int total = ProgramCompiler::setElementCurIndex(begin, list, false);
+        benchmark::DoNotOptimize(total);
+        if (total != blocksOf(state) + 1 || list.size() != static_cast<std::size_t>(blocksOf(state)) + 1) {
+            state.SkipWithError(("numbered " + std::to_string(total) + " statements").c_str());
+            break;
+        }
+    }
+    begin->release();
+}
+BENCHMARK(BM_NumberBlocks)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000);
+
+// Numbering as saving numbers: every block its place in the list.
+void BM_NumberBlocksForSave(benchmark::State& state) {
+    world();
+    ElementBase* begin = buildProgram(blocksOf(state));
+    begin->retain();
+    engine::AutoreleasePool::getInstance().clear();
+    std::vector<ElementBase*> list;
+    list.reserve(static_cast<std::size_t>(blocksOf(state)) + 1);
+    for (auto _ : state) {
+        list.clear();
+        const int count = ProgramCompiler::setElementCurIndex(begin, list, true);
+        benchmark::DoNotOptimize(count);
+        if (count != blocksOf(state) + 1) {
+            state.SkipWithError(("listed " + std::to_string(count) + " blocks").c_str());
+            break;
+        }
+    }
+    begin->release();
+}
+BENCHMARK(BM_NumberBlocksForSave)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000);
+
+}  // namespace
+namespace {
+
+// Compiling a program of sensor blocks while no sensor is listed: none of them
+// emits, and each takes the number of the end block, which runs after them.
+void BM_NumberCompileSilentBlocks(benchmark::State& state) {
+    world();
+    ElementBase* begin = nullptr;
+    ElementBase* last = nullptr;
+    {
+        const ElementBase::BatchedSizes batch;
+        begin = ElementBase::createWithType("BeginE");
+        begin->retain();
+        last = begin;
+        for (int i = 0; i < blocksOf(state); ++i) {
+            ElementBase* reading = ElementBase::createWithType("LaserSensorE");
+            last->insertAfter(reading);
+            last = reading;
+        }
+    }
+    engine::AutoreleasePool::getInstance().clear();
+    for (auto _ : state) {
+        const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
+        benchmark::DoNotOptimize(result.statementCount);
+        if (!result.ok || result.statementCount != 1 || last->getCurIndex() != 1) {
+            state.SkipWithError(("compiled " + std::to_string(result.statementCount) +
+                                 " statements, the last block at " + std::to_string(last->getCurIndex()))
+                                    .c_str());
+            break;
+        }
+    }
+    begin->release();
+}
+BENCHMARK(BM_NumberCompileSilentBlocks)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000);
+
+}  // namespace
+namespace {
+
+// Compiling ifs nested `blocks` deep, each the only block of the one before:
+// every one of them jumps past the outermost when false.
+void BM_NumberCompileNestedIfs(benchmark::State& state) {
+    world();
+    ElementBase* begin = nullptr;
+    ElementBase* innermost = nullptr;
+    {
+        const ElementBase::BatchedSizes batch;
+        begin = ElementBase::createWithType("BeginE");
+        begin->retain();
+        for (int i = 0; i < blocksOf(state); ++i) {
+            ElementBase* ifBlock = ElementBase::createWithType("ConditionE2");
+            if (innermost)
+                innermost->insertBodyHead(1, ifBlock);
+            else
+                begin->insertAfter(ifBlock);
+            innermost = ifBlock;
+        }
+    }
+    engine::AutoreleasePool::getInstance().clear();
+    for (auto _ : state) {
+        const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
+        benchmark::DoNotOptimize(result.statementCount);
+        if (!result.ok || result.statementCount != blocksOf(state) + 1 ||
+            innermost->getProIndex() != blocksOf(state) + 1) {
+            state.SkipWithError(("compiled " + std::to_string(result.statementCount) +
+                                 " statements, the innermost if jumping to " +
+                                 std::to_string(innermost->getProIndex()))
+                                    .c_str());
+            break;
+        }
+    }
+    begin->release();
+}
+BENCHMARK(BM_NumberCompileNestedIfs)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000);
 
 }  // namespace

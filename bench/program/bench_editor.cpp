@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "../support/BenchMain.h"
 #include "SavedProgramText.h"
 
 #include "app/base/CultrureService.h"
@@ -54,10 +55,11 @@ void buildChain(ProgrammingScene* editor, int waits) {
     }
 }
 
-// Ten counted loops of 98 waits each: 1,000 blocks with the loop ends.
-void buildThousand(ProgrammingScene* editor) {
+// Counted loops of 98 waits each, a hundred blocks with the loop's end: ten
+// loops make 1,000 blocks under the start block.
+void buildLoopsOfWaits(ProgrammingScene* editor, int loops) {
     ElementBase* last = editor->getNodeBeginElement();
-    for (int g = 0; g < 10; ++g) {
+    for (int g = 0; g < loops; ++g) {
         ElementBase* loop = ElementBase::createWithType("LoopE");
         loop->setValue("looptype", "LoopCount_3");
         last->insertAfter(loop);
@@ -72,6 +74,18 @@ void buildThousand(ProgrammingScene* editor) {
         }
         last = loop->getNextElement();
     }
+}
+
+// The blocks of a saved text's first group, the one under the start block.
+int savedBlocks(const std::string& text) {
+    rapidjson::Document document;
+    if (!jsonread::readJson(document, text) || !document.IsObject()) return -1;
+    const auto groups = document.FindMember("elementGroup");
+    if (groups == document.MemberEnd() || !groups->value.IsArray() || groups->value.Empty()) return -1;
+    const rapidjson::Value& group = groups->value[0];
+    const auto blocks = group.FindMember("element");
+    if (blocks == group.MemberEnd() || !blocks->value.IsArray()) return -1;
+    return static_cast<int>(blocks->value.Size());
 }
 
 void clearCanvas(ProgrammingScene* editor) {
@@ -127,21 +141,33 @@ void BM_EditorFrameDragging500(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorFrameDragging500)->Unit(benchmark::kMicrosecond);
 
-void BM_SaveProgram1000(benchmark::State& state) {
+void buildThousand(ProgrammingScene* editor) { buildLoopsOfWaits(editor, 10); }
+
+// Saving a program of 1,000 and of 10,000 blocks, checked by the number of blocks
+// the text holds; its growth from the one to the other is shown at the end.
+void BM_SaveProgram(benchmark::State& state) {
     ProgrammingScene* editor = world().editor;
     clearCanvas(editor);
-    buildThousand(editor);
+    const int blocks = static_cast<int>(state.range(0));
+    buildLoopsOfWaits(editor, blocks / 100);
     std::size_t size = 0;
     for (auto _ : state) {
         std::string text;
         editor->getSaveData(text, "");
         size = text.size();
         benchmark::DoNotOptimize(size);
+        state.PauseTiming();
+        if (savedBlocks(text) != blocks + 1) {
+            state.SkipWithError(("the text holds " + std::to_string(savedBlocks(text)) + " blocks").c_str());
+            break;
+        }
+        state.ResumeTiming();
     }
     state.counters["bytes"] = static_cast<double>(size);
     clearCanvas(editor);
 }
-BENCHMARK(BM_SaveProgram1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProgram)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
+const bool kGrowthShown = (benchsupport::showGrowth(1000, 10000), true);
 
 void BM_OpenProgram1000(benchmark::State& state) {
     ProgrammingScene* editor = world().editor;

@@ -9,4 +9,9 @@ namespace benchsupport {
 // program must tidy away (a large folder of its own).
 void whenFinished(void (*tidy)());
 
+// Asks for every benchmark measured at both `small` and `large` (its argument)
+// to be shown, once all have run, as the ratio of its two times: large over
+// small, from the medians when the runs were repeated.
+void showGrowth(long small, long large);
+
 }  // namespace benchsupport

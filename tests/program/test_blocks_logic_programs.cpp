@@ -168,6 +168,59 @@ TEST_F(LogicProgramTest, TheLastInstructionOfBodyOneSkipsTheElseAfterAnEmptyBloc
                                      }));
 }
 
+// Runs of blocks that emit nothing, each block taking the number of what runs
+// after the run: at the end of an if/else's first body, climbing out of nested
+// bodies, running into another such run, and before the program's end.
+TEST_F(LogicProgramTest, RunsOfBlocksWithoutInstructionsJumpToWhatRunsAfterTheRun) {
+    // `n` switch blocks after `after` (as body `body`'s head when `after` is a container
+    // and `body` is given); returns the last.
+    const auto quiet = [this](ElementBase* after, int n, int body = 0) {
+        for (int i = 0; i < n; ++i) {
+            ElementBase* b = block("DisconnectE");
+            if (i == 0 && body != 0)
+                after->insertBodyHead(body, b);
+            else
+                after->insertAfter(b);
+            after = b;
+        }
+        return after;
+    };
+    ElementBase* begin = start();
+    ElementBase* ifElse = block("ConditionE1");
+    begin->insertAfter(ifElse);
+    ElementBase* body = block("VarSelfAssignmentE");
+    ifElse->insertBodyHead(1, body);
+    quiet(body, 3);
+    quiet(ifElse, 2, 2);
+    // The follower of the if/else starts with a run of its own.
+    ElementBase* show = block("VarShowE");
+    quiet(ifElse, 3)->insertAfter(show);
+    ElementBase* loop = block("LoopE", {{"looptype", "LoopCount_3"}});
+    show->insertAfter(loop);
+    ElementBase* outer = block("ConditionE2");
+    loop->insertBodyHead(1, outer);
+    ElementBase* inner = block("ConditionE2");
+    outer->insertBodyHead(1, inner);
+    quiet(inner, 4, 1);
+    // A run before the end block.
+    quiet(loop->getNextElement(), 3);
+    EXPECT_EQ(compileProgram(begin), normalised({
+                                         "A1 01 00 00 00 00 00 00 00 00 00 00 00 01",
+                                         // Body 2's run leads through the follower's run to the display.
+                                         "A7 05 07 00 01 00 00 01 00 00 00 03 00 02",
+                                         // Body 1's run skips the else, and the follower's run too.
+                                         "A6 06 00 00 00 00 00 00 00 00 00 00 00 03",
+                                         "D1 01 02 00 00 00 00 00 00 00 00 00 00 04",
+                                         "A3 21 00 03 00 00 00 00 00 00 00 00 00 05",
+                                         "A7 05 07 00 01 00 00 01 00 00 00 07 00 06",
+                                         // The run in the inner if climbs both ifs to the loop end.
+                                         "A7 05 07 00 01 00 00 01 00 00 00 07 00 07",
+                                         // Leaving the loop, the run before the end reaches the end.
+                                         "A3 A1 00 00 00 00 00 00 00 00 00 04 00 08",
+                                         "A2 00 00 00 00 00 00 00 00 00 00 00 00 08",
+                                     }));
+}
+
 TEST_F(LogicProgramTest, EveryLogicBlockInLoopsAndConditions) {
     ElementBase* begin = logictest::buildEveryLogicBlock(*this);
     EXPECT_EQ(compileProgram(begin), normalised(logictest::everyLogicBlockBytes()));

@@ -4,6 +4,7 @@
 
 #include "BlockTestKit.h"
 #include "program/InstructionFormat.h"
+#include "program/ProgrammingStatement.h"
 #include "program/blocks/LoopElement.h"
 
 namespace {
@@ -157,6 +158,44 @@ TEST_F(LongProgramTest, DeepNestingIsWalkedWithoutRecursion) {
     EXPECT_EQ(nest.back()->getCenterNextElement(), nullptr);
     for (ElementBase* c : nest) c->setCenterElement1(nullptr);
     for (ElementBase* c : nest) c->release();
+}
+
+TEST_F(LongProgramTest, IfsNestedThousandsDeepAllJumpPastTheOutermost) {
+    // Three thousand ifs, each the only block of the one before; a display follows the outermost.
+    constexpr int kDepth = 3000;
+    ElementBase* begin = start();
+    {
+        // Each body sized once, at the end, as a program read from a file is.
+        const ElementBase::BatchedSizes batch;
+        ElementBase* container = nullptr;
+        for (int i = 0; i < kDepth; ++i) {
+            ElementBase* ifBlock = ElementBase::createWithType("ConditionE2");
+            if (container)
+                container->insertBodyHead(1, ifBlock);
+            else
+                begin->insertAfter(ifBlock);
+            container = ifBlock;
+        }
+        begin->getNextElement()->insertAfter(ElementBase::createWithType("VarShowE"));
+    }
+    const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
+    ASSERT_TRUE(result.ok) << result.error;
+    const std::vector<unsigned char*>& list = ProgrammingStatement::getInstance()->getVecBYTE();
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(kDepth) + 3);
+    const auto target = [&](int instruction, int offset) {
+        const unsigned char* at = list[static_cast<std::size_t>(instruction)] + offset;
+        return (at[0] << 8) | at[1];
+    };
+    const int display = kDepth + 1;
+    for (int i = 1; i <= kDepth; ++i) {
+        SCOPED_TRACE(i);
+        // True: into the body (the innermost, with an empty body, to the display); false: past them all.
+        EXPECT_EQ(target(i, InstructionFormat::kNextOffset), i < kDepth ? i + 1 : display);
+        EXPECT_EQ(target(i, InstructionFormat::kSecondTargetOffset), display);
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(target(display, InstructionFormat::kNextOffset), display + 1);
+    dismantle(begin);
 }
 
 TEST_F(LongProgramTest, AProgramPastWhatTheJumpsCanAddressIsRefused) {

@@ -143,6 +143,24 @@ private:
     ReadLists* lists_ = nullptr;
 };
 
+// How many blocks ahead of its turn a save asks for a block's lines.
+constexpr std::size_t kSaveAhead = 8;
+
+// What writing a block's object reads of the block itself: its numbers and links,
+// its plugged blocks and its parameter lists.
+void prefetchBlock(ElementBase& block) {
+    block.prefetchForPass();
+    __builtin_prefetch(&block.getMapDefaulNode());
+    __builtin_prefetch(&block.getMapSelfNode());
+}
+
+// The entries of its parameter lists, read once the block's own lines are there.
+void prefetchParameters(ElementBase& block) {
+    for (const NodeMap* map : {&block.getMapDefaulNode(), &block.getMapSelfNode()}) {
+        if (!map->empty()) __builtin_prefetch(&*map->begin());
+    }
+}
+
 }  // namespace
 
 rapidjson::Value BlockGroupJson::writeElements(ElementBase* first, Allocator& allocator) {
@@ -158,7 +176,12 @@ bool BlockGroupJson::eachObject(const std::vector<ElementBase*>& list,
     // the block, and only what `take` makes of it stays.
     char scratchBuffer[16 * 1024];
     Allocator scratch(scratchBuffer, sizeof scratchBuffer);
-    for (ElementBase* block : list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        // A long program is far larger than the cache: a block's lines are asked for
+        // some blocks ahead, then, once they are there, the lines of its parameter lists.
+        if (i + kSaveAhead < list.size()) prefetchBlock(*list[i + kSaveAhead]);
+        if (i + kSaveAhead / 2 < list.size()) prefetchParameters(*list[i + kSaveAhead / 2]);
+        ElementBase* block = list[i];
         bool taken = false;
         {
             rapidjson::Value built(rapidjson::kObjectType);

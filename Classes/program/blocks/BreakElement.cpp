@@ -22,7 +22,7 @@ void BreakElement::changedData() {
     m_touchRect = m_frame->getBoundingBox();
 }
 
-void BreakElement::resetProNextIndex() {
+void BreakElement::setTargets(ElementBase*) {
     m_proIndex = 0;
     ElementBase* p = getProCenterElement1() ? getProCenterElement1() : getProCenterElement2();
     ElementBase* target = nullptr;

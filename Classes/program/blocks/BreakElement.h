@@ -6,7 +6,7 @@ class BreakElement : public ElementBase {
 public:
     bool initUI() override;
     void changedData() override;
-    void resetProNextIndex() override;
+    void setTargets(ElementBase* successor) override;
 
     static unsigned char* emit(ElementBase& block, ProgrammingStatement& out);
 

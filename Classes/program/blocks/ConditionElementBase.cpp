@@ -135,8 +135,7 @@ engine::Vec2 ConditionElementBase::getCenterElementPos2() {
     return engine::Vec2(header.origin.x + kBodyIndent, header.origin.y);
 }
 
-void ConditionElementBase::resetProNextIndex() {
-    ElementBase* follower = getCenterNextElement();
+void ConditionElementBase::setTargets(ElementBase* follower) {
     ElementBase* whenTrue = m_centerElement1 ? m_centerElement1 : follower;
     if (whenTrue) m_nextIndex = whenTrue->getCurIndex();
     ElementBase* whenFalse = m_bodies == 2 && m_centerElement2 ? m_centerElement2 : follower;

@@ -35,7 +35,7 @@ public:
     void refreshTouchRect();
     engine::Vec2 getCenterElementPos1() override;
     engine::Vec2 getCenterElementPos2() override;
-    void resetProNextIndex() override;
+    void setTargets(ElementBase* successor) override;
     unsigned char* getStatement() override;
     bool isContainAndAdd(engine::Vec2 min, engine::Vec2 max, ElementBase* block,
                          const std::function<bool(ElementBase*&, int)>& callable) override;

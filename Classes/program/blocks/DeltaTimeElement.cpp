@@ -27,9 +27,9 @@ void DeltaTimeElement::freshShow(const std::string& key) {
     if (m_isShow) changedData();
 }
 
-void DeltaTimeElement::resetProNextIndex() {
+void DeltaTimeElement::setTargets(ElementBase* successor) {
     m_proIndex = m_curIndex;
-    if (ElementBase* successor = getCenterNextElement()) m_nextIndex = successor->getCurIndex();
+    if (successor) m_nextIndex = successor->getCurIndex();
 }
 
 std::string DeltaTimeElement::showTime(ElementBase&, ElementData& data) {

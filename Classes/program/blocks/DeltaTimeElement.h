@@ -16,7 +16,7 @@ public:
     void refreshData() override;
     void freshShow(const std::string& key) override;
     // proIndex names the block itself.
-    void resetProNextIndex() override;
+    void setTargets(ElementBase* successor) override;
 
     // Row functions.
     static std::string showTime(ElementBase& block, ElementData& data);

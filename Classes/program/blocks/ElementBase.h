@@ -130,7 +130,11 @@ public:
         BatchedSizes(const BatchedSizes&) = delete;
         BatchedSizes& operator=(const BatchedSizes&) = delete;
     };
-    virtual void resetProNextIndex();
+    // Sets the jump targets from the numbers of others; `successor` is the block
+    // that runs after this one (getCenterNextElement()), which a pass over a
+    // whole program knows without climbing the containers for every block.
+    virtual void setTargets(ElementBase* successor);
+    void resetProNextIndex() { setTargets(getCenterNextElement()); }
     virtual engine::Vec2 getCenterElementPos1();
     virtual engine::Vec2 getCenterElementPos2();
 
@@ -140,8 +144,8 @@ public:
     virtual void setElementPosType(int type) { m_elementPosType = type; }
     virtual int getCurState() const { return m_curState; }
     virtual void setCurState(int state) { m_curState = state; }
-    virtual int getCurIndex() const { return m_curIndex; }
-    virtual void setCurIndex(int index) { m_curIndex = index; }
+    int getCurIndex() const { return m_curIndex; }
+    void setCurIndex(int index) { m_curIndex = index; }
     // Walks over the blocks mark what they have met: true the first time this
     // block is met in the walk numbered `walk` (from nextWalk()).
     bool firstVisit(unsigned long walk) {
@@ -149,6 +153,8 @@ public:
         m_lastWalk = walk;
         return true;
     }
+    // True when this block was last met in the walk numbered `walk`.
+    bool metIn(unsigned long walk) const { return m_lastWalk == walk; }
     static unsigned long nextWalk();
     // Asks the memory for the lines a pass over a program reads of this block
     // (its virtual table pointer and its numbers, links and records) some blocks

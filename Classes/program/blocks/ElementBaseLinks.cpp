@@ -140,9 +140,9 @@ ElementBase* ElementBase::getCenterNextElement() {
     }
 }
 
-void ElementBase::resetProNextIndex() {
+void ElementBase::setTargets(ElementBase* successor) {
     m_proIndex = 0;
-    if (ElementBase* successor = getCenterNextElement()) m_nextIndex = successor->getCurIndex();
+    if (successor) m_nextIndex = successor->getCurIndex();
 }
 
 // ---- Chain edits ----

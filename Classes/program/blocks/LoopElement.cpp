@@ -175,10 +175,10 @@ bool LoopElement::isContainAndAdd(engine::Vec2 min, engine::Vec2 max, ElementBas
     return false;
 }
 
-void LoopElement::resetProNextIndex() {
+void LoopElement::setTargets(ElementBase* successor) {
     if (m_centerElement1) {
         m_nextIndex = m_centerElement1->getCurIndex();
-    } else if (ElementBase* successor = getCenterNextElement()) {
+    } else if (successor) {
         m_nextIndex = successor->getCurIndex();
     }
 }

@@ -45,7 +45,7 @@ public:
                          const std::function<bool(ElementBase*&, int)>& callable) override;
     void freshProElementSize(int body) override;
     void freshSelfElementSize(int body) override;
-    void resetProNextIndex() override;
+    void setTargets(ElementBase* successor) override;
     rapidjson::Value& getRapidjson(rapidjson::Value& value, Allocator& allocator) override;
     bool initRapidjson(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks) override;
 

@@ -9,13 +9,13 @@ LoopElement* loopOf(const ElementBase& end) { return dynamic_cast<LoopElement*>(
 
 }  // namespace
 
-void LoopEndElement::resetProNextIndex() {
+void LoopEndElement::setTargets(ElementBase* successor) {
     LoopElement* loop = loopOf(*this);
     if (!loop) return;
     const LoopElement::Mode mode = loop->getLoopMode();
     if (mode == LoopElement::Mode::Count || mode == LoopElement::Mode::Time) {
         m_proIndex = loop->getCurIndex();
-        if (ElementBase* successor = getCenterNextElement()) m_nextIndex = successor->getCurIndex();
+        if (successor) m_nextIndex = successor->getCurIndex();
     } else if (mode == LoopElement::Mode::Infinite) {
         m_nextIndex = loop->getCurIndex();
         // An endless loop's end never leaves it: no second target, whatever an

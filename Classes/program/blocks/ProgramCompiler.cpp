@@ -1,5 +1,8 @@
 #include "program/blocks/ProgramCompiler.h"
 
+#include <utility>
+#include <vector>
+
 #include "program/InstructionFormat.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
@@ -78,16 +81,88 @@ int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSa
 // block that runs after it. That is the block numbered after it everywhere but
 // at the end of an if/else's first body, where the block numbered next is the
 // head of the second body and a jump there would run the wrong branch.
+// Every block of a run of such blocks takes the number the run leads to: the
+// run is followed once, not once per block (thousands of sensor blocks with no
+// sensor on the list emit nothing).
 void pointEmptyBlocksAtTheirSuccessors(const std::vector<ElementBase*>& empties) {
-    for (ElementBase* block : empties) {
-        ElementBase* target = block;
-        const std::size_t limit = ElementBase::walkStepLimit();
-        for (std::size_t steps = 0; target && target->getSentenceCount() == 0 && steps < limit; ++steps) {
+    // A block of the list is marked by the walk that tells what is known of it:
+    // not yet followed, on the run being followed, or followed, to a block that
+    // emits or to none.
+    const unsigned long waiting = ElementBase::nextWalk();
+    const unsigned long onRun = ElementBase::nextWalk();
+    const unsigned long pointed = ElementBase::nextWalk();
+    const unsigned long nowhere = ElementBase::nextWalk();
+    for (ElementBase* block : empties) block->firstVisit(waiting);
+    const std::size_t limit = ElementBase::walkStepLimit();
+    std::vector<ElementBase*> run;
+    for (ElementBase* first : empties) {
+        if (!first->metIn(waiting)) continue;
+        run.clear();
+        ElementBase* target = first;
+        bool found = false;
+        for (std::size_t steps = 0; target && steps < limit; ++steps) {
+            if (target->metIn(pointed)) {
+                found = true;
+                break;
+            }
+            // A run that comes back to itself, or to a run that led nowhere, leads nowhere.
+            if (target->metIn(nowhere) || target->metIn(onRun)) break;
+            if (target->metIn(waiting)) {
+                target->firstVisit(onRun);
+                run.push_back(target);
+            } else if (target->getSentenceCount() != 0) {
+                found = true;
+                break;
+            }
             target = target->getCenterNextElement();
         }
-        if (target && target->getSentenceCount() != 0) block->setCurIndex(target->getCurIndex());
+        // A block already pointed holds the number its run led to.
+        const int number = found ? target->getCurIndex() : 0;
+        for (ElementBase* block : run) {
+            if (found) {
+                block->setCurIndex(number);
+                block->firstVisit(pointed);
+            } else {
+                block->firstVisit(nowhere);
+            }
+        }
     }
 }
+
+// The block that runs after each block of the numbered list, asked in list
+// order: getCenterNextElement() without its climb. A block without a follower
+// takes its container's successor; the container lies earlier in the list and
+// is kept here while its bodies are passed, so that blocks nested thousands
+// deep are not climbed out of once each.
+class Successors {
+public:
+    ElementBase* of(ElementBase* block) {
+        ElementBase* successor = block->getNextElement();
+        if (!successor) {
+            ElementBase* c1 = block->getProCenterElement1();
+            ElementBase* container = c1 ? c1 : block->getProCenterElement2();
+            if (container && container->metIn(open_)) {
+                // The containers above it on the stack are passed: their bodies were listed before.
+                while (containers_.back().first != container) {
+                    containers_.back().first->firstVisit(passed_);
+                    containers_.pop_back();
+                }
+                successor = containers_.back().second;
+            } else if (container) {
+                successor = block->getCenterNextElement();
+            }
+        }
+        if ((block->getCenterElement1() || block->getCenterElement2()) && block->firstVisit(open_)) {
+            containers_.emplace_back(block, successor);
+        }
+        return successor;
+    }
+
+private:
+    const unsigned long open_ = ElementBase::nextWalk();
+    const unsigned long passed_ = ElementBase::nextWalk();
+    std::vector<std::pair<ElementBase*, ElementBase*>> containers_;
+};
 
 // True when the emitted list holds one instruction per counted statement (the
 // end block's included) and every jump of every instruction lands inside it.
@@ -156,12 +231,13 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
     // targets are its own two fields, set from the numbers of others: one pass
     // over a program too large for the cache sets them, not two.
     const std::vector<ElementBase*>& blocks = result.blocks;
+    Successors successors;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (i + kPrefetchAhead < blocks.size()) blocks[i + kPrefetchAhead]->prefetchForPass();
         ElementBase* block = blocks[i];
         block->setProIndex(0);
         block->setNextIndex(0);
-        block->resetProNextIndex();
+        block->setTargets(successors.of(block));
     }
     ProgrammingStatement::getInstance()->reserve(static_cast<std::size_t>(total) + 1);
     for (std::size_t i = 0; i < blocks.size(); ++i) {

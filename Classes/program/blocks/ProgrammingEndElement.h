@@ -5,7 +5,7 @@
 class ProgrammingEndElement : public ElementBase {
 public:
     // It names itself as its successor.
-    void resetProNextIndex() override { m_nextIndex = m_curIndex; }
+    void setTargets(ElementBase*) override { m_nextIndex = m_curIndex; }
 
     static unsigned char* emit(ElementBase& block, ProgrammingStatement& out);
 };
