@@ -170,9 +170,8 @@ struct Shape {
     std::size_t blocks;
 };
 
-// The program's row in the saved-program table while it is measured. Opening
-// a row reads past the other rows of the table, so each program is opened
-// beside none of the others.
+// The program's row in the saved-program table while it is measured, stored
+// alone; what rows beside it cost is BM_OpenChain1kBesideLargeRows's to show.
 struct StoredRow {
     explicit StoredRow(const Shape& shape) {
         world();
