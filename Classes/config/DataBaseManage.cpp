@@ -615,10 +615,22 @@ ArchiveDataBase DataBaseManage::queryArchiveById(int id) {
 
 void DataBaseManage::queryArchiveByUniqueID(std::string& uniqueId, ArchiveDataBase& record) {
     if (!utf8::isWellFormedWithoutNul(uniqueId)) return;
-    std::string sql =
-        "select * from " + kArchiveTable + " where " + kArchiveColumnUniqueID + "=" + quoted(uniqueId);
-    LocalStorageAnswer answer = localStorageQuery(sql.c_str());
-    if (answer.rows >= 1 && answer.cols >= kColumns && answer.hasRow(1)) {
+    const std::string select = "select * from " + kArchiveTable + " where ";
+    const std::string unique = kArchiveColumnUniqueID + "=" + quoted(uniqueId);
+    // A search by the unique id alone reads every row up to that column, the
+    // other programs' documents before it included. The list's row id finds
+    // the row at once and the unique id confirms it; where the list is stale
+    // the search by the unique id finds the program.
+    std::vector<std::string> wheres;
+    for (const ArchiveDataBase& listed : m_archives) {
+        if (listed.UniqueID != uniqueId) continue;
+        wheres.push_back(kArchiveColumnArchiveID + "=" + std::to_string(listed.ArchiveID) + " and " + unique);
+        break;
+    }
+    wheres.push_back(unique);
+    for (const std::string& where : wheres) {
+        LocalStorageAnswer answer = localStorageQuery((select + where).c_str());
+        if (answer.rows < 1 || answer.cols < kColumns || !answer.hasRow(1)) continue;
         ArchiveDataBase found = recordFromRow(answer, 1);
         record.ArchiveID = found.ArchiveID;
         record.ServiceArchiveID = found.ServiceArchiveID;
@@ -626,6 +638,7 @@ void DataBaseManage::queryArchiveByUniqueID(std::string& uniqueId, ArchiveDataBa
         record.ArchiveJSON = std::move(found.ArchiveJSON);
         record.CreateTime = found.CreateTime;
         record.UniqueID = std::move(found.UniqueID);
+        return;
     }
 }
 

@@ -67,7 +67,8 @@ public:
     void delArchive(std::vector<std::string> uniqueIds);
 
     ArchiveDataBase queryArchiveById(int id);
-    // Leaves `record` unchanged when no row has the id.
+    // The row the list names, when it is the program's; else the program's
+    // row found by its unique id. Leaves `record` unchanged when no row has the id.
     void queryArchiveByUniqueID(std::string& uniqueId, ArchiveDataBase& record);
     void queryArchiveByUniqueIDs(std::vector<std::string>& uniqueIds,
                                  std::map<std::string, ArchiveDataBase>& found);

@@ -6,7 +6,9 @@
 // Goals beside: the nested loops and the loose groups at most 1.25 times the
 // chain, and the chain at most 100 times a chain of 1,000 blocks.
 // BM_OpenShapesInTurns opens them one after the other and shows those ratios,
-// which a reader can take on any machine.
+// which a reader can take on any machine. BM_OpenChain1kBesideLargeRows opens
+// the chain of 1,000 blocks alone in the table and beside the three large
+// programs: one open costs what its own row costs.
 // A card program of 100,000 start cards reaches the conversion prompt in under
 // a second as well.
 #include <benchmark/benchmark.h>
@@ -168,9 +170,8 @@ struct Shape {
     std::size_t blocks;
 };
 
-// The program's row in the saved-program table while it is measured. Opening
-// a row reads past the other rows of the table, so each program is opened
-// beside none of the others.
+// The program's row in the saved-program table while it is measured, stored
+// alone; what rows beside it cost is BM_OpenChain1kBesideLargeRows's to show.
 struct StoredRow {
     explicit StoredRow(const Shape& shape) {
         world();
@@ -261,16 +262,41 @@ double threadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// Opens the row `opens` times, each open timed by the processor time the
+// thread takes, which a machine busy with other work does not stretch as it
+// stretches the wall clock; the benchmark's time is theirs together. Empty
+// when every open showed the shape, else what the editor lacked.
+std::string timedOpens(benchmark::State& state, const StoredRow& row, const Shape& shape, int opens,
+                       std::vector<double>& times) {
+    times.clear();
+    for (int n = 0; n < opens; ++n) {
+        state.ResumeTiming();
+        const double start = threadSeconds();
+        const bool opened = open(row);
+        const double took = threadSeconds() - start;
+        state.PauseTiming();
+        times.push_back(took);
+        const std::string lacking = opened ? shown(shape) : "the program did not open";
+        leaveEditor();
+        if (!lacking.empty()) return lacking;
+    }
+    return {};
+}
+
+// The middle of the times, so that an open the machine held up now and then does not count.
+double middleOf(std::vector<double>& times) {
+    const auto mid = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::nth_element(times.begin(), mid, times.end());
+    return *mid;
+}
+
 // Each shape opened in turn, in the same minutes, so that a busy machine slows
 // them alike: the counters are the ratios the shapes are held to, each open's
 // whole time against the long chain's (all three are saved lists of 100,001
 // blocks), and the same per block built ("per block"; the chain is cut at the
 // nesting limit). Each shape is opened a few times a turn and the middle time
-// taken, so that an open the machine held up now and then does not count; the
-// first open of a turn, which takes its memory from the system anew, is shown
-// apart ("first ..."). The opens are timed by the processor time the thread
-// takes, which a machine busy with other work does not stretch as it stretches
-// the wall clock; the benchmark's time is theirs together.
+// taken; the first open of a turn, which takes its memory from the system
+// anew, is shown apart ("first ...").
 void BM_OpenShapesInTurns(benchmark::State& state) {
     const Shape* shapes[] = {&chain1k(), &chain100k(), &nestedLoops50k(), &looseGroups100k()};
     // The short chain is opened often enough to be measured well above the clock's grain.
@@ -282,25 +308,13 @@ void BM_OpenShapesInTurns(benchmark::State& state) {
         for (std::size_t s = 0; s < std::size(shapes); ++s) {
             state.PauseTiming();
             auto row = std::make_unique<StoredRow>(*shapes[s]);
-            times.clear();
-            for (int n = 0; n < opens[s]; ++n) {
-                state.ResumeTiming();
-                const double start = threadSeconds();
-                const bool opened = open(*row);
-                const double took = threadSeconds() - start;
-                state.PauseTiming();
-                times.push_back(took);
-                const std::string lacking = opened ? shown(*shapes[s]) : "the program did not open";
-                leaveEditor();
-                if (!lacking.empty()) {
-                    state.SkipWithError(lacking.c_str());
-                    return;
-                }
+            const std::string lacking = timedOpens(state, *row, *shapes[s], opens[s], times);
+            if (!lacking.empty()) {
+                state.SkipWithError(lacking.c_str());
+                return;
             }
             first[s] += times.front();
-            const auto mid = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
-            std::nth_element(times.begin(), mid, times.end());
-            middle[s] += *mid;
+            middle[s] += middleOf(times);
             row.reset();
             state.ResumeTiming();
         }
@@ -315,6 +329,44 @@ void BM_OpenShapesInTurns(benchmark::State& state) {
     state.counters["groups/chain per block"] = perBlock(3) / perBlock(1);
 }
 BENCHMARK(BM_OpenShapesInTurns)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The short chain opened from a table holding it alone, then from one where
+// the three programs of 100,000 blocks (some megabytes of document each) are
+// stored beside it, in turns, in the same minutes. Opening one program reads
+// its own row only, so "beside/alone" stays near 1 however large the others.
+void BM_OpenChain1kBesideLargeRows(benchmark::State& state) {
+    constexpr int kOpens = 21;
+    double alone = 0;
+    double beside = 0;
+    std::vector<double> times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            const StoredRow row(chain1k());
+            std::string lacking = timedOpens(state, row, chain1k(), kOpens, times);
+            if (lacking.empty()) {
+                alone += middleOf(times);
+                const std::size_t rows = DataBaseManage::getInstance()->getArchiveData().size();
+                const StoredRow chain(chain100k());
+                const StoredRow loops(nestedLoops50k());
+                const StoredRow groups(looseGroups100k());
+                if (DataBaseManage::getInstance()->getArchiveData().size() != rows + 3)
+                    lacking = "the large programs are not stored beside the short one";
+                else
+                    lacking = timedOpens(state, row, chain1k(), kOpens, times);
+                if (lacking.empty()) beside += middleOf(times);
+            }
+            if (!lacking.empty()) {
+                state.SkipWithError(lacking.c_str());
+                return;
+            }
+        }
+        state.ResumeTiming();
+    }
+    state.counters["beside/alone"] = beside / alone;
+    state.counters["blocks"] = static_cast<double>(chain1k().blocks);
+}
+BENCHMARK(BM_OpenChain1kBesideLargeRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A card program of 100,000 start cards (only the first program is kept): the
 // saved-program list offers to convert it.

@@ -607,6 +607,61 @@ TEST_F(DataBaseStoreTest, ALoadLeavesTheDocumentsInTheTableAndEachIsReadWhenNeed
     EXPECT_TRUE(java_->pelfinLocalStorage().failures().empty());
 }
 
+// Opening a program reads its row by the unique id, whether the list names the
+// row rightly, names another program's row, or lacks the program.
+TEST_F(DataBaseStoreTest, AProgramIsReadByItsUniqueIdWhateverTheListSays) {
+    DataBaseManage* store = open();
+    const std::string a = store->insertArchiveUn("a", "{\"a\":1}");
+    tick();
+    const std::string b = store->insertArchiveUn("b", "{\"b\":2}");
+    store->queryArchive();
+    const std::vector<ArchiveDataBase> loaded = store->getArchiveData();
+    ASSERT_EQ(loaded.size(), 2u);
+    ASSERT_EQ(loaded[0].UniqueID, b);
+    ASSERT_EQ(loaded[0].ArchiveID, 1);
+    ASSERT_EQ(loaded[1].ArchiveID, 2);
+    const auto read = [&](std::string uniqueId) {
+        ArchiveDataBase record;
+        record.ArchiveName = "untouched";
+        store->queryArchiveByUniqueID(uniqueId, record);
+        return record;
+    };
+    struct Expected {
+        const std::string* uniqueId;
+        const char* name;
+        const char* json;
+        std::int32_t rowId;
+    };
+    const auto check = [&](const char* when, std::initializer_list<Expected> cases) {
+        for (const Expected& e : cases) {
+            const ArchiveDataBase record = read(*e.uniqueId);
+            EXPECT_EQ(record.ArchiveName, e.name) << when;
+            EXPECT_EQ(record.ArchiveJSON, e.json) << when;
+            EXPECT_EQ(record.ArchiveID, e.rowId) << when;
+            EXPECT_EQ(record.UniqueID, *e.uniqueId) << when;
+        }
+    };
+    check("as listed", {{&a, "a", "{\"a\":1}", 2}, {&b, "b", "{\"b\":2}", 1}});
+
+    // The rows swapped places behind the list: each row id the list holds is the other program's.
+    std::vector<ArchiveDataBase> swapped = {loaded[1], loaded[0]};
+    ASSERT_TRUE(store->freshSqLite(swapped));
+    check("swapped behind the list", {{&a, "a", "{\"a\":1}", 1}, {&b, "b", "{\"b\":2}", 2}});
+
+    // A program saved after the list was read.
+    tick();
+    const std::string c = store->insertArchiveUn("c", "{\"c\":3}");
+    check("saved after the load", {{&c, "c", "{\"c\":3}", 3}});
+
+    // A listed program deleted behind the list: nothing is read, the record stays as it was.
+    localStorageUpdate(("DELETE FROM ArchiveTable WHERE UniqueID='" + b + "';").c_str());
+    const ArchiveDataBase gone = read(b);
+    EXPECT_EQ(gone.ArchiveName, "untouched");
+    EXPECT_TRUE(gone.ArchiveJSON.empty());
+    EXPECT_TRUE(gone.UniqueID.empty());
+    EXPECT_TRUE(java_->pelfinLocalStorage().failures().empty());
+}
+
 TEST_F(DataBaseStoreTest, RewritingAndReplacingListedProgramsKeepTheirDocuments) {
     DataBaseManage* store = open();
     for (const char* name : {"a", "b", "c"}) {
