@@ -17,6 +17,7 @@
 #include "app/base/StoredFile.h"
 #include "control/records/JoystickData.h"
 #include "engine/Application.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
@@ -274,8 +275,7 @@ std::string ConfigDataManager::buildConfigJson() const {
     return toCompactJson(doc);
 }
 
-bool ConfigDataManager::SaveConfigJson(const std::string& name) {
-    const std::string path = writablePath(name);
+void ConfigDataManager::keepUnreadableAside(const std::string& path) const {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     // The new document replaces the file whole, so the old one is only read to keep a file
     // that does not parse, or cannot be read at all, from being lost.
@@ -286,11 +286,22 @@ bool ConfigDataManager::SaveConfigJson(const std::string& name) {
     } else if (files->isFileExist(path)) {
         storedfile::keepAside(path);
     }
-    if (!files->writeStringToFile(buildConfigJson(), path)) {
+}
+
+bool ConfigDataManager::SaveConfigJson(const std::string& name) {
+    const std::string path = writablePath(name);
+    keepUnreadableAside(path);
+    if (!engine::FileUtils::getInstance()->writeStringToFile(buildConfigJson(), path)) {
         engine::log("%s could not be written", name.c_str());
         return false;
     }
     return true;
+}
+
+void ConfigDataManager::SaveConfigJsonInBackground(const std::string& name) {
+    const std::string path = writablePath(name);
+    keepUnreadableAside(path);
+    engine::BackgroundWriter::write(path, buildConfigJson(), name + " could not be written");
 }
 
 void ConfigDataManager::removeStoredMember(const std::string& name, const char* member) {
