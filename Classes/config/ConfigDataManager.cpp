@@ -275,22 +275,26 @@ std::string ConfigDataManager::buildConfigJson() const {
     return toCompactJson(doc);
 }
 
-void ConfigDataManager::keepUnreadableAside(const std::string& path) const {
+bool ConfigDataManager::keepUnreadableAside(const std::string& path, std::string* old) const {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     // The new document replaces the file whole, so the old one is only read to keep a file
     // that does not parse, or cannot be read at all, from being lost.
-    std::string old;
-    if (files->getContents(path, &old)) {
+    if (files->getContents(path, old)) {
         rapidjson::Document doc;
-        if (!isBlank(old) && (!jsonread::readJson(doc, old) || !doc.IsObject())) storedfile::keepAside(path);
-    } else if (files->isFileExist(path)) {
-        storedfile::keepAside(path);
+        if (!isBlank(*old) && (!jsonread::readJson(doc, *old) || !doc.IsObject())) {
+            storedfile::keepAside(path);
+            return false;
+        }
+        return true;
     }
+    if (files->isFileExist(path)) storedfile::keepAside(path);
+    return false;
 }
 
 bool ConfigDataManager::SaveConfigJson(const std::string& name) {
     const std::string path = writablePath(name);
-    keepUnreadableAside(path);
+    std::string old;
+    keepUnreadableAside(path, &old);
     if (!engine::FileUtils::getInstance()->writeStringToFile(buildConfigJson(), path)) {
         engine::log("%s could not be written", name.c_str());
         return false;
@@ -300,8 +304,12 @@ bool ConfigDataManager::SaveConfigJson(const std::string& name) {
 
 void ConfigDataManager::SaveConfigJsonInBackground(const std::string& name) {
     const std::string path = writablePath(name);
-    keepUnreadableAside(path);
-    engine::BackgroundWriter::write(path, buildConfigJson(), name + " could not be written");
+    std::string old;
+    const bool kept = keepUnreadableAside(path, &old);
+    std::string document = buildConfigJson();
+    // The file read just now holds this document already: there is nothing to write.
+    if (kept && old == document) return;
+    engine::BackgroundWriter::write(path, std::move(document), name + " could not be written");
 }
 
 void ConfigDataManager::removeStoredMember(const std::string& name, const char* member) {

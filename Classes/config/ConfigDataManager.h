@@ -436,8 +436,9 @@ protected:
     int tavoType = -1;
 
 private:
-    // Keeps aside a file at the path that is not a readable document, before it is replaced.
-    void keepUnreadableAside(const std::string& path) const;
+    // Keeps aside a file at the path that is not a readable document, before it is replaced;
+    // true when the file was read into `old` and stays.
+    bool keepUnreadableAside(const std::string& path, std::string* old) const;
 
     static ConfigDataManager* s_instance;
 };
