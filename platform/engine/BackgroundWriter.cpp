@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <pthread.h>
 #include <set>
 #include <thread>
 #include <utility>
@@ -32,13 +33,30 @@ struct State {
     std::set<std::string> running;
     std::map<std::string, BackgroundWriter::Outcome> outcomes;
     bool held = false;
-    bool started = false;
     bool stopped = false;
-    std::thread thread;
+    bool endRegistered = false;
+    std::thread* thread = nullptr;  // of this process: a forked child has none
 };
 
+State& state();
+
+// A child forked while the thread held the mutex would find it locked for good; and the
+// thread is not copied into the child, which starts its own when it writes.
+void beforeFork() { state().mutex.lock(); }
+void afterForkInParent() { state().mutex.unlock(); }
+void afterForkInChild() {
+    State& s = state();
+    s.thread = nullptr;  // the parent's, not to be joined here
+    s.running.clear();   // the parent finishes what its thread was writing
+    s.mutex.unlock();
+}
+
 State& state() {
-    static State* s = new State();  // writes may be asked during exit
+    static State* s = [] {
+        auto* made = new State();  // writes may be asked during exit
+        pthread_atfork(beforeFork, afterForkInParent, afterForkInChild);
+        return made;
+    }();
     return *s;
 }
 
@@ -113,11 +131,13 @@ void BackgroundWriter::write(const std::string& path, std::string bytes, std::st
             s.queue.push_back(Job{path, std::move(bytes), std::move(failureLine)});
         }
         stopped = s.stopped;
-        if (!stopped && !s.started) {
-            s.started = true;
-            s.thread = std::thread(run);
-            // The thread ends before the statics of the process go.
-            std::atexit([] { BackgroundWriter::shutdown(); });
+        if (!stopped && !s.thread) {
+            s.thread = new std::thread(run);
+            if (!s.endRegistered) {
+                s.endRegistered = true;
+                // The thread ends before the statics of the process go.
+                std::atexit([] { BackgroundWriter::shutdown(); });
+            }
         }
         s.wake.notify_one();
     }
@@ -148,14 +168,18 @@ BackgroundWriter::Outcome BackgroundWriter::takeOutcome(const std::string& path)
 
 void BackgroundWriter::shutdown() {
     State& s = state();
-    std::thread thread;
+    std::thread* thread = nullptr;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         s.stopped = true;
-        thread = std::move(s.thread);
+        thread = s.thread;
+        s.thread = nullptr;
         s.wake.notify_all();
     }
-    if (thread.joinable()) thread.join();
+    if (thread) {
+        thread->join();
+        delete thread;
+    }
     waitForAll();
 }
 
