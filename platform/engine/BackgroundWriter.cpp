@@ -1,6 +1,7 @@
 #include "engine/BackgroundWriter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -36,6 +37,9 @@ struct State {
     bool stopped = false;
     bool endRegistered = false;
     std::thread* thread = nullptr;  // of this process: a forked child has none
+    // Writes queued or under way. Read without the mutex by every engine read, which has
+    // nothing to wait for when it is 0 (the thread that asked a write sees its own count).
+    std::atomic<int> outstanding{0};
 };
 
 State& state();
@@ -47,7 +51,9 @@ void afterForkInParent() { state().mutex.unlock(); }
 void afterForkInChild() {
     State& s = state();
     s.thread = nullptr;  // the parent's, not to be joined here
-    s.running.clear();   // the parent finishes what its thread was writing
+    // The parent finishes what its thread was writing.
+    s.outstanding.fetch_sub(static_cast<int>(s.running.size()));
+    s.running.clear();
     s.mutex.unlock();
 }
 
@@ -76,6 +82,7 @@ void perform(const Job& job, std::unique_lock<std::mutex>& lock, State& s) {
     if (!ok && !job.failureLine.empty()) log("%s", job.failureLine.c_str());
     lock.lock();
     s.running.erase(job.path);
+    s.outstanding.fetch_sub(1);
     s.outcomes[job.path] = ok ? BackgroundWriter::Outcome::Written : BackgroundWriter::Outcome::Failed;
     s.done.notify_all();
     s.wake.notify_one();  // a write of the same path may have waited for this one
@@ -116,6 +123,8 @@ void waitMatching(const Match& match) {
     }
 }
 
+bool nothingOutstanding() { return state().outstanding.load() == 0; }
+
 }  // namespace
 
 void BackgroundWriter::write(const std::string& path, std::string bytes, std::string failureLine) {
@@ -129,6 +138,7 @@ void BackgroundWriter::write(const std::string& path, std::string bytes, std::st
             queued->failureLine = std::move(failureLine);
         } else {
             s.queue.push_back(Job{path, std::move(bytes), std::move(failureLine)});
+            s.outstanding.fetch_add(1);
         }
         stopped = s.stopped;
         if (!stopped && !s.thread) {
@@ -145,14 +155,17 @@ void BackgroundWriter::write(const std::string& path, std::string bytes, std::st
 }
 
 void BackgroundWriter::waitFor(const std::string& path) {
+    if (nothingOutstanding()) return;
     waitMatching([&](const std::string& queued) { return queued == path; });
 }
 
 void BackgroundWriter::waitForUnder(const std::string& prefix) {
+    if (nothingOutstanding()) return;
     waitMatching([&](const std::string& queued) { return queued.compare(0, prefix.size(), prefix) == 0; });
 }
 
 void BackgroundWriter::waitForAll() {
+    if (nothingOutstanding()) return;
     waitMatching([](const std::string&) { return true; });
 }
 
