@@ -83,7 +83,12 @@ void perform(const Job& job, std::unique_lock<std::mutex>& lock, State& s) {
     lock.lock();
     s.running.erase(job.path);
     s.outstanding.fetch_sub(1);
-    s.outcomes[job.path] = ok ? BackgroundWriter::Outcome::Written : BackgroundWriter::Outcome::Failed;
+    // A write that logs its failure has told what it had to; only the others are kept
+    // for takeOutcome, so paths nobody asks about do not pile up.
+    if (job.failureLine.empty())
+        s.outcomes[job.path] = ok ? BackgroundWriter::Outcome::Written : BackgroundWriter::Outcome::Failed;
+    else
+        s.outcomes.erase(job.path);
     s.done.notify_all();
     s.wake.notify_one();  // a write of the same path may have waited for this one
 }

@@ -16,8 +16,8 @@ class BackgroundWriter {
 public:
     enum class Outcome { None, Written, Failed };
 
-    // Queues the bytes for the path and returns at once. On failure the line, when not
-    // empty, is logged.
+    // Queues the bytes for the path and returns at once. A write with a failure line logs
+    // it when it fails; one without tells how it went through takeOutcome.
     static void write(const std::string& path, std::string bytes, std::string failureLine = std::string());
 
     // Until the writes of the path asked so far are done (on disk or failed).
@@ -27,7 +27,8 @@ public:
     // Until every write asked so far is done.
     static void waitForAll();
 
-    // How the last write of the path finished since this was last asked.
+    // How the last write of the path without a failure line finished since this was
+    // last asked.
     static Outcome takeOutcome(const std::string& path);
 
     // Does what is queued and ends the thread; later writes are done by their caller.

@@ -117,13 +117,18 @@ TEST_F(BackgroundWriterTest, TheEnginesFileCallsSeeAWriteStillQueued) {
     EXPECT_EQ(rawFile(fresh), "<none>");
 }
 
-TEST_F(BackgroundWriterTest, AFailedWriteIsLoggedAndTold) {
+TEST_F(BackgroundWriterTest, AFailedWriteIsLoggedOrTold) {
     engine::Log::clearRecent();
     const std::string path = tempDir_.file("gone/config.json");
-    BackgroundWriter::write(path, "{}", "config.json could not be written");
+    BackgroundWriter::write(path, "{}");
     BackgroundWriter::waitForAll();
     EXPECT_EQ(BackgroundWriter::takeOutcome(path), BackgroundWriter::Outcome::Failed);
+    EXPECT_EQ(rawFile(path), "<none>");
+    // With a line to log, the log tells it, and nothing is kept to be asked.
+    BackgroundWriter::write(path, "{}", "config.json could not be written");
+    BackgroundWriter::waitForAll();
     EXPECT_TRUE(engine::Log::recentContains("config.json could not be written"));
+    EXPECT_EQ(BackgroundWriter::takeOutcome(path), BackgroundWriter::Outcome::None);
     EXPECT_EQ(rawFile(path), "<none>");
 }
 
