@@ -17,6 +17,7 @@
 #include "app/base/StoredFile.h"
 #include "control/records/JoystickData.h"
 #include "engine/Application.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
@@ -274,23 +275,41 @@ std::string ConfigDataManager::buildConfigJson() const {
     return toCompactJson(doc);
 }
 
-bool ConfigDataManager::SaveConfigJson(const std::string& name) {
-    const std::string path = writablePath(name);
+bool ConfigDataManager::keepUnreadableAside(const std::string& path, std::string* old) const {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     // The new document replaces the file whole, so the old one is only read to keep a file
     // that does not parse, or cannot be read at all, from being lost.
-    std::string old;
-    if (files->getContents(path, &old)) {
+    if (files->getContents(path, old)) {
         rapidjson::Document doc;
-        if (!isBlank(old) && (!jsonread::readJson(doc, old) || !doc.IsObject())) storedfile::keepAside(path);
-    } else if (files->isFileExist(path)) {
-        storedfile::keepAside(path);
+        if (!isBlank(*old) && (!jsonread::readJson(doc, *old) || !doc.IsObject())) {
+            storedfile::keepAside(path);
+            return false;
+        }
+        return true;
     }
-    if (!files->writeStringToFile(buildConfigJson(), path)) {
+    if (files->isFileExist(path)) storedfile::keepAside(path);
+    return false;
+}
+
+bool ConfigDataManager::SaveConfigJson(const std::string& name) {
+    const std::string path = writablePath(name);
+    std::string old;
+    keepUnreadableAside(path, &old);
+    if (!engine::FileUtils::getInstance()->writeStringToFile(buildConfigJson(), path)) {
         engine::log("%s could not be written", name.c_str());
         return false;
     }
     return true;
+}
+
+void ConfigDataManager::SaveConfigJsonInBackground(const std::string& name) {
+    const std::string path = writablePath(name);
+    std::string old;
+    const bool kept = keepUnreadableAside(path, &old);
+    std::string document = buildConfigJson();
+    // The file read just now holds this document already: there is nothing to write.
+    if (kept && old == document) return;
+    engine::BackgroundWriter::write(path, std::move(document), name + " could not be written");
 }
 
 void ConfigDataManager::removeStoredMember(const std::string& name, const char* member) {

@@ -206,6 +206,9 @@ public:
     // atomically. A file there that does not parse is first kept aside as `name` + ".bad".
     // False when the document could not be written (the old file then stays whole).
     bool SaveConfigJson(const std::string& name);
+    // The same, the writing left to the engine's background writer: returns at once, and a
+    // failure is logged there. Reading the file through the engine waits for the write.
+    void SaveConfigJsonInBackground(const std::string& name);
     // The compact text of the document that SaveConfigJson writes.
     std::string buildConfigJson() const;
     // Rewrite the stored document without its member "sensor", respectively "dotMatrix". A
@@ -433,6 +436,10 @@ protected:
     int tavoType = -1;
 
 private:
+    // Keeps aside a file at the path that is not a readable document, before it is replaced;
+    // true when the file was read into `old` and stays.
+    bool keepUnreadableAside(const std::string& path, std::string* old) const;
+
     static ConfigDataManager* s_instance;
 };
 

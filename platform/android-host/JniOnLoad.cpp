@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include "engine/Application.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/JniUtils.h"
 #include "engine/Log.h"
 
@@ -26,4 +27,9 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     }
     engine::runLibraryLoadHook(jni);
     return JNI_VERSION_1_6;
+}
+
+extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* /*vm*/, void* /*reserved*/) {
+    // The writer thread is the library's: everything asked is on disk before it goes.
+    engine::BackgroundWriter::shutdown();
 }

@@ -205,7 +205,7 @@ void Director::step(float dt) {
         // Background: posted work still runs; what it autoreleased goes now.
         AutoreleasePool::getInstance().clear();
         ObjectCache::frameEnded();
-        UserDefault::flushInstance();
+        UserDefault::flushInstanceInBackground();
         return;
     }
     if (dt < 0.0f) dt = 0.0f;
@@ -217,8 +217,8 @@ void Director::step(float dt) {
     if (endPending_) purgeScenes();
     AutoreleasePool::getInstance().clear();
     ObjectCache::frameEnded();
-    // What the frame changed in the settings, in one write.
-    UserDefault::flushInstance();
+    // What the frame changed in the settings, in one write, off this thread.
+    UserDefault::flushInstanceInBackground();
 }
 
 }  // namespace engine

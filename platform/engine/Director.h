@@ -5,11 +5,11 @@
 // A frame (step) runs, in order: functions posted to the run queue, the
 // scheduler (actions first, then per-frame updates and timers), a pending
 // scene change, then the autorelease pool; last, the settings changed in the
-// frame are written. Scene changes asked for with
+// frame are handed to the background writer. Scene changes asked for with
 // runWithScene/replaceScene/pushScene/popScene take effect in the next step.
 // While the loop is stopped (app in the background) a step only drains the
-// run queue (and releases what that work autoreleased, and writes the settings
-// it changed), so work posted from other threads still reaches the engine; no
+// run queue (and releases what that work autoreleased, and hands on the
+// settings it changed), so work posted from other threads still reaches the engine; no
 // timer, action or frame count moves.
 #include <cstddef>
 #include <vector>

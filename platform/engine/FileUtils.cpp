@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "engine/AtomicFile.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -166,6 +167,16 @@ Value plistValue(const tinyxml2::XMLElement* element, int depth) {
     return Value();
 }
 
+// A file this process asked to write in the background is read as written: its
+// write is waited for first. Those writes name absolute paths.
+void settle(const std::string& path) {
+    if (!path.empty() && path[0] == '/') BackgroundWriter::waitFor(path);
+}
+
+void settleUnder(const std::string& folder) {
+    if (!folder.empty() && folder[0] == '/') BackgroundWriter::waitForUnder(withSlash(folder));
+}
+
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -296,6 +307,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {
+    settle(filename);
     return isRegularFile(fullPathForFilename(filename));
 }
 
@@ -310,21 +322,26 @@ bool FileUtils::removeDirectory(const std::string& dirPath) const {
     std::string path = withoutSlash(dirPath);
     struct stat st {};
     if (path.empty() || path == "/" || ::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    settleUnder(path);
     return removeTree(path);
 }
 
 bool FileUtils::removeFile(const std::string& filePath) const {
     struct stat st {};
+    settle(filePath);
     if (filePath.empty() || ::lstat(filePath.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     return ::unlink(filePath.c_str()) == 0;
 }
 
 bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) const {
     if (oldPath.empty() || newPath.empty()) return false;
+    settle(withoutSlash(oldPath));
+    settle(withoutSlash(newPath));
     return ::rename(withoutSlash(oldPath).c_str(), withoutSlash(newPath).c_str()) == 0;
 }
 
 long FileUtils::getFileSize(const std::string& filePath) const {
+    settle(filePath);
     struct stat st {};
     if (!statPath(fullPathForFilename(filePath), &st) || !S_ISREG(st.st_mode)) return -1;
     return static_cast<long>(st.st_size);
@@ -335,6 +352,7 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const 
     std::string full = fullPathForFilename(dirPath);
     if (full.empty()) return result;
     std::string folder = withSlash(full);
+    settleUnder(folder);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return result;
     while (dirent* entry = ::readdir(dir)) {
@@ -350,6 +368,7 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const 
 }
 
 bool FileUtils::getContents(const std::string& filename, std::string* out) const {
+    settle(filename);
     std::string full = fullPathForFilename(filename);
     return out && !full.empty() && readWhole(full, out);
 }
@@ -366,15 +385,19 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
     return std::vector<unsigned char>(data.begin(), data.end());
 }
 
+// A write asked in the background before this one must not land after it.
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+    settle(fullPath);
     return AtomicFile::writeWhole(fullPath, data.data(), data.size());
 }
 
 bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const {
+    settle(fullPath);
     return AtomicFile::writeWhole(fullPath, data.data(), data.size());
 }
 
 bool FileUtils::writeDataToFile(const void* data, std::size_t size, const std::string& fullPath) const {
+    settle(fullPath);
     return AtomicFile::writeWhole(fullPath, data, size);
 }
 

@@ -2,7 +2,9 @@
 // File utilities of the engine: the writable folder, the resource search
 // paths, full path lookup, reading and writing files, folders and property
 // lists. Relative names are resolved through the search paths; absolute
-// paths are used as given. Every write replaces its file atomically.
+// paths are used as given. Every write replaces its file atomically. A path
+// the background writer still has to write is waited for before it is read,
+// listed, replaced, renamed or removed here.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

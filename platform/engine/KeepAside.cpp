@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/BackgroundWriter.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ std::string baseName(const std::string& path) {
 }  // namespace
 
 std::string keepAside(const std::string& path) {
+    BackgroundWriter::waitFor(path);  // a write still under way would bring the file back
     if (path.empty() || !exists(path)) return std::string();
     std::string aside = path + ".bad";
     for (int n = 1; exists(aside); ++n) {

@@ -9,7 +9,7 @@
 
 #include <sys/stat.h>
 
-#include "engine/AtomicFile.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/FileUtils.h"
 #include "engine/KeepAside.h"
 #include "engine/Log.h"
@@ -59,6 +59,7 @@ UserDefault* UserDefault::getInstance() {
 void UserDefault::destroyInstance() {
     std::lock_guard<std::mutex> lock(holderMutex());
     if (holder()) holder()->flush();
+    BackgroundWriter::waitForAll();
     holder().reset();
 }
 
@@ -67,10 +68,18 @@ bool UserDefault::flushInstance() {
     return !holder() || holder()->flush();
 }
 
+void UserDefault::flushInstanceInBackground() {
+    std::lock_guard<std::mutex> lock(holderMutex());
+    if (holder()) holder()->flushInBackground();
+}
+
 UserDefault::UserDefault(std::string path) : path_(std::move(path)) {}
+
+UserDefault::~UserDefault() { BackgroundWriter::waitFor(path_); }
 
 void UserDefault::load() {
     std::lock_guard<std::mutex> lock(mutex_);
+    BackgroundWriter::waitFor(path_);  // what this process wrote last
     struct stat st {};
     if (::stat(path_.c_str(), &st) != 0) return;  // no file yet
     std::string bytes;
@@ -162,20 +171,38 @@ void UserDefault::deleteValueForKey(const std::string& key) {
 
 bool UserDefault::flush() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return !dirty_ || save();
+    noteOutcome();
+    if (dirty_) handOff();
+    BackgroundWriter::waitFor(path_);
+    noteOutcome();
+    return !dirty_;
 }
 
-bool UserDefault::save() {
-    const std::string bytes = SettingsFile::serialize(entries_);
-    if (AtomicFile::writeWhole(path_, bytes.data(), bytes.size())) {
-        dirty_ = false;
-        failing_ = false;
-        return true;
+void UserDefault::flushInBackground() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    noteOutcome();
+    if (dirty_) handOff();
+}
+
+void UserDefault::handOff() {
+    BackgroundWriter::write(path_, SettingsFile::serialize(entries_));
+    dirty_ = false;
+}
+
+void UserDefault::noteOutcome() {
+    switch (BackgroundWriter::takeOutcome(path_)) {
+        case BackgroundWriter::Outcome::Written:
+            failing_ = false;
+            break;
+        case BackgroundWriter::Outcome::Failed:
+            // Retried after every frame: one line until it works again.
+            if (!failing_) log("UserDefault: cannot save the settings to %s", path_.c_str());
+            failing_ = true;
+            dirty_ = true;
+            break;
+        case BackgroundWriter::Outcome::None:
+            break;
     }
-    // Retried after every frame: one line until it works again.
-    if (!failing_) log("UserDefault: cannot save the settings to %s", path_.c_str());
-    failing_ = true;
-    return false;
 }
 
 }  // namespace engine

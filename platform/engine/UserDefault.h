@@ -2,9 +2,10 @@
 // The engine's key-value settings: bools, ints, floats, doubles and texts
 // under text keys, kept in one file in the writable folder. Any byte may occur
 // in a key or a value. A change is seen by every read at once and reaches the
-// file at the end of its frame: the director flushes after each frame, so the
-// changes of one frame are one atomic write; going to the background and
-// ending flush at once. A kill leaves the old file or the new one, whole.
+// file after its frame: the director hands the frame's changes to the
+// background writer, one atomic write, off the frame's thread; going to the
+// background and ending flush and wait. A kill leaves the old file or the new
+// one, whole.
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -22,11 +23,16 @@ public:
 
     // Created on first use, reading the file of the current writable folder.
     static UserDefault* getInstance();
-    // Flushes and forgets the instance; the next getInstance() reads the file
-    // again (tests switch writable folders this way).
+    // Flushes, waits for every background write and forgets the instance; the
+    // next getInstance() reads the file again (tests switch writable folders
+    // this way).
     static void destroyInstance();
-    // Flushes the instance if there is one (the end of a frame, the app's end).
+    // Flushes the instance if there is one and waits until it is on disk (the
+    // app going to the background, its end).
     static bool flushInstance();
+    // Hands the instance's unsaved changes to the background writer (the end
+    // of a frame).
+    static void flushInstanceInBackground();
 
     // A missing key, or a value that is not of the asked kind, gives the
     // default.
@@ -45,8 +51,14 @@ public:
     void deleteValueForKey(const std::string& key);
 
     // Writes the file when a change is not saved yet (a failed write is
-    // retried by the next flush); true when everything is on disk.
+    // retried by the next flush) and waits for it; true when everything is on
+    // disk.
     bool flush();
+    // The same without waiting: the bytes go to the background writer. A write
+    // that failed there leaves the changes unsaved for the next flush.
+    void flushInBackground();
+
+    ~UserDefault();
 
     // The settings file of this instance.
     const std::string& getFilePath() const { return path_; }
@@ -55,7 +67,8 @@ private:
     explicit UserDefault(std::string path);
     void load();
     void set(const std::string& key, std::string value);
-    bool save();  // caller holds mutex_
+    void handOff();      // caller holds mutex_
+    void noteOutcome();  // caller holds mutex_
     bool lookup(const std::string& key, std::string* value);
 
     std::mutex mutex_;

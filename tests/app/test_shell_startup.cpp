@@ -18,6 +18,7 @@
 #include "app/base/BuildSettings.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/CrashReport.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
@@ -194,6 +195,7 @@ struct Stamp {
 };
 
 std::map<std::string, Stamp> stampsOf(const std::string& folder) {
+    engine::BackgroundWriter::waitForAll();  // the disk as the app left it
     std::map<std::string, Stamp> stamps;
     DIR* dir = opendir(folder.c_str());
     if (!dir) return stamps;
@@ -236,6 +238,7 @@ TEST_F(StartUpTest, AFirstLaunchWritesEachFileAtMostOnce) {
     // The frames of the start screen, until it hands over to the next one.
     advance(0.9f);
     ASSERT_TRUE(startScreenRuns());
+    engine::BackgroundWriter::waitForAll();
     const std::map<std::string, int> writes = engine::AtomicFile::recordedCommits();
     EXPECT_EQ(writes.count(tempDir_.file("config.json")), 1u);
     EXPECT_EQ(writes.count(tempDir_.file(engine::UserDefault::kFileName)), 1u);
@@ -261,6 +264,42 @@ TEST_F(StartUpTest, GoingToTheBackgroundAndEndingWriteTheSettingsAtOnce) {
     engine::UserDefault::getInstance()->setStringForKey("QvUserNick", "Ann");
     AppDelegate::releaseHeldDelegate();
     EXPECT_EQ(settingsOnDisk(tempDir_)["QvUserNick"], "Ann");
+}
+
+// The file as it is on disk now, without waiting for the background writer.
+std::string rawFile(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+        char chunk[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
+        std::fclose(in);
+    }
+    return bytes;
+}
+
+TEST_F(StartUpTest, GoingToTheBackgroundAndEndingWaitForTheWritesAskedSoFar) {
+    struct HeldWriter {
+        HeldWriter() { engine::BackgroundWriter::setHeld(true); }
+        ~HeldWriter() { engine::BackgroundWriter::setHeld(false); }
+    } held;
+    const std::string settings = tempDir_.file(engine::UserDefault::kFileName);
+    AppDelegate* app = launch();
+    engine::UserDefault::getInstance()->setStringForKey("QvUserNick", "Kim");
+    step(1);
+    // The frame handed the settings on; with the writer held they are not on disk yet.
+    ASSERT_TRUE(engine::BackgroundWriter::isPending(settings));
+    EXPECT_EQ(rawFile(settings).find("Kim"), std::string::npos);
+    app->enterBackground();
+    EXPECT_FALSE(engine::BackgroundWriter::isPending(settings));
+    EXPECT_NE(rawFile(settings).find("Kim"), std::string::npos);
+    app->enterForeground();
+    engine::UserDefault::getInstance()->setStringForKey("QvUserNick", "Ann");
+    step(1);
+    ASSERT_TRUE(engine::BackgroundWriter::isPending(settings));
+    AppDelegate::releaseHeldDelegate();
+    EXPECT_FALSE(engine::BackgroundWriter::isPending(settings));
+    EXPECT_NE(rawFile(settings).find("Ann"), std::string::npos);
 }
 
 // Root reads a file whatever its mode says; without these two capabilities of its thread it

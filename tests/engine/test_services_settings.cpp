@@ -2,9 +2,11 @@
 // occur in keys and values, and an unreadable file is kept aside.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/AtomicFile.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -122,11 +124,13 @@ TEST_F(UserDefaultTest, TheChangesOfOneFrameAreOneWriteAndAFrameWithoutChangesWr
     for (int i = 0; i < 28; ++i) settings->setIntegerForKey("key" + std::to_string(i % 7), i);
     settings->setStringForKey("QvUserNick", "Kim");
     director->step(1.0f / 60.0f);
+    engine::BackgroundWriter::waitForAll();
     EXPECT_EQ(engine::AtomicFile::recordedCommits()[path], 1);
     EXPECT_EQ(onDisk(tempDir_).at("key6"), "27");
     director->step(1.0f / 60.0f);
     settings->setStringForKey("QvUserNick", "Kim");  // the value it has
     director->step(1.0f / 60.0f);
+    engine::BackgroundWriter::waitForAll();
     EXPECT_EQ(engine::AtomicFile::recordedCommits()[path], 1);
 
     // Killed before the frame ends, the run leaves the file of the frame before, whole.
@@ -162,6 +166,79 @@ TEST_F(UserDefaultTest, AFailedSaveIsRetriedByFlush) {
     EXPECT_FALSE(settings->flush());
     ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(tempDir_.path()));
     EXPECT_TRUE(settings->flush());
+    EXPECT_EQ(reopen()->getIntegerForKey("kept"), 2);
+}
+
+// The file as it is on disk now, without waiting for the background writer.
+std::string rawFile(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+        char chunk[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
+        std::fclose(in);
+    }
+    return bytes;
+}
+
+// Holds the background writer's thread for one test: only a waiter writes then.
+struct HeldWriter {
+    HeldWriter() { engine::BackgroundWriter::setHeld(true); }
+    ~HeldWriter() { engine::BackgroundWriter::setHeld(false); }
+};
+
+TEST_F(UserDefaultTest, AFramesChangesLeaveTheFramesThreadAndReachTheFileOnceTheWriterIsWaitedFor) {
+    const std::string path = tempDir_.file(UserDefault::kFileName);
+    UserDefault* settings = UserDefault::getInstance();
+    {
+        HeldWriter held;
+        settings->setStringForKey("QvUserNick", "Kim");
+        engine::Director::getInstance()->step(1.0f / 60.0f);
+        // The frame ended without writing: the bytes wait for the writer.
+        EXPECT_TRUE(engine::BackgroundWriter::isPending(path));
+        EXPECT_EQ(rawFile(path), "");
+        // A later frame's change takes the place of the one not written yet.
+        settings->setStringForKey("QvUserNick", "Ann");
+        engine::Director::getInstance()->step(1.0f / 60.0f);
+        engine::BackgroundWriter::waitForAll();
+        EXPECT_FALSE(engine::BackgroundWriter::isPending(path));
+        SettingsFile::Entries entries;
+        ASSERT_TRUE(SettingsFile::parse(rawFile(path), &entries));
+        EXPECT_EQ(entries.at("QvUserNick"), "Ann");
+    }
+    // Free, the writer's own thread writes the next frame's change.
+    settings->setStringForKey("QvUserNick", "Lee");
+    engine::Director::getInstance()->step(1.0f / 60.0f);
+    engine::BackgroundWriter::waitFor(path);
+    EXPECT_EQ(onDisk(tempDir_).at("QvUserNick"), "Lee");
+}
+
+TEST_F(UserDefaultTest, AFailedBackgroundWriteIsRetriedByTheNextFrameAndLoggedOnce) {
+    const std::string line = "UserDefault: cannot save the settings to " + tempDir_.file(UserDefault::kFileName);
+    auto linesSaying = [](const std::string& text) {
+        int count = 0;
+        for (const engine::LogLine& logged : engine::Log::recent()) count += logged.text == text ? 1 : 0;
+        return count;
+    };
+    engine::Log::clearRecent();
+    engine::Director* director = engine::Director::getInstance();
+    UserDefault* settings = UserDefault::getInstance();
+    ASSERT_TRUE(engine::FileUtils::getInstance()->removeDirectory(tempDir_.path()));
+    settings->setIntegerForKey("kept", 2);
+    director->step(1.0f / 60.0f);
+    engine::BackgroundWriter::waitForAll();
+    // The frame after learns of the failure and writes again; that fails too.
+    director->step(1.0f / 60.0f);
+    engine::BackgroundWriter::waitForAll();
+    director->step(1.0f / 60.0f);
+    EXPECT_EQ(linesSaying(line), 1);
+    ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(tempDir_.path()));
+    director->step(1.0f / 60.0f);
+    engine::BackgroundWriter::waitForAll();
+    director->step(1.0f / 60.0f);
+    engine::BackgroundWriter::waitForAll();
+    EXPECT_EQ(onDisk(tempDir_).at("kept"), "2");
+    EXPECT_EQ(linesSaying(line), 1);
     EXPECT_EQ(reopen()->getIntegerForKey("kept"), 2);
 }
 

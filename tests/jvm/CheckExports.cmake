@@ -1,5 +1,5 @@
-# The shared library exports exactly what a JVM looks up in it: JNI_OnLoad, the
-# start-up entry point and one native for each native method of the Java part
+# The shared library exports exactly what a JVM looks up in it: JNI_OnLoad and
+# JNI_OnUnload, the start-up entry point and one native for each native method of the Java part
 # (JAVA_SOURCES, without the test build's own TestEngine), and nothing else: no
 # engine or library symbol another library could bind to or clash with.
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
@@ -8,7 +8,7 @@ if(NOT _status EQUAL 0)
   message(FATAL_ERROR "nm failed: ${_errors}")
 endif()
 
-set(_expected JNI_OnLoad app_native_startup)
+set(_expected JNI_OnLoad JNI_OnUnload app_native_startup)
 file(GLOB _sources ${JAVA_SOURCES}/*.java)
 foreach(_source IN LISTS _sources)
   get_filename_component(_class ${_source} NAME_WE)

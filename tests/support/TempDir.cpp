@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/AtomicFile.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 
@@ -51,6 +52,7 @@ bool TempDir::write(const std::string& relative, const std::string& bytes) const
 }
 
 std::string TempDir::read(const std::string& relative) const {
+    engine::BackgroundWriter::waitForAll();
     std::ifstream in(file(relative), std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
@@ -58,11 +60,13 @@ std::string TempDir::read(const std::string& relative) const {
 }
 
 bool TempDir::exists(const std::string& relative) const {
+    engine::BackgroundWriter::waitForAll();
     struct stat st {};
     return ::lstat(file(relative).c_str(), &st) == 0;
 }
 
 std::vector<std::string> TempDir::list(const std::string& relative) const {
+    engine::BackgroundWriter::waitForAll();
     std::vector<std::string> names;
     DIR* dir = ::opendir(file(relative).c_str());
     if (!dir) return names;

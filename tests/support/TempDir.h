@@ -27,7 +27,8 @@ public:
     const std::string& parent() const { return parent_; }
 
     // Plain (non-atomic) helpers for setting up and checking files; write
-    // creates missing folders.
+    // creates missing folders. The checks first wait for the engine's
+    // background writes, so they see the disk as the app left it.
     bool write(const std::string& relative, const std::string& bytes) const;
     std::string read(const std::string& relative) const;
     bool exists(const std::string& relative) const;

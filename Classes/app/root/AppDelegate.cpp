@@ -8,6 +8,7 @@
 #include "app/GameSceneManager.h"
 #include "app/base/StoredFile.h"
 #include "config/ConfigDataManager.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/CrashReport.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -62,8 +63,10 @@ AppDelegate::~AppDelegate() {
         wireless->meshDestroy();
         WirelessBlueService::finalize();
     }
-    // The app ends: no frame is left to write what this one changed.
+    // The app ends: no frame is left to write what this one changed, and nothing asked
+    // to be written may be left to a thread about to go.
     engine::UserDefault::flushInstance();
+    engine::BackgroundWriter::waitForAll();
 }
 
 void AppDelegate::initGLContextAttrs() {
@@ -80,7 +83,9 @@ void AppDelegate::initGLContextAttrs() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     ScreenTable::install();
-    // Writes cut short by a killed process leave their temporary files; nothing writes yet.
+    // Writes cut short by a killed process leave their temporary files; nothing writes now
+    // (an earlier delegate of this process may have left writes under way).
+    engine::BackgroundWriter::waitForAll();
     storedfile::removeStaleTemporaries(engine::FileUtils::getInstance()->getWritablePath());
     // A package install cut short by a kill is finished or undone, its staging folders removed.
     PackageInstall::recoverAtLaunch();
@@ -108,7 +113,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         std::min(kReferenceWidth / kDesignWidth, kReferenceHeight / kDesignHeight));
 
     ConfigDataManager* config = ConfigDataManager::getInstance();
-    config->SaveConfigJson(ConfigDataManager::kConfigFileName);
+    // Nothing here needs the answer: the write leaves the first frame's thread.
+    config->SaveConfigJsonInBackground(ConfigDataManager::kConfigFileName);
     config->resetPubilcVersion();
 
     // The developer start settings would run instead while isShowSetting is set; the
@@ -134,6 +140,7 @@ void AppDelegate::applicationDidEnterBackground() {
     ConfigDataManager::getInstance()->SaveConfigJson(ConfigDataManager::kConfigFileName);
     // A phone may end the app in the background without another frame.
     engine::UserDefault::flushInstance();
+    engine::BackgroundWriter::waitForAll();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
