@@ -12,6 +12,7 @@ void ProgrammingData::addChangeElement(ElementBase* parent, engine::Node* socket
     if (ElementData* data = elementDataOf(child)) data->key = key;
     child->setDataTypePosParentE(parent);
     child->setCurState(parent->getCurState());
-    parent->changedData();
+    // A parent still taking its values is laid out once they are all set.
+    if (!parent->valuesPending()) parent->changedData();
     socket->setVisible(false);
 }

@@ -145,6 +145,27 @@ TEST_F(LogicJsonTest, EveryBlockRoundTripsWithItsEditsAndPlugs) {
         EXPECT_EQ(blockJson(read), text);
         EXPECT_EQ(read->getMapChangeElement().size(), c.plugs.size());
         EXPECT_EQ(compiled(read, 9), bytes);
+        // Its face as the one plugged by hand: every socket and plugged block in its place.
+        EXPECT_FLOAT_EQ(read->getTouchRect().size.width, original->getTouchRect().size.width);
+        for (const auto& [key, socket] : original->getMapDefaulNode()) {
+            SCOPED_TRACE(key);
+            engine::Node* again = read->parameterNode(key);
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->isVisible(), socket->isVisible());
+            // A covered socket keeps where it last stood; it is laid out again when uncovered.
+            if (socket->isVisible()) EXPECT_FLOAT_EQ(again->getPositionX(), socket->getPositionX());
+        }
+        for (const auto& [key, name] : c.plugs) {
+            SCOPED_TRACE(key);
+            ElementBase* plugged = original->pluggedBlock(key);
+            ElementBase* again = read->pluggedBlock(key);
+            ASSERT_NE(plugged, nullptr);
+            ASSERT_NE(again, nullptr);
+            EXPECT_FLOAT_EQ(again->getPositionX(), plugged->getPositionX());
+            EXPECT_FLOAT_EQ(again->getPositionY(), plugged->getPositionY());
+            EXPECT_TRUE(again->isVisible());
+            EXPECT_FALSE(read->parameterNode(key)->isVisible());
+        }
     }
 }
 

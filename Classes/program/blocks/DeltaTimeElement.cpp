@@ -1,5 +1,6 @@
 #include "program/blocks/DeltaTimeElement.h"
 
+#include <cfenv>
 #include <cmath>
 
 #include "app/base/FixedText.h"
@@ -32,8 +33,30 @@ void DeltaTimeElement::setTargets(ElementBase* successor) {
     if (successor) m_nextIndex = successor->getCurIndex();
 }
 
+namespace {
+
+// True for a time already written as the face writes it: whole seconds below
+// 6553 without leading zeros, a point and one tenth. Read through a float and
+// rounded to tenths it comes back as the same text, so it is shown as it is.
+bool writtenAsShown(const std::string& text) {
+    const std::size_t dot = text.size() - 2;
+    if (text.size() < 3 || text.size() > 6 || text[dot] != '.') return false;
+    if (text[0] == '0' && dot > 1) return false;
+    int whole = 0;
+    for (std::size_t i = 0; i < dot; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        whole = whole * 10 + (text[i] - '0');
+    }
+    const char tenth = text[dot + 1];
+    // Rounding other than to nearest may move a tenth read through a float.
+    return tenth >= '0' && tenth <= '9' && whole < 6553 && std::fegetround() == FE_TONEAREST;
+}
+
+}  // namespace
+
 std::string DeltaTimeElement::showTime(ElementBase&, ElementData& data) {
-    data.value = GlobalFunction::getMaxIntAndOneFloatToTime(static_cast<float>(fixedtext::parse(data.value)));
+    if (!writtenAsShown(data.value))
+        data.value = GlobalFunction::getMaxIntAndOneFloatToTime(static_cast<float>(fixedtext::parse(data.value)));
     return data.value + "s";
 }
 

@@ -109,6 +109,9 @@ public:
         m_showDeferred = false;
         refreshData();
     }
+    // True while such a block's values are still being set: whoever sets them lays
+    // out its face once, at the end.
+    bool valuesPending() const { return m_showDeferred; }
     // While one lives, initRapidjson trusts that no link of its list makes a block its own
     // ancestor (the group reader has checked the whole list), and skips the climb that
     // proves it: reading a long chain stays linear.

@@ -193,7 +193,6 @@ bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector
     // plugged makes its face differ from that.
     bool changed = !m_faceAsBuilt || m_showDeferred;
     m_faceAsBuilt = false;
-    m_showDeferred = false;
     ok = readTexts(defaultMap, m_mapDefaulNode, changed) && ok;
     ok = readTexts(selfMap, m_mapSelfNode, changed) && ok;
 
@@ -218,6 +217,8 @@ bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector
             }
         }
     }
+    // Shown once, with every value read and every block plugged.
+    m_showDeferred = false;
     if (changed) refreshData();
     if (!ok) engine::log("ElementBase: %s read with members skipped", m_elementType.c_str());
     return ok;
