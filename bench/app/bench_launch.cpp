@@ -23,7 +23,7 @@
 namespace {
 
 double secondsOf(clockid_t clock) {
-    timespec now {};
+    timespec now{};
     clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }

@@ -121,8 +121,9 @@ void waitMatching(const Match& match) {
             takeNext(s, next, lock);
             continue;
         }
-        const bool busy = std::any_of(s.running.begin(), s.running.end(), match) ||
-                          std::any_of(s.queue.begin(), s.queue.end(), [&](const Job& job) { return match(job.path); });
+        const bool busy =
+            std::any_of(s.running.begin(), s.running.end(), match) ||
+            std::any_of(s.queue.begin(), s.queue.end(), [&](const Job& job) { return match(job.path); });
         if (!busy) return;
         s.done.wait(lock);
     }
@@ -137,7 +138,8 @@ void BackgroundWriter::write(const std::string& path, std::string bytes, std::st
     bool stopped = false;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        auto queued = std::find_if(s.queue.begin(), s.queue.end(), [&](const Job& job) { return job.path == path; });
+        auto queued =
+            std::find_if(s.queue.begin(), s.queue.end(), [&](const Job& job) { return job.path == path; });
         if (queued != s.queue.end()) {
             queued->bytes = std::move(bytes);
             queued->failureLine = std::move(failureLine);

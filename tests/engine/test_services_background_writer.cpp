@@ -152,7 +152,8 @@ TEST_F(BackgroundWriterTest, WritesFromManyThreadsEachEndWithTheirLastBytes) {
     for (std::thread& thread : threads) thread.join();
     BackgroundWriter::waitForAll();
     for (int t = 0; t < kThreads; ++t)
-        EXPECT_EQ(rawFile(tempDir_.file("file" + std::to_string(t))), std::to_string(t) + ":" + std::to_string(kRounds - 1));
+        EXPECT_EQ(rawFile(tempDir_.file("file" + std::to_string(t))),
+                  std::to_string(t) + ":" + std::to_string(kRounds - 1));
 }
 
 }  // namespace

@@ -214,7 +214,8 @@ TEST_F(UserDefaultTest, AFramesChangesLeaveTheFramesThreadAndReachTheFileOnceThe
 }
 
 TEST_F(UserDefaultTest, AFailedBackgroundWriteIsRetriedByTheNextFrameAndLoggedOnce) {
-    const std::string line = "UserDefault: cannot save the settings to " + tempDir_.file(UserDefault::kFileName);
+    const std::string line =
+        "UserDefault: cannot save the settings to " + tempDir_.file(UserDefault::kFileName);
     auto linesSaying = [](const std::string& text) {
         int count = 0;
         for (const engine::LogLine& logged : engine::Log::recent()) count += logged.text == text ? 1 : 0;

@@ -56,7 +56,8 @@ bool writtenAsShown(const std::string& text) {
 
 std::string DeltaTimeElement::showTime(ElementBase&, ElementData& data) {
     if (!writtenAsShown(data.value))
-        data.value = GlobalFunction::getMaxIntAndOneFloatToTime(static_cast<float>(fixedtext::parse(data.value)));
+        data.value =
+            GlobalFunction::getMaxIntAndOneFloatToTime(static_cast<float>(fixedtext::parse(data.value)));
     return data.value + "s";
 }
 
