@@ -23,11 +23,12 @@ endfunction()
 function(kit_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  target_compile_options(${T_NAME} PRIVATE ${KIT_TEST_CODE_OPTIONS})
   # A program that links the library fails each test during which a text key without a
   # text in a shipped language file was asked for.
   foreach(_lib IN LISTS T_LIBS)
     if(_lib MATCHES "^kit_" AND NOT _lib STREQUAL "kit_link_commands")
-      target_sources(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/texts/MissingTextCheck.cpp)
+      target_link_libraries(${T_NAME} PRIVATE kit_missing_text_check)
       break()
     endif()
   endforeach()
