@@ -123,7 +123,9 @@ endfunction()
 # kit_heavy_tests(PROGRAM program TIMEOUT seconds [PROCESSORS n] TESTS name ...)
 # Tests of this folder that do much work (long programs, long transfers) get the time
 # they were measured to need under the sanitizers, with room for a machine three times
-# as loaded, and count as n of ctest's parallel slots, so that few run at once. Their
+# as loaded, and count as n of ctest's parallel slots, so that few run at once. They
+# start first (their cost is their time limit until ctest has measured them): a test
+# that needs two free slots otherwise waits for the end of the run and runs alone. Their
 # names are set here after ctest has discovered the program's tests; a name that the
 # program does not hold stops ctest, so a renamed test is noticed.
 function(kit_heavy_tests)
@@ -139,7 +141,7 @@ function(kit_heavy_tests)
     string(APPEND _text "if(DEFINED ${H_PROGRAM}_TESTS AND NOT [==[${_t}]==] IN_LIST ${H_PROGRAM}_TESTS)\n"
                         "  message(FATAL_ERROR [==[heavy test ${_t} is not a test of ${H_PROGRAM}]==])\n"
                         "endif()\n")
-    string(APPEND _text "set_tests_properties([==[${_t}]==] PROPERTIES TIMEOUT ${H_TIMEOUT} PROCESSORS ${H_PROCESSORS} LABELS heavy)\n")
+    string(APPEND _text "set_tests_properties([==[${_t}]==] PROPERTIES TIMEOUT ${H_TIMEOUT} PROCESSORS ${H_PROCESSORS} COST ${H_TIMEOUT} LABELS heavy)\n")
   endforeach()
   string(APPEND _text "cmake_policy(POP)\n")
   file(WRITE ${_file} "${_text}")
