@@ -23,11 +23,12 @@ endfunction()
 function(kit_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  target_compile_options(${T_NAME} PRIVATE ${KIT_TEST_CODE_OPTIONS})
   # A program that links the library fails each test during which a text key without a
   # text in a shipped language file was asked for.
   foreach(_lib IN LISTS T_LIBS)
     if(_lib MATCHES "^kit_" AND NOT _lib STREQUAL "kit_link_commands")
-      target_sources(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/texts/MissingTextCheck.cpp)
+      target_link_libraries(${T_NAME} PRIVATE kit_missing_text_check)
       break()
     endif()
   endforeach()
@@ -122,7 +123,9 @@ endfunction()
 # kit_heavy_tests(PROGRAM program TIMEOUT seconds [PROCESSORS n] TESTS name ...)
 # Tests of this folder that do much work (long programs, long transfers) get the time
 # they were measured to need under the sanitizers, with room for a machine three times
-# as loaded, and count as n of ctest's parallel slots, so that few run at once. Their
+# as loaded, and count as n of ctest's parallel slots, so that few run at once. They
+# start first (their cost is their time limit until ctest has measured them): a test
+# that needs two free slots otherwise waits for the end of the run and runs alone. Their
 # names are set here after ctest has discovered the program's tests; a name that the
 # program does not hold stops ctest, so a renamed test is noticed.
 function(kit_heavy_tests)
@@ -138,7 +141,7 @@ function(kit_heavy_tests)
     string(APPEND _text "if(DEFINED ${H_PROGRAM}_TESTS AND NOT [==[${_t}]==] IN_LIST ${H_PROGRAM}_TESTS)\n"
                         "  message(FATAL_ERROR [==[heavy test ${_t} is not a test of ${H_PROGRAM}]==])\n"
                         "endif()\n")
-    string(APPEND _text "set_tests_properties([==[${_t}]==] PROPERTIES TIMEOUT ${H_TIMEOUT} PROCESSORS ${H_PROCESSORS} LABELS heavy)\n")
+    string(APPEND _text "set_tests_properties([==[${_t}]==] PROPERTIES TIMEOUT ${H_TIMEOUT} PROCESSORS ${H_PROCESSORS} COST ${H_TIMEOUT} LABELS heavy)\n")
   endforeach()
   string(APPEND _text "cmake_policy(POP)\n")
   file(WRITE ${_file} "${_text}")
