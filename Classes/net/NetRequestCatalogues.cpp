@@ -496,8 +496,13 @@ ManualTileView* manualTile(ManualListView* screen, int type, const std::string& 
 void NetRequest::downManual(std::string url, std::string tag, std::string path,
                             engine::Downloader* downloader, int /*index*/, int type) {
     if (!downloader) return;
-    auto progress = [this, type](const engine::DownloadTask& task, std::int64_t received,
-                                 std::int64_t expected) {
+    // The downloader is the screen's and may end after this service is gone (the app's end):
+    // then only the running mark is cleared, so the next list offers the manual again.
+    const unsigned generation = s_generation.load();
+    auto alive = [generation] { return generation == s_generation.load(); };
+    auto progress = [this, type, alive](const engine::DownloadTask& task, std::int64_t received,
+                                        std::int64_t expected) {
+        if (!alive()) return;
         ManualTileView* tile = manualTile(m_SetupManualLayer, type, task.identifier);
         if (!tile || expected <= 0) return;
         tile->onTaskProgress(
@@ -509,14 +514,19 @@ void NetRequest::downManual(std::string url, std::string tag, std::string path,
         engine::UserDefault::getInstance()->setIntegerForKey(
             "manual_" + std::to_string(leadingNumber(identifier)) + "_netWork", 0);
     };
-    auto failed = [this, type, notRunning](const engine::DownloadTask& task, int, int,
-                                           const std::string& text) {
+    auto failed = [this, type, notRunning, alive](const engine::DownloadTask& task, int, int,
+                                                  const std::string& text) {
         notRunning(task.identifier);
+        if (!alive()) return;
         if (ManualTileView* tile = manualTile(m_SetupManualLayer, type, task.identifier))
             tile->onTaskError(text);
     };
-    auto installed = [this, type, notRunning](const engine::DownloadTask& task) {
+    auto installed = [this, type, notRunning, alive](const engine::DownloadTask& task) {
         engine::log("%s", task.storagePath.c_str());
+        if (!alive()) {
+            notRunning(task.identifier);
+            return;
+        }
         if (m_SetupManualLayer) {
             if (ManualTileView* tile = manualTile(m_SetupManualLayer, type, task.identifier))
                 tile->onFileTaskSuccess();

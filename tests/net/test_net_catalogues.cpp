@@ -427,6 +427,33 @@ TEST_F(ManualPackageTest, WithoutTheListScreenTheServiceUnpacksAndRecordsTheVers
     EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("manual_version_6", "none"), "none");
 }
 
+// The list screen's downloader outlives the service at the app's end: what arrives then
+// touches nothing of the service and leaves the manual offered again, not shown running.
+TEST_F(ManualPackageTest, ADownloadThatEndsAfterTheServiceWentOnlyClearsItsRunningMark) {
+    struct Case {
+        const char* path;
+        const char* identifier;
+    };
+    const Case cases[] = {{"/m/5.zip", "5"}, {"/m/missing.zip", "7"}};
+    server_.serveFile("/m/5.zip", testsupport::archiveBytes({{"page1.png", "P"}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string mark = std::string("manual_") + c.identifier + "_netWork";
+        engine::UserDefault::getInstance()->setIntegerForKey(mark, 1);
+        net()->downManual(server_.url(c.path), c.identifier, writable() + "manual_" + c.identifier + ".zip",
+                          downloader_.get(), 0, 1);
+        NetRequest::destroyInstance();
+        ASSERT_TRUE(
+            waitFor([&] { return engine::UserDefault::getInstance()->getIntegerForKey(mark, 1) == 0; }));
+        EXPECT_FALSE(NetRequest::hasInstance());
+        EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(
+                      std::string("manual_version_") + c.identifier, "none"),
+                  "none");
+    }
+    EXPECT_FALSE(
+        engine::FileUtils::getInstance()->isDirectoryExist(writable() + "BuildManual_Pelfin/manual_5/"));
+}
+
 TEST_F(ManualPackageTest, TheTileOfTheKindGetsTheReports) {
     RecordingManualScreen screen;
     RecordingTile* official = RecordingTile::create(5);
