@@ -562,10 +562,10 @@ std::string DataBaseManage::rowsOf(const std::vector<std::string>& uniqueIds) co
     }
     rowIds += ")";
     const std::string aimed = kArchiveColumnArchiveID + " IN " + rowIds;
-    LocalStorageAnswer answer = localStorageQuery(("select " + kArchiveColumnArchiveID + "," +
-                                                   kArchiveColumnUniqueID + " from " + kArchiveTable +
-                                                   " where " + aimed)
-                                                      .c_str());
+    LocalStorageAnswer answer =
+        localStorageQuery(("select " + kArchiveColumnArchiveID + "," + kArchiveColumnUniqueID + " from " +
+                           kArchiveTable + " where " + aimed)
+                              .c_str());
     if (answer.cols != 2 || answer.rows != static_cast<int>(rows.size())) return unique;
     for (int r = 1; r <= answer.rows; ++r) {
         if (!answer.hasRow(r)) return unique;

@@ -372,8 +372,8 @@ BENCHMARK(BM_OpenChain1kBesideLargeRows)->Unit(benchmark::kMillisecond)->Iterati
 // Saves the row `saves` times, alternating two documents, each save timed by
 // the processor time the thread takes. Empty when every save was read back
 // from the row, else what went wrong.
-std::string timedSaves(benchmark::State& state, const StoredRow& row, const std::string (&texts)[2], int saves,
-                       std::vector<double>& times) {
+std::string timedSaves(benchmark::State& state, const StoredRow& row, const std::string (&texts)[2],
+                       int saves, std::vector<double>& times) {
     DataBaseManage* store = DataBaseManage::getInstance();
     times.clear();
     for (int n = 0; n < saves; ++n) {

@@ -102,14 +102,22 @@ TEST_F(StatementTest, ChangesByUniqueIdNameTheListedRowsTheStoreConfirms) {
         const char* remove;
     };
     const Case cases[] = {
-        {"as listed", {{1, "u2"}, {2, "u1"}}, "WHERE ArchiveID IN (2) AND UniqueID='u1';",
+        {"as listed",
+         {{1, "u2"}, {2, "u1"}},
+         "WHERE ArchiveID IN (2) AND UniqueID='u1';",
          "delete from ArchiveTable where ArchiveID IN (1,2) AND UniqueID IN ('u1','u2')"},
-        {"swapped behind the list", {{1, "u1"}, {2, "u2"}}, "WHERE UniqueID='u1';",
+        {"swapped behind the list",
+         {{1, "u1"}, {2, "u2"}},
+         "WHERE UniqueID='u1';",
          "delete from ArchiveTable where UniqueID IN ('u1','u2')"},
         // A change of both cannot take the list's word.
-        {"one deleted behind the list", {{2, "u1"}}, "WHERE ArchiveID IN (2) AND UniqueID='u1';",
+        {"one deleted behind the list",
+         {{2, "u1"}},
+         "WHERE ArchiveID IN (2) AND UniqueID='u1';",
          "delete from ArchiveTable where UniqueID IN ('u1','u2')"},
-        {"a store that answers nothing", {}, "WHERE UniqueID='u1';",
+        {"a store that answers nothing",
+         {},
+         "WHERE UniqueID='u1';",
          "delete from ArchiveTable where UniqueID IN ('u1','u2')"},
     };
     const std::string look = "select ArchiveID,UniqueID from ArchiveTable where ArchiveID IN (";

@@ -677,24 +677,33 @@ TEST_F(DataBaseStoreTest, ChangesByUniqueIdReachTheProgramsOwnRowWhateverTheList
         bool deletesOther;
     };
     const Operation operations[] = {
-        {"save", [](DataBaseManage* s, const std::string& t,
-                    const std::string&) { s->updateArchiveByJSON(t, "{\"saved\":1}"); },
+        {"save",
+         [](DataBaseManage* s, const std::string& t, const std::string&) {
+             s->updateArchiveByJSON(t, "{\"saved\":1}");
+         },
          "{\"saved\":1}", nullptr, false, false},
-        {"rename", [](DataBaseManage* s, const std::string& t,
-                      const std::string&) { s->updateArchiveByName(t, "renamed"); },
+        {"rename",
+         [](DataBaseManage* s, const std::string& t, const std::string&) {
+             s->updateArchiveByName(t, "renamed");
+         },
          nullptr, "renamed", false, false},
-        {"delete", [](DataBaseManage* s, const std::string& t,
-                      const std::string&) { s->delArchive(std::vector<std::string>{t}); },
+        {"delete",
+         [](DataBaseManage* s, const std::string& t, const std::string&) {
+             s->delArchive(std::vector<std::string>{t});
+         },
          nullptr, nullptr, true, false},
-        {"delete two", [](DataBaseManage* s, const std::string& t,
-                          const std::string& o) { s->delArchive(std::vector<std::string>{o, t}); },
+        {"delete two",
+         [](DataBaseManage* s, const std::string& t, const std::string& o) {
+             s->delArchive(std::vector<std::string>{o, t});
+         },
          nullptr, nullptr, true, true},
     };
     enum Situation { kAsListed, kSwapped, kSavedAfterTheList, kDeletedBehindTheList };
-    const std::pair<Situation, const char*> situations[] = {{kAsListed, "as listed"},
-                                                           {kSwapped, "swapped behind the list"},
-                                                           {kSavedAfterTheList, "saved after the list was read"},
-                                                           {kDeletedBehindTheList, "deleted behind the list"}};
+    const std::pair<Situation, const char*> situations[] = {
+        {kAsListed, "as listed"},
+        {kSwapped, "swapped behind the list"},
+        {kSavedAfterTheList, "saved after the list was read"},
+        {kDeletedBehindTheList, "deleted behind the list"}};
     for (const Operation& op : operations) {
         for (const auto& [situation, when] : situations) {
             SCOPED_TRACE(std::string(op.name) + ", " + when);
