@@ -23,7 +23,8 @@ BENCH = os.path.join(ROOT, "build", "bench", "bench")
 RUNS = [
     ("program/bench_blocks", ".", True),
     ("cards/bench_card_programs", "BM_Convert1000Cards|BM_ConvertBesideOpen1000Cards", True),
-    ("program/bench_open_programs", "BM_OpenShapesInTurns|BM_OpenChain1kBesideLargeRows", False),
+    ("program/bench_open_programs", "BM_OpenShapesInTurns|BM_OpenChain1kBesideLargeRows|BM_SaveChain1kBesideLargeRows",
+     False),
     ("app/bench_editor_screen", ".", True),
     ("app/bench_launch", ".", True),
 ]
@@ -110,6 +111,8 @@ def main():
     row("100,000-block chain / 1,000-block chain", f"{get(shapes, 'chain/1k'):.0f}", "100")
     row("open beside three 100,000-block programs / alone",
         f"{get('BM_OpenChain1kBesideLargeRows', 'beside/alone'):.2f}")
+    row("save beside three 100,000-block programs / alone",
+        f"{get('BM_SaveChain1kBesideLargeRows', 'beside/alone'):.2f}")
     for n in (500, 2000):
         row(f"editor frame drawn, {n} blocks / floor", f"{get(f'BM_DrawEditor/{n}') / floor1k:.1f}")
         row(f"drag frame, {n} blocks / floor", f"{get(f'BM_DragFrame/{n}') / floor1k:.3f}")

@@ -536,6 +536,46 @@ void DataBaseManage::replaceRow(const ArchiveDataBase& record) {
     localStorageUpdate(sql.c_str());
 }
 
+std::string DataBaseManage::rowsOf(const std::vector<std::string>& uniqueIds) const {
+    const std::string unique = uniqueIds.size() == 1 ? kArchiveColumnUniqueID + "=" + quoted(uniqueIds[0])
+                                                     : kArchiveColumnUniqueID + " IN " + inList(uniqueIds);
+    // A condition on the unique id alone reads every row up to that column,
+    // the other programs' documents before it included; the row ids find the
+    // rows at once. The store does not say how many rows a statement changed,
+    // so the rows are confirmed by a read first.
+    std::unordered_map<std::string, bool> listed;
+    for (const std::string& id : uniqueIds) listed.emplace(id, false);
+    std::map<std::int32_t, const std::string*> rows;
+    for (const ArchiveDataBase& record : m_archives) {
+        auto it = listed.find(record.UniqueID);
+        if (it == listed.end()) continue;
+        it->second = true;
+        if (!rows.emplace(record.ArchiveID, &record.UniqueID).second) return unique;
+    }
+    for (const auto& id : listed) {
+        if (!id.second) return unique;
+    }
+    std::string rowIds = "(";
+    for (const auto& row : rows) {
+        if (rowIds.size() > 1) rowIds += ",";
+        rowIds += std::to_string(row.first);
+    }
+    rowIds += ")";
+    const std::string aimed = kArchiveColumnArchiveID + " IN " + rowIds;
+    LocalStorageAnswer answer =
+        localStorageQuery(("select " + kArchiveColumnArchiveID + "," + kArchiveColumnUniqueID + " from " +
+                           kArchiveTable + " where " + aimed)
+                              .c_str());
+    if (answer.cols != 2 || answer.rows != static_cast<int>(rows.size())) return unique;
+    for (int r = 1; r <= answer.rows; ++r) {
+        if (!answer.hasRow(r)) return unique;
+        auto row = rows.find(toInt32(answer.cell(r, 0)));
+        if (row == rows.end() || *row->second != answer.cell(r, 1)) return unique;
+    }
+    // The unique ids stay in the condition: a change never reaches another program's row.
+    return aimed + " AND " + unique;
+}
+
 void DataBaseManage::updateArchive(ArchiveDataBase& record) {
     if (!storable({&record.ArchiveName, &record.ArchiveJSON, &record.UniqueID}, "updateArchive")) return;
     replaceRow(record);
@@ -551,7 +591,7 @@ void DataBaseManage::updateArchiveByJSON(const std::string& uniqueId, const std:
     if (!storable({&uniqueId, &json}, "updateArchiveByJSON")) return;
     std::string sql = "UPDATE " + kArchiveTable + " SET " + kArchiveColumnArchiveJSON + "=" + quoted(json) +
                       "," + kArchiveColumnCreateTime + "=" + std::to_string(nowSeconds()) + " WHERE " +
-                      kArchiveColumnUniqueID + "=" + quoted(uniqueId) + ";";
+                      rowsOf({uniqueId}) + ";";
     localStorageUpdate(sql.c_str());
     updateServerArchive2(new UpDataType(UpDataTypeChange, {uniqueId}));
 }
@@ -560,7 +600,7 @@ void DataBaseManage::updateArchiveByName(const std::string& uniqueId, const std:
     if (!storable({&uniqueId, &name}, "updateArchiveByName")) return;
     std::string sql = "UPDATE " + kArchiveTable + " SET " + kArchiveColumnArchiveName + "=" + quoted(name) +
                       "," + kArchiveColumnCreateTime + "=" + std::to_string(nowSeconds()) + " WHERE " +
-                      kArchiveColumnUniqueID + "=" + quoted(uniqueId) + ";";
+                      rowsOf({uniqueId}) + ";";
     localStorageUpdate(sql.c_str());
     updateServerArchive2(new UpDataType(UpDataTypeRename, {uniqueId}));
 }
@@ -593,8 +633,7 @@ void DataBaseManage::delArchive(std::vector<std::string> uniqueIds) {
         }
     }
     for (const std::string& id : uniqueIds) engine::log("UniqueID = %s", id.c_str());
-    std::string sql =
-        "delete from " + kArchiveTable + " where " + kArchiveColumnUniqueID + " IN " + inList(uniqueIds);
+    std::string sql = "delete from " + kArchiveTable + " where " + rowsOf(uniqueIds);
     localStorageRemoveItem(sql.c_str());
     updateServerArchive2(new UpDataType(UpDataTypeDelete, std::move(uniqueIds)));
 }

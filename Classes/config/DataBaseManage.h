@@ -60,6 +60,8 @@ public:
     std::string insertArchiveUn(const std::string& name, const std::string& json);
     void updateArchive(ArchiveDataBase& record);
     void updateArchive2(ArchiveDataBase record);
+    // These change the rows the list names for the programs when they are
+    // still theirs; else every row that has the unique id.
     void updateArchiveByJSON(const std::string& uniqueId, const std::string& json);
     void updateArchiveByName(const std::string& uniqueId, const std::string& name);
     void delArchiveById(int id);
@@ -95,6 +97,10 @@ private:
     DataBaseManage& operator=(const DataBaseManage&) = delete;
 
     void replaceRow(const ArchiveDataBase& record);
+    // The condition that picks the programs' rows: the rows the list names for
+    // them, each confirmed there by its unique id, or, when the list lacks one
+    // of them or the table holds one elsewhere, every row with those unique ids.
+    std::string rowsOf(const std::vector<std::string>& uniqueIds) const;
     // What freshSqLite(list) does for a list the load has just read: the rows
     // get their new numbers, dates and unique ids where they are, in one
     // checked transaction, without the documents crossing to the store again.

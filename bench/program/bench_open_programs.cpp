@@ -8,7 +8,8 @@
 // BM_OpenShapesInTurns opens them one after the other and shows those ratios,
 // which a reader can take on any machine. BM_OpenChain1kBesideLargeRows opens
 // the chain of 1,000 blocks alone in the table and beside the three large
-// programs: one open costs what its own row costs.
+// programs: one open costs what its own row costs. BM_SaveChain1kBesideLargeRows
+// does the same for saving it over its row.
 // A card program of 100,000 start cards reaches the conversion prompt in under
 // a second as well.
 #include <benchmark/benchmark.h>
@@ -367,6 +368,68 @@ void BM_OpenChain1kBesideLargeRows(benchmark::State& state) {
     state.counters["blocks"] = static_cast<double>(chain1k().blocks);
 }
 BENCHMARK(BM_OpenChain1kBesideLargeRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Saves the row `saves` times, alternating two documents, each save timed by
+// the processor time the thread takes. Empty when every save was read back
+// from the row, else what went wrong.
+std::string timedSaves(benchmark::State& state, const StoredRow& row, const std::string (&texts)[2],
+                       int saves, std::vector<double>& times) {
+    DataBaseManage* store = DataBaseManage::getInstance();
+    times.clear();
+    for (int n = 0; n < saves; ++n) {
+        const std::string& text = texts[n % 2];
+        state.ResumeTiming();
+        const double start = threadSeconds();
+        store->updateArchiveByJSON(row.id, text);
+        const double took = threadSeconds() - start;
+        state.PauseTiming();
+        times.push_back(took);
+        ArchiveDataBase saved;
+        std::string key = row.id;
+        store->queryArchiveByUniqueID(key, saved);
+        if (saved.UniqueID != row.id || saved.ArchiveJSON != text) return "the save did not reach the row";
+    }
+    return {};
+}
+
+// The short chain saved over its row in a table holding it alone, then beside
+// the three programs of 100,000 blocks, in turns, in the same minutes, as the
+// editor saves it. A save writes its own row only, so "beside/alone" stays
+// near 1 however large the others.
+void BM_SaveChain1kBesideLargeRows(benchmark::State& state) {
+    constexpr int kSaves = 21;
+    const std::string texts[2] = {chain1k().text, chain(999)};
+    double alone = 0;
+    double beside = 0;
+    std::vector<double> times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            const StoredRow row(chain1k());
+            std::string lacking = timedSaves(state, row, texts, kSaves, times);
+            if (lacking.empty()) {
+                alone += middleOf(times);
+                const std::size_t rows = DataBaseManage::getInstance()->getArchiveData().size();
+                const StoredRow chain(chain100k());
+                const StoredRow loops(nestedLoops50k());
+                const StoredRow groups(looseGroups100k());
+                if (DataBaseManage::getInstance()->getArchiveData().size() != rows + 3)
+                    lacking = "the large programs are not stored beside the short one";
+                else
+                    lacking = timedSaves(state, row, texts, kSaves, times);
+                if (lacking.empty()) beside += middleOf(times);
+            }
+            if (!lacking.empty()) {
+                state.SkipWithError(lacking.c_str());
+                return;
+            }
+        }
+        state.ResumeTiming();
+    }
+    state.counters["beside/alone"] = beside / alone;
+    state.counters["bytes"] = static_cast<double>(chain1k().text.size());
+}
+BENCHMARK(BM_SaveChain1kBesideLargeRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A card program of 100,000 start cards (only the first program is kept): the
 // saved-program list offers to convert it.

@@ -2,7 +2,9 @@
 // from a recording store that answers what each test says.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <functional>
 #include <utility>
 #include <string>
@@ -88,6 +90,74 @@ TEST_F(StatementTest, EveryTextIsQuotedWithItsQuotesDoubled) {
     EXPECT_NE(statements("updateItem")[0].find("WHERE UniqueID='u''1';"), std::string::npos);
     EXPECT_EQ(statements("removeItem"),
               std::vector<std::string>{"delete from ArchiveTable where UniqueID IN ('a''','b')"});
+}
+
+// A change by unique id names the rows the list holds once the store confirms
+// them there, and falls back to the unique ids alone when it does not.
+TEST_F(StatementTest, ChangesByUniqueIdNameTheListedRowsTheStoreConfirms) {
+    struct Case {
+        const char* when;
+        std::map<int, std::string> held;  // the unique id the store holds in each row
+        const char* update;
+        const char* remove;
+    };
+    const Case cases[] = {
+        {"as listed",
+         {{1, "u2"}, {2, "u1"}},
+         "WHERE ArchiveID IN (2) AND UniqueID='u1';",
+         "delete from ArchiveTable where ArchiveID IN (1,2) AND UniqueID IN ('u1','u2')"},
+        {"swapped behind the list",
+         {{1, "u1"}, {2, "u2"}},
+         "WHERE UniqueID='u1';",
+         "delete from ArchiveTable where UniqueID IN ('u1','u2')"},
+        // A change of both cannot take the list's word.
+        {"one deleted behind the list",
+         {{2, "u1"}},
+         "WHERE ArchiveID IN (2) AND UniqueID='u1';",
+         "delete from ArchiveTable where UniqueID IN ('u1','u2')"},
+        {"a store that answers nothing",
+         {},
+         "WHERE UniqueID='u1';",
+         "delete from ArchiveTable where UniqueID IN ('u1','u2')"},
+    };
+    const std::string look = "select ArchiveID,UniqueID from ArchiveTable where ArchiveID IN (";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        testsupport::resetAppSingletons();
+        const std::map<int, std::string> held = c.held;
+        answerQueries([held, look](const std::string& sql) {
+            if (sql.rfind(look, 0) != 0)
+                return std::string("2@&6@&") + kHeader + "@&1@&0@&b@&B@&20@&u2@&2@&0@&a@&A@&10@&u1";
+            if (held.empty()) return std::string();
+            std::string rows;
+            int count = 0;
+            for (std::size_t at = look.size(); at < sql.size() && sql[at] != ')';) {
+                const int id = std::atoi(sql.c_str() + at);
+                auto row = held.find(id);
+                if (row != held.end()) {
+                    rows += "@&" + std::to_string(id) + "@&" + row->second;
+                    ++count;
+                }
+                at = sql.find_first_of(",)", at);
+                if (at != std::string::npos && sql[at] == ',') ++at;
+            }
+            return std::to_string(count) + "@&2@&ArchiveID@&UniqueID" + rows;
+        });
+        DataBaseManage* store = DataBaseManage::getInstance();
+        ASSERT_EQ(store->getArchiveData().size(), 2u);
+        java_.clearCalls();
+        store->updateArchiveByJSON("u1", "{}");
+        store->updateArchiveByName("u1", "n");
+        std::vector<std::string> updates = statements("updateItem");
+        ASSERT_EQ(updates.size(), 2u);
+        for (const std::string& update : updates) {
+            const std::size_t at = update.find(" WHERE ");
+            ASSERT_NE(at, std::string::npos) << update;
+            EXPECT_EQ(update.substr(at + 1), c.update);
+        }
+        store->delArchive(std::vector<std::string>{"u1", "u2"});
+        EXPECT_EQ(statements("removeItem"), std::vector<std::string>{c.remove});
+    }
 }
 
 TEST_F(StatementTest, DeletesByRowIdWriteTheNumbers) {

@@ -662,6 +662,98 @@ TEST_F(DataBaseStoreTest, AProgramIsReadByItsUniqueIdWhateverTheListSays) {
     EXPECT_TRUE(java_->pelfinLocalStorage().failures().empty());
 }
 
+// Saving, renaming and deleting a program change its own row and no other,
+// whether the list names the row rightly, names another program's row, lacks
+// the program, or names a program deleted behind it.
+TEST_F(DataBaseStoreTest, ChangesByUniqueIdReachTheProgramsOwnRowWhateverTheListSays) {
+    DataBaseManage* store = open();
+    struct Operation {
+        const char* name;
+        void (*apply)(DataBaseManage*, const std::string& target, const std::string& other);
+        // What becomes of the target's row, or of the other's ("gone" deletes it).
+        const char* json;
+        const char* rename;
+        bool deletesTarget;
+        bool deletesOther;
+    };
+    const Operation operations[] = {
+        {"save",
+         [](DataBaseManage* s, const std::string& t, const std::string&) {
+             s->updateArchiveByJSON(t, "{\"saved\":1}");
+         },
+         "{\"saved\":1}", nullptr, false, false},
+        {"rename",
+         [](DataBaseManage* s, const std::string& t, const std::string&) {
+             s->updateArchiveByName(t, "renamed");
+         },
+         nullptr, "renamed", false, false},
+        {"delete",
+         [](DataBaseManage* s, const std::string& t, const std::string&) {
+             s->delArchive(std::vector<std::string>{t});
+         },
+         nullptr, nullptr, true, false},
+        {"delete two",
+         [](DataBaseManage* s, const std::string& t, const std::string& o) {
+             s->delArchive(std::vector<std::string>{o, t});
+         },
+         nullptr, nullptr, true, true},
+    };
+    enum Situation { kAsListed, kSwapped, kSavedAfterTheList, kDeletedBehindTheList };
+    const std::pair<Situation, const char*> situations[] = {
+        {kAsListed, "as listed"},
+        {kSwapped, "swapped behind the list"},
+        {kSavedAfterTheList, "saved after the list was read"},
+        {kDeletedBehindTheList, "deleted behind the list"}};
+    for (const Operation& op : operations) {
+        for (const auto& [situation, when] : situations) {
+            SCOPED_TRACE(std::string(op.name) + ", " + when);
+            localStorageUpdate("DELETE FROM ArchiveTable;");
+            tick();
+            const std::string a = store->insertArchiveUn("a", "{\"a\":1}");
+            tick();
+            const std::string b = store->insertArchiveUn("b", "{\"b\":2}");
+            store->queryArchive();
+            const std::vector<ArchiveDataBase> loaded = store->getArchiveData();
+            ASSERT_EQ(loaded.size(), 2u);
+            ASSERT_EQ(loaded[0].UniqueID, b);
+            ASSERT_EQ(loaded[0].ArchiveID, 1);
+            ASSERT_EQ(loaded[1].ArchiveID, 2);
+            std::string target = a;
+            std::string other = b;
+            if (situation == kSwapped) {
+                // Each row id the list holds is now the other program's.
+                std::vector<ArchiveDataBase> swapped = {loaded[1], loaded[0]};
+                ASSERT_TRUE(store->freshSqLite(swapped));
+                ASSERT_EQ(table()[0].uniqueId, a);
+            } else if (situation == kSavedAfterTheList) {
+                tick();
+                target = store->insertArchiveUn("c", "{\"c\":3}");
+            } else if (situation == kDeletedBehindTheList) {
+                localStorageUpdate(("DELETE FROM ArchiveTable WHERE UniqueID='" + b + "';").c_str());
+                target = b;
+                other = a;
+            }
+            std::vector<Row> expected = table();
+            tick(30);
+            const std::int32_t now = static_cast<std::int32_t>(now_ / 1000);
+            for (auto row = expected.begin(); row != expected.end();) {
+                const bool isTarget = row->uniqueId == target;
+                if ((isTarget && op.deletesTarget) || (row->uniqueId == other && op.deletesOther)) {
+                    row = expected.erase(row);
+                    continue;
+                }
+                if (isTarget && op.json) row->json = op.json;
+                if (isTarget && op.rename) row->name = op.rename;
+                if (isTarget && (op.json || op.rename)) row->createTime = now;
+                ++row;
+            }
+            op.apply(store, target, other);
+            EXPECT_EQ(table(), expected);
+        }
+    }
+    EXPECT_TRUE(java_->pelfinLocalStorage().failures().empty());
+}
+
 TEST_F(DataBaseStoreTest, RewritingAndReplacingListedProgramsKeepTheirDocuments) {
     DataBaseManage* store = open();
     for (const char* name : {"a", "b", "c"}) {
