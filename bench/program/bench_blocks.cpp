@@ -423,47 +423,35 @@ namespace {
 // one time over the other, once all have run.
 const bool kGrowthShown = (benchsupport::showGrowth(1000, 10000), true);
 
-// Numbering alone, as compiling numbers: every block its first instruction's
-// number, every loop its counter; checked by the last number given.
-void BM_NumberBlocks(benchmark::State& state) {
+// Numbering alone, as compiling numbers (every block its first instruction's number,
+// every loop its counter) or as saving numbers (every block its place in the list);
+// either way the program's blocks and its end block are counted.
+void numberAlone(benchmark::State& state, bool forSave) {
     world();
     ElementBase* begin = buildProgram(blocksOf(state));
     begin->retain();
     engine::AutoreleasePool::getInstance().clear();
+    const std::size_t expected = static_cast<std::size_t>(blocksOf(state)) + 1;
     std::vector<ElementBase*> list;
-    list.reserve(static_cast<std::size_t>(blocksOf(state)) + 1);
+    list.reserve(expected);
     for (auto _ : state) {
         list.clear();
-        const int total = ProgramCompiler::setElementCurIndex(begin, list, false);
+        const int total = ProgramCompiler::setElementCurIndex(begin, list, forSave);
         benchmark::DoNotOptimize(total);
-        if (total != blocksOf(state) + 1 || list.size() != static_cast<std::size_t>(blocksOf(state)) + 1) {
-            state.SkipWithError(("numbered " + std::to_string(total) + " statements").c_str());
+        if (static_cast<std::size_t>(total) != expected || list.size() != expected) {
+            state.SkipWithError(("numbered " + std::to_string(total) + " of " + std::to_string(list.size()) +
+                                 " blocks listed")
+                                    .c_str());
             break;
         }
     }
     begin->release();
 }
+
+void BM_NumberBlocks(benchmark::State& state) { numberAlone(state, false); }
 BENCHMARK(BM_NumberBlocks)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000);
 
-// Numbering as saving numbers: every block its place in the list.
-void BM_NumberBlocksForSave(benchmark::State& state) {
-    world();
-    ElementBase* begin = buildProgram(blocksOf(state));
-    begin->retain();
-    engine::AutoreleasePool::getInstance().clear();
-    std::vector<ElementBase*> list;
-    list.reserve(static_cast<std::size_t>(blocksOf(state)) + 1);
-    for (auto _ : state) {
-        list.clear();
-        const int count = ProgramCompiler::setElementCurIndex(begin, list, true);
-        benchmark::DoNotOptimize(count);
-        if (count != blocksOf(state) + 1) {
-            state.SkipWithError(("listed " + std::to_string(count) + " blocks").c_str());
-            break;
-        }
-    }
-    begin->release();
-}
+void BM_NumberBlocksForSave(benchmark::State& state) { numberAlone(state, true); }
 BENCHMARK(BM_NumberBlocksForSave)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000);
 
 }  // namespace
