@@ -75,6 +75,28 @@ protected:
         return store;
     }
 
+    // Programs "a" and "b" saved a second apart and the list read: the newer first, and
+    // each listed row id the row that holds it.
+    struct TwoListed {
+        std::string a;
+        std::string b;
+        std::vector<ArchiveDataBase> loaded;
+    };
+    TwoListed saveTwoAndList(DataBaseManage* store, const std::string& documentA,
+                             const std::string& documentB) {
+        TwoListed two;
+        two.a = store->insertArchiveUn("a", documentA);
+        tick();
+        two.b = store->insertArchiveUn("b", documentB);
+        store->queryArchive();
+        two.loaded = store->getArchiveData();
+        return two;
+    }
+    static bool listedAsSaved(const TwoListed& two) {
+        return two.loaded.size() == 2 && two.loaded[0].UniqueID == two.b && two.loaded[1].UniqueID == two.a &&
+               two.loaded[0].ArchiveID == 1 && two.loaded[1].ArchiveID == 2;
+    }
+
     // The table as the store holds it, by row id.
     static std::vector<Row> table() {
         LocalStorageAnswer answer = localStorageQuery(
@@ -611,15 +633,11 @@ TEST_F(DataBaseStoreTest, ALoadLeavesTheDocumentsInTheTableAndEachIsReadWhenNeed
 // row rightly, names another program's row, or lacks the program.
 TEST_F(DataBaseStoreTest, AProgramIsReadByItsUniqueIdWhateverTheListSays) {
     DataBaseManage* store = open();
-    const std::string a = store->insertArchiveUn("a", "{\"a\":1}");
-    tick();
-    const std::string b = store->insertArchiveUn("b", "{\"b\":2}");
-    store->queryArchive();
-    const std::vector<ArchiveDataBase> loaded = store->getArchiveData();
-    ASSERT_EQ(loaded.size(), 2u);
-    ASSERT_EQ(loaded[0].UniqueID, b);
-    ASSERT_EQ(loaded[0].ArchiveID, 1);
-    ASSERT_EQ(loaded[1].ArchiveID, 2);
+    const TwoListed two = saveTwoAndList(store, "{\"a\":1}", "{\"b\":2}");
+    ASSERT_TRUE(listedAsSaved(two));
+    const std::string& a = two.a;
+    const std::string& b = two.b;
+    const std::vector<ArchiveDataBase>& loaded = two.loaded;
     const auto read = [&](std::string uniqueId) {
         ArchiveDataBase record;
         record.ArchiveName = "untouched";
@@ -709,15 +727,11 @@ TEST_F(DataBaseStoreTest, ChangesByUniqueIdReachTheProgramsOwnRowWhateverTheList
             SCOPED_TRACE(std::string(op.name) + ", " + when);
             localStorageUpdate("DELETE FROM ArchiveTable;");
             tick();
-            const std::string a = store->insertArchiveUn("a", "{\"a\":1}");
-            tick();
-            const std::string b = store->insertArchiveUn("b", "{\"b\":2}");
-            store->queryArchive();
-            const std::vector<ArchiveDataBase> loaded = store->getArchiveData();
-            ASSERT_EQ(loaded.size(), 2u);
-            ASSERT_EQ(loaded[0].UniqueID, b);
-            ASSERT_EQ(loaded[0].ArchiveID, 1);
-            ASSERT_EQ(loaded[1].ArchiveID, 2);
+            const TwoListed two = saveTwoAndList(store, "{\"a\":1}", "{\"b\":2}");
+            ASSERT_TRUE(listedAsSaved(two));
+            const std::string& a = two.a;
+            const std::string& b = two.b;
+            const std::vector<ArchiveDataBase>& loaded = two.loaded;
             std::string target = a;
             std::string other = b;
             if (situation == kSwapped) {
