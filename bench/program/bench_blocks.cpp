@@ -364,6 +364,50 @@ void BM_FloorParseEmit(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorParseEmit)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 
+// The bounded parse that opening uses beside the floor's plain parse of the same text,
+// in turns within each iteration ("plains": its time as a multiple of the plain parse's);
+// each document is freed outside the time, and each must hold every block.
+void BM_BoundedParse(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const FloorProgram program = floorProgram(blocksOf(state));
+    if (!program.error.empty()) {
+        state.SkipWithError(program.error.c_str());
+        return;
+    }
+    const auto wrong = [&](const rapidjson::Document& doc) {
+        return doc.HasParseError() || !doc.IsArray() || static_cast<int>(doc.Size()) != blocksOf(state) + 1;
+    };
+    Clock::duration bounded{};
+    Clock::duration plain{};
+    for (auto _ : state) {
+        {
+            rapidjson::Document doc;
+            const Clock::time_point start = Clock::now();
+            jsonread::readJson(doc, program.text);
+            bounded += Clock::now() - start;
+            if (wrong(doc)) {
+                state.SkipWithError("the bounded parse lost blocks");
+                break;
+            }
+        }
+        {
+            rapidjson::Document doc;
+            const Clock::time_point start = Clock::now();
+            doc.Parse(program.text.data(), program.text.size());
+            plain += Clock::now() - start;
+            if (wrong(doc)) {
+                state.SkipWithError("the plain parse lost blocks");
+                break;
+            }
+        }
+    }
+    if (plain.count() > 0)
+        state.counters["plains"] =
+            std::chrono::duration<double>(bounded) / std::chrono::duration<double>(plain);
+    state.counters["bytes"] = static_cast<double>(program.text.size());
+}
+BENCHMARK(BM_BoundedParse)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
+
 // Read from the saved text, build, number and compile, as opening and running a
 // program does; each iteration also runs the floor, so the ratio is taken in the
 // same minutes whatever the machine's load. The floor runs before the blocks are
