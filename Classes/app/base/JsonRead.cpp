@@ -6,8 +6,6 @@
 #include <rapidjson/reader.h>
 #include <rapidjson/stream.h>
 
-#include <cstring>
-
 namespace jsonread {
 
 namespace {
@@ -102,8 +100,9 @@ bool parseInto(rapidjson::Document& document, Stream& stream, std::size_t maxDep
     return parsed;
 }
 
-// `terminated`: data[size] is readable and '\0', and no byte before it is. The reader then
-// stops where a bounded stream would, and reads faster from a plain string.
+// `terminated`: data[size] is readable and '\0'. The reader takes a NUL byte, inside the text or
+// at its end, as a bounded stream takes its end (both read it as '\0' and never step past it),
+// so it stops where a bounded stream would, and reads faster from a plain string.
 bool parseText(rapidjson::Document& document, const char* data, std::size_t size, std::size_t maxDepth,
                bool terminated) {
     bool parsed = false;
@@ -139,8 +138,7 @@ bool readJson(rapidjson::Document& document, const char* data, std::size_t size,
 }
 
 bool readJson(rapidjson::Document& document, const std::string& text, std::size_t maxDepth) {
-    const bool terminated = std::memchr(text.data(), '\0', text.size()) == nullptr;
-    return parseText(document, text.c_str(), text.size(), maxDepth, terminated);
+    return parseText(document, text.c_str(), text.size(), maxDepth, true);
 }
 
 }  // namespace jsonread
