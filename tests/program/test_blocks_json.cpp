@@ -395,6 +395,34 @@ TEST_F(BlockJsonTest, BrokenDocumentsLoadWhatTheyCan) {
     }
 }
 
+// The links that name a block's parent are rebuilt from its parent's links: whatever an
+// entry says of its parent is not read, and is no problem.
+TEST_F(BlockJsonTest, LinksToAParentFollowTheParentsLinks) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"a body head that names a block it would follow",
+         R"([{"typeName":"LoopE","nextE":2,"centerE1":1},{"typeName":"BreakE","proE":0},)"
+         R"({"typeName":"LoopEndE","proE":1}])",
+         R"([{"typeName":"LoopE","nextE":2,"selfMap":{"looptype":"LoopInfinite_"},"centerE1":1},)"
+         R"({"typeName":"BreakE","proCE1":0},{"typeName":"LoopEndE","proE":0}])"},
+        {"a next block that names bodies it is not in",
+         R"([{"typeName":"BreakE","nextE":1},{"typeName":"BreakE","proE":5,"proCE1":0,"proCE2":0}])",
+         R"([{"typeName":"BreakE","nextE":1},{"typeName":"BreakE","proE":0}])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BlockLoadProblem> problems;
+        ElementBase* first = read(c.text, &problems);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(problems.empty()) << problems.front().text();
+        EXPECT_EQ(write(first), c.left);
+    }
+}
+
 TEST_F(BlockJsonTest, DeeplyNestedPluggedBlocksAreRefusedWithoutHarm) {
     std::string nested = R"({"typeName":"DeltaTimeE"})";
     for (int i = 0; i < 40; ++i) nested = R"({"typeName":"DeltaTimeE","changeMap":{"time":)" + nested + "}}";

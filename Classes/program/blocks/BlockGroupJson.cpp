@@ -1,7 +1,6 @@
 #include "program/blocks/BlockGroupJson.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string_view>
@@ -37,32 +36,8 @@ int linkOf(const rapidjson::Value& name) {
     return kOtherMember;
 }
 
-// Hands a saved value to a builder with its names and texts referenced, not
-// copied: they stay in the saved document, which outlives the reader's view.
-// The document's nesting was checked when it was parsed.
-using ViewBuilder =
-    rapidjson::GenericDocument<rapidjson::UTF8<>, BlockGroupJson::Allocator, BlockGroupJson::Allocator>;
-
-struct ReferringHandler {
-    using Ch = char;
-    ViewBuilder& to;
-    bool Null() { return to.Null(); }
-    bool Bool(bool b) { return to.Bool(b); }
-    bool Int(int i) { return to.Int(i); }
-    bool Uint(unsigned u) { return to.Uint(u); }
-    bool Int64(std::int64_t i) { return to.Int64(i); }
-    bool Uint64(std::uint64_t u) { return to.Uint64(u); }
-    bool Double(double d) { return to.Double(d); }
-    bool RawNumber(const Ch* text, rapidjson::SizeType length, bool) {
-        return to.RawNumber(text, length, false);
-    }
-    bool String(const Ch* text, rapidjson::SizeType length, bool) { return to.String(text, length, false); }
-    bool StartObject() { return to.StartObject(); }
-    bool Key(const Ch* text, rapidjson::SizeType length, bool) { return to.Key(text, length, false); }
-    bool EndObject(rapidjson::SizeType members) { return to.EndObject(members); }
-    bool StartArray() { return to.StartArray(); }
-    bool EndArray(rapidjson::SizeType items) { return to.EndArray(items); }
-};
+// The entry whose block is reading, if any (a read inside another stacks its own).
+thread_local const BlockGroupJson::CheckedEntry* t_checkedEntry = nullptr;
 
 std::string typeOf(const rapidjson::Value& entry) {
     if (!entry.IsObject()) return {};
@@ -92,6 +67,8 @@ struct Entry {
     // The entry's row, once looked up: a loop looks at its end's before the end is reached.
     bool rowKnown = false;
     const BlockRow* row = nullptr;
+    // The list position each parent link kept names (-1: none kept): the block reads these.
+    int kept[BlockGroupJson::CheckedEntry::kLinks] = {-1, -1, -1};
 };
 
 // The reader's lists, kept on the thread for the next group: most groups of a
@@ -163,6 +140,17 @@ void prefetchParameters(ElementBase& block) {
 
 }  // namespace
 
+BlockGroupJson::CheckedEntry::CheckedEntry(const ElementBase& block, const int (&targets)[kLinks])
+    : block_(block), targets_{targets[kNext], targets[kCenter1], targets[kCenter2]}, outer_(t_checkedEntry) {
+    t_checkedEntry = this;
+}
+
+BlockGroupJson::CheckedEntry::~CheckedEntry() { t_checkedEntry = outer_; }
+
+const BlockGroupJson::CheckedEntry* BlockGroupJson::CheckedEntry::of(const ElementBase& block) {
+    return t_checkedEntry && &t_checkedEntry->block_ == &block ? t_checkedEntry : nullptr;
+}
+
 rapidjson::Value BlockGroupJson::writeElements(ElementBase* first, Allocator& allocator) {
     std::vector<ElementBase*> list;
     ProgramCompiler::setElementCurIndex(first, list, true);
@@ -224,14 +212,6 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     }
     const sElementTpye& types = elementTypes();
     const std::size_t count = elements.Size();
-    // The reader's view of a group takes a few hundred bytes a block: a group of
-    // a few blocks, as most of a large program's loose groups are, is viewed in
-    // a buffer here, and a long one grows by chunks of its size.
-    constexpr std::size_t kLargestChunk = 64 * 1024;
-    char poolBuffer[2048];
-    Allocator pool(poolBuffer, sizeof poolBuffer, std::min(kLargestChunk, 1024 + count * 256));
-    rapidjson::Document cleaned(rapidjson::kArrayType, &pool);
-    Allocator& allocator = cleaned.GetAllocator();
     const ListsInUse lists(count);
     std::vector<ElementBase*>& blocks = (*lists).blocks;
     std::vector<Entry>& entries = (*lists).entries;
@@ -243,12 +223,6 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         }
         return entry.row;
     };
-    // Builds each block's view in the pool, on a work stack that is emptied after
-    // each entry: no entry takes memory of its own for it.
-    char stackBuffer[4096];
-    Allocator stackPool(stackBuffer, sizeof stackBuffer);
-    ViewBuilder view(&allocator, 1024, &stackPool);
-    cleaned.Reserve(static_cast<rapidjson::SizeType>(count), allocator);
     bool deepSaid = false;
     // Whether the first next link of a loop's entry will be kept (as checked below):
     // the saved end then follows, and the loop is made without an end of its own.
@@ -275,7 +249,8 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         // Only its own companion hangs under a fresh block; what is read into it takes
         // the state from it, and the whole chain gets it once more when linked.
         blocks[i]->setCurState(state);
-        if (!blocks[i]->initRapidjson(cleaned[static_cast<rapidjson::SizeType>(i)], blocks))
+        const BlockGroupJson::CheckedEntry links(*blocks[i], entries[i].kept);
+        if (!blocks[i]->initRapidjson(elements[static_cast<rapidjson::SizeType>(i)], blocks))
             entries[i].badMember = true;
     };
     // Blocks whose links are all built, read a batch at a time in list order: one block
@@ -299,7 +274,6 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
 
     for (std::size_t i = 0; i < count; ++i) {
         const rapidjson::Value& entry = elements[static_cast<rapidjson::SizeType>(i)];
-        rapidjson::Value copy(rapidjson::kObjectType);
         const std::string type = typeOf(entry);
         // Looked up once: the loop checks below and the factory read it.
         const BlockRow* row = entries[i].rowKnown ? entries[i].row : findBlockRow(type);
@@ -315,7 +289,6 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                         entries[j].tooDeep = true;
                 }
             }
-            cleaned.PushBack(copy, allocator);
             readBuilt(i);
             continue;
         }
@@ -344,7 +317,6 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                 const int k = linkOf(member.name);
                 if (k < kChildLink && !links[k]) links[k] = &member.value;
             }
-            bool kept[std::size(kParentLinks)] = {};
             for (std::size_t k = 0; k < std::size(kParentLinks); ++k) {
                 if (!links[k]) continue;
                 const bool isIndex = links[k]->IsInt();
@@ -374,38 +346,10 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
                 entries[j].depth = entries[i].depth + 1;
                 entries[j].claimer = static_cast<int>(i);
                 entries[i].lastLink = std::max(entries[i].lastLink, j);
-                kept[k] = true;
+                entries[i].kept[k] = j;
             }
             if (entries[i].lastLink >= 0) entries[static_cast<std::size_t>(entries[i].lastLink)].reader = at;
-            // The block reads the entry without its child links, without the
-            // parent links dropped, and without a second of any link. Built
-            // through the handler, every object of the view has its exact size.
-            const auto build = [&](ViewBuilder& to) {
-                ReferringHandler handler{to};
-                bool taken[std::size(kParentLinks)] = {};
-                rapidjson::SizeType members = 0;
-                to.StartObject();
-                for (const auto& member : entry.GetObject()) {
-                    const int k = linkOf(member.name);
-                    if (k == kChildLink) continue;
-                    if (k < kChildLink) {
-                        const bool skip = !kept[k] || taken[k];
-                        taken[k] = true;
-                        if (skip) continue;
-                    }
-                    to.Key(member.name.GetString(), member.name.GetStringLength(), false);
-                    if (!member.value.Accept(handler)) return false;
-                    ++members;
-                }
-                return to.EndObject(members);
-            };
-            // The builder's handlers never refuse a value; were one refused, the
-            // block would read an empty entry rather than a half-built one.
-            view.Populate(build);
-            if (view.IsObject()) copy = view.Move();
-            stackPool.Clear();
         }
-        cleaned.PushBack(copy, allocator);
         readBuilt(i);
     }
 

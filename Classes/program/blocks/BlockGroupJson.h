@@ -46,4 +46,27 @@ public:
     // receives one entry per thing dropped (group -1: the caller knows it).
     static ElementBase* readElements(const rapidjson::Value& elements, int state,
                                      std::vector<BlockLoadProblem>* problems = nullptr);
+
+    // The links of a list entry as the list reader kept them. While one lives, the block it
+    // names reads these in place of its entry's own link members: the links that name its
+    // parent, the links dropped and a second of any link are not read.
+    class CheckedEntry {
+    public:
+        // The parent links, in the order of their list positions below.
+        enum Link { kNext, kCenter1, kCenter2, kLinks };
+        // `targets`: the list position each kept link names, -1 where none is kept.
+        CheckedEntry(const ElementBase& block, const int (&targets)[kLinks]);
+        ~CheckedEntry();
+        CheckedEntry(const CheckedEntry&) = delete;
+        CheckedEntry& operator=(const CheckedEntry&) = delete;
+
+        // The entry being read into `block`, or null when the block reads its entry's own links.
+        static const CheckedEntry* of(const ElementBase& block);
+        int target(Link link) const { return targets_[link]; }
+
+    private:
+        const ElementBase& block_;
+        int targets_[kLinks];
+        const CheckedEntry* outer_;
+    };
 };

@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "program/ProgrammingData.h"
+#include "program/blocks/BlockGroupJson.h"
 #include "program/blocks/ElementBase.h"
 
 namespace {
@@ -20,6 +21,28 @@ constexpr int kMaxNestedDepth = 16;
 // Member names are literals: the document refers to them instead of copying them.
 void addInt(rapidjson::Value& object, const char* key, int number, ElementBase::Allocator& allocator) {
     object.AddMember(rapidjson::StringRef(key), rapidjson::Value(number), allocator);
+}
+
+using CheckedEntry = BlockGroupJson::CheckedEntry;
+
+// The block at a list position, or null when the position is outside the list.
+ElementBase* blockAtIndex(int index, const std::vector<ElementBase*>& blocks) {
+    if (index < 0 || static_cast<size_t>(index) >= blocks.size()) return nullptr;
+    return blocks[static_cast<size_t>(index)];
+}
+
+// A parent link of the list entry being read: whether it is there, and the block it names
+// (null when it names none).
+struct LinkRead {
+    bool present = false;
+    ElementBase* block = nullptr;
+};
+
+LinkRead checkedLink(const CheckedEntry& checked, CheckedEntry::Link link,
+                     const std::vector<ElementBase*>& blocks) {
+    const int index = checked.target(link);
+    if (index < 0) return {};
+    return {true, blockAtIndex(index, blocks)};
 }
 
 bool isAncestorOrSelf(const engine::Node* candidate, const engine::Node* node) {
@@ -96,10 +119,7 @@ ElementBase* ElementBase::blockAt(const rapidjson::Value& value, const char* mem
 }
 
 ElementBase* ElementBase::blockAt(const rapidjson::Value& link, const std::vector<ElementBase*>& blocks) {
-    if (!link.IsInt()) return nullptr;
-    const int index = link.GetInt();
-    if (index < 0 || static_cast<size_t>(index) >= blocks.size()) return nullptr;
-    return blocks[static_cast<size_t>(index)];
+    return link.IsInt() ? blockAtIndex(link.GetInt(), blocks) : nullptr;
 }
 
 ElementBase* ElementBase::createNested(const rapidjson::Value& object, const std::vector<ElementBase*>&) {
@@ -152,8 +172,17 @@ bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector
         }
     }
 
-    if (nextLink) {
-        ElementBase* next = blockAt(*nextLink, blocks);
+    // An entry of a list read takes the links the list kept, and none that name its parent.
+    const CheckedEntry* checked = CheckedEntry::of(*this);
+    LinkRead nextRead;
+    if (checked) {
+        nextRead = checkedLink(*checked, CheckedEntry::kNext, blocks);
+        proLink = proCenterLink1 = proCenterLink2 = nullptr;
+    } else if (nextLink) {
+        nextRead = {true, blockAt(*nextLink, blocks)};
+    }
+    if (nextRead.present) {
+        ElementBase* next = nextRead.block;
         if (next && next != this && (linksChecked() || !isAncestorOrSelf(next, this))) {
             if (m_nextElement && m_nextElement != next) {
                 ElementBase* old = m_nextElement;
@@ -234,11 +263,18 @@ void ElementBase::writeCenterLinks(rapidjson::Value& value, Allocator& allocator
 bool ElementBase::readCenterLinks(const rapidjson::Value& value, const std::vector<ElementBase*>& blocks) {
     bool ok = true;
     const char* members[] = {"centerE1", "centerE2"};
+    const CheckedEntry::Link checkedLinks[] = {CheckedEntry::kCenter1, CheckedEntry::kCenter2};
+    const CheckedEntry* checked = CheckedEntry::of(*this);
     for (int body = 1; body <= 2; ++body) {
-        const char* member = members[body - 1];
-        const auto link = value.FindMember(member);
-        if (link == value.MemberEnd()) continue;
-        ElementBase* head = blockAt(link->value, blocks);
+        LinkRead read;
+        if (checked) {
+            read = checkedLink(*checked, checkedLinks[body - 1], blocks);
+        } else {
+            const auto link = value.FindMember(members[body - 1]);
+            if (link != value.MemberEnd()) read = {true, blockAt(link->value, blocks)};
+        }
+        if (!read.present) continue;
+        ElementBase* head = read.block;
         if (!head || head == this || (!linksChecked() && isAncestorOrSelf(head, this))) {
             ok = false;
             continue;
