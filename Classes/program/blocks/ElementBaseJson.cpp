@@ -45,6 +45,38 @@ LinkRead checkedLink(const CheckedEntry& checked, CheckedEntry::Link link,
     return {true, blockAtIndex(index, blocks)};
 }
 
+// The members a block reads of its object.
+enum ReadMember {
+    kNextLink,
+    kProLink,
+    kProCenterLink1,
+    kProCenterLink2,
+    kDefaultMap,
+    kSelfMap,
+    kChangeMap,
+    kReadMembers  // a member the block does not read
+};
+
+// Which member a name is, told by its length first: most names are passed by one compare.
+int readMemberOf(std::string_view name) {
+    switch (name.size()) {
+        case 4:
+            return name == "proE" ? kProLink : kReadMembers;
+        case 5:
+            return name == "nextE" ? kNextLink : kReadMembers;
+        case 6:
+            return name == "proCE1" ? kProCenterLink1 : name == "proCE2" ? kProCenterLink2 : kReadMembers;
+        case 7:
+            return name == "selfMap" ? kSelfMap : kReadMembers;
+        case 9:
+            return name == "changeMap" ? kChangeMap : kReadMembers;
+        case 10:
+            return name == "defaultMap" ? kDefaultMap : kReadMembers;
+        default:
+            return kReadMembers;
+    }
+}
+
 bool isAncestorOrSelf(const engine::Node* candidate, const engine::Node* node) {
     for (const engine::Node* n = node; n; n = n->getParent()) {
         if (n == candidate) return true;
@@ -151,26 +183,19 @@ bool ElementBase::initRapidjson(const rapidjson::Value& value, const std::vector
     }
     bool ok = true;
     // The members read here, found in one pass (the first of a name, as FindMember finds it).
-    const rapidjson::Value* nextLink = nullptr;
-    const rapidjson::Value* proLink = nullptr;
-    const rapidjson::Value* proCenterLink1 = nullptr;
-    const rapidjson::Value* proCenterLink2 = nullptr;
-    const rapidjson::Value* defaultMap = nullptr;
-    const rapidjson::Value* selfMap = nullptr;
-    const rapidjson::Value* changeMap = nullptr;
-    const std::pair<std::string_view, const rapidjson::Value**> wanted[] = {
-        {"nextE", &nextLink},        {"proE", &proLink},          {"proCE1", &proCenterLink1},
-        {"proCE2", &proCenterLink2}, {"defaultMap", &defaultMap}, {"selfMap", &selfMap},
-        {"changeMap", &changeMap}};
+    const rapidjson::Value* found[kReadMembers] = {};
     for (const auto& member : value.GetObject()) {
-        const std::string_view name(member.name.GetString(), member.name.GetStringLength());
-        for (const auto& [wantedName, found] : wanted) {
-            if (name == wantedName) {
-                if (!*found) *found = &member.value;
-                break;
-            }
-        }
+        const int read =
+            readMemberOf(std::string_view(member.name.GetString(), member.name.GetStringLength()));
+        if (read != kReadMembers && !found[read]) found[read] = &member.value;
     }
+    const rapidjson::Value* nextLink = found[kNextLink];
+    const rapidjson::Value* proLink = found[kProLink];
+    const rapidjson::Value* proCenterLink1 = found[kProCenterLink1];
+    const rapidjson::Value* proCenterLink2 = found[kProCenterLink2];
+    const rapidjson::Value* defaultMap = found[kDefaultMap];
+    const rapidjson::Value* selfMap = found[kSelfMap];
+    const rapidjson::Value* changeMap = found[kChangeMap];
 
     // An entry of a list read takes the links the list kept, and none that name its parent.
     const CheckedEntry* checked = CheckedEntry::of(*this);
