@@ -41,7 +41,12 @@ thread_local const BlockGroupJson::CheckedEntry* t_checkedEntry = nullptr;
 
 std::string typeOf(const rapidjson::Value& entry) {
     if (!entry.IsObject()) return {};
-    const auto it = entry.FindMember("typeName");
+    // A save writes it first: looked at there before the list is searched for it.
+    constexpr std::string_view kType = "typeName";
+    auto it = entry.MemberBegin();
+    if (it == entry.MemberEnd() ||
+        std::string_view(it->name.GetString(), it->name.GetStringLength()) != kType)
+        it = entry.FindMember(rapidjson::StringRef(kType.data(), kType.size()));
     if (it == entry.MemberEnd() || !it->value.IsString()) return {};
     return std::string(it->value.GetString(), it->value.GetStringLength());
 }
@@ -215,10 +220,21 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     const ListsInUse lists(count);
     std::vector<ElementBase*>& blocks = (*lists).blocks;
     std::vector<Entry>& entries = (*lists).entries;
+    // A list holds runs of one type (the blocks of a body, of a chain): a type like the one
+    // before takes its row again. The rows never change while the app runs.
+    std::string lastType;
+    const BlockRow* lastRow = findBlockRow(lastType);
+    const auto rowFor = [&](const std::string& type) {
+        if (type != lastType) {
+            lastRow = findBlockRow(type);
+            lastType = type;
+        }
+        return lastRow;
+    };
     const auto rowOf = [&](std::size_t j) {
         Entry& entry = entries[j];
         if (!entry.rowKnown) {
-            entry.row = findBlockRow(typeOf(elements[static_cast<rapidjson::SizeType>(j)]));
+            entry.row = rowFor(typeOf(elements[static_cast<rapidjson::SizeType>(j)]));
             entry.rowKnown = true;
         }
         return entry.row;
@@ -276,7 +292,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         const rapidjson::Value& entry = elements[static_cast<rapidjson::SizeType>(i)];
         const std::string type = typeOf(entry);
         // Looked up once: the loop checks below and the factory read it.
-        const BlockRow* row = entries[i].rowKnown ? entries[i].row : findBlockRow(type);
+        const BlockRow* row = entries[i].rowKnown ? entries[i].row : rowFor(type);
         const LoopPart part = loopPartOf(row);
         const int at = static_cast<int>(i);
         bool usable = !type.empty() && type != types.CopyE && type != types.ProgrammingEndE;
