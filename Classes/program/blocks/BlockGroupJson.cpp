@@ -223,11 +223,13 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     // A list holds runs of one type (the blocks of a body, of a chain): a type like the one
     // before takes its row again. The rows never change while the app runs.
     std::string lastType;
-    const BlockRow* lastRow = findBlockRow(lastType);
+    const BlockRow* lastRow = nullptr;
+    bool looked = false;
     const auto rowFor = [&](const std::string& type) {
-        if (type != lastType) {
+        if (!looked || type != lastType) {
             lastRow = findBlockRow(type);
             lastType = type;
+            looked = true;
         }
         return lastRow;
     };
