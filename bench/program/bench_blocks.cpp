@@ -366,7 +366,7 @@ BENCHMARK(BM_FloorParseEmit)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(1000
 
 // The bounded parse that opening uses beside the floor's plain parse of the same text,
 // in turns within each iteration ("plains": its time as a multiple of the plain parse's);
-// each document is freed outside the time, and each must hold every block.
+// each document must hold every block.
 void BM_BoundedParse(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const FloorProgram program = floorProgram(blocksOf(state));
@@ -377,29 +377,30 @@ void BM_BoundedParse(benchmark::State& state) {
     const auto wrong = [&](const rapidjson::Document& doc) {
         return doc.HasParseError() || !doc.IsArray() || static_cast<int>(doc.Size()) != blocksOf(state) + 1;
     };
+    // Each parse timed alone, its document freed after; the two take turns going first.
+    const auto timed = [&](bool isBounded) {
+        rapidjson::Document doc;
+        const Clock::time_point start = Clock::now();
+        if (isBounded)
+            jsonread::readJson(doc, program.text);
+        else
+            doc.Parse(program.text.data(), program.text.size());
+        const Clock::duration took = Clock::now() - start;
+        return wrong(doc) ? Clock::duration::min() : took;
+    };
     Clock::duration bounded{};
     Clock::duration plain{};
+    bool boundedFirst = true;
     for (auto _ : state) {
-        {
-            rapidjson::Document doc;
-            const Clock::time_point start = Clock::now();
-            jsonread::readJson(doc, program.text);
-            bounded += Clock::now() - start;
-            if (wrong(doc)) {
-                state.SkipWithError("the bounded parse lost blocks");
-                break;
-            }
+        const Clock::duration first = timed(boundedFirst);
+        const Clock::duration second = timed(!boundedFirst);
+        if (first == Clock::duration::min() || second == Clock::duration::min()) {
+            state.SkipWithError("a parse lost blocks");
+            break;
         }
-        {
-            rapidjson::Document doc;
-            const Clock::time_point start = Clock::now();
-            doc.Parse(program.text.data(), program.text.size());
-            plain += Clock::now() - start;
-            if (wrong(doc)) {
-                state.SkipWithError("the plain parse lost blocks");
-                break;
-            }
-        }
+        bounded += boundedFirst ? first : second;
+        plain += boundedFirst ? second : first;
+        boundedFirst = !boundedFirst;
     }
     if (plain.count() > 0)
         state.counters["plains"] =
