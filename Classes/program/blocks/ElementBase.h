@@ -369,6 +369,10 @@ protected:
     // Loads a layout under the skin folder and adds it as a child; null on failure.
     // `face`, when given, receives the layout's prototype.
     engine::Node* loadLayout(const std::string& path, int tag, engine::LayoutPrototype** face = nullptr);
+    // Adds a copy of `face` as a child (tagged when `tag` >= 0); null, logged with
+    // `path`, when there is no face or it gives no node.
+    engine::Node* addFace(engine::LayoutPrototype* face, const char* path, int tag,
+                          engine::LayoutPrototype** faceOut);
     // The first node of the face named `name`, found as the face's root finds it;
     // for the set-up of the face, before anything else is added to it.
     engine::Node* faceNode(const char* name) const;
