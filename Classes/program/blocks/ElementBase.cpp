@@ -283,7 +283,7 @@ bool ElementBase::initUI() {
     // The buttons found for the parameters, for the row slots that name the same
     // nodes: a face is searched once per name.
     constexpr std::size_t kKeptButtons = 16;
-    engine::Node* buttons[kKeptButtons] = {};
+    engine::Node* buttons[kKeptButtons];  // the first params.size() are set below
     for (std::size_t i = 0; i < params.size(); ++i) {
         const ParamRow& param = params[i];
         engine::Node* button = find(param.button);
