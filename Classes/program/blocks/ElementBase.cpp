@@ -188,8 +188,10 @@ engine::LayoutPrototype* faceOf(const std::string& path) {
         const std::string full = files->fullPathForFilename(engine::LayoutLoader::layoutFileName(file));
         std::string text;
         auto document = std::make_unique<rapidjson::Document>();
-        if (full.empty() || !files->getContents(full, &text) || !jsonread::readJson(*document, text)) return nullptr;
-        cached = layouts->emplace(file, std::make_unique<engine::LayoutPrototype>(std::move(document), file)).first;
+        if (full.empty() || !files->getContents(full, &text) || !jsonread::readJson(*document, text))
+            return nullptr;
+        cached = layouts->emplace(file, std::make_unique<engine::LayoutPrototype>(std::move(document), file))
+                     .first;
     }
     found.byPath.emplace(path, cached->second.get());
     return cached->second.get();
@@ -310,8 +312,8 @@ bool ElementBase::initUI() {
             engine::log("ElementBase: %s has no row node %s", m_elementType.c_str(), slot.node);
             continue;
         }
-        m_vecElementNode.push_back(
-            new ElementNode(named ? std::string(named->key) : std::string(), node, slot.leftMargin, slot.rightMargin));
+        m_vecElementNode.push_back(new ElementNode(named ? std::string(named->key) : std::string(), node,
+                                                   slot.leftMargin, slot.rightMargin));
     }
     return true;
 }

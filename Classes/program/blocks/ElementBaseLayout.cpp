@@ -53,7 +53,8 @@ void ElementBase::refreshImgFrameSize() {
                 // Only a button (described as one) is enabled; both are fixed by the
                 // node's class, asked once per row node.
                 if (record->plainButton < 0) {
-                    record->plainButton = typeCachedCast<engine::ui::Button>(node) && node->getDescription() == "Button";
+                    record->plainButton =
+                        typeCachedCast<engine::ui::Button>(node) && node->getDescription() == "Button";
                 }
                 if (record->plainButton) static_cast<engine::ui::Button*>(node)->setEnabled(true);
                 const float w = node->getContentSize().width * node->getScaleX();
