@@ -18,6 +18,9 @@ public:
     static const char* const LISTENER_ID;
 
     static EventListenerTouchOneByOne* create();
+    // Provided, not defaulted: `new EventListenerTouchOneByOne()` would zero
+    // the whole object before its initialisers run, for every touchable widget.
+    EventListenerTouchOneByOne() {}
     bool init();
 
     std::function<bool(Touch*, Event*)> onTouchBegan;

@@ -39,7 +39,9 @@ public:
                                        TextHAlignment hAlignment = TextHAlignment::LEFT,
                                        TextVAlignment vAlignment = TextVAlignment::TOP);
 
-    Label() = default;
+    // Provided, not defaulted: `new Label()` would zero the whole object
+    // before its initialisers run, and faces copy their labels by the thousand.
+    Label() {}
     ~Label() override = default;
     bool init() override;
     bool initWithFont(LabelType type, const std::string& text, const std::string& font, float fontSize,

@@ -20,7 +20,9 @@ public:
     static Scale9Sprite* createWithSpriteFrameName(const std::string& name,
                                                    const Rect& capInsets = Rect::ZERO);
 
-    Scale9Sprite() = default;
+    // Provided, not defaulted: `new Scale9Sprite()` would zero the whole object
+    // before its initialisers run, and faces copy their renderers by the thousand.
+    Scale9Sprite() {}
     ~Scale9Sprite() override = default;
     bool init() override;
     bool initWithFile(const std::string& filename, const Rect& rect, const Rect& capInsets);

@@ -24,7 +24,9 @@ public:
     // Null, with a log line, for a frame name the frame cache does not know.
     static Sprite* createWithSpriteFrameName(const std::string& name);
 
-    Sprite() = default;
+    // Provided, not defaulted: `new Sprite()` would zero the whole object
+    // before its initialisers run, and faces copy their sprites by the thousand.
+    Sprite() {}
     ~Sprite() override = default;
     bool init() override;
     bool initWithFile(const std::string& filename);

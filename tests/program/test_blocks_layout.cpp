@@ -2,6 +2,7 @@
 // container sizing, with literal numbers.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,28 @@ TEST_F(LayoutTest, BreakFrameIsAtLeast160Wide) {
     const engine::Rect rect = brk->getTouchRect();
     EXPECT_GE(rect.size.width, 160.0f);
     EXPECT_FLOAT_EQ(rect.size.height, 60.0f);
+}
+
+// Faces are found again by where a row keeps its layout text: a text rewritten in
+// place names another face, and the next block made from the row wears that one.
+TEST_F(LayoutTest, ARowWhoseLayoutTextIsRewrittenInPlaceGivesTheNewFace) {
+    static char layout[96];
+    static const BlockRow row{"TestE", &createBlock<RowBlock>, layout, {}};
+    std::strcpy(layout, "Scene/ProgrammingScene/ElementNode/DeltaTimeElementNode");
+    ElementBase* wait = createBlock<RowBlock>(row, "TestE");
+    ASSERT_NE(wait, nullptr);
+    ASSERT_NE(wait->getLayoutRoot(), nullptr);
+    EXPECT_NE(wait->getLayoutRoot()->findChildByName("img_timeIcon"), nullptr);
+
+    std::strcpy(layout, "Scene/ProgrammingScene/ElementNode/BreakElementNode");
+    ElementBase* brk = createBlock<RowBlock>(row, "TestE");
+    ASSERT_NE(brk, nullptr);
+    ASSERT_NE(brk->getLayoutRoot(), nullptr);
+    EXPECT_EQ(brk->getLayoutRoot()->findChildByName("img_timeIcon"), nullptr);
+    const engine::Node* madeBreak = make("BreakE")->getLayoutRoot();
+    ASSERT_NE(madeBreak, nullptr);
+    EXPECT_EQ(brk->getLayoutRoot()->getChildrenCount(), madeBreak->getChildrenCount());
+    EXPECT_EQ(brk->getLayoutRoot()->getName(), madeBreak->getName());
 }
 
 TEST_F(LayoutTest, ContainersAreSizedFromTheInsideOut) {

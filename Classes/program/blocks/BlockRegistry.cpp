@@ -33,9 +33,15 @@ const Registry& registry() {
 }  // namespace
 
 const BlockRow* findBlockRow(const std::string& typeName) {
+    // A program is read block after block, most of one kind after another: the
+    // name of the last row found is asked first, without hashing.
+    thread_local const BlockRow* last = nullptr;
+    if (last && typeName == last->typeName) return last;
     const Registry& r = registry();
     const auto it = r.byName.find(typeName);
-    return it == r.byName.end() ? nullptr : it->second;
+    if (it == r.byName.end()) return nullptr;
+    last = it->second;
+    return last;
 }
 
 const BlockRow* findBoardRow() { return registry().boardRow; }

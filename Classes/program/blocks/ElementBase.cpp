@@ -8,6 +8,7 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "app/base/ExactCast.h"
 #include "app/base/JsonRead.h"
@@ -157,10 +158,13 @@ void ElementBase::initDerived() {
     resetDefaultData();
 }
 
-engine::Node* ElementBase::loadLayout(const std::string& path, int tag, engine::LayoutPrototype** faceOut) {
-    // Block faces are fixed resources, read once per skin and copied for each
-    // block: a program of hundreds of blocks must not read, parse and build a
-    // file per block. Never destroyed: no node may die after the engine at exit.
+namespace {
+
+// Block faces are fixed resources, read once per skin and copied for each
+// block: a program of hundreds of blocks must not read, parse and build a
+// file per block. Null when the layout cannot be loaded.
+engine::LayoutPrototype* faceOf(const std::string& path) {
+    // Never destroyed: no node may die after the engine at exit.
     static auto* layouts = new std::unordered_map<std::string, std::unique_ptr<engine::LayoutPrototype>>();
     // Faces already found for the current skin, by the path asked for: a
     // program mixes a few kinds of block, and spelling out the skin's path
@@ -175,32 +179,70 @@ engine::Node* ElementBase::loadLayout(const std::string& path, int tag, engine::
         found.byPath.clear();
         found.skin = config->getSkinIndex();
     }
-    engine::LayoutPrototype* face = nullptr;
     auto known = found.byPath.find(path);
-    if (known != found.byPath.end()) {
-        face = known->second;
-    } else {
-        const std::string file = config->fullPathForSkin(path);
-        auto cached = layouts->find(file);
-        if (cached == layouts->end()) {
-            engine::FileUtils* files = engine::FileUtils::getInstance();
-            const std::string full = files->fullPathForFilename(engine::LayoutLoader::layoutFileName(file));
-            std::string text;
-            auto document = std::make_unique<rapidjson::Document>();
-            if (full.empty() || !files->getContents(full, &text) || !jsonread::readJson(*document, text)) {
-                engine::log("ElementBase: layout %s could not be loaded", path.c_str());
-                return nullptr;
-            }
-            cached =
-                layouts->emplace(file, std::make_unique<engine::LayoutPrototype>(std::move(document), file))
-                    .first;
-        }
-        face = cached->second.get();
-        found.byPath.emplace(path, face);
+    if (known != found.byPath.end()) return known->second;
+    const std::string file = config->fullPathForSkin(path);
+    auto cached = layouts->find(file);
+    if (cached == layouts->end()) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        const std::string full = files->fullPathForFilename(engine::LayoutLoader::layoutFileName(file));
+        std::string text;
+        auto document = std::make_unique<rapidjson::Document>();
+        if (full.empty() || !files->getContents(full, &text) || !jsonread::readJson(*document, text))
+            return nullptr;
+        cached = layouts->emplace(file, std::make_unique<engine::LayoutPrototype>(std::move(document), file))
+                     .first;
     }
-    engine::Node* root = face->create();
+    found.byPath.emplace(path, cached->second.get());
+    return cached->second.get();
+}
+
+// The face of a row's layout text. Rows are tables that live as long as the
+// program: a text met before at the same address is looked at only to be sure
+// it is still the same, without spelling out or hashing the skin's path.
+engine::LayoutPrototype* rowFaceOf(const char* layout) {
+    struct Known {
+        const char* at;
+        std::string text;
+        engine::LayoutPrototype* face;
+    };
+    struct RowFaces {
+        int skin = -1;
+        std::vector<Known> faces;
+    };
+    constexpr std::size_t kKept = 64;
+    thread_local RowFaces found;
+    const int skin = ConfigDataManager::getInstance()->getSkinIndex();
+    if (found.skin != skin) {
+        found.faces.clear();
+        found.skin = skin;
+    }
+    Known* slot = nullptr;
+    for (Known& known : found.faces) {
+        if (known.at != layout) continue;
+        if (known.text == layout) return known.face;
+        slot = &known;
+        break;
+    }
+    std::string path(layout);
+    engine::LayoutPrototype* face = faceOf(path);
+    if (!face) return nullptr;
+    if (slot) {
+        slot->text = std::move(path);
+        slot->face = face;
+    } else if (found.faces.size() < kKept) {
+        found.faces.push_back(Known{layout, std::move(path), face});
+    }
+    return face;
+}
+
+}  // namespace
+
+engine::Node* ElementBase::addFace(engine::LayoutPrototype* face, const char* path, int tag,
+                                   engine::LayoutPrototype** faceOut) {
+    engine::Node* root = face ? face->create() : nullptr;
     if (!root) {
-        engine::log("ElementBase: layout %s could not be loaded", path.c_str());
+        engine::log("ElementBase: layout %s could not be loaded", path);
         return nullptr;
     }
     m_faceHasTextKeys = face->mayCarryCustomProperties();
@@ -208,6 +250,10 @@ engine::Node* ElementBase::loadLayout(const std::string& path, int tag, engine::
     if (tag >= 0) root->setTag(tag);
     addChild(root);
     return root;
+}
+
+engine::Node* ElementBase::loadLayout(const std::string& path, int tag, engine::LayoutPrototype** faceOut) {
+    return addFace(faceOf(path), path.c_str(), tag, faceOut);
 }
 
 engine::Node* ElementBase::faceNode(const char* name) const {
@@ -226,21 +272,24 @@ void ElementBase::localiseFace() {
 
 bool ElementBase::initUI() {
     if (!m_row || !m_row->layout || !*m_row->layout) return true;
-    // The layout path and the row's node names pass through reused texts:
-    // most are too long to be held without an allocation of their own.
-    thread_local std::string layout;
-    layout.assign(m_row->layout);
-    m_layoutRoot = loadLayout(layout, m_row->layoutTag, &m_layoutFace);
+    m_layoutRoot = addFace(rowFaceOf(m_row->layout), m_row->layout, m_row->layoutTag, &m_layoutFace);
     if (!m_layoutRoot) return false;
     const auto find = [this](const char* node) { return faceNode(node); };
     if (m_row->frame && *m_row->frame) m_imgProgramFrame = find(m_row->frame);
     if (m_imgProgramFrame) m_touchRect = m_imgProgramFrame->getBoundingBox();
+    const std::vector<ParamRow>& params = m_row->params;
     std::size_t selfCount = 0;
-    for (const ParamRow& param : m_row->params) selfCount += param.map == ParamMap::Self ? 1 : 0;
+    for (const ParamRow& param : params) selfCount += param.map == ParamMap::Self ? 1 : 0;
     m_mapSelfNode.reserve(selfCount);
-    m_mapDefaulNode.reserve(m_row->params.size() - selfCount);
-    for (const ParamRow& param : m_row->params) {
+    m_mapDefaulNode.reserve(params.size() - selfCount);
+    // The buttons found for the parameters, for the row slots that name the same
+    // nodes: a face is searched once per name.
+    constexpr std::size_t kKeptButtons = 16;
+    engine::Node* buttons[kKeptButtons];  // the first params.size() are set below
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const ParamRow& param = params[i];
         engine::Node* button = find(param.button);
+        if (i < kKeptButtons) buttons[i] = button;
         if (!button) {
             engine::log("ElementBase: %s has no node %s", m_elementType.c_str(), param.button);
             continue;
@@ -249,16 +298,22 @@ bool ElementBase::initUI() {
     }
     m_vecElementNode.reserve(m_row->row.size());
     for (const RowSlot& slot : m_row->row) {
-        engine::Node* node = find(slot.node);
+        // The slot stands for the last parameter whose button it names.
+        const ParamRow* named = nullptr;
+        std::size_t namedAt = 0;
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            if (std::strcmp(params[i].button, slot.node) == 0) {
+                named = &params[i];
+                namedAt = i;
+            }
+        }
+        engine::Node* node = named && namedAt < kKeptButtons ? buttons[namedAt] : find(slot.node);
         if (!node) {
             engine::log("ElementBase: %s has no row node %s", m_elementType.c_str(), slot.node);
             continue;
         }
-        std::string key;
-        for (const ParamRow& param : m_row->params) {
-            if (std::strcmp(param.button, slot.node) == 0) key = param.key;
-        }
-        m_vecElementNode.push_back(new ElementNode(key, node, slot.leftMargin, slot.rightMargin));
+        m_vecElementNode.push_back(new ElementNode(named ? std::string(named->key) : std::string(), node,
+                                                   slot.leftMargin, slot.rightMargin));
     }
     return true;
 }

@@ -27,6 +27,7 @@
 #include "program/blocks/ElementData.h"
 #include "program/blocks/ElementNode.h"
 #include "program/blocks/ElementTypes.h"
+#include "program/blocks/InlineList.h"
 #include "program/blocks/NodeMap.h"
 
 namespace engine {
@@ -316,8 +317,11 @@ public:
     NodeMap& getMapDefaulNode() { return m_mapDefaulNode; }
     NodeMap& getMapSelfNode() { return m_mapSelfNode; }
     std::map<std::string, ElementBase*>& getMapChangeElement() { return m_mapChangeElement; }
-    std::vector<ElementNode*>& getVecElementNode() { return m_vecElementNode; }
-    std::vector<ElementData*>& getVecElementData() { return m_vecElementData; }
+    // A block has a few of each: they are kept inside the block.
+    using ElementNodeList = InlineList<ElementNode*, 4>;
+    using ElementDataList = InlineList<ElementData*, 2>;
+    ElementNodeList& getVecElementNode() { return m_vecElementNode; }
+    ElementDataList& getVecElementData() { return m_vecElementData; }
     // The button of a parameter key (either map), or null.
     engine::Node* parameterNode(std::string_view key) const;
     // The ElementData of a parameter key, or null.
@@ -369,6 +373,10 @@ protected:
     // Loads a layout under the skin folder and adds it as a child; null on failure.
     // `face`, when given, receives the layout's prototype.
     engine::Node* loadLayout(const std::string& path, int tag, engine::LayoutPrototype** face = nullptr);
+    // Adds a copy of `face` as a child (tagged when `tag` >= 0); null, logged with
+    // `path`, when there is no face or it gives no node.
+    engine::Node* addFace(engine::LayoutPrototype* face, const char* path, int tag,
+                          engine::LayoutPrototype** faceOut);
     // The first node of the face named `name`, found as the face's root finds it;
     // for the set-up of the face, before anything else is added to it.
     engine::Node* faceNode(const char* name) const;
@@ -403,7 +411,7 @@ protected:
     int m_proIndex = 0;
     int m_nextIndex = 0;
     const BlockRow* m_row = nullptr;
-    std::vector<ElementData*> m_vecElementData;
+    ElementDataList m_vecElementData;
     std::map<std::string, ElementBase*> m_mapChangeElement;
     ElementBase* m_proCenterElement1 = nullptr;
     ElementBase* m_proCenterElement2 = nullptr;
@@ -423,7 +431,7 @@ protected:
     ElementBase* m_defaultConElement = nullptr;
     engine::EventListenerTouchOneByOne* m_eventListenerTouchMove = nullptr;
     engine::Node* m_imgProgramFrame = nullptr;
-    std::vector<ElementNode*> m_vecElementNode;
+    ElementNodeList m_vecElementNode;
     float m_dragDistance = 0.0f;
     short m_dragMoveCount = 0;
     bool m_isTouchHold = false;

@@ -50,10 +50,13 @@ void ElementBase::refreshImgFrameSize() {
                 x += left + placeholder->getTouchRect().size.width + right;
             } else {
                 node->setVisible(true);
-                // Only a button (described as one) is enabled; the type is the cheaper question.
-                if (auto* button = typeCachedCast<engine::ui::Button>(node)) {
-                    if (node->getDescription() == "Button") button->setEnabled(true);
+                // Only a button (described as one) is enabled; both are fixed by the
+                // node's class, asked once per row node.
+                if (record->plainButton < 0) {
+                    record->plainButton =
+                        typeCachedCast<engine::ui::Button>(node) && node->getDescription() == "Button";
                 }
+                if (record->plainButton) static_cast<engine::ui::Button*>(node)->setEnabled(true);
                 const float w = node->getContentSize().width * node->getScaleX();
                 node->setPositionX(x + left + w / 2.0f);
                 x += left + w + right;

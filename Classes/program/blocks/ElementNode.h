@@ -14,4 +14,6 @@ public:
     engine::Node* node;
     float leftMargin;
     float rightMargin;
+    // Whether node is a button described as one (-1: not asked yet).
+    signed char plainButton = -1;
 };

@@ -26,7 +26,6 @@ std::string text(const std::string& key) { return CultrureService::getInstance()
 }  // namespace
 
 void LoopElement::initDerived() {
-    engine::log("LoopElement::initUI");
     if (!initUI()) return;
     refreshTouchRect();
     resetDefaultData();

@@ -1,13 +1,15 @@
 #pragma once
 // A block's parameter buttons by key. A block has a handful at most, made with
 // the block and rarely changed: kept side by side in key order, as a map would
-// walk them, in one piece of memory instead of a heap node each.
+// walk them, in one piece of memory instead of a heap node each, the first
+// inside the map itself.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace engine {
 class Node;
@@ -16,38 +18,73 @@ class Node;
 class NodeMap {
 public:
     using value_type = std::pair<std::string, engine::Node*>;
-    using iterator = std::vector<value_type>::iterator;
-    using const_iterator = std::vector<value_type>::const_iterator;
+    using iterator = value_type*;
+    using const_iterator = const value_type*;
 
-    iterator begin() { return entries_.begin(); }
-    iterator end() { return entries_.end(); }
-    const_iterator begin() const { return entries_.begin(); }
-    const_iterator end() const { return entries_.end(); }
-    bool empty() const { return entries_.empty(); }
-    std::size_t size() const { return entries_.size(); }
-    void reserve(std::size_t count) { entries_.reserve(count); }
+    NodeMap() = default;
+    NodeMap(const NodeMap&) = delete;
+    NodeMap& operator=(const NodeMap&) = delete;
+    ~NodeMap() {
+        for (std::size_t i = 0; i < size_; ++i) entries_[i].~value_type();
+        if (entries_ != kept()) ::operator delete(entries_);
+    }
+
+    iterator begin() { return entries_; }
+    iterator end() { return entries_ + size_; }
+    const_iterator begin() const { return entries_; }
+    const_iterator end() const { return entries_ + size_; }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    void reserve(std::size_t count) {
+        if (count > capacity_) grow(count);
+    }
 
     iterator find(std::string_view key) {
-        const iterator at = std::lower_bound(entries_.begin(), entries_.end(), key, keyBefore);
-        return at != entries_.end() && at->first == key ? at : entries_.end();
+        const iterator at = std::lower_bound(begin(), end(), key, keyBefore);
+        return at != end() && at->first == key ? at : end();
     }
     const_iterator find(std::string_view key) const {
-        const const_iterator at = std::lower_bound(entries_.begin(), entries_.end(), key, keyBefore);
-        return at != entries_.end() && at->first == key ? at : entries_.end();
+        const const_iterator at = std::lower_bound(begin(), end(), key, keyBefore);
+        return at != end() && at->first == key ? at : end();
     }
     std::size_t count(std::string_view key) const { return find(key) != end() ? 1 : 0; }
 
     // The button of `key`, made null first when the key is new.
     engine::Node*& operator[](std::string_view key) {
-        const iterator at = std::lower_bound(entries_.begin(), entries_.end(), key, keyBefore);
-        if (at != entries_.end() && at->first == key) return at->second;
-        return entries_.emplace(at, std::string(key), nullptr)->second;
+        iterator at = std::lower_bound(begin(), end(), key, keyBefore);
+        if (at != end() && at->first == key) return at->second;
+        const std::size_t index = static_cast<std::size_t>(at - begin());
+        if (size_ == capacity_) grow(capacity_ * 2);
+        if (index == size_) {
+            new (entries_ + size_) value_type(std::string(key), nullptr);
+        } else {
+            new (entries_ + size_) value_type(std::move(entries_[size_ - 1]));
+            for (std::size_t i = size_ - 1; i > index; --i) entries_[i] = std::move(entries_[i - 1]);
+            entries_[index] = value_type(std::string(key), nullptr);
+        }
+        ++size_;
+        return entries_[index].second;
     }
 
 private:
     static bool keyBefore(const value_type& entry, std::string_view key) {
         return std::string_view(entry.first) < key;
     }
+    value_type* kept() { return reinterpret_cast<value_type*>(keptBytes_); }
+    void grow(std::size_t count) {
+        auto* bigger = static_cast<value_type*>(::operator new(count * sizeof(value_type)));
+        for (std::size_t i = 0; i < size_; ++i) {
+            new (bigger + i) value_type(std::move(entries_[i]));
+            entries_[i].~value_type();
+        }
+        if (entries_ != kept()) ::operator delete(entries_);
+        entries_ = bigger;
+        capacity_ = static_cast<std::uint32_t>(count);
+    }
 
-    std::vector<value_type> entries_;
+    // Most blocks have one button of each map at most: it is kept here.
+    value_type* entries_ = kept();
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 1;
+    alignas(value_type) unsigned char keptBytes_[sizeof(value_type)];
 };

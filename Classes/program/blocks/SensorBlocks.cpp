@@ -304,7 +304,7 @@ std::string showTimerUnit(ElementBase&, ElementData& data) {
 }
 
 bool lastRowIs(ElementBase& block, const char* key) {
-    const std::vector<ElementNode*>& rows = block.getVecElementNode();
+    const ElementBase::ElementNodeList& rows = block.getVecElementNode();
     return !rows.empty() && rows.back()->name == key;
 }
 
@@ -313,7 +313,7 @@ bool lastRowIs(ElementBase& block, const char* key) {
 std::string showTimerAction(ElementBase& block, ElementData& data) {
     const DataKeyName* entry = tableValue(data, timerActions());
     if (!entry) return data.value;
-    std::vector<ElementNode*>& rows = block.getVecElementNode();
+    ElementBase::ElementNodeList& rows = block.getVecElementNode();
     if (entry->getIndex() == 1) {
         for (int i = 0; i < 2; ++i) {
             if (!lastRowIs(block, "TimerSensorVar") && !lastRowIs(block, "TimerSensorTypeUnit")) break;
