@@ -220,23 +220,10 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     const ListsInUse lists(count);
     std::vector<ElementBase*>& blocks = (*lists).blocks;
     std::vector<Entry>& entries = (*lists).entries;
-    // A list holds runs of one type (the blocks of a body, of a chain): a type like the one
-    // before takes its row again. The rows never change while the app runs.
-    std::string lastType;
-    const BlockRow* lastRow = nullptr;
-    bool looked = false;
-    const auto rowFor = [&](const std::string& type) {
-        if (!looked || type != lastType) {
-            lastRow = findBlockRow(type);
-            lastType = type;
-            looked = true;
-        }
-        return lastRow;
-    };
     const auto rowOf = [&](std::size_t j) {
         Entry& entry = entries[j];
         if (!entry.rowKnown) {
-            entry.row = rowFor(typeOf(elements[static_cast<rapidjson::SizeType>(j)]));
+            entry.row = findBlockRow(typeOf(elements[static_cast<rapidjson::SizeType>(j)]));
             entry.rowKnown = true;
         }
         return entry.row;
@@ -294,7 +281,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         const rapidjson::Value& entry = elements[static_cast<rapidjson::SizeType>(i)];
         const std::string type = typeOf(entry);
         // Looked up once: the loop checks below and the factory read it.
-        const BlockRow* row = entries[i].rowKnown ? entries[i].row : rowFor(type);
+        const BlockRow* row = entries[i].rowKnown ? entries[i].row : findBlockRow(type);
         const LoopPart part = loopPartOf(row);
         const int at = static_cast<int>(i);
         bool usable = !type.empty() && type != types.CopyE && type != types.ProgrammingEndE;
