@@ -339,9 +339,6 @@ Slab* newSlab() noexcept {
             r.reserveFailed = true;
             return nullptr;
         }
-        // A program's objects span megabytes: in huge pages they cost far fewer
-        // address translations. A system without them ignores the advice.
-        ::madvise(mapped, kReserveBytes + kSlabBytes, MADV_HUGEPAGE);
         const auto at = reinterpret_cast<std::uintptr_t>(mapped);
         gBase.store(reinterpret_cast<char*>((at + kSlabBytes - 1) & ~(kSlabBytes - 1)),
                     std::memory_order_release);
