@@ -648,10 +648,13 @@ void MakerServer::answerEncoded(const std::string& con, const std::string& act, 
 
 void MakerServer::setManuals(std::vector<SimManual> official, std::vector<SimManual> expert) {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (const std::vector<SimManual>* list : {&official, &expert}) {
-        for (const SimManual& m : *list) {
-            files_["/manual/" + m.type + ".zip"] = m.package;
-            files_["/manual/thumb_" + m.type + ".png"] = m.thumbnail;
+    // The bytes are served from files_ alone: a list reply reads only the names.
+    for (std::vector<SimManual>* list : {&official, &expert}) {
+        for (SimManual& m : *list) {
+            files_["/manual/" + m.type + ".zip"] = std::move(m.package);
+            files_["/manual/thumb_" + m.type + ".png"] = std::move(m.thumbnail);
+            m.package.clear();
+            m.thumbnail.clear();
         }
     }
     manuals_[0] = std::move(official);
