@@ -262,6 +262,31 @@ TEST_F(FlowTest, WaitTimeIsShownNormalisedAndSentInTenths) {
     }
 }
 
+TEST_F(FlowTest, WaitSendsTheTenthsOfTheStoredTextAsItReadsAsANumber) {
+    // The stored text as it stands, not redrawn first: read as a number and its
+    // tenfold rounded halves away from zero, whatever form the text has.
+    struct Case {
+        const char* stored;
+        const char* bytes;  // bytes 0-4
+    };
+    const Case cases[] = {
+        {"12", "A4 01 00 78 00"},     {"12.3", "A4 01 00 7B 00"},    {"00012.3", "A4 01 00 7B 00"},
+        {"0.05", "A4 01 00 01 00"},   {"2.25", "A4 01 00 17 00"},    {"2.34", "A4 01 00 17 00"},
+        {" 3", "A4 01 00 1E 00"},     {"1e1", "A4 01 00 64 00"},     {"1.", "A4 01 00 0A 00"},
+        {"1.2.3", "A4 01 00 0C 00"},  {"12a", "A4 01 00 78 00"},     {"999999.9", "A4 01 96 7F 00"},
+        {"999999", "A4 01 96 76 00"}, {"9999999", "A4 01 E0 F6 00"}, {"", "A4 01 00 00 00"},
+        {".", "A4 01 00 00 00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.stored + "\"");
+        ElementBase* w = make("DeltaTimeE");
+        w->parameterData("time")->value = c.stored;
+        w->setCurIndex(4);
+        w->setNextIndex(0);
+        EXPECT_EQ(hexOf(ProgramCompiler::compileAlone(*w)).substr(0, 14), c.bytes);
+    }
+}
+
 // A stand-in data block: carries its variable name as its own user object.
 class PlainDataBlock : public ElementBase {};
 

@@ -52,6 +52,24 @@ bool writtenAsShown(const std::string& text) {
     return tenth >= '0' && tenth <= '9' && whole < 6553 && std::fegetround() == FE_TONEAREST;
 }
 
+// Tenths in a time written as whole seconds, or seconds and one tenth ("12",
+// "12.5"): the digits give them exactly, as reading the number and rounding
+// its tenfold does. False for any other text.
+bool wholeTenths(const std::string& text, int& tenths) {
+    const std::size_t dot = text.find('.');
+    const std::size_t whole = dot == std::string::npos ? text.size() : dot;
+    if (whole == 0 || whole > 6) return false;
+    if (dot != std::string::npos && text.size() != dot + 2) return false;
+    int value = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == dot) continue;
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    tenths = dot == std::string::npos ? value * 10 : value;
+    return true;
+}
+
 }  // namespace
 
 std::string DeltaTimeElement::showTime(ElementBase&, ElementData& data) {
@@ -62,15 +80,20 @@ std::string DeltaTimeElement::showTime(ElementBase&, ElementData& data) {
 }
 
 unsigned char* DeltaTimeElement::emit(ElementBase& block, ProgrammingStatement& out) {
+    static const std::string kTime = "time";
     int t = 0;
     int flag = 0;
-    if (ElementBase* variable = block.pluggedBlock("time")) {
+    if (ElementBase* variable = block.pluggedBlock(kTime)) {
         const ElementData* data = elementDataOf(variable);
         t = ProgrammingData::getInstance()->getVarValue(data ? data->value : std::string());
         flag = 1;
     } else {
-        // Tenths of a second, halves away from zero.
-        t = static_cast<int>(std::lround(fixedtext::parse(block.value("time")) * 10.0));
+        // Tenths of a second, halves away from zero; read where the value is kept,
+        // as every run of a program reads every wait.
+        if (const ElementData* data = block.parameterData(kTime)) {
+            if (!wholeTenths(data->value, t))
+                t = static_cast<int>(std::lround(fixedtext::parse(data->value) * 10.0));
+        }
     }
     return out.delay_100ms(t, flag, block.getNextIndex(), block.getProIndex());
 }
