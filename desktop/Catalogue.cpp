@@ -45,9 +45,10 @@ const ManualEntry kManuals[] = {{"1", "小车", "Car", Model::Car},
 const ManualEntry kExpertManuals[] = {{"21", "坦克", "Tank", Model::Tank}};
 
 sim::SimManual manualOf(const ManualEntry& entry) {
+    const serverpictures::Model model = entry.model;
     return sim::SimManual{entry.type, entry.name, entry.enName,
-                          sim::StoredZip::build(serverpictures::manualPages(entry.model)),
-                          serverpictures::manualThumbnail(entry.model)};
+                          [model] { return sim::StoredZip::build(serverpictures::manualPages(model)); },
+                          [model] { return serverpictures::manualThumbnail(model); }};
 }
 
 }  // namespace
@@ -60,7 +61,10 @@ DesktopCatalogue DesktopCatalogue::build() {
         for (const HallEntry* e = begin; e != end; ++e) {
             // The reply's picture address is relative to the server, as the app reads it.
             const std::string path = std::string("/hall/thumb_") + e->id + ".png";
-            catalogue.files.emplace_back(path, serverpictures::hallPicture(e->motif, 35.0 * drawn++));
+            const serverpictures::Motif motif = e->motif;
+            const double hue = 35.0 * drawn++;
+            catalogue.files.emplace_back(path,
+                                         [motif, hue] { return serverpictures::hallPicture(motif, hue); });
             list.push_back({e->id, e->name, "." + path, kLoop, ""});
         }
         return list;
@@ -85,7 +89,7 @@ void DesktopCatalogue::offerTo(sim::MakerServer& server) const {
     server.setPackages({{2, "1.2.0", "/upload/voice/desktop/voice.zip", voice}});
     server.setSensorFirmware({{"82", "1.0.9", "sensor82.bin", "颜色传感器", "Colour sensor", "更稳定的读数",
                                "Steadier readings", std::string(512, '\x21')}});
-    for (const auto& [path, bytes] : files) server.serveFile(path, bytes);
+    for (const auto& [path, draw] : files) server.serveDrawnFile(path, draw);
     server.setHall(hall);
     server.setManuals(manuals, expertManuals);
 }

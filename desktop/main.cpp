@@ -37,7 +37,6 @@
 // back; SIGINT and SIGTERM end it. Whenever another scene runs, its node tree is
 // printed to standard output.
 #include <limits.h>
-#include <malloc.h>
 #include "KitPaths.h"
 #include <pthread.h>
 #include <signal.h>
@@ -606,8 +605,6 @@ int main(int argc, char** argv) {
         // The simulated server plays the maker's web site too.
         setMakerWebHost(serverAddress);
         DesktopCatalogue::build().offerTo(*makerServer);
-        // Drawing the server's pictures freed more than it keeps: the app's memory starts as its own.
-        ::malloc_trim(0);
         // A real server remembers its users from one start to the next.
         makerServer->keepUsersIn(files->getWritablePath() + "simulated-server.json");
         if (!options.offerFirmware.empty()) {

@@ -339,6 +339,11 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
         std::unique_lock<std::mutex> lock(mutex_);
         fetched_.push_back(request.path);
         if (!waitWhileHeld(lock)) return;
+        const auto toDraw = drawn_.find(request.path);
+        if (toDraw != drawn_.end()) {
+            files_[request.path] = toDraw->second ? toDraw->second() : std::string();
+            drawn_.erase(toDraw);
+        }
         const auto found = files_.find(request.path);
         if (found != files_.end()) {
             if (withoutLength_.count(request.path)) {
@@ -648,13 +653,17 @@ void MakerServer::answerEncoded(const std::string& con, const std::string& act, 
 
 void MakerServer::setManuals(std::vector<SimManual> official, std::vector<SimManual> expert) {
     std::lock_guard<std::mutex> lock(mutex_);
-    // The bytes are served from files_ alone: a list reply reads only the names.
+    // A list reply reads only the names: the files are kept with the served ones.
     for (std::vector<SimManual>* list : {&official, &expert}) {
         for (SimManual& m : *list) {
-            files_["/manual/" + m.type + ".zip"] = std::move(m.package);
-            files_["/manual/thumb_" + m.type + ".png"] = std::move(m.thumbnail);
-            m.package.clear();
-            m.thumbnail.clear();
+            for (const auto& [path, draw] : {std::pair{"/manual/" + m.type + ".zip", &m.package},
+                                             std::pair{"/manual/thumb_" + m.type + ".png", &m.thumbnail}}) {
+                files_.erase(path);
+                withoutLength_.erase(path);
+                drawn_[path] = std::move(*draw);
+            }
+            m.package = nullptr;
+            m.thumbnail = nullptr;
         }
     }
     manuals_[0] = std::move(official);
@@ -785,7 +794,10 @@ void MakerServer::setPackages(std::vector<SimPackage> packages) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const SimPackage& old : packages_) files_.erase(old.address);
     packages_ = std::move(packages);
-    for (const SimPackage& p : packages_) files_[p.address] = p.bytes;
+    for (const SimPackage& p : packages_) {
+        files_[p.address] = p.bytes;
+        drawn_.erase(p.address);
+    }
 }
 
 void MakerServer::setSensorFirmware(std::vector<SimSensorFirmware> firmware) {
@@ -873,12 +885,21 @@ void MakerServer::serveFile(const std::string& path, const std::string& bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
     files_[path] = bytes;
     withoutLength_.erase(path);
+    drawn_.erase(path);
 }
 
 void MakerServer::serveFileWithoutLength(const std::string& path, const std::string& bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
     files_[path] = bytes;
     withoutLength_.insert(path);
+    drawn_.erase(path);
+}
+
+void MakerServer::serveDrawnFile(const std::string& path, SimDrawnFile draw) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    files_.erase(path);
+    withoutLength_.erase(path);
+    drawn_[path] = std::move(draw);
 }
 
 std::vector<std::string> MakerServer::fetched() const {

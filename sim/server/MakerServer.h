@@ -12,6 +12,7 @@
 // the test reads what was received.
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -129,13 +130,17 @@ struct SimHallCategory {
     std::vector<SimHallProgram> programs;
 };
 
-// One build manual of the manual lists; its package and thumbnail are served as files.
+// A served file's bytes, made when the file is first fetched.
+using SimDrawnFile = std::function<std::string()>;
+
+// One build manual of the manual lists; its package and thumbnail are served as files, made
+// when first fetched (drawing them all at the start costs memory a run may never use).
 struct SimManual {
     std::string type;  // the manual's number, decimal text
     std::string name;  // Chinese and English names
     std::string enName;
-    std::string package;    // the zip's bytes, served at /manual/<type>.zip
-    std::string thumbnail;  // PNG bytes, served at /manual/thumb_<type>.png
+    SimDrawnFile package;    // the zip's bytes, served at /manual/<type>.zip
+    SimDrawnFile thumbnail;  // PNG bytes, served at /manual/thumb_<type>.png
 };
 
 class MakerServer {
@@ -201,6 +206,8 @@ public:
     // Serves the bytes at the path without a length and then closes the connection, as a server
     // that stops early does: the client cannot tell from the reply that more was due.
     void serveFileWithoutLength(const std::string& path, const std::string& bytes);
+    // Serves at the path what `draw` gives, drawn at the first fetch and kept for the next.
+    void serveDrawnFile(const std::string& path, SimDrawnFile draw);
     // Paths of every GET of a served-file address, in arrival order.
     std::vector<std::string> fetched() const;
 
@@ -247,7 +254,8 @@ private:
     std::map<std::string, Fault> faults_;                         // "con/act"
     std::vector<SimNotice> notices_;
     std::map<std::string, std::string> files_;
-    std::set<std::string> withoutLength_;  // paths of files_ served without a length
+    std::set<std::string> withoutLength_;        // paths of files_ served without a length
+    std::map<std::string, SimDrawnFile> drawn_;  // paths served once drawn, moved to files_ then
     std::vector<std::string> fetched_;
     std::vector<SimFirmware> firmware_;
     std::vector<SimPackage> packages_;

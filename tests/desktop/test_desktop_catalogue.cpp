@@ -76,8 +76,8 @@ TEST_F(DesktopCatalogueTest,
             ASSERT_EQ(program.thumbnail.compare(0, 2, "./"), 0) << program.thumbnail;
             const std::string path = program.thumbnail.substr(1);
             std::string bytes;
-            for (const auto& [served, file] : catalogue.files) {
-                if (served == path) bytes = file;
+            for (const auto& [served, draw] : catalogue.files) {
+                if (served == path) bytes = draw();
             }
             ASSERT_FALSE(bytes.empty()) << path << " is not served";
             EXPECT_TRUE(drawnPicture(asFile("hall.png", bytes), 240, 200));
@@ -97,9 +97,10 @@ TEST_F(DesktopCatalogueTest, EveryManualHasADrawnThumbnailAndPagesOfNumberedBuil
         SCOPED_TRACE(manual.enName);
         EXPECT_TRUE(hasChinese(manual.name));
         EXPECT_FALSE(hasChinese(manual.enName));
-        EXPECT_TRUE(drawnPicture(asFile("thumb.png", manual.thumbnail), 240, 200));
+        const std::string thumbnail = manual.thumbnail();
+        EXPECT_TRUE(drawnPicture(asFile("thumb.png", thumbnail), 240, 200));
         // The package holds the pages as they are (a stored zip): each picture is in it whole.
-        EXPECT_NE(manual.package.find(manual.thumbnail), std::string::npos);
+        EXPECT_NE(manual.package().find(thumbnail), std::string::npos);
     }
     for (serverpictures::Model model :
          {serverpictures::Model::Car, serverpictures::Model::Arm, serverpictures::Model::Balancer,

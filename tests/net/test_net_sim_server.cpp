@@ -352,6 +352,31 @@ TEST_F(SimServerTest, NoticesComeWithTheirPicturesAndLinks) {
     EXPECT_EQ(missing->status, 404);
 }
 
+TEST_F(SimServerTest, ADrawnFileIsDrawnAtItsFirstFetchOnlyAndAServedFileTakesItsPlace) {
+    int draws = 0;
+    server_.serveDrawnFile("/hall/a.png", [&draws] { return "A" + std::to_string(++draws); });
+    server_.serveDrawnFile("/hall/b.png", [] { return std::string("B"); });
+    server_.serveFile("/hall/b.png", "served");
+    server_.setManuals(
+        {{"7", "小车", "Car", [] { return std::string("ZIP"); }, [] { return std::string("PNG"); }}}, {});
+    EXPECT_EQ(draws, 0);
+    httplib::Client client("127.0.0.1", server_.port());
+    for (int fetch = 0; fetch < 2; ++fetch) {
+        auto a = client.Get("/hall/a.png");
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->body, "A1");
+    }
+    EXPECT_EQ(draws, 1);
+    auto b = client.Get("/hall/b.png");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->body, "served");
+    auto zip = client.Get("/manual/7.zip");
+    auto thumb = client.Get("/manual/thumb_7.png");
+    ASSERT_TRUE(zip && thumb);
+    EXPECT_EQ(zip->body, "ZIP");
+    EXPECT_EQ(thumb->body, "PNG");
+}
+
 TEST_F(SimServerTest, EachUpdateCheckAnswersInItsOwnShape) {
     const std::string firmware =
         "&version_bal=1.0.0&version_code=1.0.0&version_cc=1.0.0&type=1&is_publish=1&myself=0";
