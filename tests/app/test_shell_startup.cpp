@@ -34,6 +34,7 @@
 #include "screens/manuals/ManualPageLayer.h"
 #include "screens/start/StartScene.h"
 #include "support/JavaRecorder.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -266,18 +267,6 @@ TEST_F(StartUpTest, GoingToTheBackgroundAndEndingWriteTheSettingsAtOnce) {
     EXPECT_EQ(settingsOnDisk(tempDir_)["QvUserNick"], "Ann");
 }
 
-// The file as it is on disk now, without waiting for the background writer.
-std::string rawFile(const std::string& path) {
-    std::string bytes;
-    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
-        char chunk[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
-        std::fclose(in);
-    }
-    return bytes;
-}
-
 TEST_F(StartUpTest, GoingToTheBackgroundAndEndingWaitForTheWritesAskedSoFar) {
     struct HeldWriter {
         HeldWriter() { engine::BackgroundWriter::setHeld(true); }
@@ -289,17 +278,17 @@ TEST_F(StartUpTest, GoingToTheBackgroundAndEndingWaitForTheWritesAskedSoFar) {
     step(1);
     // The frame handed the settings on; with the writer held they are not on disk yet.
     ASSERT_TRUE(engine::BackgroundWriter::isPending(settings));
-    EXPECT_EQ(rawFile(settings).find("Kim"), std::string::npos);
+    EXPECT_EQ(testsupport::fileNow(settings).find("Kim"), std::string::npos);
     app->enterBackground();
     EXPECT_FALSE(engine::BackgroundWriter::isPending(settings));
-    EXPECT_NE(rawFile(settings).find("Kim"), std::string::npos);
+    EXPECT_NE(testsupport::fileNow(settings).find("Kim"), std::string::npos);
     app->enterForeground();
     engine::UserDefault::getInstance()->setStringForKey("QvUserNick", "Ann");
     step(1);
     ASSERT_TRUE(engine::BackgroundWriter::isPending(settings));
     AppDelegate::releaseHeldDelegate();
     EXPECT_FALSE(engine::BackgroundWriter::isPending(settings));
-    EXPECT_NE(rawFile(settings).find("Ann"), std::string::npos);
+    EXPECT_NE(testsupport::fileNow(settings).find("Ann"), std::string::npos);
 }
 
 // Root reads a file whatever its mode says; without these two capabilities of its thread it

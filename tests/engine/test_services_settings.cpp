@@ -169,18 +169,6 @@ TEST_F(UserDefaultTest, AFailedSaveIsRetriedByFlush) {
     EXPECT_EQ(reopen()->getIntegerForKey("kept"), 2);
 }
 
-// The file as it is on disk now, without waiting for the background writer.
-std::string rawFile(const std::string& path) {
-    std::string bytes;
-    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
-        char chunk[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
-        std::fclose(in);
-    }
-    return bytes;
-}
-
 // Holds the background writer's thread for one test: only a waiter writes then.
 struct HeldWriter {
     HeldWriter() { engine::BackgroundWriter::setHeld(true); }
@@ -196,14 +184,14 @@ TEST_F(UserDefaultTest, AFramesChangesLeaveTheFramesThreadAndReachTheFileOnceThe
         engine::Director::getInstance()->step(1.0f / 60.0f);
         // The frame ended without writing: the bytes wait for the writer.
         EXPECT_TRUE(engine::BackgroundWriter::isPending(path));
-        EXPECT_EQ(rawFile(path), "");
+        EXPECT_EQ(testsupport::fileNow(path), "");
         // A later frame's change takes the place of the one not written yet.
         settings->setStringForKey("QvUserNick", "Ann");
         engine::Director::getInstance()->step(1.0f / 60.0f);
         engine::BackgroundWriter::waitForAll();
         EXPECT_FALSE(engine::BackgroundWriter::isPending(path));
         SettingsFile::Entries entries;
-        ASSERT_TRUE(SettingsFile::parse(rawFile(path), &entries));
+        ASSERT_TRUE(SettingsFile::parse(testsupport::fileNow(path), &entries));
         EXPECT_EQ(entries.at("QvUserNick"), "Ann");
     }
     // Free, the writer's own thread writes the next frame's change.

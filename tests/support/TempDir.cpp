@@ -59,6 +59,13 @@ std::string TempDir::read(const std::string& relative) const {
     return content.str();
 }
 
+std::string fileNow(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
 bool TempDir::exists(const std::string& relative) const {
     engine::BackgroundWriter::waitForAll();
     struct stat st {};

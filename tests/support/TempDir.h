@@ -40,6 +40,10 @@ private:
     std::string path_;
 };
 
+// A file's bytes as they are on disk at this moment, without waiting for the
+// background writer: for checks of when a write lands. Empty when it cannot be read.
+std::string fileNow(const std::string& path);
+
 // A fixture whose tests each get their own TempDir.
 class TempDirTest : public ::testing::Test {
 protected:
