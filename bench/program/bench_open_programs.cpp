@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -331,12 +332,13 @@ void BM_OpenShapesInTurns(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenShapesInTurns)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The short chain opened from a table holding it alone, then from one where
-// the three programs of 100,000 blocks (some megabytes of document each) are
-// stored beside it, in turns, in the same minutes. Opening one program reads
-// its own row only, so "beside/alone" stays near 1 however large the others.
-void BM_OpenChain1kBesideLargeRows(benchmark::State& state) {
-    constexpr int kOpens = 21;
+// `timed` (an open or a save of the short chain's row, as often as it likes, its
+// times in the list) run on a table holding that row alone, then beside the three
+// programs of 100,000 blocks, in turns, in the same minutes: "beside/alone" is the
+// ratio of the middle times. An error is reported as the benchmark's.
+using TimedSteps = std::function<std::string(const StoredRow& row, std::vector<double>& times)>;
+
+void besideLargeRows(benchmark::State& state, const TimedSteps& timed) {
     double alone = 0;
     double beside = 0;
     std::vector<double> times;
@@ -344,7 +346,7 @@ void BM_OpenChain1kBesideLargeRows(benchmark::State& state) {
         state.PauseTiming();
         {
             const StoredRow row(chain1k());
-            std::string lacking = timedOpens(state, row, chain1k(), kOpens, times);
+            std::string lacking = timed(row, times);
             if (lacking.empty()) {
                 alone += middleOf(times);
                 const std::size_t rows = DataBaseManage::getInstance()->getArchiveData().size();
@@ -354,7 +356,7 @@ void BM_OpenChain1kBesideLargeRows(benchmark::State& state) {
                 if (DataBaseManage::getInstance()->getArchiveData().size() != rows + 3)
                     lacking = "the large programs are not stored beside the short one";
                 else
-                    lacking = timedOpens(state, row, chain1k(), kOpens, times);
+                    lacking = timed(row, times);
                 if (lacking.empty()) beside += middleOf(times);
             }
             if (!lacking.empty()) {
@@ -365,6 +367,15 @@ void BM_OpenChain1kBesideLargeRows(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["beside/alone"] = beside / alone;
+}
+
+// Opening one program reads its own row only, so "beside/alone" stays near 1
+// however large the others.
+void BM_OpenChain1kBesideLargeRows(benchmark::State& state) {
+    constexpr int kOpens = 21;
+    besideLargeRows(state, [&state](const StoredRow& row, std::vector<double>& times) {
+        return timedOpens(state, row, chain1k(), kOpens, times);
+    });
     state.counters["blocks"] = static_cast<double>(chain1k().blocks);
 }
 BENCHMARK(BM_OpenChain1kBesideLargeRows)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -392,41 +403,14 @@ std::string timedSaves(benchmark::State& state, const StoredRow& row, const std:
     return {};
 }
 
-// The short chain saved over its row in a table holding it alone, then beside
-// the three programs of 100,000 blocks, in turns, in the same minutes, as the
-// editor saves it. A save writes its own row only, so "beside/alone" stays
-// near 1 however large the others.
+// The short chain saved over its row as the editor saves it. A save writes its
+// own row only, so "beside/alone" stays near 1 however large the others.
 void BM_SaveChain1kBesideLargeRows(benchmark::State& state) {
     constexpr int kSaves = 21;
     const std::string texts[2] = {chain1k().text, chain(999)};
-    double alone = 0;
-    double beside = 0;
-    std::vector<double> times;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            const StoredRow row(chain1k());
-            std::string lacking = timedSaves(state, row, texts, kSaves, times);
-            if (lacking.empty()) {
-                alone += middleOf(times);
-                const std::size_t rows = DataBaseManage::getInstance()->getArchiveData().size();
-                const StoredRow chain(chain100k());
-                const StoredRow loops(nestedLoops50k());
-                const StoredRow groups(looseGroups100k());
-                if (DataBaseManage::getInstance()->getArchiveData().size() != rows + 3)
-                    lacking = "the large programs are not stored beside the short one";
-                else
-                    lacking = timedSaves(state, row, texts, kSaves, times);
-                if (lacking.empty()) beside += middleOf(times);
-            }
-            if (!lacking.empty()) {
-                state.SkipWithError(lacking.c_str());
-                return;
-            }
-        }
-        state.ResumeTiming();
-    }
-    state.counters["beside/alone"] = beside / alone;
+    besideLargeRows(state, [&state, &texts](const StoredRow& row, std::vector<double>& times) {
+        return timedSaves(state, row, texts, kSaves, times);
+    });
     state.counters["bytes"] = static_cast<double>(chain1k().text.size());
 }
 BENCHMARK(BM_SaveChain1kBesideLargeRows)->Unit(benchmark::kMillisecond)->Iterations(3);
