@@ -43,8 +43,9 @@ std::string describeTree(const engine::Node* node, int depth) {
         out << " data=" << data->key << ":" << data->value << ":" << data->dataType;
     if (const auto* block = dynamic_cast<const ElementBase*>(node)) {
         const engine::Rect touch = block->getTouchRect();
-        out << " block=" << block->getElementType() << " state=" << block->getCurState() << " touch="
-            << touch.origin.x << "," << touch.origin.y << "," << touch.size.width << "x" << touch.size.height;
+        out << " block=" << block->getElementType() << " state=" << block->getCurState()
+            << " touch=" << touch.origin.x << "," << touch.origin.y << "," << touch.size.width << "x"
+            << touch.size.height;
     }
     out << "\n";
     std::vector<std::string> children;
@@ -89,7 +90,6 @@ const char* const kEveryKindProgram =
     "1\",\"BottomArray\":[{\"Index\":52,\"FileNodeSensor\":\"2\",\"FileNode_2\":\"0\",\"FileNode_3\":\"1\""
     ",\"FileNode_4\":\"2\",\"BottomArray\":[{\"Index\":21,\"FileNode_1\":0,\"isVisible\":true}]}]}]}]}]}]"
     "}]}]}]}]}]}]}]}]}]}]}]}]}]}]}]}";
-
 
 class ConversionTest : public CardTest {
 protected:
