@@ -389,6 +389,12 @@ ElementBase* ChangeNewElement::getFirstElement(const rapidjson::Value& document)
         }
     }
     setProElementCentor();
+    if (first != nullptr) {
+        // Every body sized once, inside out, as opening a saved program sizes them: the
+        // containers fit what they hold and each next block sits below its container.
+        ElementTree tree;
+        tree.refreshSize(first);
+    }
     return first;
 }
 

@@ -8,15 +8,88 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "program/ProgrammingStatement.h"
+#include "program/blocks/BlockGroupJson.h"
 #include "program/blocks/DeviceElement.h"
 #include "program/blocks/ElementBase.h"
+#include "program/blocks/ElementData.h"
 #include "program/blocks/ProgramCompiler.h"
 
+#include <algorithm>
 #include <map>
+#include <sstream>
+
+#include <rapidjson/document.h>
 
 namespace {
 
 using cardtest::CardTest;
+
+// Everything a person sees or the app reads of a block tree, node by node: the class,
+// name, tag, place, size, scale, order, visibility, text, the parameter record and,
+// for a block, its type, state and touch area. One line per node, each node's children
+// below it in the order of their texts (blocks are added to their parents in the order
+// they are linked, which draws nothing differently).
+std::string describeTree(const engine::Node* node, int depth) {
+    std::ostringstream out;
+    out.precision(9);
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << node->getDescription() << " \""
+        << node->getName() << "\" tag=" << node->getTag() << " at=" << node->getPosition().x << ","
+        << node->getPosition().y << " size=" << node->getContentSize().width << "x"
+        << node->getContentSize().height << " scale=" << node->getScaleX() << "," << node->getScaleY()
+        << " anchor=" << node->getAnchorPoint().x << "," << node->getAnchorPoint().y
+        << " z=" << node->getLocalZOrder() << (node->isVisible() ? "" : " hidden") << " text=\""
+        << node->getDebugText() << "\"";
+    if (const ElementData* data = asElementData(node->getUserObject()))
+        out << " data=" << data->key << ":" << data->value << ":" << data->dataType;
+    if (const auto* block = dynamic_cast<const ElementBase*>(node)) {
+        const engine::Rect touch = block->getTouchRect();
+        out << " block=" << block->getElementType() << " state=" << block->getCurState()
+            << " touch=" << touch.origin.x << "," << touch.origin.y << "," << touch.size.width << "x"
+            << touch.size.height;
+    }
+    out << "\n";
+    std::vector<std::string> children;
+    for (const engine::Node* child : node->getChildren()) children.push_back(describeTree(child, depth + 1));
+    std::sort(children.begin(), children.end());
+    for (const std::string& child : children) out << child;
+    return out.str();
+}
+
+std::string describeTree(const engine::Node* root) { return describeTree(root, 0); }
+
+// A card program with every card kind that has a block, nested as the card editor
+// nests them: conditions holding conditions, variables and true/false, bodies in both
+// branches, loops of each kind holding chains, and cards whose values are plugged in.
+const char* const kEveryKindProgram =
+    "{\"array\":[{\"Index\":1,\"FileNode_1\":\"1\",\"BottomArray\":[{\"Index\":4,\"CentrArray\":[{\"Index"
+    "\":19,\"FileNode_1\":\"2\",\"FileNode_2\":\">=\",\"TextField_1\":\"4\"}],\"GroupArray\":[[{\"Index\""
+    ":13,\"FileNode_1\":\"2\",\"FileNode_4\":\"0\",\"FileNode_3\":\"+\",\"FileNode_2\":\"1\",\"BottomArra"
+    "y\":[{\"Index\":14,\"FileNode_4\":\"1\",\"FileNode_1\":\"3\",\"TextField_1\":\"7\"}]}],[{\"Index\":7"
+    ",\"Text\":\"5\",\"GroupArray\":[[{\"Index\":12,\"Text\":\"2.5\",\"BottomArray\":[{\"Index\":21,\"Fil"
+    "eNode_1\":13,\"isVisible\":false}]}],{},{}]}],{},{},{}],\"BottomArray\":[{\"Index\":5,\"CentrArray\""
+    ":[{\"Index\":18,\"FileNode_1\":\"1\",\"FileNode_2\":\"0\",\"FileNode_3\":\"<\"}],\"GroupArray\":[[{\""
+    "Index\":11,\"Text\":\"2.25\",\"GroupArray\":[[{\"Index\":15,\"FileNode_1\":\"3\",\"isVisible\":false"
+    "}],{},{}],\"BottomArray\":[{\"Index\":17,\"FileNode_1\":\"1\",\"TextField_1\":\"98765\"}]}],{},{},{}"
+    ",{}],\"BottomArray\":[{\"Index\":4,\"CentrArray\":[{\"Index\":8,\"isVisible\":false}],\"GroupArray\""
+    ":[[{\"Index\":2,\"Speed\":200,\"Text\":\"1.5\",\"isVisible\":true}],[{\"Index\":20,\"FileNode_1\":\""
+    "1\",\"Speed\":200,\"Angle\":90,\"isVisible\":false}],{},{},{}],\"BottomArray\":[{\"Index\":5,\"Centr"
+    "Array\":[{\"Index\":38,\"FileNode_1\":\"3\",\"FileNode_2\":\"1\"}],\"GroupArray\":[[{\"Index\":6,\"G"
+    "roupArray\":[[{\"Index\":27,\"Speed\":28,\"Text\":\"3\",\"isVisible\":false,\"BottomArray\":[{\"Inde"
+    "x\":28,\"FileNode_1\":\"0\",\"Speed\":100,\"Text\":\"2\"}]}],{},{}]}],{},{},{},{}],\"BottomArray\":["
+    "{\"Index\":30,\"Speed\":150,\"Angle\":30,\"isVisible\":true,\"BottomArray\":[{\"Index\":31,\"Speed\""
+    ":138,\"Angle\":45,\"Text\":\"1\",\"BottomArray\":[{\"Index\":32,\"FileNode_1\":\"0\",\"FileNode_4\":"
+    "\"1\",\"FileNode_2\":\"2\",\"BottomArray\":[{\"Index\":33,\"FileNode_1\":\"1\",\"FileNode_4\":\"2\","
+    "\"TextField_1\":\"9\",\"BottomArray\":[{\"Index\":34,\"FileNode_1\":\"2\",\"TextField_1\":\"5\",\"Fi"
+    "leNode_4\":\"1\",\"BottomArray\":[{\"Index\":35,\"FileNode_1\":\"3\",\"TextField_Node_2\":\"1\",\"Te"
+    "xtField_Node_1\":\"8\",\"BottomArray\":[{\"Index\":36,\"FileNode_1\":\"1\",\"FileNode_2\":\"2\",\"is"
+    "On\":false,\"FileNode_3\":\"ms\",\"BottomArray\":[{\"Index\":37,\"FileNodeSensor\":\"18\",\"FileNode"
+    "_3\":\"2\",\"FileNode_2\":\"1\",\"BottomArray\":[{\"Index\":40,\"FileNode_1\":\"4\",\"FileNodeSensor"
+    "\":\"1\",\"BottomArray\":[{\"Index\":41,\"FileNode_1\":\"0\",\"FileNodeSensor\":\"2\",\"BottomArray\""
+    ":[{\"Index\":43,\"FileNode_1\":\"2\",\"BottomArray\":[{\"Index\":44,\"BottomArray\":[{\"Index\":48,\""
+    "FileNodeSensor\":\"666666\",\"BottomArray\":[{\"Index\":49,\"FileNodeSensor\":\"3\",\"FileNode_1\":\""
+    "1\",\"BottomArray\":[{\"Index\":52,\"FileNodeSensor\":\"2\",\"FileNode_2\":\"0\",\"FileNode_3\":\"1\""
+    ",\"FileNode_4\":\"2\",\"BottomArray\":[{\"Index\":21,\"FileNode_1\":0,\"isVisible\":true}]}]}]}]}]}]"
+    "}]}]}]}]}]}]}]}]}]}]}]}]}]}]}]}";
 
 class ConversionTest : public CardTest {
 protected:
@@ -332,6 +405,28 @@ TEST_F(ConversionTest, TheTrueFalseCardSetsTheDefaultCondition) {
     ASSERT_NE(test->getDefaultConElement(), nullptr);
     EXPECT_EQ(test->getDefaultConElement()->value("con"), "0");
     EXPECT_TRUE(conversion_.getNotConverted().empty());
+}
+
+// A converted program is, node for node, what opening its saved text builds: the same
+// faces, texts, values, places and sizes, the same plugged blocks and hidden slots.
+TEST_F(ConversionTest, AConvertedProgramIsNodeForNodeWhatItsSavedTextOpensAs) {
+    registerSensor(18, 0x52);
+    registerSensor(2, 0x52);
+    registerSensor(3, 0x72);
+    ElementBase* converted = program(kEveryKindProgram);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_TRUE(conversion_.getNotConverted().empty());
+
+    rapidjson::Document saved;
+    rapidjson::Value elements = BlockGroupJson::writeElements(converted, saved.GetAllocator());
+    ElementBase* opened = BlockGroupJson::readElements(elements, 2);
+    ASSERT_NE(opened, nullptr);
+    scene()->addChild(opened);
+    const std::string shown = describeTree(converted);
+    EXPECT_EQ(shown, describeTree(opened));
+    // The walk saw the plugged variables and the hidden default condition.
+    EXPECT_NE(shown.find("block=VariableE"), std::string::npos);
+    EXPECT_NE(shown.find("hidden"), std::string::npos);
 }
 
 TEST_F(ConversionTest, DocumentsWithoutAStartCardFirstConvertToNothing) {
