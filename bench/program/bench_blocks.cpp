@@ -160,24 +160,33 @@ void BM_WriteJsonBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteJsonBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 
-// The same text written as the editor saves: block by block into the writer, no document.
-void BM_SaveJsonBlocks(benchmark::State& state) {
+// The text of a numbered list written as the editor saves: block by block into the
+// writer, no document.
+std::string saveList(const std::vector<ElementBase*>& list) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartArray();
+    BlockGroupJson::eachObject(list, [&writer](const rapidjson::Value& object) { return object.Accept(writer); });
+    writer.EndArray(static_cast<rapidjson::SizeType>(list.size()));
+    // Taken by its length, as the editor takes it: no search for the end of a long text.
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+// The save as the editor makes it: the blocks numbered, then written. With `numbered`,
+// the writing alone, of blocks numbered once before: the two growths tell the
+// numbering's share of the save's growth from the writing's.
+void saveBlocks(benchmark::State& state, bool numbered) {
     world();
     ElementBase* begin = buildProgram(blocksOf(state));
     begin->retain();
     engine::AutoreleasePool::getInstance().clear();
     const std::string expected = writeText(begin);
+    std::vector<ElementBase*> numberedList;
+    ProgramCompiler::setElementCurIndex(begin, numberedList, true);
     for (auto _ : state) {
         std::vector<ElementBase*> list;
-        ProgramCompiler::setElementCurIndex(begin, list, true);
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        writer.StartArray();
-        BlockGroupJson::eachObject(
-            list, [&writer](const rapidjson::Value& object) { return object.Accept(writer); });
-        writer.EndArray(static_cast<rapidjson::SizeType>(list.size()));
-        // Taken by its length, as the editor takes it: no search for the end of a long text.
-        const std::string text(buffer.GetString(), buffer.GetSize());
+        if (!numbered) ProgramCompiler::setElementCurIndex(begin, list, true);
+        const std::string text = saveList(numbered ? numberedList : list);
         benchmark::DoNotOptimize(text.data());
         state.PauseTiming();
         if (text != expected) {
@@ -188,7 +197,12 @@ void BM_SaveJsonBlocks(benchmark::State& state) {
     }
     begin->release();
 }
+
+void BM_SaveJsonBlocks(benchmark::State& state) { saveBlocks(state, false); }
 BENCHMARK(BM_SaveJsonBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
+
+void BM_WriteNumberedJsonBlocks(benchmark::State& state) { saveBlocks(state, true); }
+BENCHMARK(BM_WriteNumberedJsonBlocks)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 
 void BM_ReadJsonBlocks(benchmark::State& state) {
     world();
