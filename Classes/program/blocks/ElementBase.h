@@ -396,6 +396,9 @@ protected:
     // Makes a nested block (data or condition) from its object; null when unusable.
     ElementBase* createNested(const rapidjson::Value& object, const std::vector<ElementBase*>& blocks);
 
+    // Every member here and in every block class has its initialiser: blocks are made
+    // default-initialised (createBlock), over memory other objects held before.
+    //
     // What numbering, compiling and saving read of every block lies side by side,
     // in the order of the passes: numbering (walk mark to row), targets (next
     // block to targets), emitting (number to plugged blocks), saving (plugged
@@ -510,7 +513,9 @@ private:
 
 template <class T>
 ElementBase* createBlock(const BlockRow& row, const std::string& typeName) {
-    T* block = new (std::nothrow) T();
+    // Default-initialised: every member of every block class has its initialiser, and
+    // `T()` would first zero the whole block, hundreds of bytes, for each block made.
+    T* block = new (std::nothrow) T;
     if (!block) return nullptr;
     block->attachRow(row, typeName);
     if (!block->init()) {
