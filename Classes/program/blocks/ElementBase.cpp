@@ -62,6 +62,14 @@ const std::set<std::string>* acceptSet(const char* accepts) {
     return lastSet;
 }
 
+// Whether a row's text is `text`, compared letter by letter: the row's text is not
+// measured first, as a comparison of whole texts would.
+bool sameText(const char* row, std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && row[i] != '\0' && row[i] == text[i]) ++i;
+    return i == text.size() && row[i] == '\0';
+}
+
 }  // namespace
 
 // ---- Factory ----
@@ -322,12 +330,18 @@ void ElementBase::resetDefaultData() {
     if (!m_row) return;
     m_vecElementData.reserve(m_vecElementData.size() + m_row->params.size());
     for (const ParamRow& param : m_row->params) {
-        engine::Node* button = parameterNode(param.key);
+        // The record takes its key from the button's entry, already spelled out.
+        const NodeMap::value_type* entry = parameterEntry(param.key);
+        if (!entry) continue;
+        engine::Node* button = entry->second;
         if (!button) continue;
         ElementData* data = ElementData::create();
         if (!data) continue;
-        data->key = param.key;
-        data->value = param.makeDefault ? param.makeDefault() : std::string(param.defaultValue);
+        data->key = entry->first;
+        if (param.makeDefault)
+            data->value = param.makeDefault();
+        else
+            data->value.assign(param.defaultValue);
         data->owner = this;
         data->dataType = param.dataType;
         data->acceptTypes = acceptSet(param.accepts);
@@ -398,16 +412,21 @@ void ElementBase::setSelfCopyElement(ElementBase* copy) {
 const ParamRow* ElementBase::paramRow(std::string_view key) const {
     if (!m_row) return nullptr;
     for (const ParamRow& param : m_row->params) {
-        if (key == param.key) return &param;
+        if (sameText(param.key, key)) return &param;
     }
     return nullptr;
 }
 
-engine::Node* ElementBase::parameterNode(std::string_view key) const {
+const NodeMap::value_type* ElementBase::parameterEntry(std::string_view key) const {
     auto it = m_mapDefaulNode.find(key);
-    if (it != m_mapDefaulNode.end()) return it->second;
+    if (it != m_mapDefaulNode.end()) return it;
     it = m_mapSelfNode.find(key);
-    return it != m_mapSelfNode.end() ? it->second : nullptr;
+    return it != m_mapSelfNode.end() ? it : nullptr;
+}
+
+engine::Node* ElementBase::parameterNode(std::string_view key) const {
+    const NodeMap::value_type* entry = parameterEntry(key);
+    return entry ? entry->second : nullptr;
 }
 
 ElementData* ElementBase::parameterData(const std::string& key) const {

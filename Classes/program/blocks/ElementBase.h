@@ -324,6 +324,8 @@ public:
     ElementDataList& getVecElementData() { return m_vecElementData; }
     // The button of a parameter key (either map), or null.
     engine::Node* parameterNode(std::string_view key) const;
+    // The key and button of a parameter key (either map, as parameterNode), or null.
+    const NodeMap::value_type* parameterEntry(std::string_view key) const;
     // The ElementData of a parameter key, or null.
     ElementData* parameterData(const std::string& key) const;
     // The value text of a parameter key; "" for an unknown key.
