@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -488,7 +489,10 @@ engine::Node* ElementBase::labelOf(engine::Node* button) {
 }
 
 void ElementBase::setLabelText(engine::Node* label, const std::string& text) {
-    if (auto* t = exactFirstCast<engine::ui::Text>(label)) {
+    // Most labels are of exactly one of the two classes: no search of the hierarchy then.
+    if (label && typeid(*label) == typeid(engine::Label)) {
+        static_cast<engine::Label*>(label)->setString(text);
+    } else if (auto* t = exactFirstCast<engine::ui::Text>(label)) {
         t->setString(text);
     } else if (auto* l = dynamic_cast<engine::Label*>(label)) {
         l->setString(text);

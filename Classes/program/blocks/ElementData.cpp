@@ -5,7 +5,9 @@
 #include "app/base/ExactCast.h"
 
 ElementData* ElementData::create() {
-    auto* data = new (std::nothrow) ElementData();
+    // Default-initialised: every member has its initialiser, and `ElementData()` would
+    // first zero the whole node.
+    auto* data = new (std::nothrow) ElementData;
     if (!data) return nullptr;
     if (!data->init()) {
         data->release();
