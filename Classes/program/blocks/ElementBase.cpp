@@ -489,8 +489,9 @@ engine::Node* ElementBase::labelOf(engine::Node* button) {
 }
 
 void ElementBase::setLabelText(engine::Node* label, const std::string& text) {
-    // Most labels are of exactly one of the two classes: no search of the hierarchy then.
-    if (label && typeid(*label) == typeid(engine::Label)) {
+    // Most labels are of exactly one of the two classes: no search of the hierarchy then
+    // (the type's address alone, as asElementData asks).
+    if (label && &typeid(*label) == &typeid(engine::Label)) {
         static_cast<engine::Label*>(label)->setString(text);
     } else if (auto* t = exactFirstCast<engine::ui::Text>(label)) {
         t->setString(text);

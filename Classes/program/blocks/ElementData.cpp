@@ -19,8 +19,10 @@ ElementData* ElementData::create() {
 
 ElementData* asElementData(engine::Ref* object) {
     // Asked of every child of every parameter button while faces are filled in; most
-    // records are of exactly this class.
-    if (object && typeid(*object) == typeid(ElementData)) return static_cast<ElementData*>(object);
+    // records are of exactly this class. The type's address alone: comparing types
+    // spells out their names when they differ, as for every label asked. A type known
+    // by another address takes the full cast below.
+    if (object && &typeid(*object) == &typeid(ElementData)) return static_cast<ElementData*>(object);
     return typeCachedCast<ElementData>(object);
 }
 
