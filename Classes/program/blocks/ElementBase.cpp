@@ -63,14 +63,6 @@ const std::set<std::string>* acceptSet(const char* accepts) {
     return lastSet;
 }
 
-// Whether a row's text is `text`, compared letter by letter: the row's text is not
-// measured first, as a comparison of whole texts would.
-bool sameText(const char* row, std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && row[i] != '\0' && row[i] == text[i]) ++i;
-    return i == text.size() && row[i] == '\0';
-}
-
 }  // namespace
 
 // ---- Factory ----
@@ -266,11 +258,15 @@ engine::Node* ElementBase::loadLayout(const std::string& path, int tag, engine::
 }
 
 engine::Node* ElementBase::faceNode(const char* name) const {
-    if (!m_layoutRoot || !name) return nullptr;
+    return name ? faceNode(std::string_view(name)) : nullptr;
+}
+
+engine::Node* ElementBase::faceNode(std::string_view name) const {
+    if (!m_layoutRoot) return nullptr;
     // Every block looks its row's nodes up: a copy of a face finds them where
     // the prototype has them instead of searching the tree.
     if (m_layoutFace) return m_layoutFace->findNamed(m_layoutRoot, name);
-    return m_layoutRoot->findChildByName(name);
+    return m_layoutRoot->findChildByName(std::string(name));
 }
 
 void ElementBase::localiseFace() {
@@ -297,13 +293,13 @@ bool ElementBase::initUI() {
     engine::Node* buttons[kKeptButtons];  // the first params.size() are set below
     for (std::size_t i = 0; i < params.size(); ++i) {
         const ParamRow& param = params[i];
-        engine::Node* button = find(param.button);
+        engine::Node* button = param.button ? faceNode(param.buttonText) : nullptr;
         if (i < kKeptButtons) buttons[i] = button;
         if (!button) {
             engine::log("ElementBase: %s has no node %s", m_elementType.c_str(), param.button);
             continue;
         }
-        (param.map == ParamMap::Self ? m_mapSelfNode : m_mapDefaulNode)[param.key] = button;
+        (param.map == ParamMap::Self ? m_mapSelfNode : m_mapDefaulNode)[param.keyText] = button;
     }
     m_vecElementNode.reserve(m_row->row.size());
     for (const RowSlot& slot : m_row->row) {
@@ -311,7 +307,8 @@ bool ElementBase::initUI() {
         const ParamRow* named = nullptr;
         std::size_t namedAt = 0;
         for (std::size_t i = 0; i < params.size(); ++i) {
-            if (std::strcmp(params[i].button, slot.node) == 0) {
+            const char* button = params[i].button;
+            if (button == slot.node || (button[0] == slot.node[0] && std::strcmp(button, slot.node) == 0)) {
                 named = &params[i];
                 namedAt = i;
             }
@@ -321,7 +318,7 @@ bool ElementBase::initUI() {
             engine::log("ElementBase: %s has no row node %s", m_elementType.c_str(), slot.node);
             continue;
         }
-        m_vecElementNode.push_back(new ElementNode(named ? std::string(named->key) : std::string(), node,
+        m_vecElementNode.push_back(new ElementNode(named ? std::string(named->keyText) : std::string(), node,
                                                    slot.leftMargin, slot.rightMargin));
     }
     return true;
@@ -332,7 +329,7 @@ void ElementBase::resetDefaultData() {
     m_vecElementData.reserve(m_vecElementData.size() + m_row->params.size());
     for (const ParamRow& param : m_row->params) {
         // The record takes its key from the button's entry, already spelled out.
-        const NodeMap::value_type* entry = parameterEntry(param.key);
+        const NodeMap::value_type* entry = parameterEntry(param.keyText);
         if (!entry) continue;
         engine::Node* button = entry->second;
         if (!button) continue;
@@ -342,9 +339,9 @@ void ElementBase::resetDefaultData() {
         if (param.makeDefault)
             data->value = param.makeDefault();
         else
-            data->value.assign(param.defaultValue);
+            data->value.assign(param.defaultText);
         data->owner = this;
-        data->dataType = param.dataType;
+        data->dataType.assign(param.dataTypeText);
         data->acceptTypes = acceptSet(param.accepts);
         button->setUserObject(data);
         button->addChild(data);
@@ -379,7 +376,7 @@ void ElementBase::freshShow(const std::string& key) {
 }
 
 void ElementBase::refreshParameter(const ParamRow& param) {
-    engine::Node* button = parameterNode(param.key);
+    engine::Node* button = parameterNode(param.keyText);
     ElementData* data = elementDataOf(button);
     if (!data) return;
     const std::string text = param.show ? param.show(*this, *data) : data->value;
@@ -413,7 +410,7 @@ void ElementBase::setSelfCopyElement(ElementBase* copy) {
 const ParamRow* ElementBase::paramRow(std::string_view key) const {
     if (!m_row) return nullptr;
     for (const ParamRow& param : m_row->params) {
-        if (sameText(param.key, key)) return &param;
+        if (param.keyText == key) return &param;
     }
     return nullptr;
 }

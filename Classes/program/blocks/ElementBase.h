@@ -382,6 +382,8 @@ protected:
     // The first node of the face named `name`, found as the face's root finds it;
     // for the set-up of the face, before anything else is added to it.
     engine::Node* faceNode(const char* name) const;
+    // The same for a measured name (a row's text); null for a name the face lacks.
+    engine::Node* faceNode(std::string_view name) const;
     // Puts the texts of the current language on the face's nodes that name a text key.
     void localiseFace();
 
