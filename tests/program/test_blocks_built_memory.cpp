@@ -36,7 +36,8 @@ void fillFreedMemory(unsigned char pattern) {
             taken.emplace_back(memory, size);
         }
     }
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it) engine::ObjectCache::release(it->first, it->second);
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it)
+        engine::ObjectCache::release(it->first, it->second);
 }
 
 std::string numbers(std::initializer_list<float> values) {
@@ -84,7 +85,8 @@ void describe(const engine::Node* node, const ElementBase* owner, int depth, std
                numbers({touch.origin.x, touch.origin.y, touch.size.width, touch.size.height}) + " vec " +
                numbers({b->getVecContentSize().width, b->getVecContentSize().height}) +
                " links=" + std::to_string(b->getNextElement() != nullptr) +
-               std::to_string(b->getProElement() != nullptr) + std::to_string(b->getCenterElement1() != nullptr) +
+               std::to_string(b->getProElement() != nullptr) +
+               std::to_string(b->getCenterElement1() != nullptr) +
                std::to_string(b->getCenterElement2() != nullptr) +
                std::to_string(b->getConditionElement() != nullptr) +
                std::to_string(b->getDefaultConElement() != nullptr) +
@@ -95,10 +97,10 @@ void describe(const engine::Node* node, const ElementBase* owner, int depth, std
                std::to_string(b->getSelfCopyElement() != nullptr) +
                " listener=" + std::to_string(b->getEventListenerTouchMove() != nullptr) +
                " frame=" + (b->getImgProgramFrame() ? b->getImgProgramFrame()->getName() : std::string("-")) +
-               " pending=" + std::to_string(b->valuesPending()) + " plugged=" +
-               std::to_string(b->getMapChangeElement().size()) + " rows=" +
-               std::to_string(b->getVecElementNode().size()) + " height=" + std::to_string(b->getAllHeight()) +
-               " json=" + jsonOf(b);
+               " pending=" + std::to_string(b->valuesPending()) +
+               " plugged=" + std::to_string(b->getMapChangeElement().size()) +
+               " rows=" + std::to_string(b->getVecElementNode().size()) +
+               " height=" + std::to_string(b->getAllHeight()) + " json=" + jsonOf(b);
         owner = block;
     }
     out += '\n';

@@ -67,9 +67,19 @@ struct ParamRow {
     ParamRow(const char* key, const char* defaultValue, const char* dataType, const char* button,
              int popupKind = kNoPopup, ParamMap map = ParamMap::Socket, const char* accepts = "",
              ShowFn show = nullptr, DefaultFn makeDefault = nullptr)
-        : key(key), defaultValue(defaultValue), dataType(dataType), button(button), popupKind(popupKind),
-          map(map), accepts(accepts), show(show), makeDefault(makeDefault), keyText(measured(key)),
-          defaultText(measured(defaultValue)), dataTypeText(measured(dataType)), buttonText(measured(button)) {}
+        : key(key),
+          defaultValue(defaultValue),
+          dataType(dataType),
+          button(button),
+          popupKind(popupKind),
+          map(map),
+          accepts(accepts),
+          show(show),
+          makeDefault(makeDefault),
+          keyText(measured(key)),
+          defaultText(measured(defaultValue)),
+          dataTypeText(measured(dataType)),
+          buttonText(measured(button)) {}
 
     // Set by the constructor only: the texts below are measured from them.
     const char* key;
@@ -90,7 +100,9 @@ struct ParamRow {
     std::string_view buttonText;
 
 private:
-    static std::string_view measured(const char* text) { return text ? std::string_view(text) : std::string_view(); }
+    static std::string_view measured(const char* text) {
+        return text ? std::string_view(text) : std::string_view();
+    }
 };
 
 // One node of the row, left to right. A node that is a parameter row's button
