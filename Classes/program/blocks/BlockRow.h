@@ -23,6 +23,7 @@
 // ElementBase::openParameterPopup(kind, button), which asks the popup factory
 // (ElementBase::setPopupFactory) for the popup and shows it.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "program/blocks/ImputShowType.h"
@@ -63,6 +64,24 @@ using EmitFn = unsigned char* (*)(ElementBase& block, ProgrammingStatement& out)
 using CreateFn = ElementBase* (*)(const BlockRow& row, const std::string& typeName);
 
 struct ParamRow {
+    ParamRow(const char* key, const char* defaultValue, const char* dataType, const char* button,
+             int popupKind = kNoPopup, ParamMap map = ParamMap::Socket, const char* accepts = "",
+             ShowFn show = nullptr, DefaultFn makeDefault = nullptr)
+        : key(key),
+          defaultValue(defaultValue),
+          dataType(dataType),
+          button(button),
+          popupKind(popupKind),
+          map(map),
+          accepts(accepts),
+          show(show),
+          makeDefault(makeDefault),
+          keyText(measured(key)),
+          defaultText(measured(defaultValue)),
+          dataTypeText(measured(dataType)),
+          buttonText(measured(button)) {}
+
+    // Set by the constructor only: the texts below are measured from them.
     const char* key;
     const char* defaultValue;
     const char* dataType;      // kNumberSocket, kVariableSocket, ... or ""
@@ -73,6 +92,17 @@ struct ParamRow {
     const char* accepts = "";
     ShowFn show = nullptr;
     DefaultFn makeDefault = nullptr;
+    // The texts above, measured once when the row is made: every block built and
+    // every value shown looks them up.
+    std::string_view keyText;
+    std::string_view defaultText;
+    std::string_view dataTypeText;
+    std::string_view buttonText;
+
+private:
+    static std::string_view measured(const char* text) {
+        return text ? std::string_view(text) : std::string_view();
+    }
 };
 
 // One node of the row, left to right. A node that is a parameter row's button

@@ -108,7 +108,8 @@ private:
 // Makes a device block of class T with its face; autoreleased, or null.
 template <class T, const DeviceFace* Face = nullptr>
 ElementBase* createDevice(const BlockRow& row, const std::string& typeName) {
-    T* block = new (std::nothrow) T();
+    // Default-initialised, as createBlock makes its blocks.
+    T* block = new (std::nothrow) T;
     if (!block) return nullptr;
     block->setFace(Face);
     block->attachRow(row, typeName);

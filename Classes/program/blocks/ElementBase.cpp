@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -257,11 +258,15 @@ engine::Node* ElementBase::loadLayout(const std::string& path, int tag, engine::
 }
 
 engine::Node* ElementBase::faceNode(const char* name) const {
-    if (!m_layoutRoot || !name) return nullptr;
+    return name ? faceNode(std::string_view(name)) : nullptr;
+}
+
+engine::Node* ElementBase::faceNode(std::string_view name) const {
+    if (!m_layoutRoot) return nullptr;
     // Every block looks its row's nodes up: a copy of a face finds them where
     // the prototype has them instead of searching the tree.
     if (m_layoutFace) return m_layoutFace->findNamed(m_layoutRoot, name);
-    return m_layoutRoot->findChildByName(name);
+    return m_layoutRoot->findChildByName(std::string(name));
 }
 
 void ElementBase::localiseFace() {
@@ -288,13 +293,13 @@ bool ElementBase::initUI() {
     engine::Node* buttons[kKeptButtons];  // the first params.size() are set below
     for (std::size_t i = 0; i < params.size(); ++i) {
         const ParamRow& param = params[i];
-        engine::Node* button = find(param.button);
+        engine::Node* button = param.button ? faceNode(param.buttonText) : nullptr;
         if (i < kKeptButtons) buttons[i] = button;
         if (!button) {
             engine::log("ElementBase: %s has no node %s", m_elementType.c_str(), param.button);
             continue;
         }
-        (param.map == ParamMap::Self ? m_mapSelfNode : m_mapDefaulNode)[param.key] = button;
+        (param.map == ParamMap::Self ? m_mapSelfNode : m_mapDefaulNode)[param.keyText] = button;
     }
     m_vecElementNode.reserve(m_row->row.size());
     for (const RowSlot& slot : m_row->row) {
@@ -302,7 +307,8 @@ bool ElementBase::initUI() {
         const ParamRow* named = nullptr;
         std::size_t namedAt = 0;
         for (std::size_t i = 0; i < params.size(); ++i) {
-            if (std::strcmp(params[i].button, slot.node) == 0) {
+            const char* button = params[i].button;
+            if (button == slot.node || (button[0] == slot.node[0] && std::strcmp(button, slot.node) == 0)) {
                 named = &params[i];
                 namedAt = i;
             }
@@ -312,7 +318,7 @@ bool ElementBase::initUI() {
             engine::log("ElementBase: %s has no row node %s", m_elementType.c_str(), slot.node);
             continue;
         }
-        m_vecElementNode.push_back(new ElementNode(named ? std::string(named->key) : std::string(), node,
+        m_vecElementNode.push_back(new ElementNode(named ? std::string(named->keyText) : std::string(), node,
                                                    slot.leftMargin, slot.rightMargin));
     }
     return true;
@@ -322,14 +328,20 @@ void ElementBase::resetDefaultData() {
     if (!m_row) return;
     m_vecElementData.reserve(m_vecElementData.size() + m_row->params.size());
     for (const ParamRow& param : m_row->params) {
-        engine::Node* button = parameterNode(param.key);
+        // The record takes its key from the button's entry, already spelled out.
+        const NodeMap::value_type* entry = parameterEntry(param.keyText);
+        if (!entry) continue;
+        engine::Node* button = entry->second;
         if (!button) continue;
         ElementData* data = ElementData::create();
         if (!data) continue;
-        data->key = param.key;
-        data->value = param.makeDefault ? param.makeDefault() : std::string(param.defaultValue);
+        data->key = entry->first;
+        if (param.makeDefault)
+            data->value = param.makeDefault();
+        else
+            data->value.assign(param.defaultText);
         data->owner = this;
-        data->dataType = param.dataType;
+        data->dataType.assign(param.dataTypeText);
         data->acceptTypes = acceptSet(param.accepts);
         button->setUserObject(data);
         button->addChild(data);
@@ -364,7 +376,7 @@ void ElementBase::freshShow(const std::string& key) {
 }
 
 void ElementBase::refreshParameter(const ParamRow& param) {
-    engine::Node* button = parameterNode(param.key);
+    engine::Node* button = parameterNode(param.keyText);
     ElementData* data = elementDataOf(button);
     if (!data) return;
     const std::string text = param.show ? param.show(*this, *data) : data->value;
@@ -398,16 +410,21 @@ void ElementBase::setSelfCopyElement(ElementBase* copy) {
 const ParamRow* ElementBase::paramRow(std::string_view key) const {
     if (!m_row) return nullptr;
     for (const ParamRow& param : m_row->params) {
-        if (key == param.key) return &param;
+        if (param.keyText == key) return &param;
     }
     return nullptr;
 }
 
-engine::Node* ElementBase::parameterNode(std::string_view key) const {
+const NodeMap::value_type* ElementBase::parameterEntry(std::string_view key) const {
     auto it = m_mapDefaulNode.find(key);
-    if (it != m_mapDefaulNode.end()) return it->second;
+    if (it != m_mapDefaulNode.end()) return it;
     it = m_mapSelfNode.find(key);
-    return it != m_mapSelfNode.end() ? it->second : nullptr;
+    return it != m_mapSelfNode.end() ? it : nullptr;
+}
+
+engine::Node* ElementBase::parameterNode(std::string_view key) const {
+    const NodeMap::value_type* entry = parameterEntry(key);
+    return entry ? entry->second : nullptr;
 }
 
 ElementData* ElementBase::parameterData(const std::string& key) const {
@@ -469,7 +486,11 @@ engine::Node* ElementBase::labelOf(engine::Node* button) {
 }
 
 void ElementBase::setLabelText(engine::Node* label, const std::string& text) {
-    if (auto* t = exactFirstCast<engine::ui::Text>(label)) {
+    // Most labels are of exactly one of the two classes: no search of the hierarchy then
+    // (the type's address alone, as asElementData asks).
+    if (label && &typeid(*label) == &typeid(engine::Label)) {
+        static_cast<engine::Label*>(label)->setString(text);
+    } else if (auto* t = exactFirstCast<engine::ui::Text>(label)) {
         t->setString(text);
     } else if (auto* l = dynamic_cast<engine::Label*>(label)) {
         l->setString(text);

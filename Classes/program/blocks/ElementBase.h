@@ -324,6 +324,8 @@ public:
     ElementDataList& getVecElementData() { return m_vecElementData; }
     // The button of a parameter key (either map), or null.
     engine::Node* parameterNode(std::string_view key) const;
+    // The key and button of a parameter key (either map, as parameterNode), or null.
+    const NodeMap::value_type* parameterEntry(std::string_view key) const;
     // The ElementData of a parameter key, or null.
     ElementData* parameterData(const std::string& key) const;
     // The value text of a parameter key; "" for an unknown key.
@@ -380,6 +382,8 @@ protected:
     // The first node of the face named `name`, found as the face's root finds it;
     // for the set-up of the face, before anything else is added to it.
     engine::Node* faceNode(const char* name) const;
+    // The same for a measured name (a row's text); null for a name the face lacks.
+    engine::Node* faceNode(std::string_view name) const;
     // Puts the texts of the current language on the face's nodes that name a text key.
     void localiseFace();
 
@@ -396,6 +400,9 @@ protected:
     // Makes a nested block (data or condition) from its object; null when unusable.
     ElementBase* createNested(const rapidjson::Value& object, const std::vector<ElementBase*>& blocks);
 
+    // Every member here and in every block class has its initialiser: blocks are made
+    // default-initialised (createBlock), over memory other objects held before.
+    //
     // What numbering, compiling and saving read of every block lies side by side,
     // in the order of the passes: numbering (walk mark to row), targets (next
     // block to targets), emitting (number to plugged blocks), saving (plugged
@@ -510,7 +517,9 @@ private:
 
 template <class T>
 ElementBase* createBlock(const BlockRow& row, const std::string& typeName) {
-    T* block = new (std::nothrow) T();
+    // Default-initialised: every member of every block class has its initialiser, and
+    // `T()` would first zero the whole block, hundreds of bytes, for each block made.
+    T* block = new (std::nothrow) T;
     if (!block) return nullptr;
     block->attachRow(row, typeName);
     if (!block->init()) {

@@ -1,6 +1,7 @@
 // Row layout, button sizes, attach points, chain height and the container tree.
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "app/base/ExactCast.h"
@@ -53,8 +54,11 @@ void ElementBase::refreshImgFrameSize() {
                 // Only a button (described as one) is enabled; both are fixed by the
                 // node's class, asked once per row node.
                 if (record->plainButton < 0) {
-                    record->plainButton =
-                        typeCachedCast<engine::ui::Button>(node) && node->getDescription() == "Button";
+                    // A button of exactly that class describes itself as one: its
+                    // description is not spelled out for every block.
+                    record->plainButton = &typeid(*node) == &typeid(engine::ui::Button) ||
+                                          (typeCachedCast<engine::ui::Button>(node) &&
+                                           node->getDescription() == "Button");
                 }
                 if (record->plainButton) static_cast<engine::ui::Button*>(node)->setEnabled(true);
                 const float w = node->getContentSize().width * node->getScaleX();

@@ -5,7 +5,9 @@
 #include "app/base/ExactCast.h"
 
 ElementData* ElementData::create() {
-    auto* data = new (std::nothrow) ElementData();
+    // Default-initialised: every member has its initialiser, and `ElementData()` would
+    // first zero the whole node.
+    auto* data = new (std::nothrow) ElementData;
     if (!data) return nullptr;
     if (!data->init()) {
         data->release();
@@ -17,8 +19,10 @@ ElementData* ElementData::create() {
 
 ElementData* asElementData(engine::Ref* object) {
     // Asked of every child of every parameter button while faces are filled in; most
-    // records are of exactly this class.
-    if (object && typeid(*object) == typeid(ElementData)) return static_cast<ElementData*>(object);
+    // records are of exactly this class. The type's address alone: comparing types
+    // spells out their names when they differ, as for every label asked. A type known
+    // by another address takes the full cast below.
+    if (object && &typeid(*object) == &typeid(ElementData)) return static_cast<ElementData*>(object);
     return typeCachedCast<ElementData>(object);
 }
 

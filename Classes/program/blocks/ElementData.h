@@ -11,6 +11,7 @@ class ElementBase;
 
 class ElementData : public engine::Node {
 public:
+    // Every member has its initialiser: create() makes records default-initialised.
     static ElementData* create();
 
     std::string key;

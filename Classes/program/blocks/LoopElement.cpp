@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "app/base/CultrureService.h"
 #include "app/base/FixedText.h"
@@ -64,9 +65,14 @@ void LoopElement::resetDefaultData() {
 }
 
 LoopElement::Mode LoopElement::modeOf(const std::string& mode) {
-    if (mode == kLoopInfinite) return Mode::Infinite;
-    if (mode == kLoopCount) return Mode::Count;
-    if (mode == kLoopTime) return Mode::Time;
+    // Measured once, not at every comparison.
+    static constexpr std::string_view kInfinite(kLoopInfinite);
+    static constexpr std::string_view kCount(kLoopCount);
+    static constexpr std::string_view kTime(kLoopTime);
+    const std::string_view text(mode);
+    if (text == kInfinite) return Mode::Infinite;
+    if (text == kCount) return Mode::Count;
+    if (text == kTime) return Mode::Time;
     return Mode::Other;
 }
 
