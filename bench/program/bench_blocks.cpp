@@ -166,7 +166,8 @@ std::string saveList(const std::vector<ElementBase*>& list) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartArray();
-    BlockGroupJson::eachObject(list, [&writer](const rapidjson::Value& object) { return object.Accept(writer); });
+    BlockGroupJson::eachObject(list,
+                               [&writer](const rapidjson::Value& object) { return object.Accept(writer); });
     writer.EndArray(static_cast<rapidjson::SizeType>(list.size()));
     // Taken by its length, as the editor takes it: no search for the end of a long text.
     return std::string(buffer.GetString(), buffer.GetSize());

@@ -56,9 +56,9 @@ void ElementBase::refreshImgFrameSize() {
                 if (record->plainButton < 0) {
                     // A button of exactly that class describes itself as one: its
                     // description is not spelled out for every block.
-                    record->plainButton = &typeid(*node) == &typeid(engine::ui::Button) ||
-                                          (typeCachedCast<engine::ui::Button>(node) &&
-                                           node->getDescription() == "Button");
+                    record->plainButton =
+                        &typeid(*node) == &typeid(engine::ui::Button) ||
+                        (typeCachedCast<engine::ui::Button>(node) && node->getDescription() == "Button");
                 }
                 if (record->plainButton) static_cast<engine::ui::Button*>(node)->setEnabled(true);
                 const float w = node->getContentSize().width * node->getScaleX();
