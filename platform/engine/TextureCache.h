@@ -29,6 +29,9 @@ public:
     // value at first; set on return): a name asked for again and again, such as
     // a picture of every copied block face, is then found without a lookup.
     Texture2D* addImageQuietly(const std::string& filename, std::uint32_t& number);
+    // Same for a name this cache gave (addImage with a shared name): the number
+    // is then checked by the text it shares, without comparing the texts.
+    Texture2D* addImageQuietly(const SharedString& filename, std::uint32_t& number);
     // Null when it was never loaded. Takes the name as given or the full path.
     Texture2D* getTextureForKey(const std::string& key) const;
     bool hasTexture(const std::string& key) const { return getTextureForKey(key) != nullptr; }
@@ -72,6 +75,8 @@ private:
         SharedString text;
     };
     Name& nameEntry(const std::string& name, std::uint32_t* number);
+    // The request for the entry's name, recorded, and the picture it means now.
+    Texture2D* resolve(Name& name, const std::string& filename, bool logFailure);
     std::unordered_map<std::string, Name> names_;
     std::vector<std::pair<const std::string, Name>*> namesByNumber_;  // entries of names_
     // The numbers of the names asked for, oldest first, after the
