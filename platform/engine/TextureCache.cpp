@@ -7,8 +7,9 @@
 
 namespace engine {
 
-TextureCache* TextureCache::getInstance() {
+TextureCache* TextureCache::makeInstance() {
     static TextureCache instance;
+    instance_.store(&instance, std::memory_order_release);
     return &instance;
 }
 

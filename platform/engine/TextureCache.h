@@ -2,6 +2,7 @@
 // The pictures loaded so far, by full path. The stand-in reads only the
 // picture's size and records every name that was asked for, so tests can see
 // what a screen showed.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -16,7 +17,11 @@ namespace engine {
 
 class TextureCache {
 public:
-    static TextureCache* getInstance();
+    // Every copied picture asks for it: the made cache is read without a call.
+    static TextureCache* getInstance() {
+        TextureCache* cache = instance_.load(std::memory_order_acquire);
+        return cache ? cache : makeInstance();
+    }
 
     // Resolves the name through the search paths and loads it once. Null, with
     // a log line, when the file is missing or is not a PNG or JPEG picture.
@@ -54,6 +59,8 @@ public:
     std::size_t getTextureCount() const { return textures_.size(); }
 
 private:
+    static TextureCache* makeInstance();
+    inline static std::atomic<TextureCache*> instance_{nullptr};
     TextureCache() = default;
     Texture2D* load(const std::string& filename, bool logFailure, std::uint32_t* number = nullptr,
                     SharedString* sharedName = nullptr);
