@@ -16,9 +16,10 @@
 
 namespace engine {
 
-Director* Director::getInstance() {
+Director* Director::makeInstance() {
     // Never destroyed: nodes that die during process exit still reach it.
     static Director* instance = new Director();
+    instance_.store(instance, std::memory_order_release);
     return instance;
 }
 

@@ -11,6 +11,7 @@
 // run queue (and releases what that work autoreleased, and hands on the
 // settings it changed), so work posted from other threads still reaches the engine; no
 // timer, action or frame count moves.
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -26,7 +27,12 @@ class Scheduler;
 
 class Director {
 public:
-    static Director* getInstance();
+    // Asked for by every node's dispatcher, scheduler and picture size: the
+    // made director is read without a call.
+    static Director* getInstance() {
+        Director* director = instance_.load(std::memory_order_acquire);
+        return director ? director : makeInstance();
+    }
 
     // ----- scenes
     Scene* getRunningScene() const { return runningScene_; }
@@ -82,6 +88,8 @@ public:
     bool isSendCleanupToScene() const { return sendCleanupToScene_; }
 
 private:
+    static Director* makeInstance();
+    inline static std::atomic<Director*> instance_{nullptr};
     Director();
     ~Director() = default;
     Director(const Director&) = delete;

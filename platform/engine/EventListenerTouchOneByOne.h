@@ -4,6 +4,7 @@
 // (read after each onTouchBegan returns), listeners below do not get the
 // claimed touch.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/EventListener.h"
@@ -21,6 +22,14 @@ public:
     // Provided, not defaulted: `new EventListenerTouchOneByOne()` would zero
     // the whole object before its initialisers run, for every touchable widget.
     EventListenerTouchOneByOne() {}
+    // With its callbacks, each made in place: every touchable widget makes its
+    // listener so, and assigning them one by one costs a temporary each.
+    template <class Began, class Moved, class Ended, class Cancelled>
+    EventListenerTouchOneByOne(Began&& began, Moved&& moved, Ended&& ended, Cancelled&& cancelled)
+        : onTouchBegan(std::forward<Began>(began)),
+          onTouchMoved(std::forward<Moved>(moved)),
+          onTouchEnded(std::forward<Ended>(ended)),
+          onTouchCancelled(std::forward<Cancelled>(cancelled)) {}
     bool init();
 
     std::function<bool(Touch*, Event*)> onTouchBegan;

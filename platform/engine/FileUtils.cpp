@@ -179,8 +179,9 @@ void settleUnder(const std::string& folder) {
 
 }  // namespace
 
-FileUtils* FileUtils::getInstance() {
+FileUtils* FileUtils::makeInstance() {
     static FileUtils instance;
+    instance_.store(&instance, std::memory_order_release);
     return &instance;
 }
 

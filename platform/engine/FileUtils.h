@@ -19,7 +19,11 @@ namespace engine {
 
 class FileUtils {
 public:
-    static FileUtils* getInstance();
+    // Asked for by every picture a copied face asks for: the made one is read without a call.
+    static FileUtils* getInstance() {
+        FileUtils* files = instance_.load(std::memory_order_acquire);
+        return files ? files : makeInstance();
+    }
 
     // The app's writable folder, always ending with "/". The default lies in
     // the user's data folder; tests and the desktop app set their own. The
@@ -96,6 +100,8 @@ public:
     static ValueMap valueMapFromPlistText(const std::string& xml);
 
 private:
+    static FileUtils* makeInstance();
+    inline static std::atomic<FileUtils*> instance_{nullptr};
     FileUtils();
     std::vector<std::string> composedSearchPaths() const;  // caller holds mutex_
     void clearCacheLocked();                               // caller holds mutex_

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-TextureCache* TextureCache::getInstance() {
+TextureCache* TextureCache::makeInstance() {
     static TextureCache instance;
+    instance_.store(&instance, std::memory_order_release);
     return &instance;
 }
 
@@ -24,11 +25,23 @@ Texture2D* TextureCache::addImageQuietly(const std::string& filename, std::uint3
     return load(filename, false, &number);
 }
 
+Texture2D* TextureCache::addImageQuietly(const SharedString& filename, std::uint32_t& number) {
+    if (number < namesByNumber_.size()) {
+        Name& name = namesByNumber_[number]->second;
+        if (name.text.sharesTextWith(filename)) return resolve(name, filename, false);
+    }
+    return load(filename, false, &number);
+}
+
 Texture2D* TextureCache::load(const std::string& filename, bool logFailure, std::uint32_t* number,
                               SharedString* sharedName) {
     Name& name = nameEntry(filename, number);
-    recordRequest(name.number);
     if (sharedName) *sharedName = name.text;
+    return resolve(name, filename, logFailure);
+}
+
+Texture2D* TextureCache::resolve(Name& name, const std::string& filename, bool logFailure) {
+    recordRequest(name.number);
     if (filename.empty()) return nullptr;
     // Resolved every time: a name can mean another file after the search
     // paths change (a new skin). While the file lookups remember their

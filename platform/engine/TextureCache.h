@@ -2,6 +2,7 @@
 // The pictures loaded so far, by full path. The stand-in reads only the
 // picture's size and records every name that was asked for, so tests can see
 // what a screen showed.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -16,7 +17,11 @@ namespace engine {
 
 class TextureCache {
 public:
-    static TextureCache* getInstance();
+    // Every copied picture asks for it: the made cache is read without a call.
+    static TextureCache* getInstance() {
+        TextureCache* cache = instance_.load(std::memory_order_acquire);
+        return cache ? cache : makeInstance();
+    }
 
     // Resolves the name through the search paths and loads it once. Null, with
     // a log line, when the file is missing or is not a PNG or JPEG picture.
@@ -29,6 +34,9 @@ public:
     // value at first; set on return): a name asked for again and again, such as
     // a picture of every copied block face, is then found without a lookup.
     Texture2D* addImageQuietly(const std::string& filename, std::uint32_t& number);
+    // Same for a name this cache gave (addImage with a shared name): the number
+    // is then checked by the text it shares, without comparing the texts.
+    Texture2D* addImageQuietly(const SharedString& filename, std::uint32_t& number);
     // Null when it was never loaded. Takes the name as given or the full path.
     Texture2D* getTextureForKey(const std::string& key) const;
     bool hasTexture(const std::string& key) const { return getTextureForKey(key) != nullptr; }
@@ -51,6 +59,8 @@ public:
     std::size_t getTextureCount() const { return textures_.size(); }
 
 private:
+    static TextureCache* makeInstance();
+    inline static std::atomic<TextureCache*> instance_{nullptr};
     TextureCache() = default;
     Texture2D* load(const std::string& filename, bool logFailure, std::uint32_t* number = nullptr,
                     SharedString* sharedName = nullptr);
@@ -72,6 +82,8 @@ private:
         SharedString text;
     };
     Name& nameEntry(const std::string& name, std::uint32_t* number);
+    // The request for the entry's name, recorded, and the picture it means now.
+    Texture2D* resolve(Name& name, const std::string& filename, bool logFailure);
     std::unordered_map<std::string, Name> names_;
     std::vector<std::pair<const std::string, Name>*> namesByNumber_;  // entries of names_
     // The numbers of the names asked for, oldest first, after the

@@ -343,6 +343,30 @@ TEST_F(CopyTest, ACopyShowsWhatItsPictureNameMeansNow) {
     testsupport::expectSameTree(copy.get(), fresh(kFace));
 }
 
+// New search paths (another skin) may make a picture name mean another file of
+// the same size: a copy made then shows that file, as a build would, though the
+// prototype shows the old one.
+TEST_F(CopyTest, ACopyAfterNewSearchPathsShowsThePictureFoundNow) {
+    LayoutPrototype faces(parse(kFace), "face");
+    faces.create();
+    RefPtr<Node> before = faces.create();
+    auto picture = [](const Node* tree) {
+        return tree->findChildByName<ui::ImageView*>("img_frame")->getRenderer()->getSprite()->getTexture();
+    };
+    const engine::Texture2D* old = picture(before.get());
+    writePicture("skin/ui/frame.png", 64, 32);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({dir_.file("skin"), dir_.path()});
+
+    RefPtr<Node> copy = faces.create();
+    RefPtr<Node> built = fresh(kFace);
+    ASSERT_NE(picture(built.get()), nullptr);
+    EXPECT_NE(picture(built.get()), old);
+    EXPECT_EQ(picture(copy.get()), picture(built.get()));
+    testsupport::expectSameTree(copy.get(), built.get());
+    EXPECT_EQ(picture(before.get()), old);
+}
+
 TEST_F(CopyTest, ButtonPartsMadeLateAreThoseMadeEarly) {
     // The same calls on two buttons, one with every part asked for first.
     auto configure = [](ui::Button* button) {

@@ -45,15 +45,14 @@ void Widget::setTouchEnabled(bool enabled) {
 
 void Widget::registerTouchListener() {
     // Held by the widget alone from the start, not by the pool till the frame ends.
-    auto* listener = new EventListenerTouchOneByOne();
+    auto* listener = new EventListenerTouchOneByOne(
+        [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
+        [this](Touch* t, Event* e) { onTouchMoved(t, e); }, [this](Touch* t, Event* e) { onTouchEnded(t, e); },
+        [this](Touch* t, Event* e) { onTouchCancelled(t, e); });
     listener->init();
     touchListener_ = listener;
     listener->release();
     touchListener_->setSwallowTouches(swallowTouches_);
-    touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touchListener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touchListener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    touchListener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_.get(), this);
 }
 
