@@ -45,10 +45,10 @@ void Widget::setTouchEnabled(bool enabled) {
 
 void Widget::registerTouchListener() {
     // Held by the widget alone from the start, not by the pool till the frame ends.
-    auto* listener = new EventListenerTouchOneByOne(
-        [this](Touch* t, Event* e) { return onTouchBegan(t, e); },
-        [this](Touch* t, Event* e) { onTouchMoved(t, e); }, [this](Touch* t, Event* e) { onTouchEnded(t, e); },
-        [this](Touch* t, Event* e) { onTouchCancelled(t, e); });
+    auto* listener = new EventListenerTouchOneByOne([this](Touch* t, Event* e) { return onTouchBegan(t, e); },
+                                                    [this](Touch* t, Event* e) { onTouchMoved(t, e); },
+                                                    [this](Touch* t, Event* e) { onTouchEnded(t, e); },
+                                                    [this](Touch* t, Event* e) { onTouchCancelled(t, e); });
     listener->init();
     touchListener_ = listener;
     listener->release();
