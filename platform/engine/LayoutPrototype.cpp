@@ -53,7 +53,15 @@ Node* LayoutPrototype::copyPrototype() {
     if (FontMetrics::fontGeneration() != fontGeneration_) return nullptr;
     TextureCache* textures = TextureCache::getInstance();
     const std::size_t asked = textures->getRequestedCount();
-    Node* copy = prototype_->clone();
+    struct Copying {
+        Copying() { Node::copyingPrototype_ = true; }
+        ~Copying() { Node::copyingPrototype_ = false; }
+    };
+    Node* copy = nullptr;
+    {
+        Copying copying;
+        copy = prototype_->clone();
+    }
     // The build that follows asks for the pictures itself.
     if (!copy) textures->forgetRequestedNamesAfter(asked);
     return copy;

@@ -272,6 +272,8 @@ protected:
     static bool copyPart(RefPtr<T>& into, const T& from);
     // Copies the node state above (no children, parent, run state, actions or schedules).
     bool copyFrom(const Node& from);
+    // True while a layout's prototype is copied: what a copy reads then never changes.
+    static bool copyingPrototype() { return copyingPrototype_; }
     // Adds a detached component whose name the node does not hold yet.
     void attachComponent(Component* component);
 
@@ -336,6 +338,7 @@ private:
     mutable bool firstComponentBorrowed_ = false;
     // Set on the nodes of such a tree: their components do not change.
     bool fixedForCopies_ = false;
+    inline static bool copyingPrototype_ = false;
     // See getGeometryStamp. 32 bits fill the space beside the flags: a snapshot is taken for
     // each index a drag makes, nowhere near 2^32 in the life of a process. A new node is
     // new since the last snapshot (it has no ancestors to raise), so building a tree climbs

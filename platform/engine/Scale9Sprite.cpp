@@ -1,5 +1,7 @@
 #include "engine/Scale9Sprite.h"
 
+#include <new>
+
 namespace engine {
 
 namespace {
@@ -160,7 +162,12 @@ bool Scale9Sprite::copyFrom(const Scale9Sprite& from) {
     if (!Node::copyFrom(from)) return false;
     if (from.sprite_) {
         bool shared = false;
-        if (!Sprite::shareOrCopy(sprite_, *from.sprite_, shared)) return false;
+        if (copyingPrototype() && !from.shareStamp_)
+            from.shareStamp_.reset(new (std::nothrow) Sprite::ShareStamp);
+        const bool copied = from.shareStamp_ && copyingPrototype()
+                                ? Sprite::shareOrCopy(sprite_, *from.sprite_, shared, *from.shareStamp_)
+                                : Sprite::shareOrCopy(sprite_, *from.sprite_, shared);
+        if (!copied) return false;
         if (shared) spriteShared_ = from.spriteShared_ = true;
     }
     originalSize_ = from.originalSize_;

@@ -1,6 +1,7 @@
 #pragma once
 // A nine-slice picture: stretched to its content size with the corners kept,
 // per the cap insets. The inner sprite holds the picture (null while empty).
+#include <memory>
 #include <string>
 
 #include "engine/Node.h"
@@ -85,13 +86,15 @@ private:
     void missed(const std::string& name);
 
     RefPtr<Sprite> sprite_;
-    // Set on both sides when a copy shares the inner sprite (above).
-    mutable bool spriteShared_ = false;
+    // Made on a layout prototype's part, the first time a copy shares its sprite.
+    mutable std::unique_ptr<Sprite::ShareStamp> shareStamp_;
     std::string missingPicture_;
     Size originalSize_;
     Rect capInsets_;
-    bool scale9Enabled_ = true;
     State state_ = State::NORMAL;
+    // Set on both sides when a copy shares the inner sprite (above).
+    mutable bool spriteShared_ = false;
+    bool scale9Enabled_ = true;
     bool preferredSizeSet_ = false;
 };
 

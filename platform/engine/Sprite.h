@@ -70,6 +70,16 @@ public:
     // otherwise `into` gets a copy. False when `from` cannot be copied. A
     // holder copies a shared sprite (copyShown) before it changes it.
     static bool shareOrCopy(RefPtr<Sprite>& into, const Sprite& from, bool& shared);
+    // What the picture lookups were when a copy was found to share a sprite.
+    struct ShareStamp {
+        const Sprite* sprite = nullptr;
+        std::uint64_t lookups = 0;
+        std::uint64_t drops = 0;
+        float scale = 0.0f;
+    };
+    // Same, for a holder that never changes (a part of a layout's prototype):
+    // `stamp` is its own, and while none of it changed neither did the answer.
+    static bool shareOrCopy(RefPtr<Sprite>& into, const Sprite& from, bool& shared, ShareStamp& stamp);
     // A copy of a sprite that is only a picture, showing the same texture (not
     // asked for again), held by the caller; null otherwise.
     Sprite* copyShown() const;

@@ -131,6 +131,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     auto name = names_.find(key);
     if (name != names_.end() && !name->second.fullPath.empty()) fullPath = name->second.fullPath;
     textures_.erase(fullPath);
+    ++drops_;
     for (auto& entry : names_) {
         if (entry.second.fullPath == fullPath) {
             entry.second.fullPath.clear();
@@ -141,6 +142,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    ++drops_;
     for (auto& entry : names_) {
         entry.second.fullPath.clear();
         entry.second.texture = nullptr;

@@ -57,6 +57,12 @@ public:
     // Drops the names asked for after the first `count`.
     void forgetRequestedNamesAfter(std::size_t count);
     std::size_t getTextureCount() const { return textures_.size(); }
+    // Raised whenever a texture is dropped: a name resolved before may mean a
+    // new texture now. (The file lookups' generation shows search path changes.)
+    std::uint64_t getDropGeneration() const { return drops_; }
+    // Records a request for the name this cache numbered `number`, as asking
+    // for it does, for a caller that knows what the name means now.
+    void recordRequestFor(std::uint32_t number) { recordRequest(number); }
 
 private:
     static TextureCache* makeInstance();
@@ -90,6 +96,7 @@ private:
     // requestsDropped_ older ones that are no longer kept.
     std::vector<std::uint32_t> requested_;
     std::size_t requestsDropped_ = 0;
+    std::uint64_t drops_ = 0;
     void recordRequest(std::uint32_t number);
 };
 

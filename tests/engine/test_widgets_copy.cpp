@@ -343,6 +343,32 @@ TEST_F(CopyTest, ACopyShowsWhatItsPictureNameMeansNow) {
     testsupport::expectSameTree(copy.get(), fresh(kFace));
 }
 
+// Another content scale makes the same pictures other sizes in points: a copy
+// made after a change of scale is the tree a build gives at the new scale, even
+// when copies were made at the old one before.
+TEST_F(CopyTest, ACopyAfterAnotherContentScaleHasThePicturesSizesNow) {
+    engine::Director* director = engine::Director::getInstance();
+    const float scale = director->getContentScaleFactor();
+    LayoutPrototype faces(parse(kFace), "face");
+    faces.create();
+    RefPtr<Node> before = faces.create();
+    testsupport::expectSameTree(before.get(), fresh(kFace));
+    for (const float other : {scale * 2.0f, scale}) {
+        director->setContentScaleFactor(other);
+        RefPtr<Node> copy = faces.create();
+        RefPtr<Node> built = fresh(kFace);
+        testsupport::expectSameTree(copy.get(), built.get());
+        EXPECT_FLOAT_EQ(copy->findChildByName<ui::Button*>("btn_c")->getContentSize().width, 100.0f / other);
+        EXPECT_FLOAT_EQ(copy->findChildByName<ui::ImageView*>("img_frame")
+                            ->getRenderer()
+                            ->getSprite()
+                            ->getContentSize()
+                            .width,
+                        64.0f / other);
+    }
+    director->setContentScaleFactor(scale);
+}
+
 // New search paths (another skin) may make a picture name mean another file of
 // the same size: a copy made then shows that file, as a build would, though the
 // prototype shows the old one.
