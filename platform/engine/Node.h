@@ -338,7 +338,8 @@ private:
     mutable bool firstComponentBorrowed_ = false;
     // Set on the nodes of such a tree: their components do not change.
     bool fixedForCopies_ = false;
-    inline static bool copyingPrototype_ = false;
+    // Per thread: a copy on one thread says nothing of what another reads.
+    inline static thread_local bool copyingPrototype_ = false;
     // See getGeometryStamp. 32 bits fill the space beside the flags: a snapshot is taken for
     // each index a drag makes, nowhere near 2^32 in the life of a process. A new node is
     // new since the last snapshot (it has no ancestors to raise), so building a tree climbs
