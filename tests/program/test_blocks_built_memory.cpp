@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "BlockTestKit.h"
+#include "LogicTestKit.h"
 #include "engine/ObjectCache.h"
 #include "engine/ui/Widget.h"
 #include "program/blocks/ElementData.h"
@@ -44,16 +42,6 @@ std::string numbers(std::initializer_list<float> values) {
     std::string out;
     for (float v : values) out += std::to_string(v) + " ";
     return out;
-}
-
-std::string jsonOf(ElementBase* block) {
-    rapidjson::Document doc;
-    rapidjson::Value object(rapidjson::kObjectType);
-    block->getRapidjson(object, doc.GetAllocator());
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    object.Accept(writer);
-    return buffer.GetString();
 }
 
 // What the app and the tests read of a block and every node under it.
@@ -100,7 +88,7 @@ void describe(const engine::Node* node, const ElementBase* owner, int depth, std
                " pending=" + std::to_string(b->valuesPending()) +
                " plugged=" + std::to_string(b->getMapChangeElement().size()) +
                " rows=" + std::to_string(b->getVecElementNode().size()) +
-               " height=" + std::to_string(b->getAllHeight()) + " json=" + jsonOf(b);
+               " height=" + std::to_string(b->getAllHeight()) + " json=" + logictest::blockJson(b);
         owner = block;
     }
     out += '\n';
