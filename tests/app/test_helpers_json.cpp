@@ -92,6 +92,30 @@ TEST(JsonRead, StringAndBufferReadTheSameBytesAlike) {
     }
 }
 
+// The document keeps its strings (escapes read, keys and values alike) after the text it
+// was read from is gone, and the caller's text is left as it was.
+TEST(JsonRead, DocumentOutlivesTheTextItWasReadFrom) {
+    const std::string original = "\xEF\xBB\xBF{\"na\\nme\":\"a\\\"b\",\"list\":[\"x\\u00e9y\",\"plain\"]}";
+    for (const bool asBuffer : {false, true}) {
+        SCOPED_TRACE(asBuffer ? "buffer" : "string");
+        rapidjson::Document doc;
+        {
+            std::string text = original;
+            ASSERT_TRUE(asBuffer ? jsonread::readJson(doc, text.data(), text.size())
+                                 : jsonread::readJson(doc, text));
+            EXPECT_EQ(text, original);
+            text.assign(text.size(), '#');
+        }
+        ASSERT_TRUE(doc.IsObject());
+        const auto member = doc.MemberBegin();
+        EXPECT_EQ(std::string(member->name.GetString(), member->name.GetStringLength()), "na\nme");
+        EXPECT_EQ(std::string(member->value.GetString(), member->value.GetStringLength()), "a\"b");
+        ASSERT_TRUE(doc["list"].IsArray());
+        EXPECT_EQ(std::string(doc["list"][0].GetString()), "x\xC3\xA9y");
+        EXPECT_EQ(std::string(doc["list"][1].GetString()), "plain");
+    }
+}
+
 // A large bound (card programs) still reads without recursion: nesting far past any stack.
 TEST(JsonRead, LargeBoundsReadDeepTextWithoutRecursion) {
     rapidjson::Document doc;

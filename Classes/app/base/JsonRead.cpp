@@ -1,8 +1,8 @@
 #include "app/base/JsonRead.h"
 
-#include <rapidjson/encodedstream.h>
+#include <cstring>
+
 #include <rapidjson/error/error.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stream.h>
 
@@ -85,42 +85,42 @@ namespace {
 // bounds (card programs) are parsed without recursion, which costs about a third more.
 constexpr std::size_t kRecursiveDepth = kMaxDepth;
 
-template <class Stream>
-bool parseInto(rapidjson::Document& document, Stream& stream, std::size_t maxDepth) {
+template <unsigned kFlags>
+bool parseInto(rapidjson::Document& document, rapidjson::InsituStringStream& stream, std::size_t maxDepth) {
     bool parsed = false;
     auto generate = [&](rapidjson::Document& target) {
         BoundedBuilder builder(target, maxDepth);
         rapidjson::Reader reader;
         parsed = maxDepth <= kRecursiveDepth
-                     ? !reader.Parse<0>(stream, builder).IsError()
-                     : !reader.Parse<rapidjson::kParseIterativeFlag>(stream, builder).IsError();
+                     ? !reader.Parse<kFlags>(stream, builder).IsError()
+                     : !reader.Parse<kFlags | rapidjson::kParseIterativeFlag>(stream, builder).IsError();
         return parsed;
     };
     document.Populate(generate);
     return parsed;
 }
 
-// `terminated`: data[size] is readable and '\0'. The reader takes a NUL byte, inside the text or
-// at its end, as a bounded stream takes its end (both read it as '\0' and never step past it),
-// so it stops where a bounded stream would, and reads faster from a plain string.
-bool parseText(rapidjson::Document& document, const char* data, std::size_t size, std::size_t maxDepth,
-               bool terminated) {
+// The text is copied once into the document's own pool and parsed there in place: its
+// strings stay in that copy, which lives as long as the pool, instead of each being
+// gathered and copied again. The copy ends in a NUL, which the reader takes as the end
+// of the text, as it takes a NUL inside it (both read it as '\0' and never step past it).
+bool parseText(rapidjson::Document& document, const char* data, std::size_t size, std::size_t maxDepth) {
     bool parsed = false;
     if (data != nullptr) {
         // A document that failed before says so until a parse succeeds.
         if (document.HasParseError()) document.Parse("null");
-        if (terminated) {
-            // Past a byte-order mark, byte by byte as the bounded stream below skips it.
-            std::size_t start = 0;
-            for (unsigned char mark : {0xEFu, 0xBBu, 0xBFu}) {
-                if (start < size && static_cast<unsigned char>(data[start]) == mark) ++start;
-            }
-            rapidjson::StringStream stream(data + start);
-            parsed = parseInto(document, stream, maxDepth);
-        } else {
-            rapidjson::MemoryStream memory(data, size);
-            rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
-            parsed = parseInto(document, stream, maxDepth);
+        // Past a byte-order mark, byte by byte.
+        std::size_t start = 0;
+        for (unsigned char mark : {0xEFu, 0xBBu, 0xBFu}) {
+            if (start < size && static_cast<unsigned char>(data[start]) == mark) ++start;
+        }
+        const std::size_t length = size - start;
+        char* text = static_cast<char*>(document.GetAllocator().Malloc(length + 1));
+        if (text != nullptr) {
+            std::memcpy(text, data + start, length);
+            text[length] = '\0';
+            rapidjson::InsituStringStream stream(text);
+            parsed = parseInto<rapidjson::kParseInsituFlag>(document, stream, maxDepth);
         }
     }
     if (!parsed) {
@@ -134,11 +134,11 @@ bool parseText(rapidjson::Document& document, const char* data, std::size_t size
 }  // namespace
 
 bool readJson(rapidjson::Document& document, const char* data, std::size_t size, std::size_t maxDepth) {
-    return parseText(document, data, size, maxDepth, false);
+    return parseText(document, data, size, maxDepth);
 }
 
 bool readJson(rapidjson::Document& document, const std::string& text, std::size_t maxDepth) {
-    return parseText(document, text.c_str(), text.size(), maxDepth, true);
+    return parseText(document, text.data(), text.size(), maxDepth);
 }
 
 }  // namespace jsonread
