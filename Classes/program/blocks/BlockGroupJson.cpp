@@ -39,16 +39,19 @@ int linkOf(const rapidjson::Value& name) {
 // The entry whose block is reading, if any (a read inside another stacks its own).
 thread_local const BlockGroupJson::CheckedEntry* t_checkedEntry = nullptr;
 
-std::string typeOf(const rapidjson::Value& entry) {
-    if (!entry.IsObject()) return {};
+// The entry's type name into `type` (empty when it has none): one string kept for the
+// whole list, so a long name takes no allocation per block.
+void readTypeOf(const rapidjson::Value& entry, std::string& type) {
+    type.clear();
+    if (!entry.IsObject()) return;
     // A save writes it first: looked at there before the list is searched for it.
     constexpr std::string_view kType = "typeName";
     auto it = entry.MemberBegin();
     if (it == entry.MemberEnd() ||
         std::string_view(it->name.GetString(), it->name.GetStringLength()) != kType)
         it = entry.FindMember(rapidjson::StringRef(kType.data(), kType.size()));
-    if (it == entry.MemberEnd() || !it->value.IsString()) return {};
-    return std::string(it->value.GetString(), it->value.GetStringLength());
+    if (it == entry.MemberEnd() || !it->value.IsString()) return;
+    type.assign(it->value.GetString(), it->value.GetStringLength());
 }
 
 LoopPart loopPartOf(const BlockRow* row) { return row ? row->loopPart : LoopPart::None; }
@@ -220,10 +223,12 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     const ListsInUse lists(count);
     std::vector<ElementBase*>& blocks = (*lists).blocks;
     std::vector<Entry>& entries = (*lists).entries;
+    std::string laterType;
     const auto rowOf = [&](std::size_t j) {
         Entry& entry = entries[j];
         if (!entry.rowKnown) {
-            entry.row = findBlockRow(typeOf(elements[static_cast<rapidjson::SizeType>(j)]));
+            readTypeOf(elements[static_cast<rapidjson::SizeType>(j)], laterType);
+            entry.row = findBlockRow(laterType);
             entry.rowKnown = true;
         }
         return entry.row;
@@ -277,9 +282,10 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         if (readyCount >= kReadBatch) readReady();
     };
 
+    std::string type;
     for (std::size_t i = 0; i < count; ++i) {
         const rapidjson::Value& entry = elements[static_cast<rapidjson::SizeType>(i)];
-        const std::string type = typeOf(entry);
+        readTypeOf(entry, type);
         // Looked up once: the loop checks below and the factory read it.
         const BlockRow* row = entries[i].rowKnown ? entries[i].row : findBlockRow(type);
         const LoopPart part = loopPartOf(row);
