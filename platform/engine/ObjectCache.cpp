@@ -606,13 +606,23 @@ void* takeSlow(Heap* heap, std::size_t size, std::size_t sizeClass) {
     return takeFrom(heap, c, size, sizeClass);
 }
 
-void* take(std::size_t size) noexcept {
-    if (size > kLargest || !gEnabled.load(std::memory_order_relaxed)) return nullptr;
+// A thread's first object, or a class whose slab is used up.
+__attribute__((noinline)) void* takeFirstOrSlow(std::size_t size, std::size_t sizeClass) noexcept {
     Heap* heap = ownHeap();
     if (!heap) return nullptr;
-    const std::size_t sizeClass = classOf(size);
     if (void* block = takeFrom(heap, heap->current[sizeClass], size, sizeClass)) return block;
     return takeSlow(heap, size, sizeClass);
+}
+
+// Inline in both ways to allocate: most objects take a block of the slab in
+// hand and call nothing.
+inline void* take(std::size_t size) noexcept {
+    if (size > kLargest || !gEnabled.load(std::memory_order_relaxed)) return nullptr;
+    const std::size_t sizeClass = classOf(size);
+    if (Heap* heap = tHeap) {
+        if (void* block = takeFrom(heap, heap->current[sizeClass], size, sizeClass)) return block;
+    }
+    return takeFirstOrSlow(size, sizeClass);
 }
 
 void giveBackAny(void* memory) noexcept {
