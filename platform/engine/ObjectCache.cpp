@@ -113,7 +113,8 @@ inline void setLink(FreeBlock* block, FreeBlock* next) {
 
 struct Heap;
 
-// The head of each slab; its blocks follow.
+// The head of each slab; its blocks follow. While a slab is being cut from,
+// its free list, count and place of cutting are kept in its heap instead.
 struct alignas(64) Slab {
     Heap* owner;
     FreeBlock* free;  // blocks given back on the owner's thread
@@ -122,7 +123,7 @@ struct alignas(64) Slab {
     std::uint32_t blockBytes;
     std::uint32_t sizeClass;
     std::uint32_t used;    // handed out and not back yet
-    std::uint32_t carved;  // cut from the slab so far
+    std::uint32_t carved;  // cut from the slab so far (kept up to date under the sanitizer)
     std::uint32_t capacity;
     std::uint32_t unusedSince;  // the frame it was let go in
     bool listed;                // in the list of slabs with free blocks
@@ -130,11 +131,31 @@ struct alignas(64) Slab {
 
 char* blocksOf(Slab* slab) { return reinterpret_cast<char*>(slab) + sizeof(Slab); }
 
+// The slab a class is cut from. Every object taken reads and writes only this,
+// in the heap, and the block itself: the slabs' heads, all on one alignment,
+// crowd the same few cache sets.
+struct Current {
+    FreeBlock* free = nullptr;
+    char* next = nullptr;  // the next block to cut
+    char* end = nullptr;   // past the last block that fits
+    Slab* slab = nullptr;
+    std::size_t used = 0;
+    // Bytes cut before the slab was last found empty. Not a pointer: the leak
+    // check would take one to a block alive for a reference to it.
+    std::size_t cutBefore = 0;
+};
+
+// Cut up to: blocks below were handed out at least once since the slab was taken.
+char* cutEnd(const Current& c) {
+    char* before = blocksOf(c.slab) + c.cutBefore;
+    return c.next > before ? c.next : before;
+}
+
 // One per thread that makes engine objects. A heap outlives its thread: an
 // ending thread leaves it, with the slabs whose objects are still alive, to
 // the next thread that starts making objects.
 struct Heap {
-    Slab* current[kClasses] = {};
+    Current current[kClasses];
     Slab* partial[kClasses] = {};
     Slab* empty = nullptr;
     std::size_t emptyCount = 0;
@@ -408,13 +429,28 @@ void emptied(Heap* heap, Slab* slab) {
 
 // The block is poisoned already.
 void giveBack(Heap* heap, Slab* slab, FreeBlock* block) {
+    Current& c = heap->current[slab->sizeClass];
+    if (c.slab == slab) {
+        // The slab being cut from stays even when empty: an object made and freed
+        // over and over must not move a slab in and out each time. Wholly free, it
+        // is cut from its start again, in order, with no freed block's link read.
+        if (--c.used != 0) {
+            setLink(block, c.free);
+            c.free = block;
+            heap->freeBytes += slab->blockBytes;
+            return;
+        }
+        // Its free list, the blocks cut since it was last found empty but this one, leaves.
+        heap->freeBytes -= static_cast<std::size_t>(c.next - blocksOf(slab)) - slab->blockBytes;
+        c.cutBefore = static_cast<std::size_t>(cutEnd(c) - blocksOf(slab));
+        c.next = blocksOf(slab);
+        c.free = nullptr;
+        return;
+    }
     setLink(block, slab->free);
     slab->free = block;
     heap->freeBytes += slab->blockBytes;
     --slab->used;
-    // The slab being cut from stays even when empty: an object made and freed
-    // over and over must not move a slab in and out each time.
-    if (heap->current[slab->sizeClass] == slab) return;
     if (slab->used == 0)
         emptied(heap, slab);
     else if (!slab->listed)
@@ -446,11 +482,11 @@ void letGoEmpty(Heap* heap) {
         letGo(slab);
     }
     heap->emptyCount = 0;
-    for (Slab*& slab : heap->current) {
-        if (slab && slab->used == 0) {
-            heap->freeBytes -= std::size_t{slab->carved} * slab->blockBytes;
-            letGo(slab);
-            slab = nullptr;
+    // A current slab with nothing handed out was found empty and holds no free list.
+    for (Current& c : heap->current) {
+        if (c.slab && c.used == 0) {
+            letGo(c.slab);
+            c = Current();
         }
     }
 }
@@ -500,28 +536,44 @@ inline void* handOut(void* block, std::size_t size) {
     return block;
 }
 
-inline void* takeFrom(Heap* heap, Slab* slab, std::size_t size) {
-    if (FreeBlock* block = slab->free) {
+inline void* takeFrom(Heap* heap, Current& c, std::size_t size, std::size_t sizeClass) {
+    if (FreeBlock* block = c.free) {
         FreeBlock* next = linkOf(block);
-        slab->free = next;
-        ++slab->used;
-        heap->freeBytes -= slab->blockBytes;
+        c.free = next;
+        ++c.used;
+        heap->freeBytes -= bytesOf(sizeClass);
         // Freed blocks are cold; fetching the next one now overlaps its miss
         // with building this object. A prefetch reads nothing the sanitizer sees.
         if (next) __builtin_prefetch(next, 1);
         return handOut(block, size);
     }
-    if (slab->carved == slab->capacity) return nullptr;
-    void* block = blocksOf(slab) + std::size_t{slab->carved} * slab->blockBytes;
-    ++slab->carved;
-    ++slab->used;
+    if (c.next == c.end) return nullptr;
+    char* block = c.next;
+    c.next += bytesOf(sizeClass);
+    ++c.used;
+#ifdef KIT_CACHE_POISONS
+    // The leak check reads how far the slab was cut.
+    const auto cut = static_cast<std::uint32_t>((c.next - blocksOf(c.slab)) / bytesOf(sizeClass));
+    if (cut > c.slab->carved) c.slab->carved = cut;
+#endif
     return handOut(block, size);
+}
+
+// The slab's own fields hold its state again once it is no longer cut from.
+void putBack(Current& c) {
+    Slab* slab = c.slab;
+    slab->free = c.free;
+    slab->used = static_cast<std::uint32_t>(c.used);
+    slab->carved = static_cast<std::uint32_t>((cutEnd(c) - blocksOf(slab)) / slab->blockBytes);
 }
 
 void* takeSlow(Heap* heap, std::size_t size, std::size_t sizeClass) {
     takeInRemote(heap);
-    if (Slab* slab = heap->current[sizeClass]) {
-        if (void* block = takeFrom(heap, slab, size)) return block;
+    Current& c = heap->current[sizeClass];
+    if (c.slab) {
+        if (void* block = takeFrom(heap, c, size, sizeClass)) return block;
+        // Full: it is listed again when one of its blocks comes back.
+        putBack(c);
     }
     Slab* slab = heap->partial[sizeClass];
     if (slab) {
@@ -545,20 +597,32 @@ void* takeSlow(Heap* heap, std::size_t size, std::size_t sizeClass) {
         // Blocks not cut yet are poisoned too: running off the last one is reported.
         poison(blocksOf(slab), kSlabBytes - sizeof(Slab));
     }
-    // The slab left behind is full; it is listed again when one of its blocks comes back.
-    heap->current[sizeClass] = slab;
-    return takeFrom(heap, slab, size);
+    c.slab = slab;
+    c.free = slab->free;
+    c.used = slab->used;
+    c.next = blocksOf(slab) + std::size_t{slab->carved} * slab->blockBytes;
+    c.cutBefore = 0;
+    c.end = blocksOf(slab) + std::size_t{slab->capacity} * slab->blockBytes;
+    return takeFrom(heap, c, size, sizeClass);
 }
 
-void* take(std::size_t size) noexcept {
-    if (size > kLargest || !gEnabled.load(std::memory_order_relaxed)) return nullptr;
+// A thread's first object, or a class whose slab is used up.
+__attribute__((noinline)) void* takeFirstOrSlow(std::size_t size, std::size_t sizeClass) noexcept {
     Heap* heap = ownHeap();
     if (!heap) return nullptr;
-    const std::size_t sizeClass = classOf(size);
-    if (Slab* slab = heap->current[sizeClass]) {
-        if (void* block = takeFrom(heap, slab, size)) return block;
-    }
+    if (void* block = takeFrom(heap, heap->current[sizeClass], size, sizeClass)) return block;
     return takeSlow(heap, size, sizeClass);
+}
+
+// Inline in both ways to allocate: most objects take a block of the slab in
+// hand and call nothing.
+inline void* take(std::size_t size) noexcept {
+    if (size > kLargest || !gEnabled.load(std::memory_order_relaxed)) return nullptr;
+    const std::size_t sizeClass = classOf(size);
+    if (Heap* heap = tHeap) {
+        if (void* block = takeFrom(heap, heap->current[sizeClass], size, sizeClass)) return block;
+    }
+    return takeFirstOrSlow(size, sizeClass);
 }
 
 void giveBackAny(void* memory) noexcept {
@@ -602,7 +666,12 @@ std::size_t ObjectCache::heldBytes() noexcept {
     Heap* heap = tHeap;
     if (!heap) return 0;
     takeInRemote(heap);
-    return heap->freeBytes + heap->emptyCount * kSlabBytes;
+    std::size_t held = heap->freeBytes + heap->emptyCount * kSlabBytes;
+    // Blocks of a current slab found empty, not cut again yet.
+    for (const Current& c : heap->current) {
+        if (c.slab) held += static_cast<std::size_t>(cutEnd(c) - c.next);
+    }
+    return held;
 }
 
 std::size_t ObjectCache::maxHeldBytes() noexcept { return kMaxHeldBytes; }

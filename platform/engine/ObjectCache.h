@@ -4,7 +4,8 @@
 // among small chunks, and after such a free it sorts its free lists on every
 // new node, which costs more than building the node. Objects are cut instead
 // from slabs of one size each, per thread, and a freed object's block serves
-// the next of its size. A thread keeps empty slabs up to a bound; the pages of
+// the next of its size; a slab found wholly free is cut again from its start,
+// in address order. A thread keeps empty slabs up to a bound; the pages of
 // the rest go back to the system a second of frames later. Under the address
 // sanitizer a freed block is poisoned until it is handed out again, so a use
 // after free is still caught; the thread sanitizer's build starts with the

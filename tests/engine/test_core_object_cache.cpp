@@ -97,6 +97,37 @@ TEST_F(ObjectCacheTest, ObjectsOfOneSizeAreCutSideBySide) {
     for (engine::Node* node : nodes) node->release();
 }
 
+// A program closed leaves its slabs wholly free; the next one's objects are cut
+// from their start again, side by side, not in the order the last ones went.
+TEST_F(ObjectCacheTest, AWhollyFreeSlabIsCutFromItsStartAgain) {
+    constexpr std::size_t kSize = 1000;  // a size nothing else here makes
+    constexpr std::size_t kBlock = (kSize + 15) / 16 * 16;
+    constexpr std::size_t kCount = 40;  // all in one slab
+    const std::size_t heldBefore = ObjectCache::heldBytes();
+    std::vector<char*> first;
+    for (std::size_t i = 0; i < kCount; ++i)
+        first.push_back(static_cast<char*>(ObjectCache::allocate(kSize)));
+    for (std::size_t i = 1; i < kCount; ++i)
+        ASSERT_EQ(first[i] - first[i - 1], static_cast<std::ptrdiff_t>(kBlock));
+    // Freed every other one, then the rest: none stays.
+    for (std::size_t i = 0; i < kCount; i += 2) ObjectCache::release(first[i], kSize);
+    for (std::size_t i = 1; i < kCount; i += 2) ObjectCache::release(first[i], kSize);
+    EXPECT_EQ(ObjectCache::heldBytes(), heldBefore + kCount * kBlock);
+    std::vector<char*> second;
+    for (std::size_t i = 0; i < kCount; ++i)
+        second.push_back(static_cast<char*>(ObjectCache::allocate(kSize)));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(ObjectCache::heldBytes(), heldBefore);
+    // Half given back, with one still out: the freed blocks serve the next ones.
+    for (std::size_t i = 0; i + 1 < kCount; ++i) ObjectCache::release(second[i], kSize);
+    EXPECT_EQ(ObjectCache::heldBytes(), heldBefore + (kCount - 1) * kBlock);
+    char* again = static_cast<char*>(ObjectCache::allocate(kSize));
+    EXPECT_EQ(again, second[kCount - 2]);
+    ObjectCache::release(again, kSize);
+    ObjectCache::release(second[kCount - 1], kSize);
+    EXPECT_EQ(ObjectCache::heldBytes(), heldBefore + kCount * kBlock);
+}
+
 // Objects of other tests may still live in this thread's slabs: what is held
 // is compared with what was held before.
 TEST_F(ObjectCacheTest, LargeObjectsAndEmptySlabsPastTheBoundGoBack) {
