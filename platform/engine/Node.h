@@ -262,16 +262,21 @@ protected:
     // that can be copied overrides it with copyExact, so a subclass that does
     // not is never cut down to its base.
     virtual Node* cloneSelf() const;
-    // The copy of `from` for cloneSelf: null unless `from` is exactly a T.
-    // T::copyFrom(const T&) copies T's own state after its base's.
+    // The copy of `from` for cloneSelf: null unless `from` is exactly a T that
+    // T::refusesCopy lets through. T(const T&, bool& copied) builds the copy
+    // from `from` member by member, its base first, and clears `copied` when a
+    // part cannot be copied (the copy is then dropped).
     template <class T>
     static Node* copyExact(const T& from);
     // Puts a deep copy of `from` (a part a node owns, such as a renderer) into
     // `into`; false when it cannot be copied.
     template <class T>
     static bool copyPart(RefPtr<T>& into, const T& from);
-    // Copies the node state above (no children, parent, run state, actions or schedules).
-    bool copyFrom(const Node& from);
+    // A copy of the node state above (no children, parent, run state, actions or
+    // schedules): each member written once, as the prototype holds it.
+    Node(const Node& from, bool& copied);
+    // What a copy cannot share; a subclass with more hides it with its own.
+    static bool refusesCopy(const Node& from) { return from.userData_ || from.userObject_; }
     // True while a layout's prototype is copied: what a copy reads then never changes.
     static bool copyingPrototype() { return copyingPrototype_; }
     // Adds a detached component whose name the node does not hold yet.
@@ -387,10 +392,10 @@ inline bool Node::getShiftToParent(Vec2& shift) const {
 
 template <class T>
 Node* Node::copyExact(const T& from) {
-    if (typeid(from) != typeid(T)) return nullptr;
-    T* copy = new (std::nothrow) T();
-    if (!copy) return nullptr;
-    if (!copy->copyFrom(from)) {
+    if (typeid(from) != typeid(T) || T::refusesCopy(from)) return nullptr;
+    bool copied = true;
+    T* copy = new (std::nothrow) T(from, copied);
+    if (copy && !copied) {
         delete copy;
         return nullptr;
     }
