@@ -369,7 +369,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    std::vector<Node*> removed;
+    NodeList removed;
     removed.swap(children_);
     if (!removed.empty()) {
         ++graphGeneration;
@@ -541,7 +541,7 @@ Node* Node::cloneOwned() const {
         }
         return copy;
     }
-    std::vector<Node*> byArrival;
+    NodeList byArrival;
     if (!inArrivalOrder) {
         byArrival = children_;
         std::sort(byArrival.begin(), byArrival.end(), arrivedBefore);

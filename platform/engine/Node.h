@@ -25,6 +25,22 @@ class Scene;
 class Scheduler;
 class Touch;
 
+// Child lists come from the engine objects' memory, as the nodes do: every
+// copy of a face makes two of them.
+template <class T>
+struct NodeListAllocator {
+    using value_type = T;
+    NodeListAllocator() = default;
+    template <class U>
+    NodeListAllocator(const NodeListAllocator<U>&) {}  // NOLINT: rebinding
+    T* allocate(std::size_t n) { return static_cast<T*>(ObjectCache::allocate(n * sizeof(T))); }
+    void deallocate(T* memory, std::size_t n) noexcept { ObjectCache::release(memory, n * sizeof(T)); }
+    friend bool operator==(const NodeListAllocator&, const NodeListAllocator&) { return true; }
+    friend bool operator!=(const NodeListAllocator&, const NodeListAllocator&) { return false; }
+};
+class Node;
+using NodeList = std::vector<Node*, NodeListAllocator<Node*>>;
+
 class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
@@ -125,7 +141,7 @@ public:
     void addChild(Node* child, int localZOrder, int tag);
     void addChild(Node* child, int localZOrder, const std::string& name);
 
-    const std::vector<Node*>& getChildren() const { return children_; }
+    const NodeList& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
     // Virtual so containers (a scroll view) can answer for their inner children.
     virtual Node* getChildByTag(int tag) const;
@@ -320,7 +336,7 @@ protected:
     BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;  // retained
+    NodeList children_;  // retained
     // Retained, in order of adding. Nodes of a layout carry one component
     // each: the first is held apart and takes no heap. Reached through
     // ownFirstComponent() first: it may be borrowed (below).
