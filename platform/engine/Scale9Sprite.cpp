@@ -162,6 +162,7 @@ Scale9Sprite::Scale9Sprite(const Scale9Sprite& from, bool& copied)
     : Node(from, copied),
       originalSize_(from.originalSize_),
       capInsets_(from.capInsets_),
+      state_(from.state_),
       scale9Enabled_(from.scale9Enabled_),
       preferredSizeSet_(from.preferredSizeSet_) {
     if (!copied || !from.sprite_) return;

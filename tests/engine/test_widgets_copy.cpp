@@ -495,6 +495,27 @@ TEST_F(CopyTest, ACopyTakesLaterChangesAsABuildTakesThem) {
         }
         return out;
     };
+    // Whether each picture is drawn grey (a disabled button without a picture of its own).
+    const auto greys = [](const Node* tree) {
+        std::string out;
+        std::vector<const Node*> pending{tree};
+        while (!pending.empty()) {
+            const Node* node = pending.back();
+            pending.pop_back();
+            std::vector<const engine::Scale9Sprite*> renderers;
+            if (const auto* i = dynamic_cast<const ui::ImageView*>(node))
+                renderers.push_back(const_cast<ui::ImageView*>(i)->getRenderer());
+            if (const auto* b = dynamic_cast<const ui::Button*>(node)) {
+                renderers = {b->getRendererNormal(), b->findRendererPressed(), b->findRendererDisabled()};
+            }
+            out += node->getName();
+            for (const engine::Scale9Sprite* r : renderers)
+                out += !r ? " -" : r->getState() == engine::Scale9Sprite::State::GRAY ? " grey" : " normal";
+            out += "\n";
+            for (const Node* child : node->getChildren()) pending.push_back(child);
+        }
+        return out;
+    };
     LayoutPrototype faces(parse(kFace), "face");
     faces.create();
     for (const Change& change : changes) {
@@ -504,10 +525,12 @@ TEST_F(CopyTest, ACopyTakesLaterChangesAsABuildTakesThem) {
         ASSERT_NE(copy.get(), nullptr);
         ASSERT_NE(built.get(), nullptr);
         EXPECT_EQ(measured(copy.get()), measured(built.get()));
+        EXPECT_EQ(greys(copy.get()), greys(built.get()));
         change.apply(copy.get());
         change.apply(built.get());
         testsupport::expectSameTree(copy.get(), built.get());
         EXPECT_EQ(measured(copy.get()), measured(built.get()));
+        EXPECT_EQ(greys(copy.get()), greys(built.get()));
     }
 }
 
