@@ -98,7 +98,7 @@ engine::Node* nthNamed(engine::Node* root, const std::string& name, int nth) {
         engine::Node* node = pending.back();
         pending.pop_back();
         if (node != root && node->getName() == parts.back() && heldAsNamed(node) && --nth == 0) return node;
-        const std::vector<engine::Node*>& children = node->getChildren();
+        const engine::NodeList& children = node->getChildren();
         for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
     }
     return nullptr;

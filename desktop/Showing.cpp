@@ -42,7 +42,7 @@ void drawn(engine::Node* top, std::vector<engine::Node*>* out) {
     std::vector<Visit> pending{{top, 0, false}};
     while (!pending.empty()) {
         Visit& visit = pending.back();
-        const std::vector<engine::Node*>& children = visit.node->getChildren();
+        const engine::NodeList& children = visit.node->getChildren();
         if (!visit.placed && (visit.next == children.size() || children[visit.next]->getLocalZOrder() >= 0)) {
             out->push_back(visit.node);
             visit.placed = true;

@@ -399,7 +399,7 @@ void GlobalFunction::addAlertLayer(std::string text, engine::Node* parent, int z
 
 bool GlobalFunction::isHavePopLayer(engine::Node* node) {
     if (!node) return false;
-    std::vector<engine::Node*> children = node->getChildren();
+    engine::NodeList children = node->getChildren();
     for (engine::Node* child : children) child->retain();
     bool found = false;
     for (engine::Node* child : children) {

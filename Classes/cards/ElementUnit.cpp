@@ -166,7 +166,7 @@ void ElementUnit::initElementByIndex(int index) {
 
     float widest = 0;
     float height = 0;
-    const std::vector<engine::Node*> children = m_elementNode->getChildren();
+    const engine::NodeList children = m_elementNode->getChildren();
     for (engine::Node* child : children) {
         const std::string& name = child->getName();
         if (startsWith(name, "Image")) {

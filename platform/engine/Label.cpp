@@ -132,21 +132,19 @@ void Label::updateContent() {
 
 Node* Label::cloneSelf() const { return copyExact(*this); }
 
-bool Label::copyFrom(const Label& from) {
-    if (!Node::copyFrom(from)) return false;
-    type_ = from.type_;
-    text_ = from.text_;
-    fontName_ = from.fontName_;
-    fontSize_ = from.fontSize_;
-    textColor_ = from.textColor_;
-    dimensions_ = from.dimensions_;
-    maxLineWidth_ = from.maxLineWidth_;
-    hAlignment_ = from.hAlignment_;
-    vAlignment_ = from.vAlignment_;
-    measured_ = from.measured_;
-    measuredFonts_ = from.measuredFonts_;
-    return true;
-}
+Label::Label(const Label& from, bool& copied)
+    : Node(from, copied),
+      type_(from.type_),
+      text_(from.text_),
+      fontName_(from.fontName_),
+      fontSize_(from.fontSize_),
+      textColor_(from.textColor_),
+      dimensions_(from.dimensions_),
+      maxLineWidth_(from.maxLineWidth_),
+      hAlignment_(from.hAlignment_),
+      vAlignment_(from.vAlignment_),
+      measured_(from.measured_),
+      measuredFonts_(from.measuredFonts_) {}
 
 std::string Label::getDescription() const { return "Label"; }
 

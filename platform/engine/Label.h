@@ -105,7 +105,7 @@ protected:
     friend class Node;
     Node* cloneSelf() const override;
     // The measured size comes along: the copy is not measured again.
-    bool copyFrom(const Label& from);
+    Label(const Label& from, bool& copied);
 
 private:
     float wrapWidth() const;

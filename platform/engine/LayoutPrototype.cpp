@@ -108,7 +108,7 @@ Node* LayoutPrototype::findNamed(Node* root, std::string_view name) {
             found.found = true;
             found.shared = node->name_;
             for (; node != prototype_.get(); node = node->getParent()) {
-                const std::vector<Node*>& siblings = node->getParent()->getChildren();
+                const NodeList& siblings = node->getParent()->getChildren();
                 const auto at = std::find(siblings.begin(), siblings.end(), node) - siblings.begin();
                 found.path.push_back(static_cast<std::uint32_t>(at));
             }
@@ -120,7 +120,7 @@ Node* LayoutPrototype::findNamed(Node* root, std::string_view name) {
     if (!place->found) return nullptr;
     Node* node = root;
     for (std::uint32_t at : place->path) {
-        const std::vector<Node*>& children = node->getChildren();
+        const NodeList& children = node->getChildren();
         if (at >= children.size()) return root->findChildByName(place->name);
         node = children[at];
     }

@@ -369,7 +369,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    std::vector<Node*> removed;
+    NodeList removed;
     removed.swap(children_);
     if (!removed.empty()) {
         ++graphGeneration;
@@ -541,7 +541,7 @@ Node* Node::cloneOwned() const {
         }
         return copy;
     }
-    std::vector<Node*> byArrival;
+    NodeList byArrival;
     if (!inArrivalOrder) {
         byArrival = children_;
         std::sort(byArrival.begin(), byArrival.end(), arrivedBefore);
@@ -560,8 +560,27 @@ Node* Node::cloneOwned() const {
 
 Node* Node::cloneSelf() const { return copyExact(*this); }
 
-bool Node::copyFrom(const Node& from) {
-    if (from.userData_ || from.userObject_) return false;
+Node::Node(const Node& from, bool& copied)
+    : name_(from.name_),
+      tag_(from.tag_),
+      position_(from.position_),
+      anchorPoint_(from.anchorPoint_),
+      contentSize_(from.contentSize_),
+      scaleX_(from.scaleX_),
+      scaleY_(from.scaleY_),
+      rotation_(from.rotation_),
+      ignoreAnchorPointForPosition_(from.ignoreAnchorPointForPosition_),
+      visible_(from.visible_),
+      localZOrder_(from.localZOrder_),
+      color_(from.color_),
+      displayedColor_(from.displayedColor_),
+      opacity_(from.opacity_),
+      displayedOpacity_(from.displayedOpacity_),
+      cascadeOpacity_(from.cascadeOpacity_),
+      cascadeColor_(from.cascadeColor_),
+      glProgram_(from.glProgram_),
+      blendFunc_(from.blendFunc_) {
+    if (glProgram_) glProgram_->retain();
     // The names are distinct in `from` already, and a fresh copy holds none yet.
     if (from.firstComponent_ && (from.fixedForCopies_ || from.firstComponentBorrowed_) &&
         from.firstComponent_->clonesOnDemand()) {
@@ -570,36 +589,22 @@ bool Node::copyFrom(const Node& from) {
         firstComponentBorrowed_ = true;
     } else if (from.firstComponent_) {
         Component* copy = from.firstComponent_->clone();
-        if (!copy) return false;
+        if (!copy) {
+            copied = false;
+            return;
+        }
         attachComponent(copy);
         copy->release();
     }
     for (const Component* component : from.components_) {
         Component* copy = component->clone();
-        if (!copy) return false;
+        if (!copy) {
+            copied = false;
+            return;
+        }
         attachComponent(copy);
         copy->release();
     }
-    name_ = from.name_;
-    tag_ = from.tag_;
-    position_ = from.position_;
-    anchorPoint_ = from.anchorPoint_;
-    contentSize_ = from.contentSize_;
-    scaleX_ = from.scaleX_;
-    scaleY_ = from.scaleY_;
-    rotation_ = from.rotation_;
-    ignoreAnchorPointForPosition_ = from.ignoreAnchorPointForPosition_;
-    visible_ = from.visible_;
-    localZOrder_ = from.localZOrder_;
-    color_ = from.color_;
-    displayedColor_ = from.displayedColor_;
-    opacity_ = from.opacity_;
-    displayedOpacity_ = from.displayedOpacity_;
-    cascadeOpacity_ = from.cascadeOpacity_;
-    cascadeColor_ = from.cascadeColor_;
-    setGLProgram(from.glProgram_);
-    blendFunc_ = from.blendFunc_;
-    return true;
 }
 
 // ----- transforms

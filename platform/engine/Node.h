@@ -25,6 +25,22 @@ class Scene;
 class Scheduler;
 class Touch;
 
+// Child lists come from the engine objects' memory, as the nodes do: every
+// copy of a face makes two of them.
+template <class T>
+struct NodeListAllocator {
+    using value_type = T;
+    NodeListAllocator() = default;
+    template <class U>
+    NodeListAllocator(const NodeListAllocator<U>&) {}  // NOLINT: rebinding
+    T* allocate(std::size_t n) { return static_cast<T*>(ObjectCache::allocate(n * sizeof(T))); }
+    void deallocate(T* memory, std::size_t n) noexcept { ObjectCache::release(memory, n * sizeof(T)); }
+    friend bool operator==(const NodeListAllocator&, const NodeListAllocator&) { return true; }
+    friend bool operator!=(const NodeListAllocator&, const NodeListAllocator&) { return false; }
+};
+class Node;
+using NodeList = std::vector<Node*, NodeListAllocator<Node*>>;
+
 class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
@@ -125,7 +141,7 @@ public:
     void addChild(Node* child, int localZOrder, int tag);
     void addChild(Node* child, int localZOrder, const std::string& name);
 
-    const std::vector<Node*>& getChildren() const { return children_; }
+    const NodeList& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
     // Virtual so containers (a scroll view) can answer for their inner children.
     virtual Node* getChildByTag(int tag) const;
@@ -262,16 +278,21 @@ protected:
     // that can be copied overrides it with copyExact, so a subclass that does
     // not is never cut down to its base.
     virtual Node* cloneSelf() const;
-    // The copy of `from` for cloneSelf: null unless `from` is exactly a T.
-    // T::copyFrom(const T&) copies T's own state after its base's.
+    // The copy of `from` for cloneSelf: null unless `from` is exactly a T that
+    // T::refusesCopy lets through. T(const T&, bool& copied) builds the copy
+    // from `from` member by member, its base first, and clears `copied` when a
+    // part cannot be copied (the copy is then dropped).
     template <class T>
     static Node* copyExact(const T& from);
     // Puts a deep copy of `from` (a part a node owns, such as a renderer) into
     // `into`; false when it cannot be copied.
     template <class T>
     static bool copyPart(RefPtr<T>& into, const T& from);
-    // Copies the node state above (no children, parent, run state, actions or schedules).
-    bool copyFrom(const Node& from);
+    // A copy of the node state above (no children, parent, run state, actions or
+    // schedules): each member written once, as the prototype holds it.
+    Node(const Node& from, bool& copied);
+    // What a copy cannot share; a subclass with more hides it with its own.
+    static bool refusesCopy(const Node& from) { return from.userData_ || from.userObject_; }
     // True while a layout's prototype is copied: what a copy reads then never changes.
     static bool copyingPrototype() { return copyingPrototype_; }
     // Adds a detached component whose name the node does not hold yet.
@@ -315,7 +336,7 @@ protected:
     BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;  // retained
+    NodeList children_;  // retained
     // Retained, in order of adding. Nodes of a layout carry one component
     // each: the first is held apart and takes no heap. Reached through
     // ownFirstComponent() first: it may be borrowed (below).
@@ -387,10 +408,10 @@ inline bool Node::getShiftToParent(Vec2& shift) const {
 
 template <class T>
 Node* Node::copyExact(const T& from) {
-    if (typeid(from) != typeid(T)) return nullptr;
-    T* copy = new (std::nothrow) T();
-    if (!copy) return nullptr;
-    if (!copy->copyFrom(from)) {
+    if (typeid(from) != typeid(T) || T::refusesCopy(from)) return nullptr;
+    bool copied = true;
+    T* copy = new (std::nothrow) T(from, copied);
+    if (copy && !copied) {
         delete copy;
         return nullptr;
     }

@@ -15,7 +15,7 @@ namespace {
 // other in one list per thread: a life-cycle call allocates nothing.
 class ChildSnapshot {
 public:
-    explicit ChildSnapshot(const std::vector<Node*>& children) : base_(taken().size()) {
+    explicit ChildSnapshot(const NodeList& children) : base_(taken().size()) {
         taken().insert(taken().end(), children.begin(), children.end());
         for (Node* n : children) n->retain();
     }

@@ -158,23 +158,21 @@ void Scale9Sprite::shareSpriteOf(const Scale9Sprite& from) {
 
 Node* Scale9Sprite::cloneSelf() const { return copyExact(*this); }
 
-bool Scale9Sprite::copyFrom(const Scale9Sprite& from) {
-    if (!Node::copyFrom(from)) return false;
-    if (from.sprite_) {
-        bool shared = false;
-        if (copyingPrototype() && !from.shareStamp_)
-            from.shareStamp_.reset(new (std::nothrow) Sprite::ShareStamp);
-        const bool copied = from.shareStamp_ && copyingPrototype()
-                                ? Sprite::shareOrCopy(sprite_, *from.sprite_, shared, *from.shareStamp_)
-                                : Sprite::shareOrCopy(sprite_, *from.sprite_, shared);
-        if (!copied) return false;
-        if (shared) spriteShared_ = from.spriteShared_ = true;
-    }
-    originalSize_ = from.originalSize_;
-    capInsets_ = from.capInsets_;
-    scale9Enabled_ = from.scale9Enabled_;
-    preferredSizeSet_ = from.preferredSizeSet_;
-    return true;
+Scale9Sprite::Scale9Sprite(const Scale9Sprite& from, bool& copied)
+    : Node(from, copied),
+      originalSize_(from.originalSize_),
+      capInsets_(from.capInsets_),
+      state_(from.state_),
+      scale9Enabled_(from.scale9Enabled_),
+      preferredSizeSet_(from.preferredSizeSet_) {
+    if (!copied || !from.sprite_) return;
+    bool shared = false;
+    if (copyingPrototype() && !from.shareStamp_)
+        from.shareStamp_.reset(new (std::nothrow) Sprite::ShareStamp);
+    copied = from.shareStamp_ && copyingPrototype()
+                 ? Sprite::shareOrCopy(sprite_, *from.sprite_, shared, *from.shareStamp_)
+                 : Sprite::shareOrCopy(sprite_, *from.sprite_, shared);
+    if (copied && shared) spriteShared_ = from.spriteShared_ = true;
 }
 
 std::string Scale9Sprite::getDescription() const { return "Scale9Sprite"; }

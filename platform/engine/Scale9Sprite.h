@@ -77,7 +77,7 @@ public:
 protected:
     friend class Node;
     Node* cloneSelf() const override;
-    bool copyFrom(const Scale9Sprite& from);
+    Scale9Sprite(const Scale9Sprite& from, bool& copied);
 
 private:
     void takeSprite(Sprite* sprite);

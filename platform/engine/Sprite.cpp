@@ -195,12 +195,25 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 
 Node* Sprite::cloneSelf() const { return copyExact(*this); }
 
-bool Sprite::copyFrom(const Sprite& from) {
+Sprite::Sprite(const Sprite& from, bool& copied) : Node(from, copied) {
     Texture2D* texture = nullptr;
-    if (!from.copyable() || !Node::copyFrom(from) || !from.textureForCopy(texture)) return false;
+    if (!copied || !from.textureForCopy(texture)) {
+        copied = false;
+        return;
+    }
     copyPicture(from, texture);
-    return true;
 }
+
+Sprite::Sprite(const Sprite& from, Texture2D* texture, bool& copied)
+    : Node(from, copied),
+      texture_(texture),
+      textureName_(from.textureName_),
+      textureNumber_(from.textureNumber_),
+      rect_(from.rect_),
+      rectRotated_(from.rectRotated_),
+      fromFile_(from.fromFile_),
+      flippedX_(from.flippedX_),
+      flippedY_(from.flippedY_) {}
 
 bool Sprite::copyable() const { return !frame_ && frameName_.empty() && (texture_ || textureName_.empty()); }
 
@@ -226,13 +239,12 @@ void Sprite::copyPicture(const Sprite& from, Texture2D* texture) {
 }
 
 Sprite* Sprite::copyShowing(Texture2D* texture) const {
-    Sprite* copy = new (std::nothrow) Sprite();
-    if (!copy) return nullptr;
-    if (!copy->Node::copyFrom(*this)) {
+    bool copied = true;
+    Sprite* copy = new (std::nothrow) Sprite(*this, texture, copied);
+    if (copy && !copied) {
         delete copy;
         return nullptr;
     }
-    copy->copyPicture(*this, texture);
     return copy;
 }
 

@@ -91,7 +91,8 @@ protected:
     Node* cloneSelf() const override;
     // A picture loaded by file name is asked for again, as a new sprite
     // would; a sprite showing a frame is not copied.
-    bool copyFrom(const Sprite& from);
+    Sprite(const Sprite& from, bool& copied);
+    static bool refusesCopy(const Sprite& from) { return !from.copyable() || Node::refusesCopy(from); }
 
 private:
     // Neither a frame nor a missing picture: what a copy can show.
@@ -102,6 +103,8 @@ private:
     // The texture a copy shows: a picture loaded by file name is asked for
     // again. False when the cache no longer gives a whole picture of its size.
     bool textureForCopy(Texture2D*& texture) const;
+    // A copy of `from`'s node state with its picture state, showing `texture`.
+    Sprite(const Sprite& from, Texture2D* texture, bool& copied);
     // Copies the picture state of `from`, showing `texture`.
     void copyPicture(const Sprite& from, Texture2D* texture);
     // A copy of this sprite showing `texture`, held by the caller; null when

@@ -67,7 +67,7 @@ protected:
     static void edit(ElementNormal* c) {
         const int index = c->getIndex();
         engine::Node* root = c->getElementNode();
-        for (engine::Node* child : std::vector<engine::Node*>(root->getChildren())) {
+        for (engine::Node* child : engine::NodeList(root->getChildren())) {
             auto* chooser = dynamic_cast<ElementDropList*>(child);
             if (chooser == nullptr) continue;
             const std::string name = chooser->getName();

@@ -98,7 +98,7 @@ protected:
     // The texts of the one-button dialogs over the scene; they are closed.
     std::vector<std::string> alerts() {
         std::vector<std::string> out;
-        for (engine::Node* child : std::vector<engine::Node*>(scene()->getChildren())) {
+        for (engine::Node* child : engine::NodeList(scene()->getChildren())) {
             if (dynamic_cast<PopMenu*>(child) == nullptr) continue;
             std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
                 if (node->getTag() == PopMenu::kMessageTag) {

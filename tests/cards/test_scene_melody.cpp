@@ -94,7 +94,7 @@ protected:
         return std::string();
     }
     static void closeDialogs(ProgrammingMusicLayer* editor) {
-        for (engine::Node* child : std::vector<engine::Node*>(editor->getChildren())) {
+        for (engine::Node* child : engine::NodeList(editor->getChildren())) {
             if (dynamic_cast<PopMenu*>(child) != nullptr) child->removeFromParent();
         }
     }

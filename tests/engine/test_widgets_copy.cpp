@@ -1,5 +1,6 @@
 // Copies of node trees and layouts kept as prototypes: a copy is what
 // building the tree again gives; what cannot be copied is built instead.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -421,6 +422,116 @@ TEST_F(CopyTest, ButtonPartsMadeLateAreThoseMadeEarly) {
     testsupport::expectSameTree(late.get(), early.get());
     EXPECT_FLOAT_EQ(late->getTitleRenderer()->getScale(), 1.1f);
     EXPECT_FALSE(late->getRendererPressed()->isVisible());
+}
+
+// A copy holds more than it shows: what it kept of how it was built (a size
+// set before scale-9, the measured texts) shows once the tree is changed. The
+// same calls on a copy and on a build leave the same trees.
+TEST_F(CopyTest, ACopyTakesLaterChangesAsABuildTakesThem) {
+    const auto image = [](Node* tree, const char* name) {
+        return tree->findChildByName<ui::ImageView*>(name);
+    };
+    const auto button = [](Node* tree, const char* name) { return tree->findChildByName<ui::Button*>(name); };
+    const auto text = [](Node* tree, const char* name) { return tree->findChildByName<ui::Text*>(name); };
+    struct Change {
+        const char* what;
+        std::function<void(Node*)> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [](Node*) {}},
+        {"scale-9 off",
+         [&](Node* tree) {
+             image(tree, "img_frame")->setScale9Enabled(false);
+             button(tree, "btn_a")->setScale9Enabled(false);
+         }},
+        {"scale-9 on and the size followed",
+         [&](Node* tree) {
+             image(tree, "img_none")->setScale9Enabled(true);
+             image(tree, "img_none")->ignoreContentAdaptWithSize(true);
+             button(tree, "btn_c")->setScale9Enabled(true);
+             button(tree, "btn_c")->setScale9Enabled(false);
+         }},
+        {"other pictures",
+         [&](Node* tree) {
+             image(tree, "img_frame")->loadTexture("ui/btn.png");
+             image(tree, "img_none")->loadTexture("ui/frame.png");
+             button(tree, "btn_c")->loadTextureNormal("ui/frame.png");
+             button(tree, "btn_b")->loadTexturePressed("ui/btn_on.png");
+         }},
+        {"disabled and pressed",
+         [&](Node* tree) {
+             button(tree, "btn_a")->setEnabled(false);
+             button(tree, "btn_b")->setEnabled(true);
+             button(tree, "btn_c")->setPressedActionEnabled(true);
+             button(tree, "btn_c")->setHighlighted(true);
+             image(tree, "img_frame")->setBright(false);
+         }},
+        {"texts",
+         [&](Node* tree) {
+             text(tree, "txt_a")->ignoreContentAdaptWithSize(true);
+             text(tree, "txt_a")->setString("Hello again, wide world");
+             text(tree, "txt_b")->setTextAreaSize(engine::Size(4.0f, 0.0f));
+             text(tree, "txt_b")->setString("wrapped words");
+             button(tree, "btn_a")->setTitleFontSize(30.0f);
+             button(tree, "btn_b")->setTitleText("Longer title");
+         }},
+    };
+    // The texts as last measured, which the blocks read to place their rows.
+    const auto measured = [](const Node* tree) {
+        std::string out;
+        std::vector<const Node*> pending{tree};
+        while (!pending.empty()) {
+            const Node* node = pending.back();
+            pending.pop_back();
+            const engine::Label* label = nullptr;
+            if (const auto* t = dynamic_cast<const ui::Text*>(node)) label = t->getLabel();
+            if (const auto* b = dynamic_cast<const ui::Button*>(node)) label = b->getTitleRenderer();
+            if (label) {
+                out += node->getName() + " " + std::to_string(label->getTextSize().width) + "x" +
+                       std::to_string(label->getTextSize().height) + " fonts " +
+                       std::to_string(label->getTextSizeFontGeneration()) + "\n";
+            }
+            for (const Node* child : node->getChildren()) pending.push_back(child);
+        }
+        return out;
+    };
+    // Whether each picture is drawn grey (a disabled button without a picture of its own).
+    const auto greys = [](const Node* tree) {
+        std::string out;
+        std::vector<const Node*> pending{tree};
+        while (!pending.empty()) {
+            const Node* node = pending.back();
+            pending.pop_back();
+            std::vector<const engine::Scale9Sprite*> renderers;
+            if (const auto* i = dynamic_cast<const ui::ImageView*>(node))
+                renderers.push_back(const_cast<ui::ImageView*>(i)->getRenderer());
+            if (const auto* b = dynamic_cast<const ui::Button*>(node)) {
+                renderers = {b->getRendererNormal(), b->findRendererPressed(), b->findRendererDisabled()};
+            }
+            out += node->getName();
+            for (const engine::Scale9Sprite* r : renderers)
+                out += !r ? " -" : r->getState() == engine::Scale9Sprite::State::GRAY ? " grey" : " normal";
+            out += "\n";
+            for (const Node* child : node->getChildren()) pending.push_back(child);
+        }
+        return out;
+    };
+    LayoutPrototype faces(parse(kFace), "face");
+    faces.create();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        RefPtr<Node> copy = faces.create();
+        RefPtr<Node> built = fresh(kFace);
+        ASSERT_NE(copy.get(), nullptr);
+        ASSERT_NE(built.get(), nullptr);
+        EXPECT_EQ(measured(copy.get()), measured(built.get()));
+        EXPECT_EQ(greys(copy.get()), greys(built.get()));
+        change.apply(copy.get());
+        change.apply(built.get());
+        testsupport::expectSameTree(copy.get(), built.get());
+        EXPECT_EQ(measured(copy.get()), measured(built.get()));
+        EXPECT_EQ(greys(copy.get()), greys(built.get()));
+    }
 }
 
 }  // namespace

@@ -1246,7 +1246,7 @@ TEST_F(ScreenAuditTest, TheTutorialsHintsAndEditorPopUpsAnswerTheBackKey) {
             if (auto* found = dynamic_cast<ProgrammingGameScene*>(child)) editor = found;
         }
         GuideBuildLayer* box = nullptr;
-        for (engine::Node* child : editor ? editor->getChildren() : std::vector<engine::Node*>{}) {
+        for (engine::Node* child : editor ? editor->getChildren() : engine::NodeList{}) {
             if (auto* found = dynamic_cast<GuideBuildLayer*>(child)) box = found;
         }
         if (box == nullptr) return nullptr;

@@ -124,7 +124,7 @@ protected:
             auto* dialog = dynamic_cast<PopMenu*>(child);
             if (!dialog) continue;
             engine::Node* background = dialog->getChildByTag(PopMenu::kBackgroundTag);
-            for (engine::Node* part : background ? background->getChildren() : std::vector<engine::Node*>{}) {
+            for (engine::Node* part : background ? background->getChildren() : engine::NodeList{}) {
                 if (auto* view = dynamic_cast<engine::ui::ScrollView*>(part)) {
                     if (auto* t =
                             dynamic_cast<engine::ui::Text*>(view->getChildByTag(PopMenu::kMessageTag))) {

@@ -318,7 +318,7 @@ std::map<const Node*, std::size_t> drawOrder(Node* root) {
     std::map<const Node*, std::size_t> order;
     std::function<void(Node*)> visit = [&](Node* node) {
         if (!node) return;
-        const std::vector<Node*>& children = node->getChildren();
+        const engine::NodeList& children = node->getChildren();
         std::size_t next = 0;
         while (next < children.size() && children[next]->getLocalZOrder() < 0) visit(children[next++]);
         order.emplace(node, order.size());

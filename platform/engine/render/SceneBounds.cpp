@@ -326,7 +326,7 @@ Box boundsOf(Node* top, const Affine& parent, std::vector<Drawn>* out) {
     enter(top, parent);
     while (!open.empty()) {
         Open& at = open.back();
-        const std::vector<Node*>& children = at.node->getChildren();
+        const NodeList& children = at.node->getChildren();
         if (!at.painted && (at.next >= children.size() || children[at.next]->getLocalZOrder() >= 0))
             at.painted = true;
         if (at.next < children.size()) {

@@ -563,7 +563,7 @@ public:
         enter(top);
         while (!open.empty()) {
             Open& at = open.back();
-            const std::vector<Node*>& children = at.node->getChildren();
+            const NodeList& children = at.node->getChildren();
             if (!at.painted && (at.next >= children.size() || children[at.next]->getLocalZOrder() >= 0)) {
                 if (at.shows) paintSelf(at.node, at.kind, paint);
                 at.painted = true;

@@ -233,24 +233,23 @@ void Button::updateTitlePosition() {
 
 Node* Button::cloneSelf() const { return copyExact(*this); }
 
-bool Button::copyFrom(const Button& from) {
-    if (!Widget::copyFrom(from)) return false;
+Button::Button(const Button& from, bool& copied)
+    : Widget(from, copied),
+      pressedInsets_(from.pressedInsets_),
+      disabledInsets_(from.disabledInsets_),
+      normalFile_(from.normalFile_),
+      pressedFile_(from.pressedFile_),
+      disabledFile_(from.disabledFile_),
+      normalLoaded_(from.normalLoaded_),
+      pressedLoaded_(from.pressedLoaded_),
+      disabledLoaded_(from.disabledLoaded_),
+      pressedActionEnabled_(from.pressedActionEnabled_),
+      zoomScale_(from.zoomScale_) {
     // In this order, as a new button loads its pictures; parts not made yet stay so.
-    if (!copyPart(normalRenderer_, *from.normalRenderer_)) return false;
-    if (from.pressedRenderer_ && !copyPart(pressedRenderer_, *from.pressedRenderer_)) return false;
-    if (from.disabledRenderer_ && !copyPart(disabledRenderer_, *from.disabledRenderer_)) return false;
-    if (from.titleRenderer_ && !copyPart(titleRenderer_, *from.titleRenderer_)) return false;
-    pressedInsets_ = from.pressedInsets_;
-    disabledInsets_ = from.disabledInsets_;
-    normalFile_ = from.normalFile_;
-    pressedFile_ = from.pressedFile_;
-    disabledFile_ = from.disabledFile_;
-    normalLoaded_ = from.normalLoaded_;
-    pressedLoaded_ = from.pressedLoaded_;
-    disabledLoaded_ = from.disabledLoaded_;
-    pressedActionEnabled_ = from.pressedActionEnabled_;
-    zoomScale_ = from.zoomScale_;
-    return true;
+    copied = copied && copyPart(normalRenderer_, *from.normalRenderer_) &&
+             (!from.pressedRenderer_ || copyPart(pressedRenderer_, *from.pressedRenderer_)) &&
+             (!from.disabledRenderer_ || copyPart(disabledRenderer_, *from.disabledRenderer_)) &&
+             (!from.titleRenderer_ || copyPart(titleRenderer_, *from.titleRenderer_));
 }
 
 std::string Button::getDescription() const { return "Button"; }

@@ -94,7 +94,7 @@ public:
 protected:
     friend class engine::Node;
     Node* cloneSelf() const override;
-    bool copyFrom(const Button& from);
+    Button(const Button& from, bool& copied);
     void onPressStateChangedToNormal() override;
     void onPressStateChangedToPressed() override;
     void onPressStateChangedToDisabled() override;

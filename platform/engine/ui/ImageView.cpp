@@ -45,12 +45,9 @@ void ImageView::onSizeChanged() {
 
 Node* ImageView::cloneSelf() const { return copyExact(*this); }
 
-bool ImageView::copyFrom(const ImageView& from) {
-    if (!Widget::copyFrom(from)) return false;
-    if (!copyPart(renderer_, *from.renderer_)) return false;
-    fileName_ = from.fileName_;
-    loaded_ = from.loaded_;
-    return true;
+ImageView::ImageView(const ImageView& from, bool& copied)
+    : Widget(from, copied), fileName_(from.fileName_), loaded_(from.loaded_) {
+    if (copied) copied = copyPart(renderer_, *from.renderer_);
 }
 
 std::string ImageView::getDescription() const { return "ImageView"; }

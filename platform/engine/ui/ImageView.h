@@ -42,7 +42,7 @@ public:
 protected:
     friend class engine::Node;
     Node* cloneSelf() const override;
-    bool copyFrom(const ImageView& from);
+    ImageView(const ImageView& from, bool& copied);
     void onSizeChanged() override;
 
 private:

@@ -17,19 +17,18 @@ bool Layout::init() {
 
 Node* Layout::cloneSelf() const { return copyExact(*this); }
 
-bool Layout::copyFrom(const Layout& from) {
-    if (!Widget::copyFrom(from)) return false;
-    colorType_ = from.colorType_;
-    backgroundColor_ = from.backgroundColor_;
-    gradientStart_ = from.gradientStart_;
-    gradientEnd_ = from.gradientEnd_;
-    backgroundOpacity_ = from.backgroundOpacity_;
-    backgroundScale9_ = from.backgroundScale9_;
-    if (!from.backgroundImageFile_.empty()) setBackgroundImage(from.backgroundImageFile_);
-    clippingEnabled_ = from.clippingEnabled_;
-    clippingType_ = from.clippingType_;
-    layoutType_ = from.layoutType_;
-    return true;
+Layout::Layout(const Layout& from, bool& copied)
+    : Widget(from, copied),
+      colorType_(from.colorType_),
+      backgroundColor_(from.backgroundColor_),
+      gradientStart_(from.gradientStart_),
+      gradientEnd_(from.gradientEnd_),
+      backgroundOpacity_(from.backgroundOpacity_),
+      backgroundScale9_(from.backgroundScale9_),
+      clippingEnabled_(from.clippingEnabled_),
+      clippingType_(from.clippingType_),
+      layoutType_(from.layoutType_) {
+    if (copied && !from.backgroundImageFile_.empty()) setBackgroundImage(from.backgroundImageFile_);
 }
 
 void Layout::setBackgroundColor(const Color3B& color) {

@@ -63,9 +63,10 @@ public:
     std::string getDescription() const override;
     // A panel copies with its background and arrangement (a list's row template does).
     Node* cloneSelf() const override;
-    bool copyFrom(const Layout& from);
 
 protected:
+    friend class engine::Node;
+    Layout(const Layout& from, bool& copied);
     void addChildInternal(Node* child, int localZOrder) override;
     void onSizeChanged() override;
 

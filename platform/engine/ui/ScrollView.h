@@ -109,7 +109,7 @@ public:
     void doLayout() override;
 
     // The inner container's children (Node's own accessors see the container).
-    const std::vector<Node*>& getChildren() const { return inner_->getChildren(); }
+    const NodeList& getChildren() const { return inner_->getChildren(); }
     std::size_t getChildrenCount() const { return inner_->getChildrenCount(); }
     Node* getChildByName(const std::string& name) const override { return inner_->getChildByName(name); }
     Node* getChildByTag(int tag) const override { return inner_->getChildByTag(tag); }

@@ -25,7 +25,7 @@ void ScrollViewContainer::removeChild(Node* child, bool cleanup) {
 
 void ScrollViewContainer::removeAllChildrenWithCleanup(bool cleanup) {
     if (owner_) {
-        std::vector<Node*> children = children_;
+        NodeList children = children_;
         for (Node* child : children) owner_->containerChildWillBeRemoved(child);
     }
     Layout::removeAllChildrenWithCleanup(cleanup);

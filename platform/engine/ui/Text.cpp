@@ -82,12 +82,9 @@ void Text::labelChanged() { updateContentSizeWithRendererSize(); }
 
 Node* Text::cloneSelf() const { return copyExact(*this); }
 
-bool Text::copyFrom(const Text& from) {
-    if (!Widget::copyFrom(from)) return false;
-    if (!copyPart(label_, *from.label_)) return false;
-    textAreaSize_ = from.textAreaSize_;
-    type_ = from.type_;
-    return true;
+Text::Text(const Text& from, bool& copied)
+    : Widget(from, copied), textAreaSize_(from.textAreaSize_), type_(from.type_) {
+    if (copied) copied = copyPart(label_, *from.label_);
 }
 
 std::string Text::getDescription() const { return "Label"; }

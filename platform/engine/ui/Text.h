@@ -58,7 +58,7 @@ public:
 protected:
     friend class engine::Node;
     Node* cloneSelf() const override;
-    bool copyFrom(const Text& from);
+    Text(const Text& from, bool& copied);
     void onSizeChanged() override;
 
 private:

@@ -58,25 +58,22 @@ void Widget::registerTouchListener() {
 
 Node* Widget::cloneSelf() const { return copyExact(*this); }
 
-bool Widget::copyFrom(const Widget& from) {
-    if (from.touchCallback_ || from.clickCallback_) return false;
-    if (!Node::copyFrom(from)) return false;
-    enabled_ = from.enabled_;
-    touchEnabled_ = from.touchEnabled_;
-    bright_ = from.bright_;
-    highlighted_ = from.highlighted_;
-    swallowTouches_ = from.swallowTouches_;
-    propagateTouchEvents_ = from.propagateTouchEvents_;
-    ignoreSize_ = from.ignoreSize_;
-    scale9Enabled_ = from.scale9Enabled_;
-    ignoreBeforeScale9_ = from.ignoreBeforeScale9_;
-    brightStyle_ = from.brightStyle_;
-    customSize_ = from.customSize_;
-    if (touchEnabled_) {
-        registerTouchListener();
-        if (from.touchListener_) touchListener_->setEnabled(from.touchListener_->isEnabled());
-    }
-    return true;
+Widget::Widget(const Widget& from, bool& copied)
+    : Node(from, copied),
+      enabled_(from.enabled_),
+      touchEnabled_(from.touchEnabled_),
+      bright_(from.bright_),
+      highlighted_(from.highlighted_),
+      swallowTouches_(from.swallowTouches_),
+      propagateTouchEvents_(from.propagateTouchEvents_),
+      ignoreSize_(from.ignoreSize_),
+      scale9Enabled_(from.scale9Enabled_),
+      ignoreBeforeScale9_(from.ignoreBeforeScale9_),
+      brightStyle_(from.brightStyle_),
+      customSize_(from.customSize_) {
+    if (!copied || !touchEnabled_) return;
+    registerTouchListener();
+    if (from.touchListener_) touchListener_->setEnabled(from.touchListener_->isEnabled());
 }
 
 void Widget::onEnter() {

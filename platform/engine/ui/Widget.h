@@ -97,7 +97,10 @@ protected:
     Node* cloneSelf() const override;
     // A touch-enabled copy gets its own listener, registered as a new
     // widget's is; a widget with touch or click callbacks is not copied.
-    bool copyFrom(const Widget& from);
+    Widget(const Widget& from, bool& copied);
+    static bool refusesCopy(const Widget& from) {
+        return from.touchCallback_ || from.clickCallback_ || Node::refusesCopy(from);
+    }
 
     // Loads a picture into a renderer; a missing picture leaves it empty
     // (logged) and gives false.
