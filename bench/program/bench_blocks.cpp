@@ -439,10 +439,15 @@ void BM_OpenCompileBlocks(benchmark::State& state) {
     Clock::duration floor{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        rapidjson::Document doc;
-        jsonread::readJson(doc, program.text);
-        ElementBase* first = BlockGroupJson::readElements(doc, 2);
-        const ProgramCompiler::Result result = ProgramCompiler::compile(first);
+        ProgramCompiler::Result result;
+        {
+            // The read document goes before the clock stops, as the floor's does: left
+            // alive, it would also weigh on the floor measured after it.
+            rapidjson::Document doc;
+            jsonread::readJson(doc, program.text);
+            ElementBase* first = BlockGroupJson::readElements(doc, 2);
+            result = ProgramCompiler::compile(first);
+        }
         const Clock::time_point opened = Clock::now();
         benchmark::DoNotOptimize(result.statementCount);
         state.PauseTiming();
