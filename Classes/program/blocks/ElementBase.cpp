@@ -140,10 +140,10 @@ ElementBase::~ElementBase() {
 }
 
 bool ElementBase::init() {
-    if (!engine::Layer::init()) return false;
     m_showDeferred = s_valuesFollow;
     s_valuesFollow = false;
-    // A block is as large as its frame, not the window.
+    // A block is as large as its frame, not the window: the layer's set-up, which
+    // only sizes it to the window, is left out.
     setContentSize(engine::Size(0.0f, 0.0f));
     initDerived();
     m_layoutFace = nullptr;
