@@ -1,6 +1,8 @@
 #include "program/blocks/ElementBase.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "engine/LayoutLoader.h"
 #include "engine/LayoutPrototype.h"
 #include "engine/Log.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -137,10 +140,10 @@ ElementBase::~ElementBase() {
 }
 
 bool ElementBase::init() {
-    if (!engine::Layer::init()) return false;
     m_showDeferred = s_valuesFollow;
     s_valuesFollow = false;
-    // A block is as large as its frame, not the window.
+    // A block is as large as its frame, not the window: the layer's set-up, which
+    // only sizes it to the window, is left out.
     setContentSize(engine::Size(0.0f, 0.0f));
     initDerived();
     m_layoutFace = nullptr;
@@ -275,14 +278,124 @@ void ElementBase::localiseFace() {
     if (m_faceHasTextKeys && m_layoutRoot) GlobalFunction::StudioChangeLanguage(m_layoutRoot);
 }
 
+namespace {
+
+// Where the nodes a row names sit in the row's face: the frame, each parameter's
+// button, then each row slot. Every block of a row looks them up in a fresh copy
+// of the same prototype, where they sit at the same child indices, the frame with
+// the same box: they are found once per row and prototype.
+struct RowPlaces {
+    const BlockRow* row = nullptr;
+    engine::LayoutPrototype* face = nullptr;
+    // Held, so no later prototype takes its address while the places are kept.
+    engine::RefPtr<engine::Node> prototype;
+    engine::Rect frameBox;
+    struct Place {
+        bool found = false;
+        std::vector<std::uint32_t> path;
+    };
+    std::vector<Place> places;
+};
+
+constexpr std::size_t kKeptRowPlaces = 64;
+
+std::vector<RowPlaces>& rowPlaces() {
+    thread_local std::vector<RowPlaces> kept;
+    return kept;
+}
+
+// The places of a row, when `root` is a copy of the prototype they were found in
+// and just made: a face whose prototype is still the one kept was copied from it.
+const RowPlaces* placesFor(const BlockRow& row, engine::LayoutPrototype* face) {
+    if (!face || !face->getPrototype()) return nullptr;
+    for (const RowPlaces& kept : rowPlaces()) {
+        if (kept.row == &row)
+            return kept.face == face && kept.prototype.get() == face->getPrototype() ? &kept : nullptr;
+    }
+    return nullptr;
+}
+
+engine::Node* nodeAt(engine::Node* root, const RowPlaces::Place& place) {
+    if (!place.found) return nullptr;
+    engine::Node* node = root;
+    for (std::uint32_t at : place.path) {
+        const std::vector<engine::Node*>& children = node->getChildren();
+        if (at >= children.size()) return nullptr;
+        node = children[at];
+    }
+    return node;
+}
+
+// The place of a node found in `root`, checked against the prototype: false when
+// the prototype's node there is not the one the copies take it from.
+bool placeOf(engine::Node* root, engine::Node* node, const engine::Node* prototype, RowPlaces::Place& place) {
+    place = RowPlaces::Place();
+    if (!node) return true;
+    for (engine::Node* n = node; n != root; n = n->getParent()) {
+        engine::Node* parent = n->getParent();
+        if (!parent) return false;
+        const std::vector<engine::Node*>& siblings = parent->getChildren();
+        place.path.push_back(
+            static_cast<std::uint32_t>(std::find(siblings.begin(), siblings.end(), n) - siblings.begin()));
+    }
+    std::reverse(place.path.begin(), place.path.end());
+    const engine::Node* kept = prototype;
+    for (std::uint32_t at : place.path) {
+        if (at >= kept->getChildren().size()) return false;
+        kept = kept->getChildren()[at];
+    }
+    // Copies share their names with the prototype's nodes.
+    place.found = !node->getName().empty() && &kept->getName() == &node->getName();
+    return place.found;
+}
+
+constexpr std::size_t kPlacedNodes = 1 + 16 + 16;
+
+// Keeps where the nodes found in a block's new face sit, for the next blocks of the row.
+void keepPlaces(const BlockRow& row, engine::LayoutPrototype* face, engine::Node* root,
+                const engine::Rect& frameBox, engine::Node* const* found) {
+    const engine::Node* prototype = face ? face->getPrototype() : nullptr;
+    const std::size_t count = 1 + row.params.size() + row.row.size();
+    if (!prototype || count > kPlacedNodes) return;
+    RowPlaces places;
+    places.row = &row;
+    places.face = face;
+    places.prototype = const_cast<engine::Node*>(prototype);
+    places.frameBox = frameBox;
+    places.places.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!placeOf(root, found[i], prototype, places.places[i])) return;
+    }
+    std::vector<RowPlaces>& kept = rowPlaces();
+    for (RowPlaces& old : kept) {
+        if (old.row == &row) {
+            old = std::move(places);
+            return;
+        }
+    }
+    if (kept.size() < kKeptRowPlaces) kept.push_back(std::move(places));
+}
+
+}  // namespace
+
 bool ElementBase::initUI() {
     if (!m_row || !m_row->layout || !*m_row->layout) return true;
     m_layoutRoot = addFace(rowFaceOf(m_row->layout), m_row->layout, m_row->layoutTag, &m_layoutFace);
     if (!m_layoutRoot) return false;
-    const auto find = [this](const char* node) { return faceNode(node); };
-    if (m_row->frame && *m_row->frame) m_imgProgramFrame = find(m_row->frame);
-    if (m_imgProgramFrame) m_touchRect = m_imgProgramFrame->getBoundingBox();
     const std::vector<ParamRow>& params = m_row->params;
+    const std::size_t slotsAt = 1 + params.size();
+    const RowPlaces* known = placesFor(*m_row, m_layoutFace);
+    engine::Node* found[kPlacedNodes];
+    const bool placed = known && known->places.size() == slotsAt + m_row->row.size();
+    if (placed) {
+        for (std::size_t i = 0; i < known->places.size(); ++i)
+            found[i] = nodeAt(m_layoutRoot, known->places[i]);
+        m_imgProgramFrame = found[0];
+        if (m_imgProgramFrame) m_touchRect = known->frameBox;
+    } else {
+        if (m_row->frame && *m_row->frame) m_imgProgramFrame = faceNode(m_row->frame);
+        if (m_imgProgramFrame) m_touchRect = m_imgProgramFrame->getBoundingBox();
+    }
     std::size_t selfCount = 0;
     for (const ParamRow& param : params) selfCount += param.map == ParamMap::Self ? 1 : 0;
     m_mapSelfNode.reserve(selfCount);
@@ -293,8 +406,9 @@ bool ElementBase::initUI() {
     engine::Node* buttons[kKeptButtons];  // the first params.size() are set below
     for (std::size_t i = 0; i < params.size(); ++i) {
         const ParamRow& param = params[i];
-        engine::Node* button = param.button ? faceNode(param.buttonText) : nullptr;
+        engine::Node* button = placed ? found[1 + i] : param.button ? faceNode(param.buttonText) : nullptr;
         if (i < kKeptButtons) buttons[i] = button;
+        if (!placed && 1 + i < kPlacedNodes) found[1 + i] = button;
         if (!button) {
             engine::log("ElementBase: %s has no node %s", m_elementType.c_str(), param.button);
             continue;
@@ -302,7 +416,8 @@ bool ElementBase::initUI() {
         (param.map == ParamMap::Self ? m_mapSelfNode : m_mapDefaulNode)[param.keyText] = button;
     }
     m_vecElementNode.reserve(m_row->row.size());
-    for (const RowSlot& slot : m_row->row) {
+    for (std::size_t s = 0; s < m_row->row.size(); ++s) {
+        const RowSlot& slot = m_row->row[s];
         // The slot stands for the last parameter whose button it names.
         const ParamRow* named = nullptr;
         std::size_t namedAt = 0;
@@ -313,13 +428,20 @@ bool ElementBase::initUI() {
                 namedAt = i;
             }
         }
-        engine::Node* node = named && namedAt < kKeptButtons ? buttons[namedAt] : find(slot.node);
+        engine::Node* node = named && namedAt < kKeptButtons ? buttons[namedAt]
+                             : placed                        ? found[slotsAt + s]
+                                                             : faceNode(slot.node);
+        if (!placed && slotsAt + s < kPlacedNodes) found[slotsAt + s] = node;
         if (!node) {
             engine::log("ElementBase: %s has no row node %s", m_elementType.c_str(), slot.node);
             continue;
         }
         m_vecElementNode.push_back(new ElementNode(named ? std::string(named->keyText) : std::string(), node,
                                                    slot.leftMargin, slot.rightMargin));
+    }
+    if (!placed) {
+        found[0] = m_imgProgramFrame;
+        keepPlaces(*m_row, m_layoutFace, m_layoutRoot, m_touchRect, found);
     }
     return true;
 }
