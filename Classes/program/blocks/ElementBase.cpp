@@ -1,6 +1,5 @@
 #include "program/blocks/ElementBase.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -23,7 +22,6 @@
 #include "engine/LayoutLoader.h"
 #include "engine/LayoutPrototype.h"
 #include "engine/Log.h"
-#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -280,21 +278,20 @@ void ElementBase::localiseFace() {
 
 namespace {
 
+constexpr std::size_t kPlacedNodes = 1 + 16 + 16;
+
 // Where the nodes a row names sit in the row's face: the frame, each parameter's
-// button, then each row slot. Every block of a row looks them up in a fresh copy
-// of the same prototype, where they sit at the same child indices, the frame with
-// the same box: they are found once per row and prototype.
+// button, then each row slot. Every block of a row looks them up in a fresh tree
+// of the same prototype, where they sit at the same places, the frame with the
+// same box: they are found once per row and prototype.
 struct RowPlaces {
     const BlockRow* row = nullptr;
-    engine::LayoutPrototype* face = nullptr;
-    // Held, so no later prototype takes its address while the places are kept.
-    engine::RefPtr<engine::Node> prototype;
+    const engine::LayoutPrototype* face = nullptr;
+    std::uint32_t generation = 0;
     engine::Rect frameBox;
-    struct Place {
-        bool found = false;
-        std::vector<std::uint32_t> path;
-    };
-    std::vector<Place> places;
+    std::size_t count = 0;
+    // Not valid where no node was looked for.
+    engine::LayoutPrototype::Place places[kPlacedNodes];
 };
 
 constexpr std::size_t kKeptRowPlaces = 64;
@@ -304,76 +301,42 @@ std::vector<RowPlaces>& rowPlaces() {
     return kept;
 }
 
-// The places of a row, when `root` is a copy of the prototype they were found in
-// and just made: a face whose prototype is still the one kept was copied from it.
-const RowPlaces* placesFor(const BlockRow& row, engine::LayoutPrototype* face) {
-    if (!face || !face->getPrototype()) return nullptr;
+// The places of a row, when `root` is the fresh tree of the prototype they were found in.
+const RowPlaces* placesFor(const BlockRow& row, const engine::LayoutPrototype* face,
+                           const engine::Node* root) {
+    if (!face || !face->isFresh(root)) return nullptr;
     for (const RowPlaces& kept : rowPlaces()) {
         if (kept.row == &row)
-            return kept.face == face && kept.prototype.get() == face->getPrototype() ? &kept : nullptr;
+            return kept.face == face && kept.generation == face->generation() ? &kept : nullptr;
     }
     return nullptr;
 }
 
-engine::Node* nodeAt(engine::Node* root, const RowPlaces::Place& place) {
-    if (!place.found) return nullptr;
-    engine::Node* node = root;
-    for (std::uint32_t at : place.path) {
-        const std::vector<engine::Node*>& children = node->getChildren();
-        if (at >= children.size()) return nullptr;
-        node = children[at];
-    }
-    return node;
-}
-
-// The place of a node found in `root`, checked against the prototype: false when
-// the prototype's node there is not the one the copies take it from.
-bool placeOf(engine::Node* root, engine::Node* node, const engine::Node* prototype, RowPlaces::Place& place) {
-    place = RowPlaces::Place();
-    if (!node) return true;
-    for (engine::Node* n = node; n != root; n = n->getParent()) {
-        engine::Node* parent = n->getParent();
-        if (!parent) return false;
-        const std::vector<engine::Node*>& siblings = parent->getChildren();
-        place.path.push_back(
-            static_cast<std::uint32_t>(std::find(siblings.begin(), siblings.end(), n) - siblings.begin()));
-    }
-    std::reverse(place.path.begin(), place.path.end());
-    const engine::Node* kept = prototype;
-    for (std::uint32_t at : place.path) {
-        if (at >= kept->getChildren().size()) return false;
-        kept = kept->getChildren()[at];
-    }
-    // Copies share their names with the prototype's nodes.
-    place.found = !node->getName().empty() && &kept->getName() == &node->getName();
-    return place.found;
-}
-
-constexpr std::size_t kPlacedNodes = 1 + 16 + 16;
-
-// Keeps where the nodes found in a block's new face sit, for the next blocks of the row.
+// Keeps where the nodes looked for by name in a block's new face sit, for the
+// next blocks of the row; nothing when one of them is not where the prototype has it.
 void keepPlaces(const BlockRow& row, engine::LayoutPrototype* face, engine::Node* root,
-                const engine::Rect& frameBox, engine::Node* const* found) {
-    const engine::Node* prototype = face ? face->getPrototype() : nullptr;
+                const engine::Rect& frameBox, const std::string_view* looked) {
     const std::size_t count = 1 + row.params.size() + row.row.size();
-    if (!prototype || count > kPlacedNodes) return;
+    if (!face || !face->isFresh(root) || count > kPlacedNodes) return;
     RowPlaces places;
     places.row = &row;
     places.face = face;
-    places.prototype = const_cast<engine::Node*>(prototype);
+    places.generation = face->generation();
     places.frameBox = frameBox;
-    places.places.resize(count);
+    places.count = count;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!placeOf(root, found[i], prototype, places.places[i])) return;
+        if (!looked[i].data()) continue;
+        places.places[i] = face->placeOf(root, looked[i]);
+        if (!places.places[i].valid()) return;
     }
     std::vector<RowPlaces>& kept = rowPlaces();
     for (RowPlaces& old : kept) {
         if (old.row == &row) {
-            old = std::move(places);
+            old = places;
             return;
         }
     }
-    if (kept.size() < kKeptRowPlaces) kept.push_back(std::move(places));
+    if (kept.size() < kKeptRowPlaces) kept.push_back(places);
 }
 
 }  // namespace
@@ -384,16 +347,21 @@ bool ElementBase::initUI() {
     if (!m_layoutRoot) return false;
     const std::vector<ParamRow>& params = m_row->params;
     const std::size_t slotsAt = 1 + params.size();
-    const RowPlaces* known = placesFor(*m_row, m_layoutFace);
+    const RowPlaces* known = placesFor(*m_row, m_layoutFace, m_layoutRoot);
     engine::Node* found[kPlacedNodes];
-    const bool placed = known && known->places.size() == slotsAt + m_row->row.size();
+    // The names looked for in a face not placed yet, where the next blocks find them.
+    std::string_view looked[kPlacedNodes];
+    const bool placed = known && known->count == slotsAt + m_row->row.size();
     if (placed) {
-        for (std::size_t i = 0; i < known->places.size(); ++i)
-            found[i] = nodeAt(m_layoutRoot, known->places[i]);
+        for (std::size_t i = 0; i < known->count; ++i)
+            found[i] = m_layoutFace->nodeAt(m_layoutRoot, known->places[i]);
         m_imgProgramFrame = found[0];
         if (m_imgProgramFrame) m_touchRect = known->frameBox;
     } else {
-        if (m_row->frame && *m_row->frame) m_imgProgramFrame = faceNode(m_row->frame);
+        if (m_row->frame && *m_row->frame) {
+            m_imgProgramFrame = faceNode(m_row->frame);
+            looked[0] = m_row->frame;
+        }
         if (m_imgProgramFrame) m_touchRect = m_imgProgramFrame->getBoundingBox();
     }
     std::size_t selfCount = 0;
@@ -408,7 +376,7 @@ bool ElementBase::initUI() {
         const ParamRow& param = params[i];
         engine::Node* button = placed ? found[1 + i] : param.button ? faceNode(param.buttonText) : nullptr;
         if (i < kKeptButtons) buttons[i] = button;
-        if (!placed && 1 + i < kPlacedNodes) found[1 + i] = button;
+        if (!placed && param.button && 1 + i < kPlacedNodes) looked[1 + i] = param.buttonText;
         if (!button) {
             engine::log("ElementBase: %s has no node %s", m_elementType.c_str(), param.button);
             continue;
@@ -431,7 +399,8 @@ bool ElementBase::initUI() {
         engine::Node* node = named && namedAt < kKeptButtons ? buttons[namedAt]
                              : placed                        ? found[slotsAt + s]
                                                              : faceNode(slot.node);
-        if (!placed && slotsAt + s < kPlacedNodes) found[slotsAt + s] = node;
+        if (!placed && !(named && namedAt < kKeptButtons) && slotsAt + s < kPlacedNodes)
+            looked[slotsAt + s] = slot.node;
         if (!node) {
             engine::log("ElementBase: %s has no row node %s", m_elementType.c_str(), slot.node);
             continue;
@@ -439,10 +408,7 @@ bool ElementBase::initUI() {
         m_vecElementNode.push_back(new ElementNode(named ? std::string(named->keyText) : std::string(), node,
                                                    slot.leftMargin, slot.rightMargin));
     }
-    if (!placed) {
-        found[0] = m_imgProgramFrame;
-        keepPlaces(*m_row, m_layoutFace, m_layoutRoot, m_touchRect, found);
-    }
+    if (!placed) keepPlaces(*m_row, m_layoutFace, m_layoutRoot, m_touchRect, looked);
     return true;
 }
 
