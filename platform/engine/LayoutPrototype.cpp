@@ -106,13 +106,20 @@ void LayoutPrototype::keepCopyOf(Node* fresh) {
     customProperties_ = carriesCustomProperty(copy);
 }
 
-std::size_t LayoutPrototype::namedAt(std::string_view name) {
-    auto named = [&](const Named& p) {
+inline std::size_t LayoutPrototype::namedAt(std::string_view name) {
+    for (std::size_t at = 0; at < places_.size(); ++at) {
+        const Named& p = places_[at];
+        if (p.asked == name.data() && p.name.size() == name.size() &&
+            std::memcmp(p.name.data(), name.data(), name.size()) == 0)
+            return at;
+    }
+    return namedAnew(name);
+}
+
+std::size_t LayoutPrototype::namedAnew(std::string_view name) {
+    auto place = std::find_if(places_.begin(), places_.end(), [&](const Named& p) {
         return p.name.size() == name.size() && std::memcmp(p.name.data(), name.data(), name.size()) == 0;
-    };
-    auto place = std::find_if(places_.begin(), places_.end(),
-                              [&](const Named& p) { return p.asked == name.data() && named(p); });
-    if (place == places_.end()) place = std::find_if(places_.begin(), places_.end(), named);
+    });
     if (place == places_.end()) {
         Named found;
         found.name = std::string(name);
@@ -130,17 +137,6 @@ std::size_t LayoutPrototype::namedAt(std::string_view name) {
     }
     place->asked = name.data();
     return static_cast<std::size_t>(place - places_.begin());
-}
-
-Node* LayoutPrototype::walk(Node* root, const Named& named) {
-    if (!named.found) return nullptr;
-    Node* node = root;
-    for (std::uint32_t at : named.path) {
-        const auto& children = node->getChildren();
-        if (at >= children.size()) return nullptr;
-        node = children[at];
-    }
-    return node;
 }
 
 Node* LayoutPrototype::findNamed(Node* root, std::string_view name) {

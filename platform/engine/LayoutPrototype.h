@@ -65,8 +65,20 @@ public:
     // The node at `place` in `root`, as placeOf found it; null when no node has
     // the name, the place is stale or the root is not fresh.
     Node* nodeAt(Node* root, Place place) const {
-        if (place.generation != generation_ || place.at >= places_.size() || !isFresh(root)) return nullptr;
-        return walk(root, places_[place.at]);
+        Node* node = nullptr;
+        nodesAt(root, &place, 1, &node);
+        return node;
+    }
+    // The nodes at `count` places in `root`, each as nodeAt gives it; false, with
+    // none set, when the root is not fresh.
+    bool nodesAt(Node* root, const Place* places, std::size_t count, Node** nodes) const {
+        if (!isFresh(root)) return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Place place = places[i];
+            const bool good = place.generation == generation_ && place.at < places_.size();
+            nodes[i] = good ? walk(root, places_[place.at]) : nullptr;
+        }
+        return true;
     }
 
 private:
@@ -74,7 +86,9 @@ private:
     Node* copyPrototype();
     void keepCopyOf(Node* fresh);
     void renew();
+    // The entry of a name, made when first asked; found by where the caller's text is first.
     std::size_t namedAt(std::string_view name);
+    std::size_t namedAnew(std::string_view name);
     static Node* walk(Node* root, const Named& named);
 
     std::unique_ptr<rapidjson::Document> document_;
@@ -103,5 +117,16 @@ private:
     };
     std::vector<Named> places_;
 };
+
+inline Node* LayoutPrototype::walk(Node* root, const Named& named) {
+    if (!named.found) return nullptr;
+    Node* node = root;
+    for (std::uint32_t at : named.path) {
+        const auto& children = node->getChildren();
+        if (at >= children.size()) return nullptr;
+        node = children[at];
+    }
+    return node;
+}
 
 }  // namespace engine

@@ -507,6 +507,9 @@ TEST_F(CopyTest, APlaceIsGoodInFreshTreesOfThePrototypeItWasFoundIn) {
     RefPtr<Node> copy = faces.create();
     EXPECT_FALSE(faces.isFresh(built.get()));
     EXPECT_EQ(faces.nodeAt(built.get(), button), nullptr);
+    Node* untouched = copy.get();
+    EXPECT_FALSE(faces.nodesAt(built.get(), &button, 1, &untouched));
+    EXPECT_EQ(untouched, copy.get());
     EXPECT_FALSE(faces.placeOf(built.get(), "btn_a").valid());
     ASSERT_NE(copy->findChildByName("btn_a"), nullptr);
     EXPECT_EQ(faces.nodeAt(copy.get(), button), copy->findChildByName("btn_a"));

@@ -1,5 +1,6 @@
 #include "program/blocks/ElementBase.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -315,7 +316,7 @@ const RowPlaces* placesFor(const BlockRow& row, const engine::LayoutPrototype* f
 // Keeps where the nodes looked for by name in a block's new face sit, for the
 // next blocks of the row; nothing when one of them is not where the prototype has it.
 void keepPlaces(const BlockRow& row, engine::LayoutPrototype* face, engine::Node* root,
-                const engine::Rect& frameBox, const std::string_view* looked) {
+                const engine::Rect& frameBox, const char* const* looked) {
     const std::size_t count = 1 + row.params.size() + row.row.size();
     if (!face || !face->isFresh(root) || count > kPlacedNodes) return;
     RowPlaces places;
@@ -325,7 +326,7 @@ void keepPlaces(const BlockRow& row, engine::LayoutPrototype* face, engine::Node
     places.frameBox = frameBox;
     places.count = count;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!looked[i].data()) continue;
+        if (!looked[i]) continue;
         places.places[i] = face->placeOf(root, looked[i]);
         if (!places.places[i].valid()) return;
     }
@@ -350,11 +351,11 @@ bool ElementBase::initUI() {
     const RowPlaces* known = placesFor(*m_row, m_layoutFace, m_layoutRoot);
     engine::Node* found[kPlacedNodes];
     // The names looked for in a face not placed yet, where the next blocks find them.
-    std::string_view looked[kPlacedNodes];
-    const bool placed = known && known->count == slotsAt + m_row->row.size();
+    const char* looked[kPlacedNodes];
+    const bool placed = known && known->count == slotsAt + m_row->row.size() &&
+                        m_layoutFace->nodesAt(m_layoutRoot, known->places, known->count, found);
+    if (!placed) std::fill_n(looked, std::min(kPlacedNodes, slotsAt + m_row->row.size()), nullptr);
     if (placed) {
-        for (std::size_t i = 0; i < known->count; ++i)
-            found[i] = m_layoutFace->nodeAt(m_layoutRoot, known->places[i]);
         m_imgProgramFrame = found[0];
         if (m_imgProgramFrame) m_touchRect = known->frameBox;
     } else {
@@ -376,7 +377,7 @@ bool ElementBase::initUI() {
         const ParamRow& param = params[i];
         engine::Node* button = placed ? found[1 + i] : param.button ? faceNode(param.buttonText) : nullptr;
         if (i < kKeptButtons) buttons[i] = button;
-        if (!placed && param.button && 1 + i < kPlacedNodes) looked[1 + i] = param.buttonText;
+        if (!placed && param.button && 1 + i < kPlacedNodes) looked[1 + i] = param.button;
         if (!button) {
             engine::log("ElementBase: %s has no node %s", m_elementType.c_str(), param.button);
             continue;
