@@ -1,6 +1,7 @@
 #include "engine/LayoutPrototype.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -37,16 +38,29 @@ LayoutPrototype::LayoutPrototype(std::unique_ptr<rapidjson::Document> document, 
     : document_(std::move(document)), source_(std::move(source)) {}
 
 Node* LayoutPrototype::create() {
+    fresh_ = nullptr;
     if (prototype_) {
-        if (Node* copy = copyPrototype()) return copy;
+        if (Node* copy = copyPrototype()) {
+            fresh_ = copy;
+            return copy;
+        }
         prototype_ = nullptr;
-        places_.clear();
+        renew();
     }
     const unsigned long long lines = Log::lineCount();
     Node* node = LayoutLoader::createNodeFromDocument(*document_, source_);
     // A build that logged is built every time, so every build logs.
     if (node && copyable_ && Log::lineCount() == lines) keepCopyOf(node);
+    if (prototype_) fresh_ = node;
     return node;
+}
+
+void LayoutPrototype::renew() {
+    places_.clear();
+    // Taken from one count for all layouts: a place is never good for another
+    // layout that lives where this one did.
+    static std::atomic<std::uint32_t> generations{0};
+    generation_ = ++generations;
 }
 
 Node* LayoutPrototype::copyPrototype() {
@@ -79,7 +93,7 @@ void LayoutPrototype::keepCopyOf(Node* fresh) {
     }
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(copy, true);
     prototype_ = copy;
-    places_.clear();
+    renew();
     // Never changed from here on: its copies may share its components.
     std::vector<Node*> pending{copy};
     while (!pending.empty()) {
@@ -92,23 +106,28 @@ void LayoutPrototype::keepCopyOf(Node* fresh) {
     customProperties_ = carriesCustomProperty(copy);
 }
 
-Node* LayoutPrototype::findNamed(Node* root, std::string_view name) {
-    if (!root) return nullptr;
-    if (!prototype_) return root->findChildByName(std::string(name));
-    auto named = [&](const Place& p) {
+inline std::size_t LayoutPrototype::namedAt(std::string_view name) {
+    for (std::size_t at = 0; at < places_.size(); ++at) {
+        const Named& p = places_[at];
+        if (p.asked == name.data() && p.name.size() == name.size() &&
+            std::memcmp(p.name.data(), name.data(), name.size()) == 0)
+            return at;
+    }
+    return namedAnew(name);
+}
+
+std::size_t LayoutPrototype::namedAnew(std::string_view name) {
+    auto place = std::find_if(places_.begin(), places_.end(), [&](const Named& p) {
         return p.name.size() == name.size() && std::memcmp(p.name.data(), name.data(), name.size()) == 0;
-    };
-    auto place = std::find_if(places_.begin(), places_.end(),
-                              [&](const Place& p) { return p.asked == name.data() && named(p); });
-    if (place == places_.end()) place = std::find_if(places_.begin(), places_.end(), named);
+    });
     if (place == places_.end()) {
-        Place found;
+        Named found;
         found.name = std::string(name);
         if (const Node* node = prototype_->findChildByName(found.name)) {
             found.found = true;
             found.shared = node->name_;
             for (; node != prototype_.get(); node = node->getParent()) {
-                const NodeList& siblings = node->getParent()->getChildren();
+                const auto& siblings = node->getParent()->getChildren();
                 const auto at = std::find(siblings.begin(), siblings.end(), node) - siblings.begin();
                 found.path.push_back(static_cast<std::uint32_t>(at));
             }
@@ -117,18 +136,34 @@ Node* LayoutPrototype::findNamed(Node* root, std::string_view name) {
         place = places_.insert(places_.end(), std::move(found));
     }
     place->asked = name.data();
-    if (!place->found) return nullptr;
-    Node* node = root;
-    for (std::uint32_t at : place->path) {
-        const NodeList& children = node->getChildren();
-        if (at >= children.size()) return root->findChildByName(place->name);
-        node = children[at];
-    }
+    return static_cast<std::size_t>(place - places_.begin());
+}
+
+Node* LayoutPrototype::findNamed(Node* root, std::string_view name) {
+    if (!root) return nullptr;
+    if (!prototype_) return root->findChildByName(std::string(name));
+    const Named& place = places_[namedAt(name)];
+    if (!place.found) return nullptr;
+    Node* node = walk(root, place);
     // A root that is not a fresh copy of this tree is searched.
-    if (node->name_.sharesTextWith(place->shared)) return node;
+    if (!node) return root->findChildByName(place.name);
+    if (node->name_.sharesTextWith(place.shared)) return node;
     const std::string& found = node->getName();
     const bool same = found.size() == name.size() && std::memcmp(found.data(), name.data(), name.size()) == 0;
-    return same ? node : root->findChildByName(place->name);
+    return same ? node : root->findChildByName(place.name);
+}
+
+LayoutPrototype::Place LayoutPrototype::placeOf(Node* root, std::string_view name) {
+    if (!prototype_ || !isFresh(root)) return Place();
+    const std::size_t at = namedAt(name);
+    const Named& named = places_[at];
+    // Copies share their names with the prototype's nodes.
+    const Node* node = walk(root, named);
+    if (named.found && (!node || !node->name_.sharesTextWith(named.shared))) return Place();
+    Place place;
+    place.at = static_cast<std::uint32_t>(at);
+    place.generation = generation_;
+    return place;
 }
 
 }  // namespace engine

@@ -44,9 +44,52 @@ public:
     // tree, so where a name sits is found once in the prototype and kept.
     Node* findNamed(Node* root, std::string_view name);
 
+    // Where the first node of a name sits in the trees create() gives, kept by
+    // callers that look the same names up in every copy: found once by name,
+    // then reached without a search. Good for the prototype it was found in.
+    struct Place {
+        std::uint32_t at = kNoPlace;
+        std::uint32_t generation = 0;
+        bool valid() const { return at != kNoPlace; }
+    };
+    static constexpr std::uint32_t kNoPlace = ~std::uint32_t{0};
+    // Changes whenever the prototype is replaced or dropped: places found before are stale.
+    std::uint32_t generation() const { return generation_; }
+    // Whether `root` is the tree create() gave last and the prototype matches it
+    // node for node: a copy of it, or the build it was copied from.
+    bool isFresh(const Node* root) const { return root && root == fresh_; }
+    // The place of `name` for `root`, a fresh tree (as above), before anything is
+    // added to it or taken from it; not valid when the root is not fresh, or its
+    // node there does not share its name with the prototype's.
+    Place placeOf(Node* root, std::string_view name);
+    // The node at `place` in `root`, as placeOf found it; null when no node has
+    // the name, the place is stale or the root is not fresh.
+    Node* nodeAt(Node* root, Place place) const {
+        Node* node = nullptr;
+        nodesAt(root, &place, 1, &node);
+        return node;
+    }
+    // The nodes at `count` places in `root`, each as nodeAt gives it; false, with
+    // none set, when the root is not fresh.
+    bool nodesAt(Node* root, const Place* places, std::size_t count, Node** nodes) const {
+        if (!isFresh(root)) return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Place place = places[i];
+            const bool good = place.generation == generation_ && place.at < places_.size();
+            nodes[i] = good ? walk(root, places_[place.at]) : nullptr;
+        }
+        return true;
+    }
+
 private:
+    struct Named;
     Node* copyPrototype();
     void keepCopyOf(Node* fresh);
+    void renew();
+    // The entry of a name, made when first asked; found by where the caller's text is first.
+    std::size_t namedAt(std::string_view name);
+    std::size_t namedAnew(std::string_view name);
+    static Node* walk(Node* root, const Named& named);
 
     std::unique_ptr<rapidjson::Document> document_;
     std::string source_;
@@ -57,9 +100,12 @@ private:
     bool copyable_ = true;
     // Whether a node of the prototype carries a custom property.
     bool customProperties_ = true;
+    // The tree create() gave last, when the prototype matches it; only compared.
+    const Node* fresh_ = nullptr;
+    std::uint32_t generation_ = 0;
     // Child indices from the root down to the first node of a name, in the
     // prototype; found false when no node has it.
-    struct Place {
+    struct Named {
         std::string name;
         bool found = false;
         std::vector<std::uint32_t> path;
@@ -69,7 +115,18 @@ private:
         // the parts of a face with the same literals each time.
         const char* asked = nullptr;
     };
-    std::vector<Place> places_;
+    std::vector<Named> places_;
 };
+
+inline Node* LayoutPrototype::walk(Node* root, const Named& named) {
+    if (!named.found) return nullptr;
+    Node* node = root;
+    for (std::uint32_t at : named.path) {
+        const auto& children = node->getChildren();
+        if (at >= children.size()) return nullptr;
+        node = children[at];
+    }
+    return node;
+}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Copies of node trees and layouts kept as prototypes: a copy is what
 // building the tree again gives; what cannot be copied is built instead.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -599,6 +600,51 @@ TEST_F(CopyTest, ANamedNodeIsFoundAsTheRootsOwnSearchFindsIt) {
     copy->removeChildByName("img_last");
     EXPECT_EQ(faces.findNamed(copy.get(), "img_last"), nullptr);
     EXPECT_EQ(faces.findNamed(nullptr, "dup"), nullptr);
+}
+
+// A place found by name in a fresh tree reaches the node the root's own search
+// finds, in the copies made after it; it is good for no other tree, and none
+// after the prototype is made again (other fonts), where the same place may
+// hold another name.
+TEST_F(CopyTest, APlaceIsGoodInFreshTreesOfThePrototypeItWasFoundIn) {
+    LayoutPrototype faces(parse(kFace), "face");
+    RefPtr<Node> built = faces.create();
+    ASSERT_TRUE(faces.isFresh(built.get()));
+    const LayoutPrototype::Place button = faces.placeOf(built.get(), "btn_a");
+    const LayoutPrototype::Place none = faces.placeOf(built.get(), "missing");
+    ASSERT_TRUE(button.valid());
+    ASSERT_TRUE(none.valid());
+    EXPECT_EQ(faces.nodeAt(built.get(), button), built->findChildByName("btn_a"));
+    RefPtr<Node> copy = faces.create();
+    EXPECT_FALSE(faces.isFresh(built.get()));
+    EXPECT_EQ(faces.nodeAt(built.get(), button), nullptr);
+    Node* untouched = copy.get();
+    EXPECT_FALSE(faces.nodesAt(built.get(), &button, 1, &untouched));
+    EXPECT_EQ(untouched, copy.get());
+    EXPECT_FALSE(faces.placeOf(built.get(), "btn_a").valid());
+    ASSERT_NE(copy->findChildByName("btn_a"), nullptr);
+    EXPECT_EQ(faces.nodeAt(copy.get(), button), copy->findChildByName("btn_a"));
+    EXPECT_EQ(faces.nodeAt(copy.get(), none), nullptr);
+    EXPECT_EQ(faces.nodeAt(copy.get(), LayoutPrototype::Place()), nullptr);
+
+    const std::uint32_t before = faces.generation();
+    const std::string latin = engine::FontMetrics::latinFontFile();
+    const std::string cjk = engine::FontMetrics::cjkFontFile();
+    engine::FontMetrics::setFontFiles("", "");
+    RefPtr<Node> again = faces.create();
+    engine::FontMetrics::setFontFiles(latin, cjk);
+    ASSERT_NE(faces.getPrototype(), nullptr);
+    EXPECT_NE(faces.generation(), before);
+    // Asked in another order, the old place of the button is the text's now.
+    const LayoutPrototype::Place text = faces.placeOf(again.get(), "txt_a");
+    ASSERT_TRUE(text.valid());
+    EXPECT_EQ(text.at, button.at);
+    EXPECT_EQ(faces.nodeAt(again.get(), text), again->findChildByName("txt_a"));
+    EXPECT_EQ(faces.nodeAt(again.get(), button), nullptr);
+    // A tree that is not a copy of the prototype has no places.
+    RefPtr<Node> other = fresh(kFace);
+    EXPECT_FALSE(faces.placeOf(other.get(), "btn_a").valid());
+    EXPECT_EQ(faces.nodeAt(other.get(), text), nullptr);
 }
 
 // A copy's components are its own once asked for: attached to the copy, with

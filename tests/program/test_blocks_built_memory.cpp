@@ -9,6 +9,7 @@
 
 #include "BlockTestKit.h"
 #include "LogicTestKit.h"
+#include "engine/FontMetrics.h"
 #include "engine/ObjectCache.h"
 #include "engine/ui/Widget.h"
 #include "program/blocks/ElementData.h"
@@ -137,6 +138,26 @@ TEST_F(BuiltMemoryTest, EveryRowBuildsTheSameBlockOverAnyMemory) {
                 SCOPED_TRACE(static_cast<int>(pattern));
                 EXPECT_EQ(builtOver(pattern, name), zeroed);
             }
+        }
+    }
+}
+
+// The first block of a row after its face is built again (other fonts make every
+// face build again) finds its nodes by name; the blocks after it find them where
+// the first one did. Both are the same block.
+TEST_F(BuiltMemoryTest, EveryRowBuildsTheSameBlockWhenItsFaceIsNewAndWhenItIsKnown) {
+    const std::string latin = engine::FontMetrics::latinFontFile();
+    const std::string cjk = engine::FontMetrics::cjkFontFile();
+    for (const BlockRows* family : blockFamilies()) {
+        for (const BlockRow& row : *family) {
+            SCOPED_TRACE(row.typeName);
+            const std::string name =
+                row.anyBoard ? ProgrammingData::getInstance()->getMapBoardS().begin()->first : row.typeName;
+            engine::FontMetrics::setFontFiles(latin, cjk);
+            const std::string first = builtOver(0x00, name);
+            ASSERT_NE(first, "(none)");
+            EXPECT_EQ(builtOver(0x00, name), first);
+            EXPECT_EQ(builtOver(0x00, name), first);
         }
     }
 }

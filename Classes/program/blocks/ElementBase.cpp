@@ -1,6 +1,8 @@
 #include "program/blocks/ElementBase.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -137,10 +139,10 @@ ElementBase::~ElementBase() {
 }
 
 bool ElementBase::init() {
-    if (!engine::Layer::init()) return false;
     m_showDeferred = s_valuesFollow;
     s_valuesFollow = false;
-    // A block is as large as its frame, not the window.
+    // A block is as large as its frame, not the window: the layer's set-up, which
+    // only sizes it to the window, is left out.
     setContentSize(engine::Size(0.0f, 0.0f));
     initDerived();
     m_layoutFace = nullptr;
@@ -275,14 +277,94 @@ void ElementBase::localiseFace() {
     if (m_faceHasTextKeys && m_layoutRoot) GlobalFunction::StudioChangeLanguage(m_layoutRoot);
 }
 
+namespace {
+
+constexpr std::size_t kPlacedNodes = 1 + 16 + 16;
+
+// Where the nodes a row names sit in the row's face: the frame, each parameter's
+// button, then each row slot. Every block of a row looks them up in a fresh tree
+// of the same prototype, where they sit at the same places, the frame with the
+// same box: they are found once per row and prototype.
+struct RowPlaces {
+    const BlockRow* row = nullptr;
+    const engine::LayoutPrototype* face = nullptr;
+    std::uint32_t generation = 0;
+    engine::Rect frameBox;
+    std::size_t count = 0;
+    // Not valid where no node was looked for.
+    engine::LayoutPrototype::Place places[kPlacedNodes];
+};
+
+constexpr std::size_t kKeptRowPlaces = 64;
+
+std::vector<RowPlaces>& rowPlaces() {
+    thread_local std::vector<RowPlaces> kept;
+    return kept;
+}
+
+// The places of a row, when `root` is the fresh tree of the prototype they were found in.
+const RowPlaces* placesFor(const BlockRow& row, const engine::LayoutPrototype* face,
+                           const engine::Node* root) {
+    if (!face || !face->isFresh(root)) return nullptr;
+    for (const RowPlaces& kept : rowPlaces()) {
+        if (kept.row == &row)
+            return kept.face == face && kept.generation == face->generation() ? &kept : nullptr;
+    }
+    return nullptr;
+}
+
+// Keeps where the nodes looked for by name in a block's new face sit, for the
+// next blocks of the row; nothing when one of them is not where the prototype has it.
+void keepPlaces(const BlockRow& row, engine::LayoutPrototype* face, engine::Node* root,
+                const engine::Rect& frameBox, const char* const* looked) {
+    const std::size_t count = 1 + row.params.size() + row.row.size();
+    if (!face || !face->isFresh(root) || count > kPlacedNodes) return;
+    RowPlaces places;
+    places.row = &row;
+    places.face = face;
+    places.generation = face->generation();
+    places.frameBox = frameBox;
+    places.count = count;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!looked[i]) continue;
+        places.places[i] = face->placeOf(root, looked[i]);
+        if (!places.places[i].valid()) return;
+    }
+    std::vector<RowPlaces>& kept = rowPlaces();
+    for (RowPlaces& old : kept) {
+        if (old.row == &row) {
+            old = places;
+            return;
+        }
+    }
+    if (kept.size() < kKeptRowPlaces) kept.push_back(places);
+}
+
+}  // namespace
+
 bool ElementBase::initUI() {
     if (!m_row || !m_row->layout || !*m_row->layout) return true;
     m_layoutRoot = addFace(rowFaceOf(m_row->layout), m_row->layout, m_row->layoutTag, &m_layoutFace);
     if (!m_layoutRoot) return false;
-    const auto find = [this](const char* node) { return faceNode(node); };
-    if (m_row->frame && *m_row->frame) m_imgProgramFrame = find(m_row->frame);
-    if (m_imgProgramFrame) m_touchRect = m_imgProgramFrame->getBoundingBox();
     const std::vector<ParamRow>& params = m_row->params;
+    const std::size_t slotsAt = 1 + params.size();
+    const RowPlaces* known = placesFor(*m_row, m_layoutFace, m_layoutRoot);
+    engine::Node* found[kPlacedNodes];
+    // The names looked for in a face not placed yet, where the next blocks find them.
+    const char* looked[kPlacedNodes];
+    const bool placed = known && known->count == slotsAt + m_row->row.size() &&
+                        m_layoutFace->nodesAt(m_layoutRoot, known->places, known->count, found);
+    if (!placed) std::fill_n(looked, std::min(kPlacedNodes, slotsAt + m_row->row.size()), nullptr);
+    if (placed) {
+        m_imgProgramFrame = found[0];
+        if (m_imgProgramFrame) m_touchRect = known->frameBox;
+    } else {
+        if (m_row->frame && *m_row->frame) {
+            m_imgProgramFrame = faceNode(m_row->frame);
+            looked[0] = m_row->frame;
+        }
+        if (m_imgProgramFrame) m_touchRect = m_imgProgramFrame->getBoundingBox();
+    }
     std::size_t selfCount = 0;
     for (const ParamRow& param : params) selfCount += param.map == ParamMap::Self ? 1 : 0;
     m_mapSelfNode.reserve(selfCount);
@@ -293,8 +375,9 @@ bool ElementBase::initUI() {
     engine::Node* buttons[kKeptButtons];  // the first params.size() are set below
     for (std::size_t i = 0; i < params.size(); ++i) {
         const ParamRow& param = params[i];
-        engine::Node* button = param.button ? faceNode(param.buttonText) : nullptr;
+        engine::Node* button = placed ? found[1 + i] : param.button ? faceNode(param.buttonText) : nullptr;
         if (i < kKeptButtons) buttons[i] = button;
+        if (!placed && param.button && 1 + i < kPlacedNodes) looked[1 + i] = param.button;
         if (!button) {
             engine::log("ElementBase: %s has no node %s", m_elementType.c_str(), param.button);
             continue;
@@ -302,7 +385,8 @@ bool ElementBase::initUI() {
         (param.map == ParamMap::Self ? m_mapSelfNode : m_mapDefaulNode)[param.keyText] = button;
     }
     m_vecElementNode.reserve(m_row->row.size());
-    for (const RowSlot& slot : m_row->row) {
+    for (std::size_t s = 0; s < m_row->row.size(); ++s) {
+        const RowSlot& slot = m_row->row[s];
         // The slot stands for the last parameter whose button it names.
         const ParamRow* named = nullptr;
         std::size_t namedAt = 0;
@@ -313,7 +397,11 @@ bool ElementBase::initUI() {
                 namedAt = i;
             }
         }
-        engine::Node* node = named && namedAt < kKeptButtons ? buttons[namedAt] : find(slot.node);
+        engine::Node* node = named && namedAt < kKeptButtons ? buttons[namedAt]
+                             : placed                        ? found[slotsAt + s]
+                                                             : faceNode(slot.node);
+        if (!placed && !(named && namedAt < kKeptButtons) && slotsAt + s < kPlacedNodes)
+            looked[slotsAt + s] = slot.node;
         if (!node) {
             engine::log("ElementBase: %s has no row node %s", m_elementType.c_str(), slot.node);
             continue;
@@ -321,6 +409,7 @@ bool ElementBase::initUI() {
         m_vecElementNode.push_back(new ElementNode(named ? std::string(named->keyText) : std::string(), node,
                                                    slot.leftMargin, slot.rightMargin));
     }
+    if (!placed) keepPlaces(*m_row, m_layoutFace, m_layoutRoot, m_touchRect, looked);
     return true;
 }
 
