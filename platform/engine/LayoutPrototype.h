@@ -56,7 +56,8 @@ public:
     // Changes whenever the prototype is replaced or dropped: places found before are stale.
     std::uint32_t generation() const { return generation_; }
     // Whether `root` is the tree create() gave last and the prototype matches it
-    // node for node: a copy of it, or the build it was copied from.
+    // node for node: a copy of it, or the build it was copied from. Told by its
+    // address only: ask right after create(), while that tree is alive and unchanged.
     bool isFresh(const Node* root) const { return root && root == fresh_; }
     // The place of `name` for `root`, a fresh tree (as above), before anything is
     // added to it or taken from it; not valid when the root is not fresh, or its

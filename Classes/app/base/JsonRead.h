@@ -15,8 +15,9 @@ constexpr std::size_t kMaxDepth = 64;
 
 // False when the text is malformed or nested too deeply; `document` is then an error document
 // (HasParseError() is true) and must not be used. The document's strings lie in a copy of the
-// text held in its pool: the caller's text may go once read, and a value copied out of the
-// document to outlive it must copy its strings.
+// text held in its pool: the caller's text may go once read. CopyFrom and the copying
+// constructors keep pointing at that copy, so what must outlive the document is taken out as
+// std::string (or set again with SetString and an allocator).
 bool readJson(rapidjson::Document& document, const char* data, std::size_t size,
               std::size_t maxDepth = kMaxDepth);
 bool readJson(rapidjson::Document& document, const std::string& text, std::size_t maxDepth = kMaxDepth);
