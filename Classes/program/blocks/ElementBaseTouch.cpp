@@ -10,22 +10,18 @@
 void ElementBase::initTouchListener() {
     // The start block never moves.
     if (m_elementType == elementTypes().BeginE) return;
-    auto* listener = engine::EventListenerTouchOneByOne::create();
+    // Callbacks made in place, and held by the dispatcher alone from the start
+    // rather than through the pool till the frame ends: every block makes one.
+    auto* listener = new engine::EventListenerTouchOneByOne(
+        [this](engine::Touch* touch, engine::Event* event) { return onTouchBeganElement(touch, event); },
+        [this](engine::Touch* touch, engine::Event* event) { onTouchMovedElement(touch, event); },
+        [this](engine::Touch* touch, engine::Event* event) { onTouchEndedOrC(touch, event); },
+        [this](engine::Touch* touch, engine::Event* event) { onTouchEndedOrC(touch, event); });
+    listener->init();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBeganElement(touch, event);
-    };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchMovedElement(touch, event);
-    };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchEndedOrC(touch, event);
-    };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchEndedOrC(touch, event);
-    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     m_eventListenerTouchMove = listener;
+    listener->release();
 }
 
 void ElementBase::setEventListenerSwallow(bool swallow) {
