@@ -124,7 +124,12 @@ TEST_F(EndToEnd, AFirstRunSignsInAndASecondRestoresTheSignIn) {
         return false;
     }));
     EXPECT_FALSE(timeBeforeSwitch);
-    ASSERT_TRUE(runUntil([&] { return !server_.requestsOf("DornilUser", "updateTime").empty(); }));
+    // The login time and the login record are sent together: both are waited for, as either
+    // may reach the server last.
+    ASSERT_TRUE(runUntil([&] {
+        return !server_.requestsOf("DornilUser", "updateTime").empty() &&
+               !server_.requestsOf("LiveQuantity", "recordInfo").empty();
+    }));
 
     // Sent in the road's order: the account request, the notice check, the login record.
     EXPECT_EQ(sent(),
