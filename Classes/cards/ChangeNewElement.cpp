@@ -8,11 +8,13 @@
 #include "program/blocks/ElementBase.h"
 #include "program/blocks/ElementData.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -55,6 +57,43 @@ struct Recipe {
     const char* type;
     std::vector<Step> steps;
 };
+
+// The members of a card the conversion reads.
+enum Slot : unsigned char {
+    kIndex,
+    kBottom,
+    kCentre,
+    kGroups,
+    kFileNode1,
+    kFileNode2,
+    kFileNode3,
+    kFileNode4,
+    kFileNodeSensor,
+    kSpeed,
+    kText,
+    kVisible,
+    kAngle,
+    kOn,
+    kTextField1,
+    kTextFieldNode1,
+    kTextFieldNode2,
+    kSlots
+};
+
+constexpr std::array<std::string_view, kSlots> kSlotNames = {
+    "Index",           "BottomArray", "CentrArray",  "GroupArray",
+    "FileNode_1",      "FileNode_2",  "FileNode_3",  "FileNode_4",
+    "FileNodeSensor",  "Speed",       "Text",        "isVisible",
+    "Angle",           "isOn",        "TextField_1", "TextField_Node_1",
+    "TextField_Node_2"};
+
+// kSlots for a member the conversion does not read.
+Slot slotOf(std::string_view name) {
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
+        if (kSlotNames[slot] == name) return static_cast<Slot>(slot);
+    }
+    return kSlots;
+}
 
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> table = {
@@ -206,6 +245,8 @@ struct Kind {
     const Recipe* recipe = nullptr;
     std::string type;
     const BlockRow* row = nullptr;
+    // Each step's member as a slot of the card's walk.
+    std::vector<Slot> slots;
 };
 
 constexpr int kCardIndexes = 64;
@@ -218,6 +259,8 @@ const Kind* kindOf(int index) {
             kind.recipe = &recipe;
             kind.type = recipe.type;
             kind.row = findBlockRow(kind.type);
+            for (const Step& step : recipe.steps)
+                kind.slots.push_back(step.kind == Json::None ? kSlots : slotOf(step.member));
         }
         // Cards 41 and 42 share the built-in sensor recipe of card 40.
         made[41] = made[40];
@@ -287,24 +330,6 @@ void setValue(std::string_view key, const Text& text, ElementBase* block) {
         data->value.assign(text.view().data(), text.view().size());
 }
 
-const rapidjson::Value* member(const rapidjson::Value& card, const char* name, Json kind) {
-    if (!card.IsObject()) return nullptr;
-    const auto found = card.FindMember(name);
-    if (found == card.MemberEnd()) return nullptr;
-    const rapidjson::Value& value = found->value;
-    switch (kind) {
-        case Json::String:
-            return value.IsString() ? &value : nullptr;
-        case Json::Int:
-            return value.IsInt() ? &value : nullptr;
-        case Json::Bool:
-            return value.IsBool() ? &value : nullptr;
-        case Json::None:
-            return nullptr;
-    }
-    return nullptr;
-}
-
 // The first entry of a child array when it is an array with one.
 const rapidjson::Value* firstOf(const rapidjson::Value* array) {
     return array != nullptr && array->IsArray() && !array->Empty() ? &(*array)[0] : nullptr;
@@ -349,6 +374,43 @@ int cardsIn(const rapidjson::Value& card) {
 
 }  // namespace
 
+struct ChangeNewElement::Card {
+    Card() = default;
+    explicit Card(const rapidjson::Value& card) { read(card); }
+    void read(const rapidjson::Value& card) {
+        std::fill(std::begin(found), std::end(found), nullptr);
+        if (!card.IsObject()) return;
+        // The first of a name, as FindMember finds it.
+        for (const auto& entry : card.GetObject()) {
+            const Slot slot = slotOf(std::string_view(entry.name.GetString(), entry.name.GetStringLength()));
+            if (slot != kSlots && found[slot] == nullptr) found[slot] = &entry.value;
+        }
+    }
+    int index() const {
+        return found[kIndex] != nullptr && found[kIndex]->IsInt() ? found[kIndex]->GetInt() : -1;
+    }
+    const rapidjson::Value* array(Slot slot) const {
+        return found[slot] != nullptr && found[slot]->IsArray() ? found[slot] : nullptr;
+    }
+    const rapidjson::Value* value(Slot slot, Json kind) const {
+        const rapidjson::Value* value = slot < kSlots ? found[slot] : nullptr;
+        if (value == nullptr) return nullptr;
+        switch (kind) {
+            case Json::String:
+                return value->IsString() ? value : nullptr;
+            case Json::Int:
+                return value->IsInt() ? value : nullptr;
+            case Json::Bool:
+                return value->IsBool() ? value : nullptr;
+            case Json::None:
+                return nullptr;
+        }
+        return nullptr;
+    }
+
+    const rapidjson::Value* found[kSlots] = {};
+};
+
 std::map<int, ChangeNewElement::Converter>& ChangeNewElement::getMapFuction() {
     if (!m_mapFuction.empty()) {
         return m_mapFuction;
@@ -367,23 +429,24 @@ ElementBase* ChangeNewElement::getFirstElement(const rapidjson::Value& document)
     ElementBase* first = nullptr;
     const rapidjson::Value* array = arrayMember(document, "array");
     const rapidjson::Value* start = firstOf(array);
+    const Card startCard = start != nullptr ? Card(*start) : Card();
     // A card program always starts with its start card; anything else opens nothing.
-    if (start != nullptr && indexOf(*start) == 1) {
+    if (startCard.index() == 1) {
         for (rapidjson::SizeType i = 1; i < array->Size(); ++i) {
             m_notConverted.push_back(CultrureService::getInstance()->getString("ConvertedSecondProgram"));
         }
-        first = convert(1, *start);
+        first = convert(1, startCard);
     }
     if (first != nullptr) {
         first->setAllCurState(kStateProgram);
         // Level by level, the two lists taking turns: each keeps the room it grew to.
         std::vector<Item> level;
         std::vector<Item> next;
-        linkChildElements(*start, first, &level);
+        linkChildElements({first, startCard.array(kGroups), startCard.array(kBottom)}, &level);
         while (!level.empty()) {
             next.clear();
             for (const Item& item : level) {
-                linkChildElements(*item.card, item.block, &next);
+                linkChildElements(item, &next);
             }
             level.swap(next);
         }
@@ -409,56 +472,44 @@ void ChangeNewElement::noteLeftOut(const rapidjson::Value& card) {
     m_notConverted.push_back(text);
 }
 
-ElementBase* ChangeNewElement::childBlock(const rapidjson::Value& card) {
-    const int index = indexOf(card);
+ElementBase* ChangeNewElement::childBlock(const rapidjson::Value& card, Card* walked) {
+    walked->read(card);
+    const int index = walked->index();
     if (index == 1 || kindOf(index) == nullptr) {
         noteLeftOut(card);
         return nullptr;
     }
-    return convert(index, card);
+    return convert(index, *walked);
 }
 
-void ChangeNewElement::linkChildElements(const rapidjson::Value& card, ElementBase* block,
-                                         std::vector<Item>* next) {
-    // Both child arrays found in one walk over the card's members (the first of a name,
-    // as FindMember finds it).
-    const rapidjson::Value* groups = nullptr;
-    const rapidjson::Value* bottom = nullptr;
-    if (card.IsObject()) {
-        for (const auto& entry : card.GetObject()) {
-            const std::string_view name(entry.name.GetString(), entry.name.GetStringLength());
-            const rapidjson::Value** found = name == "GroupArray"    ? &groups
-                                             : name == "BottomArray" ? &bottom
-                                                                     : nullptr;
-            if (found != nullptr && *found == nullptr) *found = &entry.value;
-        }
-    }
-    if (groups != nullptr && !groups->IsArray()) groups = nullptr;
-    if (bottom != nullptr && !bottom->IsArray()) bottom = nullptr;
+void ChangeNewElement::linkChildElements(const Item& item, std::vector<Item>* next) {
+    ElementBase* block = item.block;
+    const rapidjson::Value* groups = item.groups;
+    Card child;
     if (groups != nullptr && groups->Size() >= 1) {
         if (const rapidjson::Value* c = firstOf(&(*groups)[0])) {
-            if (ElementBase* body = childBlock(*c)) {
+            if (ElementBase* body = childBlock(*c, &child)) {
                 block->setCenterElement1(body);
                 body->setPosition(block->getCenterElementPos1());
                 block->addChild(body);
                 body->setAllCurState(block->getCurState());
-                next->push_back({body, c});
+                next->push_back({body, child.array(kGroups), child.array(kBottom)});
             }
         }
     }
     if (groups != nullptr && groups->Size() >= 2) {
         if (const rapidjson::Value* c = firstOf(&(*groups)[1])) {
-            if (ElementBase* body = childBlock(*c)) {
+            if (ElementBase* body = childBlock(*c, &child)) {
                 block->setCenterElement2(body);
                 body->setAllCurState(block->getCurState());
                 body->setPosition(block->getCenterElementPos2());
                 block->addChild(body);
-                next->push_back({body, c});
+                next->push_back({body, child.array(kGroups), child.array(kBottom)});
             }
         }
     }
-    if (const rapidjson::Value* c = firstOf(bottom)) {
-        if (ElementBase* below = childBlock(*c)) {
+    if (const rapidjson::Value* c = firstOf(item.bottom)) {
+        if (ElementBase* below = childBlock(*c, &child)) {
             // A loop block closes with its own end block: the next card follows that end,
             // or the loop would lose its end.
             ElementBase* loopEnd = block->getNextElement();
@@ -467,7 +518,7 @@ void ChangeNewElement::linkChildElements(const rapidjson::Value& card, ElementBa
             below->setAllCurState(block->getCurState());
             below->setPosition(block->getNextElementPos());
             block->addChild(below);
-            next->push_back({below, c});
+            next->push_back({below, child.array(kGroups), child.array(kBottom)});
         }
     }
 }
@@ -502,13 +553,18 @@ void ChangeNewElement::setElementVarData(const std::string& key, const std::stri
 }
 
 void ChangeNewElement::setConElementData(const rapidjson::Value& card, ElementBase* block) {
-    const rapidjson::Value* centre = firstOf(arrayMember(card, "CentrArray"));
+    setCondition(Card(card), block);
+}
+
+void ChangeNewElement::setCondition(const Card& card, ElementBase* block) {
+    const rapidjson::Value* centre = firstOf(card.array(kCentre));
     if (centre == nullptr) return;
-    const int index = indexOf(*centre);
+    const Card walked(*centre);
+    const int index = walked.index();
     if (index < 0) return;
     ElementBase* fallback = block->getDefaultConElement();
     if (index == 8) {
-        const rapidjson::Value* shown = member(*centre, "isVisible", Json::Bool);
+        const rapidjson::Value* shown = walked.value(kVisible, Json::Bool);
         if (fallback == nullptr || shown == nullptr) return;
         fallback->setAllCurState(block->getCurState());
         setElementData("con", shown->GetBool() ? "1" : "0", fallback);
@@ -520,7 +576,7 @@ void ChangeNewElement::setConElementData(const rapidjson::Value& card, ElementBa
         if (index != 9 && index != 10) noteLeftOut(*centre);
         return;
     }
-    ElementBase* condition = convert(index, *centre);
+    ElementBase* condition = convert(index, walked);
     block->setConditionElement(condition);
     block->setAllCurState(block->getCurState());
     if (fallback != nullptr && fallback->getParent() != nullptr) {
@@ -545,6 +601,10 @@ void ChangeNewElement::setProElementCentor() {
 }
 
 ElementBase* ChangeNewElement::convert(int index, const rapidjson::Value& card) {
+    return convert(index, Card(card));
+}
+
+ElementBase* ChangeNewElement::convert(int index, const Card& card) {
     const Kind* kind = kindOf(index);
     if (kind == nullptr) return nullptr;
     ElementBase* block = nullptr;
@@ -554,9 +614,9 @@ ElementBase* ChangeNewElement::convert(int index, const rapidjson::Value& card) 
         block = ElementBase::createWithType(kind->type, kind->row);
     }
     if (block == nullptr) return nullptr;
-    for (const Step& step : kind->recipe->steps) {
-        const rapidjson::Value* value =
-            step.kind == Json::None ? nullptr : member(card, step.member, step.kind);
+    for (std::size_t at = 0; at < kind->recipe->steps.size(); ++at) {
+        const Step& step = kind->recipe->steps[at];
+        const rapidjson::Value* value = card.value(kind->slots[at], step.kind);
         if (step.kind != Json::None && value == nullptr) continue;
         const auto set = [&](const Text& text) { setValue(step.param, text, block); };
         switch (step.way) {
@@ -615,7 +675,7 @@ ElementBase* ChangeNewElement::convert(int index, const rapidjson::Value& card) 
         }
     }
     if (index == 4 || index == 5) {
-        setConElementData(card, block);
+        setCondition(card, block);
     }
     block->showValues();
     if (index == 4 || index == 5 || index == 6 || index == 7 || index == 11) {

@@ -83,15 +83,21 @@ public:
     ElementBase* getMasterSensor(const rapidjson::Value& card);
 
 private:
+    // The members of a card the conversion reads, found in one walk over the card.
+    struct Card;
+    // A block converted, and the child arrays of its card.
     struct Item {
         ElementBase* block;
-        const rapidjson::Value* card;
+        const rapidjson::Value* groups;
+        const rapidjson::Value* bottom;
     };
     // Converts by the recipe of a card index.
     ElementBase* convert(int index, const rapidjson::Value& card);
-    void linkChildElements(const rapidjson::Value& card, ElementBase* block, std::vector<Item>* next);
-    // The block of a child card, or null (recorded as not converted).
-    ElementBase* childBlock(const rapidjson::Value& card);
+    ElementBase* convert(int index, const Card& card);
+    void setCondition(const Card& card, ElementBase* block);
+    void linkChildElements(const Item& item, std::vector<Item>* next);
+    // The block of a child card, or null (recorded as not converted); `walked` gets its members.
+    ElementBase* childBlock(const rapidjson::Value& card, Card* walked);
     void noteLeftOut(const rapidjson::Value& card);
 
     std::map<int, Converter> m_mapFuction;

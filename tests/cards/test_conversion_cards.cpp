@@ -407,6 +407,32 @@ TEST_F(ConversionTest, TheTrueFalseCardSetsTheDefaultCondition) {
     EXPECT_TRUE(conversion_.getNotConverted().empty());
 }
 
+// A card holding a member twice (a file written by hand) converts by the first of each
+// name, as reading a member by its name finds it: its kind, its values, its slots.
+TEST_F(ConversionTest, ACardNamingAMemberTwiceConvertsByTheFirst) {
+    ElementBase* first = program(
+        "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":4,\"Index\":12,\"CentrArray\":[{\"Index\":19,"
+        "\"FileNode_1\":\"1\",\"FileNode_1\":\"2\",\"TextField_1\":\"6\"}],\"CentrArray\":[{\"Index\":8,"
+        "\"isVisible\":false}],\"GroupArray\":[[{\"Index\":12,\"Text\":\"2\",\"Text\":\"3\"}],{},{}],"
+        "\"GroupArray\":[[{\"Index\":17}],{},{}],\"BottomArray\":[{\"Index\":7,\"Text\":\"5\"}],"
+        "\"BottomArray\":[{\"Index\":15}]}]}]}");
+    ASSERT_NE(first, nullptr);
+    ElementBase* test = first->getNextElement();
+    ASSERT_NE(test, nullptr);
+    EXPECT_EQ(test->getElementType(), "ConditionE2");
+    ASSERT_NE(test->getConditionElement(), nullptr);
+    EXPECT_EQ(test->getConditionElement()->getElementType(), "ConContainE");
+    EXPECT_EQ(test->getConditionElement()->value("variable1"), "B");
+    ASSERT_NE(test->getCenterElement1(), nullptr);
+    EXPECT_EQ(test->getCenterElement1()->getElementType(), "DeltaTimeE");
+    EXPECT_EQ(test->getCenterElement1()->value("time"), "2.0");
+    ElementBase* loop = test->getNextElement();
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->getElementType(), "LoopE");
+    EXPECT_EQ(loop->value("looptype"), "LoopCount_5");
+    EXPECT_TRUE(conversion_.getNotConverted().empty());
+}
+
 // A converted program is, node for node, what opening its saved text builds: the same
 // faces, texts, values, places and sizes, the same plugged blocks and hidden slots.
 TEST_F(ConversionTest, AConvertedProgramIsNodeForNodeWhatItsSavedTextOpensAs) {
