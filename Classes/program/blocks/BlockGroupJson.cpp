@@ -39,19 +39,23 @@ int linkOf(const rapidjson::Value& name) {
 // The entry whose block is reading, if any (a read inside another stacks its own).
 thread_local const BlockGroupJson::CheckedEntry* t_checkedEntry = nullptr;
 
-// The entry's type name into `type` (empty when it has none): one string kept for the
-// whole list, so a long name takes no allocation per block.
-void readTypeOf(const rapidjson::Value& entry, std::string& type) {
-    type.clear();
-    if (!entry.IsObject()) return;
-    // A save writes it first: looked at there before the list is searched for it.
-    constexpr std::string_view kType = "typeName";
-    auto it = entry.MemberBegin();
-    if (it == entry.MemberEnd() ||
-        std::string_view(it->name.GetString(), it->name.GetStringLength()) != kType)
-        it = entry.FindMember(rapidjson::StringRef(kType.data(), kType.size()));
-    if (it == entry.MemberEnd() || !it->value.IsString()) return;
-    type.assign(it->value.GetString(), it->value.GetStringLength());
+// The entry's type name into `type` (empty when it has none); false when `type`
+// already held it, as it does for most blocks of a program, one of a kind after another.
+bool readTypeOf(const rapidjson::Value& entry, std::string& type) {
+    std::string_view name;
+    if (entry.IsObject()) {
+        // A save writes it first: looked at there before the list is searched for it.
+        constexpr std::string_view kType = "typeName";
+        auto it = entry.MemberBegin();
+        if (it == entry.MemberEnd() ||
+            std::string_view(it->name.GetString(), it->name.GetStringLength()) != kType)
+            it = entry.FindMember(rapidjson::StringRef(kType.data(), kType.size()));
+        if (it != entry.MemberEnd() && it->value.IsString())
+            name = std::string_view(it->value.GetString(), it->value.GetStringLength());
+    }
+    if (name == type) return false;
+    type.assign(name.data(), name.size());
+    return true;
 }
 
 LoopPart loopPartOf(const BlockRow* row) { return row ? row->loopPart : LoopPart::None; }
@@ -88,6 +92,9 @@ struct ReadLists {
     std::vector<ElementBase*> blocks;
     std::vector<Entry> entries;
     std::vector<ElementBase*> list;
+    // The type name read last and its row, kept for the next entry and the next group.
+    std::string type;
+    const BlockRow* typeRow = nullptr;
     bool busy = false;
 };
 
@@ -282,12 +289,14 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         if (readyCount >= kReadBatch) readReady();
     };
 
-    std::string type;
+    // Only a fresh list starts without a type: its empty name has no row either.
+    std::string& type = (*lists).type;
+    const BlockRow*& typeRow = (*lists).typeRow;
     for (std::size_t i = 0; i < count; ++i) {
         const rapidjson::Value& entry = elements[static_cast<rapidjson::SizeType>(i)];
-        readTypeOf(entry, type);
-        // Looked up once: the loop checks below and the factory read it.
-        const BlockRow* row = entries[i].rowKnown ? entries[i].row : findBlockRow(type);
+        // Looked up once per name: the loop checks below and the factory read it.
+        if (readTypeOf(entry, type)) typeRow = findBlockRow(type);
+        const BlockRow* row = typeRow;
         const LoopPart part = loopPartOf(row);
         const int at = static_cast<int>(i);
         bool usable = !type.empty() && type != types.CopyE && type != types.ProgrammingEndE;

@@ -48,13 +48,22 @@ struct LoopCounters {
 int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSave, LoopCounters* loops,
                  std::vector<ElementBase*>* empties = nullptr) {
     int total = 0;
+    // Only the blocks still to come after a body wait on the stack: a chain, or a
+    // group of one block, is walked without taking any memory.
     std::vector<ElementBase*> stack;
-    const unsigned long walk = ElementBase::nextWalk();
-    if (first) stack.push_back(first);
-    while (!stack.empty()) {
-        ElementBase* block = stack.back();
+    const auto following = [&stack]() -> ElementBase* {
+        if (stack.empty()) return nullptr;
+        ElementBase* next = stack.back();
         stack.pop_back();
-        if (!block->firstVisit(walk)) continue;
+        return next;
+    };
+    const unsigned long walk = ElementBase::nextWalk();
+    ElementBase* block = first;
+    while (block) {
+        if (!block->firstVisit(walk)) {
+            block = following();
+            continue;
+        }
         if (forSave) {
             block->setCurIndex(static_cast<int>(list.size()));
         } else {
@@ -69,10 +78,16 @@ int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSa
             if (auto* loop = dynamic_cast<LoopElement*>(block)) loops->number(*loop);
         }
         list.push_back(block);
-        // Pushed in reverse: body 1 is visited first, the next block last.
-        if (block->getNextElement()) stack.push_back(block->getNextElement());
-        if (block->getCenterElement2()) stack.push_back(block->getCenterElement2());
-        if (block->getCenterElement1()) stack.push_back(block->getCenterElement1());
+        // Body 1 is visited first, then body 2, the next block last: the last of these
+        // there is is visited now, the others wait in reverse.
+        ElementBase* now = nullptr;
+        for (ElementBase* below :
+             {block->getNextElement(), block->getCenterElement2(), block->getCenterElement1()}) {
+            if (!below) continue;
+            if (now) stack.push_back(now);
+            now = below;
+        }
+        block = now ? now : following();
     }
     return forSave ? static_cast<int>(list.size()) : total;
 }
