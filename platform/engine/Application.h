@@ -72,8 +72,8 @@ public:
     // and the app's clock (Clock) reads the frames' time from the start of the run. Before each
     // unpaced frame the hook moves the peers' time on by that dt and waits for what they owe
     // the app, then run() waits for the answers the run queue expects (those out longer than
-    // kAnswerPatience are given up on, so a peer that never answers still lets the app's own
-    // time-outs run) and does the file writes still queued.
+    // kAnswerPatienceMillis are given up on, so a peer that never answers still lets the app's
+    // own time-outs run) and does the file writes still queued.
     void setRealTimePacing(bool realTime) { realTimePacing_ = realTime; }
     void setBeforeUnpacedFrame(std::function<void(double dt)> hook) { beforeUnpacedFrame_ = std::move(hook); }
     static constexpr int kAnswerPatienceMillis = 5000;
