@@ -135,10 +135,10 @@ protected:
             runners.emplace_back([&next] {
                 for (std::size_t i = next++; i < walks().size(); i = next++) {
                     Walk& walk = walks()[i];
-                    walk.run = runApp(walk.language.environment, "--data '" + walk.dir->file("data") + "' " +
-                                                                     walk.road.options + " --script '" +
-                                                                     kRoads + walk.road.file +
-                                                                     "' --snapshot '" + walk.shots() + "'");
+                    const std::string data = "--data '" + walk.dir->file("data") + "' ";
+                    const std::string script = " --script '" + kRoads + walk.road.file + "'";
+                    walk.run = runApp(walk.language.environment, data + walk.road.options + script +
+                                                                     " --snapshot '" + walk.shots() + "'");
                 }
             });
         }
