@@ -5,7 +5,7 @@
 //   kit_desktop [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]
 //               [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]
 //               [--script FILE] [--offer-firmware VERSION] [--battery MILLIVOLTS] [--no-sensors]
-//               [--product TYPE] [--memory] [--phone-frame]
+//               [--product TYPE] [--memory] [--phone-frame] [--unpaced] [--help]
 //
 // The simulated maker's server keeps its users (their accounts, the privacy policy each agreed
 // to, their synced programs) in simulated-server.json in the data folder, so a later run on
@@ -32,6 +32,12 @@
 // plugged), a voice library older than the server's.
 // --product sets the product type its settings report gives (0 by default; 1 is the kit
 // that has the go-anywhere vehicle mode and so the steering-wheel car).
+//
+// --unpaced (for tests) runs the frames back to back instead of 60 a second of the wall clock,
+// each still 1/60 s of the app's time: the app's clock, the simulated controller and the mesh's
+// air move with the frames, and before each frame the app waits (a few seconds at most) for
+// what it asked of the controller, the maker's server and the Java part, so a road takes the
+// same frames on any machine. A run by hand leaves it out.
 //
 // SIGTSTP or SIGUSR1 sends the app to the background, SIGCONT or SIGUSR2 brings it
 // back; SIGINT and SIGTERM end it. Whenever another scene runs, its node tree is
@@ -120,15 +126,19 @@ struct Options {
     unsigned long productType = 0;
     bool memory = false;
     bool phoneFrame = false;
+    bool unpaced = false;
+    bool help = false;
 };
 
-void usage(const char* program) {
+void usage(std::FILE* out, const char* program) {
     std::fprintf(
-        stderr,
+        out,
         "usage: %s [--data DIR] [--frames N] [--screen N] [--controller] [--server URL] [--sign-in]\n"
         "       [--modules] [--snapshot DIR] [--snapshot-every N] [--window [--window-scale S]]\n"
         "       [--script FILE] [--offer-firmware VERSION] [--battery MILLIVOLTS] [--no-sensors]\n"
-        "       [--product TYPE] [--memory] [--phone-frame]\n",
+        "       [--product TYPE] [--memory] [--phone-frame] [--unpaced] [--help]\n"
+        "  --unpaced  frames back to back, each 1/60 s of the app's time, the simulated peers on\n"
+        "             the same time (for tests); without it 60 frames a second of the wall clock\n",
         program);
 }
 
@@ -194,6 +204,10 @@ bool parseOptions(int argc, char** argv, Options* options) {
             ++i;
         } else if (arg == "--no-sensors") {
             options->sensors = false;
+        } else if (arg == "--unpaced") {
+            options->unpaced = true;
+        } else if (arg == "--help") {
+            options->help = true;
         } else {
             return false;
         }
@@ -542,8 +556,12 @@ private:
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, &options)) {
-        usage(argv[0]);
+        usage(stderr, argv[0]);
         return 2;
+    }
+    if (options.help) {
+        usage(stdout, argv[0]);
+        return 0;
     }
     SignalWatcher signals;
 
@@ -621,13 +639,15 @@ int main(int argc, char** argv) {
     std::cout << "== maker's server " << serverAddress << (makerServer ? " (simulated)" : "") << std::endl;
 
     // The Java part comes first, as on a phone: it loads the library.
-    auto radio = std::make_shared<javapart::SimBluetoothTransport>(desktopController(options));
+    sim::TransportOptions radioOptions;
+    radioOptions.realTime = !options.unpaced;
+    auto radio = std::make_shared<javapart::SimBluetoothTransport>(desktopController(options), radioOptions);
     const std::string controllerAddress = radio->sim().address();
     javapart::StandInOptions javaOptions;
     javaOptions.transport = radio;
     if (options.modules) {
         javaOptions.mesh = sim::MeshNetwork::withCarModules();
-        javaOptions.meshRealTime = true;
+        javaOptions.meshRealTime = !options.unpaced;
         std::cout << "== simulated wireless modules on the mesh stack's air" << std::endl;
     }
     javapart::StandIns& java = javapart::installStandIns(javaOptions);
@@ -649,7 +669,18 @@ int main(int argc, char** argv) {
     {
         FrameWatcher watcher(options, controllerAddress, shots.get(), window.get(),
                              options.scriptFile.empty() ? nullptr : &script);
-        result = engine::Application::getInstance()->run(options.frames);
+        engine::Application* app = engine::Application::getInstance();
+        if (options.unpaced) {
+            app->setRealTimePacing(false);
+            // The peers live through each frame's time before it runs, and what they answered
+            // is on the engine's run queue when it starts.
+            app->setBeforeUnpacedFrame([&java, radio](double dt) {
+                radio->sim().tick(dt);
+                java.blueMeshUtils().advance(dt);
+                java.settle();
+            });
+        }
+        result = app->run(options.frames);
     }
     if (options.memory) printMemory();
     if (options.controller) {

@@ -84,7 +84,9 @@ bool uploadFile::UpLoadFile(const std::vector<std::string>& paths, const std::st
     if (m_thread.joinable()) m_thread.join();
     std::vector<Part> parts = formParts(paths, userId, static_cast<long long>(std::time(nullptr)));
     std::string url = QVbotFormalUrl2 ? QVbotFormalUrl2 : "";
-    m_thread = std::thread([this, parts = std::move(parts), url = std::move(url)]() mutable {
+    // Its outcome is owed to the engine thread until the thread ends.
+    m_thread = std::thread([this, parts = std::move(parts), url = std::move(url),
+                            answer = engine::engineRunQueue().expect()]() mutable {
         transfer(std::move(parts), std::move(url));
     });
     return true;

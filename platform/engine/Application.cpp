@@ -2,13 +2,18 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
+#include "engine/BackgroundWriter.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Log.h"
+#include "engine/RunQueue.h"
 
 namespace engine {
 
@@ -107,19 +112,53 @@ std::string Application::getCurrentLanguageCode() {
     return "en";
 }
 
+namespace {
+
+// The time of the unpaced frames stepped so far; the clock's sources may be read on any thread.
+std::atomic<double>& unpacedSeconds() {
+    static std::atomic<double> seconds{0.0};
+    return seconds;
+}
+
+// From the start of an unpaced run the app's clock moves with its frames, not with the wall:
+// time-outs, time stamps and durations read what the frames lived through.
+void clockFollowsFrames() {
+    const double startSeconds = Clock::secondsSinceStart();
+    const std::int64_t startMillis = Clock::wallClockMillis();
+    unpacedSeconds() = 0.0;
+    Clock::setSecondsSource([startSeconds] { return startSeconds + unpacedSeconds().load(); });
+    Clock::setMillisSource([startMillis] {
+        return startMillis + static_cast<std::int64_t>(std::llround(unpacedSeconds().load() * 1000.0));
+    });
+}
+
+}  // namespace
+
 int Application::run(unsigned long maxFrames) {
     initGLContextAttrs();
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) director->setOpenGLView(GLView::create("engine"));
+    if (!realTimePacing_) clockFollowsFrames();
     if (!applicationDidFinishLaunching()) {
         log("Application: launch handler failed");
+        if (!realTimePacing_) Clock::useSystemClock();
         return 1;
     }
     launched_ = true;
     unsigned long frames = 0;
+    bool givenUp = false;
     auto next = std::chrono::steady_clock::now();
     while (!director->isEnded() && (maxFrames == 0 || frames < maxFrames)) {
         const double interval = director->getAnimationInterval();
+        if (!realTimePacing_) {
+            if (beforeUnpacedFrame_) beforeUnpacedFrame_(interval);
+            const bool answered =
+                engineRunQueue().waitForExpected(std::chrono::milliseconds(kAnswerPatienceMillis));
+            if (!answered && !givenUp) log("Application: an answer is late; the frames go on without it");
+            givenUp = !answered;
+            BackgroundWriter::waitForAll();
+            unpacedSeconds() = unpacedSeconds() + interval;
+        }
         director->step(static_cast<float>(interval));
         ++frames;
         if (realTimePacing_) {
@@ -133,6 +172,7 @@ int Application::run(unsigned long maxFrames) {
             }
         }
     }
+    if (!realTimePacing_) Clock::useSystemClock();
     return 0;
 }
 

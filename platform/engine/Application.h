@@ -3,6 +3,7 @@
 // engine calls its launch, background and foreground handlers.
 #include <jni.h>
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -66,8 +67,16 @@ public:
     bool openURL(const std::string& url);
     static std::string getLastOpenedURL();
 
-    // Frame pacing of run(): real time (default) or as fast as possible.
+    // Frame pacing of run(). Real time (the default, a person's run): a frame each animation
+    // interval of the wall clock. Unpaced (tests): frames back to back, each with the same dt,
+    // and the app's clock (Clock) reads the frames' time from the start of the run. Before each
+    // unpaced frame the hook moves the peers' time on by that dt and waits for what they owe
+    // the app, then run() waits for the answers the run queue expects (those out longer than
+    // kAnswerPatienceMillis are given up on, so a peer that never answers still lets the app's
+    // own time-outs run) and does the file writes still queued.
     void setRealTimePacing(bool realTime) { realTimePacing_ = realTime; }
+    void setBeforeUnpacedFrame(std::function<void(double dt)> hook) { beforeUnpacedFrame_ = std::move(hook); }
+    static constexpr int kAnswerPatienceMillis = 5000;
 
 protected:
     struct HeadlessTag {};
@@ -77,6 +86,7 @@ private:
     bool inBackground_ = false;
     bool launched_ = false;
     bool realTimePacing_ = true;
+    std::function<void(double dt)> beforeUnpacedFrame_;
 };
 
 // The library-load hook: finds the library's start-up entry point

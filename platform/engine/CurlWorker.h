@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/RunQueue.h"
+
 typedef void CURL;  // as libcurl declares it
 
 namespace engine {
@@ -18,6 +20,10 @@ public:
         // Worker thread: the transfer ended with this libcurl result code.
         // The transfer is destroyed on the worker thread right after.
         virtual void finished(int curlCode) = 0;
+
+    private:
+        // What finished() posts is owed to the engine thread for as long as the transfer lives.
+        RunQueue::Expected answer_ = engineRunQueue().expect();
     };
 
     CurlWorker();

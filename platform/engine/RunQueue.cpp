@@ -34,6 +34,57 @@ void RunQueue::clear() {
     tasks_.clear();
 }
 
+RunQueue::Expected::Expected(Expected&& other) noexcept : queue_(other.queue_), id_(other.id_) {
+    other.queue_ = nullptr;
+}
+
+RunQueue::Expected& RunQueue::Expected::operator=(Expected&& other) noexcept {
+    if (this != &other) {
+        release();
+        queue_ = other.queue_;
+        id_ = other.id_;
+        other.queue_ = nullptr;
+    }
+    return *this;
+}
+
+void RunQueue::Expected::release() {
+    if (!queue_) return;
+    queue_->released(id_);
+    queue_ = nullptr;
+}
+
+RunQueue::Expected RunQueue::expect() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::uint64_t id = nextExpected_++;
+    expected_.emplace(id, std::chrono::steady_clock::now());
+    return Expected(this, id);
+}
+
+void RunQueue::released(std::uint64_t id) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        expected_.erase(id);
+    }
+    answered_.notify_all();
+}
+
+std::size_t RunQueue::expected() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return expected_.size();
+}
+
+bool RunQueue::waitForExpected(std::chrono::milliseconds patience) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        if (expected_.empty()) return true;
+        // Ids grow with the time of the hand-over: the newest answer is the last given up on.
+        const auto givenUp = expected_.rbegin()->second + patience;
+        if (std::chrono::steady_clock::now() >= givenUp) return false;
+        answered_.wait_until(lock, givenUp);
+    }
+}
+
 RunQueue& engineRunQueue() {
     // Never destroyed: worker threads of other statics may still post while
     // the process exits.

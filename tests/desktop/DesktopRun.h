@@ -1,5 +1,6 @@
 #pragma once
-// Runs the desktop app as a user runs it, in a data folder of the test's own.
+// Runs the desktop app as a user runs it, in a data folder of the test's own, unpaced: its
+// frames and its peers on the app's own time, so a run takes the same frames on any machine.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -17,7 +18,7 @@ struct AppRun {
 
 // Runs the app with `arguments` (already quoted) and `environment` before it.
 inline AppRun runApp(const std::string& environment, const std::string& arguments) {
-    const std::string command = environment + " '" KIT_DESKTOP_PROGRAM "' " + arguments + " 2>&1";
+    const std::string command = environment + " '" KIT_DESKTOP_PROGRAM "' --unpaced " + arguments + " 2>&1";
     AppRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;

@@ -1,5 +1,4 @@
-// A drawn path travels from the desktop app's touch screen to the simulated controller. Its own
-// program: the walk waits on the wall clock for the controller, longer than the other runs.
+// A drawn path travels from the desktop app's touch screen to the simulated controller.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +15,8 @@ TEST_F(DesktopRoadTest, APathDrawnByADragReachesTheControllerAsTurnValues) {
     const std::string script = dir_.file("path.txt");
     // Past the first-use tutorial, one straight stroke (seven 30-point moves, the finger lifts
     // at the eighth step), then play.
-    // The waits are wall-clock time: generous, so a busy machine still connects and sends all.
+    // The controller lives on the app's time too: the waits give it room to connect and to take
+    // every point, on any machine.
     dir_.write("path.txt",
                "wait 5s\n"
                "tap skip\n"

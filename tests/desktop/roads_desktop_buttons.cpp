@@ -3,12 +3,17 @@
 // the buttons that lead there, in English and in Chinese. A road whose button leads nowhere
 // stops the walk; every picture the road asks for must be taken, show a screen and be
 // followed by what it shows, which the app checks (the screen state, and the screen, panel
-// or pop-up in front) and stops the road where another shows.
+// or pop-up in front) and stops the road where another shows. The runs of the roads asked for
+// start side by side before the first is checked, each a process of its own in a folder of its
+// own.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DesktopRun.h"
@@ -87,8 +92,73 @@ std::string pictureOf(const std::string& folder, const std::string& label) {
     return "";
 }
 
-class DesktopRoadsTest : public desktoprun::DesktopTest,
-                         public ::testing::WithParamInterface<std::tuple<Road, Language>> {};
+std::string caseName(const Road& road, const Language& language) {
+    std::string name = road.file;
+    name = name.substr(0, name.find('.'));
+    for (char& c : name) {
+        if (c == '-') c = '_';
+    }
+    return name + "_" + language.name;
+}
+
+constexpr const char* kTestName = "EveryScreenOfTheRoadIsReachedByItsButtons";
+
+// One road walked in one language: the app's run, its data folder and its pictures.
+struct Walk {
+    Road road;
+    Language language;
+    std::unique_ptr<testsupport::TempDir> dir;
+    AppRun run;
+    std::string shots() const { return dir->file("shots"); }
+};
+
+class DesktopRoadsTest : public ::testing::TestWithParam<std::tuple<Road, Language>> {
+protected:
+    // The walks of the cases this program runs (all of them, or those a filter leaves), a few
+    // at a time: each run of the app keeps a processor busy.
+    static void SetUpTestSuite() {
+        constexpr unsigned kAtOnce = 6;
+        const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+        for (int i = 0; suite && i < suite->total_test_count(); ++i) {
+            const ::testing::TestInfo* info = suite->GetTestInfo(i);
+            if (!info->should_run()) continue;
+            for (const Road& road : kRoadTable) {
+                for (const Language& language : kLanguages) {
+                    if (info->name() != std::string(kTestName) + "/" + caseName(road, language)) continue;
+                    walks().push_back({road, language, std::make_unique<testsupport::TempDir>(), AppRun{}});
+                }
+            }
+        }
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> runners;
+        for (unsigned t = 0; t < kAtOnce && t < walks().size(); ++t) {
+            runners.emplace_back([&next] {
+                for (std::size_t i = next++; i < walks().size(); i = next++) {
+                    Walk& walk = walks()[i];
+                    const std::string data = "--data '" + walk.dir->file("data") + "' ";
+                    const std::string script = " --script '" + kRoads + walk.road.file + "'";
+                    walk.run = runApp(walk.language.environment, data + walk.road.options + script +
+                                                                     " --snapshot '" + walk.shots() + "'");
+                }
+            });
+        }
+        for (std::thread& runner : runners) runner.join();
+    }
+    static void TearDownTestSuite() { walks().clear(); }
+
+    static const Walk* walkOf(const Road& road, const Language& language) {
+        for (const Walk& walk : walks()) {
+            if (walk.road.file == road.file && walk.language.name == language.name) return &walk;
+        }
+        return nullptr;
+    }
+
+private:
+    static std::vector<Walk>& walks() {
+        static std::vector<Walk> all;
+        return all;
+    }
+};
 
 TEST_P(DesktopRoadsTest, EveryScreenOfTheRoadIsReachedByItsButtons) {
     const Road road = std::get<0>(GetParam());
@@ -103,9 +173,10 @@ TEST_P(DesktopRoadsTest, EveryScreenOfTheRoadIsReachedByItsButtons) {
             << "\", not by what it shows (\"expect STATE ...\")";
     }
 
-    const std::string shots = dir_.file("shots");
-    const AppRun run = runApp(language.environment, args(std::string(road.options) + " --script '" + kRoads +
-                                                         road.file + "' --snapshot '" + shots + "'"));
+    const Walk* walk = walkOf(road, language);
+    ASSERT_NE(walk, nullptr) << caseName(road, language) << " was not walked";
+    const std::string shots = walk->shots();
+    const AppRun& run = walk->run;
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("== script finished"), std::string::npos) << run.output;
     for (const Labelled& shot : labels) {
@@ -121,12 +192,7 @@ TEST_P(DesktopRoadsTest, EveryScreenOfTheRoadIsReachedByItsButtons) {
 }
 
 std::string roadName(const ::testing::TestParamInfo<std::tuple<Road, Language>>& info) {
-    std::string name = std::get<0>(info.param).file;
-    name = name.substr(0, name.find('.'));
-    for (char& c : name) {
-        if (c == '-') c = '_';
-    }
-    return name + "_" + std::get<1>(info.param).name;
+    return caseName(std::get<0>(info.param), std::get<1>(info.param));
 }
 
 // A road added to the folder is walked here too: each script but the shared start is in the table.

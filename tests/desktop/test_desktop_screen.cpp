@@ -249,6 +249,23 @@ TEST_F(DesktopScreenTest, OnAPhoneFrameTheAppHasTheWidePhonesScreenAndItsNotch) 
     }
 }
 
+// The tests' runs are unpaced, and the simulated controller lives on the app's time with them:
+// it answers a connection after its delay of 0.05 s (three frames) and shakes hands a few
+// frames later, however fast the machine runs the frames.
+TEST_F(DesktopScreenTest, UnpacedTheControllerConnectsInTheFramesOfItsOwnDelays) {
+    struct Case {
+        const char* frames;
+        bool shaken;
+    };
+    for (const Case& c : {Case{"3", false}, Case{"12", true}}) {
+        SCOPED_TRACE(c.frames);
+        const AppRun run = runApp("", "--data '" + dir_.file(std::string("data") + c.frames) +
+                                          "' --controller --frames " + c.frames);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("== link: deviceShakeHandle") != std::string::npos, c.shaken) << run.output;
+    }
+}
+
 // The robot volume in the data folder's config.json, or -1.
 int storedRobotVolume(const std::string& configPath) {
     std::string text;

@@ -4,6 +4,9 @@
 
 #include <jni.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Random.h"
+#include "engine/RunQueue.h"
 #include "engine/Scene.h"
 
 namespace {
@@ -104,6 +108,62 @@ TEST_F(ApplicationTest, RunStopsWhenTheDirectorEnds) {
     EXPECT_EQ(app.run(1000), 0);
     EXPECT_TRUE(Director::getInstance()->isEnded());
     EXPECT_LT(Director::getInstance()->getTotalFrames(), 10u);
+}
+
+// Unpaced, the app's clock reads the frames' time from the start of the run, not the wall's,
+// and the hook moves the peers on by each frame's dt before the frame: what it posts runs in
+// that very frame. After the run the clock is the system's again. Half-minute frames keep the
+// frames' hour far from the wall's few milliseconds.
+TEST_F(ApplicationTest, UnpacedFramesCarryTheClockAndLetTheHookRunBeforeEachFrame) {
+    constexpr double kInterval = 30.0;
+    constexpr unsigned kFrames = 120;
+    TestApp app;
+    app.setRealTimePacing(false);
+    struct Frame {
+        unsigned frame;
+        double seconds;
+        std::int64_t millis;
+    };
+    struct Recorder : public engine::Scene {
+        std::vector<Frame> frames;
+        void update(float) override {
+            frames.push_back({static_cast<unsigned>(Director::getInstance()->getTotalFrames()),
+                              engine::Clock::secondsSinceStart(), engine::Clock::wallClockMillis()});
+        }
+    };
+    auto* scene = new Recorder();
+    scene->init();
+    scene->autorelease();
+    scene->scheduleUpdate();
+    Director* director = Director::getInstance();
+    director->runWithScene(scene);
+    const double interval = director->getAnimationInterval();
+    director->setAnimationInterval(kInterval);
+    std::vector<double> hookDt;
+    std::vector<unsigned> postedSeenAtFrame;
+    app.setBeforeUnpacedFrame([&](double dt) {
+        hookDt.push_back(dt);
+        engine::engineRunQueue().post(
+            [&] { postedSeenAtFrame.push_back(static_cast<unsigned>(director->getTotalFrames())); });
+    });
+    const int result = app.run(kFrames);
+    director->setAnimationInterval(interval);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(hookDt, std::vector<double>(kFrames, kInterval));
+    // Posted before frame k + 1, it runs as that frame starts, after k frames.
+    std::vector<unsigned> expectedFrames;
+    for (unsigned k = 0; k < kFrames; ++k) expectedFrames.push_back(k);
+    EXPECT_EQ(postedSeenAtFrame, expectedFrames);
+    ASSERT_GE(scene->frames.size(), kFrames - 2);
+    const Frame& first = scene->frames.front();
+    for (const Frame& f : scene->frames) {
+        EXPECT_DOUBLE_EQ(f.seconds - first.seconds, (f.frame - first.frame) * kInterval) << f.frame;
+        EXPECT_EQ(f.millis - first.millis, std::int64_t(f.frame - first.frame) * 30000) << f.frame;
+    }
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    EXPECT_LT(std::llabs(engine::Clock::wallClockMillis() - now), 600000);
 }
 
 TEST_F(ApplicationTest, AFailedLaunchEndsRun) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -105,6 +106,42 @@ TEST_F(RunQueueTest, AStoppedLoopOnlyDrainsTheRunQueue) {
     step();
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(director()->getTotalFrames(), framesBefore + 1);
+}
+
+// An expected answer counts from its hand-over until it is released, by its holder or by the
+// holder's end, once however often it is moved; a wait with no patience left gives up on it.
+TEST_F(RunQueueTest, AnExpectedAnswerCountsUntilReleasedAndIsGivenUpOnAfterThePatience) {
+    engine::RunQueue queue;
+    EXPECT_TRUE(queue.waitForExpected(std::chrono::milliseconds(0)));
+    engine::RunQueue::Expected first = queue.expect();
+    {
+        engine::RunQueue::Expected second = queue.expect();
+        EXPECT_EQ(queue.expected(), 2u);
+        engine::RunQueue::Expected moved = std::move(second);
+        engine::RunQueue::Expected assigned;
+        assigned = std::move(moved);
+        EXPECT_EQ(queue.expected(), 2u);
+    }
+    EXPECT_EQ(queue.expected(), 1u);
+    EXPECT_FALSE(queue.waitForExpected(std::chrono::milliseconds(0)));
+    first.release();
+    first.release();
+    EXPECT_EQ(queue.expected(), 0u);
+    EXPECT_TRUE(queue.waitForExpected(std::chrono::milliseconds(0)));
+}
+
+// The wait returns once the thread that owes the answer has posted it and let go.
+TEST_F(RunQueueTest, TheWaitForExpectedAnswersEndsWhenTheThreadPostedAndLetGo) {
+    engine::RunQueue queue;
+    std::thread worker([&queue, answer = queue.expect()]() mutable {
+        std::vector<int> values;
+        for (int i = 0; i < 20000; ++i) values.push_back(i * i);
+        queue.post([values] {});
+        answer.release();
+    });
+    EXPECT_TRUE(queue.waitForExpected(std::chrono::seconds(30)));
+    EXPECT_EQ(queue.pending(), 1u);
+    worker.join();
 }
 
 }  // namespace

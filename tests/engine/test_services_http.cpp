@@ -8,14 +8,18 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/Application.h"
+#include "engine/Director.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
+#include "engine/Scene.h"
 #include "services_net_support.h"
 
 namespace {
@@ -313,6 +317,49 @@ TEST_F(HttpClientTest, DestroyedClientDeliversNothing) {
     engine::engineRunQueue().drain();
     EXPECT_EQ(seen.calls, 0);
     EXPECT_EQ(done.calls, 0);
+}
+
+// Unpaced frames run ahead of the wall clock, yet a reply lands in the frame after its request,
+// however long the server takes once asked: the frame loop waits for the answers owed to it.
+TEST_F(HttpClientTest, AnUnpacedRunHandlesAReplyInTheFrameAfterItsRequest) {
+    struct App : public engine::Application {
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+    };
+    struct Asker : public engine::Scene {
+        std::function<void(Seen*)> ask;
+        Seen seen;
+        unsigned sentAt = 0;
+        unsigned answeredAt = 0;
+        void update(float) override {
+            const auto frame = static_cast<unsigned>(engine::Director::getInstance()->getTotalFrames());
+            if (sentAt == 0) {
+                sentAt = frame;
+                ask(&seen);
+            } else if (answeredAt == 0 && seen.calls > 0) {
+                answeredAt = frame;
+            }
+        }
+    };
+    engine::Director::getInstance()->restart();
+    auto* scene = new Asker();
+    scene->init();
+    scene->autorelease();
+    scene->ask = [this](Seen* seen) { send(HttpRequest::Type::GET, server_.url("/slow"), seen); };
+    scene->scheduleUpdate();
+    scene->retain();
+    engine::Director::getInstance()->runWithScene(scene);
+    App app;
+    app.setRealTimePacing(false);
+    // The server is asked from the first frame on and answers once the frame is over.
+    app.setBeforeUnpacedFrame([this](double) { release_.open(); });
+    EXPECT_EQ(app.run(30), 0);
+    EXPECT_EQ(scene->seen.body, "late");
+    EXPECT_NE(scene->sentAt, 0u);
+    EXPECT_EQ(scene->answeredAt, scene->sentAt + 1);
+    scene->release();
+    engine::Director::getInstance()->restart();
 }
 
 // ---- Requests whose reply is cut ----
