@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <mutex>
 #include <unordered_map>
 
@@ -279,6 +280,20 @@ std::vector<FontMetrics::Line> FontMetrics::layoutLines(const std::string& utf8,
     return lines;
 }
 
+namespace {
+
+// A thread's copy of the ASCII advances (in ems, negative until looked up) and the
+// line spacing of the generation of fonts they were read from; none before the first.
+struct AsciiCopy {
+    unsigned long generation = ~0UL;
+    float lineSpacing = 0.0f;
+    float ascii[128] = {};
+};
+
+thread_local AsciiCopy t_asciiCopy;
+
+}  // namespace
+
 Size FontMetrics::measure(const std::string& utf8, const std::string& fontFile, float fontSize,
                           float maxWidth) {
     // Every label measures itself on each change; most are one short line of
@@ -295,17 +310,26 @@ Size FontMetrics::measure(const std::string& utf8, const std::string& fontFile, 
         }
         if (simple) {
             State& s = state();
-            std::lock_guard<std::mutex> lock(s.mutex);
-            s.ensureLoaded();
-            float width = 0.0f;
-            for (char ch : utf8) {
-                const auto b = static_cast<unsigned char>(ch);
-                float& ems = s.ascii[b];
-                if (ems < 0.0f) ems = advanceEms(s, b);
-                width += ems * fontSize;
+            // Once this thread holds the advances of the fonts in use, it measures
+            // without taking the lock.
+            AsciiCopy& copy = t_asciiCopy;
+            bool known = copy.generation == s.generation.load();
+            for (char ch : utf8) known = known && copy.ascii[static_cast<unsigned char>(ch)] >= 0.0f;
+            if (!known) {
+                std::lock_guard<std::mutex> lock(s.mutex);
+                s.ensureLoaded();
+                for (char ch : utf8) {
+                    const auto b = static_cast<unsigned char>(ch);
+                    if (s.ascii[b] < 0.0f) s.ascii[b] = advanceEms(s, b);
+                }
+                // Fonts change only under the lock, with the generation.
+                std::copy(std::begin(s.ascii), std::end(s.ascii), std::begin(copy.ascii));
+                copy.lineSpacing = s.latin.face ? s.latin.lineSpacing : kFallbackLineHeight;
+                copy.generation = s.generation.load();
             }
-            const float line = (s.latin.face ? s.latin.lineSpacing : kFallbackLineHeight) * fontSize;
-            return Size(std::max(0.0f, width), line);
+            float width = 0.0f;
+            for (char ch : utf8) width += copy.ascii[static_cast<unsigned char>(ch)] * fontSize;
+            return Size(std::max(0.0f, width), copy.lineSpacing * fontSize);
         }
     }
     std::vector<Line> lines = layoutLines(utf8, fontFile, fontSize, maxWidth);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/FontMetrics.h"
@@ -135,6 +136,7 @@ TEST(FontMetricsFallbackTest, WithoutFontFilesAdvancesAreFixed) {
     // Nothing measured with the old fonts is kept.
     EXPECT_NE(withFont, 20.0f);
     EXPECT_FLOAT_EQ(FontMetrics::measure("Wi", kFont, 20.0f).width, 20.0f);
+    EXPECT_FLOAT_EQ(FontMetrics::measure("Wi", kFont, 20.0f).height, 24.0f);
     EXPECT_FLOAT_EQ(FontMetrics::advance('W', kFont, 20.0f), 10.0f);
     EXPECT_FLOAT_EQ(FontMetrics::advance(U'\u4E2D', kFont, 20.0f), 20.0f);
     EXPECT_FLOAT_EQ(FontMetrics::lineHeight(kFont, 20.0f), 24.0f);
@@ -142,6 +144,27 @@ TEST(FontMetricsFallbackTest, WithoutFontFilesAdvancesAreFixed) {
     EXPECT_FLOAT_EQ(size.width, 40.0f);
     EXPECT_FLOAT_EQ(size.height, 24.0f);
     FontMetrics::setFontFiles(FontMetrics::kDefaultLatinFont, FontMetrics::kDefaultCjkFont);
+}
+
+TEST(FontMetricsFallbackTest, FontsChangedOnAnotherThreadAreMeasuredWith) {
+    FontMetrics::setFontFiles(FontMetrics::kDefaultLatinFont, FontMetrics::kDefaultCjkFont);
+    const Size withFont = FontMetrics::measure("Wi", kFont, 20.0f);
+    ASSERT_NE(withFont.width, 20.0f);
+    std::thread([] { FontMetrics::setFontFiles("/nonexistent/latin.ttf", "/nonexistent/cjk.ttc"); }).join();
+    const Size without = FontMetrics::measure("Wi", kFont, 20.0f);
+    EXPECT_FLOAT_EQ(without.width, 20.0f);
+    EXPECT_FLOAT_EQ(without.height, 24.0f);
+    // A thread that measures for the first time gets the same figures.
+    Size there;
+    std::thread([&there] { there = FontMetrics::measure("Wi", kFont, 20.0f); }).join();
+    EXPECT_EQ(there.width, without.width);
+    EXPECT_EQ(there.height, without.height);
+    std::thread([] {
+        FontMetrics::setFontFiles(FontMetrics::kDefaultLatinFont, FontMetrics::kDefaultCjkFont);
+    }).join();
+    const Size again = FontMetrics::measure("Wi", kFont, 20.0f);
+    EXPECT_EQ(again.width, withFont.width);
+    EXPECT_EQ(again.height, withFont.height);
 }
 
 TEST(FontMetricsFallbackTest, GlyphsNoFontHasGetTheFallbackAdvance) {
