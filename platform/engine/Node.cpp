@@ -512,12 +512,9 @@ Node* Node::clone() const {
     return copy;
 }
 
-Node* Node::cloneOwned() const {
-    Node* copy = cloneSelf();
-    if (!copy) return nullptr;
+Node* Node::withChildrenCopied(Node* copy) const {
     // Children are copied in the order they arrived, as a build adds them: the
     // copies arrive in that order too and ask for their pictures in it.
-    if (children_.empty()) return copy;
     auto arrivedBefore = [](const Node* a, const Node* b) { return a->orderOfArrival_ < b->orderOfArrival_; };
     const bool inArrivalOrder = std::is_sorted(children_.begin(), children_.end(), arrivedBefore);
     // One allocation for the copied children (at least the slots a first child gets).

@@ -373,7 +373,15 @@ private:
     void ownFirstComponent() const;
     // clone() without the autorelease: the copies inside a copy belong to
     // their parent or owner at once, and only the top one goes to the pool.
-    Node* cloneOwned() const;
+    // Most nodes of a face have no children: they return before any of the
+    // children's bookkeeping.
+    Node* cloneOwned() const {
+        Node* copy = cloneSelf();
+        if (!copy || children_.empty()) return copy;
+        return withChildrenCopied(copy);
+    }
+    // Adds copies of the children to `copy`; null (and `copy` released) when one fails.
+    Node* withChildrenCopied(Node* copy) const;
     // The dispatcher's listeners bound to this node, in registration order,
     // chained through the listeners themselves (not owned here).
     EventListener* boundListeners_ = nullptr;

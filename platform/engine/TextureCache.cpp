@@ -88,7 +88,7 @@ TextureCache::Name& TextureCache::nameEntry(const std::string& name, std::uint32
     return found->second;
 }
 
-void TextureCache::recordRequest(std::uint32_t number) {
+void TextureCache::recordRequestMakingRoom(std::uint32_t number) {
     if (requested_.size() == kRequestsKept) {
         // The older half goes at once: one move per request kept, no reallocation.
         const std::size_t dropped = kRequestsKept / 2;

@@ -97,7 +97,16 @@ private:
     std::vector<std::uint32_t> requested_;
     std::size_t requestsDropped_ = 0;
     std::uint64_t drops_ = 0;
-    void recordRequest(std::uint32_t number);
+    // Every copied picture records its request: the common case, room in the
+    // record, stays inline.
+    void recordRequest(std::uint32_t number) {
+        if (requested_.size() < kRequestsKept && requested_.capacity() >= kRequestsKept) {
+            requested_.push_back(number);
+            return;
+        }
+        recordRequestMakingRoom(number);
+    }
+    void recordRequestMakingRoom(std::uint32_t number);
 };
 
 }  // namespace engine
