@@ -161,7 +161,9 @@ int Application::run(unsigned long maxFrames) {
         }
         director->step(static_cast<float>(interval));
         ++frames;
-        if (realTimePacing_) {
+        // In the background no frame runs: an unpaced run waits out its passes in real time
+        // too, instead of spinning and racing the app's time ahead.
+        if (realTimePacing_ || !director->isAnimating()) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                 std::chrono::duration<double>(interval));
             const auto now = std::chrono::steady_clock::now();

@@ -16,9 +16,11 @@ struct AppRun {
     std::string output;
 };
 
-// Runs the app with `arguments` (already quoted) and `environment` before it.
-inline AppRun runApp(const std::string& environment, const std::string& arguments) {
-    const std::string command = environment + " '" KIT_DESKTOP_PROGRAM "' --unpaced " + arguments + " 2>&1";
+// Runs the app with `arguments` (already quoted) and `environment` before it: unpaced, as
+// every test runs it, unless `paced` asks for a person's run at the wall's pace.
+inline AppRun runApp(const std::string& environment, const std::string& arguments, bool paced = false) {
+    const std::string command =
+        environment + " '" KIT_DESKTOP_PROGRAM "' " + (paced ? "" : "--unpaced ") + arguments + " 2>&1";
     AppRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -263,6 +264,23 @@ TEST_F(DesktopScreenTest, UnpacedTheControllerConnectsInTheFramesOfItsOwnDelays)
                                           "' --controller --frames " + c.frames);
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find("== link: deviceShakeHandle") != std::string::npos, c.shaken) << run.output;
+    }
+}
+
+// A person's run keeps the wall's pace, 60 frames a second, with the peers on the wall's time;
+// only a lower bound on its wall time is looked at, which a busy machine cannot break. --help
+// names the options, the tests' own among them.
+TEST_F(DesktopScreenTest, APersonsRunKeepsTheWallsPaceAndHelpNamesTheOptions) {
+    constexpr int kFrames = 120;
+    const auto start = std::chrono::steady_clock::now();
+    const AppRun run = runApp("", args("--controller --frames " + std::to_string(kFrames)), true);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_GE(wall, (kFrames - 1) / 60.0) << run.output;
+    const AppRun help = runApp("", "--help", true);
+    EXPECT_EQ(help.status, 0) << help.output;
+    for (const char* option : {"--data", "--frames", "--script", "--snapshot", "--controller", "--unpaced"}) {
+        EXPECT_NE(help.output.find(option), std::string::npos) << option << "\n" << help.output;
     }
 }
 

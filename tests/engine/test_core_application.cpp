@@ -166,6 +166,25 @@ TEST_F(ApplicationTest, UnpacedFramesCarryTheClockAndLetTheHookRunBeforeEachFram
     EXPECT_LT(std::llabs(engine::Clock::wallClockMillis() - now), 600000);
 }
 
+// In the background no frame runs, and an unpaced run waits out its passes at the wall's pace
+// rather than spinning through them: only a lower bound on the wall time is looked at, which
+// a busy machine cannot break.
+TEST_F(ApplicationTest, AnUnpacedRunInTheBackgroundKeepsTheWallsPace) {
+    constexpr unsigned kPasses = 12;
+    TestApp app;
+    app.setRealTimePacing(false);
+    Director* director = Director::getInstance();
+    director->runWithScene(engine::Scene::create());
+    app.enterBackground();
+    const double interval = director->getAnimationInterval();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(app.run(kPasses), 0);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(director->getTotalFrames(), 0u);
+    EXPECT_GE(wall, (kPasses - 1) * interval);
+    app.enterForeground();
+}
+
 TEST_F(ApplicationTest, AFailedLaunchEndsRun) {
     TestApp app;
     app.launchResult = false;
