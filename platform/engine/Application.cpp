@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "engine/BackgroundWriter.h"
 #include "engine/Clock.h"
@@ -138,10 +139,18 @@ int Application::run(unsigned long maxFrames) {
     initGLContextAttrs();
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) director->setOpenGLView(GLView::create("engine"));
+    // The clock's sources as they were before the run, put back when it ends either way.
+    struct ClockKept {
+        Clock::SecondsSource seconds = Clock::secondsSource();
+        Clock::MillisSource millis = Clock::millisSource();
+        ~ClockKept() {
+            Clock::setSecondsSource(std::move(seconds));
+            Clock::setMillisSource(std::move(millis));
+        }
+    } clockKept;
     if (!realTimePacing_) clockFollowsFrames();
     if (!applicationDidFinishLaunching()) {
         log("Application: launch handler failed");
-        if (!realTimePacing_) Clock::useSystemClock();
         return 1;
     }
     launched_ = true;
@@ -174,7 +183,6 @@ int Application::run(unsigned long maxFrames) {
             }
         }
     }
-    if (!realTimePacing_) Clock::useSystemClock();
     return 0;
 }
 

@@ -41,6 +41,10 @@ void Clock::setSecondsSource(SecondsSource source) { sources().seconds = std::mo
 
 void Clock::setMillisSource(MillisSource source) { sources().millis = std::move(source); }
 
+Clock::SecondsSource Clock::secondsSource() { return sources().seconds; }
+
+Clock::MillisSource Clock::millisSource() { return sources().millis; }
+
 void Clock::useSystemClock() {
     sources().seconds = nullptr;
     sources().millis = nullptr;

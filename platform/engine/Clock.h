@@ -20,6 +20,9 @@ public:
     static void setSecondsSource(SecondsSource source);
     static void setMillisSource(MillisSource source);
     static void useSystemClock();
+    // The sources in use (null: the system clock's), to put back later.
+    static SecondsSource secondsSource();
+    static MillisSource millisSource();
 };
 
 }  // namespace engine

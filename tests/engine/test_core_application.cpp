@@ -112,7 +112,7 @@ TEST_F(ApplicationTest, RunStopsWhenTheDirectorEnds) {
 
 // Unpaced, the app's clock reads the frames' time from the start of the run, not the wall's,
 // and the hook moves the peers on by each frame's dt before the frame: what it posts runs in
-// that very frame. After the run the clock is the system's again. Half-minute frames keep the
+// that very frame. After the run the clock is what it was before. Half-minute frames keep the
 // frames' hour far from the wall's few milliseconds.
 TEST_F(ApplicationTest, UnpacedFramesCarryTheClockAndLetTheHookRunBeforeEachFrame) {
     constexpr double kInterval = 30.0;
@@ -164,6 +164,23 @@ TEST_F(ApplicationTest, UnpacedFramesCarryTheClockAndLetTheHookRunBeforeEachFram
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
     EXPECT_LT(std::llabs(engine::Clock::wallClockMillis() - now), 600000);
+}
+
+// A clock set before an unpaced run (a test's, say) is the clock again after it, whether the
+// run ends by its frames or by a failed launch.
+TEST_F(ApplicationTest, AnUnpacedRunPutsBackTheClockItFound) {
+    for (const bool launches : {true, false}) {
+        SCOPED_TRACE(launches);
+        engine::Clock::setSecondsSource([] { return 7.0; });
+        engine::Clock::setMillisSource([] { return std::int64_t{7000}; });
+        TestApp app;
+        app.launchResult = launches;
+        app.setRealTimePacing(false);
+        EXPECT_EQ(app.run(3), launches ? 0 : 1);
+        EXPECT_DOUBLE_EQ(engine::Clock::secondsSinceStart(), 7.0);
+        EXPECT_EQ(engine::Clock::wallClockMillis(), 7000);
+        engine::Clock::useSystemClock();
+    }
 }
 
 // In the background no frame runs, and an unpaced run waits out its passes at the wall's pace
