@@ -113,6 +113,36 @@ TEST_F(FlowTest, CountedAndTimedLoopsLeaveTowardsTheBlockAfterThem) {
     }
 }
 
+TEST_F(FlowTest, LoopReadsItsModeAndNumberAsStored) {
+    // The value as a damaged or older document leaves it, without the redraw that
+    // normalises it: the mode is what comes before the first "_", the number the rest.
+    struct Case {
+        const char* stored;
+        const char* loop;  // bytes 0-5 of the loop's instruction
+        const char* end;   // the loop end's whole instruction
+    };
+    const Case cases[] = {
+        {"LoopCount_3", "A3 21 00 03 00 00", "A3 A1 00 00 00 00 00 00 00 00 00 01 00 04"},
+        {"LoopCount_2_5", "A3 21 00 02 00 00", "A3 A1 00 00 00 00 00 00 00 00 00 01 00 04"},
+        {"LoopCount_", "A3 21 00 00 00 00", "A3 A1 00 00 00 00 00 00 00 00 00 01 00 04"},
+        {"LoopCount", "A3 21 00 00 00 00", "A3 A1 00 00 00 00 00 00 00 00 00 01 00 04"},
+        {"LoopTime_0.15", "A3 41 00 01 00 01", "A3 C1 00 00 00 00 00 00 00 00 00 01 00 04"},
+        {"LoopTime_2.5_1", "A3 41 00 19 00 01", "A3 C1 00 00 00 00 00 00 00 00 00 01 00 04"},
+        {"LoopInfinite_9", "A3 01 00 00 00 00", "A3 81 00 00 00 00 00 00 00 00 00 00 00 01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ElementBase* begin = start();
+        ElementBase* l = append(begin, block("LoopE"));
+        l->insertBodyHead(1, wait());
+        l->parameterData("looptype")->value = c.stored;
+        const Lines bytes = compile(begin);
+        ASSERT_EQ(bytes.size(), 5u);
+        EXPECT_EQ(bytes[1].substr(0, 17), c.loop);
+        EXPECT_EQ(bytes[3], c.end);
+    }
+}
+
 TEST_F(FlowTest, EmptyLoopJumpsToItsOwnEnd) {
     ElementBase* begin = start();
     append(begin, block("LoopE"));

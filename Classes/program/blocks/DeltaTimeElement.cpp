@@ -56,17 +56,27 @@ bool writtenAsShown(const std::string& text) {
 // "12.5"): the digits give them exactly, as reading the number and rounding
 // its tenfold does. False for any other text.
 bool wholeTenths(const std::string& text, int& tenths) {
-    const std::size_t dot = text.find('.');
-    const std::size_t whole = dot == std::string::npos ? text.size() : dot;
-    if (whole == 0 || whole > 6) return false;
-    if (dot != std::string::npos && text.size() != dot + 2) return false;
+    // At most six whole digits, a point and a tenth: read in one pass.
+    if (text.empty() || text.size() > 8) return false;
+    std::size_t dot = std::string::npos;
     int value = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == dot) continue;
-        if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
+        const char c = text[i];
+        if (c == '.' && dot == std::string::npos) {
+            dot = i;
+        } else if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+        } else {
+            return false;
+        }
     }
-    tenths = dot == std::string::npos ? value * 10 : value;
+    if (dot == std::string::npos) {
+        if (text.size() > 6) return false;
+        tenths = value * 10;
+        return true;
+    }
+    if (dot == 0 || dot > 6 || text.size() != dot + 2) return false;
+    tenths = value;
     return true;
 }
 
@@ -90,7 +100,7 @@ unsigned char* DeltaTimeElement::emit(ElementBase& block, ProgrammingStatement& 
     } else {
         // Tenths of a second, halves away from zero; read where the value is kept,
         // as every run of a program reads every wait.
-        if (const ElementData* data = block.parameterData(kTime)) {
+        if (const ElementData* data = block.parameterData("time")) {
             if (!wholeTenths(data->value, t))
                 t = static_cast<int>(std::lround(fixedtext::parse(data->value) * 10.0));
         }

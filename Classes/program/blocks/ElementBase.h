@@ -13,6 +13,7 @@
 // (row layout, sizes, ElementTree), ElementBaseJson.cpp (block JSON) and
 // ElementBaseTouch.cpp (touch listener).
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -328,6 +329,16 @@ public:
     const NodeMap::value_type* parameterEntry(std::string_view key) const;
     // The ElementData of a parameter key, or null.
     ElementData* parameterData(const std::string& key) const;
+    // parameterData of a key written in the code: its length known there, the
+    // records are compared without a call (compiling reads every block's).
+    template <std::size_t N>
+    ElementData* parameterData(const char (&key)[N]) const {
+        for (auto it = m_vecElementData.rbegin(); it != m_vecElementData.rend(); ++it) {
+            const std::string& own = (*it)->key;
+            if (own.size() == N - 1 && std::memcmp(own.data(), key, N - 1) == 0) return *it;
+        }
+        return elementDataOf(parameterNode(std::string_view(key, N - 1)));
+    }
     // The value text of a parameter key; "" for an unknown key.
     std::string value(const std::string& key) const;
     // Sets the value text and redraws the parameter (freshShow); false for an unknown key.

@@ -64,21 +64,38 @@ void LoopElement::resetDefaultData() {
     ElementBase::resetDefaultData();
 }
 
-LoopElement::Mode LoopElement::modeOf(const std::string& mode) {
+LoopElement::Mode LoopElement::modeOf(std::string_view mode) {
     // Measured once, not at every comparison.
     static constexpr std::string_view kInfinite(kLoopInfinite);
     static constexpr std::string_view kCount(kLoopCount);
     static constexpr std::string_view kTime(kLoopTime);
-    const std::string_view text(mode);
-    if (text == kInfinite) return Mode::Infinite;
-    if (text == kCount) return Mode::Count;
-    if (text == kTime) return Mode::Time;
+    if (mode == kInfinite) return Mode::Infinite;
+    if (mode == kCount) return Mode::Count;
+    if (mode == kTime) return Mode::Time;
     return Mode::Other;
 }
 
-std::string LoopElement::getLoopType() const {
-    const std::string v = value("looptype");
-    return v.substr(0, v.find('_'));
+namespace {
+
+// The value's mode and number, on either side of its first "_" (the whole value
+// both when it has none).
+struct LoopValue {
+    std::string_view mode;
+    std::string_view number;
+};
+
+LoopValue splitLoopValue(const std::string& value) {
+    const std::string_view v(value);
+    const std::size_t cut = v.find('_');
+    return {v.substr(0, cut), cut == std::string_view::npos ? v : v.substr(cut + 1)};
+}
+
+}  // namespace
+
+LoopElement::Mode LoopElement::getLoopMode() const {
+    // Compiling asks every loop's mode several times: no copy of the value is made.
+    const ElementData* data = parameterData("looptype");
+    return data ? modeOf(splitLoopValue(data->value).mode) : Mode::Other;
 }
 
 void LoopElement::freshLoopType() { freshShow("looptype"); }
@@ -212,20 +229,19 @@ bool LoopElement::initRapidjson(const rapidjson::Value& value, const std::vector
 
 unsigned char* LoopElement::emit(ElementBase& block, ProgrammingStatement& out) {
     auto& loop = static_cast<LoopElement&>(block);
-    const std::string v = loop.value("looptype");
-    const std::size_t cut = v.find('_');
-    const std::string mode = v.substr(0, cut);
-    const std::string number = cut == std::string::npos ? v : v.substr(cut + 1);
+    const ElementData* data = loop.parameterData("looptype");
+    const LoopValue v = data ? splitLoopValue(data->value) : LoopValue{};
     const int next = loop.getNextIndex();
     const int pro = loop.getProIndex();
-    switch (modeOf(mode)) {
+    switch (modeOf(v.mode)) {
         case Mode::Infinite:
             return out.loop_forever_begin(loop.m_loopIndex, next, pro);
         case Mode::Count:
-            return out.loop_for_limited_begin(std::atoi(number.c_str()), 0, loop.m_loopIndex, next, pro);
+            // The number ends the value: it is read in place, up to the value's end.
+            return out.loop_for_limited_begin(std::atoi(v.number.data()), 0, loop.m_loopIndex, next, pro);
         case Mode::Time: {
             // Tenths of a second, truncated toward zero.
-            const int tenths = static_cast<int>(fixedtext::parse(number) * 10.0);
+            const int tenths = static_cast<int>(fixedtext::parse(std::string(v.number)) * 10.0);
             return out.loop_for_time_begin(tenths, 0, loop.m_loopIndex, 1, next, pro);
         }
         case Mode::Other:

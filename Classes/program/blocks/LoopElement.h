@@ -1,6 +1,8 @@
 #pragma once
 // The loop block ("LoopE"): repeats its body for ever, a number of times or for
 // a time. It makes its own end block (LoopEndElement) as its next block.
+#include <string_view>
+
 #include "program/blocks/ElementBase.h"
 
 class LoopElement : public ElementBase {
@@ -11,8 +13,9 @@ public:
     static constexpr const char* kLoopCount = "LoopCount";
     static constexpr const char* kLoopTime = "LoopTime";
     enum class Mode { Other, Infinite, Count, Time };
-    static Mode modeOf(const std::string& mode);
-    Mode getLoopMode() const { return modeOf(getLoopType()); }
+    static Mode modeOf(std::string_view mode);
+    // The mode of the value, read where it is kept.
+    Mode getLoopMode() const;
 
     // Largest time a timed loop keeps, in seconds: its instruction holds 16
     // bits of tenths.
@@ -37,8 +40,6 @@ public:
     void resetDefaultData() override;
     void freshLoopType();
     void freshShow(const std::string& key) override;
-    // The mode: the value before its first "_".
-    std::string getLoopType() const;
     void refreshImgFrameSize() override;
     engine::Vec2 getCenterElementPos1() override;
     bool isContainAndAdd(engine::Vec2 min, engine::Vec2 max, ElementBase* block,

@@ -1,11 +1,13 @@
 #include "program/blocks/LoopEndElement.h"
 
+#include "app/base/ExactCast.h"
 #include "program/ProgrammingStatement.h"
 #include "program/blocks/LoopElement.h"
 
 namespace {
 
-LoopElement* loopOf(const ElementBase& end) { return dynamic_cast<LoopElement*>(end.getProElement()); }
+// Compiling asks it of every loop end twice.
+LoopElement* loopOf(const ElementBase& end) { return exactFirstCast<LoopElement>(end.getProElement()); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/base/ExactCast.h"
 #include "program/InstructionFormat.h"
 #include "program/ProgrammingData.h"
 #include "program/ProgrammingStatement.h"
@@ -75,7 +76,7 @@ int numberBlocks(ElementBase* first, std::vector<ElementBase*>& list, bool forSa
         // Loops are known by their row, which lies beside the links, rather than by
         // the text of their type name, which lies further off.
         if (loops && block->getLoopPart() == LoopPart::Loop) {
-            if (auto* loop = dynamic_cast<LoopElement*>(block)) loops->number(*loop);
+            if (auto* loop = exactFirstCast<LoopElement>(block)) loops->number(*loop);
         }
         list.push_back(block);
         // Body 1 is visited first, then body 2, the next block last: the last of these
