@@ -242,22 +242,23 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
     result.blocks.push_back(end);
     if (end->getSentenceCount() == 0) empties.push_back(end);
     pointEmptyBlocksAtTheirSuccessors(empties);
-    // Every target is computed before any block emits: an emit may read the
-    // targets of another block (a rocker those of its companion). A block's
-    // targets are its own two fields, set from the numbers of others: one pass
-    // over a program too large for the cache sets them, not two.
+    // A block's targets are its own two fields, set from the numbers of others. An
+    // emit reads its own targets and may read those of the block listed after it (a
+    // rocker those of its companion, its next block, which has no body between): the
+    // targets are set one block ahead of the emits, in one pass over the list. A
+    // program too large for the cache is then fetched once here, not twice.
     const std::vector<ElementBase*>& blocks = result.blocks;
     Successors successors;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (i + kPrefetchAhead < blocks.size()) blocks[i + kPrefetchAhead]->prefetchForPass();
-        ElementBase* block = blocks[i];
+    const auto target = [&successors](ElementBase* block) {
         block->setProIndex(0);
         block->setNextIndex(0);
         block->setTargets(successors.of(block));
-    }
+    };
     ProgrammingStatement::getInstance()->reserve(static_cast<std::size_t>(total) + 1);
+    target(blocks[0]);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (i + kPrefetchAhead < blocks.size()) blocks[i + kPrefetchAhead]->prefetchForPass();
+        if (i + 1 < blocks.size()) target(blocks[i + 1]);
         blocks[i]->getStatement();
     }
     last->setNextElementWithPro(nullptr);
