@@ -21,6 +21,10 @@ public:
         // The transfer is destroyed on the worker thread right after.
         virtual void finished(int curlCode) = 0;
 
+    protected:
+        // Worker thread, once part of the answer (a progress report) has been posted.
+        void answeredInPart() { answer_.answeredInPart(); }
+
     private:
         // What finished() posts is owed to the engine thread for as long as the transfer lives.
         RunQueue::Expected answer_ = engineRunQueue().expect();

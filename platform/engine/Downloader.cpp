@@ -131,6 +131,7 @@ private:
                 p->reportQueued.store(false);
                 reportProgress(*link, *task, *p);
             });
+            transfer->answeredInPart();
         }
         return bytes;
     }

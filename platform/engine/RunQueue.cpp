@@ -15,6 +15,7 @@ std::size_t RunQueue::drain() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         batch.swap(tasks_);
+        ++drains_;
     }
     std::size_t ran = 0;
     for (auto& task : batch) {
@@ -54,10 +55,12 @@ void RunQueue::Expected::release() {
     queue_ = nullptr;
 }
 
-RunQueue::Expected RunQueue::expect() {
+RunQueue::Expected RunQueue::expect() { return expectFrom(0); }
+
+RunQueue::Expected RunQueue::expectFrom(std::uint64_t fromDrain) {
     std::lock_guard<std::mutex> lock(mutex_);
     const std::uint64_t id = nextExpected_++;
-    expected_.emplace(id, std::chrono::steady_clock::now());
+    expected_.emplace(id, Owed{std::chrono::steady_clock::now(), fromDrain});
     return Expected(this, id);
 }
 
@@ -74,12 +77,25 @@ std::size_t RunQueue::expected() const {
     return expected_.size();
 }
 
+void RunQueue::Expected::answeredInPart() {
+    if (!queue_) return;
+    std::uint64_t nextDrain;
+    {
+        std::lock_guard<std::mutex> lock(queue_->mutex_);
+        nextDrain = queue_->drains_ + 1;
+    }
+    Expected rest = queue_->expectFrom(nextDrain);
+    *this = std::move(rest);
+}
+
 bool RunQueue::waitForExpected(std::chrono::milliseconds patience) const {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        if (expected_.empty()) return true;
         // Ids grow with the time of the hand-over: the newest answer is the last given up on.
-        const auto givenUp = expected_.rbegin()->second + patience;
+        auto newest = expected_.rbegin();
+        while (newest != expected_.rend() && newest->second.fromDrain > drains_) ++newest;
+        if (newest == expected_.rend()) return true;
+        const auto givenUp = newest->second.since + patience;
         if (std::chrono::steady_clock::now() >= givenUp) return false;
         answered_.wait_until(lock, givenUp);
     }

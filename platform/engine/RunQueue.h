@@ -42,6 +42,9 @@ public:
         Expected& operator=(const Expected&) = delete;
         ~Expected() { release(); }
         void release();
+        // Part of the answer has been posted (a download's progress): a wait already under way
+        // has what it waited for, and the rest is owed from now on.
+        void answeredInPart();
 
     private:
         friend class RunQueue;
@@ -54,9 +57,9 @@ public:
     Expected expect();
     // Thread-safe. Answers expected and not yet posted.
     std::size_t expected() const;
-    // Until every answer expected since less than `patience` ago has been released. What has
-    // been out longer is given up on (a peer may never answer) and no longer waited for. False
-    // when something given up on is still out.
+    // Until every answer expected since less than `patience` ago has been released or answered
+    // in part. What has been out longer is given up on (a peer may never answer) and no longer
+    // waited for. False when something given up on is still out.
     bool waitForExpected(std::chrono::milliseconds patience) const;
 
 private:
@@ -64,9 +67,17 @@ private:
 
     mutable std::mutex mutex_;
     std::deque<Task> tasks_;
+    struct Owed {
+        std::chrono::steady_clock::time_point since;
+        // Waited for once this many drains have run: the rest of an answer given in part
+        // counts only after the part posted has run.
+        std::uint64_t fromDrain = 0;
+    };
+    Expected expectFrom(std::uint64_t fromDrain);
     // When each expected answer was handed over, in the order of its id.
-    std::map<std::uint64_t, std::chrono::steady_clock::time_point> expected_;
+    std::map<std::uint64_t, Owed> expected_;
     std::uint64_t nextExpected_ = 1;
+    std::uint64_t drains_ = 0;
     mutable std::condition_variable answered_;
 };
 

@@ -3,6 +3,7 @@
 // old file, and a discarded downloader that reports nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,6 +188,29 @@ TEST_F(DownloaderTest, UntilCompleteOnlyATemporaryFileExists) {
     EXPECT_EQ(report.successes, 1);
     EXPECT_TRUE(tempDir_.read("sensor/firm.bin") == content_);
     EXPECT_TRUE(tempFiles("sensor").empty());
+}
+
+// A frame loop that waits for what the run queue is owed before each frame (an unpaced run)
+// sees a download's progress as it comes: each wait ends at a progress report, not only at the
+// download's end, which here the server holds back until the half has been shown.
+TEST_F(DownloaderTest, AFrameLoopWaitingForWhatIsOwedSeesTheProgressBeforeTheEnd) {
+    Report report;
+    watch(&report);
+    downloader_->createDownloadFileTask(server_.url("/held.bin"), tempDir_.file("sensor/firm.bin"), "held");
+    const auto half = static_cast<std::int64_t>(kSize / 2);
+    while (report.progress.empty() || report.progress.back().first < half) {
+        ASSERT_TRUE(engine::engineRunQueue().waitForExpected(std::chrono::seconds(5)))
+            << report.progress.size() << " " << (report.progress.empty() ? -1 : report.progress.back().first)
+            << " owed " << engine::engineRunQueue().expected() << " posted "
+            << engine::engineRunQueue().pending();
+        engine::engineRunQueue().drain();
+    }
+    EXPECT_EQ(report.progress.back().first, half);
+    EXPECT_FALSE(report.finished());
+    release_.open();
+    ASSERT_TRUE(engine::engineRunQueue().waitForExpected(std::chrono::seconds(5)));
+    ASSERT_TRUE(drainUntil([&] { return report.finished(); }));
+    EXPECT_EQ(report.successes, 1);
 }
 
 TEST_F(DownloaderTest, FailuresReportAndKeepTheOldFile) {
