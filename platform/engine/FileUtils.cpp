@@ -253,10 +253,6 @@ void FileUtils::purgeCachedEntries() {
     clearCacheLocked();
 }
 
-std::uint64_t FileUtils::getLookupGeneration() const {
-    return cacheGeneration_.load(std::memory_order_acquire);
-}
-
 void FileUtils::clearCacheLocked() {
     fullPathCache_.clear();
     ++cacheGeneration_;

@@ -62,7 +62,7 @@ public:
     void purgeCachedEntries();
     // Changes whenever remembered lookups are forgotten: a full path found
     // under the same value is still the answer for its name.
-    std::uint64_t getLookupGeneration() const;
+    std::uint64_t getLookupGeneration() const { return cacheGeneration_.load(std::memory_order_acquire); }
 
     bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
     bool isFileExist(const std::string& filename) const;

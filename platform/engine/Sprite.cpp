@@ -255,18 +255,10 @@ bool Sprite::onlyAPicture() const {
 
 Sprite* Sprite::copyShown() const { return onlyAPicture() ? copyShowing(texture_.get()) : nullptr; }
 
-bool Sprite::shareOrCopy(RefPtr<Sprite>& into, const Sprite& from, bool& shared, ShareStamp& stamp) {
+bool Sprite::shareOrCopyStamping(RefPtr<Sprite>& into, const Sprite& from, bool& shared, ShareStamp& stamp) {
     TextureCache* textures = TextureCache::getInstance();
     const std::uint64_t lookups = FileUtils::getInstance()->getLookupGeneration();
     const float scale = Director::getInstance()->getContentScaleFactor();
-    if (stamp.sprite == &from && stamp.lookups == lookups && stamp.drops == textures->getDropGeneration() &&
-        stamp.scale == scale) {
-        // The same name means the same texture at the same size: asked for, and shared.
-        if (from.fromFile_) textures->recordRequestFor(from.textureNumber_);
-        into = const_cast<Sprite*>(&from);
-        shared = true;
-        return true;
-    }
     stamp.sprite = nullptr;
     if (!shareOrCopy(into, from, shared)) return false;
     if (shared) stamp = ShareStamp{&from, lookups, textures->getDropGeneration(), scale};

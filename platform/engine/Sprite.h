@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Node.h"
 #include "engine/SharedString.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 
@@ -79,7 +82,20 @@ public:
     };
     // Same, for a holder that never changes (a part of a layout's prototype):
     // `stamp` is its own, and while none of it changed neither did the answer.
-    static bool shareOrCopy(RefPtr<Sprite>& into, const Sprite& from, bool& shared, ShareStamp& stamp);
+    // Inline: every nine-slice part of every copied face takes it.
+    static bool shareOrCopy(RefPtr<Sprite>& into, const Sprite& from, bool& shared, ShareStamp& stamp) {
+        TextureCache* textures = TextureCache::getInstance();
+        if (stamp.sprite == &from && stamp.lookups == FileUtils::getInstance()->getLookupGeneration() &&
+            stamp.drops == textures->getDropGeneration() &&
+            stamp.scale == Director::getInstance()->getContentScaleFactor()) {
+            // The same name means the same texture at the same size: asked for, and shared.
+            if (from.fromFile_) textures->recordRequestFor(from.textureNumber_);
+            into = const_cast<Sprite*>(&from);
+            shared = true;
+            return true;
+        }
+        return shareOrCopyStamping(into, from, shared, stamp);
+    }
     // A copy of a sprite that is only a picture, showing the same texture (not
     // asked for again), held by the caller; null otherwise.
     Sprite* copyShown() const;
@@ -95,6 +111,9 @@ protected:
     static bool refusesCopy(const Sprite& from) { return !from.copyable() || Node::refusesCopy(from); }
 
 private:
+    // shareOrCopy with a stamp that no longer holds: asks, and stamps a shared answer.
+    static bool shareOrCopyStamping(RefPtr<Sprite>& into, const Sprite& from, bool& shared,
+                                    ShareStamp& stamp);
     // Neither a frame nor a missing picture: what a copy can show.
     bool copyable() const;
     // A plain sprite whose whole state is its picture: no children, user data
