@@ -55,12 +55,12 @@ void RunQueue::Expected::release() {
     queue_ = nullptr;
 }
 
-RunQueue::Expected RunQueue::expect() { return expectFrom(0); }
+RunQueue::Expected RunQueue::expect() { return expectOwed(false); }
 
-RunQueue::Expected RunQueue::expectFrom(std::uint64_t fromDrain) {
+RunQueue::Expected RunQueue::expectOwed(bool afterNextDrain) {
     std::lock_guard<std::mutex> lock(mutex_);
     const std::uint64_t id = nextExpected_++;
-    expected_.emplace(id, Owed{std::chrono::steady_clock::now(), fromDrain});
+    expected_.emplace(id, Owed{std::chrono::steady_clock::now(), afterNextDrain ? drains_ + 1 : 0});
     return Expected(this, id);
 }
 
@@ -78,14 +78,8 @@ std::size_t RunQueue::expected() const {
 }
 
 void RunQueue::Expected::answeredInPart() {
-    if (!queue_) return;
-    std::uint64_t nextDrain;
-    {
-        std::lock_guard<std::mutex> lock(queue_->mutex_);
-        nextDrain = queue_->drains_ + 1;
-    }
-    Expected rest = queue_->expectFrom(nextDrain);
-    *this = std::move(rest);
+    // The rest is taken before the part is let go: a wait never sees nothing owed in between.
+    if (queue_) *this = queue_->expectOwed(true);
 }
 
 bool RunQueue::waitForExpected(std::chrono::milliseconds patience) const {

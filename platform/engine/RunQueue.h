@@ -73,7 +73,8 @@ private:
         // counts only after the part posted has run.
         std::uint64_t fromDrain = 0;
     };
-    Expected expectFrom(std::uint64_t fromDrain);
+    // An answer owed from now on, or (the rest of one given in part) from the next drain on.
+    Expected expectOwed(bool afterNextDrain);
     // When each expected answer was handed over, in the order of its id.
     std::map<std::uint64_t, Owed> expected_;
     std::uint64_t nextExpected_ = 1;
