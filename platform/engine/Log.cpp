@@ -1,15 +1,17 @@
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <atomic>
 #include <mutex>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -21,7 +23,27 @@ struct LogState {
     std::FILE* file = nullptr;
     bool echo = true;
     std::size_t capacity = 256;
-    std::deque<LogLine> recent;
+    // The last lines, a ring: `first` is the oldest of the `kept`, and stays 0 until
+    // the ring is full. A used slot keeps its strings' room, so recording a line into
+    // it takes nothing from the heap: blocks log a line each as they are read.
+    std::vector<LogLine> ring;
+    std::size_t first = 0;
+    std::size_t kept = 0;
+    const LogLine& keptAt(std::size_t k) const { return ring[(first + k) % ring.size()]; }
+    void keep(int priority, std::string_view tag, std::string_view text) {
+        if (capacity == 0) return;
+        LogLine* slot = nullptr;
+        if (kept < capacity) {
+            if (kept == ring.size()) ring.emplace_back();
+            slot = &ring[kept++];
+        } else {
+            slot = &ring[first];
+            first = (first + 1) % ring.size();
+        }
+        slot->priority = priority;
+        slot->tag.assign(tag);
+        slot->text.assign(text);
+    }
     std::atomic<unsigned long long> written{0};
     // No echo, no sink and no record: a line is only counted, and not built first.
     std::atomic<bool> unheard{false};
@@ -151,8 +173,8 @@ std::string format(const char* fmt, va_list args) {
     return text;
 }
 
-// Both entry points end here, the line built once and moved into the record.
-void record(LogLine line) {
+// Every entry point ends here.
+void record(int priority, std::string_view tag, std::string_view text) {
     Log::Sink sink;
     {
         LogState& s = state();
@@ -160,23 +182,15 @@ void record(LogLine line) {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (s.echo) {
             std::FILE* out = s.file ? s.file : stderr;
-            std::fprintf(out, "%c/%s: %s\n", priorityLetter(line.priority), line.tag.c_str(),
-                         line.text.c_str());
+            std::fprintf(out, "%c/%.*s: %.*s\n", priorityLetter(priority), static_cast<int>(tag.size()),
+                         tag.data(), static_cast<int>(text.size()), text.data());
             std::fflush(out);
         }
         sink = s.sink;
-        if (s.capacity > 0) {
-            while (s.recent.size() >= s.capacity) s.recent.pop_front();
-            // Without a sink the line is needed only in the record.
-            if (sink) {
-                s.recent.push_back(line);
-            } else {
-                s.recent.push_back(std::move(line));
-            }
-        }
+        s.keep(priority, tag, text);
     }
     // Outside the lock, so a sink may log itself.
-    if (sink) sink(line);
+    if (sink) sink(LogLine{priority, std::string(tag), std::string(text)});
 }
 
 // True when the line is only to be counted.
@@ -191,24 +205,29 @@ bool unheard() {
 
 void log(const char* fmt, ...) {
     if (unheard()) return;
+    // A line without conversions is its format.
+    if (fmt && !std::strchr(fmt, '%')) {
+        record(ANDROID_LOG_DEBUG, "engine", fmt);
+        return;
+    }
     va_list args;
     va_start(args, fmt);
-    std::string text = format(fmt, args);
+    const std::string text = format(fmt, args);
     va_end(args);
-    record(LogLine{ANDROID_LOG_DEBUG, "engine", std::move(text)});
+    record(ANDROID_LOG_DEBUG, "engine", text);
 }
 
 void androidLog(int priority, const char* tag, const char* fmt, ...) {
     if (unheard()) return;
     va_list args;
     va_start(args, fmt);
-    std::string text = format(fmt, args);
+    const std::string text = format(fmt, args);
     va_end(args);
-    record(LogLine{priority, tag ? tag : "", std::move(text)});
+    record(priority, tag ? tag : "", text);
 }
 
 void Log::write(int priority, const std::string& tag, const std::string& text) {
-    record(LogLine{priority, tag, text});
+    record(priority, tag, text);
 }
 
 unsigned long long Log::lineCount() { return state().written.load(std::memory_order_relaxed); }
@@ -242,28 +261,40 @@ void Log::setEcho(bool echo) {
 std::vector<LogLine> Log::recent() {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    return std::vector<LogLine>(s.recent.begin(), s.recent.end());
+    std::vector<LogLine> lines;
+    lines.reserve(s.kept);
+    for (std::size_t k = 0; k < s.kept; ++k) lines.push_back(s.keptAt(k));
+    return lines;
 }
 
 void Log::clearRecent() {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.recent.clear();
+    s.first = 0;
+    s.kept = 0;
 }
 
 void Log::setRecentCapacity(std::size_t lines) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
+    // The newest that fit, oldest first.
+    std::vector<LogLine> newest;
+    const std::size_t keep = std::min(s.kept, lines);
+    newest.reserve(keep);
+    for (std::size_t k = s.kept - keep; k < s.kept; ++k)
+        newest.push_back(std::move(s.ring[(s.first + k) % s.ring.size()]));
+    s.ring = std::move(newest);
+    s.first = 0;
+    s.kept = s.ring.size();
     s.capacity = lines;
-    while (s.recent.size() > s.capacity) s.recent.pop_front();
     s.updateUnheard();
 }
 
 bool Log::recentContains(const std::string& piece) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    for (const LogLine& line : s.recent) {
-        if (line.text.find(piece) != std::string::npos) return true;
+    for (std::size_t k = 0; k < s.kept; ++k) {
+        if (s.keptAt(k).text.find(piece) != std::string::npos) return true;
     }
     return false;
 }

@@ -133,6 +133,25 @@ TEST(EngineLogTest, LongLinesAreKeptWholeAndTheRecordIsBounded) {
     ASSERT_EQ(recent.size(), 3u);
     EXPECT_EQ(recent[0].text, "line 7");
     EXPECT_EQ(recent[2].text, "line 9");
+    // A record grown or cleared after it wrapped keeps the newest lines, oldest first.
+    engine::log("line 10");
+    Log::setRecentCapacity(4);
+    engine::log("line 11");
+    engine::log("line 12");
+    const auto texts = [] {
+        std::vector<std::string> out;
+        for (const LogLine& line : Log::recent()) out.push_back(line.text);
+        return out;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"line 9", "line 10", "line 11", "line 12"}));
+    Log::clearRecent();
+    EXPECT_FALSE(Log::recentContains("line"));
+    engine::log("after %s", "clearing");
+    engine::androidLog(engine::ANDROID_LOG_WARN, "main", "plain");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"after clearing", "plain"}));
+    EXPECT_EQ(Log::recent().back().tag, "main");
+    EXPECT_EQ(Log::recent().back().priority, engine::ANDROID_LOG_WARN);
+    Log::setRecentCapacity(256);
 }
 
 namespace {

@@ -395,6 +395,24 @@ TEST_F(BlockJsonTest, BrokenDocumentsLoadWhatTheyCan) {
     }
 }
 
+// Each block read says in the debug log whether its entry read, in list order; an
+// entry that makes no block says nothing.
+TEST_F(BlockJsonTest, EachBlockReadSaysInTheLogWhetherItsEntryRead) {
+    engine::Log::clearRecent();
+    std::vector<BlockLoadProblem> problems;
+    ElementBase* first = read(R"([{"typeName":"BreakE","nextE":1},)"
+                              R"({"typeName":"DeltaTimeE","proE":0,"nextE":2,"defaultMap":[1]},)"
+                              R"({"typeName":"DeltaTimeE","proE":1},{"typeName":"NoSuchE"}])",
+                              &problems);
+    ASSERT_NE(first, nullptr);
+    std::vector<std::string> said;
+    for (const engine::LogLine& line : engine::Log::recent()) {
+        if (line.text.find("element->initRapidjson") != std::string::npos) said.push_back(line.text);
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"element->initRapidjson success", "element->initRapidjson fail",
+                                              "element->initRapidjson success"}));
+}
+
 // The links that name a block's parent are rebuilt from its parent's links: whatever an
 // entry says of its parent is not read, and is no problem.
 TEST_F(BlockJsonTest, LinksToAParentFollowTheParentsLinks) {

@@ -71,6 +71,7 @@ struct Entry {
     int claimer = -1;
     // The last list position a kept link of the entry names (-1: none).
     int lastLink = -1;
+    bool wasRead = false;
     bool badMember = false;
     // Claimed by the next link of a loop: the one place a loop's end may stand.
     bool nextOfLoop = false;
@@ -267,6 +268,7 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
         // the state from it, and the whole chain gets it once more when linked.
         blocks[i]->setCurState(state);
         const BlockGroupJson::CheckedEntry links(*blocks[i], entries[i].kept);
+        entries[i].wasRead = true;
         if (!blocks[i]->initRapidjson(elements[static_cast<rapidjson::SizeType>(i)], blocks))
             entries[i].badMember = true;
     };
@@ -376,9 +378,13 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     readReady();
     ElementBase* first = blocks[0];
     if (first) {
-        // Said after the list's own problems, in list order.
+        // Each read said after the list's own problems, in list order.
         for (std::size_t i = 0; i < count; ++i) {
-            if (!entries[i].badMember) continue;
+            if (!entries[i].wasRead) continue;
+            if (!entries[i].badMember) {
+                engine::log("element->initRapidjson success");
+                continue;
+            }
             engine::log("element->initRapidjson fail");
             report(Kind::BadMember, static_cast<int>(i), blocks[i]->getElementType());
         }
