@@ -214,6 +214,11 @@ public:
     KIT_LINK_FIELD(bool, BIsStartUpdateFirming, false)
     KIT_LINK_FIELD(int, NullMsg, 0)
     KIT_LINK_FIELD(std::string, DeviceSnMessage)
+    // A serial number read whole: "error" stands for a frame that did not give one.
+    bool knowsSerialNumber() const {
+        return !m_DeviceSnMessage.empty() && m_DeviceSnMessage != kNoSerialNumber;
+    }
+    static constexpr const char* kNoSerialNumber = "error";
     KIT_LINK_FIELD(std::string, ReSaveID)
     KIT_LINK_FIELD(std::string, ReSaveName)
     KIT_LINK_FIELD(double, VoltageRatio, 0.0)

@@ -356,12 +356,16 @@ void BlueService::handleSoundVersion(const unsigned char* frame) {
 }
 
 void BlueService::handleSerialNumber(const unsigned char* frame) {
-    if (!m_DeviceSnMessage.empty()) return;
+    if (knowsSerialNumber()) return;
     char text[48];
     std::snprintf(text, sizeof text, "%02d%02d%02d%02d%02d%02d%01d", frame[4], frame[5], frame[6], frame[7],
                   frame[8], frame[9], frame[10]);
     m_DeviceSnMessage = text;
-    if (m_DeviceSnMessage.size() != 13) m_DeviceSnMessage = "error";
+    // A garbled number is bound to no account: the next frame may still bring the real one.
+    if (m_DeviceSnMessage.size() != 13) {
+        m_DeviceSnMessage = kNoSerialNumber;
+        return;
+    }
     if (hooks().reportSerialNumber) hooks().reportSerialNumber();
 }
 

@@ -219,8 +219,8 @@ void NetRequest::changeBluetoothAlisa(std::string alias) {
             CultrureService::getInstance()->getString("Network connection failed"));
         return;
     }
+    if (!BlueService::getInstance()->knowsSerialNumber()) return;
     const std::string sn = BlueService::getInstance()->getDeviceSnMessage();
-    if (sn.empty()) return;
     const std::string body = requestPrefix("AlisaChange", "get_change_alisa") +
                              field("uuid", LoginService::getInstance()->getUser_login_uuid()) +
                              field("sn", sn) + field("alias_name", alias);

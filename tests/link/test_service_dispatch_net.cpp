@@ -266,11 +266,17 @@ TEST_F(DispatchNet, TheFirstSerialNumberIsBoundOnceWithTheSavedController) {
     EXPECT_EQ(NetRequest::getInstance()->getCurbdType(), "sn");
 }
 
-TEST_F(DispatchNet, AMalformedSerialNumberIsBoundAsError) {
+// A garbled number reads "error" and is bound to no account; the next whole one is.
+TEST_F(DispatchNet, AMalformedSerialNumberIsBoundToNoAccountAndTheNextOneIs) {
     deliver(make(1, 7, 0, {{4, 200}, {10, 3}}));
+    step(5);
+    EXPECT_EQ(link()->getDeviceSnMessage(), "error");
+    EXPECT_TRUE(postsOf("BindingInfo", "bindSN", 0).empty());
+    deliver(serialNumber());
     const auto posts = postsOf("BindingInfo", "bindSN");
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_NE(posts[0].find("&sn=error&"), std::string::npos) << posts[0];
+    EXPECT_NE(posts[0].find("&sn=1234567890123&"), std::string::npos) << posts[0];
+    EXPECT_EQ(link()->getDeviceSnMessage(), "1234567890123");
 }
 
 TEST_F(DispatchNet, OtherReportsPostNothing) {
