@@ -10,6 +10,12 @@ void WirelessBlueService::updateFirmwareMap(const rapidjson::Value& array) {
     for (const rapidjson::Value& element : array.GetArray()) {
         WirelessCarFirmwareData* entry = WirelessCarFirmwareData::create();
         entry->loadDataFromJson(element);
+        // The version names the downloaded file; one that would name a folder is not offered.
+        if (!entry->hasSafeSaveName()) {
+            engine::log("WirelessBlueService: firmware entry of type %d refused: version %s",
+                        entry->getType(), entry->getSensorVersion().c_str());
+            continue;
+        }
         mFirmwareMap[entry->getType()] = entry;
     }
 }

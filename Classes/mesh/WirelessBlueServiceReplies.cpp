@@ -1,5 +1,6 @@
 // Queries and configuration requests for the module on the link, the parser of the modules'
 // replies, the one-shot version check and the motor and servo test runs.
+#include <cctype>
 #include <string>
 
 #include "engine/Director.h"
@@ -31,6 +32,14 @@ constexpr ReplyKind kAddressReply{2, 0x50};
 constexpr ReplyKind kGroupReply{1, 0x64};
 
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
+
+bool sameAddress(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
 
 }  // namespace
 
@@ -88,24 +97,32 @@ void WirelessBlueService::onReadData(const std::string& text, const unsigned cha
     }
     auto is = [&](const ReplyKind& kind) { return count == kind.count && opcode == kind.opcode; };
     const unsigned char* params = data + 2;
+    // Any node in the network may answer; only the module on the link speaks for its own record.
+    auto fromLinked = [&]() {
+        if (!mCurConnectDevice) return false;
+        if (sameAddress(text, mCurConnectDevice->deviceBDAddr)) return true;
+        engine::log("WirelessBlueService: reply %02x from %s ignored, the linked module is %s", opcode,
+                    text.c_str(), mCurConnectDevice->deviceBDAddr.c_str());
+        return false;
+    };
     if (is(kMeshStateReply)) {
         int state = params[0];
         raise(meshevent::kSendIsMesh, &state);
     } else if (is(kMeshInfoReply)) {
-        if (!mCurConnectDevice) return;
+        if (!fromLinked()) return;
         mCurConnectDevice->dstAddr = static_cast<std::int16_t>((params[16] << 8) | params[17]);
         mCurConnectDevice->setDeviceKey(params);
         updateDeviceMeshInfo(mCurConnectDevice);
         int stored = 1;
         raise(meshevent::kSendMeshState, &stored);
     } else if (is(kVersionReply)) {
-        if (!mCurConnectDevice) return;
+        if (!fromLinked()) return;
         scheduler()->unschedule(kCheckTimeoutKey, this);
         engine::RefPtr<ConnectDeviceInfo> module = mCurConnectDevice;
         if (module->setVersion(params)) saveInMeshDeviceToJson();
         raise(meshevent::kGetDeviceVersion, &module->version);
     } else if (is(kSerialReply)) {
-        if (!mCurConnectDevice) return;
+        if (!fromLinked()) return;
         mCurConnectDevice->setSN(params);
         checkUpdatefirmware();
     } else if (is(kCheckReply)) {

@@ -48,3 +48,9 @@ std::string WirelessCarFirmwareData::saveName() const {
     std::snprintf(name, sizeof name, "%d_%s.bin", m_type, m_sensorVersion.c_str());
     return name;
 }
+
+bool WirelessCarFirmwareData::hasSafeSaveName() const {
+    for (char c : m_sensorVersion)
+        if (c != '.' && (c < '0' || c > '9')) return false;
+    return ConfigDataManager::isSafeFileName(saveName());
+}

@@ -29,6 +29,8 @@ public:
     int getVersion() const;
     // The local file name of the firmware: "<type>_<version>.bin".
     std::string saveName() const;
+    // The version is digits and dots and so the local file name names one file in its folder.
+    bool hasSafeSaveName() const;
 
 private:
     WirelessCarFirmwareData() = default;

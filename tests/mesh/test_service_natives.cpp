@@ -54,7 +54,7 @@ TEST_F(MeshNatives, CallbacksFromTwoJavaThreadsArriveInTheOrderPosted) {
         javapart::JavaThread& thread = i % 2 ? second : first;
         thread.post([i] {
             javapart::callNative(
-                kClass, "mOnReadData", std::string("5C"),
+                kClass, "mOnReadData", std::string("5C:00:00:00:01:01"),
                 Bytes{4, 0x4C, 1, 0, static_cast<std::uint8_t>(i / 10), static_cast<std::uint8_t>(i % 10)});
         });
         thread.waitIdle();

@@ -7,6 +7,7 @@
 
 #include "MeshTestKit.h"
 #include "engine/Log.h"
+#include "java/NativeCall.h"
 #include "support/Hex.h"
 
 namespace {
@@ -27,9 +28,15 @@ protected:
         module_ = meshtest::motor(1, true, 0x21);
         net().addModule(module_);
     }
+    // A reply of the linked module, as the mesh stack reports it.
     void feed(const std::string& hex) {
         const auto bytes = testhex::bytes(hex);
-        service()->onReadData("test", bytes.data(), static_cast<int>(bytes.size()));
+        service()->onReadData(module_.address, bytes.data(), static_cast<int>(bytes.size()));
+    }
+    // A message from any node, through the stack's callback into the app.
+    void arrive(const std::string& sender, const std::string& hex) {
+        javapart::callNative("BlueMeshManager", "mOnReadData", sender, testhex::bytes(hex));
+        frame();
     }
     sim::SimulatedModule& module() {
         sim::SimulatedModule* found = nullptr;
@@ -181,7 +188,7 @@ TEST_F(MeshReplies, EveryReplyOneByteShortIsLeftUnread) {
         const auto bytes = testhex::bytes(hex);
         std::unique_ptr<unsigned char[]> exact(new unsigned char[bytes.size()]);
         std::copy(bytes.begin(), bytes.end(), exact.get());
-        service()->onReadData("test", exact.get(), static_cast<int>(bytes.size()));
+        service()->onReadData(module_.address, exact.get(), static_cast<int>(bytes.size()));
         EXPECT_TRUE(trail.seen.empty());
     }
 }
@@ -198,6 +205,71 @@ TEST_F(MeshReplies, AMeshInfoReplyRewritesTheStoredEntry) {
     const std::string stored = dir().read(WirelessBlueService::kStoreFile);
     EXPECT_NE(stored.find(R"("dstAddr":5,"devicekey":"5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a")"),
               std::string::npos);
+}
+
+// Another node's mesh information, version or serial number is not the linked module's: its
+// record and the store keep what they had, nothing is raised and no key reaches the log. The
+// linked module's own answers, its address written in either case, still count.
+TEST_F(MeshReplies, OnlyTheLinkedModuleAnswersForItsRecord) {
+    const std::string key(32, 'c');
+    ConnectDeviceInfo* current = linkTo(module_);
+    ASSERT_NE(current, nullptr);
+    current->devicekey = key;
+    current->dstAddr = 0x21;
+    current->version = 1002;
+    service()->addNewInMeshDevice(current);
+    const std::string stored = dir().read(WirelessBlueService::kStoreFile);
+    ASSERT_NE(stored.find(R"("dstAddr":33,"devicekey":"cccccccccccccccccccccccccccccccc")"),
+              std::string::npos);
+    std::vector<std::string> lines;
+    engine::Log::setSink([&lines](const engine::LogLine& line) { lines.push_back(line.text); });
+    EventTrail trail(kReplyEvents);
+    const std::size_t queued = sent().size();
+    const std::string foreignKey = "EE EE EE EE EE EE EE EE EE EE EE EE EE EE EE EE";
+    for (const char* sender : {"99:99:99:99:99:99", "5C:00:00:00:01:02", ""}) {
+        SCOPED_TRACE(sender);
+        arrive(sender, "12 62 " + foreignKey + " 00 07");
+        arrive(sender, "04 4C 09 09 09 09");
+        arrive(sender, "07 4E 01 02 03 04 05 06 07");
+    }
+    run(0.5);
+    engine::Log::setSink(nullptr);
+    EXPECT_EQ(dir().read(WirelessBlueService::kStoreFile), stored);
+    EXPECT_EQ(current->devicekey, key);
+    EXPECT_EQ(current->dstAddr, 0x21);
+    EXPECT_EQ(current->version, 1002);
+    EXPECT_FALSE(current->hasSN());
+    EXPECT_TRUE(trail.seen.empty());
+    EXPECT_EQ(sent().size(), queued);  // no firmware check went out
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("99:99:99:99:99:99") != std::string::npos;
+    }));
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("eeeeeeee"), std::string::npos) << line;
+        EXPECT_EQ(line.find("EE EE EE"), std::string::npos) << line;
+    }
+
+    // The module itself, asked over the link.
+    module().config().deviceKey.fill(0x5A);
+    module().config().unicast = 5;
+    service()->commandsgGetMeshInfo();
+    run(0.4);
+    EXPECT_EQ(current->dstAddr, 5);
+    EXPECT_NE(dir()
+                  .read(WirelessBlueService::kStoreFile)
+                  .find(R"("dstAddr":5,"devicekey":"5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a")"),
+              std::string::npos);
+    service()->checkDeviceSN();
+    run(0.5);
+    EXPECT_TRUE(current->hasSN());
+    EXPECT_EQ(trail.count(meshevent::kCheckSnResult), 1);  // its firmware check was sent and accepted
+    // Its address as the stack may spell it.
+    std::string lower = module_.address;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    arrive(lower, "04 4C 01 00 00 07");
+    EXPECT_EQ(current->version, 1007);
+    EXPECT_NE(dir().read(WirelessBlueService::kStoreFile).find(R"("version":1007)"), std::string::npos);
+    EXPECT_EQ(trail.count(meshevent::kGetDeviceVersion), 1);
 }
 
 TEST_F(MeshReplies, ASilentModuleGetsVersionZeroThreeSecondsAfterTheCheck) {

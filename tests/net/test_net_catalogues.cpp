@@ -12,6 +12,7 @@
 #include "engine/FileUtils.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "link/BlueService.h"
 #include "mesh/WirelessBlueService.h"
@@ -261,6 +262,28 @@ TEST_F(MeshCatalogueTest, TheCatalogueReplacesTheModulesEntriesOnePerKind) {
     EXPECT_EQ(mesh()->getFirmwareCount(), 2u);
     check(R"({"info":[]})");  // no error member, an empty list: empty
     EXPECT_EQ(mesh()->getFirmwareCount(), 0u);
+}
+
+// The version names the module's downloaded file: an entry whose version is not digits and
+// dots is not taken, and does not displace an earlier entry of its kind.
+TEST_F(MeshCatalogueTest, AnEntryWhoseVersionWouldNameAFolderIsRefused) {
+    std::vector<std::string> lines;
+    engine::Log::setSink([&lines](const engine::LogLine& line) { lines.push_back(line.text); });
+    check(R"({"error":0,"info":[{"type":"1","sensorVersion":"../x","down_address":"fw/m.bin"},)"
+          R"({"type":"2","sensorVersion":"1/2","down_address":"fw/s.bin"}]})");
+    EXPECT_EQ(mesh()->getFirmwareCount(), 0u);
+    EXPECT_EQ(mesh()->getWirelessCarFirmwareDataByType(1), nullptr);
+    EXPECT_EQ(mesh()->getWirelessCarFirmwareDataByType(2), nullptr);
+    check(R"({"error":0,"info":[{"type":"1","sensorVersion":"1.0.0.3","down_address":"fw/m.bin"},)"
+          R"({"type":"1","sensorVersion":"9.0.0.1/../x","down_address":"fw/m.bin"},)"
+          R"({"type":"2","sensorVersion":"1.0.0.2\\x","down_address":"fw/s.bin"}]})");
+    engine::Log::setSink(nullptr);
+    ASSERT_NE(mesh()->getWirelessCarFirmwareDataByType(1), nullptr);
+    EXPECT_EQ(mesh()->getWirelessCarFirmwareDataByType(1)->getSensorVersion(), "1.0.0.3");
+    EXPECT_EQ(mesh()->getWirelessCarFirmwareDataByType(2), nullptr);
+    int refused = 0;
+    for (const std::string& line : lines) refused += line.find("firmware entry of type") != std::string::npos;
+    EXPECT_EQ(refused, 4);
 }
 
 // ---- Build manuals ----

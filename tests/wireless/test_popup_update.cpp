@@ -2,6 +2,9 @@
 // maker's server, the hand-over to a simulated module, the progress overlay and the outcome.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 #include "PopupTestKit.h"
 #include "engine/FileUtils.h"
 #include "engine/ui/ControlSlider.h"
@@ -16,6 +19,16 @@ using popuptest::PopupTest;
 
 // The image's first four bytes are the version it brings.
 const std::string kImage("\x01\x00\x00\x03\xDE\xAD\xBE\xEF", 8);
+
+// Every file and folder under the app's writable folder.
+std::set<std::string> writableTree() {
+    namespace fs = std::filesystem;
+    std::set<std::string> out;
+    const fs::path root = engine::FileUtils::getInstance()->getWritablePath();
+    for (const auto& item : fs::recursive_directory_iterator(root))
+        out.insert(fs::relative(item.path(), root).string());
+    return out;
+}
 
 class UpdatePopup : public PopupTest {
 protected:
@@ -155,6 +168,40 @@ TEST_F(UpdatePopup, AFailedOrEmptyDownloadIsNeverFlashed) {
     }
     EXPECT_EQ(callCount("setOtaBinFileRaw"), 0);
     EXPECT_EQ(callCount("StartOTAUpdate"), 0);
+}
+
+// The catalogue's version names the downloaded file. One that would name a folder, or step
+// out of it, is not offered even though it reads as newer than the module's, and the pop-up
+// opened on what the catalogue holds for the module writes nothing anywhere.
+TEST_F(UpdatePopup, AVersionThatWouldNameAFolderIsNeverOffered) {
+    FirmwareServer fw;
+    linkCar();
+    for (const char* version : {"9.0.0.1/2", "9/../x.1"}) {
+        SCOPED_TRACE(version);
+        fw.publish({fw.entry(1, version, kImage, "n")});
+        const std::size_t asked = fw.server().requestsOf("RacingCycleSensor", "check_all_update").size();
+        open();  // the screen asks the server for the catalogue
+        ASSERT_TRUE(runUntil(
+            [&] { return fw.server().requestsOf("RacingCycleSensor", "check_all_update").size() > asked; }));
+        layer_->showStartLayer();
+        ASSERT_TRUE(press(layer_->getStartOverlay(), "Button_start"));
+        EXPECT_FALSE(runUntil(
+            [&] { return layer_->getChildByName(WirelessCarControlLayer::kBlueOffName) != nullptr; }, 600));
+        EXPECT_EQ(service()->getWirelessCarFirmwareDataByType(1), nullptr);
+
+        const std::set<std::string> before = writableTree();
+        WirelessDeviceUpdateLayer* update = WirelessDeviceUpdateLayer::create();
+        ASSERT_NE(update, nullptr);
+        update->setFirmwareData(service()->getWirelessCarFirmwareDataByType(1));
+        layer_->addChild(update, WirelessCarControlLayer::kUpdateZ);
+        frame();
+        ASSERT_TRUE(press(update->getRoot(), "Button_update"));
+        ASSERT_TRUE(confirm(dialogSaying(update, "tip_update_content")));
+        EXPECT_TRUE(runUntil([&] { return dialogSaying(update, "download_fail") != nullptr; }, 600));
+        EXPECT_EQ(writableTree(), before);
+        update->removeFromParent();
+    }
+    EXPECT_EQ(callCount("setOtaBinFileRaw"), 0);
 }
 
 TEST_F(UpdatePopup, WithoutAModuleThePopupOnlyExplainsAndCloses) {
