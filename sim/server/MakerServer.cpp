@@ -370,7 +370,8 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
             for (const SimHallCategory& c : hall_) {
                 for (const SimHallProgram& p : c.programs) {
                     if (p.serviceId != request.get_param_value("id")) continue;
-                    response.set_content(SitePages::hallProgram(p.name, c.enName, c.name),
+                    const bool chinese = request.get_header_value("Accept-Language").rfind("zh", 0) == 0;
+                    response.set_content(SitePages::hallProgram(p.name, c.enName, c.name, chinese),
                                          "text/html; charset=utf-8");
                     return;
                 }

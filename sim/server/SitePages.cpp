@@ -86,12 +86,13 @@ std::string SitePages::page(const std::string& path, const std::string& language
 }
 
 std::string SitePages::hallProgram(const std::string& name, const std::string& category,
-                                   const std::string& categoryChinese) {
+                                   const std::string& categoryChinese, bool chinese) {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + escape(name) +
-           "</title></head><body><h1>" + escape(name) + "</h1><p>" + escape(category) + " / " +
-           escape(categoryChinese) +
-           "</p><p>A program shared in the program hall. Download it to open it in the block editor.</p>"
-           "<p>程序大厅分享的程序，下载后可在积木编程中打开。</p></body></html>";
+           "</title></head><body><h1>" + escape(name) + "</h1><p>" +
+           escape(chinese ? categoryChinese : category) + "</p><p>" +
+           (chinese ? "程序大厅分享的程序，下载后可在积木编程中打开。"
+                    : "A program shared in the program hall. Download it to open it in the block editor.") +
+           "</p></body></html>";
 }
 
 }  // namespace sim

@@ -2,9 +2,11 @@
 // fetching is on, its markup dropped so a person can read it.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/HttpClient.h"
 #include "engine/Scene.h"
 #include "engine/ui/WebView.h"
@@ -20,7 +22,9 @@ class WebViewPageTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        server_.server().Get("/privacy", [](const httplib::Request&, httplib::Response& res) {
+        server_.server().Get("/privacy", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::lock_guard<std::mutex> lock(askedLock_);
+            asked_.push_back(req.get_header_value("Accept-Language"));
             res.set_content(
                 "<html><head><title>Privacy</title><style>p{color:red}</style></head>"
                 "<body><h1>Privacy &amp; you</h1><p>We keep   your\n programs.</p>"
@@ -46,7 +50,24 @@ protected:
     WebView* page_ = nullptr;
     std::vector<std::string> finished_;
     std::vector<std::string> failed_;
+    // The languages the pages were asked in, by the server's thread.
+    std::mutex askedLock_;
+    std::vector<std::string> asked_;
 };
+
+// As a phone's web view does, a page is asked for in the phone's language.
+TEST_F(WebViewPageTest, APageIsAskedForInThePhonesLanguage) {
+    const engine::Application::LanguageType phone = engine::Application::getCurrentLanguage();
+    for (const auto language :
+         {engine::Application::LanguageType::CHINESE, engine::Application::LanguageType::ENGLISH}) {
+        engine::Application::setCurrentLanguage(language);
+        page_->loadURL(server_.url("/privacy"));
+        ASSERT_TRUE(drainUntil([this] { return !page_->isLoading(); }));
+    }
+    engine::Application::setCurrentLanguage(phone);
+    const std::lock_guard<std::mutex> lock(askedLock_);
+    EXPECT_EQ(asked_, (std::vector<std::string>{"zh", "en"}));
+}
 
 TEST_F(WebViewPageTest, AFetchedPageShowsItsTextAndFinishes) {
     page_->loadURL(server_.url("/privacy"));

@@ -336,6 +336,31 @@ TEST(SimServerKept, AServerNotAskedToKeepWritesNothing) {
     EXPECT_EQ(dir.list(), std::vector<std::string>{"simulated-server.json"});
 }
 
+// A hall program's address names no language: its page comes in the one the web view
+// asks for, and in that one only.
+TEST_F(SimServerTest, AHallProgramsPageIsInTheLanguageAskedFor) {
+    sim::SimHallCategory starters;
+    starters.typeId = "1";
+    starters.name = "入门";
+    starters.enName = "Starters";
+    starters.programs.push_back(sim::SimHallProgram{"5", "Rover", "", "{}", ""});
+    server_.setHall({starters});
+    const std::string path = "/ProgramHall/category?id=5&time=1700000000&token=" +
+                             md5("ProgramHallcategory1700000000" + std::string(kServerSigningWord));
+    httplib::Client client("127.0.0.1", server_.port());
+    auto chinese = client.Get(path, {{"Accept-Language", "zh"}});
+    auto english = client.Get(path, {{"Accept-Language", "en"}});
+    ASSERT_TRUE(chinese && english);
+    EXPECT_NE(chinese->body.find("入门"), std::string::npos);
+    EXPECT_NE(chinese->body.find("程序大厅分享的程序"), std::string::npos);
+    EXPECT_EQ(chinese->body.find("Starters"), std::string::npos);
+    EXPECT_EQ(chinese->body.find("A program shared"), std::string::npos);
+    EXPECT_NE(english->body.find("Starters"), std::string::npos);
+    EXPECT_NE(english->body.find("A program shared in the program hall."), std::string::npos);
+    EXPECT_EQ(english->body.find("入门"), std::string::npos);
+    EXPECT_EQ(english->body.find("程序"), std::string::npos);
+}
+
 TEST_F(SimServerTest, NoticesComeWithTheirPicturesAndLinks) {
     EXPECT_EQ(answer(signedBody("Notice", "check_notice", "&is_publish=1&device_type=1")),
               "{\"error\":\"1\"}");

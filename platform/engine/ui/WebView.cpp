@@ -1,5 +1,7 @@
 #include "engine/ui/WebView.h"
 
+#include "engine/Application.h"
+
 #include <cctype>
 #include <cstring>
 #include <utility>
@@ -103,6 +105,8 @@ void WebView::fetchCurrent() {
     auto* request = new HttpRequest();
     request->setUrl(url);
     request->setRequestType(HttpRequest::Type::GET);
+    // As a phone's web view does, the page is asked for in the phone's language.
+    request->setHeaders({"Accept-Language: " + Application::getCurrentLanguageCode()});
     // The reply finds the view only while it lives and still waits for this address.
     RefPtr<WebView> keep(this);
     const unsigned int serial = fetchSerial_;
