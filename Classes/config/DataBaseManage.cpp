@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "app/base/GlobalConstants.h"
@@ -310,6 +311,7 @@ void DataBaseManage::queryArchive() {
     for (std::size_t k = 0; k < m_archives.size() && settled; ++k) {
         settled = m_archives[k].ArchiveID == static_cast<std::int32_t>(k + 1) && m_archives[k].CreateTime > 0;
     }
+    if (giveOwnUniqueIds(m_archives)) settled = false;
     if (settled) return;
     freshArchive(m_archives, false);
     if (!m_archives.empty()) renumberTable(m_archives);
@@ -333,7 +335,25 @@ void DataBaseManage::freshArchive(std::vector<ArchiveDataBase>& list, bool rewri
         it->CreateTime = running;
         it->UniqueID = PlatformInterface::getRandomUUID();
     }
+    giveOwnUniqueIds(list);
     if (rewrite) freshSqLite(list);
+}
+
+bool DataBaseManage::giveOwnUniqueIds(std::vector<ArchiveDataBase>& list) {
+    // Rows sharing an id are one program to every delete, rename and open.
+    std::unordered_set<std::string> taken;
+    std::size_t given = 0;
+    for (ArchiveDataBase& record : list) {
+        // Undated records get new ids from freshArchive.
+        if (record.CreateTime <= 0) continue;
+        const std::string& id = record.UniqueID;
+        if (!id.empty() && utf8::isWellFormedWithoutNul(id) && taken.insert(id).second) continue;
+        record.UniqueID = PlatformInterface::getRandomUUID();
+        taken.insert(record.UniqueID);
+        ++given;
+    }
+    if (given) engine::log("DataBaseManage: %zu saved programs got unique ids of their own", given);
+    return given > 0;
 }
 
 bool DataBaseManage::freshSqLite(std::vector<ArchiveDataBase>& list) {

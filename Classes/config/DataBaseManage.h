@@ -80,8 +80,14 @@ public:
     std::string archiveJSON(const ArchiveDataBase& record, bool* found = nullptr);
 
     // Gives records without a creation time one below the oldest and a new
-    // unique id; then, with `rewrite`, freshSqLite(list).
+    // unique id, and the others ids of their own (giveOwnUniqueIds); then,
+    // with `rewrite`, freshSqLite(list).
     void freshArchive(std::vector<ArchiveDataBase>& list, bool rewrite);
+    // A new unique id for every dated record whose id cannot name it alone:
+    // empty, a text the store cannot carry, or the id of a record before it
+    // in the list (the first keeps it). Other ids stay exactly as they are.
+    // True when any record got one.
+    bool giveOwnUniqueIds(std::vector<ArchiveDataBase>& list);
     // Makes the table hold exactly the list, renumbered 1..n in list order;
     // a record whose document is still in the table keeps it. False (table
     // and row ids unchanged) when it could not.

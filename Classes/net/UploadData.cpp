@@ -384,6 +384,9 @@ void UploadData::mergeFiles(std::vector<ArchiveDataBase>& serverList) {
         local.erase(mine);
     }
     for (const auto& entry : local) merged.push_back(entry.second);
+    // Server records without an id of their own get one here; the server must learn it, or
+    // its copies would come back under new ids at every merge.
+    if (table->giveOwnUniqueIds(merged)) rewriteLocal = updateServer = true;
 
     if (rewriteLocal) {
         table->freshArchive(merged, false);

@@ -327,6 +327,55 @@ TEST_F(DataBaseStoreTest, OldRowsGoBelowTheOldestDatedRow) {
     EXPECT_EQ(rows[2].createTime, 2999);
 }
 
+// Rows a sync stored under one unique id: each gets one of its own on the next load, the
+// newest keeps a repeated id, and each can then be opened and deleted alone.
+TEST_F(DataBaseStoreTest, RowsSharingAUniqueIdGetOwnOnesWhenTheListIsRead) {
+    open();
+    localStorageUpdate(
+        "INSERT INTO ArchiveTable (ArchiveID,ServiceArchiveID,ArchiveName,ArchiveJSON,CreateTime,UniqueID)"
+        " VALUES (1,0,'first','{1}',5000,''),(2,0,'second','{2}',4000,''),(3,0,'kept','{3}',3000,'u-dup'),"
+        "(4,0,'copy','{4}',2000,'u-dup'),(5,0,'fine','{5}',1000,'u-fine');");
+    DataBaseManage* store = open();
+    store->queryArchive();
+
+    std::vector<Row> rows = table();
+    ASSERT_EQ(rows.size(), 5u);
+    const std::vector<std::pair<const char*, const char*>> kept = {
+        {"first", "{1}"}, {"second", "{2}"}, {"kept", "{3}"}, {"copy", "{4}"}, {"fine", "{5}"}};
+    std::set<std::string> ids;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        EXPECT_EQ(rows[k].name, kept[k].first);
+        EXPECT_EQ(rows[k].json, kept[k].second);
+        EXPECT_EQ(rows[k].createTime, 5000 - 1000 * static_cast<int>(k));
+        EXPECT_FALSE(rows[k].uniqueId.empty()) << rows[k];
+        ids.insert(rows[k].uniqueId);
+    }
+    EXPECT_EQ(ids.size(), 5u);
+    EXPECT_EQ(rows[2].uniqueId, "u-dup");
+    EXPECT_EQ(rows[4].uniqueId, "u-fine");
+    EXPECT_EQ(rows[0].uniqueId.size(), 36u);
+    EXPECT_EQ(list(), rows);
+    EXPECT_FALSE(IsOldProgramFiles);
+    // The next load finds nothing to mend.
+    store->queryArchive();
+    EXPECT_EQ(table(), rows);
+
+    // Opened and deleted as the list does it: by the unique id, one program alone.
+    for (const Row& row : rows) {
+        std::string id = row.uniqueId;
+        ArchiveDataBase opened;
+        store->queryArchiveByUniqueID(id, opened);
+        EXPECT_EQ(opened.ArchiveJSON, row.json) << row;
+    }
+    store->delArchive(std::vector<std::string>{rows[0].uniqueId, rows[3].uniqueId});
+    std::vector<Row> left = table();
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0], rows[1]);
+    EXPECT_EQ(left[1], rows[2]);
+    EXPECT_EQ(left[2], rows[4]);
+    EXPECT_TRUE(java_->pelfinLocalStorage().failures().empty());
+}
+
 // Old row ids and dates where most new numbers are taken by other rows: 4, 1,
 // 6 and 5 take each other's places in a ring, 12 goes to 8 once 8 has gone to
 // 9, and 2, 3 and 7 keep theirs.

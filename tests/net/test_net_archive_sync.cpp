@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "net/UploadData.h"
 #include "program/editor/ProgrammingArchiveScene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/ListView.h"
 
 namespace {
@@ -96,6 +99,13 @@ protected:
     LayerMask* note() const {
         for (engine::Node* child : scene()->getChildren())
             if (auto* mask = dynamic_cast<LayerMask*>(child)) return mask;
+        return nullptr;
+    }
+    static engine::Node* byTag(engine::Node* node, int tag) {
+        for (engine::Node* child : node->getChildren()) {
+            if (child->getTag() == tag) return child;
+            if (engine::Node* found = byTag(child, tag)) return found;
+        }
         return nullptr;
     }
     PopMenu* dialog() const {
@@ -274,6 +284,103 @@ TEST_F(ArchiveSyncTest, RecordsWithoutIdOrTimeAreKeptWithNewOnes) {
     EXPECT_EQ(mine, 1);
     EXPECT_EQ(noId, 1);
     EXPECT_EQ(fresh, 1);
+}
+
+// Server records that cannot be told apart by their unique ids: each gets one of its own, the
+// server learns them, and the list's delete removes only the ticked program.
+TEST_F(ArchiveSyncTest, ServerProgramsWithoutIdsOfTheirOwnAreKeptApartAndDeletedOneByOne) {
+    saveLocally({archive("R", "mine", 1700000001, "{\"mine\":1}")});
+    server_.setArchives(
+        kUser,
+        R"({"RootArray":[{"ArchiveName":"no id","ArchiveJSON":"{\"n\":1}","CreateTime":1700000005},)"
+        R"({"ArchiveName":"empty id","ArchiveJSON":"{\"n\":2}","CreateTime":1700000004,"UniqueID":""},)"
+        R"({"ArchiveName":"twice","ArchiveJSON":"{\"n\":3}","CreateTime":1700000003,"UniqueID":"T"},)"
+        R"({"ArchiveName":"twice too","ArchiveJSON":"{\"n\":4}","CreateTime":1700000002,"UniqueID":"T"},)"
+        R"({"ArchiveName":"theirs","ArchiveJSON":"{\"n\":5}","CreateTime":1700000000,"UniqueID":"R"}]})");
+    ProgrammingArchiveScene* list = ProgrammingArchiveScene::create(true);
+    ASSERT_NE(list, nullptr);
+    scene()->addChild(list);
+    ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+    ASSERT_TRUE(waitFor([&] { return list->getListView()->getItems().size() == 5u; }));
+    settleUploads(1);
+
+    // Each program under an id of its own; the ids that were fine stay as they were.
+    std::map<std::string, std::string> idOf;
+    for (const Kept& k : kept()) idOf[std::get<1>(k)] = std::get<0>(k);
+    ASSERT_EQ(idOf.size(), 5u);
+    std::set<std::string> ids;
+    for (const auto& [name, id] : idOf) {
+        EXPECT_FALSE(id.empty()) << name;
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 5u);
+    EXPECT_EQ(idOf["mine"], "R");
+    EXPECT_EQ(idOf["twice"], "T");
+    // Opening a program reads its own document.
+    const std::pair<const char*, const char*> documents[] = {{"no id", "{\"n\":1}"},
+                                                             {"empty id", "{\"n\":2}"},
+                                                             {"twice", "{\"n\":3}"},
+                                                             {"twice too", "{\"n\":4}"},
+                                                             {"mine", "{\"mine\":1}"}};
+    for (const auto& [name, document] : documents) {
+        ArchiveDataBase opened;
+        table()->queryArchiveByUniqueID(idOf[name], opened);
+        EXPECT_EQ(opened.ArchiveJSON, document) << name;
+    }
+    // The server holds the same programs under the same ids.
+    const std::string stored = server_.archivesOf(kUser);
+    for (const auto& [name, id] : idOf)
+        EXPECT_NE(stored.find("\"ArchiveName\":\"" + name + "\""), std::string::npos) << name;
+    for (const std::string& id : ids)
+        EXPECT_NE(stored.find("\"UniqueID\":\"" + id + "\""), std::string::npos) << id;
+    EXPECT_EQ(stored.find("\"UniqueID\":\"\""), std::string::npos);
+
+    // Tick "empty id" and delete it through the list's button and the confirmation.
+    engine::ui::CheckBox* tick = nullptr;
+    for (engine::ui::Widget* row : list->getListView()->getItems()) {
+        auto* box =
+            dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag));
+        if (box && box->getName() == idOf["empty id"]) tick = box;
+    }
+    ASSERT_NE(tick, nullptr);
+    ASSERT_TRUE(tap(tick));
+    ASSERT_TRUE(tick->isSelected());
+    ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kDeleteTag)));
+    PopMenu* confirmation = nullptr;
+    for (engine::Node* child : list->getChildren())
+        if (auto* menu = dynamic_cast<PopMenu*>(child)) confirmation = menu;
+    ASSERT_NE(confirmation, nullptr);
+    ASSERT_TRUE(tap(byTag(confirmation, PopMenu::kConfirmButtonTag)));
+    ASSERT_TRUE(waitFor([&] { return list->getListView()->getItems().size() == 4u; }));
+    settleUploads(2);
+    std::vector<std::string> left;
+    for (const Kept& k : kept()) left.push_back(std::get<1>(k));
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"mine", "no id", "twice", "twice too"}));
+    const std::string after = server_.archivesOf(kUser);
+    EXPECT_EQ(after.find("\"empty id\""), std::string::npos);
+    for (const char* name : {"\"mine\"", "\"no id\"", "\"twice\"", "\"twice too\""})
+        EXPECT_NE(after.find(name), std::string::npos) << name;
+}
+
+// Ids the store cannot carry, or not texts at all: those records get ids of their own and the
+// merge goes through.
+TEST_F(ArchiveSyncTest, ServerIdsTheStoreCannotCarryAreReplaced) {
+    for (const char* id : {R"("UniqueID":"bad\u0000id")", R"("UniqueID":5)", R"("UniqueID":null)"}) {
+        SCOPED_TRACE(id);
+        saveLocally({});
+        server_.setArchives(kUser, std::string(R"({"RootArray":[{"ArchiveName":"odd","ArchiveJSON":"{}",)") +
+                                       R"("CreateTime":1700000005,)" + id + "}]}");
+        const std::size_t before = uploads();
+        refresh();
+        settleUploads(before + 1);
+        const std::vector<Kept> now = kept();
+        ASSERT_EQ(now.size(), 1u);
+        const std::string& given = std::get<0>(now[0]);
+        EXPECT_EQ(given.size(), 36u);
+        EXPECT_EQ(std::get<1>(now[0]), "odd");
+        EXPECT_NE(server_.archivesOf(kUser).find("\"UniqueID\":\"" + given + "\""), std::string::npos);
+    }
 }
 
 TEST_F(ArchiveSyncTest, AMergeTheTableCannotTakeKeepsTheOldRowsAndUploadsNothing) {
