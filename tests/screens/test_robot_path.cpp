@@ -203,8 +203,14 @@ TEST_F(PathTest, ALinkLostMidRouteLeavesNothingToSendLater) {
     for (std::size_t i = before; i < after.size(); ++i) EXPECT_EQ(after[i], "55 02 02 00 80 80 80") << i;
     // Path mode is asked for again, and play goes on from where the route stopped.
     EXPECT_EQ(link()->getSwitchNum(), 8);
-    // (the title bar's disconnection dialog lies over the screen; the user presses play after it)
-    path->getToggle()->activate();
+    // The title bar's disconnection dialog lies over the screen: the user closes it by its
+    // cancel button and presses play.
+    auto* dialog = dynamic_cast<PopMenu*>(director()->getRunningScene()->getChildByTag(1111));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(tap(findTagged(dialog, PopMenu::kFirstButtonTag)));
+    step(2);
+    EXPECT_EQ(director()->getRunningScene()->getChildByTag(1111), nullptr);
+    ASSERT_TRUE(tap(path->getToggle()));
     run(2.0);
     EXPECT_EQ(path->getSendIndex(), 0);  // done and reset
     EXPECT_EQ(recorded().size(), kept + static_cast<std::size_t>(11 - index));
