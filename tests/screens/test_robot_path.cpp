@@ -6,6 +6,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "screens/path/TrajectPromptLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "screens/path/TrajectoryGameScene.h"
 
 namespace {
@@ -242,8 +243,15 @@ TEST_F(PathTest, WithoutTheRobotDrawingWorksAndNothingIsSent) {
     advance(0.5f);
     EXPECT_EQ(path->getSendIndex(), 0);
     EXPECT_EQ(path->getMarker()->getPosition(), kLRoute.front());
-    // (the not-connected prompt of the title bar covers the screen now)
-    path->refrushCallback(path->getResetButton());
+    // The title bar's not-connected prompt covers the screen: the user cancels it and resets.
+    engine::Node* bar = GameSceneManager::getInstance()->getCurBaseLayer();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(lastDialogIn(bar), nullptr);
+    ASSERT_TRUE(tap(findTagged(lastDialogIn(bar), PopMenu::kFirstButtonTag)));
+    step(2);
+    EXPECT_EQ(lastDialogIn(bar), nullptr);
+    ASSERT_TRUE(tap(path->getResetButton()));
+    step(1);
     EXPECT_EQ(path->getMarker(), nullptr);
     EXPECT_EQ(path->getToggle()->getSelectedIndex(), 0u);
     EXPECT_FALSE(path->getItemsVisible());
