@@ -159,6 +159,11 @@ void NewWirelessCarAutoConfig::btnBackCallback(engine::Ref*) {
 }
 
 void NewWirelessCarAutoConfig::keyBackPressed() {
+    // The update list lies over the configuration: the key is the list's.
+    if (auto* list = dynamic_cast<NewWirelessCarDeviceUpdateLayer*>(getChildByName(kUpdateListName))) {
+        list->keyBackPressed();
+        return;
+    }
     if (autosetup::backKeyHeld(this, m_tipLayer)) return;
     autosetup::leaveCar(this);
 }

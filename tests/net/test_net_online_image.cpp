@@ -8,6 +8,8 @@
 #include "support/TinyPng.h"
 #include "engine/FileUtils.h"
 #include "engine/TextureCache.h"
+#include "engine/TouchTarget.h"
+#include "engine/ui/Button.h"
 #include "net/HallDataManager.h"
 #include "screens/hall/OnlineImageSprite.h"
 
@@ -96,8 +98,20 @@ TEST_F(OnlineImageTest, WhileLoadingTheMaskSwallowsTouchesAndTheSpriteMayGoFirst
     ASSERT_NE(sprite, nullptr);
     auto* mask = dynamic_cast<OnlineMask*>(sprite->getChildByName(OnlineImageSprite::kMaskName));
     ASSERT_NE(mask, nullptr);
-    EXPECT_TRUE(mask->onTouchBegan(nullptr, nullptr));
+    // A button under the mask: a finger on it, inside the mask, presses nothing.
+    int clicks = 0;
+    auto* under = engine::ui::Button::create("skin001/button_pop_big.png");
+    under->setPosition(engine::Vec2(480.0f, 270.0f));
+    under->addClickEventListener([&clicks](engine::Ref*) { ++clicks; });
+    scene()->addChild(under, -1);
+    engine::Vec2 point;
+    ASSERT_TRUE(testsupport::fingerPointOf(under, &point));
+    EXPECT_TRUE(engine::TouchTarget::worldRect(mask).containsPoint(point));
+    testsupport::tapAt(point);
+    EXPECT_EQ(clicks, 0);
     sprite->removeFromParent();
+    testsupport::tapAt(point);
+    EXPECT_EQ(clicks, 1);  // with the picture gone the button works
     server_.release();
     step(60);
 }

@@ -389,7 +389,7 @@ TEST_F(UserCentreTest, TheRightsPageNamesTheLoginKindAndTheUser) {
     account()->setUser_login_uuid("uu-1");
     UserCenterScene* centre = openCentre();
     engine::Log::clearRecent();
-    centre->btnRightCallback(nullptr, TouchType::ENDED);
+    ASSERT_TRUE(tap(centre->getRightsButton()));
     EXPECT_EQ(engine::Application::getLastOpenedURL(),
               std::string(kMakerWebHost) + "/user_center?app_id=" + kUserCentreAppId +
                   "&&login=qq&&uuid=uu-1&&user_id=id%269&&lang=" +
@@ -401,7 +401,7 @@ TEST_F(UserCentreTest, ConfirmingTheSignOutSignsTheKitOutAndOpensTheLoginScreen)
     manager()->registerScreen(StateLoginHomeScene, shelltest::screen("login"));
     account()->setloginType(loginTypeDornil);
     UserCenterScene* centre = openCentre();
-    centre->btnCallback(nullptr, TouchType::ENDED);
+    ASSERT_TRUE(tap(centre->getSignOutButton()));
     PopMenu* dialog = nullptr;
     for (engine::Node* child : director()->getRunningScene()->getChildren()) {
         if (auto* found = dynamic_cast<PopMenu*>(child)) dialog = found;

@@ -6,6 +6,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "screens/path/TrajectPromptLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "screens/path/TrajectoryGameScene.h"
 
 namespace {
@@ -203,8 +204,14 @@ TEST_F(PathTest, ALinkLostMidRouteLeavesNothingToSendLater) {
     for (std::size_t i = before; i < after.size(); ++i) EXPECT_EQ(after[i], "55 02 02 00 80 80 80") << i;
     // Path mode is asked for again, and play goes on from where the route stopped.
     EXPECT_EQ(link()->getSwitchNum(), 8);
-    // (the title bar's disconnection dialog lies over the screen; the user presses play after it)
-    path->getToggle()->activate();
+    // The title bar's disconnection dialog lies over the screen: the user closes it by its
+    // cancel button and presses play.
+    auto* dialog = dynamic_cast<PopMenu*>(director()->getRunningScene()->getChildByTag(1111));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(tap(findTagged(dialog, PopMenu::kFirstButtonTag)));
+    step(2);
+    EXPECT_EQ(director()->getRunningScene()->getChildByTag(1111), nullptr);
+    ASSERT_TRUE(tap(path->getToggle()));
     run(2.0);
     EXPECT_EQ(path->getSendIndex(), 0);  // done and reset
     EXPECT_EQ(recorded().size(), kept + static_cast<std::size_t>(11 - index));
@@ -236,8 +243,15 @@ TEST_F(PathTest, WithoutTheRobotDrawingWorksAndNothingIsSent) {
     advance(0.5f);
     EXPECT_EQ(path->getSendIndex(), 0);
     EXPECT_EQ(path->getMarker()->getPosition(), kLRoute.front());
-    // (the not-connected prompt of the title bar covers the screen now)
-    path->refrushCallback(path->getResetButton());
+    // The title bar's not-connected prompt covers the screen: the user cancels it and resets.
+    engine::Node* bar = GameSceneManager::getInstance()->getCurBaseLayer();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(lastDialogIn(bar), nullptr);
+    ASSERT_TRUE(tap(findTagged(lastDialogIn(bar), PopMenu::kFirstButtonTag)));
+    step(2);
+    EXPECT_EQ(lastDialogIn(bar), nullptr);
+    ASSERT_TRUE(tap(path->getResetButton()));
+    step(1);
     EXPECT_EQ(path->getMarker(), nullptr);
     EXPECT_EQ(path->getToggle()->getSelectedIndex(), 0u);
     EXPECT_FALSE(path->getItemsVisible());

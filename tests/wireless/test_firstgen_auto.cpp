@@ -394,24 +394,31 @@ TEST_F(FirstAutoConnect, ASavedCarIsReconnectedAndTheControlScreenShowsItsStartO
 }
 
 TEST_F(FirstAutoConnect, BluetoothOffShowsOneBoxAndOnceItIsOnThePressSearches) {
-    net().setBluetoothOn(false);
     Connect* popup = open();
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(pressConnect(popup));
-    popup->btnStartCallback(nullptr);  // the box lies over the button: the second press in code
+    // The pop-up is open when the user switches Bluetooth off (with it off at the start the
+    // screen's own box would show instead, and no pop-up).
+    net().setBluetoothOn(false);
     frame();
+    ASSERT_TRUE(pressConnect(popup));
     ASSERT_EQ(prompts(popup).size(), 1u);
     PopMenu* box = prompts(popup)[0];
     EXPECT_EQ(box->getName(), autosetup::kBlueOffName);
     EXPECT_EQ(box->getLocalZOrder(), autosetup::kBlueOffZ);
     EXPECT_EQ(box->getKind(), 1);
     EXPECT_EQ(messageOf(box), t("bluetooth_off"));
+    // A second press lands on the box, which lies over the button.
+    ASSERT_TRUE(pressConnect(popup));
+    ASSERT_EQ(prompts(popup).size(), 1u);
     EXPECT_FALSE(net().scanning());
     EXPECT_FALSE(popup->getTipLayer()->isVisible());
 
     net().setBluetoothOn(true);
-    popup->btnStartCallback(nullptr);
+    ASSERT_TRUE(tap(find<engine::ui::Button>(box, PopMenu::kFirstButtonTag)));  // OK
     frame();
+    EXPECT_TRUE(prompts(popup).empty());
+    EXPECT_FALSE(net().scanning());  // the box's button only closes it
+    ASSERT_TRUE(pressConnect(popup));
     EXPECT_TRUE(prompts(popup).empty());
     EXPECT_TRUE(net().scanning());
     EXPECT_EQ(tipOf(popup), t("tip_scan_device"));

@@ -332,12 +332,13 @@ TEST_F(ManualLists, TheBackKeyWaitsForTheTipAndForPrompts) {
     openMotors();
     run(0.5);
     ASSERT_TRUE(tap(row(motors_, 0)));
-    motors_->keyBackPressed();
+    testsupport::sendBackKey();
+    frame();
     EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kAddDeviceTag), motors_);
     EXPECT_TRUE(made.empty());
     run(7.0);  // joined and the success tip gone
     ASSERT_FALSE(motors_->getTipLayer()->isVisible());
-    motors_->keyBackPressed();
+    testsupport::sendBackKey();
     frame();
     EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kAddDeviceTag), nullptr);
     // The first-generation automatic connection, not the control screen's start-up one.

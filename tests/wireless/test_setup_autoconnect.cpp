@@ -199,14 +199,16 @@ TEST_F(AutoConnect, BackClosesThePanelOrLeavesTheCarByHowItWasOpened) {
     ASSERT_TRUE(wirelesssetup::openSetupPopup(layer_, WirelessCarControlLayer::kAutoConnectTag, false));
     frame();
     connect()->autoCOnnect();
-    connect()->keyBackPressed();  // the tip overlay is up: ignored
+    testsupport::sendBackKey();  // the tip overlay is up: ignored
+    frame();
     EXPECT_NE(connect(), nullptr);
     run(13.1);
-    connect()->keyBackPressed();  // a prompt is open: ignored
+    testsupport::sendBackKey();  // a prompt is open: ignored
     run(0.5);
     EXPECT_EQ(leftTo, StateNone);
+    ASSERT_EQ(prompts(connect()).size(), 1u);
     cancel(prompts(connect())[0]);
-    connect()->keyBackPressed();
+    testsupport::sendBackKey();
     run(0.5);
     EXPECT_EQ(leftTo, StateSelectModeScene);
     EXPECT_GE(callCount("meshDestroy"), 1);

@@ -33,15 +33,24 @@ protected:
         motor_ = &net().addModule(m);
         servo_ = &net().addModule(meshtest::servo(2, true, 10));
         rapidjson::Document document;
-        document.Parse(R"([{"type":"1","sensorVersion":"1.0.0.5","updataContent":"faster start"}])");
+        document.Parse(R"([{"type":"1","sensorVersion":"1.0.0.5","updataContent":"faster start"},)"
+                       R"({"type":"2","sensorVersion":"1.0.0.2","updataContent":"steady"}])");
         service()->updateFirmwareMap(document);
     }
+    // The list as the app opens it: the automatic configuration of the car's screen offers the
+    // update and its OK opens the list over the configuration.
     List* open() {
-        List* list = List::create();
+        if (!config()) openCar();
+        NewWirelessCarAutoConfig* setup = config();
+        EXPECT_NE(setup, nullptr);
+        if (!setup) return nullptr;
+        setup->showUpdateLayer();
+        PopMenu* offer = promptSaying(setup, "ner_car_tip_need_update");
+        EXPECT_NE(offer, nullptr);
+        if (!offer) return nullptr;
+        confirm(offer);
+        auto* list = dynamic_cast<List*>(setup->getChildByName(NewWirelessCarAutoConfig::kUpdateListName));
         EXPECT_NE(list, nullptr);
-        if (!list) return nullptr;
-        director()->getRunningScene()->addChild(list);
-        frame();
         return list;
     }
     static std::string nameOf(engine::Node* item) {
@@ -163,15 +172,24 @@ TEST_F(UpdateList, ASilentModuleIsAskedThreeTimesThenPrompted) {
     PopMenu* prompt = promptSaying(list, "get_version_fail");
     ASSERT_NE(prompt, nullptr);
     EXPECT_FALSE(list->getTipLayer()->isVisible());
-    // Back waits while a dialog is open, then closes the list and says so.
+    // The phone's back key waits while a dialog is open, then closes the list, and the
+    // configuration under it searches again.
+    engine::RefPtr<List> keep(list);
+    NewWirelessCarAutoConfig* setup = config();
     int closed = 0;
     auto* listener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
         List::kClosedEvent, [&closed](engine::EventCustom*) { ++closed; });
-    list->keyBackPressed();
+    testsupport::sendBackKey();
+    frame();
     EXPECT_EQ(closed, 0);
+    EXPECT_EQ(list->getParent(), setup);
     cancel(prompt);
-    list->keyBackPressed();
+    testsupport::sendBackKey();
+    frame();
     EXPECT_EQ(closed, 1);
+    EXPECT_EQ(list->getParent(), nullptr);
+    EXPECT_EQ(config(), setup);  // the car's screen and its configuration stay
+    EXPECT_TRUE(setup->isScheduled(NewWirelessCarAutoConfig::kSearchKey));
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 }
 

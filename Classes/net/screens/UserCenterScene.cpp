@@ -124,11 +124,11 @@ bool UserCenterScene::init() {
     // A signed-in user without a saved picture can still only sign out.
     if (!signedIn) m_signOutBtn->setTitleText(texts->getString("Sign in"));
 
-    engine::ui::Button* rights = centreButton("User rights login");
-    rights->setPosition(engine::Vec2(w / 2.0f, h / 2.0f - 50.0f));
-    rights->addTouchEventListener(
+    m_rightsBtn = centreButton("User rights login");
+    m_rightsBtn->setPosition(engine::Vec2(w / 2.0f, h / 2.0f - 50.0f));
+    m_rightsBtn->addTouchEventListener(
         [this](engine::Ref* sender, TouchType event) { btnRightCallback(sender, event); });
-    addChild(rights);
+    addChild(m_rightsBtn);
     return true;
 }
 

@@ -35,11 +35,13 @@ public:
 
     engine::Node* getHeadImage() const { return m_headImage; }
     engine::ui::Button* getSignOutButton() const { return m_signOutBtn; }
+    engine::ui::Button* getRightsButton() const { return m_rightsBtn; }
     engine::ui::Text* getNickLabel() const { return m_nick; }
 
 private:
     engine::Node* m_headImage = nullptr;
     engine::ui::Button* m_signOutBtn = nullptr;
+    engine::ui::Button* m_rightsBtn = nullptr;
     engine::ui::Text* m_nick = nullptr;
 };
 

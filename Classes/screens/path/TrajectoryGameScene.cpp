@@ -50,7 +50,8 @@ engine::Scene* TrajectoryGameScene::createScene() {
     TrajectoryGameScene* layer = TrajectoryGameScene::create();
     if (!layer) return scene;
     scene->addChild(layer);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    // The plain bar: a lost link gets a dialog the user can close or reconnect from.
+    if (QVBaseLayer* bar = QVBaseLayer::create(2)) {
         bar->initTitle(text("pathmodel"));
         layer->addChild(bar, 2048);
     }
