@@ -100,8 +100,9 @@ protected:
         start()->addChildrenElement(wait);
         start()->orderChildren();
     }
+    // A finger on the play toggle: whatever lies over it takes the touch instead.
     void press(ProgrammingGameScene* scene) {
-        scene->getPlayToggle()->activate();
+        ASSERT_TRUE(tap(scene->getPlayToggle()));
         step();
     }
     // Opens the menu box in the top-right corner and taps its entry `row` (0 help, 1 save,
@@ -830,6 +831,58 @@ TEST_F(CardEditorScene, AfterAFailedDownloadTheSameProgramIsDownloadedAgain) {
     const std::uint64_t sent = link_->getProgramSerial();
     press(scene);  // run again, unchanged
     EXPECT_EQ(link_->getProgramSerial(), sent + 1);
+}
+
+// A download the controller never confirms: once the lock's 30 s have passed its overlay has
+// gone, a finger on the play toggle reaches it, and the back key leaves as it does without a run.
+TEST_F(CardEditorScene, TheReleaseGivesTheScreenBackAfterADownloadNeverConfirmed) {
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+    };
+    const Case cases[] = {
+        {"the link went before the download",
+         [this] {
+             link_->bluetoothClose();
+             link_->setIsShakeHands(true);
+         }},
+        {"the controller fell silent",
+         [this] {
+             transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(true); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connect();
+        ProgrammingGameScene* scene = open();
+        ASSERT_NE(scene, nullptr);
+        waitProgram("2");
+        c.fail();
+        press(scene);
+        ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
+        run(3.0);
+        advance(ProgrammingGameScene::kRunLockSeconds);
+        EXPECT_FALSE(kept().complete);
+        EXPECT_EQ(scene->getDownloadCodeLayer(), nullptr);
+        ASSERT_TRUE(scene->getPlayToggle()->isEnabled());
+        ASSERT_EQ(scene->getPlayToggle()->getSelectedIndex(), 1u);
+        press(scene);  // stop
+        EXPECT_EQ(scene->getPlayToggle()->getSelectedIndex(), 0u);
+        EXPECT_FALSE(scene->getPlayToggle()->isEnabled()) << "the finger did not reach the toggle";
+        testsupport::sendBackKey();
+        step();
+        engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);
+        ASSERT_NE(save, nullptr) << "the back key did not ask to save";
+        ASSERT_TRUE(tap(save->getChildByName("Button_2")));  // Cancel
+        testsupport::settleScenes();
+        EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateStartProgrammingScene);
+        transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(false); });
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementOperation::getInstance()->resetData();
+        link_->bluetoothClose();
+        link_->resetVariable();
+        run(0.1);
+    }
 }
 
 }  // namespace
