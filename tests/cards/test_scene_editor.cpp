@@ -100,17 +100,21 @@ protected:
         start()->addChildrenElement(wait);
         start()->orderChildren();
     }
+    // A finger on the play toggle: whatever lies over it takes the touch instead.
     void press(ProgrammingGameScene* scene) {
-        scene->getPlayToggle()->activate();
+        ASSERT_TRUE(tap(scene->getPlayToggle()));
         step();
+    }
+    static GuideBuildLayer* menuBox(ProgrammingGameScene* scene) {
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* box = dynamic_cast<GuideBuildLayer*>(child)) return box;
+        }
+        return nullptr;
     }
     // Opens the menu box in the top-right corner and taps its entry `row` (0 help, 1 save,
     // 2 read).
     void tapMenuEntry(ProgrammingGameScene* scene, int row) {
-        GuideBuildLayer* box = nullptr;
-        for (engine::Node* child : scene->getChildren()) {
-            if ((box = dynamic_cast<GuideBuildLayer*>(child)) != nullptr) break;
-        }
+        GuideBuildLayer* box = menuBox(scene);
         ASSERT_NE(box, nullptr);
         // The panel stays open after an entry ran; closed, its open button shows.
         engine::Node* openButton = box->getChildByTag(GuideBuildLayer::kOpenTag);
@@ -122,6 +126,28 @@ protected:
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(tap(item->getChildren().at(0)));
         step(2);
+    }
+    // The open menu box lies over the whole editor; its close button shuts it.
+    void closeMenuBox(ProgrammingGameScene* scene) {
+        GuideBuildLayer* box = menuBox(scene);
+        ASSERT_NE(box, nullptr);
+        engine::Node* close = nullptr;
+        std::vector<engine::Node*> pending{box};
+        while (!pending.empty() && close == nullptr) {
+            engine::Node* node = pending.back();
+            pending.pop_back();
+            if (node->getTag() == GuideBuildLayer::kCloseTag) close = node;
+            for (engine::Node* child : node->getChildren()) pending.push_back(child);
+        }
+        ASSERT_NE(close, nullptr) << "the menu box is not open";
+        ASSERT_TRUE(tap(close));
+        advance(GuideBuildLayer::kSlideSeconds + 0.1f);
+        EXPECT_TRUE(box->getChildByTag(GuideBuildLayer::kOpenTag)->isVisible());
+    }
+    // A finger on the editor's back button.
+    void tapBack(ProgrammingGameScene* scene) {
+        ASSERT_TRUE(tap(scene->getRootLayout()->getChildByName("Button_1")));
+        step();
     }
     // The saved programs of the store, as its list shows them.
     // The saved programs as loaded, each with its stored document.
@@ -500,7 +526,7 @@ TEST_F(CardEditorScene, BackAlwaysAsksToSave) {
     ProgrammingGameScene* scene = open();
     ASSERT_NE(scene, nullptr);
     waitProgram();
-    scene->backBtnClick(nullptr);
+    tapBack(scene);
     engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);
     ASSERT_NE(save, nullptr);
     auto* name = dynamic_cast<engine::ui::EditBox*>(save->getChildByName("TextField_1"));
@@ -549,8 +575,8 @@ TEST_F(CardEditorScene, AfterASaveBothAnswersOfTheSaveQuestionLeaveAndSaveOverwr
 
         start()->getChildrenBottom()->setFieldText("2");
         run(0.5);
-        scene->backBtnClick(nullptr);
-        step();
+        closeMenuBox(scene);  // still open from the save entry, over the back button
+        tapBack(scene);
         EXPECT_EQ(shownDialog(), "Save the changes to this program?");
         engine::ui::Button* answer = dialogButton(c.answer);
         ASSERT_NE(answer, nullptr);
@@ -661,9 +687,10 @@ TEST_F(CardEditorScene, ASaveThatStoresNothingSaysSo) {
     EXPECT_EQ(shownDialog(), "The program could not be saved; the saved copy is unchanged");
     ASSERT_TRUE(tap(dialogButton("OK")));
     step();
-    // Back: the question, and "Save" that cannot store keeps the editor open.
-    scene->backBtnClick(nullptr);
-    step();
+    // Back (the menu box closed first): the question, and "Save" that cannot store keeps the
+    // editor open.
+    closeMenuBox(scene);
+    tapBack(scene);
     ASSERT_TRUE(tap(dialogButton("Save")));
     step(2);
     EXPECT_EQ(shownDialog(), "The program could not be saved; the saved copy is unchanged");
@@ -830,6 +857,58 @@ TEST_F(CardEditorScene, AfterAFailedDownloadTheSameProgramIsDownloadedAgain) {
     const std::uint64_t sent = link_->getProgramSerial();
     press(scene);  // run again, unchanged
     EXPECT_EQ(link_->getProgramSerial(), sent + 1);
+}
+
+// A download the controller never confirms: once the lock's 30 s have passed its overlay has
+// gone, a finger on the play toggle reaches it, and the back key leaves as it does without a run.
+TEST_F(CardEditorScene, TheReleaseGivesTheScreenBackAfterADownloadNeverConfirmed) {
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+    };
+    const Case cases[] = {
+        {"the link went before the download",
+         [this] {
+             link_->bluetoothClose();
+             link_->setIsShakeHands(true);
+         }},
+        {"the controller fell silent",
+         [this] {
+             transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(true); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connect();
+        ProgrammingGameScene* scene = open();
+        ASSERT_NE(scene, nullptr);
+        waitProgram("2");
+        c.fail();
+        press(scene);
+        ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
+        run(3.0);
+        advance(ProgrammingGameScene::kRunLockSeconds);
+        EXPECT_FALSE(kept().complete);
+        EXPECT_EQ(scene->getDownloadCodeLayer(), nullptr);
+        ASSERT_TRUE(scene->getPlayToggle()->isEnabled());
+        ASSERT_EQ(scene->getPlayToggle()->getSelectedIndex(), 1u);
+        press(scene);  // stop
+        EXPECT_EQ(scene->getPlayToggle()->getSelectedIndex(), 0u);
+        EXPECT_FALSE(scene->getPlayToggle()->isEnabled()) << "the finger did not reach the toggle";
+        testsupport::sendBackKey();
+        step();
+        engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);
+        ASSERT_NE(save, nullptr) << "the back key did not ask to save";
+        ASSERT_TRUE(tap(save->getChildByName("Button_2")));  // Cancel
+        testsupport::settleScenes();
+        EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateStartProgrammingScene);
+        transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(false); });
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementOperation::getInstance()->resetData();
+        link_->bluetoothClose();
+        link_->resetVariable();
+        run(0.1);
+    }
 }
 
 }  // namespace

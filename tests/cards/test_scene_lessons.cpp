@@ -343,7 +343,7 @@ TEST_F(Lessons, TheStartCardsModelChoiceRebuildsThePaletteWithTheOtherFirstRow) 
 TEST_F(Lessons, BackLeavesForTheLevelSelection) {
     ProgrammingTeachingScene* scene = openLevel(1);
     ASSERT_NE(scene, nullptr);
-    scene->backBtnClick(nullptr);
+    ASSERT_TRUE(tap(scene->getRootLayout()->getChildByName("Button_1")));  // back
     testsupport::settleScenes();
     EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateProgrammingChooseScene);
     EXPECT_EQ(ElementOperation::getInstance()->getStartElement(), nullptr);

@@ -139,7 +139,7 @@ TEST_F(CardEditorTouches, AProgramBuiltByTouchesRunsOnTheControllerAndIsSaved) {
     // The overlay covers the editor until its second signal, here the end of the lock.
     advance(ProgrammingGameScene::kRunLockSeconds);
     EXPECT_EQ(scene->getDownloadCodeLayer(), nullptr);
-    scene->backBtnClick(nullptr);
+    ASSERT_TRUE(tap(scene->getRootLayout()->getChildByName("Button_1")));  // back
     engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);
     ASSERT_NE(save, nullptr);
     ASSERT_TRUE(tap(save->getChildByName("Button_1")));

@@ -134,6 +134,10 @@ void ProgrammingGameScene::showDownloadCodeLayer() {
 
 void ProgrammingGameScene::releaseRunLock() {
     m_playToggle->setEnabled(true);
+    // A download the controller never confirmed would leave the overlay, and its mask
+    // over the toggle and the back key, until a signal that may never come: the release
+    // ends it. The next run downloads again, the controller not holding the program.
+    if (m_downloadCodeLayer != nullptr) m_downloadCodeLayer->setIsDone(true);
     removeDownloadCodeLayer();
 }
 
