@@ -407,7 +407,9 @@ std::vector<std::string> auditTexts(Node* root) {
         for (std::size_t j = i + 1; j < texts.size(); ++j) {
             const TextBox& a = texts[i];
             const TextBox& b = texts[j];
-            if (a.clipped || b.clipped || a.node == b.node) continue;
+            // Texts of one view scroll together: lying over each other, they stay so.
+            if ((a.clipped || b.clipped) && movingParent(a.node) != movingParent(b.node)) continue;
+            if (a.node == b.node) continue;
             const Rect inner(a.world.origin + Vec2(kSlack, kSlack),
                              Size(a.world.size.width - 2 * kSlack, a.world.size.height - 2 * kSlack));
             const Rect other(b.world.origin + Vec2(kSlack, kSlack),
