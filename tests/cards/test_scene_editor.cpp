@@ -28,26 +28,37 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
 #include "program/editor/DownloadCodeLayer.h"
 #include "program/editor/InstructModelLayer.h"
 
 namespace {
 
-// What a card's face draws (its visible parts), in the space of `space`.
-engine::Rect faceIn(engine::Node* face, engine::Node* space) {
+// What a card draws (its shown pictures and words, not the full-screen layers its fields
+// keep for a keypad), in the space of `space`.
+engine::Rect drawnIn(engine::Node* card, engine::Node* space) {
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-    for (engine::Node* part : face->getChildren()) {
-        if (!part->isVisible()) continue;
-        const engine::Rect r = part->getBoundingBox();
-        for (const engine::Vec2& corner :
-             {engine::Vec2(r.getMinX(), r.getMinY()), engine::Vec2(r.getMaxX(), r.getMaxY())}) {
-            const engine::Vec2 at = space->convertToNodeSpace(face->convertToWorldSpace(corner));
-            minX = std::min(minX, at.x);
-            minY = std::min(minY, at.y);
-            maxX = std::max(maxX, at.x);
-            maxY = std::max(maxY, at.y);
+    std::function<void(engine::Node*)> visit = [&](engine::Node* node) {
+        for (engine::Node* part : node->getChildren()) {
+            if (!part->isVisible() || dynamic_cast<engine::Layer*>(part) != nullptr) continue;
+            if (dynamic_cast<engine::Sprite*>(part) || dynamic_cast<engine::Label*>(part) ||
+                dynamic_cast<engine::ui::ImageView*>(part) || dynamic_cast<engine::ui::Text*>(part)) {
+                const engine::Size size = part->getContentSize();
+                for (const engine::Vec2& corner : {engine::Vec2(), engine::Vec2(size.width, size.height)}) {
+                    const engine::Vec2 at = space->convertToNodeSpace(part->convertToWorldSpace(corner));
+                    minX = std::min(minX, at.x);
+                    minY = std::min(minY, at.y);
+                    maxX = std::max(maxX, at.x);
+                    maxY = std::max(maxY, at.y);
+                }
+            }
+            visit(part);
         }
-    }
+    };
+    visit(card);
     return engine::Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
@@ -282,8 +293,9 @@ TEST_F(CardEditorScene, TabsOpenAndCloseAndFollowTheModel) {
     }
 }
 
-// Each tab's title names the cards it opens, and no palette card (the variable card's
-// list included) hangs below its palette.
+// Each tab's title names the cards it opens, and every palette card (the variable card's
+// list included, a card shown smaller to fit) is drawn wholly inside its palette, over no
+// other card.
 TEST_F(CardEditorScene, EveryTabIsTitledByItsCardsAndItsPaletteHoldsThem) {
     ProgrammingGameScene* scene = open();
     ASSERT_NE(scene, nullptr);
@@ -301,11 +313,23 @@ TEST_F(CardEditorScene, EveryTabIsTitledByItsCardsAndItsPaletteHoldsThem) {
         for (engine::ui::Widget* item : scene->getCategoryList()->getItems()) {
             if (item->getName() != "tempwidget") continue;
             const engine::Rect inside(0, 0, item->getContentSize().width, item->getContentSize().height);
+            std::vector<std::pair<int, engine::Rect>> drawn;
             for (engine::Node* child : item->getChildren()) {
                 auto* card = dynamic_cast<ElementMenu*>(child);
                 if (card == nullptr) continue;
-                const engine::Rect drawn = faceIn(card->getElementNode(), item);
-                EXPECT_GE(drawn.getMinY(), inside.getMinY()) << "card " << card->getIndex();
+                const engine::Rect face = drawnIn(card, item);
+                EXPECT_GE(face.getMinY(), inside.getMinY()) << "card " << card->getIndex();
+                EXPECT_LE(face.getMaxY(), inside.getMaxY()) << "card " << card->getIndex();
+                EXPECT_GE(face.getMinX(), inside.getMinX()) << "card " << card->getIndex();
+                EXPECT_LE(face.getMaxX(), inside.getMaxX()) << "card " << card->getIndex();
+                // A condition card shown in another card's slot lies over that card.
+                if (card->getElementParent() == nullptr) drawn.emplace_back(card->getIndex(), face);
+            }
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                    EXPECT_FALSE(drawn[i].second.intersectsRect(drawn[j].second))
+                        << "card " << drawn[i].first << " lies over card " << drawn[j].first;
+                }
             }
         }
     }

@@ -407,7 +407,9 @@ std::vector<std::string> auditTexts(Node* root) {
         for (std::size_t j = i + 1; j < texts.size(); ++j) {
             const TextBox& a = texts[i];
             const TextBox& b = texts[j];
-            if (a.clipped || b.clipped || a.node == b.node) continue;
+            // Texts of one view scroll together: lying over each other, they stay so.
+            if ((a.clipped || b.clipped) && movingParent(a.node) != movingParent(b.node)) continue;
+            if (a.node == b.node) continue;
             const Rect inner(a.world.origin + Vec2(kSlack, kSlack),
                              Size(a.world.size.width - 2 * kSlack, a.world.size.height - 2 * kSlack));
             const Rect other(b.world.origin + Vec2(kSlack, kSlack),
@@ -504,6 +506,43 @@ std::vector<std::string> auditPopUp(Node* popup) {
         findings.push_back(pathOf(node) + ": picture " + picture + " of a pop-up lies outside the screen " +
                            describe(world));
     });
+    // Its shade dims the whole screen, wherever the pop-up itself stands.
+    walk(popup, [&](Node* node) {
+        if (!dynamic_cast<engine::LayerColor*>(node) || node->getDisplayedOpacity() == 0) return;
+        const Rect world = TouchTarget::worldRect(node);
+        if (screenSized(world) && !inside(screen, world, kSlack))
+            findings.push_back(pathOf(node) + ": the shade of a pop-up " + describe(world) +
+                               " leaves part of the screen " + describe(screen) + " bare");
+    });
+    // Nothing of the screen under it is drawn over its panel.
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || !isAncestor(scene, popup)) return findings;
+    const std::map<const Node*, std::size_t> order = drawOrder(scene);
+    std::vector<Rect> panel;
+    walk(popup, [&](Node* node) {
+        const Rect world = TouchTarget::worldRect(node);
+        if (!pictureOf(node).empty() && node->getDisplayedOpacity() > 0 && !screenSized(world) &&
+            world.size.width > 0.0f && world.size.height > 0.0f)
+            panel.push_back(world);
+    });
+    const auto last = order.find(popup);
+    std::size_t end = last == order.end() ? 0 : last->second;
+    walk(popup, [&](Node* node) {
+        const auto at = order.find(node);
+        if (at != order.end()) end = std::max(end, at->second);
+    });
+    for (const TextBox& t : textsOf(scene)) {
+        const auto at = order.find(t.node);
+        if (at == order.end() || at->second <= end || isAncestor(popup, t.node) || t.node == popup) continue;
+        const Rect seen = shrunk(t.world, kSlack);
+        if (seen.size.width <= 0.0f || seen.size.height <= 0.0f) continue;
+        for (const Rect& part : panel) {
+            if (!part.intersectsRect(seen)) continue;
+            findings.push_back(pathOf(t.node) + ": text \"" + t.text + "\" " + describe(t.world) +
+                               " of the screen is drawn over the pop-up at " + describe(part));
+            break;
+        }
+    }
     return findings;
 }
 

@@ -57,7 +57,8 @@ std::vector<std::string> auditTexts(engine::Node* root);
 std::vector<std::string> auditCoveredTexts(engine::Node* root);
 
 // The texts and pictures of a pop-up (a dialog, a keypad, a menu box) that lie outside the
-// screen.
+// screen, a shade of it as large as the screen that leaves part of the screen bare, and the
+// texts of the screen drawn over its pictures.
 std::vector<std::string> auditPopUp(engine::Node* popup);
 
 // The texts whose colour stands less than 3:1 against what is drawn under them (the running

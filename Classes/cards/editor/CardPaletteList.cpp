@@ -152,7 +152,11 @@ bool clickTab(engine::ui::ListView* list, engine::ui::Button* button, int& curTa
         const float widest = rightmostPoint(card);
         const float room = kPaletteWidth - 20 - kSideMargin;
         const float fit = widest > room ? room / widest : 1.0f;
-        if (fit < 1.0f) card->setScale(fit);
+        if (fit < 1.0f) {
+            // Scaled about the corner it stands on, not the middle of its screen-sized layer.
+            card->setAnchorPoint(engine::Vec2::ZERO);
+            card->setScale(fit);
+        }
         card->setPosition(engine::Vec2(20, -static_cast<float>(y + 25)));
         lowest = std::max(lowest, -lowestPoint(card));
         const double height = card->getImageSize().height * fit;

@@ -277,10 +277,8 @@ void ProgrammingTeachingScene::showHelp(bool first) {
     engine::Node* tip = engine::LayoutLoader::createNode(skin(kTipLayout));
     if (tip == nullptr) return;
     addChild(tip, 1, kPanelTag);
-    if (LayerMask* mask = LayerMask::create()) {
-        tip->addChild(mask, -1);
-        mask->setPosition(tip->convertToNodeSpace(engine::Director::getInstance()->getVisibleOrigin()));
-    }
+    LayerMask* mask = LayerMask::create();
+    if (mask != nullptr) tip->addChild(mask, -1);
     const bool smaller =
         ConfigDataManager::getInstance()->getLanguageType() != LanguageChinese && m_level > 5;
     if (auto* help = dynamic_cast<engine::ui::Text*>(tip->getChildByName("Text_2"))) {
@@ -330,6 +328,9 @@ void ProgrammingTeachingScene::showHelp(bool first) {
     tip->setPosition(director->getVisibleOrigin() + engine::Vec2(director->getVisibleSize().width / 2,
                                                                  director->getVisibleSize().height / 2));
     adapt->setToHorizontalCentor(tip);
+    // Both follow where the tip stands, so they are laid out once it is in place.
+    if (engine::Node* backdrop = tip->getChildByName("Image_5")) adapt->setFillScreen(backdrop);
+    if (mask != nullptr) mask->setPosition(tip->convertToNodeSpace(director->getVisibleOrigin()));
 }
 
 void ProgrammingTeachingScene::startGuide() {
