@@ -63,6 +63,8 @@ TEST_F(WirelessGuideTest, TheControlScreenGuideWalksItsSevenPointsWithTextsOnThe
         ASSERT_NE(title, nullptr);
         ASSERT_NE(description, nullptr);
         EXPECT_EQ(title->getString(), text(titles[i]));
+        // These steps show the texts as the table gives them, so a line-break mark would show.
+        EXPECT_EQ(description->getString().find('#'), std::string::npos) << description->getString();
         EXPECT_EQ(title->getAnchorPoint(), engine::Vec2(rightward[i] ? 0.0f : 1.0f, 0.5f));
         // Right: the description centred 20 below the title's line; left: hanging from there.
         EXPECT_EQ(description->getAnchorPoint(),
