@@ -285,6 +285,25 @@ TEST(SkinPicturesTest, AGuideHighlightLooksLikeTheButtonUnderIt) {
     }
 }
 
+// Pictures laid over one another on a screen, by the screen's own placement.
+TEST(SkinPicturesTest, PicturesLaidOverOthersFitWhatTheyCover) {
+    const auto sizes = tableSizes();
+    const auto looks = tableLooks();
+    // A locked lesson's mark covers its whole tile, in grey, so no open-lesson orange shows.
+    const auto lock = sizes.at("skin001/icon_lock_001.png"),
+               tile = sizes.at("skin001/button_Choose_normal.png");
+    EXPECT_EQ(lock, tile);
+    const std::string lockLook = looks.at("skin001/icon_lock_001.png");
+    EXPECT_EQ(lockLook.rfind("padlock\t", 0), 0u) << lockLook;
+    EXPECT_EQ(lockLook.find("#c77700"), std::string::npos) << lockLook;
+    // The steering car's needle turns about a point 40 points above the gauge's foot, in the
+    // middle; at every angle it stays on the face (sizes are in pixels, two to a point).
+    const auto gauge = sizes.at("skin001/Texture/SuvCarsicon/car_gauge.png");
+    const auto needle = sizes.at("skin001/Texture/SuvCarsicon/car_needle.png");
+    EXPECT_LE(80 + needle.second, gauge.second);
+    EXPECT_LE(needle.second, gauge.first / 2);
+}
+
 // A picture is seen on the screens of both languages, so what it carries is a symbol or
 // nothing: no two Latin letters in a row and no Chinese character. A word a person reads is a
 // label from the text table. Single letters stay where they are the thing's own sign (the
