@@ -274,4 +274,12 @@ TEST(PicturePainterTest, AGaugeShowsItsScaleOverThePivot) {
     EXPECT_EQ(gauge.at(180, 150).g, 0x2a) << "the face below the pivot is left for a bar";
 }
 
+TEST(PicturePainterTest, AHandPointsUpWithItsFingertipNearTheTopLeft) {
+    Drawn hand(rowOf("x/hand.png\t90\t110\thand\t#ffffff\t#333a44\t-\n"));
+    EXPECT_EQ(hand.at(19, 20).r, 255) << "the raised finger";
+    EXPECT_EQ(hand.at(70, 20).a, 0) << "clear beside the finger";
+    EXPECT_EQ(hand.at(50, 80).r, 255) << "the palm";
+    EXPECT_LT(hand.at(19, 2).r, 0x80) << "the outline round the fingertip";
+}
+
 }  // namespace

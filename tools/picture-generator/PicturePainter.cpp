@@ -364,6 +364,34 @@ void paintPadlock(Canvas& c, bool open) {
     cairo_set_operator(c.cr, CAIRO_OPERATOR_OVER);
 }
 
+// A hand pointing up, its fingertip near the top-left corner (where the guides anchor it):
+// the finger, the folded fingers' knuckles, the palm and the thumb, in the fill colour with
+// the stroke round the whole hand.
+void paintHand(Canvas& c) {
+    const double w = c.w, h = c.h;
+    auto parts = [&](cairo_t* cr) {
+        roundedPath(cr, w * 0.1, h * 0.03, w * 0.22, h * 0.6, w * 0.11);  // index finger
+        for (int k = 0; k < 3; ++k)                                       // knuckles
+            roundedPath(cr, w * (0.3 + 0.18 * k), h * 0.36, w * 0.2, h * 0.3, w * 0.1);
+        roundedPath(cr, w * 0.1, h * 0.45, w * 0.8, h * 0.52, w * 0.2);  // palm
+        roundedPath(cr, w * 0.02, h * 0.5, w * 0.2, h * 0.3, w * 0.1);   // thumb
+    };
+    const double edge = std::max(2.0, c.line);
+    // The outline drawn twice as wide under the fill leaves it only round the outside.
+    cairo_save(c.cr);
+    cairo_translate(c.cr, edge / 2, edge / 2);
+    cairo_scale(c.cr, (w - edge) / w, (h - edge) / h);
+    parts(c.cr);
+    setColour(c.cr, c.stroke(kInk));
+    cairo_set_line_width(c.cr, edge * 2);
+    cairo_set_line_join(c.cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(c.cr);
+    setColour(c.cr, c.fill(kWhite));
+    cairo_set_fill_rule(c.cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(c.cr);
+    cairo_restore(c.cr);
+}
+
 // A steering wheel: a thick rim in the fill colour edged with the stroke, a hub and two level
 // spokes (it looks the same turned upside down, as the wheel control shows it).
 void paintWheel(Canvas& c) {
@@ -731,6 +759,7 @@ const std::map<std::string, Painter>& painters() {
         {"padlock", [](Canvas& c) { paintPadlock(c, false); }},
         {"padlock_open", [](Canvas& c) { paintPadlock(c, true); }},
         {"wheel", paintWheel},
+        {"hand", paintHand},
         {"gauge", paintGauge},
         {"row", paintRow},
         {"field", paintField},
