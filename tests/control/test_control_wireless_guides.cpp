@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/CultrureService.h"
 #include "control/AllInstructionScene.h"
 #include "engine/ActionInstant.h"
 #include "engine/Director.h"
@@ -74,6 +75,30 @@ TEST_F(WirelessGuideTest, TheControlScreenGuideWalksItsSevenPointsWithTextsOnThe
         next();
     }
     EXPECT_EQ(running(), nullptr);
+}
+
+// The control-screen guide shows its texts as the table has them, where the steering car's
+// guide turns a "#" into a line break: the texts the two share carry none, in either language.
+TEST_F(WirelessGuideTest, NoStepShowsALineBreakMarkInEitherLanguage) {
+    for (const char* table : {"skin001/ch/data.xml", "skin001/en/data.xml"}) {
+        SCOPED_TRACE(table);
+        CultrureService::getInstance()->init(table);
+        std::vector<engine::Vec2> points;
+        for (int i = 0; i < 7; ++i) points.emplace_back(100.0f + 90.0f * i, 120.0f + 40.0f * i);
+        AllInstructionScene* guide = host();
+        guide->startWirelessCarControlGuide(points);
+        for (int i = 0; i < 7; ++i) {
+            advance(1.3f);
+            engine::Node* highlight = highlightOf(guide);
+            ASSERT_NE(highlight, nullptr);
+            auto* description = dynamic_cast<engine::Label*>(highlight->getChildByName("description"));
+            ASSERT_NE(description, nullptr);
+            EXPECT_FALSE(description->getString().empty()) << i;
+            EXPECT_EQ(description->getString().find('#'), std::string::npos) << description->getString();
+            next();
+        }
+        EXPECT_EQ(running(), nullptr);
+    }
 }
 
 TEST_F(WirelessGuideTest, StepsBeyondTheGivenPointsKeepTheCornerRule) {

@@ -10,6 +10,7 @@
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "config/DataBaseManage.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
@@ -161,6 +162,16 @@ TEST_F(HallScreensTest, TheHallListsCategoriesAndPlacesAPageOfTiles) {
             << i;
         EXPECT_EQ(placed[i]->getServiceId(), 100 + i);
     }
+    // The grid keeps as wide a margin to the screen's right edge as to the category list
+    // (a tile's touch area is its face, 75 points either side of its centre).
+    engine::ui::ListView* list = hall->getCategoryList();
+    const float listRight = list->convertToWorldSpace(engine::Vec2(list->getContentSize().width, 0.0f)).x;
+    const float gridLeft = placed[0]->convertToWorldSpace(engine::Vec2(-75.0f, 0.0f)).x;
+    const float gridRight = placed[3]->convertToWorldSpace(engine::Vec2(75.0f, 0.0f)).x;
+    engine::Director* director = engine::Director::getInstance();
+    const float screenRight = director->getVisibleOrigin().x + director->getVisibleSize().width;
+    EXPECT_GT(gridLeft, listRight);
+    EXPECT_NEAR(gridLeft - listRight, screenRight - gridRight, 4.0f);
     // Page 1 of 2: only the way back is dimmed.
     engine::Node* controls = pageControls(hall);
     ASSERT_NE(controls, nullptr);

@@ -9,6 +9,7 @@
 #include "engine/LayerColor.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "screens/manuals/ManualPageLayer.h"
 #include "screens/manuals/ManualPromptLayer.h"
@@ -49,6 +50,15 @@ protected:
                          : nullptr;
         return text ? text->getString() : "";
     }
+    // Both pictures of the guide shown now are drawn (the hand and what it does).
+    static void expectGuidePictures(ManualPromptLayer* tutorial) {
+        ASSERT_NE(tutorial->getGuide(), nullptr);
+        for (const char* name : {"Image_1", "Image_2"}) {
+            auto* image = dynamic_cast<engine::ui::ImageView*>(tutorial->getGuide()->getChildByName(name));
+            ASSERT_NE(image, nullptr) << name;
+            EXPECT_TRUE(image->isTextureLoaded()) << name << " \"" << image->getRenderFile() << "\"";
+        }
+    }
     void swipeLeft() {
         testsupport::touchBegan({600.0f, 270.0f});
         for (float x = 590.0f; x >= 400.0f; x -= 10.0f) testsupport::touchMoved({x, 270.0f});
@@ -64,6 +74,7 @@ TEST_F(TutorialTest, ShownOnceWithThreeGuidesThatSwallowTheTouches) {
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(ManualPageLayer::kIntroducedKey, false));
     EXPECT_EQ(tutorial->getStep(), STEP_ONE);
     EXPECT_EQ(guideText(tutorial), text("About sliding can switch the page"));
+    expectGuidePictures(tutorial);
     EXPECT_EQ(tutorial->getDimLayer()->getOpacity(), ManualPromptLayer::kDimOpacity);
 
     swipeLeft();  // advances the tutorial, not the pages
@@ -71,9 +82,11 @@ TEST_F(TutorialTest, ShownOnceWithThreeGuidesThatSwallowTheTouches) {
     EXPECT_EQ(viewer->getCurtagCount(), 0);
     EXPECT_EQ(tutorial->getStep(), STEP_TWO);
     EXPECT_EQ(guideText(tutorial), text("Slide your finger or double click on the screen, zoom page"));
+    expectGuidePictures(tutorial);
 
     testsupport::tapAt({480.0f, 270.0f});
     EXPECT_EQ(tutorial->getStep(), STEP_THREE);
+    expectGuidePictures(tutorial);
     advance(1.0f);
     // Guide 3 brings the bar in above the dimming.
     EXPECT_FLOAT_EQ(viewer->getHideNode()->getPositionY(), 0.0f);

@@ -236,6 +236,74 @@ TEST(SkinPicturesTest, TitlesStayReadableOnTheButtonsThatCarryThem) {
     }
 }
 
+// What each table row draws, leaving its size aside: shape, fill, stroke and label.
+std::map<std::string, std::string> tableLooks() {
+    std::map<std::string, std::string> looks;
+    for (const auto& entry : fs::directory_iterator(kSource / "resources" / "picture-table")) {
+        if (entry.path().extension() != ".tsv") continue;
+        std::stringstream lines(readAll(entry.path()));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.find_first_not_of(" ") == std::string::npos || line[0] == '#') continue;
+            std::stringstream fields(line);
+            std::string path, w, h, look;
+            if (std::getline(fields, path, '\t') && std::getline(fields, w, '\t') &&
+                std::getline(fields, h, '\t') && std::getline(fields, look))
+                looks[path] = look;
+        }
+    }
+    return looks;
+}
+
+// A guide lays its own picture over the button it explains, so the two must look alike.
+TEST(SkinPicturesTest, AGuideHighlightLooksLikeTheButtonUnderIt) {
+    const std::pair<const char*, const char*> pairs[] = {
+        // custom joystick: edit, done, delete, a placed control's edit
+        {"Texture/CustomPonentScene/new_ui_btn_edit.png", "Texture/CustomPonentScene/btn_edit.png"},
+        {"Texture/CustomPonentScene/new_ui_complete.png", "Texture/CustomPonentScene/btn_complete.png"},
+        {"Texture/CustomPonentScene/new_ui_delete.png", "Texture/CustomPonentScene/icon_delete.png"},
+        {"Texture/CustomPonentScene/new_ui_btn_edit_small.png",
+         "Texture/CustomPonentScene/btn_component_edit.png"},
+        // the wireless car's control screen, its seven steps
+        {"Texture/WirelessCar/btn_manual.png", "Texture/WirelessCar/Control/btn_other_app.png"},
+        {"button_bluetooth.png", "Texture/WirelessCar/Control/btn_bluetooth.png"},
+        {"Texture/joystickedit/btn_jedit.png", "Texture/WirelessCar/Control/btn_advanced.png"},
+        {"Texture/CustomPonentScene/new_btn_set_2.png", "Texture/WirelessCar/Control/btn_settings.png"},
+        {"Texture/WirelessCar/btn_mchange.png", "Texture/WirelessCar/Control/btn_view_switch.png"},
+        {"Texture/SuvCarsicon/sound.png", "Texture/WirelessCar/Control/btn_horn.png"},
+        {"Texture/SuvCarsicon/speed.png", "Texture/WirelessCar/Control/cruise_off.png"},
+    };
+    const auto looks = tableLooks();
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.first);
+        const auto guide = looks.find(std::string("skin001/") + pair.first);
+        const auto button = looks.find(std::string("skin001/") + pair.second);
+        ASSERT_NE(guide, looks.end());
+        ASSERT_NE(button, looks.end()) << pair.second;
+        EXPECT_EQ(guide->second, button->second) << pair.second;
+    }
+}
+
+// Pictures laid over one another on a screen, by the screen's own placement.
+TEST(SkinPicturesTest, PicturesLaidOverOthersFitWhatTheyCover) {
+    const auto sizes = tableSizes();
+    const auto looks = tableLooks();
+    // A locked lesson's mark covers its whole tile, in grey, so no open-lesson orange shows.
+    const auto lock = sizes.at("skin001/icon_lock_001.png"),
+               tile = sizes.at("skin001/button_Choose_normal.png");
+    EXPECT_EQ(lock, tile);
+    const std::string lockLook = looks.at("skin001/icon_lock_001.png");
+    EXPECT_EQ(lockLook.rfind("padlock\t", 0), 0u) << lockLook;
+    EXPECT_EQ(lockLook.find("#c77700"), std::string::npos) << lockLook;
+    // The steering car's needle turns about a point 40 points above the gauge's foot, in the
+    // middle; at every angle it stays on the face (sizes are in pixels, two to a point).
+    const auto gauge = sizes.at("skin001/Texture/SuvCarsicon/car_gauge.png");
+    const auto needle = sizes.at("skin001/Texture/SuvCarsicon/car_needle.png");
+    EXPECT_LE(80 + needle.second, gauge.second);
+    EXPECT_LE(needle.second, gauge.first / 2);
+}
+
 // A picture is seen on the screens of both languages, so what it carries is a symbol or
 // nothing: no two Latin letters in a row and no Chinese character. A word a person reads is a
 // label from the text table. Single letters stay where they are the thing's own sign (the

@@ -235,4 +235,51 @@ TEST(PicturePainterTest, ABlockShowsWhereItJoins) {
     EXPECT_EQ(last.at(20, 60 - depth + 3).a, 0) << "a last block has no tab";
 }
 
+TEST(PicturePainterTest, APadlockShowsAShackleOverItsBodyShutOrOpen) {
+    // On its badge: the badge's corners are rounded, the shackle's top and the body are ink.
+    Drawn shut(rowOf("x/lock.png\t120\t120\tpadlock\t#4a4f58\t#c5cad2\t-\n"));
+    EXPECT_EQ(shut.at(0, 0).a, 0) << "a rounded badge";
+    EXPECT_EQ(shut.at(10, 60).r, 0x4a) << "the badge's own colour beside the lock";
+    const int top = 60 - 37 + 4;  // the shackle's crown, 0.62 of the side tall
+    EXPECT_GT(shut.at(60, top).r, 0xb0) << "the shackle's crown";
+    EXPECT_EQ(shut.at(60, top + 14).r, 0x4a) << "the shackle is open inside";
+    EXPECT_GT(shut.at(45, 84).r, 0xb0) << "the body";
+    EXPECT_LT(shut.at(60, 80).r, 0x60) << "the keyhole";
+    // Shut, both legs reach the body; open, the left leg stops short of it.
+    const int leftLeg = 43, justAbove = 54;
+    Drawn open(rowOf("x/lock.png\t120\t120\tpadlock_open\t#4a4f58\t#c5cad2\t-\n"));
+    EXPECT_GT(shut.at(leftLeg, justAbove).r, 0xb0);
+    EXPECT_EQ(open.at(leftLeg, justAbove).r, 0x4a);
+    EXPECT_GT(open.at(77, justAbove).r, 0xb0);
+}
+
+TEST(PicturePainterTest, AWheelIsARimWithSpokesAndClearBetween) {
+    Drawn wheel(rowOf("x/wheel.png\t300\t300\twheel\t#3a4a5c\t#7fd3ff\t-\n"));
+    EXPECT_EQ(wheel.at(150, 150).a, 255) << "the hub";
+    EXPECT_EQ(wheel.at(150, 90).a, 0) << "clear between hub and rim";
+    EXPECT_EQ(wheel.at(150, 12).a, 255) << "the rim";
+    EXPECT_EQ(wheel.at(60, 150).a, 255) << "a spoke";
+    EXPECT_EQ(wheel.at(150, 210).a, 0) << "the same clear below";
+}
+
+TEST(PicturePainterTest, AGaugeShowsItsScaleOverThePivot) {
+    // 360x180: the pivot at (180, 100); the scale's ticks stand on a half-circle over it.
+    Drawn gauge(rowOf("x/gauge.png\t360\t180\tgauge\t#1f2a36\t#3a4a5c\t-\n"));
+    int light = 0;
+    for (int y = 0; y < 100; ++y) light += gauge.at(180, y).g > 150;
+    EXPECT_GT(light, 8) << "the top tick";
+    int red = 0;
+    for (int x = 180; x < 360; ++x) red += gauge.at(x, 100).r > 180 && gauge.at(x, 100).g < 100;
+    EXPECT_GT(red, 4) << "the last tick, level with the pivot, is red";
+    EXPECT_EQ(gauge.at(180, 150).g, 0x2a) << "the face below the pivot is left for a bar";
+}
+
+TEST(PicturePainterTest, AHandPointsUpWithItsFingertipNearTheTopLeft) {
+    Drawn hand(rowOf("x/hand.png\t90\t110\thand\t#ffffff\t#333a44\t-\n"));
+    EXPECT_EQ(hand.at(19, 20).r, 255) << "the raised finger";
+    EXPECT_EQ(hand.at(70, 20).a, 0) << "clear beside the finger";
+    EXPECT_EQ(hand.at(50, 80).r, 255) << "the palm";
+    EXPECT_LT(hand.at(19, 2).r, 0x80) << "the outline round the fingertip";
+}
+
 }  // namespace

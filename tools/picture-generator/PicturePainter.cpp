@@ -325,6 +325,137 @@ void paintIcon(Canvas& c) {
     paintLabel(c, x, y, side, side, base);
 }
 
+// A padlock, shut or open, on an optional rounded badge of the fill colour (a locked tile
+// covers the tile it stands on): a body with a keyhole under a shackle.
+void paintPadlock(Canvas& c, bool open) {
+    const double side = std::min(c.w, c.h);
+    const double x0 = (c.w - side) / 2, y0 = (c.h - side) / 2;
+    if (c.hasFill()) {
+        roundedPath(c.cr, x0, y0, side, side, side * 0.22);
+        setColour(c.cr, c.fill(kWhite));
+        cairo_fill(c.cr);
+    }
+    const Colour ink =
+        c.hasStroke() ? c.stroke(kInk) : (c.hasFill() && luminance(c.fill(kWhite)) < 0.6 ? kWhite : kInk);
+    const double s = side * (c.hasFill() ? 0.62 : 0.9);  // the lock's own height
+    const double cx = c.w / 2, top = c.h / 2 - s / 2;
+    const double bodyW = s * 0.78, bodyH = s * 0.52, bodyY = top + s - bodyH;
+    const double r = bodyW * 0.3, thick = std::max(2.0, s * 0.11);
+    setColour(c.cr, ink);
+    cairo_set_line_width(c.cr, thick);
+    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_BUTT);
+    const double arcY = top + thick / 2 + r;
+    // An open shackle's left leg stops short of the body.
+    cairo_move_to(c.cr, cx + r, bodyY);
+    cairo_line_to(c.cr, cx + r, arcY);
+    cairo_arc_negative(c.cr, cx, arcY, r, 0, M_PI);
+    cairo_line_to(c.cr, cx - r, open ? arcY + r * 0.3 : bodyY);
+    cairo_stroke(c.cr);
+    roundedPath(c.cr, cx - bodyW / 2, bodyY, bodyW, bodyH, bodyW * 0.12);
+    cairo_fill(c.cr);
+    // The keyhole in the badge's colour, or cut clear.
+    const Colour hole = c.hasFill() ? c.fill(kWhite) : Colour{0, 0, 0, 0};
+    cairo_set_operator(c.cr, c.hasFill() ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_CLEAR);
+    setColour(c.cr, hole);
+    cairo_arc(c.cr, cx, bodyY + bodyH * 0.42, bodyH * 0.15, 0, 2 * M_PI);
+    cairo_fill(c.cr);
+    cairo_rectangle(c.cr, cx - bodyH * 0.06, bodyY + bodyH * 0.42, bodyH * 0.12, bodyH * 0.34);
+    cairo_fill(c.cr);
+    cairo_set_operator(c.cr, CAIRO_OPERATOR_OVER);
+}
+
+// A hand pointing up, its fingertip near the top-left corner (where the guides anchor it):
+// the finger, the folded fingers' knuckles, the palm and the thumb, in the fill colour with
+// the stroke round the whole hand.
+void paintHand(Canvas& c) {
+    const double w = c.w, h = c.h;
+    auto parts = [&](cairo_t* cr) {
+        roundedPath(cr, w * 0.1, h * 0.03, w * 0.22, h * 0.6, w * 0.11);  // index finger
+        for (int k = 0; k < 3; ++k)                                       // knuckles
+            roundedPath(cr, w * (0.3 + 0.18 * k), h * 0.36, w * 0.2, h * 0.3, w * 0.1);
+        roundedPath(cr, w * 0.1, h * 0.45, w * 0.8, h * 0.52, w * 0.2);  // palm
+        roundedPath(cr, w * 0.02, h * 0.5, w * 0.2, h * 0.3, w * 0.1);   // thumb
+    };
+    const double edge = std::max(2.0, c.line);
+    // The outline drawn twice as wide under the fill leaves it only round the outside.
+    cairo_save(c.cr);
+    cairo_translate(c.cr, edge / 2, edge / 2);
+    cairo_scale(c.cr, (w - edge) / w, (h - edge) / h);
+    parts(c.cr);
+    setColour(c.cr, c.stroke(kInk));
+    cairo_set_line_width(c.cr, edge * 2);
+    cairo_set_line_join(c.cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(c.cr);
+    setColour(c.cr, c.fill(kWhite));
+    cairo_set_fill_rule(c.cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(c.cr);
+    cairo_restore(c.cr);
+}
+
+// A steering wheel: a thick rim in the fill colour edged with the stroke, a hub and two level
+// spokes (it looks the same turned upside down, as the wheel control shows it).
+void paintWheel(Canvas& c) {
+    const double side = std::min(c.w, c.h);
+    const double cx = c.w / 2, cy = c.h / 2;
+    const double outer = side / 2 - c.line, rim = side * 0.1;
+    const Colour body = c.fill(Colour{0.2, 0.22, 0.25, 1});
+    const Colour edge = c.stroke(shade(body, 0.35));
+    auto shape = [&](cairo_t* cr) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, outer, 0, 2 * M_PI);
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, cx, cy, outer - rim, 2 * M_PI, 0);
+        const double spoke = side * 0.09;
+        cairo_rectangle(cr, cx - outer + rim * 0.5, cy - spoke / 2, 2 * (outer - rim * 0.5), spoke);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, side * 0.16, 0, 2 * M_PI);
+    };
+    cairo_set_fill_rule(c.cr, CAIRO_FILL_RULE_WINDING);
+    shape(c.cr);
+    setColour(c.cr, body);
+    cairo_fill(c.cr);
+    // Only the rim's outer edge and the hub are outlined, so the spokes join the rim cleanly.
+    setColour(c.cr, edge);
+    cairo_set_line_width(c.cr, c.line);
+    cairo_arc(c.cr, cx, cy, outer, 0, 2 * M_PI);
+    cairo_stroke(c.cr);
+    cairo_arc(c.cr, cx, cy, side * 0.16, 0, 2 * M_PI);
+    cairo_stroke(c.cr);
+    // The grips: a lighter band on the rim where the hands hold it.
+    setColour(c.cr, shade(body, 0.25));
+    cairo_set_line_width(c.cr, rim * 0.5);
+    for (double a : {M_PI * 0.8, M_PI * 1.8}) {
+        cairo_arc(c.cr, cx, cy, outer - rim / 2, a, a + M_PI * 0.4);
+        cairo_stroke(c.cr);
+    }
+}
+
+// A speedometer face: a rounded dial in the fill colour, edged with the stroke, its scale a
+// half-circle of ticks (the last ones red) round the needle's pivot, which lies 4/9 of the
+// height above the foot; the space below the pivot is left for a bar.
+void paintGauge(Canvas& c) {
+    const double i = c.hasStroke() ? c.line / 2 : 0;
+    roundedPath(c.cr, i, i, c.w - 2 * i, c.h - 2 * i, std::min(c.w, c.h) * 0.22);
+    fillAndStroke(c, Colour{0.12, 0.16, 0.21, 1});
+    const double px = c.w / 2, py = c.h * 5.0 / 9.0;
+    const double r = std::min(py - c.line * 2, c.w * 0.4);
+    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+    const int ticks = 10;
+    for (int k = 0; k <= ticks; ++k) {
+        const double a = M_PI + M_PI * k / ticks;
+        const bool major = k % 5 == 0;
+        const double in = r * (major ? 0.74 : 0.84);
+        setColour(c.cr, k >= 8 ? Colour{0.86, 0.2, 0.2, 1} : Colour{0.75, 0.78, 0.82, 1});
+        cairo_set_line_width(c.cr, std::max(2.0, r * (major ? 0.07 : 0.045)));
+        cairo_move_to(c.cr, px + in * std::cos(a), py + in * std::sin(a));
+        cairo_line_to(c.cr, px + r * std::cos(a), py + r * std::sin(a));
+        cairo_stroke(c.cr);
+    }
+    setColour(c.cr, Colour{0.75, 0.78, 0.82, 1});
+    cairo_arc(c.cr, px, py, std::max(3.0, r * 0.08), 0, 2 * M_PI);
+    cairo_fill(c.cr);
+}
+
 // A list row: its band with a separating line at the bottom.
 void paintRow(Canvas& c) {
     if (c.hasFill()) {
@@ -625,6 +756,11 @@ const std::map<std::string, Painter>& painters() {
         {"controller_label_up", [](Canvas& c) { paintController(c, kControllerPoses[2]); }},
         {"controller_ports_up", [](Canvas& c) { paintController(c, kControllerPoses[3]); }},
         {"icon", paintIcon},
+        {"padlock", [](Canvas& c) { paintPadlock(c, false); }},
+        {"padlock_open", [](Canvas& c) { paintPadlock(c, true); }},
+        {"wheel", paintWheel},
+        {"hand", paintHand},
+        {"gauge", paintGauge},
         {"row", paintRow},
         {"field", paintField},
         {"checkbox", paintCheckbox},
