@@ -317,8 +317,8 @@ void DataBaseManage::queryArchive() {
     if (!m_archives.empty()) renumberTable(m_archives);
 }
 
-void DataBaseManage::freshArchive(std::vector<ArchiveDataBase>& list, bool rewrite) {
-    if (list.empty()) return;
+bool DataBaseManage::freshArchive(std::vector<ArchiveDataBase>& list, bool rewrite) {
+    if (list.empty()) return false;
     std::int32_t running = 0;
     bool found = false;
     for (const ArchiveDataBase& record : list) {
@@ -328,15 +328,18 @@ void DataBaseManage::freshArchive(std::vector<ArchiveDataBase>& list, bool rewri
         }
     }
     if (!found) running = nowSeconds();
+    bool given = false;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (it->CreateTime > 0) continue;
         IsOldProgramFiles = true;
         running -= 1;
         it->CreateTime = running;
         it->UniqueID = PlatformInterface::getRandomUUID();
+        given = true;
     }
-    giveOwnUniqueIds(list);
+    if (giveOwnUniqueIds(list)) given = true;
     if (rewrite) freshSqLite(list);
+    return given;
 }
 
 bool DataBaseManage::giveOwnUniqueIds(std::vector<ArchiveDataBase>& list) {

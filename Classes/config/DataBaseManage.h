@@ -81,8 +81,8 @@ public:
 
     // Gives records without a creation time one below the oldest and a new
     // unique id, and the others ids of their own (giveOwnUniqueIds); then,
-    // with `rewrite`, freshSqLite(list).
-    void freshArchive(std::vector<ArchiveDataBase>& list, bool rewrite);
+    // with `rewrite`, freshSqLite(list). True when any record got a new id.
+    bool freshArchive(std::vector<ArchiveDataBase>& list, bool rewrite);
     // A new unique id for every dated record whose id cannot name it alone:
     // empty, a text the store cannot carry, or the id of a record before it
     // in the list (the first keeps it). Other ids stay exactly as they are.

@@ -384,18 +384,15 @@ void UploadData::mergeFiles(std::vector<ArchiveDataBase>& serverList) {
         local.erase(mine);
     }
     for (const auto& entry : local) merged.push_back(entry.second);
-    // Server records without an id of their own get one here; the server must learn it, or
-    // its copies would come back under new ids at every merge.
-    if (table->giveOwnUniqueIds(merged)) rewriteLocal = updateServer = true;
+    // Server records without a date or an id of their own get them here; the server must learn
+    // them, or its copies would come back under new ids at every merge.
+    if (table->freshArchive(merged, false)) rewriteLocal = updateServer = true;
 
-    if (rewriteLocal) {
-        table->freshArchive(merged, false);
-        if (!table->freshSqLite(merged)) {
-            // The old rows stay; uploading them now would drop the server's records from its copy.
-            engine::log("UploadData::mergeFiles: the table could not take the merged list, nothing uploaded");
-            table->queryArchive();
-            return;
-        }
+    if (rewriteLocal && !table->freshSqLite(merged)) {
+        // The old rows stay; uploading them now would drop the server's records from its copy.
+        engine::log("UploadData::mergeFiles: the table could not take the merged list, nothing uploaded");
+        table->queryArchive();
+        return;
     }
     if (merged.size() > serverCount || updateServer) table->updateServerArchive();
 }

@@ -52,8 +52,8 @@ public:
     // Applies a fetched document text according to the task (null: merge); the task stays the caller's.
     void writtenArchives(const std::string& content, UpDataType* task);
     // Merges the server's records into the local table and persists the result. A record
-    // without an id of its own (none, empty, or one an earlier record has) gets a new one,
-    // and the merged table is uploaded so the server holds it too.
+    // without a date or an id of its own (none, empty, or one an earlier record has) gets a new
+    // one, and the merged table is uploaded so the server holds it too.
     void mergeFiles(std::vector<ArchiveDataBase>& serverList);
     static void AddMemberRapidjson(const ArchiveDataBase& record, rapidjson::Value& rootArray,
                                    rapidjson::Document::AllocatorType& allocator);

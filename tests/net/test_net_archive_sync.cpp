@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -112,6 +113,33 @@ protected:
         for (engine::Node* child : scene()->getChildren())
             if (auto* menu = dynamic_cast<PopMenu*>(child)) return menu;
         return nullptr;
+    }
+    // A node by tag and kind (a dialog's scroll view and its first button share a tag).
+    template <typename T>
+    static T* partOf(engine::Node* node, int tag) {
+        if (auto* found = dynamic_cast<T*>(node); found && node->getTag() == tag) return found;
+        for (engine::Node* child : node->getChildren())
+            if (T* found = partOf<T>(child, tag)) return found;
+        return nullptr;
+    }
+
+    // The message of the topmost dialog over `node`, "" when none is open; `dialog` gets it.
+    std::string dialogOver(engine::Node* node, PopMenu** dialog = nullptr) const {
+        PopMenu* found = nullptr;
+        for (engine::Node* child : node->getChildren())
+            if (auto* menu = dynamic_cast<PopMenu*>(child)) found = menu;
+        if (dialog) *dialog = found;
+        auto* message = found ? partOf<engine::ui::Text>(found, PopMenu::kMessageTag) : nullptr;
+        return found ? (message ? message->getString() : "<no message>") : "";
+    }
+    // Closes the topmost dialog over `node` by its only button.
+    void closeDialogOver(engine::Node* node) {
+        PopMenu* open = nullptr;
+        dialogOver(node, &open);
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(tap(partOf<engine::ui::Button>(open, PopMenu::kFirstButtonTag)));
+        step(5);
+        ASSERT_EQ(dialogOver(node), "");
     }
 
     javapart::StandIns* java_ = nullptr;
@@ -380,6 +408,53 @@ TEST_F(ArchiveSyncTest, ServerIdsTheStoreCannotCarryAreReplaced) {
         EXPECT_EQ(given.size(), 36u);
         EXPECT_EQ(std::get<1>(now[0]), "odd");
         EXPECT_NE(server_.archivesOf(kUser).find("\"UniqueID\":\"" + given + "\""), std::string::npos);
+    }
+}
+
+// A server program without a creation time is saved here with a date and an id of its own, and
+// the server is given them: Synchronise again and it is not saved a second time. On a phone
+// with nothing saved, and on one whose only program the server holds newer, nothing else would
+// make the merge upload.
+TEST_F(ArchiveSyncTest, AnUndatedServerProgramIsSavedOnceHoweverOftenTheListIsSynchronised) {
+    const std::vector<std::vector<ArchiveDataBase>> locals = {{}, {archive("S", "older", 1700000001)}};
+    for (const std::vector<ArchiveDataBase>& local : locals) {
+        SCOPED_TRACE(local.size());
+        saveLocally(local);
+        server_.setArchives(
+            kUser, R"({"RootArray":[{"ArchiveName":"undated","ArchiveJSON":"{\"u\":1}","UniqueID":"U"},)"
+                   R"({"ArchiveName":"dated","ArchiveJSON":"{}","CreateTime":1700000009,"UniqueID":"S"}]})");
+        const std::size_t uploaded = uploads();
+        const std::size_t fetched = fetches();
+        ProgrammingArchiveScene* list = ProgrammingArchiveScene::create(true);
+        ASSERT_NE(list, nullptr);
+        scene()->addChild(list);
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        ASSERT_TRUE(waitFor([&] { return list->getListView()->getItems().size() == 2u; }));
+        EXPECT_TRUE(waitFor([&] { return uploads() == uploaded + 1; }, 300));
+        settleUploads(uploaded);
+        const std::vector<Kept> first = kept();
+        ASSERT_EQ(first.size(), 2u);
+        const Kept& undated = std::get<1>(first[0]) == "undated" ? first[0] : first[1];
+        ASSERT_EQ(std::get<1>(undated), "undated");
+        EXPECT_EQ(std::get<0>(undated).size(), 36u);
+        EXPECT_GT(std::get<3>(undated), 0);
+        EXPECT_EQ(std::get<2>(undated), "{\"u\":1}");
+        // The server holds it as it is saved here.
+        const std::string stored = server_.archivesOf(kUser);
+        EXPECT_NE(stored.find("\"UniqueID\":\"" + std::get<0>(undated) + "\""), std::string::npos) << stored;
+        EXPECT_NE(stored.find("\"CreateTime\":" + std::to_string(std::get<3>(undated))), std::string::npos);
+        EXPECT_EQ(stored.find("\"UniqueID\":\"U\""), std::string::npos);
+        // The list says it dated a program.
+        EXPECT_EQ(dialogOver(list), "Your saved programs have been brought up to date");
+        closeDialogOver(list);
+
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        ASSERT_TRUE(waitFor([&] { return fetches() == fetched + 2; }));
+        settleUploads(uploaded);
+        EXPECT_EQ(kept(), first);
+        EXPECT_EQ(list->getListView()->getItems().size(), 2u);
+        EXPECT_EQ(dialogOver(list), "");
+        list->removeFromParent();
     }
 }
 
