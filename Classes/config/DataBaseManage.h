@@ -50,8 +50,10 @@ public:
     bool init();
     void createArchiveTable();
     // Reloads the list, newest CreateTime first, and rewrites the table when
-    // it found rows. The records' documents stay in the table.
-    void queryArchive();
+    // it found rows. The records' documents stay in the table. False when the
+    // store's answer was not the whole table (cells missing, or no answer):
+    // the list then holds what could be read and the table is not rewritten.
+    bool queryArchive();
     std::vector<ArchiveDataBase>& getArchiveData() { return m_archives; }
 
     // Row id, creation time and unique id of the record are not used.

@@ -259,8 +259,7 @@ bool UploadData::applyFetchReply(engine::HttpResponse* response, UpDataType* tas
     if (info == reply.MemberEnd() || !info->value.IsObject()) return false;
     const auto content = info->value.FindMember("content");
     if (content == info->value.MemberEnd() || !content->value.IsString()) return false;
-    writtenArchives(std::string(content->value.GetString(), content->value.GetStringLength()), task);
-    return true;
+    return writtenArchives(std::string(content->value.GetString(), content->value.GetStringLength()), task);
 }
 
 void UploadData::askArchiveFunc2(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
@@ -275,11 +274,11 @@ void UploadData::askArchiveFunc(engine::HttpClient* /*client*/, engine::HttpResp
     if (applyFetchReply(response, nullptr)) runUploadArchivesFunc();
 }
 
-void UploadData::writtenArchives(const std::string& content, UpDataType* task) {
+bool UploadData::writtenArchives(const std::string& content, UpDataType* task) {
     rapidjson::Document document;
-    if (!readObject(document, content)) return;
+    if (!readObject(document, content)) return true;
     const auto rootMember = document.FindMember("RootArray");
-    if (rootMember == document.MemberEnd() || !rootMember->value.IsArray()) return;
+    if (rootMember == document.MemberEnd() || !rootMember->value.IsArray()) return true;
     rapidjson::Value& root = rootMember->value;
     auto& allocator = document.GetAllocator();
     const int kind = task ? static_cast<int>(task->type) : static_cast<int>(UpDataTypeFetch);
@@ -298,14 +297,13 @@ void UploadData::writtenArchives(const std::string& content, UpDataType* task) {
             record.ServiceArchiveID = 0;
             list.push_back(std::move(record));
         }
-        mergeFiles(list);
-        return;
+        return mergeFiles(list);
     }
 
     if (kind >= UpDataTypeInsert && kind <= UpDataTypeChange) {
         std::map<std::string, ArchiveDataBase> found;
         DataBaseManage::getInstance()->queryArchiveByUniqueIDs(task->uniqueIDs, found);
-        if (found.empty()) return;
+        if (found.empty()) return true;
         bool changed = false;
         if (!root.Empty()) {
             for (rapidjson::Value& element : root.GetArray()) {
@@ -336,7 +334,7 @@ void UploadData::writtenArchives(const std::string& content, UpDataType* task) {
             changed = true;
         }
         if (changed) upArchives2(document);
-        return;
+        return true;
     }
 
     if (kind == UpDataTypeDelete) {
@@ -351,11 +349,16 @@ void UploadData::writtenArchives(const std::string& content, UpDataType* task) {
         }
         if (removed) upArchives2(document);
     }
+    return true;
 }
 
-void UploadData::mergeFiles(std::vector<ArchiveDataBase>& serverList) {
+bool UploadData::mergeFiles(std::vector<ArchiveDataBase>& serverList) {
     DataBaseManage* table = DataBaseManage::getInstance();
-    table->queryArchive();
+    if (!table->queryArchive()) {
+        // Written from part of the table, the merged list would drop the rows the store left out.
+        engine::log("UploadData::mergeFiles: the saved programs could not be read whole, nothing merged");
+        return false;
+    }
     const std::size_t serverCount = serverList.size();
     std::map<std::string, ArchiveDataBase> local;
     for (const ArchiveDataBase& record : table->getArchiveData()) local.emplace(record.UniqueID, record);
@@ -392,9 +395,10 @@ void UploadData::mergeFiles(std::vector<ArchiveDataBase>& serverList) {
         // The old rows stay; uploading them now would drop the server's records from its copy.
         engine::log("UploadData::mergeFiles: the table could not take the merged list, nothing uploaded");
         table->queryArchive();
-        return;
+        return false;
     }
     if (merged.size() > serverCount || updateServer) table->updateServerArchive();
+    return true;
 }
 
 LayerMask* UploadData::addNote(const std::string& text, engine::Node* parent) {

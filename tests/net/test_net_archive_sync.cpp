@@ -17,6 +17,7 @@
 #include "config/DataBaseManage.h"
 #include "config/UpDataType.h"
 #include "engine/UserDefault.h"
+#include "java/ClassRegistry.h"
 #include "java/standins/StandIns.h"
 #include "net/UploadData.h"
 #include "program/editor/ProgrammingArchiveScene.h"
@@ -142,7 +143,41 @@ protected:
         ASSERT_EQ(dialogOver(node), "");
     }
 
+    // How the Java part's store answers a query of several rows, as a phone's store may when a
+    // list does not fit what it can hand over.
+    enum class ListAnswer { Whole, Short, Failed };
+    // From now on the store answers as `answer` says; the stand-in's own answer is the whole one.
+    void answerLists(ListAnswer answer) {
+        listAnswer_ = answer;
+        if (listAnswerWrapped_) return;
+        listAnswerWrapped_ = true;
+        javapart::ClassRegistry& registry = javapart::ClassRegistry::instance();
+        const char* const signature = "(Ljava/lang/String;II)Ljava/lang/String;";
+        auto store = registry.findClass(javapart::ClassRegistry::fullName("PelfinLocalStorage"));
+        ASSERT_NE(store, nullptr);
+        const javapart::JavaClass::Method* method = registry.findStaticMethod(*store, "getItem", signature);
+        ASSERT_NE(method, nullptr);
+        std::shared_ptr<const javapart::StaticMethod> own = registry.bodyOf(*method);
+        registry.addStaticMethod(
+            "PelfinLocalStorage", "getItem", signature, [this, own](const javapart::MethodCall& call) {
+                javapart::JavaValue answer = (*own)(call);
+                if (listAnswer_ == ListAnswer::Whole || answer.kind() != javapart::JavaValue::Kind::String)
+                    return answer;
+                const std::string text = answer.asString();
+                const int rows = std::atoi(text.c_str());
+                const int cols = std::atoi(text.c_str() + text.find("@&") + 2);
+                if (rows < 2) return answer;
+                if (listAnswer_ == ListAnswer::Failed) return javapart::JavaValue("0@&0");
+                // The counts stay; the last row's cells are missing.
+                std::size_t cut = 0;
+                for (int k = 0; k < rows * cols + 2; ++k) cut = text.find("@&", cut + (k ? 2 : 0));
+                return javapart::JavaValue(text.substr(0, cut));
+            });
+    }
+
     javapart::StandIns* java_ = nullptr;
+    ListAnswer listAnswer_ = ListAnswer::Whole;
+    bool listAnswerWrapped_ = false;
     int successes_ = 0;
     int failures_ = 0;
 };
@@ -458,6 +493,50 @@ TEST_F(ArchiveSyncTest, AnUndatedServerProgramIsSavedOnceHoweverOftenTheListIsSy
     }
 }
 
+// The store answers the list of saved programs short (counts it could not fill) or not at all
+// while a merge reads it: the table stays as it is, nothing is uploaded, and the refresh ends as a
+// failed one. With the store answering whole again, Synchronise merges.
+TEST_F(ArchiveSyncTest, AMergeThatCannotReadTheWholeLocalListChangesNothing) {
+    for (ListAnswer answer : {ListAnswer::Short, ListAnswer::Failed}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        saveLocally({archive("A", "one", 1700000003, "{\"a\":1}"), archive("B", "two", 1700000002),
+                     archive("C", "three", 1700000001, "{\"c\":3}")});
+        server_.setArchives(kUser, UploadData::documentText({archive("S", "from the web", 1700000009)}));
+        const std::vector<Kept> whole = kept();
+        const std::size_t uploaded = uploads();
+        const std::size_t fetched = fetches();
+        engine::Log::clearRecent();
+        ProgrammingArchiveScene* list = ProgrammingArchiveScene::create(true);
+        ASSERT_NE(list, nullptr);
+        scene()->addChild(list);
+        answerLists(answer);
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        ASSERT_TRUE(waitFor([&] { return fetches() == fetched + 1; }));
+        EXPECT_TRUE(waitFor([] { return engine::Log::recentContains("could not be read whole"); }, 300));
+        step(60);
+        answerLists(ListAnswer::Whole);
+        EXPECT_EQ(kept(), whole);
+        EXPECT_EQ(uploads(), uploaded);
+        EXPECT_EQ(server_.archivesOf(kUser).find("\"one\""), std::string::npos);
+
+        // The refresh did not end as a success: its time-out tells the user.
+        advance(20.5f);
+        EXPECT_EQ(dialogOver(list), "Data transfer failed, please try again");
+        closeDialogOver(list);
+
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        ASSERT_TRUE(waitFor([&] { return list->getListView()->getItems().size() == 4u; }));
+        settleUploads(uploaded + 1);
+        std::vector<Kept> merged = whole;
+        merged.emplace_back("S", "from the web", "{\"blocks\":[]}", 1700000009);
+        std::sort(merged.begin(), merged.end());
+        EXPECT_EQ(kept(), merged);
+        for (const char* name : {"\"one\"", "\"two\"", "\"three\"", "\"from the web\""})
+            EXPECT_NE(server_.archivesOf(kUser).find(name), std::string::npos) << name;
+        list->removeFromParent();
+    }
+}
+
 TEST_F(ArchiveSyncTest, AMergeTheTableCannotTakeKeepsTheOldRowsAndUploadsNothing) {
     saveLocally({archive("A", "mine", 1700000001), archive("B", "other", 1700000002)});
     const std::string before =
@@ -471,6 +550,10 @@ TEST_F(ArchiveSyncTest, AMergeTheTableCannotTakeKeepsTheOldRowsAndUploadsNothing
     EXPECT_EQ(kept(), whole);
     EXPECT_EQ(uploads(), 0u);
     EXPECT_EQ(server_.archivesOf(kUser), before);
+    // Nothing was merged: the refresh ends as a failed one.
+    advance(20.5f);
+    EXPECT_EQ(successes_, 0);
+    EXPECT_EQ(failures_, 1);
 }
 
 // ---- Tasks ----
