@@ -202,7 +202,11 @@ void UploadData::sendUpload(const std::string& text, bool whole) {
 
 void UploadData::upArchives() {
     DataBaseManage* table = DataBaseManage::getInstance();
-    table->queryArchive();
+    if (!table->queryArchive()) {
+        // The document replaces the server's copy: sent from part of the table, it would drop the rest.
+        engine::log("UploadData::upArchives: the saved programs could not be read whole, nothing uploaded");
+        return;
+    }
     sendUpload(documentText(table->getArchiveData()), true);
 }
 

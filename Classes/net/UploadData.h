@@ -41,7 +41,7 @@ public:
     static void destroyInstance();
     ~UploadData() override;
 
-    // Full upload of the local table.
+    // Full upload of the local table; nothing when the table could not be read whole.
     void upArchives();
     // Upload of the given document as it stands.
     void upArchives2(rapidjson::Document& document);

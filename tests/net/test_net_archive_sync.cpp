@@ -537,6 +537,35 @@ TEST_F(ArchiveSyncTest, AMergeThatCannotReadTheWholeLocalListChangesNothing) {
     }
 }
 
+// A saved program starts a full upload, which replaces the server's copy: while the store cannot
+// answer the whole list, nothing is sent, and the next upload sends every program.
+TEST_F(ArchiveSyncTest, AFullUploadThatCannotReadTheWholeLocalListSendsNothing) {
+    for (ListAnswer answer : {ListAnswer::Short, ListAnswer::Failed}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        const std::vector<ArchiveDataBase> saved = {archive("A", "one", 1700000003),
+                                                    archive("B", "two", 1700000002),
+                                                    archive("C", "three", 1700000001)};
+        saveLocally(saved);
+        const std::string before = UploadData::documentText(saved);
+        server_.setArchives(kUser, before);
+        const std::size_t uploaded = uploads();
+        engine::Log::clearRecent();
+        answerLists(answer);
+        table()->insertArchive(archive("", "four", 0));
+        EXPECT_TRUE(waitFor([] { return engine::Log::recentContains("nothing uploaded"); }, 300));
+        settleUploads(uploaded);
+        answerLists(ListAnswer::Whole);
+        EXPECT_EQ(uploads(), uploaded);
+        EXPECT_EQ(server_.archivesOf(kUser), before);
+
+        table()->insertArchive(archive("", "five", 0));
+        settleUploads(uploaded + 1);
+        EXPECT_EQ(kept().size(), 5u);
+        for (const char* name : {"\"one\"", "\"two\"", "\"three\"", "\"four\"", "\"five\""})
+            EXPECT_NE(server_.archivesOf(kUser).find(name), std::string::npos) << name;
+    }
+}
+
 TEST_F(ArchiveSyncTest, AMergeTheTableCannotTakeKeepsTheOldRowsAndUploadsNothing) {
     saveLocally({archive("A", "mine", 1700000001), archive("B", "other", 1700000002)});
     const std::string before =
