@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -165,8 +166,8 @@ protected:
                     return answer;
                 const std::string text = answer.asString();
                 const int rows = std::atoi(text.c_str());
-                const int cols = std::atoi(text.c_str() + text.find("@&") + 2);
                 if (rows < 2) return answer;
+                const int cols = std::atoi(text.c_str() + text.find("@&") + 2);
                 if (listAnswer_ == ListAnswer::Failed) return javapart::JavaValue("0@&0");
                 // The counts stay; the last row's cells are missing.
                 std::size_t cut = 0;
