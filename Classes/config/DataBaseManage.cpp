@@ -281,7 +281,7 @@ void DataBaseManage::createArchiveTable() {
     queryArchive();
 }
 
-void DataBaseManage::queryArchive() {
+bool DataBaseManage::queryArchive() {
     // The list's columns only: the documents stay in the table until one is
     // opened, so neither the answer nor the store's sorter carries them.
     std::string sql = "select " + kArchiveColumnArchiveID + "," + kArchiveColumnServiceArchiveID + "," +
@@ -291,11 +291,15 @@ void DataBaseManage::queryArchive() {
     LocalStorageAnswer answer = localStorageQuery(sql.c_str());
     m_archives.clear();
     const AnswerColumns columns(answer);
-    if (answer.rows < 1 || !columns.listable()) return;
+    if (!columns.listable()) {
+        // Even an empty table answers with its column names; a failed query does not.
+        engine::log("DataBaseManage::queryArchive: the store gave no list of the saved programs");
+        return false;
+    }
     // An answer whose cells do not match its counts is not the whole table;
     // rewriting the table from it would lose the rows it lacks.
-    bool whole = answer.cells.size() ==
-                 (static_cast<std::size_t>(answer.rows) + 1) * static_cast<std::size_t>(answer.cols);
+    const bool whole = answer.cells.size() ==
+                       (static_cast<std::size_t>(answer.rows) + 1) * static_cast<std::size_t>(answer.cols);
     m_archives.reserve(answer.cells.size() / static_cast<std::size_t>(answer.cols));
     for (int row = 1; row <= answer.rows && answer.hasRow(row); ++row) {
         m_archives.push_back(recordFromRow(answer, row, columns));
@@ -303,7 +307,7 @@ void DataBaseManage::queryArchive() {
     if (!whole) {
         engine::log(
             "DataBaseManage::queryArchive: the store's answer is incomplete; the table is not rewritten");
-        return;
+        return false;
     }
     // A table already numbered 1..n newest first, every row dated, is exactly
     // what the rewrite would make of it.
@@ -312,13 +316,14 @@ void DataBaseManage::queryArchive() {
         settled = m_archives[k].ArchiveID == static_cast<std::int32_t>(k + 1) && m_archives[k].CreateTime > 0;
     }
     if (giveOwnUniqueIds(m_archives)) settled = false;
-    if (settled) return;
+    if (settled) return true;
     freshArchive(m_archives, false);
     if (!m_archives.empty()) renumberTable(m_archives);
+    return true;
 }
 
-void DataBaseManage::freshArchive(std::vector<ArchiveDataBase>& list, bool rewrite) {
-    if (list.empty()) return;
+bool DataBaseManage::freshArchive(std::vector<ArchiveDataBase>& list, bool rewrite) {
+    if (list.empty()) return false;
     std::int32_t running = 0;
     bool found = false;
     for (const ArchiveDataBase& record : list) {
@@ -328,15 +333,18 @@ void DataBaseManage::freshArchive(std::vector<ArchiveDataBase>& list, bool rewri
         }
     }
     if (!found) running = nowSeconds();
+    bool given = false;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (it->CreateTime > 0) continue;
         IsOldProgramFiles = true;
         running -= 1;
         it->CreateTime = running;
         it->UniqueID = PlatformInterface::getRandomUUID();
+        given = true;
     }
-    giveOwnUniqueIds(list);
+    if (giveOwnUniqueIds(list)) given = true;
     if (rewrite) freshSqLite(list);
+    return given;
 }
 
 bool DataBaseManage::giveOwnUniqueIds(std::vector<ArchiveDataBase>& list) {

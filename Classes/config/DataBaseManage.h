@@ -50,8 +50,10 @@ public:
     bool init();
     void createArchiveTable();
     // Reloads the list, newest CreateTime first, and rewrites the table when
-    // it found rows. The records' documents stay in the table.
-    void queryArchive();
+    // it found rows. The records' documents stay in the table. False when the
+    // store's answer was not the whole table (cells missing, or no answer):
+    // the list then holds what could be read and the table is not rewritten.
+    bool queryArchive();
     std::vector<ArchiveDataBase>& getArchiveData() { return m_archives; }
 
     // Row id, creation time and unique id of the record are not used.
@@ -81,8 +83,8 @@ public:
 
     // Gives records without a creation time one below the oldest and a new
     // unique id, and the others ids of their own (giveOwnUniqueIds); then,
-    // with `rewrite`, freshSqLite(list).
-    void freshArchive(std::vector<ArchiveDataBase>& list, bool rewrite);
+    // with `rewrite`, freshSqLite(list). True when any record got a new id.
+    bool freshArchive(std::vector<ArchiveDataBase>& list, bool rewrite);
     // A new unique id for every dated record whose id cannot name it alone:
     // empty, a text the store cannot carry, or the id of a record before it
     // in the list (the first keeps it). Other ids stay exactly as they are.

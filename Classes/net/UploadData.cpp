@@ -202,7 +202,11 @@ void UploadData::sendUpload(const std::string& text, bool whole) {
 
 void UploadData::upArchives() {
     DataBaseManage* table = DataBaseManage::getInstance();
-    table->queryArchive();
+    if (!table->queryArchive()) {
+        // The document replaces the server's copy: sent from part of the table, it would drop the rest.
+        engine::log("UploadData::upArchives: the saved programs could not be read whole, nothing uploaded");
+        return;
+    }
     sendUpload(documentText(table->getArchiveData()), true);
 }
 
@@ -259,8 +263,7 @@ bool UploadData::applyFetchReply(engine::HttpResponse* response, UpDataType* tas
     if (info == reply.MemberEnd() || !info->value.IsObject()) return false;
     const auto content = info->value.FindMember("content");
     if (content == info->value.MemberEnd() || !content->value.IsString()) return false;
-    writtenArchives(std::string(content->value.GetString(), content->value.GetStringLength()), task);
-    return true;
+    return writtenArchives(std::string(content->value.GetString(), content->value.GetStringLength()), task);
 }
 
 void UploadData::askArchiveFunc2(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
@@ -275,11 +278,11 @@ void UploadData::askArchiveFunc(engine::HttpClient* /*client*/, engine::HttpResp
     if (applyFetchReply(response, nullptr)) runUploadArchivesFunc();
 }
 
-void UploadData::writtenArchives(const std::string& content, UpDataType* task) {
+bool UploadData::writtenArchives(const std::string& content, UpDataType* task) {
     rapidjson::Document document;
-    if (!readObject(document, content)) return;
+    if (!readObject(document, content)) return true;
     const auto rootMember = document.FindMember("RootArray");
-    if (rootMember == document.MemberEnd() || !rootMember->value.IsArray()) return;
+    if (rootMember == document.MemberEnd() || !rootMember->value.IsArray()) return true;
     rapidjson::Value& root = rootMember->value;
     auto& allocator = document.GetAllocator();
     const int kind = task ? static_cast<int>(task->type) : static_cast<int>(UpDataTypeFetch);
@@ -298,14 +301,13 @@ void UploadData::writtenArchives(const std::string& content, UpDataType* task) {
             record.ServiceArchiveID = 0;
             list.push_back(std::move(record));
         }
-        mergeFiles(list);
-        return;
+        return mergeFiles(list);
     }
 
     if (kind >= UpDataTypeInsert && kind <= UpDataTypeChange) {
         std::map<std::string, ArchiveDataBase> found;
         DataBaseManage::getInstance()->queryArchiveByUniqueIDs(task->uniqueIDs, found);
-        if (found.empty()) return;
+        if (found.empty()) return true;
         bool changed = false;
         if (!root.Empty()) {
             for (rapidjson::Value& element : root.GetArray()) {
@@ -336,7 +338,7 @@ void UploadData::writtenArchives(const std::string& content, UpDataType* task) {
             changed = true;
         }
         if (changed) upArchives2(document);
-        return;
+        return true;
     }
 
     if (kind == UpDataTypeDelete) {
@@ -351,11 +353,16 @@ void UploadData::writtenArchives(const std::string& content, UpDataType* task) {
         }
         if (removed) upArchives2(document);
     }
+    return true;
 }
 
-void UploadData::mergeFiles(std::vector<ArchiveDataBase>& serverList) {
+bool UploadData::mergeFiles(std::vector<ArchiveDataBase>& serverList) {
     DataBaseManage* table = DataBaseManage::getInstance();
-    table->queryArchive();
+    if (!table->queryArchive()) {
+        // Written from part of the table, the merged list would drop the rows the store left out.
+        engine::log("UploadData::mergeFiles: the saved programs could not be read whole, nothing merged");
+        return false;
+    }
     const std::size_t serverCount = serverList.size();
     std::map<std::string, ArchiveDataBase> local;
     for (const ArchiveDataBase& record : table->getArchiveData()) local.emplace(record.UniqueID, record);
@@ -384,20 +391,18 @@ void UploadData::mergeFiles(std::vector<ArchiveDataBase>& serverList) {
         local.erase(mine);
     }
     for (const auto& entry : local) merged.push_back(entry.second);
-    // Server records without an id of their own get one here; the server must learn it, or
-    // its copies would come back under new ids at every merge.
-    if (table->giveOwnUniqueIds(merged)) rewriteLocal = updateServer = true;
+    // Server records without a date or an id of their own get them here; the server must learn
+    // them, or its copies would come back under new ids at every merge.
+    if (table->freshArchive(merged, false)) rewriteLocal = updateServer = true;
 
-    if (rewriteLocal) {
-        table->freshArchive(merged, false);
-        if (!table->freshSqLite(merged)) {
-            // The old rows stay; uploading them now would drop the server's records from its copy.
-            engine::log("UploadData::mergeFiles: the table could not take the merged list, nothing uploaded");
-            table->queryArchive();
-            return;
-        }
+    if (rewriteLocal && !table->freshSqLite(merged)) {
+        // The old rows stay; uploading them now would drop the server's records from its copy.
+        engine::log("UploadData::mergeFiles: the table could not take the merged list, nothing uploaded");
+        table->queryArchive();
+        return false;
     }
     if (merged.size() > serverCount || updateServer) table->updateServerArchive();
+    return true;
 }
 
 LayerMask* UploadData::addNote(const std::string& text, engine::Node* parent) {

@@ -41,7 +41,7 @@ public:
     static void destroyInstance();
     ~UploadData() override;
 
-    // Full upload of the local table.
+    // Full upload of the local table; nothing when the table could not be read whole.
     void upArchives();
     // Upload of the given document as it stands.
     void upArchives2(rapidjson::Document& document);
@@ -50,11 +50,14 @@ public:
     // The fetch without a task: merges as for kind 0, then runs the pending callback.
     void askArchives();
     // Applies a fetched document text according to the task (null: merge); the task stays the caller's.
-    void writtenArchives(const std::string& content, UpDataType* task);
+    // False only for a merge that could not be made (see mergeFiles).
+    bool writtenArchives(const std::string& content, UpDataType* task);
     // Merges the server's records into the local table and persists the result. A record
-    // without an id of its own (none, empty, or one an earlier record has) gets a new one,
-    // and the merged table is uploaded so the server holds it too.
-    void mergeFiles(std::vector<ArchiveDataBase>& serverList);
+    // without a date or an id of its own (none, empty, or one an earlier record has) gets a new
+    // one, and the merged table is uploaded so the server holds it too. False, with the table and
+    // the server's copy unchanged, when the local list could not be read whole or the table could
+    // not take the merged list.
+    bool mergeFiles(std::vector<ArchiveDataBase>& serverList);
     static void AddMemberRapidjson(const ArchiveDataBase& record, rapidjson::Value& rootArray,
                                    rapidjson::Document::AllocatorType& allocator);
 
@@ -105,7 +108,8 @@ public:
 private:
     UploadData();
     void sendUpload(const std::string& documentText, bool whole);
-    // Applies a decoded fetch reply; true when a document was applied.
+    // Applies a decoded fetch reply; true when a document was applied (a merge that could not be
+    // made was not).
     bool applyFetchReply(engine::HttpResponse* response, UpDataType* task);
     void resetPending();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -17,12 +18,14 @@
 #include "config/DataBaseManage.h"
 #include "config/UpDataType.h"
 #include "engine/UserDefault.h"
+#include "java/ClassRegistry.h"
 #include "java/standins/StandIns.h"
 #include "net/UploadData.h"
 #include "program/editor/ProgrammingArchiveScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -113,8 +116,69 @@ protected:
             if (auto* menu = dynamic_cast<PopMenu*>(child)) return menu;
         return nullptr;
     }
+    // A node by tag and kind (a dialog's scroll view and its first button share a tag).
+    template <typename T>
+    static T* partOf(engine::Node* node, int tag) {
+        if (auto* found = dynamic_cast<T*>(node); found && node->getTag() == tag) return found;
+        for (engine::Node* child : node->getChildren())
+            if (T* found = partOf<T>(child, tag)) return found;
+        return nullptr;
+    }
+
+    // The message of the topmost dialog over `node`, "" when none is open; `dialog` gets it.
+    std::string dialogOver(engine::Node* node, PopMenu** dialog = nullptr) const {
+        PopMenu* found = nullptr;
+        for (engine::Node* child : node->getChildren())
+            if (auto* menu = dynamic_cast<PopMenu*>(child)) found = menu;
+        if (dialog) *dialog = found;
+        auto* message = found ? partOf<engine::ui::Text>(found, PopMenu::kMessageTag) : nullptr;
+        return found ? (message ? message->getString() : "<no message>") : "";
+    }
+    // Closes the topmost dialog over `node` by its only button.
+    void closeDialogOver(engine::Node* node) {
+        PopMenu* open = nullptr;
+        dialogOver(node, &open);
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(tap(partOf<engine::ui::Button>(open, PopMenu::kFirstButtonTag)));
+        step(5);
+        ASSERT_EQ(dialogOver(node), "");
+    }
+
+    // How the Java part's store answers a query of several rows, as a phone's store may when a
+    // list does not fit what it can hand over.
+    enum class ListAnswer { Whole, Short, Failed };
+    // From now on the store answers as `answer` says; the stand-in's own answer is the whole one.
+    void answerLists(ListAnswer answer) {
+        listAnswer_ = answer;
+        if (listAnswerWrapped_) return;
+        listAnswerWrapped_ = true;
+        javapart::ClassRegistry& registry = javapart::ClassRegistry::instance();
+        const char* const signature = "(Ljava/lang/String;II)Ljava/lang/String;";
+        auto store = registry.findClass(javapart::ClassRegistry::fullName("PelfinLocalStorage"));
+        ASSERT_NE(store, nullptr);
+        const javapart::JavaClass::Method* method = registry.findStaticMethod(*store, "getItem", signature);
+        ASSERT_NE(method, nullptr);
+        std::shared_ptr<const javapart::StaticMethod> own = registry.bodyOf(*method);
+        registry.addStaticMethod(
+            "PelfinLocalStorage", "getItem", signature, [this, own](const javapart::MethodCall& call) {
+                javapart::JavaValue answer = (*own)(call);
+                if (listAnswer_ == ListAnswer::Whole || answer.kind() != javapart::JavaValue::Kind::String)
+                    return answer;
+                const std::string text = answer.asString();
+                const int rows = std::atoi(text.c_str());
+                if (rows < 2) return answer;
+                const int cols = std::atoi(text.c_str() + text.find("@&") + 2);
+                if (listAnswer_ == ListAnswer::Failed) return javapart::JavaValue("0@&0");
+                // The counts stay; the last row's cells are missing.
+                std::size_t cut = 0;
+                for (int k = 0; k < rows * cols + 2; ++k) cut = text.find("@&", cut + (k ? 2 : 0));
+                return javapart::JavaValue(text.substr(0, cut));
+            });
+    }
 
     javapart::StandIns* java_ = nullptr;
+    ListAnswer listAnswer_ = ListAnswer::Whole;
+    bool listAnswerWrapped_ = false;
     int successes_ = 0;
     int failures_ = 0;
 };
@@ -383,6 +447,126 @@ TEST_F(ArchiveSyncTest, ServerIdsTheStoreCannotCarryAreReplaced) {
     }
 }
 
+// A server program without a creation time is saved here with a date and an id of its own, and
+// the server is given them: Synchronise again and it is not saved a second time. On a phone
+// with nothing saved, and on one whose only program the server holds newer, nothing else would
+// make the merge upload.
+TEST_F(ArchiveSyncTest, AnUndatedServerProgramIsSavedOnceHoweverOftenTheListIsSynchronised) {
+    const std::vector<std::vector<ArchiveDataBase>> locals = {{}, {archive("S", "older", 1700000001)}};
+    for (const std::vector<ArchiveDataBase>& local : locals) {
+        SCOPED_TRACE(local.size());
+        saveLocally(local);
+        server_.setArchives(
+            kUser, R"({"RootArray":[{"ArchiveName":"undated","ArchiveJSON":"{\"u\":1}","UniqueID":"U"},)"
+                   R"({"ArchiveName":"dated","ArchiveJSON":"{}","CreateTime":1700000009,"UniqueID":"S"}]})");
+        const std::size_t uploaded = uploads();
+        const std::size_t fetched = fetches();
+        ProgrammingArchiveScene* list = ProgrammingArchiveScene::create(true);
+        ASSERT_NE(list, nullptr);
+        scene()->addChild(list);
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        ASSERT_TRUE(waitFor([&] { return list->getListView()->getItems().size() == 2u; }));
+        EXPECT_TRUE(waitFor([&] { return uploads() == uploaded + 1; }, 300));
+        settleUploads(uploaded);
+        const std::vector<Kept> first = kept();
+        ASSERT_EQ(first.size(), 2u);
+        const Kept& undated = std::get<1>(first[0]) == "undated" ? first[0] : first[1];
+        ASSERT_EQ(std::get<1>(undated), "undated");
+        EXPECT_EQ(std::get<0>(undated).size(), 36u);
+        EXPECT_GT(std::get<3>(undated), 0);
+        EXPECT_EQ(std::get<2>(undated), "{\"u\":1}");
+        // The server holds it as it is saved here.
+        const std::string stored = server_.archivesOf(kUser);
+        EXPECT_NE(stored.find("\"UniqueID\":\"" + std::get<0>(undated) + "\""), std::string::npos) << stored;
+        EXPECT_NE(stored.find("\"CreateTime\":" + std::to_string(std::get<3>(undated))), std::string::npos);
+        EXPECT_EQ(stored.find("\"UniqueID\":\"U\""), std::string::npos);
+        // The list says it dated a program.
+        EXPECT_EQ(dialogOver(list), "Your saved programs have been brought up to date");
+        closeDialogOver(list);
+
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        ASSERT_TRUE(waitFor([&] { return fetches() == fetched + 2; }));
+        settleUploads(uploaded);
+        EXPECT_EQ(kept(), first);
+        EXPECT_EQ(list->getListView()->getItems().size(), 2u);
+        EXPECT_EQ(dialogOver(list), "");
+        list->removeFromParent();
+    }
+}
+
+// The store answers the list of saved programs short (counts it could not fill) or not at all
+// while a merge reads it: the table stays as it is, nothing is uploaded, and the refresh ends as a
+// failed one. With the store answering whole again, Synchronise merges.
+TEST_F(ArchiveSyncTest, AMergeThatCannotReadTheWholeLocalListChangesNothing) {
+    for (ListAnswer answer : {ListAnswer::Short, ListAnswer::Failed}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        saveLocally({archive("A", "one", 1700000003, "{\"a\":1}"), archive("B", "two", 1700000002),
+                     archive("C", "three", 1700000001, "{\"c\":3}")});
+        server_.setArchives(kUser, UploadData::documentText({archive("S", "from the web", 1700000009)}));
+        const std::vector<Kept> whole = kept();
+        const std::size_t uploaded = uploads();
+        const std::size_t fetched = fetches();
+        engine::Log::clearRecent();
+        ProgrammingArchiveScene* list = ProgrammingArchiveScene::create(true);
+        ASSERT_NE(list, nullptr);
+        scene()->addChild(list);
+        answerLists(answer);
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        ASSERT_TRUE(waitFor([&] { return fetches() == fetched + 1; }));
+        EXPECT_TRUE(waitFor([] { return engine::Log::recentContains("could not be read whole"); }, 300));
+        step(60);
+        answerLists(ListAnswer::Whole);
+        EXPECT_EQ(kept(), whole);
+        EXPECT_EQ(uploads(), uploaded);
+        EXPECT_EQ(server_.archivesOf(kUser).find("\"one\""), std::string::npos);
+
+        // The refresh did not end as a success: its time-out tells the user.
+        advance(20.5f);
+        EXPECT_EQ(dialogOver(list), "Data transfer failed, please try again");
+        closeDialogOver(list);
+
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        ASSERT_TRUE(waitFor([&] { return list->getListView()->getItems().size() == 4u; }));
+        settleUploads(uploaded + 1);
+        std::vector<Kept> merged = whole;
+        merged.emplace_back("S", "from the web", "{\"blocks\":[]}", 1700000009);
+        std::sort(merged.begin(), merged.end());
+        EXPECT_EQ(kept(), merged);
+        for (const char* name : {"\"one\"", "\"two\"", "\"three\"", "\"from the web\""})
+            EXPECT_NE(server_.archivesOf(kUser).find(name), std::string::npos) << name;
+        list->removeFromParent();
+    }
+}
+
+// A saved program starts a full upload, which replaces the server's copy: while the store cannot
+// answer the whole list, nothing is sent, and the next upload sends every program.
+TEST_F(ArchiveSyncTest, AFullUploadThatCannotReadTheWholeLocalListSendsNothing) {
+    for (ListAnswer answer : {ListAnswer::Short, ListAnswer::Failed}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        const std::vector<ArchiveDataBase> saved = {archive("A", "one", 1700000003),
+                                                    archive("B", "two", 1700000002),
+                                                    archive("C", "three", 1700000001)};
+        saveLocally(saved);
+        const std::string before = UploadData::documentText(saved);
+        server_.setArchives(kUser, before);
+        const std::size_t uploaded = uploads();
+        engine::Log::clearRecent();
+        answerLists(answer);
+        table()->insertArchive(archive("", "four", 0));
+        EXPECT_TRUE(waitFor([] { return engine::Log::recentContains("nothing uploaded"); }, 300));
+        settleUploads(uploaded);
+        answerLists(ListAnswer::Whole);
+        EXPECT_EQ(uploads(), uploaded);
+        EXPECT_EQ(server_.archivesOf(kUser), before);
+
+        table()->insertArchive(archive("", "five", 0));
+        settleUploads(uploaded + 1);
+        EXPECT_EQ(kept().size(), 5u);
+        for (const char* name : {"\"one\"", "\"two\"", "\"three\"", "\"four\"", "\"five\""})
+            EXPECT_NE(server_.archivesOf(kUser).find(name), std::string::npos) << name;
+    }
+}
+
 TEST_F(ArchiveSyncTest, AMergeTheTableCannotTakeKeepsTheOldRowsAndUploadsNothing) {
     saveLocally({archive("A", "mine", 1700000001), archive("B", "other", 1700000002)});
     const std::string before =
@@ -396,6 +580,10 @@ TEST_F(ArchiveSyncTest, AMergeTheTableCannotTakeKeepsTheOldRowsAndUploadsNothing
     EXPECT_EQ(kept(), whole);
     EXPECT_EQ(uploads(), 0u);
     EXPECT_EQ(server_.archivesOf(kUser), before);
+    // Nothing was merged: the refresh ends as a failed one.
+    advance(20.5f);
+    EXPECT_EQ(successes_, 0);
+    EXPECT_EQ(failures_, 1);
 }
 
 // ---- Tasks ----
