@@ -60,6 +60,10 @@ TEST_F(ShippedCardTexts, EveryChoiceAndCardTextIsTranslatedInBothLanguages) {
         "EditBoxBigger",
         "OK",
         "Cancel",
+        "LightModeOn",
+        "LightModeBlink",
+        "LightModeFade",
+        "LightModeOff",
     };
     for (const char* language : {"en", "ch"}) {
         SCOPED_TRACE(language);

@@ -6,6 +6,8 @@
 #include <tuple>
 
 #include "app/GameSceneManager.h"
+#include "app/base/CultrureService.h"
+#include "cards/ElementDropList.h"
 #include "cards/ElementImage.h"
 #include "cards/ElementMenu.h"
 #include "cards/ElementNormal.h"
@@ -322,6 +324,114 @@ TEST_F(CardEditorTouches, SavedCardProgramsOpenFromTheReadEntryAsBlocks) {
         for (std::size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(chain[i]->getElementType(), c.chain[i]) << i;
         for (const auto& [at, key, value] : c.values) EXPECT_EQ(chain.at(at)->value(key), value) << key;
         EXPECT_EQ(dialogText(), c.alert);
+    }
+}
+
+// The light card names its modes in the screen's language, while a program keeps and runs
+// a mode by its title: the one chosen as "Fade" in English is saved and compiled as the one
+// chosen as "过渡" in Chinese, and each program opens in the other language with its mode.
+TEST_F(CardEditorTouches, TheLightCardShowsItsModesInTheScreensLanguageAndKeepsThemAlike) {
+    struct Language {
+        eLanguageType type;
+        std::vector<std::string> modes;  // the list's rows, top to bottom
+    };
+    const Language languages[] = {
+        {LanguageEnglish, {"On", "Blink", "Fade", "Off"}},
+        {LanguageChinese, {"点亮", "闪烁", "过渡", "关闭"}},
+    };
+    // As the language setting switches it.
+    auto speak = [](eLanguageType type) {
+        ConfigDataManager* config = ConfigDataManager::getInstance();
+        config->setLanguageType(type);
+        CultrureService::getInstance()->init(
+            config->fullPathForSkin(config->fullPathForLanguage("data.xml")));
+        ASSERT_TRUE(CultrureService::getInstance()->getLanguareParseResult());
+    };
+    auto lightCard = []() -> ElementUnit* {
+        ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+        return start != nullptr ? start->getChildrenBottom() : nullptr;
+    };
+    auto modeChooser = [](ElementUnit* card) {
+        return dynamic_cast<ElementDropList*>(card->getElementNode()->getChildByName("FileNode_1"));
+    };
+    // The card's module chooser lists no modules (its layout holds no list), and a program does
+    // not store the module: a module the card was made with.
+    auto giveModule = [](ElementUnit* card) { card->setPickerTag("FileNodeSensor", 0x21); };
+    std::vector<std::string> saved;
+    std::vector<std::string> compiled;
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.modes[0]);
+        speak(language.type);
+        ProgrammingGameScene* scene = open();
+        ASSERT_NE(scene, nullptr);
+        // No palette offers the light card; programs bring it, laid under the start card.
+        ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+        ASSERT_NE(start, nullptr);
+        ElementNormal* light = ElementNormal::create();
+        ElementOperation::getInstance()->getCardCanvas()->addChild(light);
+        light->initElementByIndex(22);
+        ElementOperation::getInstance()->addElementUnitSingle(light);
+        start->addChildrenElement(light);
+        start->orderChildren();
+        step();
+
+        giveModule(light);
+
+        ElementDropList* modes = modeChooser(light);
+        ASSERT_NE(modes, nullptr);
+        EXPECT_EQ(modes->getButton()->getTitleText(), language.modes[0]);
+        ASSERT_TRUE(tap(modes->getButton()));
+        step();
+        ASSERT_TRUE(modes->getList()->isVisible());
+        std::vector<std::string> rows;
+        for (engine::ui::Widget* row : modes->getList()->getItems())
+            rows.push_back(dynamic_cast<engine::ui::Button*>(row)->getTitleText());
+        EXPECT_EQ(rows, language.modes);
+        ASSERT_TRUE(tap(modes->getList()->getItems().at(2)));
+        step();
+        EXPECT_EQ(modes->getButton()->getTitleText(), language.modes[2]);
+        EXPECT_TRUE(light->isShown("FileNode_3"));
+        EXPECT_FLOAT_EQ(light->getImageSize().width, 310);
+
+        compiled.push_back(ProgrammingData::getInstance()->logicReturn());
+        EXPECT_EQ(compiled.back(), "begin(0)|0|1;equip_led_control(33,255,255,255,255)|0|2;end()|0|2;");
+        scene->showAddArchiveLayer(false);
+        engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(tap(save->getChildByName("Button_1")));
+        run(0.5);
+        DataBaseManage* store = DataBaseManage::getInstance();
+        store->queryArchive();
+        ASSERT_FALSE(store->getArchiveData().empty());
+        saved.push_back(store->archiveJSON(store->getArchiveData().back()));
+        EXPECT_NE(saved.back().find("{\"Index\":22,\"StateStr\":\"过渡\","), std::string::npos)
+            << saved.back();
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementOperation::getInstance()->resetData();
+    }
+    ASSERT_EQ(compiled.size(), 2u);
+    EXPECT_EQ(compiled[0], compiled[1]);
+
+    // Each program opened in the other language, as a guide opens its program.
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Language& other = languages[1 - i];
+        SCOPED_TRACE(other.modes[0]);
+        speak(other.type);
+        ProgrammingGameScene* scene = open();
+        ASSERT_NE(scene, nullptr);
+        ASSERT_TRUE(dir().write("opened.json", saved[i]));
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ProgrammingData::getInstance()->jsonLoading(dir().file("opened.json"));
+        step();
+        ElementUnit* light = lightCard();
+        ASSERT_NE(light, nullptr);
+        ASSERT_EQ(light->getIndex(), 22);
+        EXPECT_EQ(modeChooser(light)->getButton()->getTitleText(), other.modes[2]);
+        EXPECT_TRUE(light->isShown("FileNode_3"));
+        giveModule(light);
+        EXPECT_EQ(ProgrammingData::getInstance()->logicReturn(), compiled[i]);
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementOperation::getInstance()->resetData();
     }
 }
 
