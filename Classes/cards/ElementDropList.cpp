@@ -491,7 +491,7 @@ void ElementDropList::onClickItemColorType(engine::Ref* entry) {
     if (!modes.empty() && title == modes[0]) {
         shown = text("SensorColorName");
     } else if (modes.size() > 1 && title == modes[1]) {
-        shown = "（0~128）";
+        shown = text("ColorSensorRange");
     } else {
         shown = text("ColorSensorType3");
     }

@@ -64,6 +64,7 @@ TEST_F(ShippedCardTexts, EveryChoiceAndCardTextIsTranslatedInBothLanguages) {
         "LightModeBlink",
         "LightModeFade",
         "LightModeOff",
+        "ColorSensorRange",
     };
     for (const char* language : {"en", "ch"}) {
         SCOPED_TRACE(language);

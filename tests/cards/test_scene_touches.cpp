@@ -16,6 +16,7 @@
 #include "engine/MenuItemToggle.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/ScrollView.h"
 #include "program/ProgramParser.h"
 #include "link/sensors/SensorTool.h"
 #include "program/editor/ProgrammingArchiveScene.h"
@@ -92,6 +93,27 @@ protected:
             if (T* deeper = childOf<T>(child)) return deeper;
         }
         return nullptr;
+    }
+    // A card of a kind hung under the start card, linked as the editor links a dropped card.
+    ElementUnit* hangUnderStart(int index) {
+        ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+        if (start == nullptr) return nullptr;
+        ElementNormal* card = ElementNormal::create();
+        ElementOperation::getInstance()->getCardCanvas()->addChild(card);
+        card->initElementByIndex(index);
+        ElementOperation::getInstance()->addElementUnitSingle(card);
+        start->addChildrenElement(card);
+        start->orderChildren();
+        step();
+        return card;
+    }
+    // The screen's language, switched as the language setting switches it.
+    static void speak(eLanguageType type) {
+        ConfigDataManager* config = ConfigDataManager::getInstance();
+        config->setLanguageType(type);
+        CultrureService::getInstance()->init(
+            config->fullPathForSkin(config->fullPathForLanguage("data.xml")));
+        ASSERT_TRUE(CultrureService::getInstance()->getLanguareParseResult());
     }
     static engine::Node* buttonByTag(engine::Node* root, int tag) {
         for (engine::Node* child : root->getChildren()) {
@@ -339,14 +361,6 @@ TEST_F(CardEditorTouches, TheLightCardShowsItsModesInTheScreensLanguageAndKeepsT
         {LanguageEnglish, {"On", "Blink", "Fade", "Off"}},
         {LanguageChinese, {"点亮", "闪烁", "过渡", "关闭"}},
     };
-    // As the language setting switches it.
-    auto speak = [](eLanguageType type) {
-        ConfigDataManager* config = ConfigDataManager::getInstance();
-        config->setLanguageType(type);
-        CultrureService::getInstance()->init(
-            config->fullPathForSkin(config->fullPathForLanguage("data.xml")));
-        ASSERT_TRUE(CultrureService::getInstance()->getLanguareParseResult());
-    };
     auto lightCard = []() -> ElementUnit* {
         ElementUnit* start = ElementOperation::getInstance()->getStartElement();
         return start != nullptr ? start->getChildrenBottom() : nullptr;
@@ -364,16 +378,9 @@ TEST_F(CardEditorTouches, TheLightCardShowsItsModesInTheScreensLanguageAndKeepsT
         speak(language.type);
         ProgrammingGameScene* scene = open();
         ASSERT_NE(scene, nullptr);
-        // No palette offers the light card; programs bring it, laid under the start card.
-        ElementUnit* start = ElementOperation::getInstance()->getStartElement();
-        ASSERT_NE(start, nullptr);
-        ElementNormal* light = ElementNormal::create();
-        ElementOperation::getInstance()->getCardCanvas()->addChild(light);
-        light->initElementByIndex(22);
-        ElementOperation::getInstance()->addElementUnitSingle(light);
-        start->addChildrenElement(light);
-        start->orderChildren();
-        step();
+        // No palette offers the light card; programs bring it.
+        ElementUnit* light = hangUnderStart(22);
+        ASSERT_NE(light, nullptr);
 
         giveModule(light);
 
@@ -430,6 +437,57 @@ TEST_F(CardEditorTouches, TheLightCardShowsItsModesInTheScreensLanguageAndKeepsT
         EXPECT_TRUE(light->isShown("FileNode_3"));
         giveModule(light);
         EXPECT_EQ(ProgrammingData::getInstance()->logicReturn(), compiled[i]);
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementOperation::getInstance()->resetData();
+    }
+}
+
+// The colour sensor card's hint for its second kind reads in the screen's language, when the
+// kind is chosen and when a program brings it.
+TEST_F(CardEditorTouches, TheColourSensorsRangeHintReadsInTheScreensLanguage) {
+    const std::pair<eLanguageType, const char*> languages[] = {{LanguageEnglish, "(0~128)"},
+                                                               {LanguageChinese, "（0~128）"}};
+    auto hint = [](ElementUnit* card) {
+        auto* label = card->getElementNode()->getChildByName<engine::ui::Text*>("Text_2");
+        return label != nullptr ? label->getString() : std::string("<no hint>");
+    };
+    for (const auto& [language, range] : languages) {
+        SCOPED_TRACE(range);
+        speak(language);
+        ProgrammingGameScene* scene = open();
+        ASSERT_NE(scene, nullptr);
+        ElementUnit* colour = hangUnderStart(37);
+        ASSERT_NE(colour, nullptr);
+        auto* kinds = dynamic_cast<ElementDropList*>(colour->getElementNode()->getChildByName("FileNode_3"));
+        ASSERT_NE(kinds, nullptr);
+        // The wide card's kind chooser lies past the right edge: the canvas is panned to it.
+        auto* canvas =
+            dynamic_cast<engine::ui::ScrollView*>(scene->getRootLayout()->getChildByName("ScrollView_1"));
+        ASSERT_NE(canvas, nullptr);
+        const float past = worldOf(kinds).x - 600.0f;
+        if (past > 0) {
+            engine::Node* inner = canvas->getInnerContainer();
+            inner->setPositionX(inner->getPositionX() - past);
+            step();
+        }
+        ASSERT_TRUE(tap(kinds->getButton()));
+        step();
+        ASSERT_TRUE(kinds->getList()->isVisible());
+        ASSERT_TRUE(tap(kinds->getList()->getItems().at(1)));
+        step();
+        EXPECT_EQ(hint(colour), range);
+
+        ASSERT_TRUE(
+            dir().write("opened.json",
+                        "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":37,"
+                        "\"FileNode_3\":\"1\",\"FileNode_2\":\"0\",\"FileNodeSensor\":\"-1\"}]}]}"));
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ProgrammingData::getInstance()->jsonLoading(dir().file("opened.json"));
+        step();
+        ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+        ASSERT_NE(start, nullptr);
+        ASSERT_NE(start->getChildrenBottom(), nullptr);
+        EXPECT_EQ(hint(start->getChildrenBottom()), range);
         ElementOperation::getInstance()->removeAllElementUnits();
         ElementOperation::getInstance()->resetData();
     }
