@@ -32,8 +32,9 @@ namespace {
 
 // What a chooser of the layout is given when the card is built: the choice texts that
 // are a word and a letter or number in the current language, which no single text key
-// names, and the colours the eight-colour setting leaves out.
-enum class Preset { None, Var, Port, Timer, Colours };
+// names, the colours the eight-colour setting leaves out, and the light modes, which the
+// layout names by their stored titles.
+enum class Preset { None, Var, Port, Timer, Colours, LightModes };
 
 enum class Kind {
     Picker,
@@ -101,7 +102,7 @@ const std::vector<CardLayout>& cardLayouts() {
         {21, {picker("FileNode_1"), picker("FileNode_2"), wait()}},
         {22,
          {picker("FileNodeSensor"),
-          picker("FileNode_1"),
+          picker("FileNode_1", Preset::LightModes),
           {Kind::Colour, "FileNode_2"},
           {Kind::Colour, "FileNode_3"},
           {Kind::Label, "Text_3"},
@@ -175,6 +176,7 @@ const std::vector<std::string>* presetTexts(Preset preset) {
             return &texts.timerNames;
         case Preset::None:
         case Preset::Colours:
+        case Preset::LightModes:
             return nullptr;
     }
     return nullptr;
@@ -193,6 +195,15 @@ void presetChooser(ElementDropList& chooser, Preset preset) {
                 if ((kNotEightColours >> i & 1u) != 0) list->removeItem(static_cast<std::size_t>(i));
             }
             list->doLayout();
+        }
+        return;
+    }
+    if (preset == Preset::LightModes) {
+        // The layout titles its entries by mode; they show the mode's text.
+        button->setTitleText(cardtext::lightModeText(button->getTitleText()));
+        for (engine::ui::Widget* item : list->getItems()) {
+            if (auto* entry = dynamic_cast<engine::ui::Button*>(item))
+                entry->setTitleText(cardtext::lightModeText(entry->getTitleText()));
         }
         return;
     }

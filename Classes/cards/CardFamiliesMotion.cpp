@@ -266,10 +266,10 @@ void loadTwoMotors(ElementUnit& card, const rapidjson::Value& object) {
 
 // ---- Card 22: the light module ----
 
-const char kLight[] = "点亮";
-const char kBlink[] = "闪烁";
-const char kFade[] = "过渡";
-const char kOff[] = "关闭";
+const std::string kLight = cardtext::kLightOn.title;
+const std::string kBlink = cardtext::kLightBlink.title;
+const std::string kFade = cardtext::kLightFade.title;
+const std::string kOff = cardtext::kLightOff.title;
 
 std::string rgb(const ElementUnit& card, const char* group) {
     engine::ui::ControlColourPicker* picker = card.getColourPicker(group);
@@ -280,7 +280,7 @@ std::string rgb(const ElementUnit& card, const char* group) {
 
 void emitLight(CardProgramCompiler& c, ElementUnit& card) {
     const int id = card.getPickerTag("FileNodeSensor");
-    const std::string mode = card.getPickerTitle("FileNode_1");
+    const std::string mode = cardtext::lightModeTitle(card.getPickerTitle("FileNode_1"));
     std::string colour;
     if (mode == kLight || mode == kBlink) {
         colour = rgb(card, "FileNode_2");
@@ -341,7 +341,7 @@ void setWidth(ElementUnit& card, float width) {
 }
 
 void saveLight(ElementUnit& card, rapidjson::Value& object, Allocator& allocator) {
-    const std::string mode = card.getPickerTitle("FileNode_1");
+    const std::string mode = cardtext::lightModeTitle(card.getPickerTitle("FileNode_1"));
     addText(object, "StateStr", mode, allocator);
     saveColour(card, "FileNode_2", "Color", object, allocator);
     if (mode == kFade) saveColour(card, "FileNode_3", "Color1", object, allocator);
@@ -351,13 +351,13 @@ void loadLight(ElementUnit& card, const rapidjson::Value& object) {
     loadColour(card, "FileNode_2", "Color", object);
     const char* mode = textOf(object, "StateStr");
     if (mode == nullptr) return;
-    card.setPickerTitle("FileNode_1", mode);
-    if (std::string(mode) == kFade) {
+    card.setPickerTitle("FileNode_1", cardtext::lightModeText(mode));
+    if (mode == kFade) {
         if (loadColour(card, "FileNode_3", "Color1", object)) {
             for (const char* name : {"FileNode_2", "Text_3", "FileNode_3"}) card.setShown(name, true);
             setWidth(card, 310);
         }
-    } else if (std::string(mode) == kOff) {
+    } else if (mode == kOff) {
         for (const char* name : {"FileNode_2", "Text_3", "FileNode_3"}) card.setShown(name, false);
         setWidth(card, 180);
     }

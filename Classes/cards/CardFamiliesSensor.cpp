@@ -186,9 +186,8 @@ void loadSensorCard(ElementUnit& card, const rapidjson::Value& object) {
                 const long position = cardtext::leadingInt(mode);
                 loadListEntry(card, "FileNode_3", CardTexts::current().colorSensorTypeNames, mode);
                 if (auto* label = card.getElementNode()->getChildByName<engine::ui::Text*>("Text_2")) {
-                    label->setString(position == 0
-                                         ? CultrureService::getInstance()->getString("SensorColorName")
-                                         : std::string("（0~128）"));
+                    label->setString(CultrureService::getInstance()->getString(
+                        position == 0 ? "SensorColorName" : "ColorSensorRange"));
                 }
             }
             loadVariable(card, "FileNode_2", object);

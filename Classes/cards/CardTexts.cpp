@@ -1,11 +1,20 @@
 #include "cards/CardTexts.h"
 
+#include "app/base/CultrureService.h"
+
 #include <cerrno>
 #include <cstdlib>
 
 namespace {
 
 CardTexts* g_current = nullptr;
+
+const cardtext::LightMode* const kLightModes[] = {&cardtext::kLightOn, &cardtext::kLightBlink,
+                                                  &cardtext::kLightFade, &cardtext::kLightOff};
+
+std::string shownText(const cardtext::LightMode& mode) {
+    return CultrureService::getInstance()->getString(mode.key);
+}
 
 }  // namespace
 
@@ -60,5 +69,24 @@ long leadingInt(const std::string& text) {
 }
 
 double leadingNumber(const std::string& text) { return std::atof(text.c_str()); }
+
+std::string lightModeTitle(const std::string& shown) {
+    for (const LightMode* mode : kLightModes) {
+        if (shown == mode->title) return shown;
+    }
+    for (const LightMode* mode : kLightModes) {
+        if (!shown.empty() && shown == shownText(*mode)) return mode->title;
+    }
+    return shown;
+}
+
+std::string lightModeText(const std::string& title) {
+    for (const LightMode* mode : kLightModes) {
+        if (title != mode->title) continue;
+        const std::string text = shownText(*mode);
+        return text.empty() ? title : text;
+    }
+    return title;
+}
 
 }  // namespace cardtext

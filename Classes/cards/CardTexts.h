@@ -40,4 +40,22 @@ long leadingInt(const std::string& text);
 // Leading decimal number as the standard text-to-double conversion reads it, 0 without.
 double leadingNumber(const std::string& text);
 
+// The light card's modes. Programs store and compare a mode by its title, the same in
+// every language, so a program saved in one language loads and runs the same in the
+// other; the card shows the text of the mode's key.
+struct LightMode {
+    const char* title;
+    const char* key;
+};
+inline constexpr LightMode kLightOn{"点亮", "LightModeOn"};
+inline constexpr LightMode kLightBlink{"闪烁", "LightModeBlink"};
+inline constexpr LightMode kLightFade{"过渡", "LightModeFade"};
+inline constexpr LightMode kLightOff{"关闭", "LightModeOff"};
+// The mode title a shown text stands for (a title, or a mode's text in the current
+// language); any other text as it stands.
+std::string lightModeTitle(const std::string& shown);
+// The text the card shows for a mode title; any other title (or a mode the text table
+// lacks) as it stands.
+std::string lightModeText(const std::string& title);
+
 }  // namespace cardtext

@@ -42,11 +42,6 @@ constexpr std::size_t kRecordBytesRead = 6;
 // How far a dial stands off its button.
 constexpr float kDialGap = 70.0f;
 
-const char kLight[] = "点亮";
-const char kBlink[] = "闪烁";
-const char kFade[] = "过渡";
-const char kOff[] = "关闭";
-
 ElementUnit* cardOf(const engine::Node* node) {
     // The chooser lies in the card's layout root, which lies in the card.
     const engine::Node* root = node->getParent();
@@ -457,17 +452,18 @@ void ElementDropList::onClickItemMusicType(engine::Ref* entry) {
 void ElementDropList::onClickItemLED(engine::Ref* entry) {
     engine::ui::Button* chosen = takeTitle(entry);
     if (chosen == nullptr) return;
-    const std::string title = chosen->getTitleText();
-    m_actorStr = title;
+    m_actorStr = chosen->getTitleText();
+    // The entry shows the mode in the screen's language; the mode is its title.
+    const std::string title = cardtext::lightModeTitle(chosen->getTitleText());
     bool first;
     bool label;
     bool second;
     float width;
-    if (title == kLight || title == kBlink) {
+    if (title == cardtext::kLightOn.title || title == cardtext::kLightBlink.title) {
         first = true, label = false, second = false, width = 220;
-    } else if (title == kFade) {
+    } else if (title == cardtext::kLightFade.title) {
         first = true, label = true, second = true, width = 310;
-    } else if (title == kOff) {
+    } else if (title == cardtext::kLightOff.title) {
         first = false, label = false, second = false, width = 180;
     } else {
         return;
@@ -495,7 +491,7 @@ void ElementDropList::onClickItemColorType(engine::Ref* entry) {
     if (!modes.empty() && title == modes[0]) {
         shown = text("SensorColorName");
     } else if (modes.size() > 1 && title == modes[1]) {
-        shown = "（0~128）";
+        shown = text("ColorSensorRange");
     } else {
         shown = text("ColorSensorType3");
     }

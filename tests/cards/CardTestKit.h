@@ -40,7 +40,7 @@ protected:
         texts_ = {
             {"variable", "Var"},           {"The motor", "Motor "},       {"getitimer", "Timer"},
             {"balance engine", "Balance"}, {"free algorithm", "Free"},    {"sensorless", "None"},
-            {"main engine", "Main"},       {"SensorColorName", "Colour"},
+            {"main engine", "Main"},       {"SensorColorName", "Colour"}, {"ColorSensorRange", "（0~128）"},
         };
         for (int i = 1; i <= 21; ++i)
             texts_.push_back({"valueMusic" + std::to_string(i), "Song" + std::to_string(i)});

@@ -60,6 +60,11 @@ TEST_F(ShippedCardTexts, EveryChoiceAndCardTextIsTranslatedInBothLanguages) {
         "EditBoxBigger",
         "OK",
         "Cancel",
+        "LightModeOn",
+        "LightModeBlink",
+        "LightModeFade",
+        "LightModeOff",
+        "ColorSensorRange",
     };
     for (const char* language : {"en", "ch"}) {
         SCOPED_TRACE(language);

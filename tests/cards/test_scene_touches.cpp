@@ -6,6 +6,8 @@
 #include <tuple>
 
 #include "app/GameSceneManager.h"
+#include "app/base/CultrureService.h"
+#include "cards/ElementDropList.h"
 #include "cards/ElementImage.h"
 #include "cards/ElementMenu.h"
 #include "cards/ElementNormal.h"
@@ -14,6 +16,7 @@
 #include "engine/MenuItemToggle.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/ScrollView.h"
 #include "program/ProgramParser.h"
 #include "link/sensors/SensorTool.h"
 #include "program/editor/ProgrammingArchiveScene.h"
@@ -90,6 +93,27 @@ protected:
             if (T* deeper = childOf<T>(child)) return deeper;
         }
         return nullptr;
+    }
+    // A card of a kind hung under the start card, linked as the editor links a dropped card.
+    ElementUnit* hangUnderStart(int index) {
+        ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+        if (start == nullptr) return nullptr;
+        ElementNormal* card = ElementNormal::create();
+        ElementOperation::getInstance()->getCardCanvas()->addChild(card);
+        card->initElementByIndex(index);
+        ElementOperation::getInstance()->addElementUnitSingle(card);
+        start->addChildrenElement(card);
+        start->orderChildren();
+        step();
+        return card;
+    }
+    // The screen's language, switched as the language setting switches it.
+    static void speak(eLanguageType type) {
+        ConfigDataManager* config = ConfigDataManager::getInstance();
+        config->setLanguageType(type);
+        CultrureService::getInstance()->init(
+            config->fullPathForSkin(config->fullPathForLanguage("data.xml")));
+        ASSERT_TRUE(CultrureService::getInstance()->getLanguareParseResult());
     }
     static engine::Node* buttonByTag(engine::Node* root, int tag) {
         for (engine::Node* child : root->getChildren()) {
@@ -322,6 +346,150 @@ TEST_F(CardEditorTouches, SavedCardProgramsOpenFromTheReadEntryAsBlocks) {
         for (std::size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(chain[i]->getElementType(), c.chain[i]) << i;
         for (const auto& [at, key, value] : c.values) EXPECT_EQ(chain.at(at)->value(key), value) << key;
         EXPECT_EQ(dialogText(), c.alert);
+    }
+}
+
+// The light card names its modes in the screen's language, while a program keeps and runs
+// a mode by its title: the one chosen as "Fade" in English is saved and compiled as the one
+// chosen as "过渡" in Chinese, and each program opens in the other language with its mode.
+TEST_F(CardEditorTouches, TheLightCardShowsItsModesInTheScreensLanguageAndKeepsThemAlike) {
+    struct Language {
+        eLanguageType type;
+        std::vector<std::string> modes;  // the list's rows, top to bottom
+    };
+    const Language languages[] = {
+        {LanguageEnglish, {"On", "Blink", "Fade", "Off"}},
+        {LanguageChinese, {"点亮", "闪烁", "过渡", "关闭"}},
+    };
+    auto lightCard = []() -> ElementUnit* {
+        ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+        return start != nullptr ? start->getChildrenBottom() : nullptr;
+    };
+    auto modeChooser = [](ElementUnit* card) {
+        return dynamic_cast<ElementDropList*>(card->getElementNode()->getChildByName("FileNode_1"));
+    };
+    // The card's module chooser lists no modules (its layout holds no list), and a program does
+    // not store the module: a module the card was made with.
+    auto giveModule = [](ElementUnit* card) { card->setPickerTag("FileNodeSensor", 0x21); };
+    std::vector<std::string> saved;
+    std::vector<std::string> compiled;
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.modes[0]);
+        speak(language.type);
+        ProgrammingGameScene* scene = open();
+        ASSERT_NE(scene, nullptr);
+        // No palette offers the light card; programs bring it.
+        ElementUnit* light = hangUnderStart(22);
+        ASSERT_NE(light, nullptr);
+
+        giveModule(light);
+
+        ElementDropList* modes = modeChooser(light);
+        ASSERT_NE(modes, nullptr);
+        EXPECT_EQ(modes->getButton()->getTitleText(), language.modes[0]);
+        ASSERT_TRUE(tap(modes->getButton()));
+        step();
+        ASSERT_TRUE(modes->getList()->isVisible());
+        std::vector<std::string> rows;
+        for (engine::ui::Widget* row : modes->getList()->getItems())
+            rows.push_back(dynamic_cast<engine::ui::Button*>(row)->getTitleText());
+        EXPECT_EQ(rows, language.modes);
+        ASSERT_TRUE(tap(modes->getList()->getItems().at(2)));
+        step();
+        EXPECT_EQ(modes->getButton()->getTitleText(), language.modes[2]);
+        EXPECT_TRUE(light->isShown("FileNode_3"));
+        EXPECT_FLOAT_EQ(light->getImageSize().width, 310);
+
+        compiled.push_back(ProgrammingData::getInstance()->logicReturn());
+        EXPECT_EQ(compiled.back(), "begin(0)|0|1;equip_led_control(33,255,255,255,255)|0|2;end()|0|2;");
+        scene->showAddArchiveLayer(false);
+        engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(tap(save->getChildByName("Button_1")));
+        run(0.5);
+        DataBaseManage* store = DataBaseManage::getInstance();
+        store->queryArchive();
+        ASSERT_FALSE(store->getArchiveData().empty());
+        saved.push_back(store->archiveJSON(store->getArchiveData().back()));
+        EXPECT_NE(saved.back().find("{\"Index\":22,\"StateStr\":\"过渡\","), std::string::npos)
+            << saved.back();
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementOperation::getInstance()->resetData();
+    }
+    ASSERT_EQ(compiled.size(), 2u);
+    EXPECT_EQ(compiled[0], compiled[1]);
+
+    // Each program opened in the other language, as a guide opens its program.
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Language& other = languages[1 - i];
+        SCOPED_TRACE(other.modes[0]);
+        speak(other.type);
+        ProgrammingGameScene* scene = open();
+        ASSERT_NE(scene, nullptr);
+        ASSERT_TRUE(dir().write("opened.json", saved[i]));
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ProgrammingData::getInstance()->jsonLoading(dir().file("opened.json"));
+        step();
+        ElementUnit* light = lightCard();
+        ASSERT_NE(light, nullptr);
+        ASSERT_EQ(light->getIndex(), 22);
+        EXPECT_EQ(modeChooser(light)->getButton()->getTitleText(), other.modes[2]);
+        EXPECT_TRUE(light->isShown("FileNode_3"));
+        giveModule(light);
+        EXPECT_EQ(ProgrammingData::getInstance()->logicReturn(), compiled[i]);
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementOperation::getInstance()->resetData();
+    }
+}
+
+// The colour sensor card's hint for its second kind reads in the screen's language, when the
+// kind is chosen and when a program brings it.
+TEST_F(CardEditorTouches, TheColourSensorsRangeHintReadsInTheScreensLanguage) {
+    const std::pair<eLanguageType, const char*> languages[] = {{LanguageEnglish, "(0~128)"},
+                                                               {LanguageChinese, "（0~128）"}};
+    auto hint = [](ElementUnit* card) {
+        auto* label = card->getElementNode()->getChildByName<engine::ui::Text*>("Text_2");
+        return label != nullptr ? label->getString() : std::string("<no hint>");
+    };
+    for (const auto& [language, range] : languages) {
+        SCOPED_TRACE(range);
+        speak(language);
+        ProgrammingGameScene* scene = open();
+        ASSERT_NE(scene, nullptr);
+        ElementUnit* colour = hangUnderStart(37);
+        ASSERT_NE(colour, nullptr);
+        auto* kinds = dynamic_cast<ElementDropList*>(colour->getElementNode()->getChildByName("FileNode_3"));
+        ASSERT_NE(kinds, nullptr);
+        // The wide card's kind chooser lies past the right edge: the canvas is panned to it.
+        auto* canvas =
+            dynamic_cast<engine::ui::ScrollView*>(scene->getRootLayout()->getChildByName("ScrollView_1"));
+        ASSERT_NE(canvas, nullptr);
+        const float past = worldOf(kinds).x - 600.0f;
+        if (past > 0) {
+            engine::Node* inner = canvas->getInnerContainer();
+            inner->setPositionX(inner->getPositionX() - past);
+            step();
+        }
+        ASSERT_TRUE(tap(kinds->getButton()));
+        step();
+        ASSERT_TRUE(kinds->getList()->isVisible());
+        ASSERT_TRUE(tap(kinds->getList()->getItems().at(1)));
+        step();
+        EXPECT_EQ(hint(colour), range);
+
+        ASSERT_TRUE(
+            dir().write("opened.json",
+                        "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":37,"
+                        "\"FileNode_3\":\"1\",\"FileNode_2\":\"0\",\"FileNodeSensor\":\"-1\"}]}]}"));
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ProgrammingData::getInstance()->jsonLoading(dir().file("opened.json"));
+        step();
+        ElementUnit* start = ElementOperation::getInstance()->getStartElement();
+        ASSERT_NE(start, nullptr);
+        ASSERT_NE(start->getChildrenBottom(), nullptr);
+        EXPECT_EQ(hint(start->getChildrenBottom()), range);
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementOperation::getInstance()->resetData();
     }
 }
 
