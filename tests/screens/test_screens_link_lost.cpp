@@ -228,6 +228,7 @@ TEST_P(LinkLost, TheDropsDialogClosesByCancelAndTheScreenTakesAFingerAgain) {
         ASSERT_NE(cancel, nullptr);
         EXPECT_EQ(reconnect->getTitleText(), "Reconnect");
         EXPECT_EQ(cancel->getTitleText(), "Cancel");
+        for (const std::string& line : screenaudit::auditPopUp(dialog)) ADD_FAILURE() << line;
         ASSERT_TRUE(tap(cancel));
         settle(0.5);
     }
