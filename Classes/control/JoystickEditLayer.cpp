@@ -113,7 +113,7 @@ bool JoystickEditLayer::init(int controlType) {
             label->setString(getTxString(n));
     }
 
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(text("JoystickEdit"));
         bar->setName("qvbaselayer");
         bar->toConnect();

@@ -51,7 +51,7 @@ engine::Scene* JoystickLayer::createScene() {
     freeModeOtherSpeedRadio = setting("isFreeModeMaxSpeed", false) ? 1.0f : 0.5f;
     engine::Scene* scene = engine::Scene::create();
     if (JoystickLayer* layer = JoystickLayer::create()) scene->addChild(layer, 1);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(text("rockermodel"));
         bar->setName("qvbaselayer");
         scene->addChild(bar, 2);

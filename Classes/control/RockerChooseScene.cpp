@@ -51,7 +51,7 @@ const std::vector<RockerChooseScene::Kind>& RockerChooseScene::kinds() {
 engine::Scene* RockerChooseScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (RockerChooseScene* layer = RockerChooseScene::create()) scene->addChild(layer, 1);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(text("rockermodel"));
         bar->setName("qvbaselayer");
         scene->addChild(bar, 2);

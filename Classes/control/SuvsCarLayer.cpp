@@ -46,7 +46,7 @@ constexpr float kTrackHeightShare = 0.537037f;
 engine::Scene* SuvsCarLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (SuvsCarLayer* layer = SuvsCarLayer::create()) scene->addChild(layer, 1);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(CultrureService::getInstance()->getString("suvsmodel"));
         bar->setName("qvbaselayer");
         scene->addChild(bar, 2);

@@ -61,13 +61,9 @@ float VoiceControlScene::getCountdown() { return g_countdown; }
 engine::Scene* VoiceControlScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (VoiceControlScene* layer = VoiceControlScene::create()) scene->addChild(layer, 0);
-    auto* bar = new QVBaseLayer();
-    if (bar->init()) {
-        bar->autorelease();
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(text("Speech recognition"));
         scene->addChild(bar, 2);
-    } else {
-        delete bar;
     }
     return scene;
 }

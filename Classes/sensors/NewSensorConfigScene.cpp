@@ -56,7 +56,7 @@ engine::Scene* NewSensorConfigScene::createScene() {
         layer->setName(kLayerName);
         scene->addChild(layer);
     }
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(text("Sensors edit"));
         scene->addChild(bar, 2);
     }

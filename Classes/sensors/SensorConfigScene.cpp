@@ -49,7 +49,7 @@ engine::ui::Button* button(const char* normal, const char* pressed) {
 engine::Scene* SensorConfigScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (SensorConfigScene* layer = SensorConfigScene::create()) scene->addChild(layer);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) scene->addChild(bar, 2);
+    if (QVBaseLayer* bar = QVBaseLayer::create()) scene->addChild(bar, 2);
     return scene;
 }
 

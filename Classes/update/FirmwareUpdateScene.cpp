@@ -26,7 +26,7 @@ FirmwareUpdateScene* FirmwareUpdateScene::create() { return createList<FirmwareU
 
 engine::Scene* FirmwareUpdateScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(updatekit::text("Firmware Update"));
         scene->addChild(bar, 2);
     }

@@ -16,7 +16,7 @@
 engine::Scene* StartUpdateAllScene::createScene(std::string titleKey,
                                                 std::vector<StructStartUpdateContent> items) {
     engine::Scene* scene = engine::Scene::create();
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(updatekit::text(titleKey));
         scene->addChild(bar, 2);
     }

@@ -49,7 +49,7 @@ void leaveToSettings() {
 
 engine::Scene* SystemUpdateScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(updatekit::text("System update"));
         scene->addChild(bar, 2);
     }

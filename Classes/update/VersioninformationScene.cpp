@@ -36,7 +36,7 @@ std::string didNotGet(const char* key) { return text(key) + text("Did not get");
 engine::Scene* VersioninformationScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (VersioninformationScene* layer = VersioninformationScene::create()) scene->addChild(layer, 0);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(text("VersionInformation"));
         scene->addChild(bar, 2);
     }

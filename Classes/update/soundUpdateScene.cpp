@@ -19,7 +19,7 @@ soundUpdateScene* soundUpdateScene::create() {
 
 engine::Scene* soundUpdateScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(updatekit::text("Voice Data Update"));
         scene->addChild(bar, 2);
     }

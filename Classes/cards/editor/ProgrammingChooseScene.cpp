@@ -31,7 +31,7 @@ std::string skin(const std::string& name) { return ConfigDataManager::getInstanc
 engine::Scene* ProgrammingChooseScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (ProgrammingChooseScene* layer = ProgrammingChooseScene::create()) scene->addChild(layer);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->setName("qvbaselayer");
         bar->initTitle(CultrureService::getInstance()->getString("Tutorial"));
         scene->addChild(bar, 2);

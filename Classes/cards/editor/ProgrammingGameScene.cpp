@@ -75,7 +75,7 @@ void setTitle(const char* key) {
 engine::Scene* ProgrammingGameScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (ProgrammingGameScene* layer = ProgrammingGameScene::create()) scene->addChild(layer);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->setName(kTitleBarName);
         bar->initTitle(text("programmodel"));
         scene->addChild(bar, kTitleBarZ);

@@ -99,7 +99,7 @@ engine::Scene* ProgrammingTeachingScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (ProgrammingTeachingScene* layer = ProgrammingTeachingScene::create())
         scene->addChild(layer, 1, kLayerTag);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->setName(kTitleBarName);
         bar->initTitle("");
         scene->addChild(bar, 2);

@@ -92,6 +92,8 @@ const char* const QVBaseLayer::kAllDisconnectedEvent = "deviceAllDisconnected";
 const char* const QVBaseLayer::kVoltageEvent = "deviceVoltage";
 const char* const QVBaseLayer::kChargingModeEvent = "chargingModeEvent";
 
+QVBaseLayer* QVBaseLayer::create() { return engine::createAndInit<QVBaseLayer>(); }
+
 QVBaseLayer* QVBaseLayer::create(int kind) { return engine::createAndInit<QVBaseLayer>(kind); }
 
 namespace {

@@ -41,7 +41,11 @@ public:
     static const char* const kVoltageEvent;
     static const char* const kChargingModeEvent;
 
-    // Null when initialisation fails.
+    // The screens' bar (init()): its lost-link dialog offers Re-connect and Cancel. Null
+    // when initialisation fails.
+    static QVBaseLayer* create();
+    // With the lost-link dialog of that kind (0 no button, 1 one, 2 two). Null when
+    // initialisation fails.
     static QVBaseLayer* create(int kind);
     // A process-wide bar, constructed only (no container, no title).
     static QVBaseLayer* getInstance();

@@ -67,7 +67,7 @@ T* createPage(std::string title, std::string url, engine::ActionInstant* action)
 template <typename T>
 engine::Scene* pageScene(std::string title, std::string url, engine::ActionInstant* action) {
     engine::Scene* scene = engine::Scene::create();
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(title);
         scene->addChild(bar, kTitleBarZOrder);
     }

@@ -28,7 +28,7 @@ engine::Scene* ProgramInstructLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (!scene) return nullptr;
     if (ProgramInstructLayer* layer = create()) scene->addChild(layer);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(CultrureService::getInstance()->getString("instructions"));
         scene->addChild(bar, 2);
     }

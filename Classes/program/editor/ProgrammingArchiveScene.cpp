@@ -69,7 +69,7 @@ engine::Scene* ProgrammingArchiveScene::createScene() {
     } else {
         delete list;
     }
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(text("Save Game"));
         scene->addChild(bar, 2);
     }

@@ -141,7 +141,7 @@ bool ProgrammingScene::init() {
 void ProgrammingScene::initUI() {
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
     ConfigDataManager* config = ConfigDataManager::getInstance();
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->setName(kTitleBarName);
         bar->initTitle(text("programmodel"));
         addChild(bar, kTitleBarZ);

@@ -58,7 +58,7 @@ bool BalanceCommonScene::initWithStep(int step) {
         ConfigDataManager::getInstance()->setPercentscene(3);
         listenToBackKey();
         addScreenFrame();
-        if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+        if (QVBaseLayer* bar = QVBaseLayer::create()) {
             bar->initTitle(text("balance calibration"));
             addChild(bar, 2);
         }

@@ -45,7 +45,7 @@ engine::Scene* CubeScene::createScene() {
     installHooks();
     engine::Scene* scene = engine::Scene::create();
     CubeScene* layer = CubeScene::create();
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(text("Sweep the cube"));
         scene->addChild(bar, 2);
     }

@@ -57,7 +57,7 @@ std::vector<int> DotMatrixEditor::pack(const std::vector<int>& cells) {
 engine::Scene* DotMatrixEditor::sceneWith(DotMatrixEditor* editor) {
     engine::Scene* scene = engine::Scene::create();
     if (editor) scene->addChild(editor);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) scene->addChild(bar, 2);
+    if (QVBaseLayer* bar = QVBaseLayer::create()) scene->addChild(bar, 2);
     return scene;
 }
 

@@ -50,7 +50,7 @@ bool MinGameBombScene::init() {
 void MinGameBombScene::initResources() {
     if (m_built) return;
     m_built = true;
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(CultrureService::getInstance()->getString("MiniGameMode"));
         addChild(bar, 20);
     }

@@ -57,7 +57,7 @@ int MiniGameMenuScene::snapIndex(float maxX, float x, float entryWidth) {
 void MiniGameMenuScene::initResources() {
     if (m_built) return;
     m_built = true;
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(CultrureService::getInstance()->getString("MiniGameMode"));
         addChild(bar, 20);
     }

@@ -33,7 +33,7 @@ std::string text(const char* key) { return CultrureService::getInstance()->getSt
 engine::Scene* ProgramDownloadScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (ProgramDownloadScene* page = ProgramDownloadScene::create()) scene->addChild(page, 0, kLayerTag);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(text("ProgramHall"));
         scene->addChild(bar, 200);
     }

@@ -76,7 +76,7 @@ int ProgramHallScene::pageOfInput(const std::string& typed, int current, int pag
 engine::Scene* ProgramHallScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (ProgramHallScene* hall = ProgramHallScene::create()) scene->addChild(hall, 0);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(text("ProgramHall"));
         scene->addChild(bar, 2);
     }

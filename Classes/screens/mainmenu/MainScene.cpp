@@ -115,7 +115,7 @@ engine::Scene* MainScene::createScene() {
     MainScene* layer = MainScene::create();
     if (!layer) return scene;
     scene->addChild(layer);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->setName("qvbaselayer");
         bar->initTitle(text("Robot disconnect"));
         scene->addChild(bar);

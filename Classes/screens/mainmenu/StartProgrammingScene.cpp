@@ -67,7 +67,7 @@ void change(eGameState state) {
 engine::Scene* StartProgrammingScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (StartProgrammingScene* layer = StartProgrammingScene::create()) scene->addChild(layer);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(text("programmodel"));
         scene->addChild(bar, 2);
     }

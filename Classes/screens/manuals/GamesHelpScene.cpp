@@ -49,7 +49,7 @@ std::string GamesHelpScene::pageAddress(const std::string& path) {
 engine::Scene* GamesHelpScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (GamesHelpScene* layer = GamesHelpScene::create()) scene->addChild(layer);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(CultrureService::getInstance()->getString("Help interface"));
         scene->addChild(bar, 2);
     }

@@ -71,7 +71,7 @@ const std::array<NoviceTeachingLayer::Section, 5>& NoviceTeachingLayer::sections
 engine::Scene* NoviceTeachingLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (NoviceTeachingLayer* layer = NoviceTeachingLayer::create()) scene->addChild(layer);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(CultrureService::getInstance()->getString("teaching"));
         scene->addChild(bar, 2);
     }

@@ -66,7 +66,7 @@ engine::Vec2 SetupManualLayer::tilePosition(int i, int m) {
 engine::Scene* SetupManualLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (SetupManualLayer* list = SetupManualLayer::create()) scene->addChild(list, 0);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(text("Build manual"));
         scene->addChild(bar, 2);
     }

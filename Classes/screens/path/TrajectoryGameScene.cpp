@@ -51,7 +51,7 @@ engine::Scene* TrajectoryGameScene::createScene() {
     if (!layer) return scene;
     scene->addChild(layer);
     // The plain bar: a lost link gets a dialog the user can close or reconnect from.
-    if (QVBaseLayer* bar = QVBaseLayer::create(2)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(text("pathmodel"));
         layer->addChild(bar, 2048);
     }

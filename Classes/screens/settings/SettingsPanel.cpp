@@ -84,7 +84,7 @@ void SettingsPanel::showNotConnected(int zOrder) {
 engine::Scene* SettingsPanel::sceneWith(engine::Layer* layer, const std::string& titleKey) {
     engine::Scene* scene = engine::Scene::create();
     if (layer) scene->addChild(layer);
-    if (QVBaseLayer* bar = QVBaseLayer::create(0)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         if (!titleKey.empty()) bar->initTitle(CultrureService::getInstance()->getString(titleKey));
         scene->addChild(bar, 2);
     }

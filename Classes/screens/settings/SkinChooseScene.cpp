@@ -91,7 +91,7 @@ engine::Scene* SkinChooseScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     SkinChooseScene* layer = SkinChooseScene::create();
     if (layer) scene->addChild(layer);
-    if (QVBaseLayer* bar = QVBaseLayer::create(2)) {
+    if (QVBaseLayer* bar = QVBaseLayer::create()) {
         bar->initTitle(text("skin Download Center"));
         scene->addChild(bar, 2);
     }
