@@ -300,3 +300,15 @@ TEST_F(EditorOpen, LooseBlocksOfOneKindOpenGreyOnOneCopyOfTheirPictures) {
 }
 
 }  // namespace
+
+// The editor keeps its canvas listener: an editor that ends after the dispatcher let go of
+// every listener (as at the engine's end) takes off nothing that is gone.
+TEST_F(EditorOpen, AnEditorEndingAfterItsListenersWentTouchesNothingFreed) {
+    ASSERT_NE(openEditor(), nullptr);
+    engine::Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    ASSERT_TRUE(GameSceneManager::getInstance()->changeCurScene(StateStartProgrammingScene,
+                                                                GameSceneManager::kTransitionNone));
+    testsupport::settleScenes();
+    step();
+    EXPECT_EQ(editor(), nullptr);
+}

@@ -104,7 +104,7 @@ ProgrammingScene::ProgrammingScene() {
 
 ProgrammingScene::~ProgrammingScene() {
     if (m_canvasListener)
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_canvasListener);
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_canvasListener.get());
     GameSceneManager* manager = GameSceneManager::getInstance();
     if (manager->getCurProgrammingScene() == this) {
         // Only while no newer editor took over: opening a program from this
@@ -373,7 +373,7 @@ void ProgrammingScene::initListenerProgrammingBg() {
         canvas->setPosition(canvas->getPosition() + (m - m0));
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
-        m_canvasListener, kCanvasListenerPriority);
+        m_canvasListener.get(), kCanvasListenerPriority);
 }
 
 void ProgrammingScene::zoomAbout(engine::Vec2 centre, float scale) {

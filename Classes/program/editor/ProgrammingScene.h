@@ -12,6 +12,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/Geometry.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/ui/Widget.h"
 #include "program/blocks/BlockLoadProblem.h"
@@ -222,7 +223,8 @@ private:
     int m_programModel = 0;
     std::string m_archiveUniqueId;
     std::string m_groupBackground;
-    engine::EventListenerTouchAllAtOnce* m_canvasListener = nullptr;
+    // Held, so that taking it off the dispatcher at the end is safe whoever removed it first.
+    engine::RefPtr<engine::EventListenerTouchAllAtOnce> m_canvasListener;
     engine::Vec2 m_zoomCentre;
     engine::Vec2 m_canvasHome;
     engine::ui::Layout* m_canvasArea = nullptr;
