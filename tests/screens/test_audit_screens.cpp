@@ -1029,6 +1029,69 @@ TEST_P(EveryScreen, CubePromptIsClearOfTheFaceBoxes) {
     EXPECT_GT(faces, 0);
 }
 
+// Voice control: the talk button stands well clear of the bottom edge, and its help button is
+// the square of the back button's size, as on the other screens.
+TEST_P(EveryScreen, VoiceTalkButtonClearsTheBottomAndItsHelpButtonMatchesTheBack) {
+    prepare(GetParam());
+    engine::Node* root = enter(StateVoiceControlScene);
+    ASSERT_NE(root, nullptr);
+    engine::Node* talk = testsupport::findNode(root, "Button_2");
+    engine::Node* back = testsupport::findNode(root, "backBtn");
+    engine::Node* help = testsupport::findNode(root, "helpBtn");
+    ASSERT_NE(talk, nullptr);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(help, nullptr);
+    const engine::Rect button = engine::TouchTarget::worldRect(talk);
+    const float gap = button.getMinY() - director()->getVisibleOrigin().y;
+    EXPECT_GE(gap, button.size.height / 4) << "the talk button's foot stands " << gap << " above the edge";
+    const engine::Rect backRect = engine::TouchTarget::worldRect(back);
+    const engine::Rect helpRect = engine::TouchTarget::worldRect(help);
+    EXPECT_NEAR(helpRect.size.width, backRect.size.width, 1.0f);
+    EXPECT_NEAR(helpRect.size.height, backRect.size.height, 1.0f);
+}
+
+// The card editor's custom-variable card carries its add button on its own face, so the
+// card is not an empty bar above a loose button.
+TEST_P(EveryScreen, CustomVariableCardCarriesItsAddButton) {
+    prepare(GetParam());
+    engine::Node* root = enter(StateProgrammingGameScene);
+    ASSERT_NE(root, nullptr);
+    ProgrammingGameScene* editor = nullptr;
+    for (engine::Node* child : root->getChildren()) {
+        if (auto* found = dynamic_cast<ProgrammingGameScene*>(child)) editor = found;
+    }
+    ASSERT_NE(editor, nullptr);
+    engine::Node* lastTab = nullptr;
+    for (engine::ui::Widget* item : editor->getCategoryList()->getItems()) {
+        engine::Node* button = item->getChildByName("Button_1_1");
+        if (button != nullptr && button->getTag() == 5) lastTab = button;
+    }
+    ASSERT_NE(lastTab, nullptr);
+    editor->onClickRadioButton(lastTab);
+    advance(0.5f);
+    ElementMenu* variables = nullptr;
+    for (engine::ui::Widget* item : editor->getCategoryList()->getItems()) {
+        for (engine::Node* child : item->getChildren()) {
+            if (auto* card = dynamic_cast<ElementMenu*>(child); card != nullptr && card->getIndex() == 1000)
+                variables = card;
+        }
+    }
+    ASSERT_NE(variables, nullptr);
+    engine::Node* face = variables->getElementNode()->getChildByName("Image_1");
+    engine::Node* add = variables->getElementNode()->getChildByName("Button_1");
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(add, nullptr);
+    const engine::Rect card = engine::TouchTarget::worldRect(face);
+    const engine::Rect button = engine::TouchTarget::worldRect(add);
+    EXPECT_TRUE(card.containsPoint(engine::Vec2(button.getMinX(), button.getMinY())) &&
+                card.containsPoint(engine::Vec2(button.getMaxX(), button.getMaxY())))
+        << "card " << card.origin.x << "," << card.origin.y << " " << card.size.width << "x"
+        << card.size.height << ", button " << button.origin.x << "," << button.origin.y << " "
+        << button.size.width << "x" << button.size.height;
+    // Left for the main menu, so the editor goes with this test's engine.
+    enter(StateMainScene);
+}
+
 // A shade laid over a screen, by a dialog or by a help mask, dims the screen's title bar too,
 // though the bar is drawn above the screen's own layer.
 TEST_P(EveryScreen, ShadesDimTheTitleBar) {
