@@ -569,6 +569,9 @@ engine::Node* ElementBase::openParameterPopup(int kind, engine::Node* button) {
 engine::Node* ElementBase::labelOf(engine::Node* button) {
     if (!button) return nullptr;
     for (engine::Node* child : button->getChildren()) {
+        // A child of exactly a label's class is no record: no cast asked then.
+        const std::type_info* type = &typeid(*child);
+        if (type == &typeid(engine::ui::Text) || type == &typeid(engine::Label)) return child;
         if (!asElementData(child)) return child;
     }
     return nullptr;
