@@ -48,7 +48,7 @@ fuzz: setup build/fuzz/build.ninja
 	cmake --build build/fuzz -j $(JOBS)
 	@set -e; for f in $$(find build/fuzz/fuzz -type f -name 'fuzz_*' -perm -u+x | sort); do \
 		echo "== $$f"; mkdir -p build/fuzz/corpus/$$(basename $$f); \
-		UBSAN_OPTIONS="suppressions=$(CURDIR)/cmake/ubsan.supp $(UBSAN_OPTIONS)" \
+		UBSAN_OPTIONS="suppressions=$(CURDIR)/cmake/ubsan.supp:halt_on_error=1 $(UBSAN_OPTIONS)" \
 		$$f -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus/$$(basename $$f) \
 		$$(test -d fuzz/seeds/$$(basename $$f) && echo fuzz/seeds/$$(basename $$f)); done
 

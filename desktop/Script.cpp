@@ -1,10 +1,12 @@
 #include "Script.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 #include "app/GameSceneManager.h"
 #include "engine/Director.h"
@@ -296,14 +298,20 @@ void Script::run(const Command& command, const SnapshotFn& snapshot) {
         dispatcher->dispatchEvent(&release);
     } else if (verb == "wait") {
         const std::string& amount = command.args[0];
+        const bool seconds = !amount.empty() && amount.back() == 's';
         float value = 0.0f;
-        if (!amount.empty() && amount.back() == 's' &&
-            parseFloat(amount.substr(0, amount.size() - 1), &value)) {
+        // A wait that never ends, or a count of frames past what the frame counter holds, is
+        // as unreadable as a word.
+        if (!parseFloat(seconds ? amount.substr(0, amount.size() - 1) : amount, &value) || !(value >= 0.0f) ||
+            !std::isfinite(value) ||
+            (!seconds && value >= static_cast<float>(std::numeric_limits<int>::max()))) {
+            fail(command, "not a number of frames or seconds: " + amount);
+            return;
+        }
+        if (seconds) {
             waitSeconds_ = value;
-        } else if (parseFloat(amount, &value) && value >= 0.0f) {
-            waitFrames_ = static_cast<int>(value);
         } else {
-            std::cout << "== script " << command.line << ": not a number of frames or seconds" << std::endl;
+            waitFrames_ = static_cast<int>(value);
         }
     } else if (verb == "open") {
         // As the app's own screens switch: through the scene manager, here without a transition.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../support/BenchMain.h"
+#include "CanvasBlocks.h"
 #include "SavedProgramText.h"
 
 #include "app/base/CultrureService.h"
@@ -169,6 +170,23 @@ void BM_SaveProgram(benchmark::State& state) {
 BENCHMARK(BM_SaveProgram)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 const bool kGrowthShown = (benchsupport::showGrowth(1000, 10000), true);
 
+// True when the program opened without a problem and the canvas shows the `saved` blocks of
+// its text (counted into `shown`); else the benchmark stops with what went wrong.
+bool openWhole(benchmark::State& state, ProgrammingScene* editor, int saved, std::size_t* shown) {
+    if (!editor->getOpenProblems().empty()) {
+        state.SkipWithError(editor->getOpenProblems().front().text().c_str());
+        return false;
+    }
+    *shown = benchprograms::blocksOn(editor->getNodeProgrammingBg());
+    if (static_cast<int>(*shown) != saved) {
+        state.SkipWithError(
+            ("the editor shows " + std::to_string(*shown) + " of the " + std::to_string(saved) + " blocks")
+                .c_str());
+        return false;
+    }
+    return true;
+}
+
 void BM_OpenProgram1000(benchmark::State& state) {
     ProgrammingScene* editor = world().editor;
     clearCanvas(editor);
@@ -176,6 +194,8 @@ void BM_OpenProgram1000(benchmark::State& state) {
     std::string text;
     editor->getSaveData(text, "");
     clearCanvas(editor);
+    const int saved = savedBlocks(text);
+    std::size_t shown = 0;
     for (auto _ : state) {
         // As on a fresh screen: the canvas holds only a start block.
         rapidjson::Document document;
@@ -185,13 +205,11 @@ void BM_OpenProgram1000(benchmark::State& state) {
         }
         editor->readProgrammingFile(document, text, -1);
         state.PauseTiming();
-        if (!editor->getOpenProblems().empty()) {
-            state.SkipWithError("the program did not open whole");
-            break;
-        }
+        if (!openWhole(state, editor, saved, &shown)) break;
         clearCanvas(editor);
         state.ResumeTiming();
     }
+    state.counters["blocks"] = static_cast<double>(shown);
     clearCanvas(editor);
 }
 BENCHMARK(BM_OpenProgram1000)->Unit(benchmark::kMillisecond);
@@ -205,6 +223,8 @@ void BM_OpenProgram100k(benchmark::State& state) {
     ProgrammingScene* editor = world().editor;
     clearCanvas(editor);
     const std::string text = programText(100, 998);
+    const int saved = savedBlocks(text);
+    std::size_t shown = 0;
     for (auto _ : state) {
         rapidjson::Document document;
         if (!jsonread::readJson(document, text)) {
@@ -213,14 +233,11 @@ void BM_OpenProgram100k(benchmark::State& state) {
         }
         editor->readProgrammingFile(document, text, -1);
         state.PauseTiming();
-        if (!editor->getOpenProblems().empty()) {
-            state.SkipWithError(editor->getOpenProblems().front().text().c_str());
-            break;
-        }
+        if (!openWhole(state, editor, saved, &shown)) break;
         clearCanvas(editor);
         state.ResumeTiming();
     }
-    state.counters["blocks"] = 1.0 + 100.0 * 1000.0;
+    state.counters["blocks"] = static_cast<double>(shown);
     clearCanvas(editor);
 }
 BENCHMARK(BM_OpenProgram100k)->Unit(benchmark::kMillisecond)->Iterations(3);

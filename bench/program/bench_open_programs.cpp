@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "CanvasBlocks.h"
+
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "config/ConfigDataManager.h"
@@ -146,25 +148,6 @@ void leaveEditor() {
     engine::AutoreleasePool::getInstance().clear();
 }
 
-// The blocks on the canvas, every group walked through its links.
-std::size_t blocksOn(engine::Node* canvas) {
-    std::size_t count = 0;
-    std::vector<ElementBase*> pending;
-    for (engine::Node* top : canvas->getChildren()) {
-        if (auto* b = dynamic_cast<ElementBase*>(top)) pending.push_back(b);
-    }
-    while (!pending.empty()) {
-        ElementBase* block = pending.back();
-        pending.pop_back();
-        if (!block) continue;
-        ++count;
-        for (ElementBase* below :
-             {block->getNextElement(), block->getCenterElement1(), block->getCenterElement2()})
-            pending.push_back(below);
-    }
-    return count;
-}
-
 // A saved program and what the editor must show of it.
 struct Shape {
     std::string text;
@@ -199,7 +182,7 @@ std::string shown(const Shape& shape) {
     ProgrammingScene* editor = openEditor();
     if (!editor || editor->getOpenProblems().size() != shape.problems)
         return "the program did not open as far as it goes";
-    if (blocksOn(editor->getNodeProgrammingBg()) != shape.blocks)
+    if (benchprograms::blocksOn(editor->getNodeProgrammingBg()) != shape.blocks)
         return "the editor does not show every block of the program";
     return {};
 }

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     response->setResponseCode(status);
     response->setSucceed(status == 200);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    const std::vector<engine::Node*> shown = scene ? scene->getChildren() : std::vector<engine::Node*>();
+    const engine::NodeList shown = scene ? scene->getChildren() : engine::NodeList();
     NetRequest* net = NetRequest::getInstance();
     if (data[0] == 0xFF) {
         LoginService::getInstance()->dornilPushCallback(body);

@@ -144,6 +144,25 @@ TEST_F(DesktopScreenTest, AScriptTapOnANodeThatCannotBeTouchedStopsTheWalkWithAn
     }
 }
 
+// A wait it cannot read stops the walk at its line as a missing node does, and takes no
+// frames: what comes after it never runs.
+TEST_F(DesktopScreenTest, AWaitThatIsNoNumberOfFramesOrSecondsStopsTheWalkWithAnError) {
+    for (const char* amount : {"soon", "-1s", "-2", "1e20", "infs"}) {
+        SCOPED_TRACE(amount);
+        dir_.write("wait.txt", std::string("wait 3\nwait ") + amount + "\nsnapshot never\n");
+        const std::string shots = dir_.file("wait");
+        const AppRun run = runApp(
+            "", args("--screen 42 --script '" + dir_.file("wait.txt") + "' --snapshot '" + shots + "'"));
+        EXPECT_EQ(run.status, 4) << run.output;
+        EXPECT_NE(
+            run.output.find(std::string("stopped at line 2: not a number of frames or seconds: ") + amount),
+            std::string::npos)
+            << run.output;
+        for (const std::string& file : pngsIn(shots))
+            EXPECT_EQ(file.find("never"), std::string::npos) << file;
+    }
+}
+
 // A road says after each picture what it shows; where the screen is another, or a pop-up it
 // does not name lies in front, the walk stops there. Help (state 27) is opened as the scene
 // manager opens it, once the start screen has moved on.

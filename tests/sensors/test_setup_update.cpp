@@ -67,12 +67,15 @@ protected:
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     }
+    // Until `done` holds, for at most `seconds` of simulated time, waiting before each step
+    // for what the server's threads owe.
     bool runUntil(const std::function<bool()>& done, double seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (double t = 0.0; t < seconds || std::chrono::steady_clock::now() < deadline; t += 0.05) {
+        for (double t = 0.0; t < seconds; t += 0.05) {
             if (done()) return true;
+            testsupport::waitForAnswers();
             runFor(0.05);
         }
+        testsupport::waitForAnswers();
         return done();
     }
     engine::Scene* running() const { return engine::Director::getInstance()->getRunningScene(); }

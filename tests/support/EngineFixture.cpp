@@ -159,6 +159,8 @@ bool settleReplies(int maxFrames) {
     return false;
 }
 
+bool waitForAnswers() { return engine::engineRunQueue().waitForExpected(std::chrono::seconds(30)); }
+
 void EngineFixture::SetUp() { scene_ = setUpEngine(); }
 
 namespace {

@@ -66,6 +66,11 @@ bool waitForRunQueue(const std::function<bool()>& predicate, int maxFrames = 300
 // then steps while replies wait to run (at most maxFrames). So what a reply shows has the
 // same driven time behind it on a busy machine as on a quiet one.
 bool settleReplies(int maxFrames = 120);
+// Waits, on the wall clock and without stepping, for the answers other threads owe the engine
+// thread (a server's reply, a download's next part), as the unpaced app does before each
+// frame. A loop that calls it before each step gives every answer the driven time it has on a
+// quiet machine. False when an answer is still out after 30 s.
+bool waitForAnswers();
 
 class EngineFixture : public ::testing::Test {
 protected:

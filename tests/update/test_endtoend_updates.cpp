@@ -68,15 +68,16 @@ protected:
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
     }
-    // Runs until `done` holds: at least `seconds` of simulated time, and while the server's
-    // threads are still at work up to 20 s of real time.
+    // Runs until `done` holds, for at most `seconds` of simulated time. Before each step it
+    // waits for what the server's threads owe, so a slow machine takes longer on the wall
+    // clock but no longer in simulated time.
     bool runUntil(const std::function<bool()>& done, double seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (double t = 0.0; t < seconds || std::chrono::steady_clock::now() < deadline; t += 0.05) {
+        for (double t = 0.0; t < seconds; t += 0.05) {
             if (done()) return true;
+            testsupport::waitForAnswers();
             run(0.05);
-            if (t >= seconds) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        testsupport::waitForAnswers();
         return done();
     }
     template <typename T>
