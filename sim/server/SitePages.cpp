@@ -16,14 +16,16 @@ const Page kPages[] = {
      {"This statement says what the app keeps about you and why.|"
       "The app keeps your sign-in, your saved programs and your settings on this phone. "
       "It sends the maker's server your account id when you sign in, the programs you share "
-      "and how long the app was used, so that your programs follow you to a new phone.|"
-      "The app never sends your location, your contacts or your photos. "
+      "and how long the app was used, so that your programs follow you to a new phone. "
+      "With each sign-in record it sends where the phone was, when the phone lets it know.|"
+      "The app never sends your contacts or your photos. "
       "You can sign out at any time in the settings; your programs stay on this phone.|"
       "Agree to go on using the app, or disagree to leave it.",
       "本声明说明应用保存您的哪些信息以及原因。|"
       "应用在本机保存您的登录信息、已保存的程序和设置。登录时，应用向服务器发送您的账号编号、"
-      "您分享的程序和使用时长，以便您的程序随您转到新手机。|"
-      "应用从不发送您的位置、通讯录或照片。您可以随时在设置中退出登录；您的程序仍保留在本机。|"
+      "您分享的程序和使用时长，以便您的程序随您转到新手机。在手机允许时，每条登录记录还会附带手机所在的位置。"
+      "|"
+      "应用从不发送您的通讯录或照片。您可以随时在设置中退出登录；您的程序仍保留在本机。|"
       "同意后继续使用本应用，不同意则退出。"}},
     {"/HelpCenter/userAgreement",
      {"User agreement", "用户协议"},
