@@ -341,9 +341,11 @@ void ManualPageLayer::removeSpriteByIndex(int centre) {
 std::string ManualPageLayer::directoryFile(const std::string& folder) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (files->isFileExist(folder + "manualDirector.json")) return folder + "manualDirector.json";
-    // A plain substring test: manual_12 matches "manual_1" too.
-    if (folder.find("manual_1") != std::string::npos) return "manualDirector_1.json";
-    if (folder.find("manual_2") != std::string::npos) return "manualDirector_2.json";
+    // The folder's own name, whole: manual_12 or manual_10003 is not manual 1.
+    const std::string trimmed = folder.substr(0, folder.find_last_not_of('/') + 1);
+    const std::string name = trimmed.substr(trimmed.rfind('/') + 1);  // npos + 1: the whole text
+    if (name == "manual_1") return "manualDirector_1.json";
+    if (name == "manual_2") return "manualDirector_2.json";
     return "";
 }
 

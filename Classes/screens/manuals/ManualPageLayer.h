@@ -49,8 +49,8 @@ public:
     static int windowCentre(int page, int count);
     // A pinch's scale: base x (d + 128) / (d0 + 128), kept within 1 to 3.
     static double pinchScale(double base, double startDistance, double distance);
-    // The manual's own "manualDirector.json", else the app's directory of the first or
-    // second kit the folder names, else "".
+    // The manual's own "manualDirector.json", else the app's directory of manual 1 or 2
+    // when the folder is that manual's, else "".
     static std::string directoryFile(const std::string& folder);
     // One chapter of a manual's directory file.
     struct DirectoryChapter {
