@@ -116,6 +116,7 @@ public:
     bool isPageLoaded(int page) const;
     const std::string& getPlaceholderPath() const { return m_placeholder; }
     const engine::Rect& getTouchArea() const { return m_touchArea; }
+    engine::Label* getTitleLabel() const { return m_titleLabel; }
     // The icon path of each directory chapter, in order.
     const std::vector<std::string>& getDirectoryImages() const { return m_directoryImages; }
     std::string getDescription() const override { return "ManualPageLayer"; }
