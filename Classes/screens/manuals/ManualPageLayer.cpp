@@ -8,6 +8,7 @@
 #include "app/AudioCache.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
+#include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -186,6 +187,7 @@ void ManualPageLayer::onEnter() {
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode c, engine::Event* e) { onKeyReleased(c, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     LoginService::getInstance()->setCurmanualPageLayer(this);
+    getVersion_manual();
 }
 
 void ManualPageLayer::onExit() {
@@ -558,6 +560,34 @@ void ManualPageLayer::doubleTap() {
     if (m_topBar->getPositionY() == 0.0f) {
         m_topBar->runAction(engine::MoveTo::create(kBarSeconds, engine::Vec2(0.0f, kBarHidden)));
     }
+}
+
+void ManualPageLayer::getVersion_manual() {
+    NetRequest* net = NetRequest::getInstance();
+    const std::string type = net->getManualtype();
+    const std::string id = type.size() > 7 ? type.substr(7) : std::string();
+    m_localVersion =
+        engine::UserDefault::getInstance()->getStringForKey(("manual_version_" + id).c_str(), "");
+    if (m_localVersion.empty()) m_localVersion = "1.2.0";
+    if (!LoginService::getInstance()->compareString(m_localVersion, net->getSerVionForType(id))) {
+        net->setIs_manual_update(-1);
+        return;
+    }
+    const int number = NetRequest::leadingNumber(id);
+    scheduleOnce(
+        [this, number](float) {
+            engine::CallFunc* confirm = engine::CallFunc::create([number]() {
+                NetRequest::getInstance()->setIs_manual_update(number);
+                GameSceneManager::getInstance()->changeCurScene(StateSetupManualLayer,
+                                                                GameSceneManager::kTransitionSlideIn);
+            });
+            CultrureService* texts = CultrureService::getInstance();
+            PopMenu* dialog =
+                PopMenu::create(texts->getString("prompt"), texts->getString("Whetherupdate"),
+                                texts->getString("OK"), texts->getString("Cancel"), 2, confirm, nullptr);
+            if (dialog) addChild(dialog, kDialogZOrder);
+        },
+        0.1f, "version");
 }
 
 void ManualPageLayer::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {

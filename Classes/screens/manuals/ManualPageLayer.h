@@ -42,6 +42,7 @@ public:
     static constexpr int kUpTag = 64;
     static constexpr int kNextTag = 128;
     static constexpr int kDirectoryTag = 1024;
+    static constexpr int kDialogZOrder = 100;
 
     // The page pictures of a manual folder, in page order: covers, body pages, closing pages.
     static std::vector<std::string> pageFiles(const std::string& folder);
@@ -92,6 +93,8 @@ public:
     void removeSpriteByIndex(int centre);
     void addBuildDirectoy();
     void updateOnce(float dt);
+    // Offers the server's newer version of the manual; confirming has the list download it again.
+    void getVersion_manual();
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
@@ -155,6 +158,7 @@ private:
     engine::Rect m_touchArea;
     int m_previousPage = 0;
     int m_loadCount = 0;
+    std::string m_localVersion;
     float m_W = 0.0f;
     engine::Vec2 m_centre;
 };
