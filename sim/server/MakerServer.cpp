@@ -517,7 +517,7 @@ std::pair<int, std::string> MakerServer::serve(const ReceivedRequest& request) {
                       ",\"type\":" + jsonText(m.type) +
                       ",\"down_address\":" + jsonText(url("/manual/" + m.type + ".zip")) +
                       ",\"thumbnail_address\":" + jsonText("./manual/thumb_" + m.type + ".png") +
-                      ",\"version\":\"1.2.0\"}";
+                      ",\"version\":" + jsonText(m.version) + "}";
         }
         return {200, "{\"error\":0,\"info\":{\"total\":\"" + std::to_string(list.size()) + "\",\"result\":[" +
                          result + "]}}"};

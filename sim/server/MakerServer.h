@@ -139,8 +139,9 @@ struct SimManual {
     std::string type;  // the manual's number, decimal text
     std::string name;  // Chinese and English names
     std::string enName;
-    SimDrawnFile package;    // the zip's bytes, served at /manual/<type>.zip
-    SimDrawnFile thumbnail;  // PNG bytes, served at /manual/thumb_<type>.png
+    SimDrawnFile package;           // the zip's bytes, served at /manual/<type>.zip
+    SimDrawnFile thumbnail;         // PNG bytes, served at /manual/thumb_<type>.png
+    std::string version = "1.2.0";  // the manual's current version
 };
 
 class MakerServer {

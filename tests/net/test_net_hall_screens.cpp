@@ -19,6 +19,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "java/standins/StandIns.h"
 #include "java/standins/UpdateHelper.h"
 #include "net/HallDataManager.h"
@@ -575,6 +576,99 @@ TEST_F(ManualScreensTest, RemovingOrUpdatingAManualForgetsOnlyItsOwnPage) {
     EXPECT_EQ(NetRequest::getInstance()->getIs_manual_update(), -1);
     EXPECT_EQ(settings->getIntegerForKey("manual_2", -1), 0);
     EXPECT_EQ(settings->getIntegerForKey("manual_3", -1), 2);
+}
+
+// A dialog's part by tag and kind (the scroll view and the first button share a tag).
+template <typename T>
+T* dialogPart(engine::Node* node, int tag) {
+    if (auto* found = dynamic_cast<T*>(node); found && node->getTag() == tag) return found;
+    for (engine::Node* child : node->getChildren()) {
+        if (T* found = dialogPart<T>(child, tag)) return found;
+    }
+    return nullptr;
+}
+
+// The server lists a newer version of a downloaded manual: the viewer, opened from its tile,
+// offers it; cancelling keeps reading, confirming goes back to the list, which downloads the
+// manual again; the new version is then offered no more.
+TEST_F(ManualScreensTest, ANewerManualOnTheServerIsOfferedAndConfirmingDownloadsItAgain) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setBoolForKey(ManualPageLayer::kIntroducedKey, true);  // an earlier run saw the gestures
+    int packages = 0;
+    const std::string package = sim::StoredZip::build({{"thumbnail.png", testsupport::tinyPng()},
+                                                       {"001.png", testsupport::tinyPng()},
+                                                       {"002.png", testsupport::tinyPng()}});
+    sim::SimManual crane{"3", "起重机", "Crane",
+                         [&packages, package] {
+                             ++packages;
+                             return package;
+                         },
+                         [] { return testsupport::tinyPng(); }};
+    crane.version = "1.3.0";
+    server_.setManuals({crane}, {});
+    net()->masterManualRequest(1);  // the list the app asks for once a run
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    ASSERT_TRUE(waitFor([&] { return config->getBuildManualSize() == 1; }));
+    unpacked(3);  // downloaded in an earlier run, at the version then current
+    engine::FileUtils::getInstance()->writeStringToFile(testsupport::tinyPng(), folderOf(3) + "001.png");
+    settings->setStringForKey("manual_version_3", "1.2.0");
+
+    auto openViewer = [&]() -> ManualPageLayer* {
+        SetupManualLayer* list = openList();
+        if (!list) return nullptr;
+        DownloaderBuild* t = tile(list->getOfficialList(), 3);
+        if (!t || t->getdownloadStautes() != DownStatuesDone) return nullptr;
+        const engine::Vec2 at = t->convertToWorldSpace(engine::Vec2(0.0f, 120.0f));
+        testsupport::touchBegan(at);
+        testsupport::touchEnded(at);
+        testsupport::settleScenes();
+        advance(0.2f);
+        return shown<ManualPageLayer>();
+    };
+    auto offer = [](ManualPageLayer* viewer) -> PopMenu* {
+        for (engine::Node* child : viewer->getChildren())
+            if (auto* dialog = dynamic_cast<PopMenu*>(child)) return dialog;
+        return nullptr;
+    };
+
+    ManualPageLayer* viewer = openViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->getTitleLabel()->getString(), "Crane");
+    PopMenu* dialog = offer(viewer);
+    ASSERT_NE(dialog, nullptr);
+    auto* message = dialogPart<engine::ui::Text>(dialog, PopMenu::kMessageTag);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getString(), "A new version of this manual is available. Update it now?");
+    ASSERT_TRUE(tap(dialogPart<engine::ui::Button>(dialog, PopMenu::kFirstButtonTag)));  // Cancel
+    testsupport::settleScenes();
+    EXPECT_EQ(manager()->getGameState(), StateManualPageLayer);
+    EXPECT_EQ(offer(viewer), nullptr);
+    EXPECT_EQ(packages, 0);
+
+    testsupport::sendBackKey();  // the dialog has gone: back to the list
+    testsupport::settleScenes();
+    ASSERT_EQ(manager()->getGameState(), StateSetupManualLayer);
+    viewer = openViewer();
+    ASSERT_NE(viewer, nullptr);
+    dialog = offer(viewer);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(tap(dialogPart<engine::ui::Button>(dialog, PopMenu::kConfirmButtonTag)));
+    testsupport::settleScenes();
+    EXPECT_EQ(manager()->getGameState(), StateSetupManualLayer);
+    SetupManualLayer* list = shown<SetupManualLayer>();
+    ASSERT_NE(list, nullptr);
+    DownloaderBuild* t = tile(list->getOfficialList(), 3);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(waitFor([&] { return packages == 1 && t->getdownloadStautes() == DownStatuesDone; }));
+    EXPECT_EQ(NetRequest::getInstance()->getIs_manual_update(), -1);
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(folderOf(3) + "002.png"));
+    EXPECT_EQ(settings->getStringForKey("manual_version_3"), "1.3.0");
+
+    viewer = openViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->getPageCount(), 2);
+    EXPECT_EQ(offer(viewer), nullptr);
+    EXPECT_EQ(packages, 1);
 }
 
 // A download that fails while the list is closed leaves nothing that looks like it still runs.

@@ -89,9 +89,47 @@ TEST_F(DirectoryTest, FileChoiceByFolder) {
     EXPECT_EQ(ManualPageLayer::directoryFile(own), "");
     write(own + "manualDirector.json", "{}");
     EXPECT_EQ(ManualPageLayer::directoryFile(own), own + "manualDirector.json");
-    EXPECT_EQ(ManualPageLayer::directoryFile("/x/BuildManual_Pelfin/manual_12/"), "manualDirector_1.json");
-    EXPECT_EQ(ManualPageLayer::directoryFile("/x/BuildManual_Pelfin/manual_2/"), "manualDirector_2.json");
-    EXPECT_EQ(ManualPageLayer::directoryFile("/x/BuildManual_Pelfin/manual_35/"), "");
+    // Only manuals 1 and 2 themselves have the app's directories; the folder's name is taken whole.
+    struct Case {
+        const char* folder;
+        const char* file;
+    };
+    for (const Case& c :
+         {Case{"/x/BuildManual_Pelfin/manual_1/", "manualDirector_1.json"},
+          Case{"/x/BuildManual_Pelfin/manual_2/", "manualDirector_2.json"},
+          Case{"/x/BuildManual_Pelfin/manual_2", "manualDirector_2.json"},
+          Case{"/x/BuildManual_Pelfin/manual_12/", ""}, Case{"/x/BuildManual_Pelfin/manual_100/", ""},
+          Case{"/x/BuildManual_Pelfin/manual_21/", ""}, Case{"/x/BuildManual_Pelfin/manual_10001/", ""},
+          Case{"/x/manual_1/BuildManual_Pelfin/manual_35/", ""}, Case{"", ""}}) {
+        EXPECT_EQ(ManualPageLayer::directoryFile(c.folder), c.file) << c.folder;
+    }
+}
+
+// The app's directory of manual 1 lists manual 1's chapters; manual 12 has none of them.
+TEST_F(DirectoryTest, TheAppsDirectoryOfManualOneServesOnlyManualOne) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string resources = files->getWritablePath() + "app_directories/";
+    std::filesystem::create_directories(resources);
+    write(resources + "manualDirector_1.json",
+          R"({"name":"kit1","totalSubDir":1,"subDirect":[)"
+          R"({"page":2,"groupName":"底盘","groupEnName":"Chassis","picture":"c.png"}]})");
+    const std::vector<std::string> paths = files->getSearchPaths();
+    files->addSearchPath(resources);
+    struct Case {
+        const char* id;
+        bool panel;
+    };
+    for (const Case& c : {Case{"manual_12", false}, Case{"manual_1", true}}) {
+        makeManual(c.id, 4);
+        ManualPageLayer* viewer = open();
+        ASSERT_NE(viewer, nullptr) << c.id;
+        GuideBuildLayer* panel = panelOf(viewer);
+        EXPECT_EQ(panel != nullptr, c.panel) << c.id;
+        if (!panel) continue;
+        openPanel(panel);
+        EXPECT_EQ(chapterNames(panel), (std::vector<std::string>{"Chassis"}));
+    }
+    files->setSearchPaths(paths);
 }
 
 TEST_F(DirectoryTest, ChaptersComeFromTheManualsOwnFileInTheLanguage) {

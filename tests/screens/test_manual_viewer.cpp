@@ -9,10 +9,15 @@
 
 #include "KitPaths.h"
 #include "app/root/AppDelegate.h"
+#include "config/ConfigDataManager.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "screens/manuals/DownloaderBuild.h"
 #include "screens/manuals/ManualPageLayer.h"
+#include "screens/manuals/SetupManualLayer.h"
+#include "screens/root/ScreenTable.h"
 #include "support/TinyPng.h"
 
 namespace {
@@ -30,7 +35,6 @@ protected:
         std::filesystem::create_directories(folder_);
         NetRequest::getInstance()->setManualtype("manual_12");
         NetRequest::getInstance()->setManualUrl(folder_);
-        NetRequest::getInstance()->setManualTitle("Crane");
         // The gesture tutorial has its own tests; here it has been seen.
         engine::UserDefault::getInstance()->setBoolForKey(ManualPageLayer::kIntroducedKey, true);
     }
@@ -286,6 +290,41 @@ TEST_F(ManualViewerTest, PagesOfAnotherSizeThanThePlaceholderAreFittedToTheScree
     step(3);
     ASSERT_EQ(viewer->getCurtagCount(), 1);
     for (int page : {1, 2}) EXPECT_TRUE(fitted(page)) << page;
+}
+
+// The list's tile opens the viewer, which shows the tile's name in the screen's language.
+TEST_F(ManualViewerTest, ATileOpensTheViewerTitledWithItsNameInTheLanguage) {
+    ScreenTable::install();
+    addBody(2);
+    std::ofstream(folder_ + "thumbnail.png", std::ios::binary) << testsupport::tinyPng();  // downloaded
+    manual crane;
+    crane.name = "起重机";
+    crane.enName = "Crane";
+    crane.type = "12";
+    config()->addManualElement(crane);
+    struct Case {
+        eLanguageType language;
+        const char* title;
+    };
+    for (const Case& c : {Case{LanguageEnglish, "Crane"}, Case{LanguageChinese, "起重机"}}) {
+        config()->setLanguageType(c.language);
+        GameSceneManager::getInstance()->changeCurScene(StateSetupManualLayer,
+                                                        GameSceneManager::kTransitionMoveIn);
+        ASSERT_TRUE(testsupport::settleScenes());
+        auto* list = runningLayer<SetupManualLayer>();
+        ASSERT_NE(list, nullptr);
+        auto* tile = dynamic_cast<DownloaderBuild*>(list->getOfficialList()->getChildByTag(12));
+        ASSERT_NE(tile, nullptr);
+        ASSERT_EQ(tile->getdownloadStautes(), DownStatuesDone);
+        const engine::Vec2 at = tile->convertToWorldSpace(engine::Vec2(0.0f, 120.0f));
+        testsupport::touchBegan(at);
+        testsupport::touchEnded(at);
+        ASSERT_TRUE(testsupport::settleScenes());
+        auto* viewer = runningLayer<ManualPageLayer>();
+        ASSERT_NE(viewer, nullptr) << c.title;
+        EXPECT_EQ(viewer->getStoragePath(), folder_);
+        EXPECT_EQ(viewer->getTitleLabel()->getString(), c.title);
+    }
 }
 
 }  // namespace

@@ -308,6 +308,8 @@ void DownloaderBuild::openImageElement(engine::Ref*) {
     NetRequest* net = NetRequest::getInstance();
     net->setManualtype(m_manualName);
     net->setManualUrl(m_folderPath);
+    const bool english = ConfigDataManager::getInstance()->getLanguageType() == LanguageEnglish;
+    net->setManualTitle(english ? m_enName : m_name);
     GameSceneManager::getInstance()->changeCurScene(StateManualPageLayer,
                                                     GameSceneManager::kTransitionMoveIn);
 }

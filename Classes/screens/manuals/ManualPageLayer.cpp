@@ -8,6 +8,7 @@
 #include "app/AudioCache.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
+#include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -186,6 +187,7 @@ void ManualPageLayer::onEnter() {
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode c, engine::Event* e) { onKeyReleased(c, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     LoginService::getInstance()->setCurmanualPageLayer(this);
+    getVersion_manual();
 }
 
 void ManualPageLayer::onExit() {
@@ -341,9 +343,11 @@ void ManualPageLayer::removeSpriteByIndex(int centre) {
 std::string ManualPageLayer::directoryFile(const std::string& folder) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (files->isFileExist(folder + "manualDirector.json")) return folder + "manualDirector.json";
-    // A plain substring test: manual_12 matches "manual_1" too.
-    if (folder.find("manual_1") != std::string::npos) return "manualDirector_1.json";
-    if (folder.find("manual_2") != std::string::npos) return "manualDirector_2.json";
+    // The folder's own name, whole: manual_12 or manual_10003 is not manual 1.
+    const std::string trimmed = folder.substr(0, folder.find_last_not_of('/') + 1);
+    const std::string name = trimmed.substr(trimmed.rfind('/') + 1);  // npos + 1: the whole text
+    if (name == "manual_1") return "manualDirector_1.json";
+    if (name == "manual_2") return "manualDirector_2.json";
     return "";
 }
 
@@ -556,6 +560,34 @@ void ManualPageLayer::doubleTap() {
     if (m_topBar->getPositionY() == 0.0f) {
         m_topBar->runAction(engine::MoveTo::create(kBarSeconds, engine::Vec2(0.0f, kBarHidden)));
     }
+}
+
+void ManualPageLayer::getVersion_manual() {
+    NetRequest* net = NetRequest::getInstance();
+    const std::string type = net->getManualtype();
+    const std::string id = type.size() > 7 ? type.substr(7) : std::string();
+    m_localVersion =
+        engine::UserDefault::getInstance()->getStringForKey(("manual_version_" + id).c_str(), "");
+    if (m_localVersion.empty()) m_localVersion = "1.2.0";
+    if (!LoginService::getInstance()->compareString(m_localVersion, net->getSerVionForType(id))) {
+        net->setIs_manual_update(-1);
+        return;
+    }
+    const int number = NetRequest::leadingNumber(id);
+    scheduleOnce(
+        [this, number](float) {
+            engine::CallFunc* confirm = engine::CallFunc::create([number]() {
+                NetRequest::getInstance()->setIs_manual_update(number);
+                GameSceneManager::getInstance()->changeCurScene(StateSetupManualLayer,
+                                                                GameSceneManager::kTransitionSlideIn);
+            });
+            CultrureService* texts = CultrureService::getInstance();
+            PopMenu* dialog =
+                PopMenu::create(texts->getString("prompt"), texts->getString("Whetherupdate"),
+                                texts->getString("OK"), texts->getString("Cancel"), 2, confirm, nullptr);
+            if (dialog) addChild(dialog, kDialogZOrder);
+        },
+        0.1f, "version");
 }
 
 void ManualPageLayer::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {

@@ -42,6 +42,7 @@ public:
     static constexpr int kUpTag = 64;
     static constexpr int kNextTag = 128;
     static constexpr int kDirectoryTag = 1024;
+    static constexpr int kDialogZOrder = 100;
 
     // The page pictures of a manual folder, in page order: covers, body pages, closing pages.
     static std::vector<std::string> pageFiles(const std::string& folder);
@@ -49,8 +50,8 @@ public:
     static int windowCentre(int page, int count);
     // A pinch's scale: base x (d + 128) / (d0 + 128), kept within 1 to 3.
     static double pinchScale(double base, double startDistance, double distance);
-    // The manual's own "manualDirector.json", else the app's directory of the first or
-    // second kit the folder names, else "".
+    // The manual's own "manualDirector.json", else the app's directory of manual 1 or 2
+    // when the folder is that manual's, else "".
     static std::string directoryFile(const std::string& folder);
     // One chapter of a manual's directory file.
     struct DirectoryChapter {
@@ -92,6 +93,8 @@ public:
     void removeSpriteByIndex(int centre);
     void addBuildDirectoy();
     void updateOnce(float dt);
+    // Offers the server's newer version of the manual; confirming has the list download it again.
+    void getVersion_manual();
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
@@ -116,6 +119,7 @@ public:
     bool isPageLoaded(int page) const;
     const std::string& getPlaceholderPath() const { return m_placeholder; }
     const engine::Rect& getTouchArea() const { return m_touchArea; }
+    engine::Label* getTitleLabel() const { return m_titleLabel; }
     // The icon path of each directory chapter, in order.
     const std::vector<std::string>& getDirectoryImages() const { return m_directoryImages; }
     std::string getDescription() const override { return "ManualPageLayer"; }
@@ -154,6 +158,7 @@ private:
     engine::Rect m_touchArea;
     int m_previousPage = 0;
     int m_loadCount = 0;
+    std::string m_localVersion;
     float m_W = 0.0f;
     engine::Vec2 m_centre;
 };
