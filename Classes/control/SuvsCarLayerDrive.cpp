@@ -314,6 +314,9 @@ void SuvsCarLayer::showAddArchiveLayer(bool) {
     m_slider->setValue(store->getBoolForKey(kSliderBoolKey, false)
                            ? store->getFloatForKey(kSliderValueKey, 0.0f)
                            : static_cast<float>(config->getSteeringNum()));
+    // OK stores the calibration value: it starts where the slider starts, so an untouched
+    // slider keeps the stored calibration.
+    config->setSteeringNum(static_cast<int>(m_slider->getValue()));
     m_slider->addHandler(
         this,
         [this](engine::Ref* sender, engine::ui::Control::EventType type) { sliderChange(sender, type); },

@@ -84,6 +84,17 @@ void NewSensorConfigScene::saveCall(engine::Ref*) {
 
 void NewSensorConfigScene::stateSwitchUpdate(float) {
     BlueService* link = BlueService::getInstance();
+    // The mode switch asked for went with the link: no confirmation can come, so the wait
+    // ends as a lost link ends the watch.
+    if (!link->getIsShakeHands()) {
+        unschedule(kSwitchKey);
+        m_currentOperation = kOperationNone;
+        removeDialog(m_registerDialog);
+        removeDialog(m_mountDialog);
+        removeDialog(m_saveDialog);
+        rebuildRealList();
+        return;
+    }
     if (link->getSwitchNum() != 4) return;
     switch (m_currentOperation) {
         case kOperationRegister:

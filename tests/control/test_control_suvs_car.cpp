@@ -277,6 +277,28 @@ TEST_F(SuvsCarTest, ACalibrationIsStoredOnlyWhenConfirmed) {
     EXPECT_FLOAT_EQ(SuvsCarLayer::storedOffset(), -30.0f);
 }
 
+// A calibration stored in an earlier run stays when its popup is confirmed untouched: the
+// slider opens at it and OK keeps it.
+TEST_F(SuvsCarTest, ConfirmingAnUntouchedCalibrationKeepsTheStoredOne) {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setBoolForKey(SuvsCarLayer::kSliderBoolKey, true);
+    store->setFloatForKey(SuvsCarLayer::kSliderValueKey, 100.0f);
+    ConfigDataManager::getInstance()->setSteeringNum(70);  // as in every new run of the app
+    SuvsCarLayer* car = openCar();
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(tap(car->getCalibrationButton()));
+    engine::Node* popup = car->getChildByTag(SuvsCarLayer::kCalibrationTag);
+    ASSERT_NE(popup, nullptr);
+    auto* slider = childOfKind<engine::ui::ControlSlider>(popup);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FLOAT_EQ(slider->getValue(), 100.0f);
+    ASSERT_TRUE(tap(popup->getChildByName("Button_1")));
+    EXPECT_EQ(car->getChildByTag(SuvsCarLayer::kCalibrationTag), nullptr);
+    EXPECT_EQ(ConfigDataManager::getInstance()->getSteeringOffsetNum(), 30);
+    EXPECT_FLOAT_EQ(store->getFloatForKey(SuvsCarLayer::kSliderValueKey, 0.0f), 100.0f);
+    EXPECT_FLOAT_EQ(SuvsCarLayer::storedOffset(), 30.0f);
+}
+
 // The back key over the calibration answers as its Cancel: the popup goes, the car screen
 // stays and nothing is stored.
 TEST_F(SuvsCarTest, TheBackKeyCancelsTheCalibration) {

@@ -6,6 +6,7 @@
 #include "engine/Sprite.h"
 #include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
+#include "link/titlebar/QVBaseLayer.h"
 
 #include <algorithm>
 #include <functional>
@@ -516,6 +517,72 @@ TEST_F(SetupWatch, LosingTheLinkEndsTheExchangeWithoutADialog) {
     step(2);
     EXPECT_EQ(screen->getMountDialog(), nullptr);
     EXPECT_TRUE(dialogs(screen).empty());
+}
+
+// The link drops after Register or Mount is pressed and before the controller confirms
+// mode 4: the queued switch is thrown away with the link, so no confirmation can ever come.
+// The wait ends, the screen takes a finger again with the stored sensors kept, and after a
+// reconnection a new Register runs through.
+TEST_F(SetupScreen, LosingTheLinkBeforeModeFourIsConfirmedEndsTheWait) {
+    enum class Drop { ControllerGone, UserDisconnect };
+    struct Exchange {
+        const char* button;
+        PopMenu* (NewSensorConfigScene::*dialog)() const;
+    };
+    const Exchange exchanges[] = {{"sensorRegisterBt", &NewSensorConfigScene::getRegisterDialog},
+                                  {"sensorMountBt", &NewSensorConfigScene::getMountDialog}};
+    for (const Exchange& exchange : exchanges)
+        for (const Drop drop : {Drop::ControllerGone, Drop::UserDisconnect}) {
+            SCOPED_TRACE(std::string(exchange.button) +
+                         (drop == Drop::ControllerGone ? ", controller gone" : ", user disconnect"));
+            connect({wired(1, 0x52), wired(2, 0x51)});
+            NewSensorConfigScene* screen = openSetup();
+            ASSERT_TRUE(tap(menuButton(screen, "sensorRegisterBt")));
+            run(2.0);
+            ASSERT_TRUE(showsDialog(screen, "Re-registration successfully"));
+            closeDialogs(screen);
+            const std::size_t stored = wiredOf(ConfigDataManager::getInstance()->getConfigSensors()).size();
+            ASSERT_EQ(stored, 2u);
+
+            ASSERT_TRUE(tap(menuButton(screen, exchange.button)));
+            ASSERT_NE((screen->*exchange.dialog)(), nullptr);
+            if (drop == Drop::ControllerGone) {
+                ASSERT_TRUE(sim_->controller([](sim::SimulatedController& c) { return c.dropLink(); }));
+            } else {
+                BlueService::getInstance()->disconnect();
+            }
+            run(1.0);
+            ASSERT_FALSE(BlueService::getInstance()->getIsShakeHands());
+            EXPECT_EQ((screen->*exchange.dialog)(), nullptr);
+            EXPECT_EQ(screen->getCurrentOperation(), NewSensorConfigScene::kOperationNone);
+            EXPECT_TRUE(dialogs(screen).empty());
+            EXPECT_EQ(wiredOf(ConfigDataManager::getInstance()->getConfigSensors()).size(), stored);
+            // The title bar's notice of the drop is closed; the menu under it answers again.
+            engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+            while (engine::Node* notice = running->getChildByTag(QVBaseLayer::kDisconnectDialogTag))
+                ASSERT_TRUE(cancel(notice));
+            ASSERT_TRUE(tap(menuButton(screen, exchange.button)));
+            run(0.3);
+            EXPECT_TRUE(showsDialog(screen, "Bluetooth not connected"));
+            closeDialogs(screen);
+
+            ASSERT_TRUE(sim_->connect());
+            run(60.0);
+            EXPECT_EQ((screen->*exchange.dialog)(), nullptr);
+            EXPECT_TRUE(dialogs(screen).empty());
+            ASSERT_TRUE(tap(menuButton(screen, "sensorRegisterBt")));
+            run(2.0);
+            EXPECT_TRUE(showsDialog(screen, "Re-registration successfully"));
+            EXPECT_EQ(rows(screen, NewSensorConfigScene::kRealTab).size(), 2u);
+            closeDialogs(screen);
+            // Back in mode 1, the back key leaves.
+            testsupport::sendBackKey();
+            step(2);
+            testsupport::settleScenes();
+            EXPECT_NE(GameSceneManager::getInstance()->getGameState(), StateNewSensorConfigScene);
+            sim_.reset();
+            SensorTool::destroyInstance();
+        }
 }
 
 TEST_F(SetupScreen, LeavingGoesToTheMainMenuOnlyFromTheSensorGuide) {
