@@ -315,10 +315,17 @@ bool DataBaseManage::queryArchive() {
     for (std::size_t k = 0; k < m_archives.size() && settled; ++k) {
         settled = m_archives[k].ArchiveID == static_cast<std::int32_t>(k + 1) && m_archives[k].CreateTime > 0;
     }
+    // The rows as the table holds them, for a rewrite the store refuses.
+    std::vector<ArchiveDataBase> asRead = m_archives;
     if (giveOwnUniqueIds(m_archives)) settled = false;
     if (settled) return true;
     freshArchive(m_archives, false);
-    if (!m_archives.empty()) renumberTable(m_archives);
+    if (!m_archives.empty() && !renumberTable(m_archives)) {
+        // New ids and times the table does not hold would name no row to open, rename or delete.
+        engine::log("DataBaseManage::queryArchive: the saved programs could not be rewritten");
+        m_archives = std::move(asRead);
+        return false;
+    }
     return true;
 }
 

@@ -105,7 +105,10 @@ void WirelessBlueService::onReadData(const std::string& text, const unsigned cha
                     text.c_str(), mCurConnectDevice->deviceBDAddr.c_str());
         return false;
     };
+    // Replies a flow may await before any module is linked: from any node until one is, then from it only.
+    auto notFromOther = [&]() { return !mCurConnectDevice || fromLinked(); };
     if (is(kMeshStateReply)) {
+        if (!notFromOther()) return;
         int state = params[0];
         raise(meshevent::kSendIsMesh, &state);
     } else if (is(kMeshInfoReply)) {
@@ -126,10 +129,13 @@ void WirelessBlueService::onReadData(const std::string& text, const unsigned cha
         mCurConnectDevice->setSN(params);
         checkUpdatefirmware();
     } else if (is(kCheckReply)) {
+        if (!notFromOther()) return;
         if (params[0] == 1) raise(meshevent::kCheckSnResult);
     } else if (is(kAddressReply)) {
+        if (!notFromOther()) return;
         raise(meshevent::kModifyAddressSuccess);
     } else if (is(kGroupReply)) {
+        if (!notFromOther()) return;
         int status = params[0];
         raise(meshevent::kAddSubStateSelf, &status);
     }

@@ -46,6 +46,23 @@ TEST_F(ConfigTest, AnIntegerVersionIsIgnoredAndAFractionIsKept) {
     EXPECT_EQ(reloadAndSave().rfind("{\"version\":1.5,", 0), 0u);
 }
 
+// A version no float holds reads as 1.0: the saved text stays JSON and the next start loads
+// the user's bindings, not the defaults.
+TEST_F(ConfigTest, AVersionBeyondAFloatKeepsTheBindingsThroughASaveAndALoad) {
+    const std::string bindings = "\"controlA\":[[1],[2],[3],[4]],\"controlB\":[[2,4],[1,3],[5,4],[2,3]]}";
+    for (const char* version : {"1e300", "-1e300", "3.5e38"}) {
+        SCOPED_TRACE(version);
+        engine::UserDefault::getInstance()->setStringForKey(
+            JoystickData::kSettingKey, std::string("{\"version\":") + version + "," + bindings);
+        EXPECT_EQ(reloadAndSave(), "{\"version\":1.0," + bindings);
+        std::unique_ptr<JoystickData> next(JoystickData::create());
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->getControl(1), (JoystickData::ControlList{{2, 4}, {1, 3}, {5, 4}, {2, 3}}));
+        next->saveData();
+        EXPECT_EQ(storedBindings(), "{\"version\":1.0," + bindings);
+    }
+}
+
 TEST_F(ConfigTest, AStoredTextThatDoesNotParseStaysUntouched) {
     engine::UserDefault::getInstance()->setStringForKey(JoystickData::kSettingKey, "{\"controlA\":[[4]");
     model();

@@ -376,6 +376,33 @@ TEST_F(DataBaseStoreTest, RowsSharingAUniqueIdGetOwnOnesWhenTheListIsRead) {
     EXPECT_TRUE(java_->pelfinLocalStorage().failures().empty());
 }
 
+// The ids the load gives rows that share one are only theirs once the table holds them: when the
+// store refuses the rewrite, the load says so and the list keeps the ids of the table.
+TEST_F(DataBaseStoreTest, AListWhoseRewriteTheStoreRefusesKeepsTheTablesIds) {
+    open();
+    localStorageUpdate(
+        "INSERT INTO ArchiveTable (ArchiveID,ServiceArchiveID,ArchiveName,ArchiveJSON,CreateTime,UniqueID)"
+        " VALUES (1,0,'kept','{1}',3000,'u-dup'),(2,0,'copy','{2}',2000,'u-dup'),"
+        "(3,0,'fine','{3}',1000,'u-fine');"
+        "CREATE TRIGGER noUpdates BEFORE UPDATE ON ArchiveTable BEGIN SELECT RAISE(ABORT, 'no'); END;"
+        "CREATE TRIGGER noDeletes BEFORE DELETE ON ArchiveTable BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    DataBaseManage* store = open();
+    const std::vector<Row> before = table();
+    ASSERT_EQ(before.size(), 3u);
+
+    EXPECT_FALSE(store->queryArchive());
+
+    EXPECT_EQ(table(), before);
+    EXPECT_EQ(list(), before);
+    for (const ArchiveDataBase& listed : store->getArchiveData()) {
+        std::string id = listed.UniqueID;
+        ArchiveDataBase opened;
+        store->queryArchiveByUniqueID(id, opened);
+        EXPECT_FALSE(opened.ArchiveJSON.empty()) << listed.ArchiveName;
+    }
+    EXPECT_TRUE(engine::Log::recentContains("the saved programs could not be rewritten"));
+}
+
 // Old row ids and dates where most new numbers are taken by other rows: 4, 1,
 // 6 and 5 take each other's places in a ring, 12 goes to 8 once 8 has gone to
 // 9, and 2, 3 and 7 keep theirs.

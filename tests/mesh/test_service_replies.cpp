@@ -207,9 +207,10 @@ TEST_F(MeshReplies, AMeshInfoReplyRewritesTheStoredEntry) {
               std::string::npos);
 }
 
-// Another node's mesh information, version or serial number is not the linked module's: its
-// record and the store keep what they had, nothing is raised and no key reaches the log. The
-// linked module's own answers, its address written in either case, still count.
+// Another node's mesh information, version, serial number, firmware check, mesh state, address
+// change or group is not the linked module's: its record and the store keep what they had,
+// nothing is raised and no key reaches the log. The linked module's own answers, its address
+// written in either case, still count.
 TEST_F(MeshReplies, OnlyTheLinkedModuleAnswersForItsRecord) {
     const std::string key(32, 'c');
     ConnectDeviceInfo* current = linkTo(module_);
@@ -231,6 +232,10 @@ TEST_F(MeshReplies, OnlyTheLinkedModuleAnswersForItsRecord) {
         arrive(sender, "12 62 " + foreignKey + " 00 07");
         arrive(sender, "04 4C 09 09 09 09");
         arrive(sender, "07 4E 01 02 03 04 05 06 07");
+        arrive(sender, "01 4A 01");     // a passed firmware check
+        arrive(sender, "01 58 01");     // in a network
+        arrive(sender, "02 50 00 01");  // address changed
+        arrive(sender, "01 64 01");     // own group set
     }
     run(0.5);
     engine::Log::setSink(nullptr);
@@ -270,6 +275,14 @@ TEST_F(MeshReplies, OnlyTheLinkedModuleAnswersForItsRecord) {
     EXPECT_EQ(current->version, 1007);
     EXPECT_NE(dir().read(WirelessBlueService::kStoreFile).find(R"("version":1007)"), std::string::npos);
     EXPECT_EQ(trail.count(meshevent::kGetDeviceVersion), 1);
+    arrive(lower, "01 4A 01");
+    arrive(lower, "01 58 01");
+    arrive(lower, "02 50 00 01");
+    arrive(lower, "01 64 01");
+    EXPECT_EQ(trail.count(meshevent::kCheckSnResult), 2);
+    EXPECT_EQ(trail.count(meshevent::kSendIsMesh), 1);
+    EXPECT_EQ(trail.count(meshevent::kModifyAddressSuccess), 1);
+    EXPECT_EQ(trail.count(meshevent::kAddSubStateSelf), 1);
 }
 
 TEST_F(MeshReplies, ASilentModuleGetsVersionZeroThreeSecondsAfterTheCheck) {

@@ -188,7 +188,9 @@ protected:
         settle(1.0);
         EXPECT_EQ(manager()->getGameState(), row.leadsTo == StateNone ? row.state : row.leadsTo);
         // A screen opened over the state's is left by its button.
-        if (row.opens) EXPECT_FALSE(target->isRunning()) << screenaudit::pathOf(target);
+        if (row.opens) {
+            EXPECT_FALSE(target->isRunning()) << screenaudit::pathOf(target);
+        }
         target->release();
     }
 };

@@ -1,5 +1,7 @@
 #include "control/records/JoystickData.h"
 
+#include <cmath>
+#include <limits>
 #include <new>
 
 #include <rapidjson/document.h>
@@ -43,6 +45,18 @@ bool readList(const rapidjson::Value& root, const char* member, size_t codesPerS
     return true;
 }
 
+constexpr float kDefaultVersion = 1.0f;
+
+// A version only a float can hold: beyond a float's range (1e300) it would become infinity,
+// which no JSON number can write, and the saved text would no longer load.
+float versionOrDefault(double stored) {
+    if (!std::isfinite(stored) || std::fabs(stored) > std::numeric_limits<float>::max()) {
+        engine::log("joystickInfo: version %g cannot be kept, using %.1f", stored, kDefaultVersion);
+        return kDefaultVersion;
+    }
+    return static_cast<float>(stored);
+}
+
 void writeList(rapidjson::Writer<rapidjson::StringBuffer>& writer, const char* member,
                const JoystickData::ControlList& list) {
     writer.Key(member);
@@ -73,7 +87,7 @@ JoystickData::ControlList JoystickData::defaultControlB() { return {{2, 4}, {1, 
 bool JoystickData::init() {
     controlA = defaultControlA();
     controlB = defaultControlB();
-    version = 1.0f;
+    version = kDefaultVersion;
     initData();
     return true;
 }
@@ -92,7 +106,7 @@ void JoystickData::initData() {
         return;
     }
     auto v = doc.FindMember("version");
-    if (v != doc.MemberEnd() && v->value.IsDouble()) version = static_cast<float>(v->value.GetDouble());
+    if (v != doc.MemberEnd() && v->value.IsDouble()) version = versionOrDefault(v->value.GetDouble());
     readList(doc, "controlA", 1, &controlA);
     readList(doc, "controlB", 2, &controlB);
 }
@@ -128,7 +142,7 @@ void JoystickData::saveData() {
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
     writer.Key("version");
-    writer.Double(static_cast<double>(version));
+    writer.Double(static_cast<double>(versionOrDefault(version)));
     writeList(writer, "controlA", controlA);
     writeList(writer, "controlB", controlB);
     writer.EndObject();
