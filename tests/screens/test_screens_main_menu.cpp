@@ -501,6 +501,44 @@ TEST_F(NoticesTest, AClickOpensOnlyAWebLinkAndADragOpensNothing) {
     EXPECT_EQ(engine::Application::getLastOpenedURL(), "http://page/0");
 }
 
+// The pages' touch handler, set on a page in place of its click handler: the link opens when
+// the finger lifts, and a drag that ends on the page opens nothing.
+TEST_F(NoticesTest, TheTouchHandlerOpensTheLinkOnReleaseAndNotAfterADrag) {
+    server_.setNotices({{testsupport::pngNamed("A"), "http://page/touched"}});
+    net()->noticeLoginHttpPost();
+    ASSERT_TRUE(waitFor([&] { return net()->getBIsNoticeDown(); }));
+    net()->setBIsLoginNotice(false);
+    show();
+    ASSERT_TRUE(tap(menu_->getChildByName("btn_notice")));
+    step(1);
+    NoticeLayer* layer = popup();
+    ASSERT_NE(layer, nullptr);
+    advance(0.5f);
+    auto* page = dynamic_cast<engine::ui::Button*>(layer->getStrip()->getChildByTag(0));
+    ASSERT_NE(page, nullptr);
+    page->addClickEventListener(nullptr);
+    page->addTouchEventListener([layer](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+        layer->btnTouchNoticeUrl(sender, type);
+    });
+    const std::string before = engine::Application::getLastOpenedURL();
+    ASSERT_NE(before, "http://page/touched");
+
+    const engine::Vec2 at = pageCentre();
+    testsupport::touchBegan(at);
+    testsupport::touchMoved(at + engine::Vec2(-6, 0));
+    testsupport::touchMoved(at + engine::Vec2(-3, 0));
+    testsupport::touchEnded(at + engine::Vec2(-3, 0));
+    EXPECT_EQ(layer->getPageNumber(), 1);
+    EXPECT_EQ(engine::Application::getLastOpenedURL(), before) << "a drag opens nothing";
+
+    engine::Vec2 point;
+    ASSERT_TRUE(testsupport::fingerPointOf(page, &point));
+    testsupport::touchBegan(point);
+    EXPECT_EQ(engine::Application::getLastOpenedURL(), before) << "a press alone opens nothing";
+    testsupport::touchEnded(point);
+    EXPECT_EQ(engine::Application::getLastOpenedURL(), "http://page/touched");
+}
+
 TEST_F(NoticesTest, ATouchOutsideThePagesClosesThePopupAndItForgetsItself) {
     givePictures(1);
     show();

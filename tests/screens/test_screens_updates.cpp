@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "ScreensTestKit.h"
@@ -15,6 +17,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "link/SimulatedLinkKit.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "net/DownloadCheck.h"
 #include "screens/mainmenu/MainScene.h"
 #include "update/FirmwareUpdateScene.h"
@@ -262,6 +266,77 @@ TEST_F(UpdatesTest, ASelfTestFailureIsOfferedOncePerMenu) {
 }  // namespace
 
 namespace {
+
+// The simulated controller's link drops while the forced prompt is open: the prompt's
+// button then hands nothing over, and once the link is back the next main menu offers the
+// update again, whether or not the controller reports its voice library when it comes back.
+class LostLinkUpdatesTest : public UpdatesTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        UpdatesTest::SetUp();
+        sim::ControllerConfig config;
+        config.announceOnHandshake = GetParam();
+        sim_ = std::make_unique<simlink::SimulatedLink>(config);
+    }
+    void TearDown() override {
+        sim_.reset();
+        UpdatesTest::TearDown();
+    }
+    // Simulated time and engine frames, until `done` holds; the server's answers are taken in.
+    bool runUntil(const std::function<bool()>& done, double seconds) {
+        for (double t = 0.0; t < seconds; t += 0.05) {
+            if (done()) return true;
+            testsupport::waitForAnswers();
+            sim_->run(0.05);
+        }
+        testsupport::waitForAnswers();
+        return done();
+    }
+    std::unique_ptr<simlink::SimulatedLink> sim_;
+};
+
+TEST_P(LostLinkUpdatesTest, AnUpdateNotHandedOverIsOfferedAgainOnceTheLinkIsBack) {
+    server_.setFirmware({{"3", "cc.bin", "主控", "Controller", "9.9.0", "更快", "Faster", "CC"}});
+    ASSERT_TRUE(sim_->connect());
+    fetchList(1);
+    show();
+    ASSERT_TRUE(runUntil([&] { return prompt() != nullptr; }, 10.0));
+    auto* big = dynamic_cast<engine::ui::Button*>(promptPart("Button_Big"));
+    ASSERT_NE(big, nullptr);
+
+    ASSERT_TRUE(sim_->controller([](sim::SimulatedController& c) { return c.dropLink(); }));
+    ASSERT_TRUE(runUntil([] { return !BlueService::getInstance()->getIsShakeHands(); }, 5.0));
+    sim_->run(0.5);
+    ASSERT_NE(prompt(), nullptr) << "the forced prompt stays until its button";
+    // The title bar's lost-link dialog lies over it: the user cancels it first.
+    engine::Node* lost = director()->getRunningScene()->getChildByTag(QVBaseLayer::kDisconnectDialogTag);
+    ASSERT_NE(lost, nullptr);
+    ASSERT_TRUE(cancel(lost));
+    sim_->run(0.5);
+    ASSERT_EQ(director()->getRunningScene()->getChildByTag(QVBaseLayer::kDisconnectDialogTag), nullptr);
+    ASSERT_TRUE(tap(big));
+    sim_->run(0.3);
+    EXPECT_EQ(prompt(), nullptr);
+    EXPECT_FALSE(menu_->isUpdatePromptOpen());
+    EXPECT_NE(manager()->getGameState(), StateFirmwareUpdateScene);
+    EXPECT_FALSE(ConfigDataManager::getInstance()->getFirmwarePopMenu());
+
+    ASSERT_TRUE(sim_->connect());
+    fetchList(1);
+    show();
+    ASSERT_TRUE(runUntil([&] { return prompt() != nullptr; }, 10.0)) << "the update is not offered again";
+    big = dynamic_cast<engine::ui::Button*>(promptPart("Button_Big"));
+    ASSERT_NE(big, nullptr);
+    ASSERT_TRUE(tap(big));
+    sim_->run(0.3);
+    EXPECT_TRUE(ConfigDataManager::getInstance()->getFirmwarePopMenu());
+    EXPECT_EQ(manager()->getGameState(), StateFirmwareUpdateScene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controllers, LostLinkUpdatesTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Announcing" : "Silent";
+                         });
 
 // The hub's firmware gate asks for the list itself and downloads what is missing.
 class FirmwareRequestTest : public UpdatesTest {};

@@ -17,6 +17,7 @@
 #include "screens/settings/ModeSwithScene.h"
 #include "screens/settings/MusicConfigScene.h"
 #include "screens/root/ScreenTable.h"
+#include "sensors/SensorConfigScene.h"
 
 namespace {
 
@@ -131,6 +132,32 @@ TEST_F(HubTest, APressCancelledOrSlidOffARowChoosesNothing) {
         EXPECT_EQ(hub->getCurIndex(), 0);
         EXPECT_NE(dynamic_cast<UserCenterScene*>(hub->getShownPanel()), nullptr);
     }
+}
+
+// The older sensor list has no row of its own; chosen, it shows its panel in the panel area
+// when the robot is there, and otherwise asks to connect and shows nothing.
+TEST_F(HubTest, TheOlderSensorListShowsItsPanelOnlyWithTheRobot) {
+    ConfigScene* hub = openHub(0);
+    hub->selectCategory(ConfigScene::kSensorListIndex);
+    EXPECT_EQ(hub->getPanelContainer()->getChildrenCount(), 0u);
+    advance(0.2f);
+    EXPECT_EQ(dialogTexts(), (std::vector<std::string>{"Bluetooth not connected"}));
+
+    connect();
+    hub = openHub(0);
+    hub->selectCategory(ConfigScene::kSensorListIndex);
+    step(2);
+    EXPECT_EQ(hub->getCurIndex(), ConfigScene::kSensorListIndex);
+    ASSERT_EQ(hub->getPanelContainer()->getChildrenCount(), 1u);
+    auto* panel = dynamic_cast<SensorConfigScene*>(hub->getShownPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isRunning());
+    EXPECT_NE(panel->getListView(), nullptr);
+    EXPECT_TRUE(dialogTexts().empty());
+    // Another category replaces it.
+    hub->selectCategory(1);
+    ASSERT_NE(hub->getShownPanel(), nullptr);
+    EXPECT_EQ(hub->getShownPanel()->getDescription(), "MusicConfigScene");
 }
 
 TEST_F(HubTest, AdvancedEntryLeavesTheOtherSceneFlagAlone) {

@@ -714,11 +714,13 @@ void MainScene::addprompt(std::string content, std::string url, engine::Node*, i
             big->setTitleText(text("update"));
             big->setTitleFontSize(20);
             big->addClickEventListener([this, close](engine::Ref*) {
-                ConfigDataManager::getInstance()->setFirmwarePopMenu(true);
                 m_updatePromptOpen = false;
                 if (m_keyListener) m_keyListener->setEnabled(true);
                 close();
+                // Only an update that was handed over is done with: after a lost link the
+                // next main menu offers it again.
                 if (BlueService::getInstance()->getIsShakeHands()) {
+                    ConfigDataManager::getInstance()->setFirmwarePopMenu(true);
                     BlueService::getInstance()->SwitchState(kFirmwareMode);
                     GameSceneManager::getInstance()->changeCurScene(StateFirmwareUpdateScene,
                                                                     GameSceneManager::kTransitionMoveIn);

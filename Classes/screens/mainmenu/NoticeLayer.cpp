@@ -287,6 +287,11 @@ void NoticeLayer::btnClickNoticeUrl(engine::Ref* sender) {
     engine::Application::getInstance()->openURL(url);
 }
 
+void NoticeLayer::btnTouchNoticeUrl(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED) return;
+    btnClickNoticeUrl(sender);
+}
+
 void NoticeLayer::onExit() {
     dropListener();
     NetRequest* net = NetRequest::getInstance();

@@ -5,6 +5,7 @@
 // While the pictures are still downloading it shows a spinner; the server client asks
 // it for its pages when the last picture has arrived. Engine thread only.
 #include "engine/Layer.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 class ClippingNode;
@@ -35,6 +36,8 @@ public:
     void initUI();
     void addNoticePage();
     void btnClickNoticeUrl(engine::Ref* sender);
+    // The link opener as a page's touch handler: on release only, and never after a drag.
+    void btnTouchNoticeUrl(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void showAction();
     void stopAction();
     void refresBar();

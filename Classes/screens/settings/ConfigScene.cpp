@@ -31,6 +31,7 @@
 #include "screens/settings/ModeSwithScene.h"
 #include "screens/settings/MusicConfigScene.h"
 #include "screens/settings/SettingsPanel.h"
+#include "sensors/SensorConfigScene.h"
 #include "update/SystemUpdateScene.h"
 
 namespace {
@@ -130,6 +131,7 @@ void ConfigScene::rowChosen(int index) {
     BlueService* link = BlueService::getInstance();
     if (link->getIsShakeHands()) {
         link->virtualSensorSwitchStateCallfunc(4);
+        if (SensorConfigScene* panel = SensorConfigScene::create()) m_container->addChild(panel);
         return;
     }
     runAction(engine::Sequence::create(engine::DelayTime::create(SettingsPanel::kDialogDelay),
