@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "DeviceTestKit.h"
+#include "app/base/JsonRead.h"
+#include "program/blocks/BlockGroupJson.h"
 #include "program/blocks/MusicBlocks.h"
+#include "program/blocks/ProgramCompiler.h"
 
 namespace {
 
@@ -117,6 +120,23 @@ TEST_F(MusicBlocks, StoredSoundPlaysAndWaits) {
     short21->setCurIndex(0);
     EXPECT_EQ(emit(short21, 2, 0), (Lines{"2A 00 01 0F 15 00 00 00 00 00 00 00 00 01",
                                           "A4 01 00 09 00 00 00 00 00 00 00 01 00 02"}));
+}
+
+// A saved wait switch of any text but "0" waits, as its picture shows: the block counts
+// and emits the pause after the sound, and saves the switch as on.
+TEST_F(MusicBlocks, AStoredSoundSavedWithAnyWaitButOffWaits) {
+    rapidjson::Document doc;
+    ASSERT_TRUE(jsonread::readJson(doc, R"([{"typeName":"BeginE","nextE":1,"selfMap":{"mode":"1"}},)"
+                                        R"({"typeName":"MusicE","proE":0,"selfMap":{"isDelayed":"2"}}])"));
+    ElementBase* begin = BlockGroupJson::readElements(doc, 2);
+    ASSERT_NE(begin, nullptr);
+    ElementBase* music = begin->getNextElement();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->value("isDelayed"), "1");
+    EXPECT_EQ(music->getSentenceCount(), 2);
+    const ProgramCompiler::Result result = ProgramCompiler::compile(begin);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.statementCount, 3);
 }
 
 TEST_F(MusicBlocks, SoundGroupsChooseAndRestoreTheSound) {

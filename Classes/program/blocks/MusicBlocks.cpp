@@ -158,8 +158,10 @@ std::string showSound(ElementBase&, ElementData& data) {
     return sound ? DeviceElement::text(sound->getKeyName()) : std::string();
 }
 
-// Waiting adds a pause as long as the sound.
+// Waiting adds a pause as long as the sound. Any switch but off waits, as its picture
+// shows, and is kept as on, so the count and the emit agree.
 std::string showSoundWait(ElementBase& block, ElementData& data) {
+    if (data.value != "0") data.value = "1";
     block.setSentenceCount(data.value == "0" ? 1 : 2);
     return DeviceElement::showWaitSwitch(block, data);
 }
