@@ -193,7 +193,15 @@ TEST_F(UpdateList, ASilentModuleIsAskedThreeTimesThenPrompted) {
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 }
 
-TEST_F(UpdateList, AConnectionThatNeverComesOffersReconnectingTheSameModule) {
+// The tip shown when a module never connects, in each language.
+const std::pair<const char*, const char*> kConnectFailedTips[] = {
+    {"skin001/en/data.xml", "Could not connect the module"}, {"skin001/ch/data.xml", "连接设备失败"}};
+
+class NeverConnecting : public UpdateList,
+                        public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(NeverConnecting, OffersReconnectingTheSameModule) {
+    CultrureService::getInstance()->init(GetParam().first);
     modules();
     List* list = open();
     ASSERT_NE(list, nullptr);
@@ -204,7 +212,7 @@ TEST_F(UpdateList, AConnectionThatNeverComesOffersReconnectingTheSameModule) {
     tapRow(list, motor_->config().address);  // an attempt is pending: no second one
     EXPECT_EQ(callsStarting("connect ").size(), connects);
     run(10.1);
-    EXPECT_EQ(list->getTipLayer()->getTipText()->getString(), "连接设备失败");
+    EXPECT_EQ(list->getTipLayer()->getTipText()->getString(), GetParam().second);
     PopMenu* prompt = promptSaying(list, "tip_connect_fail");
     ASSERT_NE(prompt, nullptr);
     net().setVanished(motor_->config().address, false);
@@ -213,5 +221,7 @@ TEST_F(UpdateList, AConnectionThatNeverComesOffersReconnectingTheSameModule) {
     EXPECT_EQ(callsStarting("connect ").size(), connects + 1);
     EXPECT_EQ(callsStarting("connect ").back(), "connect " + motor_->config().address);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, NeverConnecting, ::testing::ValuesIn(kConnectFailedTips));
 
 }  // namespace
