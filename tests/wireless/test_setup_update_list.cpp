@@ -158,6 +158,36 @@ TEST_F(UpdateList, AnOldModuleIsOfferedTheUpdateAndTheLayerHooksAreUsed) {
     }
 }
 
+// A catalogue that loses the module's entry during the serial check: the offer's notes say
+// so, in each language.
+const std::pair<const char*, const char*> kNoEntryNotes[] = {{"skin001/en/data.xml", "Update test"},
+                                                             {"skin001/ch/data.xml", "更新测试"}};
+
+class EntryGoneDuringTheCheck : public UpdateList,
+                                public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(EntryGoneDuringTheCheck, TheOfferSaysItHasNoNotes) {
+    CultrureService::getInstance()->init(GetParam().first);
+    modules();
+    List* list = open();
+    ASSERT_NE(list, nullptr);
+    run(1.5);
+    tapRow(list, motor_->config().address);
+    ASSERT_TRUE(runUntil([list]() { return list->isScheduled(List::kSerialKey); }, 5));
+    rapidjson::Document servoOnly;
+    servoOnly.Parse(R"([{"type":"2","sensorVersion":"1.0.0.2","updataContent":"steady"}])");
+    service()->updateFirmwareMap(servoOnly);
+    ASSERT_TRUE(runUntil(
+        [&]() {
+            for (PopMenu* d : prompts(list))
+                if (messageOf(d) == GetParam().second) return true;
+            return false;
+        },
+        6));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, EntryGoneDuringTheCheck, ::testing::ValuesIn(kNoEntryNotes));
+
 TEST_F(UpdateList, ASilentModuleIsAskedThreeTimesThenPrompted) {
     modules();
     motor_->faults().silent = true;
