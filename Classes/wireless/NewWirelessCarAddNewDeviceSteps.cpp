@@ -3,6 +3,7 @@
 #include "wireless/NewWirelessCarAddNewDevice.h"
 
 #include "app/BlueConnectTipLayer.h"
+#include "app/base/CultrureService.h"
 #include "mesh/WirelessBlueService.h"
 #include "net/NetRequest.h"
 #include "wireless/WirelessDeviceUpdateLayer.h"
@@ -14,7 +15,7 @@ constexpr int kDialogZ = 900;
 constexpr int kUpdateZ = 99999;
 constexpr int kVersionNoSerial = 200;
 constexpr int kVersionSerialOnly = 300;
-constexpr const char* kModifyTimeoutText = "修改地址超时";
+constexpr const char* kModifyTimeoutText = "tip_modify_address_timeout";
 
 struct QueryRow {
     const char* timer;
@@ -185,7 +186,7 @@ void NewWirelessCarAddNewDevice::scheduleModifyAddress(int address) {
     scheduleOnce(
         [this](float) {
             m_modifyPending = false;
-            m_tipLayer->setTipString(kModifyTimeoutText);
+            m_tipLayer->setTipString(CultrureService::getInstance()->getString(kModifyTimeoutText));
             WirelessDialog::show(
                 this, {"prompt", "tip_add_new_modify_address_fail", "re_modify", "CancelBtnTitle"},
                 [this]() { scheduleModifyAddress(m_modifyAddress); }, [this]() { dropAndRescan(); },

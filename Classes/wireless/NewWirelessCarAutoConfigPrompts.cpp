@@ -18,7 +18,7 @@
 namespace {
 
 // Shown while the version prompt opens; the module gave no version in three queries.
-constexpr const char* kVersionTimeoutTip = "获取版本号超时";
+constexpr const char* kVersionTimeoutTip = "tip_get_version_timeout";
 
 engine::ActionInstant* retained(std::function<void()> fn) {
     if (!fn) return nullptr;
@@ -62,7 +62,7 @@ void NewWirelessCarAutoConfig::versionTimedOut() {
     }
     if (m_tipLayer) {
         m_tipLayer->setVisible(true);
-        m_tipLayer->setTipString(kVersionTimeoutTip);
+        m_tipLayer->setTipString(CultrureService::getInstance()->getString(kVersionTimeoutTip));
     }
     prompt(
         "prompt", "get_version_fail", 2, "re_get",

@@ -34,10 +34,10 @@ namespace {
 
 constexpr float kWideTitle = 200.0f;
 constexpr float kTitleFit = 0.9f;
-// Shown in place of a key: the connection attempt gave nothing in its time.
-constexpr const char* kConnectFailedTip = "连接设备失败";
+// The connection attempt gave nothing in its time.
+constexpr const char* kConnectFailedTip = "tip_connect_device_fail";
 // The content of an update prompt without a catalogue entry.
-constexpr const char* kNoEntryContent = "更新测试";
+constexpr const char* kNoEntryContent = "update_notes_none";
 const engine::Color3B kNameColour(255, 255, 255);
 const engine::Color3B kCurrentColour(218, 75, 56);
 
@@ -339,7 +339,7 @@ void NewWirelessCarDeviceUpdateLayer::scheduleConnectDevice(ConnectDeviceInfo* m
             WirelessBlueService::getInstance()->connectNormal(m_connecting.get());
             scheduleOnce(
                 [this](float) {
-                    showTip(kConnectFailedTip, false);
+                    showTip(text(kConnectFailedTip), false);
                     engine::RefPtr<ConnectDeviceInfo> same = m_connecting;
                     dialog(
                         "auto_config_onlyfindone_title", text("tip_connect_fail"), 2, "Re-connect",
@@ -429,7 +429,7 @@ void NewWirelessCarDeviceUpdateLayer::serialTimedOut() {
 void NewWirelessCarDeviceUpdateLayer::showUpdateLayer(WirelessCarFirmwareData* entry) {
     engine::RefPtr<WirelessCarFirmwareData> kept(entry);
     dialog(
-        "Firmware Update", entry ? entry->getUpdateContent() : std::string(kNoEntryContent), 1, "OK",
+        "Firmware Update", entry ? entry->getUpdateContent() : text(kNoEntryContent), 1, "OK",
         [this, kept]() {
             if (!hooks().create) return;
             engine::Node* layer = hooks().create(this, kept.get());

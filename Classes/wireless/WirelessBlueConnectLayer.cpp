@@ -103,7 +103,7 @@ bool WirelessBlueConnectLayer::init() {
     buildList("Panel_motor", mMotorListView, mMotorModel);
 
     if (auto* mode = named<engine::ui::Text>(mRootNode, "Text_testMode")) {
-        mode->setString(mIsMeshMode ? kMeshModeText : kNormalModeText);
+        mode->setString(textOf(mIsMeshMode ? kMeshModeText : kNormalModeText));
         mode->setVisible(false);
         mode->setTouchEnabled(true);
         mode->addClickEventListener([this](engine::Ref*) { toggleTestMode(); });
@@ -229,7 +229,7 @@ void WirelessBlueConnectLayer::adaptUI() {
 void WirelessBlueConnectLayer::toggleTestMode() {
     mIsMeshMode = !mIsMeshMode;
     if (auto* mode = named<engine::ui::Text>(mRootNode, "Text_testMode"))
-        mode->setString(mIsMeshMode ? kMeshModeText : kNormalModeText);
+        mode->setString(textOf(mIsMeshMode ? kMeshModeText : kNormalModeText));
     emptyLists();
 }
 
@@ -255,7 +255,7 @@ void WirelessBlueConnectLayer::showDialog(int number) {
     };
     switch (number) {
         case 1:
-            dialog(kClearText, ok, kCancelText, 2, [this]() { removeFromParent(); });
+            dialog(textOf(kClearText), ok, cancel, 2, [this]() { removeFromParent(); });
             break;
         case 2:
             dialog(textOf("tip_device_out_mesh"), ok, cancel, 2, [this]() { deviceOutOfMesh(); });
@@ -264,7 +264,7 @@ void WirelessBlueConnectLayer::showDialog(int number) {
             dialog(textOf("tip_no_device_connect"), ok, "", 1, nullptr);
             break;
         case 4:
-            dialog(kUnlockAllText, ok, kCancelText, 2, []() { link()->commandsgGetMeshInfo(); });
+            dialog(textOf(kUnlockAllText), ok, cancel, 2, []() { link()->commandsgGetMeshInfo(); });
             break;
         case 5:
             dialog(textOf("tip_not_connect_device"), ok, cancel, 2, leave);

@@ -30,12 +30,11 @@ public:
     static constexpr float kConnectSeconds = 15.0f;
     static constexpr float kNameWidth = 310.0f;
     static constexpr float kButtonTitleWidth = 200.0f;
-    static constexpr const char* kMeshModeText = "当前模式:蓝牙mesh模式";
-    static constexpr const char* kNormalModeText = "当前模式:正常模式模式";
-    static constexpr const char* kClearText =
-        "是否清楚本地缓存，将会断开设备连接，清楚缓存后，请将设备解绑后在进入连接界面进行绑定操作。";
-    static constexpr const char* kUnlockAllText = "是否要解绑所有设备";
-    static constexpr const char* kCancelText = "取消";
+    // Text keys.
+    static constexpr const char* kMeshModeText = "mesh_mode_current";
+    static constexpr const char* kNormalModeText = "normal_mode_current";
+    static constexpr const char* kClearText = "tip_clear_local_cache";
+    static constexpr const char* kUnlockAllText = "tip_unbind_all";
 
     static engine::Scene* createScene();
     ENGINE_CREATE_FUNC(WirelessBlueConnectLayer)

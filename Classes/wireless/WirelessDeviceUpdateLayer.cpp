@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr const char* kNoEntryNotes = "测试升级";
+constexpr const char* kNoEntryNotes = "update_notes_none_first";
 constexpr float kLineDrop = 110.0f;
 
 template <typename T>
@@ -171,7 +171,8 @@ void WirelessDeviceUpdateLayer::updateTipUI() {
     if (auto* title = named<engine::ui::Text>(m_notesPanel, "Text_title"))
         title->setString(CultrureService::getInstance()->getString("text_tip_update"));
     if (!m_notes || !m_notesView) return;
-    const std::string notes = m_entry ? m_entry->getUpdateContent() : std::string(kNoEntryNotes);
+    const std::string notes =
+        m_entry ? m_entry->getUpdateContent() : CultrureService::getInstance()->getString(kNoEntryNotes);
     const engine::Size view = m_notesView->getContentSize();
     const int W = static_cast<int>(view.width);
     const std::vector<std::string> pieces = GlobalFunction::splitWithStl(notes, "\n");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ScreensTestKit.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/AudioEngine.h"
 #include "engine/Label.h"
@@ -44,13 +45,32 @@ TEST_F(DeviceKindChooser, TheScreenShowsTheCarChosenAndBothChoicesOnScreen) {
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(pictureOf(chooser->getCarBox()), "ui_icon_selectedbox.png");
     EXPECT_EQ(pictureOf(chooser->getRobotBox()), "ui_icon_unselectbox.png");
-    EXPECT_EQ(chooser->getTitleLabel()->getString(), "请选择设备");
-    EXPECT_EQ(chooser->getCarLabel()->getString(), "汽车");
-    EXPECT_EQ(chooser->getRobotLabel()->getString(), "机器人");
+    EXPECT_EQ(chooser->getTitleLabel()->getString(), "Choose a device");
+    EXPECT_EQ(chooser->getCarLabel()->getString(), "Car");
+    EXPECT_EQ(chooser->getRobotLabel()->getString(), "Robot");
     EXPECT_TRUE(sameColour(chooser->getCarLabel()->getColor(), kChosen));
     EXPECT_EQ(chooser->getRobotLabel()->getOpacity(), 128);
     EXPECT_EQ(chooser->getCarButton()->getTag(), BluetoothConnectScene::kCarTag);
     EXPECT_EQ(chooser->getRobotButton()->getTag(), BluetoothConnectScene::kRobotTag);
+}
+
+TEST_F(DeviceKindChooser, TheLabelsSpeakTheScreensLanguage) {
+    struct Case {
+        const char* table;
+        const char* title;
+        const char* car;
+        const char* robot;
+    };
+    const Case cases[] = {{"skin001/en/data.xml", "Choose a device", "Car", "Robot"},
+                          {"skin001/ch/data.xml", "请选择设备", "汽车", "机器人"}};
+    for (const Case& c : cases) {
+        CultrureService::getInstance()->init(c.table);
+        BluetoothConnectScene* chooser = openChooser();
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->getTitleLabel()->getString(), c.title);
+        EXPECT_EQ(chooser->getCarLabel()->getString(), c.car);
+        EXPECT_EQ(chooser->getRobotLabel()->getString(), c.robot);
+    }
 }
 
 TEST_F(DeviceKindChooser, ChoosingTheCarKeepsTheLookAndReturnsHomeASecondLater) {

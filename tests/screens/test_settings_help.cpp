@@ -2,6 +2,8 @@
 // chooser: where each leads and what it stores.
 #include "SettingsTestKit.h"
 
+#include <algorithm>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -12,6 +14,9 @@
 #include "screens/manuals/GamesHelpScene.h"
 #include "screens/manuals/NoviceTeachingLayer.h"
 #include "screens/mainmenu/RobotInfoScene.h"
+#include "screens/games/DanceScene.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
 
 namespace {
 
@@ -195,6 +200,52 @@ TEST_F(HelpTest, ModelChooserKeepsTheBackKeyUntilAChoice) {
     EXPECT_EQ(config()->getModeType(), 1);
 }
 
+// The texts of the labels under the node, in tree order.
+void collectLabelTexts(engine::Node* node, std::vector<std::string>& texts) {
+    if (auto* label = dynamic_cast<engine::Label*>(node)) texts.push_back(label->getString());
+    for (engine::Node* child : node->getChildren()) collectLabelTexts(child, texts);
+}
+std::vector<std::string> labelTexts(engine::Node* node) {
+    std::vector<std::string> texts;
+    collectLabelTexts(node, texts);
+    return texts;
+}
+bool shows(engine::Node* node, const std::string& text) {
+    const std::vector<std::string> texts = labelTexts(node);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The building guide's title and offline notice and the two placeholders' notice, in each
+// language.
+struct GuideTexts {
+    const char* table;
+    const char* title;
+    const char* offline;
+    const char* comingSoon;
+};
+const GuideTexts kGuideTexts[] = {
+    {"skin001/en/data.xml", "Building guide",
+     "404 Error!!! Connect to the network to see the building guide.", "Coming soon!"},
+    {"skin001/ch/data.xml", "搭建指南", "404 Error!!!查看搭建手册,请连接网络。", "开发当中 敬请期待！！！"},
+};
+
+TEST_F(HelpTest, TheBuildingGuideAndThePlaceholdersSpeakTheScreensLanguage) {
+    for (const GuideTexts& c : kGuideTexts) {
+        CultrureService::getInstance()->init(c.table);
+        ConstructionScene* guide = show(ConstructionScene::create());
+        EXPECT_TRUE(shows(guide, c.title)) << c.table;
+        guide->getWebView()->finishLoading(false);
+        EXPECT_EQ(guide->getWebView()->getHTMLString(),
+                  std::string("<body style=\"font-size:50px;\">") + c.offline + "</body>")
+            << c.table;
+        EXPECT_TRUE(shows(show(RobotInfoScene::create()), c.comingSoon)) << c.table;
+        engine::Scene* dance = DanceScene::createScene();
+        engine::Director::getInstance()->replaceScene(dance);
+        step(2);
+        EXPECT_TRUE(shows(dance, c.comingSoon)) << c.table;
+    }
+}
+
 TEST_F(HelpTest, BuildingGuideShowsTheOfflineNoticeWhenThePageFails) {
     ConstructionScene* guide = show(ConstructionScene::create());
     engine::ui::WebView* web = guide->getWebView();
@@ -204,7 +255,8 @@ TEST_F(HelpTest, BuildingGuideShowsTheOfflineNoticeWhenThePageFails) {
     EXPECT_EQ(web->getContentSize(), engine::Size(960.0f, 540.0f * 4.0f / 5.0f));
     web->finishLoading(false);
     EXPECT_EQ(web->getHTMLString(),
-              "<body style=\"font-size:50px;\">404 Error!!!查看搭建手册,请连接网络。</body>");
+              "<body style=\"font-size:50px;\">404 Error!!! Connect to the network to see the building "
+              "guide.</body>");
     // No key listener: the back key stays; the back button leaves.
     testsupport::sendBackKey();
     ASSERT_TRUE(testsupport::settleScenes());

@@ -28,15 +28,22 @@ protected:
     }
 };
 
-TEST_F(RenameTest, FieldShowsTheNameAfterOneBlankOrTheFixedText) {
+// The field's text with no robot, in each language; it fits the field's 16 bytes.
+const std::pair<const char*, const char*> kNoRobotTexts[] = {{"skin001/en/data.xml", " Kit robot"},
+                                                             {"skin001/ch/data.xml", " 积木机器人"}};
+
+TEST_F(RenameTest, FieldShowsTheNameAfterOneBlankOrTheNoRobotText) {
     AdvancedSetScene* panel = openConnected("Robo");
     EXPECT_EQ(panel->getNameField()->getText(), " Robo");
     EXPECT_EQ(panel->getNameField()->getMaxLength(), 16);
     EXPECT_EQ(panel->getNameField()->getName(), "editBox");
     link()->setIsConnected(false);
-    AdvancedSetScene* offline = AdvancedSetScene::create();
-    EXPECT_EQ(offline->getNameField()->getText(), " 积木机器人");
-    EXPECT_EQ(std::string(AdvancedSetScene::kNoRobotName).size(), 16u);
+    for (const auto& [table, shown] : kNoRobotTexts) {
+        CultrureService::getInstance()->init(table);
+        AdvancedSetScene* offline = show(AdvancedSetScene::create());
+        EXPECT_EQ(offline->getNameField()->getText(), shown) << table;
+        EXPECT_LE(std::string(shown).size(), 16u) << table;
+    }
 }
 
 TEST_F(RenameTest, DecisionTable) {
@@ -104,7 +111,7 @@ TEST_F(RenameTest, ConfirmingWhileDisconnectedOffersTheConnection) {
     link()->setIsConnected(false);
     link()->setIsShakeHands(false);
     EXPECT_EQ(confirmText(panel, "Other"), Outcome::NotConnected);
-    EXPECT_EQ(panel->getNameField()->getText(), " 积木机器人");
+    EXPECT_EQ(panel->getNameField()->getText(), " Kit robot");
     EXPECT_EQ(link()->getReSaveName(), "Robo");
     advance(0.12f);
     EXPECT_EQ(dialogTexts(), (std::vector<std::string>{text("Bluetooth not connected")}));

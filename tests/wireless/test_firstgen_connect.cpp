@@ -77,7 +77,7 @@ TEST_F(ConnectScreen, AnOpenDialogHoldsTheScanStart) {
     open();
     ASSERT_TRUE(tap(rootButton("Button_unlock_all")));
     ASSERT_NE(dialog(), nullptr);
-    EXPECT_EQ(messageOf(dialog()), WirelessBlueConnectLayer::kUnlockAllText);
+    EXPECT_EQ(messageOf(dialog()), "Unbind all modules?");
     run(2.0);
     EXPECT_FALSE(net().scanning());
     EXPECT_TRUE(screen_->isScheduled("update_blue_state"));
@@ -206,10 +206,49 @@ TEST_F(ConnectScreen, FinishingWithALinkedModuleWhileANewOneIsListedAsksFirst) {
 TEST_F(ConnectScreen, TheClearDialogOnlyClosesTheScreen) {
     open();
     ASSERT_TRUE(tap(rootButton("Button_clear")));
-    EXPECT_EQ(messageOf(dialog()), WirelessBlueConnectLayer::kClearText);
+    EXPECT_EQ(messageOf(dialog()),
+              "Clear the local cache? The module will be disconnected. Then unbind the module and bind it "
+              "again on the connection screen.");
     confirm(dialog());
     EXPECT_FALSE(onScreen());
 }
+
+// The unbind and clear dialogs speak the screen's language, their Cancel included.
+struct DialogText {
+    const char* table;
+    const char* button;
+    const char* message;
+    const char* cancel;
+};
+const DialogText kDialogTexts[] = {
+    {"skin001/en/data.xml", "Button_unlock_all", "Unbind all modules?", "Cancel"},
+    {"skin001/ch/data.xml", "Button_unlock_all", "是否要解绑所有设备", "取消"},
+    {"skin001/ch/data.xml", "Button_clear",
+     "是否清楚本地缓存，将会断开设备连接，清楚缓存后，请将设备解绑后在进入连接界面进行绑定操作。", "取消"},
+    {"skin001/en/data.xml", "Button_clear",
+     "Clear the local cache? The module will be disconnected. Then unbind the module and bind it again on "
+     "the "
+     "connection screen.",
+     "Cancel"},
+};
+
+class ConnectScreenDialogs : public ConnectScreen, public ::testing::WithParamInterface<DialogText> {};
+
+TEST_P(ConnectScreenDialogs, SayTheirTextsInTheScreensLanguage) {
+    const DialogText& c = GetParam();
+    CultrureService::getInstance()->init(c.table);
+    open();
+    ASSERT_TRUE(tap(rootButton(c.button)));
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(messageOf(dialog()), c.message);
+    auto* cancel = find<engine::ui::Button>(dialog(), PopMenu::kFirstButtonTag);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->getTitleText(), c.cancel);
+    ASSERT_TRUE(tap(cancel));
+    run(0.6);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, ConnectScreenDialogs, ::testing::ValuesIn(kDialogTexts));
 
 TEST_F(ConnectScreen, HiddenByDesignAreTheModeTextTheLeaveButtonAndTheModeChoice) {
     open();

@@ -164,6 +164,29 @@ TEST_F(AddModule, AnAddressThatClashesIsMovedAndTheModulePickedAgainPassesTheChe
     EXPECT_EQ(requestsOf(address, 0x40), 1);
 }
 
+// The tip shown when a moved address is never confirmed, in each language.
+const std::pair<const char*, const char*> kModifyTimeoutTips[] = {
+    {"skin001/en/data.xml", "Address change timed out"}, {"skin001/ch/data.xml", "修改地址超时"}};
+
+class AddressNeverConfirmed : public AddModule,
+                              public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(AddressNeverConfirmed, ShowsTheTimeOutTipAndOffersARetry) {
+    CultrureService::getInstance()->init(GetParam().first);
+    sim::SimulatedModule& servo = newServo(5);  // the saved motor's address
+    NewWirelessCarAddNewDevice* add = openAdd();
+    ASSERT_NE(add, nullptr);
+    pick(add, servo.config().address);
+    ASSERT_TRUE(runUntil([&] { return add->getIsModifyPending(); }));
+    servo.faults().silent = true;  // the address request goes unanswered
+    run(NewWirelessCarAddNewDevice::kModifySeconds + 0.2);
+    EXPECT_FALSE(add->getIsModifyPending());
+    EXPECT_EQ(add->getTipLayer()->getTipText()->getString(), GetParam().second);
+    EXPECT_NE(dialogSaying(add, "tip_add_new_modify_address_fail"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, AddressNeverConfirmed, ::testing::ValuesIn(kModifyTimeoutTips));
+
 TEST_F(AddModule, TheVersionDecidesBetweenOfferSerialCheckAndMeshData) {
     // Catalogue entries of both kinds at 300 or more make an offer possible.
     catalogue(R"([{"type":"1","sensorVersion":"1.0.0.3","updataContent":"m"},)"

@@ -209,7 +209,13 @@ TEST_F(UpdatePopup, WithoutAModuleThePopupOnlyExplainsAndCloses) {
     engine::RefPtr<WirelessDeviceUpdateLayer> update = WirelessDeviceUpdateLayer::create();
     ASSERT_NE(update.get(), nullptr);
     update->setFirmwareData(nullptr);
-    EXPECT_EQ(update->getNotesText()->getString(), "测试升级");
+    EXPECT_EQ(update->getNotesText()->getString(), "Test update");
+    CultrureService::getInstance()->init("skin001/ch/data.xml");
+    engine::RefPtr<WirelessDeviceUpdateLayer> chinese = WirelessDeviceUpdateLayer::create();
+    ASSERT_NE(chinese.get(), nullptr);
+    chinese->setFirmwareData(nullptr);
+    EXPECT_EQ(chinese->getNotesText()->getString(), "测试升级");
+    CultrureService::getInstance()->init("skin001/en/data.xml");
     layer_->addChild(update, WirelessCarControlLayer::kUpdateZ);
     frame();
     ASSERT_TRUE(press(update->getRoot(), "Button_update"));

@@ -175,7 +175,18 @@ TEST_F(AutoConfig, AMotorThatVanishesBeforeItsConnectionGetsTheConnectPromptAndR
     ASSERT_TRUE(runUntil([this]() { return service()->getInMeshDeviceVec().size() == 1; }, 10));
 }
 
-TEST_F(AutoConfig, ASilentModuleIsAskedThreeTimesThenPrompted) {
+// The tip shown when a module never gives its version, in each language.
+struct TipText {
+    const char* table;
+    const char* shown;
+};
+const TipText kVersionTimeoutTips[] = {{"skin001/en/data.xml", "Version query timed out"},
+                                       {"skin001/ch/data.xml", "获取版本号超时"}};
+
+class SilentModule : public AutoConfig, public ::testing::WithParamInterface<TipText> {};
+
+TEST_P(SilentModule, IsAskedThreeTimesThenPrompted) {
+    CultrureService::getInstance()->init(GetParam().table);
     freshCar();
     motor_->faults().silent = true;
     Config* screen = open();
@@ -187,7 +198,7 @@ TEST_F(AutoConfig, ASilentModuleIsAskedThreeTimesThenPrompted) {
     run(0.3);
     PopMenu* prompt = promptSaying(screen, "get_version_fail");
     ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(screen->getTipLayer()->getTipText()->getString(), "获取版本号超时");
+    EXPECT_EQ(screen->getTipLayer()->getTipText()->getString(), GetParam().shown);
     // A version that arrives now is ignored: its step is over.
     int late = 1002;
     raise(meshevent::kGetDeviceVersion, &late);
@@ -197,6 +208,8 @@ TEST_F(AutoConfig, ASilentModuleIsAskedThreeTimesThenPrompted) {
     confirm(prompt);
     ASSERT_TRUE(runUntil([this]() { return service()->getInMeshDeviceVec().size() == 1; }, 10));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, SilentModule, ::testing::ValuesIn(kVersionTimeoutTips));
 
 TEST_F(AutoConfig, OldFirmwareLeadsToTheUpdateListOrToTheCatalogueRequest) {
     struct Case {

@@ -158,6 +158,36 @@ TEST_F(UpdateList, AnOldModuleIsOfferedTheUpdateAndTheLayerHooksAreUsed) {
     }
 }
 
+// A catalogue that loses the module's entry during the serial check: the offer's notes say
+// so, in each language.
+const std::pair<const char*, const char*> kNoEntryNotes[] = {{"skin001/en/data.xml", "Update test"},
+                                                             {"skin001/ch/data.xml", "更新测试"}};
+
+class EntryGoneDuringTheCheck : public UpdateList,
+                                public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(EntryGoneDuringTheCheck, TheOfferSaysItHasNoNotes) {
+    CultrureService::getInstance()->init(GetParam().first);
+    modules();
+    List* list = open();
+    ASSERT_NE(list, nullptr);
+    run(1.5);
+    tapRow(list, motor_->config().address);
+    ASSERT_TRUE(runUntil([list]() { return list->isScheduled(List::kSerialKey); }, 5));
+    rapidjson::Document servoOnly;
+    servoOnly.Parse(R"([{"type":"2","sensorVersion":"1.0.0.2","updataContent":"steady"}])");
+    service()->updateFirmwareMap(servoOnly);
+    ASSERT_TRUE(runUntil(
+        [&]() {
+            for (PopMenu* d : prompts(list))
+                if (messageOf(d) == GetParam().second) return true;
+            return false;
+        },
+        6));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, EntryGoneDuringTheCheck, ::testing::ValuesIn(kNoEntryNotes));
+
 TEST_F(UpdateList, ASilentModuleIsAskedThreeTimesThenPrompted) {
     modules();
     motor_->faults().silent = true;
@@ -193,7 +223,15 @@ TEST_F(UpdateList, ASilentModuleIsAskedThreeTimesThenPrompted) {
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 }
 
-TEST_F(UpdateList, AConnectionThatNeverComesOffersReconnectingTheSameModule) {
+// The tip shown when a module never connects, in each language.
+const std::pair<const char*, const char*> kConnectFailedTips[] = {
+    {"skin001/en/data.xml", "Could not connect the module"}, {"skin001/ch/data.xml", "连接设备失败"}};
+
+class NeverConnecting : public UpdateList,
+                        public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(NeverConnecting, OffersReconnectingTheSameModule) {
+    CultrureService::getInstance()->init(GetParam().first);
     modules();
     List* list = open();
     ASSERT_NE(list, nullptr);
@@ -204,7 +242,7 @@ TEST_F(UpdateList, AConnectionThatNeverComesOffersReconnectingTheSameModule) {
     tapRow(list, motor_->config().address);  // an attempt is pending: no second one
     EXPECT_EQ(callsStarting("connect ").size(), connects);
     run(10.1);
-    EXPECT_EQ(list->getTipLayer()->getTipText()->getString(), "连接设备失败");
+    EXPECT_EQ(list->getTipLayer()->getTipText()->getString(), GetParam().second);
     PopMenu* prompt = promptSaying(list, "tip_connect_fail");
     ASSERT_NE(prompt, nullptr);
     net().setVanished(motor_->config().address, false);
@@ -213,5 +251,7 @@ TEST_F(UpdateList, AConnectionThatNeverComesOffersReconnectingTheSameModule) {
     EXPECT_EQ(callsStarting("connect ").size(), connects + 1);
     EXPECT_EQ(callsStarting("connect ").back(), "connect " + motor_->config().address);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, NeverConnecting, ::testing::ValuesIn(kConnectFailedTips));
 
 }  // namespace

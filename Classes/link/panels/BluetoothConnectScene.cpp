@@ -1,5 +1,6 @@
 #include "link/panels/BluetoothConnectScene.h"
 
+#include "app/base/CultrureService.h"
 #include "app/AudioCache.h"
 #include "app/GameSceneManager.h"
 #include "config/ConfigDataManager.h"
@@ -86,10 +87,12 @@ bool BluetoothConnectScene::init() {
         addChild(divider, 5);
     }
 
-    // Fixed texts of this screen, not from the text table.
-    m_titleLabel = engine::Label::createWithSystemFont("请选择设备", kFont, kFontSize);
-    m_carLabel = engine::Label::createWithSystemFont("汽车", kFont, kFontSize);
-    m_robotLabel = engine::Label::createWithSystemFont("机器人", kFont, kFontSize);
+    CultrureService* texts = CultrureService::getInstance();
+    m_titleLabel =
+        engine::Label::createWithSystemFont(texts->getString("device_kind_title"), kFont, kFontSize);
+    m_carLabel = engine::Label::createWithSystemFont(texts->getString("device_kind_car"), kFont, kFontSize);
+    m_robotLabel =
+        engine::Label::createWithSystemFont(texts->getString("device_kind_robot"), kFont, kFontSize);
     if (!m_titleLabel || !m_carLabel || !m_robotLabel) return false;
     m_titleLabel->setColor(kWhite);
     m_titleLabel->setPosition(top - engine::Vec2(0.0f, 50.0f));

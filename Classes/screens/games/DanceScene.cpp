@@ -1,5 +1,6 @@
 #include "screens/games/DanceScene.h"
 
+#include "app/base/CultrureService.h"
 #include "app/AudioCache.h"
 #include "app/GameSceneManager.h"
 #include "config/ConfigDataManager.h"
@@ -33,7 +34,8 @@ bool DanceScene::init() {
         background->setPosition(engine::Vec2(window.width / 2.0f, window.height / 2.0f));
         addChild(background);
     }
-    if (engine::Label* label = engine::Label::createWithTTF(kText, "fonts/ziti.TTF", 40.0f)) {
+    if (engine::Label* label = engine::Label::createWithTTF(CultrureService::getInstance()->getString(kText),
+                                                            "fonts/ziti.TTF", 40.0f)) {
         label->setColor(engine::Color3B::WHITE);
         label->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height - 150.0f));
         addChild(label, 3);

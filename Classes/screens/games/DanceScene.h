@@ -9,7 +9,7 @@ class Scene;
 
 class DanceScene : public engine::Layer {
 public:
-    static constexpr const char* kText = "开发当中 敬请期待！！！";
+    static constexpr const char* kText = "coming_soon";  // text key
 
     static engine::Scene* createScene();
     ENGINE_CREATE_FUNC(DanceScene)

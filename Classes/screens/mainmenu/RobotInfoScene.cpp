@@ -1,5 +1,6 @@
 #include "screens/mainmenu/RobotInfoScene.h"
 
+#include "app/base/CultrureService.h"
 #include "app/AudioCache.h"
 #include "app/GameSceneManager.h"
 #include "config/ConfigDataManager.h"
@@ -33,7 +34,8 @@ bool RobotInfoScene::init() {
         picture->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f));
         addChild(picture);
     }
-    engine::Label* notice = engine::Label::createWithTTF(kNotice, "fonts/ziti.TTF", 40.0f);
+    engine::Label* notice = engine::Label::createWithTTF(CultrureService::getInstance()->getString(kNotice),
+                                                         "fonts/ziti.TTF", 40.0f);
     notice->setColor(engine::Color3B::WHITE);
     notice->setPosition(engine::Vec2(origin.x + visible.width / 2.0f, origin.y + visible.height - 150.0f));
     addChild(notice, 3);

@@ -13,7 +13,7 @@ class Button;
 
 class RobotInfoScene : public engine::Layer {
 public:
-    static constexpr const char* kNotice = "开发当中 敬请期待！！！";
+    static constexpr const char* kNotice = "coming_soon";  // text key
 
     static engine::Scene* createScene();
     ENGINE_CREATE_FUNC(RobotInfoScene)

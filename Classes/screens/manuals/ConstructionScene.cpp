@@ -1,5 +1,6 @@
 #include "screens/manuals/ConstructionScene.h"
 
+#include "app/base/CultrureService.h"
 #include "app/AudioCache.h"
 #include "app/GameSceneManager.h"
 #include "config/ConfigDataManager.h"
@@ -14,6 +15,11 @@
 #include "screens/settings/SettingsPanel.h"
 
 std::string ConstructionScene::pageAddress() { return makerWebHost() + kGuidePath; }
+
+std::string ConstructionScene::offlineHtml() {
+    return "<body style=\"font-size:50px;\">" + CultrureService::getInstance()->getString(kOfflineNotice) +
+           "</body>";
+}
 
 engine::Scene* ConstructionScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -48,7 +54,8 @@ bool ConstructionScene::init() {
         separator->setPosition(engine::Vec2(centreX, top - 107.0f));
         addChild(separator);
     }
-    engine::Label* title = engine::Label::createWithTTF(kTitle, "fonts/ziti.TTF", 25.0f);
+    engine::Label* title = engine::Label::createWithTTF(CultrureService::getInstance()->getString(kTitle),
+                                                        "fonts/ziti.TTF", 25.0f);
     title->setColor(engine::Color3B::WHITE);
     title->setPosition(engine::Vec2(centreX, top - 46.0f));
     addChild(title, 3);
@@ -82,7 +89,7 @@ void ConstructionScene::androidCallBack() {
     web->setOnShouldStartLoading([](engine::ui::WebView*, const std::string&) { return true; });
     web->setOnDidFinishLoading([](engine::ui::WebView*, const std::string&) {});
     web->setOnDidFailLoading([](engine::ui::WebView* view, const std::string&) {
-        view->loadHTMLString(kOfflineHtml, "");
+        view->loadHTMLString(offlineHtml(), "");
         view->setScalesPageToFit(true);
     });
     addChild(web, -1);

@@ -15,11 +15,13 @@ class WebView;
 
 class ConstructionScene : public engine::Layer {
 public:
-    static constexpr const char* kTitle = "搭建指南";
+    // Text keys of the title and of the notice shown when the page cannot be loaded.
+    static constexpr const char* kTitle = "building_guide_title";
     // The guide's page on the maker's web host.
     static constexpr const char* kGuidePath = "/HelpCenter/buildingGuide";
-    static constexpr const char* kOfflineHtml =
-        "<body style=\"font-size:50px;\">404 Error!!!查看搭建手册,请连接网络。</body>";
+    static constexpr const char* kOfflineNotice = "building_guide_offline";
+    // The notice in the page's markup.
+    static std::string offlineHtml();
 
     static std::string pageAddress();
     static engine::Scene* createScene();

@@ -17,6 +17,10 @@ std::string AdvancedSetScene::typedName(const std::string& fieldText) {
     return fieldText;
 }
 
+std::string AdvancedSetScene::noRobotName() {
+    return " " + CultrureService::getInstance()->getString(kNoRobotNameKey);
+}
+
 engine::Scene* AdvancedSetScene::createScene() { return sceneWith(AdvancedSetScene::create(), ""); }
 
 bool AdvancedSetScene::init() {
@@ -41,7 +45,7 @@ bool AdvancedSetScene::init() {
     const engine::Size fieldSize = skinSprite("ui_bluetooth_edit1.png")->getContentSize();
     m_editBox = engine::ui::EditBox::create(fieldSize, config->fullPathForSkin("ui_bluetooth_edit1.png"));
     const bool named = !link->getReSaveID().empty() && link->getIsConnected();
-    m_editBox->setText(named ? " " + link->getReSaveName() : std::string(kNoRobotName));
+    m_editBox->setText(named ? " " + link->getReSaveName() : noRobotName());
     m_editBox->setFont(kBoldFont, 22);
     m_editBox->setFontColor(engine::Color3B::WHITE);
     m_editBox->setPosition(engine::Vec2(cx + 89.0f, cy));
@@ -72,7 +76,7 @@ void AdvancedSetScene::editBoxReturn(engine::ui::EditBox* editBox) {
     CultrureService* texts = CultrureService::getInstance();
     if (!link->getIsConnected()) {
         m_lastOutcome = RenameOutcome::NotConnected;
-        editBox->setText(kNoRobotName);
+        editBox->setText(noRobotName());
         afterDelay(kDialogDelay, []() {
             AudioCache::getInstance()->playEffect(kWarnSound);
             showNotConnected(200);

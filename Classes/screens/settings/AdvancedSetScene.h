@@ -14,8 +14,11 @@ class Ref;
 
 class AdvancedSetScene : public SettingsPanel, public engine::ui::EditBoxDelegate {
 public:
-    // Shown when no robot is connected: a blank and five Chinese characters, 16 bytes.
-    static constexpr const char* kNoRobotName = " 积木机器人";
+    // The text key of what the field shows when no robot is connected, after the one display
+    // blank; never stored or sent, so the table's text may differ from language to language.
+    static constexpr const char* kNoRobotNameKey = "robot_name_none";
+    // " " + that text: the field's text with no robot.
+    static std::string noRobotName();
     static constexpr int kMaxLength = 16;
 
     // What confirming a text does.
