@@ -52,6 +52,9 @@ protected:
         return writable_.substr(0, writable_.find_last_of('/', writable_.size() - 2) + 1);
     }
     void TearDown() override {
+        // An unpack worker may outlive the case: what it owes the engine thread comes before
+        // the services end, or it would find none and make its own off the engine thread.
+        EXPECT_TRUE(testsupport::waitForAnswers()) << "an answer owed outlived the case";
         NetTest::TearDown();
         java_->settle();
         javapart::uninstallStandIns();
