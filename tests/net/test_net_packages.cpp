@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetTestKit.h"
@@ -366,6 +367,21 @@ TEST_F(PackagesTest, AKillAtAnyStepOfAnInstallLeavesTheOldOrTheNewPackageWhole) 
     }
     EXPECT_GT(oldSeen, 0);
     EXPECT_GT(newSeen, 0);
+}
+
+// The unpack workers install off the engine thread: an install there never looks up the link
+// service, which a lookup would make on the worker when none is there.
+TEST_F(PackagesTest, AnInstallOnAWorkerLeavesTheLinkServiceAlone) {
+    const std::string archive = writable_ + "voice.zip";
+    ASSERT_TRUE(testsupport::makeArchive(archive, {{"v1.bin", "NEW-1"}}));
+    BlueService::destroyInstance();
+    bool done = false;
+    std::string error;
+    std::thread worker([&] { done = PackageInstall::run(archive, writable_ + "sound/", &error); });
+    worker.join();
+    EXPECT_TRUE(done) << error;
+    EXPECT_EQ(read("sound/v1.bin"), "NEW-1");
+    EXPECT_EQ(BlueService::existingInstance(), nullptr) << "the worker made the link service";
 }
 
 TEST_F(PackagesTest, StagingFoldersOfAKilledInstallGoAtLaunch) {
