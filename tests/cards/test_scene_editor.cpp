@@ -439,9 +439,8 @@ TEST_F(CardEditorScene, TheOverlayLeavesAtTheSecondSignalAndTheLockEndsAfterThir
     ProgrammingGameScene* scene = open();
     ASSERT_NE(scene, nullptr);
     waitProgram("2");
-    // A controller that never confirms: the link is cut before the download.
-    link_->bluetoothClose();
-    link_->setIsShakeHands(true);
+    // A controller that never confirms: it has fallen silent.
+    transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(true); });
     press(scene);
     ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
     engine::EventCustom finished(kFinishCardByteCommandEvent);
@@ -854,8 +853,7 @@ TEST_F(CardEditorScene, AfterAFailedDownloadTheSameProgramIsDownloadedAgain) {
     ProgrammingGameScene* scene = open();
     ASSERT_NE(scene, nullptr);
     waitProgram("2");
-    link_->bluetoothClose();
-    link_->setIsShakeHands(true);
+    transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(true); });
     press(scene);
     ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
     advance(ProgrammingGameScene::kRunLockSeconds + 1.0f);  // the requests give up, the lock ends
