@@ -388,7 +388,6 @@ void NetRequest::downZip(std::string address) {
         const int kind = m_ZipType;
         const std::string version = m_ServerVersion;
         const std::string target = writable() + (kind == 2 ? kSoundFolder : kFirmwareFolder);
-        BlueService::getInstance();  // made here, never first on the worker
         // The unpacked package is owed to the engine thread until the thread ends.
         std::thread([package, kind, version, target, answer = engine::engineRunQueue().expect()] {
             engine::log("%s", target.c_str());
@@ -549,7 +548,6 @@ void NetRequest::downSkinZip(Skin skin) {
         const std::string package = m_skinPackagePath;
         const std::string id = task.identifier;
         const std::string target = writable() + kSkinImageFolder + "skin00" + id + "/";
-        BlueService::getInstance();
         std::thread([package, id, target, answer = engine::engineRunQueue().expect()] {
             std::string error;
             const bool unpacked = unpackPackage(package, target, &error);

@@ -3,10 +3,10 @@
 #include <set>
 #include <vector>
 
+#include "bridge/plugin/BluePlugin.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/ZipReader.h"
-#include "link/BlueService.h"
 
 namespace {
 
@@ -60,7 +60,9 @@ bool PackageInstall::run(const std::string& archive, const std::string& folder, 
         files->removeDirectory(staging);
         return failWith(why);
     };
-    BlueService::getInstance()->unzip(archive, staging);
+    // Straight to the Java part: the caller is often a worker, where looking up the link
+    // service would make one off the engine thread when none is there.
+    BluePlugin::unzipArchive(archive.c_str(), staging.c_str());
     if (!check()) return false;
     // The Java part does not say how it went: every file must be there, of the size listed.
     for (const engine::ZipReader::Entry& entry : expected) {

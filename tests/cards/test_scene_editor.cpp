@@ -13,6 +13,7 @@
 #include "cards/ElementNormal.h"
 #include "cards/ElementOperation.h"
 #include "cards/editor/ProgrammingGameScene.h"
+#include "MenuBoxKit.h"
 #include "PaletteDragKit.h"
 #include "screens/manuals/GuideBuildLayer.h"
 #include "engine/Clock.h"
@@ -116,28 +117,10 @@ protected:
         ASSERT_TRUE(tap(scene->getPlayToggle()));
         step();
     }
-    static GuideBuildLayer* menuBox(ProgrammingGameScene* scene) {
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* box = dynamic_cast<GuideBuildLayer*>(child)) return box;
-        }
-        return nullptr;
-    }
+    static GuideBuildLayer* menuBox(ProgrammingGameScene* scene) { return menubox::find(scene); }
     // Opens the menu box in the top-right corner and taps its entry `row` (0 help, 1 save,
     // 2 read).
-    void tapMenuEntry(ProgrammingGameScene* scene, int row) {
-        GuideBuildLayer* box = menuBox(scene);
-        ASSERT_NE(box, nullptr);
-        // The panel stays open after an entry ran; closed, its open button shows.
-        engine::Node* openButton = box->getChildByTag(GuideBuildLayer::kOpenTag);
-        if (openButton->isVisible()) {
-            ASSERT_TRUE(tap(openButton));
-            advance(GuideBuildLayer::kSlideSeconds + 0.1f);
-        }
-        engine::ui::Widget* item = box->getListView()->getItem(row);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(tap(item->getChildren().at(0)));
-        step(2);
-    }
+    void tapMenuEntry(ProgrammingGameScene* scene, int row) { menubox::tapEntry(scene, row); }
     // The open menu box lies over the whole editor; its close button shuts it.
     void closeMenuBox(ProgrammingGameScene* scene) {
         GuideBuildLayer* box = menuBox(scene);
@@ -456,9 +439,8 @@ TEST_F(CardEditorScene, TheOverlayLeavesAtTheSecondSignalAndTheLockEndsAfterThir
     ProgrammingGameScene* scene = open();
     ASSERT_NE(scene, nullptr);
     waitProgram("2");
-    // A controller that never confirms: the link is cut before the download.
-    link_->bluetoothClose();
-    link_->setIsShakeHands(true);
+    // A controller that never confirms: it has fallen silent.
+    transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(true); });
     press(scene);
     ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
     engine::EventCustom finished(kFinishCardByteCommandEvent);
@@ -871,8 +853,7 @@ TEST_F(CardEditorScene, AfterAFailedDownloadTheSameProgramIsDownloadedAgain) {
     ProgrammingGameScene* scene = open();
     ASSERT_NE(scene, nullptr);
     waitProgram("2");
-    link_->bluetoothClose();
-    link_->setIsShakeHands(true);
+    transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(true); });
     press(scene);
     ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
     advance(ProgrammingGameScene::kRunLockSeconds + 1.0f);  // the requests give up, the lock ends
@@ -886,20 +867,28 @@ TEST_F(CardEditorScene, AfterAFailedDownloadTheSameProgramIsDownloadedAgain) {
 // A download the controller never confirms: once the lock's 30 s have passed its overlay has
 // gone, a finger on the play toggle reaches it, and the back key leaves as it does without a run.
 TEST_F(CardEditorScene, TheReleaseGivesTheScreenBackAfterADownloadNeverConfirmed) {
+    // What goes wrong before the press and after it, while the program goes down.
     struct Case {
         const char* what;
-        std::function<void()> fail;
+        std::function<void()> beforePress;
+        std::function<void()> afterPress;
+        bool linked;  // the link is still up when the lock ends
     };
+    auto nothing = [] {};
     const Case cases[] = {
-        {"the link went before the download",
+        {"the controller dropped the link during the download", nothing,
          [this] {
-             link_->bluetoothClose();
-             link_->setIsShakeHands(true);
-         }},
+             transport_->sim().withController([](sim::SimulatedController& c) { EXPECT_TRUE(c.dropLink()); });
+             run(0.5);
+             // The title bar asks to reconnect; the user stays.
+             ASSERT_EQ(shownDialog(), "Bluetooth disconnected");
+             ASSERT_TRUE(tap(dialogButton("Cancel")));
+             step();
+         },
+         false},
         {"the controller fell silent",
-         [this] {
-             transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(true); });
-         }},
+         [this] { transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(true); }); },
+         nothing, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -907,9 +896,10 @@ TEST_F(CardEditorScene, TheReleaseGivesTheScreenBackAfterADownloadNeverConfirmed
         ProgrammingGameScene* scene = open();
         ASSERT_NE(scene, nullptr);
         waitProgram("2");
-        c.fail();
+        c.beforePress();
         press(scene);
         ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
+        c.afterPress();
         run(3.0);
         advance(ProgrammingGameScene::kRunLockSeconds);
         EXPECT_FALSE(kept().complete);
@@ -917,8 +907,17 @@ TEST_F(CardEditorScene, TheReleaseGivesTheScreenBackAfterADownloadNeverConfirmed
         ASSERT_TRUE(scene->getPlayToggle()->isEnabled());
         ASSERT_EQ(scene->getPlayToggle()->getSelectedIndex(), 1u);
         press(scene);  // stop
-        EXPECT_EQ(scene->getPlayToggle()->getSelectedIndex(), 0u);
-        EXPECT_FALSE(scene->getPlayToggle()->isEnabled()) << "the finger did not reach the toggle";
+        EXPECT_EQ(scene->getPlayToggle()->getSelectedIndex(), 0u) << "the finger did not reach the toggle";
+        if (c.linked) {
+            EXPECT_FALSE(scene->getPlayToggle()->isEnabled()) << "the stop was not sent";
+        } else {
+            // Without a link the press asks to connect instead; the user stays.
+            run(1.0);
+            ASSERT_EQ(shownDialog(), "Bluetooth not connected");
+            ASSERT_TRUE(tap(dialogButton("Cancel")));
+            step();
+            EXPECT_TRUE(scene->getPlayToggle()->isEnabled());
+        }
         testsupport::sendBackKey();
         step();
         engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);

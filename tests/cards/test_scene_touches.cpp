@@ -1,6 +1,7 @@
 // A card program built by touches in the card editor: cards dragged out of the first
 // palette under the start card, run on the simulated controller, and saved on leaving.
 #include "../program/EditorTestKit.h"
+#include "MenuBoxKit.h"
 #include "PaletteDragKit.h"
 
 #include <tuple>
@@ -368,8 +369,8 @@ TEST_F(CardEditorTouches, TheLightCardShowsItsModesInTheScreensLanguageAndKeepsT
     auto modeChooser = [](ElementUnit* card) {
         return dynamic_cast<ElementDropList*>(card->getElementNode()->getChildByName("FileNode_1"));
     };
-    // The card's module chooser lists no modules (its layout holds no list), and a program does
-    // not store the module: a module the card was made with.
+    // Set by hand, as no finger can: the card's module chooser has no list in its layout, and
+    // the stored file carries no module for this card.
     auto giveModule = [](ElementUnit* card) { card->setPickerTag("FileNodeSensor", 0x21); };
     std::vector<std::string> saved;
     std::vector<std::string> compiled;
@@ -402,7 +403,7 @@ TEST_F(CardEditorTouches, TheLightCardShowsItsModesInTheScreensLanguageAndKeepsT
 
         compiled.push_back(ProgrammingData::getInstance()->logicReturn());
         EXPECT_EQ(compiled.back(), "begin(0)|0|1;equip_led_control(33,255,255,255,255)|0|2;end()|0|2;");
-        scene->showAddArchiveLayer(false);
+        menubox::tapEntry(scene, menubox::kSave);
         engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);
         ASSERT_NE(save, nullptr);
         ASSERT_TRUE(tap(save->getChildByName("Button_1")));

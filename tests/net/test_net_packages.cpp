@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetTestKit.h"
@@ -52,6 +53,9 @@ protected:
         return writable_.substr(0, writable_.find_last_of('/', writable_.size() - 2) + 1);
     }
     void TearDown() override {
+        // An unpack worker may outlive the case: what it owes the engine thread comes before
+        // the services end, or it would find none and make its own off the engine thread.
+        EXPECT_TRUE(testsupport::waitForAnswers()) << "an answer owed outlived the case";
         NetTest::TearDown();
         java_->settle();
         javapart::uninstallStandIns();
@@ -363,6 +367,21 @@ TEST_F(PackagesTest, AKillAtAnyStepOfAnInstallLeavesTheOldOrTheNewPackageWhole) 
     }
     EXPECT_GT(oldSeen, 0);
     EXPECT_GT(newSeen, 0);
+}
+
+// The unpack workers install off the engine thread: an install there never looks up the link
+// service, which a lookup would make on the worker when none is there.
+TEST_F(PackagesTest, AnInstallOnAWorkerLeavesTheLinkServiceAlone) {
+    const std::string archive = writable_ + "voice.zip";
+    ASSERT_TRUE(testsupport::makeArchive(archive, {{"v1.bin", "NEW-1"}}));
+    BlueService::destroyInstance();
+    bool done = false;
+    std::string error;
+    std::thread worker([&] { done = PackageInstall::run(archive, writable_ + "sound/", &error); });
+    worker.join();
+    EXPECT_TRUE(done) << error;
+    EXPECT_EQ(read("sound/v1.bin"), "NEW-1");
+    EXPECT_EQ(BlueService::existingInstance(), nullptr) << "the worker made the link service";
 }
 
 TEST_F(PackagesTest, StagingFoldersOfAKilledInstallGoAtLaunch) {

@@ -44,7 +44,9 @@ std::string BluePlugin::getPyForCharacter(std::string text) { return BluetoothJN
 
 void BluePlugin::sendBytes(unsigned char* frame) { BluetoothJNI_writeDataToDevice(frame); }
 
-void BluePlugin::unzip(const char* zipPath, const char* destDir) { CommonJNI_unzip(zipPath, destDir); }
+void BluePlugin::unzip(const char* zipPath, const char* destDir) { unzipArchive(zipPath, destDir); }
+
+void BluePlugin::unzipArchive(const char* zipPath, const char* destDir) { CommonJNI_unzip(zipPath, destDir); }
 
 void BluePlugin::loginDornil(int n) { LoginJNI_DornilLogin(n); }
 

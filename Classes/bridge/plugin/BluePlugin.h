@@ -5,7 +5,7 @@
 // does nothing where the phone offers nothing). Instances hold no data, so
 // every owner keeps its own.
 //
-// Threads: engine thread, except unzip(), which unpack workers also call.
+// Threads: engine thread, except unzipArchive(), which unpack workers call.
 #include <string>
 
 #include "engine/Node.h"
@@ -91,6 +91,8 @@ public:
     std::string getPyForCharacter(std::string text) override;
     void sendBytes(unsigned char* frame) override;
     void unzip(const char* zipPath, const char* destDir) override;
+    // Any thread: it needs no instance, so an unpack worker takes nothing of the engine thread's.
+    static void unzipArchive(const char* zipPath, const char* destDir);
 
     void loginDornil(int n) override;
     void microblogLogin(int n) override;  // nothing on this platform
