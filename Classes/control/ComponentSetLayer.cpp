@@ -221,14 +221,7 @@ bool ComponentSetLayer::initServo() {
     onEnded(back, goBack);
     backkey::closeWith(this, goBack);
     back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, AnchorPointCenter));
-    const float notch = static_cast<float>(BlueService::getInstance()->getLiuHaiPixel());
-    if (auto* slider = dynamic_cast<engine::ui::Widget*>(mRootNode->getChildByName("slider"))) {
-        slider->setTouchEnabled(false);
-        slider->setPosition(adapt->getToLTInByDis(slider, notch + 55.0f, -1.0f, AnchorPointCenter));
-    }
-    for (const char* name : {"new_line_4_0", "new_line_4_1", "new_line_4_0_0"})
-        if (engine::Node* line = mRootNode->getChildByName(name))
-            line->setPosition(adapt->getToLTInByDis(line, notch + 110.0f, -1.0f, AnchorPointCenter));
+    placeServoEdge(mRootNode);
     if (engine::Node* background = mRootNode->getChildByName("new_bg_3")) adapt->setFillScreen(background);
     return true;
 }

@@ -90,7 +90,7 @@ bool ComponentSettingsPopup::buildDirectionNode(engine::Node* titleLine,
     if (mDirNode->getContentSize().height > 0.0f)
         mDirNode->setScale((visible.height - 110.0f) / mDirNode->getContentSize().height);
     addChild(mDirNode);
-    const float notch = static_cast<float>(BlueService::getInstance()->getLiuHaiPixel());
+    const float notch = notchWidth();
     engine::Vec2 at = adapt->getToLBInByDis(mDirNode, notch, 0.0f, AnchorPointLeftBottom);
     at.y -= 2.0f * (titleLine ? titleLine->getScaleY() : 1.0f);
     mDirNode->setPosition(at);
@@ -187,6 +187,37 @@ void ComponentSettingsPopup::placeCornerButtons(engine::Node* root) {
         sure->setPosition(adapt->getToRTInByDis(sure, 55.0f, 55.0f, AnchorPointCenter));
     if (engine::Node* back = root->getChildByName("Button_back"))
         back->setPosition(adapt->getToLTInByDis(back, 55.0f, 55.0f, AnchorPointCenter));
+}
+
+float ComponentSettingsPopup::notchWidth() {
+    return static_cast<float>(BlueService::getInstance()->getLiuHaiPixel());
+}
+
+void ComponentSettingsPopup::placeServoEdge(engine::Node* root) {
+    AdaptUIManager* adapt = AdaptUIManager::getInstance();
+    const float notch = notchWidth();
+    auto* slider = root->getChildByName<engine::ui::Widget*>("slider");
+    engine::Node* backing = root->getChildByName("Image_slider_bg");
+    // The backing keeps the margin the layout gives it above and below the slider.
+    const float margin =
+        slider && backing
+            ? (backing->getBoundingBox().size.height - slider->getBoundingBox().size.height) / 2.0f
+            : 0.0f;
+    if (!slider) return;
+    slider->setTouchEnabled(false);
+    slider->setPosition(adapt->getToLTInByDis(slider, notch + 55.0f, -1.0f, AnchorPointCenter));
+    engine::Rect span = slider->getBoundingBox();
+    for (const char* name : {"new_line_4_0", "new_line_4_1", "new_line_4_0_0"}) {
+        engine::Node* line = root->getChildByName(name);
+        if (!line) continue;
+        line->setPosition(adapt->getToLTInByDis(line, notch + 110.0f, -1.0f, AnchorPointCenter));
+        span = span.unionWithRect(line->getBoundingBox());
+    }
+    if (!backing) return;
+    const float height = span.size.height + 2.0f * margin;
+    backing->setContentSize(engine::Size(backing->getContentSize().width, height / backing->getScaleY()));
+    backing->setPosition(adapt->getToLTInByDis(backing, notch + 55.0f, -1.0f, AnchorPointCenter).x,
+                         span.getMinY() - margin + backing->getAnchorPoint().y * height);
 }
 
 void ComponentSettingsPopup::showMotorRow(engine::Node* row, const ElectricMachineData* data) {

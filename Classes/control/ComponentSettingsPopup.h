@@ -58,6 +58,12 @@ protected:
     static void showMotorRow(engine::Node* row, const ElectricMachineData* data);
     // "Button_sure" and "Button_back" of the root, 55 points in from the top corners.
     static void placeCornerButtons(engine::Node* root);
+    // The servo layouts' left edge, kept clear of the notch: the untouchable slider picture
+    // 55 points in, the three lines beside it 110 points in, and the slider's backing, where
+    // the layout has one, stretched over the height they take.
+    static void placeServoEdge(engine::Node* root);
+    // How far the notch reaches into the screen from the left edge; 0 without one.
+    static float notchWidth();
     void openPicker(int kind, engine::Ref* data);
 
     gf::CustomComponentBase* mComponent = nullptr;  // not retained: the screen owns it

@@ -194,7 +194,9 @@ bool WirelessCarComponentSetLayer::initServo() {
         adapt->setScaleByScreenWidth(line, false);
         line->setPosition(adapt->getToLTInByDis(line, -1.0f, 110.0f, AnchorPointCenter));
     }
-    mGroupNode->setPosition(adapt->getToLBInByDis(mGroupNode, 110.0f, -1.0f, AnchorPointLeftBottom));
+    placeServoEdge(mRootNode);
+    mGroupNode->setPosition(
+        adapt->getToLBInByDis(mGroupNode, notchWidth() + 110.0f, -1.0f, AnchorPointLeftBottom));
     if (engine::Node* hidden = mRootNode->getChildByName("new_line_4_0_1")) hidden->setVisible(false);
     if (engine::Node* title = mRootNode->getChildByName("Text_15")) {
         setText(mRootNode, "Text_15", text("text_steer_config"));

@@ -11,6 +11,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "app/AdaptUIManager.h"
 #include "control/ComponentImputValueLayer.h"
 #include "control/ComponentSetLayer.h"
 #include "control/CustomComponentKinds.h"
@@ -18,9 +19,12 @@
 #include "control/CustomJoystickLayer.h"
 #include "control/MapCell.h"
 #include "engine/FileUtils.h"
+#include "engine/GLView.h"
 #include "engine/Ref.h"
+#include "engine/TouchTarget.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
+#include "java/standins/StandIns.h"
 #include "screens/ScreensTestKit.h"
 #include "engine/ui/Slider.h"
 
@@ -546,6 +550,69 @@ TEST_F(CustomScreenTest, TheBackKeyClosesTheTopmostPopUpAsItsButtonDoesAndTheScr
 
 // The sector of a four-direction pad: exactly 180 degrees falls to Right; other boundaries
 // belong to the sector that starts there.
+// The phone's frame and notch, set before the screen opens, as at the app's start.
+class NotchedScreenTest : public CustomScreenTest {
+protected:
+    void SetUp() override {
+        CustomScreenTest::SetUp();
+        java_ = &javapart::installStandIns();
+    }
+    void TearDown() override {
+        AdaptUIManager::deleteAdaptUIManager();
+        CustomScreenTest::TearDown();
+        java_->settle();
+        javapart::uninstallStandIns();
+    }
+    void usePhone(float width, bool notch) {
+        engine::GLView* view = director()->getOpenGLView();
+        view->setFrameSize(width, 1080.0f);
+        view->setDesignResolutionSize(960.0f, 540.0f, engine::ResolutionPolicy::FIXED_HEIGHT);
+        java_->haveNotch().setHasNotch(notch);
+        AdaptUIManager::deleteAdaptUIManager();
+    }
+    javapart::StandIns* java_ = nullptr;
+};
+
+// A slider's settings, opened by its edit button, put the slider picture and the lines beside
+// it in from the left edge by the notch.
+TEST_F(NotchedScreenTest, ASlidersSettingsKeepTheirLeftEdgeClearOfTheNotch) {
+    struct Phone {
+        const char* name;
+        float width;
+        bool notch;
+        float inset;
+    };
+    for (const Phone& phone : {Phone{"design screen", 1920.0f, false, 0.0f},
+                               Phone{"wide phone with a notch", 2160.0f, true, 64.0f}}) {
+        SCOPED_TRACE(phone.name);
+        usePhone(phone.width, phone.notch);
+        writeLayout(kTwoControls);
+        CustomJoystickLayer* layer = openScreen();
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(testsupport::tapNode(layer->getEditButton()));
+        step(2);
+        ASSERT_EQ(layer->getComponentVec().size(), 2u);
+        gf::CustomComponentBase* slider = layer->getComponentVec()[1];
+        ASSERT_EQ(slider->getType(), gf::VerRudder);
+        ASSERT_TRUE(testsupport::tapNode(slider->getRootNode()->getChildByName("Button_edit")));
+        auto* settings = childOfKind<ComponentSetLayer>(director()->getRunningScene());
+        ASSERT_NE(settings, nullptr);
+        const float left = director()->getVisibleOrigin().x;
+        const std::pair<const char*, float> centres[] = {{"slider", 55.0f},
+                                                         {"new_line_4_0", 110.0f},
+                                                         {"new_line_4_1", 110.0f},
+                                                         {"new_line_4_0_0", 110.0f}};
+        for (const auto& [name, distance] : centres) {
+            engine::Node* node = settings->getRootNode()->getChildByName(name);
+            ASSERT_NE(node, nullptr) << name;
+            EXPECT_NEAR(engine::TouchTarget::worldRect(node).getMidX() - left, phone.inset + distance, 0.5f)
+                << name;
+        }
+        ASSERT_TRUE(testsupport::tapNode(settings->getRootNode()->getChildByName("Button_back")));
+        EXPECT_EQ(childOfKind<ComponentSetLayer>(director()->getRunningScene()), nullptr);
+    }
+}
+
 TEST_F(CustomScreenTest, TheFourDirectionPadPicksTheButtonOfTheSector) {
     auto* pad =
         static_cast<gf::ComponentPad*>(gf::CustomComponentBase::createCustomComponentByType(gf::FourDir));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DrivingTestKit.h"
+#include "app/AdaptUIManager.h"
 #include "app/PopMenu.h"
 #include "config/ConfigDataManager.h"
 #include "control/AllInstructionScene.h"
@@ -16,6 +17,8 @@
 #include "control/WirelessCarComponentSetLayer.h"
 #include "control/WirelessCarCustomJoytickLayer.h"
 #include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/TouchTarget.h"
 #include "engine/ui/Slider.h"
 
 namespace {
@@ -123,6 +126,79 @@ TEST_F(CarJoystickTest, TheBackKeyClosesAControlsSettingsAndTheCarScreenStays) {
         EXPECT_FALSE(anyDialog(scene));
         EXPECT_EQ(joystick->getState(), CustomJoystickEditor::EditMode);
     }
+}
+
+// A slider's settings, opened by its edit button, keep the left edge clear of a notch: the
+// slider picture, the lines beside it and the group boxes move in by the notch, so the boxes
+// no longer cover the picture on a wide phone.
+TEST_F(CarJoystickTest, ASlidersSettingsKeepTheirLeftEdgeClearOfTheNotch) {
+    struct Phone {
+        const char* name;
+        float width;
+        bool notch;
+        float inset;
+    };
+    for (const Phone& phone : {Phone{"design screen", 1920.0f, false, 0.0f},
+                               Phone{"wide phone with a notch", 2160.0f, true, 64.0f}}) {
+        SCOPED_TRACE(phone.name);
+        engine::GLView* view = director()->getOpenGLView();
+        view->setFrameSize(phone.width, 1080.0f);
+        view->setDesignResolutionSize(960.0f, 540.0f, engine::ResolutionPolicy::FIXED_HEIGHT);
+        java_->haveNotch().setHasNotch(phone.notch);
+        AdaptUIManager::deleteAdaptUIManager();
+        if (!service()->getCurConnectDevice()) {
+            addCar();
+            linkCar();
+        }
+        openScreen();
+        run(1.0);
+        auto* joystick = dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
+        ASSERT_NE(joystick, nullptr);
+        tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
+        ASSERT_TRUE(testsupport::tapNode(joystick->getEditButton()));
+        frame();
+        // The vertical slider, last in the list.
+        drag(world(joystick->getListComponentVec()[4], 0.45f, 0.55f), gridPoint(joystick, 1, 0.5f, 1.0f));
+        ASSERT_EQ(joystick->getComponentVec().size(), 1u);
+        ASSERT_EQ(joystick->getComponentVec()[0]->getType(), gf::WirelessCarVerRudder);
+        ASSERT_TRUE(testsupport::tapNode(
+            joystick->getComponentVec()[0]->getRootNode()->getChildByName("Button_edit")));
+        WirelessCarComponentSetLayer* popup = settingsPopup();
+        ASSERT_NE(popup, nullptr);
+        engine::Node* root = popup->getRootNode();
+        const float left = director()->getVisibleOrigin().x;
+        const std::pair<const char*, float> centres[] = {{"slider", 55.0f},
+                                                         {"new_line_4_0", 110.0f},
+                                                         {"new_line_4_1", 110.0f},
+                                                         {"new_line_4_0_0", 110.0f},
+                                                         {"Image_slider_bg", 55.0f}};
+        for (const auto& [name, distance] : centres) {
+            engine::Node* node = root->getChildByName(name);
+            ASSERT_NE(node, nullptr) << name;
+            EXPECT_NEAR(engine::TouchTarget::worldRect(node).getMidX() - left, phone.inset + distance, 0.5f)
+                << name;
+        }
+        const engine::Rect slider = engine::TouchTarget::worldRect(root->getChildByName("slider"));
+        const engine::Rect group = engine::TouchTarget::worldRect(popup->getGroupNode());
+        EXPECT_NEAR(group.getMinX() - left, phone.inset + 110.0f, 0.5f);
+        EXPECT_FALSE(root->getChildByName<engine::ui::Widget*>("slider")->isTouchEnabled());
+        // The backing reaches over the lines' whole height.
+        const engine::Rect backing = engine::TouchTarget::worldRect(root->getChildByName("Image_slider_bg"));
+        for (const char* name : {"new_line_4_0", "new_line_4_0_0"}) {
+            const engine::Rect line = engine::TouchTarget::worldRect(root->getChildByName(name));
+            EXPECT_LE(backing.getMinY(), line.getMinY()) << name;
+            EXPECT_GE(backing.getMaxY(), line.getMaxY()) << name;
+        }
+        // No group box covers the slider picture.
+        for (int i = 1; i <= 6; ++i) {
+            const engine::Rect box = engine::TouchTarget::worldRect(groupBox(popup, i)->getParent());
+            EXPECT_GE(box.getMinX(), slider.getMaxX()) << "group " << i;
+        }
+        ASSERT_TRUE(testsupport::tapNode(root->getChildByName("Button_back")));
+        ASSERT_TRUE(testsupport::tapNode(joystick->getCompleteButton()));
+        engine::FileUtils::getInstance()->removeFile(joystick->layoutPath());
+    }
+    AdaptUIManager::deleteAdaptUIManager();
 }
 
 TEST_F(CarJoystickTest, APadAndASliderBoundToGroupsDriveThoseGroupsAfterTheScreenIsBuiltAgain) {
