@@ -173,7 +173,7 @@ TEST_F(CardProgramEditorTest, OpeningACardProgramAsksAndConvertsOnlyOnConfirm) {
     EXPECT_EQ(first->getNextElement()->getElementType(), "VarAssignmentE");
     EXPECT_EQ(first->getNextElement()->value("VarAssVar"), "B");
     // The user is told which card had no block.
-    EXPECT_NE(dialogText().find("card 16"), std::string::npos);
+    EXPECT_NE(dialogText().find("card \u201cSensor reading\u201d"), std::string::npos) << dialogText();
     // The card program itself is untouched.
     EXPECT_EQ(rows()[0].ArchiveJSON, json);
 }
