@@ -41,19 +41,24 @@ ElementUnit* newPlacedCard() {
     return card;
 }
 
-// The custom variables for the row; false when their file exists but does not parse.
-bool customVariables(rapidjson::Value* list, rapidjson::Document::AllocatorType& allocator, bool* present) {
+// The custom variables for the row; none (`present` false) without their file. A file
+// that does not parse is set aside: the program is saved without them rather than not at all.
+void customVariables(rapidjson::Value* list, rapidjson::Document::AllocatorType& allocator, bool* present) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     *present = files->isFileExist(cardvariables::filePath());
-    if (!*present) return true;
+    if (!*present) return;
     rapidjson::Document file;
     if (!jsonread::readJson(file, files->getStringFromFile(cardvariables::filePath())) || !file.IsObject()) {
         engine::log("Data analytical failure");
-        return false;
+        cardvariables::keepBrokenFileAside();
+        engine::log("card program: saved without custom variables, %s did not parse",
+                    cardvariables::kFileName);
+        *present = false;
+        return;
     }
     list->SetArray();
     const auto names = file.FindMember("CustomVaribaleArray");
-    if (names == file.MemberEnd() || !names->value.IsArray()) return true;
+    if (names == file.MemberEnd() || !names->value.IsArray()) return;
     for (const rapidjson::Value& entry : names->value.GetArray()) {
         if (!entry.IsObject()) continue;
         const auto name = entry.FindMember("name");
@@ -63,11 +68,9 @@ bool customVariables(rapidjson::Value* list, rapidjson::Document::AllocatorType&
         kept.AddMember("name", rapidjson::Value(name->value.GetString(), allocator), allocator);
         list->PushBack(kept, allocator);
     }
-    return true;
 }
 
-// The document of the current card program, members in the given order; "" when the
-// custom-variable file is broken.
+// The document of the current card program, members in the given order.
 std::string programDocument(bool variablesFirst) {
     rapidjson::Document document(rapidjson::kObjectType);
     rapidjson::Document::AllocatorType& allocator = document.GetAllocator();
@@ -75,7 +78,7 @@ std::string programDocument(bool variablesFirst) {
     carddocument::recursiveSave(ElementOperation::getInstance()->getStartElement(), cards, allocator);
     rapidjson::Value variables;
     bool present = false;
-    if (!customVariables(&variables, allocator, &present)) return std::string();
+    customVariables(&variables, allocator, &present);
     if (variablesFirst && present) document.AddMember("CustomVarDataArray", variables, allocator);
     document.AddMember("array", cards, allocator);
     if (!variablesFirst && present) document.AddMember("CustomVarDataArray", variables, allocator);
@@ -124,7 +127,6 @@ void setOpeners(Openers hooks) { openers() = std::move(hooks); }
 
 bool archiveSave(const std::string& name, std::string* uniqueId) {
     const std::string json = programDocument(false);
-    if (json.empty()) return false;
     engine::log("%s", json.c_str());
     return newArchiveSave(name, json, uniqueId);
 }
@@ -153,7 +155,6 @@ bool newArchiveSave(const std::string& name, const std::string& json, std::strin
 
 bool archiveUpdateRow(const std::string& uniqueId, int* archiveId) {
     const std::string json = programDocument(true);
-    if (json.empty()) return false;
     DataBaseManage* store = DataBaseManage::getInstance();
     store->queryArchive();
     for (const ArchiveDataBase& row : store->getArchiveData()) {
@@ -167,7 +168,6 @@ bool archiveUpdateRow(const std::string& uniqueId, int* archiveId) {
 
 bool archiveUpdate(int archiveId) {
     const std::string json = programDocument(true);
-    if (json.empty()) return false;
     return newArchiveUpdate(archiveId, json);
 }
 

@@ -92,6 +92,8 @@ const std::vector<const char*>& pickersOf(int index) {
 
 std::string filePath() { return engine::FileUtils::getInstance()->getWritablePath() + kFileName; }
 
+bool keepBrokenFileAside() { return !storedfile::keepAside(filePath()).empty(); }
+
 NameFile readNames(const std::string& path, const char* arrayMember, std::vector<std::string>& names) {
     names.clear();
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -129,8 +131,8 @@ void addCusVariData(const std::string& value, const std::string& name) {
     }
     rapidjson::Document document;
     if (!readFile(document)) {
-        // The broken file is kept aside, never overwritten; the variable starts a new one.
-        if (storedfile::keepAside(filePath()).empty()) return;
+        // The variable starts a new file.
+        if (!keepBrokenFileAside()) return;
         writeFresh(value, name);
         return;
     }

@@ -15,6 +15,9 @@ namespace cardvariables {
 constexpr const char* kFileName = "customVaribale.json";
 
 std::string filePath();
+// Sets a file that does not parse aside (logged), so that it is never overwritten and
+// nothing else stumbles on it; false when it could not be moved.
+bool keepBrokenFileAside();
 
 // How a file of named entries ({"<array>": [{"name": ...}, ...]}) was found.
 enum class NameFile { Missing, Broken, Read };

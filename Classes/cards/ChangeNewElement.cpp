@@ -1,6 +1,7 @@
 #include "cards/ChangeNewElement.h"
 
 #include "app/base/CultrureService.h"
+#include "cards/CardFaces.h"
 #include "cards/CardTexts.h"
 #include "program/DataKeyName.h"
 #include "program/ProgrammingData.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <string_view>
 
 namespace {
@@ -461,12 +463,43 @@ ElementBase* ChangeNewElement::getFirstElement(const rapidjson::Value& document)
     return first;
 }
 
+namespace {
+
+// What the user knows the cards by that have no block and no title text on their face.
+const std::map<int, const char*>& untitledNames() {
+    static const std::map<int, const char*> names = {
+        {8, "ConvertedCardName8"},   {16, "ConvertedCardName16"}, {22, "ConvertedCardName22"},
+        {23, "ConvertedCardName23"}, {29, "ConvertedCardName29"}, {45, "ConvertedCardName45"},
+        {50, "ConvertedCardName50"}, {51, "ConvertedCardName51"}, {53, "ConvertedCardName53"},
+        {54, "ConvertedCardName54"}, {55, "ConvertedCardName55"},
+    };
+    return names;
+}
+
+// A card as the user sees it: by its title, else by its name, else (a card this editor does
+// not describe) by its number.
+std::string leftOutCard(int index) {
+    CultrureService* texts = CultrureService::getInstance();
+    if (index < 0) return texts->getString("ConvertedCardNoIndex");
+    const char* key = cardfaces::titleKey(index);
+    if (key == nullptr) {
+        const auto named = untitledNames().find(index);
+        if (named != untitledNames().end()) key = named->second;
+    }
+    if (key == nullptr) return CultrureService::fillNumber(texts->getString("ConvertedCard"), index);
+    // Language files may come with a downloaded skin: the name goes in by replacement, never printf.
+    std::string text = texts->getString("ConvertedCardTitled");
+    const std::size_t at = text.find("%s");
+    const std::string name = texts->getString(key);
+    return at == std::string::npos ? name : text.replace(at, 2, name);
+}
+
+}  // namespace
+
 void ChangeNewElement::noteLeftOut(const rapidjson::Value& card) {
-    const int index = indexOf(card);
     const int below = cardsIn(card) - 1;
     CultrureService* texts = CultrureService::getInstance();
-    std::string text = index >= 0 ? CultrureService::fillNumber(texts->getString("ConvertedCard"), index)
-                                  : texts->getString("ConvertedCardNoIndex");
+    std::string text = leftOutCard(indexOf(card));
     if (below == 1) text += texts->getString("ConvertedAndOneBelow");
     if (below > 1) text += CultrureService::fillNumber(texts->getString("ConvertedAndMoreBelow"), below);
     m_notConverted.push_back(text);

@@ -358,7 +358,7 @@ TEST_F(ConversionTest, TheWalkLinksBlocksAsTheCardsWereLinked) {
     EXPECT_EQ(loop->getElementType(), "LoopE");
     EXPECT_EQ(loop->getCenterElement1(), nullptr);
     EXPECT_EQ(conversion_.getNotConverted(),
-              (std::vector<std::string>{"card 16 and the card that hangs from it"}));
+              (std::vector<std::string>{"card \u201cSensor reading\u201d and the card that hangs from it"}));
     for (ElementBase* block : {first, choice, then, loop}) EXPECT_EQ(block->getCurState(), 2);
 }
 
@@ -375,14 +375,21 @@ TEST_F(ConversionTest, WhatWasLeftOutIsToldInTheUsersLanguage) {
         "\"BottomArray\":[{\"Index\":12}]}]}]}]}";
     const char* const alone = "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":16}]}]}";
     const char* const twoPrograms = "{\"array\":[{\"Index\":1},{\"Index\":1}]}";
+    // A card with a title on its face, here a second start card under the first.
+    const char* const titled = "{\"array\":[{\"Index\":1,\"BottomArray\":[{\"Index\":1}]}]}";
     const Case cases[] = {
-        {"en", oneBelow, {"card 16 and the card that hangs from it"}},
+        {"en", oneBelow, {"card \u201cSensor reading\u201d and the card that hangs from it"}},
         {"en", twoBelow, {"card 99 and the 2 cards that hang from it"}},
-        {"en", alone, {"card 16"}},
+        {"en", alone, {"card \u201cSensor reading\u201d"}},
+        {"en", titled, {"card \u201cOn start\u201d"}},
         {"en", twoPrograms, {"a second program"}},
-        {"ch", oneBelow, {"\u5361\u7247 16\u548c\u6302\u5728\u5b83\u4e0b\u9762\u7684\u5361\u7247"}},
+        {"ch",
+         oneBelow,
+         {"\u5361\u7247\u201c\u8bfb\u53d6\u4f20\u611f\u5668\u201d\u548c\u6302\u5728\u5b83\u4e0b\u9762\u7684"
+          "\u5361\u7247"}},
         {"ch", twoBelow, {"\u5361\u7247 99\u548c\u6302\u5728\u5b83\u4e0b\u9762\u7684 2 \u5f20\u5361\u7247"}},
-        {"ch", alone, {"\u5361\u7247 16"}},
+        {"ch", alone, {"\u5361\u7247\u201c\u8bfb\u53d6\u4f20\u611f\u5668\u201d"}},
+        {"ch", titled, {"\u5361\u7247\u201c\u5f00\u59cb\u201d"}},
         {"ch", twoPrograms, {"\u7b2c\u4e8c\u4e2a\u7a0b\u5e8f"}},
     };
     for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include "program/ProgramParser.h"
 #include "program/blocks/ProgramCompiler.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -109,10 +110,28 @@ TEST_F(CardProgramEditorTest, SavingACardProgramStoresItsTreeAndVariables) {
     EXPECT_EQ(rows()[0].UniqueID, uniqueId);
     EXPECT_EQ(rows()[0].CreateTime, created);
 
-    // A broken variable file stores nothing.
-    ASSERT_TRUE(dir().write(cardvariables::kFileName, "{broken"));
-    pd()->archiveSave("second");
-    EXPECT_EQ(rows().size(), 1u);
+    // A broken variable file is kept aside, and the program is saved (over its row or new)
+    // without variables.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (bool update : {true, false}) {
+        SCOPED_TRACE(update ? "update" : "new");
+        ASSERT_TRUE(dir().write(cardvariables::kFileName, "{broken"));
+        if (update) {
+            pd()->archiveUpdate(id);
+        } else {
+            pd()->archiveSave("second");
+        }
+        const std::vector<ArchiveDataBase> saved = rows();
+        ASSERT_EQ(saved.size(), update ? 1u : 2u);
+        const char* name = update ? "first" : "second";
+        const auto row = std::find_if(saved.begin(), saved.end(),
+                                      [name](const ArchiveDataBase& r) { return r.ArchiveName == name; });
+        ASSERT_NE(row, saved.end());
+        EXPECT_EQ(row->ArchiveJSON, "{\"array\":" + tree + "}");
+        EXPECT_FALSE(files->isFileExist(cardvariables::filePath()));
+        EXPECT_EQ(files->getStringFromFile(cardvariables::filePath() + (update ? ".bad" : ".bad.1")),
+                  "{broken");
+    }
     EXPECT_FALSE(pd()->isDownloadByServiceID(5));
     EXPECT_TRUE(pd()->isDownloadByServiceID(0));
 }
@@ -154,7 +173,7 @@ TEST_F(CardProgramEditorTest, OpeningACardProgramAsksAndConvertsOnlyOnConfirm) {
     EXPECT_EQ(first->getNextElement()->getElementType(), "VarAssignmentE");
     EXPECT_EQ(first->getNextElement()->value("VarAssVar"), "B");
     // The user is told which card had no block.
-    EXPECT_NE(dialogText().find("card 16"), std::string::npos);
+    EXPECT_NE(dialogText().find("card \u201cSensor reading\u201d"), std::string::npos) << dialogText();
     // The card program itself is untouched.
     EXPECT_EQ(rows()[0].ArchiveJSON, json);
 }

@@ -19,6 +19,7 @@
 #include "engine/Clock.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
 #include "engine/MenuItemToggle.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -606,6 +607,49 @@ TEST_F(CardEditorScene, AfterASaveBothAnswersOfTheSaveQuestionLeaveAndSaveOverwr
         ElementOperation::getInstance()->removeAllElementUnits();
         ElementOperation::getInstance()->resetData();
     }
+}
+
+// A custom-variable file that does not parse stands in the way of no save: the menu box's
+// save and then "Save" on the question at Back both store the program, without variables,
+// and the broken file is kept aside each time rather than lost.
+TEST_F(CardEditorScene, ABrokenVariableFileIsSetAsideAndTheProgramIsSaved) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = files->getWritablePath() + "customVaribale.json";
+    ProgrammingGameScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    waitProgram("1");
+    ASSERT_TRUE(dir().write("customVaribale.json", "{broken"));
+    tapMenuEntry(scene, 1);
+    engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(tap(save->getChildByName("Button_1")));
+    run(0.1);  // the store's answers arrive
+    EXPECT_EQ(shownDialog(), "");
+    EXPECT_EQ(scene->getChildByTag(ProgrammingGameScene::kSaveTag), nullptr);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].ArchiveName, "My program");
+    EXPECT_EQ(rows()[0].ArchiveJSON,
+              "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":12,\"Text\":"
+              "\"1\"}]}]}");
+    EXPECT_FALSE(files->isFileExist(path));
+    EXPECT_EQ(files->getStringFromFile(path + ".bad"), "{broken");
+
+    start()->getChildrenBottom()->setFieldText("2");
+    ASSERT_TRUE(dir().write("customVaribale.json", "[also broken"));
+    run(0.5);
+    closeMenuBox(scene);
+    tapBack(scene);
+    engine::ui::Button* answer = dialogButton("Save");
+    ASSERT_NE(answer, nullptr);
+    ASSERT_TRUE(tap(answer));
+    step();
+    testsupport::settleScenes();
+    EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateStartProgrammingScene);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_NE(rows()[0].ArchiveJSON.find("\"Index\":12,\"Text\":\"2\""), std::string::npos)
+        << rows()[0].ArchiveJSON;
+    EXPECT_EQ(rows()[0].ArchiveJSON.find("CustomVarDataArray"), std::string::npos);
+    EXPECT_EQ(files->getStringFromFile(path + ".bad.1"), "[also broken");
 }
 
 // The save question raised while a card is held over the program, its marker standing

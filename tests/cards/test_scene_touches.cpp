@@ -292,7 +292,9 @@ TEST_F(CardEditorTouches, SavedCardProgramsOpenFromTheReadEntryAsBlocks) {
          "\"FileNode_4\":\"2\",\"BottomArray\":[{\"Index\":12,\"Text\":\"1\"}]}]}]}]}",
          {"BeginE", "DeltaTimeE"},
          {{1, "time", "2.0"}},
-         "Some parts of this program could not be opened:\ncard 55 and the card that hangs from it"},
+         "Some parts of this program could not be opened:\ncard \u201cBoard readings\u201d and the card that "
+         "hangs "
+         "from it"},
         // The cards keep a register in decimal, the blocks in lower-case hexadecimal.
         {"registers",
          "{\"array\":[{\"Index\":1,\"FileNode_1\":\"0\",\"BottomArray\":[{\"Index\":37,\"FileNodeSensor\":"
