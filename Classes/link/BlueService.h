@@ -645,6 +645,9 @@ public:
 
 private:
     void clearProgramQueue();
+    // Every way a download is given up: nothing more is sent, nothing is reported finished,
+    // no program is marked running, and a later confirmation sends nothing.
+    void giveUpProgramDownload();
 
     std::vector<Instruction> programToDownload_;
     // The link holds a program copy (an empty program is one too): every mode-12 confirmation

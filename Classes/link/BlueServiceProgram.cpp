@@ -236,12 +236,7 @@ void BlueService::checkDownloadProgress(float dt) {
     engine::log("The controller fell silent during the download; %zu frame(s) not sent",
                 programQueue_.size());
     downloadStallSeconds_ = 0.0f;
-    clearProgramQueue();
-    programHeld_ = false;
-    programToDownload_.clear();
-    ConfigDataManager::getInstance()->setItemToggle(0);
-    landedSerial_ = 0;
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kProgramDownloadFailedEvent);
+    giveUpProgramDownload();
 }
 
 void BlueService::checkDownloadModeWait(float dt) {
@@ -265,11 +260,7 @@ void BlueService::checkDownloadModeWait(float dt) {
     // and a later confirmation sends nothing.
     engine::log("The controller did not confirm the download mode; the program is not downloaded");
     awaitingDownloadMode_ = false;
-    programHeld_ = false;
-    programToDownload_.clear();
-    ConfigDataManager::getInstance()->setItemToggle(0);
-    landedSerial_ = 0;
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kProgramDownloadFailedEvent);
+    giveUpProgramDownload();
 }
 
 void BlueService::abandonProgramDownload() {
@@ -277,7 +268,14 @@ void BlueService::abandonProgramDownload() {
         return;
     }
     engine::log("The controller refused the program download; %zu frame(s) not sent", programQueue_.size());
+    giveUpProgramDownload();
+}
+
+void BlueService::giveUpProgramDownload() {
     clearProgramQueue();
+    programHeld_ = false;
+    programToDownload_.clear();
+    ConfigDataManager::getInstance()->setItemToggle(0);
     landedSerial_ = 0;
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kProgramDownloadFailedEvent);
 }

@@ -197,6 +197,7 @@ TEST_F(Download, ADownloadTheControllerRefusesIsNeverReportedFinished) {
         EXPECT_TRUE(pump(12).empty()) << "code " << code;
         EXPECT_EQ(finished.count(), 0u) << "code " << code;
         EXPECT_EQ(errors.count(), 1u) << "the screens still hear of it, code " << code;
+        EXPECT_EQ(ConfigDataManager::getInstance()->getItemToggle(), 0) << "nothing runs, code " << code;
         link()->stopProgram();
         pump(1);
     }
