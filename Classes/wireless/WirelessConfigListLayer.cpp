@@ -283,6 +283,8 @@ void WirelessConfigListLayer::listSelected() {
     engine::ui::Widget* row = index >= 0 ? m_list->getItem(static_cast<std::size_t>(index)) : nullptr;
     if (!row) return;
     playClick();
+    // While the tip shows, a join or an unbinding is running: a tap must not cancel its time-out.
+    if (m_tipLayer->isVisible()) return;
     auto* module = dynamic_cast<ConnectDeviceInfo*>(row->getUserObject());
     if (!module) return;
     WirelessBlueService* service = link();
@@ -295,8 +297,8 @@ void WirelessConfigListLayer::listSelected() {
 }
 
 void WirelessConfigListLayer::scheduleConfigDevice(ConnectDeviceInfo* module) {
-    if (isScheduled(m_kind.configTimeoutKey)) unschedule(m_kind.configTimeoutKey);
     if (m_tipLayer->isVisible()) return;
+    if (isScheduled(m_kind.configTimeoutKey)) unschedule(m_kind.configTimeoutKey);
     showTip("tip_is_meshing");
     link()->disconnect(true);
     engine::RefPtr<ConnectDeviceInfo> keep(module);

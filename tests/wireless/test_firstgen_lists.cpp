@@ -192,6 +192,34 @@ TEST_F(ManualLists, UnbindingTakesTheModuleOutOfItsMeshAndRescans) {
     EXPECT_EQ(nameOf(row(motors_, rows(motors_) - 1)), "Motor 1-Not in a mesh");
 }
 
+// A second pick while a join is under way leaves the first join's time-out running.
+TEST_F(ManualLists, ASecondPickDuringAJoinNeitherCancelsItsTimeOutNorDropsTheLink) {
+    net().addModule(meshtest::motor(1));
+    net().addModule(meshtest::motor(2));
+    openMotors();
+    run(0.5);
+    ASSERT_EQ(rows(motors_), 2u);
+    net().setVanished(meshtest::motor(1).address, true);
+    ASSERT_TRUE(tap(row(motors_, 0)));
+    run(5.0);
+    ASSERT_EQ(callCount("connect"), 1);
+    const int disconnects = callCount("disconnect");
+    ASSERT_GE(rows(motors_), 2u);
+    ASSERT_TRUE(tap(row(motors_, 1)));
+    EXPECT_EQ(tipOf(motors_->getTipLayer()), "Connecting the module…");
+    EXPECT_EQ(callCount("disconnect"), disconnects);
+    run(17.9);  // twenty seconds after the first join began
+    EXPECT_EQ(tipOf(motors_->getTipLayer()), "Connecting the module…");
+    run(0.2);
+    EXPECT_EQ(tipOf(motors_->getTipLayer()), "The module did not answer. Try again.");
+    EXPECT_EQ(callCount("connect " + meshtest::motor(2).address), 0);  // the second pick went nowhere
+    run(2.0);
+    EXPECT_FALSE(motors_->getTipLayer()->isVisible());
+    ASSERT_TRUE(tap(motors_->getChildByName("WirelessCarConfigMortor")->getChildByName("Button_back")));
+    frame();
+    EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kAddDeviceTag), nullptr);
+}
+
 TEST_F(ManualLists, AnUnansweredUnbindingEndsAfterTwentySecondsAndDropsTheLink) {
     ConnectDeviceInfo* joined = joinMotor();
     ASSERT_NE(joined, nullptr);
