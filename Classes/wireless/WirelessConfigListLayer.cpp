@@ -333,7 +333,9 @@ void WirelessConfigListLayer::scheduleClearConfig() {
     link()->commandDeviceOutMesh(true);
     scheduleOnce(
         [this](float) {
-            showTip("tip_device_out_mesh_complete");
+            // Silence is no proof the module left; the drop that follows is not reported as a success.
+            m_isClearing = false;
+            showTip("tip_device_out_mesh_no_answer");
             hideTipLater(true);
         },
         kAnswerTimeout, m_kind.clearTimeoutKey);

@@ -220,7 +220,26 @@ TEST_F(ManualLists, ASecondPickDuringAJoinNeitherCancelsItsTimeOutNorDropsTheLin
     EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kAddDeviceTag), nullptr);
 }
 
-TEST_F(ManualLists, AnUnansweredUnbindingEndsAfterTwentySecondsAndDropsTheLink) {
+struct UnbindingTexts {
+    const char* file;
+    const char* clearing;
+    const char* noAnswer;
+    const char* cleared;
+};
+const UnbindingTexts kUnbindingTexts[] = {
+    {"skin001/en/data.xml", "Clearing the configuration…",
+     "The module did not answer; its configuration may not be cleared.", "Configuration cleared"},
+    {"skin001/ch/data.xml", "正在清除配置…", "模块没有响应，配置可能未被清除。", "配置清除完成"},
+};
+
+void PrintTo(const UnbindingTexts& texts, std::ostream* out) { *out << texts.file; }
+
+class UnansweredUnbinding : public ManualLists, public ::testing::WithParamInterface<UnbindingTexts> {};
+
+// Silence is not a cleared configuration: the tip says so, and the link is dropped all the same.
+TEST_P(UnansweredUnbinding, AnUnansweredUnbindingEndsAfterTwentySecondsAndDropsTheLink) {
+    const UnbindingTexts& texts = GetParam();
+    CultrureService::getInstance()->init(texts.file);
     ConnectDeviceInfo* joined = joinMotor();
     ASSERT_NE(joined, nullptr);
     run(3.0);
@@ -230,19 +249,20 @@ TEST_F(ManualLists, AnUnansweredUnbindingEndsAfterTwentySecondsAndDropsTheLink) 
     });
     ASSERT_TRUE(tap(buttonOf(row(motors_, 0), "Button_sure_0")));
     run(19.9);
-    EXPECT_EQ(tipOf(motors_->getTipLayer()), text("tip_device_out_mesh_tip"));
+    EXPECT_EQ(tipOf(motors_->getTipLayer()), texts.clearing);
     EXPECT_TRUE(net().linkUp());
     run(0.2);
-    EXPECT_EQ(tipOf(motors_->getTipLayer()), text("tip_device_out_mesh_complete"));
-    EXPECT_TRUE(motors_->getIsClearing());
-    // Two seconds on the link is dropped; the drop ends the unbinding with the same tip.
+    EXPECT_EQ(tipOf(motors_->getTipLayer()), texts.noAnswer);
+    // Two seconds on the tip goes and the link is dropped; the drop reports no success.
     run(2.5);
     EXPECT_FALSE(net().linkUp());
     EXPECT_FALSE(motors_->getIsClearing());
-    EXPECT_EQ(tipOf(motors_->getTipLayer()), text("tip_device_out_mesh_complete"));
+    EXPECT_NE(tipOf(motors_->getTipLayer()), texts.cleared);
     run(2.0);
     EXPECT_FALSE(motors_->getTipLayer()->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, UnansweredUnbinding, ::testing::ValuesIn(kUnbindingTexts));
 
 TEST_F(ManualLists, WithBluetoothOffThePromptComesBackUntilItIsOnThenTheScanStarts) {
     net().setBluetoothOn(false);
