@@ -287,7 +287,7 @@ void ComponentSlider::sliderEvent(int event) {
             if (mRow->car) mIsOnTouch = false;
             if (data->rudder_auto_back) {
                 const int centre = min + (max - min) / 2;
-                // The slider's own change event runs inside setPercent; the centre is set after it.
+                // Only the ball goes back: the centre is recorded for the next frames, not sent now.
                 mSlider->setPercent(50);
                 data->curAngle = static_cast<float>(mRow->car ? kCentreAngle - centre : centre);
                 if (mRow->car)

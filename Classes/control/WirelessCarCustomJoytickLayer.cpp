@@ -115,8 +115,7 @@ void WirelessCarCustomJoytickLayer::editPressed() {
     if (setHostButtonsVisible) setHostButtonsVisible(false);
     if (guideIndex() == 2) {
         showGuide(&AllInstructionScene::startWirelessCarCustomJoystickLayerWTwo,
-                  {mCompleteButton->getParent()->convertToWorldSpace(mEditButton->getPosition()),
-                   worldOf(mDeleteIcon)});
+                  {worldOf(mCompleteButton), worldOf(mDeleteIcon)});
         setGuideIndex(3);
     }
 }

@@ -190,22 +190,14 @@ void AdvanceSetLayer::selectMode(bool high) {
     raise(kSpeedModeEvent, high ? 2 : 1);
 }
 
-void AdvanceSetLayer::setFromCode(engine::ui::Slider* slider, int percent) {
-    // A slider set from code reports the change like a finger's; that report is ours.
-    m_settingFromCode = true;
-    slider->setPercent(percent);
-    m_settingFromCode = false;
-}
-
 void AdvanceSetLayer::turnChanged(int event) {
     using Type = engine::ui::Slider::EventType;
-    if (m_settingFromCode) return;
     const bool linked = WirelessBlueService::getInstance()->getCurConnectDevice() != nullptr;
     switch (static_cast<Type>(event)) {
         case Type::ON_PERCENTAGE_CHANGED:
             if (!linked) {
-                setFromCode(m_turn, percentOfCentre(engine::UserDefault::getInstance()->getIntegerForKey(
-                                        "wireless_baseRotate", kCentreMiddle)));
+                m_turn->setPercent(percentOfCentre(engine::UserDefault::getInstance()->getIntegerForKey(
+                    "wireless_baseRotate", kCentreMiddle)));
                 return;
             }
             raise(kTurnEvent, centreOfPercent(m_turn->getPercent()));
@@ -220,7 +212,7 @@ void AdvanceSetLayer::turnChanged(int event) {
         case Type::ON_SLIDEBALL_UP: {
             const int percent = m_turn->getPercent();
             if (percent < kSnapLow || percent > kSnapHigh) return;
-            setFromCode(m_turn, kSnapTo);
+            m_turn->setPercent(kSnapTo);
             raise(kTurnEvent, kCentreMiddle);
             return;
         }
@@ -231,7 +223,6 @@ void AdvanceSetLayer::turnChanged(int event) {
 
 void AdvanceSetLayer::speedChanged(int event) {
     using Type = engine::ui::Slider::EventType;
-    if (m_settingFromCode) return;
     if (static_cast<Type>(event) == Type::ON_PERCENTAGE_CHANGED) {
         raise(kSpeedEvent, m_speed->getPercent());
         return;
@@ -239,6 +230,6 @@ void AdvanceSetLayer::speedChanged(int event) {
     if (static_cast<Type>(event) != Type::ON_SLIDEBALL_UP) return;
     const int percent = m_speed->getPercent();
     if (percent < kSnapLow || percent > kSnapHigh) return;
-    setFromCode(m_speed, kSnapTo);
+    m_speed->setPercent(kSnapTo);
     raise(kSpeedEvent, kSnapTo);
 }

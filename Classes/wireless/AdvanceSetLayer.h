@@ -41,12 +41,10 @@ private:
     void selectMode(bool high);
     void turnChanged(int event);
     void speedChanged(int event);
-    void setFromCode(engine::ui::Slider* slider, int percent);
 
     engine::Node* m_root = nullptr;
     engine::ui::CheckBox* m_low = nullptr;
     engine::ui::CheckBox* m_high = nullptr;
     engine::ui::Slider* m_turn = nullptr;
     engine::ui::Slider* m_speed = nullptr;
-    bool m_settingFromCode = false;
 };

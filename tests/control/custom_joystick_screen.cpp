@@ -266,6 +266,7 @@ TEST_F(CustomScreenTest, ACarSliderSendsTheCentreMinusItsAngle) {
     ASSERT_NE(slider, nullptr);
     for (const auto& [percent, angle] : {std::make_pair(0, 273.0f), {50, 173.0f}, {100, 73.0f}}) {
         slider->getSlider()->setPercent(percent);
+        slider->sliderEvent(static_cast<int>(engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED));
         EXPECT_FLOAT_EQ(slider->getRudderData()->curAngle, angle);
     }
     slider->getRudderData()->rudder_auto_minspeed = 0;

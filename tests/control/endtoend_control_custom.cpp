@@ -181,7 +181,8 @@ TEST_F(CustomEndToEnd, APadAndAServoSliderPlacedBoundAndSavedDriveTheControllerA
     sim_->run(0.3);
     EXPECT_EQ(rockers(before).back().substr(0, 53), kIdleFrame);
 
-    // The servo at 75 % of -100..100 is at 50 degrees; released, it returns with angle 0.
+    // The servo at 75 % of -100..100 is at 50 degrees; released, it returns with angle 0 in
+    // one frame: the ball going back to the middle sends nothing of its own.
     auto* bar = static_cast<gf::ComponentSlider*>(slider)->getSlider();
     before = receivedCount();
     testsupport::touchBegan(world(bar, 0.5f, 0.5f));
@@ -189,9 +190,12 @@ TEST_F(CustomEndToEnd, APadAndAServoSliderPlacedBoundAndSavedDriveTheControllerA
     EXPECT_EQ(bar->getPercent(), 75);
     sim_->run(0.3);
     EXPECT_EQ(rockers(before).back().substr(0, 53), "55 02 02 00 80 00 80 00 00 80 80 01 12 01 00 32 00 00");
+    before = receivedCount();
     testsupport::touchEnded(world(bar, 0.755f, 0.5f));
     sim_->run(0.3);
-    EXPECT_EQ(rockers(before).back().substr(0, 53), "55 02 02 00 80 00 80 00 00 80 80 01 12 01 00 00 00 00");
+    const std::vector<std::string> released = rockers(before);
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0].substr(0, 53), "55 02 02 00 80 00 80 00 00 80 80 01 12 01 00 00 00 00");
     EXPECT_EQ(bar->getPercent(), 50);
 }
 

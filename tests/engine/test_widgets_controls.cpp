@@ -1,5 +1,6 @@
 // Value widgets and text input: what the user sets and what the screens hear.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Scene.h"
@@ -35,20 +36,19 @@ protected:
 
 // ----- slider
 
-TEST_F(ControlsTest, SliderSetFromCodeRaisesTheChangeEventOnceAHandlerIsAttached) {
+// Only a finger raises the slider's events; code moves the ball quietly.
+TEST_F(ControlsTest, SliderSetFromCodeMovesTheBallAndRaisesNothing) {
     ui::Slider* slider = ui::Slider::create("bar.png", "ball.png");
     slider->setMaxPercent(200);
-    slider->setPercent(100);  // no handler yet
-    std::vector<int> changes;
-    slider->addEventListener([&](engine::Ref* sender, ui::Slider::EventType type) {
-        EXPECT_EQ(sender, slider);
-        if (type == ui::Slider::EventType::ON_PERCENTAGE_CHANGED) changes.push_back(slider->getPercent());
-    });
-    EXPECT_TRUE(changes.empty());
-    slider->setPercent(150);
-    slider->setPercent(250);  // clamped to the maximum
-    slider->setPercent(-5);
-    EXPECT_EQ(changes, (std::vector<int>{150, 200, 0}));
+    std::vector<ui::Slider::EventType> events;
+    slider->addEventListener([&](engine::Ref*, ui::Slider::EventType type) { events.push_back(type); });
+    const std::pair<int, int> cases[] = {{150, 150}, {250, 200}, {-5, 0}};  // clamped to 0..maximum
+    for (const auto& [asked, kept] : cases) {
+        slider->setPercent(asked);
+        EXPECT_EQ(slider->getPercent(), kept) << asked;
+        EXPECT_FLOAT_EQ(slider->getBallPosition().x, 200.0f * static_cast<float>(kept) / 200.0f) << asked;
+    }
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(ControlsTest, SliderFollowsTheFingerAlongTheBar) {

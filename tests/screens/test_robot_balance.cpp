@@ -260,9 +260,13 @@ TEST_F(PidTest, ReleasedSlidersSendTheirValues) {
     for (int tag = 0; tag < 3; ++tag) {
         engine::ui::Slider* slider = screen->getSlider(tag);
         ASSERT_NE(slider, nullptr);
-        screen->sliderCallback(slider, static_cast<int>(engine::ui::Slider::EventType::ON_SLIDEBALL_DOWN));
-        slider->setPercent(50);
-        screen->sliderCallback(slider, static_cast<int>(engine::ui::Slider::EventType::ON_SLIDEBALL_UP));
+        // A finger on the middle of the bar, then lifted.
+        const engine::Size size = slider->getContentSize();
+        const engine::Vec2 middle =
+            slider->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+        testsupport::touchBegan(middle);
+        EXPECT_EQ(slider->getPercent(), 50) << tag;
+        testsupport::touchEnded(middle);
         run(0.2);
     }
     EXPECT_EQ(received(0x03, 0x00, 0x03), (std::vector<std::string>{"55 03 00 03 00 BB 80"}));

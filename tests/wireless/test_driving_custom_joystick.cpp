@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrivingTestKit.h"
@@ -432,6 +433,54 @@ TEST_F(CarJoystickTest, TheGuideWalksFromTheEditButtonToTheFirstPlacedControlOnc
     drag(world(placed, 0.3f, 0.7f), gridPoint(joystick, 1, 1.5f, 1.0f));
     EXPECT_EQ(placed->getMapCellVec().front(), joystick->getAllMapCellVec()[1]);
     EXPECT_EQ(takeGuide(), 0);
+}
+
+// Each coach mark of the layer's guide stands on the control its step names; in edit
+// mode the edit button is hidden and the complete button stands elsewhere.
+TEST_F(CarJoystickTest, EachGuideStepPointsAtTheControlItNames) {
+    engine::UserDefault::getInstance()->setIntegerForKey(WirelessCarCustomJoytickLayer::kGuideKey, 1);
+    addCar();
+    linkCar();
+    openScreen();
+    run(0.5);
+    WirelessCarCustomJoytickLayer* joystick =
+        dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
+    ASSERT_NE(joystick, nullptr);
+    auto guide = [this]() -> AllInstructionScene* {
+        for (engine::Node* child : director()->getRunningScene()->getChildren())
+            if (auto* found = dynamic_cast<AllInstructionScene*>(child)) return found;
+        return nullptr;
+    };
+    // Walks the shown guide: each step's mark must lie on the visible control named for it.
+    auto walk = [&](const std::vector<std::pair<const char*, engine::Node*>>& named) {
+        AllInstructionScene* shown = guide();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->getStepCount(), static_cast<int>(named.size()));
+        for (const auto& [name, control] : named) {
+            ASSERT_EQ(guide(), shown) << name;
+            ASSERT_NE(control, nullptr) << name;
+            engine::Node* mark = shown->getHolder()->getChildByName("highlight");
+            ASSERT_NE(mark, nullptr) << name;
+            const engine::Vec2 at = shown->getHolder()->convertToWorldSpace(mark->getPosition());
+            const engine::Vec2 local = control->convertToNodeSpace(at);
+            const engine::Size size = control->getContentSize();
+            EXPECT_TRUE(local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height)
+                << name << " mark at (" << at.x << ", " << at.y << ")";
+            EXPECT_TRUE(control->isVisible()) << name;
+            const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+            testsupport::tapAt(engine::Vec2(screen.width / 2.0f, screen.height / 2.0f));
+            frame();
+        }
+        EXPECT_EQ(guide(), nullptr);
+    };
+    tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
+    walk({{"edit", joystick->getEditButton()}});
+    ASSERT_TRUE(testsupport::tapNode(joystick->getEditButton()));
+    walk({{"complete", joystick->getCompleteButton()}, {"delete", joystick->getDeleteIcon()}});
+    drag(world(joystick->getListComponentVec()[1], 0.45f, 0.55f), gridPoint(joystick, 1, 0.5f, 1.0f));
+    ASSERT_EQ(joystick->getComponentVec().size(), 1u);
+    gf::CustomComponentBase* placed = joystick->getComponentVec()[0];
+    walk({{"placed edit", placed->getRootNode()->getChildByName("Button_edit")}});
 }
 
 }  // namespace

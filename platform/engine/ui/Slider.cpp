@@ -76,7 +76,6 @@ void Slider::showBall(const std::string& file) {
 void Slider::setPercent(int percent) {
     percent_ = std::max(0, std::min(maxPercent_, percent));
     onSizeChanged();
-    raise(EventType::ON_PERCENTAGE_CHANGED);
 }
 
 void Slider::setMaxPercent(int maxPercent) {
@@ -135,6 +134,7 @@ bool Slider::onTouchBegan(Touch* touch, Event* event) {
     if (!Widget::onTouchBegan(touch, event)) return false;
     RefPtr<Slider> keep(this);
     setPercent(percentAt(touch->getLocation()));
+    raise(EventType::ON_PERCENTAGE_CHANGED);
     raise(EventType::ON_SLIDEBALL_DOWN);
     return true;
 }
@@ -143,7 +143,9 @@ void Slider::onTouchMoved(Touch* touch, Event* event) {
     RefPtr<Slider> keep(this);
     Widget::onTouchMoved(touch, event);
     int percent = percentAt(touch->getLocation());
-    if (percent != percent_) setPercent(percent);
+    if (percent == percent_) return;
+    setPercent(percent);
+    raise(EventType::ON_PERCENTAGE_CHANGED);
 }
 
 void Slider::onTouchEnded(Touch* touch, Event* event) {

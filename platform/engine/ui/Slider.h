@@ -1,9 +1,9 @@
 #pragma once
 // A horizontal slider: a bar, a progress bar and a ball, with a whole-number
 // percent from 0 to the maximum (100 by default). A finger on the bar moves
-// the ball to it. Every setPercent call, and every change a finger makes,
-// raises ON_PERCENTAGE_CHANGED to the attached handler; the ball's press,
-// release and cancel have events of their own.
+// the ball to it. Every change a finger makes raises ON_PERCENTAGE_CHANGED to
+// the attached handler; setPercent moves the ball and raises nothing. The
+// ball's press, release and cancel have events of their own.
 #include <functional>
 #include <string>
 
