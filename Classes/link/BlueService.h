@@ -645,8 +645,10 @@ public:
 
 private:
     void clearProgramQueue();
-    // Every way a download is given up: nothing more is sent, nothing is reported finished,
-    // no program is marked running, and a later confirmation sends nothing.
+    // Every way a download ends unfinished: nothing more is sent, nothing is reported finished
+    // and no program is marked running.
+    void endProgramDownload();
+    // The same, and a later confirmation sends nothing: the controller fell silent.
     void giveUpProgramDownload();
 
     std::vector<Instruction> programToDownload_;

@@ -268,13 +268,17 @@ void BlueService::abandonProgramDownload() {
         return;
     }
     engine::log("The controller refused the program download; %zu frame(s) not sent", programQueue_.size());
-    giveUpProgramDownload();
+    endProgramDownload();
 }
 
 void BlueService::giveUpProgramDownload() {
-    clearProgramQueue();
     programHeld_ = false;
     programToDownload_.clear();
+    endProgramDownload();
+}
+
+void BlueService::endProgramDownload() {
+    clearProgramQueue();
     ConfigDataManager::getInstance()->setItemToggle(0);
     landedSerial_ = 0;
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kProgramDownloadFailedEvent);
