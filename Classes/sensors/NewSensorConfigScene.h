@@ -152,6 +152,8 @@ private:
     void startExchange(int operation);
     // Ends the watch: dialogs away, elapsed time 0, mode 1.
     void endWatch();
+    // Takes the exchange's progress dialogs down and shows the sensors as they are.
+    void closeExchange();
     void removeDialog(PopMenu*& dialog);
     void onSensorAdd(Sensor* sensor);
 
@@ -165,6 +167,8 @@ private:
     PopMenu* m_saveDialog = nullptr;
     int m_currentOperation = kOperationNone;
     float m_elapsed = 0.0f;
+    // How long the exchange has waited for the controller to take mode 4.
+    float m_switchElapsed = 0.0f;
     engine::ui::Button* m_currentTab = nullptr;
     engine::EventListenerCustom* m_addListener = nullptr;
 };

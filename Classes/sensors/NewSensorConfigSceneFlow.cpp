@@ -47,6 +47,7 @@ bool NewSensorConfigScene::checkLink() {
 
 void NewSensorConfigScene::startExchange(int operation) {
     m_currentOperation = operation;
+    m_switchElapsed = 0.0f;
     BlueService::getInstance()->SwitchState(4);
     schedule([this](float dt) { stateSwitchUpdate(dt); }, kSwitchPollSeconds, kSwitchKey);
     const char* key = operation == kOperationMount      ? "Please tune on the sensor"
@@ -82,20 +83,28 @@ void NewSensorConfigScene::saveCall(engine::Ref*) {
     startExchange(kOperationSave);
 }
 
-void NewSensorConfigScene::stateSwitchUpdate(float) {
+void NewSensorConfigScene::stateSwitchUpdate(float dt) {
     BlueService* link = BlueService::getInstance();
     // The mode switch asked for went with the link: no confirmation can come, so the wait
     // ends as a lost link ends the watch.
     if (!link->getIsShakeHands()) {
         unschedule(kSwitchKey);
         m_currentOperation = kOperationNone;
-        removeDialog(m_registerDialog);
-        removeDialog(m_mountDialog);
-        removeDialog(m_saveDialog);
-        rebuildRealList();
+        closeExchange();
         return;
     }
-    if (link->getSwitchNum() != 4) return;
+    if (link->getSwitchNum() != 4) {
+        // A controller that never takes the mode leaves no dialog up for good: the wait ends
+        // as the watch's own time limit ends it.
+        m_switchElapsed += dt;
+        if (m_switchElapsed < kExchangeLimitSeconds) return;
+        unschedule(kSwitchKey);
+        m_currentOperation = kOperationNone;
+        closeExchange();
+        endWatch();
+        showNotice("SensorConnectionOvertime");
+        return;
+    }
     switch (m_currentOperation) {
         case kOperationRegister:
             link->virtualSensorRegister("register");
@@ -115,6 +124,13 @@ void NewSensorConfigScene::stateSwitchUpdate(float) {
     schedule([this](float dt) { myupdate(dt); }, kWatchSeconds, kWatchKey);
 }
 
+void NewSensorConfigScene::closeExchange() {
+    removeDialog(m_registerDialog);
+    removeDialog(m_mountDialog);
+    removeDialog(m_saveDialog);
+    rebuildRealList();
+}
+
 void NewSensorConfigScene::endWatch() {
     unschedule(kWatchKey);
     m_elapsed = 0.0f;
@@ -125,10 +141,7 @@ void NewSensorConfigScene::myupdate(float dt) {
     BlueService* link = BlueService::getInstance();
     ConfigDataManager* config = ConfigDataManager::getInstance();
     if (m_elapsed >= kExchangeLimitSeconds) {
-        removeDialog(m_registerDialog);
-        removeDialog(m_mountDialog);
-        removeDialog(m_saveDialog);
-        rebuildRealList();
+        closeExchange();
         endWatch();
         showNotice("SensorConnectionOvertime");
         return;
@@ -136,10 +149,7 @@ void NewSensorConfigScene::myupdate(float dt) {
     m_elapsed += dt;
 
     if (!link->getIsShakeHands()) {
-        removeDialog(m_registerDialog);
-        removeDialog(m_mountDialog);
-        removeDialog(m_saveDialog);
-        rebuildRealList();
+        closeExchange();
         endWatch();
         return;
     }

@@ -470,14 +470,19 @@ TEST_F(SetupWatch, NoEndWithinSixtySecondsOfTheConfirmationIsATimeOut) {
     EXPECT_FLOAT_EQ(screen->getElapsedTime(), 0.0f);
 }
 
-TEST_F(SetupWatch, TheControllerNeverConfirmingModeFourKeepsTheScreenWaiting) {
+// A controller that never takes mode 4 leaves no dialog up for good: the wait ends at the
+// exchange's time limit, as the watch's does.
+TEST_F(SetupWatch, TheControllerNeverConfirmingModeFourEndsTheWaitAtTheTimeLimit) {
     BlueService::getInstance()->setIsShakeHands(true);
     NewSensorConfigScene* screen = openSetup();
     screen->registerCall(nullptr);
-    advance(90.0f);
+    advance(50.0f);
     EXPECT_EQ(screen->getCurrentOperation(), NewSensorConfigScene::kOperationRegister);
     EXPECT_NE(screen->getRegisterDialog(), nullptr);
-    EXPECT_FALSE(showsDialog(screen, "SensorConnectionOvertime"));
+    advance(15.0f);
+    EXPECT_EQ(screen->getCurrentOperation(), NewSensorConfigScene::kOperationNone);
+    EXPECT_EQ(screen->getRegisterDialog(), nullptr);
+    EXPECT_TRUE(showsDialog(screen, "SensorConnectionOvertime"));
 }
 
 TEST_F(SetupWatch, AFailedRegistrationSaysSoAndPutsTheFlagBack) {
