@@ -230,17 +230,26 @@ void FileUtils::setPictureRootPath(const std::string& path) {
     clearCacheLocked();
 }
 
+// A path under the resource root is kept relative to it, as the list gives it back spelled
+// out: the drawn pictures are searched under it too, as on a phone, where they are shipped.
+std::string FileUtils::entryOfLocked(const std::string& path) const {
+    std::string entry = withSlash(path);
+    if (!resourceRoot_.empty() && entry.compare(0, resourceRoot_.size(), resourceRoot_) == 0)
+        entry.erase(0, resourceRoot_.size());
+    return entry;
+}
+
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_.clear();
-    for (const std::string& path : paths) searchPaths_.push_back(withSlash(path));
+    for (const std::string& path : paths) searchPaths_.push_back(entryOfLocked(path));
     if (searchPaths_.empty()) searchPaths_.push_back("");
     clearCacheLocked();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::string entry = withSlash(path);
+    std::string entry = entryOfLocked(path);
     if (front)
         searchPaths_.insert(searchPaths_.begin(), entry);
     else

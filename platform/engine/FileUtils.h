@@ -103,6 +103,7 @@ private:
     static FileUtils* makeInstance();
     inline static std::atomic<FileUtils*> instance_{nullptr};
     FileUtils();
+    std::string entryOfLocked(const std::string& path) const;
     std::vector<std::string> composedSearchPaths() const;  // caller holds mutex_
     void clearCacheLocked();                               // caller holds mutex_
 

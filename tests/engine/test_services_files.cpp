@@ -150,6 +150,9 @@ TEST_F(FileUtilsSearchPathTest, ChangingTheFoldersForgetsTheLookups) {
     const std::string pictures = files_->getPictureRootPath();
     files_->setPictureRootPath(tempDir_.file("drawn"));
     EXPECT_EQ(files_->getStringFromFile("drawn.txt"), "drawn");
+    // The list given back and set again searches as before: drawn pictures included.
+    files_->setSearchPaths(files_->getSearchPaths());
+    EXPECT_EQ(files_->getStringFromFile("drawn.txt"), "drawn");
     files_->setPictureRootPath(pictures);
     EXPECT_EQ(files_->fullPathForFilename("drawn.txt"), "");
 }
