@@ -47,6 +47,20 @@ protected:
         testsupport::tapAt(at);
         frame();
     }
+    // Opens the car's screen, switches to the joystick view and its edit mode by finger, as a
+    // person does; null (with a failure) when the joystick view is missing or will not edit.
+    WirelessCarCustomJoytickLayer* openJoystickEditor() {
+        openScreen();
+        run(1.0);
+        auto* joystick = dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
+        EXPECT_NE(joystick, nullptr);
+        if (!joystick) return nullptr;
+        tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
+        const bool edited = testsupport::tapNode(joystick->getEditButton());
+        EXPECT_TRUE(edited);
+        frame();
+        return edited ? joystick : nullptr;
+    }
     void drag(engine::Vec2 from, engine::Vec2 to) {
         testsupport::touchBegan(from);
         for (int i = 1; i <= 10; ++i)
@@ -94,13 +108,8 @@ protected:
 TEST_F(CarJoystickTest, TheBackKeyClosesAControlsSettingsAndTheCarScreenStays) {
     addCar();
     linkCar();
-    openScreen();
-    run(1.0);
-    auto* joystick = dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
+    WirelessCarCustomJoytickLayer* joystick = openJoystickEditor();
     ASSERT_NE(joystick, nullptr);
-    tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
-    ASSERT_TRUE(testsupport::tapNode(joystick->getEditButton()));
-    frame();
     drag(world(joystick->getListComponentVec()[0], 0.45f, 0.55f), gridPoint(joystick, 2, 1.0f, 0.5f));
     ASSERT_EQ(joystick->getComponentVec().size(), 1u);
     engine::Scene* scene = director()->getRunningScene();
@@ -151,13 +160,8 @@ TEST_F(CarJoystickTest, ASlidersSettingsKeepTheirLeftEdgeClearOfTheNotch) {
             addCar();
             linkCar();
         }
-        openScreen();
-        run(1.0);
-        auto* joystick = dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
+        WirelessCarCustomJoytickLayer* joystick = openJoystickEditor();
         ASSERT_NE(joystick, nullptr);
-        tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
-        ASSERT_TRUE(testsupport::tapNode(joystick->getEditButton()));
-        frame();
         // The vertical slider, last in the list.
         drag(world(joystick->getListComponentVec()[4], 0.45f, 0.55f), gridPoint(joystick, 1, 0.5f, 1.0f));
         ASSERT_EQ(joystick->getComponentVec().size(), 1u);
@@ -207,14 +211,8 @@ TEST_F(CarJoystickTest, APadAndASliderBoundToGroupsDriveThoseGroupsAfterTheScree
     net().withModule(motorAddress_, [](sim::SimulatedModule& m) { m.subscribe(0xC002); });
     net().withModule(servoAddress_, [](sim::SimulatedModule& m) { m.subscribe(0xC004); });
     linkCar();
-    openScreen();
-    run(1.0);
-    WirelessCarCustomJoytickLayer* joystick =
-        dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
+    WirelessCarCustomJoytickLayer* joystick = openJoystickEditor();
     ASSERT_NE(joystick, nullptr);
-    tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
-    ASSERT_TRUE(testsupport::tapNode(joystick->getEditButton()));
-    frame();
     EXPECT_FALSE(layer_->getButton(WirelessCarControlLayer::kBack)->isVisible());
     drag(world(joystick->getListComponentVec()[0], 0.45f, 0.55f), gridPoint(joystick, 2, 1.0f, 0.5f));
     drag(world(joystick->getListComponentVec()[3], 0.45f, 0.55f), gridPoint(joystick, 1, 1.0f, 1.5f));
