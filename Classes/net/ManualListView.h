@@ -12,8 +12,9 @@ class ManualTileView {
 public:
     virtual ~ManualTileView() = default;
     virtual void onTaskProgress(float percent) = 0;
-    // The tile unpacks its package and shows the manual as downloaded.
-    virtual void onFileTaskSuccess() = 0;
+    // The tile unpacks its package and shows the manual as downloaded; false when the
+    // package could not be unpacked (the tile then shows the manual as not downloaded).
+    virtual bool onFileTaskSuccess() = 0;
     virtual void onTaskError(std::string description) = 0;
 };
 

@@ -527,9 +527,8 @@ void NetRequest::downManual(std::string url, std::string tag, std::string path,
             notRunning(task.identifier);
             return;
         }
-        if (m_SetupManualLayer) {
-            if (ManualTileView* tile = manualTile(m_SetupManualLayer, type, task.identifier))
-                tile->onFileTaskSuccess();
+        if (ManualTileView* tile = manualTile(m_SetupManualLayer, type, task.identifier)) {
+            if (!tile->onFileTaskSuccess()) return;  // the tile has shown why; no version to record
         } else {
             const std::string folder =
                 manualFolder() + "manual_" + std::to_string(leadingNumber(task.identifier)) + "/";

@@ -399,7 +399,10 @@ public:
         return tile;
     }
     void onTaskProgress(float percent) override { progress.push_back(percent); }
-    void onFileTaskSuccess() override { ++successes; }
+    bool onFileTaskSuccess() override {
+        ++successes;
+        return true;
+    }
     void onTaskError(std::string description) override { errors.push_back(description); }
     std::vector<float> progress;
     int successes = 0;

@@ -404,6 +404,25 @@ protected:
         engine::FileUtils::getInstance()->writeStringToFile(testsupport::tinyPng(),
                                                             folderOf(number) + "thumbnail.png");
     }
+    // Opens the list and, by a finger on its downloaded tile, the manual's viewer.
+    ManualPageLayer* openViewer(int number) {
+        SetupManualLayer* list = openList();
+        if (!list) return nullptr;
+        DownloaderBuild* t = tile(list->getOfficialList(), number);
+        if (!t || t->getdownloadStautes() != DownStatuesDone) return nullptr;
+        const engine::Vec2 at = t->convertToWorldSpace(engine::Vec2(0.0f, 120.0f));
+        testsupport::touchBegan(at);
+        testsupport::touchEnded(at);
+        testsupport::settleScenes();
+        advance(0.2f);
+        return shown<ManualPageLayer>();
+    }
+    // The viewer's offer of a newer version, if it shows one.
+    static PopMenu* offer(ManualPageLayer* viewer) {
+        for (engine::Node* child : viewer->getChildren())
+            if (auto* dialog = dynamic_cast<PopMenu*>(child)) return dialog;
+        return nullptr;
+    }
 };
 
 TEST(ManualRules, TilesSitThreeToARowFromTheTop) {
@@ -613,25 +632,7 @@ TEST_F(ManualScreensTest, ANewerManualOnTheServerIsOfferedAndConfirmingDownloads
     engine::FileUtils::getInstance()->writeStringToFile(testsupport::tinyPng(), folderOf(3) + "001.png");
     settings->setStringForKey("manual_version_3", "1.2.0");
 
-    auto openViewer = [&]() -> ManualPageLayer* {
-        SetupManualLayer* list = openList();
-        if (!list) return nullptr;
-        DownloaderBuild* t = tile(list->getOfficialList(), 3);
-        if (!t || t->getdownloadStautes() != DownStatuesDone) return nullptr;
-        const engine::Vec2 at = t->convertToWorldSpace(engine::Vec2(0.0f, 120.0f));
-        testsupport::touchBegan(at);
-        testsupport::touchEnded(at);
-        testsupport::settleScenes();
-        advance(0.2f);
-        return shown<ManualPageLayer>();
-    };
-    auto offer = [](ManualPageLayer* viewer) -> PopMenu* {
-        for (engine::Node* child : viewer->getChildren())
-            if (auto* dialog = dynamic_cast<PopMenu*>(child)) return dialog;
-        return nullptr;
-    };
-
-    ManualPageLayer* viewer = openViewer();
+    ManualPageLayer* viewer = openViewer(3);
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->getTitleLabel()->getString(), "Crane");
     PopMenu* dialog = offer(viewer);
@@ -648,7 +649,7 @@ TEST_F(ManualScreensTest, ANewerManualOnTheServerIsOfferedAndConfirmingDownloads
     testsupport::sendBackKey();  // the dialog has gone: back to the list
     testsupport::settleScenes();
     ASSERT_EQ(manager()->getGameState(), StateSetupManualLayer);
-    viewer = openViewer();
+    viewer = openViewer(3);
     ASSERT_NE(viewer, nullptr);
     dialog = offer(viewer);
     ASSERT_NE(dialog, nullptr);
@@ -664,11 +665,50 @@ TEST_F(ManualScreensTest, ANewerManualOnTheServerIsOfferedAndConfirmingDownloads
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(folderOf(3) + "002.png"));
     EXPECT_EQ(settings->getStringForKey("manual_version_3"), "1.3.0");
 
-    viewer = openViewer();
+    viewer = openViewer(3);
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->getPageCount(), 2);
     EXPECT_EQ(offer(viewer), nullptr);
     EXPECT_EQ(packages, 1);
+}
+
+// An update whose package cannot be installed records no new version: the one the user had
+// stays the one the viewer compares with the server's.
+TEST_F(ManualScreensTest, AnUpdateThatCannotBeInstalledKeepsTheVersionTheUserHad) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setBoolForKey(ManualPageLayer::kIntroducedKey, true);
+    int packages = 0;
+    const std::string damaged =
+        sim::StoredZip::build({{"thumbnail.png", testsupport::tinyPng()}, {"../../escape.txt", "x"}});
+    sim::SimManual crane{"3", "起重机", "Crane",
+                         [&packages, damaged] {
+                             ++packages;
+                             return damaged;
+                         },
+                         [] { return testsupport::tinyPng(); }};
+    crane.version = "1.3.0";
+    server_.setManuals({crane}, {});
+    net()->masterManualRequest(1);
+    ASSERT_TRUE(waitFor([] { return ConfigDataManager::getInstance()->getBuildManualSize() == 1; }));
+    unpacked(3);
+    settings->setStringForKey("manual_version_3", "1.2.0");
+
+    ManualPageLayer* viewer = openViewer(3);
+    ASSERT_NE(viewer, nullptr);
+    PopMenu* dialog = offer(viewer);
+    ASSERT_NE(dialog, nullptr);
+    engine::Log::clearRecent();
+    ASSERT_TRUE(tap(dialogPart<engine::ui::Button>(dialog, PopMenu::kConfirmButtonTag)));
+    testsupport::settleScenes();
+    SetupManualLayer* list = shown<SetupManualLayer>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitFor([] { return engine::Log::recentContains("manual package not unpacked"); }));
+    step(2);
+    EXPECT_EQ(packages, 1);
+    EXPECT_EQ(tile(list->getOfficialList(), 3)->getdownloadStautes(), DownStatuesNone);
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(writable() + "escape.txt"));
+    EXPECT_EQ(settings->getStringForKey("manual_version_3"), "1.2.0");
+    EXPECT_EQ(settings->getIntegerForKey("manual_3_netWork", 1), 0);
 }
 
 // A download that fails while the list is closed leaves nothing that looks like it still runs.

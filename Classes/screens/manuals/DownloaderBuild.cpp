@@ -267,7 +267,7 @@ void DownloaderBuild::onTaskProgress(float percent) {
     if (m_bar) m_bar->setPercent(percent);
 }
 
-void DownloaderBuild::onFileTaskSuccess() {
+bool DownloaderBuild::onFileTaskSuccess() {
     // The package is checked whole and swapped in as a folder, so an entry that would leave
     // the manual folder is never written.
     std::string error;
@@ -276,13 +276,14 @@ void DownloaderBuild::onFileTaskSuccess() {
         engine::UserDefault::getInstance()->setIntegerForKey(m_networkKey.c_str(), 0);
         changeCurStaues(DownStatuesNone);
         BlueService::getInstance()->showToast(text(kNoNetwork));
-        return;
+        return false;
     }
     if (engine::FileUtils::getInstance()->isFileExist(m_markerPath)) {
         changeCurStaues(DownStatuesDone);
-        return;
+        return true;
     }
     schedule([this](float dt) { update(dt); }, kPollSeconds, "poll");
+    return true;
 }
 
 void DownloaderBuild::update(float) {

@@ -75,7 +75,7 @@ public:
     void openImageElement(engine::Ref* sender);
     void removeImageElement(engine::Ref* sender);
     void onTaskProgress(float percent) override;
-    void onFileTaskSuccess() override;
+    bool onFileTaskSuccess() override;
     void onTaskError(std::string text) override;
     void manualUpdate();
     void changeCurStaues(enumDownStatues status);
