@@ -7,6 +7,8 @@
 #include <rapidjson/writer.h>
 
 #include "app/AdaptUIManager.h"
+#include "app/PopMenu.h"
+#include "app/base/CultrureService.h"
 #include "app/base/StoredFile.h"
 #include "config/ConfigDataManager.h"
 #include "control/CustomJoystickLayout.h"
@@ -19,6 +21,7 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/LayoutLoader.h"
+#include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "link/BlueService.h"
 
@@ -185,7 +188,7 @@ void CustomJoystickEditor::updateUI() {
 
 // ----- the layout file
 
-void CustomJoystickEditor::saveComponentData() {
+bool CustomJoystickEditor::saveComponentData() {
     rapidjson::Document document(rapidjson::kObjectType);
     auto& allocator = document.GetAllocator();
     rapidjson::Value list(rapidjson::kArrayType);
@@ -219,8 +222,19 @@ void CustomJoystickEditor::saveComponentData() {
         if (joysticklayout::read(old, previous, placements) != joysticklayout::Outcome::Placed)
             storedfile::keepAside(path);
     }
-    if (!files->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()), path))
-        engine::log("custom joystick: %s could not be written", mFileName);
+    if (files->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()), path)) return true;
+    engine::log("custom joystick: %s could not be written", mFileName);
+    return false;
+}
+
+bool CustomJoystickEditor::saveOrTell() {
+    if (saveComponentData()) return true;
+    CultrureService* texts = CultrureService::getInstance();
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    PopMenu* dialog = PopMenu::create(texts->getString("prompt"), texts->getString("SaveFailed"),
+                                      texts->getString("OK"), "", 1, nullptr, nullptr);
+    if (dialog && scene) scene->addChild(dialog, kDialogZ);
+    return false;
 }
 
 void CustomJoystickEditor::createComponentByJson() {

@@ -32,6 +32,7 @@ public:
     static constexpr float kDeleteFeedbackZone = 4.0f;
     static constexpr float kDeleteDropZone = 2.5f;
     static constexpr std::uint8_t kDeleteFaded = 76;
+    static constexpr int kDialogZ = 9999;  // above the car screen's own layers
 
     enum Mode { EditMode = 0, PlayMode = 1 };
 
@@ -40,7 +41,8 @@ public:
     void createAllComponent();
     void updateUI();
     void createComponentByJson();
-    void saveComponentData();
+    // Writes the layout file; false when it could not be written (the old file stays).
+    bool saveComponentData();
 
     // ----- editing
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -77,6 +79,8 @@ protected:
     // Loads and places the kind list, then sets the cell size from the room it leaves.
     bool buildList();
     void registerTouches();
+    // Saves the layout; when that fails, tells the user (the caller stays in edit mode).
+    bool saveOrTell();
     void setMode(Mode mode) { mState = mode; }
     // A control new from the list has settled on a grid.
     virtual void onNewComponentSettled(gf::CustomComponentBase*) {}

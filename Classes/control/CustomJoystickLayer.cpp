@@ -134,7 +134,7 @@ void CustomJoystickLayer::editPressed() {
 void CustomJoystickLayer::completePressed() {
     if (mSelectComponent) return;
     play(kClickSound);
-    saveComponentData();
+    if (!saveOrTell()) return;
     setMode(PlayMode);
     updateUI();
 }

@@ -123,7 +123,7 @@ void WirelessCarCustomJoytickLayer::editPressed() {
 void WirelessCarCustomJoytickLayer::completePressed() {
     if (mSelectComponent) return;
     AudioCache::getInstance()->playEffect(kClickSound, false, false);
-    saveComponentData();
+    if (!saveOrTell()) return;
     setMode(PlayMode);
     updateUI();
     if (setHostButtonsVisible) setHostButtonsVisible(true);

@@ -12,6 +12,7 @@
 #include <rapidjson/writer.h>
 
 #include "app/AdaptUIManager.h"
+#include "app/PopMenu.h"
 #include "control/ComponentImputValueLayer.h"
 #include "control/ComponentSetLayer.h"
 #include "control/CustomComponentKinds.h"
@@ -24,6 +25,7 @@
 #include "engine/TouchTarget.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "java/standins/StandIns.h"
 #include "screens/ScreensTestKit.h"
 #include "engine/ui/Slider.h"
@@ -383,6 +385,42 @@ TEST_F(PlacementTest, OnlyADropWellInsideTheBinDeletes) {
     drag(grip(layer, tall), binPoint(0.5f));
     ASSERT_EQ(layer->getComponentVec().size(), 2u);
     EXPECT_FALSE(layer->getAllMapCellVec()[4]->getIsUsed());
+}
+
+// A layout that cannot be written (a folder stands where the file goes) is reported, and the
+// screen stays in edit mode with what was placed; once the file can be written, Complete saves.
+TEST_F(PlacementTest, ALayoutThatCannotBeWrittenIsReportedAndTheScreenStaysInEditMode) {
+    CustomJoystickLayer* layer = editing(kThreePads);
+    ASSERT_NE(layer, nullptr);
+    drag(worldOf(layer->getListComponentVec()[4]), cellPoint(layer, 1, 0.5f, 1.0f));
+    ASSERT_EQ(layer->getComponentVec().size(), 2u);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    ASSERT_TRUE(files->removeFile(file()));
+    ASSERT_TRUE(files->createDirectory(file()));
+    ASSERT_TRUE(files->writeStringToFile("x", file() + "/keep"));
+
+    ASSERT_TRUE(testsupport::tapNode(layer->getCompleteButton()));
+    step(2);
+    engine::Scene* scene = director()->getRunningScene();
+    PopMenu* dialog = childOfKind<PopMenu>(scene);
+    ASSERT_NE(dialog, nullptr) << "the failed save was not reported";
+    auto* message = findTagged<engine::ui::Text>(dialog, PopMenu::kMessageTag);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getString(), "The program could not be saved; the saved copy is unchanged");
+    EXPECT_EQ(layer->getState(), CustomJoystickEditor::EditMode);
+    EXPECT_TRUE(layer->getCompleteButton()->isVisible());
+    EXPECT_FALSE(layer->getEditButton()->isVisible());
+    ASSERT_TRUE(confirm(dialog));
+    EXPECT_EQ(childOfKind<PopMenu>(scene), nullptr);
+    EXPECT_EQ(layer->getState(), CustomJoystickEditor::EditMode);
+    EXPECT_EQ(layer->getComponentVec().size(), 2u);
+
+    ASSERT_TRUE(files->removeDirectory(file() + "/"));
+    ASSERT_TRUE(testsupport::tapNode(layer->getCompleteButton()));
+    step(2);
+    EXPECT_EQ(childOfKind<PopMenu>(scene), nullptr);
+    EXPECT_EQ(layer->getState(), CustomJoystickEditor::PlayMode);
+    EXPECT_NE(readLayout().find("\"componentType\":4"), std::string::npos) << readLayout();
 }
 
 TEST_F(CustomScreenTest, ACarLayoutWithEveryDirectionGroupedIsWrittenBackAsItWasRead) {

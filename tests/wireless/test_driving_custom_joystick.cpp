@@ -11,6 +11,7 @@
 #include "DrivingTestKit.h"
 #include "app/AdaptUIManager.h"
 #include "app/PopMenu.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "control/AllInstructionScene.h"
 #include "control/CustomComponentKinds.h"
@@ -21,6 +22,7 @@
 #include "engine/GLView.h"
 #include "engine/TouchTarget.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -93,6 +95,14 @@ protected:
         for (std::size_t i = from; i < calls.size(); ++i)
             if (calls[i].rfind(prefix, 0) == 0) out.push_back(calls[i].substr(prefix.size()));
         return out;
+    }
+    template <typename T>
+    static T* tagged(engine::Node* node, int tag) {
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* hit = dynamic_cast<T*>(child); hit && child->getTag() == tag) return hit;
+            if (T* deeper = tagged<T>(child, tag)) return deeper;
+        }
+        return nullptr;
     }
     std::vector<int> actions(const std::string& address, std::uint8_t opcode) {
         std::vector<int> out;
@@ -204,6 +214,54 @@ TEST_F(CarJoystickTest, ASlidersSettingsKeepTheirLeftEdgeClearOfTheNotch) {
         engine::FileUtils::getInstance()->removeFile(joystick->layoutPath());
     }
     AdaptUIManager::deleteAdaptUIManager();
+}
+
+// A layout that cannot be written (a folder stands where the file goes) is reported, and the
+// joystick stays in edit mode with the car screen's own buttons still hidden; once the file
+// can be written, Complete saves and brings them back.
+TEST_F(CarJoystickTest, ALayoutThatCannotBeWrittenIsReportedAndTheJoystickStaysInEditMode) {
+    CultrureService::getInstance()->init("skin001/en/data.xml");  // the texts the app loads at its start
+    addCar();
+    linkCar();
+    WirelessCarCustomJoytickLayer* joystick = openJoystickEditor();
+    ASSERT_NE(joystick, nullptr);
+    drag(world(joystick->getListComponentVec()[0], 0.45f, 0.55f), gridPoint(joystick, 2, 1.0f, 0.5f));
+    ASSERT_EQ(joystick->getComponentVec().size(), 1u);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = joystick->layoutPath();
+    files->removeFile(path);
+    ASSERT_TRUE(files->createDirectory(path));
+    ASSERT_TRUE(files->writeStringToFile("x", path + "/keep"));
+    engine::Scene* scene = director()->getRunningScene();
+    auto dialog = [scene]() -> PopMenu* {
+        for (engine::Node* child : scene->getChildren())
+            if (auto* found = dynamic_cast<PopMenu*>(child)) return found;
+        return nullptr;
+    };
+
+    ASSERT_TRUE(testsupport::tapNode(joystick->getCompleteButton()));
+    frame();
+    PopMenu* shown = dialog();
+    ASSERT_NE(shown, nullptr) << "the failed save was not reported";
+    auto* message = tagged<engine::ui::Text>(shown, PopMenu::kMessageTag);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getString(), "The program could not be saved; the saved copy is unchanged");
+    EXPECT_EQ(joystick->getState(), CustomJoystickEditor::EditMode);
+    EXPECT_FALSE(layer_->getButton(WirelessCarControlLayer::kBack)->isVisible());
+    ASSERT_TRUE(testsupport::tapNode(tagged<engine::ui::Button>(shown, PopMenu::kFirstButtonTag)));
+    frame();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(joystick->getState(), CustomJoystickEditor::EditMode);
+    EXPECT_EQ(director()->getRunningScene(), scene);
+
+    ASSERT_TRUE(files->removeDirectory(path + "/"));
+    ASSERT_TRUE(testsupport::tapNode(joystick->getCompleteButton()));
+    frame();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(joystick->getState(), CustomJoystickEditor::PlayMode);
+    EXPECT_TRUE(layer_->getButton(WirelessCarControlLayer::kBack)->isVisible());
+    EXPECT_NE(files->getStringFromFile(path).find("\"mapIndex\":2"), std::string::npos)
+        << files->getStringFromFile(path);
 }
 
 TEST_F(CarJoystickTest, APadAndASliderBoundToGroupsDriveThoseGroupsAfterTheScreenIsBuiltAgain) {
