@@ -4,6 +4,7 @@
 #include "engine/FontMetrics.h"
 
 #include "app/GlobalFunction.h"
+#include "bridge/LocalStorage.h"
 #include "engine/Label.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/EditBox.h"
@@ -237,6 +238,66 @@ TEST_F(EditorArchive, RenameFollowsTheNameRules) {
         "\x86\x99"
         "\xE5\x86\x99");
     EXPECT_EQ(names().front().size(), 30u);
+}
+
+// A rename or a delete the store refuses (a full disk) is said, and the list shows what the
+// store still holds: the old name in the box and in the list's record, the rows that were to go.
+TEST_F(EditorArchive, ARenameOrADeleteTheStoreRefusesIsSaidAndTheListShowsWhatItHolds) {
+    const std::string a = store("alpha");
+    store("beta");
+    ProgrammingArchiveScene* list = openList();
+    ASSERT_NE(list, nullptr);
+    auto refuse = [](const char* event) {
+        localStorageUpdate((std::string("CREATE TRIGGER full_disk BEFORE ") + event +
+                            " ON ArchiveTable BEGIN SELECT RAISE(FAIL,'database or disk is full'); END;")
+                               .c_str());
+    };
+    auto dialogButton = [list](int tag) -> engine::Node* {
+        std::function<engine::Node*(engine::Node*)> find = [&](engine::Node* n) -> engine::Node* {
+            for (engine::Node* c : n->getChildren()) {
+                if (c->getTag() == tag && dynamic_cast<engine::ui::Button*>(c)) return c;
+                if (engine::Node* f = find(c)) return f;
+            }
+            return nullptr;
+        };
+        for (engine::Node* child : list->getChildren())
+            if (auto* dialog = dynamic_cast<PopMenu*>(child)) return find(dialog);
+        return nullptr;
+    };
+    const std::string refused = "The program could not be saved; the saved copy is unchanged";
+
+    engine::ui::EditBox* box = field(list, a);
+    ASSERT_NE(box, nullptr);
+    refuse("UPDATE");
+    ASSERT_TRUE(tap(box));
+    ASSERT_TRUE(box->isEditing());
+    for (int i = 0; i < 5; ++i) box->deleteBackward();
+    box->typeText("gamma");
+    box->pressReturn();
+    step(2);
+    EXPECT_EQ(dialogText(), refused);
+    EXPECT_EQ(box->getText(), "alpha");
+    for (const ArchiveDataBase& row : DataBaseManage::getInstance()->getArchiveData())
+        if (row.UniqueID == a) EXPECT_EQ(row.ArchiveName, "alpha");
+    ASSERT_TRUE(tap(dialogButton(PopMenu::kFirstButtonTag)));
+    advance(0.5f);
+    EXPECT_EQ(dialogText(), "");
+    EXPECT_EQ(box->getText(), "alpha");
+    localStorageUpdate("DROP TRIGGER full_disk;");
+    EXPECT_EQ(names(), (std::vector<std::string>{"beta", "alpha"}));
+
+    refuse("DELETE");
+    std::vector<engine::ui::CheckBox*> boxes = ticks(list);
+    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_TRUE(tap(boxes[1]));
+    ASSERT_TRUE(tap(button(list, ProgrammingArchiveScene::kDeleteTag)));
+    ASSERT_EQ(dialogText(), text("sure to delete"));
+    ASSERT_TRUE(tap(dialogButton(PopMenu::kConfirmButtonTag)));
+    step(2);
+    EXPECT_EQ(dialogText(), refused);
+    EXPECT_EQ(list->getListView()->getItems().size(), 2u);
+    localStorageUpdate("DROP TRIGGER full_disk;");
+    EXPECT_EQ(names(), (std::vector<std::string>{"beta", "alpha"}));
 }
 
 TEST_F(EditorArchive, BackGoesToTheHallAfterTheDownloadScreenElseToTheStart) {

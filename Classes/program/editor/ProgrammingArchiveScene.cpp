@@ -1,5 +1,6 @@
 #include "program/editor/ProgrammingArchiveScene.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerKeyboard.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -377,8 +379,15 @@ void ProgrammingArchiveScene::menuButtonCallback(engine::Ref* sender) {
             if (ids.empty()) return;
             engine::CallFunc* confirm = engine::CallFunc::create([this, ids]() {
                 play("popmenu.wav");
-                DataBaseManage::getInstance()->delArchive(ids);
+                DataBaseManage* store = DataBaseManage::getInstance();
+                store->delArchive(ids);
                 refrushListview();
+                for (const ArchiveDataBase& row : store->getArchiveData()) {
+                    if (std::find(ids.begin(), ids.end(), row.UniqueID) == ids.end()) continue;
+                    engine::log("ProgrammingArchiveScene: the store kept programs that were to go");
+                    GlobalFunction::addAlertLayer(text("SaveFailed"), this, kAlertZ);
+                    return;
+                }
             });
             if (PopMenu* dialog = PopMenu::create(text("prompt"), text("sure to delete"), text("OK"),
                                                   text("Cancel"), 2, confirm, nullptr)) {
@@ -436,8 +445,20 @@ void ProgrammingArchiveScene::editBoxReturn(engine::ui::EditBox* editBox) {
         }
     }
     if (!target) return;
+    const std::string old = target->ArchiveName;
     target->ArchiveName = name;
     store->updateArchiveByName(key, name);
+    ArchiveDataBase row;
+    std::string id = key;
+    store->queryArchiveByUniqueID(id, row);
+    if (row.UniqueID == key && row.ArchiveName == name) return;
+    // The store kept the old name: so do the box and the list's record.
+    engine::log("ProgrammingArchiveScene: the new name could not be stored");
+    for (ArchiveDataBase& listed : store->getArchiveData()) {
+        if (listed.UniqueID == key) listed.ArchiveName = old;
+    }
+    editBox->setText(old);
+    GlobalFunction::addAlertLayer(text("SaveFailed"), this, kAlertZ);
 }
 
 void ProgrammingArchiveScene::onKeyPressed(engine::EventKeyboard::KeyCode, engine::Event*) {}
