@@ -37,6 +37,7 @@ protected:
     }
     void TearDown() override {
         gf::CustomComponentBase::resetData();
+        CultrureService::destroyInstance();  // a case may have loaded the texts
         DrivingTest::TearDown();
     }
     static engine::Vec2 world(engine::Node* node, float fx = 0.5f, float fy = 0.5f) {
