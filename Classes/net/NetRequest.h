@@ -58,6 +58,7 @@ public:
     static constexpr const char* kAliasListTag = "queryBluetoothMessage";
     static constexpr const char* kSoundFolder = "sound/";
     static constexpr const char* kSkinImageFolder = "image/";
+    static constexpr const char* kSkinPackageFolder = "skinPackages/";
     static constexpr const char* kManualFolder = "BuildManual_Pelfin/";
 
     // Largest reply bodies, by request kind.

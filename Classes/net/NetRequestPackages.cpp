@@ -531,7 +531,11 @@ void NetRequest::downSkinZip(Skin skin) {
         if (m_SkinChoose && hooks().skinRemoved) hooks().skinRemoved(m_SkinChoose, skin.id);
         return;
     }
-    m_skinPackagePath = writable() + skin.id;
+    // A folder of their own, so no id can name a file of the writable folder (config.json).
+    const std::string packages = writable() + kSkinPackageFolder;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->isDirectoryExist(packages)) files->createDirectory(packages);
+    m_skinPackagePath = packages + skin.id + ".zip";
     auto progress = [this](const engine::DownloadTask& task, std::int64_t received, std::int64_t expected) {
         if (!m_SkinChoose || expected <= 0 || !hooks().skinProgress) return;
         const float percent = static_cast<float>(received) * 100.0f / static_cast<float>(expected);

@@ -507,7 +507,7 @@ TEST_F(PackagesTest, ASkinPackageIsUnpackedIntoItsFolderAndReported) {
     EXPECT_EQ(chooser.finished, (std::vector<std::string>{"3"}));
     EXPECT_TRUE(chooser.failed.empty());
     EXPECT_EQ(read("image/skin003/ui/button.png"), "BUTTON");
-    EXPECT_FALSE(exists("3"));
+    EXPECT_FALSE(exists("skinPackages/3.zip"));
     for (const Skin& listed : model()->getSkinVector()) EXPECT_FALSE(listed.downloading);
     for (const auto& [id, percent] : chooser.progress) {
         EXPECT_EQ(id, "3");
@@ -541,6 +541,26 @@ TEST_F(PackagesTest, AHostileSkinPackageChangesNothingOutsideItsFolder) {
     chooser.failed.clear();
     net()->downSkinZip(skin);
     EXPECT_EQ(chooser.failed, (std::vector<std::string>{"../x"}));
+    net()->setSkinChoose(nullptr);
+}
+
+TEST_F(PackagesTest, ASkinPackageWaitsInAFolderOfItsOwnSoNoIdNamesAUserFile) {
+    RecordingChooser chooser;
+    net()->setSkinChoose(&chooser);
+    files_->writeStringToFile("{\"mine\":1}", writable_ + "config.json");
+    server_.serveFile("/skins/c.zip", archiveBytes({{"skin.png", "S"}}));
+    Skin skin;
+    skin.type = 3;
+    skin.id = "config.json";
+    skin.zipAddress = server_.url("/skins/c.zip");
+    model()->addSkinVector({skin});
+    net()->downSkinZip(skin);
+    ASSERT_TRUE(waitFor([&] { return !chooser.finished.empty() || !chooser.failed.empty(); }));
+    EXPECT_EQ(chooser.finished, (std::vector<std::string>{"config.json"}));
+    EXPECT_EQ(read("config.json"), "{\"mine\":1}");
+    EXPECT_EQ(read("image/skin00config.json/skin.png"), "S");
+    // The package goes once it is unpacked.
+    EXPECT_TRUE(files_->listFiles(writable_ + "skinPackages/").empty());
     net()->setSkinChoose(nullptr);
 }
 
