@@ -150,15 +150,29 @@ void NetRequest::firmWareRequestCompleted(engine::HttpClient* /*client*/, engine
     engine::log("%ld", response->getResponseCode());
     const std::string body = response->getResponseDataString();
     engine::log("SystemUpdateScene requestResponseFunc======%zu bytes", body.size());
-    if (body.empty()) {
+    auto nothingNewer = [this] {
         delFirmWareRequestNote();
         GameSceneManager::getInstance()->changeCurScene(StateAllUpdateLayer,
                                                         GameSceneManager::kTransitionMoveIn);
+    };
+    if (body.empty()) {
+        nothingNewer();
         return;
     }
     prepareFirmwareFolder();
     ConfigDataManager* model = ConfigDataManager::getInstance();
-    model->serverInitFirmLocal(body);
+    // A reply that is no list (an error page, a refusal) fails like a transfer that failed.
+    if (!model->serverInitFirmLocal(body)) {
+        engine::log("firmware list unusable");
+        delFirmWareRequestNote();
+        noNetworkNote();
+        return;
+    }
+    // A list with nothing in it says what an empty reply says: nothing is newer.
+    if (model->getFirmVector().empty()) {
+        nothingNewer();
+        return;
+    }
 
     m_FirmDownCount = 0;
     m_firmBatchFailed = false;
