@@ -297,6 +297,7 @@ void NetRequest::loadPackageDescription(int kind) {
 
 void NetRequest::ZipHttpPost(std::string firmVersion, std::string soundVersion, int type, int isPublish) {
     m_ZipType = type;
+    m_CheckFailed = false;
     m_CheckSoundVersion = soundVersion;
     m_CheckFirmVersion = firmVersion;
     m_CheckIsPublish = isPublish;
@@ -365,9 +366,10 @@ void NetRequest::requestResponseFunc(engine::HttpClient* /*client*/, engine::Htt
 }
 
 void NetRequest::downZip(std::string address) {
-    auto downloadFailed = [] {
+    auto downloadFailed = [this] {
         ConfigDataManager::getInstance()->deleteFirmAllMember();
         ConfigDataManager::getInstance()->deleteSoundAllMember();
+        m_CheckFailed = true;
     };
     std::vector<std::string> halves;
     BlueService::split(address, ".", halves);
