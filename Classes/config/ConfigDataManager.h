@@ -335,8 +335,9 @@ public:
     bool isUpdateSensorContinue(const std::string& indexText) const;
 
     // ---- Firmware and voice-library catalogue ----
-    // Fills the firmware list from the server's firmware-list reply.
-    void serverInitFirmLocal(const std::string& text);
+    // Fills the firmware list from the server's firmware-list reply. A reply that is no list
+    // (not a JSON object, a refusal, wrongly typed members) changes nothing and answers false.
+    bool serverInitFirmLocal(const std::string& text);
     // Fill the firmware list from "sensor/<name>", respectively the voice list from
     // "sound/<name>", in the writable folder.
     void serverInitLocal(const std::string& name);

@@ -55,21 +55,42 @@ void eraseById(std::vector<firmWare>* list, const std::string& id) {
                 list->end());
 }
 
+// The "info" of a firmware list the server meant as one: no refusal (an integer "error" other
+// than 0), "info" an object whose "firmNum" is a number and "firm" an array where they are
+// given; null for any other reply.
+const rapidjson::Value* usableListInfo(const rapidjson::Document& doc) {
+    auto error = doc.FindMember("error");
+    if (error != doc.MemberEnd() && error->value.IsInt()) {
+        engine::log("error:%d", error->value.GetInt());
+        if (error->value.GetInt() != 0) return nullptr;
+    }
+    auto info = doc.FindMember("info");
+    if (info == doc.MemberEnd() || !info->value.IsObject()) return nullptr;
+    auto count = info->value.FindMember("firmNum");
+    if (count != info->value.MemberEnd() && !count->value.IsInt()) return nullptr;
+    auto firm = info->value.FindMember("firm");
+    if (firm != info->value.MemberEnd() && !firm->value.IsArray()) return nullptr;
+    return &info->value;
+}
+
 }  // namespace
 
 // ---- Filling ----
 
-void ConfigDataManager::serverInitFirmLocal(const std::string& text) {
-    firmVector.clear();
+bool ConfigDataManager::serverInitFirmLocal(const std::string& text) {
     if (hooks().firmwareListAnswered) hooks().firmwareListAnswered();
     rapidjson::Document doc;
     if (!jsonread::readJson(doc, text) || !doc.IsObject()) {
         engine::log("firmware catalogue cannot be parsed, ignored");
-        return;
+        return false;
+    }
+    const rapidjson::Value* info = usableListInfo(doc);
+    if (!info) {
+        engine::log("firmware catalogue refused or of the wrong shape, the list stays");
+        return false;
     }
 
-    auto error = doc.FindMember("error");
-    if (error != doc.MemberEnd() && error->value.IsInt()) engine::log("error:%d", error->value.GetInt());
+    firmVector.clear();
     if (hasText(doc, "status")) {
         const std::string status = textOf(doc, "status");
         if (hooks().setLastVersion) hooks().setLastVersion(status == "2");
@@ -77,12 +98,10 @@ void ConfigDataManager::serverInitFirmLocal(const std::string& text) {
     }
     if (hasText(doc, "msg")) engine::log("msg:%s", textOf(doc, "msg").c_str());
 
-    auto info = doc.FindMember("info");
-    if (info == doc.MemberEnd() || !info->value.IsObject()) return;
-    auto count = info->value.FindMember("firmNum");
-    if (count != info->value.MemberEnd() && count->value.IsInt()) m_FirmNum = count->value.GetInt();
-    auto firm = info->value.FindMember("firm");
-    if (m_FirmNum <= 0 || firm == info->value.MemberEnd() || !firm->value.IsArray()) return;
+    auto count = info->FindMember("firmNum");
+    if (count != info->MemberEnd()) m_FirmNum = count->value.GetInt();
+    auto firm = info->FindMember("firm");
+    if (m_FirmNum <= 0 || firm == info->MemberEnd()) return true;
 
     const rapidjson::SizeType length = firm->value.Size();
     for (rapidjson::SizeType i = 0; i < length && static_cast<long>(i) < m_FirmNum; ++i) {
@@ -102,6 +121,7 @@ void ConfigDataManager::serverInitFirmLocal(const std::string& text) {
         }
         firmVector.push_back(entry);
     }
+    return true;
 }
 
 void ConfigDataManager::serverInitLocal(const std::string& name) {

@@ -58,6 +58,7 @@ public:
     static constexpr const char* kAliasListTag = "queryBluetoothMessage";
     static constexpr const char* kSoundFolder = "sound/";
     static constexpr const char* kSkinImageFolder = "image/";
+    static constexpr const char* kSkinPackageFolder = "skinPackages/";
     static constexpr const char* kManualFolder = "BuildManual_Pelfin/";
 
     // Largest reply bodies, by request kind.
@@ -86,6 +87,9 @@ public:
 
     KIT_NET_FIELD(SkinChooseScene*, SkinChoose, nullptr)
     KIT_NET_FIELD(bool, LastVersion, false)
+    // The current update check cannot give anything (its package could not be fetched or its
+    // reply was no list): whoever waits for it stops waiting.
+    KIT_NET_FIELD(bool, CheckFailed, false)
     KIT_NET_FIELD(int, ThumbnailNum, 0)
     KIT_NET_FIELD(std::string, SNoticeServiceV)
     KIT_NET_FIELD(bool, BIsUpdateNotice, false)

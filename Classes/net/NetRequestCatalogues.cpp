@@ -259,7 +259,15 @@ void NetRequest::alisaResponseFunc(engine::HttpClient* /*client*/, engine::HttpR
         return;
     }
     if (tag == kAliasListTag) {
-        // The robot-name store reads the server's copy from here; it is replaced whole.
+        // The robot-name store reads the server's copy from here; it is replaced whole, and
+        // only by a list: a refusal or a reply of another shape keeps the good copy.
+        const auto error = document.FindMember("error");
+        const auto info = document.FindMember("info");
+        if ((error != document.MemberEnd() && !(error->value.IsInt() && error->value.GetInt() == 0)) ||
+            info == document.MemberEnd() || !info->value.IsArray()) {
+            engine::log("alias list refused or of the wrong shape, the kept copy stays");
+            return;
+        }
         const std::string folder = engine::FileUtils::getInstance()->getWritablePath() + "bluetoothDir/";
         if (!engine::FileUtils::getInstance()->isDirectoryExist(folder)) {
             engine::log("alias list: no folder %s", folder.c_str());

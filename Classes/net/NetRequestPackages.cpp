@@ -150,15 +150,29 @@ void NetRequest::firmWareRequestCompleted(engine::HttpClient* /*client*/, engine
     engine::log("%ld", response->getResponseCode());
     const std::string body = response->getResponseDataString();
     engine::log("SystemUpdateScene requestResponseFunc======%zu bytes", body.size());
-    if (body.empty()) {
+    auto nothingNewer = [this] {
         delFirmWareRequestNote();
         GameSceneManager::getInstance()->changeCurScene(StateAllUpdateLayer,
                                                         GameSceneManager::kTransitionMoveIn);
+    };
+    if (body.empty()) {
+        nothingNewer();
         return;
     }
     prepareFirmwareFolder();
     ConfigDataManager* model = ConfigDataManager::getInstance();
-    model->serverInitFirmLocal(body);
+    // A reply that is no list (an error page, a refusal) fails like a transfer that failed.
+    if (!model->serverInitFirmLocal(body)) {
+        engine::log("firmware list unusable");
+        delFirmWareRequestNote();
+        noNetworkNote();
+        return;
+    }
+    // A list with nothing in it says what an empty reply says: nothing is newer.
+    if (model->getFirmVector().empty()) {
+        nothingNewer();
+        return;
+    }
 
     m_FirmDownCount = 0;
     m_firmBatchFailed = false;
@@ -283,6 +297,7 @@ void NetRequest::loadPackageDescription(int kind) {
 
 void NetRequest::ZipHttpPost(std::string firmVersion, std::string soundVersion, int type, int isPublish) {
     m_ZipType = type;
+    m_CheckFailed = false;
     m_CheckSoundVersion = soundVersion;
     m_CheckFirmVersion = firmVersion;
     m_CheckIsPublish = isPublish;
@@ -351,9 +366,10 @@ void NetRequest::requestResponseFunc(engine::HttpClient* /*client*/, engine::Htt
 }
 
 void NetRequest::downZip(std::string address) {
-    auto downloadFailed = [] {
+    auto downloadFailed = [this] {
         ConfigDataManager::getInstance()->deleteFirmAllMember();
         ConfigDataManager::getInstance()->deleteSoundAllMember();
+        m_CheckFailed = true;
     };
     std::vector<std::string> halves;
     BlueService::split(address, ".", halves);
@@ -531,7 +547,11 @@ void NetRequest::downSkinZip(Skin skin) {
         if (m_SkinChoose && hooks().skinRemoved) hooks().skinRemoved(m_SkinChoose, skin.id);
         return;
     }
-    m_skinPackagePath = writable() + skin.id;
+    // A folder of their own, so no id can name a file of the writable folder (config.json).
+    const std::string packages = writable() + kSkinPackageFolder;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->isDirectoryExist(packages)) files->createDirectory(packages);
+    m_skinPackagePath = packages + skin.id + ".zip";
     auto progress = [this](const engine::DownloadTask& task, std::int64_t received, std::int64_t expected) {
         if (!m_SkinChoose || expected <= 0 || !hooks().skinProgress) return;
         const float percent = static_cast<float>(received) * 100.0f / static_cast<float>(expected);

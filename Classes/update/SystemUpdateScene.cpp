@@ -201,6 +201,7 @@ void SystemUpdateScene::btnCallback(engine::Ref* sender, engine::ui::Widget::Tou
         // Only this check's reply may say that nothing is newer; a flag left by an earlier
         // check would end the wait before the reply is here.
         NetRequest::getInstance()->setLastVersion(false);
+        NetRequest::getInstance()->setCheckFailed(false);
         firmRequestToNetwork();
         if (!offlineProgramRunning()) holdForServer(pressed);
         startPoll(updateKind);
@@ -290,9 +291,15 @@ void SystemUpdateScene::onHttpManagerRequestCompleted(engine::HttpClient*, engin
     files->createDirectory(writable() + kFirmwareFolder);
 
     ConfigDataManager* config = ConfigDataManager::getInstance();
-    config->serverInitFirmLocal(body);
+    const bool usable = config->serverInitFirmLocal(body);
     clearDownloadVec();
     downloadFailureShown_ = false;
+    if (!usable) {
+        // An error page or a refusal: no file will come, the poll says so.
+        engine::log("firmware check: the reply is no firmware list");
+        NetRequest::getInstance()->setCheckFailed(true);
+        return;
+    }
     for (const firmWare& entry : config->getFirmVector()) {
         if (files->isFileExist(writable() + kFirmwareFolder + entry.filename)) {
             engine::log("存在，无需添加");
@@ -317,6 +324,10 @@ void SystemUpdateScene::downloadFailed(const std::string& name) {
     engine::log("firmware download of %s failed", name.c_str());
     if (downloadFailureShown_) return;
     downloadFailureShown_ = true;
+    stopWaitingWithNote();
+}
+
+void SystemUpdateScene::stopWaitingWithNote() {
     updatingPopShown = true;
     closeUpdatingPop();
     stopPoll();
@@ -361,6 +372,11 @@ void SystemUpdateScene::myupdate(float, int kind) {
         return;
     }
     if (network != 0 && network != 1) return;
+    if (net->getCheckFailed()) {
+        net->setCheckFailed(false);
+        stopWaitingWithNote();
+        return;
+    }
 
     if (kind == kKindVoiceLibrary) {
         if (!config->getSoundVector().empty()) {

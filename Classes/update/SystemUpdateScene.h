@@ -66,6 +66,8 @@ private:
     // Disables the button; 0.1 s later enables it and shows "server updating" once per press.
     void holdForServer(engine::ui::Button* pressed);
     void downloadFailed(const std::string& name);
+    // The wait can never end (a failed download or check): stop it and say so.
+    void stopWaitingWithNote();
     void closeUpdatingPop();
     void dialogLater(const std::string& title, const std::string& contentKey, const std::string& confirmKey,
                      const std::string& cancelKey, int kind, std::function<void()> onConfirm);

@@ -127,6 +127,24 @@ TEST_F(NetRequestTest, TheListReplyBecomesTheCatalogueInAFreshFirmwareFolder) {
     EXPECT_TRUE(files->isDirectoryExist(files->getWritablePath() + "sensor/"));
 }
 
+// The server refuses, or answers with members of the wrong type: the list of the last good
+// reply stays.
+TEST_F(NetRequestTest, ARefusedOrWronglyTypedListReplyKeepsTheList) {
+    typeStr = "Firmupgrade";
+    for (const char* body :
+         {"{\"error\":1,\"msg\":\"busy\"}", "{\"error\":0,\"info\":{\"firmNum\":\"2\",\"firm\":7}}"}) {
+        SCOPED_TRACE(body);
+        for (const char* answer : {kTwoFirmwares, body}) {
+            engine::Log::clearRecent();
+            server_.answer("Firmupgrade", "check_update", 200, answer);
+            net()->firmWarePush();
+            ASSERT_TRUE(waitFor([] { return engine::Log::recentContains("requestResponseFunc======"); }));
+            step(2);
+            EXPECT_EQ(config()->getFirmVector().size(), 2u);
+        }
+    }
+}
+
 struct ListReplyCase {
     const char* name;
     bool succeed;

@@ -80,15 +80,28 @@ TEST_F(CatalogueTest, StatusTwoSetsTheLastVersionFlag) {
     EXPECT_FALSE(net->getLastVersion());
 }
 
-TEST_F(CatalogueTest, ABrokenReplyEmptiesTheList) {
-    model()->serverInitFirmLocal(reply(1, {serverEntry("1", "a.bin", "./a")}));
+// A reply that is no list leaves the list and the latest-version flag as they were; a list
+// whose entries are all unusable empties it.
+TEST_F(CatalogueTest, ABrokenReplyKeepsTheListAndAListOfUnusableEntriesEmptiesIt) {
+    NetRequest* net = NetRequest::getInstance();
     const std::string deep = "{\"info\":" + std::string(20000, '[') + std::string(20000, ']') + "}";
-    for (const std::string& bad : {std::string("{\"info\":"), std::string("[]"),
-                                   std::string("{\"info\":{\"firmNum\":\"2\",\"firm\":[1,2]}}"),
-                                   std::string("{\"info\":{\"firmNum\":2,\"firm\":[1,\"x\"]}}"), deep}) {
-        model()->serverInitFirmLocal(reply(1, {serverEntry("1", "a.bin", "./a")}));
-        model()->serverInitFirmLocal(bad);
-        EXPECT_TRUE(model()->getFirmVector().empty()) << bad.substr(0, 40);
+    const std::pair<std::string, bool> cases[] = {
+        {"{\"info\":", true},
+        {"[]", true},
+        {deep, true},
+        {"{\"error\":1,\"status\":\"2\",\"info\":{\"firmNum\":0,\"firm\":[]}}", true},
+        {"{\"status\":\"2\"}", true},
+        {"{\"info\":[]}", true},
+        {"{\"info\":{\"firmNum\":\"2\",\"firm\":[1,2]}}", true},
+        {"{\"info\":{\"firmNum\":2,\"firm\":{}}}", true},
+        {"{\"info\":{\"firmNum\":2,\"firm\":[1,\"x\"]}}", false},
+    };
+    for (const auto& [bad, kept] : cases) {
+        SCOPED_TRACE(bad.substr(0, 60));
+        ASSERT_TRUE(model()->serverInitFirmLocal(reply(1, {serverEntry("1", "a.bin", "./a")}, "1")));
+        EXPECT_EQ(model()->serverInitFirmLocal(bad), !kept);
+        EXPECT_EQ(model()->getFirmVector().size(), kept ? 1u : 0u);
+        EXPECT_FALSE(net->getLastVersion());
     }
 }
 

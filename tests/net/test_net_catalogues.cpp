@@ -204,6 +204,25 @@ TEST_F(CataloguesTest, TheAliasListIsStoredByteForByte) {
     EXPECT_EQ(read("bluetoothDir/bluetoothService.json"), list);
 }
 
+TEST_F(CataloguesTest, AReplyThatIsNoAliasListKeepsTheKeptCopy) {
+    engine::FileUtils::getInstance()->createDirectory(writable() + "bluetoothDir/");
+    const std::string good = R"({"error":0,"info":[{"sn":"S1","alias_name":"Rover"}]})";
+    engine::FileUtils::getInstance()->writeStringToFile(good,
+                                                        writable() + "bluetoothDir/bluetoothService.json");
+    for (const char* reply : {R"({"error":1,"msg":"busy"})", R"({"error":1,"info":[]})", R"({"error":"x"})",
+                              R"({"error":0,"info":{"alias_name":"Rover"}})", R"({"error":0})"}) {
+        SCOPED_TRACE(reply);
+        server_.answer("AlisaChange", "get_alias_list", 200, reply);
+        engine::Log::clearRecent();
+        net()->queryBluetoothMessage();
+        EXPECT_TRUE(waitFor([&] {
+            return engine::Log::recentContains("alias list refused or of the wrong shape") ||
+                   read("bluetoothDir/bluetoothService.json") != good;
+        }));
+        EXPECT_EQ(read("bluetoothDir/bluetoothService.json"), good);
+    }
+}
+
 TEST_F(CataloguesTest, AnAliasIsStoredOnlyForAControllerWithASerialNumber) {
     BlueService::getInstance()->setDeviceSnMessage("");
     net()->changeBluetoothAlisa("Rover");

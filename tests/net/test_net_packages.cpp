@@ -15,6 +15,7 @@
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "java/standins/StandIns.h"
 #include "link/BlueService.h"
 #include "screens/settings/SkinChooseScene.h"
@@ -507,7 +508,7 @@ TEST_F(PackagesTest, ASkinPackageIsUnpackedIntoItsFolderAndReported) {
     EXPECT_EQ(chooser.finished, (std::vector<std::string>{"3"}));
     EXPECT_TRUE(chooser.failed.empty());
     EXPECT_EQ(read("image/skin003/ui/button.png"), "BUTTON");
-    EXPECT_FALSE(exists("3"));
+    EXPECT_FALSE(exists("skinPackages/3.zip"));
     for (const Skin& listed : model()->getSkinVector()) EXPECT_FALSE(listed.downloading);
     for (const auto& [id, percent] : chooser.progress) {
         EXPECT_EQ(id, "3");
@@ -541,6 +542,26 @@ TEST_F(PackagesTest, AHostileSkinPackageChangesNothingOutsideItsFolder) {
     chooser.failed.clear();
     net()->downSkinZip(skin);
     EXPECT_EQ(chooser.failed, (std::vector<std::string>{"../x"}));
+    net()->setSkinChoose(nullptr);
+}
+
+TEST_F(PackagesTest, ASkinPackageWaitsInAFolderOfItsOwnSoNoIdNamesAUserFile) {
+    RecordingChooser chooser;
+    net()->setSkinChoose(&chooser);
+    files_->writeStringToFile("{\"mine\":1}", writable_ + "config.json");
+    server_.serveFile("/skins/c.zip", archiveBytes({{"skin.png", "S"}}));
+    Skin skin;
+    skin.type = 3;
+    skin.id = "config.json";
+    skin.zipAddress = server_.url("/skins/c.zip");
+    model()->addSkinVector({skin});
+    net()->downSkinZip(skin);
+    ASSERT_TRUE(waitFor([&] { return !chooser.finished.empty() || !chooser.failed.empty(); }));
+    EXPECT_EQ(chooser.finished, (std::vector<std::string>{"config.json"}));
+    EXPECT_EQ(read("config.json"), "{\"mine\":1}");
+    EXPECT_EQ(read("image/skin00config.json/skin.png"), "S");
+    // The package goes once it is unpacked.
+    EXPECT_TRUE(files_->listFiles(writable_ + "skinPackages/").empty());
     net()->setSkinChoose(nullptr);
 }
 
@@ -650,6 +671,17 @@ protected:
         manager()->registerScreen(StateFirmwareUpdateScene, shelltest::screen("firmwareUpdate"));
         manager()->registerScreen(StateAllUpdateLayer, shelltest::screen("allUpdate"));
     }
+    static std::string messageOf(PopMenu* dialog) {
+        std::vector<engine::Node*> open = {dialog};
+        while (!open.empty()) {
+            engine::Node* node = open.back();
+            open.pop_back();
+            auto* words = dynamic_cast<engine::ui::Text*>(node);
+            if (words && node->getTag() == PopMenu::kMessageTag) return words->getString();
+            for (engine::Node* child : node->getChildren()) open.push_back(child);
+        }
+        return "<none>";
+    }
     std::vector<PopMenu*> notes() const {
         std::vector<PopMenu*> found;
         engine::Scene* running = director()->getRunningScene();
@@ -734,6 +766,43 @@ TEST_F(FirmwareFilesTest, AnEmptyReplyOpensTheAllUpdateScreen) {
     net()->firmWareRequest();
     ASSERT_TRUE(waitFor([] { return shelltest::runningName() == "allUpdate"; }));
     EXPECT_TRUE(notes().empty());
+}
+
+// A reply that is no list fails as a failed transfer does; a list with nothing in it says
+// what an empty reply says. Neither switches the controller.
+TEST_F(FirmwareFilesTest, AReplyThatIsNoListFailsAndAListWithNothingInItIsNothingNewer) {
+    struct Case {
+        const char* name;
+        const char* body;
+        bool nothingNewer;
+    };
+    const Case cases[] = {
+        {"error page", "<html><body>502 Bad Gateway</body></html>", false},
+        {"refusal", "{\"error\":1,\"msg\":\"busy\"}", false},
+        {"wrongly typed members", "{\"error\":0,\"info\":{\"firmNum\":\"2\",\"firm\":7}}", false},
+        {"no info", "{\"error\":0,\"status\":\"1\"}", false},
+        {"nothing newer", "{\"error\":0,\"status\":\"2\",\"info\":{\"firmNum\":0,\"firm\":[]}}", true},
+    };
+    manager()->registerScreen(StateConfigScene, shelltest::screen("settings"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager()->changeCurScene(StateConfigScene, GameSceneManager::kTransitionNone);
+        ASSERT_TRUE(testsupport::settleScenes());
+        ASSERT_EQ(shelltest::runningName(), "settings");
+        engine::Log::clearRecent();
+        server_.answer("Firmupgrade", "check_update", 200, c.body);
+        net()->firmWareRequest();
+        ASSERT_TRUE(waitFor([] { return engine::Log::recentContains("requestResponseFunc======"); }));
+        step(20);
+        EXPECT_EQ(shelltest::runningName(), c.nothingNewer ? "allUpdate" : "settings");
+        if (c.nothingNewer) {
+            EXPECT_TRUE(notes().empty());
+        } else {
+            EXPECT_EQ(notes().size(), 1u);
+            if (!notes().empty()) EXPECT_EQ(messageOf(notes().back()), "Please check the network settings");
+        }
+    }
+    EXPECT_TRUE(server_.fetched().empty());
 }
 
 TEST_F(FirmwareFilesTest, ACancelledRequestsLateReplyIsDropped) {

@@ -188,6 +188,38 @@ TEST_F(HubTest, AFailedDownloadIsReportedInsteadOfWaitingForever) {
     EXPECT_NE(manager()->getGameState(), StateFirmwareUpdateScene);
 }
 
+// A check that can give nothing (its reply is no list, its package cannot be fetched) ends
+// the wait: the waiting dialog goes and the network note comes, once.
+TEST_F(HubTest, ACheckThatCanGiveNothingEndsTheWaitAndSaysSo) {
+    struct Case {
+        const char* name;
+        const char* button;
+        const char* con;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"firmware check answered by an error page", "btn", "Firmupgrade",
+         "<html><body>502 Bad Gateway</body></html>"},
+        {"firmware check refused", "btn", "Firmupgrade", "{\"error\":1,\"msg\":\"busy\"}"},
+        {"voice library that cannot be fetched", "btn1", "Firmware",
+         "{\"error\":0,\"info\":{\"down_address\":\"/upload/voice/2024/gone.zip\",\"version\":\"2.0.0\"}}"},
+    };
+    link()->setVersionSoundStr("1.0.0");
+    handshake();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.answer(c.con, "check_update", 200, c.reply);
+        ASSERT_NE(openHub(), nullptr);
+        press(c.button);
+        EXPECT_TRUE(waitFor([&] { return !hub_->isPolling(); }));
+        for (int i = 0; i < 10; ++i) advance(0.1f);
+        EXPECT_EQ(dialogCount(), 1);
+        EXPECT_EQ(message(dialogOn()), "Please check the network settings");
+        EXPECT_EQ(manager()->getGameState(), StateSystemUpdateScene);
+        server_.clearAnswer(c.con, "check_update");
+    }
+}
+
 TEST_F(HubTest, WithoutARobotTheFirmwareAndLibraryButtonsOnlyAskToConnect) {
     openHub();
     for (const char* name : {"btn", "btn1"}) {
