@@ -662,6 +662,8 @@ private:
     bool programHeld_ = false;
     // A download-mode request is out and not confirmed yet.
     bool awaitingDownloadMode_ = false;
+    // The confirmed download's frames are not all sent yet.
+    bool downloadInFlight_ = false;
     int modeRequests_ = 0;
     float modeWaitSeconds_ = 0.0f;
     float downloadStallSeconds_ = 0.0f;
