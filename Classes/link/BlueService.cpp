@@ -176,8 +176,8 @@ void BlueService::resetVariable() {
     // A drive or steering value that waited for an idle frame was asked of the link that is
     // gone: the controller met next moves only when a control asks again.
     dropWaitingDrives();
-    // A transfer cut off by the link leaves no timer, piece or frame behind.
-    dropTransferFrames();
+    // A transfer cut off by the link leaves no timer, piece or frame behind, and has failed.
+    failTransfer();
     transferQuietSeconds_ = 0.0f;
     // A program cut off by the link is never finished on the next connection.
     resetProgramDownload();

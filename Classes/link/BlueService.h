@@ -64,6 +64,11 @@ enum messageSendType : int {
     SendTypeCube = 10,
 };
 
+// How the last firmware or voice-library transfer stands. It is in flight from its start
+// until the controller's answers end it (done) or it cannot go on (failed: given up, cut by
+// the link, or a file the controller reported failed), whichever pump has the idle frames.
+enum class TransferState : int { Idle, InFlight, Done, Failed };
+
 // Which dispatch received frames go to.
 enum updateFirmStateType : int {
     UpdateStateSensorFirmware = 0,
@@ -657,6 +662,8 @@ private:
     bool programHeld_ = false;
     // A download-mode request is out and not confirmed yet.
     bool awaitingDownloadMode_ = false;
+    // The confirmed download's frames are not all sent yet.
+    bool downloadInFlight_ = false;
     int modeRequests_ = 0;
     float modeWaitSeconds_ = 0.0f;
     float downloadStallSeconds_ = 0.0f;
@@ -704,9 +711,10 @@ public:
     void FileMessageFirmwareNewCallfun(const unsigned char* frame, QVCommandType type);
     void updateFirmwareCallfun(const firmWare& entry, int what);
     void receiveNullSendData();
-    // A query, a start, data or a reply is still due: the link's tick gives such a transfer
-    // up when nothing moves for kTransferQuietSeconds.
-    bool isTransferPending() const;
+    // A transfer is in flight: the link's tick gives it up when nothing moves for
+    // kTransferQuietSeconds, also when something else took the idle frames from its pump.
+    bool isTransferPending() const { return transferState_ == TransferState::InFlight; }
+    TransferState getTransferState() const { return transferState_; }
     void checkTransferWait(float dt);
 
     // ==== Transfer files, versions and update pop-ups (BlueServiceFiles.cpp) ====
@@ -741,7 +749,13 @@ private:
     void dropTransferFrames();
     // Ends a transfer that cannot go on: nothing more is sent and the user is told.
     void giveUpTransfer(const char* why);
+    // A transfer whose last answer left nothing to send or wait for is done.
+    void settleTransfer();
+    // The frames of a file are dropped (the controller reported a failure, or the link went):
+    // a transfer in flight has failed, and the user already hears of it.
+    void failTransfer();
 
+    TransferState transferState_ = TransferState::Idle;
     bool awaitingTransferReply_ = false;
     float transferQuietSeconds_ = 0.0f;
     // ==== end of transfers ====

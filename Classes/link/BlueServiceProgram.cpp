@@ -99,6 +99,7 @@ void BlueService::cardUpdateSwitchStateCallFun(int /*mode*/) {
     const std::vector<int> registers =
         hooks().programSensorRegisters ? hooks().programSensorRegisters() : std::vector<int>();
     runCardWorkingSensorProgram(registers);
+    downloadInFlight_ = true;
 
     for (const Frame& frame : programQueue_) {
         engine::log("%s", dump(frame).c_str());
@@ -121,7 +122,7 @@ void BlueService::cardUpdateCallFun(const unsigned char* frame, QVCommandType ty
                 downloadStallSeconds_ = 0.0f;
                 writeFrame(head);
                 if (programQueue_.empty()) {
-                    std::deque<Frame>().swap(programQueue_);
+                    clearProgramQueue();
                     if (m_SendType == SendTypeProgramDownload) landedSerial_ = programSerial_;
                     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
                         kFinishCardByteCommandEvent);
@@ -225,7 +226,9 @@ void BlueService::resetProgramDownload() {
 }
 
 void BlueService::checkDownloadProgress(float dt) {
-    if (m_SendType != SendTypeProgramDownload || programQueue_.empty()) {
+    // Whichever pump has the idle frames: a download that something else interrupted (a game
+    // pad stick, a stray reply) is given up like one the controller stopped taking.
+    if (!downloadInFlight_) {
         downloadStallSeconds_ = 0.0f;
         return;
     }
@@ -264,7 +267,7 @@ void BlueService::checkDownloadModeWait(float dt) {
 }
 
 void BlueService::abandonProgramDownload() {
-    if (m_SendType != SendTypeProgramDownload || programQueue_.empty()) {
+    if (!downloadInFlight_) {
         return;
     }
     engine::log("The controller refused the program download; %zu frame(s) not sent", programQueue_.size());
@@ -284,4 +287,7 @@ void BlueService::endProgramDownload() {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kProgramDownloadFailedEvent);
 }
 
-void BlueService::clearProgramQueue() { std::deque<Frame>().swap(programQueue_); }
+void BlueService::clearProgramQueue() {
+    std::deque<Frame>().swap(programQueue_);
+    downloadInFlight_ = false;
+}

@@ -250,10 +250,10 @@ void BlueService::handleErrorFrame(const unsigned char* frame) {
     // A refused download must never be reported finished.
     if (code != ErrorCodeDone) abandonProgramDownload();
 
-    const bool sendingFile = m_SendType == SendTypeFileTransfer;
+    const bool sendingFile = m_SendType == SendTypeFileTransfer || isTransferPending();
     switch (code) {
         case ErrorCodeFailed:
-            if (sendingFile) dropTransferFrames();
+            if (sendingFile) failTransfer();
             if (frame[7] == ErrorAboutRegistration) {
                 m_RegisterSecuss = false;
             } else if (frame[7] == ErrorAboutSensorTable) {
@@ -285,13 +285,13 @@ void BlueService::handleErrorFrame(const unsigned char* frame) {
             }
             break;
         case ErrorCodeWrongSocket:
-            if (sendingFile) dropTransferFrames();
+            if (sendingFile) failTransfer();
             if (frame[5] == 0xCA && frame[6] == 0 && frame[7] == ErrorAboutNothing &&
                 hooks().wrongSocketReported)
                 hooks().wrongSocketReported();
             break;
         default:
-            if (sendingFile) dropTransferFrames();
+            if (sendingFile) failTransfer();
             break;
     }
 }

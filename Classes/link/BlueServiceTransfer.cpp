@@ -71,6 +71,7 @@ bool BlueService::firmwareStringNameCallfunc(const std::vector<firmWare>& list, 
     }
     m_SendType = SendTypeFileTransfer;
     m_FireQueryResult = -1;
+    transferState_ = TransferState::InFlight;
     transferQuietSeconds_ = 0.0f;
     m_FirmwareStruct = list;
     m_VolueFirmware = what;
@@ -281,6 +282,7 @@ void BlueService::FileMessageFirmwareCallfun(const unsigned char* frame, QVComma
         } else {
             raise(LinkEvent::QueryResult, resultByte);
         }
+        settleTransfer();
         return;
     }
     if (type != eStateNullCommand || fileQueue_.empty()) return;
@@ -332,6 +334,7 @@ void BlueService::moveToNextFirmwareQuery() {
     awaitingTransferReply_ = false;
     if (!m_FirmwareStruct.empty()) m_FirmwareStruct.erase(m_FirmwareStruct.begin());
     queryNextFirmware();
+    settleTransfer();
 }
 
 // ---- The alternative pump ----
@@ -400,6 +403,7 @@ void BlueService::dropTransferFrames() {
 
 void BlueService::giveUpTransfer(const char* why) {
     engine::log("The transfer is given up: %s", why);
+    transferState_ = TransferState::Failed;
     dropTransferFrames();
     m_GUJIANGENGXIN = false;
     m_FirmwareStruct.clear();
@@ -408,14 +412,23 @@ void BlueService::giveUpTransfer(const char* why) {
     firmWarePopCallFun(FirmwarePopDataError, m_VolueFirmware);
 }
 
-bool BlueService::isTransferPending() const {
-    if (m_SendType != SendTypeFileTransfer) return false;
+void BlueService::failTransfer() {
+    dropTransferFrames();
+    if (transferState_ == TransferState::InFlight) transferState_ = TransferState::Failed;
+}
+
+void BlueService::settleTransfer() {
+    if (transferState_ != TransferState::InFlight) return;
     auto* scheduler = engine::Director::getInstance()->getScheduler();
-    return !fileQueue_.empty() || !chunkQueue_.empty() || awaitingTransferReply_ ||
-           scheduler->isScheduled(kUpdateFileKey, this);
+    const bool due = !fileQueue_.empty() || !chunkQueue_.empty() || awaitingTransferReply_ ||
+                     scheduler->isScheduled(kUpdateFileKey, this);
+    if (!due) transferState_ = TransferState::Done;
 }
 
 void BlueService::checkTransferWait(float dt) {
+    // Whichever pump has the idle frames: frames left waiting with no one to send them end
+    // in the give-up below, never in a screen that waits for ever.
+    settleTransfer();
     if (!isTransferPending()) {
         transferQuietSeconds_ = 0.0f;
         return;

@@ -321,17 +321,21 @@ void ProgressLayer::Application_UpdateResultCallFunc(engine::EventCustom* event)
             config->deleteSoundById(std::to_string(frame[6]));
         }
         if (config->getSoundVector().empty()) {
+            if (link->getTransferState() == TransferState::Failed) return;
             if (link->getFirmwareStructVersion().empty()) {
                 completeVoiceRun();
             } else if (!isScheduled(kFollowUpKey)) {
                 // The link still asks the controller about the library's other file numbers;
                 // no result frame follows those questions, so the run ends when they are done.
+                // A transfer given up or cut empties that list too: the link has told the user.
                 schedule(
                     [this](float) {
-                        if (!m_progress || !BlueService::getInstance()->getFirmwareStructVersion().empty())
-                            return;
+                        BlueService* service = BlueService::getInstance();
+                        const bool ended =
+                            !m_progress || service->getTransferState() == TransferState::Failed;
+                        if (!ended && !service->getFirmwareStructVersion().empty()) return;
                         unschedule(kFollowUpKey);
-                        completeVoiceRun();
+                        if (!ended) completeVoiceRun();
                     },
                     kFollowUpInterval, kFollowUpKey);
             }

@@ -4,6 +4,7 @@
 // a variable, and stops on mode 11.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -160,4 +161,55 @@ TEST_F(DownloadEndToEnd, ProgramReachesTheControllerByteExactAndRunsWithThePhone
     EXPECT_FALSE(sim_->controller([](sim::SimulatedController& c) { return c.running(); }));
     EXPECT_EQ(sim_->controller([](sim::SimulatedController& c) { return static_cast<int>(c.mode()); }), 11);
     EXPECT_EQ(finished.count(), 1u);
+}
+
+// The idle frames taken by another pump in the middle of the download (the game pad's stick
+// asks for the joystick mode, a late "registration done" starts the virtual-sensor table):
+// the rest of the program waits with no one to send it, so the download fails (the editors
+// take their overlay down) and is never reported finished; the next one goes whole.
+TEST_F(DownloadEndToEnd, AnotherPumpTakingTheIdleFramesMidDownloadFailsIt) {
+    struct Case {
+        const char* what;
+        std::function<void(simlink::SimulatedLink&)> act;
+    };
+    const Case cases[] = {
+        {"game pad stick",
+         [](simlink::SimulatedLink& s) { s.standIns().appActivity().gamePadStick(128, 200); }},
+        {"late registration done",
+         [](simlink::SimulatedLink& s) {
+             s.controller([](sim::SimulatedController& c) { return c.sendError(5, 0, 0, 5); });
+         }},
+    };
+    ASSERT_TRUE(sim_->connect());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        compile();
+        EventLog finished(kFinishCardByteCommandEvent);
+        EventLog failed(kProgramDownloadFailedEvent);
+        ASSERT_TRUE(sim_->link()->runProgram(ProgrammingStatement::getInstance()->getVecBYTE()));
+        ProgrammingStatement::deleteProgrammingStatement();
+        sim_->run(0.6);
+        ASSERT_GT(sim_->link()->getProgramQueueSize(), 0u) << "in the middle of the download";
+        c.act(*sim_);
+        sim_->run(BlueService::kDownloadStallSeconds + 2.0);
+
+        EXPECT_EQ(failed.count(), 1u);
+        EXPECT_EQ(finished.count(), 0u);
+        EXPECT_EQ(sim_->link()->getProgramQueueSize(), 0u);
+        EXPECT_EQ(ConfigDataManager::getInstance()->getItemToggle(), 0) << "nothing is marked running";
+        EXPECT_FALSE(sim_->controller([](sim::SimulatedController& ctl) { return ctl.program().complete; }));
+        sim_->run(BlueService::kDownloadStallSeconds * 2);
+        EXPECT_EQ(failed.count(), 1u) << "failed once";
+
+        // The next download goes whole.
+        const std::vector<Payload> program = compile();
+        const std::optional<sim::DownloadedProgram> kept = sim_->download();
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_TRUE(kept->complete);
+        EXPECT_EQ(kept->instructions, program);
+        EXPECT_EQ(finished.count(), 1u);
+        EXPECT_EQ(failed.count(), 1u);
+        sim_->link()->stopProgram();
+        sim_->run(0.2);
+    }
 }

@@ -254,6 +254,60 @@ TEST_F(TransferEndToEnd, NoFailureEverEndsInSuccessOrLeavesAnythingRunningAndThe
     }
 }
 
+// The idle frames taken by another pump in the middle of a file (the game pad's stick asks for
+// the joystick mode, a late "registration done" starts the virtual-sensor table): the file's
+// frames wait with no one to send them, so the transfer is given up with its failure dialog,
+// and the next attempt works.
+TEST_F(TransferEndToEnd, AnotherPumpTakingTheIdleFramesMidFileEndsTheTransferInItsFailureDialog) {
+    struct Case {
+        const char* what;
+        bool longFrames;
+        std::function<void(simlink::SimulatedLink&)> act;
+    };
+    const Case cases[] = {
+        {"game pad stick, long frames", true,
+         [](simlink::SimulatedLink& s) { s.standIns().appActivity().gamePadStick(128, 140); }},
+        {"game pad stick, short frames", false,
+         [](simlink::SimulatedLink& s) { s.standIns().appActivity().gamePadStick(60, 128); }},
+        {"late registration done", true,
+         [](simlink::SimulatedLink& s) {
+             s.controller([](sim::SimulatedController& c) { return c.sendError(5, 0, 0, 5); });
+         }},
+    };
+    const Bytes file = randomFile(30000, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.longFrames);
+        writeFile("sensor/main.bin", file);
+        EventLog errors(BlueService::eventName(LinkEvent::ErrorMessgae), 20);
+        const int dialogsBefore = dialogs();
+        link()->firmwareStringNameCallfunc({entry("3", "main.bin", "2.5.0")}, 1);
+        ASSERT_TRUE(runUntil([&] { return link()->getFileQueueSize() >= 20; }, 20.0));
+        sim_->run(0.2);
+        c.act(*sim_);
+        sim_->run(2.0);
+        ASSERT_GT(link()->getFileQueueSize(), 0u) << "the file's frames wait";
+        sim_->run(BlueService::kTransferQuietSeconds + 2.0);
+
+        EXPECT_EQ(filesKept(), 0u);
+        for (const auto& e : errors.seen) EXPECT_FALSE(e[4] == 5 && e[7] != 5) << "no success is reported";
+        EXPECT_TRUE(idle());
+        EXPECT_TRUE(link()->getFirmwareStruct().empty());
+        EXPECT_EQ(dialogs(), dialogsBefore + 1) << "the failure dialog tells the user";
+        sim_->run(BlueService::kTransferQuietSeconds * 2);
+        EXPECT_EQ(dialogs(), dialogsBefore + 1) << "told once";
+
+        // The next attempt works.
+        enterUpdateMode(c.longFrames);
+        link()->firmwareStringNameCallfunc({entry("3", "main.bin", "2.5.0")}, 1);
+        ASSERT_TRUE(runUntil([&] { return filesKept() == 1; }, 200.0));
+        EXPECT_TRUE(
+            sim_->controller([](sim::SimulatedController& ctl) { return ctl.file(1, 0xC8)->bytes; }) == file);
+        sim_.reset();
+        testsupport::resetAppSingletons();
+    }
+}
+
 // The file gone between its start frame and its data: the transfer fails, and the
 // controller never gets an end frame that would call an empty file sent.
 TEST_F(TransferEndToEnd, AFileThatDisappearsAfterItsStartFrameFailsWithoutAnEndFrame) {

@@ -371,4 +371,61 @@ TEST_F(EditorRun, AProgramTheControllerCannotRunIsRefusedAndNothingIsSent) {
     }
 }
 
+// The message of every dialog in the running scene, in tree order.
+std::vector<std::string> dialogMessages() {
+    std::vector<std::string> messages;
+    std::function<void(engine::Node*, bool)> walk = [&](engine::Node* node, bool inDialog) {
+        inDialog = inDialog || dynamic_cast<PopMenu*>(node) != nullptr;
+        if (inDialog && node->getTag() == PopMenu::kMessageTag) {
+            if (auto* label = dynamic_cast<engine::ui::Text*>(node)) messages.push_back(label->getString());
+        }
+        for (engine::Node* child : node->getChildren()) walk(child, inDialog);
+    };
+    walk(engine::Director::getInstance()->getRunningScene(), false);
+    return messages;
+}
+
+// A link lost in the middle of the download takes the overlay with it: the editor is back to
+// idle under the one link-lost dialog, whether the link stays away or comes back, and a run on
+// the controller met again sends the whole program.
+TEST_F(EditorRun, ALinkLostDuringTheDownloadTakesTheOverlayWithItAndTheNextRunWorks) {
+    for (bool comesBack : {false, true}) {
+        SCOPED_TRACE(comesBack ? "comes back" : "stays away");
+        connect();
+        ProgrammingScene* scene = openEditor();
+        buildProgram(scene);
+        registrytest::EventLog finished(kFinishCardByteCommandEvent);
+        ASSERT_TRUE(pressRun());
+        ASSERT_NE(scene->getDownloadLayer(), nullptr);
+        run(0.3);
+        ASSERT_FALSE(kept().complete) << "in the middle of the download";
+        transport_->sim().withController([](sim::SimulatedController& c) { EXPECT_TRUE(c.dropLink()); });
+        run(0.5);
+        ASSERT_FALSE(link_->getIsShakeHands());
+        if (comesBack) connect();
+        run(BlueService::kModeConfirmSeconds * BlueService::kModeRequestLimit + 1.0);
+
+        EXPECT_EQ(scene->getDownloadLayer(), nullptr);
+        EXPECT_FALSE(scene->getIsRunning());
+        EXPECT_EQ(runTitle(), "Run");
+        EXPECT_EQ(dialogMessages(), std::vector<std::string>{"Bluetooth disconnected"}) << "one dialog";
+        EXPECT_EQ(finished.count(), 0u);
+
+        if (comesBack) {
+            testsupport::sendBackKey();
+            run(0.5);
+            ASSERT_TRUE(dialogMessages().empty());
+            ASSERT_TRUE(pressRun());
+            run(3.0);
+            EXPECT_EQ(finished.count(), 1u);
+            EXPECT_TRUE(kept().complete);
+            EXPECT_EQ(scene->getDownloadLayer(), nullptr);
+            EXPECT_TRUE(scene->getIsRunning());
+        }
+        link_->bluetoothClose();
+        link_->resetVariable();
+        run(0.5);
+    }
+}
+
 }  // namespace

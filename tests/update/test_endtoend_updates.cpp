@@ -94,6 +94,13 @@ protected:
             if (auto* d = dynamic_cast<PopMenu*>(child)) return d;
         return nullptr;
     }
+    // The message of every dialog on the running scene, oldest first.
+    std::vector<std::string> dialogMessages() const {
+        std::vector<std::string> messages;
+        for (engine::Node* child : director()->getRunningScene()->getChildren())
+            if (auto* d = dynamic_cast<PopMenu*>(child)) messages.push_back(message(d));
+        return messages;
+    }
     static std::string message(PopMenu* d) {
         auto* text = d ? findTagged<engine::ui::Text>(d, PopMenu::kMessageTag) : nullptr;
         return text ? text->getString() : std::string("<no dialog>");
@@ -227,5 +234,99 @@ TEST_F(UpdateEndToEnd, ALinkDroppedHalfwayFailsClearlyRecordsNothingAndASecondTr
     EXPECT_TRUE(same(kept(1, 0xC8), firmware_));
     EXPECT_EQ(BlueService::getInstance()->getVersionFirmStrCC(), "2.4.0");
 }
+
+// The game pad's stick in the middle of the firmware: the controller is asked for the joystick
+// mode and the file's frames wait with no one to send them. The run ends in the failure dialog,
+// records nothing, and its OK (or the back key) leads back to the firmware list.
+TEST_F(UpdateEndToEnd, AGamePadStickInTheMiddleEndsTheRunInTheFailureDialog) {
+    for (bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "OK");
+        if (!sim_) connect();
+        const std::string before = BlueService::getInstance()->getVersionFirmStrCC();
+        offerFirmware();
+        ProgressLayer* progress = startFromHub("btn", StateFirmwareUpdateScene);
+        ASSERT_NE(progress, nullptr);
+        ASSERT_TRUE(runUntil([&] { return BlueService::getInstance()->getFileQueueSize() > 3; }, 120.0));
+        sim_->standIns().appActivity().gamePadStick(128, 140);
+        ASSERT_TRUE(runUntil([&] { return dialog() != nullptr; }, BlueService::kTransferQuietSeconds + 5.0));
+        EXPECT_EQ(dialogMessages(), std::vector<std::string>{"The update failed. Please try again."});
+        EXPECT_TRUE(progress->getProgressFlag()) << "the run did not complete";
+        EXPECT_EQ(BlueService::getInstance()->getVersionFirmStrCC(), before);
+        EXPECT_FALSE(kept(1, 0xC8).has_value());
+        if (backKey) {
+            testsupport::sendBackKey();
+            run(0.3);
+        } else {
+            ASSERT_TRUE(touch(okOf(dialog())));
+        }
+        EXPECT_EQ(manager()->getGameState(), StateFirmwareUpdateScene);
+        run(0.5);
+        EXPECT_EQ(shown<ProgressLayer>(), nullptr);
+    }
+}
+
+// A voice-library run cut short once its files are sent: the link has told the user how it
+// ended, and the run neither reports completion nor records the new library version.
+struct CutShort {
+    const char* name;
+    std::size_t filesListedAtCut;
+    std::function<void(sim::SimulatedController&)> cut;
+    std::function<void(sim::SimulatedController&)> later;  // once the user has been told
+    const char* message;
+};
+
+void PrintTo(const CutShort& c, std::ostream* out) { *out << c.name; }
+
+class VoiceRunCutShort : public UpdateEndToEnd, public ::testing::WithParamInterface<CutShort> {};
+
+TEST_P(VoiceRunCutShort, NeverReportsCompletionNorRecordsTheVersion) {
+    const CutShort& c = GetParam();
+    connect();
+    const std::string before = BlueService::getInstance()->getVersionSoundStr();
+    offerVoiceLibrary();
+    ProgressLayer* progress = startFromHub("btn1", StateSoundUpdateScene);
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(runUntil(
+        [&] { return ConfigDataManager::getInstance()->getSoundVector().size() == c.filesListedAtCut; },
+        300.0));
+    if (c.filesListedAtCut == 0) {
+        ASSERT_FALSE(BlueService::getInstance()->getFirmwareStructVersion().empty())
+            << "the follow-up questions go on";
+    }
+    sim_->controller([&](sim::SimulatedController& ctl) {
+        c.cut(ctl);
+        return 0;
+    });
+    ASSERT_TRUE(runUntil([&] { return dialog() != nullptr; }, 120.0));
+    if (c.later) {
+        sim_->controller([&](sim::SimulatedController& ctl) {
+            c.later(ctl);
+            return 0;
+        });
+    }
+    run(BlueService::kTransferQuietSeconds * 2);
+    EXPECT_EQ(dialogMessages(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(progress->getProgressFlag());
+    EXPECT_EQ(BlueService::getInstance()->getVersionSoundStr(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, VoiceRunCutShort,
+    ::testing::Values(CutShort{"SilentOnTheFollowUpQuestions", 0,
+                               [](sim::SimulatedController& ctl) { ctl.setSilent(true); }, nullptr,
+                               "The update failed. Please try again."},
+                      CutShort{"LinkDroppedDuringTheFollowUpQuestions", 0,
+                               [](sim::SimulatedController& ctl) { EXPECT_TRUE(ctl.dropLink()); }, nullptr,
+                               "Bluetooth disconnected"},
+                      CutShort{
+                          "LastFileConfirmedAfterTheGiveUp", 1,
+                          [](sim::SimulatedController& ctl) {
+                              sim::TransferBehaviour silentEnd;
+                              silentEnd.answerEnds = false;
+                              ctl.setTransferBehaviour(silentEnd);
+                          },
+                          [](sim::SimulatedController& ctl) { EXPECT_TRUE(ctl.sendError(5, 0xCB, 2, 0)); },
+                          "The update failed. Please try again."}),
+    [](const ::testing::TestParamInfo<CutShort>& info) { return std::string(info.param.name); });
 
 }  // namespace

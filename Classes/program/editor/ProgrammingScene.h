@@ -108,6 +108,8 @@ public:
     void onFinishCardByteCommands(engine::EventCustom* event);
     // The link gave the download up: back to idle with a word to the user.
     void onProgramDownloadFailed();
+    // Takes a download that will not finish down (overlay, stop title); false when none shows.
+    bool endUnfinishedDownload();
     void removeDownloadCodeLayer();
     void showProgrammingShowLayer();
 

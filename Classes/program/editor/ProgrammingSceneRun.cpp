@@ -92,15 +92,26 @@ void ProgrammingScene::addEventCustom() {
     auto* failed = engine::EventListenerCustom::create(
         kProgramDownloadFailedEvent, [this](engine::EventCustom*) { onProgramDownloadFailed(); });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(failed, this);
+    // The link drops a download it loses without a word of its own: the overlay goes with it, and
+    // the link-lost dialog is the one that tells the user.
+    auto* lost =
+        engine::EventListenerCustom::create(BlueService::eventName(LinkEvent::DeviceAllDisconnected),
+                                            [this](engine::EventCustom*) { endUnfinishedDownload(); });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(lost, this);
 }
 
-void ProgrammingScene::onProgramDownloadFailed() {
-    if (!m_isRunning || !m_downloadLayer) return;
+bool ProgrammingScene::endUnfinishedDownload() {
+    if (!m_isRunning || !m_downloadLayer) return false;
     m_downloadLayer->removeFromParentAndCleanup(true);
     m_downloadLayer = nullptr;
     if (m_runButton) m_runButton->setLocalZOrder(kRunZIdle);
     m_isRunning = false;
     setRunTitle("Run");
+    return true;
+}
+
+void ProgrammingScene::onProgramDownloadFailed() {
+    if (!endUnfinishedDownload()) return;
     GlobalFunction::addAlertLayer(CultrureService::getInstance()->getString("ProgramDownloadFailed"), this,
                                   kDialogZ);
 }
