@@ -305,6 +305,9 @@ void ProgressLayer::Application_UpdateResultCallFunc(engine::EventCustom* event)
     }
     link->setIsScroll(false);
     if (m_kind == kKindFirmware) {
+        // A confirmation after the run failed (given up, or cut by the link): the user has
+        // been told, nothing is recorded and the file stays listed for the next try.
+        if (link->getTransferState() == TransferState::Failed) return;
         if (!config->getFirmVector().empty()) {
             for (const ModuleRow& row : kModules) {
                 if (row.module != frame[5]) continue;

@@ -265,6 +265,66 @@ TEST_F(UpdateEndToEnd, AGamePadStickInTheMiddleEndsTheRunInTheFailureDialog) {
     }
 }
 
+// The controller keeps the firmware but says nothing of it until the link has given the run up:
+// its late confirmation neither shows "completed" over the failure nor records the version.
+// The file stays listed, and the next try finds the controller already up to date.
+TEST_F(UpdateEndToEnd, FirmwareConfirmedAfterTheGiveUpStaysAFailure) {
+    sim::TransferBehaviour silentEnd;
+    silentEnd.answerEnds = false;
+    connect(silentEnd);
+    const std::string before = BlueService::getInstance()->getVersionFirmStrCC();
+    offerFirmware();
+    ProgressLayer* progress = startFromHub("btn", StateFirmwareUpdateScene);
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(runUntil([&] { return dialog() != nullptr; }, 300.0));
+    EXPECT_EQ(dialogMessages(), std::vector<std::string>{"The update failed. Please try again."});
+    ASSERT_TRUE(same(kept(1, 0xC8), firmware_)) << "the controller took the file whole";
+
+    ASSERT_TRUE(sim_->controller([](sim::SimulatedController& c) { return c.sendError(5, 0xC8, 0, 0); }));
+    run(BlueService::kTransferQuietSeconds);
+    EXPECT_EQ(dialogMessages(), std::vector<std::string>{"The update failed. Please try again."});
+    EXPECT_TRUE(progress->getProgressFlag()) << "the run did not complete";
+    EXPECT_EQ(BlueService::getInstance()->getVersionFirmStrCC(), before);
+    EXPECT_EQ(ConfigDataManager::getInstance()->getFirmVector().size(), 1u);
+
+    ASSERT_TRUE(touch(okOf(dialog())));
+    EXPECT_EQ(manager()->getGameState(), StateFirmwareUpdateScene);
+    run(0.5);
+    auto* list = shown<UpdateListScene>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(touch(list->getUpdateBtn()));
+    // The list's own dialogs stand on the list.
+    ASSERT_TRUE(runUntil([&] { return childOfKind<PopMenu>(list) != nullptr; }, 30.0));
+    EXPECT_EQ(message(childOfKind<PopMenu>(list)), "The version already matches");
+    ASSERT_TRUE(touch(okOf(childOfKind<PopMenu>(list))));
+    EXPECT_EQ(manager()->getGameState(), StateAllUpdateLayer);
+}
+
+// The link goes while the controller checks the firmware it took and comes back: a confirmation
+// then belongs to the run the link lost, which stays lost. (The new handshake brings the
+// controller's own versions, which the link takes as they are.)
+TEST_F(UpdateEndToEnd, FirmwareConfirmedAfterTheLinkCameBackStaysALostRun) {
+    sim::TransferBehaviour silentEnd;
+    silentEnd.answerEnds = false;
+    connect(silentEnd);
+    offerFirmware();
+    ProgressLayer* progress = startFromHub("btn", StateFirmwareUpdateScene);
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(runUntil([&] { return kept(1, 0xC8).has_value(); }, 300.0));
+    ASSERT_TRUE(sim_->controller([](sim::SimulatedController& c) { return c.dropLink(); }));
+    ASSERT_TRUE(runUntil([&] { return dialog() != nullptr; }, 30.0));
+    EXPECT_EQ(dialogMessages(), std::vector<std::string>{"Bluetooth disconnected"});
+
+    server_.setFirmware({});
+    ASSERT_TRUE(sim_->connect());
+    settleLinksOwnCheck(3);
+    ASSERT_EQ(shown<ProgressLayer>(), progress);
+    ASSERT_TRUE(sim_->controller([](sim::SimulatedController& c) { return c.sendError(5, 0xC8, 0, 0); }));
+    run(BlueService::kTransferQuietSeconds);
+    EXPECT_EQ(dialogMessages(), std::vector<std::string>{"Bluetooth disconnected"});
+    EXPECT_TRUE(progress->getProgressFlag()) << "the run did not complete";
+}
+
 // A voice-library run cut short once its files are sent: the link has told the user how it
 // ended, and the run neither reports completion nor records the new library version.
 struct CutShort {
