@@ -226,25 +226,40 @@ void UploadData::upArchiveFunc2(engine::HttpClient* /*client*/, engine::HttpResp
     engine::log("upArchiveFunc2");
 }
 
+// A fetched document is the account's it was asked for: applied, merged or uploaded under
+// whoever is signed in by the time it comes, it would go into the wrong account.
+bool UploadData::stillSignedIn(const std::string& account) {
+    if (LoginService::getInstance()->getUser_login_uuid() == account) return true;
+    engine::log("UploadData: the account changed while its programs were fetched; the reply is dropped");
+    return false;
+}
+
 void UploadData::askArchives2(UpDataType* task) {
     // The task travels as the request's user data; the holder ends it even when the reply
     // never reaches a handler (the server client replaced meanwhile).
     std::shared_ptr<UpDataType> owner(task);
+    const std::string account = LoginService::getInstance()->getUser_login_uuid();
     NetRequest::getInstance();
     NetRequest::post(
         fetchBody(), kFetchTag,
-        [owner](engine::HttpClient* client, engine::HttpResponse* response) {
-            if (mUploadData) mUploadData->askArchiveFunc2(client, response);
+        [owner, account](engine::HttpClient* client, engine::HttpResponse* response) {
+            if (!mUploadData) return;
+            if (stillSignedIn(account)) {
+                mUploadData->askArchiveFunc2(client, response);
+            } else if (engine::HttpRequest* request = response ? response->getHttpRequest() : nullptr) {
+                request->setUserData(nullptr);
+            }
         },
         task, kFetchReplyCap);
 }
 
 void UploadData::askArchives() {
+    const std::string account = LoginService::getInstance()->getUser_login_uuid();
     NetRequest::getInstance();
     NetRequest::post(
         fetchBody(), kFetchTag,
-        [](engine::HttpClient* client, engine::HttpResponse* response) {
-            if (mUploadData) mUploadData->askArchiveFunc(client, response);
+        [account](engine::HttpClient* client, engine::HttpResponse* response) {
+            if (mUploadData && stillSignedIn(account)) mUploadData->askArchiveFunc(client, response);
         },
         nullptr, kFetchReplyCap);
 }

@@ -45,7 +45,8 @@ public:
     void upArchives();
     // Upload of the given document as it stands.
     void upArchives2(rapidjson::Document& document);
-    // Fetches the server's document and applies the task; owns the task from here.
+    // Fetches the server's document and applies the task; owns the task from here. A reply that
+    // comes after another account signed in (or none is) is dropped.
     void askArchives2(UpDataType* task);
     // The fetch without a task: merges as for kind 0, then runs the pending callback.
     void askArchives();
@@ -112,6 +113,8 @@ private:
     // made was not).
     bool applyFetchReply(engine::HttpResponse* response, UpDataType* task);
     void resetPending();
+    // True when the account a fetch was sent for is still the one signed in.
+    static bool stillSignedIn(const std::string& account);
 
     static UploadData* mUploadData;
     std::function<void()> mUploadArchivesFunc;

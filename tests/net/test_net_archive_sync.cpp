@@ -738,6 +738,49 @@ TEST_F(ArchiveSyncTest, TheOlderTransportPostsAndOnlyLogsTheReply) {
     EXPECT_TRUE(engine::Log::recentContains("error buffer"));
 }
 
+// ---- Accounts ----
+
+// A fetch of A's programs still on its way when B signs in: its reply is A's document and is
+// neither uploaded into B's account nor merged into the table, for a change (fetch, apply,
+// upload) as for a refresh (fetch and merge).
+TEST_F(ArchiveSyncTest, AFetchOfOneAccountAnsweredAfterAnotherSignedInIsDropped) {
+    const std::string documentOfA = UploadData::documentText({archive("A0", "A older", 1700000001)});
+    const std::string documentOfB = UploadData::documentText({archive("B1", "B own", 1700000004)});
+    struct Case {
+        const char* name;
+        bool refresh;
+    };
+    for (const Case& c : {Case{"a change", false}, Case{"a refresh", true}}) {
+        SCOPED_TRACE(c.name);
+        account()->setUser_login_uuid("user-A");
+        saveLocally({archive("L", "on the phone", 1700000002)});
+        server_.setArchives("user-A", documentOfA);
+        server_.setArchives("user-B", documentOfB);
+        const std::size_t fetched = fetches();
+        const std::size_t uploaded = uploads();
+        server_.hold();
+        if (c.refresh) {
+            refresh();
+        } else {
+            ASSERT_FALSE(table()->insertArchiveUn("A new", "{\"blocks\":[1]}").empty());
+        }
+        ASSERT_TRUE(waitFor([&] { return fetches() == fetched + 1; }));
+        // A signs out, B signs in (the account reply sets the uuid).
+        account()->setUser_login_uuid("user-B");
+        server_.release();
+        settleUploads(uploaded);
+        EXPECT_EQ(uploads(), uploaded);
+        EXPECT_EQ(server_.archivesOf("user-B"), documentOfB);
+        EXPECT_EQ(server_.archivesOf("user-A"), documentOfA);
+        for (const Kept& k : kept()) EXPECT_NE(std::get<1>(k), "A older");
+        EXPECT_EQ(successes_, 0);
+        advance(21);
+        for (engine::Node* child :
+             std::vector<engine::Node*>(scene()->getChildren().begin(), scene()->getChildren().end()))
+            if (dynamic_cast<PopMenu*>(child)) child->removeFromParent();
+    }
+}
+
 // ---- No saved program is lost to a server fault ----
 
 class ArchiveSyncFault : public ArchiveSyncTest, public ::testing::WithParamInterface<sim::Fault> {};
