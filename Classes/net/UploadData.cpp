@@ -98,6 +98,12 @@ bool readObject(rapidjson::Document& document, const std::string& text) {
     return true;
 }
 
+// What the editors can open: a JSON object, read as every outside document is.
+bool isProgramDocument(const std::string& text) {
+    rapidjson::Document document;
+    return !text.empty() && jsonread::readJson(document, text) && document.IsObject();
+}
+
 // The note is held while a refresh waits for it, so a parent that goes first leaves
 // nothing dangling.
 std::shared_ptr<LayerMask> holdNote(LayerMask* note) {
@@ -393,10 +399,11 @@ bool UploadData::mergeFiles(std::vector<ArchiveDataBase>& serverList) {
             rewriteLocal = true;
             continue;
         }
-        // A newer server record without a program document (a member of the wrong type) would
-        // empty the user's program: the local one stays.
-        const bool serverEmpty = server.ArchiveJSON.empty() && !table->archiveJSON(mine->second).empty();
-        if (mine->second.CreateTime >= server.CreateTime || serverEmpty) {
+        // A newer server record whose program document is missing (a member of the wrong type)
+        // or cannot be read would spoil the user's program: the local one stays.
+        const bool serverUnusable =
+            !isProgramDocument(server.ArchiveJSON) && !table->archiveJSON(mine->second).empty();
+        if (mine->second.CreateTime >= server.CreateTime || serverUnusable) {
             merged.push_back(mine->second);
             updateServer = true;
         } else {

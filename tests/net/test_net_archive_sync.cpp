@@ -327,6 +327,38 @@ TEST_F(ArchiveSyncTest, ANewerServerRecordWithoutAProgramDocumentDoesNotEmptyThe
     EXPECT_NE(server_.archivesOf(kUser).find("\"mine\""), std::string::npos);
 }
 
+// A newer server record whose program document the editors could not open (cut short, not an
+// object, nested past what is read) does not replace the user's good one; the server is given the
+// good one back. A good newer document still wins.
+TEST_F(ArchiveSyncTest, ANewerServerRecordWithAnUnreadableProgramDocumentKeepsTheLocalOne) {
+    const std::string tooDeep = std::string(100, '[') + std::string(100, ']');
+    struct Case {
+        const char* name;
+        std::string document;
+        bool local;
+    };
+    const Case cases[] = {{"cut short", "{\"v\":", true},
+                          {"an array", "[1,2]", true},
+                          {"a text", "\"x\"", true},
+                          {"too deep", "{\"a\":" + tooDeep + "}", true},
+                          {"good", "{\"v\":2}", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        saveLocally({archive("A", "mine", 1700000001, "{\"v\":1}")});
+        server_.setArchives(kUser,
+                            UploadData::documentText({archive("A", "theirs", 1700000009, c.document)}));
+        const std::size_t uploaded = uploads();
+        successes_ = 0;
+        refresh();
+        settleUploads(uploaded + (c.local ? 1 : 0));
+        EXPECT_EQ(successes_, 1);
+        EXPECT_EQ(uploads(), uploaded + (c.local ? 1 : 0));
+        EXPECT_EQ(kept(), c.local ? (std::vector<Kept>{{"A", "mine", "{\"v\":1}", 1700000001}})
+                                  : (std::vector<Kept>{{"A", "theirs", c.document, 1700000009}}));
+        EXPECT_NE(server_.archivesOf(kUser).find(c.local ? "\"mine\"" : "\"theirs\""), std::string::npos);
+    }
+}
+
 TEST_F(ArchiveSyncTest, RecordsWithoutIdOrTimeAreKeptWithNewOnes) {
     saveLocally({archive("A", "mine", 1700000001)});
     server_.setArchives(kUser,
