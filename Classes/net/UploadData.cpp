@@ -301,9 +301,14 @@ void UploadData::askArchiveFunc(engine::HttpClient* /*client*/, engine::HttpResp
 
 bool UploadData::writtenArchives(const std::string& content, UpDataType* task) {
     rapidjson::Document document;
-    if (!readObject(document, content)) return true;
+    // An account that has never uploaded may be sent no document at all: it holds no programs.
+    const bool none = content.find_first_not_of(" \t\r\n") == std::string::npos;
+    if (!readObject(document, none ? std::string("{\"RootArray\":[]}") : content)) return false;
     const auto rootMember = document.FindMember("RootArray");
-    if (rootMember == document.MemberEnd() || !rootMember->value.IsArray()) return true;
+    if (rootMember == document.MemberEnd() || !rootMember->value.IsArray()) {
+        engine::log("UploadData: the server's document holds no list of programs");
+        return false;
+    }
     rapidjson::Value& root = rootMember->value;
     auto& allocator = document.GetAllocator();
     const int kind = task ? static_cast<int>(task->type) : static_cast<int>(UpDataTypeFetch);

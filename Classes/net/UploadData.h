@@ -51,7 +51,8 @@ public:
     // The fetch without a task: merges as for kind 0, then runs the pending callback.
     void askArchives();
     // Applies a fetched document text according to the task (null: merge); the task stays the caller's.
-    // False only for a merge that could not be made (see mergeFiles).
+    // An empty text is an account without programs. False when the text is no document with a
+    // list of programs, or for a merge that could not be made (see mergeFiles).
     bool writtenArchives(const std::string& content, UpDataType* task);
     // Merges the server's records into the local table and persists the result. A record
     // without a date or an id of its own (none, empty, or one an earlier record has) gets a new

@@ -11,6 +11,10 @@
 #include <tuple>
 #include <vector>
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "NetTestKit.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
@@ -715,6 +719,60 @@ TEST_F(ArchiveSyncTest, ALateReplyIsStillMergedButOnlyTheFailureIsReported) {
     settleUploads(0);
     EXPECT_EQ(successes_, 0);
     EXPECT_EQ(failures_, 1);
+}
+
+// The Synchronise button of the list while the server sends a document it cannot read: the
+// refresh ends as a failed one, with the failure dialog when its time is up, and nothing changes.
+// An account that has never uploaded, sent no document at all, holds no programs: that refresh
+// succeeds, and a program saved there reaches the server.
+TEST_F(ArchiveSyncTest, AnUnreadableServerDocumentEndsTheRefreshAsAFailure) {
+    saveLocally({archive("A", "mine", 1700000001)});
+    const std::vector<Kept> whole = kept();
+    ProgrammingArchiveScene* list = ProgrammingArchiveScene::create(true);
+    ASSERT_NE(list, nullptr);
+    scene()->addChild(list);
+    const char* const unreadable[] = {"<html>busy</html>", "{}", "{\"RootArray\":5}", "[1]"};
+    for (const char* document : unreadable) {
+        SCOPED_TRACE(document);
+        rapidjson::Document reply(rapidjson::kObjectType);
+        rapidjson::Value info(rapidjson::kObjectType);
+        info.AddMember("content", rapidjson::Value(document, reply.GetAllocator()), reply.GetAllocator());
+        reply.AddMember("error", 0, reply.GetAllocator());
+        reply.AddMember("tag", 2, reply.GetAllocator());
+        reply.AddMember("info", info, reply.GetAllocator());
+        rapidjson::StringBuffer text;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+        reply.Accept(writer);
+        server_.answerEncoded("Archived", "archive_information", 200, text.GetString());
+        const std::size_t fetched = fetches();
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        ASSERT_TRUE(waitFor([&] { return fetches() == fetched + 1; }));
+        step(60);
+        EXPECT_EQ(dialogOver(list), "");
+        advance(20.5f);
+        EXPECT_EQ(dialogOver(list), "Data transfer failed, please try again");
+        closeDialogOver(list);
+        EXPECT_EQ(kept(), whole);
+        EXPECT_EQ(uploads(), 0u);
+    }
+
+    server_.answerEncoded("Archived", "archive_information", 200,
+                          R"({"error":0,"tag":2,"info":{"content":""}})");
+    const std::size_t fetched = fetches();
+    ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+    ASSERT_TRUE(waitFor([&] { return fetches() == fetched + 1; }));
+    // The merge gives the server the phone's program.
+    settleUploads(1);
+    EXPECT_EQ(note(), nullptr);
+    advance(20.5f);
+    EXPECT_EQ(dialogOver(list), "");
+    EXPECT_EQ(kept(), whole);
+    const std::string id = table()->insertArchiveUn("saved next", "{\"blocks\":[]}");
+    ASSERT_FALSE(id.empty());
+    settleUploads(2);
+    EXPECT_EQ(uploads(), 2u);
+    EXPECT_NE(server_.requestsOf("Archived", "archivedProgram")[1].field("content").find(id),
+              std::string::npos);
 }
 
 TEST_F(ArchiveSyncTest, AnAcknowledgedUploadEndsAWaitingRefresh) {
