@@ -208,6 +208,7 @@ void UploadData::sendUpload(const std::string& text, bool whole) {
 
 void UploadData::upArchives() {
     DataBaseManage* table = DataBaseManage::getInstance();
+    if (!heldForSignedIn()) return;
     if (!table->queryArchive()) {
         // The document replaces the server's copy: sent from part of the table, it would drop the rest.
         engine::log("UploadData::upArchives: the saved programs could not be read whole, nothing uploaded");
@@ -240,10 +241,19 @@ bool UploadData::stillSignedIn(const std::string& account) {
     return false;
 }
 
+// Programs the table keeps for another account never go to the signed-in one's copy.
+bool UploadData::heldForSignedIn() {
+    if (DataBaseManage::getInstance()->holdsProgramsOf(LoginService::getInstance()->getUser_login_uuid()))
+        return true;
+    engine::log("UploadData: the saved programs are another account's; nothing is synchronised");
+    return false;
+}
+
 void UploadData::askArchives2(UpDataType* task) {
     // The task travels as the request's user data; the holder ends it even when the reply
     // never reaches a handler (the server client replaced meanwhile).
     std::shared_ptr<UpDataType> owner(task);
+    if (!heldForSignedIn()) return;
     const std::string account = LoginService::getInstance()->getUser_login_uuid();
     NetRequest::getInstance();
     NetRequest::post(
@@ -260,6 +270,7 @@ void UploadData::askArchives2(UpDataType* task) {
 }
 
 void UploadData::askArchives() {
+    if (!heldForSignedIn()) return;
     const std::string account = LoginService::getInstance()->getUser_login_uuid();
     NetRequest::getInstance();
     NetRequest::post(

@@ -116,6 +116,8 @@ private:
     void resetPending();
     // True when the account a fetch was sent for is still the one signed in.
     static bool stillSignedIn(const std::string& account);
+    // True when the table holds the signed-in account's programs.
+    static bool heldForSignedIn();
 
     static UploadData* mUploadData;
     std::function<void()> mUploadArchivesFunc;

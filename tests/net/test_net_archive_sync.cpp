@@ -54,6 +54,7 @@ protected:
         NetTest::SetUp();
         java_ = &javapart::installStandIns();
         java_->updateHelper().setNetworkType(1);
+        appHooks_ = DataBaseManage::hooks();
         DataBaseManage::hooks() = {};
         DataBaseManage::getInstance()->createArchiveTable();
         DataBaseManage::hooks().uploadArchives = [] { UploadData::getInstance()->upArchives(); };
@@ -64,7 +65,8 @@ protected:
         engine::UserDefault::getInstance()->setStringForKey(UploadData::kLastUpdateKey, "1700000000");
     }
     void TearDown() override {
-        DataBaseManage::hooks() = {};
+        // The app's own, as the library set them at load.
+        DataBaseManage::hooks() = appHooks_;
         UploadData::destroyInstance();
         NetTest::TearDown();
         java_->settle();
@@ -181,6 +183,7 @@ protected:
     }
 
     javapart::StandIns* java_ = nullptr;
+    DataBaseManage::Hooks appHooks_;
     ListAnswer listAnswer_ = ListAnswer::Whole;
     bool listAnswerWrapped_ = false;
     int successes_ = 0;
