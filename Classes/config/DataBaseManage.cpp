@@ -4,11 +4,17 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "app/base/GlobalConstants.h"
+#include "app/base/JsonRead.h"
 #include "app/base/Md5.h"
 #include "app/base/PlatformInterface.h"
 #include "app/base/SingletonRegistry.h"
@@ -35,6 +41,9 @@ const char kOwnerKey[] = "ArchiveOwner";
 // Other accounts' programs, kept on the phone while another account is signed in.
 const char kAsideTable[] = "ArchiveTableAside";
 const char kOwnerColumn[] = "Owner";
+// The unique ids of programs deleted here that the server may still hold, per account (a JSON
+// array of texts under this key, followed by "_" and the owner's digest when the table has one).
+const char kDeletionsKey[] = "ArchiveDeleted";
 
 std::int32_t nowSeconds() { return static_cast<std::int32_t>(engine::Clock::wallClockMillis() / 1000); }
 
@@ -277,6 +286,44 @@ OwnerCounts readOwnerCounts(const std::string& previous, const std::string& next
     return counts;
 }
 
+std::string deletionsKey(const std::string& owner) {
+    return owner.empty() ? std::string(kDeletionsKey) : std::string(kDeletionsKey) + "_" + owner;
+}
+
+std::set<std::string> readDeletions(const std::string& owner) {
+    std::set<std::string> ids;
+    const std::string text = engine::UserDefault::getInstance()->getStringForKey(deletionsKey(owner));
+    rapidjson::Document document;
+    if (text.empty() || !jsonread::readJson(document, text) || !document.IsArray()) return ids;
+    for (const rapidjson::Value& id : document.GetArray()) {
+        if (id.IsString()) ids.emplace(id.GetString(), id.GetStringLength());
+    }
+    return ids;
+}
+
+void writeDeletions(const std::string& owner, const std::set<std::string>& ids) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (ids.empty()) {
+        settings->deleteValueForKey(deletionsKey(owner));
+        return;
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartArray();
+    for (const std::string& id : ids) writer.String(id.data(), static_cast<rapidjson::SizeType>(id.size()));
+    writer.EndArray();
+    settings->setStringForKey(deletionsKey(owner), std::string(buffer.GetString(), buffer.GetSize()));
+}
+
+// Deletions made before the table had an account are the account's that takes it.
+void adoptDeletions(const std::string& owner) {
+    std::set<std::string> ids = readDeletions(std::string());
+    if (ids.empty()) return;
+    ids.merge(readDeletions(owner));
+    writeDeletions(owner, ids);
+    writeDeletions(std::string(), {});
+}
+
 }  // namespace
 
 DataBaseManage::Hooks& DataBaseManage::hooks() {
@@ -348,6 +395,7 @@ bool DataBaseManage::takeForAccount(const std::string& uuid) {
     // A table no account has taken yet is the first signed-in account's.
     if (previous.empty() && before.next == 0) {
         settings->setStringForKey(kOwnerKey, next);
+        adoptDeletions(next);
         return true;
     }
     OwnerCounts expected;
@@ -376,10 +424,26 @@ bool DataBaseManage::takeForAccount(const std::string& uuid) {
         return false;
     }
     settings->setStringForKey(kOwnerKey, next);
+    if (previous.empty()) adoptDeletions(next);
     // The time of the last change was the previous account's.
     if (!previous.empty()) settings->deleteValueForKey(kLastUpdateKey);
     queryArchive();
     return true;
+}
+
+DataBaseManage::Deletions DataBaseManage::unconfirmedDeletions() const {
+    Deletions deletions;
+    deletions.owner = engine::UserDefault::getInstance()->getStringForKey(kOwnerKey);
+    deletions.uniqueIds = readDeletions(deletions.owner);
+    return deletions;
+}
+
+void DataBaseManage::deletionsConfirmed(const Deletions& confirmed) {
+    if (confirmed.uniqueIds.empty()) return;
+    std::set<std::string> ids = readDeletions(confirmed.owner);
+    std::size_t before = ids.size();
+    for (const std::string& id : confirmed.uniqueIds) ids.erase(id);
+    if (ids.size() != before) writeDeletions(confirmed.owner, ids);
 }
 
 bool DataBaseManage::holdsProgramsOf(const std::string& uuid) const {
@@ -776,6 +840,10 @@ void DataBaseManage::delArchive(std::vector<std::string> uniqueIds) {
     for (const std::string& id : uniqueIds) engine::log("UniqueID = %s", id.c_str());
     std::string sql = "delete from " + kArchiveTable + " where " + rowsOf(uniqueIds);
     localStorageRemoveItem(sql.c_str());
+    // Until an upload without them is taken, a merge must not bring them back from the server.
+    Deletions deletions = unconfirmedDeletions();
+    deletions.uniqueIds.insert(uniqueIds.begin(), uniqueIds.end());
+    writeDeletions(deletions.owner, deletions.uniqueIds);
     updateServerArchive2(new UpDataType(UpDataTypeDelete, std::move(uniqueIds)));
 }
 

@@ -22,6 +22,7 @@
 // Java part's thread.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,16 @@ public:
     bool takeForAccount(const std::string& uuid);
     // True when the table holds the programs of the account `uuid` (or of no account yet).
     bool holdsProgramsOf(const std::string& uuid) const;
+
+    // Programs deleted here by unique id whose deletion the server may not have yet, of the
+    // table's account: a merge leaves them out, and so does every upload, until one is taken.
+    struct Deletions {
+        std::string owner;
+        std::set<std::string> uniqueIds;
+    };
+    Deletions unconfirmedDeletions() const;
+    // The server took a document without these.
+    void deletionsConfirmed(const Deletions& confirmed);
 
     void updateServerArchive();
     // Hands the task over to the archive sync.

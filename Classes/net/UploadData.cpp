@@ -191,19 +191,29 @@ std::string UploadData::documentText(const std::vector<ArchiveDataBase>& records
     return written(document);
 }
 
-void UploadData::sendUpload(const std::string& text, bool whole) {
+void UploadData::sendUpload(const std::string& text, bool whole, const DataBaseManage::Deletions& left) {
     NetRequest::getInstance();
     NetRequest::post(
         uploadBody(text), kUploadTag,
-        [whole](engine::HttpClient* client, engine::HttpResponse* response) {
+        [whole, left](engine::HttpClient* client, engine::HttpResponse* response) {
             if (!mUploadData) return;
             if (whole) {
                 mUploadData->upArchiveFunc(client, response);
             } else {
                 mUploadData->upArchiveFunc2(client, response);
             }
+            if (!left.uniqueIds.empty() && uploadTaken(response))
+                DataBaseManage::getInstance()->deletionsConfirmed(left);
         },
         nullptr, kUploadReplyCap);
+}
+
+// The deletions not yet confirmed that this upload leaves out: once it is taken, the server
+// holds none of them.
+DataBaseManage::Deletions UploadData::deletionsLeftOut(const std::set<std::string>& sent) {
+    DataBaseManage::Deletions left = DataBaseManage::getInstance()->unconfirmedDeletions();
+    for (const std::string& id : sent) left.uniqueIds.erase(id);
+    return left;
 }
 
 void UploadData::upArchives() {
@@ -214,10 +224,31 @@ void UploadData::upArchives() {
         engine::log("UploadData::upArchives: the saved programs could not be read whole, nothing uploaded");
         return;
     }
-    sendUpload(documentText(table->getArchiveData()), true);
+    std::set<std::string> sent;
+    for (const ArchiveDataBase& record : table->getArchiveData()) sent.insert(record.UniqueID);
+    sendUpload(documentText(table->getArchiveData()), true, deletionsLeftOut(sent));
 }
 
-void UploadData::upArchives2(rapidjson::Document& document) { sendUpload(written(document), false); }
+void UploadData::upArchives2(rapidjson::Document& document) {
+    std::set<std::string> sent;
+    const auto root = document.IsObject() ? document.FindMember("RootArray") : document.MemberEnd();
+    if (document.IsObject() && root != document.MemberEnd() && root->value.IsArray()) {
+        for (const rapidjson::Value& element : root->value.GetArray()) {
+            const auto id = element.IsObject() ? element.FindMember("UniqueID") : element.MemberEnd();
+            if (element.IsObject() && id != element.MemberEnd() && id->value.IsString())
+                sent.emplace(id->value.GetString(), id->value.GetStringLength());
+        }
+    }
+    sendUpload(written(document), false, deletionsLeftOut(sent));
+}
+
+bool UploadData::uploadTaken(engine::HttpResponse* response) {
+    if (!response || !response->isSucceed() || response->getResponseCode() == kNotFound) return false;
+    rapidjson::Document reply;
+    if (!jsonread::readJson(reply, response->getResponseDataString()) || !reply.IsObject()) return false;
+    const auto error = reply.FindMember("error");
+    return error != reply.MemberEnd() && error->value.IsInt() && error->value.GetInt() == 0;
+}
 
 void UploadData::upArchiveFunc(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
     if (failedResponse(response)) return;
@@ -341,11 +372,29 @@ bool UploadData::writtenArchives(const std::string& content, UpDataType* task) {
         return mergeFiles(list);
     }
 
+    // Programs deleted here stay out of what goes back, even when this task is not their deletion.
+    std::set<std::string> deleted = DataBaseManage::getInstance()->unconfirmedDeletions().uniqueIds;
+    auto leaveOutDeleted = [&] {
+        bool removed = false;
+        for (auto it = root.Begin(); it != root.End();) {
+            const auto id = it->IsObject() ? it->FindMember("UniqueID") : it->MemberEnd();
+            if (it->IsObject() && id != it->MemberEnd() && id->value.IsString() &&
+                deleted.count(std::string(id->value.GetString(), id->value.GetStringLength()))) {
+                it = root.Erase(it);
+                removed = true;
+            } else {
+                ++it;
+            }
+        }
+        return removed;
+    };
+
     if (kind >= UpDataTypeInsert && kind <= UpDataTypeChange) {
         std::map<std::string, ArchiveDataBase> found;
         DataBaseManage::getInstance()->queryArchiveByUniqueIDs(task->uniqueIDs, found);
         if (found.empty()) return true;
-        bool changed = false;
+        for (const auto& entry : found) deleted.erase(entry.first);
+        bool changed = leaveOutDeleted();
         if (!root.Empty()) {
             for (rapidjson::Value& element : root.GetArray()) {
                 if (found.empty()) break;
@@ -388,6 +437,7 @@ bool UploadData::writtenArchives(const std::string& content, UpDataType* task) {
                 break;
             }
         }
+        if (leaveOutDeleted()) removed = true;
         if (removed) upArchives2(document);
     }
     return true;
@@ -408,8 +458,14 @@ bool UploadData::mergeFiles(std::vector<ArchiveDataBase>& serverList) {
     merged.reserve(serverCount + local.size());
     bool rewriteLocal = false;
     bool updateServer = false;
+    const std::set<std::string> deleted = table->unconfirmedDeletions().uniqueIds;
     for (const ArchiveDataBase& server : serverList) {
         const auto mine = server.UniqueID.empty() ? local.end() : local.find(server.UniqueID);
+        if (mine == local.end() && deleted.count(server.UniqueID)) {
+            // Deleted here while the server could not be told: it learns it now.
+            updateServer = true;
+            continue;
+        }
         if (mine == local.end()) {
             merged.push_back(server);
             rewriteLocal = true;

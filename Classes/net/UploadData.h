@@ -10,11 +10,13 @@
 // Engine thread only.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <rapidjson/document.h>
 
+#include "config/DataBaseManage.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -109,7 +111,11 @@ public:
 
 private:
     UploadData();
-    void sendUpload(const std::string& documentText, bool whole);
+    // `left`: the unconfirmed deletions the document leaves out, confirmed once it is taken.
+    void sendUpload(const std::string& documentText, bool whole, const DataBaseManage::Deletions& left);
+    static DataBaseManage::Deletions deletionsLeftOut(const std::set<std::string>& sent);
+    // True when the server answered an upload with "error" 0.
+    static bool uploadTaken(engine::HttpResponse* response);
     // Applies a decoded fetch reply; true when a document was applied (a merge that could not be
     // made was not).
     bool applyFetchReply(engine::HttpResponse* response, UpDataType* task);

@@ -667,6 +667,65 @@ TEST_F(ArchiveSyncTest, ADeletionRemovesOnlyTheFirstMatchAndIsNotRestoredByALate
     EXPECT_EQ(uploads(), 1u);
 }
 
+// A program deleted from the list while the server cannot be reached stays deleted: what comes
+// next (Synchronise, or another program saved) leaves it out of the server's copy, and from then on
+// a Synchronise never brings it back.
+TEST_F(ArchiveSyncTest, AProgramDeletedWhileTheServerFailsStaysDeleted) {
+    for (const bool saveNext : {false, true}) {
+        SCOPED_TRACE(saveNext ? "another program saved next" : "Synchronise next");
+        saveLocally({archive("K", "kept", 1700000001), archive("D", "deleted", 1700000002)});
+        server_.setArchives(kUser, UploadData::documentText({archive("K", "kept", 1700000001),
+                                                             archive("D", "deleted", 1700000002)}));
+        ProgrammingArchiveScene* list = ProgrammingArchiveScene::create(true);
+        ASSERT_NE(list, nullptr);
+        scene()->addChild(list);
+        ASSERT_EQ(list->getListView()->getItems().size(), 2u);
+
+        server_.answer("Archived", "archive_information", 500, "");
+        const std::size_t fetched = fetches();
+        engine::ui::CheckBox* tick = nullptr;
+        for (engine::ui::Widget* row : list->getListView()->getItems()) {
+            auto* box =
+                dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag));
+            if (box && box->getName() == "D") tick = box;
+        }
+        ASSERT_NE(tick, nullptr);
+        ASSERT_TRUE(tap(tick));
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kDeleteTag)));
+        PopMenu* confirmation = nullptr;
+        for (engine::Node* child : list->getChildren())
+            if (auto* menu = dynamic_cast<PopMenu*>(child)) confirmation = menu;
+        ASSERT_NE(confirmation, nullptr);
+        ASSERT_TRUE(tap(byTag(confirmation, PopMenu::kConfirmButtonTag)));
+        ASSERT_TRUE(waitFor([&] { return fetches() == fetched + 1; }));
+        settleUploads(0);
+        server_.clearAnswer("Archived", "archive_information");
+        ASSERT_EQ(list->getListView()->getItems().size(), 1u);
+        ASSERT_NE(server_.archivesOf(kUser).find("\"deleted\""), std::string::npos);
+
+        const std::size_t uploaded = uploads();
+        if (saveNext) {
+            ASSERT_FALSE(table()->insertArchiveUn("saved next", "{\"blocks\":[]}").empty());
+        } else {
+            ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        }
+        settleUploads(uploaded + 1);
+        EXPECT_EQ(server_.archivesOf(kUser).find("\"deleted\""), std::string::npos)
+            << server_.archivesOf(kUser);
+        EXPECT_NE(server_.archivesOf(kUser).find("\"kept\""), std::string::npos);
+
+        // Taken by the server: a later Synchronise has nothing to bring back.
+        EXPECT_TRUE(table()->unconfirmedDeletions().uniqueIds.empty());
+        const std::size_t after = uploads();
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        settleUploads(after + 1);
+        EXPECT_EQ(server_.archivesOf(kUser).find("\"deleted\""), std::string::npos);
+        for (const Kept& k : kept()) EXPECT_NE(std::get<0>(k), "D");
+        EXPECT_EQ(list->getListView()->getItems().size(), saveNext ? 2u : 1u);
+        list->removeFromParent();
+    }
+}
+
 TEST_F(ArchiveSyncTest, TheTableTellsTheSyncOfEachChange) {
     const std::string id = table()->insertArchiveUn("fresh", "{\"blocks\":[]}");
     ASSERT_FALSE(id.empty());
