@@ -16,6 +16,7 @@
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "java/ClassRegistry.h"
@@ -451,6 +452,72 @@ TEST_F(TwoAccounts, ProgramsTheStoreCannotSetAsideAreNotSynchronisedIntoTheNextA
     EXPECT_EQ(listed(list), std::vector<std::string>{});
     synchronise(list);
     EXPECT_EQ(server_.archivesOf(bob).find("Ann private"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A program one account deleted while the server could not be told stays that account's
+// deletion: the other account's sync neither carries it out nor settles it, and the account's own
+// next Synchronise, after it signs in again, leaves it out of its copy.
+TEST_F(TwoAccounts, ADeletionTheServerMissedIsMadeGoodForItsOwnAccount) {
+    launch();
+    ASSERT_TRUE(runUntil([&] { return manager()->getGameState() == StateLoginHomeScene; }));
+    const std::string ann = signIn("member-A", "Ann");
+    ASSERT_FALSE(ann.empty());
+    save(ann, "Ann kept");
+    save(ann, "Ann deleted");
+    ProgrammingArchiveScene* list = openList();
+    ASSERT_NE(list, nullptr);
+    std::string deletedId;
+    for (const ArchiveDataBase& record : DataBaseManage::getInstance()->getArchiveData())
+        if (record.ArchiveName == "Ann deleted") deletedId = record.UniqueID;
+    ASSERT_FALSE(deletedId.empty());
+    engine::ui::CheckBox* tick = nullptr;
+    for (engine::ui::Widget* row : list->getListView()->getItems()) {
+        auto* box =
+            dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag));
+        if (box && box->getName() == deletedId) tick = box;
+    }
+    ASSERT_NE(tick, nullptr);
+    server_.answer("Archived", "archive_information", 500, "");
+    const std::size_t fetched = server_.requestsOf("Archived", "archive_information").size();
+    ASSERT_TRUE(tap(tick));
+    ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kDeleteTag)));
+    PopMenu* confirmation = nullptr;
+    for (engine::Node* child : list->getChildren())
+        if (auto* menu = dynamic_cast<PopMenu*>(child)) confirmation = menu;
+    ASSERT_NE(confirmation, nullptr);
+    ASSERT_TRUE(tap(byTag(confirmation, PopMenu::kConfirmButtonTag)));
+    ASSERT_TRUE(runUntil(
+        [&] { return server_.requestsOf("Archived", "archive_information").size() == fetched + 1; }));
+    step(60);
+    server_.clearAnswer("Archived", "archive_information");
+    EXPECT_EQ(listed(list), std::vector<std::string>{"Ann kept"});
+    ASSERT_NE(server_.archivesOf(ann).find("Ann deleted"), std::string::npos);
+    list->removeFromParent();
+
+    signOut();
+    const std::string bob = signIn("member-B", "Bob");
+    ASSERT_FALSE(bob.empty());
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    save(bob, "Bob own");
+    synchronise(list);
+    EXPECT_EQ(listed(list), std::vector<std::string>{"Bob own"});
+    EXPECT_NE(server_.archivesOf(ann).find("Ann deleted"), std::string::npos);
+    list->removeFromParent();
+
+    signOut();
+    EXPECT_EQ(signIn("member-A", "Ann"), ann);
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(listed(list), std::vector<std::string>{"Ann kept"});
+    synchronise(list);
+    EXPECT_EQ(listed(list), std::vector<std::string>{"Ann kept"});
+    ASSERT_TRUE(runUntil([&] { return server_.archivesOf(ann).find("Ann deleted") == std::string::npos; }));
+    EXPECT_NE(server_.archivesOf(ann).find("Ann kept"), std::string::npos);
 }
 
 }  // namespace
