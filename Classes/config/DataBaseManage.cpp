@@ -4,11 +4,18 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "app/base/GlobalConstants.h"
+#include "app/base/JsonRead.h"
+#include "app/base/Md5.h"
 #include "app/base/PlatformInterface.h"
 #include "app/base/SingletonRegistry.h"
 #include "bridge/LocalStorage.h"
@@ -28,6 +35,15 @@ constexpr std::size_t kRowsPerInsert = 200;
 constexpr int kColumns = 6;
 
 const char kLastUpdateKey[] = "ArchiveLastUpdateTime";
+// The account whose programs the table holds, as the digest of its uuid (the uuid itself is a
+// credential); empty for a table no account has taken yet.
+const char kOwnerKey[] = "ArchiveOwner";
+// Other accounts' programs, kept on the phone while another account is signed in.
+const char kAsideTable[] = "ArchiveTableAside";
+const char kOwnerColumn[] = "Owner";
+// The unique ids of programs deleted here that the server may still hold, per account (a JSON
+// array of texts under this key, followed by "_" and the owner's digest when the table has one).
+const char kDeletionsKey[] = "ArchiveDeleted";
 
 std::int32_t nowSeconds() { return static_cast<std::int32_t>(engine::Clock::wallClockMillis() / 1000); }
 
@@ -230,6 +246,84 @@ bool finishCheckedRewrite(std::string& sql, const TableSummary& expected) {
     return readSummary() == expected;
 }
 
+std::string ownerOf(const std::string& uuid) {
+    char digest[33] = {};
+    lutil_md5_data(reinterpret_cast<const unsigned char*>(uuid.data()),
+                   static_cast<unsigned int>(uuid.size()), digest);
+    return digest;
+}
+
+// The columns a program keeps when it is set aside and brought back; its row id is the table's.
+std::string movedColumns() {
+    return kArchiveColumnServiceArchiveID + "," + kArchiveColumnArchiveName + "," +
+           kArchiveColumnArchiveJSON + "," + kArchiveColumnCreateTime + "," + kArchiveColumnUniqueID;
+}
+
+std::string asideOf(const std::string& owner) {
+    return std::string(kAsideTable) + " WHERE " + kOwnerColumn + "=" + quoted(owner);
+}
+
+// The rows of the table and those set aside for the two owners, and the rewrite's token when
+// `token` (-1 each when the store gave no answer).
+struct OwnerCounts {
+    long long table = -1, previous = -1, next = -1, token = -1;
+    bool operator==(const OwnerCounts& o) const {
+        return table == o.table && previous == o.previous && next == o.next && token == o.token;
+    }
+};
+
+OwnerCounts readOwnerCounts(const std::string& previous, const std::string& next, bool token) {
+    std::string sql = "SELECT (SELECT count(*) FROM " + kArchiveTable + "),(SELECT count(*) FROM " +
+                      asideOf(previous) + "),(SELECT count(*) FROM " + asideOf(next) + ")";
+    if (token) sql += ",(SELECT ifnull(max(token),0) FROM " + std::string(kTokenTable) + ")";
+    LocalStorageAnswer answer = localStorageQuery((sql + ";").c_str());
+    OwnerCounts counts;
+    if (answer.cols != (token ? 4 : 3) || !answer.hasRow(1)) return counts;
+    counts.table = std::strtoll(answer.cell(1, 0).c_str(), nullptr, 10);
+    counts.previous = std::strtoll(answer.cell(1, 1).c_str(), nullptr, 10);
+    counts.next = std::strtoll(answer.cell(1, 2).c_str(), nullptr, 10);
+    if (token) counts.token = std::strtoll(answer.cell(1, 3).c_str(), nullptr, 10);
+    return counts;
+}
+
+std::string deletionsKey(const std::string& owner) {
+    return owner.empty() ? std::string(kDeletionsKey) : std::string(kDeletionsKey) + "_" + owner;
+}
+
+std::set<std::string> readDeletions(const std::string& owner) {
+    std::set<std::string> ids;
+    const std::string text = engine::UserDefault::getInstance()->getStringForKey(deletionsKey(owner));
+    rapidjson::Document document;
+    if (text.empty() || !jsonread::readJson(document, text) || !document.IsArray()) return ids;
+    for (const rapidjson::Value& id : document.GetArray()) {
+        if (id.IsString()) ids.emplace(id.GetString(), id.GetStringLength());
+    }
+    return ids;
+}
+
+void writeDeletions(const std::string& owner, const std::set<std::string>& ids) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (ids.empty()) {
+        settings->deleteValueForKey(deletionsKey(owner));
+        return;
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartArray();
+    for (const std::string& id : ids) writer.String(id.data(), static_cast<rapidjson::SizeType>(id.size()));
+    writer.EndArray();
+    settings->setStringForKey(deletionsKey(owner), std::string(buffer.GetString(), buffer.GetSize()));
+}
+
+// Deletions made before the table had an account are the account's that takes it.
+void adoptDeletions(const std::string& owner) {
+    std::set<std::string> ids = readDeletions(std::string());
+    if (ids.empty()) return;
+    ids.merge(readDeletions(owner));
+    writeDeletions(owner, ids);
+    writeDeletions(std::string(), {});
+}
+
 }  // namespace
 
 DataBaseManage::Hooks& DataBaseManage::hooks() {
@@ -278,7 +372,83 @@ void DataBaseManage::createArchiveTable() {
     std::string addId =
         "ALTER TABLE " + kArchiveTable + " ADD column " + kArchiveColumnUniqueID + " text default('');";
     localStorageUpdate(addId.c_str());
+    std::string aside = "CREATE TABLE IF NOT EXISTS " + std::string(kAsideTable) + " (" + kOwnerColumn +
+                        " text NOT NULL," + kArchiveColumnServiceArchiveID + " integer," +
+                        kArchiveColumnArchiveName + " text," + kArchiveColumnArchiveJSON + " text," +
+                        kArchiveColumnCreateTime + " integer default(0)," + kArchiveColumnUniqueID +
+                        " text default(''));";
+    localStorageCreateTable(aside.c_str());
     queryArchive();
+}
+
+bool DataBaseManage::takeForAccount(const std::string& uuid) {
+    if (uuid.empty()) return false;
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    const std::string next = ownerOf(uuid);
+    const std::string previous = settings->getStringForKey(kOwnerKey);
+    if (previous == next) return true;
+    const OwnerCounts before = readOwnerCounts(previous, next, false);
+    if (before.table < 0) {
+        engine::log("DataBaseManage: the saved programs could not be counted; they stay with their account");
+        return false;
+    }
+    // A table no account has taken yet is the first signed-in account's.
+    if (previous.empty() && before.next == 0) {
+        settings->setStringForKey(kOwnerKey, next);
+        adoptDeletions(next);
+        return true;
+    }
+    OwnerCounts expected;
+    expected.table = (previous.empty() ? before.table : 0) + before.next;
+    expected.previous = previous.empty() ? before.previous : before.previous + before.table;
+    expected.next = 0;
+    expected.token = nextRewriteToken();
+    std::string sql;
+    beginCheckedRewrite(sql);
+    if (!previous.empty()) {
+        sql += "INSERT INTO " + std::string(kAsideTable) + " (" + kOwnerColumn + "," + movedColumns() +
+               ") SELECT " + quoted(previous) + "," + movedColumns() + " FROM " + kArchiveTable +
+               " ORDER BY " + kArchiveColumnArchiveID + ";DELETE FROM " + kArchiveTable + ";";
+    }
+    sql += "INSERT INTO " + kArchiveTable + " (" + movedColumns() + ") SELECT " + movedColumns() + " FROM " +
+           asideOf(next) + " ORDER BY rowid;DELETE FROM " + asideOf(next) + ";";
+    sql += "INSERT INTO " + std::string(kTokenTable) + " VALUES (" + std::to_string(expected.token) + ");";
+    localStorageUpdate(sql.c_str());
+    bool moved = readOwnerCounts(previous, next, true) == expected;
+    localStorageUpdate(moved ? "COMMIT;" : "ROLLBACK;");
+    // A commit the store could not make leaves the rows where they were; look again.
+    moved = moved && readOwnerCounts(previous, next, true) == expected;
+    if (!moved) {
+        engine::log("DataBaseManage: the saved programs could not be set aside for their account; they stay");
+        queryArchive();
+        return false;
+    }
+    settings->setStringForKey(kOwnerKey, next);
+    if (previous.empty()) adoptDeletions(next);
+    // The time of the last change was the previous account's.
+    if (!previous.empty()) settings->deleteValueForKey(kLastUpdateKey);
+    queryArchive();
+    return true;
+}
+
+DataBaseManage::Deletions DataBaseManage::unconfirmedDeletions() const {
+    Deletions deletions;
+    deletions.owner = engine::UserDefault::getInstance()->getStringForKey(kOwnerKey);
+    deletions.uniqueIds = readDeletions(deletions.owner);
+    return deletions;
+}
+
+void DataBaseManage::deletionsConfirmed(const Deletions& confirmed) {
+    if (confirmed.uniqueIds.empty()) return;
+    std::set<std::string> ids = readDeletions(confirmed.owner);
+    std::size_t before = ids.size();
+    for (const std::string& id : confirmed.uniqueIds) ids.erase(id);
+    if (ids.size() != before) writeDeletions(confirmed.owner, ids);
+}
+
+bool DataBaseManage::holdsProgramsOf(const std::string& uuid) const {
+    const std::string owner = engine::UserDefault::getInstance()->getStringForKey(kOwnerKey);
+    return owner.empty() || (!uuid.empty() && owner == ownerOf(uuid));
 }
 
 bool DataBaseManage::queryArchive() {
@@ -670,6 +840,10 @@ void DataBaseManage::delArchive(std::vector<std::string> uniqueIds) {
     for (const std::string& id : uniqueIds) engine::log("UniqueID = %s", id.c_str());
     std::string sql = "delete from " + kArchiveTable + " where " + rowsOf(uniqueIds);
     localStorageRemoveItem(sql.c_str());
+    // Until an upload without them is taken, a merge must not bring them back from the server.
+    Deletions deletions = unconfirmedDeletions();
+    deletions.uniqueIds.insert(uniqueIds.begin(), uniqueIds.end());
+    writeDeletions(deletions.owner, deletions.uniqueIds);
     updateServerArchive2(new UpDataType(UpDataTypeDelete, std::move(uniqueIds)));
 }
 

@@ -13,10 +13,16 @@
 // does not end up holding exactly the list, the transaction is rolled back and
 // the old rows stay. Replacing a row keeps its CreateTime and UniqueID.
 //
+// The table holds the programs of one account: when another signs in, the
+// programs of the one before are set aside on the phone (kept, not shown, not
+// synchronised) and that account's own come back. A table from before
+// accounts were told apart is the first signed-in account's.
+//
 // Engine thread only; the new-row id is set by a function posted from the
 // Java part's thread.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +100,23 @@ public:
     // a record whose document is still in the table keeps it. False (table
     // and row ids unchanged) when it could not.
     bool freshSqLite(std::vector<ArchiveDataBase>& list);
+
+    // The account `uuid` signed in: the table takes its programs, setting aside those of the
+    // account before, in one checked transaction. False, with the table as it was, when the
+    // store could not make the move.
+    bool takeForAccount(const std::string& uuid);
+    // True when the table holds the programs of the account `uuid` (or of no account yet).
+    bool holdsProgramsOf(const std::string& uuid) const;
+
+    // Programs deleted here by unique id whose deletion the server may not have yet, of the
+    // table's account: a merge leaves them out, and so does every upload, until one is taken.
+    struct Deletions {
+        std::string owner;
+        std::set<std::string> uniqueIds;
+    };
+    Deletions unconfirmedDeletions() const;
+    // The server took a document without these.
+    void deletionsConfirmed(const Deletions& confirmed);
 
     void updateServerArchive();
     // Hands the task over to the archive sync.

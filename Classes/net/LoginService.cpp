@@ -15,6 +15,7 @@
 #include "engine/UserDefault.h"
 #include "link/BlueService.h"
 #include "app/HallToast.h"
+#include "config/DataBaseManage.h"
 #include "net/NetRequest.h"
 
 namespace {
@@ -111,7 +112,7 @@ bool LoginService::restoreSavedSignIn() {
         net->setBIsLoggedIn(false);
         return false;
     }
-    m_User_login_uuid = settings->getStringForKey("User_login_uuid");
+    signedInAs(settings->getStringForKey("User_login_uuid"));
     // The uuid is a credential: the log says only that a sign-in was restored.
     engine::log("saved sign-in restored");
     net->setBIsLoggedIn(true);
@@ -120,6 +121,11 @@ bool LoginService::restoreSavedSignIn() {
     net->qvQQWaChatLoginHttpPost(settings->getStringForKey("QvUserId"),
                                  settings->getStringForKey("QvUserNick"));
     return true;
+}
+
+void LoginService::signedInAs(const std::string& uuid) {
+    m_User_login_uuid = uuid;
+    DataBaseManage::getInstance()->takeForAccount(uuid);
 }
 
 void LoginService::qvLoginCallback(std::string userId, std::string nickname, std::string icon) {

@@ -104,6 +104,9 @@ public:
     // the notices (the join point then leaves for mode selection) and answers true;
     // without one answers false and changes nothing.
     bool restoreSavedSignIn();
+    // The account `uuid` is signed in: it becomes User_login_uuid, and the saved-program table
+    // takes that account's programs (another account's are set aside on the phone).
+    void signedInAs(const std::string& uuid);
 
     // A sign-in kit succeeded: starts the account request, writes the user's
     // record into the settings and starts the login record.

@@ -409,7 +409,7 @@ void NetRequest::qvLoginSuccessCallfun(engine::HttpClient* /*client*/, engine::H
         return;
     }
     const std::string userUuid(uuid->value.GetString(), uuid->value.GetStringLength());
-    LoginService::getInstance()->setUser_login_uuid(userUuid);
+    LoginService::getInstance()->signedInAs(userUuid);
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     settings->setBoolForKey("QvLoginStatus", true);
     settings->setStringForKey("User_login_uuid", userUuid);

@@ -98,6 +98,12 @@ bool readObject(rapidjson::Document& document, const std::string& text) {
     return true;
 }
 
+// What the editors can open: a JSON object, read as every outside document is.
+bool isProgramDocument(const std::string& text) {
+    rapidjson::Document document;
+    return !text.empty() && jsonread::readJson(document, text) && document.IsObject();
+}
+
 // The note is held while a refresh waits for it, so a parent that goes first leaves
 // nothing dangling.
 std::shared_ptr<LayerMask> holdNote(LayerMask* note) {
@@ -185,32 +191,64 @@ std::string UploadData::documentText(const std::vector<ArchiveDataBase>& records
     return written(document);
 }
 
-void UploadData::sendUpload(const std::string& text, bool whole) {
+void UploadData::sendUpload(const std::string& text, bool whole, const DataBaseManage::Deletions& left) {
     NetRequest::getInstance();
     NetRequest::post(
         uploadBody(text), kUploadTag,
-        [whole](engine::HttpClient* client, engine::HttpResponse* response) {
+        [whole, left](engine::HttpClient* client, engine::HttpResponse* response) {
             if (!mUploadData) return;
             if (whole) {
                 mUploadData->upArchiveFunc(client, response);
             } else {
                 mUploadData->upArchiveFunc2(client, response);
             }
+            if (!left.uniqueIds.empty() && uploadTaken(response))
+                DataBaseManage::getInstance()->deletionsConfirmed(left);
         },
         nullptr, kUploadReplyCap);
 }
 
+// The deletions not yet confirmed that this upload leaves out: once it is taken, the server
+// holds none of them.
+DataBaseManage::Deletions UploadData::deletionsLeftOut(const std::set<std::string>& sent) {
+    DataBaseManage::Deletions left = DataBaseManage::getInstance()->unconfirmedDeletions();
+    for (const std::string& id : sent) left.uniqueIds.erase(id);
+    return left;
+}
+
 void UploadData::upArchives() {
     DataBaseManage* table = DataBaseManage::getInstance();
+    if (!heldForSignedIn()) return;
     if (!table->queryArchive()) {
         // The document replaces the server's copy: sent from part of the table, it would drop the rest.
         engine::log("UploadData::upArchives: the saved programs could not be read whole, nothing uploaded");
         return;
     }
-    sendUpload(documentText(table->getArchiveData()), true);
+    std::set<std::string> sent;
+    for (const ArchiveDataBase& record : table->getArchiveData()) sent.insert(record.UniqueID);
+    sendUpload(documentText(table->getArchiveData()), true, deletionsLeftOut(sent));
 }
 
-void UploadData::upArchives2(rapidjson::Document& document) { sendUpload(written(document), false); }
+void UploadData::upArchives2(rapidjson::Document& document) {
+    std::set<std::string> sent;
+    const auto root = document.IsObject() ? document.FindMember("RootArray") : document.MemberEnd();
+    if (document.IsObject() && root != document.MemberEnd() && root->value.IsArray()) {
+        for (const rapidjson::Value& element : root->value.GetArray()) {
+            const auto id = element.IsObject() ? element.FindMember("UniqueID") : element.MemberEnd();
+            if (element.IsObject() && id != element.MemberEnd() && id->value.IsString())
+                sent.emplace(id->value.GetString(), id->value.GetStringLength());
+        }
+    }
+    sendUpload(written(document), false, deletionsLeftOut(sent));
+}
+
+bool UploadData::uploadTaken(engine::HttpResponse* response) {
+    if (!response || !response->isSucceed() || response->getResponseCode() == kNotFound) return false;
+    rapidjson::Document reply;
+    if (!jsonread::readJson(reply, response->getResponseDataString()) || !reply.IsObject()) return false;
+    const auto error = reply.FindMember("error");
+    return error != reply.MemberEnd() && error->value.IsInt() && error->value.GetInt() == 0;
+}
 
 void UploadData::upArchiveFunc(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
     if (failedResponse(response)) return;
@@ -226,25 +264,50 @@ void UploadData::upArchiveFunc2(engine::HttpClient* /*client*/, engine::HttpResp
     engine::log("upArchiveFunc2");
 }
 
+// A fetched document is the account's it was asked for: applied, merged or uploaded under
+// whoever is signed in by the time it comes, it would go into the wrong account.
+bool UploadData::stillSignedIn(const std::string& account) {
+    if (LoginService::getInstance()->getUser_login_uuid() == account) return true;
+    engine::log("UploadData: the account changed while its programs were fetched; the reply is dropped");
+    return false;
+}
+
+// Programs the table keeps for another account never go to the signed-in one's copy.
+bool UploadData::heldForSignedIn() {
+    if (DataBaseManage::getInstance()->holdsProgramsOf(LoginService::getInstance()->getUser_login_uuid()))
+        return true;
+    engine::log("UploadData: the saved programs are another account's; nothing is synchronised");
+    return false;
+}
+
 void UploadData::askArchives2(UpDataType* task) {
     // The task travels as the request's user data; the holder ends it even when the reply
     // never reaches a handler (the server client replaced meanwhile).
     std::shared_ptr<UpDataType> owner(task);
+    if (!heldForSignedIn()) return;
+    const std::string account = LoginService::getInstance()->getUser_login_uuid();
     NetRequest::getInstance();
     NetRequest::post(
         fetchBody(), kFetchTag,
-        [owner](engine::HttpClient* client, engine::HttpResponse* response) {
-            if (mUploadData) mUploadData->askArchiveFunc2(client, response);
+        [owner, account](engine::HttpClient* client, engine::HttpResponse* response) {
+            if (!mUploadData) return;
+            if (stillSignedIn(account)) {
+                mUploadData->askArchiveFunc2(client, response);
+            } else if (engine::HttpRequest* request = response ? response->getHttpRequest() : nullptr) {
+                request->setUserData(nullptr);
+            }
         },
         task, kFetchReplyCap);
 }
 
 void UploadData::askArchives() {
+    if (!heldForSignedIn()) return;
+    const std::string account = LoginService::getInstance()->getUser_login_uuid();
     NetRequest::getInstance();
     NetRequest::post(
         fetchBody(), kFetchTag,
-        [](engine::HttpClient* client, engine::HttpResponse* response) {
-            if (mUploadData) mUploadData->askArchiveFunc(client, response);
+        [account](engine::HttpClient* client, engine::HttpResponse* response) {
+            if (mUploadData && stillSignedIn(account)) mUploadData->askArchiveFunc(client, response);
         },
         nullptr, kFetchReplyCap);
 }
@@ -280,9 +343,14 @@ void UploadData::askArchiveFunc(engine::HttpClient* /*client*/, engine::HttpResp
 
 bool UploadData::writtenArchives(const std::string& content, UpDataType* task) {
     rapidjson::Document document;
-    if (!readObject(document, content)) return true;
+    // An account that has never uploaded may be sent no document at all: it holds no programs.
+    const bool none = content.find_first_not_of(" \t\r\n") == std::string::npos;
+    if (!readObject(document, none ? std::string("{\"RootArray\":[]}") : content)) return false;
     const auto rootMember = document.FindMember("RootArray");
-    if (rootMember == document.MemberEnd() || !rootMember->value.IsArray()) return true;
+    if (rootMember == document.MemberEnd() || !rootMember->value.IsArray()) {
+        engine::log("UploadData: the server's document holds no list of programs");
+        return false;
+    }
     rapidjson::Value& root = rootMember->value;
     auto& allocator = document.GetAllocator();
     const int kind = task ? static_cast<int>(task->type) : static_cast<int>(UpDataTypeFetch);
@@ -304,11 +372,29 @@ bool UploadData::writtenArchives(const std::string& content, UpDataType* task) {
         return mergeFiles(list);
     }
 
+    // Programs deleted here stay out of what goes back, even when this task is not their deletion.
+    std::set<std::string> deleted = DataBaseManage::getInstance()->unconfirmedDeletions().uniqueIds;
+    auto leaveOutDeleted = [&] {
+        bool removed = false;
+        for (auto it = root.Begin(); it != root.End();) {
+            const auto id = it->IsObject() ? it->FindMember("UniqueID") : it->MemberEnd();
+            if (it->IsObject() && id != it->MemberEnd() && id->value.IsString() &&
+                deleted.count(std::string(id->value.GetString(), id->value.GetStringLength()))) {
+                it = root.Erase(it);
+                removed = true;
+            } else {
+                ++it;
+            }
+        }
+        return removed;
+    };
+
     if (kind >= UpDataTypeInsert && kind <= UpDataTypeChange) {
         std::map<std::string, ArchiveDataBase> found;
         DataBaseManage::getInstance()->queryArchiveByUniqueIDs(task->uniqueIDs, found);
         if (found.empty()) return true;
-        bool changed = false;
+        for (const auto& entry : found) deleted.erase(entry.first);
+        bool changed = leaveOutDeleted();
         if (!root.Empty()) {
             for (rapidjson::Value& element : root.GetArray()) {
                 if (found.empty()) break;
@@ -351,6 +437,7 @@ bool UploadData::writtenArchives(const std::string& content, UpDataType* task) {
                 break;
             }
         }
+        if (leaveOutDeleted()) removed = true;
         if (removed) upArchives2(document);
     }
     return true;
@@ -371,17 +458,24 @@ bool UploadData::mergeFiles(std::vector<ArchiveDataBase>& serverList) {
     merged.reserve(serverCount + local.size());
     bool rewriteLocal = false;
     bool updateServer = false;
+    const std::set<std::string> deleted = table->unconfirmedDeletions().uniqueIds;
     for (const ArchiveDataBase& server : serverList) {
         const auto mine = server.UniqueID.empty() ? local.end() : local.find(server.UniqueID);
+        if (mine == local.end() && deleted.count(server.UniqueID)) {
+            // Deleted here while the server could not be told: it learns it now.
+            updateServer = true;
+            continue;
+        }
         if (mine == local.end()) {
             merged.push_back(server);
             rewriteLocal = true;
             continue;
         }
-        // A newer server record without a program document (a member of the wrong type) would
-        // empty the user's program: the local one stays.
-        const bool serverEmpty = server.ArchiveJSON.empty() && !table->archiveJSON(mine->second).empty();
-        if (mine->second.CreateTime >= server.CreateTime || serverEmpty) {
+        // A newer server record whose program document is missing (a member of the wrong type)
+        // or cannot be read would spoil the user's program: the local one stays.
+        const bool serverUnusable =
+            !isProgramDocument(server.ArchiveJSON) && !table->archiveJSON(mine->second).empty();
+        if (mine->second.CreateTime >= server.CreateTime || serverUnusable) {
             merged.push_back(mine->second);
             updateServer = true;
         } else {

@@ -10,11 +10,13 @@
 // Engine thread only.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <rapidjson/document.h>
 
+#include "config/DataBaseManage.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -45,12 +47,14 @@ public:
     void upArchives();
     // Upload of the given document as it stands.
     void upArchives2(rapidjson::Document& document);
-    // Fetches the server's document and applies the task; owns the task from here.
+    // Fetches the server's document and applies the task; owns the task from here. A reply that
+    // comes after another account signed in (or none is) is dropped.
     void askArchives2(UpDataType* task);
     // The fetch without a task: merges as for kind 0, then runs the pending callback.
     void askArchives();
     // Applies a fetched document text according to the task (null: merge); the task stays the caller's.
-    // False only for a merge that could not be made (see mergeFiles).
+    // An empty text is an account without programs. False when the text is no document with a
+    // list of programs, or for a merge that could not be made (see mergeFiles).
     bool writtenArchives(const std::string& content, UpDataType* task);
     // Merges the server's records into the local table and persists the result. A record
     // without a date or an id of its own (none, empty, or one an earlier record has) gets a new
@@ -107,11 +111,19 @@ public:
 
 private:
     UploadData();
-    void sendUpload(const std::string& documentText, bool whole);
+    // `left`: the unconfirmed deletions the document leaves out, confirmed once it is taken.
+    void sendUpload(const std::string& documentText, bool whole, const DataBaseManage::Deletions& left);
+    static DataBaseManage::Deletions deletionsLeftOut(const std::set<std::string>& sent);
+    // True when the server answered an upload with "error" 0.
+    static bool uploadTaken(engine::HttpResponse* response);
     // Applies a decoded fetch reply; true when a document was applied (a merge that could not be
     // made was not).
     bool applyFetchReply(engine::HttpResponse* response, UpDataType* task);
     void resetPending();
+    // True when the account a fetch was sent for is still the one signed in.
+    static bool stillSignedIn(const std::string& account);
+    // True when the table holds the signed-in account's programs.
+    static bool heldForSignedIn();
 
     static UploadData* mUploadData;
     std::function<void()> mUploadArchivesFunc;

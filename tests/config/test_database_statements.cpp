@@ -62,10 +62,13 @@ protected:
 TEST_F(StatementTest, CreatingTheTableUsesTheTableAndColumnNamesInOrder) {
     DataBaseManage::getInstance();
     EXPECT_EQ(statements("createTable"),
-              std::vector<std::string>{
+              (std::vector<std::string>{
                   "CREATE TABLE  IF NOT EXISTS ArchiveTable (ArchiveID integer PRIMARY KEY "
                   "AUTOINCREMENT NOT NULL,ServiceArchiveID integer,ArchiveName text,ArchiveJSON "
-                  "text,CreateTime integer default(0),UniqueID text default(''));"});
+                  "text,CreateTime integer default(0),UniqueID text default(''));",
+                  "CREATE TABLE IF NOT EXISTS ArchiveTableAside (Owner text NOT NULL,ServiceArchiveID "
+                  "integer,ArchiveName text,ArchiveJSON text,CreateTime integer default(0),UniqueID text "
+                  "default(''));"}));
     EXPECT_EQ(statements("updateItem"),
               (std::vector<std::string>{"ALTER TABLE ArchiveTable ADD column CreateTime integer default(0);",
                                         "ALTER TABLE ArchiveTable ADD column UniqueID text default('');"}));

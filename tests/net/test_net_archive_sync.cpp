@@ -11,6 +11,10 @@
 #include <tuple>
 #include <vector>
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "NetTestKit.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
@@ -50,6 +54,7 @@ protected:
         NetTest::SetUp();
         java_ = &javapart::installStandIns();
         java_->updateHelper().setNetworkType(1);
+        appHooks_ = DataBaseManage::hooks();
         DataBaseManage::hooks() = {};
         DataBaseManage::getInstance()->createArchiveTable();
         DataBaseManage::hooks().uploadArchives = [] { UploadData::getInstance()->upArchives(); };
@@ -60,7 +65,8 @@ protected:
         engine::UserDefault::getInstance()->setStringForKey(UploadData::kLastUpdateKey, "1700000000");
     }
     void TearDown() override {
-        DataBaseManage::hooks() = {};
+        // The app's own, as the library set them at load.
+        DataBaseManage::hooks() = appHooks_;
         UploadData::destroyInstance();
         NetTest::TearDown();
         java_->settle();
@@ -177,6 +183,7 @@ protected:
     }
 
     javapart::StandIns* java_ = nullptr;
+    DataBaseManage::Hooks appHooks_;
     ListAnswer listAnswer_ = ListAnswer::Whole;
     bool listAnswerWrapped_ = false;
     int successes_ = 0;
@@ -325,6 +332,38 @@ TEST_F(ArchiveSyncTest, ANewerServerRecordWithoutAProgramDocumentDoesNotEmptyThe
     EXPECT_EQ(successes_, 1);
     EXPECT_EQ(kept(), (std::vector<Kept>{{"A", "mine", "{\"v\":1}", 1700000001}}));
     EXPECT_NE(server_.archivesOf(kUser).find("\"mine\""), std::string::npos);
+}
+
+// A newer server record whose program document the editors could not open (cut short, not an
+// object, nested past what is read) does not replace the user's good one; the server is given the
+// good one back. A good newer document still wins.
+TEST_F(ArchiveSyncTest, ANewerServerRecordWithAnUnreadableProgramDocumentKeepsTheLocalOne) {
+    const std::string tooDeep = std::string(100, '[') + std::string(100, ']');
+    struct Case {
+        const char* name;
+        std::string document;
+        bool local;
+    };
+    const Case cases[] = {{"cut short", "{\"v\":", true},
+                          {"an array", "[1,2]", true},
+                          {"a text", "\"x\"", true},
+                          {"too deep", "{\"a\":" + tooDeep + "}", true},
+                          {"good", "{\"v\":2}", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        saveLocally({archive("A", "mine", 1700000001, "{\"v\":1}")});
+        server_.setArchives(kUser,
+                            UploadData::documentText({archive("A", "theirs", 1700000009, c.document)}));
+        const std::size_t uploaded = uploads();
+        successes_ = 0;
+        refresh();
+        settleUploads(uploaded + (c.local ? 1 : 0));
+        EXPECT_EQ(successes_, 1);
+        EXPECT_EQ(uploads(), uploaded + (c.local ? 1 : 0));
+        EXPECT_EQ(kept(), c.local ? (std::vector<Kept>{{"A", "mine", "{\"v\":1}", 1700000001}})
+                                  : (std::vector<Kept>{{"A", "theirs", c.document, 1700000009}}));
+        EXPECT_NE(server_.archivesOf(kUser).find(c.local ? "\"mine\"" : "\"theirs\""), std::string::npos);
+    }
 }
 
 TEST_F(ArchiveSyncTest, RecordsWithoutIdOrTimeAreKeptWithNewOnes) {
@@ -628,6 +667,65 @@ TEST_F(ArchiveSyncTest, ADeletionRemovesOnlyTheFirstMatchAndIsNotRestoredByALate
     EXPECT_EQ(uploads(), 1u);
 }
 
+// A program deleted from the list while the server cannot be reached stays deleted: what comes
+// next (Synchronise, or another program saved) leaves it out of the server's copy, and from then on
+// a Synchronise never brings it back.
+TEST_F(ArchiveSyncTest, AProgramDeletedWhileTheServerFailsStaysDeleted) {
+    for (const bool saveNext : {false, true}) {
+        SCOPED_TRACE(saveNext ? "another program saved next" : "Synchronise next");
+        saveLocally({archive("K", "kept", 1700000001), archive("D", "deleted", 1700000002)});
+        server_.setArchives(kUser, UploadData::documentText({archive("K", "kept", 1700000001),
+                                                             archive("D", "deleted", 1700000002)}));
+        ProgrammingArchiveScene* list = ProgrammingArchiveScene::create(true);
+        ASSERT_NE(list, nullptr);
+        scene()->addChild(list);
+        ASSERT_EQ(list->getListView()->getItems().size(), 2u);
+
+        server_.answer("Archived", "archive_information", 500, "");
+        const std::size_t fetched = fetches();
+        engine::ui::CheckBox* tick = nullptr;
+        for (engine::ui::Widget* row : list->getListView()->getItems()) {
+            auto* box =
+                dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag));
+            if (box && box->getName() == "D") tick = box;
+        }
+        ASSERT_NE(tick, nullptr);
+        ASSERT_TRUE(tap(tick));
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kDeleteTag)));
+        PopMenu* confirmation = nullptr;
+        for (engine::Node* child : list->getChildren())
+            if (auto* menu = dynamic_cast<PopMenu*>(child)) confirmation = menu;
+        ASSERT_NE(confirmation, nullptr);
+        ASSERT_TRUE(tap(byTag(confirmation, PopMenu::kConfirmButtonTag)));
+        ASSERT_TRUE(waitFor([&] { return fetches() == fetched + 1; }));
+        settleUploads(0);
+        server_.clearAnswer("Archived", "archive_information");
+        ASSERT_EQ(list->getListView()->getItems().size(), 1u);
+        ASSERT_NE(server_.archivesOf(kUser).find("\"deleted\""), std::string::npos);
+
+        const std::size_t uploaded = uploads();
+        if (saveNext) {
+            ASSERT_FALSE(table()->insertArchiveUn("saved next", "{\"blocks\":[]}").empty());
+        } else {
+            ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        }
+        settleUploads(uploaded + 1);
+        EXPECT_EQ(server_.archivesOf(kUser).find("\"deleted\""), std::string::npos)
+            << server_.archivesOf(kUser);
+        EXPECT_NE(server_.archivesOf(kUser).find("\"kept\""), std::string::npos);
+
+        // Taken by the server: a later Synchronise has nothing to bring back.
+        EXPECT_TRUE(table()->unconfirmedDeletions().uniqueIds.empty());
+        const std::size_t after = uploads();
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        settleUploads(after + 1);
+        EXPECT_EQ(server_.archivesOf(kUser).find("\"deleted\""), std::string::npos);
+        for (const Kept& k : kept()) EXPECT_NE(std::get<0>(k), "D");
+        EXPECT_EQ(list->getListView()->getItems().size(), saveNext ? 2u : 1u);
+        list->removeFromParent();
+    }
+}
+
 TEST_F(ArchiveSyncTest, TheTableTellsTheSyncOfEachChange) {
     const std::string id = table()->insertArchiveUn("fresh", "{\"blocks\":[]}");
     ASSERT_FALSE(id.empty());
@@ -685,6 +783,60 @@ TEST_F(ArchiveSyncTest, ALateReplyIsStillMergedButOnlyTheFailureIsReported) {
     EXPECT_EQ(failures_, 1);
 }
 
+// The Synchronise button of the list while the server sends a document it cannot read: the
+// refresh ends as a failed one, with the failure dialog when its time is up, and nothing changes.
+// An account that has never uploaded, sent no document at all, holds no programs: that refresh
+// succeeds, and a program saved there reaches the server.
+TEST_F(ArchiveSyncTest, AnUnreadableServerDocumentEndsTheRefreshAsAFailure) {
+    saveLocally({archive("A", "mine", 1700000001)});
+    const std::vector<Kept> whole = kept();
+    ProgrammingArchiveScene* list = ProgrammingArchiveScene::create(true);
+    ASSERT_NE(list, nullptr);
+    scene()->addChild(list);
+    const char* const unreadable[] = {"<html>busy</html>", "{}", "{\"RootArray\":5}", "[1]"};
+    for (const char* document : unreadable) {
+        SCOPED_TRACE(document);
+        rapidjson::Document reply(rapidjson::kObjectType);
+        rapidjson::Value info(rapidjson::kObjectType);
+        info.AddMember("content", rapidjson::Value(document, reply.GetAllocator()), reply.GetAllocator());
+        reply.AddMember("error", 0, reply.GetAllocator());
+        reply.AddMember("tag", 2, reply.GetAllocator());
+        reply.AddMember("info", info, reply.GetAllocator());
+        rapidjson::StringBuffer text;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+        reply.Accept(writer);
+        server_.answerEncoded("Archived", "archive_information", 200, text.GetString());
+        const std::size_t fetched = fetches();
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        ASSERT_TRUE(waitFor([&] { return fetches() == fetched + 1; }));
+        step(60);
+        EXPECT_EQ(dialogOver(list), "");
+        advance(20.5f);
+        EXPECT_EQ(dialogOver(list), "Data transfer failed, please try again");
+        closeDialogOver(list);
+        EXPECT_EQ(kept(), whole);
+        EXPECT_EQ(uploads(), 0u);
+    }
+
+    server_.answerEncoded("Archived", "archive_information", 200,
+                          R"({"error":0,"tag":2,"info":{"content":""}})");
+    const std::size_t fetched = fetches();
+    ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+    ASSERT_TRUE(waitFor([&] { return fetches() == fetched + 1; }));
+    // The merge gives the server the phone's program.
+    settleUploads(1);
+    EXPECT_EQ(note(), nullptr);
+    advance(20.5f);
+    EXPECT_EQ(dialogOver(list), "");
+    EXPECT_EQ(kept(), whole);
+    const std::string id = table()->insertArchiveUn("saved next", "{\"blocks\":[]}");
+    ASSERT_FALSE(id.empty());
+    settleUploads(2);
+    EXPECT_EQ(uploads(), 2u);
+    EXPECT_NE(server_.requestsOf("Archived", "archivedProgram")[1].field("content").find(id),
+              std::string::npos);
+}
+
 TEST_F(ArchiveSyncTest, AnAcknowledgedUploadEndsAWaitingRefresh) {
     server_.answerEncoded("Archived", "archive_information", 200, R"({"error":1})");
     refresh();
@@ -736,6 +888,49 @@ TEST_F(ArchiveSyncTest, TheOlderTransportPostsAndOnlyLogsTheReply) {
     server_.stop();
     EXPECT_FALSE(sync()->downloadArchives());
     EXPECT_TRUE(engine::Log::recentContains("error buffer"));
+}
+
+// ---- Accounts ----
+
+// A fetch of A's programs still on its way when B signs in: its reply is A's document and is
+// neither uploaded into B's account nor merged into the table, for a change (fetch, apply,
+// upload) as for a refresh (fetch and merge).
+TEST_F(ArchiveSyncTest, AFetchOfOneAccountAnsweredAfterAnotherSignedInIsDropped) {
+    const std::string documentOfA = UploadData::documentText({archive("A0", "A older", 1700000001)});
+    const std::string documentOfB = UploadData::documentText({archive("B1", "B own", 1700000004)});
+    struct Case {
+        const char* name;
+        bool refresh;
+    };
+    for (const Case& c : {Case{"a change", false}, Case{"a refresh", true}}) {
+        SCOPED_TRACE(c.name);
+        account()->setUser_login_uuid("user-A");
+        saveLocally({archive("L", "on the phone", 1700000002)});
+        server_.setArchives("user-A", documentOfA);
+        server_.setArchives("user-B", documentOfB);
+        const std::size_t fetched = fetches();
+        const std::size_t uploaded = uploads();
+        server_.hold();
+        if (c.refresh) {
+            refresh();
+        } else {
+            ASSERT_FALSE(table()->insertArchiveUn("A new", "{\"blocks\":[1]}").empty());
+        }
+        ASSERT_TRUE(waitFor([&] { return fetches() == fetched + 1; }));
+        // A signs out, B signs in (the account reply sets the uuid).
+        account()->setUser_login_uuid("user-B");
+        server_.release();
+        settleUploads(uploaded);
+        EXPECT_EQ(uploads(), uploaded);
+        EXPECT_EQ(server_.archivesOf("user-B"), documentOfB);
+        EXPECT_EQ(server_.archivesOf("user-A"), documentOfA);
+        for (const Kept& k : kept()) EXPECT_NE(std::get<1>(k), "A older");
+        EXPECT_EQ(successes_, 0);
+        advance(21);
+        for (engine::Node* child :
+             std::vector<engine::Node*>(scene()->getChildren().begin(), scene()->getChildren().end()))
+            if (dynamic_cast<PopMenu*>(child)) child->removeFromParent();
+    }
 }
 
 // ---- No saved program is lost to a server fault ----

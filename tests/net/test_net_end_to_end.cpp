@@ -16,10 +16,16 @@
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "java/ClassRegistry.h"
 #include "java/JavaMachine.h"
 #include "java/standins/StandIns.h"
+#include "config/DataBaseManage.h"
 #include "net/screens/LoginHomeScene.h"
+#include "net/screens/UserCenterScene.h"
+#include "program/editor/ProgrammingArchiveScene.h"
 #include "support/ScreenAudit.h"
 #include "support/TinyPng.h"
 
@@ -249,6 +255,269 @@ TEST_F(EndToEnd, WeChatAndQQWithoutTheirAppsEndTheSpinnerAndAQuestionShowsAboveI
     EXPECT_EQ(login->getChildByName(LoginHomeScene::kExitDialogName), nullptr);
     EXPECT_EQ(login->getMask(), spinner);
     EXPECT_EQ(manager()->getGameState(), StateLoginHomeScene);
+}
+
+}  // namespace
+
+namespace {
+
+// Two people share one phone, each with an account.
+class TwoAccounts : public EndToEnd {
+protected:
+    static engine::Node* byTag(engine::Node* node, int tag) {
+        if (node->getTag() == tag) return node;
+        for (engine::Node* child : node->getChildren()) {
+            if (engine::Node* found = byTag(child, tag)) return found;
+        }
+        return nullptr;
+    }
+    // Signs in on the login screen with the Dornil kit; returns the account's uuid.
+    std::string signIn(const std::string& member, const std::string& nick) {
+        java_->dornilLoginUtils().setResult(javapart::SignInResult::success(member, nick, "http://icon/a"));
+        LoginHomeScene* login = nullptr;
+        EXPECT_TRUE(runUntil([&] {
+            return (login = dynamic_cast<LoginHomeScene*>(account()->getCurloginHomeScene())) != nullptr;
+        }));
+        if (!login) return std::string();
+        EXPECT_TRUE(tap(login->getRoot()->findChildByName("Button_1")));
+        EXPECT_TRUE(runUntil([&] {
+            return manager()->getGameState() == StateSelectModeScene && !server_.uuidOf(member).empty() &&
+                   account()->getUser_login_uuid() == server_.uuidOf(member);
+        }));
+        return server_.uuidOf(member);
+    }
+    // The user centre's sign-out, confirmed.
+    void signOut() {
+        auto* centre = UserCenterScene::create();
+        ASSERT_NE(centre, nullptr);
+        director()->getRunningScene()->addChild(centre);
+        ASSERT_TRUE(tap(centre->getSignOutButton()));
+        PopMenu* dialog = nullptr;
+        for (engine::Node* child : director()->getRunningScene()->getChildren()) {
+            if (auto* found = dynamic_cast<PopMenu*>(child)) dialog = found;
+        }
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(tap(byTag(dialog, PopMenu::kConfirmButtonTag)));
+        ASSERT_TRUE(runUntil([&] {
+            return manager()->getGameState() == StateLoginHomeScene && account()->getCurloginHomeScene();
+        }));
+        testsupport::settleScenes();
+    }
+    // The saved-program list the editor opens, and the names it shows.
+    ProgrammingArchiveScene* openList() {
+        ProgrammingArchiveScene* list = ProgrammingArchiveScene::create(true);
+        if (list) director()->getRunningScene()->addChild(list);
+        return list;
+    }
+    static std::vector<std::string> listed(ProgrammingArchiveScene* list) {
+        std::vector<std::string> names;
+        for (const ArchiveDataBase& record : DataBaseManage::getInstance()->getArchiveData())
+            names.push_back(record.ArchiveName);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(list->getListView()->getItems().size(), names.size());
+        return names;
+    }
+    static bool waiting(engine::Node* list) {
+        for (engine::Node* child : list->getChildren())
+            if (dynamic_cast<LayerMask*>(child)) return true;
+        return false;
+    }
+    // The list's Synchronise, until its reply is merged and what it started has reached the server.
+    void synchronise(ProgrammingArchiveScene* list) {
+        const std::size_t fetched = server_.requestsOf("Archived", "archive_information").size();
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        ASSERT_TRUE(runUntil([&] {
+            return server_.requestsOf("Archived", "archive_information").size() == fetched + 1 &&
+                   !waiting(list);
+        }));
+        step(60);
+    }
+    // From now on, while `refuse`, the Java part's store gives no answer about programs set aside.
+    void refuseAside(bool refuse) {
+        refuseAside_ = refuse;
+        if (asideWrapped_) return;
+        asideWrapped_ = true;
+        javapart::ClassRegistry& registry = javapart::ClassRegistry::instance();
+        const char* const signature = "(Ljava/lang/String;II)Ljava/lang/String;";
+        auto store = registry.findClass(javapart::ClassRegistry::fullName("PelfinLocalStorage"));
+        ASSERT_NE(store, nullptr);
+        const javapart::JavaClass::Method* method = registry.findStaticMethod(*store, "getItem", signature);
+        ASSERT_NE(method, nullptr);
+        std::shared_ptr<const javapart::StaticMethod> own = registry.bodyOf(*method);
+        registry.addStaticMethod(
+            "PelfinLocalStorage", "getItem", signature, [this, own](const javapart::MethodCall& call) {
+                if (refuseAside_ && call.stringArg(0).find("ArchiveTableAside") != std::string::npos)
+                    return javapart::JavaValue("");
+                return (*own)(call);
+            });
+    }
+    // A program saved from the editor, once the server holds it.
+    void save(const std::string& uuid, const std::string& name) {
+        ASSERT_FALSE(DataBaseManage::getInstance()->insertArchiveUn(name, "{\"blocks\":[]}").empty());
+        ASSERT_TRUE(runUntil([&] { return server_.archivesOf(uuid).find(name) != std::string::npos; }));
+        step(30);
+    }
+
+    bool refuseAside_ = false;
+    bool asideWrapped_ = false;
+};
+
+// Each account sees, and synchronises, only its own programs; the other's wait on the phone and
+// come back when that account signs in again. A program saved before accounts were told apart
+// is the first signed-in account's.
+TEST_F(TwoAccounts, EachAccountSeesAndSynchronisesOnlyItsOwnPrograms) {
+    launch();
+    ASSERT_TRUE(runUntil([&] { return manager()->getGameState() == StateLoginHomeScene; }));
+    ArchiveDataBase older;
+    older.ArchiveName = "saved before";
+    older.ArchiveJSON = "{\"blocks\":[]}";
+    older.CreateTime = 1700000001;
+    older.UniqueID = "older-1";
+    std::vector<ArchiveDataBase> table = {older};
+    ASSERT_TRUE(DataBaseManage::getInstance()->freshSqLite(table));
+    const std::string ann = signIn("member-A", "Ann");
+    ASSERT_FALSE(ann.empty());
+    save(ann, "Ann private");
+
+    signOut();
+    EXPECT_EQ(account()->getUser_login_uuid(), "");
+    const std::string bob = signIn("member-B", "Bob");
+    ASSERT_FALSE(bob.empty());
+    ASSERT_NE(bob, ann);
+    ProgrammingArchiveScene* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(listed(list), std::vector<std::string>{});
+    save(bob, "Bob own");
+    synchronise(list);
+    EXPECT_EQ(listed(list), std::vector<std::string>{"Bob own"});
+    for (const char* name : {"Ann private", "saved before"})
+        EXPECT_EQ(server_.archivesOf(bob).find(name), std::string::npos) << server_.archivesOf(bob);
+    list->removeFromParent();
+
+    signOut();
+    EXPECT_EQ(signIn("member-A", "Ann"), ann);
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::string> annsOwn = {"Ann private", "saved before"};
+    EXPECT_EQ(listed(list), annsOwn);
+    synchronise(list);
+    EXPECT_EQ(listed(list), annsOwn);
+    EXPECT_EQ(server_.archivesOf(ann).find("Bob own"), std::string::npos) << server_.archivesOf(ann);
+    for (const std::string& name : annsOwn) EXPECT_NE(server_.archivesOf(ann).find(name), std::string::npos);
+    EXPECT_NE(server_.archivesOf(bob).find("Bob own"), std::string::npos);
+    EXPECT_EQ(server_.archivesOf(bob).find("Ann private"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The store cannot set the first account's programs aside when the second signs in: they stay
+// on the phone, and none of them goes to the second account, whose Synchronise fails. The next
+// sign-in sets them aside.
+TEST_F(TwoAccounts, ProgramsTheStoreCannotSetAsideAreNotSynchronisedIntoTheNextAccount) {
+    launch();
+    ASSERT_TRUE(runUntil([&] { return manager()->getGameState() == StateLoginHomeScene; }));
+    const std::string ann = signIn("member-A", "Ann");
+    ASSERT_FALSE(ann.empty());
+    save(ann, "Ann private");
+    signOut();
+    refuseAside(true);
+    const std::string bob = signIn("member-B", "Bob");
+    ASSERT_FALSE(bob.empty());
+    ProgrammingArchiveScene* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(listed(list), std::vector<std::string>{"Ann private"});
+    const std::size_t fetched = server_.requestsOf("Archived", "archive_information").size();
+    const std::size_t uploaded = server_.requestsOf("Archived", "archivedProgram").size();
+    ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+    step(60);
+    advance(20.5f);
+    bool failed = false;
+    for (engine::Node* child : list->getChildren()) {
+        if (auto* dialog = dynamic_cast<PopMenu*>(child))
+            failed = messageOf(dialog) == "Data transfer failed, please try again";
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(server_.requestsOf("Archived", "archive_information").size(), fetched);
+    EXPECT_EQ(server_.requestsOf("Archived", "archivedProgram").size(), uploaded);
+    EXPECT_EQ(server_.archivesOf(bob), "");
+    list->removeFromParent();
+
+    refuseAside(false);
+    signOut();
+    EXPECT_EQ(signIn("member-B", "Bob"), bob);
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(listed(list), std::vector<std::string>{});
+    synchronise(list);
+    EXPECT_EQ(server_.archivesOf(bob).find("Ann private"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A program one account deleted while the server could not be told stays that account's
+// deletion: the other account's sync neither carries it out nor settles it, and the account's own
+// next Synchronise, after it signs in again, leaves it out of its copy.
+TEST_F(TwoAccounts, ADeletionTheServerMissedIsMadeGoodForItsOwnAccount) {
+    launch();
+    ASSERT_TRUE(runUntil([&] { return manager()->getGameState() == StateLoginHomeScene; }));
+    const std::string ann = signIn("member-A", "Ann");
+    ASSERT_FALSE(ann.empty());
+    save(ann, "Ann kept");
+    save(ann, "Ann deleted");
+    ProgrammingArchiveScene* list = openList();
+    ASSERT_NE(list, nullptr);
+    std::string deletedId;
+    for (const ArchiveDataBase& record : DataBaseManage::getInstance()->getArchiveData())
+        if (record.ArchiveName == "Ann deleted") deletedId = record.UniqueID;
+    ASSERT_FALSE(deletedId.empty());
+    engine::ui::CheckBox* tick = nullptr;
+    for (engine::ui::Widget* row : list->getListView()->getItems()) {
+        auto* box =
+            dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag));
+        if (box && box->getName() == deletedId) tick = box;
+    }
+    ASSERT_NE(tick, nullptr);
+    server_.answer("Archived", "archive_information", 500, "");
+    const std::size_t fetched = server_.requestsOf("Archived", "archive_information").size();
+    ASSERT_TRUE(tap(tick));
+    ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kDeleteTag)));
+    PopMenu* confirmation = nullptr;
+    for (engine::Node* child : list->getChildren())
+        if (auto* menu = dynamic_cast<PopMenu*>(child)) confirmation = menu;
+    ASSERT_NE(confirmation, nullptr);
+    ASSERT_TRUE(tap(byTag(confirmation, PopMenu::kConfirmButtonTag)));
+    ASSERT_TRUE(runUntil(
+        [&] { return server_.requestsOf("Archived", "archive_information").size() == fetched + 1; }));
+    step(60);
+    server_.clearAnswer("Archived", "archive_information");
+    EXPECT_EQ(listed(list), std::vector<std::string>{"Ann kept"});
+    ASSERT_NE(server_.archivesOf(ann).find("Ann deleted"), std::string::npos);
+    list->removeFromParent();
+
+    signOut();
+    const std::string bob = signIn("member-B", "Bob");
+    ASSERT_FALSE(bob.empty());
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    save(bob, "Bob own");
+    synchronise(list);
+    EXPECT_EQ(listed(list), std::vector<std::string>{"Bob own"});
+    EXPECT_NE(server_.archivesOf(ann).find("Ann deleted"), std::string::npos);
+    list->removeFromParent();
+
+    signOut();
+    EXPECT_EQ(signIn("member-A", "Ann"), ann);
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(listed(list), std::vector<std::string>{"Ann kept"});
+    synchronise(list);
+    EXPECT_EQ(listed(list), std::vector<std::string>{"Ann kept"});
+    ASSERT_TRUE(runUntil([&] { return server_.archivesOf(ann).find("Ann deleted") == std::string::npos; }));
+    EXPECT_NE(server_.archivesOf(ann).find("Ann kept"), std::string::npos);
 }
 
 }  // namespace

@@ -135,8 +135,9 @@ bool LoginHomeScene::init() {
 
 void LoginHomeScene::onEnter() {
     engine::Layer::onEnter();
-    // Leaving the app from here means signed out.
+    // Leaving the app from here means signed out; nothing more is sent for the account before.
     engine::UserDefault::getInstance()->setBoolForKey("QvLoginStatus", false);
+    LoginService::getInstance()->setUser_login_uuid(std::string());
     LoginService::getInstance()->setCurloginHomeScene(this);
 }
 
