@@ -107,9 +107,11 @@ bool uploadFile::readReply(const std::string& body, std::string* solution) {
     if (!jsonread::readJson(doc, body) || !doc.IsObject()) return false;
     const auto error = doc.FindMember("error");
     if (error == doc.MemberEnd() || !error->value.IsInt() || error->value.GetInt() != 0) return false;
+    // Without moves to replay there is no solution: the user keeps the photos and is told.
     const auto info = doc.FindMember("info");
-    if (solution)
-        *solution = info != doc.MemberEnd() && info->value.IsString() ? info->value.GetString() : "";
+    if (info == doc.MemberEnd() || !info->value.IsString() || info->value.GetStringLength() == 0)
+        return false;
+    if (solution) *solution = info->value.GetString();
     return true;
 }
 

@@ -239,30 +239,29 @@ void UpdateListScene::oneUpdateSensorClick(engine::Ref*, engine::ui::Widget::Tou
 
     BlueService* link = BlueService::getInstance();
     const std::vector<firmWare> list = files();
-    if (m_kind.linkKind == 1) {
-        if (link->getSwitchNum() != kFirmwareMode) {
-            link->SwitchState(kFirmwareMode);
-            scheduleModeCheck();
-            return;
-        }
-        if (list.empty()) {
+    // Outside the firmware mode both lists ask for it again; the check gives the button back,
+    // so a press never leaves it off with nothing on its way.
+    if (link->getSwitchNum() != kFirmwareMode) {
+        link->SwitchState(kFirmwareMode);
+        scheduleModeCheck();
+        return;
+    }
+    if (list.empty()) {
+        if (m_kind.linkKind == 1) {
             // Nothing is left to install: the controller is not asked about an empty list.
             updateBtn->setTouchEnabled(true);
             updatekit::afterDelay(this, updatekit::kDialogDelay, []() {
                 GameSceneManager::getInstance()->changeCurScene(StateAllUpdateLayer,
                                                                 GameSceneManager::kTransitionMoveIn);
             });
-            return;
+        } else {
+            link->SwitchState(kFirmwareMode);
+            scheduleModeCheck();
         }
-        queryFiles(list);
         return;
     }
-    if (link->getSwitchNum() != kFirmwareMode) return;
-    if (list.empty()) {
-        link->SwitchState(kFirmwareMode);
-        scheduleModeCheck();
-        return;
-    }
+    // The query's answer gives the button back; a check still pending must not do it first.
+    unschedule(kModeCheckKey);
     queryFiles(list);
 }
 
@@ -280,7 +279,12 @@ void UpdateListScene::myupdate(float) {
         updateBtn->setTouchEnabled(true);
         return;
     }
-    if (mode == kNormalMode) return;
+    if (mode == kNormalMode) {
+        // The controller did not take the firmware mode (its reply lost or late): the user may
+        // press again, which asks once more.
+        updateBtn->setTouchEnabled(true);
+        return;
+    }
     updatekit::play(updatekit::kWarnSound);
     if (m_kind.linkKind == 1) {
         updateBtn->setTouchEnabled(false);
@@ -318,6 +322,7 @@ void UpdateListScene::openProgress() {
     }
     const int lines = static_cast<int>(m_kind.tipKeys.size());
     const std::string kind = m_kind.progressKind;
+    m_progressPending = true;
     updatekit::afterDelay(this, updatekit::kDialogDelay, [tip, kind, lines]() {
         engine::Scene* progress = ProgressLayer::createScene(tip, kind, lines);
         GameSceneManager::getInstance()->setGameState(StateNone);
@@ -329,13 +334,18 @@ void UpdateListScene::openProgress() {
 void UpdateListScene::Application_QueryResultCallFunc(engine::EventCustom* event) {
     const auto* code = event ? static_cast<const unsigned char*>(event->getUserData()) : nullptr;
     if (!code) return;
-    updateBtn->setTouchEnabled(true);
     queryCode = *code;
     if (queryCode == 1 || (m_kind.forceFlagAccepts && ConfigIsForceUpdataFirm)) {
+        // The link sends the file now: the list only waits for the progress screen. A second
+        // press would query again and break the transfer; later answers are the progress
+        // screen's.
         if (!m_kind.resultDialogPerPress) engine::log("sound list %zu", files().size());
+        unsubscribe();
+        unschedule(kModeCheckKey);
         openProgress();
         return;
     }
+    updateBtn->setTouchEnabled(true);
     ConfigDataManager* config = ConfigDataManager::getInstance();
     const std::string message = config->getQueryUpdateResult(queryCode).message;
     if (queryCode == 3) {
@@ -380,5 +390,8 @@ void UpdateListScene::selectedItemEvent(engine::Ref*, int) {
 
 void UpdateListScene::backBtnClick(engine::Ref*, engine::ui::Widget::TouchEventType type) {
     if (type != engine::ui::Widget::TouchEventType::ENDED) return;
+    // The controller took the file and the transfer runs: leaving now would ask for the normal
+    // mode under it and lose the progress screen.
+    if (m_progressPending) return;
     goBack();
 }

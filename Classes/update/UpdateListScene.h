@@ -90,4 +90,5 @@ protected:
     engine::EventListenerCustom* queryListener = nullptr;
     int queryCode = 0;
     bool resultPopShown = false;
+    bool m_progressPending = false;  // a file was accepted: the progress screen is on its way
 };

@@ -435,24 +435,41 @@ TEST_F(CardEditorScene, TheSameProgramRunsAgainWithoutADownload) {
     EXPECT_NE(scene->getDownloadCodeLayer(), nullptr);
 }
 
+// The link's last frame marks the overlay and the controller's report that it runs the program
+// takes it away. A stop the controller never confirms (its reports are lost) keeps the toggle
+// locked for the 30 s and no longer.
 TEST_F(CardEditorScene, TheOverlayLeavesAtTheSecondSignalAndTheLockEndsAfterThirtySeconds) {
     connect();
     ProgrammingGameScene* scene = open();
     ASSERT_NE(scene, nullptr);
     waitProgram("2");
-    // A controller that never confirms: it has fallen silent.
-    transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(true); });
     press(scene);
     ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
-    engine::EventCustom finished(kFinishCardByteCommandEvent);
-    engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&finished);
-    ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
-    EXPECT_TRUE(scene->getDownloadCodeLayer()->getIsDone());
-    advance(29.5f);
-    EXPECT_FALSE(scene->getPlayToggle()->isEnabled());
-    advance(1.0f);
-    EXPECT_TRUE(scene->getPlayToggle()->isEnabled());
+    bool markedAndShown = false;
+    double waited = 0.0;
+    while (scene->getDownloadCodeLayer() != nullptr && waited < 5.0) {
+        markedAndShown = markedAndShown || scene->getDownloadCodeLayer()->getIsDone();
+        run(0.01);
+        waited += testsupport::kFrameTime;
+    }
+    EXPECT_TRUE(markedAndShown) << "the first signal took the overlay away";
     EXPECT_EQ(scene->getDownloadCodeLayer(), nullptr);
+    EXPECT_TRUE(kept().complete);
+    ASSERT_TRUE(scene->getPlayToggle()->isEnabled());
+
+    transport_->sim().withController([](sim::SimulatedController& c) { c.corruptChecksums(1000000); });
+    press(scene);  // stop
+    ASSERT_EQ(scene->getPlayToggle()->getSelectedIndex(), 0u);
+    // Engine time: one frame for each 0.01 s of the controller's.
+    const auto engineSeconds = [this](double seconds) {
+        for (double t = 0.0; t < seconds; t += testsupport::kFrameTime) run(0.01);
+    };
+    engineSeconds(ProgrammingGameScene::kRunLockSeconds - 0.5);
+    EXPECT_FALSE(scene->getPlayToggle()->isEnabled());
+    EXPECT_EQ(shownDialog(), "");
+    engineSeconds(1.0);
+    EXPECT_TRUE(scene->getPlayToggle()->isEnabled());
+    EXPECT_EQ(scene->getPlayToggle()->getSelectedIndex(), 0u);
 }
 
 // The controller reports that it runs the downloaded program (mode 10): the overlay goes and the
@@ -890,49 +907,19 @@ TEST_F(CardEditorScene, AnUnchangedProgramIsDownloadedAgainWhenTheControllerMayN
     }
 }
 
-// A download the controller never took (it never confirmed the download mode) leaves it
-// holding something else: the next run downloads again.
-TEST_F(CardEditorScene, AfterAFailedDownloadTheSameProgramIsDownloadedAgain) {
-    connect();
-    ProgrammingGameScene* scene = open();
-    ASSERT_NE(scene, nullptr);
-    waitProgram("2");
-    transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(true); });
-    press(scene);
-    ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
-    advance(ProgrammingGameScene::kRunLockSeconds + 1.0f);  // the requests give up, the lock ends
-    press(scene);                                           // stop
-    advance(ProgrammingGameScene::kRunLockSeconds + 1.0f);
-    const std::uint64_t sent = link_->getProgramSerial();
-    press(scene);  // run again, unchanged
-    EXPECT_EQ(link_->getProgramSerial(), sent + 1);
-}
-
-// A download the controller never confirms: once the lock's 30 s have passed its overlay has
-// gone, a finger on the play toggle reaches it, and the back key leaves as it does without a run.
-TEST_F(CardEditorScene, TheReleaseGivesTheScreenBackAfterADownloadNeverConfirmed) {
-    // What goes wrong before the press and after it, while the program goes down.
+// A download the link gives up (the controller refused it, or never took the download mode):
+// the overlay goes then, not at the end of the lock, the toggle shows run again, the user is
+// told why (the message closes by its button or by the back key, and the editor stays), and
+// run downloads the same program again, the controller not holding it.
+TEST_F(CardEditorScene, AFailedDownloadSaysSoAndTheSameProgramIsDownloadedAgain) {
     struct Case {
         const char* what;
-        std::function<void()> beforePress;
-        std::function<void()> afterPress;
-        bool linked;  // the link is still up when the lock ends
+        std::function<void(sim::SimulatedController&)> fail;
+        bool byBackKey;  // else by the message's OK
     };
-    auto nothing = [] {};
     const Case cases[] = {
-        {"the controller dropped the link during the download", nothing,
-         [this] {
-             transport_->sim().withController([](sim::SimulatedController& c) { EXPECT_TRUE(c.dropLink()); });
-             run(0.5);
-             // The title bar asks to reconnect; the user stays.
-             ASSERT_EQ(shownDialog(), "Bluetooth disconnected");
-             ASSERT_TRUE(tap(dialogButton("Cancel")));
-             step();
-         },
-         false},
-        {"the controller fell silent",
-         [this] { transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(true); }); },
-         nothing, true},
+        {"the controller refused it", [](sim::SimulatedController& c) { c.sendError(4, 0, 0, 0); }, false},
+        {"the controller fell silent", [](sim::SimulatedController& c) { c.setSilent(true); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -940,42 +927,89 @@ TEST_F(CardEditorScene, TheReleaseGivesTheScreenBackAfterADownloadNeverConfirmed
         ProgrammingGameScene* scene = open();
         ASSERT_NE(scene, nullptr);
         waitProgram("2");
-        c.beforePress();
         press(scene);
         ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
-        c.afterPress();
-        run(3.0);
-        advance(ProgrammingGameScene::kRunLockSeconds);
+        run(0.05);
+        transport_->sim().withController(c.fail);
+        double waited = 0.0;
+        while (shownDialog().empty() && waited < ProgrammingGameScene::kRunLockSeconds - 1.0) {
+            run(0.01);
+            waited += testsupport::kFrameTime;
+        }
+        EXPECT_EQ(shownDialog(),
+                  "The program could not be downloaded to the robot. Check the robot and try again.");
         EXPECT_FALSE(kept().complete);
         EXPECT_EQ(scene->getDownloadCodeLayer(), nullptr);
-        ASSERT_TRUE(scene->getPlayToggle()->isEnabled());
-        ASSERT_EQ(scene->getPlayToggle()->getSelectedIndex(), 1u);
-        press(scene);  // stop
-        EXPECT_EQ(scene->getPlayToggle()->getSelectedIndex(), 0u) << "the finger did not reach the toggle";
-        if (c.linked) {
-            EXPECT_FALSE(scene->getPlayToggle()->isEnabled()) << "the stop was not sent";
+        EXPECT_EQ(scene->getPlayToggle()->getSelectedIndex(), 0u);
+        EXPECT_TRUE(scene->getPlayToggle()->isEnabled());
+        EXPECT_EQ(ConfigDataManager::getInstance()->getItemToggle(), 0);
+        engine::ui::Button* ok = dialogButton("OK");
+        ASSERT_NE(ok, nullptr);
+        if (c.byBackKey) {
+            testsupport::sendBackKey();
         } else {
-            // Without a link the press asks to connect instead; the user stays.
-            run(1.0);
-            ASSERT_EQ(shownDialog(), "Bluetooth not connected");
-            ASSERT_TRUE(tap(dialogButton("Cancel")));
-            step();
-            EXPECT_TRUE(scene->getPlayToggle()->isEnabled());
+            ASSERT_TRUE(tap(ok));
         }
-        testsupport::sendBackKey();
         step();
-        engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);
-        ASSERT_NE(save, nullptr) << "the back key did not ask to save";
-        ASSERT_TRUE(tap(save->getChildByName("Button_2")));  // Cancel
-        testsupport::settleScenes();
-        EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateStartProgrammingScene);
+        EXPECT_EQ(shownDialog(), "");
+        EXPECT_EQ(scene->getChildByTag(ProgrammingGameScene::kSaveTag), nullptr);
+        EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateProgrammingGameScene);
+
         transport_->sim().withController([](sim::SimulatedController& c) { c.setSilent(false); });
+        const std::uint64_t sent = link_->getProgramSerial();
+        press(scene);  // run, the same program
+        EXPECT_EQ(scene->getPlayToggle()->getSelectedIndex(), 1u) << "the finger did not reach the toggle";
+        EXPECT_EQ(link_->getProgramSerial(), sent + 1);
+        EXPECT_NE(scene->getDownloadCodeLayer(), nullptr);
+        run(3.0);
+        EXPECT_TRUE(kept().complete);
+        EXPECT_EQ(scene->getDownloadCodeLayer(), nullptr);
+        EXPECT_EQ(shownDialog(), "");
         ElementOperation::getInstance()->removeAllElementUnits();
         ElementOperation::getInstance()->resetData();
         link_->bluetoothClose();
         link_->resetVariable();
         run(0.1);
     }
+}
+
+// A download cut by the controller dropping the link: once the lock's 30 s have passed its
+// overlay has gone, a finger on the play toggle reaches it (asking to connect), and the back key
+// leaves as it does without a run.
+TEST_F(CardEditorScene, TheReleaseGivesTheScreenBackAfterADownloadNeverConfirmed) {
+    connect();
+    ProgrammingGameScene* scene = open();
+    ASSERT_NE(scene, nullptr);
+    waitProgram("2");
+    press(scene);
+    ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
+    transport_->sim().withController([](sim::SimulatedController& c) { EXPECT_TRUE(c.dropLink()); });
+    run(0.5);
+    // The title bar asks to reconnect; the user stays.
+    ASSERT_EQ(shownDialog(), "Bluetooth disconnected");
+    ASSERT_TRUE(tap(dialogButton("Cancel")));
+    step();
+    run(3.0);
+    advance(ProgrammingGameScene::kRunLockSeconds);
+    EXPECT_FALSE(kept().complete);
+    EXPECT_EQ(scene->getDownloadCodeLayer(), nullptr);
+    ASSERT_TRUE(scene->getPlayToggle()->isEnabled());
+    ASSERT_EQ(scene->getPlayToggle()->getSelectedIndex(), 1u);
+    press(scene);  // stop
+    EXPECT_EQ(scene->getPlayToggle()->getSelectedIndex(), 0u) << "the finger did not reach the toggle";
+    // Without a link the press asks to connect instead; the user stays.
+    run(1.0);
+    ASSERT_EQ(shownDialog(), "Bluetooth not connected");
+    ASSERT_TRUE(tap(dialogButton("Cancel")));
+    step();
+    EXPECT_TRUE(scene->getPlayToggle()->isEnabled());
+    testsupport::sendBackKey();
+    step();
+    engine::Node* save = scene->getChildByTag(ProgrammingGameScene::kSaveTag);
+    ASSERT_NE(save, nullptr) << "the back key did not ask to save";
+    ASSERT_TRUE(tap(save->getChildByName("Button_2")));  // Cancel
+    testsupport::settleScenes();
+    EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateStartProgrammingScene);
 }
 
 }  // namespace

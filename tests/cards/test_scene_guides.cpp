@@ -209,6 +209,41 @@ TEST_F(SensorGuide, RunComesAfterSevenSecondsAndThePageAfterTheDownloadExplainsT
     EXPECT_FALSE(scene->getIsGuide());
 }
 
+// The controller refuses the guide's download: the message stands over the guide, the back key
+// closes it first, and the guide then waits for its skip (the next back key) without a second
+// page.
+TEST_F(SensorGuide, ARefusedDownloadIsToldOverTheGuideWhichThenWaitsForSkip) {
+    connect();
+    ProgrammingGameScene* scene = openGuide(0);
+    ASSERT_NE(scene, nullptr);
+    advance(7.2f);
+    ASSERT_TRUE(tap(at(overlay(scene), "Node_5/Button_1")));
+    ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
+    run(0.05);
+    transport_->sim().withController([](sim::SimulatedController& c) { c.sendError(4, 0, 0, 0); });
+    run(0.5);
+    EXPECT_EQ(dialogText(),
+              "The program could not be downloaded to the robot. Check the robot and try again.");
+    EXPECT_EQ(scene->getDownloadCodeLayer(), nullptr);
+    engine::Node* message = nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (dynamic_cast<PopMenu*>(child) != nullptr) message = child;
+    }
+    ASSERT_NE(message, nullptr);
+    EXPECT_GT(message->getLocalZOrder(), overlay(scene)->getLocalZOrder())
+        << "the message is under the guide";
+    testsupport::sendBackKey();
+    step();
+    EXPECT_EQ(dialogText(), "");
+    ASSERT_NE(overlay(scene), nullptr);
+    EXPECT_FALSE(at(overlay(scene), "Node_6")->isVisible());
+    EXPECT_TRUE(scene->getIsGuide());
+    testsupport::sendBackKey();
+    step();
+    EXPECT_EQ(overlay(scene), nullptr);
+    EXPECT_FALSE(scene->getIsGuide());
+}
+
 TEST_F(SensorGuide, GuideOneExplainsWithOneSentenceAndNoRobotMeansNoSecondPage) {
     ProgrammingGameScene* scene = openGuide(1);
     ASSERT_NE(scene, nullptr);

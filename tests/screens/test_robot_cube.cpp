@@ -162,16 +162,26 @@ TEST_F(CubeTest, NoNetworkAsksToCheckIt) {
     EXPECT_TRUE(server_.requestsOf("Rubik", "rubikRecover").empty());
 }
 
+// A refusal, or an answer without moves to replay (none, not a text, an empty text): the
+// failure is shown and the six photos stay, on disk and on the faces.
 TEST_F(CubeTest, ARefusalOrNoReplyShowsTheFailureAndKeepsThePhotos) {
     CubeScene* cube = openCube();
     ASSERT_NE(cube, nullptr);
     photograph(cube, 1, 6);
-    server_.answer("Rubik", "rubikRecover", 200, "{\"error\":1}");
-    ASSERT_TRUE(tap(cube->getUploadButton()));
-    ASSERT_TRUE(waitForDialogOrSolution(cube));
-    EXPECT_EQ(dialogsIn(cube), (std::vector<std::string>{text("upload failed")}));
-    EXPECT_TRUE(cube->faceSaved(6));
-    ASSERT_TRUE(confirmDialog(lastDialogIn(cube)));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const char* reply :
+         {"{\"error\":1}", "{\"error\":0}", "{\"error\":0,\"info\":5}", "{\"error\":0,\"info\":\"\"}"}) {
+        SCOPED_TRACE(reply);
+        server_.answer("Rubik", "rubikRecover", 200, reply);
+        ASSERT_TRUE(tap(cube->getUploadButton()));
+        ASSERT_TRUE(waitForDialogOrSolution(cube));
+        EXPECT_EQ(dialogsIn(cube), (std::vector<std::string>{"Upload failed"}));
+        EXPECT_TRUE(cube->getSolution().empty());
+        for (int face = 1; face <= 6; ++face) EXPECT_TRUE(cube->faceSaved(face)) << face;
+        ASSERT_EQ(cube->getPhotoPaths().size(), 6u);
+        for (const std::string& path : cube->getPhotoPaths()) EXPECT_TRUE(files->isFileExist(path)) << path;
+        ASSERT_TRUE(confirmDialog(lastDialogIn(cube)));
+    }
     // The server gone: the transfer fails and the user is told too.
     server_.stop();
     ASSERT_TRUE(tap(cube->getUploadButton()));

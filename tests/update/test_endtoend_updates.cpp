@@ -109,8 +109,8 @@ protected:
         engine::Node* b = findTagged<engine::ui::Button>(d, PopMenu::kConfirmButtonTag);
         return b ? b : findTagged<engine::ui::Button>(d, PopMenu::kFirstButtonTag);
     }
-    void offerFirmware() {
-        server_.setFirmware({{"3", "cc.bin", "主控", "Controller", "2.4.0", "更快", "Faster", firmware_}});
+    void offerFirmware(const char* version = "2.4.0") {
+        server_.setFirmware({{"3", "cc.bin", "主控", "Controller", version, "更快", "Faster", firmware_}});
     }
     void offerVoiceLibrary() {
         const std::string description =
@@ -388,5 +388,91 @@ INSTANTIATE_TEST_SUITE_P(
                           [](sim::SimulatedController& ctl) { EXPECT_TRUE(ctl.sendError(5, 0xCB, 2, 0)); },
                           "The update failed. Please try again."}),
     [](const ::testing::TestParamInfo<CutShort>& info) { return std::string(info.param.name); });
+
+// The firmware list's request for the firmware mode goes unanswered (the controller has fallen
+// silent): the check finds the normal mode and gives the update button back, no dialog. The
+// controller wakes and answers late; the next press asks about the file and the update runs.
+TEST_F(UpdateEndToEnd, AnUnansweredModeRequestGivesTheUpdateButtonBack) {
+    connect();
+    offerFirmware();
+    SystemUpdateScene* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    sim_->controller([](sim::SimulatedController& c) {
+        c.setSilent(true);
+        return 0;
+    });
+    EXPECT_TRUE(touch(hub->getChildByName("btn")));
+    ASSERT_TRUE(runUntil([&] { return manager()->getGameState() == StateFirmwareUpdateScene; }, 30.0));
+    run(1.0);
+    auto* list = shown<UpdateListScene>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(BlueService::getInstance()->getSwitchNum(), UpdateListScene::kFirmwareMode);
+    ASSERT_TRUE(list->getUpdateBtn()->isTouchEnabled());
+    ASSERT_TRUE(tap(list->getUpdateBtn()));
+    run(0.1);
+    EXPECT_FALSE(list->getUpdateBtn()->isTouchEnabled());
+    run(10.0);
+    EXPECT_TRUE(list->getUpdateBtn()->isTouchEnabled()) << "the button stays off for good";
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(manager()->getGameState(), StateFirmwareUpdateScene);
+
+    sim_->controller([](sim::SimulatedController& c) {
+        c.setSilent(false);
+        return 0;
+    });
+    ASSERT_TRUE(runUntil(
+        [] { return BlueService::getInstance()->getSwitchNum() == UpdateListScene::kFirmwareMode; }, 5.0));
+    EXPECT_TRUE(touch(list->getUpdateBtn()));
+    ASSERT_TRUE(runUntil([&] { return shown<ProgressLayer>() != nullptr; }, 10.0));
+    ProgressLayer* progress = shown<ProgressLayer>();
+    ASSERT_TRUE(runUntil([&] { return !progress->getProgressFlag(); }, 300.0));
+    EXPECT_TRUE(same(kept(1, 0xC8), firmware_));
+}
+
+// In the moment between the controller's acceptance and the progress screen (0.1 s) the list
+// takes neither its back button nor a second press: the progress screen comes, the file goes
+// once and the controller holds it.
+TEST_F(UpdateEndToEnd, TheListTakesNoPressWhileTheAcceptedUpdateOpens) {
+    connect();
+    const struct {
+        const char* pressed;
+        const char* version;  // newer than what the controller holds by then
+    } cases[] = {{"btn_back", "2.4.0"}, {"updateBtn", "2.5.0"}};
+    for (const auto& c : cases) {
+        const char* pressed = c.pressed;
+        SCOPED_TRACE(pressed);
+        offerFirmware(c.version);
+        SystemUpdateScene* hub = openHub();
+        ASSERT_NE(hub, nullptr);
+        EXPECT_TRUE(touch(hub->getChildByName("btn")));
+        ASSERT_TRUE(runUntil([&] { return manager()->getGameState() == StateFirmwareUpdateScene; }, 30.0));
+        run(1.0);
+        auto* list = shown<UpdateListScene>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->getUpdateBtn()->isTouchEnabled());
+        ASSERT_TRUE(tap(list->getUpdateBtn()));
+        // Frame by frame until the controller's answer is in.
+        for (int i = 0; i < 600 && shown<UpdateListScene>() == list && list->getQueryCode() != 1; ++i) {
+            testsupport::waitForAnswers();
+            sim_->run(0.01);
+        }
+        ASSERT_EQ(shown<UpdateListScene>(), list);
+        ASSERT_EQ(list->getQueryCode(), 1);
+        ASSERT_TRUE(tap(list->getChildByName(pressed)));
+        run(1.0);
+        ProgressLayer* progress = shown<ProgressLayer>();
+        ASSERT_NE(progress, nullptr) << "state " << manager()->getGameState();
+        ASSERT_TRUE(runUntil([&] { return !progress->getProgressFlag() || dialog() != nullptr; }, 300.0));
+        EXPECT_FALSE(progress->getProgressFlag());
+        EXPECT_EQ(progress->getPercentage(), "100.00%");
+        EXPECT_TRUE(same(kept(1, 0xC8), firmware_));
+        EXPECT_EQ(BlueService::getInstance()->getVersionFirmStrCC(), c.version);
+        run(0.2);
+        PopMenu* done = dialog();
+        ASSERT_NE(done, nullptr);
+        ASSERT_TRUE(touch(okOf(done)));
+        EXPECT_EQ(manager()->getGameState(), StateAllUpdateLayer);
+    }
+}
 
 }  // namespace

@@ -157,6 +157,22 @@ TEST_F(ListTest, TwoPressesLeaveOneSubscription) {
     EXPECT_EQ(config()->getFirmVector().size(), 2u);
 }
 
+// The controller reached the firmware mode before the entry's check ran and the user pressed at
+// once: the check that follows leaves the button off while the controller is asked, so a second
+// press cannot ask again; the answer gives it back.
+TEST_F(ListTest, AQueryOutKeepsTheButtonOffUntilItsAnswer) {
+    setFirmware(threeFiles());
+    link()->setSwitchNum(1);
+    FirmwareUpdateScene* list = openList<FirmwareUpdateScene>(StateFirmwareUpdateScene);
+    ASSERT_TRUE(list->isModeCheckPending());
+    link()->setSwitchNum(2);
+    pressUpdate(list);
+    advance(0.45f);
+    EXPECT_FALSE(list->getUpdateBtn()->isTouchEnabled());
+    answer(4);
+    EXPECT_TRUE(list->getUpdateBtn()->isTouchEnabled());
+}
+
 TEST_F(ListTest, AFailedModeSwitchLeadsThroughTwoDialogsToANewRequest) {
     setFirmware(threeFiles());
     link()->setSwitchNum(1);
@@ -286,15 +302,31 @@ TEST_F(ListTest, AVoicePressRefusedForAMissingFileLeavesTheLinkNoFollowUpList) {
     EXPECT_TRUE(link()->getFirmwareStructVersion().empty());
 }
 
-TEST_F(ListTest, AVoicePressOutsideTheFirmwareModeSendsNothing) {
-    setVoiceLibrary({entry("1", "v1.bin", "2.0.0")});
-    link()->setSwitchNum(1);
-    soundUpdateScene* voice = openList<soundUpdateScene>(StateSoundUpdateScene);
-    link()->setSwitchNum(3);
-    voice->getUpdateBtn()->setTouchEnabled(true);
-    pressUpdate(voice);
-    EXPECT_FALSE(voice->getUpdateBtn()->isTouchEnabled());
-    EXPECT_TRUE(link()->getFirmwareStructVersion().empty());
+// A voice press outside the firmware mode queries nothing; it asks for the mode again, as the
+// firmware list does, and the check gives the button back or leads to the recovery dialogs.
+TEST_F(ListTest, AVoicePressOutsideTheFirmwareModeAsksForItAndQueriesNothing) {
+    struct Case {
+        int modeAtCheck;
+        bool enabledAfter;
+        const char* dialog;
+    };
+    for (const Case& c :
+         {Case{1, true, "<no dialog>"}, Case{3, false, "The controller could not switch modes."}}) {
+        SCOPED_TRACE(c.modeAtCheck);
+        setVoiceLibrary({entry("1", "v1.bin", "2.0.0")});
+        link()->setSwitchNum(1);
+        soundUpdateScene* voice = openList<soundUpdateScene>(StateSoundUpdateScene);
+        advance(0.35f);
+        ASSERT_TRUE(voice->getUpdateBtn()->isTouchEnabled());
+        pressUpdate(voice);
+        EXPECT_FALSE(voice->getUpdateBtn()->isTouchEnabled());
+        EXPECT_TRUE(voice->isModeCheckPending());
+        link()->setSwitchNum(c.modeAtCheck);
+        advance(0.45f);  // the check, and a dialog 0.1 s after it
+        EXPECT_EQ(voice->getUpdateBtn()->isTouchEnabled(), c.enabledAfter);
+        EXPECT_EQ(message(dialogOn()), c.dialog);
+        EXPECT_TRUE(link()->getFirmwareStructVersion().empty());
+    }
 }
 
 TEST_F(ListTest, BackLeavesForTheSettingsHub) {

@@ -93,6 +93,8 @@ private:
     const char* menuSound() const override { return "Switch-interface.wav"; }
     void buildPlayToggle();
     void releaseRunLock();
+    // The link gave the download up: run shows again, unlocked, and the user is told.
+    void onProgramDownloadFailed();
     void confirmDialog(const std::string& contentKey, int z);
     // Overwrites the program's saved row; false, telling the user, when nothing was stored.
     bool saveOver();

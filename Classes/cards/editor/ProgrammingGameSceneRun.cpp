@@ -163,6 +163,24 @@ void ProgrammingGameScene::addEventCustom() {
     auto* listener = engine::EventListenerCustom::create(
         kFinishCardByteCommandEvent, [this](engine::EventCustom*) { removeDownloadCodeLayer(); });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    // A controller that refuses the download or never takes it must not leave the overlay,
+    // the lock or a toggle that says the program runs.
+    auto* failed = engine::EventListenerCustom::create(
+        kProgramDownloadFailedEvent, [this](engine::EventCustom*) { onProgramDownloadFailed(); });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(failed, this);
+}
+
+void ProgrammingGameScene::onProgramDownloadFailed() {
+    if (m_playToggle == nullptr || m_playToggle->getSelectedIndex() != 1) return;
+    stopActionByTag(kRunLockTag);
+    m_playToggle->setSelectedIndex(0);
+    m_playToggle->setEnabled(true);
+    if (m_downloadCodeLayer != nullptr) {
+        m_downloadCodeLayer->removeFromParent();
+        m_downloadCodeLayer = nullptr;
+    }
+    // Over the sensor guide too, which then waits for its skip as without a robot.
+    confirmDialog("ProgramDownloadFailed", kGuideZ + 1);
 }
 
 void ProgrammingGameScene::showAddArchiveLayer(bool exitAfter) {
