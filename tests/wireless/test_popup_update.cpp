@@ -166,10 +166,19 @@ TEST_F(UpdatePopup, AModuleThatBreaksOffTheUpdateEndsInTheFailureDialog) {
     EXPECT_EQ(callCount("doApply"), 0);
     ASSERT_TRUE(confirm(dialogSaying(update, "update_fail")));
     frame();
-    // The opener heard of the failure; the pop-up stays until the user closes it.
-    EXPECT_TRUE(layer_->getTipLayer()->isVisible());
+    // The opener heard of the failure; the pop-up stays until the user closes it. The module
+    // dropped its link when it broke off, so no restart is awaited: the shade does not stay
+    // over the pop-up and the screen, and the pop-up's back button closes it.
+    EXPECT_EQ(layer_->getTipLayer()->getTipText()->getString(), text("tip_update_fail_1"));
+    EXPECT_EQ(service()->getCurConnectDevice(), nullptr);
+    EXPECT_FALSE(layer_->getTipLayer()->isVisible());
     EXPECT_EQ(updateLayer(), update);
     EXPECT_EQ(service()->getWirelessCarFirmwareDataByType(1)->getVersion(), 1003);
+    ASSERT_TRUE(press(update->getRoot(), "Button_back"));
+    frame();
+    EXPECT_EQ(updateLayer(), nullptr);
+    run(1.0);
+    EXPECT_FALSE(layer_->getTipLayer()->isVisible());
 }
 
 TEST_F(UpdatePopup, AFailedOrEmptyDownloadIsNeverFlashed) {
