@@ -87,12 +87,11 @@ bool shown(const engine::Node* node) {
     return true;
 }
 
-bool insideHost(const engine::Node* node) {
+// A host's table knows the pop-ups it holds itself; a dialog opened inside one of them is
+// closed here as anywhere else (the pop-up under it would only ignore the key).
+bool heldByHost(const engine::Node* node) {
     for (const Rule* rule : Rule::all()) {
-        if (rule->kind() != Rule::Kind::Host) continue;
-        for (const engine::Node* n = node; n; n = n->getParent()) {
-            if (n == rule->getOwner()) return true;
-        }
+        if (rule->kind() == Rule::Kind::Host && rule->getOwner() == node->getParent()) return true;
     }
     return false;
 }
@@ -107,7 +106,7 @@ Rule* topmostRule() {
         if (pathOf(node).front() != running) continue;
         if (!top || drawnAfter(top->getOwner(), node)) top = rule;
     }
-    if (top && insideHost(top->getOwner())) return nullptr;
+    if (top && heldByHost(top->getOwner())) return nullptr;
     return top;
 }
 

@@ -18,7 +18,8 @@ void closeWith(engine::Node* popUp, std::function<void()> close);
 // While `popUp` is on the running scene and shown, the back key stops at it and does nothing.
 void keep(engine::Node* popUp);
 // `screen` hands the back key to its own pop-ups by a table of its own: while the topmost
-// pop-up lies inside it, the key goes on to the screen's handler.
+// pop-up is one of its children, the key goes on to the screen's handler. A pop-up opened
+// inside one of those children is closed by the key like any other.
 void screenRoutesItsPopUps(engine::Node* screen);
 
 // The pop-up the back key goes to now, or null when it would reach the screens.

@@ -7,6 +7,8 @@
 #include "engine/ActionInterval.h"
 #include "engine/Animate.h"
 #include "engine/Animation.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Sprite.h"
 #include "engine/ui/ImageView.h"
@@ -43,6 +45,18 @@ bool BlueConnectTipLayer::init() {
     adaptUI();
     hidePercntage();
     addNormalEffect();
+    // What lies under the shade waits with it: while the overlay shows, no touch reaches the
+    // screen below (a tap there would start another operation in the middle of this one).
+    auto* touches = engine::EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](engine::Touch*, engine::Event*) { return isShown(); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    return true;
+}
+
+bool BlueConnectTipLayer::isShown() const {
+    for (const engine::Node* n = this; n; n = n->getParent())
+        if (!n->isVisible()) return false;
     return true;
 }
 

@@ -37,6 +37,8 @@ public:
     void setPercentage(float percent);
     float getPercentage() const;
     void hidePercntage();
+    // The overlay and every node above it are visible: it then takes every touch.
+    bool isShown() const;
 
     engine::ui::Layout* getPanel() const { return m_panel; }
     engine::ui::Text* getTipText() const { return m_tip; }

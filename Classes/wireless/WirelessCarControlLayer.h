@@ -173,6 +173,8 @@ private:
     void openAdvancedSettings();
     void openSettings();
     void onDeviceDisconnect();
+    // The update pop-up's report: the shade waits for the module's restart.
+    void reportUpdate(bool succeeded);
     void twoButtonDialog(const char* title, const char* text, const std::function<void()>& onOk);
     void oneButtonDialog(const char* title, const std::string& text, const std::function<void()>& onOk,
                          const char* name = nullptr);

@@ -533,19 +533,20 @@ void WirelessCarControlLayer::showWaitLayer() {
     m_tipLayer->setTipString(CultrureService::getInstance()->getString("wait_device_restart"));
 }
 
-void WirelessCarControlLayer::updateDeviceSuccess() {
+void WirelessCarControlLayer::updateDeviceSuccess() { reportUpdate(true); }
+
+void WirelessCarControlLayer::updateDeviceFail() { reportUpdate(false); }
+
+void WirelessCarControlLayer::reportUpdate(bool succeeded) {
     isUpdateFinished = true;
-    isUpdateSucceeded = true;
+    isUpdateSucceeded = succeeded;
     showWaitLayer();
     if (m_tipLayer)
-        m_tipLayer->setTipString(CultrureService::getInstance()->getString("tip_update_success_1"));
-}
-
-void WirelessCarControlLayer::updateDeviceFail() {
-    isUpdateFinished = true;
-    isUpdateSucceeded = false;
-    showWaitLayer();
-    if (m_tipLayer) m_tipLayer->setTipString(CultrureService::getInstance()->getString("tip_update_fail_1"));
+        m_tipLayer->setTipString(CultrureService::getInstance()->getString(succeeded ? "tip_update_success_1"
+                                                                                     : "tip_update_fail_1"));
+    // A module that broke off the update has dropped its link already: the loss the shade
+    // waits for has come, and no other would take the shade away.
+    if (!WirelessBlueService::getInstance()->getCurConnectDevice()) onDeviceDisconnect();
 }
 
 void WirelessCarControlLayer::twoButtonDialog(const char* title, const char* text,

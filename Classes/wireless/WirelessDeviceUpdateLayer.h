@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Layer.h"
+#include "engine/Ref.h"
 
 class InterfaceUpDateDevice;
 class WirelessCarFirmwareData;
@@ -43,7 +44,7 @@ public:
     bool init() override;
 
     void setFirmwareData(WirelessCarFirmwareData* entry);
-    WirelessCarFirmwareData* getFirmwareData() const { return m_entry; }
+    WirelessCarFirmwareData* getFirmwareData() const { return m_entry.get(); }
     void setInterfaceUpDateDevice(InterfaceUpDateDevice* opener) { m_opener = opener; }
     InterfaceUpDateDevice* getInterfaceUpDateDevice() const { return m_opener; }
     bool getIsUpdating() const { return m_updating; }
@@ -78,7 +79,8 @@ private:
     engine::Node* m_root = nullptr;
     engine::ui::Layout* m_notesPanel = nullptr;
     engine::ui::Layout* m_updatePanel = nullptr;
-    WirelessCarFirmwareData* m_entry = nullptr;
+    // Kept: a catalogue reply replaces the service's entries while the pop-up is open.
+    engine::RefPtr<WirelessCarFirmwareData> m_entry;
     engine::ui::LoadingBar* m_bar = nullptr;
     engine::ui::Button* m_complete = nullptr;
     int m_lastState = 0;

@@ -202,13 +202,15 @@ TEST_F(FirstAutoConfig, ABurstOfReportsGivesOneCheckAndTheFoundBoxComesOnce) {
 }
 
 TEST_F(FirstAutoConfig, AModuleThatNeverJoinsFailsAtThirtySecondsAndTheBoxLeadsOn) {
+    enum class Press { Ok, Cancel, BackKey };
     struct Case {
         const char* name;
-        bool ok;
+        Press press;
     };
     freshCar();
     motor_->faults().refuseJoin = true;
-    for (const Case& c : {Case{"OK: the motor list", true}, Case{"Cancel: leaving", false}}) {
+    for (const Case& c : {Case{"OK: the motor list", Press::Ok}, Case{"Cancel: leaving", Press::Cancel},
+                          Case{"the back key: its Cancel", Press::BackKey}}) {
         SCOPED_TRACE(c.name);
         Config* popup = open();
         ASSERT_NE(popup, nullptr);
@@ -230,12 +232,8 @@ TEST_F(FirstAutoConfig, AModuleThatNeverJoinsFailsAtThirtySecondsAndTheBoxLeadsO
         EXPECT_FALSE(popup->isScheduled(Config::kProgressKey));
         EXPECT_EQ(service()->getCurConnectDevice(), nullptr);
         EXPECT_TRUE(popup->getTipLayer()->isVisible());
-        // The back key waits for the box.
-        testsupport::sendBackKey();
-        frame();
-        EXPECT_EQ(firstConfig(), popup);
 
-        if (c.ok) {
+        if (c.press == Press::Ok) {
             confirm(box);
             EXPECT_EQ(firstConfig(), nullptr);
             auto* list =
@@ -248,10 +246,14 @@ TEST_F(FirstAutoConfig, AModuleThatNeverJoinsFailsAtThirtySecondsAndTheBoxLeadsO
             frame();
         } else {
             const int destroys = callCount("meshDestroy");
-            cancel(box);
+            const int selections = productSelections_;
+            if (c.press == Press::Cancel)
+                cancel(box);
+            else
+                testsupport::sendBackKey();
             testsupport::settleScenes();
             EXPECT_EQ(callCount("meshDestroy"), destroys + 1);
-            EXPECT_EQ(productSelections_, 1);
+            EXPECT_EQ(productSelections_, selections + 1);
         }
     }
 }
@@ -329,9 +331,11 @@ TEST_F(FirstAutoConfig, TheBackKeyLeavesOnlyWhileNothingIsShowing) {
     ASSERT_NE(popup, nullptr);
     engine::RefPtr<Config> keep(popup);
     ASSERT_TRUE(runUntil([&]() { return foundBox(popup) != nullptr; }, 3));
-    testsupport::sendBackKey();  // a box is open
+    testsupport::sendBackKey();  // a box is open: the key is its only button, OK
     frame();
-    confirm(foundBox(popup));
+    EXPECT_EQ(foundBox(popup), nullptr);
+    EXPECT_TRUE(popup->getTipLayer()->isVisible());
+    EXPECT_EQ(popup->getTipLayer()->getTipText()->getString(), t("auto_config_tip_1"));
     testsupport::sendBackKey();  // configuring: the overlay shows
     run(0.5);
     EXPECT_EQ(productSelections_, 0);
@@ -678,10 +682,12 @@ TEST_F(FirstAutoConnect, TheBackKeyWaitsThenClosesOrLeavesTheCar) {
         frame();
         popup->getTipLayer()->setVisible(false);
         popup->showTipPanel(ConnectFailed);
-        testsupport::sendBackKey();
+        ASSERT_NE(onlyPrompt(popup), nullptr);
+        ASSERT_EQ(onlyPrompt(popup)->getKind(), 2);
+        testsupport::sendBackKey();  // the prompt's Cancel
         frame();
         EXPECT_EQ(firstConnect(), popup);
-        cancel(onlyPrompt(popup));
+        EXPECT_TRUE(prompts(popup).empty());
 
         const int destroys = callCount("meshDestroy");
         const int stops = callCount("stopScan");

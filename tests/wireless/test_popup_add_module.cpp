@@ -147,6 +147,43 @@ TEST_F(AddModule, APickedModuleIsConnectedGroupedAndSaved) {
     EXPECT_TRUE(layer_->getStartOverlay()->isVisible());
 }
 
+// While a picked module is worked on, its shade lies over the list and the refresh button:
+// another row or the refresh tapped under it changes nothing, and the module is saved.
+TEST_F(AddModule, TheShadeOfAStepTakesTheTouchesMeantForTheScreenBelow) {
+    const std::string a = newServo(7).config().address;
+    sim::ModuleConfig other = meshtest::servo(4, true, 9);
+    other.version = {1, 0, 0, 2};
+    const std::string b = net().addModule(other).config().address;
+    NewWirelessCarAddNewDevice* add = openAdd();
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(runUntil(
+        [&] { return add->getRefreshButton()->isEnabled() && rowOf(add, a) && rowOf(add, b); }, 3000));
+    pick(add, a);
+    ASSERT_TRUE(runUntil([&] { return tipText(add) == text("tip_check_version"); }));
+    const std::size_t rows = add->getDeviceList()->getItems().size();
+    const int scans = callCount("startScan");
+
+    ASSERT_TRUE(tap(rowOf(add, b)));
+    frame();
+    ASSERT_TRUE(tap(add->getRefreshButton()));
+    frame();
+    EXPECT_TRUE(add->getTipLayer()->isVisible());
+    EXPECT_EQ(add->getDeviceList()->getItems().size(), rows);
+    EXPECT_EQ(add->getRefreshButton()->getTitleText(), text("refresh"));
+    EXPECT_EQ(callCount("startScan"), scans);
+    ASSERT_NE(service()->getCurConnectDevice(), nullptr);
+    EXPECT_EQ(service()->getCurConnectDevice()->deviceBDAddr, a);
+
+    ASSERT_TRUE(runUntil([&] { return isSaved(a); }));
+    EXPECT_FALSE(isSaved(b));
+    EXPECT_EQ(service()->getCurConnectDevice()->deviceBDAddr, a);
+    // Once the shade has gone, the list takes touches again.
+    ASSERT_TRUE(runUntil([&] { return !add->getTipLayer()->isVisible(); }));
+    ASSERT_TRUE(tap(add->getRefreshButton()));
+    frame();
+    EXPECT_EQ(callCount("startScan"), scans + 1);
+}
+
 TEST_F(AddModule, AnAddressThatClashesIsMovedAndTheModulePickedAgainPassesTheCheck) {
     sim::SimulatedModule& servo = newServo(5);  // the saved motor's address
     const std::string address = servo.config().address;

@@ -52,8 +52,11 @@ protected:
         }
         return nullptr;
     }
+    // A finger presses the row's button once it is listed and the shade over the list (the
+    // scan's countdown, a step's tip) has gone.
     void pressRow(WirelessCarClearConfigLayer* clear, const std::string& address) {
-        ASSERT_TRUE(runUntil([&] { return rowOf(clear, address) != nullptr; }));
+        ASSERT_TRUE(runUntil(
+            [&] { return rowOf(clear, address) != nullptr && !clear->getTipLayer()->isVisible(); }, 1500));
         ASSERT_TRUE(press(rowOf(clear, address), "Button_sure"));
     }
     std::string tipText(WirelessCarClearConfigLayer* clear) {
@@ -189,8 +192,10 @@ TEST_F(ClearConfig, LeavingOpensTheFirstGenerationPopupOfItsOpener) {
     clear->setFromMotorList(false);
     EXPECT_EQ(clear->leavingTag(), WirelessCarControlLayer::kServoListTag);
 
-    // While the help opened by its button shows, the back key is kept; during the scan it leaves.
+    // While the help opened by its button shows, the back key is kept; once it is closed, the
+    // list left by the scan is left by the back key. (The button lies under the scan's shade.)
     closeHelp(clear);
+    ASSERT_TRUE(runUntil([&] { return !clear->getTipLayer()->isVisible(); }, 1500));
     ASSERT_TRUE(press(clear->getRoot(), "Button_fix"));
     testsupport::sendBackKey();
     EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kClearConfigTag), clear);
@@ -199,12 +204,47 @@ TEST_F(ClearConfig, LeavingOpensTheFirstGenerationPopupOfItsOpener) {
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(press(help->getRoot(), "Button_exit"));
     frame();
-    EXPECT_TRUE(clear->getSecondBackButton()->isVisible());
     testsupport::sendBackKey();
     frame();
     EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kClearConfigTag), nullptr);
     ASSERT_EQ(made, std::vector<int>{WirelessCarControlLayer::kServoListTag});
     EXPECT_NE(layer_->getChildByTag(WirelessCarControlLayer::kServoListTag), nullptr);
+}
+
+// The scan's countdown shades the list: a row tapped under it connects nothing. The second back
+// button lies above the shade, and it and the back key leave during the scan.
+TEST_F(ClearConfig, DuringTheScanTheShadeKeepsTheRowsAndTheSecondBackLeaves) {
+    std::vector<int> made;
+    testsupport::FakedHook<std::function<engine::Node*(int)>> fake(
+        WirelessCarClearConfigLayer::makeFirstGenerationPopup(), [&made](int tag) -> engine::Node* {
+            made.push_back(tag);
+            return engine::Node::create();
+        });
+    const std::string address = configured().config().address;
+    for (const char* way : {"the second back button", "the back key"}) {
+        SCOPED_TRACE(way);
+        made.clear();
+        WirelessCarClearConfigLayer* clear = openClear();
+        ASSERT_NE(clear, nullptr);
+        closeHelp(clear);
+        ASSERT_TRUE(runUntil([&] { return rowOf(clear, address) != nullptr; }, 300));
+        ASSERT_TRUE(clear->getTipLayer()->isVisible());
+        const int connects = callCount("connect");
+        ASSERT_TRUE(press(rowOf(clear, address), "Button_sure"));
+        frame();
+        EXPECT_EQ(callCount("connect"), connects);
+        EXPECT_EQ(service()->getCurConnectDevice(), nullptr);
+        EXPECT_NE(tipText(clear).find(text("tip_scan_device")), std::string::npos);
+        ASSERT_TRUE(clear->getSecondBackButton()->isVisible());
+
+        if (std::string(way) == "the back key")
+            testsupport::sendBackKey();
+        else
+            ASSERT_TRUE(tap(clear->getSecondBackButton()));
+        frame();
+        EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kClearConfigTag), nullptr);
+        EXPECT_EQ(made, std::vector<int>{WirelessCarControlLayer::kAutoConfigTag});
+    }
 }
 
 TEST_F(ClearConfig, HelpTextsFitTheirFrame) {

@@ -102,6 +102,54 @@ TEST_F(UpdatePopup, AnOutdatedModuleIsUpdatedAndTheRestartShowsTheResult) {
     EXPECT_TRUE(applied);
 }
 
+// The screen asks for the catalogue each time it is entered; the answer replaces the service's
+// entries. One that comes back while the pop-up is open leaves the pop-up on the entry it was
+// opened with: the motor gets the motor's image, whatever the reply lists or leaves out.
+class CatalogueReplyWhileOpen : public UpdatePopup {
+protected:
+    void replyAndUpdate(const char* reply) {
+        FirmwareServer fw;
+        const std::string motor = fw.entry(1, "1.0.0.3", kImage, "Faster steering");
+        const std::string servo = fw.entry(2, "1.0.0.9", "SERVO-IMAGE", "Servo notes");
+        const bool servoFirst = std::string(reply) == "servo first";
+        // What an earlier visit left; this visit's own request is slow to come back.
+        catalogue("[" + motor + "]");
+        fw.publish(servoFirst ? std::vector<std::string>{servo, motor} : std::vector<std::string>{});
+        fw.server().hold();
+        linkCar();
+        open();
+        layer_->showStartLayer();
+        ASSERT_TRUE(press(layer_->getStartOverlay(), "Button_start"));
+        ASSERT_TRUE(runUntil(
+            [&] { return layer_->getChildByName(WirelessCarControlLayer::kBlueOffName) != nullptr; }));
+        ASSERT_TRUE(
+            confirm(dynamic_cast<PopMenu*>(layer_->getChildByName(WirelessCarControlLayer::kBlueOffName))));
+        frame();
+        WirelessDeviceUpdateLayer* update = updateLayer();
+        ASSERT_NE(update, nullptr);
+
+        fw.server().release();
+        ASSERT_TRUE(runUntil([&] {
+            return servoFirst ? service()->getWirelessCarFirmwareDataByType(2) != nullptr
+                              : service()->getWirelessCarFirmwareDataByType(1) == nullptr;
+        }));
+        ASSERT_NE(update->getFirmwareData(), nullptr);
+        EXPECT_EQ(update->getFirmwareData()->getType(), 1);
+        EXPECT_EQ(update->getFirmwareData()->getUpdateContent(), "Faster steering");
+        ASSERT_TRUE(press(update->getRoot(), "Button_update"));
+        ASSERT_TRUE(confirm(dialogSaying(update, "tip_update_content")));
+        ASSERT_TRUE(runUntil([&] { return update->getIsUpdating(); }));
+        EXPECT_EQ(fw.server().fetched(), std::vector<std::string>{"/fw/1.bin"});
+        EXPECT_EQ(callCount("setOtaBinFileRaw 8"), 1);
+        EXPECT_EQ(callCount("setOtaBinFileRaw 11"), 0);
+        ASSERT_TRUE(runUntil([&] { return dialogSaying(update, "update_success") != nullptr; }));
+    }
+};
+
+TEST_F(CatalogueReplyWhileOpen, ThatListsAServoFirst) { replyAndUpdate("servo first"); }
+
+TEST_F(CatalogueReplyWhileOpen, ThatListsNothing) { replyAndUpdate("empty"); }
+
 TEST_F(UpdatePopup, AModuleThatBreaksOffTheUpdateEndsInTheFailureDialog) {
     FirmwareServer fw;
     reachTheOffer(fw, "notes");
@@ -118,10 +166,19 @@ TEST_F(UpdatePopup, AModuleThatBreaksOffTheUpdateEndsInTheFailureDialog) {
     EXPECT_EQ(callCount("doApply"), 0);
     ASSERT_TRUE(confirm(dialogSaying(update, "update_fail")));
     frame();
-    // The opener heard of the failure; the pop-up stays until the user closes it.
-    EXPECT_TRUE(layer_->getTipLayer()->isVisible());
+    // The opener heard of the failure; the pop-up stays until the user closes it. The module
+    // dropped its link when it broke off, so no restart is awaited: the shade does not stay
+    // over the pop-up and the screen, and the pop-up's back button closes it.
+    EXPECT_EQ(layer_->getTipLayer()->getTipText()->getString(), text("tip_update_fail_1"));
+    EXPECT_EQ(service()->getCurConnectDevice(), nullptr);
+    EXPECT_FALSE(layer_->getTipLayer()->isVisible());
     EXPECT_EQ(updateLayer(), update);
     EXPECT_EQ(service()->getWirelessCarFirmwareDataByType(1)->getVersion(), 1003);
+    ASSERT_TRUE(press(update->getRoot(), "Button_back"));
+    frame();
+    EXPECT_EQ(updateLayer(), nullptr);
+    run(1.0);
+    EXPECT_FALSE(layer_->getTipLayer()->isVisible());
 }
 
 TEST_F(UpdatePopup, AFailedOrEmptyDownloadIsNeverFlashed) {

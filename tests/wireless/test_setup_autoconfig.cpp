@@ -117,6 +117,50 @@ TEST_F(AutoConfig, ASearchThatTimesOutTellsWhatWasFoundAndSearchesAgain) {
     }
 }
 
+// The back key on a result panel does what its only button does: "search again" searches
+// again, "OK" on the modules found starts the configuration. The screen is not left.
+TEST_F(AutoConfig, TheBackKeyOnAResultPanelIsItsOnlyButton) {
+    eGameState leftTo = StateNone;
+    GameSceneManager::getInstance()->registerScreen(StateSelectModeScene, [&leftTo]() {
+        leftTo = StateSelectModeScene;
+        return engine::Scene::create();
+    });
+    struct Case {
+        const char* title;
+        bool addMotor;
+        bool addServo;
+    };
+    const Case cases[] = {{"auto_config_notfindDevice_title", false, false},
+                          {"auto_config_onlyfindone_title", true, false},
+                          {"auto_config_findsuccess_title", false, true}};
+    Config* screen = open();
+    ASSERT_NE(screen, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        if (c.addMotor) net().addModule(meshtest::motor(2, true, 1));
+        if (c.addServo) net().addModule(meshtest::servo(2, true, 2));
+        ASSERT_TRUE(runUntil([&] { return prompts(screen).size() == 1; }, 16));
+        PopMenu* panel = prompts(screen)[0];
+        EXPECT_EQ(panel->m_titleText->getString(), t(c.title));
+        const std::size_t scans = callsStarting("startScan").size();
+        testsupport::sendBackKey();
+        frame();
+        EXPECT_TRUE(prompts(screen).empty());
+        if (std::string(c.title) == "auto_config_findsuccess_title") {
+            EXPECT_TRUE(screen->getTipLayer()->isVisible());
+            EXPECT_EQ(screen->getTipLayer()->getTipText()->getString(), t("auto_config_tip_1"));
+        } else {
+            EXPECT_TRUE(screen->isScheduled(Config::kSearchKey));
+            EXPECT_EQ(callsStarting("startScan").size(), scans + 1);
+        }
+        EXPECT_EQ(config(), screen);
+        EXPECT_TRUE(prompts(layer_).empty());  // nor did the key reach the screen's back button
+    }
+    ASSERT_TRUE(runUntil([this]() { return service()->getInMeshDeviceVec().size() == 1; }, 20));
+    EXPECT_EQ(leftTo, StateNone);
+    EXPECT_EQ(callCount("meshDestroy"), 0);
+}
+
 TEST_F(AutoConfig, AModuleFoundAfterTheSearchTimedOutPopsButBringsNoFoundPanel) {
     Config* screen = open();
     ASSERT_NE(screen, nullptr);

@@ -203,11 +203,12 @@ TEST_F(AutoConnect, BackClosesThePanelOrLeavesTheCarByHowItWasOpened) {
     frame();
     EXPECT_NE(connect(), nullptr);
     run(13.1);
-    testsupport::sendBackKey();  // a prompt is open: ignored
+    ASSERT_EQ(prompts(connect()).size(), 1u);
+    ASSERT_EQ(prompts(connect())[0]->getKind(), 2);
+    testsupport::sendBackKey();  // a prompt is open: the key is its Cancel
     run(0.5);
     EXPECT_EQ(leftTo, StateNone);
-    ASSERT_EQ(prompts(connect()).size(), 1u);
-    cancel(prompts(connect())[0]);
+    EXPECT_TRUE(prompts(connect()).empty());
     testsupport::sendBackKey();
     run(0.5);
     EXPECT_EQ(leftTo, StateSelectModeScene);

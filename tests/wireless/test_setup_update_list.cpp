@@ -202,18 +202,19 @@ TEST_F(UpdateList, ASilentModuleIsAskedThreeTimesThenPrompted) {
     PopMenu* prompt = promptSaying(list, "get_version_fail");
     ASSERT_NE(prompt, nullptr);
     EXPECT_FALSE(list->getTipLayer()->isVisible());
-    // The phone's back key waits while a dialog is open, then closes the list, and the
-    // configuration under it searches again.
+    // The phone's back key first closes the dialog as its Cancel, then closes the list, and
+    // the configuration under it searches again.
     engine::RefPtr<List> keep(list);
     NewWirelessCarAutoConfig* setup = config();
     int closed = 0;
     auto* listener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
         List::kClosedEvent, [&closed](engine::EventCustom*) { ++closed; });
+    ASSERT_EQ(prompt->getKind(), 2);
     testsupport::sendBackKey();
     frame();
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(list->getParent(), setup);
-    cancel(prompt);
+    EXPECT_TRUE(prompts(list).empty());
     testsupport::sendBackKey();
     frame();
     EXPECT_EQ(closed, 1);
