@@ -589,7 +589,8 @@ int main(int argc, char** argv) {
                          "kit_desktop: no display to open the window on. To see the app without one, write\n"
                          "pictures of its screens instead, for example:\n"
                          "  make run RUN_ARGS=\"--frames 120 --snapshot shots\"\n"
-                         "  make run RUN_ARGS=\"--script desktop/first-run.txt --snapshot shots\"\n");
+                         "  make run RUN_ARGS=\"--data $(mktemp -d) --sign-in --script desktop/first-run.txt "
+                         "--snapshot shots\"\n");
             return 3;
         }
         options.window = true;
