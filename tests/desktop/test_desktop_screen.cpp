@@ -462,6 +462,19 @@ TEST_F(DesktopScreenTest, APlainRunWithoutADisplaySaysHowToGetPicturesInstead) {
     EXPECT_EQ(given, 2) << run.output;
 }
 
+// The system update's "App update" asks the app store, which has nothing newer than the app
+// that runs: nothing more is shown.
+TEST_F(DesktopScreenTest, AppUpdateAsksTheAppStoreWhichFindsTheAppTheNewest) {
+    const std::string shots = dir_.file("update");
+    dir_.write("update.txt", "wait 1s\ntap btn2\nwait 1s\nexpect 11\n");
+    const AppRun run = runApp("LANG=en_US.UTF-8", args("--screen 11 --script '" + dir_.file("update.txt") +
+                                                       "' --snapshot '" + shots + "'"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("== app store: update check (language 1, tip 1): the app is the newest\n"),
+              std::string::npos)
+        << run.output;
+}
+
 // Roads share their start: an included script's commands run where it is named, and a
 // failure there names the included file.
 TEST_F(DesktopScreenTest, AnIncludedScriptRunsInPlaceAndNamesItselfWhenItStops) {
