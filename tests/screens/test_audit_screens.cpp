@@ -62,7 +62,6 @@
 #include "screens/manuals/GuideBuildLayer.h"
 #include "screens/balance/AngleNode.h"
 #include "screens/balance/BalanceCommonScene.h"
-#include "screens/balance/PIDBalanceAngle.h"
 #include "screens/settings/LanguageConfigScene.h"
 #include "update/ProgressLayer.h"
 #include "screens/root/ScreenTable.h"
@@ -1219,23 +1218,16 @@ TEST_P(EveryScreen, SensorTabsStandBelowTheTitleLine) {
 // The balance angle's hint stands between the line under the title and the angles.
 TEST_P(EveryScreen, BalanceAngleHintStandsBelowTheTitleLine) {
     prepare(GetParam());
-    engine::Node* root = enter(StatePIDBalanceAngle);
-    ASSERT_NE(root, nullptr);
-    PIDBalanceAngle* screen = nullptr;
-    for (engine::Node* child : root->getChildren()) {
-        if (auto* found = dynamic_cast<PIDBalanceAngle*>(child)) screen = found;
-    }
-    ASSERT_NE(screen, nullptr);
+    engine::Node* layout = testsupport::findNode(enter(StatePIDBalanceAngle), "PIDAngleLayer");
+    ASSERT_NE(layout, nullptr);
+    engine::Node* screen = layout->getParent();
     engine::Node* line = nullptr;
     for (engine::Node* child : screen->getChildren()) {
         if (dynamic_cast<engine::Sprite*>(child)) line = child;
     }
     ASSERT_NE(line, nullptr);
-    engine::Node* layout = screen->getChildByName("PIDAngleLayer");
-    ASSERT_NE(layout, nullptr);
     auto* hint = dynamic_cast<engine::ui::Text*>(layout->getChildByName("Text_1"));
-    ASSERT_NE(hint, nullptr);
-    ASSERT_FALSE(hint->getString().empty());
+    ASSERT_TRUE(hint != nullptr && !hint->getString().empty());
     const engine::Rect shown = engine::TouchTarget::worldRect(hint);
     EXPECT_LT(shown.getMaxY(), engine::TouchTarget::worldRect(line).getMinY()) << hint->getString();
     // Nor does it touch what the angles show (an angle is a layer the size of the screen).
@@ -1255,19 +1247,15 @@ TEST_P(EveryScreen, BalanceAngleHintStandsBelowTheTitleLine) {
 // The phone-number screen's layout, added where the screen puts it, covers the screen.
 TEST_P(EveryScreen, PhoneNumberScreenBackgroundCoversTheScreen) {
     prepare(GetParam());
-    engine::Node* root = enter(StatePhoneNumberLogin);
-    ASSERT_NE(root, nullptr);
-    engine::Node* layout = testsupport::findNode(root, "phonelogin");
+    engine::Node* layout = testsupport::findNode(enter(StatePhoneNumberLogin), "phonelogin");
     ASSERT_NE(layout, nullptr);
-    engine::Node* background = layout->getChildByName("Image_1");
-    ASSERT_NE(background, nullptr);
-    const engine::Rect drawn = engine::TouchTarget::worldRect(background);
+    ASSERT_NE(layout->getChildByName("Image_1"), nullptr);
+    const engine::Rect drawn = engine::TouchTarget::worldRect(layout->getChildByName("Image_1"));
     const engine::Vec2 origin = director()->getVisibleOrigin();
     const engine::Size visible = director()->getVisibleSize();
-    EXPECT_LE(drawn.getMinX(), origin.x);
-    EXPECT_LE(drawn.getMinY(), origin.y);
-    EXPECT_GE(drawn.getMaxX(), origin.x + visible.width);
-    EXPECT_GE(drawn.getMaxY(), origin.y + visible.height);
+    EXPECT_TRUE(drawn.containsPoint(origin)) << drawn.origin.x << "," << drawn.origin.y;
+    EXPECT_TRUE(drawn.containsPoint(origin + engine::Vec2(visible.width, visible.height)))
+        << drawn.getMaxX() << "," << drawn.getMaxY();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),
