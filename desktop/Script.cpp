@@ -229,6 +229,7 @@ void Script::fail(const Command& command, const std::string& why) {
 }
 
 bool Script::onFrame(float dt, const SnapshotFn& snapshot) {
+    if (closing_) return true;
     if (dragHold_ > 0.0f) {
         dragHold_ -= dt;
         return true;
@@ -251,7 +252,7 @@ bool Script::onFrame(float dt, const SnapshotFn& snapshot) {
         return true;
     }
     // Everything up to the next command that takes time runs in this frame.
-    while (!failed_ && next_ < commands_.size() && dragStep_ == 0 && waitFrames_ == 0 &&
+    while (!failed_ && !closing_ && next_ < commands_.size() && dragStep_ == 0 && waitFrames_ == 0 &&
            waitSeconds_ <= 0.0f) {
         run(commands_[next_++], snapshot);
     }
@@ -342,6 +343,7 @@ void Script::run(const Command& command, const SnapshotFn& snapshot) {
         if (!addBlock(command.args[0], &why)) fail(command, why);
     } else if (verb == "close") {
         if (closeRequest_) {
+            closing_ = true;
             closeRequest_();
         } else {
             std::cout << "== script " << command.line << ": nothing to close" << std::endl;

@@ -30,7 +30,8 @@
 //                        as a drop there hangs it
 //   close                the window system's request to close the window (its close
 //                        button): the app saves what going to the background saves
-//                        and ends; without a window the app takes the same way out
+//                        and ends; without a window the app takes the same way out.
+//                        Nothing after it runs.
 //   include FILE         the commands of another script, here (FILE is taken relative
 //                        to the folder of the script that names it)
 //   # ...                a comment; blank lines are skipped
@@ -49,9 +50,14 @@ public:
 
     // False, with the line and reason in `error`, when a line is not a command.
     bool load(const std::string& path, std::string* error);
-    // Runs what is due this frame; false once every command has run.
+    // Runs what is due this frame; false once every command has run and its time is over.
     bool onFrame(float dt, const SnapshotFn& snapshot);
-    bool finished() const { return failed_ || (next_ >= commands_.size() && dragStep_ == 0); }
+    // A `close` that the window is still to see keeps the script going: the app ends
+    // through the window's own way out, not at the script's end.
+    bool finished() const {
+        return failed_ || (!closing_ && next_ >= commands_.size() && dragStep_ == 0 && dragHold_ <= 0.0f &&
+                           waitFrames_ == 0 && waitSeconds_ <= 0.0f);
+    }
     // The line and reason of the command that stopped the script; empty when none did.
     const std::string& failure() const { return failure_; }
 
@@ -87,6 +93,8 @@ private:
     int dragStep_ = 0;
     float dragHold_ = 0.0f;
     bool failed_ = false;
+    // A `close` was asked for: nothing more runs, the app is on its way out.
+    bool closing_ = false;
     std::string failure_;
     std::function<void()> closeRequest_;
 };

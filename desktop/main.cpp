@@ -18,6 +18,8 @@
 // app is told of the notch, and the pictures and the window show it.
 // --offer-firmware has the simulated maker's server list main-controller firmware of that
 // version (a few kilobytes of its own), so the update screens have something to install.
+// The app's own updates come through the app store's check, on update channel 1 as on the
+// maker's phones; the store never has a newer app, and each check is printed.
 // --snapshot writes a PNG whenever the running scene or a panel changes and at exit
 // (--snapshot-every N: every N frames too); --window shows the screen with the mouse as
 // one touch and Escape as the back key; --script walks the app headless (see Script.h).
@@ -57,6 +59,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/root/AppDelegate.h"
@@ -78,6 +81,7 @@
 #include "java/standins/HaveNotch.h"
 #include "java/standins/SimBluetoothTransport.h"
 #include "java/standins/StandIns.h"
+#include "java/standins/UpdateHelper.h"
 #include "link/BlueNameData.h"
 #include "link/BlueService.h"
 #include "link/panels/BlueAutoConnectLayer.h"
@@ -369,12 +373,13 @@ private:
 class FrameWatcher {
 public:
     FrameWatcher(const Options& options, std::string controllerAddress, Screenshots* shots, Window* window,
-                 Script* script)
+                 Script* script, const javapart::UpdateHelper* appStore)
         : options_(options),
           controllerAddress_(std::move(controllerAddress)),
           shots_(shots),
           window_(window),
-          script_(script) {
+          script_(script),
+          appStore_(appStore) {
         engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
         scheduler->scheduleUpdate([this](float) { onFrame(); }, this, 0, false);
         scheduler->setTargetNeverPaused(this, true);
@@ -448,8 +453,19 @@ private:
                       GameSceneManager::getInstance()->getGameState(), label);
     }
 
+    // The app store's update checks the app asked for since the last frame; it offers nothing
+    // newer than the app that runs.
+    void reportStoreChecks() {
+        const std::vector<std::pair<int, int>> checks = appStore_->storeChecks();
+        for (; storeChecksSeen_ < checks.size(); ++storeChecksSeen_) {
+            std::cout << "== app store: update check (language " << checks[storeChecksSeen_].first << ", tip "
+                      << checks[storeChecksSeen_].second << "): the app is the newest" << std::endl;
+        }
+    }
+
     void onFrame() {
         engine::Director* director = engine::Director::getInstance();
+        reportStoreChecks();
         if (window_ && !window_->onFrame()) {
             window_ = nullptr;
             close();
@@ -541,6 +557,8 @@ private:
     Screenshots* shots_;
     Window* window_;
     Script* script_;
+    const javapart::UpdateHelper* appStore_;
+    std::size_t storeChecksSeen_ = 0;
     bool exitShot_ = false;
     bool started_ = false;
     bool signedIn_ = false;
@@ -589,7 +607,8 @@ int main(int argc, char** argv) {
                          "kit_desktop: no display to open the window on. To see the app without one, write\n"
                          "pictures of its screens instead, for example:\n"
                          "  make run RUN_ARGS=\"--frames 120 --snapshot shots\"\n"
-                         "  make run RUN_ARGS=\"--script desktop/first-run.txt --snapshot shots\"\n");
+                         "  make run RUN_ARGS=\"--data $(mktemp -d) --sign-in --script desktop/first-run.txt "
+                         "--snapshot shots\"\n");
             return 3;
         }
         options.window = true;
@@ -657,6 +676,9 @@ int main(int argc, char** argv) {
         engine::Director::getInstance()->setOpenGLView(engine::GLView::createWithRect(
             "Robot kit companion", engine::Rect(0.0f, 0.0f, PhoneFrame::kWidth, PhoneFrame::kHeight)));
     }
+    // The app's updates come through the app store's check (update channel 1), which finds
+    // the app that runs the newest.
+    java.updateHelper().setUpdateChannel(1);
     // The account kit signs a desktop user in when asked.
     java.dornilLoginUtils().setResult(javapart::SignInResult::success("desktop-user", "Desktop", ""));
     if (!engine::runLibraryLoadHook(javapart::attachCurrentThread())) {
@@ -668,7 +690,7 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         FrameWatcher watcher(options, controllerAddress, shots.get(), window.get(),
-                             options.scriptFile.empty() ? nullptr : &script);
+                             options.scriptFile.empty() ? nullptr : &script, &java.updateHelper());
         engine::Application* app = engine::Application::getInstance();
         if (options.unpaced) {
             app->setRealTimePacing(false);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/ColorEditDelegate.h"
+#include "cards/ElementIndex.h"
 #include "engine/ui/Control.h"
 
 // The values a card keeps besides its widgets: the speeds and angles of the motor
@@ -11,10 +12,10 @@
 // card index N.
 class BaseProgrammingActor : public ColorEditDelegate {
 public:
-    explicit BaseProgrammingActor(int index) : m_index(index) {}
+    explicit BaseProgrammingActor(eElementIndex index) : m_index(index) {}
     ~BaseProgrammingActor() override = default;
 
-    int getIndex() const { return m_index; }
+    eElementIndex getIndex() const { return m_index; }
 
     // The card's number field: entries out of the card's range or badly formed never
     // become the accepted text, and closing the keypad falls back to it with an alert.
@@ -51,7 +52,7 @@ public:
     virtual void setVectorStringData(const std::string& melody) { m_melody = melody; }
 
 private:
-    int m_index;
+    eElementIndex m_index;
     std::string m_lastValidText;
     int m_speed = 128;
     int m_speedValue = 2000;

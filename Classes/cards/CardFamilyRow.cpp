@@ -11,7 +11,7 @@ constexpr int kLastCardIndex = 55;
 
 }  // namespace
 
-const CardFamilyRow* cardFamilyRow(int index) {
+const CardFamilyRow* cardFamilyRow(eElementIndex index) {
     static const std::vector<CardFamilyRow> rows = [] {
         std::vector<CardFamilyRow> all;
         for (auto family : {flowCardRows, motionCardRows, variableCardRows, sensorCardRows}) {

@@ -5,6 +5,8 @@
 
 #include <rapidjson/document.h>
 
+#include "cards/ElementIndex.h"
+
 class CardProgramCompiler;
 class ElementUnit;
 
@@ -14,7 +16,7 @@ class ElementUnit;
 struct CardFamilyRow {
     using Allocator = rapidjson::Document::AllocatorType;
 
-    int index;
+    eElementIndex index;
     void (*emit)(CardProgramCompiler& compiler, ElementUnit& card);
     // The condition statement without its numbers; "" for none.
     std::string (*condition)(CardProgramCompiler& compiler, ElementUnit& card);
@@ -23,7 +25,7 @@ struct CardFamilyRow {
 };
 
 // The row of a card index, or null for an index without one (above 55, 1000, 1001).
-const CardFamilyRow* cardFamilyRow(int index);
+const CardFamilyRow* cardFamilyRow(eElementIndex index);
 
 // The rows of each family, gathered by cardFamilyRow.
 std::vector<CardFamilyRow> flowCardRows();

@@ -39,7 +39,7 @@ bool ElementMenu::init() {
     return true;
 }
 
-void ElementMenu::initElementByIndex(int index) {
+void ElementMenu::initElementByIndex(eElementIndex index) {
     if (m_index != 0) return;
     ElementUnit::initElementByIndex(index);
     engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();

@@ -14,7 +14,7 @@ public:
     ENGINE_CREATE_FUNC(ElementMenu)
 
     bool init() override;
-    void initElementByIndex(int index) override;
+    void initElementByIndex(eElementIndex index) override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);

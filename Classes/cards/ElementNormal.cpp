@@ -27,7 +27,7 @@ bool ElementNormal::init() {
     return true;
 }
 
-void ElementNormal::initElementByIndex(int index) {
+void ElementNormal::initElementByIndex(eElementIndex index) {
     if (m_index != 0) return;
     ElementUnit::initElementByIndex(index);
     engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();

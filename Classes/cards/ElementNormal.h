@@ -16,7 +16,7 @@ public:
 
     bool init() override;
     // Builds the card and listens for touches on each of its pictures.
-    void initElementByIndex(int index) override;
+    void initElementByIndex(eElementIndex index) override;
 
     virtual bool getIsTouchLeft() const { return m_isTouchLeft; }
     virtual void setIsTouchLeft(bool left) { m_isTouchLeft = left; }

@@ -43,7 +43,7 @@ struct Connectors {
     bool top, bottom, centre, load, group;
 };
 
-Connectors connectorsOf(int index) {
+Connectors connectorsOf(eElementIndex index) {
     switch (index) {
         case 1:
             return {false, true, false, false, false};
@@ -123,7 +123,7 @@ bool ElementUnit::init() {
     return true;
 }
 
-std::string ElementUnit::layoutName(int index) {
+std::string ElementUnit::layoutName(eElementIndex index) {
     char name[32];
     std::snprintf(name, sizeof name, "element_node_%03d", index);
     return name;
@@ -140,7 +140,7 @@ void ElementUnit::listenOnImages(engine::EventListenerTouchOneByOne* listener) {
     }
 }
 
-void ElementUnit::initElementByIndex(int index) {
+void ElementUnit::initElementByIndex(eElementIndex index) {
     if (m_index != 0) {
         return;
     }

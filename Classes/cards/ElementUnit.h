@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cards/BaseProgrammingActor.h"
+#include "cards/ElementIndex.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 
@@ -48,9 +49,9 @@ public:
 
     // Builds the card once: its layout (drawn at 1.5 times its size except in a
     // palette), widgets, binder, pictures and connectors. An index is never rebuilt.
-    virtual void initElementByIndex(int index);
+    virtual void initElementByIndex(eElementIndex index);
     // The layout file of an index, "element_node_%03d".
-    static std::string layoutName(int index);
+    static std::string layoutName(eElementIndex index);
     // The layout root; the widgets of the card live in it.
     engine::Node* getElementNode() const { return m_elementNode; }
 
@@ -71,9 +72,8 @@ public:
     virtual engine::Vec2 getInitialPointText() const { return m_initialPointText; }
     virtual void setInitialPointText(const engine::Vec2& point) { m_initialPointText = point; }
 
-    // The card index (`eElementIndex`): 1-55, 1000 custom variables, 1001 custom colours;
-    // 0 before the card was built.
-    virtual int getIndex() const { return m_index; }
+    // The card's index; 0 before the card was built.
+    virtual eElementIndex getIndex() const { return m_index; }
     // Whether the card has bracket pictures.
     virtual bool getIsGroup() const { return m_isGroup; }
     // Whether the card goes into a centre slot (the condition cards).
@@ -190,7 +190,7 @@ protected:
 
     engine::Node* m_elementNode = nullptr;
     int m_type = ElementTypeNormal;
-    int m_index = 0;
+    eElementIndex m_index = 0;
     bool m_isGroup = false;
     bool m_isLoadCentr = false;
     std::vector<ElementImage*> m_elementImages;

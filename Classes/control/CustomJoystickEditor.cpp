@@ -231,7 +231,7 @@ bool CustomJoystickEditor::saveOrTell() {
     if (saveComponentData()) return true;
     CultrureService* texts = CultrureService::getInstance();
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    PopMenu* dialog = PopMenu::create(texts->getString("prompt"), texts->getString("SaveFailed"),
+    PopMenu* dialog = PopMenu::create(texts->getString("prompt"), texts->getString("LayoutSaveFailed"),
                                       texts->getString("OK"), "", 1, nullptr, nullptr);
     if (dialog && scene) scene->addChild(dialog, kDialogZ);
     return false;

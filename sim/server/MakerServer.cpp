@@ -379,7 +379,11 @@ MakerServer::MakerServer() : server_(new httplib::Server()) {
             response.status = 404;
             return;
         }
-        const std::string page = SitePages::page(request.path, request.get_param_value("language"));
+        // An address without a language gets the page in the one the web view asks for.
+        std::string language = request.get_param_value("language");
+        if (!request.has_param("language"))
+            language = request.get_header_value("Accept-Language").rfind("zh", 0) == 0 ? "ch" : "en";
+        const std::string page = SitePages::page(request.path, language);
         if (page.empty()) {
             response.status = 404;
             return;

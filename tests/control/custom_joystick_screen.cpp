@@ -406,7 +406,7 @@ TEST_F(PlacementTest, ALayoutThatCannotBeWrittenIsReportedAndTheScreenStaysInEdi
     ASSERT_NE(dialog, nullptr) << "the failed save was not reported";
     auto* message = findTagged<engine::ui::Text>(dialog, PopMenu::kMessageTag);
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->getString(), "The program could not be saved; the saved copy is unchanged");
+    EXPECT_EQ(message->getString(), "The joystick layout could not be saved; the saved layout is unchanged");
     EXPECT_EQ(layer->getState(), CustomJoystickEditor::EditMode);
     EXPECT_TRUE(layer->getCompleteButton()->isVisible());
     EXPECT_FALSE(layer->getEditButton()->isVisible());

@@ -24,8 +24,7 @@ TEST_F(DesktopRoadTest, APathDrawnByADragReachesTheControllerAsTurnValues) {
                "drag 200,200 440,200\n"
                "wait 1s\n"
                "tap playToggle\n"
-               "wait 22s\n"
-               "wait 1\n");
+               "wait 22s\n");
     const AppRun run = runApp("", args("--screen 5 --controller --script '" + script + "'"));
     ASSERT_EQ(run.status, 0) << run.output;
     // The first move of 30 gives three points (7.5, 15, 22.5), each of the six later moves,

@@ -87,6 +87,40 @@ TEST_F(DesktopScreenTest, AScriptWalksTheAppAndSavesItsPictures) {
     EXPECT_TRUE(exitShot);
 }
 
+// The frame of the exit snapshot in `folder`, or -1 when there is none.
+long exitFrame(const std::string& folder) {
+    const std::regex exitShot("frame-([0-9]{6})-state[0-9]{2}-exit\\.png");
+    for (const std::string& file : pngsIn(folder)) {
+        std::smatch found;
+        const std::string name = baseName(file);
+        if (std::regex_match(name, found, exitShot)) return std::stol(found[1]);
+    }
+    return -1;
+}
+
+// A script's last command takes its time too: the app ends once its wait is over, not
+// when the wait begins. A script starts at the second frame.
+TEST_F(DesktopScreenTest, AScriptEndsOnlyOnceItsLastWaitIsOver) {
+    struct Case {
+        const char* script;
+        long endsNoSooner;
+    };
+    const Case cases[] = {{"wait 60\n", 62}, {"wait 1s\n", 62}, {"wait 5\nsnapshot now\nwait 30\n", 37}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "case" + std::to_string(++n);
+        dir_.write(name + ".txt", c.script);
+        const std::string shots = dir_.file(name);
+        const AppRun run = runApp("", "--data '" + dir_.file(name + "-data") + "' --screen 42 --script '" +
+                                          dir_.file(name + ".txt") + "' --snapshot '" + shots + "'");
+        ASSERT_EQ(run.status, 0) << c.script << run.output;
+        EXPECT_NE(run.output.find("== script finished"), std::string::npos) << c.script << run.output;
+        const long frame = exitFrame(shots);
+        EXPECT_GE(frame, c.endsNoSooner) << c.script << run.output;
+        EXPECT_LE(frame, c.endsNoSooner + 3) << c.script << run.output;
+    }
+}
+
 // A drag holds still long enough for the palette to hand over a block: the block
 // dropped on the canvas is drawn where it fell.
 TEST_F(DesktopScreenTest, AScriptDragPicksABlockFromThePaletteAndDropsItOnTheCanvas) {
@@ -407,11 +441,38 @@ TEST_F(DesktopScreenTest, AConnectionPanelOpenedAtStartIsStillShownThreeSecondsL
     }
 }
 
+// Each command the advice gives works as printed, from the repository's folder, the
+// default data folder being one of the test's own.
 TEST_F(DesktopScreenTest, APlainRunWithoutADisplaySaysHowToGetPicturesInstead) {
     const AppRun run = runApp("env -u DISPLAY -u WAYLAND_DISPLAY", args(""));
     EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("--snapshot"), std::string::npos) << run.output;
+    const std::regex advice("  make run RUN_ARGS=\"([^\"]*)\"\n");
+    int given = 0;
+    for (std::sregex_iterator it(run.output.begin(), run.output.end(), advice), end; it != end; ++it) {
+        const std::string arguments = (*it)[1];
+        EXPECT_NE(arguments.find("--snapshot shots"), std::string::npos) << arguments;
+        const std::string folder = dir_.file("advice" + std::to_string(++given));
+        const AppRun tried =
+            runApp("cd '" KIT_SOURCE_DIR "' && TMPDIR='" + folder + "' XDG_DATA_HOME='" + folder + "'",
+                   std::regex_replace(arguments, std::regex("\\bshots\\b"), "'" + folder + "/shots'"));
+        EXPECT_EQ(tried.status, 0) << arguments << "\n" << tried.output;
+        EXPECT_FALSE(pngsIn(folder + "/shots").empty()) << arguments;
+    }
+    EXPECT_EQ(given, 2) << run.output;
+}
+
+// The system update's "App update" asks the app store, which has nothing newer than the app
+// that runs: nothing more is shown.
+TEST_F(DesktopScreenTest, AppUpdateAsksTheAppStoreWhichFindsTheAppTheNewest) {
+    const std::string shots = dir_.file("update");
+    dir_.write("update.txt", "wait 1s\ntap btn2\nwait 1s\nexpect 11\n");
+    const AppRun run = runApp("LANG=en_US.UTF-8", args("--screen 11 --script '" + dir_.file("update.txt") +
+                                                       "' --snapshot '" + shots + "'"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("== app store: update check (language 1, tip 1): the app is the newest\n"),
+              std::string::npos)
+        << run.output;
 }
 
 // Roads share their start: an included script's commands run where it is named, and a
@@ -479,13 +540,19 @@ TEST_F(DesktopScreenTest, WindowShowsFramesAndEndsCleanlyUnderADisplay) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_FALSE(pngsIn(shots).empty());
 
-    // The close button's request comes through the window's own events.
-    dir_.write("close.txt", "wait 10\nclose\nwait 600\nsnapshot never\n");
-    const AppRun closed = runApp(environment, args("--window --script '" + dir_.file("close.txt") + "'"));
-    ASSERT_EQ(closed.status, 0) << closed.output;
-    EXPECT_NE(closed.output.find("== window closed: saving as going to the background"), std::string::npos)
-        << closed.output;
-    EXPECT_EQ(closed.output.find("== script 4"), std::string::npos) << closed.output;
+    // The close button's request comes through the window's own events, a frame later; the
+    // script waits for it, whether the close is its last command or more follow.
+    for (const char* script :
+         {"wait 10\nclose\n", "wait 10\nclose\nwait 5\n", "wait 10\nclose\nsnapshot never\n",
+          "wait 10\nclose\nwait 600\nsnapshot never\n"}) {
+        dir_.write("close.txt", script);
+        const AppRun closed = runApp(environment, args("--window --script '" + dir_.file("close.txt") + "'"));
+        ASSERT_EQ(closed.status, 0) << script << closed.output;
+        EXPECT_NE(closed.output.find("== window closed: saving as going to the background"),
+                  std::string::npos)
+            << script << closed.output;
+        EXPECT_EQ(closed.output.find("never"), std::string::npos) << script << closed.output;
+    }
 }
 
 }  // namespace

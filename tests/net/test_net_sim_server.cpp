@@ -361,6 +361,34 @@ TEST_F(SimServerTest, AHallProgramsPageIsInTheLanguageAskedFor) {
     EXPECT_EQ(english->body.find("程序"), std::string::npos);
 }
 
+// A site page's address may name its language; one that does not (the login screen's
+// agreement, the building guide) comes in the language the web view asks for.
+TEST_F(SimServerTest, ASitePageIsInTheLanguageItsAddressNamesOrElseTheOneAskedFor) {
+    struct Case {
+        const char* path;
+        const char* asked;
+        const char* shown;
+        const char* notShown;
+    };
+    const Case cases[] = {
+        {"/HelpCenter/userAgreement", "zh", "您在大厅分享的程序", "Programs you share"},
+        {"/HelpCenter/userAgreement", "en", "Programs you share", "您在大厅分享的程序"},
+        {"/HelpCenter/buildingGuide", "zh", "运行程序前", "Connect the controller"},
+        {"/HelpCenter/privacyStatement", "zh", "本声明说明", "This statement says"},
+        {"/HelpCenter/userAgreement?language=en", "zh", "Programs you share", "您在大厅分享的程序"},
+        {"/HelpCenter/userAgreement?language=ch", "en", "您在大厅分享的程序", "Programs you share"},
+        {"/HelpCenter/userAgreement", "", "Programs you share", "您在大厅分享的程序"},
+    };
+    httplib::Client client("127.0.0.1", server_.port());
+    for (const Case& c : cases) {
+        auto page = client.Get(c.path, {{"Accept-Language", c.asked}});
+        ASSERT_TRUE(page) << c.path;
+        EXPECT_EQ(page->status, 200) << c.path;
+        EXPECT_NE(page->body.find(c.shown), std::string::npos) << c.path << " asked " << c.asked;
+        EXPECT_EQ(page->body.find(c.notShown), std::string::npos) << c.path << " asked " << c.asked;
+    }
+}
+
 TEST_F(SimServerTest, NoticesComeWithTheirPicturesAndLinks) {
     EXPECT_EQ(answer(signedBody("Notice", "check_notice", "&is_publish=1&device_type=1")),
               "{\"error\":\"1\"}");

@@ -41,6 +41,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ControlSlider.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/LoadingBar.h"
 #include "java/CallLog.h"
 #include "java/standins/StandIns.h"
@@ -59,6 +60,7 @@
 #include "screens/path/TrajectPromptLayer.h"
 #include "sensors/NewSensorConfigScene.h"
 #include "screens/manuals/GuideBuildLayer.h"
+#include "screens/balance/AngleNode.h"
 #include "screens/balance/BalanceCommonScene.h"
 #include "screens/settings/LanguageConfigScene.h"
 #include "update/ProgressLayer.h"
@@ -1211,6 +1213,49 @@ TEST_P(EveryScreen, SensorTabsStandBelowTheTitleLine) {
         EXPECT_LT(tab.getMaxY(), drawnLine.getMinY()) << screenaudit::pathOf(button);
         EXPECT_LE(engine::TouchTarget::worldRect(screen->listOf(tag)).getMaxY(), tab.getMinY()) << tag;
     }
+}
+
+// The balance angle's hint stands between the line under the title and the angles.
+TEST_P(EveryScreen, BalanceAngleHintStandsBelowTheTitleLine) {
+    prepare(GetParam());
+    engine::Node* layout = testsupport::findNode(enter(StatePIDBalanceAngle), "PIDAngleLayer");
+    ASSERT_NE(layout, nullptr);
+    engine::Node* screen = layout->getParent();
+    engine::Node* line = nullptr;
+    for (engine::Node* child : screen->getChildren()) {
+        if (dynamic_cast<engine::Sprite*>(child)) line = child;
+    }
+    ASSERT_NE(line, nullptr);
+    auto* hint = dynamic_cast<engine::ui::Text*>(layout->getChildByName("Text_1"));
+    ASSERT_TRUE(hint != nullptr && !hint->getString().empty());
+    const engine::Rect shown = engine::TouchTarget::worldRect(hint);
+    EXPECT_LT(shown.getMaxY(), engine::TouchTarget::worldRect(line).getMinY()) << hint->getString();
+    // Nor does it touch what the angles show (an angle is a layer the size of the screen).
+    std::function<void(engine::Node*, bool)> visit = [&](engine::Node* node, bool inItem) {
+        if (dynamic_cast<AngleNode*>(node)) {
+            for (engine::Node* child : node->getChildren()) visit(child, true);
+            return;
+        }
+        if (inItem && screenaudit::shownOnScreen(node) && node->getContentSize().width > 0.0f)
+            EXPECT_FALSE(shown.intersectsRect(engine::TouchTarget::worldRect(node)))
+                << screenaudit::pathOf(node);
+        for (engine::Node* child : node->getChildren()) visit(child, inItem);
+    };
+    visit(screen, false);
+}
+
+// The phone-number screen's layout, added where the screen puts it, covers the screen.
+TEST_P(EveryScreen, PhoneNumberScreenBackgroundCoversTheScreen) {
+    prepare(GetParam());
+    engine::Node* layout = testsupport::findNode(enter(StatePhoneNumberLogin), "phonelogin");
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(layout->getChildByName("Image_1"), nullptr);
+    const engine::Rect drawn = engine::TouchTarget::worldRect(layout->getChildByName("Image_1"));
+    const engine::Vec2 origin = director()->getVisibleOrigin();
+    const engine::Size visible = director()->getVisibleSize();
+    EXPECT_TRUE(drawn.containsPoint(origin)) << drawn.origin.x << "," << drawn.origin.y;
+    EXPECT_TRUE(drawn.containsPoint(origin + engine::Vec2(visible.width, visible.height)))
+        << drawn.getMaxX() << "," << drawn.getMaxY();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),

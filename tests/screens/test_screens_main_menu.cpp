@@ -9,7 +9,9 @@
 #include "ScreensTestKit.h"
 #include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
+#include "link/panels/BlueAutoConnectLayer.h"
 #include "link/titlebar/QVBaseLayer.h"
+#include "net/LoginService.h"
 #include "config/ConfigDataManager.h"
 #include "engine/Application.h"
 #include "engine/FileUtils.h"
@@ -255,6 +257,29 @@ TEST_F(MainMenuTest, TheBluetoothButtonWithoutARobotOpensTheConnectionPanel) {
     ASSERT_TRUE(tap(menu_->getBluetoothButton()));
     step(2);
     EXPECT_TRUE(panelShown());
+}
+
+// Connecting from the main menu builds a new menu over it as the panel goes: the new menu
+// stays the one the sign-in service holds, so the app store's offer still finds it.
+TEST_F(MainMenuTest, TheMenuBuiltAfterAConnectionStillShowsTheAppUpdateOffer) {
+    manager()->registerPanel(StateBlueAutoConnectLayer, [] { return BlueAutoConnectLayer::create(); });
+    show();
+    ASSERT_TRUE(tap(menu_->getBluetoothButton()));
+    step(2);
+    BlueAutoConnectLayer* panel = childOfKind<BlueAutoConnectLayer>(director()->getRunningScene());
+    ASSERT_NE(panel, nullptr);
+    // The controller's registration ends: the panel goes and the menu is built anew.
+    director()->getEventDispatcher()->dispatchCustomEvent("requestRegistEnd");
+    ASSERT_TRUE(testsupport::settleScenes());
+    step(2);
+    MainScene* rebuilt = layerOf<MainScene>(director()->getRunningScene());
+    ASSERT_NE(rebuilt, nullptr);
+    ASSERT_NE(rebuilt, menu_);
+    EXPECT_EQ(LoginService::getInstance()->getCurmainScene(), rebuilt);
+    // The store's answer to the update check.
+    LoginService::getInstance()->updateVersion("9.9.9", "New version", "https://example.invalid/app");
+    advance(0.5f);
+    EXPECT_NE(director()->getRunningScene()->getChildByName("updatePrompt"), nullptr);
 }
 
 TEST_F(MainMenuTest, ADisconnectionThatDoesNotHappenIsAskedThreeTimesThenThePanelOpens) {

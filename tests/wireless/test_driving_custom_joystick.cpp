@@ -246,7 +246,7 @@ TEST_F(CarJoystickTest, ALayoutThatCannotBeWrittenIsReportedAndTheJoystickStaysI
     ASSERT_NE(shown, nullptr) << "the failed save was not reported";
     auto* message = tagged<engine::ui::Text>(shown, PopMenu::kMessageTag);
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->getString(), "The program could not be saved; the saved copy is unchanged");
+    EXPECT_EQ(message->getString(), "The joystick layout could not be saved; the saved layout is unchanged");
     EXPECT_EQ(joystick->getState(), CustomJoystickEditor::EditMode);
     EXPECT_FALSE(layer_->getButton(WirelessCarControlLayer::kBack)->isVisible());
     ASSERT_TRUE(testsupport::tapNode(tagged<engine::ui::Button>(shown, PopMenu::kFirstButtonTag)));

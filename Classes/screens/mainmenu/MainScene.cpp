@@ -394,7 +394,9 @@ void MainScene::onEnterTransitionDidFinish() {
 void MainScene::onExit() {
     dropSubscriptions();
     unschedule("myupdate");
-    LoginService::getInstance()->setCurmainScene(nullptr);
+    // A menu rebuilt over this one (after a connection) has registered itself already.
+    LoginService* account = LoginService::getInstance();
+    if (account->getCurmainScene() == this) account->setCurmainScene(nullptr);
     engine::Layer::onExit();
 }
 
