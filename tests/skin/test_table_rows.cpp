@@ -149,6 +149,60 @@ TEST(PicturePainterTest, ACharacterMapCentresEachCharacterInItsOwnCell) {
     }
 }
 
+// The ink of one cell of a character map: its box, rows and columns counted from the top left
+// of the cell; empty when the cell holds nothing.
+struct Ink {
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    bool empty() const { return right < 0; }
+    int width() const { return right - left + 1; }
+};
+
+Ink inkOfCell(const Drawn& drawn, int cell, int i) {
+    Ink ink;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = i * cell; x < (i + 1) * cell; ++x) {
+            if (drawn.at(x, y).a < 128) continue;
+            ink.left = std::min(ink.left, x - i * cell);
+            ink.right = std::max(ink.right, x - i * cell);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+        }
+    return ink;
+}
+
+// The firmware progress reads "47.35%" from the map: its characters stand on one baseline as
+// in print (the point low beside the digits, the comma reaching below), the digits fill most of
+// their cells so a number does not fall apart into single figures, and the wide per cent sign
+// still keeps to its own cell.
+TEST(PicturePainterTest, ACharacterMapStandsItsCharactersOnOneBaseline) {
+    const std::string chars = "%&'()*+,-./0123456789";
+    Drawn drawn(rowOf("x/progress.png\t1596\t174\tcharmap\t#ffffff\t-\t" + chars + "\n"));
+    const int cell = 76;
+    auto ink = [&](char c) { return inkOfCell(drawn, cell, int(chars.find(c))); };
+    const Ink zero = ink('0');
+    ASSERT_FALSE(zero.empty());
+    for (char digit : std::string("123456789")) {
+        const Ink d = ink(digit);
+        EXPECT_LE(std::abs(d.bottom - zero.bottom), 2) << digit << " stands on the digits' baseline";
+        EXPECT_LE(std::abs(d.top - zero.top), 2) << digit << " is as tall as the other digits";
+    }
+    const Ink point = ink('.');
+    const int middle = (zero.top + zero.bottom) / 2;
+    EXPECT_LE(std::abs(point.bottom - zero.bottom), 2) << "the point sits on the baseline";
+    EXPECT_GT(point.top, middle) << "the point is in the lower half of the digits";
+    EXPECT_GT(ink(',').bottom, zero.bottom + 4) << "the comma reaches below the baseline";
+    EXPECT_LT(ink('-').bottom, zero.bottom - 20) << "the minus stays above the baseline";
+    EXPECT_GE(ink('8').width(), cell * 3 / 4) << "a digit fills most of its cell";
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const Ink c = inkOfCell(drawn, cell, int(i));
+        ASSERT_FALSE(c.empty()) << chars[i];
+        EXPECT_GT(c.left, 0) << chars[i] << " runs into the cell before";
+        EXPECT_LT(c.right, cell - 1) << chars[i] << " runs into the cell after";
+        EXPECT_GT(c.top, 0) << chars[i] << " is cut at the top";
+        EXPECT_LT(c.bottom, 173) << chars[i] << " is cut at the foot";
+    }
+}
+
 // The controller's resting poses: lying flat (logo or labelled back up) its box stands lower
 // over the table than on an edge (turned forward, or ports up); the arrow over it is drawn in
 // the stroke colour, the box in shades of the fill.
