@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CardChain.h"
 #include "PicturePainter.h"
 #include "PictureTable.h"
 
 namespace {
 
+using skin::CardChain;
+using skin::ChainCard;
 using skin::PicturePainter;
 using skin::PictureRow;
 using skin::PictureTable;
@@ -201,6 +204,119 @@ TEST(PicturePainterTest, ACharacterMapStandsItsCharactersOnOneBaseline) {
         EXPECT_GT(c.top, 0) << chars[i] << " is cut at the top";
         EXPECT_LT(c.bottom, 173) << chars[i] << " is cut at the foot";
     }
+}
+
+// A card chain is drawn as the cards a child lays, each in its family's colour (the colours of
+// the cards' own pictures): walking down a column of the chain meets the cards in program
+// order, a bracket's side runs unbroken from its head past the cards in its mouth, and every
+// card carries a white symbol.
+TEST(PicturePainterTest, ACardChainDrawsItsCardsInOrderInTheirFamiliesColours) {
+    EXPECT_TRUE(PicturePainter::knows("cards"));
+    const int blue = 0x4a90d9, flow = 0xc77700, sound = 0xc46f00, data = 0x9b59b6, ground = 0x1c2530;
+    struct Case {
+        const char* chain;
+        std::vector<int> down;  // the card colours met down the column at 60 % of the chain's width
+    };
+    const Case cases[] = {
+        {"1 2 12 21", {blue, blue, flow, sound}},
+        {"1 6[2 31]", {blue, flow, blue, blue}},
+        {"1 17 17 5(18)[21][21]", {blue, data, data, flow, sound, sound}},
+        {"1 6[35 5(19)[21 2][21 2]]", {blue, flow, data, flow, sound, blue, sound, blue}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chain);
+        Drawn drawn(rowOf(std::string("x/chain.png\t320\t360\tcards\t#1c2530\t#2d3e50\t") + c.chain + "\n"));
+        auto rgb = [&drawn](int x, int y) {
+            const Pixel p = drawn.at(x, y);
+            return p.a == 255 ? (p.r << 16) | (p.g << 8) | p.b : -1;
+        };
+        EXPECT_EQ(rgb(8, 180), ground) << "the chain lies on the canvas colour";
+        int left = 320, right = -1;
+        for (int y = 6; y < 354; ++y)
+            for (int x = 6; x < 314; ++x)
+                if (rgb(x, y) != ground && rgb(x, y) != -1) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_LT(left, right);
+        // Runs of one card colour down the column; edges, symbols and the canvas between part them.
+        auto runs = [&](int x) {
+            std::vector<std::pair<int, std::pair<int, int>>> out;  // colour, first and last row
+            for (int y = 0, run = 0; y < 360; ++y) {
+                const int here = rgb(x, y);
+                const bool card = here == blue || here == flow || here == sound || here == data;
+                run = card && y > 0 && rgb(x, y - 1) == here ? run + 1 : (card ? 1 : 0);
+                if (run == 3) out.push_back({here, {y - 2, y}});
+                if (run >= 3) out.back().second.second = y;
+            }
+            return out;
+        };
+        std::vector<int> met;
+        for (const auto& run : runs(left + (right - left) * 6 / 10)) met.push_back(run.first);
+        EXPECT_EQ(met, c.down);
+        // A symbol on every card: white ink in the card's left part.
+        for (const auto& run : runs(left + (right - left) * 6 / 10)) {
+            int white = 0;
+            for (int y = run.second.first; y <= run.second.second; ++y)
+                for (int x = left; x < left + (right - left) / 3; ++x) white += rgb(x, y) == 0xffffff;
+            EXPECT_GT(white, 4) << "a card without its symbol at row " << run.second.first;
+        }
+        // A bracket's side: one flow run down the outer column from its head past its mouths.
+        if (c.down[1] == flow && std::string(c.chain).find('[') != std::string::npos) {
+            const auto side = runs(left + 3);
+            ASSERT_GE(side.size(), 2u);
+            EXPECT_EQ(side[1].first, flow);
+            const auto inside = runs(left + (right - left) * 6 / 10);
+            EXPECT_GT(side[1].second.second, inside.back().second.second)
+                << "the side reaches past the mouth";
+        }
+    }
+}
+
+// A chain the generator cannot draw as meant is a fault of its row, named with its line, so
+// the build stops; a good chain reads into its tree.
+TEST(PicturePainterTest, ACardChainThatCannotBeReadIsAFaultOfItsRow) {
+    const std::pair<const char*, const char*> bad[] = {
+        {"1 44", "card 44 has no picture"},
+        {"1 6", "mouths"},                      // a loop without its mouth
+        {"1 5[21][21]", "slot"},                // an if-else without its condition
+        {"1 5(21)[21][21]", "no condition"},    // a sound card in the slot
+        {"1 18", "goes into a slot"},           // a condition in the chain
+        {"1 6[2] 2", "takes no card below"},    // below a loop that never ends
+        {"2 1", "can only begin"},              // the start card under another
+        {"1 6[2 31", "']' is missing"},         // an open bracket
+        {"1 2 x", "card index is expected"},    // no index
+        {"-", "a chain of cards is expected"},  // nothing
+    };
+    for (const auto& [chain, why] : bad) {
+        SCOPED_TRACE(chain);
+        PictureTable table;
+        table.readText(std::string("x/chain.png\t320\t200\tcards\t-\t-\t") + chain + "\n", "t.tsv");
+        ASSERT_EQ(table.rows().size(), 1u);
+        const std::string fault = PicturePainter::fault(table.rows()[0]);
+        EXPECT_NE(fault.find("t.tsv:1"), std::string::npos) << fault;
+        EXPECT_NE(fault.find(why), std::string::npos) << fault;
+    }
+    EXPECT_EQ(PicturePainter::fault(rowOf("x/chain.png\t320\t200\tcards\t-\t-\t1 2 12 21\n")), "");
+    EXPECT_EQ(PicturePainter::fault(rowOf("x/frame.png\t320\t200\tframe\t-\t-\t1 44\n")), "");
+    std::vector<ChainCard> cards;
+    std::string error;
+    ASSERT_TRUE(CardChain::parse("1  6[35 5(19)[21 2][ ]]", &cards, &error)) << error;
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].index, 1);
+    ASSERT_EQ(cards[1].mouths.size(), 1u);
+    const std::vector<ChainCard>& body = cards[1].mouths[0];
+    ASSERT_EQ(body.size(), 2u);
+    EXPECT_EQ(body[0].index, 35);
+    EXPECT_EQ(body[1].index, 5);
+    ASSERT_EQ(body[1].slot.size(), 1u);
+    EXPECT_EQ(body[1].slot[0].index, 19);
+    ASSERT_EQ(body[1].mouths.size(), 2u);
+    EXPECT_EQ(body[1].mouths[0].size(), 2u);
+    EXPECT_TRUE(body[1].mouths[1].empty()) << "an empty mouth";
+    // A chain's label is its program, not a word on the picture.
+    EXPECT_FALSE(PicturePainter::showsLabel("cards"));
+    EXPECT_TRUE(PicturePainter::showsLabel("charmap"));
 }
 
 // The controller's resting poses: lying flat (logo or labelled back up) its box stands lower

@@ -1,5 +1,7 @@
 #include "PicturePainter.h"
 
+#include "CardChain.h"
+
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <ft2build.h>
@@ -809,6 +811,7 @@ const std::map<std::string, Painter>& painters() {
              paintBlock(c, {true, false});
          }},
         {"charmap", paintCharMap},
+        {"cards", [](Canvas& c) { CardChain::paint(c.cr, c.w, c.h, c.row.fill, c.row.stroke, c.row.label); }},
     };
     return table;
 }
@@ -825,6 +828,16 @@ const std::vector<std::string>& PicturePainter::shapes() {
 }
 
 bool PicturePainter::knows(const std::string& shape) { return painters().count(shape) != 0; }
+
+std::string PicturePainter::fault(const PictureRow& row) {
+    if (row.shape != "cards") return std::string();
+    std::vector<ChainCard> cards;
+    std::string error;
+    if (CardChain::parse(row.label, &cards, &error)) return std::string();
+    return row.where + ": the card chain \"" + row.label + "\" cannot be drawn: " + error;
+}
+
+bool PicturePainter::showsLabel(const std::string& shape) { return shape != "cards"; }
 
 cairo_surface_t* PicturePainter::paint(const PictureRow& row) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, row.width, row.height);
