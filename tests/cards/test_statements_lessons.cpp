@@ -1,8 +1,13 @@
 // Each lesson's answer built as a child builds it: its lesson-mode statement text is the
-// level's expected text byte for byte, and one changed value no longer solves it.
+// level's expected text byte for byte, and one changed value no longer solves it; the task
+// picture of each level shows the cards of that answer.
 #include "CardTestKit.h"
+#include "KitPaths.h"
 #include "LessonAnswerKit.h"
+#include "PictureTable.h"
 #include "cards/editor/ProgrammingTeachingScene.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -28,6 +33,46 @@ TEST_F(LessonAnswers, EachLevelsAnswerGivesItsExpectedTextByteForByte) {
             if (other != level) {
                 EXPECT_FALSE(ProgrammingTeachingScene::solves(other, text));
             }
+        }
+    }
+}
+
+// A card tree in the picture table's chain notation: indices from the top down, a condition
+// slot in parentheses, each bracket mouth in square brackets.
+std::string notation(const ElementUnit* card) {
+    std::string out;
+    for (; card != nullptr; card = card->getChildrenBottom()) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(card->getIndex());
+        if (const ElementUnit* condition = card->getChildrenCentr()) out += "(" + notation(condition) + ")";
+        for (const ElementImage* image : card->getElementImages()) {
+            if (image->getIsGroupImage()) out += "[" + notation(image->getChildrenElement()) + "]";
+        }
+    }
+    return out;
+}
+
+// The task tip shows the level's picture in either language: both draw the cards of the
+// answer the level checks, from the start card down.
+TEST_F(LessonAnswers, EachLevelsPictureShowsTheCardsOfItsAnswer) {
+    skin::PictureTable table;
+    table.readFile(std::string(KIT_SOURCE_DIR) + "/resources/picture-table/lessons.tsv");
+    ASSERT_TRUE(table.errors().empty());
+    for (int level = 1; level <= 8; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        ElementOperation::getInstance()->resetData();
+        std::vector<ElementUnit*> cards = lessonanswers::answer(level);
+        cards.insert(cards.begin(), start());
+        const std::string answer = notation(lessonanswers::chain(std::move(cards)));
+        for (const char* language : {"en", "ch"}) {
+            char path[96];
+            std::snprintf(path, sizeof path, "skin001/%s/Scene/ProgrammingTeaching/ui_sample_%03d.png",
+                          language, level);
+            const auto row = std::find_if(table.rows().begin(), table.rows().end(),
+                                          [&path](const skin::PictureRow& r) { return r.path == path; });
+            ASSERT_NE(row, table.rows().end()) << path;
+            EXPECT_EQ(row->shape, "cards") << path;
+            EXPECT_EQ(row->label, answer) << path;
         }
     }
 }

@@ -63,6 +63,15 @@ TEST_F(GeneratorRun, ASlipInATableFailsTheRunWithItsLine) {
     EXPECT_NE(messages().find("slip.tsv:2"), std::string::npos) << messages();
 }
 
+TEST_F(GeneratorRun, ACardChainThatCannotBeDrawnFailsTheRunWithItsLine) {
+    table("lessons.tsv",
+          "skin001/good_chain.png\t320\t200\tcards\t#1c2530\t-\t1 6[2 31]\n"
+          "skin001/bad_chain.png\t320\t200\tcards\t#1c2530\t-\t1 6[2 99]\n");
+    EXPECT_NE(run(), 0);
+    EXPECT_NE(messages().find("lessons.tsv:2"), std::string::npos) << messages();
+    EXPECT_NE(messages().find("card 99"), std::string::npos) << messages();
+}
+
 TEST_F(GeneratorRun, AnUnknownShapeOrAShippedPictureIsOnlyAWarning) {
     fs::create_directories(tables().parent_path() / "skin001");
     std::ofstream(tables().parent_path() / "skin001" / "shipped_icon.png") << "png";

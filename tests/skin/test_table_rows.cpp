@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CardChain.h"
 #include "PicturePainter.h"
 #include "PictureTable.h"
 
 namespace {
 
+using skin::CardChain;
+using skin::ChainCard;
 using skin::PicturePainter;
 using skin::PictureRow;
 using skin::PictureTable;
@@ -147,6 +150,173 @@ TEST(PicturePainterTest, ACharacterMapCentresEachCharacterInItsOwnCell) {
         EXPECT_EQ(onEdge, 0) << "cell " << i << " runs into its neighbour";
         EXPECT_LE(std::abs((left + right) - (cell - 1)), 5) << "cell " << i << " off centre";
     }
+}
+
+// The ink of one cell of a character map: its box, rows and columns counted from the top left
+// of the cell; empty when the cell holds nothing.
+struct Ink {
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    bool empty() const { return right < 0; }
+    int width() const { return right - left + 1; }
+};
+
+Ink inkOfCell(const Drawn& drawn, int cell, int i) {
+    Ink ink;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = i * cell; x < (i + 1) * cell; ++x) {
+            if (drawn.at(x, y).a < 128) continue;
+            ink.left = std::min(ink.left, x - i * cell);
+            ink.right = std::max(ink.right, x - i * cell);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+        }
+    return ink;
+}
+
+// The firmware progress reads "47.35%" from the map: its characters stand on one baseline as
+// in print (the point low beside the digits, the comma reaching below), the digits fill most of
+// their cells so a number does not fall apart into single figures, and the wide per cent sign
+// still keeps to its own cell.
+TEST(PicturePainterTest, ACharacterMapStandsItsCharactersOnOneBaseline) {
+    const std::string chars = "%&'()*+,-./0123456789";
+    Drawn drawn(rowOf("x/progress.png\t1596\t174\tcharmap\t#ffffff\t-\t" + chars + "\n"));
+    const int cell = 76;
+    auto ink = [&](char c) { return inkOfCell(drawn, cell, int(chars.find(c))); };
+    const Ink zero = ink('0');
+    ASSERT_FALSE(zero.empty());
+    for (char digit : std::string("123456789")) {
+        const Ink d = ink(digit);
+        EXPECT_LE(std::abs(d.bottom - zero.bottom), 2) << digit << " stands on the digits' baseline";
+        EXPECT_LE(std::abs(d.top - zero.top), 2) << digit << " is as tall as the other digits";
+    }
+    const Ink point = ink('.');
+    const int middle = (zero.top + zero.bottom) / 2;
+    EXPECT_LE(std::abs(point.bottom - zero.bottom), 2) << "the point sits on the baseline";
+    EXPECT_GT(point.top, middle) << "the point is in the lower half of the digits";
+    EXPECT_GT(ink(',').bottom, zero.bottom + 4) << "the comma reaches below the baseline";
+    EXPECT_LT(ink('-').bottom, zero.bottom - 20) << "the minus stays above the baseline";
+    EXPECT_GE(ink('8').width(), cell * 3 / 4) << "a digit fills most of its cell";
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const Ink c = inkOfCell(drawn, cell, int(i));
+        ASSERT_FALSE(c.empty()) << chars[i];
+        EXPECT_GT(c.left, 0) << chars[i] << " runs into the cell before";
+        EXPECT_LT(c.right, cell - 1) << chars[i] << " runs into the cell after";
+        EXPECT_GT(c.top, 0) << chars[i] << " is cut at the top";
+        EXPECT_LT(c.bottom, 173) << chars[i] << " is cut at the foot";
+    }
+}
+
+// A card chain is drawn as the cards a child lays, each in its family's colour (the colours of
+// the cards' own pictures): walking down a column of the chain meets the cards in program
+// order, a bracket's side runs unbroken from its head past the cards in its mouth, and every
+// card carries a white symbol.
+TEST(PicturePainterTest, ACardChainDrawsItsCardsInOrderInTheirFamiliesColours) {
+    EXPECT_TRUE(PicturePainter::knows("cards"));
+    const int blue = 0x4a90d9, flow = 0xc77700, sound = 0xc46f00, data = 0x9b59b6, ground = 0x1c2530;
+    struct Case {
+        const char* chain;
+        std::vector<int> down;  // the card colours met down the column at 60 % of the chain's width
+    };
+    const Case cases[] = {
+        {"1 2 12 21", {blue, blue, flow, sound}},
+        {"1 6[2 31]", {blue, flow, blue, blue}},
+        {"1 17 17 5(18)[21][21]", {blue, data, data, flow, sound, sound}},
+        {"1 6[35 5(19)[21 2][21 2]]", {blue, flow, data, flow, sound, blue, sound, blue}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chain);
+        Drawn drawn(rowOf(std::string("x/chain.png\t320\t360\tcards\t#1c2530\t#2d3e50\t") + c.chain + "\n"));
+        auto rgb = [&drawn](int x, int y) {
+            const Pixel p = drawn.at(x, y);
+            return p.a == 255 ? (p.r << 16) | (p.g << 8) | p.b : -1;
+        };
+        EXPECT_EQ(rgb(8, 180), ground) << "the chain lies on the canvas colour";
+        int left = 320, right = -1;
+        for (int y = 6; y < 354; ++y)
+            for (int x = 6; x < 314; ++x)
+                if (rgb(x, y) != ground && rgb(x, y) != -1) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_LT(left, right);
+        // Runs of one card colour down the column; edges, symbols and the canvas between part them.
+        auto runs = [&](int x) {
+            std::vector<std::pair<int, std::pair<int, int>>> out;  // colour, first and last row
+            for (int y = 0, run = 0; y < 360; ++y) {
+                const int here = rgb(x, y);
+                const bool card = here == blue || here == flow || here == sound || here == data;
+                run = card && y > 0 && rgb(x, y - 1) == here ? run + 1 : (card ? 1 : 0);
+                if (run == 3) out.push_back({here, {y - 2, y}});
+                if (run >= 3) out.back().second.second = y;
+            }
+            return out;
+        };
+        std::vector<int> met;
+        for (const auto& run : runs(left + (right - left) * 6 / 10)) met.push_back(run.first);
+        EXPECT_EQ(met, c.down);
+        // A symbol on every card: white ink in the card's left part.
+        for (const auto& run : runs(left + (right - left) * 6 / 10)) {
+            int white = 0;
+            for (int y = run.second.first; y <= run.second.second; ++y)
+                for (int x = left; x < left + (right - left) / 3; ++x) white += rgb(x, y) == 0xffffff;
+            EXPECT_GT(white, 4) << "a card without its symbol at row " << run.second.first;
+        }
+        // A bracket's side: one flow run down the outer column from its head past its mouths.
+        if (c.down[1] == flow && std::string(c.chain).find('[') != std::string::npos) {
+            const auto side = runs(left + 3);
+            ASSERT_GE(side.size(), 2u);
+            EXPECT_EQ(side[1].first, flow);
+            const auto inside = runs(left + (right - left) * 6 / 10);
+            EXPECT_GT(side[1].second.second, inside.back().second.second)
+                << "the side reaches past the mouth";
+        }
+    }
+}
+
+// A chain the generator cannot draw as meant is a fault of its row, named with its line, so
+// the build stops; a good chain reads into its tree.
+TEST(PicturePainterTest, ACardChainThatCannotBeReadIsAFaultOfItsRow) {
+    const std::pair<const char*, const char*> bad[] = {
+        {"1 44", "card 44 has no picture"},
+        {"1 6", "mouths"},                      // a loop without its mouth
+        {"1 5[21][21]", "slot"},                // an if-else without its condition
+        {"1 5(21)[21][21]", "no condition"},    // a sound card in the slot
+        {"1 18", "goes into a slot"},           // a condition in the chain
+        {"1 6[2] 2", "takes no card below"},    // below a loop that never ends
+        {"2 1", "can only begin"},              // the start card under another
+        {"1 6[2 31", "']' is missing"},         // an open bracket
+        {"1 2 x", "card index is expected"},    // no index
+        {"-", "a chain of cards is expected"},  // nothing
+    };
+    for (const auto& [chain, why] : bad) {
+        SCOPED_TRACE(chain);
+        PictureTable table;
+        table.readText(std::string("x/chain.png\t320\t200\tcards\t-\t-\t") + chain + "\n", "t.tsv");
+        ASSERT_EQ(table.rows().size(), 1u);
+        const std::string fault = PicturePainter::fault(table.rows()[0]);
+        EXPECT_NE(fault.find("t.tsv:1"), std::string::npos) << fault;
+        EXPECT_NE(fault.find(why), std::string::npos) << fault;
+    }
+    EXPECT_EQ(PicturePainter::fault(rowOf("x/chain.png\t320\t200\tcards\t-\t-\t1 2 12 21\n")), "");
+    EXPECT_EQ(PicturePainter::fault(rowOf("x/frame.png\t320\t200\tframe\t-\t-\t1 44\n")), "");
+    std::vector<ChainCard> cards;
+    std::string error;
+    ASSERT_TRUE(CardChain::parse("1  6[35 5(19)[21 2][ ]]", &cards, &error)) << error;
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].index, 1);
+    ASSERT_EQ(cards[1].mouths.size(), 1u);
+    const std::vector<ChainCard>& body = cards[1].mouths[0];
+    ASSERT_EQ(body.size(), 2u);
+    EXPECT_EQ(body[0].index, 35);
+    EXPECT_EQ(body[1].index, 5);
+    ASSERT_EQ(body[1].slot.size(), 1u);
+    EXPECT_EQ(body[1].slot[0].index, 19);
+    ASSERT_EQ(body[1].mouths.size(), 2u);
+    EXPECT_EQ(body[1].mouths[0].size(), 2u);
+    EXPECT_TRUE(body[1].mouths[1].empty()) << "an empty mouth";
+    // A chain's label is its program, not a word on the picture.
+    EXPECT_FALSE(PicturePainter::showsLabel("cards"));
+    EXPECT_TRUE(PicturePainter::showsLabel("charmap"));
 }
 
 // The controller's resting poses: lying flat (logo or labelled back up) its box stands lower

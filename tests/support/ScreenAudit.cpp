@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "KitPaths.h"
+#include "PicturePainter.h"
 #include "PictureTable.h"
 
 #include "engine/Director.h"
@@ -598,9 +599,11 @@ const std::map<std::string, std::string>& wordedPictures() {
             if (entry.path().extension() == ".tsv") table.readFile(entry.path().string());
         }
         for (const skin::PictureRow& row : table.rows()) {
-            const bool worded = std::any_of(row.label.begin(), row.label.end(), [](char c) {
-                return std::isalnum(static_cast<unsigned char>(c)) != 0;
-            });
+            // A card chain's label is the program the picture draws, not characters on it.
+            const bool worded = skin::PicturePainter::showsLabel(row.shape) &&
+                                std::any_of(row.label.begin(), row.label.end(), [](char c) {
+                                    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+                                });
             if (worded) out[row.path] = row.label;
         }
         return out;

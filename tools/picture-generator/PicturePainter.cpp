@@ -1,5 +1,7 @@
 #include "PicturePainter.h"
 
+#include "CardChain.h"
+
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <ft2build.h>
@@ -558,9 +560,12 @@ void paintBlock(Canvas& c, BlockEnds ends) {
     paintLabel(c, 0, 0, c.w, body, base);
 }
 
-// A character map: the label's characters, each centred in a cell of its own (the label's
-// length cells across the width), in the fill colour on a clear ground, as a number
-// drawn from the map shows them one cell at a time.
+// A character map: the label's characters, one to a cell of equal width (the label's length
+// cells across the width), in the fill colour on a clear ground, as a number drawn from the
+// map shows them one cell at a time. They stand on one baseline, as in print, so a point sits
+// low beside the digits; each is centred in its cell by its own advance. The digits set the
+// size, filling most of their cells so a number holds together; a wider character (the per
+// cent sign) is narrowed to keep to its cell.
 void paintCharMap(Canvas& c) {
     const std::string& chars = c.row.label;
     if (chars.empty()) return;
@@ -569,26 +574,54 @@ void paintCharMap(Canvas& c) {
     if (!face) return;
     cairo_set_font_face(cr, face);
     const double cell = c.w / double(chars.size());
-    double size = c.h * 0.8;
-    cairo_text_extents_t ext;
+    // The digits leave a little air between them; any character keeps clear of its edges.
+    const double digitRoom = cell * 0.84, room = cell * 0.9;
+    const bool digits =
+        std::any_of(chars.begin(), chars.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    auto extents = [cr](char ch) {
+        const char one[2] = {ch, 0};
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, one, &ext);
+        return ext;
+    };
+    // The baseline puts the digits' ink (or, without digits, all ink) in the middle.
+    double size = c.h * 0.8, baseline = c.h / 2;
     for (;;) {
         cairo_set_font_size(cr, size);
-        double widest = 0;
+        double widest = 0, top = 0, foot = 0, digitTop = 0, digitFoot = 0;
         for (char ch : chars) {
-            const char one[2] = {ch, 0};
-            cairo_text_extents(cr, one, &ext);
-            widest = std::max(widest, ext.width);
+            const cairo_text_extents_t ext = extents(ch);
+            top = std::min(top, ext.y_bearing);
+            foot = std::max(foot, ext.y_bearing + ext.height);
+            if (!digits || (ch >= '0' && ch <= '9')) {
+                widest = std::max(widest, ext.width);
+                digitTop = std::min(digitTop, ext.y_bearing);
+                digitFoot = std::max(digitFoot, ext.y_bearing + ext.height);
+            }
         }
-        if (widest <= cell * 0.9 || size <= 6) break;
-        size *= 0.92;
+        baseline = c.h / 2 - (digitTop + digitFoot) / 2;
+        const bool fits =
+            widest <= digitRoom && baseline + top >= c.h * 0.04 && baseline + foot <= c.h * 0.96;
+        if (fits || size <= 6) break;
+        size *= 0.97;
     }
     setColour(cr, c.fill(kWhite));
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const char one[2] = {chars[i], 0};
-        cairo_text_extents(cr, one, &ext);
-        cairo_move_to(cr, cell * double(i) + (cell - ext.width) / 2 - ext.x_bearing,
-                      c.h / 2 - (ext.y_bearing + ext.height / 2));
+        const cairo_text_extents_t ext = extents(chars[i]);
+        const double narrow = ext.width > room ? room / ext.width : 1.0;
+        const double left = cell * double(i);
+        double pen = left + (cell - ext.x_advance * narrow) / 2;
+        // The ink keeps clear of the cell's edges whatever the glyph's bearings.
+        const double inkLeft = pen + ext.x_bearing * narrow, inkRight = inkLeft + ext.width * narrow;
+        if (inkLeft < left + 2) pen += left + 2 - inkLeft;
+        if (inkRight > left + cell - 2) pen -= inkRight - (left + cell - 2);
+        cairo_save(cr);
+        cairo_translate(cr, pen, baseline);
+        cairo_scale(cr, narrow, 1.0);
+        cairo_move_to(cr, 0, 0);
         cairo_show_text(cr, one);
+        cairo_restore(cr);
     }
     cairo_new_path(cr);
 }
@@ -778,6 +811,7 @@ const std::map<std::string, Painter>& painters() {
              paintBlock(c, {true, false});
          }},
         {"charmap", paintCharMap},
+        {"cards", [](Canvas& c) { CardChain::paint(c.cr, c.w, c.h, c.row.fill, c.row.stroke, c.row.label); }},
     };
     return table;
 }
@@ -794,6 +828,16 @@ const std::vector<std::string>& PicturePainter::shapes() {
 }
 
 bool PicturePainter::knows(const std::string& shape) { return painters().count(shape) != 0; }
+
+std::string PicturePainter::fault(const PictureRow& row) {
+    if (row.shape != "cards") return std::string();
+    std::vector<ChainCard> cards;
+    std::string error;
+    if (CardChain::parse(row.label, &cards, &error)) return std::string();
+    return row.where + ": the card chain \"" + row.label + "\" cannot be drawn: " + error;
+}
+
+bool PicturePainter::showsLabel(const std::string& shape) { return shape != "cards"; }
 
 cairo_surface_t* PicturePainter::paint(const PictureRow& row) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, row.width, row.height);

@@ -47,8 +47,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "picture_generator: %s: unknown shape \"%s\", drawn as a box\n",
                          row.where.c_str(), row.shape.c_str());
     }
-    if (!table.errors().empty()) {
-        for (const std::string& error : table.errors())
+    std::vector<std::string> errors = table.errors();
+    for (const skin::PictureRow& row : table.rows()) {
+        const std::string fault = skin::PicturePainter::fault(row);
+        if (!fault.empty()) errors.push_back(fault);
+    }
+    if (!errors.empty()) {
+        for (const std::string& error : errors)
             std::fprintf(stderr, "picture_generator: %s\n", error.c_str());
         return 1;
     }
