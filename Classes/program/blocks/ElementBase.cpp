@@ -422,15 +422,11 @@ void ElementBase::resetDefaultData() {
         if (!entry) continue;
         engine::Node* button = entry->second;
         if (!button) continue;
-        ElementData* data = ElementData::create();
+        ElementData* data =
+            param.makeDefault ? ElementData::create(entry->first, param.makeDefault(), param.dataTypeText)
+                              : ElementData::create(entry->first, param.defaultText, param.dataTypeText);
         if (!data) continue;
-        data->key = entry->first;
-        if (param.makeDefault)
-            data->value = param.makeDefault();
-        else
-            data->value.assign(param.defaultText);
         data->owner = this;
-        data->dataType.assign(param.dataTypeText);
         data->acceptTypes = acceptSet(param.accepts);
         button->setUserObject(data);
         button->addChild(data);
