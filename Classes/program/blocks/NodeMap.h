@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace engine {
@@ -56,7 +57,9 @@ public:
         const std::size_t index = static_cast<std::size_t>(at - begin());
         if (size_ == capacity_) grow(capacity_ * 2);
         if (index == size_) {
-            new (entries_ + size_) value_type(std::string(key), nullptr);
+            // The key is made in place, not made and moved.
+            new (entries_ + size_) value_type(std::piecewise_construct, std::forward_as_tuple(key),
+                                              std::forward_as_tuple(nullptr));
         } else {
             new (entries_ + size_) value_type(std::move(entries_[size_ - 1]));
             for (std::size_t i = size_ - 1; i > index; --i) entries_[i] = std::move(entries_[i - 1]);
