@@ -423,9 +423,9 @@ void ElementBase::resetDefaultData() {
         if (!entry) continue;
         engine::Node* button = entry->second;
         if (!button) continue;
-        ElementData* data =
-            param.makeDefault ? ElementData::create(entry->first, param.makeDefault(), param.dataTypeText)
-                              : ElementData::create(entry->first, param.defaultText, param.dataTypeText);
+        ElementData* data = param.makeDefault
+                                ? ElementData::create(entry->first, param.makeDefault(), param.dataTypeText)
+                                : ElementData::create(entry->first, param.defaultText, param.dataTypeText);
         if (!data) continue;
         data->owner = this;
         data->acceptTypes = acceptSet(param.accepts);
