@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "app/base/FixedText.h"
 #include "app/GlobalFunction.h"
@@ -17,13 +18,14 @@ bool DeltaTimeElement::initUI() {
 
 namespace {
 
-// Measured once: every wait shown and compiled names its parameter.
-const std::string kTime = "time";
+// Measured once: every wait shown names its parameter. Nothing to destroy at exit,
+// where blocks may outlive the statics.
+constexpr std::string_view kTimeKey = "time";
 
 }  // namespace
 
 void DeltaTimeElement::refreshTime() {
-    if (const ParamRow* param = paramRow(kTime)) refreshParameter(*param);
+    if (const ParamRow* param = paramRow(kTimeKey)) refreshParameter(*param);
 }
 
 void DeltaTimeElement::refreshData() {
@@ -32,7 +34,7 @@ void DeltaTimeElement::refreshData() {
 }
 
 void DeltaTimeElement::freshShow(const std::string& key) {
-    if (key == kTime) refreshTime();
+    if (key == kTimeKey) refreshTime();
     if (m_isShow) changedData();
 }
 
@@ -98,6 +100,7 @@ std::string DeltaTimeElement::showTime(ElementBase&, ElementData& data) {
 }
 
 unsigned char* DeltaTimeElement::emit(ElementBase& block, ProgrammingStatement& out) {
+    static const std::string kTime(kTimeKey);
     int t = 0;
     int flag = 0;
     if (ElementBase* variable = block.pluggedBlock(kTime)) {
