@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "BlockTestKit.h"
 #include "KitPaths.h"
@@ -432,6 +434,32 @@ TEST_F(BlockTest, EveryRowBuildsItsFace) {
                     EXPECT_NE(block->getLayoutRoot()->findChildByName(slot.node), nullptr) << slot.node;
                 }
                 EXPECT_EQ(block->getVecElementNode().size(), row.row.size());
+            }
+        }
+    }
+}
+
+TEST_F(BlockTest, EveryBlockFindsNoButtonForAKeyItLacks) {
+    // Keys next to a block's own in the maps' order: one shorter, one longer, one
+    // letter further on, and the empty key. None names a button unless it is a key.
+    for (const BlockRows* family : blockFamilies()) {
+        for (const BlockRow& row : *family) {
+            SCOPED_TRACE(row.typeName);
+            const std::string name =
+                row.anyBoard ? ProgrammingData::getInstance()->getMapBoardS().begin()->first : row.typeName;
+            ElementBase* block = make(name);
+            ASSERT_NE(block, nullptr);
+            std::set<std::string> keys;
+            for (const ParamRow& param : row.params) keys.insert(param.key);
+            std::vector<std::string> near{""};
+            for (const std::string& key : keys) {
+                if (key.empty()) continue;
+                std::string further = key;
+                further.back() = static_cast<char>(further.back() + 1);
+                near.insert(near.end(), {key.substr(0, key.size() - 1), key + "_", further, "0" + key});
+            }
+            for (const std::string& key : near) {
+                if (keys.count(key) == 0) EXPECT_EQ(block->parameterNode(key), nullptr) << key;
             }
         }
     }

@@ -379,13 +379,18 @@ ElementBase* BlockGroupJson::readElements(const rapidjson::Value& elements, int 
     ElementBase* first = blocks[0];
     if (first) {
         // Each read said after the list's own problems, in list order.
+        // Written as the engine log writes a line without conversions, without
+        // searching and measuring the same text for every block.
+        static const std::string kEngineTag = "engine";
+        static const std::string kReadLine = "element->initRapidjson success";
+        static const std::string kFailedLine = "element->initRapidjson fail";
         for (std::size_t i = 0; i < count; ++i) {
             if (!entries[i].wasRead) continue;
             if (!entries[i].badMember) {
-                engine::log("element->initRapidjson success");
+                engine::Log::write(engine::ANDROID_LOG_DEBUG, kEngineTag, kReadLine);
                 continue;
             }
-            engine::log("element->initRapidjson fail");
+            engine::Log::write(engine::ANDROID_LOG_DEBUG, kEngineTag, kFailedLine);
             report(Kind::BadMember, static_cast<int>(i), blocks[i]->getElementType());
         }
         // The back links follow from the parent links. A block that was built but that

@@ -2,6 +2,8 @@
 
 #include <cfenv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "app/base/FixedText.h"
 #include "app/GlobalFunction.h"
@@ -14,8 +16,16 @@ bool DeltaTimeElement::initUI() {
     return true;
 }
 
+namespace {
+
+// Measured once: every wait shown names its parameter. Nothing to destroy at exit,
+// where blocks may outlive the statics.
+constexpr std::string_view kTimeKey = "time";
+
+}  // namespace
+
 void DeltaTimeElement::refreshTime() {
-    if (const ParamRow* param = paramRow("time")) refreshParameter(*param);
+    if (const ParamRow* param = paramRow(kTimeKey)) refreshParameter(*param);
 }
 
 void DeltaTimeElement::refreshData() {
@@ -24,7 +34,7 @@ void DeltaTimeElement::refreshData() {
 }
 
 void DeltaTimeElement::freshShow(const std::string& key) {
-    if (key == "time") refreshTime();
+    if (key == kTimeKey) refreshTime();
     if (m_isShow) changedData();
 }
 
@@ -90,7 +100,7 @@ std::string DeltaTimeElement::showTime(ElementBase&, ElementData& data) {
 }
 
 unsigned char* DeltaTimeElement::emit(ElementBase& block, ProgrammingStatement& out) {
-    static const std::string kTime = "time";
+    static const std::string kTime(kTimeKey);
     int t = 0;
     int flag = 0;
     if (ElementBase* variable = block.pluggedBlock(kTime)) {
@@ -100,7 +110,7 @@ unsigned char* DeltaTimeElement::emit(ElementBase& block, ProgrammingStatement& 
     } else {
         // Tenths of a second, halves away from zero; read where the value is kept,
         // as every run of a program reads every wait.
-        if (const ElementData* data = block.parameterData("time")) {
+        if (const ElementData* data = block.parameterData(kTime)) {
             if (!wholeTenths(data->value, t))
                 t = static_cast<int>(std::lround(fixedtext::parse(data->value) * 10.0));
         }

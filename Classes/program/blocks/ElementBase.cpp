@@ -223,7 +223,8 @@ engine::LayoutPrototype* rowFaceOf(const char* layout) {
     Known* slot = nullptr;
     for (Known& known : found.faces) {
         if (known.at != layout) continue;
-        if (known.text == layout) return known.face;
+        // One pass over both, instead of measuring the row's text first.
+        if (std::strcmp(known.text.c_str(), layout) == 0) return known.face;
         slot = &known;
         break;
     }
@@ -406,7 +407,7 @@ bool ElementBase::initUI() {
             engine::log("ElementBase: %s has no row node %s", m_elementType.c_str(), slot.node);
             continue;
         }
-        m_vecElementNode.push_back(new ElementNode(named ? std::string(named->keyText) : std::string(), node,
+        m_vecElementNode.push_back(new ElementNode(named ? named->keyText : std::string_view(), node,
                                                    slot.leftMargin, slot.rightMargin));
     }
     if (!placed) keepPlaces(*m_row, m_layoutFace, m_layoutRoot, m_touchRect, looked);
@@ -422,15 +423,11 @@ void ElementBase::resetDefaultData() {
         if (!entry) continue;
         engine::Node* button = entry->second;
         if (!button) continue;
-        ElementData* data = ElementData::create();
+        ElementData* data = param.makeDefault
+                                ? ElementData::create(entry->first, param.makeDefault(), param.dataTypeText)
+                                : ElementData::create(entry->first, param.defaultText, param.dataTypeText);
         if (!data) continue;
-        data->key = entry->first;
-        if (param.makeDefault)
-            data->value = param.makeDefault();
-        else
-            data->value.assign(param.defaultText);
         data->owner = this;
-        data->dataType.assign(param.dataTypeText);
         data->acceptTypes = acceptSet(param.accepts);
         button->setUserObject(data);
         button->addChild(data);

@@ -17,6 +17,17 @@ ElementData* ElementData::create() {
     return data;
 }
 
+ElementData* ElementData::create(std::string_view key, std::string_view value, std::string_view dataType) {
+    auto* data = new (std::nothrow) ElementData(key, value, dataType);
+    if (!data) return nullptr;
+    if (!data->init()) {
+        data->release();
+        return nullptr;
+    }
+    data->autorelease();
+    return data;
+}
+
 ElementData* asElementData(engine::Ref* object) {
     // Asked of every child of every parameter button while faces are filled in; most
     // records are of exactly this class. The type's address alone: comparing types

@@ -4,6 +4,7 @@
 // The custom-joystick bindings derive from it to carry a number to and from the keypad.
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/Node.h"
 
@@ -13,6 +14,11 @@ class ElementData : public engine::Node {
 public:
     // Every member has its initialiser: create() makes records default-initialised.
     static ElementData* create();
+    // A record made with its texts: every parameter of every block built gets one,
+    // and texts given at construction are not assigned over empty ones.
+    static ElementData* create(std::string_view key, std::string_view value, std::string_view dataType);
+
+    ElementData() = default;
 
     std::string key;
     std::string value;
@@ -29,6 +35,10 @@ public:
     bool accepts(const std::string& typeName) const {
         return acceptTypes && acceptTypes->count(typeName) != 0;
     }
+
+private:
+    ElementData(std::string_view key, std::string_view value, std::string_view dataType)
+        : key(key), value(value), dataType(dataType) {}
 };
 
 // The ElementData a node carries as its user object, or null.

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace engine {
@@ -39,14 +40,8 @@ public:
         if (count > capacity_) grow(count);
     }
 
-    iterator find(std::string_view key) {
-        const iterator at = std::lower_bound(begin(), end(), key, keyBefore);
-        return at != end() && at->first == key ? at : end();
-    }
-    const_iterator find(std::string_view key) const {
-        const const_iterator at = std::lower_bound(begin(), end(), key, keyBefore);
-        return at != end() && at->first == key ? at : end();
-    }
+    iterator find(std::string_view key) { return begin() + indexOf(key); }
+    const_iterator find(std::string_view key) const { return begin() + indexOf(key); }
     std::size_t count(std::string_view key) const { return find(key) != end() ? 1 : 0; }
 
     // The button of `key`, made null first when the key is new.
@@ -56,7 +51,9 @@ public:
         const std::size_t index = static_cast<std::size_t>(at - begin());
         if (size_ == capacity_) grow(capacity_ * 2);
         if (index == size_) {
-            new (entries_ + size_) value_type(std::string(key), nullptr);
+            // The key is made in place, not made and moved.
+            new (entries_ + size_) value_type(std::piecewise_construct, std::forward_as_tuple(key),
+                                              std::forward_as_tuple(nullptr));
         } else {
             new (entries_ + size_) value_type(std::move(entries_[size_ - 1]));
             for (std::size_t i = size_ - 1; i > index; --i) entries_[i] = std::move(entries_[i - 1]);
@@ -67,6 +64,24 @@ public:
     }
 
 private:
+    // The place of `key`, or size() when it has none. Keys are unique: the search
+    // ends at the first key equal to it, each step comparing the texts once (a
+    // search for the first key not before it, then a test for equality, compared
+    // them twice for the one key most blocks have).
+    std::size_t indexOf(std::string_view key) const {
+        std::size_t low = 0;
+        std::size_t high = size_;
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            const int order = std::string_view(entries_[middle].first).compare(key);
+            if (order == 0) return middle;
+            if (order < 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return size_;
+    }
     static bool keyBefore(const value_type& entry, std::string_view key) {
         return std::string_view(entry.first) < key;
     }
