@@ -250,7 +250,9 @@ TEST_P(SensorGuideAnswer, ARefusedDownloadIsToldOverTheGuideWhichThenWaitsForSki
     advance(7.2f);
     ASSERT_TRUE(tap(at(overlay(scene), "Node_5/Button_1")));
     ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
-    run(0.05);
+    // The controller refuses once the program is on its way (it first confirms the download mode).
+    for (int i = 0; i < 100 && link_->getProgramQueueFrames().empty(); ++i) run(0.01);
+    ASSERT_FALSE(link_->getProgramQueueFrames().empty());
     transport_->sim().withController([](sim::SimulatedController& c) { c.sendError(4, 0, 0, 0); });
     run(0.5);
     EXPECT_EQ(dialogText(),
