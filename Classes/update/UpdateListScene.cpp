@@ -239,11 +239,14 @@ void UpdateListScene::oneUpdateSensorClick(engine::Ref*, engine::ui::Widget::Tou
 
     BlueService* link = BlueService::getInstance();
     const std::vector<firmWare> list = files();
-    // Outside the firmware mode both lists ask for it again; the check gives the button back,
-    // so a press never leaves it off with nothing on its way.
     if (link->getSwitchNum() != kFirmwareMode) {
-        link->SwitchState(kFirmwareMode);
-        scheduleModeCheck();
+        // The firmware list asks for the mode again and its check gives the button back. The
+        // voice list does nothing more: its button waits for an answer or a new entry, which
+        // asks for the mode.
+        if (m_kind.linkKind == 1) {
+            link->SwitchState(kFirmwareMode);
+            scheduleModeCheck();
+        }
         return;
     }
     if (list.empty()) {

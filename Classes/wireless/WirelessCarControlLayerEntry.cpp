@@ -77,8 +77,9 @@ std::function<bool(const std::vector<engine::Vec2>&)>& WirelessCarControlLayer::
 }
 
 const std::vector<int>& WirelessCarControlLayer::backKeyOrder() {
-    static const std::vector<int> order = {kClearConfigTag, kServoListTag,  kAddDeviceTag,
-                                           kAutoConnectTag, kAutoConfigTag, kSettingsTag};
+    // The update pop-up first: it is drawn above every other.
+    static const std::vector<int> order = {kUpdateTag,      kClearConfigTag, kServoListTag, kAddDeviceTag,
+                                           kAutoConnectTag, kAutoConfigTag,  kSettingsTag};
     return order;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/BackKey.h"
 #include "app/base/CultrureService.h"
 #include "app/GlobalFunction.h"
 #include "config/ConfigDataManager.h"
@@ -86,6 +87,9 @@ bool WirelessDeviceUpdateLayer::init() {
 
     if (auto* back = named<engine::ui::Button>(m_root, "Button_back"))
         back->addClickEventListener([this](engine::Ref*) { close(); });
+    // The back key as the back button wherever the pop-up is open (the car screen routes its
+    // own children by its table, which asks keyBackPressed).
+    backkey::closeWith(this, [this] { close(); });
     if (auto* update = named<engine::ui::Button>(m_root, "Button_update"))
         update->addClickEventListener([this](engine::Ref*) { confirmUpdate(); });
     m_complete = named<engine::ui::Button>(m_root, "Button_complete");

@@ -11,6 +11,7 @@
 
 #include "engine/Layer.h"
 #include "engine/Ref.h"
+#include "wireless/WirelessBackKeyTarget.h"
 
 class InterfaceUpDateDevice;
 class WirelessCarFirmwareData;
@@ -27,7 +28,7 @@ class Text;
 }  // namespace ui
 }  // namespace engine
 
-class WirelessDeviceUpdateLayer : public engine::Layer {
+class WirelessDeviceUpdateLayer : public engine::Layer, public WirelessBackKeyTarget {
 public:
     static constexpr const char* kLayout = "Scene/WirelessCar/WirelessCarUpdateDeivceLayer_new";
     static constexpr const char* kDelayTimer = "delay update";
@@ -54,6 +55,8 @@ public:
     void downBin();
     void getUpdateState(int code);
     void completeBtnCallBack();
+    // The phone's back key, from the opener: as the back button, so it is kept mid-transfer.
+    void keyBackPressed() override { close(); }
 
     // "<writable>/meshBin/<save name>" of the entry.
     static std::string binPathOf(const WirelessCarFirmwareData& entry);

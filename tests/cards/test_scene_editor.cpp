@@ -929,7 +929,9 @@ TEST_F(CardEditorScene, AFailedDownloadSaysSoAndTheSameProgramIsDownloadedAgain)
         waitProgram("2");
         press(scene);
         ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
-        run(0.05);
+        // It fails once the program is on its way (the download mode confirmed first).
+        for (int i = 0; i < 100 && link_->getProgramQueueFrames().empty(); ++i) run(0.01);
+        ASSERT_FALSE(link_->getProgramQueueFrames().empty());
         transport_->sim().withController(c.fail);
         double waited = 0.0;
         while (shownDialog().empty() && waited < ProgrammingGameScene::kRunLockSeconds - 1.0) {

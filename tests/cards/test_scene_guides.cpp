@@ -67,6 +67,24 @@ protected:
         }
         return std::string();
     }
+    // The open dialog's button with the tag, looked up by type: the message's scroll view
+    // carries the one button's tag too.
+    static engine::Node* dialogButton(int tag) {
+        PopMenu* dialog = nullptr;
+        std::vector<engine::Node*> pending{engine::Director::getInstance()->getRunningScene()};
+        while (!pending.empty()) {
+            engine::Node* node = pending.back();
+            pending.pop_back();
+            if (auto* found = dynamic_cast<PopMenu*>(node)) dialog = found;
+            for (engine::Node* child : node->getChildren()) pending.push_back(child);
+        }
+        engine::Node* background = dialog ? dialog->getChildByTag(PopMenu::kBackgroundTag) : nullptr;
+        if (background == nullptr) return nullptr;
+        for (engine::Node* child : background->getChildren()) {
+            if (child->getTag() == tag && dynamic_cast<engine::ui::Button*>(child) != nullptr) return child;
+        }
+        return nullptr;
+    }
     static int programCards() {
         int count = 0;
         for (ElementUnit* card = ElementOperation::getInstance()->getStartElement(); card != nullptr;
@@ -209,17 +227,32 @@ TEST_F(SensorGuide, RunComesAfterSevenSecondsAndThePageAfterTheDownloadExplainsT
     EXPECT_FALSE(scene->getIsGuide());
 }
 
-// The controller refuses the guide's download: the message stands over the guide, the back key
-// closes it first, and the guide then waits for its skip (the next back key) without a second
-// page.
-TEST_F(SensorGuide, ARefusedDownloadIsToldOverTheGuideWhichThenWaitsForSkip) {
+// The controller refuses the guide's download: the message stands over the guide; answered by
+// its OK or by the back key it goes, and the guide then waits for its skip, pressed by finger or
+// by the next back key, without a second page.
+class SensorGuideAnswer : public SensorGuide, public ::testing::WithParamInterface<bool> {
+protected:
+    // A press of the button by finger, or the back key.
+    void answer(engine::Node* button) {
+        if (GetParam()) {
+            ASSERT_TRUE(tap(button));
+        } else {
+            testsupport::sendBackKey();
+        }
+        step();
+    }
+};
+
+TEST_P(SensorGuideAnswer, ARefusedDownloadIsToldOverTheGuideWhichThenWaitsForSkip) {
     connect();
     ProgrammingGameScene* scene = openGuide(0);
     ASSERT_NE(scene, nullptr);
     advance(7.2f);
     ASSERT_TRUE(tap(at(overlay(scene), "Node_5/Button_1")));
     ASSERT_NE(scene->getDownloadCodeLayer(), nullptr);
-    run(0.05);
+    // The controller refuses once the program is on its way (it first confirms the download mode).
+    for (int i = 0; i < 100 && link_->getProgramQueueFrames().empty(); ++i) run(0.01);
+    ASSERT_FALSE(link_->getProgramQueueFrames().empty());
     transport_->sim().withController([](sim::SimulatedController& c) { c.sendError(4, 0, 0, 0); });
     run(0.5);
     EXPECT_EQ(dialogText(),
@@ -232,16 +265,49 @@ TEST_F(SensorGuide, ARefusedDownloadIsToldOverTheGuideWhichThenWaitsForSkip) {
     ASSERT_NE(message, nullptr);
     EXPECT_GT(message->getLocalZOrder(), overlay(scene)->getLocalZOrder())
         << "the message is under the guide";
-    testsupport::sendBackKey();
-    step();
+    answer(dialogButton(PopMenu::kFirstButtonTag));
     EXPECT_EQ(dialogText(), "");
     ASSERT_NE(overlay(scene), nullptr);
     EXPECT_FALSE(at(overlay(scene), "Node_6")->isVisible());
     EXPECT_TRUE(scene->getIsGuide());
-    testsupport::sendBackKey();
+    answer(overlay(scene)->getChildByName("Button_1"));
+    EXPECT_EQ(overlay(scene), nullptr);
+    EXPECT_FALSE(scene->getIsGuide());
+    EXPECT_GT(programCards(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FingerOrBackKey, SensorGuideAnswer, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("ByFinger") : std::string("ByTheBackKey");
+                         });
+
+// Run without a robot: the title bar asks to connect over the guide. Its buttons take the
+// finger, and once it is answered the guide's skip does.
+TEST_F(SensorGuide, WithoutARobotTheConnectQuestionAndThenSkipTakeTheFinger) {
+    ProgrammingGameScene* scene = openGuide(0);
+    ASSERT_NE(scene, nullptr);
+    advance(7.2f);
+    ASSERT_TRUE(tap(at(overlay(scene), "Node_5/Button_1")));
+    advance(1.0f);
+    EXPECT_EQ(scene->getDownloadCodeLayer(), nullptr);
+    EXPECT_EQ(dialogText(), "Bluetooth not connected");
+    // While the question stands, the skip under it is not pressed.
+    ASSERT_TRUE(tap(overlay(scene)->getChildByName("Button_1")));
+    step();
+    ASSERT_NE(overlay(scene), nullptr);
+    auto* cancel = dynamic_cast<engine::ui::Button*>(dialogButton(PopMenu::kFirstButtonTag));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->getTitleText(), "Cancel");
+    ASSERT_TRUE(tap(cancel));
+    step();
+    EXPECT_EQ(dialogText(), "");
+    ASSERT_NE(overlay(scene), nullptr);
+    EXPECT_TRUE(scene->getIsGuide());
+    ASSERT_TRUE(tap(overlay(scene)->getChildByName("Button_1")));
     step();
     EXPECT_EQ(overlay(scene), nullptr);
     EXPECT_FALSE(scene->getIsGuide());
+    EXPECT_EQ(GameSceneManager::getInstance()->getGameState(), StateProgrammingGameScene);
 }
 
 TEST_F(SensorGuide, GuideOneExplainsWithOneSentenceAndNoRobotMeansNoSecondPage) {

@@ -302,31 +302,27 @@ TEST_F(ListTest, AVoicePressRefusedForAMissingFileLeavesTheLinkNoFollowUpList) {
     EXPECT_TRUE(link()->getFirmwareStructVersion().empty());
 }
 
-// A voice press outside the firmware mode queries nothing; it asks for the mode again, as the
-// firmware list does, and the check gives the button back or leads to the recovery dialogs.
-TEST_F(ListTest, AVoicePressOutsideTheFirmwareModeAsksForItAndQueriesNothing) {
-    struct Case {
-        int modeAtCheck;
-        bool enabledAfter;
-        const char* dialog;
-    };
-    for (const Case& c :
-         {Case{1, true, "<no dialog>"}, Case{3, false, "The controller could not switch modes."}}) {
-        SCOPED_TRACE(c.modeAtCheck);
-        setVoiceLibrary({entry("1", "v1.bin", "2.0.0")});
-        link()->setSwitchNum(1);
-        soundUpdateScene* voice = openList<soundUpdateScene>(StateSoundUpdateScene);
-        advance(0.35f);
-        ASSERT_TRUE(voice->getUpdateBtn()->isTouchEnabled());
-        pressUpdate(voice);
-        EXPECT_FALSE(voice->getUpdateBtn()->isTouchEnabled());
-        EXPECT_TRUE(voice->isModeCheckPending());
-        link()->setSwitchNum(c.modeAtCheck);
-        advance(0.45f);  // the check, and a dialog 0.1 s after it
-        EXPECT_EQ(voice->getUpdateBtn()->isTouchEnabled(), c.enabledAfter);
-        EXPECT_EQ(message(dialogOn()), c.dialog);
-        EXPECT_TRUE(link()->getFirmwareStructVersion().empty());
-    }
+// A voice press outside the firmware mode sends nothing and asks for nothing: the button stays
+// off until an answer comes or the screen is entered again, which asks for the mode.
+TEST_F(ListTest, AVoicePressOutsideTheFirmwareModeSendsNothing) {
+    setVoiceLibrary({entry("1", "v1.bin", "2.0.0")});
+    link()->setSwitchNum(1);
+    soundUpdateScene* voice = openList<soundUpdateScene>(StateSoundUpdateScene);
+    advance(0.35f);  // the entry's check finds the normal mode and gives the button back
+    ASSERT_TRUE(voice->getUpdateBtn()->isTouchEnabled());
+    const std::size_t queued = link()->getCommandQueueSize();
+    pressUpdate(voice);
+    EXPECT_FALSE(voice->getUpdateBtn()->isTouchEnabled());
+    EXPECT_FALSE(voice->isModeCheckPending());
+    EXPECT_EQ(link()->getCommandQueueSize(), queued) << "the press asked for the mode";
+    advance(1.0f);
+    EXPECT_FALSE(voice->getUpdateBtn()->isTouchEnabled());
+    EXPECT_EQ(message(dialogOn()), "<no dialog>");
+    EXPECT_TRUE(link()->getFirmwareStructVersion().empty());
+    // Entered again, the screen asks for the mode once more.
+    voice = openList<soundUpdateScene>(StateSoundUpdateScene);
+    EXPECT_TRUE(voice->isModeCheckPending());
+    EXPECT_EQ(link()->getCommandQueueSize(), queued + 1);
 }
 
 TEST_F(ListTest, BackLeavesForTheSettingsHub) {

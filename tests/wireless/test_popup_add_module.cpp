@@ -267,6 +267,31 @@ TEST_F(AddModule, TheVersionDecidesBetweenOfferSerialCheckAndMeshData) {
     }
 }
 
+// The update pop-up opened inside this pop-up takes the back key as its back button: it goes,
+// and the pop-up and the screen under it stay.
+TEST_F(AddModule, TheBackKeyClosesTheUpdatePopupOpenedInsideIt) {
+    popuptest::FirmwareServer fw;
+    const std::string image("\x01\x00\x00\x05\x42\x42", 6);
+    const std::string motorEntry = fw.entry(1, "1.0.0.3", "", "m");
+    const std::string servoEntry = fw.entry(2, "1.0.0.5", image, "servo notes");
+    fw.publish({motorEntry, servoEntry});
+    catalogue("[" + motorEntry + "," + servoEntry + "]");
+    sim::SimulatedModule& servo = newServo(7, {0, 1, 5, 0});  // 150: offered at once
+    NewWirelessCarAddNewDevice* add = openAdd();
+    ASSERT_NE(add, nullptr);
+    pick(add, servo.config().address);
+    ASSERT_TRUE(runUntil(
+        [&] { return add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName) != nullptr; }));
+    ASSERT_TRUE(
+        confirm(dynamic_cast<PopMenu*>(add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName))));
+    ASSERT_NE(add->getChildByName(WirelessDeviceUpdateLayer::kSmallName), nullptr);
+    testsupport::sendBackKey();
+    frame();
+    EXPECT_EQ(add->getChildByName(WirelessDeviceUpdateLayer::kSmallName), nullptr);
+    EXPECT_EQ(layer_->getChildByTag(WirelessCarControlLayer::kAddDeviceTag), add);
+    EXPECT_TRUE(dialogsOf(layer_).empty()) << "the screen's leave question opened";
+}
+
 TEST_F(AddModule, AnOldModuleIsUpdatedFromThePopupAndItsRestartReported) {
     popuptest::FirmwareServer fw;
     const std::string image("\x01\x00\x00\x05\x42\x42", 6);

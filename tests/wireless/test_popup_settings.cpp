@@ -238,7 +238,7 @@ TEST_F(SettingsPopups, TheBackKeyGoesToTheFirstPopupOfTheOrderElseToTheBackButto
     linkCar();
     open();
     EXPECT_EQ(WirelessCarControlLayer::backKeyOrder(),
-              (std::vector<int>{50000, 40000, 30000, 20000, 10000, 60000}));
+              (std::vector<int>{70000, 50000, 40000, 30000, 20000, 10000, 60000}));
     KeyTaker* hubStandIn = KeyTaker::create();
     KeyTaker* servoList = KeyTaker::create();
     layer_->addChild(hubStandIn, 500, WirelessCarControlLayer::kSettingsTag);

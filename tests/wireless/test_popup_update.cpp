@@ -76,6 +76,11 @@ TEST_F(UpdatePopup, AnOutdatedModuleIsUpdatedAndTheRestartShowsTheResult) {
     ASSERT_TRUE(runUntil([&] { return update->getIsUpdating(); }));
     ASSERT_TRUE(press(update->getRoot(), "Button_back"));
     EXPECT_EQ(updateLayer(), update);
+    // So is the back key; nor does it reach the screen's back button under the pop-up.
+    testsupport::sendBackKey();
+    frame();
+    EXPECT_EQ(updateLayer(), update);
+    EXPECT_TRUE(dialogsOf(layer_).empty());
 
     // Downloaded, handed over, sent over the air and finished by the module.
     ASSERT_TRUE(runUntil([&] { return dialogSaying(update, "update_success") != nullptr; }));
@@ -100,6 +105,37 @@ TEST_F(UpdatePopup, AnOutdatedModuleIsUpdatedAndTheRestartShowsTheResult) {
     bool applied = false;
     net().withModule(motorAddress_, [&](sim::SimulatedModule& m) { applied = m.config().version[3] == 3; });
     EXPECT_TRUE(applied);
+}
+
+// The back key answers the topmost pop-up: a dialog inside the update pop-up first, as its
+// Cancel; then the pop-up itself, as its back button. The screen under it keeps its place.
+TEST_F(UpdatePopup, TheBackKeyClosesTheDialogInsideThenThePopupAndNotTheScreen) {
+    FirmwareServer fw;
+    reachTheOffer(fw, "Faster steering");
+    ASSERT_TRUE(
+        confirm(dynamic_cast<PopMenu*>(layer_->getChildByName(WirelessCarControlLayer::kBlueOffName))));
+    frame();
+    WirelessDeviceUpdateLayer* update = updateLayer();
+    ASSERT_NE(update, nullptr);
+    ASSERT_TRUE(press(update->getRoot(), "Button_update"));
+    ASSERT_NE(dialogSaying(update, "tip_update_content"), nullptr);
+    testsupport::sendBackKey();
+    frame();
+    EXPECT_TRUE(dialogsOf(update).empty());
+    EXPECT_EQ(updateLayer(), update);
+    EXPECT_TRUE(dialogsOf(layer_).empty());
+    EXPECT_EQ(callCount("setBinFilePath"), 0);
+
+    testsupport::sendBackKey();
+    frame();
+    EXPECT_EQ(updateLayer(), nullptr);
+    EXPECT_TRUE(dialogsOf(layer_).empty()) << "the screen's leave question opened";
+    EXPECT_TRUE(layer_->isRunning());
+    // With the pop-up gone the key is the screen's again.
+    testsupport::sendBackKey();
+    frame();
+    ASSERT_EQ(dialogsOf(layer_).size(), 1u);
+    EXPECT_EQ(messageOf(dialogsOf(layer_)[0]), "Leaving disconnects the robot. Leave anyway?");
 }
 
 // The screen asks for the catalogue each time it is entered; the answer replaces the service's
