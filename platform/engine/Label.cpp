@@ -134,13 +134,13 @@ Node* Label::cloneSelf() const { return copyExact(*this); }
 
 Label::Label(const Label& from, bool& copied)
     : Node(from, copied),
-      type_(from.type_),
       text_(from.text_),
       fontName_(from.fontName_),
       fontSize_(from.fontSize_),
       textColor_(from.textColor_),
       dimensions_(from.dimensions_),
       maxLineWidth_(from.maxLineWidth_),
+      type_(from.type_),
       hAlignment_(from.hAlignment_),
       vAlignment_(from.vAlignment_),
       measured_(from.measured_),

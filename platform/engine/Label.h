@@ -3,6 +3,7 @@
 // size is measured from the text (FontMetrics): with a dimension width, or a
 // maximum line width, lines wrap; a dimension height fixes the height.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@
 
 namespace engine {
 
-enum class TextHAlignment { LEFT, CENTER, RIGHT };
-enum class TextVAlignment { TOP, CENTER, BOTTOM };
+// A byte each: a label's state is copied with every face.
+enum class TextHAlignment : std::uint8_t { LEFT, CENTER, RIGHT };
+enum class TextVAlignment : std::uint8_t { TOP, CENTER, BOTTOM };
 
 struct TTFConfig {
     std::string fontFilePath;
@@ -25,7 +27,7 @@ struct TTFConfig {
 
 class Label : public Node {
 public:
-    enum class LabelType { TTF, SYSTEM_FONT };
+    enum class LabelType : std::uint8_t { TTF, SYSTEM_FONT };
 
     static Label* create();
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -111,13 +113,13 @@ private:
     float wrapWidth() const;
     void updateContent();
 
-    LabelType type_ = LabelType::SYSTEM_FONT;
     std::string text_;
     SharedString fontName_;
     float fontSize_ = 12.0f;
     Color4B textColor_ = Color4B::WHITE;
     Size dimensions_;
     float maxLineWidth_ = 0.0f;
+    LabelType type_ = LabelType::SYSTEM_FONT;
     TextHAlignment hAlignment_ = TextHAlignment::LEFT;
     TextVAlignment vAlignment_ = TextVAlignment::TOP;
     Size measured_;

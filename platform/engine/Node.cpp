@@ -59,6 +59,7 @@ Node::~Node() {
     }
     removeAllComponents();
     if (userObject_) userObject_->release();
+    delete extras_;
     if (glProgram_) glProgram_->release();
 }
 
@@ -438,7 +439,7 @@ void Node::attachComponent(Component* component) {
     if (!firstComponent_) {
         firstComponent_ = component;
     } else {
-        components_.push_back(component);
+        extras().components.push_back(component);
     }
     component->onAdd();
 }
@@ -446,7 +447,8 @@ void Node::attachComponent(Component* component) {
 Component* Node::getComponent(const std::string& name) const {
     ownFirstComponent();
     if (firstComponent_ && firstComponent_->getName() == name) return firstComponent_;
-    for (Component* c : components_) {
+    if (!extras_) return nullptr;
+    for (Component* c : extras_->components) {
         if (c->getName() == name) return c;
     }
     return nullptr;
@@ -457,21 +459,23 @@ bool Node::removeComponent(const std::string& name) {
     if (firstComponent_ && firstComponent_->getName() == name) {
         Component* c = firstComponent_;
         // The next one moves up: the order of adding stays.
-        if (components_.empty()) {
+        if (!extras_ || extras_->components.empty()) {
             firstComponent_ = nullptr;
         } else {
-            firstComponent_ = components_.front();
-            components_.erase(components_.begin());
+            firstComponent_ = extras_->components.front();
+            extras_->components.erase(extras_->components.begin());
         }
         c->onRemove();
         c->setOwner(nullptr);
         c->release();
         return true;
     }
-    for (auto it = components_.begin(); it != components_.end(); ++it) {
+    if (!extras_) return false;
+    std::vector<Component*>& others = extras_->components;
+    for (auto it = others.begin(); it != others.end(); ++it) {
         if ((*it)->getName() == name) {
             Component* c = *it;
-            components_.erase(it);
+            others.erase(it);
             c->onRemove();
             c->setOwner(nullptr);
             c->release();
@@ -491,7 +495,7 @@ void Node::removeAllComponents() {
     Component* first = firstComponent_;
     firstComponent_ = nullptr;
     std::vector<Component*> removed;
-    removed.swap(components_);
+    if (extras_) removed.swap(extras_->components);
     if (first) {
         first->onRemove();
         first->setOwner(nullptr);
@@ -558,16 +562,14 @@ Node* Node::withChildrenCopied(Node* copy) const {
 Node* Node::cloneSelf() const { return copyExact(*this); }
 
 Node::Node(const Node& from, bool& copied)
-    : name_(from.name_),
-      tag_(from.tag_),
+    : tag_(from.tag_),
+      name_(from.name_),
       position_(from.position_),
       anchorPoint_(from.anchorPoint_),
       contentSize_(from.contentSize_),
       scaleX_(from.scaleX_),
       scaleY_(from.scaleY_),
       rotation_(from.rotation_),
-      ignoreAnchorPointForPosition_(from.ignoreAnchorPointForPosition_),
-      visible_(from.visible_),
       localZOrder_(from.localZOrder_),
       color_(from.color_),
       displayedColor_(from.displayedColor_),
@@ -575,8 +577,10 @@ Node::Node(const Node& from, bool& copied)
       displayedOpacity_(from.displayedOpacity_),
       cascadeOpacity_(from.cascadeOpacity_),
       cascadeColor_(from.cascadeColor_),
-      glProgram_(from.glProgram_),
-      blendFunc_(from.blendFunc_) {
+      ignoreAnchorPointForPosition_(from.ignoreAnchorPointForPosition_),
+      visible_(from.visible_),
+      blendFunc_(from.blendFunc_),
+      glProgram_(from.glProgram_) {
     if (glProgram_) glProgram_->retain();
     // The names are distinct in `from` already, and a fresh copy holds none yet.
     if (from.firstComponent_ && (from.fixedForCopies_ || from.firstComponentBorrowed_) &&
@@ -593,7 +597,8 @@ Node::Node(const Node& from, bool& copied)
         attachComponent(copy);
         copy->release();
     }
-    for (const Component* component : from.components_) {
+    if (!from.extras_) return;
+    for (const Component* component : from.extras_->components) {
         Component* copy = component->clone();
         if (!copy) {
             copied = false;

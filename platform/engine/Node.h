@@ -186,8 +186,10 @@ public:
     unsigned long getOrderOfArrival() const { return orderOfArrival_; }
 
     // ----- user data
-    void setUserData(void* data) { userData_ = data; }
-    void* getUserData() const { return userData_; }
+    void setUserData(void* data) {
+        if (data || extras_) extras().userData = data;
+    }
+    void* getUserData() const { return extras_ ? extras_->userData : nullptr; }
     // Retained until replaced or the node dies.
     void setUserObject(Ref* object);
     Ref* getUserObject() const { return userObject_; }
@@ -292,7 +294,13 @@ protected:
     // schedules): each member written once, as the prototype holds it.
     Node(const Node& from, bool& copied);
     // What a copy cannot share; a subclass with more hides it with its own.
-    static bool refusesCopy(const Node& from) { return from.userData_ || from.userObject_; }
+    static bool refusesCopy(const Node& from) {
+        return from.userObject_ || (from.extras_ && from.extras_->userData);
+    }
+    // Holds user data, a user object or more than one component.
+    bool carriesExtras() const {
+        return userObject_ || (extras_ && (extras_->userData || !extras_->components.empty()));
+    }
     // True while a layout's prototype is copied: what a copy reads then never changes.
     static bool copyingPrototype() { return copyingPrototype_; }
     // Adds a detached component whose name the node does not hold yet.
@@ -312,16 +320,16 @@ protected:
     // Exits, optionally cleans up, and drops the child from the list.
     void detachChild(Node* child, bool cleanup);
 
-    SharedString name_;
+    // Ordered so that a node fills few cache lines: a face copy writes every member
+    // into fresh memory. The tag fills the space after the reference count.
     int tag_ = INVALID_TAG;
+    SharedString name_;
     Vec2 position_;
     Vec2 anchorPoint_;
     Size contentSize_;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     float rotation_ = 0.0f;
-    bool ignoreAnchorPointForPosition_ = false;
-    bool visible_ = true;
     int localZOrder_ = 0;
     unsigned long orderOfArrival_ = 0;
 
@@ -331,9 +339,13 @@ protected:
     std::uint8_t displayedOpacity_ = 255;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
+    bool ignoreAnchorPointForPosition_ = false;
+    bool visible_ = true;
+    bool running_ = false;
+    bool transitionFinished_ = false;
 
-    GLProgram* glProgram_ = nullptr;  // retained
     BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
+    GLProgram* glProgram_ = nullptr;  // retained
 
     Node* parent_ = nullptr;
     NodeList children_;  // retained
@@ -341,17 +353,28 @@ protected:
     // each: the first is held apart and takes no heap. Reached through
     // ownFirstComponent() first: it may be borrowed (below).
     mutable Component* firstComponent_ = nullptr;
-    std::vector<Component*> components_;  // the others
-
-    void* userData_ = nullptr;
+    // Retained. Held here: the blocks give one to every parameter's node.
     Ref* userObject_ = nullptr;
-
-    bool running_ = false;
-    bool transitionFinished_ = false;
 
 private:
     friend class EventDispatcher;
     friend class LayoutPrototype;
+    // What few nodes carry, made when first set: the components after the
+    // first (retained) and user data.
+    struct Extras {
+        std::vector<Component*> components;
+        void* userData = nullptr;
+
+        static void* operator new(std::size_t size) { return ObjectCache::allocate(size); }
+        static void operator delete(void* memory, std::size_t size) noexcept {
+            ObjectCache::release(memory, size);
+        }
+    };
+    Extras& extras() {
+        if (!extras_) extras_ = new Extras();
+        return *extras_;
+    }
+    Extras* extras_ = nullptr;
     // A copy of a tree kept only to be copied (a layout's prototype) holds
     // the source's first component, retained, instead of a copy of its own
     // until the node's components are asked for or changed: most copies

@@ -114,7 +114,7 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
 void Scale9Sprite::resetRender() {
     sprite_ = nullptr;
     spriteShared_ = false;
-    missingPicture_.clear();
+    missingPicture_ = SharedString();
     originalSize_ = Size::ZERO;
 }
 
@@ -125,7 +125,7 @@ void Scale9Sprite::missed(const std::string& name) {
 void Scale9Sprite::takeSprite(Sprite* sprite) {
     sprite_ = sprite;
     spriteShared_ = false;
-    missingPicture_.clear();
+    missingPicture_ = SharedString();
     originalSize_ = sprite->getContentSize();
     if (!preferredSizeSet_) Node::setContentSize(originalSize_);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Node.h"
+#include "engine/SharedString.h"
 #include "engine/Sprite.h"
 
 namespace engine {
@@ -54,7 +55,7 @@ public:
     std::string getTextureName() const { return sprite_ ? sprite_->getTextureName() : std::string(); }
     // The picture last asked for that could not be loaded, while no other is shown;
     // the renderer draws a box with its name there.
-    const std::string& getMissingPicture() const { return missingPicture_; }
+    const std::string& getMissingPicture() const { return missingPicture_.str(); }
     // The picture's own size.
     Size getOriginalSize() const { return originalSize_; }
 
@@ -88,7 +89,8 @@ private:
     RefPtr<Sprite> sprite_;
     // Made on a layout prototype's part, the first time a copy shares its sprite.
     mutable std::unique_ptr<Sprite::ShareStamp> shareStamp_;
-    std::string missingPicture_;
+    // Shared text: a copy holds it in a pointer's room.
+    SharedString missingPicture_;
     Size originalSize_;
     Rect capInsets_;
     State state_ = State::NORMAL;

@@ -249,8 +249,8 @@ Sprite* Sprite::copyShowing(Texture2D* texture) const {
 }
 
 bool Sprite::onlyAPicture() const {
-    return typeid(*this) == typeid(Sprite) && copyable() && children_.empty() && !userData_ && !userObject_ &&
-           !firstComponent_ && components_.empty();
+    return typeid(*this) == typeid(Sprite) && copyable() && children_.empty() && !firstComponent_ &&
+           !carriesExtras();
 }
 
 Sprite* Sprite::copyShown() const { return onlyAPicture() ? copyShowing(texture_.get()) : nullptr; }

@@ -9,6 +9,7 @@
 
 #include "engine/ActionInterval.h"
 #include "engine/ComExtensionData.h"
+#include "engine/Component.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
@@ -246,6 +247,52 @@ TEST_F(NodeTest, ComponentsAreFoundByNameAndNamesAreUnique) {
     EXPECT_TRUE(node->removeComponent("ComExtensionData"));
     EXPECT_EQ(node->getComponent("ComExtensionData"), nullptr);
     EXPECT_FALSE(node->removeComponent("ComExtensionData"));
+}
+
+// The first component is held apart from the others: removals on either side
+// keep every other one reachable, attached and counted.
+TEST_F(NodeTest, ComponentsPastTheFirstAreFoundAndRemovedAlike) {
+    Node* node = Node::create();
+    engine::Component* parts[] = {engine::Component::create("a"), engine::Component::create("b"),
+                                  engine::Component::create("c")};
+    const unsigned held = parts[0]->getReferenceCount();
+    for (engine::Component* part : parts) EXPECT_TRUE(node->addComponent(part));
+    EXPECT_FALSE(node->addComponent(engine::Component::create("c")));
+    for (engine::Component* part : parts) {
+        EXPECT_EQ(node->getComponent(part->getName()), part);
+        EXPECT_EQ(part->getOwner(), node);
+        EXPECT_EQ(part->getReferenceCount(), held + 1);
+    }
+    EXPECT_TRUE(node->removeComponent("a"));  // "b" moves up
+    EXPECT_EQ(parts[0]->getOwner(), nullptr);
+    EXPECT_EQ(parts[0]->getReferenceCount(), held);
+    EXPECT_EQ(node->getComponent("b"), parts[1]);
+    EXPECT_EQ(node->getComponent("c"), parts[2]);
+    EXPECT_TRUE(node->removeComponent("c"));
+    EXPECT_EQ(node->getComponent("c"), nullptr);
+    EXPECT_EQ(node->getComponent("b"), parts[1]);
+    EXPECT_TRUE(node->addComponent(parts[0]));
+    node->removeAllComponents();
+    for (engine::Component* part : parts) {
+        EXPECT_EQ(node->getComponent(part->getName()), nullptr);
+        EXPECT_EQ(part->getOwner(), nullptr);
+        EXPECT_EQ(part->getReferenceCount(), held);
+    }
+}
+
+TEST_F(NodeTest, UserDataAndObjectReadBackAsSet) {
+    Node* node = Node::create();
+    EXPECT_EQ(node->getUserData(), nullptr);
+    node->setUserData(nullptr);
+    node->setUserObject(nullptr);
+    EXPECT_EQ(node->getUserData(), nullptr);
+    EXPECT_EQ(node->getUserObject(), nullptr);
+    int value = 7;
+    node->setUserData(&value);
+    EXPECT_EQ(node->getUserObject(), nullptr);
+    EXPECT_EQ(node->getUserData(), &value);
+    node->setUserData(nullptr);
+    EXPECT_EQ(node->getUserData(), nullptr);
 }
 
 TEST_F(NodeTest, DumpShowsKindsNamesTagsAndHiddenNodes) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ComExtensionData.h"
+#include "engine/Component.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FontMetrics.h"
@@ -14,6 +15,7 @@
 #include "engine/LayoutPrototype.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -244,6 +246,67 @@ TEST_F(CopyTest, ATreeHoldingWhatACopyCannotShareIsNotCopied) {
     class Badge : public ui::ImageView {};
     root->addChild(engine::createAndInit<Badge>());
     EXPECT_EQ(root->clone(), nullptr);
+}
+
+// Each of these, set on any node of a tree, keeps the tree from being copied;
+// cleared again, it no longer does.
+TEST_F(CopyTest, WhatACopyCannotShareStopsTheCopyOnlyWhileSet) {
+    int data = 0;
+    struct Case {
+        const char* what;
+        std::function<void(ui::Button*)> set;
+        std::function<void(ui::Button*)> clear;
+    };
+    const Case cases[] = {
+        {"user data", [&](ui::Button* b) { b->setUserData(&data); },
+         [](ui::Button* b) { b->setUserData(nullptr); }},
+        {"user object", [](ui::Button* b) { b->setUserObject(Node::create()); },
+         [](ui::Button* b) { b->setUserObject(nullptr); }},
+        {"touch callback",
+         [](ui::Button* b) { b->addTouchEventListener([](engine::Ref*, ui::Widget::TouchEventType) {}); },
+         [](ui::Button* b) { b->addTouchEventListener(nullptr); }},
+        {"click callback", [](ui::Button* b) { b->addClickEventListener([](engine::Ref*) {}); },
+         [](ui::Button* b) { b->addClickEventListener(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Node> root = Node::create();
+        ui::Button* button = ui::Button::create("ui/btn.png");
+        root->addChild(button);
+        c.set(button);
+        EXPECT_EQ(root->clone(), nullptr);
+        c.clear(button);
+        RefPtr<Node> copy = root->clone();
+        ASSERT_NE(copy, nullptr);
+        auto* copied = dynamic_cast<ui::Button*>(copy->getChildren().front());
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(copied->getUserData(), nullptr);
+        EXPECT_EQ(copied->getUserObject(), nullptr);
+    }
+}
+
+// A holder copies a shared sprite only while the sprite is nothing but its picture.
+TEST_F(CopyTest, ASpriteHoldingMoreThanItsPictureIsNotCopiedAsOne) {
+    RefPtr<engine::Sprite> sprite = engine::Sprite::create("ui/btn.png");
+    ASSERT_NE(sprite, nullptr);
+    auto copyShown = [&] {
+        engine::Sprite* copy = sprite->copyShown();
+        const bool made = copy != nullptr;
+        if (copy) copy->release();
+        return made;
+    };
+    EXPECT_TRUE(copyShown());
+    int data = 0;
+    sprite->setUserData(&data);
+    EXPECT_FALSE(copyShown());
+    sprite->setUserData(nullptr);
+    EXPECT_TRUE(copyShown());
+    sprite->setUserObject(Node::create());
+    EXPECT_FALSE(copyShown());
+    sprite->setUserObject(nullptr);
+    EXPECT_TRUE(copyShown());
+    sprite->addComponent(engine::Component::create("a"));
+    EXPECT_FALSE(copyShown());
 }
 
 // Only the top of a copy waits in the pool: the copied children, renderers and

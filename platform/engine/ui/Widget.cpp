@@ -204,8 +204,8 @@ void Widget::notifyMoved() { dispatchTouchEvent(TouchEventType::MOVED); }
 
 void Widget::notifyEnded() {
     dispatchTouchEvent(TouchEventType::ENDED);
-    if (clickCallback_) {
-        ClickCallback callback = clickCallback_;
+    if (clickCallback_ && *clickCallback_) {
+        ClickCallback callback = *clickCallback_;
         callback(this);
     }
 }

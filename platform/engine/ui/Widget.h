@@ -8,6 +8,7 @@
 // also offered to the parent widgets (interceptTouchEvent), which is how a
 // scroll view scrolls when a finger drags one of its buttons.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/EventListenerTouchOneByOne.h"
@@ -50,7 +51,9 @@ public:
     bool isHighlighted() const { return highlighted_; }
 
     void addTouchEventListener(const TouchCallback& callback) { touchCallback_ = callback; }
-    void addClickEventListener(const ClickCallback& callback) { clickCallback_ = callback; }
+    void addClickEventListener(const ClickCallback& callback) {
+        if (callback || clickCallback_) clickCallback_.reset(new ClickCallback(callback));
+    }
 
     void setSwallowTouches(bool swallow);
     bool isSwallowTouches() const { return swallowTouches_; }
@@ -99,7 +102,8 @@ protected:
     // widget's is; a widget with touch or click callbacks is not copied.
     Widget(const Widget& from, bool& copied);
     static bool refusesCopy(const Widget& from) {
-        return from.touchCallback_ || from.clickCallback_ || Node::refusesCopy(from);
+        return from.touchCallback_ || (from.clickCallback_ && *from.clickCallback_) ||
+               Node::refusesCopy(from);
     }
 
     // Loads a picture into a renderer; a missing picture leaves it empty
@@ -141,10 +145,13 @@ protected:
     Vec2 touchMovePosition_;
     Vec2 touchEndPosition_;
     TouchCallback touchCallback_;
-    ClickCallback clickCallback_;
     RefPtr<EventListenerTouchOneByOne> touchListener_;
 
 private:
+    // Made when first set: the widgets of a face never get one, and a copy
+    // writes every member it holds into fresh memory.
+    std::unique_ptr<ClickCallback> clickCallback_;
+
     // A new listener bound to this widget, registered with the dispatcher.
     void registerTouchListener();
     void updateBright();
