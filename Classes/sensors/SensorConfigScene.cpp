@@ -32,6 +32,16 @@ const engine::Color4B kUnlocked(255, 208, 44, 255);
 
 std::string skin(const std::string& name) { return ConfigDataManager::getInstance()->fullPathForSkin(name); }
 
+// A sensor's identity across the registry, the stored list and the screen's lists: rows
+// and lists fall out of step by position (deletes, moves, registered types only), never by this.
+std::string keyOf(const Sensor& sensor) { return sensor.registerId + "/" + sensor.typeText; }
+
+template <typename List>
+auto findByKey(List& list, const std::string& key) {
+    return std::find_if(list.begin(), list.end(),
+                        [&key](const Sensor& entry) { return keyOf(entry) == key; });
+}
+
 void play(const char* sound) { AudioCache::getInstance()->playEffect(sound); }
 
 engine::Vec2 centre() {
@@ -185,6 +195,7 @@ void SensorConfigScene::ListInit() {
     for (const Sensor& sensor : sensors) {
         ++m_rowCounter;
         auto* row = engine::ui::Widget::create();
+        row->setName(keyOf(sensor));
         row->setContentSize(engine::Size(line.width, 60.0f));
         char number[16];
         std::snprintf(number, sizeof number, "%u", m_rowCounter);
@@ -224,7 +235,13 @@ void SensorConfigScene::ListInit() {
         name->setMaxLength(15);
         name->setInputFlag(engine::ui::EditBox::InputFlag::INITIAL_CAPS_ALL_CHARACTERS);
         name->setReturnType(engine::ui::EditBox::KeyboardReturnType::DONE);
-        name->setText(sensor.name1.empty() ? sensor.name : sensor.name1);
+        // A name the user gave lives on in the stored list when the controller reported the sensor anew.
+        std::string given = sensor.name1;
+        if (given.empty()) {
+            const auto stored = findByKey(config->getConfigSensors(), keyOf(sensor));
+            if (stored != config->getConfigSensors().end()) given = stored->name1;
+        }
+        name->setText(given.empty() ? sensor.name : given);
         name->setDelegate(this);
         row->addChild(name);
 
@@ -406,11 +423,26 @@ long SensorConfigScene::rowIndexOf(engine::Ref* sender) const {
 }
 
 void SensorConfigScene::swapRows(long index, long other, bool upwards) {
-    ConfigDataManager::getInstance()->swapSensor(static_cast<size_t>(index), static_cast<size_t>(other));
-    m_working = ConfigDataManager::getInstance()->getSensorVector();
     engine::ui::Widget* pressed = m_list->getItem(static_cast<std::size_t>(index));
     engine::ui::Widget* neighbour = m_list->getItem(static_cast<std::size_t>(other));
     if (!pressed || !neighbour) return;
+    // The two sensors the rows show change places wherever they are listed: the rows are
+    // built from the registry, and the stored list keeps the order for the next time.
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    std::vector<Sensor>& registry = config->getSensorVector();
+    const auto a = findByKey(registry, pressed->getName());
+    const auto b = findByKey(registry, neighbour->getName());
+    if (a != registry.end() && b != registry.end()) std::iter_swap(a, b);
+    const std::vector<Sensor>& stored = config->getConfigSensors();
+    const auto sa = findByKey(stored, pressed->getName());
+    const auto sb = findByKey(stored, neighbour->getName());
+    if (sa != stored.end() && sb != stored.end())
+        config->swapSensor(static_cast<size_t>(sa - stored.begin()),
+                           static_cast<size_t>(sb - stored.begin()));
+    // Refreshed from the registry, less what was deleted and is not saved yet.
+    m_working.clear();
+    for (const Sensor& entry : registry)
+        if (findByKey(m_removed, keyOf(entry)) == m_removed.end()) m_working.push_back(entry);
     engine::RefPtr<engine::ui::Widget> keep(neighbour);
     const engine::Vec2 pressedAt = pressed->getPosition();
     const engine::Vec2 neighbourAt = neighbour->getPosition();
@@ -449,10 +481,16 @@ void SensorConfigScene::deleteClick(engine::Ref* sender, TouchType type) {
     if (type != TouchType::ENDED) return;
     play(kClickSound);
     const long index = rowIndexOf(sender);
-    if (index < 0 || index >= static_cast<long>(m_working.size())) return;
+    if (index < 0) return;
+    const std::string key = m_list->getItem(static_cast<std::size_t>(index))->getName();
+    // The row's own sensor: the working list may hold the controller's last report instead.
+    const auto entry = findByKey(m_working, key);
+    const std::vector<Sensor>& registry = ConfigDataManager::getInstance()->getSensorVector();
+    const auto live = findByKey(registry, key);
+    if (entry == m_working.end() && live == registry.end()) return;
     m_deletionsPending = true;
-    m_removed.push_back(m_working[static_cast<std::size_t>(index)]);
-    m_working.erase(m_working.begin() + index);
+    m_removed.push_back(entry != m_working.end() ? *entry : *live);
+    if (entry != m_working.end()) m_working.erase(entry);
     m_list->removeItem(static_cast<std::size_t>(index));
 }
 
@@ -467,10 +505,14 @@ void SensorConfigScene::prompt(engine::Ref* sender, TouchType type) {
 
 void SensorConfigScene::editBoxReturn(engine::ui::EditBox* editBox) {
     auto* row = editBox ? dynamic_cast<engine::ui::Widget*>(editBox->getParent()) : nullptr;
-    const long index = row && m_list ? m_list->getIndex(row) : -1;
-    std::vector<Sensor>& registry = ConfigDataManager::getInstance()->getSensorVector();
-    if (index < 0 || index >= static_cast<long>(registry.size())) return;
-    Sensor copy = registry[static_cast<std::size_t>(index)];
-    copy.name1 = editBox->getText();
-    ConfigDataManager::getInstance()->modifySensor(static_cast<size_t>(index), copy);
+    if (!row || !m_list || m_list->getIndex(row) < 0) return;
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    std::vector<Sensor>& registry = config->getSensorVector();
+    const auto live = findByKey(registry, row->getName());
+    if (live == registry.end()) return;
+    // The rows read the registry's name; the stored list keeps it in config.json.
+    live->name1 = editBox->getText();
+    const std::vector<Sensor>& stored = config->getConfigSensors();
+    const auto kept = findByKey(stored, row->getName());
+    if (kept != stored.end()) config->modifySensor(static_cast<size_t>(kept - stored.begin()), *live);
 }

@@ -27,12 +27,21 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "link/BlueService.h"
+#include "link/commands/QVSensorStateRequestCommand.h"
 #include "program/ProgrammingData.h"
 #include "link/sensors/SensorTool.h"
 #include "sensors/SensorDialogs.h"
 #include "sensors/SensorPanels.h"
 
 namespace {
+
+// True while the link still holds a state request for the register: a controller gone quiet
+// answers none, and one more a second would only pile up before every later command.
+bool stateRequestWaits(int registerNumber) {
+    const BlueService::Frame wanted = QVSensorStateRequestCommand(registerNumber, 0, 0).toFrame();
+    const std::vector<BlueService::Frame> waiting = BlueService::getInstance()->getCommandQueueFrames();
+    return std::find(waiting.begin(), waiting.end(), wanted) != waiting.end();
+}
 
 const engine::Color4B kWhite(255, 255, 255, 255);
 const engine::Color4B kGrey(128, 128, 128, 255);
@@ -359,7 +368,8 @@ void SensorNode::onEnter() {
         events->addEventListenerWithSceneGraphPriority(status, this);
         schedule(
             [this](float) {
-                BlueService::getInstance()->virtualSensorSearch(hexNumber(m_sensor.registerId), 0, 0);
+                const int reg = hexNumber(m_sensor.registerId);
+                if (!stateRequestWaits(reg)) BlueService::getInstance()->virtualSensorSearch(reg, 0, 0);
             },
             1.0f, "searchMasterSensorValue");
     } else if (kind == "00") {

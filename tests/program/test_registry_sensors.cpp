@@ -69,16 +69,41 @@ protected:
 
 TEST_F(SensorRegistryTest, RegistrationAddsOneEntryPerRegister) {
     EventLog added("SensorAdd", idOf);
+    EventLog deleted("sensorDelete8c");
     add(140, 0x93);
     ASSERT_EQ(list().size(), 1u);
     EXPECT_EQ(list()[0].registerId, "8c");
     EXPECT_EQ(added.seen, (std::vector<std::string>{"8c"}));
     EXPECT_EQ(added.userData[0], &list()[0]) << "the event carries the list entry itself";
 
-    add(140, 0x33);
+    // The same sensor reported again changes nothing.
+    add(140, 0x93);
     EXPECT_EQ(list().size(), 1u);
-    EXPECT_EQ(list()[0].typeText, "0x93");
     EXPECT_EQ(added.count(), 1u);
+    EXPECT_EQ(deleted.count(), 0u);
+}
+
+// Another kind of sensor reported on a listed register takes the old one's place: the old one
+// leaves as on a removal, then the new one joins at the end of the list.
+TEST_F(SensorRegistryTest, AnotherKindOnAListedRegisterReplacesTheEntry) {
+    add(3, 0x50);
+    add(5, 0x55);
+    add(26, 0x52);
+    std::vector<std::string> order;
+    EventLog deleted("sensorDelete5", [&order](void*) {
+        order.push_back("delete");
+        return std::string();
+    });
+    EventLog added("SensorAdd", [&order](void* data) {
+        order.push_back("add");
+        return idOf(data);
+    });
+    add(5, 0x56);
+    EXPECT_EQ(order, (std::vector<std::string>{"delete", "add"}));
+    EXPECT_EQ(added.seen, (std::vector<std::string>{"5"}));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"3", "1a", "5"}));
+    EXPECT_EQ(list()[2].typeText, "0x56");
+    EXPECT_EQ(added.userData[0], &list()[2]);
 }
 
 TEST_F(SensorRegistryTest, RemovalRaisesTheIdEventAndKeepsTheOrder) {

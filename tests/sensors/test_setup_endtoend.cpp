@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "sensors/CampassSensorLayer.h"
 #include "sensors/FireSensorLayer.h"
 
 namespace {
@@ -104,6 +105,51 @@ TEST_F(SetupEndToEnd, SensorsThatAnswerNothingOrGarbageGetAClearMessageAndNothin
         sim_.reset();
         SensorTool::destroyInstance();
     }
+}
+
+// The flame sensor pulled and a compass plugged on the same port: Mount reports the compass
+// on the flame sensor's register. The flame sensor's row goes, and the compass gets its own
+// row, whose picture opens the compass panel, not the flame sensor's.
+TEST_F(SetupEndToEnd, ASensorSwappedOnItsRegisterIsTheNewKindAfterMount) {
+    connect({wired(10, 0x55), wired(11, 0x50)}, 0.1);
+    NewSensorConfigScene* screen = openSetup();
+    ASSERT_TRUE(tap(menuButton(screen, "sensorRegisterBt")));
+    run(2.0);
+    closeDialogs(screen);
+    std::vector<SensorNode*> list = rows(screen, NewSensorConfigScene::kRealTab);
+    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list[0]->getSensor().typeText, "0x55");
+
+    onController([](sim::SimulatedController& c) { c.plugSensor(wired(10, 0x56)); });
+    run(0.5);
+    ASSERT_TRUE(tap(menuButton(screen, "sensorMountBt")));
+    run(2.0);
+    closeDialogs(screen);
+
+    int onRegister = 0;
+    for (const Sensor& sensor : ConfigDataManager::getInstance()->getSensorVector())
+        if (sensor.registerId == "a") {
+            ++onRegister;
+            EXPECT_EQ(sensor.typeText, "0x56");
+        }
+    EXPECT_EQ(onRegister, 1);
+    list = rows(screen, NewSensorConfigScene::kRealTab);
+    std::vector<std::string> shown;
+    SensorNode* compass = nullptr;
+    for (SensorNode* row : list) {
+        shown.push_back(row->getSensor().registerId + ":" + row->getSensor().typeText);
+        if (row->getSensor().typeText == "0x56") compass = row;
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"b:0x50", "a:0x56"}));
+    ASSERT_NE(compass, nullptr);
+    std::vector<std::string> texts;
+    textsOf(compass, &texts);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Compass sensor a"), texts.end());
+    ASSERT_TRUE(tap(compass->getLayoutRoot()->getChildByName("sensorBt")));
+    step(2);
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    EXPECT_EQ(dynamic_cast<FireSensorLayer*>(scene->getChildByName("SensorShowLayer_a")), nullptr);
+    EXPECT_NE(dynamic_cast<CampassSensorLayer*>(scene->getChildByName("SensorShowLayer_a")), nullptr);
 }
 
 }  // namespace

@@ -50,6 +50,47 @@ protected:
         if (!row) return nullptr;
         return dynamic_cast<engine::ui::Widget*>(row->getChildByName(name));
     }
+    // On the simulated controller with these sensors: the screen opened and Register pressed.
+    SensorConfigScene* openRegistered(const std::vector<sim::SensorReport>& sensors) {
+        connect(sensors);
+        BlueService::getInstance()->setSwitchNum(1);
+        auto* screen = layerOf<SensorConfigScene>(open(StateSensorConfigScene));
+        EXPECT_NE(screen, nullptr);
+        if (!screen) return nullptr;
+        run(0.5);
+        EXPECT_TRUE(tap(screen->getActionButton(1)));
+        run(2.0);
+        closeDialogs(director()->getRunningScene());
+        return screen;
+    }
+    // The names the rows show, top to bottom.
+    std::vector<std::string> shown(SensorConfigScene* screen) {
+        std::vector<std::string> out;
+        for (engine::ui::Widget* item : screen->getListView()->getItems())
+            if (auto* box = dynamic_cast<engine::ui::EditBox*>(part(item, "editBox")))
+                out.push_back(box->getText());
+        return out;
+    }
+    // The user's finger: the row unlocked, its name field emptied and typed anew.
+    void rename(engine::ui::Widget* item, const std::string& typed) {
+        ASSERT_TRUE(tap(part(item, "lock")));
+        step(1);
+        auto* box = dynamic_cast<engine::ui::EditBox*>(part(item, "editBox"));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(tap(box));
+        step(1);
+        while (!box->getText().empty()) box->deleteBackward();
+        box->typeText(typed);
+        box->pressReturn();
+        step(1);
+    }
+    std::vector<int> onController() {
+        return sim_->controller([](sim::SimulatedController& c) {
+            std::vector<int> regs;
+            for (const sim::SensorReport& s : c.sensors()) regs.push_back(s.reg);
+            return regs;
+        });
+    }
 };
 
 TEST_F(OlderScreen, RowsStartLockedAndTheLockOpensThem) {
@@ -228,6 +269,112 @@ TEST_F(OlderScreen, TheFirstRowCannotMoveUpNorTheLastDown) {
     const std::vector<Sensor>& registry = ConfigDataManager::getInstance()->getSensorVector();
     ASSERT_EQ(registry.size(), 2u);
     EXPECT_EQ(registry[0].registerId, "1");
+}
+
+// A move changes the places of the two sensors the rows show, and the rows stay theirs: the
+// next screen shows the new order, and the row then deleted is the sensor the controller loses.
+TEST_F(OlderScreen, AMovedRowStaysItsSensorsForDeleteAndSaveAndTheOrderIsKept) {
+    SensorConfigScene* screen = openRegistered({wired(1, 0x50), wired(2, 0x50), wired(3, 0x50)});
+    ASSERT_NE(screen, nullptr);
+    for (std::size_t i : {0u, 1u}) {
+        ASSERT_TRUE(tap(part(row(screen, i), "lock")));
+        step(1);
+    }
+    ASSERT_TRUE(tap(part(row(screen, 0), "down")));
+    run(0.5);
+    std::vector<std::string> names = shown(screen);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "Infrared sensor 2");
+    EXPECT_EQ(names[1], "Infrared sensor 1");
+
+    // The order is kept: the screen opened again shows it.
+    screen = layerOf<SensorConfigScene>(open(StateSensorConfigScene));
+    ASSERT_NE(screen, nullptr);
+    run(0.5);
+    names = shown(screen);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"Infrared sensor 2", "Infrared sensor 1", "Infrared sensor 3"}));
+    EXPECT_EQ(stored().front(), "2/0x50");
+
+    // The first row, now sensor 2's, deleted; a move after it brings nothing deleted back.
+    ASSERT_TRUE(tap(part(row(screen, 0), "lock")));
+    step(1);
+    ASSERT_TRUE(tap(part(row(screen, 0), "delete")));
+    step(1);
+    ASSERT_EQ(screen->getRemovalList().size(), 1u);
+    EXPECT_EQ(screen->getRemovalList()[0].registerId, "2");
+    ASSERT_TRUE(tap(part(row(screen, 0), "lock")));
+    step(1);
+    ASSERT_TRUE(tap(part(row(screen, 0), "down")));
+    run(0.5);
+    for (const Sensor& sensor : screen->getWorkingList()) EXPECT_NE(sensor.registerId, "2");
+    ASSERT_TRUE(tap(screen->getActionButton(2)));  // save
+    run(3.0);
+    const std::vector<int> left = onController();
+    EXPECT_EQ(std::count(left.begin(), left.end(), 2), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), 1), 1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), 3), 1);
+}
+
+// A name typed into a row goes to that row's sensor, whatever lies before it in the lists,
+// shows on the screen opened again and, kept in config.json, after the controller's sensors
+// are reported anew on another connection.
+TEST_F(OlderScreen, ARenameNamesTheRowsSensorAndIsShownAgain) {
+    struct Case {
+        const char* what;
+        std::vector<sim::SensorReport> sensors;
+        bool deleteFirstRow;
+        const char* renamedId;  // the sensor on the first row when it is renamed
+        bool stored;            // a kind the stored list keeps
+    };
+    const Case cases[] = {
+        {"after a delete", {wired(1, 0x50), wired(2, 0x50), wired(3, 0x50)}, true, "2", true},
+        {"a kind not stored first", {wired(1, 0x55), wired(2, 0x50)}, false, "1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SensorConfigScene* screen = openRegistered(c.sensors);
+        ASSERT_NE(screen, nullptr);
+        if (c.deleteFirstRow) {
+            ASSERT_TRUE(tap(part(row(screen, 0), "lock")));
+            step(1);
+            ASSERT_TRUE(tap(part(row(screen, 0), "delete")));
+            step(1);
+        }
+        rename(row(screen, 0), "FRONT");
+        for (const Sensor& sensor : ConfigDataManager::getInstance()->getConfigSensors())
+            EXPECT_EQ(sensor.name1, sensor.registerId == c.renamedId ? "FRONT" : "")
+                << "stored " << sensor.registerId;
+
+        screen = layerOf<SensorConfigScene>(open(StateSensorConfigScene));
+        ASSERT_NE(screen, nullptr);
+        run(0.5);
+        const std::vector<std::string> names = shown(screen);
+        const std::vector<Sensor>& registry = ConfigDataManager::getInstance()->getSensorVector();
+        ASSERT_EQ(names.size(), registry.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(names[i] == "FRONT", registry[i].registerId == c.renamedId)
+                << "row " << i << " " << names[i];
+
+        if (c.stored) {
+            // Another connection: the registry starts over and is filled by a mount.
+            BlueService::getInstance()->disconnect();
+            run(0.5);
+            ASSERT_TRUE(sim_->connect());
+            BlueService::getInstance()->setSwitchNum(1);
+            screen = layerOf<SensorConfigScene>(open(StateSensorConfigScene));
+            ASSERT_NE(screen, nullptr);
+            run(0.5);
+            ASSERT_TRUE(tap(screen->getActionButton(0)));  // Mount
+            run(2.0);
+            closeDialogs(director()->getRunningScene());
+            const std::vector<std::string> again = shown(screen);
+            EXPECT_EQ(std::count(again.begin(), again.end(), "FRONT"), 1);
+        }
+        sim_.reset();
+        SensorTool::destroyInstance();
+    }
 }
 
 }  // namespace

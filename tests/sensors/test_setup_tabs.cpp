@@ -154,4 +154,42 @@ TEST_F(SetupTabs, TheLineSensorAnswersFind) {
     EXPECT_TRUE(asked);
 }
 
+// The built-in tab asks each of its sensors for its state every second. A controller gone
+// quiet answers none of it: the link holds one request per sensor, not one a second, and once
+// the controller is back the next screen's commands wait behind no backlog.
+TEST_F(SetupTabs, TheBuiltInTabHoldsOneRequestPerSensorWhileTheControllerIsQuiet) {
+    sim::ControllerConfig config = desktopKit();
+    config.reportInterval = 0.1;
+    connect(config);
+    NewSensorConfigScene* screen = openSetup();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(tap(menuButton(screen, "sensorRegisterBt")));
+    run(2.0);
+    closeDialogs(screen);
+    ASSERT_EQ(typesOn(screen, NewSensorConfigScene::kSpecialTab).size(), 7u);
+    run(3.0);
+    BlueService* link = BlueService::getInstance();
+    const auto waitingAreOnePerSensor = [link](const char* when) {
+        const std::vector<BlueService::Frame> waiting = link->getCommandQueueFrames();
+        EXPECT_LE(waiting.size(), 7u) << when;
+        const std::set<BlueService::Frame> distinct(waiting.begin(), waiting.end());
+        EXPECT_EQ(distinct.size(), waiting.size()) << when << ": the same request waits more than once";
+    };
+
+    onController([](sim::SimulatedController& c) { c.setSilent(true); });
+    run(60.0);
+    ASSERT_TRUE(link->getIsShakeHands());
+    waitingAreOnePerSensor("quiet for a minute");
+
+    const std::size_t asked =
+        sim_->controller([](sim::SimulatedController& c) { return c.receivedOf(0x02, 0x06, 0x01).size(); });
+    onController([](sim::SimulatedController& c) { c.setSilent(false); });
+    run(3.0);
+    waitingAreOnePerSensor("back for three seconds");
+    // The rows ask again as before.
+    const std::size_t askedAgain =
+        sim_->controller([](sim::SimulatedController& c) { return c.receivedOf(0x02, 0x06, 0x01).size(); });
+    EXPECT_GE(askedAgain - asked, 14u);
+}
+
 }  // namespace

@@ -132,10 +132,15 @@ void SensorTool::raise(const std::string& name, void* userData) {
 }
 
 void SensorTool::addNewSensor(Sensor& sensor) {
-    for (const Sensor& listed : vecSensorList) {
-        if (listed.registerId == sensor.registerId) {
-            return;
-        }
+    for (auto it = vecSensorList.begin(); it != vecSensorList.end(); ++it) {
+        if (it->registerId != sensor.registerId) continue;
+        if (it->typeText == sensor.typeText) return;
+        // Another sensor on a known register: the old one leaves as when it is unplugged,
+        // or its row and panel would read the new one's values as its own.
+        const std::string id = it->registerId;
+        vecSensorList.erase(it);
+        raise("sensorDelete" + id, nullptr);
+        break;
     }
     vecSensorList.push_back(sensor);
     raise("SensorAdd", &vecSensorList.back());
