@@ -177,4 +177,38 @@ TEST_F(VoiceEndToEnd, EachResultIsAnsweredWithARepliesOfItsKind) {
     sim_->standIns().updateHelper().setNetworkType(javapart::UpdateHelper::kWifi);
 }
 
+// A spoken stop halts the robot however the words run on: a motion named with it does not
+// drive, capitals and punctuation do not hide it, and the reply says it was done.
+TEST_F(VoiceEndToEnd, AStopIsHeardInAnyCaseAndWinsOverAMotionNamedWithIt) {
+    struct Case {
+        eLanguageType language;
+        std::string said;
+        const char* frame;
+    };
+    ears().setPinyin("停止前进", "tingzhiqianjin");
+    ears().setPinyin("前进。", "qianjin。");
+    ears().setPinyin("后退", "houtui");
+    ears().setPinyin("停。", "ting。");
+    const Case cases[] = {
+        {LanguageEnglish, "Forward", kForward},    {LanguageEnglish, "Stop.", kStop},
+        {LanguageEnglish, "GO AHEAD!", kForward},  {LanguageEnglish, "stop going forward", kStop},
+        {LanguageEnglish, "Go back, now.", kBack}, {LanguageEnglish, "Forward... no, HALT!", kStop},
+        {LanguageChinese, "前进。", kForward},     {LanguageChinese, "停止前进", kStop},
+        {LanguageChinese, "后退", kBack},          {LanguageChinese, "停。", kStop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        VoiceControlScene* voice = openVoice(c.language);
+        ASSERT_NE(voice, nullptr);
+        const size_t before = receivedCount();
+        say(voice, c.said);
+        const std::vector<std::string> sent = rockers(before);
+        EXPECT_FALSE(sent.empty());
+        // The motion is sent by the match and again by the reply; both are the same.
+        for (const std::string& frame : sent) EXPECT_EQ(frame, c.frame);
+        EXPECT_EQ(voice->getVoiceKinds(), VoicePerform);
+        EXPECT_EQ(lastExchange(voice).front(), c.said);
+    }
+}
+
 }  // namespace
