@@ -211,4 +211,30 @@ TEST_F(VoiceEndToEnd, AStopIsHeardInAnyCaseAndWinsOverAMotionNamedWithIt) {
     }
 }
 
+// A long recognised text wraps inside its bubble, which grows to hold it; the robot's answer
+// still fits on the page below it.
+TEST_F(VoiceEndToEnd, ALongTextWrapsInsideABubbleThatGrowsWithIt) {
+    const std::string longText =
+        "please go forward now and then keep going until you reach the wall at the far end of the "
+        "room where the big red box stands next to the window and the plant and the chair";
+    VoiceControlScene* voice = openVoice(LanguageEnglish);
+    ASSERT_NE(voice, nullptr);
+    say(voice, longText);
+    const std::vector<ChatBoxLayer*> bubbles = lastBubbles(voice);
+    ASSERT_EQ(bubbles.size(), 2u);
+    ChatBoxLayer* mine = bubbles.front();
+    EXPECT_EQ(mine->getText()->getString(), longText);
+    const engine::Size text = mine->getText()->getContentSize();
+    EXPECT_FLOAT_EQ(text.width, 360.0f);
+    EXPECT_GT(text.height, 55.0f);
+    EXPECT_EQ(mine->getContentSize(), engine::Size(428.0f, text.height + 36.0f));
+    // Nothing of the screen's texts spills out of its box.
+    EXPECT_EQ(screenaudit::auditTexts(director()->getRunningScene()), std::vector<std::string>{});
+    // The two bubbles do not overlap on their page.
+    ChatBoxLayer* robot = bubbles.back();
+    const float mineBottom = mine->getPositionY() - mine->getContentSize().height / 2.0f;
+    const float robotTop = robot->getPositionY() + robot->getContentSize().height / 2.0f;
+    EXPECT_GT(mineBottom, robotTop);
+}
+
 }  // namespace
