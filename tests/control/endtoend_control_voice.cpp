@@ -113,7 +113,7 @@ protected:
 };
 
 // Every kind of result gets a reply that fits it, in the app's language, spoken as shown.
-TEST_F(VoiceEndToEnd, EachResultIsAnsweredWithARepliesOfItsKind) {
+TEST_F(VoiceEndToEnd, EachResultIsAnsweredWithAReplyOfItsKind) {
     enum class Hear { Text, Error, Offline, Unlinked };
     struct Case {
         const char* what;
