@@ -1,5 +1,7 @@
 #include "app/ChatBoxLayer.h"
 
+#include <algorithm>
+
 #include "config/ConfigDataManager.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/ui/Text.h"
@@ -20,9 +22,10 @@ bool ChatBoxLayer::init(const std::string& text, bool isUser) {
     m_text->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_text->ignoreContentAdaptWithSize(true);
     if (m_text->getContentSize().width > kMaxTextWidth) {
-        m_text->ignoreContentAdaptWithSize(false);
-        m_text->setTextAreaSize(engine::Size(kMaxTextWidth, kWrappedHeight));
-        m_text->setContentSize(engine::Size(kMaxTextWidth, kWrappedHeight));
+        // Wrapped at the width, as tall as its lines need but never below the two-line box.
+        m_text->setTextAreaSize(engine::Size(kMaxTextWidth, 0.0f));
+        const float height = std::max(kWrappedHeight, m_text->getContentSize().height);
+        m_text->setTextAreaSize(engine::Size(kMaxTextWidth, height));
     }
     const std::string picture = isUser ? "box_voice_myself.png" : "box_voice_youself.png";
     m_text->setTextColor(isUser ? engine::Color4B(208, 85, 78, 255) : engine::Color4B(178, 178, 178, 255));

@@ -12,6 +12,7 @@ class Text;
 class ChatBoxLayer : public engine::Node {
 public:
     static constexpr float kMaxTextWidth = 360.0f;
+    // The least height of a wrapped text; a longer one grows.
     static constexpr float kWrappedHeight = 55.0f;
     static constexpr float kPaddingX = 68.0f;
     static constexpr float kPaddingY = 36.0f;

@@ -164,9 +164,10 @@ public:
     // Reads "voiceCommand/fuzzyMatching.json" (English: "_en.json") into the tables; a
     // file that cannot be read or carries an error keeps the tables as they were.
     void loadingVoiceCommand();
-    // Whether a phrase of command `index` occurs in the pinyin (an empty phrase always does).
+    // Whether a phrase of command `index` occurs in the pinyin (an empty phrase always does);
+    // ASCII letters are compared in lowercase and ASCII punctuation is left out.
     bool safeMatch(int index, const std::string& pinyin) const;
-    // The first command that matches; -1 when none does.
+    // The stop command when it matches, else the first command that matches; -1 when none does.
     int getPattIndex(const std::string& pinyin) const;
     static bool isInvalidCharacter(const std::string& text);
     // Sends command `index` for the robot's mode; whether the controller is in joystick

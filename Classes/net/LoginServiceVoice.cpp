@@ -2,6 +2,7 @@
 // matching of a recognised text and the motion each command sends for the robot's mode.
 #include <rapidjson/document.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +22,9 @@ namespace {
 constexpr int kNoNetwork = -1;
 constexpr int kJoystickMode = 7;
 constexpr int kSteeringSensorType = 0x8b;
+// The command the motion tables stop with: heard anywhere in a text it wins over any motion
+// named with it, so "stop going forward" never drives.
+constexpr int kStopCommand = 4;
 
 // Rocker values of free control, by command index; any other index drives ahead.
 struct FreeDrive {
@@ -53,6 +57,26 @@ std::vector<std::string> texts(const rapidjson::Value& object, const char* name)
         if (item.IsString()) out.emplace_back(item.GetString(), item.GetStringLength());
     }
     return out;
+}
+
+// The phrases are written in lowercase without punctuation; the recogniser writes English
+// as a sentence ("Stop."). Bytes outside ASCII (Chinese, full-width marks) stay as they are.
+std::string matchingForm(const std::string& heard) {
+    std::string out;
+    out.reserve(heard.size());
+    for (const char c : heard) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x80 && std::ispunct(byte)) continue;
+        out.push_back(byte < 0x80 ? static_cast<char>(std::tolower(byte)) : c);
+    }
+    return out;
+}
+
+bool matches(const voiceMatching& command, const std::string& heard) {
+    for (const std::string& phrase : command.subSpeech) {
+        if (phrase.empty() || heard.find(phrase) != std::string::npos) return true;
+    }
+    return false;
 }
 
 bool networkMissing() { return CubeCrossPlatform::getInstance()->isNetWorkReach() == kNoNetwork; }
@@ -134,15 +158,16 @@ void LoginService::loadingVoiceCommand() {
 
 bool LoginService::safeMatch(int index, const std::string& pinyin) const {
     if (index < 0 || static_cast<std::size_t>(index) >= m_matchCommand.size()) return false;
-    for (const std::string& phrase : m_matchCommand[index].subSpeech) {
-        if (phrase.empty() || pinyin.find(phrase) != std::string::npos) return true;
-    }
-    return false;
+    return matches(m_matchCommand[index], matchingForm(pinyin));
 }
 
 int LoginService::getPattIndex(const std::string& pinyin) const {
+    const std::string heard = matchingForm(pinyin);
+    if (static_cast<std::size_t>(kStopCommand) < m_matchCommand.size() &&
+        matches(m_matchCommand[kStopCommand], heard))
+        return kStopCommand;
     for (std::size_t i = 0; i < m_matchCommand.size(); ++i) {
-        if (safeMatch(static_cast<int>(i), pinyin)) return static_cast<int>(i);
+        if (matches(m_matchCommand[i], heard)) return static_cast<int>(i);
     }
     return -1;
 }

@@ -81,6 +81,11 @@ TEST_F(VoiceTest, TheShippedPhraseFilesLoadInTheAppsLanguage) {
     EXPECT_EQ(account()->getPattIndex("turn left"), 2);
     EXPECT_EQ(account()->getPattIndex("right"), 3);
     EXPECT_EQ(account()->getPattIndex("stop"), 4);
+    // Written as a sentence, and a stop heard with a motion: the stop.
+    EXPECT_EQ(account()->getPattIndex("Forward!"), 0);
+    EXPECT_EQ(account()->getPattIndex("Stop."), 4);
+    EXPECT_EQ(account()->getPattIndex("stop going forward"), 4);
+    EXPECT_TRUE(account()->safeMatch(1, "BACK, please"));
     EXPECT_EQ(account()->getWarRemainer().size(), 5u);
     EXPECT_EQ(account()->getDialogueVoice().size(), 5u);
     for (const voiceMatching& command : account()->getMatchCommand())
@@ -94,6 +99,8 @@ TEST_F(VoiceTest, TheShippedPhraseFilesLoadInTheAppsLanguage) {
     EXPECT_EQ(account()->getPattIndex("zuozhuan"), 2);
     EXPECT_EQ(account()->getPattIndex("youzhuan"), 3);
     EXPECT_EQ(account()->getPattIndex("tingzhi"), 4);
+    EXPECT_EQ(account()->getPattIndex("tingzhiqianjin"), 4);
+    EXPECT_EQ(account()->getPattIndex("qianjin。"), 0);
 }
 
 TEST_F(VoiceTest, MatchingTakesTheFirstEntryAndAnEmptyPhraseMatchesEverything) {

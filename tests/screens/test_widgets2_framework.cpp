@@ -14,6 +14,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "support/ScreenAudit.h"
 
 namespace {
 
@@ -78,9 +79,21 @@ TEST_F(WidgetTest, ChatBubbleIsTheTextPlusItsPadding) {
     EXPECT_EQ(bubble->getContentSize(), engine::Size(text.width + 68.0f, text.height + 36.0f));
     EXPECT_EQ(bubble->getText()->getTextColor(), engine::Color4B(208, 85, 78, 255));
     EXPECT_EQ(bubble->engine::Node::getContentSize(), engine::Size::ZERO);
-    ChatBoxLayer* answer = ChatBoxLayer::create(std::string(200, 'w'), false);
-    EXPECT_EQ(answer->getContentSize(), engine::Size(428.0f, 91.0f));
+    ChatBoxLayer* answer = ChatBoxLayer::create(std::string(40, 'w'), false);
+    EXPECT_EQ(answer->getContentSize(), engine::Size(428.0f, 91.0f));  // two lines in the least box
     EXPECT_EQ(answer->getText()->getTextColor(), engine::Color4B(178, 178, 178, 255));
+}
+
+TEST_F(WidgetTest, ALongChatTextWrapsInABubbleAsTallAsItsLines) {
+    engine::Node* holder = show(engine::Node::create());
+    ChatBoxLayer* bubble = ChatBoxLayer::create(std::string(200, 'w'), true);
+    bubble->setPosition(engine::Vec2(480.0f, 270.0f));
+    holder->addChild(bubble);
+    const engine::Size text = bubble->getText()->getContentSize();
+    EXPECT_FLOAT_EQ(text.width, 360.0f);
+    EXPECT_GT(text.height, 55.0f);
+    EXPECT_EQ(bubble->getContentSize(), engine::Size(428.0f, text.height + 36.0f));
+    EXPECT_EQ(screenaudit::auditTexts(holder), std::vector<std::string>{});
 }
 
 // ---- Level button ----
