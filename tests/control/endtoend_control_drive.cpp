@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/root/AppDelegate.h"
 #include "control/CustomComponentBase.h"
 #include "control/CustomJoystickLayer.h"
 #include "control/JoystickLayer.h"
@@ -14,6 +15,7 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlPotentiometer.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/FileUtils.h"
 #include "link/SimulatedLinkKit.h"
 #include "GuidesSeen.h"
@@ -218,6 +220,53 @@ TEST_F(RemoteEndToEnd, AControllerLinkedAgainIsSentNothingThatWaitedBeforeTheDro
         car->getWheel()->setValue(50.0f);
         sim_->run(0.3);
     }
+}
+
+// The app stops the car as it goes to the background; when it comes back the cruising lever,
+// its bar and needle are at rest, so the screen does not show a car driving that stands. Cruise
+// stays chosen, nothing drives until the lever moves, and then it drives again.
+TEST_F(RemoteEndToEnd, TheCarsCruisingLeverComesBackFromTheBackgroundAtRest) {
+    engine::UserDefault::getInstance()->setBoolForKey(SuvsCarLayer::kSliderBoolKey, false);
+    engine::UserDefault::getInstance()->setBoolForKey(SuvsCarLayer::kGuideSeenKey, true);
+    SuvsCarLayer* car = layerOf<SuvsCarLayer>(open(StateSuvsCarLayer));
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(tap(car->getStartButton()));
+    sim_->run(1.0);
+    ASSERT_TRUE(tap(car->getCruiseButton()));
+    engine::Vec2 at;
+    ASSERT_TRUE(testsupport::fingerPointOf(car->getLever(), &at));
+    const engine::Vec2 start = car->getLeverStart();
+    const float y0 = car->getLever()->getParent()->convertToWorldSpace(start).y;
+    testsupport::touchBegan(at, 2);
+    testsupport::touchMoved(engine::Vec2(at.x, y0 + 100.0f), 2);
+    testsupport::touchEnded(engine::Vec2(at.x, y0 + 100.0f), 2);
+    sim_->run(0.5);
+    ASSERT_EQ(took(2, 2).back(), "55 02 02 00 40 00 BF");
+    ASSERT_GT(car->getLever()->getPositionY(), start.y + 50.0f);
+    ASSERT_GT(car->getBar()->getPercent(), 40.0f);
+
+    AppDelegate app;
+    const size_t before = receivedCount();
+    app.enterBackground();
+    sim_->run(1.0);
+    EXPECT_EQ(took(2, 2, before), (std::vector<std::string>{"55 02 02 00 80 80 80", "55 02 02 00 80 80 80"}));
+    const size_t back = receivedCount();
+    app.enterForeground();
+    sim_->run(1.0);
+    EXPECT_EQ(took(2, 2, back), std::vector<std::string>{});
+    EXPECT_EQ(car->getLever()->getPosition(), start);
+    EXPECT_EQ(car->getBar()->getPercent(), 0.0f);
+    EXPECT_FLOAT_EQ(car->getNeedle()->getRotation(), -90.0f);
+    EXPECT_FALSE(car->getImageUp()->isVisible());
+    EXPECT_EQ(ConfigDataManager::getInstance()->getConstantSpeed(), 1);
+
+    ASSERT_TRUE(testsupport::fingerPointOf(car->getLever(), &at));
+    testsupport::touchBegan(at, 2);
+    testsupport::touchMoved(engine::Vec2(at.x, y0 + 100.0f), 2);
+    testsupport::touchEnded(engine::Vec2(at.x, y0 + 100.0f), 2);
+    sim_->run(0.5);
+    EXPECT_EQ(took(2, 2, back), (std::vector<std::string>{"55 02 02 00 40 00 BF"}));
+    EXPECT_GT(car->getLever()->getPositionY(), start.y + 50.0f);
 }
 
 // However a control screen is left, the last drive frame that reaches the controller is a
